@@ -86,7 +86,7 @@ void TAccountCard::hookFields()
     };
     a->EMail1->OnValidate = [](dataset::Field &f) {
         const QString mail = f.AsString();
-        if (!mail.trimmed().isEmpty() && !IsValidEMail(mail.trimmed()))
+        if (!mail.trimmed().isEmpty() && !IsPlainEMailAddress(mail))
             RaiseFieldError(&f, QStringLiteral("eMail incorrecto"));
     };
     a->NIF->OnSetText = [this](dataset::Field &f, const QString &text) {

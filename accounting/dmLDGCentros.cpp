@@ -39,14 +39,24 @@ void TdcLDGCentros::DefineFields()
     AddFields({
         {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true, .window = "TkvLDG582"},
         {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 30},
-        {.field = &Tipo, .name = "Tipo", .label = "Tipo", .required = true, .items = {"Directo", "Indirecto"}},
+        {.field = &Tipo,
+            .name = "Tipo",
+            .label = "Tipo",
+            .required = true,
+            .items = {"Directo", "Indirecto"},
+            .left = true},
         {.field = &Formula,
             .name = "Formula",
             .label = "Reparto según Saldo Cuenta",
             .width = 12,
             .emptyIsNull = true,
             .window = "TkvLDG512D"},
-        {.field = &Estatus, .name = "Estatus", .label = "Estatus", .width = 12, .items = {"Activo", "Baja"}},
+        {.field = &Estatus,
+            .name = "Estatus",
+            .label = "Estatus",
+            .width = 12,
+            .items = {"Activo", "Baja"},
+            .left = true},
     });
     SetFieldRange(Estatus, 0, 1);
     CALReparto = AddCalcField(QStringLiteral("CALReparto"), dataset::FieldType::String, 100);

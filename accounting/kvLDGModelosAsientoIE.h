@@ -6,7 +6,8 @@
 // The model-entry exchange file: a first line "[LDG ASIENTOS MODELO]" TAB
 // "1.0", then per model a "[CAB]" record followed by a "[LIN]" record per
 // line. Models are shared by every company; an imported number replaces
-// the model of that number. No transaction of its own.
+// the model of that number. The import reads and checks the whole file
+// first, then writes it in one transaction of the connection.
 namespace talvo {
 
 class TdcLDGModelosAsientoCab;
@@ -19,14 +20,17 @@ public:
     TkvLDGModelosAsientoIE(QObject *owner, TfwConnection *connection);
 
     void Export(const QString &fileName);
-    // A file of another kind is refused before anything changes; a record
-    // the components refuse stops the import, keeping what was written.
+    // A file of another kind, a model or a line of a model that comes twice,
+    // a number that is not an integer or a line before any model is refused
+    // before anything changes (naming the line); a record the components
+    // refuse rolls the whole import back.
     void Import(const QString &fileName);
     // LDG/LDGModelosAsiento.txt of the program's data folder.
     void ImportDefault();
     static QString GetDefaultFileName();
 
 private:
+    TfwConnection *m_connection = nullptr;
     TdcLDGModelosAsientoCab *m_models = nullptr;
     TdcLDGModelosAsientoLin *m_lines = nullptr;
 };

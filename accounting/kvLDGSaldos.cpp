@@ -146,8 +146,7 @@ void TLDGAnaliticaRepartoCentrosIndirectos::addFixedShares(int empresa, const QS
     m_query->SetSQLText(QStringLiteral("INSERT INTO #REPARTO (CentroIndirecto, CentroDirecto, PorcentajeReparto) "
                                        "SELECT CentroIndirecto, CentroDirecto, PorcentajeReparto FROM "
                                        "LDGCentrosIndirectosReparto WHERE CentroIndirecto = %1 AND Empresa = %2")
-                            .arg(sql::quotedString(centro))
-                            .arg(empresa));
+                            .arg(sql::quotedString(centro), QString::number(empresa)));
     m_query->ExecSQL();
 }
 
@@ -155,11 +154,11 @@ void TLDGAnaliticaRepartoCentrosIndirectos::addVariableShares(
     int empresa, qint16 ejercicio, quint16 desdeMes, quint16 hastaMes, const QString &centro, const QString &formula)
 {
     const QString balances = saldosFormulaBalances(empresa, ejercicio, desdeMes, hastaMes, formula);
+    // One substitution pass: the formula's literal inside `balances` may hold
+    // "%3", which a further .arg() would fill with the next value.
     const QString shares = QStringLiteral("FROM LDGCentrosIndirectosReparto R LEFT JOIN %1 B ON B.Centro = "
                                           "R.CentroDirecto WHERE R.Empresa = %2 AND R.CentroIndirecto = %3")
-                               .arg(balances)
-                               .arg(empresa)
-                               .arg(sql::quotedString(centro));
+                               .arg(balances, QString::number(empresa), sql::quotedString(centro));
     const QString total = QStringLiteral("(SELECT Sum(B.Saldo * R.PorcentajeReparto) / 100 ") + shares + u')';
 
     // Weighted balances that cancel out leave nothing to divide by; the

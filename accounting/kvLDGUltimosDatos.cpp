@@ -41,6 +41,8 @@ TLastInvoiceData TkvBuscarDatosUltimaFactura::Find(const QString &account, bool 
         || m_header->IsEmpty())
         return data;
     data.Found = true;
+    // An invoice without VAT lines proposes no VAT at all.
+    data.PorcIVA = data.PorcRE = Currency();
     data.Tipo = m_header->Tipo->AsInteger();
     data.IRPFPorc = lastAmountOf(m_header->IRPFPorc);
     data.DescripcionOperacion = m_header->DescripcionOperacion->AsString();

@@ -1,6 +1,7 @@
 // Whole-company import: one table of 100 000 rows loaded from its export
-// file (XML data packet, commits every 2 001 rows) against a prepared INSERT
-// loop of the same rows in one transaction, measured in the same run.
+// file (XML data packet, one transaction as the import loads it) against a
+// prepared INSERT loop of the same rows in one transaction, measured in the
+// same run.
 // Run: build/bench/bench_company_import (starts a private cluster in /tmp).
 #include <QCoreApplication>
 #include <QSqlError>
@@ -29,8 +30,7 @@ void BM_ImportTableFromExportFile(benchmark::State &state)
     connection.SetCommandTimeout(0);
     connection.Open();
     for (auto _ : state) {
-        const int rows = talvo::LoadTableFile(connection, QStringLiteral("Zonas"), g_file, 3,
-            {.rowsPerCommit = talvo::TTALVOEmpresas::kRowsPerCommit, .emptyFirst = true});
+        const int rows = talvo::LoadTableFile(connection, QStringLiteral("Zonas"), g_file, 3, {.emptyFirst = true});
         if (rows != kRows)
             state.SkipWithError("rows lost");
     }

@@ -342,8 +342,10 @@ void TCRMActivityCard::projectChanged()
 
 void TCRMActivityCard::emailValidate()
 {
+    // A warning only, the value stays (it is also copied from customers and
+    // contacts); the mail composer takes nothing but plain addresses.
     const QString address = m_activities->ContactoEMail->AsString();
-    if (!address.trimmed().isEmpty() && !IsValidEMail(address))
+    if (!address.trimmed().isEmpty() && !IsPlainEMailAddress(address))
         ShowWarning(QStringLiteral("eMail incorrecto") + QStringLiteral(": ") + address);
 }
 

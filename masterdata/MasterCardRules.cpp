@@ -119,7 +119,7 @@ TCardTextRule TaxIdTextRule(const QString &text, int tipoNIF, const QString &pai
 
 TCardCheck EMailRule(const QString &field, const QString &text)
 {
-    if (blank(text) || IsValidEMail(text))
+    if (blank(text) || IsPlainEMailAddress(text))
         return {};
     return TCardCheck::error(field, QStringLiteral("eMail incorrecto"));
 }

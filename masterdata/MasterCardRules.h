@@ -69,7 +69,8 @@ TCardTextRule AccountTextRule(const QString &text, const QString &code, const TA
 // preselected.
 TCardTextRule TaxIdTextRule(const QString &text, int tipoNIF, const QString &pais);
 
-// EMail1 / EMail2: a non-blank value that is no address is refused.
+// EMail1 / EMail2: a non-blank value that is not one plain address
+// (IsPlainEMailAddress) is refused.
 TCardCheck EMailRule(const QString &field, const QString &text);
 
 // The third phone's kind: the number of kinds (radio items "T0".."T12").

@@ -1,10 +1,5 @@
 #include "masterdata/WebShopParams.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
-#include <memory>
-
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwUserStore.h"
@@ -13,12 +8,14 @@
 #include "platform/sql/SqlSession.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/SharedSecretKey.h"
 
 namespace talvo {
 
 namespace {
 
-constexpr int kKeySize = SecretKeySize;
+// What the key's messages name.
+const QString kShopSecrets = QStringLiteral("los tokens de la tienda");
 
 const QString kURL = QStringLiteral("URL");
 const QString kTokenProductos = QStringLiteral("TokenProductos");
@@ -31,12 +28,6 @@ const QString kPublishedProductos = QStringLiteral("PrestaShop.TokenProductos");
 const QString kPublishedClientes = QStringLiteral("PrestaShop.TokenClientes");
 const QString kPublishedPedidos = QStringLiteral("PrestaShop.TokenPedidos");
 
-QByteArray keyFrom(const QSettings &settings)
-{
-    const QByteArray key = QByteArray::fromBase64(settings.value(QLatin1String(WebShopTokenKeySetting)).toByteArray());
-    return key.size() == kKeySize ? key : QByteArray();
-}
-
 QString moduleId()
 {
     return QString::fromLatin1(WebShopModuleId);
@@ -44,72 +35,9 @@ QString moduleId()
 
 } // namespace
 
-namespace {
-
-std::unique_ptr<QSettings> wsSystemSettings()
-{
-    auto settings = std::make_unique<QSettings>(
-        QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("TALVO"), QStringLiteral("TALVOSQL"));
-    settings->setFallbacksEnabled(false);
-    return settings;
-}
-
-// Runs `use` on `settings`, or on the program's own user settings when null.
-template<class Use> auto wsWithUserSettings(QSettings *settings, Use use)
-{
-    if (settings)
-        return use(*settings);
-    QSettings own;
-    return use(own);
-}
-
-QByteArray wsMakeKey(QSettings &settings)
-{
-    const QByteArray key = NewSecretKey();
-    settings.setValue(QLatin1String(WebShopTokenKeySetting), QString::fromLatin1(key.toBase64()));
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw EfwException(
-            QStringLiteral("No se pudo guardar la clave de los tokens de la tienda en ") + settings.fileName());
-    // The key deciphers shared credentials: only its owner reads the file.
-    QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return key;
-}
-
-} // namespace
-
-QString WebShopSystemSettingsFile()
-{
-    return wsSystemSettings()->fileName();
-}
-
-QList<QByteArray> WebShopTokenKeys(QSettings *userSettings)
-{
-    QList<QByteArray> keys;
-    const QByteArray system = keyFrom(*wsSystemSettings());
-    if (!system.isEmpty())
-        keys << system;
-    const QByteArray user = wsWithUserSettings(userSettings, [](QSettings &s) { return keyFrom(s); });
-    if (!user.isEmpty() && user != system)
-        keys << user;
-    return keys;
-}
-
-QByteArray WebShopTokenKey(QSettings *userSettings)
-{
-    const QList<QByteArray> keys = WebShopTokenKeys(userSettings);
-    return keys.isEmpty() ? QByteArray() : keys.first();
-}
-
 QString WebShopKeyMadeNotice(const QString &userFile)
 {
-    return QStringLiteral("No había ninguna clave para cifrar los tokens de la tienda. Se ha creado una clave nueva "
-                          "en la configuración de este usuario (%1), así que por ahora sólo este usuario podrá leer "
-                          "los tokens guardados.\r\n\r\nPara que todos los usuarios puedan leerlos, un administrador "
-                          "debe copiar la línea \"WebShopTokenKey\" de la sección [Security] de ese archivo en la "
-                          "sección [Security] del archivo de configuración del sistema %2, con permisos 0640 y el "
-                          "grupo de los usuarios del programa.")
-        .arg(userFile, WebShopSystemSettingsFile());
+    return SharedSecretKeyMadeNotice(userFile, kShopSecrets);
 }
 
 bool IsEncipheredShopToken(const QString &stored)
@@ -121,7 +49,7 @@ QString EncipherShopToken(const QString &name, const QString &token, const QByte
 {
     if (token.isEmpty())
         return QString();
-    if (key.size() != kKeySize)
+    if (key.size() != SecretKeySize)
         throw EfwException(QStringLiteral("Falta la clave de los tokens de la tienda"));
     return SealSecret(token.toUtf8(), key, name.toUtf8());
 }
@@ -150,7 +78,7 @@ TPrestaShopParams ReadWebShopParams(sql::SqlSession *session, const TPrestaShopP
 {
     TfwModuleUserStore store(session ? session : FormsStoreSession(), moduleId(), TfwModuleUserStore::CommonUser);
     store.Load();
-    const QList<QByteArray> keys = WebShopTokenKeys(settings);
+    const QList<QByteArray> keys = SharedSecretKeys(settings);
     const auto token = [&](const QString &name, const QString &fallback) {
         return store.Exists(name) ? DecipherShopToken(name, store.ReadString(name, QString()), keys) : fallback;
     };
@@ -170,21 +98,10 @@ QString StoreWebShopParams(sql::SqlSession *session, const TPrestaShopParams &va
         throw EfwException(QStringLiteral("No hay conexión con la base de datos"));
     const bool anyToken
         = !values.TokenProductos.isEmpty() || !values.TokenClientes.isEmpty() || !values.TokenPedidos.isEmpty();
-    QByteArray key = WebShopTokenKey(settings);
-    QString notice;
-    if (anyToken && key.isEmpty()) {
-        const QString system = WebShopSystemSettingsFile();
-        if (QFileInfo::exists(system) && !QFileInfo(system).isReadable())
-            throw EfwException(QStringLiteral("No tiene permiso para leer %1, donde está la clave de los tokens de la "
-                                              "tienda. Pida a un administrador que le añada al grupo de los usuarios "
-                                              "del programa.")
-                                   .arg(system));
-        key = wsWithUserSettings(settings, [&notice](QSettings &s) {
-            const QByteArray made = wsMakeKey(s);
-            notice = WebShopKeyMadeNotice(s.fileName());
-            return made;
-        });
-    }
+    TSealingKey sealing;
+    if (anyToken)
+        sealing = SharedSecretKeyToSeal(settings, kShopSecrets);
+    const QByteArray &key = sealing.key;
     try {
         TfwModuleUserStore store(session, moduleId(), TfwModuleUserStore::CommonUser);
         store.Load();
@@ -197,16 +114,11 @@ QString StoreWebShopParams(sql::SqlSession *session, const TPrestaShopParams &va
     } catch (...) {
         // Nothing was stored with a key made for this save: it goes too, so
         // the next first save still says where the key belongs.
-        if (!notice.isEmpty()) {
-            wsWithUserSettings(settings, [](QSettings &s) {
-                s.remove(QLatin1String(WebShopTokenKeySetting));
-                s.sync();
-                return 0;
-            });
-        }
+        if (!sealing.madeIn.isEmpty())
+            ForgetMadeSharedSecretKey(settings);
         throw;
     }
-    return notice;
+    return sealing.madeIn.isEmpty() ? QString() : WebShopKeyMadeNotice(sealing.madeIn);
 }
 
 void PutWebShopParams(TkvRegistroEmpresa &record, const TPrestaShopParams &values)

@@ -29,20 +29,7 @@ struct TPrestaShopParams {
 // The settings window's class name: the values' module in _ModulesUser.
 inline constexpr const char *WebShopModuleId = "TkvGN071";
 
-// The installation setting holding the tokens' key (base64 of 32 bytes).
-inline constexpr const char *WebShopTokenKeySetting = "Security/WebShopTokenKey";
-// Every user of the installation must read the key, so it belongs in the
-// system-wide settings file, TALVO/TALVOSQL.ini in the first folder of
-// XDG_CONFIG_DIRS (/etc/xdg/TALVO/TALVOSQL.ini), which an administrator
-// writes (mode 0640, the program's group). The user's own settings are only
-// a fallback. The file's name:
-QString WebShopSystemSettingsFile();
-// The keys tokens are read with, the one they are written with first: the
-// system-wide key, then the one of `userSettings` (null: the program's own
-// user settings). Keys kept in either place stay readable.
-QList<QByteArray> WebShopTokenKeys(QSettings *userSettings = nullptr);
-// The key tokens are written with; empty when there is none.
-QByteArray WebShopTokenKey(QSettings *userSettings = nullptr);
+// The tokens' key is the installation's (shell/core/SharedSecretKey.h).
 // The notice of a first save without a key: the key was made in the user's
 // settings file `userFile`, and an administrator should copy it to the
 // system-wide file for the other users to read the tokens.

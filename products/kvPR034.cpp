@@ -1,5 +1,8 @@
 #include "products/kvPR034.h"
 
+#include <QVariantList>
+#include <QVariantMap>
+
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFieldTable.h"
 #include "framework/data/fwFields.h"
@@ -20,7 +23,84 @@ const QString kPR034Lines = QStringLiteral("AlbaranesComprasLin");
 const QString kPR034Products = QStringLiteral("Productos");
 const QString kPR034SoloTotales = QStringLiteral("SoloTotales");
 
+QString keyText(const QVariantList &list, int index)
+{
+    return list.value(index).toString().trimmed();
+}
+
 } // namespace
+
+QVariant TPurchaseHistoryKey::ToVariant() const
+{
+    QVariantList filters;
+    for (const QStringList &f : FieldFilters)
+        filters << QVariant(f);
+    return QVariantMap {{QStringLiteral("Proveedor"), Proveedor}, {QStringLiteral("Fecha"), Fecha},
+        {QStringLiteral("Producto"), Producto}, {QStringLiteral("Numero"), Numero},
+        {QStringLiteral("FieldFilters"), filters}};
+}
+
+TPurchaseHistoryKey TPurchaseHistoryKey::FromVariant(const QVariant &key, bool productFirst)
+{
+    TPurchaseHistoryKey k;
+    if (key.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap m = key.toMap();
+        k.Proveedor = m.value(QStringLiteral("Proveedor")).toString();
+        k.Fecha = m.value(QStringLiteral("Fecha")).toString();
+        k.Producto = m.value(QStringLiteral("Producto")).toString();
+        k.Numero = m.value(QStringLiteral("Numero")).toString();
+        for (const QVariant &f : m.value(QStringLiteral("FieldFilters")).toList()) {
+            const QStringList parts = f.toStringList();
+            if (parts.size() == 3)
+                k.FieldFilters << parts;
+        }
+        return k;
+    }
+    if (key.typeId() == QMetaType::QVariantList || key.typeId() == QMetaType::QStringList) {
+        const QVariantList list = key.toList();
+        k.Proveedor = keyText(list, 0);
+        k.Fecha = keyText(list, 1);
+        k.Producto = keyText(list, 2);
+        k.Numero = keyText(list, 3);
+        return k;
+    }
+    if (key.isValid() && !key.isNull())
+        (productFirst ? k.Producto : k.Proveedor) = key.toString().trimmed();
+    return k;
+}
+
+void TPurchaseHistoryKey::TakeTexts(
+    const QString &proveedor, const QString &fecha, const QString &producto, const QString &numero)
+{
+    const auto take = [](QString &into, const QString &text) {
+        if (!text.trimmed().isEmpty())
+            into = text;
+    };
+    take(Proveedor, proveedor);
+    take(Fecha, fecha);
+    take(Producto, producto);
+    take(Numero, numero);
+}
+
+QList<QStringList> TPurchaseHistoryKey::Presets() const
+{
+    QList<QStringList> presets;
+    const struct {
+        const QString &table;
+        const char *field;
+        const QString &value;
+    } texts[] = {
+        {kPR034Headers, "ComProveedor", Proveedor},
+        {kPR034Headers, "Fecha", Fecha},
+        {kPR034Lines, "Producto", Producto},
+        {kPR034Headers, "Numero", Numero},
+    };
+    for (const auto &t : texts)
+        if (!t.value.trimmed().isEmpty())
+            presets << QStringList {t.table, QLatin1String(t.field), t.value.trimmed()};
+    presets << FieldFilters;
+    return presets;
+}
 
 void TdcHistoricoComprasCab::GetParams(TfwDCParams &params)
 {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
 #include "framework/data/fwDataComponent.h"
 #include "platform/core/Currency.h"
 #include "products/ProductListingParts.h"
@@ -58,6 +63,30 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
+};
+
+// The key a purchase history window ("TkvPV002H", "TkvPR002HC") is opened
+// with: the filter texts of the supplier, the date, the product and the
+// note's number, and field filters copied from its opener.
+struct TPurchaseHistoryKey {
+    QString Proveedor;
+    QString Fecha;
+    QString Producto;
+    QString Numero;
+    // (table, field, expression).
+    QList<QStringList> FieldFilters;
+
+    QVariant ToVariant() const;
+    // A map as ToVariant writes it; a list [Proveedor, Fecha, Producto,
+    // Numero]; or a bare code: the product's when `productFirst`, else the
+    // supplier's.
+    static TPurchaseHistoryKey FromVariant(const QVariant &key, bool productFirst);
+    // The texts the opener set on the window, where not blank, win over the
+    // key's.
+    void TakeTexts(const QString &proveedor, const QString &fecha, const QString &producto, const QString &numero);
+    // The preset filters of the history, (table, field, expression): the
+    // texts given, then the copied filters.
+    QList<QStringList> Presets() const;
 };
 
 namespace kvPR034 {

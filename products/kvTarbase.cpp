@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <algorithm>
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
@@ -34,6 +38,34 @@ bool isAgentsBrand(const QString &marca)
     return brands.contains(marca, Qt::CaseSensitive);
 }
 
+// A file name alone: no folder of any system, no way up, nothing unprintable.
+bool isBareFileName(const QString &name)
+{
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(QLatin1String("..")))
+        return false;
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// The owner of the installation: the owner of the program file.
+uid_t installationOwner()
+{
+    struct stat st = {};
+    if (QCoreApplication::instance()
+        && ::stat(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(), &st) == 0)
+        return st.st_uid;
+    return ::geteuid();
+}
+
+// A file or folder of `kind` owned by root or the installation's owner that
+// neither its group nor others may write.
+bool trustedEntry(const QString &path, mode_t kind, uid_t owner)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || (st.st_mode & S_IFMT) != kind)
+        return false;
+    return (st.st_uid == 0 || st.st_uid == owner) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 void call(const std::function<void(const QString &)> &f, const QString &text)
 {
     if (f)
@@ -57,13 +89,39 @@ int AgentsDiscountBand(Currency dto1)
     return 0;
 }
 
-QString ConverterLibraryPath(const QString &modulo, const QString &libraryFolder)
+QStringList ConverterLibraryFolders(const QString &programFolder)
+{
+    const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    return {folder, QDir(folder).filePath(QStringLiteral("conversores"))};
+}
+
+TConverterLibrary FindConverterLibrary(const QString &modulo, const QStringList &folders)
 {
     const QString name = modulo.trimmed();
-    if (name.contains(u'/') || QFileInfo(name).isAbsolute())
-        return name;
-    const QString folder = libraryFolder.isEmpty() ? QCoreApplication::applicationDirPath() : libraryFolder;
-    return QDir(folder).filePath(name);
+    if (!isBareFileName(name))
+        return {.path = QString(),
+            .refusal = QStringLiteral("No se carga el módulo de conversión \"") + modulo
+                + QStringLiteral("\": debe ser un nombre de archivo, sin carpeta, que se busca en la carpeta del"
+                                 " programa y en su carpeta \"conversores\".")};
+    const uid_t owner = installationOwner();
+    for (const QString &folder : folders) {
+        const QString place = QFileInfo(folder).canonicalFilePath();
+        if (place.isEmpty())
+            continue;
+        const QString candidate = QDir(place).filePath(name);
+        struct stat link = {};
+        if (::lstat(QFile::encodeName(candidate).constData(), &link) != 0)
+            continue;
+        const QString target = QFileInfo(candidate).canonicalFilePath();
+        const bool inside = !target.isEmpty() && QFileInfo(target).absolutePath() == place;
+        if (!inside || !trustedEntry(target, S_IFREG, owner) || !trustedEntry(place, S_IFDIR, owner))
+            return {.path = QString(),
+                .refusal = QStringLiteral("No se carga el módulo de conversión \"") + candidate
+                    + QStringLiteral("\": solo se cargan archivos del administrador, en una carpeta suya que otros"
+                                     " usuarios no pueden modificar.")};
+        return {.path = target, .refusal = QString()};
+    }
+    return {};
 }
 
 TTarbaseImportar::TTarbaseImportar(QObject *owner, TfwConnection *shared)
@@ -77,8 +135,11 @@ TTarbaseImportar::~TTarbaseImportar() = default;
 
 int TTarbaseImportar::CallConverter(const QString &modulo)
 {
-    QLibrary library(ConverterLibraryPath(modulo, LibraryFolder));
-    if (!library.load()) {
+    const TConverterLibrary found = FindConverterLibrary(modulo, ConverterLibraryFolders(LibraryFolder));
+    if (!found.refusal.isEmpty())
+        RaiseStop(found.refusal);
+    QLibrary library(found.path);
+    if (found.path.isEmpty() || !library.load()) {
         ShowInformation(QStringLiteral("Error en \"LoadLibrary\": ") + modulo + QStringLiteral("\r\n")
             + QStringLiteral("Comprobar que el archivo: ") + modulo
             + QStringLiteral(" este en la carpeta de talvo sql"));

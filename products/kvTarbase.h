@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "platform/core/Currency.h"
@@ -28,9 +29,20 @@ struct TTarbaseProgress {
 // The agents' discount for a supplier discount (percent, inclusive bands).
 int AgentsDiscountBand(Currency dto1);
 
-// The file a brand's Modulo names: a bare name is looked up in
-// `libraryFolder` (the program's folder when empty).
-QString ConverterLibraryPath(const QString &modulo, const QString &libraryFolder = QString());
+// Where a brand's converter library is looked for, in this order: the
+// program's folder (`programFolder`, the running program's when empty) and
+// its "conversores" sub-folder.
+QStringList ConverterLibraryFolders(const QString &programFolder = QString());
+
+// The library a brand's Modulo names. Code is loaded only by bare file name
+// from the folders given, and only when the file and its folder belong to
+// root or to the installation's owner (the program file's) and neither the
+// group nor others may write them; a link may point only inside its folder.
+struct TConverterLibrary {
+    QString path; // the file to load; empty when not found or refused
+    QString refusal; // why a path, or a file in a place others control, is not loaded
+};
+TConverterLibrary FindConverterLibrary(const QString &modulo, const QStringList &folders);
 
 class TTarbaseImportar : public QObject {
     Q_OBJECT
@@ -50,8 +62,8 @@ public:
     int NewCount = 0;
     int UpdatedCount = 0;
 
-    // The base-tariff file (the installation's by default) and where bare
-    // library names are found.
+    // The base-tariff file (the installation's by default) and the program's
+    // folder the converter libraries are found in (ConverterLibraryFolders).
     QString FileName;
     QString LibraryFolder;
     TTarbaseProgress Progress;
@@ -62,6 +74,7 @@ private:
     void LoadCatalogue();
     void UpdateProducts();
     // The library's answer; 0 when it could not be called (already shown).
+    // Raises EStop for a library that may not be loaded, before loading it.
     int CallConverter(const QString &modulo);
 
     TdcTarbaseCab *m_brand = nullptr;

@@ -57,11 +57,6 @@ constexpr int kHistory = 3;
 constexpr int kExemptRegime = 2;
 constexpr int kIntraCommunityRegime = 4;
 
-QString seriesLetter(int serie)
-{
-    return QString(QChar(64 + serie));
-}
-
 } // namespace
 
 const QString TpcEdicionAlbaranesCompras::FacturadoText
@@ -319,9 +314,12 @@ void TpcEdicionAlbaranesCompras::DeleteConfirmText(dataset::DataSet *dataSet, QS
         WarningBeep();
         Abort();
     }
-    // The header keeps the card's own text, which counts the lines.
-    if (dataSet == Lin->DataSet())
+    if (dataSet == Cab->DataSet()) {
+        if (Card)
+            text = Card->HeaderDeleteText(Lin->Active() ? Lin->DataSet()->RecordCount() : 0);
+    } else if (dataSet == Lin->DataSet()) {
         text = QStringLiteral("¿Borrar Línea?");
+    }
 }
 
 void TpcEdicionAlbaranesCompras::AllowEditInvoiced()
@@ -793,18 +791,9 @@ bool TpcEdicionAlbaranesCompras::ChangeSeries()
         Card->SavePendingEdits();
     const QString numero = Cab->Numero->AsString();
     const int current = Cab->Serie->IsNull() ? 0 : Cab->Serie->AsInteger();
-    TfwOptionsDialog dialog;
-    dialog.Caption = QStringLiteral("Canviar la Serie");
-    dialog.SetMessage(QStringLiteral("Seleccione la nueva serie\r\npara el albarán ") + numero + QStringLiteral(":"));
-    for (int serie = 1; serie <= 26; ++serie) {
-        dialog.Options << seriesLetter(serie) + (serie == current ? QStringLiteral(" (Serie Actual)") : QString());
-        dialog.OptionsDesc << QString();
-    }
-    dialog.OptionIndex = current >= 1 && current <= 26 ? current - 1 : 0;
-    if (!dialog.Execute())
-        return false;
-    const int nueva = dialog.OptionIndex + 1;
-    if (nueva == current || nueva < 1 || nueva > 26)
+    int nueva = 0;
+    if (!ChooseSeries(QStringLiteral("Seleccione la nueva serie\r\npara el albarán ") + numero + QStringLiteral(":"),
+            current, nueva))
         return false;
 
     const TPurchaseNoteGuardScope command(*this, TPurchaseNoteGuard::EjecutandoComando);

@@ -74,6 +74,8 @@ public:
     virtual bool AskInvoiceData(QString &numero, QDate &fecha) = 0;
     // The purchase invoice card on an invoice just made ("Facturando").
     virtual void ShowNewInvoice(const QString &numFactura) = 0;
+    // The confirmation of deleting the header, which counts its lines.
+    virtual QString HeaderDeleteText(int lines) = 0;
 };
 
 // The company settings the controller reads.

@@ -623,6 +623,10 @@ void TpcEdicionDocumentosCompras::CreateOrderFromQuote()
         const TStatusScope status(Card, QStringLiteral("Creando Pedido: ") + numero);
         RecalcTotal();
         kvPV190::TpuServirPresupuesto process;
+        process.OnStatus = [this](const QString &text) {
+            if (Card)
+                Card->ShowStatus(text);
+        };
         process.QuoteNumber = numero;
         process.KeepQuote = dialog.OptionIndex == 0;
         if (process.Execute(true) && !process.OrderNumber.isEmpty())
@@ -642,6 +646,10 @@ void TpcEdicionDocumentosCompras::CreateDeliveryNote()
         TfwHourglass hourglass;
         const TStatusScope status(Card, QStringLiteral("Recibir Pedido: ") + numero);
         kvPV290::TpuServirPedido process;
+        process.OnStatus = [this](const QString &text) {
+            if (Card)
+                Card->ShowStatus(text);
+        };
         process.OrderNumber = numero;
         process.SupplierNote = answer.at(0).toString();
         const QVariant fecha = answer.at(1);

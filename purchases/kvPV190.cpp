@@ -85,6 +85,8 @@ void TpuServirPresupuesto::ProcessItem()
     QString numero;
     d->contadores->NextNumber(kOrderCounter, serie, OrderDate, false, QString(), 0, numero);
     order->Numero->setAsString(numero);
+    if (OnStatus)
+        OnStatus(QStringLiteral("Creando Pedido: ") + numero);
     order->Fecha->setAsDateTime(OrderDate.startOfDay());
     const QDateTime now = QDateTime::currentDateTime();
     order->FechaCreado->setValue(now);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QDate>
@@ -30,6 +31,8 @@ public:
 
     // The order made; empty when none.
     QString OrderNumber;
+    // The status text of the run ("Creando Pedido: " and the new number).
+    std::function<void(const QString &text)> OnStatus;
 
     TfwConnection *Connection() const { return m_connection; }
 

@@ -153,6 +153,8 @@ void TpuServirPedido::ProcessItem()
     QString numero;
     d->contadores->NextNumber(kDeliveryNoteCounter, serie, DeliveryDate, false, QString(), 0, numero);
     cab->Numero->setAsString(numero);
+    if (OnStatus)
+        OnStatus(QStringLiteral("Creando Albaran: ") + numero);
     cab->Fecha->setAsDateTime(DeliveryDate.startOfDay());
     cab->ProvAlbaran->setAsString(SupplierNote);
     cab->NumPedido->setAsString(OrderNumber);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QDate>
@@ -32,6 +33,8 @@ public:
     // The delivery note made (empty when none) and its supplier's name.
     QString DeliveryNote;
     QString SupplierName;
+    // The status text of the run ("Creando Albaran: " and the new number).
+    std::function<void(const QString &text)> OnStatus;
 
     TfwConnection *Connection() const { return m_connection; }
 

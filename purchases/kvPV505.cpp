@@ -8,6 +8,7 @@
 #include "framework/data/fwFilterParser.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
+#include "framework/forms/core/fwCursor.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwUtilsDates.h"
@@ -447,21 +448,41 @@ QString TqrEstadistica::DrillDownRange(const QString &columnName) const
     return DateToStr(from) + QStringLiteral("..") + DateToStr(to);
 }
 
+products::TPurchaseHistoryKey TqrEstadistica::DrillDownKey(const QString &columnName, const QVariant &key) const
+{
+    const QString code = key.typeId() == QMetaType::QVariantList ? key.toList().value(0).toString() : key.toString();
+    products::TPurchaseHistoryKey history;
+    history.Fecha = DrillDownRange(columnName);
+    if (m_bySupplier) {
+        bool numeric = false;
+        const int supplier = code.toInt(&numeric);
+        history.Proveedor = numeric ? QString::number(supplier) : QStringLiteral("0");
+    } else {
+        history.Producto = code.isEmpty() ? QStringLiteral("NULO") : code;
+    }
+    // The history lists what the cell counted: the report's other filters go
+    // with it.
+    for (const auto &f : *Filters()) {
+        if (f->Raw || f->Expression.trimmed().isEmpty())
+            continue;
+        const QString &field = f->FieldName;
+        if (field.compare(QStringLiteral("ComProveedor"), Qt::CaseInsensitive) == 0
+            || field.compare(QStringLiteral("Producto"), Qt::CaseInsensitive) == 0
+            || field.compare(QStringLiteral("Fecha"), Qt::CaseInsensitive) == 0)
+            continue;
+        history.FieldFilters << QStringList {f->TableName, f->FieldName, f->Expression};
+    }
+    return history;
+}
+
 void TqrEstadistica::DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key)
 {
     if (band)
         return;
-    const QString code = key.typeId() == QMetaType::QVariantList ? key.toList().value(0).toString() : key.toString();
-    const QString range = DrillDownRange(column ? column->Name : QString());
-    if (m_bySupplier) {
-        bool numeric = false;
-        const int supplier = code.toInt(&numeric);
-        OpenModuleWindow(QStringLiteral("TkvPV002H"),
-            QVariantList {numeric ? QString::number(supplier) : QStringLiteral("0"), range}, true);
-    } else {
-        OpenModuleWindow(
-            QStringLiteral("TkvPR002HC"), QVariantList {code.isEmpty() ? QStringLiteral("NULO") : code, range}, true);
-    }
+    TfwHourglass hourglass;
+    const products::TPurchaseHistoryKey history = DrillDownKey(column ? column->Name : QString(), key);
+    OpenModuleWindow(
+        m_bySupplier ? QStringLiteral("TkvPV002H") : QStringLiteral("TkvPR002HC"), history.ToVariant(), true);
 }
 
 } // namespace talvo::purchases

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/core/Currency.h"
+#include "products/kvPR034.h"
 #include "reports/PeriodColumns.h"
 #include "reports/fwQueryReport.h"
 
@@ -35,7 +36,7 @@ class TdcAlbaranesComprasLin;
 // The SQL Server expression of "Valor en" (0 "Unidades" ... 7); a value
 // outside the list counts units.
 QString PurchaseStatisticsValueExpression(int magnitud);
-// The period key of a date by the program's own rule (weeks: WeekOfYear).
+// The period key of a date, as the server's period expression gives it.
 QString PurchasePeriodKeyOfDate(const QDate &date, reports::TPeriodInterval interval);
 // The same dates one year earlier (29 February: 28 February); a null date
 // stays null.
@@ -67,6 +68,10 @@ public:
     // The date range a click on `columnName` stands for ("from..to"; empty
     // when open).
     QString DrillDownRange(const QString &columnName) const;
+    // The history a click on `columnName` of the line of `key` opens: the
+    // clicked supplier or product, the column's range and the report's other
+    // filters.
+    products::TPurchaseHistoryKey DrillDownKey(const QString &columnName, const QVariant &key) const;
 
     void DoSetupQuery(TfwQueryMaker *maker) override;
     void DoAfterOpenQuery(TfwQueryMaker *maker) override;

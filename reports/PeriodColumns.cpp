@@ -127,7 +127,7 @@ QString PeriodKeyOfDate(const QDate &date, TPeriodInterval interval)
     case TPeriodInterval::Days:
         return year + two(date.month()) + u'/' + two(date.day());
     case TPeriodInterval::Weeks:
-        return year + two(WeekOfYear(date));
+        return year + two(MondayWeekOfYear(date));
     case TPeriodInterval::Months:
         return year + two(date.month());
     case TPeriodInterval::Quarters:

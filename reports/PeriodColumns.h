@@ -24,7 +24,7 @@ QString PeriodTitle(const QString &key, TPeriodInterval interval);
 // The first and last day of a period key; false for a key of no date.
 bool PeriodDateRange(const QString &key, TPeriodInterval interval, QDate &from, QDate &to);
 // The period key of `date` ("2024/ 3"), as the server's expression gives it
-// for that day.
+// for that day under SET DATEFIRST 1 (weeks: MondayWeekOfYear).
 QString PeriodKeyOfDate(const QDate &date, TPeriodInterval interval);
 // The period keys of a statistic's rows, each sorted and once: those within
 // the current range and those within the comparison range. Not `ranged`,

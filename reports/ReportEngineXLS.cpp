@@ -8,6 +8,7 @@
 #include <xlsxwriter.h>
 
 #include "framework/data/fwRegist.h"
+#include "platform/core/PrivateFile.h"
 #include "reports/ReportEngine.h"
 
 namespace talvo::reports {
@@ -286,6 +287,9 @@ void TLineReportXlsWriter::Finish()
     lxw_workbook *workbook = m_workbook;
     m_workbook = nullptr;
     m_sheet = nullptr;
+    // The library writes the file by its name and keeps the mode of one
+    // that is there: made the owner's only first.
+    preparePrivateFile(Report().ExportFileSettings().FileName());
     const lxw_error error = workbook_close(workbook);
     if (error != LXW_NO_ERROR)
         raiseXls(error, Report().ExportFileSettings().FileName());

@@ -1,10 +1,12 @@
 #include "reports/ReportPagesToPdf.h"
 
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <mutex>
 
+#include "platform/core/PrivateFile.h"
 #include "platform/pdf/PdfDocumentInfo.h"
 #include "platform/pagereport/PageReport.h"
 #include "reports/PageFormatPages.h"
@@ -56,7 +58,10 @@ void QRPagesToPDF(const QString &fileName, TfwPreparedPages *pages)
         return;
     const QString identification = PDFDocumentParam().identification;
     {
-        QPdfWriter writer(fileName);
+        QFile file(fileName);
+        if (!openPrivateFile(file))
+            throw PdfError(QStringLiteral("No se puede escribir el archivo: ") + fileName);
+        QPdfWriter writer(&file);
         writer.setResolution(PreparedPageDpi);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setTitle(identification);

@@ -6,6 +6,7 @@
 #include "framework/data/fwFields.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/dmAlbaranesVentas.h"
+#include "platform/core/PrivateFile.h"
 
 namespace talvo::sales {
 
@@ -127,7 +128,7 @@ QStringList PartnerExportLines(const TdcAlbaranesVentasCab &cab, TdcAlbaranesVen
 bool WritePartnerExportFile(const QString &path, const QStringList &lines)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!openPrivateFile(file))
         return false;
     QByteArray bytes;
     for (const QString &line : lines)

@@ -92,8 +92,8 @@ public:
     virtual bool InvoiceDialog(
         const QString &numAlbaran, bool posMode, const std::function<bool(TcxRegistroCaja &registro)> &collect)
         = 0;
-    // The "Canviar la Serie" dialog: true with the chosen series.
-    virtual bool ChooseSeries(int current, int &chosen) = 0;
+    // The "Canviar la Serie" dialog of the note: true with the chosen series.
+    virtual bool ChooseSeries(const QString &numAlbaran, int current, int &chosen) = 0;
 };
 
 struct TDeliveryNoteServices {

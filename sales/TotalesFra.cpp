@@ -58,23 +58,18 @@ Currency TBasesIVAFra::TaxTotal() const
 
 Currency TComision::GetAmount(int decimals) const
 {
-    return RoundCurrency(decimals, Importe);
+    return percentOf(decimals, Base, PorcComision);
 }
 
 void TComisionesFra::Add(const QString &vendedor, Currency base, Currency porcComision)
 {
-    const Currency amount = percentOf(4, base, porcComision);
     for (TComision &c : m_items) {
-        if (c.Vendedor.compare(vendedor, Qt::CaseInsensitive) != 0)
-            continue;
-        c.Base += base;
-        c.Importe += amount;
-        if (c.PorcComision != porcComision)
-            c.PorcComision
-                = c.Base.raw() == 0 ? Currency() : Currency::fromDouble(c.Importe.toDouble() * 100 / c.Base.toDouble());
-        return;
+        if (c.PorcComision == porcComision && c.Vendedor.compare(vendedor, Qt::CaseInsensitive) == 0) {
+            c.Base += base;
+            return;
+        }
     }
-    m_items.append({vendedor, base, porcComision, amount});
+    m_items.append({vendedor, base, porcComision});
 }
 
 TTotalesFra::TTotalesFra(TfwConnection *connection, int company)

@@ -56,21 +56,19 @@ private:
     RetentionLookup m_retention;
 };
 
-// The commission of one agent in a document (an invoice keeps one row per
-// agent). Lines of other percentages add their own amounts, and the
-// percentage becomes the one of the whole.
+// The commission of one agent at one percentage in a document (an invoice
+// keeps one row per agent and percentage).
 struct TComision {
     QString Vendedor;
     Currency Base;
     Currency PorcComision;
-    Currency Importe; // base x percentage / 100 of each addition, unrounded
-    // The amount rounded to the decimals.
+    // Base x percentage / 100 rounded to the decimals.
     Currency GetAmount(int decimals) const;
 };
 
 class TComisionesFra final {
 public:
-    // Adds to the agent's group (first-seen order).
+    // Adds to the group of the agent and percentage (first-seen order).
     void Add(const QString &vendedor, Currency base, Currency porcComision);
     int Count() const { return int(m_items.size()); }
     const TComision &GetItem(int i) const { return m_items.at(i); }

@@ -380,7 +380,7 @@ void TpcEdicionAlbaranesVentas::ChangeSeries()
     if (Cab->State() == DataSetState::Insert || estado > kPrinted || blankText(Cab->Numero))
         return;
     int serie = Cab->Serie->AsInteger();
-    if (invoicing().ChooseSeries(serie, serie))
+    if (invoicing().ChooseSeries(Cab->Numero->AsString(), serie, serie))
         ChangeSeries(serie);
 }
 
@@ -542,16 +542,7 @@ bool TpcEdicionAlbaranesVentas::invoiceNote(TcxRegistroCaja &registro, QString &
     if (ISalesDeliveryInvoicing *installed = DeliveryNoteServices().Invoicing)
         return installed->Invoice(numero, today, registro, true, factura);
     // The invoicing of this area, when no owner put another in its place.
-    kvFacturarVentas::TpuFacturar process;
-    process.Albaranes = {numero};
-    process.FechaFactura = today;
-    process.RegistroCaja = registro;
-    process.Contabilizar = true;
-    if (!process.Execute(true))
-        return false;
-    registro = process.RegistroCaja;
-    factura = process.NumFactura;
-    return !factura.isEmpty();
+    return kvFacturarVentas::FacturarAlbaran(numero, today, registro, true, factura);
 }
 
 bool TpcEdicionAlbaranesVentas::CollectAtCashDesk(TcxRegistroCaja &registro)

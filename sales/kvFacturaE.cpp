@@ -7,6 +7,7 @@
 #include "framework/util/fwUtilsTexts.h"
 #include "platform/sign/DigitalSigner.h"
 #include "platform/sign/Pkcs12Certificate.h"
+#include "platform/core/PrivateFile.h"
 
 namespace talvo::sales {
 
@@ -401,7 +402,7 @@ void TFacturasE::WriteFiles(const QString &folder, QString &outFolder)
     for (const TFacturaECab &invoice : std::as_const(Cabeceras)) {
         const QString fileName = base + FileNameOf(invoice);
         QFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!openPrivateFile(file))
             throw EStop(
                 QStringLiteral("No se puede crear el archivo ") + fileName + QStringLiteral(": ") + file.errorString());
         const QByteArray bytes = (DocumentText(invoice) + QStringLiteral("\r\n")).toUtf8();

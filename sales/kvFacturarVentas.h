@@ -231,4 +231,10 @@ private:
     std::unique_ptr<Private> d;
 };
 
+// Invoices one delivery note on `fecha` (single mode) with the cash record
+// of the sale, the automatic posting allowed as `contabilizar` says; true
+// with the new invoice's number. The record comes back as the run left it.
+bool FacturarAlbaran(
+    const QString &numAlbaran, const QDate &fecha, TcxRegistroCaja &registro, bool contabilizar, QString &numFactura);
+
 } // namespace talvo::kvFacturarVentas

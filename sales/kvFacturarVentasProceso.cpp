@@ -1107,4 +1107,19 @@ void TpuFacturar::addBill(
     e->Post();
 }
 
+bool FacturarAlbaran(
+    const QString &numAlbaran, const QDate &fecha, TcxRegistroCaja &registro, bool contabilizar, QString &numFactura)
+{
+    TpuFacturar process;
+    process.Albaranes = {numAlbaran};
+    process.FechaFactura = fecha;
+    process.RegistroCaja = registro;
+    process.Contabilizar = contabilizar;
+    if (!process.Execute(true))
+        return false;
+    registro = process.RegistroCaja;
+    numFactura = process.NumFactura;
+    return !numFactura.isEmpty();
+}
+
 } // namespace talvo::kvFacturarVentas

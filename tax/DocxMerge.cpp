@@ -1,5 +1,6 @@
 #include "tax/DocxMerge.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -46,6 +47,28 @@ struct XmlNode {
         QStringLiteral("El modelo de carta \"%1\" no es un documento de Word (.docx) válido.").arg(file));
 }
 
+[[noreturn]] void RaiseTooManyEntries(const QString &file, qint64 limit)
+{
+    throw EMailMergeError(QStringLiteral("El modelo de carta \"%1\" tiene más de %2 partes; no se lee un "
+                                         "documento así.")
+                              .arg(file)
+                              .arg(limit));
+}
+
+[[noreturn]] void RaiseTemplateTooLarge(const QString &file, qint64 limit)
+{
+    throw EMailMergeError(QStringLiteral("El modelo de carta \"%1\" ocupa más de %2 descomprimido; no se lee un "
+                                         "modelo tan grande.")
+                              .arg(file, FileSizeText(limit)));
+}
+
+[[noreturn]] void RaiseMergedTooLarge(const QString &file, qint64 limit)
+{
+    throw EMailMergeError(QStringLiteral("Las cartas combinadas con el modelo \"%1\" ocuparían más de %2. "
+                                         "Combine menos registros cada vez.")
+                              .arg(file, FileSizeText(limit)));
+}
+
 XmlNode ParseXml(const QByteArray &data, const QString &file)
 {
     QXmlStreamReader reader(data);
@@ -88,7 +111,12 @@ XmlNode ParseXml(const QByteArray &data, const QString &file)
     return root;
 }
 
-void WriteNode(QXmlStreamWriter &writer, const XmlNode &node)
+using TBodyWriter = std::function<void(QXmlStreamWriter &writer)>;
+
+// Writes `node`; the children of `body`, when it is met, come from
+// `writeBody` in place of its own.
+void WriteNode(
+    QXmlStreamWriter &writer, const XmlNode &node, const XmlNode *body = nullptr, const TBodyWriter &writeBody = {})
 {
     if (node.isText) {
         writer.writeCharacters(node.text);
@@ -97,19 +125,24 @@ void WriteNode(QXmlStreamWriter &writer, const XmlNode &node)
     writer.writeStartElement(node.name);
     for (const QXmlStreamAttribute &a : node.attributes)
         writer.writeAttribute(a.qualifiedName().toString(), a.value().toString());
-    for (const XmlNode &c : node.children)
-        WriteNode(writer, c);
+    if (&node == body)
+        writeBody(writer);
+    else
+        for (const XmlNode &c : node.children)
+            WriteNode(writer, c, body, writeBody);
     writer.writeEndElement();
 }
 
-QByteArray WriteXml(const XmlNode &root)
+QByteArray WriteXml(const XmlNode &root, const XmlNode *body, const TBodyWriter &writeBody)
 {
     QByteArray out;
-    QXmlStreamWriter writer(&out);
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter writer(&buffer);
     writer.writeStartDocument(QStringLiteral("1.0"), true);
     for (const XmlNode &c : root.children)
         if (!c.isText)
-            WriteNode(writer, c);
+            WriteNode(writer, c, body, writeBody);
     writer.writeEndDocument();
     return out;
 }
@@ -336,7 +369,7 @@ const QByteArray *TZipEntries::find(const QString &name) const
     return nullptr;
 }
 
-TZipEntries ReadZipPackage(const QString &path)
+TZipEntries ReadZipPackage(const QString &path, const TDocxLimits &limits)
 {
     int error = 0;
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
@@ -344,6 +377,11 @@ TZipEntries ReadZipPackage(const QString &path)
         RaiseBadTemplate(path);
     TZipEntries entries;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count > limits.maxEntries) {
+        zip_discard(archive);
+        RaiseTooManyEntries(path, limits.maxEntries);
+    }
+    qint64 left = limits.maxTemplateBytes;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -351,6 +389,13 @@ TZipEntries ReadZipPackage(const QString &path)
             zip_discard(archive);
             RaiseBadTemplate(path);
         }
+        // The size the archive declares, checked before it is inflated; no
+        // more than it is read, whatever the compressed data would give.
+        if (st.size > zip_uint64_t(left)) {
+            zip_discard(archive);
+            RaiseTemplateTooLarge(path, limits.maxTemplateBytes);
+        }
+        left -= qint64(st.size);
         QByteArray data(qsizetype(st.size), Qt::Uninitialized);
         zip_file_t *f = zip_fopen_index(archive, zip_uint64_t(i), 0);
         const bool read = f && zip_fread(f, data.data(), st.size) == zip_int64_t(st.size);
@@ -415,8 +460,9 @@ std::unique_ptr<IMailMergeWord> NewProgramMailMergeWord()
     return std::make_unique<TDocxMailMerge>();
 }
 
-TDocxMailMerge::TDocxMailMerge(std::function<void(const QString &path)> open)
+TDocxMailMerge::TDocxMailMerge(std::function<void(const QString &path)> open, const TDocxLimits &limits)
     : m_open(open ? std::move(open) : std::function<void(const QString &)>(OpenWrittenFile))
+    , m_limits(limits)
 {
 }
 
@@ -435,7 +481,7 @@ void TDocxMailMerge::OpenTemplate(const QString &documentFile)
                                   .arg(documentFile));
     if (!head.startsWith("PK"))
         RaiseBadTemplate(documentFile);
-    m_template = ReadZipPackage(documentFile);
+    m_template = ReadZipPackage(documentFile, m_limits);
     if (!m_template.find(kDocumentPart))
         RaiseBadTemplate(documentFile);
     m_templateFile = documentFile;
@@ -452,44 +498,59 @@ QString TDocxMailMerge::Merge()
     XmlNode *body = FindBody(root);
     if (!body)
         RaiseBadTemplate(m_templateFile);
-    std::vector<XmlNode> content;
-    XmlNode lastSection;
-    bool hasSection = false;
-    for (const XmlNode &c : body->children) {
-        if (!c.isText && c.name == QLatin1String("w:sectPr")) {
-            lastSection = c;
-            hasSection = true;
-        } else if (!c.isText) {
-            content.push_back(c);
-        }
+    const XmlNode *lastSection = nullptr;
+    for (const XmlNode &c : body->children)
+        if (!c.isText && c.name == QLatin1String("w:sectPr"))
+            lastSection = &c;
+    // Every letter but the last ends its own section on a new page.
+    XmlNode sectionEnd = Element(QStringLiteral("w:p"));
+    {
+        XmlNode pPr = Element(QStringLiteral("w:pPr"));
+        pPr.children.push_back(lastSection ? *lastSection : Element(QStringLiteral("w:sectPr")));
+        sectionEnd.children.push_back(std::move(pPr));
     }
+
+    // The letters are written as they are filled, so that what the merge
+    // holds stays within its limit however many records there are.
+    qint64 otherParts = 0;
+    for (const auto &[name, data] : m_template.files)
+        if (name != kDocumentPart)
+            otherParts += data.size();
+    const qint64 documentLimit = m_limits.maxMergedBytes - otherParts;
+    if (documentLimit <= 0)
+        RaiseMergedTooLarge(m_templateFile, m_limits.maxMergedBytes);
     const QStringList columns = m_records.empty() ? QStringList() : m_records.front();
-    std::vector<XmlNode> merged;
-    for (size_t r = 1; r < m_records.size(); ++r) {
-        TFieldFiller filler(columns, m_records[r]);
-        for (const XmlNode &c : content) {
-            XmlNode copy = c;
-            filler.Fill(copy);
-            merged.push_back(std::move(copy));
+    const auto writeBody = [&](QXmlStreamWriter &writer) {
+        const auto checkSize = [&] {
+            if (writer.device()->pos() > documentLimit)
+                RaiseMergedTooLarge(m_templateFile, m_limits.maxMergedBytes);
+        };
+        for (size_t r = 1; r < m_records.size(); ++r) {
+            TFieldFiller filler(columns, m_records[r]);
+            for (const XmlNode &c : body->children) {
+                if (c.isText || c.name == QLatin1String("w:sectPr"))
+                    continue;
+                XmlNode copy = c;
+                filler.Fill(copy);
+                WriteNode(writer, copy);
+                checkSize();
+            }
+            if (r + 1 < m_records.size()) {
+                WriteNode(writer, sectionEnd);
+                checkSize();
+            }
         }
-        // Every letter but the last ends its own section on a new page.
-        if (r + 1 < m_records.size()) {
-            XmlNode section = hasSection ? lastSection : Element(QStringLiteral("w:sectPr"));
-            XmlNode p = Element(QStringLiteral("w:p"));
-            XmlNode pPr = Element(QStringLiteral("w:pPr"));
-            pPr.children.push_back(std::move(section));
-            p.children.push_back(std::move(pPr));
-            merged.push_back(std::move(p));
-        }
-    }
-    if (hasSection)
-        merged.push_back(lastSection);
-    body->children = std::move(merged);
+        if (lastSection)
+            WriteNode(writer, *lastSection);
+    };
+    const QByteArray document = WriteXml(root, body, writeBody);
+    if (document.size() > documentLimit)
+        RaiseMergedTooLarge(m_templateFile, m_limits.maxMergedBytes);
 
     TZipEntries out = m_template;
     for (auto &[name, data] : out.files) {
         if (name == kDocumentPart)
-            data = WriteXml(root);
+            data = document;
         else if (name == kSettingsPart)
             data = WithoutMailMergeSettings(data);
     }

@@ -7,6 +7,7 @@
 #include "framework/util/fwUtilsTexts.h"
 #include "platform/core/FormatFloat.h"
 #include "tax/kvLDGTotalesFacturas.h"
+#include "platform/core/PrivateFile.h"
 
 namespace talvo {
 
@@ -200,7 +201,7 @@ QString Model303FileName(const QString &folder, int year, const QString &period,
 void WriteModel303File(const QString &fileName, const QString &text)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!openPrivateFile(file))
         RaiseStop(QStringLiteral("No se puede crear el archivo ") + QDir::toNativeSeparators(fileName)
             + QStringLiteral(": ") + file.errorString());
     const QByteArray bytes = text.toLatin1();

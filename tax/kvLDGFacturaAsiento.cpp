@@ -152,8 +152,11 @@ bool TkvLDGFacturaDesdeAsiento::Prepare(TLDGEntryLineInvoice &line)
 void TkvLDGFacturaDesdeAsiento::copyAccount(const QString &account)
 {
     m_paymentMethod.clear();
-    if (!m_accounts->SelectByPK(account))
+    if (account.trimmed().isEmpty())
         return;
+    // An account missing from the chart stops the invoice with the key's
+    // own message.
+    m_accounts->SelectByPKOrRaise(account);
     m_header->Nombre->setAsString(m_accounts->Titulo->AsString());
     m_header->NIF->setAsString(m_accounts->NIF->AsString());
     m_header->TipoNIF->setValue(m_accounts->TipoNIF->Value());
@@ -330,9 +333,10 @@ TLDGInvoiceTotals TkvLDGFacturaDesdeAsiento::ReadTotals(int year, int book, int 
         totals.OtrosImpuestos = entryAmountOf(m_header->OtrosImpuestos);
     }
     const QVariant bills = m_connection.ADOConnection().scalar(
-        QStringLiteral("SELECT COALESCE(SUM(ImportePdte), 0) FROM Efectos WHERE Empresa = :EMPRESA AND Cartera = "
-                       ":CARTERA AND FraContableEjercicio = :EJERCICIO AND FraContableNumero = :NUMERO"),
-        {{QStringLiteral("EMPRESA"), CurrentCompany()}, {QStringLiteral("CARTERA"), book == 1 ? 0 : 1},
+        QStringLiteral("SELECT COALESCE(SUM(ImportePdte), 0) FROM Efectos WHERE Empresa = :EMPRESA AND"
+                       " FraContableLibro = :LIBRO AND FraContableEjercicio = :EJERCICIO AND"
+                       " FraContableNumero = :NUMERO"),
+        {{QStringLiteral("EMPRESA"), CurrentCompany()}, {QStringLiteral("LIBRO"), book},
             {QStringLiteral("EJERCICIO"), year}, {QStringLiteral("NUMERO"), number}});
     if (bills.isValid() && !bills.isNull())
         totals.Efectos

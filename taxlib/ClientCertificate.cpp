@@ -136,4 +136,30 @@ QString TClientCertificate::Subject() const
     return QString::fromUtf8(text, size);
 }
 
+QList<std::pair<QString, QString>> TClientCertificate::SubjectAttributes() const
+{
+    QList<std::pair<QString, QString>> attributes;
+    const X509_NAME *name = X509_get_subject_name(m_certificate);
+    for (int i = 0; i < X509_NAME_entry_count(name); ++i) {
+        const X509_NAME_ENTRY *entry = X509_NAME_get_entry(name, i);
+        const ASN1_OBJECT *object = X509_NAME_ENTRY_get_object(entry);
+        const int nid = OBJ_obj2nid(object);
+        QString key;
+        if (nid != NID_undef) {
+            key = QString::fromLatin1(OBJ_nid2sn(nid));
+        } else {
+            char oid[80] = {};
+            OBJ_obj2txt(oid, sizeof oid, object, 1);
+            key = QString::fromLatin1(oid);
+        }
+        unsigned char *utf8 = nullptr;
+        const int size = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(entry));
+        if (size < 0)
+            continue;
+        attributes.append({key, QString::fromUtf8(reinterpret_cast<const char *>(utf8), size)});
+        OPENSSL_free(utf8);
+    }
+    return attributes;
+}
+
 } // namespace talvo

@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <memory>
+#include <utility>
 
 #include "platform/core/MessageError.h"
 
@@ -42,6 +44,9 @@ public:
     stack_st_X509 *Chain() const { return m_chain; }
     QDateTime NotAfter() const; // UTC
     QString Subject() const; // RFC 2253 form
+    // The subject's attributes in their order: OpenSSL's short name
+    // ("CN", "serialNumber", "organizationIdentifier"...) and the value.
+    QList<std::pair<QString, QString>> SubjectAttributes() const;
 
 private:
     TClientCertificate() = default;

@@ -111,10 +111,34 @@ QString CertificateStoreFolder()
     return TTributorSettings::Load().StoreFolder;
 }
 
-bool FindCertificateInStore(const QString &text, TSoapRequest &request)
+bool SubjectNamesNIF(const QList<std::pair<QString, QString>> &subject, const QString &nif)
+{
+    const QString wanted = nif.trimmed();
+    if (wanted.isEmpty())
+        return false;
+    const auto same = [&wanted](const QString &value, const QString &prefix = QString()) {
+        return value.trimmed().compare(prefix + wanted, Qt::CaseInsensitive) == 0;
+    };
+    for (const auto &[key, value] : subject) {
+        if (key == QLatin1String("serialNumber") && (same(value) || same(value, QStringLiteral("IDCES-"))))
+            return true;
+        if (key == QLatin1String("organizationIdentifier") && same(value, QStringLiteral("VATES-")))
+            return true;
+        if (key == QLatin1String("CN")) {
+            for (const QLatin1String label : {QLatin1String(" - NIF "), QLatin1String(" - CIF ")}) {
+                const qsizetype at = value.lastIndexOf(label, -1, Qt::CaseInsensitive);
+                if (at >= 0 && same(value.mid(at + label.size())))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool FindCertificateInStore(const QString &nif, TSoapRequest &request)
 {
     // An empty text names no company.
-    if (text.isEmpty())
+    if (nif.trimmed().isEmpty())
         return false;
     const QString folder = CertificateStoreFolder();
     if (!PrivateFolder(folder))
@@ -132,7 +156,7 @@ bool FindCertificateInStore(const QString &text, TSoapRequest &request)
         } catch (const MessageError &) {
             continue; // not a certificate this store can use
         }
-        if (!certificate->Subject().contains(text, Qt::CaseInsensitive))
+        if (!SubjectNamesNIF(certificate->SubjectAttributes(), nif))
             continue;
         const QDateTime expiry = certificate->NotAfter();
         if (!expiry.isValid() || expiry < now)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace talvo {
 
@@ -19,9 +21,18 @@ QString CertificateErrorPrefix();
 // announced through the expiry notice and still used.
 void LoadCertificateFromFile(const QString &file, const QString &password, TSoapRequest &request);
 
-// Puts the first certificate of the store whose subject contains `text`
-// (ignoring case) and that has not expired into the request; false when none.
-bool FindCertificateInStore(const QString &text, TSoapRequest &request);
+// Puts the first certificate of the store whose subject names the tax
+// identifier `nif` (SubjectNamesNIF) and that has not expired into the
+// request; false when none.
+bool FindCertificateInStore(const QString &nif, TSoapRequest &request);
+
+// True when a certificate subject (attributes by OpenSSL short name) is the
+// holder of `nif`, the whole identifier compared ignoring case: the
+// serialNumber attribute (as it is, or "IDCES-" + NIF as Spanish personal
+// certificates write it), the organizationIdentifier ("VATES-" + NIF, as
+// representative and entity certificates write it) or a common name ending in
+// " - NIF " (or " - CIF ") + NIF. Text that merely contains the NIF does not.
+bool SubjectNamesNIF(const QList<std::pair<QString, QString>> &subject, const QString &nif);
 
 // The store stand-in: a folder of the user's (mode 0700) holding PKCS#12
 // files without password or PEM certificate and key pairs, read in file-name

@@ -60,6 +60,7 @@ enum class Side { Payable, Receivable };
 void settleBill(
     TfwConnection &connection, const TfwContext &context, TdcEfectos &efectos, const TBillSettlement &how, Side side)
 {
+    CheckRight(context, QLatin1String(side == Side::Payable ? kPayablesCardCode : kReceivablesCardCode));
     runBillAction(efectos, [&] {
         TfwTransaction unit(connection);
         const QString numero = efectos.Numero->AsString();

@@ -36,15 +36,22 @@ struct TBillSettlement {
     QDateTime Fecha {};
 };
 
+// The catalogue entries whose right a settlement needs: the payables card
+// pays a bill, the receivables card collects one.
+inline constexpr const char *kPayablesCardCode = "CA401";
+inline constexpr const char *kReceivablesCardCode = "CA601";
+
 // Settles the payable `efectos` stands on (Cancelado 1, FechaCancel now,
 // Banco, FechaCobroPago = Fecha, Estado 3) and posts its payment entry;
-// stores the entry in CancelacionAsientoEjercicio/Numero. Errors (a missing
-// bank, the ledger's checks, the cash-basis VAT) pass on after the unit of
-// work was undone.
+// stores the entry in CancelacionAsientoEjercicio/Numero. A user without the
+// right of kPayablesCardCode is refused (NoRightText) before anything is
+// done. Errors (a missing bank, the ledger's checks, the cash-basis VAT)
+// pass on after the unit of work was undone.
 void PayBill(TfwConnection &connection, const TfwContext &context, TdcEfectos &efectos, const TBillSettlement &pago);
 
 // The same for the receivable `efectos` stands on, with its collection
-// entry; FechaCancel is the settlement's date.
+// entry and the right of kReceivablesCardCode; FechaCancel is the
+// settlement's date.
 void CollectBill(
     TfwConnection &connection, const TfwContext &context, TdcEfectos &efectos, const TBillSettlement &cobro);
 

@@ -5,6 +5,7 @@
 #include "accounting/kvAsiento.h"
 #include "accounting/kvLDGAsiento.h"
 #include "accounting/qmLDG.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwTransaction.h"
 #include "masterdata/CurrencyFractions.h"
@@ -129,6 +130,7 @@ TkvProcesoCaja::TkvProcesoCaja(QObject *owner, TfwConnection &connection)
     m_lines = TfwDataComponent::Create<TdcCajasMovimientosFormasPago>(
         this, QStringLiteral("dcProcesoFormasPago"), &connection);
     m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("dcProcesoCajas"), &connection);
+    m_permiso = new TkvUsuarioConPermisoParaCaja(this, &connection);
 }
 
 TkvProcesoCaja::~TkvProcesoCaja() = default;
@@ -149,12 +151,18 @@ void TkvProcesoCaja::CheckLines(TdcCajasMovimientos &movimiento)
         RaiseStop(CashUnbalancedText(movimiento.DescripcionOperacion->AsString()));
 }
 
-void TkvProcesoCaja::Register(TdcCajasMovimientos &movimiento)
+void TkvProcesoCaja::Register(const TfwContext &context, TdcCajasMovimientos &movimiento)
 {
+    CheckRight(context, QLatin1String(kCashMovementCardCode));
     TfwTransaction transaction(m_connection);
     try {
         const int empresa = movimiento.GetCompanyField()->AsInteger();
         LockCashDesk(m_connection, empresa, movimiento.Caja->AsString());
+        // Another registration of this movement (a second call, another
+        // session) has been committed by now or waits for this one.
+        if (LockCashMovement(m_connection, empresa, movimiento.Numero->AsString()) > kCajaEdicion)
+            RaiseStop(CashMovementRegisteredText());
+        m_permiso->Check(empresa, movimiento.Caja->AsString(), context.User);
         movimiento.Edit();
         const QDate fecha = QDate::currentDate();
         movimiento.Fecha->setValue(dayOf(fecha));

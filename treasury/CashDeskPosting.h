@@ -27,6 +27,12 @@ class TkvHayArqueosRegistrados;
 class TkvRegistrarArqueoEnMovimientos;
 class TLDGAsiento;
 class TLDGSaldoActualSubCuenta;
+class TkvUsuarioConPermisoParaCaja;
+struct TfwContext;
+
+// The catalogue entry whose right registering a manual movement needs: the
+// movement card.
+inline constexpr const char *kCashMovementCardCode = "CX013";
 
 QString CashNoLinesText();
 // The refusal of a movement without counterpart whose lines do not balance.
@@ -51,9 +57,13 @@ public:
     // account and its money in differs from its money out.
     void CheckLines(TdcCajasMovimientos &movimiento);
     // Registers the movement `movimiento` stands on in one transaction:
-    // dated now, posted when its desk posts (origin 8), Estado 1. An error
-    // leaves it as it was, unposted.
-    void Register(TdcCajasMovimientos &movimiento);
+    // dated now, posted when its desk posts (origin 8), Estado 1. Refused,
+    // before anything is written, for a user without the right of
+    // kCashMovementCardCode (NoRightText) or not allowed on the desk, and
+    // for a movement registered meanwhile (CashMovementRegisteredText: its
+    // row is locked and its state read again). An error leaves it as it
+    // was, unposted.
+    void Register(const TfwContext &context, TdcCajasMovimientos &movimiento);
     // Deletes the open movement `movimiento` stands on with its payment
     // lines (a number given back must not bring them to the next movement)
     // and gives its number back when it was the last one issued; false,
@@ -64,6 +74,7 @@ private:
     TfwConnection &m_connection;
     TdcCajasMovimientosFormasPago *m_lines = nullptr;
     TdcCajas *m_cajas = nullptr;
+    TkvUsuarioConPermisoParaCaja *m_permiso = nullptr;
     std::unique_ptr<TAsiento> m_asiento;
     TLDGAsiento *m_writer = nullptr;
 };

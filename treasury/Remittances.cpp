@@ -213,6 +213,7 @@ void SetRemittanceState(
 TResultadoAsiento PostRemittance(TfwConnection &connection, const TfwContext &context, TRemittanceSide side,
     const QString &numero, const TRemittancePosting &posting)
 {
+    CheckRight(context, QLatin1String(RemittanceCardCode(side)));
     QObject owner;
     TdcRemesas *header = createHeader(&owner, connection, side);
     TdcEfectos *efectos = createBills(&owner, connection, side);

@@ -75,10 +75,18 @@ struct TRemittancePosting {
     bool AlDescuento = false; // collections only: the discounted-bills lines
 };
 
+// The catalogue entry of the side's remittance card, whose right posting a
+// remittance needs: "CA640" (collections) or "CA340" (payments).
+constexpr const char *RemittanceCardCode(TRemittanceSide side)
+{
+    return side == TRemittanceSide::Collection ? "CA640" : "CA340";
+}
+
 // Posts the processed remittance's entry (collection or payment, one bank
 // line per bill for payments): its bills get Estado 3 and FechaCobroPago the
 // entry's date, the header Estado 2 and the entry's year and number. One unit
-// of work; returns the entry written.
+// of work; returns the entry written. A user without the right of the side's
+// card is refused (NoRightText) before anything is read.
 TResultadoAsiento PostRemittance(TfwConnection &connection, const TfwContext &context, TRemittanceSide side,
     const QString &numero, const TRemittancePosting &posting);
 

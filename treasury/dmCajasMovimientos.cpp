@@ -525,4 +525,18 @@ void LockCashDesk(TfwConnection &connection, int empresa, const QString &caja)
     lock.Close();
 }
 
+int LockCashMovement(TfwConnection &connection, int empresa, const QString &numero)
+{
+    TfwQuery lock;
+    lock.SetDBConnection(&connection);
+    lock.SetSQLText(QStringLiteral("SELECT Estado FROM CajasMovimientos WITH (UPDLOCK) WHERE Empresa = "
+                                   ":PARAM_EMPRESA AND Numero = :PARAM_NUMERO"));
+    lock.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
+    lock.ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(numero);
+    lock.Open();
+    const int estado = lock.IsEmpty() ? -1 : lock.FieldByName(QStringLiteral("Estado"))->AsInteger();
+    lock.Close();
+    return estado;
+}
+
 } // namespace talvo

@@ -276,4 +276,9 @@ public:
 // other; a desk that does not exist locks nothing.
 void LockCashDesk(TfwConnection &connection, int empresa, const QString &caja);
 
+// Locks the movement's row until the end of the caller's transaction and
+// returns its Estado as stored, so that of two registrations of one movement
+// the second sees the first one's; -1 when the movement does not exist.
+int LockCashMovement(TfwConnection &connection, int empresa, const QString &numero);
+
 } // namespace talvo

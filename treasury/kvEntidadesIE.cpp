@@ -1,8 +1,12 @@
 #include "treasury/kvEntidadesIE.h"
 
+#include <map>
+#include <vector>
+
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwTransaction.h"
 #include "framework/util/fwTxtFil.h"
 #include "platform/dataset/core/DataSet.h"
 #include "treasury/dmBancosEntidades.h"
@@ -62,6 +66,7 @@ bool selectConcepts(TdcBancosEntidadesConceptosN43 &concepts, const QString &ent
 
 TkvLDGEntidadesIE::TkvLDGEntidadesIE(QObject *owner, TfwConnection *connection)
     : QObject(owner)
+    , m_connection(connection)
 {
     m_entities = TfwDataComponent::Create<TdcBancosEntidades>(this, QStringLiteral("BancosEntidades"), connection);
     m_concepts = TfwDataComponent::Create<TdcBancosEntidadesConceptosN43>(
@@ -88,39 +93,111 @@ void TkvLDGEntidadesIE::Export(const QString &fileName)
     file.Close();
 }
 
-void TkvLDGEntidadesIE::Import(const QString &fileName)
+namespace {
+
+struct TConceptLine {
+    QString codigo;
+    QString descripcion;
+};
+
+struct TEntityLine {
+    QString entidad;
+    QString nombre;
+    std::vector<TConceptLine> concepts;
+};
+
+// Codes are keys of case-blind text columns, where trailing blanks do not
+// tell two codes apart either.
+QString entityKey(const QString &code)
 {
-    TfwTextFile file;
-    openFile(file, fileName, TfwCustomTextFile::fmRead);
-    TFileScope scope(file);
+    QString key = code;
+    while (!key.isEmpty() && key.back().isSpace())
+        key.chop(1);
+    return key.toCaseFolded();
+}
+
+[[noreturn]] void refuseEntitiesFile(const QString &fileName, int line, const QString &reason)
+{
+    RaiseStop(
+        QStringLiteral("No se ha importado el fichero %1. Línea %2: %3").arg(fileName, QString::number(line), reason));
+}
+
+// The whole file, checked: every entity and concept has a code, a concept
+// follows an entity, and no entity or concept of an entity comes twice.
+std::vector<TEntityLine> readEntitiesFile(TfwTextFile &file, const QString &fileName)
+{
     if (file.Eof() || file.TextLine.left(kFileHeader.size()).toUpper() != kFileHeader)
         RaiseStop(QStringLiteral("El contenido del fichero %1 es desconocido").arg(fileName));
-    QString entidad;
+    std::vector<TEntityLine> entities;
+    std::map<QString, int> entityLines;
+    std::map<QString, int> conceptLines;
     for (file.Next(); !file.Eof(); file.Next()) {
+        const int line = file.LineNo();
         const QString tag = file.TextLine.left(9).toUpper();
         const QStringList values = file.TextLine.mid(10).split(kTab);
         if (tag == kEntityTag) {
-            entidad = values.value(0);
-            if (m_entities->SelectByPK(entidad))
-                m_entities->Delete();
-            m_entities->OpenAndAppend();
-            m_entities->Entidad->setAsString(entidad);
-            m_entities->Nombre->setAsString(values.value(1));
-            m_entities->Post();
+            const QString entidad = values.value(0);
+            if (entidad.trimmed().isEmpty())
+                refuseEntitiesFile(fileName, line, QStringLiteral("la entidad no tiene código"));
+            const auto [seen, added] = entityLines.emplace(entityKey(entidad), line);
+            if (!added)
+                refuseEntitiesFile(fileName, line,
+                    QStringLiteral("la entidad %1 ya está en la línea %2")
+                        .arg(entidad.trimmed(), QString::number(seen->second)));
+            entities.push_back({.entidad = entidad, .nombre = values.value(1), .concepts = {}});
+            conceptLines.clear();
         } else if (tag == kConceptTag) {
+            if (entities.empty())
+                refuseEntitiesFile(fileName, line, QStringLiteral("el concepto no sigue a ninguna entidad"));
+            const QString codigo = values.value(0);
+            if (codigo.trimmed().isEmpty())
+                refuseEntitiesFile(fileName, line, QStringLiteral("el concepto no tiene código"));
+            const auto [seen, added] = conceptLines.emplace(entityKey(codigo), line);
+            if (!added)
+                refuseEntitiesFile(fileName, line,
+                    QStringLiteral("el concepto %1 de la entidad %2 ya está en la línea %3")
+                        .arg(codigo.trimmed(), entities.back().entidad.trimmed(), QString::number(seen->second)));
+            entities.back().concepts.push_back({.codigo = codigo, .descripcion = values.value(1)});
+        }
+    }
+    return entities;
+}
+
+} // namespace
+
+void TkvLDGEntidadesIE::Import(const QString &fileName)
+{
+    std::vector<TEntityLine> entities;
+    {
+        TfwTextFile file;
+        openFile(file, fileName, TfwCustomTextFile::fmRead);
+        TFileScope scope(file);
+        entities = readEntitiesFile(file, fileName);
+    }
+    TfwTransaction transaction(*m_connection);
+    for (const TEntityLine &e : entities) {
+        if (m_entities->SelectByPK(e.entidad))
+            m_entities->Delete(); // its concepts with it
+        m_entities->OpenAndAppend();
+        m_entities->Entidad->setAsString(e.entidad);
+        m_entities->Nombre->setAsString(e.nombre);
+        m_entities->Post();
+        for (const TConceptLine &c : e.concepts) {
             m_concepts->OpenAndAppend();
-            m_concepts->Entidad->setAsString(entidad);
-            m_concepts->Codigo->setAsString(values.value(0));
-            m_concepts->Descripcion->setAsString(values.value(1));
+            m_concepts->Entidad->setAsString(e.entidad);
+            m_concepts->Codigo->setAsString(c.codigo);
+            m_concepts->Descripcion->setAsString(c.descripcion);
             m_concepts->Post();
         }
     }
+    transaction.Commit();
 }
 
 // ---- the concepts file of one entity
 
 TkvLDGEntidadesConceptosN43Importar::TkvLDGEntidadesConceptosN43Importar(QObject *owner, TfwConnection *connection)
     : QObject(owner)
+    , m_connection(connection)
 {
     m_concepts = TfwDataComponent::Create<TdcBancosEntidadesConceptosN43>(
         this, QStringLiteral("BancosEntidadesConceptosN43"), connection);
@@ -140,24 +217,31 @@ void TkvLDGEntidadesConceptosN43Importar::Export(const QString &entidad, const Q
 
 void TkvLDGEntidadesConceptosN43Importar::Import(const QString &entidad, const QString &fileName)
 {
-    TfwTextFile file;
-    openFile(file, fileName, TfwCustomTextFile::fmRead);
-    TFileScope scope(file);
-    for (; !file.Eof(); file.Next()) {
-        const QStringList parts = file.TextLine.split(u';');
-        const QString codigo = parts.value(0).trimmed();
-        if (codigo.isEmpty())
-            continue;
-        if (m_concepts->SelectByPK(QVariantList {entidad, codigo})) {
+    std::vector<TConceptLine> concepts;
+    {
+        TfwTextFile file;
+        openFile(file, fileName, TfwCustomTextFile::fmRead);
+        TFileScope scope(file);
+        for (; !file.Eof(); file.Next()) {
+            const QStringList parts = file.TextLine.split(u';');
+            const QString codigo = parts.value(0).trimmed();
+            if (!codigo.isEmpty())
+                concepts.push_back({.codigo = codigo, .descripcion = parts.value(1).trimmed()});
+        }
+    }
+    TfwTransaction transaction(*m_connection);
+    for (const TConceptLine &c : concepts) {
+        if (m_concepts->SelectByPK(QVariantList {entidad, c.codigo})) {
             m_concepts->Edit();
         } else {
             m_concepts->OpenAndAppend();
             m_concepts->Entidad->setAsString(entidad);
-            m_concepts->Codigo->setAsString(codigo);
+            m_concepts->Codigo->setAsString(c.codigo);
         }
-        m_concepts->Descripcion->setAsString(parts.value(1).trimmed());
+        m_concepts->Descripcion->setAsString(c.descripcion);
         m_concepts->Post();
     }
+    transaction.Commit();
 }
 
 } // namespace talvo

@@ -9,7 +9,8 @@
 //   "[ENTIDAD]" TAB code TAB name followed by its concepts as "[CONCN43]"
 //   TAB code TAB description (the first line read upper-cased);
 // - the concepts file of one entity: "code;description" lines.
-// No transaction is used: rows posted before an error stay.
+// Each import reads and checks the whole file first, then writes it in one
+// transaction of the connection: a refused or failing file changes nothing.
 namespace talvo {
 
 class TdcBancosEntidades;
@@ -23,10 +24,13 @@ public:
 
     // Asks before an existing file is rewritten; declining writes nothing.
     void Export(const QString &fileName);
-    // An entity already stored is replaced, its old concepts with it.
+    // An entity already stored is replaced, its old concepts with it. A file
+    // that repeats an entity, or a concept of one entity, a line without its
+    // code or a concept before any entity is refused, naming the line.
     void Import(const QString &fileName);
 
 private:
+    TfwConnection *m_connection = nullptr;
     TdcBancosEntidades *m_entities = nullptr;
     TdcBancosEntidadesConceptosN43 *m_concepts = nullptr;
 };
@@ -42,6 +46,7 @@ public:
     void Import(const QString &entidad, const QString &fileName);
 
 private:
+    TfwConnection *m_connection = nullptr;
     TdcBancosEntidadesConceptosN43 *m_concepts = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "treasury/kvLDGImportN43.h"
 
+#include <algorithm>
+
 #include "accounting/dmBancosMovimientos.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
@@ -138,6 +140,87 @@ QString N43DisplayedIban(const QString &iban)
     return blocks.join(u' ');
 }
 
+namespace {
+
+enum class N43Check : unsigned char { Date, Digits, Key };
+
+struct TN43CheckedField {
+    const char *kind;
+    const char *caption;
+    int position; // from 1
+    int length;
+    N43Check check;
+};
+
+// The fields each record kind must carry, as the import reads them.
+const TN43CheckedField kN43Fields[] = {
+    {"11", "la fecha inicial", 21, 6, N43Check::Date},
+    {"11", "la clave Debe/Haber", 33, 1, N43Check::Key},
+    {"11", "el saldo inicial", 34, 14, N43Check::Digits},
+    {"22", "la fecha de operación", 11, 6, N43Check::Date},
+    {"22", "la fecha valor", 17, 6, N43Check::Date},
+    {"22", "la clave Debe/Haber", 28, 1, N43Check::Key},
+    {"22", "el importe", 29, 14, N43Check::Digits},
+    {"88", "el número de registros", 21, 6, N43Check::Digits},
+};
+
+constexpr int kN43RecordLength = 80;
+
+bool n43Digits(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A "yymmdd" date the date reader takes without filling a part in.
+bool n43Date(const QString &text)
+{
+    if (!n43Digits(text))
+        return false;
+    const int yy = text.left(2).toInt();
+    return QDate(yy + (yy <= 90 ? 2000 : 1900), text.mid(2, 2).toInt(), text.mid(4, 2).toInt()).isValid();
+}
+
+} // namespace
+
+QString N43RecordFault(const QString &line)
+{
+    qsizetype used = line.size();
+    while (used > 0 && line.at(used - 1) == u' ')
+        --used;
+    if (used > kN43RecordLength)
+        return QStringLiteral("el registro tiene más de %1 caracteres").arg(kN43RecordLength);
+    const QString kind = line.left(2);
+    int needed = 0;
+    for (const TN43CheckedField &f : kN43Fields)
+        if (kind == QLatin1String(f.kind))
+            needed = std::max(needed, f.position + f.length - 1);
+    if (line.size() < needed)
+        return QStringLiteral("el registro %1 tiene %2 caracteres y necesita al menos %3")
+            .arg(kind, QString::number(line.size()), QString::number(needed));
+    for (const TN43CheckedField &f : kN43Fields) {
+        if (kind != QLatin1String(f.kind))
+            continue;
+        const QString text = line.mid(f.position - 1, f.length);
+        const QString caption = QString::fromUtf8(f.caption);
+        switch (f.check) {
+        case N43Check::Date:
+            if (!n43Date(text))
+                return QStringLiteral("%1 (\"%2\") no es una fecha aammdd válida").arg(caption, text);
+            break;
+        case N43Check::Digits:
+            if (!n43Digits(text))
+                return QStringLiteral("%1 (\"%2\") debe tener %3 dígitos")
+                    .arg(caption, text, QString::number(f.length));
+            break;
+        case N43Check::Key:
+            if (text != QLatin1String("1") && text != QLatin1String("2"))
+                return QStringLiteral("%1 (\"%2\") debe ser 1 o 2").arg(caption, text);
+            break;
+        }
+    }
+    return QString();
+}
+
 TkvLDGN43::TkvLDGN43(QObject *owner, TfwConnection *connection)
     : QObject(owner)
     , m_connection(connection)
@@ -188,6 +271,7 @@ void TkvLDGN43::importFile(const QString &bankCode, bool swap)
 
     if (m_file->Eof() || !m_file->TextLine.startsWith(QLatin1String("11")))
         RaiseStop(kWrongContent);
+    checkRecords();
     m_header->SetLine(m_file->TextLine);
     checkAccount(bankCode);
     m_entity = value(*m_header, "Entidad");
@@ -249,6 +333,20 @@ void TkvLDGN43::importFile(const QString &bankCode, bool swap)
         m_file->Next();
     }
     postPending();
+}
+
+// Every record against its layout, before anything is asked or written;
+// leaves the file at its first line again.
+void TkvLDGN43::checkRecords()
+{
+    for (int number = 1; !m_file->Eof(); ++number) {
+        const QString fault = N43RecordFault(m_file->TextLine);
+        if (!fault.isEmpty())
+            RaiseStop(kWrongContent + QStringLiteral(". Línea %1: %2").arg(QString::number(number), fault));
+        m_file->Next();
+    }
+    m_file->Close();
+    m_file->Open();
 }
 
 void TkvLDGN43::checkAccount(const QString &bankCode)

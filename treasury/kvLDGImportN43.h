@@ -37,6 +37,14 @@ QString N43MismatchText(int continuityCase, const QDate &startDate, const QDate 
 QString N43Sign(const QString &key, bool swapDebitCredit);
 // The IBAN in blocks of four, as the bank card shows it.
 QString N43DisplayedIban(const QString &iban);
+// What is wrong with one line of a statement file against its record's
+// layout, empty when nothing is: no record holds more than 80 characters
+// (blanks beyond them aside); a header (11), a movement (22) and the file
+// end (88) hold every field up to the last one read, their dates are
+// "yymmdd" dates, their amounts and the record count digits, and their
+// debit/credit keys 1 or 2. Trailing blanks a bank trims are not missed,
+// and the fields and records the import does not read are not checked.
+QString N43RecordFault(const QString &line);
 
 // What the import shows of its progress; every hook may be left empty.
 struct TN43Progress {
@@ -62,6 +70,7 @@ public:
 
 private:
     void importFile(const QString &bankCode, bool swap);
+    void checkRecords();
     void checkAccount(const QString &bankCode);
     int countLines();
     void appendBalanceRow(

@@ -66,7 +66,15 @@ TfwSession &Session()
 
 TfwContext SessionContext()
 {
-    return TfwContext {int(CurrentCompany), 0, int(CurrentUserId)};
+    TfwContext context {int(CurrentCompany), 0, int(CurrentUserId)};
+    context.Rights.Administrator = Session().Values().CurrentUserRights.isAdmin();
+    if (!context.Rights.Administrator) {
+        const TfwModulesCollection &catalogue = Session().ModuleCatalogue();
+        for (int i = 0; i < catalogue.Count(); ++i)
+            if (const TfwModule *m = catalogue.Items(i); m->Permitted)
+                context.Rights.Modules.insert(m->Code);
+    }
+    return context;
 }
 
 QString InstallationDefaultDBPassword(const QString &installationKey)

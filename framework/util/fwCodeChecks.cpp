@@ -243,4 +243,12 @@ bool IsValidEMail(const QString &text)
     return re.match(text).hasMatch();
 }
 
+bool IsPlainEMailAddress(const QString &text)
+{
+    // \w with Unicode properties: accented letters are letters too.
+    static const QRegularExpression re(
+        QStringLiteral("\\A[\\w.+\\-]+@[\\w\\-]+(\\.[\\w\\-]+)+\\z"), QRegularExpression::UseUnicodePropertiesOption);
+    return re.match(text.trimmed()).hasMatch();
+}
+
 } // namespace talvo

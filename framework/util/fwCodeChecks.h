@@ -54,5 +54,12 @@ bool IsValidEANCode(const QString &code);
 
 // True when the text holds an e-mail address somewhere.
 bool IsValidEMail(const QString &text);
+// True when the text, blanks around it aside, is one plain e-mail address
+// and nothing else: letters, digits and "._+-" before the "@", dotted
+// labels after it. A mail program handed it cannot read more recipients,
+// headers or attachments out of it: no quotes, commas, semicolons, angle
+// brackets, blanks, percent signs or control characters. Cards check e-mail
+// fields with it and the mail composer checks every recipient again.
+bool IsPlainEMailAddress(const QString &text);
 
 } // namespace talvo

@@ -10,10 +10,14 @@
 #include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
+
 #include <sys/resource.h>
 
+#include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwException.h"
 #include "framework/util/fwServices.h"
 
@@ -46,9 +50,25 @@ private:
     bool m_active;
 };
 
-// Files that would run something when "opened": programs, scripts, installers
-// and launchers. Records and settings name files; such a file is never run.
-bool isProgramFile(const QFileInfo &info)
+// The kinds of file the desktop is asked to open: what the program writes and
+// opens itself (PDF, workbooks, text and CSV, XML) and what records link to
+// (office documents and pictures). Any other kind is refused, whatever the
+// desktop would do with it: launchers, installers and programs above all.
+bool isDocumentSuffix(const QString &suffix)
+{
+    static const QSet<QString> kDocumentSuffixes {QStringLiteral("pdf"), QStringLiteral("xls"), QStringLiteral("xlsx"),
+        QStringLiteral("ods"), QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("rtf"),
+        QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"), QStringLiteral("ppt"),
+        QStringLiteral("pptx"), QStringLiteral("odp"), QStringLiteral("xml"), QStringLiteral("jpg"),
+        QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("bmp"),
+        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("webp")};
+    return kDocumentSuffixes.contains(suffix.toLower());
+}
+
+// A file of a document kind whose content is no program: a desktop may
+// look at the content, so a script or launcher under a document's name is
+// refused too.
+bool isOpenableDocument(const QFileInfo &info)
 {
     static const char *const kProgramTypes[] = {
         "application/x-executable",
@@ -64,6 +84,7 @@ bool isProgramFile(const QFileInfo &info)
         "application/x-bat",
         "application/java-archive",
         "application/x-java-archive",
+        "application/x-java-jnlp-file",
         "application/x-perl",
         "text/x-python",
         "text/x-python3",
@@ -76,21 +97,15 @@ bool isProgramFile(const QFileInfo &info)
         "application/vnd.debian.binary-package",
         "application/x-rpm",
     };
-    static const char *const kProgramSuffixes[]
-        = {"exe", "com", "bat", "cmd", "msi", "vbs", "vbe", "js", "jse", "wsf", "wsh", "ps1", "scr", "pif", "lnk",
-            "hta", "cpl", "desktop", "sh", "run", "bash", "jar", "py", "pl", "rb", "appimage"};
-    const QString suffix = info.suffix().toLower();
-    for (const char *s : kProgramSuffixes) {
-        if (suffix == QLatin1String(s))
-            return true;
-    }
-    const QMimeType mime = QMimeDatabase().mimeTypeForFile(info);
+    if (!isDocumentSuffix(info.suffix()))
+        return false;
+    const QMimeType content = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
     for (const char *t : kProgramTypes) {
-        if (mime.inherits(QLatin1String(t)))
-            return true;
+        if (content.inherits(QLatin1String(t)))
+            return false;
     }
     // An executable file of no known document type is a program.
-    return info.isExecutable() && (mime.isDefault() || mime.inherits(QStringLiteral("text/plain")));
+    return !(info.isExecutable() && (content.isDefault() || content.inherits(QStringLiteral("text/plain"))));
 }
 
 // The shell's code of a file that is not there: the file, or its folder, is missing.
@@ -111,31 +126,6 @@ bool isWebScheme(const QString &scheme)
         || scheme == QLatin1String("mailto");
 }
 
-// Opens what the target names; the shell's code.
-int openTarget(const QString &target)
-{
-    const QString trimmed = target.trimmed();
-    if (trimmed.isEmpty())
-        return 2;
-    const QUrl url(trimmed, QUrl::StrictMode);
-    QString path = trimmed;
-    // A one-letter scheme is a drive letter of a path.
-    if (url.isValid() && url.scheme().size() > 1) {
-        const QString scheme = url.scheme().toLower();
-        if (isWebScheme(scheme))
-            return Desktop()->OpenUrl(url) ? kShellOk : kNoAssociation;
-        if (scheme != QLatin1String("file"))
-            return kNoAssociation;
-        path = url.toLocalFile();
-    }
-    const QFileInfo info(path);
-    if (!info.exists())
-        return missingFileCode(info);
-    if (!info.isDir() && isProgramFile(info))
-        return kNoAssociation;
-    return Desktop()->OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? kShellOk : kNoAssociation;
-}
-
 QString encodePart(const QString &text, const QByteArray &keep = QByteArray())
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
@@ -149,6 +139,68 @@ QStringList recipients(const QString &text)
             list << r.trimmed();
     }
     return list;
+}
+
+// The subject xdg-email is given: an empty one is the attachment's name.
+QString mailSubject(const QString &subject, const QString &attachment)
+{
+    const QString text = subject.trimmed();
+    if (text.isEmpty() && !attachment.trimmed().isEmpty())
+        return QFileInfo(attachment.trimmed()).completeBaseName();
+    return text;
+}
+
+// Why a message is not handed to the mail program, empty when it may be.
+// The program's handler of mail links decodes what we encode, so every
+// recipient must be a plain address and the subject one line of text.
+QString mailRefusal(const QStringList &addressLists, const QString &subject)
+{
+    for (const QString &list : addressLists) {
+        for (const QString &r : recipients(list)) {
+            if (!IsPlainEMailAddress(r))
+                return QStringLiteral("No se prepara el correo: \"") + r
+                    + QStringLiteral("\" no es una dirección de correo válida (una sola dirección, sin comillas,"
+                                     " comas, puntos y comas, ángulos ni espacios).");
+        }
+    }
+    const bool control = std::any_of(subject.cbegin(), subject.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph;
+    });
+    if (control)
+        return QStringLiteral("No se prepara el correo: el asunto no puede contener saltos de línea ni otros"
+                              " caracteres de control.");
+    return QString();
+}
+
+// Opens what the target names; the shell's code.
+int openTarget(const QString &target)
+{
+    const QString trimmed = target.trimmed();
+    if (trimmed.isEmpty())
+        return 2;
+    const QUrl url(trimmed, QUrl::StrictMode);
+    QString path = trimmed;
+    // A one-letter scheme is a drive letter of a path.
+    if (url.isValid() && url.scheme().size() > 1) {
+        const QString scheme = url.scheme().toLower();
+        // A stored mail link is one or more plain addresses, nothing more.
+        if (scheme == QLatin1String("mailto")
+            && (url.hasQuery() || url.hasFragment()
+                || !mailRefusal({url.path().replace(u',', u';')}, QString()).isEmpty()))
+            return kNoAssociation;
+        if (isWebScheme(scheme))
+            return Desktop()->OpenUrl(url) ? kShellOk : kNoAssociation;
+        if (scheme != QLatin1String("file"))
+            return kNoAssociation;
+        path = url.toLocalFile();
+    }
+    const QFileInfo info(path);
+    if (!info.exists())
+        return missingFileCode(info);
+    if (!info.isDir() && !isOpenableDocument(info))
+        return kNoAssociation;
+    return Desktop()->OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? kShellOk : kNoAssociation;
 }
 
 } // namespace
@@ -354,7 +406,10 @@ void OpenWebAddress(const QString &address)
 QString MailToLink(const QString &address, const QString &subject, const QString &body, const QString &bcc)
 {
     // Every part is encoded, so an address cannot add headers or attachments.
-    QString link = QLatin1String("mailto:") + encodePart(address.trimmed(), "@,+");
+    QStringList to;
+    for (const QString &r : recipients(address))
+        to << encodePart(r, "@+");
+    QString link = QLatin1String("mailto:") + to.join(QLatin1Char(','));
     QStringList query;
     if (!subject.isEmpty() && !body.isEmpty())
         query << QLatin1String("subject=") + encodePart(subject) << QLatin1String("body=") + encodePart(body);
@@ -370,6 +425,10 @@ QString MailToLink(const QString &address, const QString &subject, const QString
 
 void OpenMailTo(const QString &address, const QString &subject, const QString &body)
 {
+    if (const QString refusal = mailRefusal({address}, subject); !refusal.isEmpty()) {
+        Desktop()->ShowError(refusal);
+        return;
+    }
     const QString link = MailToLink(address, subject, body);
     int code = kShellOk;
     {
@@ -385,9 +444,7 @@ QStringList SendMailArguments(const QString &to, const QString &cc, const QStrin
     const QString &attachment, const QString &bcc)
 {
     const QString attach = attachment.trimmed();
-    QString subjectText = subject.trimmed();
-    if (subjectText.isEmpty() && !attach.isEmpty())
-        subjectText = QFileInfo(attach).completeBaseName();
+    const QString subjectText = mailSubject(subject, attachment);
     // Values follow their option, and the recipients travel inside one
     // mailto: link, so no text of a record can be read as an option.
     QStringList args {QStringLiteral("--utf8")};
@@ -411,6 +468,8 @@ QStringList SendMailArguments(const QString &to, const QString &cc, const QStrin
 void SendMail(bool useOutlook, const QString &to, const QString &cc, const QString &subject, const QString &body,
     const QString &attachment, const QString &bcc)
 {
+    if (const QString refusal = mailRefusal({to, cc, bcc}, mailSubject(subject, attachment)); !refusal.isEmpty())
+        throw EfwException(refusal);
     const QStringList args = SendMailArguments(to, cc, subject, body, attachment, bcc);
     if (Desktop()->StartDetached(QStringLiteral("xdg-email"), args))
         return;

@@ -47,10 +47,13 @@ QString MapSearchAddress(TfwMapService service, const QString &town, const QStri
 // Link kinds of OpenByKind.
 enum TfwLinkKind { lkDocument = 1, lkMail = 2, lkWeb = 3 };
 
-// Opens a document, folder or web address by its association. Programs are
-// never run: an executable, a script or a launcher file is refused with code
-// 31. Returns the shell's code (above 32: success). Parameters, directory and
-// show command are not passed on: a document is opened as it is.
+// Opens a document, folder or web address by its association. Only known
+// document kinds are opened (PDF, spreadsheets and CSV, text, office
+// documents, pictures, XML; a program's content under such a name is not):
+// any other file is refused with code 31, so no program, script, launcher or
+// installer is ever run. Returns the shell's code (above 32: success).
+// Parameters, directory and show command are not passed on: a document is
+// opened as it is.
 int ShellOpen(const QString &verb, const QString &fileName, const QString &parameters, const QString &directory,
     int showCommand, bool showError);
 QString ShellErrorText(int code);
@@ -62,13 +65,17 @@ void OpenWrittenFile(const QString &fileName);
 QString NoProgramForFileText(const QString &fileName);
 void OpenByKind(int kind, const QString &target);
 void OpenWebAddress(const QString &address);
-// "mailto:" + the address, with every part percent-encoded.
+// "mailto:" + the ";"-separated addresses, with every part percent-encoded.
+// A recipient that is no plain address (IsPlainEMailAddress) or a subject
+// with control characters is shown as an error and nothing is opened.
 void OpenMailTo(const QString &address, const QString &subject = QString(), const QString &body = QString());
 // The mail link OpenMailTo opens; `bcc` holds ";"-separated blind copies.
 QString MailToLink(const QString &address, const QString &subject = QString(), const QString &body = QString(),
     const QString &bcc = QString());
 // Prepares a message in the user's mail program for review (xdg-email);
-// `to`, `cc` and `bcc` hold ";"-separated addresses.
+// `to`, `cc` and `bcc` hold ";"-separated addresses. Raises EfwException,
+// before anything starts, for a recipient that is no plain address or a
+// subject with control characters.
 void SendMail(bool useOutlook, const QString &to, const QString &cc, const QString &subject, const QString &body,
     const QString &attachment, const QString &bcc = QString());
 // The xdg-email arguments SendMail passes.

@@ -1,6 +1,7 @@
 #include "framework/util/fwExternalDefinition.h"
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QSaveFile>
 #include <QStringList>
@@ -60,19 +61,42 @@ std::optional<QString> lineKey(const QString &line)
     return line.left(eq).trimmed();
 }
 
-std::optional<QString> iniValue(const TIniSection *section, const QString &key)
+// The values of a section by key, read in one pass: the first line of a key
+// counts, as the profile functions read it, and every key line is counted.
+struct TIniKeys {
+    QHash<QString, QString> values; // by case-folded key
+    int lineCount = 0;
+};
+
+TIniKeys iniKeys(const TIniSection *section)
 {
+    TIniKeys keys;
     if (!section)
-        return std::nullopt;
-    for (const QString &line : section->lines)
-        if (const auto k = lineKey(line); k && k->compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(line.indexOf(u'=') + 1);
-    return std::nullopt;
+        return keys;
+    keys.values.reserve(section->lines.size());
+    for (const QString &line : section->lines) {
+        const auto k = lineKey(line);
+        if (!k)
+            continue;
+        ++keys.lineCount;
+        const QString folded = k->toCaseFolded();
+        if (!keys.values.contains(folded))
+            keys.values.insert(folded, line.mid(line.indexOf(u'=') + 1));
+    }
+    return keys;
 }
 
-int iniInteger(const TIniSection *section, const QString &key, int fallback)
+std::optional<QString> iniValue(const TIniKeys &keys, const QString &key)
 {
-    const auto value = iniValue(section, key);
+    const auto it = keys.values.constFind(key.toCaseFolded());
+    if (it == keys.values.cend())
+        return std::nullopt;
+    return *it;
+}
+
+int iniInteger(const TIniKeys &keys, const QString &key, int fallback)
+{
+    const auto value = iniValue(keys, key);
     if (!value)
         return fallback;
     bool ok = false;
@@ -80,14 +104,14 @@ int iniInteger(const TIniSection *section, const QString &key, int fallback)
     return ok ? number : fallback;
 }
 
-int iniRanged(const TIniSection *section, const QString &key, int fallback, int low, int high)
+int iniRanged(const TIniKeys &keys, const QString &key, int fallback, int low, int high)
 {
-    return InRangeOrDefault(iniInteger(section, key, fallback), low, high, fallback);
+    return InRangeOrDefault(iniInteger(keys, key, fallback), low, high, fallback);
 }
 
-QString iniChar(const TIniSection *section, const QString &key, const QString &fallback)
+QString iniChar(const TIniKeys &keys, const QString &key, const QString &fallback)
 {
-    const auto value = iniValue(section, key);
+    const auto value = iniValue(keys, key);
     return value ? value->left(1) : fallback;
 }
 
@@ -158,7 +182,7 @@ void TfwExternalDefinitionData::LoadFromFile()
         throw EfwException(FileName + QStringLiteral(": Fichero Fichero no encontrado."));
     QList<TIniSection> sections = readIni(file);
     Clear();
-    const TIniSection *s = findSection(sections, kStructure);
+    const TIniKeys s = iniKeys(findSection(sections, kStructure));
     Comment = iniValue(s, QStringLiteral("Comment")).value_or(QString());
     Origin = iniRanged(s, QStringLiteral("Origin"), orWindows, 0, 1);
     SetDelimiterType(iniRanged(s, QStringLiteral("DelimiterType"), TfwRecord::rtDelimited, 0, 2));
@@ -173,11 +197,8 @@ void TfwExternalDefinitionData::LoadFromFile()
     m_layout.DecimalChar = DecimalChar.isEmpty() ? QChar() : DecimalChar.at(0);
 
     // As many columns as the section has keys; column n is read from key n.
-    const TIniSection *f = findSection(sections, kFields);
-    int count = 0;
-    if (f)
-        for (const QString &line : f->lines)
-            count += lineKey(line) ? 1 : 0;
+    const TIniKeys f = iniKeys(findSection(sections, kFields));
+    const int count = f.lineCount;
     for (int n = 0; n < count; ++n)
         m_layout.AddField(QString(), TfwRecordField::ftString, 0);
     TfwRecord parser;
@@ -230,9 +251,8 @@ void TfwExternalDefinitionData::SaveToFile() const
     setIniValue(*s, QStringLiteral("ReadOnly"), ReadOnly ? QStringLiteral("1") : QStringLiteral("0"));
 
     // The columns replace the whole section, written anew at the end.
-    for (qsizetype i = sections.size() - 1; i >= 1; --i)
-        if (sections[i].name.compare(kFields, Qt::CaseInsensitive) == 0)
-            sections.removeAt(i);
+    sections.removeIf(
+        [](const TIniSection &section) { return section.name.compare(kFields, Qt::CaseInsensitive) == 0; });
     TIniSection fields {kFields, {}};
     const bool delimited = DelimiterType() == TfwRecord::rtDelimited;
     for (int n = 0; n < m_layout.FieldCount(); ++n) {

@@ -1,8 +1,7 @@
 #include "framework/util/fwStringBuilder.h"
 
-#include <QSaveFile>
-
 #include "framework/util/fwException.h"
+#include "platform/core/PrivateFile.h"
 
 namespace talvo {
 
@@ -58,10 +57,9 @@ void TStringBuilder::SaveToFile(const QString &fileName) const
     if (start < m_length)
         out.append(p + start, m_length - start).append("\r\n");
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
-        throw EfwException(
-            QStringLiteral("No se puede crear el fichero ") + fileName + QLatin1String(": ") + file.errorString());
+    const QString failure = writePrivateFile(fileName, out);
+    if (!failure.isEmpty())
+        throw EfwException(QStringLiteral("No se puede crear el fichero ") + fileName + QLatin1String(": ") + failure);
 }
 
 } // namespace talvo

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/dataset/core/DatabaseError.h"
+#include <unistd.h>
+
 #include "framework/util/fwServices.h"
+#include "platform/core/PrivateFile.h"
+#include "platform/dataset/core/DatabaseError.h"
 
 namespace talvo {
 namespace {
@@ -159,7 +162,20 @@ void TfwCustomTextFile::lineError(int code, const QString &systemMessage) const
 void TfwCustomTextFile::openFile(const char *mode)
 {
     errno = 0;
-    m_file = std::fopen(QFile::encodeName(FileName).constData(), mode);
+    if (mode[0] == 'r') {
+        m_file = std::fopen(QFile::encodeName(FileName).constData(), mode);
+    } else {
+        // What the program writes (bank files, declarations, exports) is the
+        // owner's to read only.
+        const int fd
+            = openPrivateFileDescriptor(FileName, mode[0] == 'a' ? PrivateWrite::Append : PrivateWrite::Truncate);
+        m_file = fd < 0 ? nullptr : ::fdopen(fd, mode);
+        if (fd >= 0 && !m_file) {
+            const int err = errno;
+            ::close(fd);
+            errno = err;
+        }
+    }
     if (!m_file) {
         const int err = errno;
         RaiseIOError(IOErrorCodeFromErrno(err), systemMessage(err));

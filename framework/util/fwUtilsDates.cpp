@@ -222,6 +222,12 @@ QDate MondayOfWeek(int year, int week)
     return first.addDays(1 - first.dayOfWeek() + 7 * (week - 1));
 }
 
+int MondayWeekOfYear(const QDate &date)
+{
+    const QDate first(date.year(), 1, 1);
+    return (date.dayOfYear() - 1 + first.dayOfWeek() - 1) / 7 + 1;
+}
+
 int WeekOfYear(const QDate &date)
 {
     int isoYear = 0;

@@ -40,6 +40,10 @@ int DayOfDate(const QDate &date);
 int DayOfWeekMondayFirst(const QDate &date);
 // Weeks start on Monday and week 1 holds 1 January.
 QDate MondayOfWeek(int year, int week);
+// The week of the date in its own year as MondayOfWeek counts them (SQL
+// Server's DATEPART(wk) under SET DATEFIRST 1): 1 to 53, or 54 for 31
+// December of a leap year that began on a Sunday.
+int MondayWeekOfYear(const QDate &date);
 // The ISO week, kept inside the date's own year (52 for a date in week 1 of
 // the next year, 1 for a date in the last week of the previous one).
 int WeekOfYear(const QDate &date);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryFile>
 
 #include "framework/util/fwException.h"
@@ -60,6 +61,11 @@ QString FileNameWithoutExt(const QString &path)
     name = name.mid(cut + 1);
     const int dot = name.lastIndexOf(u'.');
     return dot < 0 ? name : name.left(dot);
+}
+
+QString FileSizeText(qint64 bytes)
+{
+    return QLocale(QLocale::Spanish, QLocale::Spain).formattedDataSize(bytes, 0, QLocale::DataSizeTraditionalFormat);
 }
 
 } // namespace talvo

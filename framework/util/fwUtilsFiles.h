@@ -16,5 +16,8 @@ QString ExcludeBackslash(const QString &path);
 // The characters a file name may not hold become blanks.
 QString CleanFileName(const QString &text);
 QString FileNameWithoutExt(const QString &path);
+// A size for a message, in the larger unit that keeps it whole or nearly
+// ("32 MB", "512 kB", "100 bytes").
+QString FileSizeText(qint64 bytes);
 
 } // namespace talvo

@@ -1,9 +1,10 @@
 #include "platform/pdf/PdfDocumentInfo.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <podofo/podofo.h>
+
+#include "platform/core/PrivateFile.h"
 
 namespace talvo {
 
@@ -73,9 +74,9 @@ void WritePdfDocumentInfo(const QString &fileName, const TPdfDocumentInfo &info)
         throw PdfError(QStringLiteral("El documento PDF %1 no se puede completar: %2")
                            .arg(fileName, QString::fromUtf8(PoDoFo::PdfError::ErrorMessage(e.GetError()))));
     }
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(buffer.GetBuffer(), length) != length || !out.commit())
-        throw PdfError(QStringLiteral("No se puede escribir el documento PDF %1: %2").arg(fileName, out.errorString()));
+    const QString failure = writePrivateFile(fileName, QByteArray(buffer.GetBuffer(), length));
+    if (!failure.isEmpty())
+        throw PdfError(QStringLiteral("No se puede escribir el documento PDF %1: %2").arg(fileName, failure));
 }
 
 TPdfDocumentInfo ReadPdfDocumentInfo(const QString &fileName)

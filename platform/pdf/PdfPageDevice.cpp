@@ -3,6 +3,8 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
+#include "platform/core/PrivateFile.h"
+
 namespace talvo {
 
 TPdfPageDevice::TPdfPageDevice(const QString &fileName, const TPdfDocumentInfo &info)
@@ -10,6 +12,10 @@ TPdfPageDevice::TPdfPageDevice(const QString &fileName, const TPdfDocumentInfo &
     , m_info(info)
     , m_writer(std::make_unique<QPdfWriter>(fileName))
 {
+    // The writer opens the file by name when the first page begins; made
+    // first, the file is the owner's only while it fills. A file that cannot
+    // be made fails there with the writer's own error.
+    preparePrivateFile(fileName);
     m_writer->setPageSize(QPageSize(QPageSize::A4));
     m_writer->setTitle(info.title);
     m_writer->setCreator(info.creator);

@@ -157,6 +157,21 @@ QSqlDatabase openConnection(const QString &connectionName, const ServerAddress &
     return openDatabase(connectionName, server, database, database);
 }
 
+void withConnection(
+    const ServerAddress &server, const QString &database, const std::function<void(QSqlDatabase &db)> &work)
+{
+    const QString name = QStringLiteral("talvo_work_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    try {
+        QSqlDatabase db = openConnection(name, server, database);
+        work(db);
+        db.close();
+    } catch (...) {
+        QSqlDatabase::removeDatabase(name);
+        throw;
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 namespace {
 
 // A short-lived connection to the maintenance database, removed on exit.

@@ -43,6 +43,10 @@ QSqlDatabase openConnection(const QString &connectionName, const ServerAddress &
 // the driver's text when no cause is known or the cause is TLS's. `database`
 // empty: not named.
 QString connectionFailureText(const ServerAddress &server, const QString &database, const QString &driverText);
+// Runs `work` on a connection of its own to `database`, closed and removed
+// afterwards whichever way `work` ends.
+void withConnection(
+    const ServerAddress &server, const QString &database, const std::function<void(QSqlDatabase &db)> &work);
 // The maintenance work below (existence, creation, removal, renaming) runs as
 // `server.creator` when there is one.
 bool databaseExists(const ServerAddress &server, const QString &database);

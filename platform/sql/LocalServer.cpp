@@ -774,19 +774,18 @@ QList<QPair<QString, QString>> serverSettings(const LocalServer &server, const L
 } // namespace
 
 // Only the socket's owner may connect, as the server's superuser or as the
-// program's role: peer authentication through a user map, no TCP line at all.
+// program's or the restore's role: peer authentication through a user map, no TCP line at all.
 void LocalServer::writeAccessRules(int dirFd) const
 {
     const PgUser pg = postgresUser();
     QByteArray hba = "# Written at every start of the server: only the owner of the private socket.\n"
                      "local all all peer map=talvo\n";
-    QByteArray ident
-        = "# Operating-system users allowed to connect, as the server's superuser or the program's role.\n";
+    QByteArray ident = "# Operating-system users allowed to connect, and the roles they may use.\n";
     QStringList owners {userName(::geteuid())};
     if (runningAsRoot())
         owners << userName(pg.uid);
     for (const QString &o : owners)
-        for (const QString &role : {superUser(), programUser()})
+        for (const QString &role : {superUser(), programUser(), restoreUser()})
             ident += "talvo \"" + o.toLocal8Bit() + "\" " + role.toLatin1() + '\n';
     if (!writePrivateFileAt(dirFd, "pg_hba.conf", hba, pg) || !writePrivateFileAt(dirFd, "pg_ident.conf", ident, pg))
         fail(QStringLiteral("No se pudo escribir la configuración de acceso de la base de datos local."),

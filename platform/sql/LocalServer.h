@@ -89,6 +89,9 @@ public:
     // The role the program's sessions log in as: it owns the program's
     // databases and is no superuser (made at every start when missing).
     static QString programUser() { return QStringLiteral("talvo"); }
+    // The role a restore loads an archive as (DbBackup): not a superuser, so
+    // what the archive holds cannot run programs or reach files on the server.
+    static QString restoreUser() { return QStringLiteral("talvo_restore"); }
 
     // Folder of the embedded server of the program: the user's data folder,
     // or one the postgres user can reach when running as root.

@@ -102,19 +102,12 @@ void TkvPR002HC::mfOnCreate()
 void TkvPR002HC::BeforeShowModule()
 {
     TkvPR034::BeforeShowModule();
-    // Filter texts: the parser makes literals of them.
-    const struct {
-        const char *table;
-        const char *field;
-        const QString &value;
-    } presets[] = {
-        {"AlbaranesComprasCab", "ComProveedor", Proveedor},
-        {"AlbaranesComprasCab", "Fecha", Fecha},
-        {"AlbaranesComprasLin", "Producto", Producto},
-    };
-    for (const auto &p : presets)
-        if (!p.value.trimmed().isEmpty())
-            FieldFilters()->Add(QLatin1String(p.table), QLatin1String(p.field), p.value.trimmed());
+    // The members set by the opener win over the key's texts; the parser
+    // makes literals of them.
+    products::TPurchaseHistoryKey key = products::TPurchaseHistoryKey::FromVariant(Link()->KeyValue, true);
+    key.TakeTexts(Proveedor, Fecha, Producto, QString());
+    for (const QStringList &p : key.Presets())
+        FieldFilters()->Add(p.at(0), p.at(1), p.at(2));
 }
 
 } // namespace talvo

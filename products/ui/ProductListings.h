@@ -92,7 +92,9 @@ public:
 };
 
 // "Histórico Compras Producto": the history narrowed by the filter texts of
-// the supplier, the date and the product its opener sets before it shows.
+// the supplier, the date and the product its opener sets before it shows,
+// or by its key (products::TPurchaseHistoryKey: a product code, or the map
+// with the field filters of its opener).
 class TkvPR002HC : public TkvPR034 {
     Q_OBJECT
 public:

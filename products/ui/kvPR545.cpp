@@ -211,6 +211,8 @@ QString TkvPR545::BuildDefaultLayout() const
 void TkvPR545::LoadData()
 {
     TfwMFData::LoadData();
+    // Every page of the layout is built, ending on the first.
+    ActivateAllPages();
     TdcAnalisisMuestrasCab *sample = Sample();
     if (!HasLinkKey()) {
         sample->SelectByPK(LastKey);

@@ -3,20 +3,10 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/fwClass.h"
+#include "products/kvPR034.h"
 #include "purchases/kvPV031.h"
 
 namespace talvo::purchases {
-
-namespace {
-
-QString historyKeyText(const QVariant &key, int index)
-{
-    if (key.typeId() == QMetaType::QVariantList || key.typeId() == QMetaType::QStringList)
-        return key.toList().value(index).toString().trimmed();
-    return index == 0 && key.isValid() && !key.isNull() ? key.toString().trimmed() : QString();
-}
-
-} // namespace
 
 void TkvPV031::mfOnCreate()
 {
@@ -34,24 +24,12 @@ void TkvPV002H::mfOnCreate()
 void TkvPV002H::BeforeShowModule()
 {
     TkvPV031::BeforeShowModule();
-    QString *inputs[] = {&Proveedor, &Fecha, &Producto, &Numero};
-    for (int i = 0; i < 4; ++i)
-        if (inputs[i]->isEmpty())
-            *inputs[i] = historyKeyText(Link()->KeyValue, i);
-    // Filter texts: the parser makes literals of them.
-    const struct {
-        const char *table;
-        const char *field;
-        const QString &value;
-    } presets[] = {
-        {"AlbaranesComprasCab", "ComProveedor", Proveedor},
-        {"AlbaranesComprasCab", "Fecha", Fecha},
-        {"AlbaranesComprasLin", "Producto", Producto},
-        {"AlbaranesComprasCab", "Numero", Numero},
-    };
-    for (const auto &p : presets)
-        if (!p.value.trimmed().isEmpty())
-            FieldFilters()->Add(QLatin1String(p.table), QLatin1String(p.field), p.value.trimmed());
+    // The members set by the opener win over the key's texts; the parser
+    // makes literals of them.
+    products::TPurchaseHistoryKey key = products::TPurchaseHistoryKey::FromVariant(Link()->KeyValue, false);
+    key.TakeTexts(Proveedor, Fecha, Producto, Numero);
+    for (const QStringList &p : key.Presets())
+        FieldFilters()->Add(p.at(0), p.at(1), p.at(2));
 }
 
 } // namespace talvo::purchases

@@ -16,8 +16,9 @@ public:
 
 // "Histórico Proveedor": the history narrowed by the filter texts of the
 // supplier, the date, the product and the note's number, set before it
-// shows, or given as the key (a supplier code, or the list [Proveedor,
-// Fecha, Producto, Numero]).
+// shows, or given as the key (products::TPurchaseHistoryKey: a supplier
+// code, the list [Proveedor, Fecha, Producto, Numero], or the map with the
+// field filters of its opener).
 class TkvPV002H : public TkvPV031 {
     Q_OBJECT
 public:

@@ -440,4 +440,9 @@ void TkvPV302::ShowNewInvoice(const QString &numFactura)
     ShowPurchaseWindowModal(w);
 }
 
+QString TkvPV302::HeaderDeleteText(int lines)
+{
+    return HeaderDeleteConfirmText(lines);
+}
+
 } // namespace talvo::purchases

@@ -56,6 +56,7 @@ public:
     void ShowStatus(const QString &text) override;
     bool AskInvoiceData(QString &numero, QDate &fecha) override;
     void ShowNewInvoice(const QString &numFactura) override;
+    QString HeaderDeleteText(int lines) override;
 
 protected:
     void mfOnCreate() override;

@@ -588,7 +588,6 @@ CREATE TABLE FacturasVentasComi (
   PorcComision numeric(19,4),
   ImporteComision numeric(19,4),
   Pendiente smallint,
-  PRIMARY KEY (Empresa, Numero, Linea),
-  UNIQUE (Empresa, Numero, Vendedor)
+  PRIMARY KEY (Empresa, Numero, Linea)
 )
 GO

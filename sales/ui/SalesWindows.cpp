@@ -4,6 +4,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "platform/print/RawPrinter.h"
 #include "sales/DeliveryNoteServices.h"
+#include "sales/ui/DeliveryNoteInvoicing.h"
 #include "sales/ui/SalesFinders.h"
 #include "sales/ui/kvPR002P.h"
 #include "sales/ui/kvVE002E.h"
@@ -32,6 +33,7 @@
 #include "sales/ui/kvVE230.h"
 #include "sales/ui/kvVE302.h"
 #include "sales/ui/kvVE302B.h"
+#include "sales/ui/kvVE302C.h"
 #include "sales/ui/kvVE302DI.h"
 #include "sales/ui/kvVE302DU.h"
 #include "sales/ui/kvVE302ET.h"
@@ -56,8 +58,10 @@ void InstallTicketDrawer()
 
 void RegisterSalesWindows()
 {
-    // The counter sale of a delivery note opens the desk's drawer.
+    // The counter sale of a delivery note opens the desk's drawer; the note
+    // card invoices through its dialog.
     InstallTicketDrawer();
+    InstallDeliveryNoteInvoicing();
 
     const auto menu = [](const char *code) {
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
@@ -88,6 +92,7 @@ void RegisterSalesWindows()
     RegisterModuleClass<TkvVE202E>(QStringLiteral("TkvVE202E"), menu("VE202"));
     // The delivery-note card and the windows it opens.
     RegisterModuleClass<TkvVE302>(QStringLiteral("TkvVE302"), menu("VE302"));
+    RegisterModuleClass<TkvVE302C>(QStringLiteral("TkvVE302C"), menu("VE302"));
     RegisterModuleClass<TkvVE302DU>(QStringLiteral("TkvVE302DU"), menu("VE302"));
     RegisterModuleClass<TkvVE302L>(QStringLiteral("TkvVE302L"), menu("VE302"));
     RegisterModuleClass<TkvVE302I>(QStringLiteral("TkvVE302I"), menu("VE302"));

@@ -259,23 +259,56 @@ std::unique_ptr<TfwConnection> OpenOwnConnection()
     return connection;
 }
 
-// "Vaciar Tabla" (2) and "Importar Tabla" (0), when the session audits data changes.
-void AuditTable(int company, const QString &table, const QString &comment, qint16 action)
-{
-    if (TAuditComponent *audit = Session().AuditWriter())
-        audit->WriteEntry(
-            qint16(company), qint16(Session().Values().CurrentUserId), false, comment, QString(), table, action);
-}
+// "Vaciar Tabla" (2) and "Importar Tabla" (0), when the session audits data
+// changes: written at once, or held by an import until its one transaction
+// has committed, so a refused import leaves no entry behind.
+class TableAudit final {
+public:
+    enum class When { AtOnce, AfterCommit };
+    explicit TableAudit(When when = When::AtOnce)
+        : m_when(when)
+    {
+    }
+    void Emptying(int company, const QString &table)
+    {
+        entry(company, table, QStringLiteral("Vaciar Tabla"), TAuditComponent::Delete);
+    }
+    void Import(int company, const QString &table)
+    {
+        entry(company, table, QStringLiteral("Importar Tabla"), TAuditComponent::Insert);
+    }
+    // The held entries, once the work they tell of is committed.
+    void WriteHeld()
+    {
+        for (const Entry &e : std::as_const(m_held))
+            write(e);
+        m_held.clear();
+    }
 
-void AuditEmptying(int company, const QString &table)
-{
-    AuditTable(company, table, QStringLiteral("Vaciar Tabla"), TAuditComponent::Delete);
-}
+private:
+    struct Entry {
+        int company;
+        QString table;
+        QString comment;
+        qint16 action;
+    };
+    void entry(int company, const QString &table, const QString &comment, qint16 action)
+    {
+        if (m_when == When::AfterCommit)
+            m_held.append({company, table, comment, action});
+        else
+            write({company, table, comment, action});
+    }
+    static void write(const Entry &e)
+    {
+        if (TAuditComponent *audit = Session().AuditWriter())
+            audit->WriteEntry(qint16(e.company), qint16(Session().Values().CurrentUserId), false, e.comment, QString(),
+                e.table, e.action);
+    }
 
-void AuditImport(int company, const QString &table)
-{
-    AuditTable(company, table, QStringLiteral("Importar Tabla"), TAuditComponent::Insert);
-}
+    When m_when;
+    QList<Entry> m_held;
+};
 
 void Phase(const TCompanyRunReport &report, const QString &phase)
 {
@@ -359,7 +392,7 @@ void RequireCompany(TfwConnection &connection, int company)
 }
 
 // The accounting tables emptied for the company, each audited.
-void DeleteAccountingRows(TfwConnection &connection, int company, const TCompanyRunReport &report)
+void DeleteAccountingRows(TfwConnection &connection, int company, const TCompanyRunReport &report, TableAudit &audit)
 {
     Bar(report, int(AccountingTablesDeleted().size()));
     for (const QString &table : AccountingTablesDeleted()) {
@@ -367,9 +400,49 @@ void DeleteAccountingRows(TfwConnection &connection, int company, const TCompany
         if (!TableExists(connection, table))
             continue;
         Task(report, table);
-        AuditEmptying(company, table);
+        audit.Emptying(company, table);
         DeleteCompanyRows(connection, table, company);
     }
+}
+
+QString ImportRefusedText()
+{
+    return QStringLiteral("No se ha importado nada: la empresa conserva sus datos.");
+}
+
+// What a table that refuses to give up its rows does to a deletion: warned,
+// the others are emptied all the same (the company deletion), or the whole
+// run stops (an import, inside its transaction).
+enum class OnRefusedTable { WarnAndGoOn, Stop };
+
+// The company's document, stock and accounting rows deleted (not its
+// `Empresa` row); false when a table refused and was warned.
+bool DeleteCompanyTables(TfwConnection &connection, int company, const TCompanyRunReport &report, TableAudit &audit,
+    OnRefusedTable onRefused)
+{
+    Bar(report, int(DocumentTablesOfDeletedCompany().size()));
+    Phase(report, QStringLiteral("Fase 1 de 3: Borrando Documentos Gestón"));
+    bool refused = false;
+    for (const QString &table : DocumentTablesOfDeletedCompany()) {
+        Step(report);
+        if (!TableExists(connection, table))
+            continue;
+        Task(report, table);
+        try {
+            audit.Emptying(company, table);
+            DeleteCompanyRows(connection, table, company);
+        } catch (const std::exception &e) {
+            const QString text = QStringLiteral("ERROR Borrando datos en Tabla: ") + table + QStringLiteral("\n\n")
+                + ServerErrorText(e);
+            if (onRefused == OnRefusedTable::Stop)
+                throw MessageError(text + QStringLiteral("\n\n") + ImportRefusedText());
+            Warn(report, text);
+            refused = true;
+        }
+    }
+    Phase(report, QStringLiteral("Fase 2 de 3: Borrando Datos Contables"));
+    DeleteAccountingRows(connection, company, report, audit);
+    return !refused;
 }
 
 // The open company's settings read again after its rows changed.
@@ -382,6 +455,108 @@ void ReloadOpenCompany(TfwConnection &connection, int company)
 QString CompanyFile(const QString &folder)
 {
     return ExportFileOf(folder, QStringLiteral("Empresa"));
+}
+
+// The company's row into its export file, without the certificate password:
+// it is a secret of this installation, and the export leaves it.
+void ExportCompanyRow(TfwConnection &connection, int company, const QString &folder)
+{
+    ExportTableRows(connection, QStringLiteral("SELECT * FROM EMPRESA WHERE Id = ") + QString::number(company),
+        CompanyFile(folder), [](dataset::DataSet &rows) {
+            dataset::Field *parameters = rows.FieldByName(QStringLiteral("Parametros"));
+            for (rows.First(); parameters && !rows.Eof(); rows.Next()) {
+                const QString text = parameters->AsString();
+                const QString kept = WithoutCertificatePassword(text);
+                if (kept == text)
+                    continue;
+                rows.Edit();
+                parameters->setAsString(kept);
+                rows.Post();
+            }
+        });
+}
+
+// An import folder read whole before anything is replaced: the company file
+// and the file of every table the database holds, each parsed through. A
+// file that cannot be read, or a company file without its row, refuses the
+// import (MessageError, nothing changed); a table without a file is warned,
+// as it was always, and left out of the load. Returns the tables to load.
+QStringList CheckImportFolder(
+    TfwConnection &connection, const QString &folder, const QStringList &tables, const TCompanyRunReport &report)
+{
+    Phase(report, QStringLiteral("Comprobando Ficheros"));
+    Bar(report, int(tables.size()) + 1);
+    QStringList refusals;
+    // The file's rows, -1 when it cannot be read (and is refused).
+    auto rowsIn = [&](const QString &file) {
+        try {
+            dataset::ClientDataSet rows;
+            rows.LoadFromFile(file);
+            return int(rows.RecordCount());
+        } catch (const std::exception &e) {
+            refusals << QFileInfo(file).fileName() + QStringLiteral(": ") + ServerErrorText(e);
+            return -1;
+        }
+    };
+    const QString companyFile = CompanyFile(folder);
+    Task(report, QFileInfo(companyFile).fileName());
+    if (!QFileInfo(companyFile).isFile())
+        refusals << QStringLiteral("No existe el fichero ") + QDir::toNativeSeparators(companyFile);
+    else if (rowsIn(companyFile) == 0)
+        refusals << QFileInfo(companyFile).fileName() + QStringLiteral(": no tiene los datos de la empresa.");
+    Step(report);
+    QStringList present;
+    for (const QString &table : tables) {
+        Step(report);
+        if (!TableExists(connection, table))
+            continue;
+        const QString file = ExportFileOf(folder, table);
+        Task(report, table);
+        if (!QFileInfo(file).isFile()) {
+            Warn(report,
+                QStringLiteral("Problema al Importar la Tabla ") + table + QStringLiteral(": No existe el fichero ")
+                    + QDir::toNativeSeparators(file));
+            continue;
+        }
+        rowsIn(file);
+        present << table;
+    }
+    if (!refusals.isEmpty())
+        throw MessageError(QStringLiteral("No se pueden leer estos ficheros de la carpeta %1:\n").arg(folder)
+            + refusals.join(u'\n') + QStringLiteral("\n\n") + ImportRefusedText());
+    return present;
+}
+
+// A table that fails while the checked folder is loaded stops the import,
+// whose transaction then undoes everything.
+[[noreturn]] void RefuseImport(const QString &table, const std::exception &error)
+{
+    throw MessageError(QStringLiteral("Problema al Importar la Tabla ") + table + QStringLiteral(": ")
+        + ServerErrorText(error) + QStringLiteral("\n\n") + ImportRefusedText());
+}
+
+// Each table's rows, told as the one commit of the import that held them.
+void ReportCommitted(const TCompanyRunReport &report, const QList<std::pair<QString, int>> &loaded)
+{
+    if (!report.committed)
+        return;
+    for (const auto &[table, rows] : loaded) {
+        if (rows > 0)
+            report.committed(table, rows);
+    }
+}
+
+int LoadRows(TfwConnection &connection, const QString &table, dataset::DataSet &rows, int company,
+    const TLoadOptions &options, const TCompanyRunReport &report, TableAudit &audit);
+
+int LoadFile(TfwConnection &connection, const QString &table, const QString &file, int company,
+    const TLoadOptions &options, const TCompanyRunReport &report, TableAudit &audit)
+{
+    if (!QFileInfo(file).isFile())
+        throw MessageError(QStringLiteral("No existe el fichero ") + QDir::toNativeSeparators(file));
+    dataset::ClientDataSet rows;
+    rows.LoadFromFile(file);
+    return LoadRows(connection, table, rows, company, options, report, audit);
 }
 
 } // namespace
@@ -497,7 +672,8 @@ bool ReadExportedCompanyName(const QString &folder, QString &name)
     return true;
 }
 
-void ExportTableRows(TfwConnection &connection, const QString &select, const QString &file)
+void ExportTableRows(TfwConnection &connection, const QString &select, const QString &file,
+    const std::function<void(dataset::DataSet &rows)> &adjust)
 {
     TfwQuery q;
     q.SetDBConnection(&connection);
@@ -506,11 +682,15 @@ void ExportTableRows(TfwConnection &connection, const QString &select, const QSt
     q.Open();
     dataset::ClientDataSet rows;
     rows.LoadFromDataSet(&q);
+    if (adjust)
+        adjust(rows);
     rows.SaveToFile(file);
 }
 
-int LoadTableRows(TfwConnection &connection, const QString &table, dataset::DataSet &rows, int company,
-    const TLoadOptions &options, const TCompanyRunReport &report)
+namespace {
+
+int LoadRows(TfwConnection &connection, const QString &table, dataset::DataSet &rows, int company,
+    const TLoadOptions &options, const TCompanyRunReport &report, TableAudit &audit)
 {
     // The target's columns come from the database, never from the file.
     TfwQuery target;
@@ -544,16 +724,15 @@ int LoadTableRows(TfwConnection &connection, const QString &table, dataset::Data
     command.SetDBConnection(&connection);
     command.SetCommandTimeout(0);
     command.SetCommandText(insert);
-    auto group = std::make_unique<TfwTransaction>(connection);
+    TfwTransaction transaction(connection);
     if (options.emptyFirst) {
-        AuditEmptying(company, table);
+        audit.Emptying(company, table);
         Execute(connection,
             QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + options.companyColumn
                 + QStringLiteral(" = ") + QString::number(company));
     }
     const QList<dataset::Field *> &sourceFields = rows.Fields();
     int loaded = 0;
-    int inGroup = 0;
     sql::SqlParams params(size_t(sources.size()) + 1);
     for (int i = 0; i < sources.size(); ++i)
         params[size_t(i)].first = QStringLiteral("P%1").arg(i);
@@ -565,33 +744,34 @@ int LoadTableRows(TfwConnection &connection, const QString &table, dataset::Data
             params[size_t(i)].second = sourceFields.at(sources.at(i))->Value();
         command.Execute(params);
         ++loaded;
-        if (options.rowsPerCommit > 0 && ++inGroup == options.rowsPerCommit) {
-            group->Commit();
-            if (report.committed)
-                report.committed(table, inGroup);
-            group = std::make_unique<TfwTransaction>(connection);
-            inGroup = 0;
-        } else if (options.rowsPerCommit <= 0) {
-            ++inGroup;
-        }
     }
-    group->Commit();
-    if (report.committed && inGroup > 0)
-        report.committed(table, inGroup);
     // The rows came with their identity values: new rows go on after them.
     if (loaded > 0)
         sql::advanceIdentitySequences(connection.Database(), table);
+    transaction.Commit();
+    return loaded;
+}
+
+} // namespace
+
+int LoadTableRows(TfwConnection &connection, const QString &table, dataset::DataSet &rows, int company,
+    const TLoadOptions &options, const TCompanyRunReport &report)
+{
+    TableAudit audit;
+    const int loaded = LoadRows(connection, table, rows, company, options, report, audit);
+    if (report.committed && loaded > 0)
+        report.committed(table, loaded);
     return loaded;
 }
 
 int LoadTableFile(TfwConnection &connection, const QString &table, const QString &file, int company,
     const TLoadOptions &options, const TCompanyRunReport &report)
 {
-    if (!QFileInfo(file).isFile())
-        throw MessageError(QStringLiteral("No existe el fichero ") + QDir::toNativeSeparators(file));
-    dataset::ClientDataSet rows;
-    rows.LoadFromFile(file);
-    return LoadTableRows(connection, table, rows, company, options, report);
+    TableAudit audit;
+    const int loaded = LoadFile(connection, table, file, company, options, report, audit);
+    if (report.committed && loaded > 0)
+        report.committed(table, loaded);
+    return loaded;
 }
 
 QString CompanyNotDeletedText()
@@ -610,26 +790,8 @@ bool TEmpresaBorrar::DeleteCompany(int company, const TCompanyRunReport &report)
 {
     RequireCompany(*m_connection, company);
     CompanyRunScope scope(report);
-    Bar(report, int(DocumentTablesOfDeletedCompany().size()));
-    Phase(report, QStringLiteral("Fase 1 de 3: Borrando Documentos Gestón"));
-    bool refused = false;
-    for (const QString &table : DocumentTablesOfDeletedCompany()) {
-        Step(report);
-        if (!TableExists(*m_connection, table))
-            continue;
-        Task(report, table);
-        try {
-            AuditEmptying(company, table);
-            DeleteCompanyRows(*m_connection, table, company);
-        } catch (const std::exception &e) {
-            Warn(report,
-                QStringLiteral("ERROR Borrando datos en Tabla: ") + table + QStringLiteral("\n\n")
-                    + ServerErrorText(e));
-            refused = true;
-        }
-    }
-    Phase(report, QStringLiteral("Fase 2 de 3: Borrando Datos Contables"));
-    DeleteAccountingRows(*m_connection, company, report);
+    TableAudit audit;
+    const bool refused = !DeleteCompanyTables(*m_connection, company, report, audit, OnRefusedTable::WarnAndGoOn);
     Bar(report, 0);
     Task(report, QStringLiteral("Espere..."));
     Phase(report, QStringLiteral("Fase 3 de 3: Borrando Empresa"));
@@ -651,7 +813,8 @@ TLDGEmpresas::~TLDGEmpresas() = default;
 
 void TLDGEmpresas::DeleteAccountingData(int company, const TCompanyRunReport &report)
 {
-    DeleteAccountingRows(*m_connection, company, report);
+    TableAudit audit;
+    DeleteAccountingRows(*m_connection, company, report, audit);
 }
 
 void TLDGEmpresas::CopyCompany(int source, int target, const QString &targetName, const TCompanyRunReport &report)
@@ -675,9 +838,10 @@ void TLDGEmpresas::CopyCompany(int source, int target, const QString &targetName
     }
     ReloadOpenCompany(*m_connection, target);
     Phase(report, QStringLiteral("Fase 1 de 2 - Borrando datos empresa Destino"));
+    TableAudit audit;
     {
         TfwTransaction transaction(*m_connection);
-        DeleteAccountingRows(*m_connection, target, report);
+        DeleteAccountingRows(*m_connection, target, report, audit);
         transaction.Commit();
     }
     Phase(report, QStringLiteral("Fase 2 de 2 - Copiando Tablas de Empresa Origen a Destino"));
@@ -693,7 +857,7 @@ void TLDGEmpresas::CopyCompany(int source, int target, const QString &targetName
         rows.SetSQLText(
             QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE EMPRESA = ") + QString::number(source));
         rows.Open();
-        AuditImport(target, table);
+        audit.Import(target, table);
         LoadTableRows(*m_connection, table, rows, target, {}, report);
     }
     ReloadOpenCompany(*m_connection, target);
@@ -704,8 +868,7 @@ void TLDGEmpresas::ExportCompany(int company, const QString &folder, const TComp
     CompanyRunScope scope(report);
     Phase(report, QStringLiteral("Exportando Datos"));
     Bar(report, int(AccountingTablesCopied().size()));
-    ExportTableRows(*m_connection, QStringLiteral("SELECT * FROM EMPRESA WHERE Id = ") + QString::number(company),
-        CompanyFile(folder));
+    ExportCompanyRow(*m_connection, company, folder);
     for (const QString &table : AccountingTablesCopied()) {
         Step(report);
         if (!TableExists(*m_connection, table))
@@ -719,48 +882,47 @@ void TLDGEmpresas::ExportCompany(int company, const QString &folder, const TComp
 
 void TLDGEmpresas::ImportCompany(int target, const QString &folder, const TCompanyRunReport &report)
 {
-    CompanyRunScope scope(report);
-    Phase(report, QStringLiteral("Fase 1 de 2 - Borrando Datos Actuales"));
-    {
-        TfwTransaction transaction(*m_connection);
-        DeleteAccountingRows(*m_connection, target, report);
-        transaction.Commit();
-    }
     RequireCompany(*m_connection, target);
-    {
-        dataset::ClientDataSet company;
-        company.LoadFromFile(CompanyFile(folder));
-        company.First();
-        dataset::Field *nif = company.FieldByName(QStringLiteral("NIF"));
-        dataset::Field *parameters = company.FieldByName(QStringLiteral("Parametros"));
-        Execute(*m_connection, QStringLiteral("UPDATE Empresa SET NIF = :NIF, Parametros = :PARAMETROS WHERE ID = :ID"),
-            {{QStringLiteral("NIF"), nif && !company.Eof() ? nif->Value() : QVariant()},
-                {QStringLiteral("PARAMETROS"), parameters && !company.Eof() ? parameters->Value() : QVariant()},
-                {QStringLiteral("ID"), target}});
-    }
+    CompanyRunScope scope(report);
+    // Every file read before the company's rows go; then one transaction.
+    const QStringList tables = CheckImportFolder(*m_connection, folder, AccountingTablesCopied(), report);
+    dataset::ClientDataSet company;
+    company.LoadFromFile(CompanyFile(folder));
+    company.First();
+    TableAudit audit(TableAudit::When::AfterCommit);
+    QList<std::pair<QString, int>> loaded;
+    TfwTransaction transaction(*m_connection);
+    Phase(report, QStringLiteral("Fase 1 de 2 - Borrando Datos Actuales"));
+    DeleteAccountingRows(*m_connection, target, report, audit);
+    dataset::Field *nif = company.FieldByName(QStringLiteral("NIF"));
+    dataset::Field *parameters = company.FieldByName(QStringLiteral("Parametros"));
+    Execute(*m_connection, QStringLiteral("UPDATE Empresa SET NIF = :NIF, Parametros = :PARAMETROS WHERE ID = :ID"),
+        {{QStringLiteral("NIF"), nif ? nif->Value() : QVariant()},
+            {QStringLiteral("PARAMETROS"), parameters ? parameters->Value() : QVariant()},
+            {QStringLiteral("ID"), target}});
     Phase(report, QStringLiteral("Fase 2 de 2 - Importando Datos"));
     Bar(report, int(AccountingTablesCopied().size()));
     for (const QString &table : AccountingTablesCopied()) {
         Step(report);
-        if (!TableExists(*m_connection, table))
+        if (!tables.contains(table))
             continue;
         Task(report, table);
         try {
-            AuditImport(target, table);
-            LoadTableFile(*m_connection, table, ExportFileOf(folder, table), target, {}, report);
+            audit.Import(target, table);
+            loaded.append(
+                {table, LoadFile(*m_connection, table, ExportFileOf(folder, table), target, {}, report, audit)});
+            if (table.compare(QLatin1String("LDGFacturasCab"), Qt::CaseInsensitive) == 0)
+                Execute(*m_connection,
+                    QStringLiteral(
+                        "UPDATE LDGFacturasCab SET FechaEmision = Fecha WHERE FechaEmision IS NULL and Empresa = ")
+                        + QString::number(target));
         } catch (const std::exception &e) {
-            Warn(report,
-                QStringLiteral("Problema al Importar la Tabla ") + table + QStringLiteral(": ") + ServerErrorText(e));
-        }
-        if (table.compare(QLatin1String("LDGFacturasCab"), Qt::CaseInsensitive) == 0) {
-            TfwTransaction transaction(*m_connection);
-            Execute(*m_connection,
-                QStringLiteral(
-                    "UPDATE LDGFacturasCab SET FechaEmision = Fecha WHERE FechaEmision IS NULL and Empresa = ")
-                    + QString::number(target));
-            transaction.Commit();
+            RefuseImport(table, e);
         }
     }
+    transaction.Commit();
+    audit.WriteHeld();
+    ReportCommitted(report, loaded);
     ReloadOpenCompany(*m_connection, target);
 }
 
@@ -781,8 +943,7 @@ void TTALVOEmpresas::ExportCompany(int company, const QString &folder, const TCo
     CompanyRunScope scope(report);
     Phase(report, QStringLiteral("Exportando Datos"));
     Bar(report, int(WholeCompanyTables().size()));
-    ExportTableRows(*m_connection, QStringLiteral("SELECT * FROM EMPRESA WHERE Id = ") + QString::number(company),
-        CompanyFile(folder));
+    ExportCompanyRow(*m_connection, company, folder);
     for (const QString &table : WholeCompanyTables()) {
         if (TableExists(*m_connection, table)) {
             Task(report, table);
@@ -804,35 +965,48 @@ void TTALVOEmpresas::ExportCompany(int company, const QString &folder, const TCo
 void TTALVOEmpresas::ImportCompany(int target, const QString &folder, const TCompanyRunReport &report)
 {
     // Nothing is deleted unless the folder holds a company to load.
-    QString name;
-    if (!ReadExportedCompanyName(folder, name))
+    if (!QFileInfo(CompanyFile(folder)).isFile())
         throw EStop(NoCompanyToImportText(folder));
-    if (CompanyExists(*m_connection, target)) {
-        TEmpresaBorrar deletion;
-        if (!deletion.DeleteCompany(target, report))
-            throw MessageError(CompanyNotDeletedText());
-    }
     CompanyRunScope scope(report);
-    LoadTableFile(*m_connection, QStringLiteral("Empresa"), CompanyFile(folder), target,
-        {.rowsPerCommit = 0, .emptyFirst = false, .companyColumn = QStringLiteral("ID")}, report);
+    // Every file read before the company's rows go; then the deletion and
+    // the load in one transaction, which a failing table undoes whole.
+    const QStringList tables = CheckImportFolder(*m_connection, folder, WholeCompanyTables(), report);
+    TableAudit audit(TableAudit::When::AfterCommit);
+    QList<std::pair<QString, int>> loaded;
+    TfwTransaction transaction(*m_connection);
+    if (CompanyExists(*m_connection, target)) {
+        DeleteCompanyTables(*m_connection, target, report, audit, OnRefusedTable::Stop);
+        Bar(report, 0);
+        Task(report, QStringLiteral("Espere..."));
+        Phase(report, QStringLiteral("Fase 3 de 3: Borrando Empresa"));
+        Execute(*m_connection, QStringLiteral("DELETE FROM Empresa WHERE ID = ") + QString::number(target));
+    }
+    try {
+        LoadFile(*m_connection, QStringLiteral("Empresa"), CompanyFile(folder), target,
+            {.emptyFirst = false, .companyColumn = QStringLiteral("ID")}, report, audit);
+    } catch (const std::exception &e) {
+        RefuseImport(QStringLiteral("Empresa"), e);
+    }
     Phase(report, QStringLiteral("Importando Datos"));
     Bar(report, int(WholeCompanyTables().size()));
     for (const QString &table : WholeCompanyTables()) {
-        if (TableExists(*m_connection, table)) {
+        if (tables.contains(table)) {
             Task(report, table);
             try {
-                AuditImport(target, table);
+                audit.Import(target, table);
                 // Emptied first, so the import replaces what the company held.
-                LoadTableFile(*m_connection, table, ExportFileOf(folder, table), target,
-                    {.rowsPerCommit = kRowsPerCommit, .emptyFirst = true}, report);
+                loaded.append({table,
+                    LoadFile(*m_connection, table, ExportFileOf(folder, table), target, {.emptyFirst = true}, report,
+                        audit)});
             } catch (const std::exception &e) {
-                Warn(report,
-                    QStringLiteral("Problema al Importar la Tabla ") + table + QStringLiteral(": ")
-                        + ServerErrorText(e));
+                RefuseImport(table, e);
             }
         }
         Step(report);
     }
+    transaction.Commit();
+    audit.WriteHeld();
+    ReportCommitted(report, loaded);
     ReloadOpenCompany(*m_connection, target);
 }
 

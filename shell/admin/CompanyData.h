@@ -36,9 +36,9 @@ bool TableExists(TfwConnection &connection, const QString &table);
 // What a long run tells its window; every member may be left out.
 struct TCompanyRunReport {
     TfwScriptProgress *progress = nullptr;
-    // A table that failed and was skipped.
+    // A table that failed and was skipped, or has no file in an import folder.
     std::function<void(const QString &text)> warn = {};
-    // Each commit of loaded rows: the table and the rows of that commit.
+    // The rows of each table a load committed: told once the commit is done.
     std::function<void(const QString &table, int rows)> committed = {};
     // Called before each loaded row is written (tests make one fail).
     std::function<void(const QString &table, int row)> beforeRow = {};
@@ -89,6 +89,11 @@ public:
     // Empties the accounting tables for the company (no transaction of its own).
     void DeleteAccountingData(int company, const TCompanyRunReport &report = {});
     void ExportCompany(int company, const QString &folder, const TCompanyRunReport &report = {});
+    // Reads and checks every file of the folder first, then replaces the
+    // company's accounting data in one transaction: a file that cannot be
+    // read, a missing company file or a table that fails to load refuses it
+    // (MessageError) and changes nothing. A table without a file is warned
+    // and left empty.
     void ImportCompany(int target, const QString &folder, const TCompanyRunReport &report = {});
     TfwConnection &Connection() { return *m_connection; }
 
@@ -102,11 +107,12 @@ class TTALVOEmpresas final {
 public:
     TTALVOEmpresas();
     ~TTALVOEmpresas();
-    // Rows loaded per commit (the file's rows go in groups of this many).
-    static constexpr int kRowsPerCommit = 2001;
     void ExportCompany(int company, const QString &folder, const TCompanyRunReport &report = {});
     // Refused (EStop) before anything is deleted when the folder holds no
-    // company file.
+    // company file. Reads and checks every file first, then deletes the
+    // company and loads the folder in one transaction: a file that cannot be
+    // read or a table that fails to load refuses the import (MessageError)
+    // and changes nothing. A table without a file is warned and not loaded.
     void ImportCompany(int target, const QString &folder, const TCompanyRunReport &report = {});
     TfwConnection &Connection() { return *m_connection; }
 
@@ -115,20 +121,21 @@ private:
 };
 QString NoCompanyToImportText(const QString &folder);
 
-// One table's rows of the company into its export file.
-void ExportTableRows(TfwConnection &connection, const QString &select, const QString &file);
+// One table's rows of the company into its export file; `adjust`, when
+// given, changes the rows read before they are written.
+void ExportTableRows(TfwConnection &connection, const QString &select, const QString &file,
+    const std::function<void(dataset::DataSet &rows)> &adjust = {});
 
 struct TLoadOptions {
-    // Rows per commit; 0: one transaction for the whole table.
-    int rowsPerCommit = 0;
     // The table's rows of the company are deleted in the first transaction.
     bool emptyFirst = true;
     // The column that names the company (`ID` for the `Empresa` table).
     QString companyColumn = QStringLiteral("Empresa");
 };
 // Loads `rows` into `table` for `company`: the columns the table and the rows
-// share by name. Returns the rows loaded. A failure rolls the open group back
-// and goes on to the caller; groups committed before it stay.
+// share by name, in one transaction (a savepoint inside the caller's). Returns
+// the rows loaded. A failure rolls the table's load back and goes on to the
+// caller.
 int LoadTableRows(TfwConnection &connection, const QString &table, dataset::DataSet &rows, int company,
     const TLoadOptions &options, const TCompanyRunReport &report = {});
 // The same from an export file.

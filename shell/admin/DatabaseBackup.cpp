@@ -2,7 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
+
+#include <utility>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwRegist.h"
@@ -10,6 +16,7 @@
 #include "platform/core/MessageError.h"
 #include "platform/sql/DbBackup.h"
 #include "platform/sql/DbScript.h"
+#include "shell/core/CompanyOpening.h"
 #include "shell/core/fwBDScript.h"
 
 namespace talvo {
@@ -108,11 +115,63 @@ QString RestoreFinishedText()
     return QStringLiteral("Restauración Finalizada. Se va a cerrar la Aplicación. ");
 }
 
+QString RestoredDatabaseRefusal(QSqlDatabase &restored)
+{
+    const QString untouched = QStringLiteral(" La base de datos actual no se ha modificado.");
+    QSqlQuery q(restored);
+    if (!q.exec(QStringLiteral("SELECT to_regclass('_properties') IS NOT NULL")) || !q.next())
+        return q.lastError().databaseText();
+    if (!q.value(0).toBool())
+        return QStringLiteral("La copia no es de una base de datos de TALVO sql: no tiene la tabla _Properties.")
+            + untouched;
+    if (!q.exec(QStringLiteral("SELECT Version, Rev FROM _Properties WHERE Version IS NOT NULL LIMIT 1")))
+        return q.lastError().databaseText();
+    if (!q.next())
+        return QStringLiteral("La copia no tiene versión de base de datos en _Properties: no es una base de datos "
+                              "completa de TALVO sql.")
+            + untouched;
+    const DBVersion version {q.value(0).toInt(), q.value(1).toInt()};
+    if (std::pair(version.version, version.revision) > std::pair(ProgramDBVersion, ProgramDBRevision))
+        return QStringLiteral("La copia es de la versión %1.%2 de la base de datos, posterior a la de este programa "
+                              "(%3.%4).")
+                   .arg(version.version)
+                   .arg(version.revision)
+                   .arg(ProgramDBVersion)
+                   .arg(ProgramDBRevision)
+            + untouched;
+    TfwBDScript script;
+    QStringList needed;
+    // Version and revision read as one number, as the revision blocks are.
+    if (!script.ReadTablesOfVersion(
+            QStringLiteral("%1.%2").arg(version.version).arg(version.revision).toDouble(), needed))
+        return QStringLiteral("No se puede leer el script de la base de datos %1 para comprobar la copia.")
+                   .arg(script.ScriptFile())
+            + untouched;
+    if (!q.exec(QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = "
+                               "c.relnamespace WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')")))
+        return q.lastError().databaseText();
+    QSet<QString> present;
+    while (q.next())
+        present.insert(q.value(0).toString());
+    QStringList missing;
+    for (const QString &table : std::as_const(needed)) {
+        if (!present.contains(table))
+            missing << table;
+    }
+    if (missing.isEmpty())
+        return QString();
+    constexpr qsizetype shown = 10;
+    QString list = QStringList(missing.mid(0, shown)).join(QStringLiteral(", "));
+    if (missing.size() > shown)
+        list += QStringLiteral(" y %1 más").arg(missing.size() - shown);
+    return QStringLiteral("A la copia le faltan tablas que el programa necesita: %1.").arg(list) + untouched;
+}
+
 void RestoreDatabase(const TfwSessionValues &settings, const QString &file, TfwScriptProgress *progress)
 {
     BackupProgressScope scope(progress, QStringLiteral("Restaurando Copia de Seguridad"));
     try {
-        sql::restoreDatabase(BackupServerAddress(settings), settings.DBName, file);
+        sql::restoreDatabase(BackupServerAddress(settings), settings.DBName, file, RestoredDatabaseRefusal);
     } catch (const std::exception &e) {
         throw MessageError(QStringLiteral("Error Restaurando Copia Seguridad: ") + file + QStringLiteral(". ")
             + QString::fromUtf8(e.what()));

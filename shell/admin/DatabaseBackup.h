@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSqlDatabase;
+
 // The backup ("Copia de Seguridad") and restore of the program's database:
 // what the two windows and the restore command run, without a screen. The
 // archive is a file on this workstation written by pg_dump and read by
@@ -34,7 +36,13 @@ QString MissingRestoreFileText(const QString &file);
 QString RestoreQuestionText();
 QString RestoreFinishedText();
 
-// Restores the settings' database from `file`. The caller has released its
+// Why a restored database is not the program's, empty when it is: a version
+// in _Properties no newer than this program's and every table the script
+// makes for that version. Read on the connection of the role that restored it.
+QString RestoredDatabaseRefusal(QSqlDatabase &restored);
+
+// Restores the settings' database from `file`, refused as
+// RestoredDatabaseRefusal says before it replaces the old one. The caller has released its
 // own connections; any other session makes it fail. The database is left as
 // it was on every failure. Throws MessageError "Error Restaurando Copia
 // Seguridad: " + file + ". " + the message.

@@ -10,6 +10,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/store/fwModulesXMLCodec.h"
+#include "framework/util/fwUtilsFiles.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/admin/dmHelp.h"
 
@@ -86,12 +87,23 @@ void writeGroup(QString &out, const THelpGroup &group, TfwDataComponent &parents
 
 // The file's text without its declaration: the reader takes the decoded
 // text as it is, whatever encoding the declaration names.
-QString readHelpFile(const QString &fileName)
+QString readHelpFile(const QString &fileName, qint64 maxBytes)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         throw EStop(QStringLiteral("No se puede leer el archivo \"%1\": %2").arg(fileName, f.errorString()));
-    QString text = decodeModulesXml(f.readAll());
+    // One byte past the limit tells a file that is too large, whatever its
+    // size said when it was opened.
+    const auto tooLarge = [&] {
+        return EStop(QStringLiteral("El archivo de ayuda \"%1\" ocupa más de %2; no se importa un archivo tan grande.")
+                         .arg(fileName, FileSizeText(maxBytes)));
+    };
+    if (f.size() > maxBytes)
+        throw tooLarge();
+    const QByteArray bytes = f.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        throw tooLarge();
+    QString text = decodeModulesXml(bytes);
     static const QRegularExpression declaration(QStringLiteral("^\\s*<\\?xml[^>]*\\?>"));
     text.remove(declaration);
     return text;
@@ -190,10 +202,10 @@ void TfwHelpXML::Export(const QString &fileName, TfwConnection *connection)
         throw EStop(QStringLiteral("No se puede escribir el archivo \"%1\": %2").arg(fileName, f.errorString()));
 }
 
-void TfwHelpXML::Import(const QString &fileName, TfwConnection *connection)
+void TfwHelpXML::Import(const QString &fileName, TfwConnection *connection, qint64 maxBytes)
 {
     const QString file = fileName.isEmpty() ? DefaultFileName() : fileName;
-    const QString text = readHelpFile(file);
+    const QString text = readHelpFile(file, maxBytes);
     {
         auto modules = helpComponent<TdcHelpModulo>(connection);
         auto themes = helpComponent<TdcHelpModuloTemas>(connection);

@@ -23,12 +23,15 @@ public:
     // sections, its carriage returns kept as references. A failure to write
     // raises EStop with the file's reason.
     void Export(const QString &fileName, TfwConnection *connection);
+    // The largest file Import reads: the texts of every window and table
+    // of an installation take a few megabytes.
+    static constexpr qint64 MaxImportBytes = qint64(32) << 20;
     // Stores the texts of the file (an empty name reads the default file):
     // rows of the file's keys are added or their texts replaced, no row is
     // deleted. A text outside its element is left out. A file that cannot be
-    // read, or is no well-formed XML, raises EStop; what was stored before
-    // stays.
-    void Import(const QString &fileName, TfwConnection *connection);
+    // read, is larger than `maxBytes` (refused before it is read) or is no
+    // well-formed XML raises EStop; what was stored before stays.
+    void Import(const QString &fileName, TfwConnection *connection, qint64 maxBytes = MaxImportBytes);
 };
 
 } // namespace talvo

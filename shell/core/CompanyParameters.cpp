@@ -10,11 +10,13 @@
 
 #include "framework/data/dmEmpresa.h"
 #include "framework/data/fwSession.h"
+#include "framework/util/SecretBox.h"
 #include "framework/util/fwException.h"
 #include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwReportConstants.h"
 #include "framework/util/fwUiThread.h"
 #include "shell/core/CompanyParameterDeclarations.h"
+#include "shell/core/SharedSecretKey.h"
 #include "shell/core/PasswordScrambler.h"
 
 namespace talvo {
@@ -22,8 +24,11 @@ namespace talvo {
 namespace {
 
 const char *const CertificateKeySetting = "Security/CertificatePasswordKey";
-// The key every installation scrambles certificate passwords with unless it sets its own.
+// The key every installation scrambled certificate passwords with unless it set its own.
 constexpr int DefaultCertificateKey = 31089;
+const QString kCertificatePassword = QStringLiteral("CertificadoContrasenya");
+// What the installation key's messages name.
+const QString kCertificateSecrets = QStringLiteral("las contraseñas de los certificados de las empresas");
 
 TkvRegistroEmpresa &activeCompanyRecord()
 {
@@ -194,6 +199,59 @@ quint16 CertificatePasswordKey(const QSettings *settings)
     return quint16(key & 0xFFFF);
 }
 
+TStoredCertificatePassword SealCertificatePassword(const QString &password, QSettings *settings)
+{
+    if (password.isEmpty())
+        return {};
+    const TSealingKey sealing = SharedSecretKeyToSeal(settings, kCertificateSecrets);
+    QByteArray plain = password.toUtf8();
+    TStoredCertificatePassword result;
+    try {
+        result.stored = SealSecret(plain, sealing.key, kCertificatePassword.toUtf8());
+    } catch (...) {
+        plain.fill('\0');
+        throw;
+    }
+    plain.fill('\0');
+    if (!sealing.madeIn.isEmpty())
+        result.notice = SharedSecretKeyMadeNotice(sealing.madeIn, kCertificateSecrets);
+    return result;
+}
+
+QString OpenCertificatePassword(const QString &stored, QSettings *settings)
+{
+    if (stored.isEmpty())
+        return QString();
+    if (IsSealedSecret(stored)) {
+        for (const QByteArray &key : SharedSecretKeys(settings)) {
+            std::optional<QByteArray> plain = OpenSecret(stored, key, kCertificatePassword.toUtf8());
+            if (!plain)
+                continue;
+            const QString password = QString::fromUtf8(*plain);
+            plain->fill('\0');
+            return password;
+        }
+        return QString();
+    }
+    try {
+        return UnscrambleText(stored, CertificatePasswordKey(settings));
+    } catch (const std::runtime_error &) {
+        // A damaged value gives no password: the signer then reports the
+        // certificate as unreadable, and nothing of the value is shown.
+        return QString();
+    }
+}
+
+QString WithoutCertificatePassword(const QString &parametersText)
+{
+    TCompanyParameterList list(parametersText);
+    if (!list.Contains(kCertificatePassword))
+        return parametersText;
+    while (list.Contains(kCertificatePassword))
+        list.SetValue(kCertificatePassword, QString());
+    return list.Text();
+}
+
 // ---- one parameter of any company
 
 QString GetCompanyParameter(TfwConnection *connection, int company, const QString &name)
@@ -315,16 +373,7 @@ QString TkvParametrosEmpresa::GetCertificadoDigital() const
 
 QString TkvParametrosEmpresa::GetCertificadoContrasenya() const
 {
-    const QString scrambled = trimmedValue(QStringLiteral("CertificadoContrasenya"));
-    if (scrambled.isEmpty())
-        return QString();
-    try {
-        return UnscrambleText(scrambled, CertificatePasswordKey());
-    } catch (const std::runtime_error &) {
-        // A damaged value gives no password: the signer then reports the
-        // certificate as unreadable, and nothing of the value is shown.
-        return QString();
-    }
+    return OpenCertificatePassword(trimmedValue(kCertificatePassword));
 }
 
 void TkvParametrosEmpresa::SetPersonaContacto(const QString &text)

@@ -193,9 +193,28 @@ bool MecaluxIntegrationOn();
 // installation's writable data folder (the program's folder may be read-only).
 QString DefaultLinksFolder(int company);
 
-// The key that scrambles the certificate password: the installation setting
-// "Security/CertificatePasswordKey" (of `settings` or the program's own).
+// The key older programs scrambled the certificate password with: the
+// installation setting "Security/CertificatePasswordKey" (of `settings` or
+// the program's own).
 quint16 CertificatePasswordKey(const QSettings *settings = nullptr);
+
+// The certificate password is a secret every workstation reads back. A
+// password typed now is stored sealed with the installation's key
+// (SharedSecretKey.h), bound to the parameter's name; a first one without
+// any key makes it, and `notice` then says where it should go. An empty
+// password stores nothing. Raises EfwException when the key cannot be had.
+struct TStoredCertificatePassword {
+    QString stored;
+    QString notice;
+};
+TStoredCertificatePassword SealCertificatePassword(const QString &password, QSettings *settings = nullptr);
+// The password of a stored value, sealed or scrambled as older programs
+// stored it; empty when the value is damaged or sealed with a key this
+// installation does not have.
+QString OpenCertificatePassword(const QString &stored, QSettings *settings = nullptr);
+// A parameters text without the certificate password, for copies that leave
+// the installation (the company exports); a text without one is unchanged.
+QString WithoutCertificatePassword(const QString &parametersText);
 
 // One parameter of any company, read and written on `connection` (null: the
 // session connection). A missing row reads as empty and is not written.
@@ -235,7 +254,7 @@ public:
     QString GetPersonaContacto() const;
     QString GetCertificadoDigital() const;
     // The certificate password in clear, for the signer only; empty when
-    // none is stored or it does not unscramble.
+    // none is stored or it does not open (OpenCertificatePassword).
     QString GetCertificadoContrasenya() const;
 
     void SetPersonaContacto(const QString &text);

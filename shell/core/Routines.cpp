@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/data/fwExceptions.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwException.h"
 #include "framework/util/fwServices.h"
@@ -59,6 +60,25 @@ int SeriesFromLetter(const QString &letter)
     if (c < u'A' || c > u'Z')
         return 0;
     return c.unicode() - u'A' + 1;
+}
+
+bool ChooseSeries(const QString &message, int current, int &chosen)
+{
+    TfwOptionsDialog dialog;
+    dialog.Caption = QStringLiteral("Canviar la Serie");
+    dialog.SetMessage(message);
+    for (int serie = 1; serie <= 26; ++serie) {
+        dialog.Options << SeriesLetter(serie) + (serie == current ? QStringLiteral(" (Serie Actual)") : QString());
+        dialog.OptionsDesc << QString();
+    }
+    dialog.OptionIndex = current >= 1 && current <= 26 ? current - 1 : 0;
+    if (!dialog.Execute())
+        return false;
+    const int serie = dialog.OptionIndex + 1;
+    if (serie == current || serie < 1 || serie > 26)
+        return false;
+    chosen = serie;
+    return true;
 }
 
 QString SeriesName(int series)

@@ -32,6 +32,10 @@ QString SeriesLetter(int series);
 int SeriesFromLetter(const QString &letter);
 // The print format of a series: its own, else that of series "A", else "Estandard".
 QString SeriesName(int series);
+// The "Canviar la Serie" dialog: the series "A".."Z" under `message`, the
+// current one marked " (Serie Actual)" and selected. True with `chosen` a
+// series other than `current`.
+bool ChooseSeries(const QString &message, int current, int &chosen);
 
 // Refuses a date on or before the open company's posting-lock date with
 // "<date>: Periodo Bloqueado"; without a lock date every date passes.

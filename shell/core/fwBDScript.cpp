@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -285,6 +286,42 @@ bool TfwBDScript::readCreationScript(QString &version, QString &revision, QStrin
         }
     }
     return false;
+}
+
+namespace {
+
+// The tables a script's CREATE TABLE statements make (each at the start of a
+// line, as the fragments write them), in lower case.
+QStringList CreatedTables(const QString &sql)
+{
+    static const QRegularExpression created(
+        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(?:public\\.)?\"?([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    QStringList tables;
+    for (QRegularExpressionMatchIterator it = created.globalMatch(sql); it.hasNext();)
+        tables << it.next().captured(1).toLower();
+    return tables;
+}
+
+} // namespace
+
+bool TfwBDScript::ReadTablesOfVersion(double version, QStringList &tables) const
+{
+    QString scriptVersion;
+    QString scriptRevision;
+    QString sql;
+    QList<TfwScriptBlock> blocks;
+    if (!readCreationScript(scriptVersion, scriptRevision, sql) || !ReadRevisionBlocks(blocks))
+        return false;
+    tables = CreatedTables(sql);
+    for (const TfwScriptBlock &block : std::as_const(blocks)) {
+        if (block.number() > version) {
+            for (const QString &table : CreatedTables(block.sql))
+                tables.removeAll(table);
+        }
+    }
+    tables.removeDuplicates();
+    return true;
 }
 
 bool TfwBDScript::ReadScriptVersion(QString &version, QString &revision) const

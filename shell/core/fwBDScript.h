@@ -98,6 +98,11 @@ public:
     // The revision blocks, sorted by key ignoring case; false when the file
     // cannot be read.
     bool ReadRevisionBlocks(QList<TfwScriptBlock> &blocks) const;
+    // The tables, in lower case, a database of `version` (Version and
+    // Revision read as one number) holds: those the creation script makes
+    // but the ones a newer revision block makes; false when the file cannot
+    // be read.
+    bool ReadTablesOfVersion(double version, QStringList &tables) const;
     // Runs the creation script and records the version, the group "Admin"
     // and the user "Admin" in one transaction on an open connection.
     bool RunCreationScript(TfwConnection &connection);

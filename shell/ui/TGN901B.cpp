@@ -27,7 +27,6 @@
 #include "shell/admin/CompanyData.h"
 #include "shell/core/CompanyCreation.h"
 #include "shell/core/CompanyParameterDeclarations.h"
-#include "shell/core/PasswordScrambler.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/dmUsuarios.h"
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
@@ -341,7 +340,7 @@ void TGN901B::LoadSheet()
                 node->SetValue(QString(CompanyParameterAs<QChar>(*declaration, value)));
                 break;
             case K::Password:
-                m_scrambledPassword = value;
+                m_storedPassword = value;
                 node->SetValue(value.isEmpty() ? QString() : gn901bMaskedPassword);
                 break;
             }
@@ -553,7 +552,7 @@ void TGN901B::WriteParameters(TCompanyParameterList &list) const
             text = DateParameterText(value.toDate());
             break;
         case K::Password:
-            text = m_scrambledPassword;
+            text = m_storedPassword;
             break;
         }
         list.SetValue(declaration->key, text);
@@ -640,7 +639,7 @@ void TGN901B::EnterCertificatePassword()
     typed.reset();
     TfwDataSheetNode *node = Node(QStringLiteral("CertificadoContrasenya"));
     node->SetValue(QString());
-    m_scrambledPassword.clear();
+    m_storedPassword.clear();
     const TCompanyWindowSlots &areas = CompanyWindowSlots();
     if (areas.testCertificate) {
         try {
@@ -654,10 +653,21 @@ void TGN901B::EnterCertificatePassword()
         }
         ShowInformation(QStringLiteral("Test de lectura del \"Certificado Digital\" pasado correctamente"));
     }
-    m_scrambledPassword = ScrambleText(password, CertificatePasswordKey());
+    TStoredCertificatePassword sealed;
+    try {
+        sealed = SealCertificatePassword(password);
+    } catch (...) {
+        password.fill(QChar(u' '));
+        password.clear();
+        HandleApplicationException();
+        return;
+    }
     password.fill(QChar(u' '));
     password.clear();
-    node->SetValue(gn901bMaskedPassword);
+    m_storedPassword = sealed.stored;
+    node->SetValue(m_storedPassword.isEmpty() ? QString() : gn901bMaskedPassword);
+    if (!sealed.notice.isEmpty())
+        ShowInformation(sealed.notice);
 }
 
 void TGN901B::ChooseCertificateFile()

@@ -109,7 +109,7 @@ private:
     int m_initialLevels = 5;
     int m_initialLength = 8;
     bool m_initialAnalytics = false;
-    QString m_scrambledPassword; // never shown
+    QString m_storedPassword; // as stored (sealed, or scrambled by an older program); never shown
 };
 
 } // namespace talvo

@@ -7,6 +7,7 @@
 #include "accounting/kvLDGSaldos.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
+#include "platform/sql/SqlLiteral.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/support/LedgerBuildersChecks.h"
@@ -80,17 +81,15 @@ protected:
     void centre(const QString &code, int kind, const QString &formula = QString())
     {
         s_db->exec(QStringLiteral("INSERT INTO LDGCentros (Empresa, Codigo, Tipo, Estatus, Formula) "
-                                  "VALUES (1, '%1', %2, 0, %3)")
-                       .arg(code)
-                       .arg(kind)
-                       .arg(formula.isEmpty() ? QStringLiteral("NULL") : u'\'' + formula + u'\''));
+                                  "VALUES (1, %1, %2, 0, %3)")
+                       .arg(sql::quotedString(code), QString::number(kind),
+                           formula.isEmpty() ? QStringLiteral("NULL") : sql::quotedString(formula)));
     }
     void share(const QString &indirect, const QString &direct, int percent)
     {
         s_db->exec(QStringLiteral("INSERT INTO LDGCentrosIndirectosReparto (Empresa, CentroIndirecto, "
-                                  "CentroDirecto, PorcentajeReparto) VALUES (1, '%1', '%2', %3)")
-                       .arg(indirect, direct)
-                       .arg(percent));
+                                  "CentroDirecto, PorcentajeReparto) VALUES (1, %1, %2, %3)")
+                       .arg(sql::quotedString(indirect), sql::quotedString(direct), QString::number(percent)));
     }
     struct Args {
         int from = 1;
@@ -323,6 +322,37 @@ TEST_F(BalanceCalculatorTest, VariableSharesFollowTheFormulaAccounts)
         EXPECT_EQ(amounts({.centre = c.centre, .allocate = true}, QStringLiteral("62900001")),
             QString::fromLatin1(c.expected))
             << c.name;
+    }
+}
+
+TEST_F(BalanceCalculatorTest, StoredCentreCodesAndFormulasStayLiterals)
+{
+    // A "%N" in a stored text must not take the next value of the statement
+    // being built: a formula "7%3" beside a centre code made of SQL would
+    // have spliced the code into the formula's literal, matching every
+    // account; a fixed centre "F%1" would have lost its code to the company.
+    const struct {
+        const char *name;
+        QString code;
+        QString formula;
+        std::vector<std::pair<const char *, int>> shares;
+        const char *expected;
+    } cases[] = {
+        {"a formula no account begins with", QStringLiteral(" OR 1=1 OR S.Cuenta="), QStringLiteral("7%3"),
+            {{"A", 50}, {"B", 50}}, "-"},
+        {"fixed shares", QStringLiteral("F%1"), QString(), {{"A", 60}, {"B", 40}}, "600.0000/0.0000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (const char *code : {"A", "B"})
+            centre(QString::fromLatin1(code), 0);
+        centre(c.code, 1, c.formula);
+        for (const auto &[direct, percent] : c.shares)
+            share(c.code, QString::fromLatin1(direct), percent);
+        lines({{"70000001", "H", "3000", "A"}, {"70000001", "H", "1000", "B"}, {"62900001", "D", "1000", c.code}});
+        EXPECT_EQ(
+            amounts({.centre = "A", .allocate = true}, QStringLiteral("62900001")), QString::fromLatin1(c.expected));
     }
 }
 

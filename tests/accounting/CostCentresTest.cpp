@@ -128,6 +128,16 @@ TEST_F(CostCentresTest, DirectCentreRefusesAFormula)
     EXPECT_NO_THROW(dc->Post());
 }
 
+// The two enumerations read as texts, left-aligned; the allocation button's
+// text is centred.
+TEST_F(CostCentresTest, KindAndStatusAreLeftAligned)
+{
+    auto *dc = create<TdcLDGCentros>();
+    EXPECT_EQ(dc->Tipo->Alignment(), dataset::Alignment::Left);
+    EXPECT_EQ(dc->Estatus->Alignment(), dataset::Alignment::Left);
+    EXPECT_EQ(dc->CALReparto->Alignment(), dataset::Alignment::Center);
+}
+
 TEST_F(CostCentresTest, AssetInstalmentBoundsAndState)
 {
     const QString minimum = QStringLiteral("El valor mínimo permitido para el campo \"Método Cuota / %\" es 1,00 "

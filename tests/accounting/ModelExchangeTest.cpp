@@ -103,6 +103,53 @@ TEST_F(ModelExchangeTest, OtherFilesAreRefusedBeforeAnyChange)
     EXPECT_EQ(models(), QStringLiteral("5;Vieja;;"));
 }
 
+TEST_F(ModelExchangeTest, AFileWithARepeatedOrBadLineChangesNothing)
+{
+    s_db->exec(QStringLiteral("INSERT INTO LDGModelosAsientoCab (Codigo, Descripcion) VALUES (3, 'Compra'), "
+                              "(6, 'Otra')"));
+    s_db->exec(QStringLiteral("INSERT INTO LDGModelosAsientoLin (Codigo, Linea, Cuenta, Signo, Importe) VALUES "
+                              "(3, 10000, '400', 2, 'FraTotal'), (3, 20000, '600', 1, 'FraTotalBases'), "
+                              "(3, 30000, '472', 1, 'FraTotalCuotas'), (6, 10000, '1', 1, '')"));
+    const QString before = models();
+    const QByteArray head = "[LDG ASIENTOS MODELO]\t1.0\r\n";
+    const QByteArray model3 = "[CAB]\t3\tCompra\t\t\r\n";
+    const QByteArray line = "[LIN]\t10000\tProveedor\t400\t2\tFraTotal\t0\t0\t0\t0\r\n";
+    const struct {
+        const char *name;
+        QByteArray text;
+        QString reason; // empty: the database's refusal, rolled back
+    } cases[] = {
+        {"a repeated line", head + model3 + line + line,
+            QStringLiteral("Línea 4: la línea 10000 del modelo 3 ya está en la línea 3")},
+        {"a repeated model", head + model3 + line + "[CAB]\t6\tOtra\r\n" + model3,
+            QStringLiteral("Línea 5: el modelo 3 ya está en la línea 2")},
+        {"a line before any model", head + line + model3,
+            QStringLiteral("Línea 2: la línea de asiento no sigue a ningún modelo")},
+        {"a model number of letters", head + "[CAB]\ttres\tCompra\r\n",
+            QStringLiteral("Línea 2: el campo Código (\"tres\") no es un número entero válido")},
+        {"a model number beyond its column", head + "[CAB]\t40000\tCompra\r\n",
+            QStringLiteral("Línea 2: el campo Código (\"40000\") no es un número entero válido")},
+        {"a line without its number", head + model3 + "[LIN]\t\tProveedor\t400\t2\r\n",
+            QStringLiteral("Línea 3: el campo Línea (\"\") no es un número entero válido")},
+        {"a sign of letters", head + model3 + "[LIN]\t10000\tProveedor\t400\tD\tFraTotal\r\n",
+            QStringLiteral("Línea 3: el campo Signo (\"D\") no es un número entero válido")},
+        {"a description the table cannot hold, after a replaced model",
+            head + model3 + line + "[CAB]\t6\t" + QByteArray(61, 'x') + "\r\n", QString()},
+    };
+    TkvLDGModelosAsientoIE engine(nullptr, m_conn.get());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("m.txt", c.text);
+        const QString raised = test::RaisedText([&] { engine.Import(path("m.txt")); });
+        if (c.reason.isEmpty())
+            EXPECT_FALSE(raised.isEmpty());
+        else
+            EXPECT_EQ(raised,
+                QStringLiteral("No se ha importado el fichero ") + path("m.txt") + QStringLiteral(". ") + c.reason);
+        EXPECT_EQ(models(), before);
+    }
+}
+
 TEST_F(ModelExchangeTest, TabsInsideTextsDoNotShiftTheColumns)
 {
     s_db->exec(QStringLiteral("INSERT INTO LDGModelosAsientoCab (Codigo, Descripcion, Grupo) VALUES "

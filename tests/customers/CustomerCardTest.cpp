@@ -107,6 +107,10 @@ TEST(CustomerCardRules, MailAndLocationCodes)
     EXPECT_EQ(mail.kind, Kind::FieldError);
     EXPECT_EQ(mail.field, QStringLiteral("EMail2"));
     EXPECT_EQ(mail.text, QStringLiteral("eMail incorrecto"));
+    // An address with more around it could add recipients in the mail program.
+    for (const char *more : {"cliente@example.es',bcc='spy@evil.example',attachment='/ruta/cert.p12',cc='x@example.es",
+             "cliente@example.es, otro@example.es"})
+        EXPECT_EQ(EMailRule(QStringLiteral("EMail1"), QString::fromUtf8(more)).kind, Kind::FieldError) << more;
 
     const struct {
         const char *code;
@@ -531,11 +535,13 @@ TEST_F(CustomerCardTest, RefusedValuesAndTheEnergySurcharge)
         EXPECT_TRUE(QString(e.message()).contains(QStringLiteral("Valor Incorrecto"))) << e.what();
         EXPECT_TRUE(QString(e.message()).contains(QStringLiteral("12"))) << e.what();
     }
-    try {
-        customers->EMail1->setAsString(QStringLiteral("no-es-correo"));
-        ADD_FAILURE() << "no refusal";
-    } catch (const MessageError &e) {
-        EXPECT_TRUE(QString(e.message()).contains(QStringLiteral("eMail incorrecto"))) << e.what();
+    for (const char *mail : {"no-es-correo", "cliente@example.es',bcc='spy@evil.example"}) {
+        try {
+            customers->EMail1->setAsString(QString::fromUtf8(mail));
+            ADD_FAILURE() << "no refusal of " << mail;
+        } catch (const MessageError &e) {
+            EXPECT_TRUE(QString(e.message()).contains(QStringLiteral("eMail incorrecto"))) << e.what();
+        }
     }
     // "0" with each option, and a cancelled choice.
     const struct {

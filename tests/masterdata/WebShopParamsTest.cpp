@@ -15,6 +15,7 @@
 
 #include "framework/forms/core/fwUserStore.h"
 #include "masterdata/WebShopParams.h"
+#include "shell/core/SharedSecretKey.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -38,7 +39,7 @@ protected:
         m_session = std::make_unique<sql::SqlSession>(s_db->connection());
         m_session->open();
         // The system-wide settings of this test, as XDG_CONFIG_DIRS would place them.
-        m_systemPath = QFileInfo(QFileInfo(WebShopSystemSettingsFile()).absolutePath()).absolutePath();
+        m_systemPath = QFileInfo(QFileInfo(SharedSecretSettingsFile()).absolutePath()).absolutePath();
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_dir.filePath(QStringLiteral("xdg")));
     }
     void TearDown() override
@@ -49,7 +50,7 @@ protected:
     // What an administrator writes in the system-wide file; an empty key removes the file.
     void setSystemKey(const QByteArray &key)
     {
-        const QString file = WebShopSystemSettingsFile();
+        const QString file = SharedSecretSettingsFile();
         QFile::remove(file);
         if (key.isEmpty())
             return;
@@ -61,9 +62,9 @@ protected:
     void setUserKey(const QByteArray &key)
     {
         if (key.isEmpty())
-            m_settings->remove(QLatin1String(WebShopTokenKeySetting));
+            m_settings->remove(QLatin1String(SharedSecretKeySetting));
         else
-            m_settings->setValue(QLatin1String(WebShopTokenKeySetting), QString::fromLatin1(key.toBase64()));
+            m_settings->setValue(QLatin1String(SharedSecretKeySetting), QString::fromLatin1(key.toBase64()));
         m_settings->sync();
     }
     QString storedValue(const QString &name)
@@ -116,8 +117,8 @@ TEST_F(WebShopParamsTest, SavedTokensAreEncipheredAndReadBack)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(stored[i].section(u'=', 1).startsWith(QStringLiteral("enc1:"))) << stored[i].toStdString();
     // The key lives in the installation settings, not in the database.
-    EXPECT_EQ(WebShopTokenKey(m_settings.get()).size(), 32);
-    EXPECT_EQ(rowsHolding(QString::fromLatin1(WebShopTokenKey(m_settings.get()).toBase64())), 0);
+    EXPECT_EQ(SharedSecretKey(m_settings.get()).size(), 32);
+    EXPECT_EQ(rowsHolding(QString::fromLatin1(SharedSecretKey(m_settings.get()).toBase64())), 0);
 
     EXPECT_EQ(ReadWebShopParams(m_session.get(), {}, m_settings.get()), kValues);
 }
@@ -192,7 +193,7 @@ TEST_F(WebShopParamsTest, TheKeyComesFromTheSystemSettingsThenTheUsers)
         setUserKey(c.user);
         const QString notice = StoreWebShopParams(m_session.get(), kValues, m_settings.get());
         const QByteArray user
-            = QByteArray::fromBase64(m_settings->value(QLatin1String(WebShopTokenKeySetting)).toString().toLatin1());
+            = QByteArray::fromBase64(m_settings->value(QLatin1String(SharedSecretKeySetting)).toString().toLatin1());
         if (c.made) {
             EXPECT_EQ(notice, WebShopKeyMadeNotice(m_settings->fileName()));
             EXPECT_TRUE(notice.contains(m_dir.filePath(QStringLiteral("xdg/TALVO/TALVOSQL.ini"))));
@@ -202,7 +203,7 @@ TEST_F(WebShopParamsTest, TheKeyComesFromTheSystemSettingsThenTheUsers)
             const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
                 | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
             EXPECT_FALSE(QFileInfo(m_settings->fileName()).permissions() & others);
-            EXPECT_FALSE(QFileInfo::exists(WebShopSystemSettingsFile()));
+            EXPECT_FALSE(QFileInfo::exists(SharedSecretSettingsFile()));
         } else {
             EXPECT_EQ(notice, QString());
             EXPECT_EQ(user, c.user); // nothing written there
@@ -230,18 +231,18 @@ TEST_F(WebShopParamsTest, TokensOfTheUsersKeyStayReadableOnceTheSystemHasOne)
     setSystemKey({});
     setUserKey({});
     EXPECT_EQ(StoreWebShopParams(m_session.get(), {kValues.URL, {}, {}, {}}, m_settings.get()), QString());
-    EXPECT_FALSE(m_settings->contains(QLatin1String(WebShopTokenKeySetting)));
+    EXPECT_FALSE(m_settings->contains(QLatin1String(SharedSecretKeySetting)));
 }
 
 TEST_F(WebShopParamsTest, ASystemFileTheUserMayNotReadStopsASaveThatWouldMakeAKey)
 {
     setSystemKey(QByteArray(32, 's'));
-    QFile::setPermissions(WebShopSystemSettingsFile(), QFileDevice::ReadOwner);
-    if (QFileInfo(WebShopSystemSettingsFile()).isReadable())
+    QFile::setPermissions(SharedSecretSettingsFile(), QFileDevice::ReadOwner);
+    if (QFileInfo(SharedSecretSettingsFile()).isReadable())
         GTEST_SKIP() << "the test runs with rights that read any file";
     EXPECT_ANY_THROW(StoreWebShopParams(m_session.get(), kValues, m_settings.get()));
     EXPECT_TRUE(storedValues().isEmpty());
-    EXPECT_FALSE(m_settings->contains(QLatin1String(WebShopTokenKeySetting)));
+    EXPECT_FALSE(m_settings->contains(QLatin1String(SharedSecretKeySetting)));
 }
 
 TEST_F(WebShopParamsTest, AFailedStoreRaisesAndWritesNothing)
@@ -255,7 +256,7 @@ TEST_F(WebShopParamsTest, AFailedStoreRaisesAndWritesNothing)
     EXPECT_ANY_THROW(StoreWebShopParams(m_session.get(), tooLong, m_settings.get()));
     EXPECT_EQ(storedValues(), QStringList {QStringLiteral("TokenPedidos=antiguo")});
     // The key made for it went too: the next first save still gives the notice.
-    EXPECT_FALSE(m_settings->contains(QLatin1String(WebShopTokenKeySetting)));
+    EXPECT_FALSE(m_settings->contains(QLatin1String(SharedSecretKeySetting)));
     EXPECT_FALSE(StoreWebShopParams(m_session.get(), kValues, m_settings.get()).isEmpty());
 }
 

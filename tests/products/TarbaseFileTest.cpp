@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "framework/data/fwRegist.h"
@@ -115,12 +117,54 @@ TEST(TarbaseAgentsBand, DiscountBandsAreInclusive)
     }
 }
 
-TEST(TarbaseConverterPath, BareNamesAreLookedUpInTheLibraryFolder)
+// Bare names are looked up in the program's folder, then in its
+// "conversores" folder; a folder or file its group may write is refused, and
+// a link is followed only inside its folder.
+TEST(TarbaseConverterLibrary, FoundInTheProgramFoldersOthersCannotChange)
 {
-    EXPECT_EQ(ConverterLibraryPath(QStringLiteral(" conv.so "), QStringLiteral("/opt/talvo")),
-        QStringLiteral("/opt/talvo/conv.so"));
-    EXPECT_EQ(ConverterLibraryPath(QStringLiteral("/lib/x/conv.so"), QStringLiteral("/opt/talvo")),
-        QStringLiteral("/lib/x/conv.so"));
+    QTemporaryDir dir;
+    const QString program = QDir(dir.path()).filePath(QStringLiteral("programa"));
+    const QStringList folders = ConverterLibraryFolders(program);
+    ASSERT_EQ(folders, (QStringList {program, program + QStringLiteral("/conversores")}));
+    const QFile::Permissions installed = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    for (const QString &folder : folders) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile::setPermissions(folder, installed);
+    }
+    const auto make = [&](const QString &path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ELF");
+        f.close();
+        QFile::setPermissions(path, installed);
+    };
+    // The places the libraries are loaded from, links in the temporary path resolved.
+    const QString one = QFileInfo(folders[0]).canonicalFilePath();
+    const QString two = QFileInfo(folders[1]).canonicalFilePath();
+    make(folders[0] + QStringLiteral("/uno.so"));
+    make(folders[1] + QStringLiteral("/dos.so"));
+    QFile::link(folders[0] + QStringLiteral("/uno.so"), folders[0] + QStringLiteral("/uno-enlace.so"));
+
+    EXPECT_EQ(FindConverterLibrary(QStringLiteral(" uno.so "), folders).path, one + QStringLiteral("/uno.so"));
+    EXPECT_EQ(FindConverterLibrary(QStringLiteral("dos.so"), folders).path, two + QStringLiteral("/dos.so"));
+    EXPECT_EQ(FindConverterLibrary(QStringLiteral("uno-enlace.so"), folders).path, one + QStringLiteral("/uno.so"));
+    const TConverterLibrary missing = FindConverterLibrary(QStringLiteral("tres.so"), folders);
+    EXPECT_TRUE(missing.path.isEmpty() && missing.refusal.isEmpty());
+
+    QFile::setPermissions(folders[1], installed | QFile::WriteGroup);
+    const TConverterLibrary open = FindConverterLibrary(QStringLiteral("dos.so"), folders);
+    EXPECT_TRUE(open.path.isEmpty());
+    EXPECT_EQ(open.refusal,
+        QStringLiteral("No se carga el módulo de conversión \"") + two
+            + QStringLiteral("/dos.so\": solo se cargan archivos del administrador, en una carpeta suya que otros"
+                             " usuarios no pueden modificar."));
+    const TConverterLibrary path = FindConverterLibrary(folders[0] + QStringLiteral("/uno.so"), folders);
+    EXPECT_TRUE(path.path.isEmpty());
+    EXPECT_EQ(path.refusal,
+        QStringLiteral("No se carga el módulo de conversión \"") + folders[0]
+            + QStringLiteral("/uno.so\": debe ser un nombre de archivo, sin carpeta, que se busca en la carpeta del"
+                             " programa y en su carpeta \"conversores\"."));
 }
 
 } // namespace

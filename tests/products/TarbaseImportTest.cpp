@@ -1,12 +1,16 @@
 // The converter-library import on a database: the library called and let
 // go, the brand's articles replaced by the file's lines with its prefix,
 // refused lines reported and counted, the products of the prefix repriced,
-// the agents' tariff rows of the listed brands and the commits of a long
-// price list.
+// the agents' tariff rows of the listed brands, the commits of a long
+// price list, and libraries refused before they are loaded.
 
 #include "products/kvTarbase.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <dlfcn.h>
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
@@ -37,6 +41,8 @@ protected:
         company.id = 1;
         test::writeCompany(*s_db, company);
         m_file = m_dir.filePath(QStringLiteral("TARBASE.XLS"));
+        m_program = m_dir.filePath(QStringLiteral("programa"));
+        installConverter(m_program, converter());
         qputenv("TALVO_TEST_TARBASE_FILE", m_file.toLocal8Bit());
         s_db->exec(QStringLiteral(
             "DELETE FROM TarbaseLin; DELETE FROM TarbaseCab; DELETE FROM Productos; DELETE FROM ProductosTarifas;"
@@ -66,20 +72,36 @@ protected:
         b->SelectByPKOrRaise(marca);
         return b;
     }
+    // A copy of the test converter as an administrator installs one: folder
+    // and file 0755. Returns the copy's path.
+    QString installConverter(const QString &folder, const QString &name)
+    {
+        const QFile::Permissions installed = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        EXPECT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(QFile::setPermissions(folder, installed));
+        const QString path = QDir(folder).filePath(name);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(TALVO_TEST_TARBASE_CONVERTER), path)) << path.toStdString();
+        EXPECT_TRUE(QFile::setPermissions(path, installed));
+        return path;
+    }
     void run(const QString &marca, const char *mode, TTarbaseProgress progress = {})
     {
         qputenv("TALVO_TEST_TARBASE_MODE", mode);
         TTarbaseImportar importer(m_owner.get(), m_conn.get());
         importer.FileName = m_file;
+        importer.LibraryFolder = m_program;
         importer.Progress = std::move(progress);
         importer.Import(brand(marca));
         m_counts = {importer.ReadCount, importer.NewCount, importer.UpdatedCount};
     }
     QStringList rows(const QString &sql) { return testsupport::QueryRows(s_db->connection(), sql); }
-    QString converter() const { return QStringLiteral(TALVO_TEST_TARBASE_CONVERTER); }
+    // The converter as brands name it: a bare file name.
+    static QString converter() { return QStringLiteral("TarbaseConverter.so"); }
 
     QTemporaryDir m_dir;
     QString m_file;
+    QString m_program;
     std::array<int, 3> m_counts {};
 };
 
@@ -143,6 +165,63 @@ TEST_F(TarbaseImportTest, AnswerOtherThanOneOrMissingLibraryChangesNothing)
                        " carpeta de talvo sql"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Marca, Referencia FROM TarbaseLin ORDER BY 1, 2")), before);
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Productos WHERE TVBaseCalculo = 1")), QStringList {"0"});
+}
+
+// A library named by a path, or found where someone but the administrator
+// could have put it, is refused before it is loaded: the converter never
+// runs, so no tariff file is written and the catalogue stays as it was.
+TEST_F(TarbaseImportTest, ConvertersOutsideTheProgramFoldersAreNeverLoaded)
+{
+    const QString outside = installConverter(m_dir.filePath(QStringLiteral("fuera")), QStringLiteral("Ajeno.so"));
+    const QString conversores = QDir(m_program).filePath(QStringLiteral("conversores"));
+    const QString open = installConverter(conversores, QStringLiteral("Abierto.so"));
+    QFile::setPermissions(open, QFile::permissions(open) | QFile::WriteGroup);
+    QFile::link(outside, QDir(m_program).filePath(QStringLiteral("Enlace.so")));
+    const struct {
+        const char *title;
+        QString modulo;
+        bool stops; // refused by name or place; otherwise not found
+    } cases[] = {
+        {"absolute path", outside, true},
+        {"relative path", QStringLiteral("../fuera/Ajeno.so"), true},
+        {"way up without a folder", QStringLiteral("../../../../tmp/evil.so"), true},
+        {"Windows path", QStringLiteral("C:\\TALVO\\TARBASE_X.DLL"), true},
+        {"link out of the program folder", QStringLiteral("Enlace.so"), true},
+        {"file others may change", QStringLiteral("Abierto.so"), true},
+        {"name only outside the program folders", QStringLiteral("Ajeno.so"), false},
+    };
+    const QStringList before = rows(QStringLiteral("SELECT Marca, Referencia FROM TarbaseLin ORDER BY 1, 2"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        s_db->exec(QStringLiteral("DELETE FROM TarbaseCab WHERE Marca = 'AJENA'"));
+        writeBrand(QStringLiteral("AJENA"), c.modulo);
+        TfwScriptedMessages boxes;
+        if (c.stops) {
+            try {
+                run(QStringLiteral("AJENA"), "three");
+                ADD_FAILURE() << "not refused";
+            } catch (const EStop &e) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("No se carga el módulo de conversión \"")))
+                    << e.message().toStdString();
+            }
+        } else {
+            run(QStringLiteral("AJENA"), "three");
+            EXPECT_EQ(boxes.texts().value(0),
+                QStringLiteral("Error en \"LoadLibrary\": Ajeno.so\r\nComprobar que el archivo: Ajeno.so este en la"
+                               " carpeta de talvo sql"));
+        }
+        EXPECT_FALSE(QFile::exists(m_file));
+        for (const QString &library : {outside, open})
+            EXPECT_EQ(dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT Marca, Referencia FROM TarbaseLin ORDER BY 1, 2")), before);
+
+    // The administrator's converter folder serves bare names too.
+    installConverter(conversores, QStringLiteral("Instalado.so"));
+    writeBrand(QStringLiteral("PIAGGIO"), QStringLiteral(" Instalado.so "));
+    TfwScriptedMessages boxes;
+    run(QStringLiteral("PIAGGIO"), "three");
+    EXPECT_EQ(m_counts[0], 4);
 }
 
 TEST_F(TarbaseImportTest, BrandWithoutModuleStops)

@@ -294,17 +294,20 @@ TEST_F(PurchaseNoteControllerTest, OnlyNotesInEditionMayBeDeleted)
         bool refused;
     };
     for (const Case &k : {Case {0, false}, Case {1, true}, Case {2, true}}) {
-        TpcEdicionAlbaranesCompras *c = openNote(QStringLiteral("C1"), 1, k.estado);
-        QString text;
+        TpcEdicionAlbaranesCompras *c = openNote(QStringLiteral("C1"), 2, k.estado);
+        QStringList texts;
         for (dataset::DataSet *ds : {c->Cab->DataSet(), c->Lin->DataSet()}) {
+            QString text = QStringLiteral("¿Borrar?");
             if (k.refused) {
                 EXPECT_THROW(c->DeleteConfirmText(ds, text), EAbort) << k.estado;
             } else {
                 c->DeleteConfirmText(ds, text);
             }
+            texts << text;
         }
         if (!k.refused) {
-            EXPECT_EQ(text, QStringLiteral("¿Borrar Línea?"));
+            // The header asks with the card's text of its line count.
+            EXPECT_EQ(texts, QStringList({QStringLiteral("borrar 2"), QStringLiteral("¿Borrar Línea?")}));
         }
     }
     EXPECT_EQ(messages.sounds.size(), 4) << "each refusal beeps";

@@ -34,6 +34,7 @@ public:
         return acceptInvoice;
     }
     void ShowNewInvoice(const QString &numFactura) override { shownInvoices << numFactura; }
+    QString HeaderDeleteText(int lines) override { return QStringLiteral("borrar %1").arg(lines); }
 
     QStringList messageBar;
     int pendingSaves = 0;

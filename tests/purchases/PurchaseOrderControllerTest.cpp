@@ -412,8 +412,10 @@ TEST_F(PurchaseOrderControllerTest, CreateDeliveryNoteReceivesTheOrder)
     ASSERT_EQ(note.size(), 1);
     EXPECT_TRUE(note.first().endsWith(QStringLiteral("|ALB-1|O-1"))) << note.first().toStdString();
     EXPECT_EQ(opener.opened.value(2), QStringLiteral("TkvPV302 ") + note.first().section(u'|', 0, 0));
-    EXPECT_TRUE(card.statusTexts.contains(QStringLiteral("Recibir Pedido: O-1")));
-    EXPECT_EQ(card.statusTexts.last(), QString());
+    // The card's text, then the process's with the new note's number.
+    EXPECT_EQ(card.statusTexts,
+        (QStringList {QStringLiteral("Recibir Pedido: O-1"),
+            QStringLiteral("Creando Albaran: ") + note.first().section(u'|', 0, 0), QString()}));
 }
 
 TEST_F(PurchaseOrderControllerTest, CreateOrderFromQuoteKeepsOrDeletes)
@@ -431,6 +433,8 @@ TEST_F(PurchaseOrderControllerTest, CreateOrderFromQuoteKeepsOrDeletes)
         const QStringList order = rows(QStringLiteral("SELECT Numero FROM DocumentosComprasCab WHERE TipoDoc = 2"));
         ASSERT_EQ(order.size(), 1);
         EXPECT_EQ(opener.opened, QStringList {QStringLiteral("TkvPV202 2,") + order.first()});
+        EXPECT_TRUE(card.statusTexts.contains(QStringLiteral("Creando Pedido: ") + order.first()))
+            << card.statusTexts.join(u'\n').toStdString();
         EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DocumentosComprasCab WHERE TipoDoc = 1")),
             QStringList {option == 0 ? QStringLiteral("1") : QStringLiteral("0")});
     }

@@ -123,8 +123,11 @@ TEST_F(PurchaseServingTest, QuoteIntoOrder)
         process.QuoteNumber = QStringLiteral("Q-1");
         process.OrderDate = QDate(2026, 3, 5);
         process.KeepQuote = keep;
+        QStringList statuses;
+        process.OnStatus = [&statuses](const QString &text) { statuses << text; };
         ASSERT_TRUE(process.Execute(true)) << incidences(process).join(u'\n').toStdString();
         ASSERT_FALSE(process.OrderNumber.isEmpty());
+        EXPECT_EQ(statuses, QStringList {QStringLiteral("Creando Pedido: ") + process.OrderNumber});
         EXPECT_EQ(rows(QStringLiteral("SELECT Linea, Producto, Unidades, Cantidad, UnidadesRecibidas, CantRecibida,"
                                       " CantAFacturar, Importe FROM DocumentosComprasLin WHERE TipoDoc = 2"
                                       " ORDER BY Linea")),
@@ -177,8 +180,11 @@ TEST_F(PurchaseServingTest, ReceiptQuantities)
             {30000, QStringLiteral("P003"), QStringLiteral("5"), QStringLiteral("0")}});
     TpuServirPedido process;
     process.ShowIncidencesAtEnd = false;
+    QStringList statuses;
+    process.OnStatus = [&statuses](const QString &text) { statuses << text; };
     ASSERT_TRUE(receive(process, QStringLiteral("O-1"))) << incidences(process).join(u'\n').toStdString();
     ASSERT_FALSE(process.DeliveryNote.isEmpty());
+    EXPECT_EQ(statuses, QStringList {QStringLiteral("Creando Albaran: ") + process.DeliveryNote});
     EXPECT_EQ(process.SupplierName, QStringLiteral("Suministros Norte"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Fecha::date, ProvAlbaran, NumPedido, ComProveedor, Almacen"
                                   " FROM AlbaranesComprasCab")),

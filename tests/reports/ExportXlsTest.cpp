@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ExportTestSupport.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/Workbook.h"
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
@@ -26,6 +27,8 @@ TEST(ExportXlsTest, GroupedListingReadsBackWithTypesAndBands)
     TLineReport report;
     sales.bind(report, true);
     const QString file = sales.run(report, TLineReportOutput::roXLS, QStringLiteral("ventas.xlsx"));
+    // A listing of business data is its owner's only.
+    EXPECT_EQ(fileMode(file), 0600);
     const QJsonObject book = readWorkbook(file);
     const QJsonArray sheets = book.value(QStringLiteral("sheets")).toArray();
     ASSERT_EQ(sheets.size(), 1);

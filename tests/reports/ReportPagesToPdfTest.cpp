@@ -8,6 +8,7 @@
 #include "platform/pdf/PdfDocumentInfo.h"
 #include "reports/PreparedPages.h"
 #include "reports/ReportPagesToPdf.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/PdfTools.h"
 
 using namespace talvo;
@@ -84,6 +85,7 @@ TEST(ReportPagesToPdf, EachPageKeepsItsOwnSize)
     for (const char *field : {"Title", "Author", "Subject", "Keywords", "Creator", "Producer"})
         EXPECT_EQ(pdfInfoField(file, QString::fromLatin1(field)), QStringLiteral("TALVOsql Pruebas")) << field;
     EXPECT_TRUE(qpdfCheck(file));
+    EXPECT_EQ(fileMode(file), 0600);
 }
 
 TEST(ReportPagesToPdf, NothingWithoutPagesAndAnErrorForAnUnwritableFile)

@@ -95,7 +95,7 @@ public:
     }
     QStringList dialogNotes;
     bool collected = false;
-    bool ChooseSeries(int current, int &chosen) override
+    bool ChooseSeries(const QString &, int current, int &chosen) override
     {
         offered << current;
         chosen = answer;

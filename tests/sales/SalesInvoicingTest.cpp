@@ -205,6 +205,8 @@ TEST_F(SalesInvoicingTest, InvoiceRowsOfEachKindOfNote)
     FxNote twoTypes = note({line("100", "121"), line("50", "55", "REDUCIDO", "10")}, "30D", "Vendedor = 'V1'");
     // DtoLinea3 is not part of the invoice's discounts.
     twoTypes.lineSql = QStringLiteral("PrecioVenta = Importe * 1.25, DtoLinea1 = 20, DtoLinea3 = 50, Comision = 10");
+    FxNote twoRates = note({line("138.24", "167.27"), line("80", "96.8")}, "30D", "Vendedor = 'V7'");
+    twoRates.lineSql = QStringLiteral("Comision = CASE WHEN Linea = 10000 THEN 3 ELSE 5 END");
     FxNote kit = note({line("100", "116.6", "Lote", "0")});
     kit.lines[0].producto = QStringLiteral("KIT");
     FxNote intra = note({line("100", "100"), line("50", "50", "REDUCIDO", "10")});
@@ -222,6 +224,12 @@ TEST_F(SalesInvoicingTest, InvoiceRowsOfEachKindOfNote)
             .vat = {"A000001|GENERAL|100|21|21|0|0", "A000001|REDUCIDO|50|10|5|0|0"},
             .bills = {"A000001|1|RECIBO|0|176|176|2024-03-01|30D|RCUR|0|V1"},
             .commissions = {"A000001|1|V1|150|10|15"}},
+        {.name = "one agent at two percentages: a commission row each",
+            .note = twoRates,
+            .header = {"A000001|1|1|30D|218.24|45.83|0|0|0|264.07|0|0||8.15|0"},
+            .vat = {"A000001|GENERAL|218.24|21|45.83|0|0"},
+            .bills = {"A000001|1|RECIBO|0|264.07|264.07|2024-03-01|30D|RCUR|0|V7"},
+            .commissions = {"A000001|1|V7|138.24|3|4.15", "A000001|2|V7|80|5|4"}},
         {.name = "kit line split by its components' VAT types",
             .note = kit,
             .arrange =

@@ -176,22 +176,43 @@ TEST(TotalesFra, PricesWithVatAddUpToTheAmountsWithVat)
     }
 }
 
-TEST(TotalesFra, CommissionsGroupByAgent)
+TEST(TotalesFra, CommissionsGroupByAgentAndPercentage)
 {
-    TTotalesFra t;
-    t.Commissions.Add("V1", C("100"), C("5"));
-    t.Commissions.Add("v1", C("50"), C("5"));
-    t.Commissions.Add("V2", C("33.33"), C("3"));
-    ASSERT_EQ(t.Commissions.Count(), 2);
-    EXPECT_EQ(t.Commissions.GetItem(0).Base, C("150"));
-    EXPECT_EQ(t.Commissions.GetItem(0).PorcComision, C("5"));
-    EXPECT_EQ(t.Commissions.GetItem(0).GetAmount(2), C("7.5"));
-    EXPECT_EQ(t.Commissions.GetItem(1).GetAmount(2), C("1")); // 0.9999
-    // A line at another percentage keeps its own amount.
-    t.Commissions.Add("V1", C("50"), C("3"));
-    EXPECT_EQ(t.Commissions.GetItem(0).GetAmount(2), C("9"));
-    EXPECT_EQ(t.Commissions.GetItem(0).PorcComision, C("4.5"));
-    EXPECT_EQ(t.GetCommissionTotal(), C("10"));
+    struct Line {
+        const char *agent, *base, *percent;
+    };
+    struct Group {
+        const char *agent, *base, *percent, *amount;
+    };
+    const struct Case {
+        const char *name;
+        QList<Line> lines;
+        QList<Group> groups;
+        const char *total;
+    } cases[] = {
+        {"same agent and percentage, any case", {{"V1", "100", "5"}, {"v1", "50", "5"}}, {{"V1", "150", "5", "7.5"}},
+            "7.5"},
+        {"the amount is rounded once per group", {{"V2", "33.33", "3"}}, {{"V2", "33.33", "3", "1"}}, "1"}, // 0.9999
+        {"one agent at two percentages", {{"V7", "100", "3"}, {"V7", "38.24", "3"}, {"V7", "80", "5"}},
+            {{"V7", "138.24", "3", "4.15"}, {"V7", "80", "5", "4"}}, "8.15"},
+        {"two agents keep their first-seen order", {{"V2", "10", "5"}, {"V1", "20", "5"}, {"V2", "30", "5"}},
+            {{"V2", "40", "5", "2"}, {"V1", "20", "5", "1"}}, "3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TTotalesFra t;
+        for (const Line &l : c.lines)
+            t.Commissions.Add(QLatin1String(l.agent), C(l.base), C(l.percent));
+        ASSERT_EQ(t.Commissions.Count(), c.groups.size());
+        for (int i = 0; i < c.groups.size(); ++i) {
+            const TComision &g = t.Commissions.GetItem(i);
+            EXPECT_EQ(g.Vendedor, QLatin1String(c.groups[i].agent));
+            EXPECT_EQ(g.Base, C(c.groups[i].base));
+            EXPECT_EQ(g.PorcComision, C(c.groups[i].percent));
+            EXPECT_EQ(g.GetAmount(2), C(c.groups[i].amount));
+        }
+        EXPECT_EQ(t.GetCommissionTotal(), C(c.total));
+    }
 }
 
 TEST(TotalesFra, ClearForgetsEverything)

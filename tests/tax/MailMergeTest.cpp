@@ -12,6 +12,7 @@
 
 #include "tax/DocxMerge.h"
 #include "tax/MailMerge.h"
+#include "tax/SIIFiles.h"
 
 using namespace talvo;
 
@@ -26,7 +27,7 @@ const QByteArray kDocumentXml = R"(<?xml version="1.0" encoding="UTF-8" standalo
 <w:p><w:r><w:t xml:space="preserve">Importe: </w:t></w:r><w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> MERGEFIELD </w:instrText></w:r><w:r><w:instrText>importe</w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>«Importe»</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r><w:r><w:t xml:space="preserve"> euros</w:t></w:r></w:p>
 <w:sectPr><w:pgSz w:w="11906" w:h="16838"/></w:sectPr></w:body></w:document>)";
 
-void WriteTemplate(const QString &path)
+void WriteTemplate(const QString &path, const std::vector<std::pair<QString, QByteArray>> &extra = {})
 {
     TZipEntries entries;
     entries.files.emplace_back(QStringLiteral("[Content_Types].xml"),
@@ -36,7 +37,29 @@ void WriteTemplate(const QString &path)
     entries.files.emplace_back(QStringLiteral("word/settings.xml"),
         QByteArray(
             R"(<?xml version="1.0"?><w:settings xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:mailMerge><w:mainDocumentType w:val="formLetters"/><w:dataType w:val="textFile"/></w:mailMerge></w:settings>)"));
+    entries.files.insert(entries.files.end(), extra.begin(), extra.end());
     WriteZipPackage(path, entries);
+}
+
+// Makes the archive's directory declare `size` bytes for the entry `name`,
+// as a crafted zip does; the data stays as it was.
+void DeclareEntrySize(const QString &path, const QByteArray &name, quint32 size)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const auto le16 = [&bytes](qsizetype at) { return quint8(bytes[at]) | quint8(bytes[at + 1]) << 8; };
+    bool found = false;
+    for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4)) {
+        if (bytes.mid(at + 46, le16(at + 28)) != name)
+            continue;
+        for (int i = 0; i < 4; ++i)
+            bytes[at + 24 + i] = char((size >> (8 * i)) & 0xFF);
+        found = true;
+    }
+    ASSERT_TRUE(found) << name.toStdString();
+    f.seek(0);
+    f.write(bytes);
 }
 
 // Records what the merge asked of the word processor, and the data source
@@ -266,6 +289,74 @@ TEST_F(MailMergeTest, DocxTemplateMergesOneSectionPerRecord)
     // The result asks for no data source when it is opened.
     const QByteArray settings = *ReadZipPackage(merge.MergedDocument()).find(QStringLiteral("word/settings.xml"));
     EXPECT_FALSE(settings.contains("mailMerge"));
+}
+
+TEST_F(MailMergeTest, ATemplateThatExpandsBeyondItsLimitIsRefusedWhileItIsRead)
+{
+    const QString bomb = m_tmp.path() + QStringLiteral("/BOMBA.docx");
+    const struct {
+        const char *label;
+        std::vector<std::pair<QString, QByteArray>> extra;
+        quint32 declared; // 0: the entry's true size
+        TDocxLimits limits;
+        const char *refusal;
+    } cases[] = {
+        // 8 MB of zeros compress to a few kilobytes.
+        {"high compression ratio", {{QStringLiteral("word/media/image1.bin"), QByteArray(8 << 20, '\0')}}, 0,
+            {.maxTemplateBytes = 1 << 20}, "ocupa más de 1 MB descomprimido"},
+        // The directory alone claims 3 GB: refused before anything is inflated.
+        {"declared size", {{QStringLiteral("word/media/image1.bin"), QByteArray(100, 'x')}}, 0xC0000000u, {},
+            "ocupa más de 64 MB descomprimido"},
+        {"entry count",
+            {{QStringLiteral("a.xml"), "<a/>"}, {QStringLiteral("b.xml"), "<b/>"}, {QStringLiteral("c.xml"), "<c/>"}},
+            0, {.maxEntries = 5}, "tiene más de 5 partes"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteTemplate(bomb, c.extra);
+        if (c.declared)
+            DeclareEntrySize(bomb, c.extra.front().first.toUtf8(), c.declared);
+        const QString error = ErrorOf([&] { ReadZipPackage(bomb, c.limits); });
+        EXPECT_TRUE(error.contains(bomb)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.refusal))) << error.toStdString();
+
+        TMailMerge merge(nullptr, std::make_unique<TDocxMailMerge>([](const QString &) {}, c.limits));
+        merge.SetDocumentFile(bomb);
+        merge.SetColumns(QStringLiteral("Nombre"));
+        merge.NewRecord();
+        EXPECT_EQ(ErrorOf([&] { merge.Execute(); }), error);
+        EXPECT_EQ(merge.MergedDocument(), QString());
+    }
+    // Within its limits the same reader takes the template whole.
+    WriteTemplate(bomb, {{QStringLiteral("word/media/image1.bin"), QByteArray(8 << 20, '\0')}});
+    EXPECT_EQ(ReadZipPackage(bomb).find(QStringLiteral("word/media/image1.bin"))->size(), 8 << 20);
+}
+
+TEST_F(MailMergeTest, LettersThatWouldPassTheMergedLimitAreRefusedAndNothingIsWritten)
+{
+    const auto run = [this](int records, const TDocxLimits &limits) {
+        TMailMerge merge(nullptr, std::make_unique<TDocxMailMerge>([](const QString &) {}, limits));
+        merge.SetDocumentFile(m_template);
+        merge.SetColumns(QStringLiteral("Nombre;NIF;Importe"));
+        for (int i = 0; i < records; ++i) {
+            merge.NewRecord();
+            merge.SetValue(QStringLiteral("Nombre"), QStringLiteral("Cliente %1").arg(i));
+        }
+        const QString error = ErrorOf([&] { merge.Execute(); });
+        return std::pair {error, merge.MergedDocument()};
+    };
+    const TDocxLimits small {.maxMergedBytes = 64 << 10};
+    const auto [error, merged] = run(2000, small);
+    EXPECT_TRUE(error.contains(QStringLiteral("ocuparían más de 64 kB"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(m_template)) << error.toStdString();
+    EXPECT_EQ(merged, QString());
+    EXPECT_TRUE(QDir(UserTempFolder()).entryList({QStringLiteral("*.docx")}, QDir::Files).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(TMailMerge::DataSourcePath()));
+
+    // Fewer letters pass under the same limit.
+    const auto [fewError, fewMerged] = run(10, small);
+    EXPECT_EQ(fewError, QString());
+    EXPECT_EQ(DocxParagraphTexts(fewMerged).size(), 10 * 4 - 1);
 }
 
 TEST_F(MailMergeTest, BinaryDocTemplateIsRefusedNamingTheFile)

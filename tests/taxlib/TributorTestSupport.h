@@ -128,6 +128,9 @@ public:
             QStringLiteral("store-pem"), QStringLiteral("/serialNumber=IDCES-B12345678/CN=EMPRESA ALMACEN"), false);
         MakeClient(
             QStringLiteral("store-second"), QStringLiteral("/serialNumber=IDCES-B12345678/CN=EMPRESA SEGUNDA"), false);
+        // Its subject holds the company's NIF, but as part of other values.
+        MakeClient(QStringLiteral("store-partial"),
+            QStringLiteral("/serialNumber=IDCES-B123456789/CN=EMPRESA B12345678 ASOCIADOS"), false);
 
         Pkcs12(QStringLiteral("client"), QStringLiteral("client.p12"), QString::fromLatin1(Password), false);
         Pkcs12(QStringLiteral("client"), QStringLiteral("client-legacy.p12"), QString::fromLatin1(Password), true);
@@ -135,13 +138,15 @@ public:
         Pkcs12(QStringLiteral("expired"), QStringLiteral("expired-nopass.p12"), QString(), false);
         Pkcs12(QStringLiteral("store-other"), QStringLiteral("store-other.p12"), QString(), false);
         Pkcs12(QStringLiteral("store-second"), QStringLiteral("store-second.p12"), QString(), false);
+        Pkcs12(QStringLiteral("store-partial"), QStringLiteral("store-partial.p12"), QString(), false);
         WriteFileBytes(Path(QStringLiteral("store-pem.pem")),
             ReadFileBytes(Path(QStringLiteral("store-pem.crt")))
                 + ReadFileBytes(Path(QStringLiteral("store-pem.key"))));
     }
 
     // A store folder (0700): an expired certificate of the company first, one
-    // of another company, then two valid ones of the company.
+    // of another company, one whose subject merely contains the company's NIF,
+    // then two valid ones of the company.
     QString MakeStore(const QString &name) const
     {
         const QString store = Path(name);
@@ -149,6 +154,7 @@ public:
         QFile::setPermissions(store, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::copy(Path(QStringLiteral("expired-nopass.p12")), store + QStringLiteral("/01-caducado.p12"));
         QFile::copy(Path(QStringLiteral("store-other.p12")), store + QStringLiteral("/02-otra.p12"));
+        QFile::copy(Path(QStringLiteral("store-partial.p12")), store + QStringLiteral("/02b-parecida.p12"));
         QFile::copy(Path(QStringLiteral("store-pem.pem")), store + QStringLiteral("/03-empresa.pem"));
         QFile::copy(Path(QStringLiteral("store-second.p12")), store + QStringLiteral("/04-empresa.p12"));
         return store;

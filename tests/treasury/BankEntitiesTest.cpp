@@ -136,6 +136,58 @@ TEST_F(BankEntitiesTest, TheFirstLineIsComparedUpperCased)
     EXPECT_EQ(stored().size(), 2) << "nothing of it is written";
 }
 
+TEST_F(BankEntitiesTest, AFileWithARepeatedOrBadLineChangesNothing)
+{
+    addEntity(QStringLiteral("2100"), QStringLiteral("CaixaBank"));
+    for (const char *code : {"001", "002", "003", "004"})
+        addConcept(QStringLiteral("2100"), QLatin1String(code), QStringLiteral("CONCEPTO"));
+    const QStringList before = stored();
+    const QString head = QStringLiteral("[LDG ENTIDADES]\t1.0\r\n");
+    const struct {
+        const char *name;
+        QString text;
+        QString reason; // empty: the database's refusal, rolled back
+    } cases[] = {
+        {"a repeated concept line",
+            head + QStringLiteral("[ENTIDAD]\t2100\tCaixaBank\r\n[CONCN43]\t001\tUNO\r\n[CONCN43]\t001\tUNO\r\n"),
+            QStringLiteral("Línea 4: el concepto 001 de la entidad 2100 ya está en la línea 3")},
+        {"a repeated entity line",
+            head + QStringLiteral("[ENTIDAD]\t2100\tCaixaBank\r\n[CONCN43]\t001\tUNO\r\n[ENTIDAD]\t2100\tOtra\r\n"),
+            QStringLiteral("Línea 4: la entidad 2100 ya está en la línea 2")},
+        {"codes differing in case only",
+            head + QStringLiteral("[ENTIDAD]\t2100\tCaixaBank\r\n[CONCN43]\tA1\tUNO\r\n[CONCN43]\ta1\tDOS\r\n"),
+            QStringLiteral("Línea 4: el concepto a1 de la entidad 2100 ya está en la línea 3")},
+        {"a concept before any entity", head + QStringLiteral("[CONCN43]\t001\tUNO\r\n[ENTIDAD]\t2100\tX\r\n"),
+            QStringLiteral("Línea 2: el concepto no sigue a ninguna entidad")},
+        {"an entity without its code", head + QStringLiteral("[ENTIDAD]\t2100\tX\r\n[ENTIDAD]\t \tSin\r\n"),
+            QStringLiteral("Línea 3: la entidad no tiene código")},
+        {"a concept without its code", head + QStringLiteral("[ENTIDAD]\t2100\tX\r\n[CONCN43]\t\tSin\r\n"),
+            QStringLiteral("Línea 3: el concepto no tiene código")},
+        {"a name the table cannot hold, after a replaced entity",
+            head + QStringLiteral("[ENTIDAD]\t2100\tCaixaBank\r\n[CONCN43]\t001\tUNO\r\n[ENTIDAD]\t0049\t")
+                + QString(61, u'x') + QStringLiteral("\r\n"),
+            QString()},
+    };
+    TkvLDGEntidadesIE exchange(nullptr, m_conn.get());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(path("entidades.txt"), c.text.toLatin1());
+        QString raised;
+        try {
+            exchange.Import(path("entidades.txt"));
+        } catch (const std::exception &e) {
+            raised = QString::fromUtf8(e.what());
+        }
+        if (c.reason.isEmpty())
+            EXPECT_FALSE(raised.isEmpty());
+        else
+            EXPECT_EQ(raised,
+                QStringLiteral("No se ha importado el fichero ") + path("entidades.txt") + QStringLiteral(". ")
+                    + c.reason);
+        EXPECT_EQ(stored(), before);
+    }
+}
+
 TEST_F(BankEntitiesTest, TheConceptsFileOfOneEntity)
 {
     addEntity(QStringLiteral("2100"), QStringLiteral("CaixaBank"));

@@ -1,7 +1,7 @@
 // Cash desks: the balance and question queries, the permission check and the
 // desk proposal, the sample rows, the collection of a counter invoice, the
-// registration of a manual movement and of a count, and a movement and a
-// count of one desk registering at once.
+// registration of a manual movement (its rights, once only) and of a count,
+// and a movement and a count of one desk registering at once.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -9,14 +9,17 @@
 #include <atomic>
 #include <thread>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwTransaction.h"
+#include "tests/accounting/LedgerTestSupport.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/TreasuryBuilders.h"
+#include "tests/treasury/LockWait.h"
 #include "treasury/CashDeskPosting.h"
 #include "treasury/dmCajas.h"
 #include "treasury/dmCajasMovimientos.h"
@@ -27,6 +30,8 @@ namespace talvo {
 namespace {
 
 const int kCashYear = QDate::currentDate().year();
+// The session's user of the suite, with the movement card's right.
+const TfwContext kCashier {.Company = 1, .User = 7, .Rights = {.Modules = {QLatin1String(kCashMovementCardCode)}}};
 
 struct FxLine {
     const char *method;
@@ -508,7 +513,7 @@ TEST_F(CashDeskTest, ManualMovementRegistration)
         TkvProcesoCaja proceso(nullptr, *m_conn);
         try {
             proceso.CheckLines(*m);
-            proceso.Register(*m);
+            proceso.Register(kCashier, *m);
             EXPECT_STREQ(c.error, "");
         } catch (const EStop &e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(c.error));
@@ -519,6 +524,87 @@ TEST_F(CashDeskTest, ManualMovementRegistration)
                 {registered ? QStringLiteral("1|%1").arg(c.post && c.entryLines ? 1 : 0) : QStringLiteral("0|0")}));
         EXPECT_EQ(test::entryLineRows(*s_db, 1, kCashYear, 1).size(), c.entryLines);
     }
+}
+
+// Registering takes the movement card's right from the context and the
+// desk's permission for the context's user; a refusal writes nothing.
+TEST_F(CashDeskTest, RegisteringNeedsTheCardsRightAndTheDesksPermission)
+{
+    const QString card = QLatin1String(kCashMovementCardCode);
+    const QString otherUsersDesk = CashDeskPermissionText(QStringLiteral("cajero"), QStringLiteral("C1"));
+    const struct {
+        const char *name;
+        TfwUserGrants rights;
+        int listedUser; // 0: the desk is open to every user
+        QString refusal; // empty: registers
+    } cases[] = {
+        {"no right", {}, 0, NoRightText()},
+        {"the count's right only", {.Modules = {QStringLiteral("CX030")}}, 0, NoRightText()},
+        {"the card's right, a desk open to all", {.Modules = {card}}, 0, {}},
+        {"the card's right, the user's desk", {.Modules = {card}}, 7, {}},
+        {"the card's right, another user's desk", {.Modules = {card}}, 5, otherUsersDesk},
+        {"an administrator, a desk open to all", {.Administrator = true}, 0, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        desk("C1");
+        if (c.listedUser)
+            s_db->exec(QStringLiteral("INSERT INTO CajasUsuarios (Empresa, Caja, Usuario) VALUES (1, 'C1', %1)")
+                           .arg(c.listedUser));
+        movement(QStringLiteral("M1"), "C1", 0, nullptr, {{"EFECTIVO", 1, "12"}});
+        s_db->exec(QStringLiteral("UPDATE CajasMovimientos SET DescripcionOperacion = 'VARIOS',"
+                                  " CuentaContrapartida = '62910000', CuentaCaja = '57000001'"));
+        auto *m = create<TdcCajasMovimientos>();
+        m->SetTipoMovimiento(kMovimientoProceso);
+        ASSERT_TRUE(m->SelectByPK(QStringLiteral("M1")));
+        TkvProcesoCaja proceso(nullptr, *m_conn);
+        const TfwContext context {.Company = 1, .User = 7, .Rights = c.rights};
+        EXPECT_EQ(test::RaisedText([&] { proceso.Register(context, *m); }), c.refusal);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Estado, COALESCE(AsientoNumero, 0) FROM CajasMovimientos")),
+            QStringList({c.refusal.isEmpty() ? QStringLiteral("1|1") : QStringLiteral("0|0")}));
+        EXPECT_EQ(s_db->rowCount(QStringLiteral("LDGAsientosCab")), c.refusal.isEmpty() ? 1 : 0);
+        EXPECT_EQ(m->State(), dataset::DataSetState::Browse);
+    }
+}
+
+// One movement registers once: a second session that read it open waits for
+// the first registration and is then refused, and so is the card that
+// registered it when asked again; one entry stays.
+TEST_F(CashDeskTest, AMovementRegistersOnce)
+{
+    desk("C1");
+    movement(QStringLiteral("M1"), "C1", 0, nullptr, {{"EFECTIVO", 1, "12"}});
+    s_db->exec(QStringLiteral("UPDATE CajasMovimientos SET DescripcionOperacion = 'VARIOS',"
+                              " CuentaContrapartida = '62910000', CuentaCaja = '57000001'"));
+    auto *m = create<TdcCajasMovimientos>();
+    m->SetTipoMovimiento(kMovimientoProceso);
+    ASSERT_TRUE(m->SelectByPK(QStringLiteral("M1")));
+    TkvProcesoCaja proceso(nullptr, *m_conn);
+    auto outer = std::make_unique<TfwTransaction>(*m_conn);
+    proceso.Register(kCashier, *m);
+
+    QString refusal;
+    std::atomic<bool> done {false};
+    std::thread other([&refusal, &done] {
+        TfwConnection connection;
+        connection.Open();
+        QObject owner;
+        auto *stale = TfwDataComponent::Create<TdcCajasMovimientos>(&owner, QStringLiteral("m"), &connection);
+        stale->SetTipoMovimiento(kMovimientoProceso);
+        stale->SelectByPK(QStringLiteral("M1"));
+        TkvProcesoCaja otherCard(nullptr, connection);
+        refusal = test::RaisedText([&] { otherCard.Register(kCashier, *stale); });
+        done.store(true);
+    });
+    test::waitForLockWaiter([] { return rows(QLatin1String(test::kLockWaitersQuery)).value(0).toInt(); }, done);
+    outer->Commit();
+    outer.reset();
+    other.join();
+    EXPECT_EQ(refusal, CashMovementRegisteredText());
+    EXPECT_EQ(test::RaisedText([&] { proceso.Register(kCashier, *m); }), CashMovementRegisteredText());
+    EXPECT_EQ(s_db->rowCount(QStringLiteral("LDGAsientosCab")), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Estado, AsientoNumero FROM CajasMovimientos")), QStringList({"1|1"}));
 }
 
 TEST_F(CashDeskTest, DeletingTheNewestOpenMovementGivesItsNumberBack)
@@ -682,7 +768,7 @@ TEST_F(CashCountTest, MovementAndCountOfOneDeskRegisteringAtOnce)
             TkvProcesoCaja proceso(nullptr, connection);
             while (!go.load())
                 std::this_thread::yield();
-            proceso.Register(*m);
+            proceso.Register(kCashier, *m);
         });
         go.store(true);
         arqueo.Register(*count);
@@ -717,7 +803,7 @@ TEST_F(CashCountTest, ACountWaitsForAMovementRegisteringOnItsDesk)
     ASSERT_TRUE(m->SelectByPK(QStringLiteral("P1")));
     TkvProcesoCaja proceso(nullptr, movements);
     auto outer = std::make_unique<TfwTransaction>(movements);
-    proceso.Register(*m);
+    proceso.Register(kCashier, *m);
 
     QString saldoInicial;
     QString failure;

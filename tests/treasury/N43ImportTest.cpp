@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include "accounting/dmBancosMovimientos.h"
@@ -106,10 +107,14 @@ protected:
     // error text of a refusal (empty on success).
     QString import(const QString &file, bool swap = false, const QString &bank = QStringLiteral("B1"))
     {
+        return importPath(fixture(file + QStringLiteral(".n43")), swap, bank);
+    }
+    QString importPath(const QString &path, bool swap = false, const QString &bank = QStringLiteral("B1"))
+    {
         try {
             TfwTransaction transaction(*m_conn);
             TkvLDGN43 importer(nullptr, m_conn.get());
-            importer.Import(bank, fixture(file + QStringLiteral(".n43")), swap);
+            importer.Import(bank, path, swap);
             transaction.Commit();
             return QString();
         } catch (const std::exception &e) {
@@ -347,6 +352,144 @@ TEST_F(N43ImportTest, OnlyTheAccountNumberNotItsCheckDigitsMustMatch)
             .ccc = QStringLiteral("ES0021000418990200051332")});
     EXPECT_EQ(import(QStringLiteral("opening-zero")), QString());
     EXPECT_EQ(rows().size(), 2);
+}
+
+// The lines of a fixture, without their line ends.
+QList<QByteArray> fixtureLines(const QString &name)
+{
+    QFile file(fixture(name + QStringLiteral(".n43")));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    QList<QByteArray> lines = file.readAll().split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    return lines;
+}
+
+QByteArray withField(QByteArray line, int position, const QByteArray &text)
+{
+    return line.replace(position - 1, text.size(), text);
+}
+
+TEST_F(N43ImportTest, ARecordOutsideItsLayoutRefusesTheFileWithItsLineNumber)
+{
+    // ten-movements: the header on line 1, movements on lines 2 to 11, the
+    // account end on 12 and the file end on 13.
+    const QList<QByteArray> sound = fixtureLines(QStringLiteral("ten-movements"));
+    ASSERT_EQ(sound.size(), 13);
+    const QString wrong = QStringLiteral("Contenido del Fichero Incorrecto. Línea ");
+    const struct {
+        const char *name;
+        int line; // from 1
+        QByteArray text;
+        QString error;
+    } cases[] = {
+        {"letters in an amount", 3, withField(sound[2], 29, "00000000A12345"),
+            wrong + QStringLiteral("3: el importe (\"00000000A12345\") debe tener 14 dígitos")},
+        {"a blank opening balance", 1, withField(sound[0], 34, QByteArray(14, ' ')),
+            wrong + QStringLiteral("1: el saldo inicial (\"              \") debe tener 14 dígitos")},
+        {"a truncated movement", 5, sound[4].left(30),
+            wrong + QStringLiteral("5: el registro 22 tiene 30 caracteres y necesita al menos 42")},
+        {"a truncated header", 1, sound[0].left(40),
+            wrong + QStringLiteral("1: el registro 11 tiene 40 caracteres y necesita al menos 47")},
+        {"a blank value date", 4, withField(sound[3], 17, "      "),
+            wrong + QStringLiteral("4: la fecha valor (\"      \") no es una fecha aammdd válida")},
+        {"a blank start date", 1, withField(sound[0], 21, "      "),
+            wrong + QStringLiteral("1: la fecha inicial (\"      \") no es una fecha aammdd válida")},
+        {"the 30th of February", 2, withField(sound[1], 11, "260230"),
+            wrong + QStringLiteral("2: la fecha de operación (\"260230\") no es una fecha aammdd válida")},
+        {"a blank debit/credit key", 6, withField(sound[5], 28, " "),
+            wrong + QStringLiteral("6: la clave Debe/Haber (\" \") debe ser 1 o 2")},
+        {"two records run together", 7, sound[6] + sound[7].left(10),
+            wrong + QStringLiteral("7: el registro tiene más de 80 caracteres")},
+        {"a record count with letters", 13, withField(sound[12], 21, "00001O"),
+            wrong + QStringLiteral("13: el número de registros (\"00001O\") debe tener 6 dígitos")},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&dir](const QList<QByteArray> &lines, const char *ending) {
+        const QString path = dir.filePath(QStringLiteral("extracto.n43"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QByteArray &line : lines)
+            file.write(line + ending);
+        return path;
+    };
+    for (const bool stored : {false, true}) {
+        // First into a bank without lines, then into one with lines (the
+        // user goes on at the mismatch question, if asked).
+        if (stored) {
+            ASSERT_EQ(import(QStringLiteral("opening-zero")), QString());
+        }
+        const QList<TRow> before = rows();
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            QList<QByteArray> lines = sound;
+            lines[c.line - 1] = c.text;
+            TfwScriptedMessages messages;
+            messages.answer(TfwScriptedMessages::option(1));
+            EXPECT_EQ(importPath(write(lines, "\r\n")), c.error);
+            EXPECT_TRUE(messages.optionRequests.isEmpty()) << "refused before anything is asked";
+            EXPECT_EQ(rows(), before);
+        }
+    }
+
+    // What banks send that is not a fault: lines trimmed of their trailing
+    // blanks, lines padded with blanks beyond 80, lines ended by LF alone.
+    s_db->clearTables({QStringLiteral("BancosMovimientos")});
+    ASSERT_EQ(import(QStringLiteral("ten-movements")), QString());
+    const QList<TRow> wanted = rows();
+    QList<QByteArray> trimmed = sound;
+    QList<QByteArray> padded = sound;
+    for (QByteArray &line : trimmed)
+        while (line.endsWith(' '))
+            line.chop(1);
+    for (QByteArray &line : padded)
+        line += "    ";
+    const struct {
+        const char *name;
+        QList<QByteArray> lines;
+        const char *ending;
+    } accepted[] = {{"trimmed", trimmed, "\r\n"}, {"padded", padded, "\r\n"}, {"LF", sound, "\n"}};
+    for (const auto &a : accepted) {
+        SCOPED_TRACE(a.name);
+        s_db->clearTables({QStringLiteral("BancosMovimientos")});
+        EXPECT_EQ(importPath(write(a.lines, a.ending)), QString());
+        EXPECT_EQ(rows(), wanted);
+    }
+}
+
+TEST(N43Records, TheLayoutOfEachKind)
+{
+    const QString movement = QStringLiteral("22    0418260301260301020151000000000102500000000010000000000019REF2");
+    const QString header = QStringLiteral("11210004180200051332260301260310100000000100000978");
+    const struct {
+        const char *name;
+        QString line;
+        bool sound;
+    } cases[] = {
+        {"a movement whose references are trimmed", movement, true},
+        {"a movement cut after its amount", movement.left(42), true},
+        {"a movement cut inside its amount", movement.left(41), false},
+        {"a header cut after its opening balance", header.left(47), true},
+        {"a header cut inside it", header.left(46), false},
+        {"a concept line of its code alone", QStringLiteral("2301"), true},
+        {"an account end, not read", QStringLiteral("33XXXX"), true},
+        {"an unknown kind", QStringLiteral("99 cualquier cosa"), true},
+        {"a file end", QStringLiteral("88999999999999999999000012"), true},
+        {"a file end without its count", QStringLiteral("88999999999999999999"), false},
+        {"a year 91 date", QStringLiteral("22    0418911231911231020151000000000102500"), true},
+        {"month 13", QStringLiteral("22    0418261301260301020151000000000102500"), false},
+        {"key 2", QStringLiteral("22    0418260301260301020152000000000102500"), true},
+        {"key 3", QStringLiteral("22    0418260301260301020153000000000102500"), false},
+        {"a minus sign in the amount", QStringLiteral("22    041826030126030102015100000000-102500"), false},
+        {"80 characters and blanks", QString(80, u'9') + QStringLiteral("   "), true},
+        {"81 characters", QString(81, u'9'), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(N43RecordFault(c.line).isEmpty(), c.sound) << c.name << ": " << N43RecordFault(c.line).toStdString();
 }
 
 TEST(N43Continuity, TheFourCases)

@@ -37,7 +37,9 @@
 namespace talvo {
 namespace {
 
-const TfwContext kCompany1 {.Company = 1};
+// A user of both bill cards.
+const TfwContext kCompany1 {
+    .Company = 1, .Rights = {.Modules = {QLatin1String(kPayablesCardCode), QLatin1String(kReceivablesCardCode)}}};
 const QDateTime kPosted(QDate(2026, 4, 15), QTime(10, 30));
 
 class PortfolioEntriesTest : public test::LedgerTest<PortfolioEntriesTest> {
@@ -434,6 +436,52 @@ TEST_F(PortfolioEntriesTest, PayAndCollectSettleTheBillAndPostItsEntry)
         (QStringList {
             "43000001|H|100.00|COBRO FACTURA VTO: 01-04-26|F-1|900001", "57200001|D|100.00|Cliente Siete|F-1|0"}));
     EXPECT_EQ(entryHeader(1, 2026, 2), QStringLiteral("1|3|900001|1"));
+}
+
+// Settling takes the right of its side's card from the context: without it
+// the bill and the journal are not touched; with it (or as an
+// administrator) the bill is settled.
+TEST_F(PortfolioEntriesTest, SettlingNeedsTheRightOfTheSidesCard)
+{
+    const QString payables = QLatin1String(kPayablesCardCode);
+    const QString receivables = QLatin1String(kReceivablesCardCode);
+    const struct {
+        const char *name;
+        TfwUserGrants rights;
+        bool collect; // else pay
+        bool settles;
+    } cases[] = {
+        {"collecting without rights", {}, true, false},
+        {"collecting with the payables card", {.Modules = {payables}}, true, false},
+        {"collecting with the receivables card", {.Modules = {receivables}}, true, true},
+        {"paying with the receivables card", {.Modules = {receivables}}, false, false},
+        {"paying with the payables card", {.Modules = {payables}}, false, true},
+        {"paying as an administrator", {.Administrator = true}, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        s_db->exec(QStringLiteral("DELETE FROM LDGAsientosLin; DELETE FROM LDGAsientosCab; DELETE FROM Efectos"));
+        writeBills();
+        const int number = c.collect ? 900001 : 900003;
+        const QString stored = billState(number);
+        TdcEfectos *dc = bill(number);
+        const TfwContext context {.Company = 1, .User = 3, .Rights = c.rights};
+        const QString raised = test::RaisedText([&] {
+            const TBillSettlement settlement {.Banco = QStringLiteral("B1"), .Fecha = kPosted};
+            if (c.collect)
+                CollectBill(*m_conn, context, *dc, settlement);
+            else
+                PayBill(*m_conn, context, *dc, settlement);
+        });
+        EXPECT_EQ(raised, c.settles ? QString() : NoRightText());
+        EXPECT_EQ(entryCount(), c.settles ? 1 : 0);
+        if (c.settles) {
+            EXPECT_EQ(billState(number).left(4), QStringLiteral("1|3|"));
+        } else {
+            EXPECT_EQ(billState(number), stored);
+            EXPECT_EQ(dc->State(), dataset::DataSetState::Browse);
+        }
+    }
 }
 
 // A refusal of the ledger, of the bank or of the cash-basis VAT undoes the

@@ -37,7 +37,10 @@
 namespace talvo {
 namespace {
 
-const TfwContext kRemCompany {.Company = 1};
+// A user of both remittance cards.
+const TfwContext kRemCompany {.Company = 1,
+    .Rights = {.Modules = {QLatin1String(RemittanceCardCode(TRemittanceSide::Collection)),
+                   QLatin1String(RemittanceCardCode(TRemittanceSide::Payment))}}};
 constexpr auto kCollection = TRemittanceSide::Collection;
 constexpr auto kPayment = TRemittanceSide::Payment;
 
@@ -298,6 +301,49 @@ TEST_F(RemittancesTest, LifecycleOfCollectionAndPaymentRemittances)
             EXPECT_EQ(test::billRemittanceState(*s_db, bill), QStringLiteral("R'1|1|0||||0")) << bill;
         if (other) {
             EXPECT_EQ(test::billRemittanceState(*s_db, other), QStringLiteral("R|0|0||||0"));
+        }
+    }
+}
+
+// Posting takes the right of its side's card from the context: without it
+// nothing of the remittance, its bills or the journal changes.
+TEST_F(RemittancesTest, PostingNeedsTheRightOfTheSidesCard)
+{
+    const QString collections = QLatin1String(RemittanceCardCode(kCollection));
+    const QString payments = QLatin1String(RemittanceCardCode(kPayment));
+    const struct {
+        const char *name;
+        TRemittanceSide side;
+        TfwUserGrants rights;
+        bool posts;
+    } cases[] = {
+        {"collections without rights", kCollection, {}, false},
+        {"collections with the payment card", kCollection, {.Modules = {payments}}, false},
+        {"collections with their card", kCollection, {.Modules = {collections}}, true},
+        {"payments with the collection card", kPayment, {.Modules = {collections}}, false},
+        {"payments with their card", kPayment, {.Modules = {payments}}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        // A payment remittance by transfer, with its payment date.
+        if (c.side == kCollection)
+            header(0, QStringLiteral("R1"));
+        else
+            header(1, QStringLiteral("R1"), 1, {2026, 4, 30});
+        AddBillsToRemittance(
+            *m_conn, kRemCompany, c.side, QStringLiteral("R1"), {c.side == kCollection ? 900001 : 900003});
+        SetRemittanceState(*m_conn, kRemCompany, c.side, QStringLiteral("R1"), kRemittanceProcessed);
+        const QStringList before = snapshot();
+        const TfwContext context {.Company = 1, .User = 3, .Rights = c.rights};
+        EXPECT_EQ(remittanceError([&] {
+            PostRemittance(*m_conn, context, c.side, QStringLiteral("R1"), {.Fecha = {2026, 4, 25}});
+        }),
+            c.posts ? QString() : NoRightText());
+        if (c.posts) {
+            EXPECT_EQ(test::remittanceState(*s_db, int(c.side), QStringLiteral("R1")), QStringLiteral("2|2026|1"));
+        } else {
+            EXPECT_EQ(snapshot(), before);
         }
     }
 }

@@ -54,10 +54,12 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCA340A>(QStringLiteral("TkvCA340A"), free);
         RegisterModuleClass<TkvCA401>(QStringLiteral("TkvCA401"), menu("CA401"));
         RegisterModuleClass<TkvCA601>(QStringLiteral("TkvCA601"), menu("CA601"));
-        RegisterModuleClass<TkvCA401D>(QStringLiteral("TkvCA401D"), free);
+        // "Cobrar / Pagar Efecto" serves both bill cards.
+        RegisterModuleClass<TkvCA401D>(QStringLiteral("TkvCA401D"), menu("CA401;CA601"));
         RegisterModuleClass<TkvCA401I>(QStringLiteral("TkvCA401I"), free);
         RegisterModuleClass<TkvCA643>(QStringLiteral("TkvCA643"), menu("CA643"));
-        // The remittance cards, their finders and dialogs.
+        // The remittance cards, their finders and dialogs; the posting
+        // dialogs follow their cards.
         RegisterModuleClass<TkvCA640>(QStringLiteral("TkvCA640"), menu("CA640"));
         RegisterModuleClass<TkvCA340>(QStringLiteral("TkvCA340"), menu("CA340"));
         RegisterModuleClass<TkvCA640B>(QStringLiteral("TkvCA640B"), free);
@@ -65,26 +67,28 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCA641>(QStringLiteral("TkvCA641"), free);
         RegisterModuleClass<TkvCA341>(QStringLiteral("TkvCA341"), free);
         RegisterModuleClass<TkvCA640C>(QStringLiteral("TkvCA640C"), free);
-        RegisterModuleClass<TkvCA640D>(QStringLiteral("TkvCA640D"), free);
-        RegisterModuleClass<TkvCA340D>(QStringLiteral("TkvCA340D"), free);
+        RegisterModuleClass<TkvCA640D>(QStringLiteral("TkvCA640D"), menu("CA640"));
+        RegisterModuleClass<TkvCA340D>(QStringLiteral("TkvCA340D"), menu("CA340"));
         // The receipts and the cheques.
         RegisterModuleClass<TkvCA621>(QStringLiteral("TkvCA621"), menu("CA621"));
         RegisterModuleClass<TkvCA630C>(QStringLiteral("TkvCA630C"), free);
         RegisterModuleClass<TkvCA340E>(QStringLiteral("TkvCA340E"), free);
         RegisterModuleClass<TkvCA702>(QStringLiteral("TkvCA702"), menu("CA702"));
         RegisterModuleClass<TkvCA701>(QStringLiteral("TkvCA701"), menu("CA701"));
-        // The cash-desk master grids.
+        // The cash-desk master grids; the desk card and a desk's users follow
+        // the desk list.
         RegisterModuleClass<TkvCX002>(QStringLiteral("TkvCX002"), menu("CX002"));
         RegisterModuleClass<TkvCX004>(QStringLiteral("TkvCX004"), menu("CX004"));
         RegisterModuleClass<TkvCX005>(QStringLiteral("TkvCX005"), menu("CX005"));
-        RegisterModuleClass<TkvCX001>(QStringLiteral("TkvCX001"), free);
-        RegisterModuleClass<TkvCX003>(QStringLiteral("TkvCX003"), free);
-        // The manual cash movement, the count and their embedded grids, the
-        // count finder and the movement reports.
+        RegisterModuleClass<TkvCX001>(QStringLiteral("TkvCX001"), menu("CX002"));
+        RegisterModuleClass<TkvCX003>(QStringLiteral("TkvCX003"), menu("CX002"));
+        // The manual cash movement, the count and their embedded grids (under
+        // their card's right, wherever a layout embeds them), the count finder
+        // and the movement reports.
         RegisterModuleClass<TkvCX013>(QStringLiteral("TkvCX013"), menu("CX013"));
-        RegisterModuleClass<TkvCX013E>(QStringLiteral("TkvCX013E"), free);
+        RegisterModuleClass<TkvCX013E>(QStringLiteral("TkvCX013E"), menu("CX013"));
         RegisterModuleClass<TkvCX030>(QStringLiteral("TkvCX030"), menu("CX030"));
-        RegisterModuleClass<TkvCX030D>(QStringLiteral("TkvCX030D"), free);
+        RegisterModuleClass<TkvCX030D>(QStringLiteral("TkvCX030D"), menu("CX030"));
         RegisterModuleClass<TkvCX031>(QStringLiteral("TkvCX031"), free);
         RegisterModuleClass<TkvCX020>(QStringLiteral("TkvCX020"), menu("CX020"));
         RegisterModuleClass<TkvCX020D>(QStringLiteral("TkvCX020D"), free);

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "accounting/dmLDG.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
@@ -181,7 +182,7 @@ void TkvCX013::Register()
         TfwHourglass hourglass;
         m_mov->DisableControls();
         try {
-            m_proceso->Register(*m_mov);
+            m_proceso->Register(SessionContext(), *m_mov);
         } catch (...) {
             m_mov->EnableControls();
             throw;

@@ -69,18 +69,26 @@ void CheckModulePermission(const QString &className, TfwOpenOrigin origin)
         refuse(className, className);
     if (rule.access == TfwModuleAccess::Free)
         return;
-    const QString code = (rule.catalogueCode.isEmpty() ? ModuleCodeOf(className) : rule.catalogueCode).toUpper();
-    std::optional<TfwCatalogueEntry> entry;
-    if (const TfwCatalogueLookup lookup = Service(&TfwServices::catalogueLookup)) {
-        entry = lookup(code);
-    } else if (const TfwModule *m = ModuleCatalogue().FindByCode(code)) {
-        entry = TfwCatalogueEntry {m->Code, m->Caption, m->Permitted};
+    const QString codes = rule.catalogueCode.isEmpty() ? ModuleCodeOf(className) : rule.catalogueCode;
+    const TfwCatalogueLookup lookup = Service(&TfwServices::catalogueLookup);
+    std::optional<TfwCatalogueEntry> refused;
+    for (const QString &piece : codes.split(u';', Qt::SkipEmptyParts)) {
+        const QString code = piece.trimmed().toUpper();
+        std::optional<TfwCatalogueEntry> entry;
+        if (lookup) {
+            entry = lookup(code);
+        } else if (const TfwModule *m = ModuleCatalogue().FindByCode(code)) {
+            entry = TfwCatalogueEntry {m->Code, m->Caption, m->Permitted};
+        }
+        if (entry && entry->permitted)
+            return;
+        if (entry && !refused)
+            refused = entry;
     }
     // Not in the catalogue and not declared free: nobody but an administrator.
-    if (!entry)
+    if (!refused)
         refuse(className, className);
-    if (!entry->permitted)
-        refuse(entry->caption, className);
+    refuse(refused->caption, className);
 }
 
 } // namespace talvo

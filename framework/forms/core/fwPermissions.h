@@ -34,7 +34,9 @@ TfwModulesCollection &ModuleCatalogue();
 enum class TfwModuleAccess { Catalogue, Free };
 struct TfwModuleAccessRule {
     TfwModuleAccess access = TfwModuleAccess::Catalogue;
-    QString catalogueCode; // empty: the class name without its first three characters
+    // Empty: the class name without its first three characters. Several
+    // codes separated by ';' (a dialog two windows share): any of them.
+    QString catalogueCode;
     QString right; // a right the user must also hold (empty: none)
 };
 void DeclareModuleAccess(const QString &className, const TfwModuleAccessRule &rule);

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMetaProperty>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
@@ -202,7 +203,7 @@ bool TfwModuleStoreForm::HasDesignRight() const
 void TfwModuleStoreForm::CheckDesignRight() const
 {
     if (!HasDesignRight())
-        throw EfwException(QStringLiteral("No tiene permisos para realizar esta acción."));
+        throw EfwException(NoRightText());
 }
 
 void TfwModuleStoreForm::CloseForDesignChange()

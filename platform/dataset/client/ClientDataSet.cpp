@@ -2,11 +2,11 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include "platform/core/Currency.h"
+#include "platform/core/PrivateFile.h"
 #include "platform/dataset/core/DatabaseError.h"
 
 namespace talvo::dataset {
@@ -395,10 +395,10 @@ QByteArray ClientDataSet::SaveToXml()
 
 void ClientDataSet::SaveToFile(const QString &fileName)
 {
-    const QByteArray xml = SaveToXml();
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit())
-        throw DatabaseError(QStringLiteral("No se puede escribir el fichero %1: %2").arg(fileName, f.errorString()));
+    // Rows are business data: the file is its owner's only.
+    const QString failure = writePrivateFile(fileName, SaveToXml());
+    if (!failure.isEmpty())
+        throw DatabaseError(QStringLiteral("No se puede escribir el fichero %1: %2").arg(fileName, failure));
 }
 
 } // namespace talvo::dataset

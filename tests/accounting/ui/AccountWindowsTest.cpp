@@ -259,6 +259,10 @@ TEST_F(AccountWindowsTest, BankCodePostalCodeAndMessageBar)
     a->CPostal->setText(QStringLiteral("44001"));
     EXPECT_EQ(picks, 1);
     EXPECT_EQ(raisedBy([&] { a->EMail1->setText(QStringLiteral("no es correo")); }).contains("eMail incorrecto"), true);
+    EXPECT_EQ(raisedBy([&] {
+        a->EMail1->setText(QStringLiteral("a@b.es',bcc='spy@evil.example"));
+    }).contains("eMail incorrecto"),
+        true);
     a->Estatus->setAsInteger(1);
     a->Post();
     w->ShowStatusBar();

@@ -103,6 +103,14 @@ TEST_F(CommissionsTest, ZeroFactorsWarnDirectFirstAndEmptyCountsAsZero)
 TEST_F(CommissionsTest, JournalListsEachCommissionRowOfInvoicesThatHaveThem)
 {
     writeExample();
+    // A3 pays V2 at a second percentage: a row of its own.
+    test::writeInvoiceCommission(*s_db,
+        {.numero = QStringLiteral("A3"),
+            .linea = 2,
+            .vendedor = QStringLiteral("V2"),
+            .base = QStringLiteral("80"),
+            .porcComision = QStringLiteral("5"),
+            .importeComision = QStringLiteral("4")});
     const QStringList before = test::invoiceCommissionRows(*s_db);
     TqrDiarioComisiones report(m_conn.get());
     report.Run();
@@ -113,10 +121,11 @@ TEST_F(CommissionsTest, JournalListsEachCommissionRowOfInvoicesThatHaveThem)
             rows << row.section(u'|', 1); // the date cell follows the locale
     rows.sort();
     // Numero|Cliente|Vendedor|Nombre|Base|%|Importe
-    ASSERT_EQ(rows.size(), 3) << rows.join(u'\n').toStdString();
+    ASSERT_EQ(rows.size(), 4) << rows.join(u'\n').toStdString();
     EXPECT_TRUE(rows[0].startsWith(QLatin1String("A1|1|V1|Ana|"))) << rows[0].toStdString();
     EXPECT_TRUE(rows[1].startsWith(QLatin1String("A1|1|V9||"))) << rows[1].toStdString();
     EXPECT_TRUE(rows[2].startsWith(QLatin1String("A3|1|V2|Benito|"))) << rows[2].toStdString();
+    EXPECT_TRUE(rows[3].startsWith(QLatin1String("A3|1|V2|Benito|80"))) << rows[3].toStdString();
     EXPECT_EQ(test::invoiceCommissionRows(*s_db), before);
 
     report.DoDrillDown(nullptr, nullptr, QVariantList {QStringLiteral("A3")});

@@ -6,7 +6,10 @@
 #include <thread>
 
 #include "framework/data/fwAudit.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/util/fwClass.h"
 #include "tests/framework/data/SessionGuard.h"
 
 using namespace talvo;
@@ -58,6 +61,46 @@ TEST(fwSession, TheInitialValuesAreTheDocumentedOnes)
     EXPECT_EQ(v.PasswordStrengthPercentage, 80);
     EXPECT_EQ(v.MaxNumberLoginAttempts, 5);
     EXPECT_FALSE(v.CurrentUserRights.isAdmin());
+}
+
+// Logic asks the context, not the session: the context of a window carries
+// the group's catalogue entries (an administrator may do everything), and a
+// context made without rights may do nothing that needs one.
+TEST(fwSession, TheSessionContextCarriesTheUsersRights)
+{
+    test::SessionGuard guard;
+    TfwUserRights &rights = Session().EditValues("CurrentUserRights").CurrentUserRights;
+    TfwModulesCollection &catalogue = Session().ModuleCatalogue();
+    catalogue.Clear();
+    catalogue.Add(1, QStringLiteral("ca640"), QStringLiteral("Remesar"), false, true, true, true);
+    catalogue.Add(1, QStringLiteral("CA340"), QStringLiteral("Transferencias"), false, false, true, true);
+    CurrentCompany = 2;
+    CurrentUserId = 9;
+    const auto refusal = [](const TfwContext &context, const char *code) {
+        try {
+            CheckRight(context, QLatin1String(code));
+            return QString();
+        } catch (const EStop &e) {
+            return e.message();
+        }
+    };
+    const QString noRight = QStringLiteral("No tiene permisos para realizar esta acción.");
+
+    rights.groupName = QStringLiteral("TESORERIA");
+    const TfwContext user = SessionContext();
+    EXPECT_EQ(user.Company, 2);
+    EXPECT_EQ(user.User, 9);
+    EXPECT_TRUE(user.May(QStringLiteral("ca640")));
+    EXPECT_EQ(refusal(user, "CA640"), QString());
+    EXPECT_EQ(refusal(user, "CA340"), noRight);
+    EXPECT_EQ(refusal(user, "CX013"), noRight);
+
+    rights.groupName = QStringLiteral("admin");
+    EXPECT_EQ(refusal(SessionContext(), "CX013"), QString());
+
+    EXPECT_EQ(refusal(TfwContext {2, 0, 9}, "CA640"), noRight);
+    catalogue.Clear();
+    rights = TfwUserRights();
 }
 
 TEST(fwSession, WritesFromAnotherThreadAreCaughtAndLeftUndone)

@@ -180,4 +180,34 @@ TEST(CodeChecks, EanAndEmail)
         EXPECT_EQ(IsValidEMail(QString::fromUtf8(m.text)), m.valid) << m.text;
 }
 
+// A card's address is one plain address: what a mail program could read as
+// more recipients, headers or attachments is no address.
+TEST(CodeChecks, PlainEmailAddresses)
+{
+    const struct {
+        const char *text;
+        bool plain;
+    } mails[] = {
+        {"ana.gomez@empresa.es", true},
+        {"  ventas+pedidos@talvo.co.uk ", true},
+        {"josé.núñez@compañía.es", true},
+        {"nombre_apellido@dominio-uno.com", true},
+        {"cliente@example.es',bcc='spy@evil.example',attachment='/ruta/cert.p12',cc='x@example.es", false},
+        {"\"ana\"@empresa.es", false},
+        {"ana@empresa.es, luis@empresa.es", false},
+        {"ana@empresa.es;luis@empresa.es", false},
+        {"Ana <ana@empresa.es>", false},
+        {"Escribir a: soporte-1@talvo.co.uk", false},
+        {"ana @empresa.es", false},
+        {"ana\n@empresa.es", false},
+        {"ana@empresa.es\tx", false},
+        {"ana%27@empresa.es", false},
+        {"ana@empresa.es?bcc=x@y.es", false},
+        {"ana@dominio", false},
+        {"", false},
+    };
+    for (const auto &m : mails)
+        EXPECT_EQ(IsPlainEMailAddress(QString::fromUtf8(m.text)), m.plain) << m.text;
+}
+
 } // namespace

@@ -166,4 +166,48 @@ TEST_F(ExternalDefinition, SavingRewritesItsKeysAndFieldsAndKeepsTheRestOfTheFil
     EXPECT_TRUE(read().endsWith("[Fields]\n0=Codigo,4\n1=,0\n2=Nombre,9\n"));
 }
 
+TEST_F(ExternalDefinition, KeysSectionsAndDuplicatesReadAsTheProfileFunctionsDo)
+{
+    // The columns each file gives ("-" for an unnamed one) and its comment.
+    const struct {
+        const char *label;
+        const char *file;
+        const char *columns;
+        const char *comment;
+    } cases[] = {
+        {"the first of a repeated key counts; both count as columns", "[Fields]\n0=A,1\n0=B,2\n", "A -", ""},
+        {"the first of a repeated section counts", "[Fields]\n0=A,1\n[Fields]\n0=B,1\n1=C,1\n", "A", ""},
+        {"names of sections and keys in any case", "[STRUCTURE]\ncomment=c\n[fields]\n0=A,1\n", "A", "c"},
+        {"the first of a repeated key in any case", "[Structure]\nComment=uno\nCOMMENT=dos\n", "", "uno"},
+        {"comments and lines without = are no keys", "[Fields]\n;0=X,1\nsuelta\n\n0=A,1\n", "A", ""},
+        {"blanks around a key and a header", "[ Fields ]\n 1 =B,3\n0=A,1\n", "A B", ""},
+        {"a key that is no position counts as a column", "[Fields]\nx=Y,1\n1=B,1\n", "- B", ""},
+        {"a position written another way is not its key", "[Fields]\n01=A,1\n1=B,1\n", "- B", ""},
+        {"keys of other sections are not columns", "[Otra]\n0=X,1\n[Fields]\n0=A,1\n[Mas]\n1=Z,1\n", "A", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        write(c.file);
+        TfwExternalDefinitionData d;
+        d.LoadFromFile(path());
+        QStringList columns;
+        for (int n = 0; n < d.RecordLayout().FieldCount(); ++n) {
+            const QString name = d.RecordLayout().Field(n)->Name();
+            columns << (name.isEmpty() ? QStringLiteral("-") : name);
+        }
+        EXPECT_EQ(columns.join(u' '), QString::fromLatin1(c.columns));
+        EXPECT_EQ(d.Comment, QString::fromLatin1(c.comment));
+    }
+
+    // A save writes one Fields section in place of all of them.
+    write("[Fields]\n0=A,1\n[Otra]\nClave=1\n[fields]\n0=B,1\n");
+    TfwExternalDefinitionData d;
+    d.LoadFromFile(path());
+    d.SaveToFile();
+    const QByteArray saved = read();
+    EXPECT_EQ(saved.count("[Fields]") + saved.count("[fields]"), 1) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("[Otra]\nClave=1\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.endsWith("[Fields]\n0=A,0\n")) << saved.toStdString();
+}
+
 } // namespace

@@ -113,6 +113,13 @@ TEST(DateArithmetic, MonthsQuartersAndWeeks)
     EXPECT_EQ(MondayOfWeek(2025, 1), QDate(2024, 12, 30));
     EXPECT_EQ(MondayOfWeek(2024, 1), QDate(2024, 1, 1));
     EXPECT_EQ(MondayOfWeek(2024, 3), QDate(2024, 1, 15));
+    EXPECT_EQ(MondayWeekOfYear(QDate(2023, 1, 1)), 1); // a Sunday
+    EXPECT_EQ(MondayWeekOfYear(QDate(2023, 1, 2)), 2);
+    EXPECT_EQ(MondayWeekOfYear(QDate(2024, 12, 30)), 53); // ISO week 1 of 2025
+    EXPECT_EQ(MondayWeekOfYear(QDate(2021, 1, 3)), 1); // ISO week 53 of 2020
+    EXPECT_EQ(MondayWeekOfYear(QDate(2012, 12, 31)), 54);
+    for (const QDate &d : {QDate(2024, 1, 1), QDate(2025, 1, 1), QDate(2025, 7, 16), QDate(2027, 12, 31)})
+        EXPECT_EQ(MondayOfWeek(d.year(), MondayWeekOfYear(d)), d.addDays(1 - d.dayOfWeek()));
     EXPECT_EQ(DayOfWeekMondayFirst(QDate(2024, 1, 7)), 7);
     // From a Friday: Monday and Tuesday.
     EXPECT_EQ(AddWorkingDays(2, QDate(2024, 1, 5)), QDate(2024, 1, 9));

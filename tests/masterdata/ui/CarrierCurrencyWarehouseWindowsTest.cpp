@@ -31,6 +31,7 @@
 #include "framework/util/fwUtilsDates.h"
 #include "masterdata/BalanceRegeneration.h"
 #include "masterdata/WebShopParams.h"
+#include "shell/core/SharedSecretKey.h"
 #include "masterdata/dmAlmacenes.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/ui/CarrierCurrencyWarehouseWindows.h"
@@ -66,7 +67,7 @@ protected:
         m_organization = QCoreApplication::organizationName();
         QCoreApplication::setOrganizationName(QStringLiteral("TALVOtest"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
-        m_systemPath = QFileInfo(QFileInfo(WebShopSystemSettingsFile()).absolutePath()).absolutePath();
+        m_systemPath = QFileInfo(QFileInfo(SharedSecretSettingsFile()).absolutePath()).absolutePath();
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_dir.filePath(QStringLiteral("xdg")));
         DataConnectionTest::SetUp();
         s_db->exec(

@@ -6,6 +6,7 @@
 
 #include "platform/pdf/PdfDocumentInfo.h"
 #include "platform/pdf/PdfPageDevice.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/PdfTools.h"
 
 using namespace talvo;
@@ -51,7 +52,10 @@ TEST_F(PdfTest, PageDeviceWritesEveryDocumentField)
     TPdfPageDevice device(file, sampleInfo());
     EXPECT_EQ(device.targetName(), file);
     drawPages(device, 3);
+    // A listing is its owner's only, while it is drawn and once finished.
+    EXPECT_EQ(fileMode(file), 0600);
     device.finish();
+    EXPECT_EQ(fileMode(file), 0600);
 
     const TPdfDocumentInfo read = ReadPdfDocumentInfo(file);
     EXPECT_EQ(read.title, QStringLiteral("Listado de Clientes - TALVO sql"));

@@ -349,12 +349,18 @@ TEST_F(ServerDir, NoTcpAndOnlyTheSocketOwner)
     for (const QString &line : readTextFile(server.dataDir() + QStringLiteral("/pg_ident.conf")).split(u'\n')) {
         const QString rule = line.section(u'#', 0, 0).simplified();
         if (!rule.isEmpty())
-            mapped << rule.section(u' ', 1, 1).remove(u'"') + u'>' + rule.section(u' ', 2, 2);
+            mapped << rule.section(u' ', 1, 1).remove(u'"') + QStringLiteral(" as ") + rule.section(u' ', 2, 2);
     }
-    const QString me = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    // Each owner enters as the superuser, the program's role or the restore's
+    // role, nothing else.
     QStringList expected;
-    for (const QString &user : ::geteuid() == 0 ? QStringList {me, LocalServer::superUser()} : QStringList {me})
-        expected << user + u'>' + LocalServer::superUser() << user + u'>' + LocalServer::programUser();
+    QStringList owners {QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name)};
+    if (::geteuid() == 0)
+        owners << LocalServer::superUser();
+    for (const QString &owner : std::as_const(owners))
+        expected << owner + QStringLiteral(" as ") + LocalServer::superUser()
+                 << owner + QStringLiteral(" as ") + LocalServer::programUser()
+                 << owner + QStringLiteral(" as ") + LocalServer::restoreUser();
     EXPECT_EQ(mapped, expected);
 
     // A failing statement's text (a password being set) stays out of the log.

@@ -234,6 +234,10 @@ TEST_F(DialectDb, Functions)
             "SET DATEFIRST 1\nGO\nSELECT DATEPART(wk, '2024-01-07'), DATEPART(wk, '2024-01-08'), DATEPART(dw, "
             "'2024-01-01'), DATEPART(dw, '2024-01-07')",
             {}, {row({"1", "2", "1", "7"})}},
+        {"SET DATEFIRST 1 weeks at year ends",
+            "SET DATEFIRST 1\nGO\nSELECT DATEPART(wk, '2024-12-30'), DATEPART(wk, '2025-01-01'), DATEPART(wk, "
+            "'2021-01-03'), DATEPART(wk, '2021-01-04'), DATEPART(wk, '2012-12-31')",
+            {}, {row({"53", "1", "1", "2", "54"})}},
         {"YEAR MONTH DAY", "SELECT YEAR(Alta), MONTH(Alta), DAY(Alta) FROM Clientes WHERE Codigo = 'C2'", {},
             {row({"2024", "2", "29"})}},
         {"LEN ignores trailing blanks", "SELECT LEN('ab  '), LEN(Nombre), LEN('') FROM Clientes WHERE Codigo = 'C6'",

@@ -9,6 +9,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
+#include "products/kvPR034.h"
 #include "products/kvPR023E.h"
 #include "products/ui/ProductLabels.h"
 #include "products/ui/ProductListings.h"
@@ -79,6 +80,24 @@ TEST_F(ProductListingWindowsTest, ProductHistoryTakesItsOpenersFilters)
     EXPECT_EQ(filterTexts(w->FieldFilters()),
         QStringList({"AlbaranesComprasCab.ComProveedor=5", "AlbaranesComprasCab.Fecha=>=01/01/2026",
             "AlbaranesComprasLin.Producto=P"}));
+    close(w);
+}
+
+// Opened from a statistic's cell: the key's product, range and the
+// statistic's other filters.
+TEST_F(ProductListingWindowsTest, ProductHistoryTakesTheKeysTextsAndFilters)
+{
+    const products::TPurchaseHistoryKey key {.Fecha = QStringLiteral("01-03-2026..31-03-2026"),
+        .Producto = QStringLiteral("P1"),
+        .FieldFilters = {{QStringLiteral("AlbaranesComprasCab"), QStringLiteral("Almacen"), QStringLiteral("A2")}}};
+    auto *w = open<TkvPR002HC>(QStringLiteral("TkvPR002HC"), key.ToVariant());
+    EXPECT_EQ(filterTexts(w->FieldFilters()),
+        QStringList({"AlbaranesComprasCab.Fecha=01-03-2026..31-03-2026", "AlbaranesComprasLin.Producto=P1",
+            "AlbaranesComprasCab.Almacen=A2"}));
+    close(w);
+    // A bare key is the product.
+    w = open<TkvPR002HC>(QStringLiteral("TkvPR002HC"), QStringLiteral("P2"));
+    EXPECT_EQ(filterTexts(w->FieldFilters()), QStringList({"AlbaranesComprasLin.Producto=P2"}));
     close(w);
 }
 

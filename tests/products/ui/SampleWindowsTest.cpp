@@ -4,6 +4,8 @@
 #include <QAction>
 
 #include "framework/data/fwFields.h"
+#include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwDesignClasses.h"
 #include "platform/dataset/core/DataSet.h"
 #include "products/LabSamples.h"
 #include "products/ui/kvPR545.h"
@@ -53,6 +55,44 @@ TEST_F(SampleWindowsTest, NewSamplesAreNumberedAndStoredAtOnce)
     EXPECT_EQ(l->Linea->AsInteger(), 10000);
     l->Cancel();
     close(lines);
+    close(w);
+}
+
+// The sample card on a layout of two pages, saved with the second active.
+class FxSampleCardOfTwoPages final : public TkvPR545 {
+public:
+    using TkvPR545::TkvPR545;
+    QString BuildDefaultLayout() const override
+    {
+        return QStringLiteral("object TM011002_Form: TfwDesignDBForm\r\n"
+                              "  Width = 800\r\n"
+                              "  Height = 400\r\n"
+                              "  object DesignerArea: TPanel\r\n"
+                              "    Align = alClient\r\n"
+                              "    object PageControl: TfwPageControl\r\n"
+                              "      ActivePage = Dos\r\n"
+                              "      Align = alClient\r\n"
+                              "      object Uno: TTabSheet\r\n"
+                              "        Caption = 'Uno'\r\n"
+                              "      end\r\n"
+                              "      object Dos: TTabSheet\r\n"
+                              "        Caption = 'Dos'\r\n"
+                              "      end\r\n"
+                              "    end\r\n"
+                              "  end\r\n"
+                              "end\r\n");
+    }
+};
+
+// Shown, the card walks its pages back to the first.
+TEST_F(SampleWindowsTest, TheCardOpensOnItsFirstPage)
+{
+    RegisterModuleClass<FxSampleCardOfTwoPages>(QStringLiteral("TkvFxSampleCardOfTwoPages"));
+    auto *w = open<TkvPR545>(QStringLiteral("TkvFxSampleCardOfTwoPages"), QVariant());
+    auto *pages = w->findChild<layout::TfwPageControl *>(QStringLiteral("PageControl"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->Pages().size(), 2);
+    EXPECT_EQ(pages->ActivePage()->objectName(), QStringLiteral("Uno"));
     close(w);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/dataset/core/Field.h"
+#include "products/kvPR034.h"
 #include "purchases/PurchasePriceHistory.h"
 #include "purchases/kvPV031.h"
 #include "purchases/ui/PurchaseFinders.h"
@@ -480,6 +481,12 @@ TEST_F(PurchaseFindWindowsTest, SupplierHistoryListsTheSuppliersLines)
         {"note number", QVariantList {QString(), QString(), QString(), QStringLiteral("120000")},
             {"120000|1|10", "120000|2|5"}},
         {"quoted text", QVariantList {QString(), QString(), QString(), QStringLiteral("x' OR '1'='1")}, {}},
+        {"a statistic's cell, with its other filters",
+            products::TPurchaseHistoryKey {.Proveedor = QStringLiteral("12"),
+                .FieldFilters
+                = {{QStringLiteral("AlbaranesComprasLin"), QStringLiteral("Importe"), QStringLiteral(">6")}}}
+                .ToVariant(),
+            {"A000001|1|20"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -161,6 +161,24 @@ TEST_F(PurchaseNoteCardTest, LineOfAnEditedNoteIsNotDeleted)
     w->Free();
 }
 
+// Deleting a note in "Edición" asks with the text that counts its lines;
+// No keeps everything.
+TEST_F(PurchaseNoteCardTest, DeletingTheHeaderAsksWithItsLineCount)
+{
+    note("A-1", 0, {noteLine(10000), noteLine(20000)});
+    TkvPV302 *w = card(QStringLiteral("A-1"));
+    ASSERT_EQ(w->GetActiveDataSet(), w->Controller()->Cab->DataSet());
+    boxes.answer(TfwScriptedMessages::result(mrNo));
+    w->actDelete->trigger();
+    test::settle();
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("¿Borrar Cabecera y Líneas?\r\n\r\nATENCIÓN: Si confirma la orden borrará la"
+                                    " cabecera con sus 2 líneas.")});
+    EXPECT_EQ(test::purchaseNoteLineNumbers(*s_db, QStringLiteral("A-1")),
+        (QStringList {QStringLiteral("10000"), QStringLiteral("20000")}));
+    w->Free();
+}
+
 // "Crear Entrada en Empresa..." on a note already linked asks first; No
 // opens nothing.
 TEST_F(PurchaseNoteCardTest, EntryInCompanyAsksWhenTheNoteIsLinked)

@@ -3,6 +3,8 @@
 // week keys the server gives around New Year (SQL Server's, weeks from
 // Monday).
 #include "framework/data/fwProcess.h"
+#include "framework/util/fwModuleOpener.h"
+#include "reports/ReportEngine.h"
 #include "purchases/kvPV505.h"
 #include "purchases/ui/PurchaseWindows.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
@@ -83,6 +85,59 @@ TEST_F(PurchaseStatisticsReportTest, DaysOverAYearStopAt159Periods)
     ASSERT_EQ(keys.size(), TqrEstadistica::MaxPeriods);
     EXPECT_EQ(keys.first(), QStringLiteral("2025/ 1/ 1"));
     EXPECT_EQ(keys.last(), QStringLiteral("2025/ 6/ 8"));
+}
+
+// A cell opens the history of its key and period with the report's other
+// filters, so that it lists what the cell counted; the supplier, product and
+// date filters are the cell's own.
+TEST_F(PurchaseStatisticsReportTest, ADrillDownTakesTheOtherFilters)
+{
+    note(QStringLiteral("N1"), QDate(2026, 3, 2), "P1", "6");
+    auto r = report(2, 0, QStringLiteral("01/03/2026..30/04/2026"));
+    test::ScreenViewer viewer;
+    r->Run();
+    ASSERT_EQ(r->PeriodKeys(), QStringList {QStringLiteral("2026/ 3")});
+    // The filters a user would have set; the cell's range is the run's.
+    const auto filter = [&r](const char *table, const char *field, const char *expression) {
+        r->Filters()->Add(QLatin1String(table), QLatin1String(field))->Expression = QLatin1String(expression);
+    };
+    filter("AlbaranesComprasCab", "Almacen", "A2");
+    filter("Productos", "Categoria", "CAT1");
+    filter("AlbaranesComprasLin", "Producto", "P*");
+    filter("AlbaranesComprasCab", "ComProveedor", "7");
+    filter("Proveedores", "Nombre", "");
+    const QList<QStringList> others {
+        {QStringLiteral("AlbaranesComprasCab"), QStringLiteral("Almacen"), QStringLiteral("A2")},
+        {QStringLiteral("Productos"), QStringLiteral("Categoria"), QStringLiteral("CAT1")}};
+
+    products::TPurchaseHistoryKey key = r->DrillDownKey(QStringLiteral("2026/ 3"), QStringLiteral("P1"));
+    EXPECT_EQ(key.Producto, QStringLiteral("P1"));
+    EXPECT_EQ(key.Fecha, QStringLiteral("01-03-2026..31-03-2026"));
+    EXPECT_EQ(key.FieldFilters, others);
+
+    QStringList opened;
+    QVariant openedKey;
+    const TfwModuleWindowOpener previous
+        = SetModuleWindowOpener([&](const QString &className, const QVariant &k, bool modal) {
+              opened << className + (modal ? QStringLiteral(" modal") : QString());
+              openedKey = k;
+              return QVariant();
+          });
+    reports::TLineReport engine;
+    reports::TLineReportCol &march = engine.AddColumn();
+    march.Name = QStringLiteral("2026/ 3");
+    r->DoDrillDown(&march, nullptr, QStringLiteral("P1"));
+    EXPECT_EQ(opened, QStringList {QStringLiteral("TkvPR002HC modal")});
+    EXPECT_EQ(products::TPurchaseHistoryKey::FromVariant(openedKey, true).FieldFilters, others);
+    r->SetBySupplier(true);
+    r->DoDrillDown(nullptr, nullptr, QStringLiteral("x"));
+    SetModuleWindowOpener(previous);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1], QStringLiteral("TkvPV002H modal"));
+    key = products::TPurchaseHistoryKey::FromVariant(openedKey, false);
+    EXPECT_EQ(key.Proveedor, QStringLiteral("0"));
+    EXPECT_EQ(key.Fecha, QStringLiteral("01-03-2026..30-04-2026"));
+    EXPECT_EQ(key.FieldFilters, others);
 }
 
 // SQL Server's DATEPART(wk) under SET DATEFIRST 1: week 1 holds 1 January,

@@ -4,6 +4,7 @@
 // invoice exported as a Factura-e file that the schema accepts, posted, and
 // rolled back from "Facturas Generadas", after which the tables are as
 // before the invoicing but for what the roll-back is meant to leave.
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,13 +19,17 @@
 #include "sales/kvServirVentas.h"
 #include "sales/ui/SalesWindows.h"
 #include "sales/ui/kvVE290.h"
+#include "sales/ui/kvVE302.h"
+#include "sales/ui/kvVE302C.h"
 #include "sales/ui/kvVE391.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/SessionState.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/InvoicingBuilders.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/QueryRows.h"
 #include "tests/support/SalesBuilders.h"
 
 namespace talvo::sales {
@@ -45,6 +50,19 @@ bool facturaeValid(const QString &file, QString *output)
     p.waitForFinished(120000);
     *output = QString::fromUtf8(p.readAllStandardError());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The customer's data on a document header, as the customer filled it.
+QVariantMap customerColumns()
+{
+    return {{QStringLiteral("FormaPago"), QStringLiteral("30D")}, {QStringLiteral("Moneda"), QStringLiteral("EUR")},
+        {QStringLiteral("GrupoContable"), QStringLiteral("NAC")},
+        {QStringLiteral("VenNombre"), QStringLiteral("Cliente de Pruebas")},
+        {QStringLiteral("VenDirec1"), QStringLiteral("Calle Colón 3")},
+        {QStringLiteral("VenCPostal"), QStringLiteral("46004")},
+        {QStringLiteral("VenPoblacion"), QStringLiteral("Valencia")},
+        {QStringLiteral("VenEstado"), QStringLiteral("Valencia")}, {QStringLiteral("VenPais"), QStringLiteral("ES")},
+        {QStringLiteral("NIF"), QStringLiteral("12345678Z")}, {QStringLiteral("TipoNIF"), 1}};
 }
 
 class SalesFlowEndToEndTest : public test::AreaWindowTest<SalesFlowEndToEndTest, RegisterSalesWindows> {
@@ -89,17 +107,9 @@ protected:
                 .precio = QStringLiteral("50"),
                 .importe = QStringLiteral("100"),
                 .importeConIVA = QStringLiteral("121")}});
-        test::setSalesDocumentColumns(*s_db, test::FxSalesKind::Quote, QStringLiteral("PR-1"), 0,
-            {{QStringLiteral("Conforme"), 1}, {QStringLiteral("FormaPago"), QStringLiteral("30D")},
-                {QStringLiteral("Moneda"), QStringLiteral("EUR")},
-                {QStringLiteral("GrupoContable"), QStringLiteral("NAC")},
-                {QStringLiteral("VenNombre"), QStringLiteral("Cliente de Pruebas")},
-                {QStringLiteral("VenDirec1"), QStringLiteral("Calle Colón 3")},
-                {QStringLiteral("VenCPostal"), QStringLiteral("46004")},
-                {QStringLiteral("VenPoblacion"), QStringLiteral("Valencia")},
-                {QStringLiteral("VenEstado"), QStringLiteral("Valencia")},
-                {QStringLiteral("VenPais"), QStringLiteral("ES")}, {QStringLiteral("NIF"), QStringLiteral("12345678Z")},
-                {QStringLiteral("TipoNIF"), 1}});
+        QVariantMap columns = customerColumns();
+        columns.insert(QStringLiteral("Conforme"), 1);
+        test::setSalesDocumentColumns(*s_db, test::FxSalesKind::Quote, QStringLiteral("PR-1"), 0, columns);
 
         // As the line's product filled it.
         test::setSalesDocumentColumns(*s_db, test::FxSalesKind::Quote, QStringLiteral("PR-1"), 10000,
@@ -214,6 +224,74 @@ TEST_F(SalesFlowEndToEndTest, QuoteToInvoiceAndBack)
     EXPECT_TRUE(changed.value(1).contains(QStringLiteral("\"codigo\": 10,")));
     EXPECT_TRUE(changed.value(1).contains(QStringLiteral("\"ultimousado\": \"A000000\"")));
     w->CloseModule();
+}
+
+// "Factura..." (F7) on a note's card asks the invoice's date in "Facturar
+// Albarán" and invoices the note on it; "Cambiar la Serie..." offers the
+// series with the current one marked and moves the note to the chosen one.
+TEST_F(SalesFlowEndToEndTest, NoteCardInvoicesThroughItsDialogAndChangesSeries)
+{
+    for (const char *numero : {"AL-1", "AL-2"}) {
+        test::FxSalesHeader note;
+        note.numero = QLatin1String(numero);
+        note.fecha = QDate::currentDate().addDays(-2);
+        test::writeSalesDocument(*s_db, note,
+            {{.linea = 10000,
+                .producto = QStringLiteral("P001"),
+                .unidades = QStringLiteral("2"),
+                .precio = QStringLiteral("50"),
+                .importe = QStringLiteral("100"),
+                .importeConIVA = QStringLiteral("121")}});
+        QVariantMap columns = customerColumns();
+        columns.insert(QStringLiteral("Conforme"), 1);
+        test::setSalesDocumentColumns(*s_db, test::FxSalesKind::DeliveryNote, QLatin1String(numero), 0, columns);
+        test::setSalesDocumentColumns(*s_db, test::FxSalesKind::DeliveryNote, QLatin1String(numero), 10000,
+            {{QStringLiteral("GrupoContable"), QStringLiteral("MERC")}});
+    }
+    const QDate day = QDate::currentDate().addDays(-1);
+
+    auto *card = open<TkvVE302>(QStringLiteral("TkvVE302"), QStringLiteral("AL-1"));
+    auto asked = std::make_shared<QStringList>();
+    {
+        const test::DeferredContext answering = test::answerModals<TkvVE302C>({[asked, day](TkvVE302C *dialog) {
+            *asked << dialog->ModuleCaption() << dialog->FechaFactura().toString(Qt::ISODate);
+            dialog->SetFechaFactura(day);
+            dialog->Execute();
+        }});
+        QAction *invoiceCommand = card->Command(QStringLiteral("Factura..."));
+        ASSERT_TRUE(invoiceCommand);
+        EXPECT_EQ(invoiceCommand->shortcut(), QKeySequence(Qt::Key_F7));
+        invoiceCommand->trigger();
+        test::settle();
+    }
+    ASSERT_EQ(*asked, (QStringList {QStringLiteral("Facturar Albarán"), QDate::currentDate().toString(Qt::ISODate)}))
+        << boxes.texts().join(u'\n').toStdString();
+    const QStringList invoiced = testsupport::QueryRows(s_db->connection(),
+        QStringLiteral("SELECT c.estado, f.fecha::date FROM albaranesventascab c"
+                       " JOIN facturasventas f ON f.empresa = c.empresa AND f.numero = c.numfactura"
+                       " WHERE c.empresa = 1 AND c.numero = 'AL-1'"));
+    EXPECT_EQ(invoiced, QStringList {QStringLiteral("2|") + day.toString(Qt::ISODate)})
+        << boxes.texts().join(u'\n').toStdString();
+    card->CloseModule();
+    test::settle();
+
+    // The second note moves from A to C, for a user with the right.
+    UserSessionRights rights = State().UserRights();
+    rights.restrictedAreaAccess = true;
+    State().SetUserRights(rights);
+    card = open<TkvVE302>(QStringLiteral("TkvVE302"), QStringLiteral("AL-2"));
+    boxes.answer(TfwScriptedMessages::option(2));
+    card->Command(QStringLiteral("Cambiar la Serie..."))->trigger();
+    test::settle();
+    ASSERT_EQ(boxes.optionRequests.size(), 1);
+    EXPECT_EQ(boxes.optionRequests[0].caption, QStringLiteral("Canviar la Serie"));
+    EXPECT_EQ(boxes.optionRequests[0].options.value(0), QStringLiteral("A (Serie Actual)"));
+    EXPECT_EQ(boxes.optionRequests[0].optionIndex, 0);
+    EXPECT_EQ(testsupport::QueryRows(s_db->connection(),
+                  QStringLiteral("SELECT serie FROM albaranesventascab WHERE empresa = 1 AND numero <> 'AL-1'")),
+        QStringList {QStringLiteral("3")})
+        << boxes.texts().join(u'\n').toStdString();
+    card->CloseModule();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A company's rows moved table by table: the whole-company export and
-// import through XML data packets, the accounting copy and the deletion of a
-// company.
+// import through XML data packets (checked whole before anything changes,
+// then loaded in one transaction), the accounting copy, export and import and
+// the deletion of a company.
 #include "shell/admin/CompanyData.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "framework/data/fwExceptions.h"
 #include "platform/core/MessageError.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/FileMode.h"
 
 namespace {
 
@@ -46,6 +48,29 @@ protected:
             return QStringLiteral("<%1>").arg(q.lastError().text());
         return q.value(0).toString();
     }
+    // The company's record and what it holds of the tables the tests fill.
+    QString companyState(int company)
+    {
+        return scalar(QStringLiteral("SELECT coalesce((SELECT Nombre || ' ' || NIF || ' ' || Parametros FROM Empresa "
+                                     "WHERE ID = %1), '-')")
+                          .arg(company))
+            + u' ' + summary(QStringLiteral("Efectos"), QStringLiteral("ImportePdte"), company) + u' '
+            + summary(QStringLiteral("LDGCuentas"), QStringLiteral("0"), company) + u' '
+            + scalar(QStringLiteral("SELECT count(*) || ':' || coalesce(string_agg(Codigo || Descripcion, ',' ORDER "
+                                    "BY Codigo), '') FROM Zonas WHERE Empresa = %1")
+                         .arg(company));
+    }
+    static QByteArray readFile(const QString &name)
+    {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
     // Rows and the sum of an amount column of a table for a company.
     QString summary(const QString &table, const QString &amount, int company)
     {
@@ -73,9 +98,12 @@ TEST_F(CompanyDataTest, ExportedCompanyImportsWithTheSameRowsAndAmounts)
     const QStringList files = QDir(m_dir.path()).entryList({QStringLiteral("TALVO_*.xml")}, QDir::Files);
     EXPECT_TRUE(files.contains(QStringLiteral("TALVO_Empresa.xml")));
     EXPECT_TRUE(files.contains(QStringLiteral("TALVO_Zonas.xml")));
-    for (const QString &file : files)
+    // The files hold IBANs and the company's parameters: the owner's only.
+    for (const QString &file : files) {
         EXPECT_EQ(QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), m_dir.filePath(file)}), 0)
             << file.toStdString();
+        EXPECT_EQ(testsupport::fileMode(m_dir.filePath(file)), 0600) << file.toStdString();
+    }
     QString name;
     ASSERT_TRUE(ReadExportedCompanyName(m_dir.path(), name));
     EXPECT_EQ(name, QStringLiteral("Origen"));
@@ -118,8 +146,9 @@ TEST_F(CompanyDataTest, ImportWithoutCompanyFileDeletesNothing)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Nombre FROM Empresa WHERE ID = 3")), QStringLiteral("Destino"));
 }
 
-// Groups of 2 001 rows; a failure rolls back only the open group.
-TEST_F(CompanyDataTest, LargeTableCommitsInGroups)
+// One transaction for the whole import: a row that fails late undoes the
+// deletion and every table loaded before it.
+TEST_F(CompanyDataTest, ImportIsOneTransactionThatAFailingRowUndoes)
 {
     s_db->exec(QStringLiteral("DELETE FROM Zonas; INSERT INTO Zonas (Empresa, Codigo, Descripcion) SELECT 2, 'Z' || "
                               "g, 'Zona ' || g FROM generate_series(1, 4500) g"));
@@ -130,17 +159,83 @@ TEST_F(CompanyDataTest, LargeTableCommitsInGroups)
         if (table == QLatin1String("Zonas"))
             zoneCommits << rows;
     }
-    EXPECT_EQ(zoneCommits, (QList<int> {2001, 2001, 498}));
+    EXPECT_EQ(zoneCommits, (QList<int> {4500}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Zonas WHERE Empresa = 3")), QStringLiteral("4500"));
 
+    s_db->exec(QStringLiteral("UPDATE Zonas SET Descripcion = 'Antes' WHERE Empresa = 3;"
+                              "INSERT INTO Efectos (Empresa, Numero, Cartera, NumeroVto, Cuenta, ImportePdte) VALUES"
+                              " (3, 50, 0, 1, '43000009', 7)"));
+    const QString before = companyState(3);
+    m_commits.clear();
     TCompanyRunReport failing = report();
     failing.beforeRow = [](const QString &table, int row) {
         if (table == QLatin1String("Zonas") && row == 4100)
             throw MessageError(QStringLiteral("fallo inyectado"));
     };
-    TTALVOEmpresas().ImportCompany(3, m_dir.path(), failing);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Zonas WHERE Empresa = 3")), QStringLiteral("4002"));
-    EXPECT_TRUE(m_warnings.join(u'\n').contains(QLatin1String("Problema al Importar la Tabla Zonas: fallo inyectado")));
+    try {
+        TTALVOEmpresas().ImportCompany(3, m_dir.path(), failing);
+        ADD_FAILURE() << "imported";
+    } catch (const MessageError &e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("Problema al Importar la Tabla Zonas: fallo inyectado\n\nNo se ha importado nada: la "
+                           "empresa conserva sus datos."));
+    }
+    EXPECT_EQ(companyState(3), before);
+    EXPECT_TRUE(m_commits.isEmpty());
+}
+
+// A file that cannot be read refuses either import before anything changes:
+// the company keeps its record, its bills and its other rows.
+TEST_F(CompanyDataTest, UnreadableFileRefusesTheImportAndChangesNothing)
+{
+    s_db->exec(QStringLiteral("INSERT INTO Efectos (Empresa, Numero, Cartera, NumeroVto, Cuenta, ImportePdte) VALUES"
+                              " (3, 20, 0, 1, '43000002', 1), (3, 21, 0, 1, '43000002', 2), (3, 22, 0, 1, '43000002',"
+                              " 3); INSERT INTO LDGCuentas (Empresa, Cuenta) VALUES (3, '43000002')"));
+    TTALVOEmpresas().ExportCompany(2, m_dir.path(), {});
+    const QString before = companyState(3);
+    enum class Import { WholeCompany, Accounting };
+    enum class Damage { CutInHalf, Removed };
+    struct Case {
+        const char *name;
+        Import import;
+        const char *table;
+        Damage damage;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"whole company, bills cut in half", Import::WholeCompany, "Efectos", Damage::CutInHalf,
+            "TALVO_Efectos.xml: Fichero de datos"},
+        {"whole company, company file cut in half", Import::WholeCompany, "Empresa", Damage::CutInHalf,
+            "TALVO_Empresa.xml: Fichero de datos"},
+        {"accounting, bills cut in half", Import::Accounting, "Efectos", Damage::CutInHalf,
+            "TALVO_Efectos.xml: Fichero de datos"},
+        {"accounting, no company file", Import::Accounting, "Empresa", Damage::Removed, "No existe el fichero"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = ExportFileOf(m_dir.path(), QString::fromLatin1(c.table));
+        const QByteArray whole = readFile(file);
+        ASSERT_FALSE(whole.isEmpty());
+        if (c.damage == Damage::Removed)
+            ASSERT_TRUE(QFile::remove(file));
+        else
+            writeFile(file, whole.left(whole.size() / 2));
+        try {
+            if (c.import == Import::WholeCompany)
+                TTALVOEmpresas().ImportCompany(3, m_dir.path(), report());
+            else
+                TLDGEmpresas().ImportCompany(3, m_dir.path(), report());
+            ADD_FAILURE() << "imported";
+        } catch (const MessageError &e) {
+            EXPECT_TRUE(e.message().startsWith(
+                QStringLiteral("No se pueden leer estos ficheros de la carpeta %1:\n").arg(m_dir.path())))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.says))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(QLatin1String("No se ha importado nada: la empresa conserva sus datos.")));
+        }
+        EXPECT_EQ(companyState(3), before);
+        writeFile(file, whole);
+    }
 }
 
 TEST_F(CompanyDataTest, DeletionKeepsTheCompanyWhenATableRefuses)

@@ -119,5 +119,42 @@ TEST_F(HelpXMLTest, ABrokenFileStopsAndKeepsWhatCameBefore)
     EXPECT_THROW(TfwHelpXML().Import(dir.filePath(QStringLiteral("no.xml")), m_conn.get()), EStop);
 }
 
+TEST_F(HelpXMLTest, AFileAboveTheLimitIsRefusedBeforeItIsRead)
+{
+    const QByteArray help("<?xml version='1.0' encoding='UTF-8'?>\r\n<TalvoHelp Version=\"1.0\">\r\n"
+                          "   <Modulo id=\"TkvA\" Idioma=\"ESP\">\r\n<Texto><![CDATA[primero]]></Texto>\r\n"
+                          "   </Modulo>\r\n</TalvoHelp>\r\n");
+    const QString file = dir.filePath(QStringLiteral("grande.xml"));
+    const auto refusal = [&](qint64 limit) {
+        try {
+            TfwHelpXML().Import(file, m_conn.get(), limit);
+        } catch (const EStop &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    writeFile(file, help);
+    EXPECT_EQ(refusal(help.size() - 1),
+        QStringLiteral("El archivo de ayuda \"%1\" ocupa más de %2 bytes; no se importa "
+                       "un archivo tan grande.")
+            .arg(file)
+            .arg(help.size() - 1));
+    EXPECT_TRUE(everything().isEmpty());
+    EXPECT_EQ(refusal(help.size()), QString());
+    EXPECT_EQ(everything(), QStringList {QStringLiteral("M|TkvA|ESP|primero|NULL")});
+
+    // A file past the program's own limit is refused by its size alone: the
+    // sparse file below holds nothing to read.
+    clear();
+    writeFile(file, help);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.resize(TfwHelpXML::MaxImportBytes + 1));
+    }
+    EXPECT_TRUE(refusal(TfwHelpXML::MaxImportBytes).contains(QStringLiteral("ocupa más de 32 MB")))
+        << refusal(TfwHelpXML::MaxImportBytes).toStdString();
+    EXPECT_TRUE(everything().isEmpty());
+}
+
 } // namespace
 } // namespace talvo

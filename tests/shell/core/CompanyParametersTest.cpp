@@ -5,10 +5,13 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "framework/data/dmEmpresa.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/util/SecretBox.h"
 #include "framework/util/fwException.h"
 #include "framework/util/fwReportConstants.h"
 #include "platform/core/FormatSettings.h"
@@ -16,6 +19,7 @@
 #include "masterdata/MasterDataParameters.h"
 #include "shell/core/CompanyParameterDeclarations.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/SharedSecretKey.h"
 #include "stock/StockParameters.h"
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/dmAudit.h"
@@ -24,6 +28,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/Printers.h"
+#include "tests/support/ScopedSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -474,6 +479,69 @@ TEST_F(CompanyParametersTest, AccessorReadsTrimmedValuesAndSavesItsSnapshot)
     EXPECT_EQ(other.GetTipoFiscal(), 0);
     EXPECT_EQ(other.GetCertificadoContrasenya(), QString());
     EXPECT_THROW(TkvParametrosEmpresa(m_conn.get(), 55), EfwDCRecordNotFound);
+}
+
+TEST_F(CompanyParametersTest, ANewCertificatePasswordIsSealedAndAnOldScrambledOneStillReads)
+{
+    QTemporaryDir dir;
+    const test::ScopedSettingsFolder settings(dir.path());
+    const QString password = QStringLiteral("clave pfx ñ");
+    const TStoredCertificatePassword first = SealCertificatePassword(password);
+    EXPECT_TRUE(first.stored.startsWith(QStringLiteral("enc1:"))) << first.stored.toStdString();
+    EXPECT_FALSE(first.stored.contains(QStringLiteral("clave")));
+    // No key yet: one is made in the user's settings, and the notice says
+    // where an administrator should put it.
+    EXPECT_TRUE(first.notice.contains(QSettings().fileName())) << first.notice.toStdString();
+    EXPECT_TRUE(first.notice.contains(SharedSecretSettingsFile())) << first.notice.toStdString();
+    EXPECT_EQ(SharedSecretKey().size(), 32);
+    EXPECT_EQ(SealCertificatePassword(QString()).stored, QString());
+
+    // A changed password is sealed anew under the same key, without a notice.
+    const TStoredCertificatePassword changed = SealCertificatePassword(QStringLiteral("otra"));
+    EXPECT_EQ(changed.notice, QString());
+    EXPECT_TRUE(changed.stored.startsWith(QStringLiteral("enc1:")));
+
+    const QString scrambled = ScrambleText(QStringLiteral("antigua"), CertificatePasswordKey());
+    addCompany(1, QStringLiteral("CertificadoContrasenya=") + first.stored + QStringLiteral("\r\n"));
+    addCompany(2, QStringLiteral("CertificadoContrasenya=") + changed.stored + QStringLiteral("\r\n"));
+    addCompany(3, QStringLiteral("CertificadoContrasenya=") + scrambled + QStringLiteral("\r\n"));
+    EXPECT_EQ(TkvParametrosEmpresa(m_conn.get(), 1).GetCertificadoContrasenya(), password);
+    EXPECT_EQ(TkvParametrosEmpresa(m_conn.get(), 2).GetCertificadoContrasenya(), QStringLiteral("otra"));
+    EXPECT_EQ(TkvParametrosEmpresa(m_conn.get(), 3).GetCertificadoContrasenya(), QStringLiteral("antigua"));
+
+    // Values that do not open give no password.
+    QString altered = first.stored;
+    altered[altered.size() - 3] = altered[altered.size() - 3] == u'A' ? u'B' : u'A';
+    const struct {
+        const char *what;
+        QString stored;
+    } unreadable[] = {
+        {"changed text", altered},
+        {"sealed for another place", SealSecret(QByteArray("clave"), SharedSecretKey(), QByteArray("TokenClientes"))},
+        {"a damaged scramble", QStringLiteral("no es$valido")},
+    };
+    for (const auto &c : unreadable) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(OpenCertificatePassword(c.stored), QString());
+    }
+    // Another installation's key does not open it.
+    QSettings().setValue(QLatin1String(SharedSecretKeySetting), QString::fromLatin1(NewSecretKey().toBase64()));
+    EXPECT_EQ(OpenCertificatePassword(first.stored), QString());
+}
+
+TEST(CompanyParameterText, TheExportedTextLeavesOutEveryCertificatePasswordLine)
+{
+    const struct {
+        QString text;
+        QString kept;
+    } cases[] = {
+        {QStringLiteral("A=1\r\nCertificadoContrasenya=enc1:xyz\r\nB=2\r\n"), QStringLiteral("A=1\r\nB=2\r\n")},
+        {QStringLiteral("certificadocontrasenya=$01\r\nA=1\r\nCERTIFICADOCONTRASENYA=$02"), QStringLiteral("A=1\r\n")},
+        {QStringLiteral("CertificadoDigital=/ruta.p12\nA=1"), QStringLiteral("CertificadoDigital=/ruta.p12\nA=1")},
+        {QString(), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WithoutCertificatePassword(c.text), c.kept) << c.text.toStdString();
 }
 
 TEST_F(CompanyParametersTest, AccessorWithoutParametersRefusesToSave)

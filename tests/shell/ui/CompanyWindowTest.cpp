@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlError>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -18,6 +19,7 @@
 #include "shell/core/CompanyCreation.h"
 #include "shell/core/CompanyParameterDeclarations.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/SharedSecretKey.h"
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/RestrictedArea.h"
@@ -25,6 +27,7 @@
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/ScopedSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -576,11 +579,24 @@ TEST_F(CompanyWindowTest, StructureChangeRunsTheLedgerStepsAroundTheSave)
         EXPECT_EQ(question.defaultButton, 2);
 }
 
-TEST_F(CompanyWindowTest, CertificatePasswordIsKeptScrambledAndAFailedTestRemovesIt)
+TEST_F(CompanyWindowTest, AnEnteredCertificatePasswordIsStoredSealedAndAFailedTestRemovesIt)
 {
+    const test::ScopedSettingsFolder settings(m_dir.path());
     const QString scrambled = ScrambleText(QStringLiteral("antigua"), CertificatePasswordKey());
     addCompany(
         1, QStringLiteral("CertificadoDigital=/tmp/empresa.p12\r\nCertificadoContrasenya=%1\r\n").arg(scrambled));
+    const auto kept
+        = [this] { return TCompanyParameterList(stored(1)).Value(QStringLiteral("CertificadoContrasenya")); };
+    {
+        // Saved without a new password, an older program's value stays as it was, and reads.
+        TfwScriptedMessages messages;
+        TGN901B window;
+        window.Company = 1;
+        script(window, [](TGN901B &w) { pressOk(w); });
+        EXPECT_TRUE(window.EditCompany());
+        EXPECT_EQ(kept(), scrambled);
+        EXPECT_EQ(TkvParametrosEmpresa(m_conn.get(), 1).GetCertificadoContrasenya(), QStringLiteral("antigua"));
+    }
     QStringList tested;
     CompanyWindowSlots().testCertificate = [&tested](const QString &path, const QString &password) {
         tested << path;
@@ -606,16 +622,21 @@ TEST_F(CompanyWindowTest, CertificatePasswordIsKeptScrambledAndAFailedTestRemove
             pressOk(w);
         });
         EXPECT_TRUE(window.EditCompany());
-        const QString text = stored(1);
-        EXPECT_FALSE(text.contains(QString::fromLatin1(c.typed)));
-        const QString kept = TCompanyParameterList(text).Value(QStringLiteral("CertificadoContrasenya"));
+        EXPECT_FALSE(stored(1).contains(QString::fromLatin1(c.typed)));
         if (c.passes) {
+            ASSERT_GE(messages.texts().size(), 2);
             EXPECT_EQ(messages.texts().first(),
                 QStringLiteral("Test de lectura del \"Certificado Digital\" pasado correctamente"));
-            EXPECT_EQ(UnscrambleText(kept, CertificatePasswordKey()), QStringLiteral("buena"));
+            // The first password sealed made the installation's key: where it should go.
+            EXPECT_TRUE(messages.texts().at(1).contains(QSettings().fileName()))
+                << messages.texts().at(1).toStdString();
+            EXPECT_TRUE(messages.texts().at(1).contains(SharedSecretSettingsFile()));
+            EXPECT_TRUE(kept().startsWith(QStringLiteral("enc1:"))) << kept().toStdString();
+            EXPECT_EQ(OpenCertificatePassword(kept()), QStringLiteral("buena"));
+            EXPECT_EQ(TkvParametrosEmpresa(m_conn.get(), 1).GetCertificadoContrasenya(), QStringLiteral("buena"));
         } else {
             EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("Error Leyendo Certificado")));
-            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_TRUE(kept().isEmpty());
         }
     }
     EXPECT_EQ(tested, (QStringList {QStringLiteral("/tmp/empresa.p12"), QStringLiteral("/tmp/empresa.p12")}));

@@ -9,12 +9,14 @@
 #include "accounting/LedgerInvoiceCard.h"
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwMessages.h"
+#include "platform/core/MessageError.h"
 #include "shell/core/CompanyParameters.h"
 #include "tax/kvLDGFacturaAsiento.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/support/LedgerBuildersChecks.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/TaxBookBuilders.h"
+#include "tests/support/TreasuryBuilders.h"
 
 namespace talvo {
 namespace {
@@ -120,11 +122,14 @@ TEST_F(EntryLineInvoiceTest, TheSingleVatLineOfANewInvoice)
         const char *lastSurcharge; // PorcRE of the account's last invoice; null: none
         QString wantKind;
         QString wantLine;
+        bool lastWithoutVatLines = false; // the account's last invoice has no VAT lines
     } cases[] = {
         {"121", 0, nullptr, QStringLiteral("0"), QStringLiteral("10000|100.00|21.00|21.00|0.00|0.00")},
         {"126.20", 0, "5.2", QStringLiteral("0"), QStringLiteral("10000|100.00|21.00|21.00|5.20|5.20")},
         {"121", 4, nullptr, QStringLiteral("3"), QStringLiteral("10000|121.00|0.00|0.00|0.00|0.00")},
         {"121", 5, nullptr, QStringLiteral("2"), QStringLiteral("10000|121.00|21.00|25.41|0.00|0.00")},
+        // No VAT on the last invoice: none on this one, not the default 21 %.
+        {"121", 0, "0", QStringLiteral("0"), QStringLiteral("10000|121.00|0.00|0.00|0.00|0.00"), true},
     };
     for (const auto &c : cases) {
         s_db->exec(QStringLiteral("DELETE FROM LDGFacturasIVA; DELETE FROM LDGFacturasCab"));
@@ -133,6 +138,8 @@ TEST_F(EntryLineInvoiceTest, TheSingleVatLineOfANewInvoice)
             last.year = 2025;
             last.number = 99;
             last.lines = {{.surchargeRate = QString::fromLatin1(c.lastSurcharge)}};
+            if (c.lastWithoutVatLines)
+                last.lines.clear();
             test::writeVatInvoice(*s_db, last);
         }
         TLDGEntryLineInvoice entry = line(c.amount, c.model);
@@ -178,6 +185,24 @@ TEST_F(EntryLineInvoiceTest, APaymentMethodOfThreeReceiptsGivesThreeBills)
     EXPECT_EQ(totals.Efectos.toString(2), QStringLiteral("100.00"));
 }
 
+// A line on an account missing from the chart stops the invoice with the
+// key's message, and nothing is written.
+TEST_F(EntryLineInvoiceTest, AnAccountMissingFromTheChartStopsTheInvoice)
+{
+    TLDGEntryLineInvoice entry = line("121");
+    entry.Cuenta = QStringLiteral("40000099");
+    TLDGInvoiceTotals totals;
+    try {
+        EditFromEntryLine(*m_conn, entry, totals, {});
+        ADD_FAILURE() << "an invoice was made";
+    } catch (const MessageError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("La clave \"40000099\" no existe en la tabla \"Cuentas\"."));
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGFacturasCab")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGFacturasIVA")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT ContadorFrasCompra FROM LDGEjercicios WHERE Ejercicio = 2026")).toInt(), 20);
+}
+
 TEST_F(EntryLineInvoiceTest, ALinkedInvoiceThatIsGoneAnsweredNo)
 {
     m_messages.answer(TfwScriptedMessages::result(mrNo));
@@ -205,10 +230,29 @@ TEST_F(EntryLineInvoiceTest, TotalsAreTheStoredSums)
     test::writeVatInvoice(*s_db, invoice);
     s_db->exec(QStringLiteral("UPDATE LDGFacturasCab SET Suplidos = 3, IRPFImporte = 15, OtrosImpuestos = 1 "
                               "WHERE Numero = 30"));
+    // The invoice's bills are those that name its book, year and number,
+    // whichever side of the portfolio they are on.
+    const struct {
+        int number, side, book;
+        const char *amount;
+    } bills[] = {{1, 1, 0, "60"}, {2, 0, 0, "20"}, {3, 1, 1, "500"}};
+    for (const auto &b : bills) {
+        test::FxBill bill;
+        bill.number = b.number;
+        bill.side = b.side;
+        bill.account = QStringLiteral("40000001");
+        bill.amount = QString::fromLatin1(b.amount);
+        bill.accountingYear = 2026;
+        bill.accountingInvoice = 30;
+        test::writeBill(*s_db, bill);
+        s_db->exec(
+            QStringLiteral("UPDATE Efectos SET FraContableLibro = %1 WHERE Numero = %2").arg(b.book).arg(b.number));
+    }
     TLDGEntryLineInvoice entry = line("121");
     entry.Numero = 30;
     const TLDGInvoiceTotals totals = edit(entry);
     EXPECT_EQ(m_shown, QStringList {QStringLiteral("2026|0|30")});
+    EXPECT_EQ(totals.Efectos.toString(2), QStringLiteral("80.00"));
     EXPECT_EQ(totals.Base.toString(2), QStringLiteral("150.00"));
     EXPECT_EQ(totals.Cuota.toString(2), QStringLiteral("15.50")); // received book: the deductible quotas
     EXPECT_EQ(totals.Suplidos.toString(2), QStringLiteral("3.00"));

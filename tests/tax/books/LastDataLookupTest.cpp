@@ -64,6 +64,26 @@ TEST_F(LastDataLookupTest, TheLatestYearThenNumberAndItsFirstLine)
     EXPECT_TRUE(none.DescripcionOperacion.isEmpty());
 }
 
+// The last invoice of the account has no VAT lines: no VAT is proposed,
+// not the company's default.
+TEST_F(LastDataLookupTest, AnInvoiceWithoutVatLinesProposesNoVat)
+{
+    writeInvoice(2026, 1, 1, "10");
+    test::FxVatInvoice bare;
+    bare.year = 2026;
+    bare.number = 2;
+    bare.date = bare.issued = QDate(2026, 4, 1);
+    bare.lines.clear();
+    test::writeVatInvoice(*s_db, bare);
+    ASSERT_NE(kvRegistroEmpresaActiva().ContableSoportadoPorcIVA.raw(), 0);
+    TkvBuscarDatosUltimaFactura find(nullptr, m_conn.get());
+    const TLastInvoiceData last = find.Find(QStringLiteral("40000001"), false);
+    EXPECT_TRUE(last.Found);
+    EXPECT_EQ(last.PorcIVA.raw(), 0);
+    EXPECT_EQ(last.PorcRE.raw(), 0);
+    EXPECT_EQ(last.PorcDeducible.toString(2), QStringLiteral("100.00"));
+}
+
 TEST_F(LastDataLookupTest, TheBillWithTheHighestNumber)
 {
     const struct {

@@ -90,8 +90,8 @@ TEST_F(TributorCertificateTest, CertificateSources)
             QStringLiteral("EMPRESA PRUEBAS SL"), QString(), false},
         {"expired file: notified, still sent", Pki().Path(QStringLiteral("expired.p12")), password, QString(),
             QStringLiteral("EMPRESA CADUCADA"), QString(), true},
-        {"store, subject ignoring case, expired one skipped", QString(), QString(), QStringLiteral("b12345678"),
-            QStringLiteral("EMPRESA ALMACEN"), QString(), false},
+        {"store, NIF ignoring case, expired and merely containing ones skipped", QString(), QString(),
+            QStringLiteral("b12345678"), QStringLiteral("EMPRESA ALMACEN"), QString(), false},
         {"wrong password", Pki().Path(QStringLiteral("client.p12")), QStringLiteral("otra"), QString(), QString(),
             prefix + Pki().Path(QStringLiteral("client.p12")) + QStringLiteral("\rLoading Certificate: "), false},
         {"missing file", Pki().Path(QStringLiteral("no-existe.p12")), password, QString(), QString(),
@@ -136,6 +136,39 @@ TEST_F(TributorCertificateTest, CertificateSources)
         }
         EXPECT_FALSE(error.contains(password));
     }
+}
+
+// The store's certificate is the holder's by the subject's NIF attribute,
+// the whole identifier; a value that only contains it names someone else.
+TEST(TributorCertificateSubject, TheWholeNifOfTheSubjectNamesTheHolder)
+{
+    using TSubject = QList<std::pair<QString, QString>>;
+    const auto attr = [](const char *key, const char *value) {
+        return std::pair {QString::fromLatin1(key), QString::fromUtf8(value)};
+    };
+    const struct {
+        const char *title;
+        TSubject subject;
+        bool holder;
+    } cases[] = {
+        {"serial number with the personal prefix", {attr("serialNumber", "IDCES-B12345674"), attr("CN", "EMPRESA")},
+            true},
+        {"bare serial number, other case", {attr("serialNumber", "b12345674")}, true},
+        {"organization identifier",
+            {attr("CN", "12345678Z JUAN (R: B12345674)"), attr("organizationIdentifier", "VATES-B12345674")}, true},
+        {"common name with the NIF", {attr("CN", "ENTIDAD EMPRESA SL - NIF B12345674")}, true},
+        {"common name with the CIF", {attr("CN", "ENTIDAD EMPRESA SL - CIF b12345674")}, true},
+        {"longer serial number", {attr("serialNumber", "IDCES-B123456745")}, false},
+        {"serial number of another", {attr("serialNumber", "IDCES-XB12345674")}, false},
+        {"NIF inside the common name", {attr("CN", "EMPRESA B12345674 ASOCIADOS")}, false},
+        {"common name with a longer NIF", {attr("CN", "EMPRESA - NIF B123456745")}, false},
+        {"NIF as another attribute", {attr("O", "B12345674"), attr("OU", "IDCES-B12345674")}, false},
+        {"representative's own serial number",
+            {attr("serialNumber", "IDCES-12345678Z"), attr("CN", "12345678Z JUAN (R: B12345674)")}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SubjectNamesNIF(c.subject, QStringLiteral(" B12345674 ")), c.holder) << c.title;
+    EXPECT_FALSE(SubjectNamesNIF({attr("serialNumber", "")}, QString()));
 }
 
 // A store folder that others may enter is not trusted.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "tests/support/FileMode.h"
 #include "treasury/bankfiles/dmCSB_SEPA.h"
 
 namespace talvo {
@@ -408,6 +409,25 @@ TEST_F(SEPADebitTest, ExportRefusesWithoutLinesOrFileNameAndKeepsAFileOnNo)
     r.Export(name, false);
     EXPECT_EQ(m_questions.size(), 2);
     EXPECT_EQ(readBytes(name).size(), 6 * 602);
+}
+
+// A remittance names IBANs and amounts: the file is its owner's only, new or
+// replacing one others could read.
+TEST_F(SEPADebitTest, FileIsReadableByItsOwnerOnly)
+{
+    TCSBRemesaSEPA r;
+    fillHeader(r);
+    addLine(r);
+    for (bool xml : {false, true}) {
+        SCOPED_TRACE(xml ? "xml" : "text");
+        r.FormatoXML = xml;
+        const QString name = path(xml ? QStringLiteral("remesa.xml") : QStringLiteral("remesa.txt"));
+        r.Export(name, false);
+        EXPECT_EQ(testsupport::fileMode(name), 0600);
+        ASSERT_TRUE(testsupport::makeWorldReadable(name));
+        r.Export(name, false);
+        EXPECT_EQ(testsupport::fileMode(name), 0600);
+    }
 }
 
 } // namespace

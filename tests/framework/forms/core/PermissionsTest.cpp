@@ -24,6 +24,11 @@ protected:
         });
         DeclareModuleAccess(QStringLiteral("TfwDBZoomForm"), {TfwModuleAccess::Free, {}, {}});
         DeclareModuleAccess(QStringLiteral("TkvVE302E"), {TfwModuleAccess::Catalogue, QStringLiteral("VE302"), {}});
+        // A dialog two windows share: the right of either opens it.
+        DeclareModuleAccess(
+            QStringLiteral("TkvVE400D"), {TfwModuleAccess::Catalogue, QStringLiteral("VE400;ve302"), {}});
+        DeclareModuleAccess(
+            QStringLiteral("TkvVE400X"), {TfwModuleAccess::Catalogue, QStringLiteral("XX999;VE400"), {}});
         DeclareModuleAccess(
             QStringLiteral("TfwDesignForm"), {TfwModuleAccess::Free, {}, QStringLiteral("PermisoDisenyar")});
     }
@@ -68,6 +73,8 @@ TEST_F(PermissionTest, Table)
         {"VENTAS", false, "TkvVE400", P, "Permiso Denegado para el Módulo: Facturas (TkvVE400)"},
         // A sub-window declared under its module's code follows that module.
         {"VENTAS", false, "TkvVE302E", P, ""},
+        {"VENTAS", false, "TkvVE400D", P, ""},
+        {"VENTAS", false, "TkvVE400X", P, "Permiso Denegado para el Módulo: Facturas (TkvVE400X)"},
         // Unlisted and not declared free: refused.
         {"VENTAS", false, "TkvXX999", P, "Permiso Denegado para el Módulo: TkvXX999 (TkvXX999)"},
         {"VENTAS", false, "TfwDBZoomForm", P, ""},

@@ -141,6 +141,7 @@ protected:
     }
     void TearDown() override
     {
+        SetModuleCatalogueLookup(nullptr);
         TkvFichaHija::allowClose = true;
         TfwMFData::SetDesignRunner(nullptr);
         if (card)
@@ -335,6 +336,38 @@ TEST_F(CardFormTest, EmbeddedModuleRefusingToCloseKeepsTheCardOpen)
     EXPECT_TRUE(card->CloseModule());
     settle();
     EXPECT_TRUE(card.isNull());
+}
+
+// An embedded window checks its own right before it is created: a user who
+// may open the card but not the window it embeds gets the card without it.
+TEST_F(CardFormTest, EmbeddedModuleNeedsItsOwnRight)
+{
+    storeLayout(QStringLiteral("object X_Form: TfwDesignDBForm\r\n"
+                               "  object DesignerArea: TPanel\r\n"
+                               "    Align = alClient\r\n"
+                               "    object Hija: TfwDockPanel\r\n"
+                               "      Module = 'TkvFichaHija'\r\n"
+                               "    end\r\n"
+                               "  end\r\n"
+                               "end\r\n"));
+    CurrentUserRights().groupName = QStringLiteral("VENTAS");
+    for (const bool granted : {false, true}) {
+        SCOPED_TRACE(granted);
+        TkvFichaHija::created = 0;
+        SetModuleCatalogueLookup([granted](const QString &code) -> std::optional<TfwCatalogueEntry> {
+            if (code == QLatin1String("FICHACLIENTE"))
+                return TfwCatalogueEntry {code, QStringLiteral("Clientes"), true};
+            if (code == QLatin1String("FICHAHIJA"))
+                return TfwCatalogueEntry {code, QStringLiteral("Hija"), granted};
+            return std::nullopt;
+        });
+        ASSERT_NE(open(), nullptr);
+        EXPECT_EQ(card->DockModules().size(), granted ? 1 : 0);
+        EXPECT_EQ(TkvFichaHija::created, granted ? 1 : 0);
+        EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.texts().join(u'|').toStdString();
+        EXPECT_TRUE(card->CloseModule());
+        settle();
+    }
 }
 
 TEST_F(CardFormTest, ReadOnlyCardIsInReadModeAndAlwaysClosesOnEscape)

@@ -1,0 +1,69 @@
+#include "sales/ui/DeliveryNoteInvoicing.h"
+
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwModules.h"
+#include "sales/DeliveryNoteServices.h"
+#include "sales/kvFacturarVentas.h"
+#include "sales/ui/kvVE302C.h"
+#include "shell/core/Routines.h"
+
+namespace talvo::sales {
+
+namespace {
+
+class TDeliveryNoteInvoicing final : public ISalesDeliveryInvoicing {
+public:
+    bool Invoice(const QString &numAlbaran, const QDate &fecha, TcxRegistroCaja &registro, bool contabilizar,
+        QString &numFactura) override
+    {
+        return kvFacturarVentas::FacturarAlbaran(numAlbaran, fecha, registro, contabilizar, numFactura);
+    }
+
+    bool InvoiceDialog(const QString &numAlbaran, bool posMode,
+        const std::function<bool(TcxRegistroCaja &registro)> &collect) override
+    {
+        auto *dialog = static_cast<TkvVE302C *>(CreateModule(QStringLiteral("TkvVE302C")));
+        struct FreeDialog {
+            TkvVE302C *window;
+            ~FreeDialog() { window->Free(); }
+        } freeDialog {dialog};
+        if (posMode)
+            dialog->SetPOSMode();
+        dialog->SetFechaFactura(QDate::currentDate());
+        if (dialog->ShowModuleModal() != mrOk)
+            return false;
+        const QDate fecha = dialog->FechaFactura();
+        const bool pasarPorCaja = dialog->PasarPorCaja();
+        TcxRegistroCaja registro;
+        if (pasarPorCaja && !collect(registro))
+            return false;
+        TfwModuleStatusBar &status = TfwModuleStatusBar::Instance();
+        struct ClearStatus {
+            TfwModuleStatusBar &status;
+            ~ClearStatus() { status.ShowStatus(QString()); }
+        } clearStatus {status};
+        status.ShowStatus(QStringLiteral("Facturando Albarán: ") + numAlbaran);
+        QString numFactura;
+        return Invoice(numAlbaran, fecha, registro, true, numFactura);
+    }
+
+    bool ChooseSeries(const QString &numAlbaran, int current, int &chosen) override
+    {
+        return talvo::ChooseSeries(
+            QStringLiteral("Seleccione la nueva serie\r\npara el albarán ") + numAlbaran + QStringLiteral(":"), current,
+            chosen);
+    }
+};
+
+} // namespace
+
+void InstallDeliveryNoteInvoicing()
+{
+    static TDeliveryNoteInvoicing invoicing;
+    TDeliveryNoteServices services = DeliveryNoteServices();
+    services.Invoicing = &invoicing;
+    SetDeliveryNoteServices(services);
+}
+
+} // namespace talvo::sales
