@@ -14,14 +14,6 @@
 
 namespace talvo {
 
-QString BankAccountStoredText(const QString &typed)
-{
-    const QString code = typed.trimmed();
-    if (code.size() == 20 && IsValidCCC(code))
-        return IBANCheckDigits(QStringLiteral("ES"), code) + code;
-    return typed;
-}
-
 QString AccountMessageBarText(int estatus, bool locked)
 {
     QString text;
@@ -99,8 +91,6 @@ void TAccountCard::hookFields()
         f.setAsString(NormalizeTaxId(text));
     };
     a->NIF->OnValidate = [this](dataset::Field &) { TaxIdValidate(); };
-    a->CuentaBanco->OnSetText
-        = [](dataset::Field &f, const QString &text) { f.setAsString(BankAccountStoredText(text)); };
     a->CPostal->OnValidate = [this](dataset::Field &) { PostalCodeValidate(); };
 }
 

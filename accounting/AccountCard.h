@@ -21,9 +21,6 @@ class TLDGBuscarCuentaLibreSiguiente;
 class TLDGBuscarCuentaSiguiente;
 class TLDGExisteCuenta;
 
-// A 20-digit Spanish bank code with valid control digits becomes its IBAN
-// ("ES" + check digits + code); any other text is kept as typed.
-QString BankAccountStoredText(const QString &typed);
 // "BAJA " for a withdrawn account, then "BLOQUEADA " when a lock date is set.
 QString AccountMessageBarText(int estatus, bool locked);
 // The code typed in the card's code field: a text of digits with one point

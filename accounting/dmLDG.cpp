@@ -8,6 +8,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/util/fwException.h"
+#include "masterdata/BankAccountCodes.h"
 #include "masterdata/CommercialFields.h"
 #include "masterdata/CounterLock.h"
 #include "masterdata/MasterNavigation.h"
@@ -177,6 +178,7 @@ void TdcLDGCuentas::DefineFields()
         {.field = &LibreFecha1, .name = "LibreFecha1", .label = "LibreFecha1"},
         {.field = &LibreNumerico1, .name = "LibreNumerico1", .label = "LibreNumerico1", .required = true},
     });
+    MakeIbanField(*CuentaBanco);
     FechaBloqueo->GetAnnex()->DateOnly = true;
     ledger::SetFieldRange(Estatus, 0, 1);
     for (TfwSmallintField *f : {DiaPago1, DiaPago2, DiaPago3})

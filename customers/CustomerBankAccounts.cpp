@@ -107,12 +107,10 @@ void TCustomerBankAccountRules::AccountChanged()
     const QString account = m_accounts.NumeroCuenta->AsString();
     if (!IsValidIBAN(account))
         ConfirmFieldOrAbort(m_accounts.NumeroCuenta, QStringLiteral("Valor Incorrecto"), 1);
+    // A bank missing from the BIC table keeps the BIC typed.
     if (const std::optional<QString> bic = BicForAccount(m_bicConnection, account)) {
         const QScopedValueRollback<bool> own(m_assigning, true);
-        if (bic->isEmpty())
-            m_accounts.Swift->Clear();
-        else
-            m_accounts.Swift->setAsString(*bic);
+        m_accounts.Swift->setAsString(*bic);
     }
     checkMandateReset(m_accounts.NumeroCuenta->FieldName());
 }
@@ -136,7 +134,8 @@ void TCustomerBankAccountRules::MandateFieldChanged(const QString &fieldName)
 
 void TCustomerBankAccountRules::checkMandateReset(const QString &fieldName)
 {
-    if (m_assigning || !isEditing(m_accounts.DataSet())
+    // A new account has no mandate to lose yet: what is typed with it stays.
+    if (m_assigning || m_accounts.DataSet()->State() != dataset::DataSetState::Edit
         || m_accounts.SEPA_ReferenciaMandato->AsString().trimmed().isEmpty())
         return;
     dataset::Field *changed = m_accounts.DataSet()->FieldByName(fieldName);

@@ -47,8 +47,9 @@ struct TBankAccountPrompts {
 };
 
 // The field and data-set rules of an account component: an IBAN typed as a
-// CCC, the BIC of its bank, the mandate dropped when the account, its type,
-// its payment kind or its suffix changes, a used mandate's new reference,
+// CCC, the BIC of its bank (an unknown bank keeps the BIC typed), the
+// mandate of a saved account dropped when the account, its type, its
+// payment kind or its suffix changes (a new account asks nothing), a used mandate's new reference,
 // the expiry from the signature and the question before a cancelled
 // account is edited. Any No abandons the change (dataset::Abort).
 class TCustomerBankAccountRules final {

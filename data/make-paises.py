@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the countries start-up file from Debian's iso-codes: one line per
-country, its ISO 3166-1 numeric code and its Spanish name, tab-separated, in
-the Windows code page the program reads start-up files in."""
+country, its ISO 3166-1 numeric code, its Spanish name and its two-letter
+code (the country's CodigoFiscal, which bank and tax files carry),
+tab-separated, in the Windows code page the program reads start-up files in."""
 import gettext
 import json
 import sys
@@ -17,7 +18,7 @@ def main(output):
     lines = []
     for c in sorted(countries, key=lambda c: c["numeric"]):
         name = spanish.gettext(c["name"])[:NAME_LENGTH]
-        lines.append(c["numeric"] + "\t" + name + "\r\n")
+        lines.append(c["numeric"] + "\t" + name + "\t" + c["alpha_2"] + "\r\n")
     with open(output, "wb") as f:
         f.write("".join(lines).encode("cp1252", errors="replace"))
 

@@ -90,13 +90,16 @@ void ImportCountriesFile(TdcPaises &countries, const QString &fileName)
     RfStartupFile file(fileName);
     file->Open();
     dataset::DataSet *data = countries.DataSet();
+    dataset::Field *fiscal = data->FieldByName(QStringLiteral("CodigoFiscal"));
     for (; !file->Eof(); file->Next()) {
-        const QStringList f = rfSplitFields(file->TextLine, 2);
+        const QStringList f = rfSplitFields(file->TextLine, 3);
         if (f.at(0).isEmpty())
             continue;
         countries.OpenAndAppend();
         data->FieldByName(QStringLiteral("Codigo"))->setAsString(f.at(0));
         data->FieldByName(QStringLiteral("Descripcion"))->setAsString(f.at(1));
+        if (!f.at(2).isEmpty())
+            fiscal->setAsString(f.at(2));
         try {
             countries.Post();
             continue;
@@ -114,6 +117,9 @@ void ImportCountriesFile(TdcPaises &countries, const QString &fileName)
         }
         countries.Edit();
         data->FieldByName(QStringLiteral("Descripcion"))->setAsString(f.at(1));
+        // The file's two-letter code fills a blank one; one typed stays.
+        if (!f.at(2).isEmpty() && fiscal->AsString().trimmed().isEmpty())
+            fiscal->setAsString(f.at(2));
         countries.Post();
     }
 }

@@ -22,9 +22,11 @@ struct TImportProgress {
 // The file `name` in the LDG folder beside the program.
 QString StartupFilePath(const QString &name);
 
-// Countries (code, name), row by row through `countries` without a
-// transaction: a code already there (a duplicate key) gets the file's name;
-// any other error stops the import with the rows before it stored.
+// Countries (code, name and, optionally, the ISO two-letter code that goes
+// to CodigoFiscal), row by row through `countries` without a transaction: a
+// code already there (a duplicate key) gets the file's name, and its two-
+// letter code when it has none; any other error stops the import with the
+// rows before it stored.
 void ImportCountriesFile(TdcPaises &countries, const QString &fileName);
 
 // Postal codes (country, code, town, province) through a component of their

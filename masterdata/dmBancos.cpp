@@ -1,6 +1,7 @@
 #include "masterdata/dmBancos.h"
 
 #include "framework/data/fwFieldTable.h"
+#include "masterdata/BankAccountCodes.h"
 #include "masterdata/CommercialFields.h"
 #include "masterdata/MasterNavigation.h"
 #include "shell/core/CompanyParameters.h"
@@ -79,6 +80,7 @@ void TdcBancos::DefineFields()
         {.field = &CuentaRiesgoCedente, .name = "CuentaRiesgoCedente", .label = "Cuenta Riesgo Cedente"},
         {.field = &IdentificadorCedente, .name = "IdentificadorCedente", .label = "Identificador Cedente"},
     });
+    MakeIbanField(*CCC);
     const FreeColumns free = freeColumns(*this);
     LibreTexto1 = free.LibreTexto1;
     LibreTexto2 = free.LibreTexto2;

@@ -1,5 +1,6 @@
 #include "masterdata/dmClientes.h"
 
+#include "masterdata/BankAccountCodes.h"
 #include "masterdata/CommercialFields.h"
 #include "masterdata/MasterNavigation.h"
 #include "masterdata/ProductECommerce.h"
@@ -853,6 +854,7 @@ void TdcClientesCtaPago::DefineFields()
             .list = &TluUsuarios::staticMetaObject,
             .edit = TfwEditRestriction::Never},
     });
+    MakeIbanField(*NumeroCuenta);
 }
 
 void TdcClientesCtaPago::DataNewRecord()

@@ -1,6 +1,7 @@
 #include "masterdata/dmFormasPago.h"
 
 #include "framework/data/fwFieldTable.h"
+#include "masterdata/BankAccountCodes.h"
 #include "masterdata/CommercialFields.h"
 
 namespace talvo {
@@ -71,6 +72,7 @@ void TdcFormasPago::DefineFields()
             .mask = ibanEditMask()},
         {.field = &Swift, .name = "Swift", .label = "BIC Transferencia", .code = true, .upper = true},
     });
+    MakeIbanField(*Cuenta);
     Financiacion->setEditFormat(QStringLiteral("##.##"));
     Swift->setVisible(true);
 }

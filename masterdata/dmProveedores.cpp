@@ -1,5 +1,6 @@
 #include "masterdata/dmProveedores.h"
 
+#include "masterdata/BankAccountCodes.h"
 #include "masterdata/CommercialFields.h"
 #include "masterdata/MasterNavigation.h"
 
@@ -398,6 +399,7 @@ void TdcProveedoresCtaPago::DefineFields()
             .list = &TluUsuarios::staticMetaObject,
             .edit = TfwEditRestriction::Never},
     });
+    MakeIbanField(*NumeroCuenta);
 }
 
 bool TdcProveedoresCtaPago::CheckIban(const QString &text)

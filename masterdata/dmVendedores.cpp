@@ -1,6 +1,7 @@
 #include "masterdata/dmVendedores.h"
 
 #include "framework/data/fwFieldTable.h"
+#include "masterdata/BankAccountCodes.h"
 #include "masterdata/CommercialFields.h"
 
 namespace talvo {
@@ -71,6 +72,7 @@ void TdcVendedores2::DefineFields()
         {.field = &PaginaWeb, .name = "PaginaWeb", .label = "Pagina Web"},
         {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 60},
     });
+    MakeIbanField(*CCC);
     const FreeColumns free = freeColumns(*this);
     LibreTexto1 = free.LibreTexto1;
     LibreTexto2 = free.LibreTexto2;

@@ -18,18 +18,14 @@ namespace talvo::purchases {
 void AttachSupplierAccountRules(TdcProveedoresCtaPago &accounts, TfwConnection *bicConnection)
 {
     TdcProveedoresCtaPago *a = &accounts;
-    a->NumeroCuenta->OnSetText
-        = [](dataset::Field &f, const QString &text) { f.setAsString(AccountNumberFromTyped(text.trimmed())); };
+    // The field stores typed text as an IBAN (MakeIbanField); a bank missing
+    // from the BIC table keeps the BIC typed.
     a->NumeroCuenta->OnValidate = [a, bicConnection](dataset::Field &f) {
         const QString account = f.AsString();
         if (!IsValidIBAN(account))
             ConfirmFieldOrAbort(&f, QStringLiteral("Valor Incorrecto"), 1);
-        if (const std::optional<QString> bic = BicForAccount(bicConnection, account)) {
-            if (bic->isEmpty())
-                a->Swift->Clear();
-            else
-                a->Swift->setAsString(*bic);
-        }
+        if (const std::optional<QString> bic = BicForAccount(bicConnection, account))
+            a->Swift->setAsString(*bic);
     };
 }
 

@@ -16,10 +16,10 @@ class TfwConnection;
 
 namespace talvo::purchases {
 
-// NumeroCuenta of the payment accounts: a typed valid 20-digit account code
-// is stored as its IBAN; a value that is no IBAN asks "Valor Incorrecto"
-// (Cancel abandons it); a Spanish IBAN takes the BIC of its bank from
-// BancosBIC, or none; other countries keep their BIC.
+// NumeroCuenta of the payment accounts (stored as an IBAN by the field): a
+// value that is no IBAN asks "Valor Incorrecto" (Cancel abandons it); a
+// Spanish IBAN whose bank is in BancosBIC takes its BIC; an unknown bank and
+// other countries keep the BIC typed.
 void AttachSupplierAccountRules(TdcProveedoresCtaPago &accounts, TfwConnection *bicConnection);
 
 // A new product price takes today, no product and the supplier's code; a row

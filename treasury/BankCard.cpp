@@ -115,12 +115,9 @@ void TBankCardRules::TaxIdTyped(const QString &text)
 
 void TBankCardRules::IbanTyped(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    // A Spanish account code becomes its IBAN; anything else stays as typed.
-    if (trimmed.size() == 20 && IsValidCCC(trimmed))
-        m_banks->CCC->setAsString(AccountNumberFromTyped(trimmed));
-    else
-        m_banks->CCC->setAsString(text);
+    // A Spanish account code becomes its IBAN; anything else is kept in the
+    // IBAN's electronic form (without the blanks it is shown with).
+    m_banks->CCC->setAsString(AccountNumberFromTyped(text));
 }
 
 void TBankCardRules::IbanChanged()
@@ -128,12 +125,9 @@ void TBankCardRules::IbanChanged()
     const QString iban = m_banks->CCC->AsString();
     if (!IsValidIBAN(iban))
         ConfirmFieldOrAbort(m_banks->CCC, QStringLiteral("Valor Incorrecto"), 1);
-    if (const std::optional<QString> bic = BicForAccount(m_bicConnection, iban)) {
-        if (bic->isEmpty())
-            m_banks->Swift->Clear();
-        else
-            m_banks->Swift->setAsString(*bic);
-    }
+    // A bank missing from the BIC table keeps the BIC typed.
+    if (const std::optional<QString> bic = BicForAccount(m_bicConnection, iban))
+        m_banks->Swift->setAsString(*bic);
 }
 
 void TBankCardRules::PostalCodeChanged()

@@ -3,9 +3,7 @@
 #include <QDateTime>
 
 #include "accounting/dmLDG.h"
-#include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwUtilsDates.h"
-#include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmProveedores.h"
 #include "platform/dataset/core/DataSet.h"
@@ -14,8 +12,6 @@
 namespace talvo {
 
 namespace {
-
-const QString kSpain = QStringLiteral("ES");
 
 bool billRowFound(const TfwDataComponent *dc)
 {
@@ -30,26 +26,6 @@ void copyDateWhenSet(dataset::Field *target, const dataset::Field *source)
 }
 
 } // namespace
-
-QString BillBankAccountText(const QString &typed)
-{
-    const QString digits = typed.trimmed();
-    if (digits.size() != 20 || !IsValidCCC(digits))
-        return typed;
-    return IBANCheckDigits(kSpain, digits) + digits;
-}
-
-QString BicOfSpanishIban(TfwConnection *connection, const QString &iban)
-{
-    if (!iban.startsWith(kSpain) || iban.size() < 8)
-        return QString();
-    QObject owner;
-    auto *bics = TfwDataComponent::Create<TdcBancosBIC>(&owner, QStringLiteral("BancosBIC"), connection);
-    if (!bics->SelectWhere(
-            -1, QStringLiteral("CodigoEntidadEs"), 1, QStringLiteral("CodigoBIC"), iban.mid(4, 4), QStringLiteral("=")))
-        return QString();
-    return bics->DataSet()->FieldByName(QStringLiteral("CodigoBIC"))->AsString();
-}
 
 QString BillAmountRefusal(const Currency &amount, int situacion)
 {

@@ -18,15 +18,6 @@ class TdcLDGCuentas;
 class TdcProveedores;
 class TdcProveedoresCtaPago;
 
-// The value stored for a typed bank account: the 20 digits of a valid
-// Spanish account code become its Spanish IBAN ("ES", check digits, the
-// digits); any other text is kept as typed.
-QString BillBankAccountText(const QString &typed);
-
-// The BIC of a Spanish IBAN's bank entity (its characters 5 to 8) in the
-// BIC table; empty when the account is not Spanish or the entity unknown.
-QString BicOfSpanishIban(TfwConnection *connection, const QString &iban);
-
 // Why a bill with this amount and situation may not be saved; empty when
 // it may.
 QString BillAmountRefusal(const Currency &amount, int situacion);

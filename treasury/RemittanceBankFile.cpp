@@ -6,6 +6,7 @@
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/util/fwCodeChecks.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmBancos.h"
 #include "masterdata/dmClientes.h"
@@ -267,6 +268,9 @@ QString SepaCountryCode(TfwConnection &connection, const QString &code)
         if (!value.isEmpty())
             return value;
     }
+    // Spain's numeric code in a country table loaded without the ISO codes.
+    if (IsSpainCountry(upper.trimmed()))
+        return QStringLiteral("ES");
     return upper;
 }
 
@@ -296,7 +300,8 @@ QDate BillCollectionDate(const QDate &fecha, const QDate &fechaDescuento, const 
 
 QString AccountCodeOfIban(const QString &code)
 {
-    return code.length() < 21 ? code : code.mid(4, 20);
+    const QString iban = ElectronicIBAN(code);
+    return iban.length() < 21 ? iban : iban.mid(4, 20);
 }
 
 QString WriteCollectionBankFile(TfwConnection &connection, const TfwContext &context, const QString &numero,

@@ -48,7 +48,7 @@ inline constexpr int kPaperCollectionType = 3;
 
 // The two-letter country of a SEPA file: "ES" for an empty code, else the
 // code in upper case, or the trimmed, upper-case CodigoFiscal of its Paises
-// row when it has one.
+// row when it has one; Spain's numeric code 724 without it is "ES".
 QString SepaCountryCode(TfwConnection &connection, const QString &code);
 
 // The SEPA concept of a bill: `format` (the default "FACTURA
@@ -63,8 +63,9 @@ QString SepaConcept(
 // else the bill's due date, never before the remittance's date.
 QDate BillCollectionDate(const QDate &fecha, const QDate &fechaDescuento, const QDate &fechaVto);
 
-// The 20-digit Spanish account of a code: as given when shorter than 21
-// characters, else the account inside the IBAN (characters 5 to 24).
+// The 20-digit Spanish account of a code, in electronic form (no blanks): as
+// given when shorter than 21 characters, else the account inside the IBAN
+// (characters 5 to 24).
 QString AccountCodeOfIban(const QString &code);
 
 // Writes the bank file of the collection remittance `numero` into `folder`

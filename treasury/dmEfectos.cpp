@@ -6,6 +6,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFieldTable.h"
 #include "framework/forms/core/fwMessages.h"
+#include "masterdata/BankAccountCodes.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
 
@@ -186,6 +187,7 @@ void TdcEfectos::DefineFields()
         {.field = &LibreEntero1, .name = "LibreEntero1", .label = "Libre Entero"},
         {.field = &LibreNumerico1, .name = "LibreNumerico1", .label = "Libre Numerico"},
     });
+    MakeIbanField(*CCC);
     CALEstado = AddCalcField(QStringLiteral("CALEstado"), dataset::FieldType::String, 50);
     CALEstado->setDisplayLabel(QStringLiteral("Estado Efecto"));
     CALEstado->setDisplayWidth(15);

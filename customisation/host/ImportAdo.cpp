@@ -1,3 +1,5 @@
+#include <QScopeGuard>
+
 #include "customisation/host/ScriptDataObjects.h"
 #include "customisation/host/ScriptImports.h"
 #include "customisation/host/ScriptObjects.h"
@@ -42,6 +44,11 @@ dataset::SqlParameter *parameterOf(ScriptParam *p)
     return p->query->ParamByName(p->name);
 }
 
+TScriptCompiler *hostOf(CallContext &ctx)
+{
+    return static_cast<TScriptCompiler *>(ctx.hostData());
+}
+
 ScriptADOQuery *queryOf(CallContext &ctx)
 {
     ScriptADOQuery *q = selfOf<ScriptADOQuery>(ctx);
@@ -63,12 +70,30 @@ void ImportAdo(Environment &env)
         [](TfwConnection *c) { return Value(c->InTransaction()); });
     readOnly<TfwConnection>(connection, QStringLiteral("property DefaultDatabase: string"),
         [](TfwConnection *c) { return Value(c->GetDefaultDatabase()); });
-    method<TfwConnection>(connection, QStringLiteral("function BeginTrans: Integer"),
-        [](TfwConnection *c, CallContext &ctx) { ctx.setResult(c->BeginTrans()); });
+    // The run keeps count of the levels it begins: they are the script's to
+    // end, and what it leaves open is rolled back when the run ends. A
+    // level the program began around the script is not the script's.
     method<TfwConnection>(
-        connection, QStringLiteral("procedure CommitTrans"), [](TfwConnection *c, CallContext &) { c->CommitTrans(); });
-    method<TfwConnection>(connection, QStringLiteral("procedure RollbackTrans"),
-        [](TfwConnection *c, CallContext &) { c->RollbackTrans(); });
+        connection, QStringLiteral("function BeginTrans: Integer"), [](TfwConnection *c, CallContext &ctx) {
+            const int level = c->BeginTrans();
+            hostOf(ctx)->ScriptBeganTransaction(c);
+            ctx.setResult(level);
+        });
+    method<TfwConnection>(connection, QStringLiteral("procedure CommitTrans"), [](TfwConnection *c, CallContext &ctx) {
+        TScriptCompiler *host = hostOf(ctx);
+        host->CheckScriptTransaction(c);
+        // A commit that fails leaves the level open, for the run's end.
+        c->CommitTrans();
+        host->ScriptEndedTransaction(c);
+    });
+    method<TfwConnection>(
+        connection, QStringLiteral("procedure RollbackTrans"), [](TfwConnection *c, CallContext &ctx) {
+            TScriptCompiler *host = hostOf(ctx);
+            host->CheckScriptTransaction(c);
+            // The level ends whatever happens.
+            const auto ended = qScopeGuard([host, c] { host->ScriptEndedTransaction(c); });
+            c->RollbackTrans();
+        });
 
     ClassImport &param = env.addClass(QStringLiteral("TParam"), QStringLiteral("TCollectionItem"));
     readOnly<ScriptParam>(

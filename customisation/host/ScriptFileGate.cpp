@@ -1,9 +1,18 @@
 #include "customisation/host/ScriptFileGate.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <unistd.h>
 
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwRegist.h"
+#include "masterdata/WebShopParams.h"
+#include "platform/sql/LocalServer.h"
+#include "shell/core/ProgramStart.h"
 
 namespace talvo {
 
@@ -11,6 +20,77 @@ namespace {
 
 TScriptFileGate g_defaultGate;
 TScriptFileGate *g_gate = &g_defaultGate;
+
+// Links followed before a path counts as a loop (as the system's own limit).
+constexpr int kMaxLinks = 40;
+
+QString linkTarget(const QString &link)
+{
+    const QByteArray name = QFile::encodeName(link);
+    QByteArray target(4096, '\0');
+    const ssize_t n = ::readlink(name.constData(), target.data(), size_t(target.size()));
+    return n > 0 ? QFile::decodeName(target.left(n)) : QString();
+}
+
+QString childOf(const QString &folder, const QString &name)
+{
+    return folder == u'/' ? QString(u'/' + name) : QString(folder + u'/' + name);
+}
+
+// Where a path leads, one name at a time as the system follows it: a link
+// by its target, also one that leads nowhere yet (a file a write would
+// create), and ".." from the folder reached, not from the text. The path
+// need not exist.
+QString resolvedPath(const QString &path, int &links)
+{
+    // Not QFileInfo's absolute path: it folds ".." by the text.
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path;
+    QString resolved = QStringLiteral("/");
+    for (const QString &name : absolute.split(u'/', Qt::SkipEmptyParts)) {
+        if (name == u'.')
+            continue;
+        if (name == QLatin1String("..")) {
+            resolved = QFileInfo(resolved).path();
+            continue;
+        }
+        const QString next = childOf(resolved, name);
+        const QString target = QFileInfo(next).isSymLink() ? linkTarget(next) : QString();
+        if (target.isEmpty() || ++links > kMaxLinks) {
+            resolved = next;
+            continue;
+        }
+        resolved = resolvedPath(QDir::isAbsolutePath(target) ? target : childOf(resolved, target), links);
+    }
+    return resolved;
+}
+
+QString resolvedPath(const QString &path)
+{
+    int links = 0;
+    return resolvedPath(path, links);
+}
+
+bool isAtOrUnder(const QString &path, const QString &location)
+{
+    return path == location || path.startsWith(location == u'/' ? location : location + u'/');
+}
+
+// Devices and the process pseudo-files are no documents: a script reading
+// them could block the program or read another program's memory.
+const char *const kSystemFolders[] = {"/dev", "/proc", "/sys"};
+
+// What the registry interface and the database keep from scripts must not
+// be reached as files either: the program's settings and its key, the
+// system-wide settings, and the embedded server's folder (its data, socket
+// and log). The tax library's Tributor.ini lives in the program's own
+// configuration folder, which its layer cannot name here: the folder goes
+// whole.
+QStringList programLocations()
+{
+    return {TfwApplicationRegistry::StorageFile(), InstallationSecretKeyFile(),
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/TALVO"),
+        WebShopSystemSettingsFile(), sql::LocalServer::defaultBaseDir()};
+}
 
 } // namespace
 
@@ -21,20 +101,19 @@ QString TScriptFileGate::Check(Access access, const QString &path)
     const QString trimmed = path.trimmed();
     if (trimmed.isEmpty())
         throw EStop(QStringLiteral("Nombre de archivo vacío"));
-    // Devices and the process pseudo-files are no documents: a script reading
-    // them could block the program or read another program's memory.
-    const QFileInfo info(trimmed);
-    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
     // A link is judged by where it leads.
-    const QString canonical = info.canonicalFilePath();
-    for (const QString &candidate : {absolute, canonical}) {
-        for (const char *root : {"/dev", "/proc", "/sys"}) {
-            if (candidate == QLatin1String(root) || candidate.startsWith(QLatin1String(root) + u'/'))
-                throw EStop(QStringLiteral("Acceso no permitido al archivo: ") + trimmed + QStringLiteral(" (")
-                    + AccessName(access) + u')');
-        }
-    }
-    return canonical.isEmpty() ? absolute : canonical;
+    const QString resolved = resolvedPath(trimmed);
+    const auto refuse = [&] {
+        throw EStop(QStringLiteral("Acceso no permitido al archivo: ") + trimmed + QStringLiteral(" (")
+            + AccessName(access) + u')');
+    };
+    for (const char *folder : kSystemFolders)
+        if (isAtOrUnder(resolved, QLatin1String(folder)))
+            refuse();
+    for (const QString &location : programLocations())
+        if (!location.isEmpty() && isAtOrUnder(resolved, resolvedPath(location)))
+            refuse();
+    return resolved;
 }
 
 QString TScriptFileGate::AccessName(Access access)

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <atomic>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -294,14 +295,27 @@ bool TScriptCompiler::Run(bool recompile)
         QElapsedTimer started;
         started.start();
         bool monitored = false;
-        ex.setStopPoll([this, &started, &monitored] {
+        const auto stopPoll = [this, &started, &monitored] {
             if (g_stopRequested.exchange(false, std::memory_order_relaxed))
                 return true;
             if (!g_runMonitor || !started.hasExpired(kMonitorAfterMs))
                 return false;
             monitored = true;
             return g_runMonitor->Poll(*this);
-        });
+        };
+        ex.setStopPoll(stopPoll);
+        // A statement that runs on is asked the same while the session
+        // waits for it: the stop cancels it on the server and ends the run.
+        bool stopped = false;
+        std::optional<sql::SqlSession::StopScope> stoppable;
+        if (TfwConnection *connection = m_session->DBConnection())
+            stoppable.emplace(connection->ADOConnection(), [&ex, &stopped, stopPoll] {
+                if (!stopped && stopPoll()) {
+                    stopped = true;
+                    ex.stopRun();
+                }
+                return stopped;
+            });
         m_execution = &ex;
         ++m_runSerial;
         ok = ex.run();
@@ -314,11 +328,65 @@ bool TScriptCompiler::Run(bool recompile)
         ok = false;
     }
     m_execution = nullptr;
+    if (rollBackScriptTransactions() > 0 && ok) {
+        Messages << QStringLiteral("[Error de ejecución] : el script terminó con una transacción sin confirmar "
+                                   "(BeginTrans sin CommitTrans); se ha deshecho");
+        ok = false;
+    }
     m_running = false;
     if (!m_pendingWrite.isEmpty())
         writeLine(QString());
     freeRunObjects();
     return ok;
+}
+
+void TScriptCompiler::ScriptBeganTransaction(TfwConnection *connection)
+{
+    for (ScriptTransaction &t : m_scriptTransactions) {
+        if (t.connection == connection) {
+            ++t.levels;
+            return;
+        }
+    }
+    m_scriptTransactions.append({connection, 1});
+}
+
+void TScriptCompiler::CheckScriptTransaction(TfwConnection *connection) const
+{
+    for (const ScriptTransaction &t : m_scriptTransactions)
+        if (t.connection == connection && t.levels > 0)
+            return;
+    throw script::ScriptException(
+        QStringLiteral("EOleException"), QStringLiteral("No hay ninguna transacción abierta por el script"));
+}
+
+void TScriptCompiler::ScriptEndedTransaction(TfwConnection *connection)
+{
+    for (ScriptTransaction &t : m_scriptTransactions) {
+        if (t.connection == connection && t.levels > 0) {
+            --t.levels;
+            return;
+        }
+    }
+}
+
+// Answers how many levels were still open.
+int TScriptCompiler::rollBackScriptTransactions()
+{
+    int undone = 0;
+    for (ScriptTransaction &t : std::exchange(m_scriptTransactions, {})) {
+        for (; t.levels > 0 && t.connection && t.connection->InTransaction(); --t.levels) {
+            ++undone;
+            try {
+                t.connection->RollbackTrans();
+            } catch (const std::exception &) {
+                // The level ends whatever happens, and a lost connection has
+                // ended them all; the session itself refuses to commit what
+                // a failed rollback may have left.
+            }
+        }
+    }
+    return undone;
 }
 
 void TScriptCompiler::AdoptCreated(QObject *object, bool ownedByHost)

@@ -20,6 +20,7 @@ class Environment;
 class Execution;
 } // namespace script
 
+class TfwConnection;
 class TTALVO;
 class TProcessParamsCollection;
 
@@ -87,10 +88,20 @@ public:
     // once per key and run and freed when the run ends.
     QObject *RunObject(const void *key, int kind, const std::function<QObject *()> &make);
 
+    // The transaction levels the run began on a connection: they are the
+    // script's to end, and those still open when the run ends (however it
+    // ends) are rolled back then; a run that ended well fails for it.
+    void ScriptBeganTransaction(TfwConnection *connection);
+    // Refuses (a script exception) ending a level the run did not begin on
+    // `connection`: one the program opened around the script stays its own.
+    void CheckScriptTransaction(TfwConnection *connection) const;
+    void ScriptEndedTransaction(TfwConnection *connection);
+
 private:
     void writeLine(const QString &text);
     void write(const QString &text);
     void freeRunObjects();
+    int rollBackScriptTransactions();
 
     TTALVO *m_session;
     std::unique_ptr<TProcessParamsCollection> m_params;
@@ -105,6 +116,11 @@ private:
     bool m_running = false;
     script::Execution *m_execution = nullptr;
     quint64 m_runSerial = 0;
+    struct ScriptTransaction {
+        QPointer<TfwConnection> connection;
+        int levels = 0;
+    };
+    QList<ScriptTransaction> m_scriptTransactions;
 };
 
 // What the program gives the host at start-up: how to open a module window

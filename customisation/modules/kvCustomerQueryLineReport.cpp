@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSettings>
+#include <optional>
 #include <utility>
 
 #include "framework/data/fwDB.h"
@@ -123,7 +124,8 @@ int CustomerReportStatementTimeout(const QSettings *settings)
     return ok && seconds > 0 ? seconds : DefaultStatementTimeout;
 }
 
-void OpenCustomerSql(TfwQuery &query, TfwConnection *connection, const QString &sqlText)
+void OpenCustomerSql(
+    TfwQuery &query, TfwConnection *connection, const QString &sqlText, const std::function<bool()> &stopRequested)
 {
     query.Close();
     query.SetDBConnection(connection);
@@ -131,6 +133,10 @@ void OpenCustomerSql(TfwQuery &query, TfwConnection *connection, const QString &
     query.SetCommandTimeout(CustomerReportStatementTimeout());
     query.SetSQLText(sqlText);
     try {
+        // "Detener" cancels the statement while the report waits for it.
+        std::optional<sql::SqlSession::StopScope> stoppable;
+        if (stopRequested && query.session())
+            stoppable.emplace(*query.session(), stopRequested);
         query.Open();
     } catch (const sql::SqlError &e) {
         const QString text = confinedRefusalText(e);
@@ -340,7 +346,7 @@ void TkvCustomerQueryLineReport::Execute()
     DoPrepareColumns();
     const QString sql = BuildSql();
     DoSetupQuery();
-    OpenCustomerSql(*m_query, SessionConnection, sql);
+    OpenCustomerSql(*m_query, SessionConnection, sql, StopRequested);
     DoAfterOpenQuery();
     DoAfterQuery();
     DoBeforeConfigure();

@@ -262,6 +262,10 @@ public:
     int Company = 0;
     // Run after the column widths were copied back into the definition.
     std::function<void()> OnColumnWidthsSaved;
+    // Asked while the report's statement runs (about every 50 ms); true
+    // stops it with sql::SqlError::stopped. Unset, the statement is not
+    // stoppable.
+    std::function<bool()> StopRequested;
 
     void SetDesignFont(const QFont &font);
     void SetDesignFontTitleCols(const QFont &font);
@@ -404,7 +408,9 @@ int CustomerReportStatementTimeout(const QSettings *settings = nullptr);
 // time-out). What the server refuses for that reason (a right the role
 // lacks, a change, the time-out) is raised as sql::SqlError with a Spanish
 // text and the server's after it; other errors are raised as they come.
-void OpenCustomerSql(TfwQuery &query, TfwConnection *connection, const QString &sqlText);
+// With `stopRequested`, "Detener" (its answer true) cancels the statement.
+void OpenCustomerSql(TfwQuery &query, TfwConnection *connection, const QString &sqlText,
+    const std::function<bool()> &stopRequested = {});
 
 // The "{...}" of a report's own placeholders, its company and user filters.
 inline const QString EmpresaPlaceholder = QStringLiteral("{Empresa}");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Currency.h"
+#include "platform/core/StoppedByUser.h"
 
 // The Pascal script engine: compiler and virtual machine of the customer
 // script dialect. QtCore only; hosts (TScriptCompiler) build on it.
@@ -252,7 +253,7 @@ private:
 };
 
 // The run error of a run its stop poll ended.
-inline constexpr char RunStoppedMessage[] = "Ejecución detenida por el usuario";
+inline constexpr const char *RunStoppedMessage = StoppedByUserMessage;
 
 class CallContext {
 public:
@@ -412,6 +413,10 @@ public:
     // text (a failed handler's own); handlers no longer run after it.
     void abortRun(const QString &message, int line);
     bool isAborting() const;
+    // Ends the run as a stop poll answering true does, at the return of the
+    // native call under way, also when that call fails: for a native whose
+    // work the user's stop interrupted (a statement cancelled).
+    void stopRun();
     // Whether `procedure` is a script procedure this code can call.
     bool isProcedure(const Value &procedure) const;
     // "[Error de ejecución] (L:C): " + message of the failed run.

@@ -120,6 +120,7 @@ struct Execution::Private {
     bool aborting = false;
     QString abortMessage;
     int abortLine = 0;
+    bool stopping = false; // stopRun: the native under way was stopped
     int stopFrames = 0; // nested calls: leave the loop when frames drop to this
     // Asked every kPollInterval backward jumps and calls; unset, the loop
     // runs its variant without the checks.
@@ -130,6 +131,7 @@ struct Execution::Private {
     void loop() { stopPoll ? loopWith<true>() : loopWith<false>(); }
     template<bool Poll> void loopWith();
     void pollStop();
+    [[noreturn]] void endStopped();
     bool unwind(size_t handlerFloor);
     void makeException(const QString &className, const QString &message);
     [[noreturn]] void fail(const QString &cls, const QString &message) { throw ScriptException(cls, message); }
@@ -304,7 +306,17 @@ void Execution::Private::callNative(int index, int argc)
     }
     if (ne.isFailingExternal)
         fail(QString(), ne.failText);
-    ne.fn(ctx);
+    try {
+        ne.fn(ctx);
+    } catch (...) {
+        // What the stop interrupted fails; the run ends as stopped, not
+        // with that failure, which the script could catch.
+        if (stopping)
+            endStopped();
+        throw;
+    }
+    if (stopping)
+        endStopped();
     // A handler the native let run (a modal window's loop) failed: the run ends here.
     if (aborting)
         throw RunAborted(abortMessage, abortLine);
@@ -400,6 +412,11 @@ void Execution::Private::pollStop()
     pollBudget = kPollInterval;
     if (!stopPoll())
         return;
+    endStopped();
+}
+
+void Execution::Private::endStopped()
+{
     setError(QString::fromUtf8(RunStoppedMessage), pc);
     throw RunAborted(error, errorLine);
 }
@@ -1364,6 +1381,11 @@ void Execution::abortRun(const QString &message, int line)
     m_d->aborting = true;
     m_d->abortMessage = message;
     m_d->abortLine = line;
+}
+
+void Execution::stopRun()
+{
+    m_d->stopping = true;
 }
 
 bool Execution::isAborting() const

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <memory>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "customisation/modules/kvCustomerModules.h"
 #include "customisation/modules/kvCustomerModulesXML.h"
 #include "customisation/modules/kvCustomerQueryLineReport.h"
+#include "customisation/script/ui/ScriptRunMonitor.h"
 #include "customisation/ui/kvModCustomerQueryLineReportDesign.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
@@ -373,6 +375,11 @@ void TkvModuleCustomerQueryReport::StartRun(int output)
             self->SaveDefinition();
     };
     CheckRequiredOptions(*m_report);
+    // A statement that runs on for a second brings up "Detener", which
+    // cancels it on the server.
+    auto stopWindow = std::make_shared<scriptui::TRunStopWindow>(QStringLiteral("Procesando SQL..."), 1000);
+    m_report->StopRequested = [stopWindow] { return stopWindow->Poll(); };
+    const auto stopWiring = qScopeGuard([this] { m_report->StopRequested = nullptr; });
     runBusy([this] { m_report->Run(); });
     if (output == 3 && m_report->Output == 3 && QFileInfo::exists(m_report->FileName))
         OpenWrittenFile(m_report->FileName);

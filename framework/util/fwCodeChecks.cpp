@@ -133,6 +133,35 @@ bool IsValidIBAN(const QString &text)
     return IBANRemainder(t) == 1;
 }
 
+QString ElectronicIBAN(const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    QString t = text.toUpper();
+    t.remove(blanks);
+    if (t.startsWith(QLatin1String("IBAN")))
+        t.remove(0, 4);
+    return t;
+}
+
+QString PrintedIBAN(const QString &text)
+{
+    const QString t = ElectronicIBAN(text);
+    QString out;
+    for (qsizetype i = 0; i < t.size(); i += 4) {
+        if (i > 0)
+            out += u' ';
+        out += t.mid(i, 4);
+    }
+    return out;
+}
+
+bool IsValidElectronicIBAN(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{1,30}$"));
+    const QString t = ElectronicIBAN(text);
+    return shape.match(t).hasMatch() && IsValidIBAN(t);
+}
+
 QString NormalizeTaxId(const QString &text)
 {
     QString out;

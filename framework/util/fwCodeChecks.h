@@ -34,6 +34,14 @@ QString BuildSepaCreditorId(const QString &country, const QString &suffix, const
 int IBANRemainder(const QString &text);
 // Blanks and the word "IBAN" are ignored, lower case accepted.
 bool IsValidIBAN(const QString &text);
+// An IBAN in its electronic form, as it is stored and as bank files carry
+// it: upper case, without blanks or the word "IBAN" of the printed form.
+QString ElectronicIBAN(const QString &text);
+// The electronic form in groups of four characters, as an IBAN is shown.
+QString PrintedIBAN(const QString &text);
+// The electronic form of the text is an IBAN a bank file may carry: two
+// letters, two check digits, 1 to 30 letters or digits, and IsValidIBAN.
+bool IsValidElectronicIBAN(const QString &text);
 
 // Tax identifiers: NIF (DNI), NIE and CIF.
 QString NormalizeTaxId(const QString &text);

@@ -12,9 +12,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <list>
+#include <mutex>
+#include <thread>
 
 #include "platform/core/Currency.h"
+#include "platform/sql/SqlCancel.h"
 #include "platform/sql/SqlLiteral.h"
 #include "platform/sql/Translator.h"
 
@@ -41,6 +46,11 @@ SqlError::Kind SqlError::kindOf(const QString &sqlState)
         || sqlState == u"57P03")
         return Kind::LostConnection;
     return Kind::Other;
+}
+
+SqlError SqlError::stopped(const QString &statement)
+{
+    return SqlError(Kind::Canceled, QStringLiteral("57014"), statement, QString::fromUtf8(StoppedByUserMessage));
 }
 
 namespace {
@@ -316,7 +326,148 @@ SqlSession::SqlSession(QSqlDatabase db, Options options)
         setUp();
 }
 
-SqlSession::~SqlSession() = default;
+SqlSession::~SqlSession()
+{
+    // A scope that outlives its session has nothing left to end.
+    for (StopScope *scope = m_stopScope; scope; scope = scope->m_previous)
+        scope->m_session = nullptr;
+}
+
+// The helper thread of a stop scope: it runs one statement at a time for
+// the session's thread, which waits for it to end.
+struct SqlSession::StopScope::Worker {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::function<void()> job;
+    bool done = false;
+    bool quit = false;
+    std::thread thread;
+
+    Worker()
+        : thread([this] { loop(); })
+    {
+    }
+    ~Worker()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            quit = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    void loop()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return quit || job; });
+            if (!job)
+                return;
+            const std::function<void()> run = std::exchange(job, nullptr);
+            lock.unlock();
+            run();
+            lock.lock();
+            done = true;
+            wake.notify_all();
+        }
+    }
+    void start(std::function<void()> run)
+    {
+        const std::lock_guard lock(mutex);
+        done = false;
+        job = std::move(run);
+        wake.notify_all();
+    }
+    // True once the job has ended, waiting at most `ms` for it.
+    bool waitFor(int ms)
+    {
+        std::unique_lock lock(mutex);
+        return wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done; });
+    }
+};
+
+SqlSession::StopScope::StopScope(SqlSession &session, std::function<bool()> stopRequested)
+    : m_session(&session)
+    , m_previous(session.m_stopScope)
+    , m_stopRequested(std::move(stopRequested))
+{
+    session.m_stopScope = this;
+}
+
+// Scopes end in the reverse order of their making.
+SqlSession::StopScope::~StopScope()
+{
+    if (m_session)
+        m_session->m_stopScope = m_previous;
+}
+
+// runWithHead on the scope's helper thread, the session's thread asking the
+// scope whether to stop while it waits. The connection is used by one
+// thread at a time: this one touches it again only once the helper is done.
+int SqlSession::runStoppable(QSqlQuery &q, const QString &head, const QString &sql)
+{
+    m_cancelSent = false;
+    StopScope *scope = m_stopScope;
+    if (!scope)
+        return runWithHead(q, head, sql);
+    if (!scope->m_worker)
+        scope->m_worker = std::make_unique<StopScope::Worker>();
+    StopScope::Worker &worker = *scope->m_worker;
+    const SqlCancel cancel(m_db);
+    int ran = 0;
+    std::exception_ptr failure;
+    m_running = true;
+    m_runningCancel = &cancel;
+    m_runningWorker = &worker;
+    worker.start([&] {
+        try {
+            ran = runWithHead(q, head, sql);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    bool stop = false;
+    while (!worker.waitFor(50)) {
+        if (!stop) {
+            try {
+                stop = scope->m_stopRequested && scope->m_stopRequested();
+            } catch (...) {
+                // A poll that fails cannot keep the stop window alive: the
+                // statement is stopped instead of waited for blindly.
+                stop = true;
+            }
+        }
+        // A request that could not be delivered is tried again.
+        if (stop && !m_cancelSent)
+            m_cancelSent = cancel.send();
+    }
+    m_running = false;
+    m_runningCancel = nullptr;
+    m_runningWorker = nullptr;
+    if (failure)
+        std::rethrow_exception(failure);
+    if (ran < 0)
+        m_cancelSent = false;
+    return ran;
+}
+
+void SqlSession::refuseWhileRunning(const QString &statementText) const
+{
+    if (m_running)
+        throw SqlError(SqlError::Kind::Other, QString(), statementText,
+            QStringLiteral("La conexión está ejecutando otra sentencia; espere a que termine o deténgala"));
+}
+
+// Asked from inside the wait of a statement under way (the connection is
+// being closed): the statement is cancelled and waited for.
+void SqlSession::stopRunning() noexcept
+{
+    if (!m_running || !m_runningWorker)
+        return;
+    if (m_runningCancel && !m_cancelSent)
+        m_cancelSent = m_runningCancel->send();
+    while (!m_runningWorker->waitFor(50)) { }
+}
 
 void SqlSession::open()
 {
@@ -334,6 +485,7 @@ void SqlSession::open()
 
 void SqlSession::close()
 {
+    stopRunning();
     // Prepared statements go while the connection can still deallocate them.
     forgetStatementState();
     m_db.close();
@@ -409,7 +561,9 @@ QString SqlSession::executeText(const QString &name, const std::vector<QVariant>
 // `connection`; one of an earlier connection went with it.
 void SqlSession::deallocate(const QString &name, quint64 connection) noexcept
 {
-    if (connection != m_connection || !m_db.isOpen())
+    // While a statement runs the connection is not this thread's: the
+    // statement stays prepared until the connection goes.
+    if (connection != m_connection || !m_db.isOpen() || m_running)
         return;
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("DEALLOCATE ") + name);
@@ -850,6 +1004,7 @@ int SqlSession::rowsAffected() const
 
 QVariant SqlSession::lastIdentity()
 {
+    refuseWhileRunning(QStringLiteral("SELECT scope_identity()"));
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SELECT scope_identity()")) || !q.next() || q.value(0).isNull())
         return QVariant();
@@ -866,6 +1021,7 @@ QVariant SqlSession::lastIdentity()
 void SqlSession::runGuarded(
     QSqlQuery &q, const QString &statementText, const QStringList &prelude, const QString &prepare, const QString &sql)
 {
+    refuseWhileRunning(statementText);
     m_prepared = false;
     refuseWhenUndone(statementText);
     const bool unguarded
@@ -931,7 +1087,7 @@ void SqlSession::runGuarded(
         m_prepared = true;
     }
     const bool identity = m_identityWanted;
-    const int ran = runWithHead(q, head, identity ? sql + QStringLiteral("; SELECT scope_identity()") : sql);
+    const int ran = runStoppable(q, head, identity ? sql + QStringLiteral("; SELECT scope_identity()") : sql);
     if (ran >= 0)
         fail(q.lastError(), ran == int(head.count(u';')));
     m_rowsAffected = q.numRowsAffected();
@@ -948,6 +1104,10 @@ void SqlSession::runGuarded(
 SqlError SqlSession::classify(const QSqlError &e, const QString &statementText)
 {
     const QString state = e.nativeErrorCode();
+    if (m_cancelSent && state == u"57014") {
+        m_cancelSent = false;
+        return SqlError::stopped(statementText);
+    }
     SqlError::Kind kind = SqlError::kindOf(state);
     if (kind == SqlError::Kind::Other && (state.isEmpty() || e.type() == QSqlError::ConnectionError)) {
         // libpq reports a broken link without a SQLSTATE: ask the server.
@@ -965,6 +1125,7 @@ SqlError SqlSession::classify(const QSqlError &e, const QString &statementText)
 // separated by "; "), after the commands still pending.
 void SqlSession::simple(const QString &sql, int commands)
 {
+    refuseWhileRunning(sql);
     const QString head = takePending();
     const int results = int(head.count(u';')) + commands;
     QSqlQuery q(m_db);

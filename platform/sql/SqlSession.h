@@ -4,12 +4,14 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "platform/core/MessageError.h"
+#include "platform/core/StoppedByUser.h"
 
 class QSqlError;
 
@@ -20,7 +22,10 @@ namespace talvo::sql {
 // what() is the server message followed by the program's statement text.
 class SqlError : public MessageError {
 public:
-    enum class Kind { UniqueViolation, ForeignKeyViolation, SerializationFailure, LostConnection, Other };
+    // Canceled: the user stopped the statement (SqlSession::StopScope); a
+    // statement time-out, which the server reports with the same SQLSTATE,
+    // stays Other.
+    enum class Kind { UniqueViolation, ForeignKeyViolation, SerializationFailure, LostConnection, Canceled, Other };
 
     SqlError(Kind kind, QString sqlState, QString statement, QString serverMessage);
     Kind kind() const { return m_kind; }
@@ -30,6 +35,8 @@ public:
     // Kind of a SQLSTATE ("23505" unique, "23503" foreign key, "40001"/"40P01"
     // serialization, class "08" and "57P01".."57P03" lost connection).
     static Kind kindOf(const QString &sqlState);
+    // What a statement the user stopped fails with (Kind::Canceled, 57014).
+    static SqlError stopped(const QString &statement);
 
 private:
     Kind m_kind;
@@ -43,6 +50,7 @@ private:
 // A talvo::Currency value is bound exactly (as numeric text).
 using SqlParams = std::vector<std::pair<QString, QVariant>>;
 
+class SqlCancel;
 class SqlSession;
 
 // A statement prepared once and run many times with new values. Belongs to
@@ -195,6 +203,32 @@ public:
         SqlSession &m_session;
     };
 
+    // While one lives, the statements of the session can be stopped by the
+    // user: each runs on a helper thread while the session's own thread
+    // waits and asks `stopRequested` about every 50 ms (a caller keeps a
+    // window with "Detener" alive there). Once it answers true, the server
+    // is asked to cancel the statement (SqlCancel, sent from the session's
+    // thread), which then fails with SqlError::stopped, undone as any
+    // failed statement is: the transaction and what it did before stay.
+    // Meanwhile the session refuses every other use, so code that the
+    // waiting lets run cannot reach the connection. Scopes nest; the
+    // innermost counts. Statements shorter than the first wait never ask.
+    class StopScope final {
+    public:
+        StopScope(SqlSession &session, std::function<bool()> stopRequested);
+        ~StopScope();
+        StopScope(const StopScope &) = delete;
+        StopScope &operator=(const StopScope &) = delete;
+
+    private:
+        friend class SqlSession;
+        struct Worker;
+        SqlSession *m_session;
+        StopScope *m_previous;
+        std::function<bool()> m_stopRequested;
+        std::unique_ptr<Worker> m_worker; // started with the first statement
+    };
+
     // Runs one statement (or a parameterless batch) with named values; the
     // rows of a SELECT are in the returned query, which for an INSERT, UPDATE
     // or DELETE with values is inactive (its count is in rowsAffected()).
@@ -226,6 +260,9 @@ private:
     SqlError classify(const QSqlError &e, const QString &statementText);
     void simple(const QString &sql, int commands = 1);
     static int runWithHead(QSqlQuery &q, const QString &head, const QString &sql);
+    int runStoppable(QSqlQuery &q, const QString &head, const QString &sql);
+    void refuseWhileRunning(const QString &statementText) const;
+    void stopRunning() noexcept;
     void undoWholeTransaction();
     void refuseWhenUndone(const QString &statementText) const;
     QString takePending();
@@ -272,6 +309,11 @@ private:
     // whose answer lands in m_identity.
     bool m_identityWanted = false;
     QVariant m_identity;
+    StopScope *m_stopScope = nullptr; // the innermost alive
+    bool m_running = false; // a statement runs on the scope's helper thread
+    const SqlCancel *m_runningCancel = nullptr; // its cancel request
+    StopScope::Worker *m_runningWorker = nullptr; // and the thread it runs on
+    bool m_cancelSent = false; // the user stopped the statement that last ran
     // Prepared parameterised writes (no rows to read), reused by text.
     struct WriteCache;
     std::unique_ptr<WriteCache> m_writes;

@@ -20,8 +20,8 @@ public:
         return kvFacturarVentas::FacturarAlbaran(numAlbaran, fecha, registro, contabilizar, numFactura);
     }
 
-    bool InvoiceDialog(const QString &numAlbaran, bool posMode,
-        const std::function<bool(TcxRegistroCaja &registro)> &collect) override
+    bool InvoiceDialog(
+        const QString &numAlbaran, bool posMode, const std::function<bool(TcxRegistroCaja &registro)> &collect) override
     {
         auto *dialog = static_cast<TkvVE302C *>(CreateModule(QStringLiteral("TkvVE302C")));
         struct FreeDialog {

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <array>
 
-#include "framework/data/fwErrorLog.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "platform/core/MessageError.h"
@@ -21,8 +20,9 @@ struct StepInfo {
     const char *path; // under the folder
     const char *task;
     const char *failure;
-    // The file does not come with every installation: without it the table
-    // stays empty, which the log notes; a file that fails to load still warns.
+    // The file does not come with every installation (no public postal-code
+    // list is shipped): without it the table stays empty and nothing is
+    // said; a file that fails to load still warns.
     bool optional = false;
 };
 
@@ -89,11 +89,8 @@ void LoadBaseTables(TfwConnection &connection, const BaseTableProgress &progress
         if (progress)
             progress(QString::fromUtf8(info.task));
         const QString path = QDir(folder).filePath(QString::fromUtf8(info.path));
-        if (info.optional && !QFileInfo::exists(path)) {
-            AppendErrorLog(QString::fromUtf8(info.failure) + QStringLiteral(": no existe el fichero ")
-                + QDir::toNativeSeparators(path));
+        if (info.optional && !QFileInfo::exists(path))
             continue;
-        }
         bool failed = false;
         QString error;
         try {

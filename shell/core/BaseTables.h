@@ -30,7 +30,8 @@ using BaseTableProgress = std::function<void(const QString &task)>;
 QString BaseTablesFolder();
 // Runs the registered steps in order, data-change audit off meanwhile (and
 // restored on every path). A failing step (or a missing file) shows a warning
-// with its text, two line breaks and the error, and the next step runs.
+// with its text, two line breaks and the error, and the next step runs; a
+// missing optional file (BIC.txt, CodigosPostales.txt) is skipped in silence.
 void LoadBaseTables(
     TfwConnection &connection, const BaseTableProgress &progress = {}, const QString &folder = BaseTablesFolder());
 

@@ -161,21 +161,29 @@ TEST_F(AccountScreensTest, PyramidTextIndentsByLevel)
     EXPECT_EQ(PyramidAccountText("43000001", "D", p), QString(16, u' ') + "43000001  D");
 }
 
+// The account's IBAN is stored in its electronic form and shown by four.
 TEST_F(AccountScreensTest, BankCodesAndMessageBar)
 {
     struct Case {
         const char *typed;
         const char *stored;
+        const char *shown;
     };
     const Case cases[] = {
-        {"21000418450200051332", "ES9121000418450200051332"},
-        {" 21000813610123456789 ", "ES7921000813610123456789"},
-        {"21000418460200051332", "21000418460200051332"}, // wrong control digits
-        {"2100041845020005133", "2100041845020005133"},
-        {"ES9121000418450200051332", "ES9121000418450200051332"},
+        {"21000418450200051332", "ES9121000418450200051332", "ES91 2100 0418 4502 0005 1332"},
+        {" 21000813610123456789 ", "ES7921000813610123456789", "ES79 2100 0813 6101 2345 6789"},
+        {"21000418460200051332", "21000418460200051332", "2100 0418 4602 0005 1332"}, // wrong control digits
+        {"2100041845020005133", "2100041845020005133", "2100 0418 4502 0005 133"},
+        {"es91 2100 0418 4502 0005 1332  ", "ES9121000418450200051332", "ES91 2100 0418 4502 0005 1332"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(BankAccountStoredText(QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored)) << c.typed;
+    auto *accounts = create<TdcLDGCuentas>();
+    accounts->OpenAndAppend();
+    for (const Case &c : cases) {
+        accounts->CuentaBanco->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(accounts->CuentaBanco->AsString(), QString::fromLatin1(c.stored)) << c.typed;
+        EXPECT_EQ(accounts->CuentaBanco->DisplayText(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    accounts->Cancel();
     EXPECT_EQ(AccountMessageBarText(1, true), "BAJA BLOQUEADA ");
     EXPECT_EQ(AccountMessageBarText(0, true), "BLOQUEADA ");
     EXPECT_EQ(AccountMessageBarText(0, false), "");

@@ -1,9 +1,14 @@
 // The model-entry exchange file: written and read back, its header check,
 // replacement of a model by number.
 #include <QFile>
+#include <QSet>
+#include <QSqlQuery>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include "accounting/kvLDGCuentasIE.h"
 #include "accounting/kvLDGModelosAsientoIE.h"
+#include "accounting/kvParserModelos.h"
 #include "tests/accounting/LedgerTestSupport.h"
 
 namespace talvo {
@@ -147,6 +152,77 @@ TEST_F(ModelExchangeTest, AFileWithARepeatedOrBadLineChangesNothing)
             EXPECT_EQ(raised,
                 QStringLiteral("No se ha importado el fichero ") + path("m.txt") + QStringLiteral(". ") + c.reason);
         EXPECT_EQ(models(), before);
+    }
+}
+
+// The model entries the program ships: each line posts to an account (or
+// an account prefix) of the shipped model chart, a first line with a VAT
+// book says its VAT kind and bills side, every formula is one the parser
+// reads, and applied to an invoice of base 100, VAT 21 and withholding 15
+// (or to 100 typed, 10 for each amount asked) every model balances.
+TEST_F(ModelExchangeTest, TheShippedModelsPostToTheModelChartAndBalance)
+{
+    QSet<QString> chart;
+    {
+        QFile file(TkvLDGCuentasIE::GetDefaultFileName());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        QStringDecoder ansi("windows-1252");
+        for (const QString &line : QString(ansi(file.readAll())).split(QStringLiteral("\r\n")))
+            if (line.startsWith(QStringLiteral("[CTA]\t")))
+                chart.insert(line.split(u'\t').value(1).trimmed());
+    }
+    TkvLDGModelosAsientoIE engine(nullptr, m_conn.get());
+    engine.ImportDefault();
+
+    struct TLine {
+        QString cuenta;
+        int signo;
+        QString importe;
+        int libro, tipoIVA, condicion, cartera;
+    };
+    QMap<int, QList<TLine>> byModel;
+    QSqlQuery q(s_db->connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Codigo, Cuenta, Signo, coalesce(Importe, ''), LibroFras, TipoIVA, "
+                                      "Condicion, Cartera FROM LDGModelosAsientoLin ORDER BY Codigo, Linea")));
+    while (q.next())
+        byModel[q.value(0).toInt()] << TLine {q.value(1).toString().trimmed(), q.value(2).toInt(),
+            q.value(3).toString().trimmed(), q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt(),
+            q.value(7).toInt()};
+    EXPECT_GE(byModel.size(), 5);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM LDGModelosAsientoCab")).toInt(), byModel.size())
+        << "every model has lines";
+
+    for (auto it = byModel.cbegin(); it != byModel.cend(); ++it) {
+        SCOPED_TRACE(it.key());
+        const QList<TLine> &lines = it.value();
+        for (const TLine &l : lines) {
+            EXPECT_TRUE(chart.contains(l.cuenta)) << l.cuenta.toStdString();
+            EXPECT_TRUE(l.signo == 1 || l.signo == 2);
+        }
+        const TLine &first = lines.first();
+        if (first.libro > 0)
+            EXPECT_TRUE(first.tipoIVA > 0 && first.cartera > 0);
+        TModeloParser parser;
+        parser.ShowErrors = false;
+        parser.Factura.Base = Currency::parse(QStringLiteral("100"));
+        parser.Factura.Cuota = Currency::parse(QStringLiteral("21"));
+        parser.Factura.IRPFImporte = Currency::parse(QStringLiteral("15"));
+        Currency debit;
+        Currency credit;
+        const auto post = [&](int signo, const Currency &amount) { (signo == 1 ? debit : credit) += amount; };
+        post(first.signo, Currency::parse(first.libro > 0 ? QStringLiteral("106") : QStringLiteral("100")));
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const TLine &l = lines[i];
+            parser.AstDebe = debit;
+            parser.AstHaber = credit;
+            parser.Signo = l.signo == 1 ? QStringLiteral("D") : QStringLiteral("H");
+            parser.ParseString = l.importe.isEmpty() ? QStringLiteral("10") : l.importe;
+            ASSERT_TRUE(parser.Evaluate()) << l.importe.toStdString() << ": " << parser.ErrorText.toStdString();
+            const Currency amount = Currency::fromDouble(double(parser.ParseValue));
+            if (l.condicion != 1 || amount != Currency())
+                post(l.signo, amount);
+        }
+        EXPECT_EQ(debit, credit);
     }
 }
 

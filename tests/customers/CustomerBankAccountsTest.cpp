@@ -123,9 +123,11 @@ TEST_F(CustomerBankAccountsTest, ATypedAccountBecomesItsIbanAndTheBanksBic)
     const Case cases[] = {
         {"21000418450200051332", "ES9121000418450200051332", "CAIXESBBXXX", false},
         {"0049 1500 0105 1234 5678", "ES7000491500010512345678", "BSCHESMMXXX", false},
-        // A bank missing from BancosBIC clears the BIC typed before.
-        {"01822370460011223344", "ES4001822370460011223344", "", false},
+        // A bank missing from BancosBIC keeps the BIC typed before.
+        {"01822370460011223344", "ES4001822370460011223344", "OLDBICXX", false},
         {"ES9121000418450200051332", "ES9121000418450200051332", "CAIXESBBXXX", false},
+        // The printed form is stored in the electronic one.
+        {"es91 2100 0418 4502 0005 1332", "ES9121000418450200051332", "CAIXESBBXXX", false},
         // Check digits that fail: kept as typed after the confirmation.
         {"21000418990200051332", "21000418990200051332", "OLDBICXX", true},
         // Other countries keep their BIC.
@@ -144,6 +146,30 @@ TEST_F(CustomerBankAccountsTest, ATypedAccountBecomesItsIbanAndTheBanksBic)
         dc->Cancel();
     }
     EXPECT_EQ(AccountNumberFromTyped(kCaixaCcc), kCaixaIban);
+}
+
+// A new account is saved with what the user typed in it, in any order: the
+// IBAN (set again as a grid does when the row is saved) asks no mandate
+// question and an unknown bank keeps the typed BIC.
+TEST_F(CustomerBankAccountsTest, ANewAccountKeepsItsTypedBicAndMandate)
+{
+    TdcClientesCtaPago *dc = newAccount(QStringLiteral("BBVAESMMXXX"));
+    dc->SEPA_ReferenciaMandato->setAsString(QStringLiteral("M-2024-1"));
+    dc->SEPA_FechaFirmaMandato->setAsDateTime(QDate(2024, 3, 1).startOfDay());
+    dc->NumeroCuenta->setText(QStringLiteral("ES40 0182 2370 4600 1122 3344"));
+    dc->NumeroCuenta->setText(dc->NumeroCuenta->Text());
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(u'\n').toStdString();
+    dc->Post();
+    const auto stored = [](const char *column) {
+        return talvo::test::customerAccountValue(*s_db, 1, 1, QStringLiteral("N"), QString::fromLatin1(column));
+    };
+    EXPECT_EQ(stored("NumeroCuenta"), kUnknownBankIban);
+    EXPECT_EQ(stored("Swift"), QStringLiteral("BBVAESMMXXX"));
+    EXPECT_EQ(stored("SEPA_ReferenciaMandato"), QStringLiteral("M-2024-1"));
+    EXPECT_TRUE(stored("SEPA_FechaFirmaMandato").startsWith(QStringLiteral("2024-03-01")))
+        << stored("SEPA_FechaFirmaMandato").toStdString();
+    EXPECT_TRUE(stored("SEPA_FechaCaducidadMandato").startsWith(QStringLiteral("2027-03-01")));
+    s_db->exec(QStringLiteral("DELETE FROM ClientesCtaPago WHERE Codigo = 'N'"));
 }
 
 TEST_F(CustomerBankAccountsTest, CancellingTheWrongIbanConfirmationKeepsTheFormerAccount)

@@ -64,21 +64,26 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// The third field is the two-letter code: it fills CodigoFiscal of a new
+// country and of one that has none; a code typed in the table stays.
 TEST_F(ReferenceFilesTest, CountriesAreAddedOrRenamed)
 {
-    s_db->exec(
-        QStringLiteral("INSERT INTO Paises (Codigo, Descripcion, CodigoFiscal) VALUES ('FR', 'Francia vieja', 'F')"));
+    s_db->exec(QStringLiteral("INSERT INTO Paises (Codigo, Descripcion, CodigoFiscal) VALUES "
+                              "('250', 'Francia vieja', 'F'), ('300', 'Grecia vieja', NULL), ('380', 'Italia', ' ')"));
     const QString path = writeFile(QStringLiteral("Paises.txt"),
-        {QStringLiteral("ES\tEspaña"), QStringLiteral("  FR \t Francia  \tignored"), QString(),
-            QStringLiteral("\tsin código"), QStringLiteral("CW\tCuraçao")});
+        {QStringLiteral("724\tEspaña\tES"), QStringLiteral("  250 \t Francia  \t FR \tignored"), QString(),
+            QStringLiteral("\tsin código\tXX"), QStringLiteral("531\tCuraçao"), QStringLiteral("300\tGrecia\tGR"),
+            QStringLiteral("380\tItalia\tIT")});
     auto *countries = create<TdcPaises>();
     ImportCountriesFile(*countries, path);
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT Codigo, Descripcion, coalesce(CodigoFiscal, '') FROM Paises ORDER BY Codigo")),
-        (QStringList {QStringLiteral("CW|Curaçao|"), QStringLiteral("ES|España|"), QStringLiteral("FR|Francia|F")}));
+    const QStringList expected {QStringLiteral("250|Francia|F"), QStringLiteral("300|Grecia|GR"),
+        QStringLiteral("380|Italia|IT"), QStringLiteral("531|Curaçao|"), QStringLiteral("724|España|ES")};
+    const QString query
+        = QStringLiteral("SELECT Codigo, Descripcion, coalesce(CodigoFiscal, '') FROM Paises ORDER BY Codigo");
+    EXPECT_EQ(rows(query), expected);
     // A second run changes nothing and fails nowhere.
     ImportCountriesFile(*countries, path);
-    EXPECT_EQ(count(QStringLiteral("Paises")), QStringLiteral("3"));
+    EXPECT_EQ(rows(query), expected);
 }
 
 TEST_F(ReferenceFilesTest, ACountryErrorOtherThanADuplicateStopsTheImport)
@@ -174,8 +179,9 @@ TEST_F(ReferenceFilesTest, TheCountriesFileMadeFromIsoCodes)
         GTEST_SKIP() << "no countries file was made";
     auto *countries = create<TdcPaises>();
     ImportCountriesFile(*countries, path);
-    EXPECT_EQ(rows(QStringLiteral("SELECT Descripcion FROM Paises WHERE Codigo = '724'")),
-        QStringList {QStringLiteral("España")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Descripcion, CodigoFiscal FROM Paises WHERE Codigo = '724'")),
+        QStringList {QStringLiteral("España|ES")});
+    EXPECT_EQ(count(QStringLiteral("Paises WHERE length(trim(CodigoFiscal)) <> 2")), QStringLiteral("0"));
     EXPECT_GT(count(QStringLiteral("Paises")).toInt(), 240);
 }
 

@@ -123,10 +123,10 @@ TEST_F(SupplierCompanionsTest, AccountCodesBecomeIbansWithTheirBic)
         EXPECT_EQ(accounts->NumeroCuenta->AsString(), valid ? ibans[i].trimmed() : codes[i]);
         EXPECT_EQ(boxes.messages.size(), valid ? 0 : 1);
         const QString bank = codes[i].left(4);
-        // Only a Spanish IBAN names its bank; the invalid code stays as typed.
-        const QString bic = !valid           ? QStringLiteral("OLDBICXX")
-            : bank == QStringLiteral("2100") ? QStringLiteral("CAIXESBBXXX")
-                                             : QString();
+        // Only a Spanish IBAN of a bank in BancosBIC names its BIC: a bank
+        // missing from the table and the invalid code keep the BIC typed.
+        const QString bic
+            = valid && bank == QStringLiteral("2100") ? QStringLiteral("CAIXESBBXXX") : QStringLiteral("OLDBICXX");
         EXPECT_EQ(accounts->Swift->AsString(), bic);
         accounts->Post();
     }

@@ -125,9 +125,17 @@ TEST_F(BankCardTest, TypedValues)
     EXPECT_EQ(banks->CCC->AsString(), kCaixaIban);
     EXPECT_EQ(banks->Swift->AsString(), QStringLiteral("CAIXESBBXXX"));
     EXPECT_TRUE(confirmations.isEmpty());
-    // A Spanish IBAN of a bank not in BancosBIC clears the BIC; a wrong one asks.
-    banks->CCC->setText(QStringLiteral("ES4001822370460011223344"));
-    EXPECT_TRUE(banks->Swift->AsString().isEmpty());
+    // An IBAN typed in its printed form is stored in the electronic one and
+    // shown by four.
+    banks->CCC->setText(QStringLiteral("es91 2100 0418 4502 0005 1332 "));
+    EXPECT_EQ(banks->CCC->AsString(), kCaixaIban);
+    EXPECT_EQ(banks->CCC->DisplayText(), QStringLiteral("ES91 2100 0418 4502 0005 1332"));
+    // A Spanish IBAN of a bank not in BancosBIC keeps the BIC typed; a wrong one asks.
+    banks->Swift->setAsString(QStringLiteral("BBVAESMMXXX"));
+    banks->CCC->setText(QStringLiteral("ES40 0182 2370 4600 1122 3344"));
+    EXPECT_EQ(banks->CCC->AsString(), QStringLiteral("ES4001822370460011223344"));
+    EXPECT_EQ(banks->Swift->AsString(), QStringLiteral("BBVAESMMXXX"));
+    EXPECT_TRUE(confirmations.isEmpty());
     banks->CCC->setText(QStringLiteral("12345"));
     EXPECT_EQ(banks->CCC->AsString(), QStringLiteral("12345"));
     EXPECT_EQ(confirmations, QStringList {QStringLiteral("IBAN: Valor Incorrecto")});

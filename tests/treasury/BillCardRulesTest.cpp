@@ -8,6 +8,7 @@
 #include "accounting/dmLDG.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
+#include "masterdata/BankAccountCodes.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmProveedores.h"
 #include "shell/core/CompanyParameters.h"
@@ -19,25 +20,6 @@
 
 namespace talvo {
 namespace {
-
-TEST(BillCardRules, TwentyDigitsOfAValidSpanishCodeBecomeItsIban)
-{
-    const struct {
-        const char *typed;
-        const char *stored;
-    } cases[] = {
-        {"21000418450200051332", "ES9121000418450200051332"},
-        {" 21000418450200051332 ", "ES9121000418450200051332"},
-        {"21000418450200051333", "21000418450200051333"}, // check digits do not match
-        {"2100041845020005133", "2100041845020005133"}, // 19 digits
-        {"ES9121000418450200051332", "ES9121000418450200051332"},
-        {"", ""},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(BillBankAccountText(QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored));
-    }
-}
 
 TEST(BillCardRules, AmountAndSituationRefusals)
 {
@@ -80,23 +62,51 @@ protected:
     }
 };
 
+// The bill's IBAN is stored as typed in its electronic form; a valid
+// 20-digit Spanish code becomes its IBAN.
+TEST_F(BillCardRulesDbTest, ATypedAccountIsStoredAsAnIban)
+{
+    const struct {
+        const char *typed;
+        const char *stored;
+    } cases[] = {
+        {"21000418450200051332", "ES9121000418450200051332"},
+        {" 21000418450200051332 ", "ES9121000418450200051332"},
+        {"21000418450200051333", "21000418450200051333"}, // check digits do not match
+        {"2100041845020005133", "2100041845020005133"}, // 19 digits
+        {"ES91 2100 0418 4502 0005 1332", "ES9121000418450200051332"},
+        {"", ""},
+    };
+    auto *bills = create<TdcEfectos>();
+    bills->OpenAndAppend();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        bills->CCC->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(bills->CCC->AsString(), QString::fromLatin1(c.stored));
+    }
+    bills->Cancel();
+}
+
 TEST_F(BillCardRulesDbTest, BicComesFromTheSpanishBankEntity)
 {
     test::writeBankBic(*s_db, QStringLiteral("CAIXESBBXXX"), QStringLiteral("2100"), QStringLiteral("CaixaBank"));
     test::writeBankBic(*s_db, QStringLiteral("BSCHESMMXXX"), QStringLiteral("0049"), QStringLiteral("Santander"));
     const struct {
         const char *iban;
-        const char *bic;
+        const char *bic; // null: not known, the BIC typed stays
     } cases[] = {
         {"ES9121000418450200051332", "CAIXESBBXXX"},
-        {"ES6000491500051234567892", "BSCHESMMXXX"},
-        {"ES1000810000000000000000", ""}, // entity not in the table
-        {"DE89370400440532013000", ""}, // not Spanish
-        {"ES12", ""},
+        {"ES60 0049 1500 0512 3456 7892", "BSCHESMMXXX"},
+        {"ES1000810000000000000000", nullptr}, // entity not in the table
+        {"DE89370400440532013000", nullptr}, // not Spanish
+        {"ES12", nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.iban);
-        EXPECT_EQ(BicOfSpanishIban(m_conn.get(), QString::fromLatin1(c.iban)), QString::fromLatin1(c.bic));
+        const std::optional<QString> bic = BicForAccount(m_conn.get(), QString::fromLatin1(c.iban));
+        EXPECT_EQ(bic.has_value(), c.bic != nullptr);
+        if (c.bic)
+            EXPECT_EQ(bic.value_or(QString()), QString::fromLatin1(c.bic));
     }
 }
 

@@ -623,6 +623,41 @@ TEST_F(RemittancesTest, CollectionBankFiles)
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
+// A bank and a bill whose IBANs were stored with blanks (as typed before
+// they were stored electronic) and a customer of Spain's numeric country:
+// the direct-debit file has no incidence and passes the schema.
+TEST_F(RemittancesTest, IbansStoredWithBlanksAndTheCountryOfSpain)
+{
+    s_db->exec(QStringLiteral("UPDATE Bancos SET CCC = 'ES91 2100 0418 4502 0005 1332'; "
+                              "UPDATE Efectos SET CCC = 'ES76 2077 0024 0031 0257 5766' WHERE Numero = 900001; "
+                              "UPDATE Clientes SET Pais = '724' WHERE Codigo = 7"));
+    // The countries as the shipped file loads them: numeric code, two-letter fiscal code.
+    test::writeCountry(*s_db, QStringLiteral("724"), QStringLiteral("ES"));
+    header(0, QStringLiteral("R1"));
+    QTemporaryDir folder;
+    QString shown;
+    TRemittanceFileRun run = fileRun();
+    run.ShowIncidences = [&shown](const QString &text) { shown = text; };
+    const QString written
+        = WriteCollectionBankFile(*m_conn, kRemCompany, QStringLiteral("R1"), {900001, 900005}, folder.path(), run);
+    EXPECT_EQ(shown, QString());
+    ASSERT_FALSE(written.isEmpty());
+    QString complaints;
+    EXPECT_TRUE(test::schemaValid(QStringLiteral("pain.008.001.02.xsd"), written, &complaints))
+        << complaints.toStdString();
+    const QString xml = QString::fromUtf8(test::readBytes(written));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<IBAN>ES9121000418450200051332</IBAN>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<IBAN>ES7620770024003102575766</IBAN>")));
+    // The creditor of each block and both debits.
+    EXPECT_EQ(xml.count(QStringLiteral("<Ctry>ES</Ctry>")), xml.count(QStringLiteral("<Ctry>")));
+    EXPECT_EQ(xml.count(QStringLiteral("<DbtrAcct>")), 2);
+    // A country table loaded without the two-letter codes still gives Spain.
+    s_db->exec(QStringLiteral("UPDATE Paises SET CodigoFiscal = NULL WHERE Codigo = '724'"));
+    EXPECT_EQ(SepaCountryCode(*m_conn, QStringLiteral("724")), QStringLiteral("ES"));
+    EXPECT_EQ(
+        AccountCodeOfIban(QStringLiteral("ES91 2100 0418 4502 0005 1332")), QStringLiteral("21000418450200051332"));
+}
+
 TEST_F(RemittancesTest, IncidencesDeclinedWriteNoFile)
 {
     s_db->exec(QStringLiteral("UPDATE Efectos SET CCC = 'ES00' WHERE Numero = 900002"));

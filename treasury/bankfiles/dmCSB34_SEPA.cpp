@@ -51,7 +51,7 @@ QString TCSBNorma34SEPA::Check() const
         out << QStringLiteral("NIF de Ordenante Incorrecto: ") + m_nif;
     if (blank(IBAN))
         out << QStringLiteral("Falta indicar el IBAN del Ordenante");
-    else if (!IsValidIBAN(IBAN))
+    else if (!IsValidElectronicIBAN(IBAN))
         out << QStringLiteral("IBAN del Ordenante es Incorrecto: ") + IBAN;
     if (blank(Nombre))
         out << QStringLiteral("Falta indicar el Nombre del Ordenante");
@@ -70,7 +70,7 @@ QString TCSBNorma34SEPA::Check() const
         QStringList of;
         if (blank(line->IBAN))
             of << QStringLiteral("Falta Indicar la IBAN");
-        else if (!IsValidIBAN(line->IBAN))
+        else if (!IsValidElectronicIBAN(line->IBAN))
             of << QStringLiteral("IBAN Incorrecto: ") + line->IBAN;
         if (blank(line->Nombre))
             of << QStringLiteral("Falta Indicar el Nombre");
@@ -118,14 +118,14 @@ QStringList TCSBNorma34SEPA::TextRecords() const
     QStringList out;
     out << bankfiles::Record(kTransferRecord,
         QStringLiteral("01ORD34145001") + orderer + bankfiles::Date8(FechaPresentacion) + bankfiles::Date8(FechaPago)
-            + u'A' + PadRight(34, IBAN) + u'0' + PadRight(70, Nombre) + PadRight(50, Domicilio)
+            + u'A' + PadRight(34, ElectronicIBAN(IBAN)) + u'0' + PadRight(70, Nombre) + PadRight(50, Domicilio)
             + PadRight(50, CPostal + u' ' + Poblacion) + PadRight(40, Provincia) + PadRight(2, Pais));
     out << bankfiles::Record(kTransferRecord, QStringLiteral("02SCT34145") + orderer);
     Currency total;
     for (const auto &line : m_lines) {
         total += line->Importe;
         out << bankfiles::Record(kTransferRecord,
-            QStringLiteral("03SCT34145002") + PadRight(35, Numero) + u'A' + PadRight(34, line->IBAN)
+            QStringLiteral("03SCT34145002") + PadRight(35, Numero) + u'A' + PadRight(34, ElectronicIBAN(line->IBAN))
                 + CurrencyToDigits(line->Importe, 11, 2) + u'3' + PadRight(11, line->BIC) + PadRight(70, line->Nombre)
                 + PadRight(50, line->Domicilio) + PadRight(50, line->CPostal + u' ' + line->Poblacion)
                 + PadRight(40, line->Provincia) + PadRight(2, line->Pais) + PadRight(140, line->Concepto)
@@ -191,7 +191,7 @@ QStringList TCSBNorma34SEPA::XmlFileLines() const
     x.Close(6, QStringLiteral("Dbtr"));
     x.Open(6, QStringLiteral("DbtrAcct"));
     x.Open(8, QStringLiteral("Id"));
-    x.Element(10, QStringLiteral("IBAN"), IBAN);
+    x.Element(10, QStringLiteral("IBAN"), ElectronicIBAN(IBAN));
     x.Close(8, QStringLiteral("Id"));
     x.Raw(8, QStringLiteral("<Ccy>EUR</Ccy>"));
     x.Close(6, QStringLiteral("DbtrAcct"));
@@ -244,7 +244,7 @@ QStringList TCSBNorma34SEPA::XmlFileLines() const
         x.Close(8, QStringLiteral("Cdtr"));
         x.Open(8, QStringLiteral("CdtrAcct"));
         x.Open(8, QStringLiteral("Id"));
-        x.Element(10, QStringLiteral("IBAN"), line.IBAN);
+        x.Element(10, QStringLiteral("IBAN"), ElectronicIBAN(line.IBAN));
         x.Close(8, QStringLiteral("Id"));
         x.Close(8, QStringLiteral("CdtrAcct"));
         if (!blank(line.Concepto)) {

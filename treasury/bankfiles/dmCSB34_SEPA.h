@@ -17,7 +17,7 @@ namespace talvo {
 
 // One transfer.
 struct TCSBNorma34SEPALin {
-    QString IBAN;
+    QString IBAN; // written in its electronic form, whatever blanks it has
     Currency Importe;
     QString Nombre;
     QString Domicilio;
@@ -39,7 +39,7 @@ public:
     TCSBNorma34SEPA &operator=(const TCSBNorma34SEPA &) = delete;
 
     QDate FechaPresentacion;
-    QString IBAN;
+    QString IBAN; // written in its electronic form, whatever blanks it has
     QString Sufijo;
     QDate FechaPago;
     QString Nombre;

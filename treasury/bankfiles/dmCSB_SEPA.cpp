@@ -69,7 +69,7 @@ QString TCSBRemesaSEPA::Check() const
         out << QStringLiteral("Falta Indicar el Nombre del Presentador");
     if (IBAN.trimmed().isEmpty())
         out << QStringLiteral("Falta Indicar el IBAN del Presentador");
-    else if (!IsValidIBAN(IBAN))
+    else if (!IsValidElectronicIBAN(IBAN))
         out << QStringLiteral("IBAN del Presentador Incorrecto: ") + IBAN;
     if (Domicilio.trimmed().isEmpty())
         out << QStringLiteral("Falta Indicar la Dirección del Presentador");
@@ -83,7 +83,7 @@ QString TCSBRemesaSEPA::Check() const
         const QString tail = QStringLiteral(" en el Efecto: ") + line->Documento;
         if (line->IBAN.trimmed().isEmpty())
             out << QStringLiteral("Falta Indicar el IBAN") + tail;
-        else if (!IsValidIBAN(line->IBAN))
+        else if (!IsValidElectronicIBAN(line->IBAN))
             out << QStringLiteral("IBAN Incorrecto: ") + line->IBAN + tail;
         if (line->ReferenciaMandato.trimmed().isEmpty())
             out << QStringLiteral("Falta Indicar la Referencia del Mandato SEPA") + tail;
@@ -161,15 +161,16 @@ QStringList TCSBRemesaSEPA::TextRecords() const
     const QString creditor = PadRight(35, CreditorId());
     const QString fileId = QStringLiteral("PRE") + bankfiles::Date8(FechaPresentacion) + bankfiles::TimeStamp(Now())
         + QStringLiteral("00") + Sufijo;
+    const QString iban = ElectronicIBAN(IBAN);
     QStringList out;
     out << bankfiles::Record(kDebitRecord,
         QStringLiteral("01") + version + QStringLiteral("001") + creditor + clean(70, Nombre)
-            + bankfiles::Date8(FechaPresentacion) + PadRight(35, fileId) + PadRight(4, IBAN.mid(4, 4))
-            + PadRight(4, IBAN.mid(8, 4)));
+            + bankfiles::Date8(FechaPresentacion) + PadRight(35, fileId) + PadRight(4, iban.mid(4, 4))
+            + PadRight(4, iban.mid(8, 4)));
     out << bankfiles::Record(kDebitRecord,
         QStringLiteral("02") + version + QStringLiteral("002") + creditor + bankfiles::Date8(FechaCobro)
             + clean(70, Nombre) + clean(50, Domicilio) + clean(50, CPostal + u' ' + Poblacion) + clean(40, Provincia)
-            + PadRight(2, Pais) + PadRight(34, IBAN));
+            + PadRight(2, Pais) + PadRight(34, iban));
     Currency total;
     for (const auto &line : m_lines) {
         total += line->Importe;
@@ -180,7 +181,8 @@ QStringList TCSBRemesaSEPA::TextRecords() const
                 + CurrencyToDigits(line->Importe, 11, 2) + bankfiles::Date8(line->FechaFirmaMandato)
                 + PadRight(11, line->BIC) + clean(70, line->Nombre) + clean(50, line->Domicilio)
                 + clean(50, line->CPostal + u' ' + line->Poblacion) + Spaces(40) + PadRight(2, line->Pais)
-                + Spaces(1 + 36 + 35) + u'A' + PadRight(34, line->IBAN) + Spaces(4) + clean(140, line->Concepto));
+                + Spaces(1 + 36 + 35) + u'A' + PadRight(34, ElectronicIBAN(line->IBAN)) + Spaces(4)
+                + clean(140, line->Concepto));
     }
     const QString sum = CurrencyToDigits(total, 17, 2);
     const QString lines = ZeroPadInt(8, Count());
@@ -265,7 +267,7 @@ QStringList TCSBRemesaSEPA::XmlFileLines()
         x.Close(6, QStringLiteral("Cdtr"));
         x.Open(6, QStringLiteral("CdtrAcct"));
         x.Open(8, QStringLiteral("Id"));
-        x.Element(10, QStringLiteral("IBAN"), IBAN);
+        x.Element(10, QStringLiteral("IBAN"), ElectronicIBAN(IBAN));
         x.Close(8, QStringLiteral("Id"));
         x.Close(6, QStringLiteral("CdtrAcct"));
         x.Open(6, QStringLiteral("CdtrAgt"));
@@ -319,7 +321,7 @@ QStringList TCSBRemesaSEPA::XmlFileLines()
             x.Close(8, QStringLiteral("Dbtr"));
             x.Open(8, QStringLiteral("DbtrAcct"));
             x.Open(8, QStringLiteral("Id"));
-            x.Element(10, QStringLiteral("IBAN"), line.IBAN);
+            x.Element(10, QStringLiteral("IBAN"), ElectronicIBAN(line.IBAN));
             x.Close(8, QStringLiteral("Id"));
             x.Close(8, QStringLiteral("DbtrAcct"));
             x.Open(8, QStringLiteral("RmtInf"));

@@ -25,7 +25,7 @@ struct TCSBRemesaSEPALin {
     QString CPostal;
     QString Poblacion;
     qint16 NumeroVto = 0;
-    QString IBAN;
+    QString IBAN; // written in its electronic form, whatever blanks it has
     QString BIC; // optional
     QString Pais;
     QDate FechaFirmaMandato;
@@ -63,7 +63,7 @@ public:
     QString Domicilio;
     QString Provincia;
     QString Pais;
-    QString IBAN;
+    QString IBAN; // written in its electronic form, whatever blanks it has
     bool FormatoXML = false;
     QString BIC; // optional
     bool PrefijoFSDD = false; // the XML message identifier begins FSDD, not PRE

@@ -21,6 +21,7 @@
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwUtilsNumbers.h"
+#include "masterdata/BankAccountCodes.h"
 #include "masterdata/dmBancos.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmProveedores.h"
@@ -396,15 +397,16 @@ void TkvCA401::hookFields()
                 .customerAccounts = m_customerAccounts},
             CurrentCompany);
     };
-    m_bills->CCC->OnSetText = [](dataset::Field &f, const QString &text) { f.setAsString(BillBankAccountText(text)); };
+    // Typed text is stored as an IBAN by the field (MakeIbanField).
     m_bills->CCC->OnValidate = [this](dataset::Field &f) {
         const QString value = f.AsString().trimmed();
         if (value.isEmpty())
             return;
         if (!IsValidIBAN(value))
             ConfirmFieldOrAbort(&f, QStringLiteral("Valor Incorrecto"), 1);
-        if (value.startsWith(QLatin1String("ES")))
-            m_bills->Swift->setAsString(BicOfSpanishIban(SessionConnection, value));
+        // A bank missing from the BIC table keeps the BIC typed.
+        if (const std::optional<QString> bic = BicForAccount(SessionConnection, value))
+            m_bills->Swift->setAsString(*bic);
     };
 }
 

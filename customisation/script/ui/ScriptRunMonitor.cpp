@@ -66,16 +66,16 @@ private:
     QPointer<QDialog> m_window;
 };
 
-class TScriptRunWindow final : public QDialog {
+class TStopWindow final : public QDialog {
 public:
-    TScriptRunWindow()
+    explicit TStopWindow(const QString &text)
     {
         setObjectName(QStringLiteral("ScriptRunWindow"));
-        setWindowTitle(QStringLiteral("Ejecutando script..."));
+        setWindowTitle(text);
         setWindowModality(Qt::ApplicationModal);
         setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
         auto *layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(QStringLiteral("Ejecutando script..."), this));
+        layout->addWidget(new QLabel(text, this));
         auto *stop = new QPushButton(QStringLiteral("Detener"), this);
         stop->setObjectName(QStringLiteral("btnDetener"));
         layout->addWidget(stop);
@@ -91,44 +91,66 @@ class TWidgetRunMonitor final : public TScriptRunMonitor {
 public:
     bool Poll(const TScriptCompiler &host) override
     {
-        Watch &w = m_watches[&host];
-        if (!w.window) {
-            w.window = new TScriptRunWindow;
-            w.gate = std::make_unique<TRunInputGate>(w.window);
-            qApp->installEventFilter(w.gate.get());
-            w.window->show();
-            if (g_windowShown)
-                g_windowShown(w.window);
-            w.sinceEvents.start();
-            QApplication::processEvents();
-        } else if (w.sinceEvents.hasExpired(50)) {
-            // A few times a second keeps the window alive without slowing the run.
-            w.sinceEvents.restart();
-            QApplication::processEvents();
-        }
-        return w.window && w.window->Stopped;
+        std::unique_ptr<TRunStopWindow> &window = m_windows[&host];
+        if (!window)
+            window = std::make_unique<TRunStopWindow>(QStringLiteral("Ejecutando script..."));
+        return window->Poll();
     }
 
-    void RunEnded(const TScriptCompiler &host) override
-    {
-        const auto it = m_watches.find(&host);
-        if (it == m_watches.end())
-            return;
-        qApp->removeEventFilter(it->second.gate.get());
-        delete it->second.window.data();
-        m_watches.erase(it);
-    }
+    void RunEnded(const TScriptCompiler &host) override { m_windows.erase(&host); }
 
 private:
-    struct Watch {
-        QPointer<TScriptRunWindow> window;
-        std::unique_ptr<TRunInputGate> gate;
-        QElapsedTimer sinceEvents;
-    };
-    std::map<const TScriptCompiler *, Watch> m_watches;
+    std::map<const TScriptCompiler *, std::unique_ptr<TRunStopWindow>> m_windows;
 };
 
 } // namespace
+
+struct TRunStopWindow::Private {
+    QString text;
+    int showAfterMs = 0;
+    QElapsedTimer sinceFirstPoll;
+    QPointer<TStopWindow> window;
+    std::unique_ptr<TRunInputGate> gate;
+    QElapsedTimer sinceEvents;
+};
+
+TRunStopWindow::TRunStopWindow(QString text, int showAfterMs)
+    : d(std::make_unique<Private>())
+{
+    d->text = std::move(text);
+    d->showAfterMs = showAfterMs;
+}
+
+TRunStopWindow::~TRunStopWindow()
+{
+    if (d->gate)
+        qApp->removeEventFilter(d->gate.get());
+    delete d->window.data();
+}
+
+bool TRunStopWindow::Poll()
+{
+    if (!d->window) {
+        if (!d->sinceFirstPoll.isValid())
+            d->sinceFirstPoll.start();
+        // A window someone else closed is not made again.
+        if (d->gate || (d->showAfterMs > 0 && !d->sinceFirstPoll.hasExpired(d->showAfterMs)))
+            return false;
+        d->window = new TStopWindow(d->text);
+        d->gate = std::make_unique<TRunInputGate>(d->window);
+        qApp->installEventFilter(d->gate.get());
+        d->window->show();
+        if (g_windowShown)
+            g_windowShown(d->window);
+        d->sinceEvents.start();
+        QApplication::processEvents();
+    } else if (d->sinceEvents.hasExpired(50)) {
+        // A few times a second keeps the window alive without slowing the run.
+        d->sinceEvents.restart();
+        QApplication::processEvents();
+    }
+    return d->window && d->window->Stopped;
+}
 
 void InstallScriptRunMonitor()
 {

@@ -64,6 +64,9 @@ QString TranslateSqlError(const sql::SqlError &error)
         return message;
     case sql::SqlError::Kind::SerializationFailure:
         return rowChangedText(message);
+    case sql::SqlError::Kind::Canceled:
+        // The user stopped it: the statement's text tells them nothing.
+        return error.serverMessage();
     default:
         return TranslateDatabaseErrorText(message);
     }

@@ -133,7 +133,8 @@ TEST_F(CustomerLettersTest, ALetterPerCustomerAndCopyWithItsDefaultAccount)
     test::writeCustomerAccount(*s_db, {.customer = 2, .account = kCaixaIban});
 
     // Python3-stdnum: ES + check digits of B12345674 + "ZZZ" + the NIF.
-    const QString first = QStringLiteral("ES11ZZZB12345674 Ferreteria Alonso ") + kSantanderIban;
+    // The account printed by four, as its field shows it.
+    const QString first = QStringLiteral("ES11ZZZB12345674 Ferreteria Alonso ES70 0049 1500 0105 1234 5678");
     const QString second = QStringLiteral("ES11ZZZB12345674 Pinturas Beltran");
     const struct {
         int copies;

@@ -103,8 +103,9 @@ TEST_F(SepaMandatePrintTest, ThePrintedMandateHoldsTheCreditorIdentifierOnEachCo
         for (const QString &page : pages) {
             EXPECT_TRUE(page.contains(kCreditorId)) << page.toStdString();
             EXPECT_TRUE(page.contains(QStringLiteral("Ferreteria Lopez"))) << page.toStdString();
-            EXPECT_TRUE(page.contains(kCaixaIban)) << page.toStdString();
-            EXPECT_FALSE(page.contains(kSantanderIban)) << "only the chosen account";
+            // Printed by four, as the field shows it.
+            EXPECT_TRUE(page.contains(QStringLiteral("ES91 2100 0418 4502 0005 1332"))) << page.toStdString();
+            EXPECT_FALSE(page.contains(QStringLiteral("ES70 0049"))) << "only the chosen account";
         }
     }
 }

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "customisation/host/uScriptCompiler.h"
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwUtils.h"
+#include "masterdata/WebShopParams.h"
+#include "platform/sql/LocalServer.h"
+#include "shell/core/ProgramStart.h"
 #include "tests/customisation/host/HostTestSupport.h"
 
 using namespace talvo;
@@ -103,6 +109,94 @@ TEST_F(ScriptSandbox, TheGateKeepsScriptsAwayFromSystemFiles)
         ASSERT_EQ(out.messages.size(), 1) << statement;
         EXPECT_TRUE(out.messages.first().startsWith("[Error de ejecución]")) << statement;
     }
+}
+
+// The program's own files in a place of the test's: its settings and key,
+// the tax library's settings, the system-wide settings and the embedded
+// server's folder, where the program computes them.
+class ProgramFilesGate : public ScriptSandbox {
+protected:
+    void SetUp() override
+    {
+        m_previousConfig = qgetenv("XDG_CONFIG_HOME");
+        m_previousData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(path("data")));
+        m_systemPath = QFileInfo(QFileInfo(WebShopSystemSettingsFile()).absolutePath()).absolutePath();
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, path("etc"));
+        TfwApplicationRegistry::SetStorageFile(path("config/TALVO/TALVOSQL.ini"));
+        const QStringList files {TfwApplicationRegistry::StorageFile(), InstallationSecretKeyFile(),
+            path("config/TALVO/Tributor.ini"), WebShopSystemSettingsFile(),
+            sql::LocalServer::defaultBaseDir() + QStringLiteral("/postgresql.conf")};
+        for (const QString &file : files) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("secreto\n");
+        }
+        ASSERT_TRUE(QDir().mkpath(sql::LocalServer::defaultBaseDir() + QStringLiteral("/base")));
+    }
+    void TearDown() override
+    {
+        TfwApplicationRegistry::SetStorageFile(QString());
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_systemPath);
+        restore("XDG_CONFIG_HOME", m_previousConfig);
+        restore("XDG_DATA_HOME", m_previousData);
+    }
+    static void restore(const char *name, const QByteArray &value)
+    {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    QByteArray m_previousConfig;
+    QByteArray m_previousData;
+    QString m_systemPath;
+};
+
+TEST_F(ProgramFilesGate, RefusesTheProgramsSettingsKeysAndServerFiles)
+{
+    const QString server = sql::LocalServer::defaultBaseDir();
+    // A link to the key, a folder link to the server's data from which ".."
+    // leads to its settings (the text alone would stay in the test's
+    // folder), and a link to a key file a write would create.
+    ASSERT_TRUE(QFile::link(InstallationSecretKeyFile(), path("clave.txt")));
+    ASSERT_TRUE(QFile::link(server + QStringLiteral("/base"), path("datos")));
+    ASSERT_TRUE(QFile::link(path("config/TALVO/nueva.key"), path("nueva.txt")));
+    const struct {
+        QString statement;
+        const char *what;
+    } cases[] = {
+        {"s.LoadFromFile('" + TfwApplicationRegistry::StorageFile() + "')", "settings file"},
+        {"s.LoadFromFile('" + InstallationSecretKeyFile() + "')", "key file"},
+        {"s.LoadFromFile('" + path("config/TALVO/Tributor.ini") + "')", "tax library settings"},
+        {"s.LoadFromFile('" + WebShopSystemSettingsFile() + "')", "system-wide settings"},
+        {"s.LoadFromFile('" + server + "/postgresql.conf')", "a file in the server's folder"},
+        {"s.SaveToFile('" + server + "/base/nuevo')", "a new file in the server's folder"},
+        {"s.LoadFromFile('" + path("clave.txt") + "')", "a link to the key"},
+        {"s.LoadFromFile('" + path("datos/../postgresql.conf") + "')", "'..' after a folder link"},
+        {"s.LoadFromFile('" + path("config/TALVO/falta/../TALVOSQL.key") + "')", "'..' after a missing folder"},
+        {"s.SaveToFile('" + path("nueva.txt") + "')", "a link to a file yet to be made"},
+    };
+    for (const auto &c : cases) {
+        const auto out
+            = RunScript(QStringLiteral("var s: TStringList; begin s := TStringList.Create; %1; WriteLn(s.Text); end.")
+                            .arg(c.statement));
+        EXPECT_FALSE(out.ok) << c.what;
+        EXPECT_TRUE(out.lines.isEmpty()) << c.what;
+        EXPECT_TRUE(out.messages.value(0).contains("Acceso no permitido"))
+            << c.what << ": " << out.messages.value(0).toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("config/TALVO/nueva.key")));
+    EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/base/nuevo")));
+    // Beside them, the script's own files are its own.
+    const auto own = RunScript(
+        QStringLiteral("var s: TStringList; begin s := TStringList.Create; s.Add('propio'); s.SaveToFile('%1');"
+                       " s.LoadFromFile('%1'); WriteLn(s[0]); end.")
+            .arg(path("propio.txt")));
+    EXPECT_TRUE(own.ok) << own.messages.join('\n').toStdString();
+    EXPECT_EQ(own.lines, QStringList {"propio"});
 }
 
 TEST_F(ScriptSandbox, TextFileErrorsAreScriptExceptions)

@@ -7,18 +7,25 @@
 
 #include "customisation/modules/kvCustomerModulesXML.h"
 #include "customisation/modules/kvCustomerQueryLineReport.h"
+#include "customisation/script/ui/ScriptRunMonitor.h"
 #include "customisation/ui/CustomisationWindows.h"
 #include "customisation/ui/kvModCustomerQueryLineReport.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "platform/sql/SqlSession.h"
 #include "reports/ReportEngine.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/CustomerModuleBuilders.h"
 #include "tests/support/FixtureTables.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <functional>
 
 namespace talvo {
@@ -224,6 +231,50 @@ TEST_F(CustomerReportWindowTest, ClosingDuringARunWaitsAndStaysOpen)
     EXPECT_TRUE(boxes.texts().contains(QStringLiteral("Espere a que Ventas lentas termine.")))
         << boxes.texts().join(u'\n').toStdString();
     EXPECT_FALSE(w->Busy());
+}
+
+TEST_F(CustomerReportWindowTest, DetenerCancelsAStatementThatRunsOn)
+{
+    // Past a time-out well below the minute, a stop that failed ends the
+    // statement anyway: the test fails rather than hangs.
+    const int timeout = SessionConnection->CommandTimeout();
+    SessionConnection->SetCommandTimeout(20);
+    test::writeCustomerModule(*s_db, QStringLiteral("R0009"), 0, QStringLiteral("Lento"),
+        definition({QStringLiteral("SELECT Zona, Cliente, Importe FROM fx_ventas_zona"),
+                       QStringLiteral("WHERE Empresa = {Empresa} AND 1 = (SELECT 1 FROM (SELECT pg_sleep(60)) s)")},
+            {}));
+    TkvModuleCustomerQueryReport *w = open(QStringLiteral("R0009"));
+    QString title;
+    scriptui::SetScriptRunWindowShown([&title](QDialog *window) {
+        title = window->windowTitle();
+        auto *press = new QTimer(window);
+        press->setSingleShot(true);
+        QObject::connect(press, &QTimer::timeout, window,
+            [window] { window->findChild<QPushButton *>(QStringLiteral("btnDetener"))->click(); });
+        press->start(100);
+    });
+    QString shown;
+    try {
+        w->StartRun(0);
+        ADD_FAILURE() << "ran to its end";
+    } catch (const sql::SqlError &e) {
+        EXPECT_EQ(e.kind(), sql::SqlError::Kind::Canceled) << e.what();
+        shown = ClassifyException(std::current_exception()).boxText;
+    }
+    scriptui::SetScriptRunWindowShown(nullptr);
+    SessionConnection->SetCommandTimeout(timeout);
+    EXPECT_EQ(title, QStringLiteral("Procesando SQL..."));
+    EXPECT_EQ(shown, QStringLiteral("Ejecución detenida por el usuario"));
+    EXPECT_EQ(m_previews, 0);
+    EXPECT_FALSE(w->Busy());
+    EXPECT_FALSE(SessionConnection->InTransaction());
+    EXPECT_TRUE(qobject_cast<QDialog *>(QApplication::activeModalWidget()) == nullptr);
+    // The next run goes through.
+    test::setCustomerModuleObject(*s_db, QStringLiteral("R0009"), definition(test::zoneSalesReportSql(), {}));
+    close(w);
+    w = open(QStringLiteral("R0009"));
+    w->StartRun(0);
+    EXPECT_EQ(m_previews, 1);
 }
 
 TEST_F(CustomerReportWindowTest, DesignCommandsNeedBothRights)

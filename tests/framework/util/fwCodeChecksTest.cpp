@@ -104,6 +104,34 @@ TEST(CodeChecks, BankAccountCode)
     EXPECT_EQ(CCCCheckDigit(QStringLiteral("0000000000")), QStringLiteral("0"));
 }
 
+// The stored (electronic) and shown (printed) forms of an IBAN, and the
+// check of what a bank file may carry.
+TEST(CodeChecks, IbanElectronicAndPrintedForms)
+{
+    const struct {
+        const char *text;
+        const char *electronic;
+        const char *printed;
+        bool fileValid;
+    } cases[] = {
+        {"ES91 2100 0418 4502 0005 1332", "ES9121000418450200051332", "ES91 2100 0418 4502 0005 1332", true},
+        {" es9121000418450200051332\t", "ES9121000418450200051332", "ES91 2100 0418 4502 0005 1332", true},
+        {"IBAN ES91 2100 0418 4502 0005 1332", "ES9121000418450200051332", "ES91 2100 0418 4502 0005 1332", true},
+        {"GB82 WEST 1234 5698 7654 32", "GB82WEST12345698765432", "GB82 WEST 1234 5698 7654 32", true},
+        {"ES91-2100-0418-4502-0005-1332", "ES91-2100-0418-4502-0005-1332", "ES91 -210 0-04 18-4 502- 0005 -133 2",
+            false},
+        {"ES9221000418450200051332", "ES9221000418450200051332", "ES92 2100 0418 4502 0005 1332", false},
+        {"2100 0418 4502 0005 1332", "21000418450200051332", "2100 0418 4502 0005 1332", false},
+        {"", "", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ElectronicIBAN(QString::fromLatin1(c.text)), QString::fromLatin1(c.electronic));
+        EXPECT_EQ(PrintedIBAN(QString::fromLatin1(c.text)), QString::fromLatin1(c.printed));
+        EXPECT_EQ(IsValidElectronicIBAN(QString::fromLatin1(c.text)), c.fileValid);
+    }
+}
+
 TEST(CodeChecks, IbanAndMod97)
 {
     EXPECT_TRUE(IsValidIBAN(QStringLiteral("ES91 2100 0418 4502 0005 1332")));

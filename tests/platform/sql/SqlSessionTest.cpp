@@ -1,4 +1,7 @@
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -8,6 +11,7 @@
 
 #include "SqlFixture.h"
 #include "platform/core/Currency.h"
+#include "platform/sql/SqlCancel.h"
 #include "platform/sql/TransactionCache.h"
 
 using talvo::sql::SqlError;
@@ -63,6 +67,7 @@ TEST_F(Session, CommandTimeOutStopsAStatement)
     const SqlError e = errorOf(QStringLiteral("SELECT pg_sleep(3)"));
     s().setCommandTimeout(86400);
     EXPECT_EQ(e.sqlState(), QStringLiteral("57014"));
+    EXPECT_EQ(e.kind(), SqlError::Kind::Other) << "a time-out is no stop of the user's";
     EXPECT_EQ(e.statement(), QStringLiteral("SELECT pg_sleep(3)"));
 }
 
@@ -690,6 +695,105 @@ TEST_F(Session, LostConnectionIsReportedAsSuch)
         EXPECT_EQ(e.kind(), SqlError::Kind::LostConnection) << e.what();
     }
     EXPECT_FALSE(victim.InTransaction());
+}
+
+// ---- statements the user stops
+
+// Statements of these tests would take a minute: a time-out well below
+// that ends one the stop failed to reach, so the test fails, not hangs.
+class StoppableSession : public Session {
+protected:
+    void SetUp() override { s().setCommandTimeout(20); }
+    void TearDown() override
+    {
+        s().setCommandTimeout(86400);
+        Session::TearDown();
+    }
+};
+
+const QString kMinuteLong = QStringLiteral("SELECT pg_sleep(60)");
+
+TEST_F(StoppableSession, DetenerCancelsTheStatementAndKeepsTheTransaction)
+{
+    s().BeginTrans();
+    s().execute(QStringLiteral("INSERT INTO Nombres (Nombre) VALUES ('antes')"));
+    // Stands for the window: asked while the statement runs, pressed after
+    // a few of its polls. Meanwhile the connection is not to be used.
+    int polls = 0;
+    QString refusal;
+    SqlSession::StopScope scope(s(), [&] {
+        if (polls++ == 0) {
+            try {
+                s().scalar(QStringLiteral("SELECT 1"));
+            } catch (const SqlError &e) {
+                refusal = e.serverMessage();
+            }
+        }
+        return polls > 4;
+    });
+    const SqlError e = errorOf(kMinuteLong);
+    EXPECT_EQ(e.kind(), SqlError::Kind::Canceled) << e.what();
+    EXPECT_EQ(e.sqlState(), QStringLiteral("57014"));
+    EXPECT_EQ(e.serverMessage(), QString::fromUtf8(talvo::StoppedByUserMessage));
+    EXPECT_EQ(e.statement(), kMinuteLong);
+    EXPECT_EQ(polls, 5);
+    EXPECT_TRUE(refusal.contains(QStringLiteral("ejecutando otra sentencia"))) << refusal.toStdString();
+    // The stop undid the statement only: the transaction and its row stay.
+    EXPECT_EQ(s().transactionLevel(), 1);
+    s().execute(QStringLiteral("INSERT INTO Nombres (Nombre) VALUES ('despues')"));
+    s().CommitTrans();
+    EXPECT_EQ(committedNames(), 2);
+}
+
+TEST_F(StoppableSession, StatementsOfAScopeRunAsEver)
+{
+    int polls = 0;
+    SqlSession::StopScope scope(s(), [&polls] {
+        ++polls;
+        return false;
+    });
+    s().BeginTrans();
+    // A parameterised write (its prepared statement cached), a read, a failure.
+    for (const char *name : {"uno", "dos"})
+        s().execute(QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)"), {{QStringLiteral("N"), name}});
+    EXPECT_EQ(
+        errorOf(QStringLiteral("INSERT INTO Nombres (Nombre) VALUES ('UNO')")).kind(), SqlError::Kind::UniqueViolation);
+    EXPECT_EQ(s().scalar(QStringLiteral("SELECT count(*) FROM Nombres")).toInt(), 2);
+    // A time-out under a scope whose poll never stops is still a time-out.
+    s().setCommandTimeout(1);
+    const SqlError timeout = errorOf(QStringLiteral("SELECT pg_sleep(3)"));
+    s().setCommandTimeout(20);
+    EXPECT_EQ(timeout.kind(), SqlError::Kind::Other) << timeout.what();
+    EXPECT_GT(polls, 0);
+    s().CommitTrans();
+    EXPECT_EQ(committedNames(), 2);
+}
+
+TEST_F(StoppableSession, TheCancelRequestIsSentFromAnotherThread)
+{
+    // Without a time-out the cancel is the only way the statement fails
+    // (unreached, it ends by itself within the minute, without an error).
+    s().setCommandTimeout(0);
+    const talvo::sql::SqlCancel cancel(s().database());
+    ASSERT_TRUE(cancel.isValid());
+    std::atomic<bool> done {false};
+    std::atomic<bool> sent {false};
+    // A request that comes before the statement reaches an idle connection
+    // and does nothing: sent again until the statement has ended.
+    std::thread other([&cancel, &done, &sent] {
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (cancel.send())
+                sent = true;
+        }
+    });
+    const SqlError e = errorOf(kMinuteLong);
+    done = true;
+    other.join();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(e.sqlState(), QStringLiteral("57014")) << e.what();
+    EXPECT_EQ(e.kind(), SqlError::Kind::Other) << "not the session's own stop";
+    EXPECT_EQ(s().scalar(QStringLiteral("SELECT 1")).toInt(), 1);
 }
 
 } // namespace

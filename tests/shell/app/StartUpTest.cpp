@@ -96,6 +96,8 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
     DroppedAtEnd drop {database};
     bool auditDuringLoad = true;
     int loads = 0;
+    talvo::BaseTableLoader bicLoader;
+    bool countriesShipped = false;
     talvo::Session().Set(&talvo::TfwSessionValues::AuditDataChanges, true, "AuditDataChanges");
     // The new database gets its first company as proposed.
     QString companyWindow;
@@ -109,11 +111,16 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
         messages.answer(TfwScriptedMessages::option(0)); // "&Crear Nueva Base de Datos"
         ScriptedMainForm form;
         form.FormCreate({database});
-        // After the program's own registrations.
-        talvo::RegisterBaseTableLoader(talvo::BaseTableStep::BankBIC, [&](talvo::TfwConnection &, const QString &) {
-            ++loads;
-            auditDuringLoad = talvo::Session().Values().AuditDataChanges;
-        });
+        // After the program's own registrations: the BIC step is watched and
+        // still loads the shipped file.
+        bicLoader = talvo::RegisterBaseTableLoader(talvo::BaseTableStep::BankBIC, {});
+        ASSERT_TRUE(bicLoader);
+        talvo::RegisterBaseTableLoader(
+            talvo::BaseTableStep::BankBIC, [&](talvo::TfwConnection &connection, const QString &path) {
+                ++loads;
+                auditDuringLoad = talvo::Session().Values().AuditDataChanges;
+                bicLoader(connection, path);
+            });
         EXPECT_EQ(talvo::State().DatabaseName(), database);
         const CreateDatabaseAnswer createDialog;
         ASSERT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
@@ -128,32 +135,25 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
                 QStringLiteral("&Salir")}));
         EXPECT_EQ(messages.optionRequests[0].optionIndex, 2);
 
-        // The loaders of countries, BIC and postal codes are registered and
-        // read the program's data folder (the build's, not this test
-        // program's): the countries' file is made with the build, so only a
-        // build without it warns; the optional BIC and postal-code files are
-        // lines in the log. Once created, the start reads the new database's
-        // policy, whose audit switch is off.
-        EXPECT_EQ(loads, 0);
+        // The loaders of the model entries, countries, BIC and postal codes
+        // are registered and read the program's data folder (the build's, not
+        // this test program's), audit off. The build ships the model
+        // entries and the BIC table and makes the countries from iso-codes,
+        // so only a build without iso-codes warns; the postal codes, which
+        // are not shipped, are not mentioned at all. Once created, the start
+        // reads the new database's policy, whose audit switch is off.
+        EXPECT_EQ(loads, 1);
+        EXPECT_FALSE(auditDuringLoad);
         const QStringList warnings = messages.texts().filter(QStringLiteral("No ha sido posible cargar"));
-        // The model entries' loader is registered too and no model file is
-        // shipped: its failure is shown and creation goes on.
-        const bool countriesShipped = QFileInfo::exists(talvo::BaseTablesFolder() + QStringLiteral("/Paises.txt"));
-        ASSERT_EQ(warnings.size(), countriesShipped ? 1 : 2) << messages.texts().join(u'\n').toStdString();
-        EXPECT_TRUE(warnings[0].startsWith(
-            QStringLiteral("No ha sido posible cargar los Modelos de Asiento Contables Predefinidos\r\n\r\n")))
-            << warnings[0].toStdString();
+        countriesShipped = QFileInfo::exists(talvo::BaseTablesFolder() + QStringLiteral("/Paises.txt"));
+        ASSERT_EQ(warnings.size(), countriesShipped ? 0 : 1) << messages.texts().join(u'\n').toStdString();
         if (!countriesShipped) {
-            EXPECT_TRUE(warnings[1].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Paises\r\n\r\n")))
-                << warnings[1].toStdString();
+            EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Paises\r\n\r\n")))
+                << warnings[0].toStdString();
         }
         EXPECT_FALSE(messages.texts().join(u'\n').contains(QCoreApplication::applicationDirPath()));
         const QString logged = talvo::testsupport::readTextFile(m_log);
-        EXPECT_TRUE(logged.contains(QStringLiteral("No ha sido posible cargar la tabla de Bancos BIC: no existe")))
-            << logged.toStdString();
-        EXPECT_TRUE(
-            logged.contains(QStringLiteral("No ha sido posible cargar la tabla de Codigos Postales: no existe")))
-            << logged.toStdString();
+        EXPECT_FALSE(logged.contains(QStringLiteral("No ha sido posible cargar"))) << logged.toStdString();
         EXPECT_FALSE(talvo::Session().Values().AuditDataChanges);
 
         ASSERT_NE(form.Connection(), nullptr);
@@ -168,7 +168,7 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
     }
     talvo::TGN901B::SetDefaultModalRunner({});
     EXPECT_EQ(companyWindow, QStringLiteral("Crear Empresa"));
-    talvo::RegisterBaseTableLoader(talvo::BaseTableStep::BankBIC, {});
+    talvo::RegisterBaseTableLoader(talvo::BaseTableStep::BankBIC, bicLoader);
     talvo::Session().Set(&talvo::TfwSessionValues::AuditDataChanges, false, "AuditDataChanges");
 
     EXPECT_EQ(talvo::sql::databaseState(talvo::test::testServer(), database), talvo::sql::DatabaseState::Complete);
@@ -188,6 +188,22 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT ID, Nombre FROM Empresa")) && q.next());
         EXPECT_EQ(q.value(0).toInt(), 1);
         EXPECT_EQ(q.value(1).toString(), QStringLiteral("EMPRESA 1"));
+        // The shipped start-up tables: countries with their two-letter code,
+        // the Spanish banks' BIC and the model entries.
+        const auto single = [&q](const char *sql) {
+            return q.exec(QString::fromLatin1(sql)) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+        };
+        if (countriesShipped) {
+            EXPECT_EQ(single("SELECT CodigoFiscal FROM Paises WHERE Codigo = '724'"), QStringLiteral("ES"));
+            EXPECT_EQ(single("SELECT count(*) FROM Paises WHERE coalesce(CodigoFiscal, '') = ''"), QStringLiteral("0"));
+        }
+        EXPECT_EQ(
+            single("SELECT CodigoBIC FROM BancosBIC WHERE CodigoEntidadEs = '2100'"), QStringLiteral("CAIXESBBXXX"));
+        EXPECT_GE(single("SELECT count(*) FROM BancosBIC").toInt(), 30);
+        EXPECT_GE(single("SELECT count(*) FROM LDGModelosAsientoCab").toInt(), 5);
+        EXPECT_EQ(single("SELECT count(*) FROM LDGModelosAsientoCab c WHERE NOT EXISTS "
+                         "(SELECT 1 FROM LDGModelosAsientoLin l WHERE l.Codigo = c.Codigo)"),
+            QStringLiteral("0"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
 

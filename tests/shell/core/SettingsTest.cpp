@@ -174,8 +174,8 @@ TEST_F(SettingsTest, StartupDefaultsInTheSession)
 
 // The first load: registered steps run in order with their task texts, a
 // failing loader or a missing required file warns and the next step runs, a
-// missing optional file (BIC.txt, CodigosPostales.txt) is a line in the log,
-// the audit switch is off meanwhile and back afterwards; unregistered steps
+// missing optional file (BIC.txt, CodigosPostales.txt) is skipped without a
+// word (no box, no log line), the audit switch is off meanwhile and back afterwards; unregistered steps
 // are silent.
 TEST_F(SettingsTest, BaseTablesLoad)
 {
@@ -223,13 +223,8 @@ TEST_F(SettingsTest, BaseTablesLoad)
         EXPECT_EQ(messages.messages[0].type, talvo::mtWarning);
     }
     QFile logFile(log);
-    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
-    const QString logged = QString::fromUtf8(logFile.readAll());
-    EXPECT_TRUE(
-        logged.contains(QStringLiteral("No ha sido posible cargar la tabla de Bancos BIC: no existe el fichero "))
-        && logged.contains(QStringLiteral("BIC.txt")))
-        << logged.toStdString();
-    EXPECT_EQ(logged.count(u'\n'), 1) << logged.toStdString();
+    const QString logged = logFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(logFile.readAll()) : QString();
+    EXPECT_TRUE(logged.isEmpty()) << logged.toStdString();
     logFile.close();
 
     EXPECT_EQ(ran,

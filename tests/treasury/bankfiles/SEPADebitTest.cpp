@@ -363,6 +363,45 @@ TEST_F(SEPADebitTest, CheckListsEveryIncidenceInOrder)
                        "Falta Indicar el IBAN en el Efecto: A-25"));
 }
 
+// IBANs reach the file in their electronic form however they were stored;
+// one that is not an IBAN (a hyphen, wrong check digits) is an incidence.
+TEST_F(SEPADebitTest, IbansAreWrittenElectronicAndAWrongOneIsAnIncidence)
+{
+    const struct {
+        const char *iban;
+        const char *written; // null: an incidence
+    } cases[] = {
+        {"ES76 2077 0024 0031 0257 5766", "ES7620770024003102575766"},
+        {" es7620770024003102575766 ", "ES7620770024003102575766"},
+        {"IBAN ES76 2077 0024 0031 0257 5766", "ES7620770024003102575766"},
+        {"ES76-2077-0024-0031-0257-5766", nullptr},
+        {"ES76 2077 0024 0031 0257 5767", nullptr},
+        {"7620770024003102575766", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.iban);
+        TCSBRemesaSEPA r;
+        fillHeader(r);
+        r.IBAN = QStringLiteral("ES91 2100 0418 4502 0005 1332");
+        addLine(r).IBAN = QString::fromLatin1(c.iban);
+        if (!c.written) {
+            EXPECT_EQ(r.Check(),
+                QStringLiteral("IBAN Incorrecto: ") + QString::fromLatin1(c.iban)
+                    + QStringLiteral(" en el Efecto: A-25"));
+            continue;
+        }
+        EXPECT_EQ(r.Check(), QString());
+        const QByteArray xml = writeValidXml(r);
+        EXPECT_TRUE(xml.contains("<IBAN>ES9121000418450200051332</IBAN>"));
+        EXPECT_TRUE(xml.contains(QByteArray("<IBAN>").append(c.written).append("</IBAN>")));
+        // The text format: the creditor's record, then the debit's.
+        const QStringList records = r.TextRecords();
+        ASSERT_GE(records.size(), 3);
+        EXPECT_TRUE(records[1].contains(QStringLiteral("ES9121000418450200051332")));
+        EXPECT_TRUE(records[2].contains(u'A' + QString::fromLatin1(c.written)));
+    }
+}
+
 TEST(SEPACreditorId, MatchesTheCheckDigitsOfTheStandard)
 {
     // Check digits from python-stdnum: stdnum.eu.at_02.calc_check_digits.

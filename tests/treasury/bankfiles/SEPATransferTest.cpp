@@ -203,6 +203,28 @@ TEST_F(SEPATransferTest, EveryVariantValidatesAgainstTheSchema)
     }
 }
 
+// IBANs reach the file in their electronic form; a wrong one is an incidence.
+TEST_F(SEPATransferTest, IbansAreWrittenElectronicAndAWrongOneIsAnIncidence)
+{
+    TCSBNorma34SEPA r;
+    fillHeader(r);
+    r.IBAN = QStringLiteral("es91 2100 0418 4502 0005 1332");
+    addLine(r).IBAN = QStringLiteral("ES76 2077 0024 0031 0257 5766");
+    EXPECT_EQ(r.Check(), QString());
+    const QByteArray xml = writeValidXml(r);
+    EXPECT_TRUE(xml.contains("<IBAN>ES9121000418450200051332</IBAN>"));
+    EXPECT_TRUE(xml.contains("<IBAN>ES7620770024003102575766</IBAN>"));
+    const QString text = r.TextRecords().join(QStringLiteral("\r\n"));
+    EXPECT_TRUE(text.contains(QStringLiteral("AES9121000418450200051332")));
+    EXPECT_TRUE(text.contains(QStringLiteral("AES7620770024003102575766")));
+
+    r.Items(0).IBAN = QStringLiteral("ES76 2077 0024 0031 0257 5767");
+    r.IBAN = QStringLiteral("ES91-2100-0418-4502-0005-1332");
+    EXPECT_EQ(r.Check(),
+        QStringLiteral("IBAN del Ordenante es Incorrecto: ES91-2100-0418-4502-0005-1332\r\n"
+                       "IBAN Incorrecto: ES76 2077 0024 0031 0257 5767 del Benificiario: Peña & Hijos, S.L."));
+}
+
 TEST_F(SEPATransferTest, SchemaCheckRefusesABrokenCopy)
 {
     TCSBNorma34SEPA r;
