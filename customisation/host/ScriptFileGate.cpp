@@ -10,9 +10,9 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwRegist.h"
-#include "masterdata/WebShopParams.h"
 #include "platform/sql/LocalServer.h"
 #include "shell/core/ProgramStart.h"
+#include "shell/core/SharedSecretKey.h"
 
 namespace talvo {
 
@@ -89,7 +89,7 @@ QStringList programLocations()
 {
     return {TfwApplicationRegistry::StorageFile(), InstallationSecretKeyFile(),
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/TALVO"),
-        WebShopSystemSettingsFile(), sql::LocalServer::defaultBaseDir()};
+        SharedSecretSettingsFile(), sql::LocalServer::defaultBaseDir()};
 }
 
 } // namespace

@@ -10,9 +10,9 @@
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwUtils.h"
-#include "masterdata/WebShopParams.h"
 #include "platform/sql/LocalServer.h"
 #include "shell/core/ProgramStart.h"
+#include "shell/core/SharedSecretKey.h"
 #include "tests/customisation/host/HostTestSupport.h"
 
 using namespace talvo;
@@ -122,11 +122,11 @@ protected:
         m_previousData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(path("data")));
-        m_systemPath = QFileInfo(QFileInfo(WebShopSystemSettingsFile()).absolutePath()).absolutePath();
+        m_systemPath = QFileInfo(QFileInfo(SharedSecretSettingsFile()).absolutePath()).absolutePath();
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, path("etc"));
         TfwApplicationRegistry::SetStorageFile(path("config/TALVO/TALVOSQL.ini"));
         const QStringList files {TfwApplicationRegistry::StorageFile(), InstallationSecretKeyFile(),
-            path("config/TALVO/Tributor.ini"), WebShopSystemSettingsFile(),
+            path("config/TALVO/Tributor.ini"), SharedSecretSettingsFile(),
             sql::LocalServer::defaultBaseDir() + QStringLiteral("/postgresql.conf")};
         for (const QString &file : files) {
             ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
@@ -171,7 +171,7 @@ TEST_F(ProgramFilesGate, RefusesTheProgramsSettingsKeysAndServerFiles)
         {"s.LoadFromFile('" + TfwApplicationRegistry::StorageFile() + "')", "settings file"},
         {"s.LoadFromFile('" + InstallationSecretKeyFile() + "')", "key file"},
         {"s.LoadFromFile('" + path("config/TALVO/Tributor.ini") + "')", "tax library settings"},
-        {"s.LoadFromFile('" + WebShopSystemSettingsFile() + "')", "system-wide settings"},
+        {"s.LoadFromFile('" + SharedSecretSettingsFile() + "')", "system-wide settings"},
         {"s.LoadFromFile('" + server + "/postgresql.conf')", "a file in the server's folder"},
         {"s.SaveToFile('" + server + "/base/nuevo')", "a new file in the server's folder"},
         {"s.LoadFromFile('" + path("clave.txt") + "')", "a link to the key"},
