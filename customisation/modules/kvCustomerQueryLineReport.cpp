@@ -139,6 +139,9 @@ void OpenCustomerSql(
             stoppable.emplace(*query.session(), stopRequested);
         query.Open();
     } catch (const sql::SqlError &e) {
+        // A statement the user stopped says so alone.
+        if (e.kind() == sql::SqlError::Kind::Canceled)
+            throw;
         const QString text = confinedRefusalText(e);
         if (text.isEmpty())
             throw;

@@ -79,8 +79,16 @@ ConfinedRun::ConfinedRun(sql::SqlSession &session, const QString &statement, int
     exec(QStringLiteral("SET LOCAL ROLE ") + sql::quoteIdentifier(sql::confinedRoleName()));
     const QString columns = columnList();
     m_query.setForwardOnly(false);
-    if (!m_query.exec(QStringLiteral("SELECT * FROM ") + sql::confinedRunFunction() + u'(' + sql::quotedString(m_sql)
-            + QStringLiteral(") AS r(") + columns + u')'))
+    const QString run = QStringLiteral("SELECT * FROM ") + sql::confinedRunFunction() + u'(' + sql::quotedString(m_sql)
+        + QStringLiteral(") AS r(") + columns + u')';
+    bool ran = false;
+    // "Detener" may cancel it as it cancels the session's own statements.
+    const bool stopped = session.RunStoppable([this, &run, &ran] { ran = m_query.exec(run); });
+    if (!ran && stopped && m_query.lastError().nativeErrorCode() == QLatin1String("57014")) {
+        end();
+        throw sql::SqlError::stopped(m_statement);
+    }
+    if (!ran)
         failed(m_query);
 }
 
