@@ -106,4 +106,16 @@ void CheckCustomisationRights(const TCustomisationRights &rights, bool needAdmin
         throw EfwException(QStringLiteral("Solo los Usuarios del Grupo \"Admin\" pueden realizar esta acción"));
 }
 
+bool ModuleCommandNeedsAdmin(int kind, TModuleCommand command)
+{
+    switch (command) {
+    case TModuleCommand::Design:
+    case TModuleCommand::Import:
+        return kind == cmtProcess || kind == cmtReport;
+    case TModuleCommand::Export:
+        return kind == cmtProcess;
+    }
+    return true;
+}
+
 } // namespace talvo

@@ -80,4 +80,11 @@ struct TCustomisationRights {
 // administrator).
 void CheckCustomisationRights(const TCustomisationRights &rights, bool needAdmin);
 
+// The commands on a module that ask for more than the right to customise.
+enum class TModuleCommand { Design, Import, Export };
+// Whether `command` on a module of `kind` takes the administrators' group:
+// what a report's SQL or a process's script may do is decided only by them,
+// so designing and importing either does; exporting a process does too.
+bool ModuleCommandNeedsAdmin(int kind, TModuleCommand command);
+
 } // namespace talvo

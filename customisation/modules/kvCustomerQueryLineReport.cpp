@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QSettings>
 #include <optional>
 #include <utility>
 
@@ -92,7 +93,62 @@ QString filterDateText(const QString &expression)
     }
 }
 
+const char *const StatementTimeoutSetting = "CustomerReports/StatementTimeoutSeconds";
+constexpr int DefaultStatementTimeout = 5 * 60;
+
+// What the confined run's refusals mean to the person running the report.
+QString confinedRefusalText(const sql::SqlError &e)
+{
+    const QString state = e.sqlState();
+    if (state == u"42501")
+        return QStringLiteral("El informe no puede leer esos datos ni usar esas funciones del servidor: un informe "
+                              "solo lee las tablas del programa, y nunca las contraseñas de los usuarios.");
+    if (state == u"25006")
+        return QStringLiteral("El informe solo puede leer datos: su SQL intenta modificarlos.");
+    if (state == u"57014")
+        return QStringLiteral("La consulta del informe se detuvo antes de terminar: se canceló o superó su tiempo "
+                              "máximo de %1 segundos (%2).")
+            .arg(CustomerReportStatementTimeout())
+            .arg(QLatin1String(StatementTimeoutSetting));
+    return QString();
+}
+
 } // namespace
+
+int CustomerReportStatementTimeout(const QSettings *settings)
+{
+    const QVariant value = settings ? settings->value(QLatin1String(StatementTimeoutSetting))
+                                    : QSettings().value(QLatin1String(StatementTimeoutSetting));
+    bool ok = false;
+    const int seconds = value.toInt(&ok);
+    return ok && seconds > 0 ? seconds : DefaultStatementTimeout;
+}
+
+void OpenCustomerSql(
+    TfwQuery &query, TfwConnection *connection, const QString &sqlText, const std::function<bool()> &stopRequested)
+{
+    query.Close();
+    query.SetDBConnection(connection);
+    query.setConfined(true);
+    query.SetCommandTimeout(CustomerReportStatementTimeout());
+    query.SetSQLText(sqlText);
+    try {
+        // "Detener" cancels the statement while the report waits for it.
+        std::optional<sql::SqlSession::StopScope> stoppable;
+        if (stopRequested && query.session())
+            stoppable.emplace(*query.session(), stopRequested);
+        query.Open();
+    } catch (const sql::SqlError &e) {
+        // A statement the user stopped says so alone.
+        if (e.kind() == sql::SqlError::Kind::Canceled)
+            throw;
+        const QString text = confinedRefusalText(e);
+        if (text.isEmpty())
+            throw;
+        throw sql::SqlError(
+            e.kind(), e.sqlState(), e.statement(), text + QStringLiteral("\nDetalle: ") + e.serverMessage());
+    }
+}
 
 TkvCustomerReportPreviewHooks SetCustomerReportPreviewHooks(TkvCustomerReportPreviewHooks hooks)
 {
@@ -292,15 +348,8 @@ void TkvCustomerQueryLineReport::Execute()
     m_query->Close();
     DoPrepareColumns();
     const QString sql = BuildSql();
-    m_query->SetDBConnection(SessionConnection);
-    m_query->SetSQLText(sql);
     DoSetupQuery();
-    {
-        std::optional<sql::SqlSession::StopScope> stoppable;
-        if (StopRequested && m_query->session())
-            stoppable.emplace(*m_query->session(), StopRequested);
-        m_query->Open();
-    }
+    OpenCustomerSql(*m_query, SessionConnection, sql, StopRequested);
     DoAfterOpenQuery();
     DoAfterQuery();
     DoBeforeConfigure();
@@ -1047,7 +1096,6 @@ void TluCustomerQueryLineReport::PrepareList()
         if (!SessionConnection)
             throw dataset::DatabaseError(QStringLiteral("No hay conexión con la base de datos"));
         m_query = new TfwQuery(this);
-        m_query->SetSession(&SessionConnection->ADOConnection());
         m_query->setLockType(dataset::LockType::ReadOnly);
     }
     SetListDataSet(m_query);
@@ -1064,12 +1112,11 @@ bool TluCustomerQueryLineReport::OpenList()
     const TkvLookupListParts parts = ParseLookupListParameter(parameter, QString());
     if (parts.TableName.isEmpty() || parts.KeyField.isEmpty())
         return false;
+    // The names come from the report's definition: read as its SQL is.
     bool hasCompany = true;
     try {
         TfwQuery probe;
-        probe.SetSession(&SessionConnection->ADOConnection());
-        probe.SetSQLText(QStringLiteral("SELECT TOP 0 Empresa FROM ") + parts.TableName);
-        probe.Open();
+        OpenCustomerSql(probe, SessionConnection, QStringLiteral("SELECT TOP 0 Empresa FROM ") + parts.TableName);
         probe.Close();
     } catch (const std::exception &) {
         // No company column (or no such table, which the list query then reports).
@@ -1077,8 +1124,7 @@ bool TluCustomerQueryLineReport::OpenList()
     }
     SetKeyField(parts.KeyField);
     SetListField(parts.ListFields.isEmpty() ? parts.KeyField : parts.ListFields.join(u';'));
-    m_query->SetSQLText(LookupListSql(parts, hasCompany, CurrentCompany));
-    m_query->Open();
+    OpenCustomerSql(*m_query, SessionConnection, LookupListSql(parts, hasCompany, CurrentCompany));
     for (dataset::Field *f : m_query->Fields())
         if (f->DisplayWidth() > 50)
             f->setDisplayWidth(50);

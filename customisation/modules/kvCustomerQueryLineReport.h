@@ -13,12 +13,15 @@
 #include "framework/data/fwLookUpList.h"
 #include "reports/fwQueryReport.h"
 
+class QSettings;
+
 // Customer reports: a listing defined as one SQL SELECT with placeholders
 // ("{Empresa}", "{FiltrosUsuario}", named options), its columns, filters,
 // options, two group levels and drill-down entries; stored as form text in
 // the Object of its _CustomerModules row and run to any output.
 namespace talvo {
 
+class TfwConnection;
 class TfwQuery;
 namespace sql {
 class SqlSession;
@@ -395,6 +398,19 @@ void BindReportStore(TkvCustomerQueryLineReportStore &store, TkvCustomerQueryLin
 
 // Registers the classes a definition text may hold (done once).
 void RegisterCustomerQueryReportClasses();
+
+// The setting "CustomerReports/StatementTimeoutSeconds": how long one
+// statement of a customer report may run (300 seconds when missing, zero or
+// not a number).
+int CustomerReportStatementTimeout(const QSettings *settings = nullptr);
+// Opens `query` as users' own SQL: a confined run (read-only, one
+// statement, under the confined role, with the report's statement
+// time-out). What the server refuses for that reason (a right the role
+// lacks, a change, the time-out) is raised as sql::SqlError with a Spanish
+// text and the server's after it; other errors are raised as they come.
+// With `stopRequested`, "Detener" (its answer true) cancels the statement.
+void OpenCustomerSql(TfwQuery &query, TfwConnection *connection, const QString &sqlText,
+    const std::function<bool()> &stopRequested = {});
 
 // The "{...}" of a report's own placeholders, its company and user filters.
 inline const QString EmpresaPlaceholder = QStringLiteral("{Empresa}");

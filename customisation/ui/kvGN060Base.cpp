@@ -109,7 +109,7 @@ void TkvGN060Base::CheckRights(bool needAdmin) const
 
 void TkvGN060Base::OpenModule(bool design)
 {
-    CheckRights(design && m_kind == cmtProcess);
+    CheckRights(design && ModuleCommandNeedsAdmin(m_kind, TModuleCommand::Design));
     const dataset::DataSetState state = m_modules->State();
     if (state == dataset::DataSetState::Edit || state == dataset::DataSetState::Insert)
         m_modules->Post();
@@ -140,7 +140,7 @@ void TkvGN060Base::ConfigureModule()
 
 void TkvGN060Base::ExportCurrentModule()
 {
-    CheckRights(m_kind == cmtProcess);
+    CheckRights(ModuleCommandNeedsAdmin(m_kind, TModuleCommand::Export));
     SaveChanges();
     if (!m_modules->Active() || m_modules->Name->AsString().isEmpty())
         return;
@@ -150,7 +150,7 @@ void TkvGN060Base::ExportCurrentModule()
 
 void TkvGN060Base::ImportModule()
 {
-    CheckRights(m_kind == cmtProcess);
+    CheckRights(ModuleCommandNeedsAdmin(m_kind, TModuleCommand::Import));
     QString name, description, definition;
     int fileKind = 0;
     if (!ImportCustomerModule(name, description, definition, fileKind))

@@ -387,7 +387,8 @@ void TkvModuleCustomerQueryReport::StartRun(int output)
 
 void TkvModuleCustomerQueryReport::Design()
 {
-    CheckCustomisationRights(TCustomisationRights::Current(), false);
+    CheckCustomisationRights(
+        TCustomisationRights::Current(), ModuleCommandNeedsAdmin(cmtReport, TModuleCommand::Design));
     if (designerRunner()) {
         designerRunner()(*this);
     } else {
@@ -405,7 +406,8 @@ void TkvModuleCustomerQueryReport::Design()
 
 void TkvModuleCustomerQueryReport::ExportDefinition()
 {
-    CheckCustomisationRights(TCustomisationRights::Current(), false);
+    CheckCustomisationRights(
+        TCustomisationRights::Current(), ModuleCommandNeedsAdmin(cmtReport, TModuleCommand::Export));
     Tdc_CustomerModules *modules
         = TfwDataComponent::Create<Tdc_CustomerModules>(this, QStringLiteral("_CustomerModules"), SessionConnection);
     QString definition;
@@ -418,7 +420,8 @@ void TkvModuleCustomerQueryReport::ExportDefinition()
 
 void TkvModuleCustomerQueryReport::ImportDefinition()
 {
-    CheckCustomisationRights(TCustomisationRights::Current(), false);
+    CheckCustomisationRights(
+        TCustomisationRights::Current(), ModuleCommandNeedsAdmin(cmtReport, TModuleCommand::Import));
     QString name = m_name, description, definition;
     int kind = 0;
     if (!ImportCustomerModule(name, description, definition, kind))

@@ -767,9 +767,7 @@ void TkvModuleCustomerQueryLineReportDesign::LoadFields()
     if (!test.Error.isEmpty())
         RaiseStop(test.Error);
     try {
-        m_testQuery->SetDBConnection(SessionConnection);
-        m_testQuery->SetSQLText(test.Sql);
-        m_testQuery->Open();
+        OpenCustomerSql(*m_testQuery, SessionConnection, test.Sql);
     } catch (const std::exception &e) {
         m_testQuery->Close();
         const QString message = dynamic_cast<const MessageError *>(&e) ? static_cast<const MessageError &>(e).message()
@@ -801,9 +799,7 @@ void TkvModuleCustomerQueryLineReportDesign::Test()
         RaiseStop(test.Error);
     }
     try {
-        m_testQuery->SetDBConnection(SessionConnection);
-        m_testQuery->SetSQLText(test.Sql);
-        m_testQuery->Open();
+        OpenCustomerSql(*m_testQuery, SessionConnection, test.Sql);
         m_testQuery->Close();
         ShowInformation(QStringLiteral("Test Correcto"), QStringLiteral("Test SQL"));
     } catch (const std::exception &e) {

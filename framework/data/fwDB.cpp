@@ -236,7 +236,8 @@ sql::ServerAddress TfwConnection::ServerAddressFor(const QString &serverName, co
     if (name.isEmpty() || name.compare(QStringLiteral("(local)"), Qt::CaseInsensitive) == 0) {
         a.host = EmbeddedServerHost();
         if (a.user.isEmpty())
-            a.user = sql::LocalServer::superUser();
+            a.user = sql::LocalServer::programUser();
+        a.creator = sql::LocalServer::superUser();
         return a;
     }
     QString host = name;

@@ -104,7 +104,8 @@ public:
     // Where the connection string's server and login lead on PostgreSQL:
     // "(local)" or empty is the embedded server; otherwise "host", "host,port"
     // or "host:port" ("\instance" is ignored). An empty login is the
-    // operating-system user (the embedded server's superuser there).
+    // operating-system user; on the embedded server it is the program's role,
+    // and the server's superuser is the address's creator.
     static sql::ServerAddress ServerAddressFor(const QString &serverName, const QString &userId);
     // Socket folder of the embedded server.
     static QString EmbeddedServerHost();

@@ -56,6 +56,9 @@ struct TfwSessionValues {
     QString DBServerName; // empty: the embedded server
     QString DBName = QStringLiteral("TALVO");
     QString DBUserId; // empty: the operating-system user
+    // The superuser that creates databases and roles (the embedded server's,
+    // sql::ServerAddress::creator); empty: DBUserId creates them.
+    QString DBCreatorUserId;
     // How a server over the network is checked (a socket folder has no TLS).
     sql::TlsSettings DBServerTls;
     // Handed to the server only while connecting; never logged, traced or shown.

@@ -181,6 +181,11 @@ public:
         : m_name(QStringLiteral("talvo_admin_") + QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
         ServerAddress admin = server;
+        if (!server.creator.isEmpty()) {
+            // The creator logs in through the server's own user map, without a password.
+            admin.user = server.creator;
+            admin.password.clear();
+        }
         if (admin.statementTimeoutSeconds <= 0)
             admin.statementTimeoutSeconds = 300;
         // The user never asked for the maintenance database: it is not named.
@@ -219,6 +224,8 @@ bool createDatabase(const ServerAddress &server, const QString &database, const 
     QString sql = QStringLiteral("CREATE DATABASE ") + quoteIdentifier(database);
     if (!templateName.isEmpty())
         sql += QStringLiteral(" TEMPLATE ") + quoteIdentifier(templateName);
+    if (!server.creator.isEmpty() && !server.user.isEmpty())
+        sql += QStringLiteral(" OWNER ") + quoteIdentifier(server.user);
     // Copying a template fails while another copy of it is being made;
     // a few tries cover parallel test suites.
     for (int attempt = 0;; ++attempt) {

@@ -23,6 +23,10 @@ struct ServerAddress {
     int port = 5432;
     QString user;
     QString password; // handed over at connect time only
+    // The superuser that creates and removes databases (each owned by `user`)
+    // and roles on a server the program runs itself (the embedded server);
+    // empty: `user` does that work, as on a configured server.
+    QString creator {};
     int connectTimeoutSeconds = 20; // a server that never answers is given up
     int statementTimeoutSeconds = 0; // 0: none
     QString applicationName {}; // shown in the server's list of sessions
@@ -43,9 +47,12 @@ QString connectionFailureText(const ServerAddress &server, const QString &databa
 // afterwards whichever way `work` ends.
 void withConnection(
     const ServerAddress &server, const QString &database, const std::function<void(QSqlDatabase &db)> &work);
+// The maintenance work below (existence, creation, removal, renaming) runs as
+// `server.creator` when there is one.
 bool databaseExists(const ServerAddress &server, const QString &database);
 // Creates `database` as a copy of `templateName` (empty: the server's
-// default template). True when it had to be created.
+// default template), owned by `server.user` when a creator makes it. True
+// when it had to be created.
 bool createDatabaseFromTemplate(const ServerAddress &server, const QString &database, const QString &templateName);
 void dropDatabase(const ServerAddress &server, const QString &database);
 // Drops `database` only when no session uses it; the server's refusal (other

@@ -1,5 +1,7 @@
 #include "platform/sql/LocalServer.h"
 
+#include "platform/sql/ConfinedRole.h"
+#include "platform/sql/DbScript.h"
 #include "platform/sql/UniqueFd.h"
 
 #include <QDateTime>
@@ -9,7 +11,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
+#include <QUuid>
 
 #include <cerrno>
 #include <dirent.h>
@@ -768,7 +774,7 @@ QList<QPair<QString, QString>> serverSettings(const LocalServer &server, const L
 } // namespace
 
 // Only the socket's owner may connect, as the server's superuser or as the
-// restore's role: peer authentication through a user map, no TCP line at all.
+// program's or the restore's role: peer authentication through a user map, no TCP line at all.
 void LocalServer::writeAccessRules(int dirFd) const
 {
     const PgUser pg = postgresUser();
@@ -778,10 +784,9 @@ void LocalServer::writeAccessRules(int dirFd) const
     QStringList owners {userName(::geteuid())};
     if (runningAsRoot())
         owners << userName(pg.uid);
-    for (const QString &o : owners) {
-        ident += "talvo \"" + o.toLocal8Bit() + "\" " + superUser().toLatin1() + '\n';
-        ident += "talvo \"" + o.toLocal8Bit() + "\" " + restoreUser().toLatin1() + '\n';
-    }
+    for (const QString &o : owners)
+        for (const QString &role : {superUser(), programUser(), restoreUser()})
+            ident += "talvo \"" + o.toLocal8Bit() + "\" " + role.toLatin1() + '\n';
     if (!writePrivateFileAt(dirFd, "pg_hba.conf", hba, pg) || !writePrivateFileAt(dirFd, "pg_ident.conf", ident, pg))
         fail(QStringLiteral("No se pudo escribir la configuración de acceso de la base de datos local."),
             QString::fromLocal8Bit(::strerror(errno)));
@@ -1046,9 +1051,14 @@ void LocalServer::start()
             waitUntilReady(pid, folders.data.get());
             pid = runningPostmaster(folders.data.get());
         }
-        if (pid <= 0)
+        // A server adopted from an older program may know only the superuser.
+        const bool adopted = pid > 0;
+        if (adopted)
+            writeAccessRules(folders.data.get());
+        else
             startServer(folders);
         checkCancelled();
+        prepareRoles(adopted);
         registerInstance(folders);
     } catch (...) {
         // A server nobody uses is not left behind by a start that failed.
@@ -1061,6 +1071,46 @@ void LocalServer::start()
         m_startedHere = false;
         throw;
     }
+}
+
+// The program's role and the confined one, and the program's databases made
+// while its sessions still logged in as the superuser handed over to its role.
+void LocalServer::prepareRoles(bool reloadAccessRules) const
+{
+    ServerAddress server {socketDir(), 5432, superUser(), QString()};
+    server.statementTimeoutSeconds = 600;
+    const QString name = QStringLiteral("talvo_local_roles_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString failure;
+    try {
+        QSqlDatabase db = openConnection(name, server, QStringLiteral("postgres"));
+        QSqlQuery q(db);
+        if (reloadAccessRules && !q.exec(QStringLiteral("SELECT pg_reload_conf()")))
+            throw std::runtime_error(q.lastError().databaseText().toStdString());
+        createProgramRoles(db, programUser());
+        if (!q.exec(QStringLiteral("SELECT datname FROM pg_database WHERE datdba = (SELECT oid FROM pg_roles WHERE "
+                                   "rolname = current_user) AND datallowconn AND NOT datistemplate AND datname <> "
+                                   "'postgres' ORDER BY datname")))
+            throw std::runtime_error(q.lastError().databaseText().toStdString());
+        QStringList databases;
+        while (q.next())
+            databases << q.value(0).toString();
+        q = QSqlQuery();
+        db.close();
+        for (const QString &database : std::as_const(databases)) {
+            const QString each = name + QStringLiteral("_db");
+            {
+                QSqlDatabase own = openConnection(each, server, database);
+                handOverDatabase(own, programUser());
+                own.close();
+            }
+            QSqlDatabase::removeDatabase(each);
+        }
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!failure.isEmpty())
+        fail(QStringLiteral("No se pudieron preparar los usuarios de la base de datos local."), failure);
 }
 
 void LocalServer::stop(bool force)

@@ -29,6 +29,10 @@ public:
 // program instance that uses that folder. Reachable only through a Unix
 // socket inside the folder (no TCP), by the socket's owner only.
 //
+// The owner of the socket may log in as the server's superuser, which only
+// creates databases and roles, and as the program's role, which owns the
+// databases and is no superuser (see ConfinedRole.h).
+//
 // Set-up, start and stop are serialised by a lock file in the folder; each
 // instance registers itself there while it uses the server, and the server is
 // stopped only when the last live instance leaves. A server found running
@@ -80,7 +84,11 @@ public:
     QString logDir() const;
     QString lockFile() const;
     QString instancesDir() const;
+    // The server's superuser: it creates databases and roles, nothing else.
     static QString superUser() { return QStringLiteral("postgres"); }
+    // The role the program's sessions log in as: it owns the program's
+    // databases and is no superuser (made at every start when missing).
+    static QString programUser() { return QStringLiteral("talvo"); }
     // The role a restore loads an archive as (DbBackup): not a superuser, so
     // what the archive holds cannot run programs or reach files on the server.
     static QString restoreUser() { return QStringLiteral("talvo_restore"); }
@@ -112,6 +120,7 @@ private:
     void clearStaleLock(const Folders &folders) const;
     void startServer(const Folders &folders);
     void stopServer(const Folders &folders);
+    void prepareRoles(bool reloadAccessRules) const;
     void registerInstance(const Folders &folders);
     void unregisterInstance(const Folders *folders);
     bool otherLiveInstances(const Folders &folders) const;

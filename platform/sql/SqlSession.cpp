@@ -401,27 +401,28 @@ SqlSession::StopScope::~StopScope()
         m_session->m_stopScope = m_previous;
 }
 
-// runWithHead on the scope's helper thread, the session's thread asking the
+// `work` on the scope's helper thread, the session's thread asking the
 // scope whether to stop while it waits. The connection is used by one
 // thread at a time: this one touches it again only once the helper is done.
-int SqlSession::runStoppable(QSqlQuery &q, const QString &head, const QString &sql)
+bool SqlSession::RunStoppable(const std::function<void()> &work)
 {
     m_cancelSent = false;
     StopScope *scope = m_stopScope;
-    if (!scope)
-        return runWithHead(q, head, sql);
+    if (!scope) {
+        work();
+        return false;
+    }
     if (!scope->m_worker)
         scope->m_worker = std::make_unique<StopScope::Worker>();
     StopScope::Worker &worker = *scope->m_worker;
     const SqlCancel cancel(m_db);
-    int ran = 0;
     std::exception_ptr failure;
     m_running = true;
     m_runningCancel = &cancel;
     m_runningWorker = &worker;
     worker.start([&] {
         try {
-            ran = runWithHead(q, head, sql);
+            work();
         } catch (...) {
             failure = std::current_exception();
         }
@@ -446,6 +447,13 @@ int SqlSession::runStoppable(QSqlQuery &q, const QString &head, const QString &s
     m_runningWorker = nullptr;
     if (failure)
         std::rethrow_exception(failure);
+    return m_cancelSent;
+}
+
+int SqlSession::runStoppable(QSqlQuery &q, const QString &head, const QString &sql)
+{
+    int ran = 0;
+    RunStoppable([&] { ran = runWithHead(q, head, sql); });
     if (ran < 0)
         m_cancelSent = false;
     return ran;
@@ -659,9 +667,12 @@ void SqlSession::setUp()
         q.exec(QStringLiteral("SET TimeZone = ") + quotedString(QString::fromLatin1(zone)));
     }
     // Errors are classified by SQLSTATE; a fixed language keeps logs alike.
-    // Only privileged logins may choose it, so a refusal is not an error.
+    // Only privileged logins may choose it (the embedded server has it
+    // already), so a refusal is not an error, nor one in the server's log.
     QSqlQuery lang(m_db);
-    lang.exec(QStringLiteral("SET lc_messages = 'C'"));
+    lang.exec(QStringLiteral("DO $talvo$ BEGIN IF current_setting('lc_messages') <> 'C' THEN PERFORM "
+                             "set_config('lc_messages', 'C', false); END IF; EXCEPTION WHEN "
+                             "insufficient_privilege THEN NULL; END $talvo$"));
     setCommandTimeout(m_options.commandTimeoutSeconds);
 }
 

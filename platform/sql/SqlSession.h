@@ -213,6 +213,13 @@ public:
     // Meanwhile the session refuses every other use, so code that the
     // waiting lets run cannot reach the connection. Scopes nest; the
     // innermost counts. Statements shorter than the first wait never ask.
+    // Runs `work`, which uses this session's connection for one statement of
+    // its own, as the session's statements run: under a stop scope on its
+    // helper thread while this thread polls the stop and sends the server's
+    // cancel. True when the cancel was sent (the statement then failed with
+    // 57014, which the caller reports as SqlError::stopped).
+    bool RunStoppable(const std::function<void()> &work);
+
     class StopScope final {
     public:
         StopScope(SqlSession &session, std::function<bool()> stopRequested);

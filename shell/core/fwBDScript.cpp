@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QXmlStreamReader>
@@ -18,6 +19,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/store/fwModulesXML.h"
 #include "platform/core/FormatFloat.h"
+#include "platform/sql/ConfinedRole.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/SqlLiteral.h"
 #include "platform/sql/SqlSession.h"
@@ -188,10 +190,16 @@ void TfwBDScript::SetReportDefinitionsImport(ReportImport import)
     reportImport() = std::move(import);
 }
 
-std::unique_ptr<TfwConnection> TfwBDScript::openConnection(const QString &database, int connectionTimeout) const
+std::unique_ptr<TfwConnection> TfwBDScript::openConnection(
+    const QString &database, int connectionTimeout, bool asCreator) const
 {
     TfwSessionValues settings = m_settings;
     settings.DBName = database;
+    if (asCreator && !settings.DBCreatorUserId.isEmpty()) {
+        // The creator logs in through the server's own user map.
+        settings.DBUserId = settings.DBCreatorUserId;
+        settings.DBPassword.clear();
+    }
     settings.DefaultCommandTimeout = ScriptCommandTimeout;
     auto connection = std::make_unique<TfwConnection>(settings);
     if (connectionTimeout > 0)
@@ -495,8 +503,15 @@ bool TfwBDScript::CreateDatabase(const QString &databaseName, const QString &fol
     const QString tablespace = sql::quoteIdentifier(databaseName + QStringLiteral("_Data"));
     const QString place = folder.trimmed();
     bool madeTablespace = false;
+    // A creator makes the database for the program's role, which then runs
+    // the script and owns all it makes.
+    const bool byCreator = !m_settings.DBCreatorUserId.isEmpty();
     try {
-        auto server = openConnection(QStringLiteral("postgres"), CreateConnectionTimeout);
+        auto server = openConnection(QStringLiteral("postgres"), CreateConnectionTimeout, true);
+        if (byCreator) {
+            QSqlDatabase db = server->Database();
+            sql::createProgramRoles(db, m_settings.DBUserId);
+        }
         if (!place.isEmpty()) {
             execRawOrThrow(*server,
                 QStringLiteral("CREATE TABLESPACE ") + tablespace + QStringLiteral(" LOCATION ")
@@ -504,13 +519,15 @@ bool TfwBDScript::CreateDatabase(const QString &databaseName, const QString &fol
             madeTablespace = true;
         }
         QString create = QStringLiteral("CREATE DATABASE ") + database;
+        if (byCreator)
+            create += QStringLiteral(" OWNER ") + sql::quoteIdentifier(m_settings.DBUserId);
         if (!place.isEmpty())
             create += QStringLiteral(" TABLESPACE ") + tablespace;
         execRawOrThrow(*server, create);
     } catch (const std::exception &e) {
         if (madeTablespace) {
             try {
-                auto server = openConnection(QStringLiteral("postgres"), CreateConnectionTimeout);
+                auto server = openConnection(QStringLiteral("postgres"), CreateConnectionTimeout, true);
                 execRaw(*server, QStringLiteral("DROP TABLESPACE IF EXISTS ") + tablespace);
             } catch (...) {
                 // The creation's own error is the one the user reads.
@@ -523,7 +540,7 @@ bool TfwBDScript::CreateDatabase(const QString &databaseName, const QString &fol
     // From here on the database is ours: a failure takes it away again.
     auto dropHalfMade = [&]() {
         try {
-            auto server = openConnection(QStringLiteral("postgres"), CreateConnectionTimeout);
+            auto server = openConnection(QStringLiteral("postgres"), CreateConnectionTimeout, true);
             execRaw(*server, QStringLiteral("DROP DATABASE IF EXISTS ") + database + QStringLiteral(" WITH (FORCE)"));
             if (madeTablespace)
                 execRaw(*server, QStringLiteral("DROP TABLESPACE IF EXISTS ") + tablespace);
@@ -539,6 +556,7 @@ bool TfwBDScript::CreateDatabase(const QString &databaseName, const QString &fol
             dropHalfMade();
             return false;
         }
+        PrepareConfinedRoleIn(*connection);
         loadDesigns(*connection);
     } catch (const std::exception &e) {
         dropHalfMade();
@@ -646,6 +664,17 @@ void CheckCreateDatabaseRequest(
             + scriptFile);
 }
 
+void PrepareConfinedRoleIn(TfwConnection &connection)
+{
+    try {
+        QSqlDatabase db = connection.Database();
+        sql::prepareConfinedRole(db);
+    } catch (const std::exception &) {
+        // A login that may not prepare it leaves that to the first report,
+        // which says what the server's administrator must do.
+    }
+}
+
 TfwSessionValues ScriptConnectionSettings(const sql::ServerAddress &server)
 {
     TfwSessionValues settings;
@@ -653,6 +682,7 @@ TfwSessionValues ScriptConnectionSettings(const sql::ServerAddress &server)
         ? server.host
         : server.host + u',' + QString::number(server.port);
     settings.DBUserId = server.user;
+    settings.DBCreatorUserId = server.creator;
     settings.DBPassword = server.password;
     settings.DBServerTls = server.tls;
     settings.ConnectionAppName = server.applicationName;
@@ -696,6 +726,7 @@ void RunCreationScriptInto(const sql::ServerAddress &server, const QString &data
     connection.Open();
     if (!script.RunCreationScript(connection))
         CreationFailed(database, reason);
+    PrepareConfinedRoleIn(connection);
 }
 
 void CreateDatabaseFromScript(const sql::ServerAddress &server, const QString &database, const QString &scriptFile,

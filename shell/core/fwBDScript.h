@@ -116,7 +116,9 @@ public:
     static void SetReportDefinitionsImport(ReportImport import);
 
 private:
-    std::unique_ptr<TfwConnection> openConnection(const QString &database, int connectionTimeout = 0) const;
+    // `asCreator`: as the settings' creator when there is one.
+    std::unique_ptr<TfwConnection> openConnection(
+        const QString &database, int connectionTimeout = 0, bool asCreator = false) const;
     bool readCreationScript(QString &version, QString &revision, QString &sql) const;
     bool runBatches(TfwConnection &connection, const QStringList &batches, bool logErrors,
         const std::function<void(int)> &afterBatch);
@@ -139,6 +141,10 @@ private:
 void CheckCreateDatabaseRequest(
     const QString &scriptFile, bool customFolder, const QString &folder, int expectedVersion, int expectedRevision);
 
+// Prepares the confined role users' own SQL runs under in the database the
+// connection reaches (sql::prepareConfinedRole); a login that may not is
+// left to the first report, which says so.
+void PrepareConfinedRoleIn(TfwConnection &connection);
 // The runner's connection settings for a server reached by address.
 TfwSessionValues ScriptConnectionSettings(const sql::ServerAddress &server);
 // Runs the creation script into the existing, empty `database` without

@@ -151,7 +151,8 @@ void prepareDatabase(const Home &home)
 {
     LocalServer server(home.base());
     server.start();
-    const talvo::sql::ServerAddress address {server.socketDir(), 5432, LocalServer::superUser(), QString()};
+    talvo::sql::ServerAddress address {server.socketDir(), 5432, LocalServer::programUser(), QString()};
+    address.creator = LocalServer::superUser();
     talvo::CreateDatabaseFromScript(address, Database, talvo::DatabaseScriptFile());
     {
         // The service user the program logs in as without a login window.

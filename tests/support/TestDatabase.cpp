@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sql/LocalServer.h"
+
 #include <unistd.h>
 
 namespace talvo::test {
@@ -14,7 +16,10 @@ sql::ServerAddress testServer()
 {
     sql::ServerAddress s;
     s.host = qEnvironmentVariable("TALVO_TEST_PGHOST");
-    s.user = QStringLiteral("postgres");
+    // As on the embedded server: the program's role owns the databases, the
+    // superuser creates them.
+    s.user = sql::LocalServer::programUser();
+    s.creator = sql::LocalServer::superUser();
     return s;
 }
 

@@ -7,7 +7,9 @@
 
 namespace talvo::test {
 
-// The throwaway cluster of this test run (started by the talvo_db fixture).
+// The throwaway cluster of this test run (started by the talvo_db fixture),
+// reached as the program's role, with the superuser as creator. The role may
+// also create databases itself, as a configured server's login would.
 sql::ServerAddress testServer();
 bool testServerAvailable();
 

@@ -2,6 +2,9 @@
 // the template database every test database is cloned from.
 #include <QCoreApplication>
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTextStream>
 
 #include "platform/sql/DbScript.h"
@@ -35,6 +38,22 @@ int main(int argc, char **argv)
             talvo::sql::ServerAddress address;
             address.host = server.socketDir();
             address.user = talvo::sql::LocalServer::superUser();
+            // The program's role stands for a configured server's login too,
+            // which creates its own databases.
+            {
+                const QString name = QStringLiteral("talvo_testcluster");
+                {
+                    QSqlDatabase db = talvo::sql::openConnection(name, address, QStringLiteral("postgres"));
+                    QSqlQuery q(db);
+                    if (!q.exec(QStringLiteral("ALTER ROLE ")
+                            + talvo::sql::quoteIdentifier(talvo::sql::LocalServer::programUser())
+                            + QStringLiteral(" CREATEDB")))
+                        throw std::runtime_error(q.lastError().text().toStdString());
+                }
+                QSqlDatabase::removeDatabase(name);
+            }
+            address.creator = address.user;
+            address.user = talvo::sql::LocalServer::programUser();
             if (!talvo::sql::databaseExists(address, QStringLiteral("talvo_template")))
                 talvo::CreateDatabaseFromScript(address, QStringLiteral("talvo_template"), args[3]);
             std::printf("test cluster ready at %s\n", qPrintable(server.socketDir()));

@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 
 #include "platform/dataset/core/DatabaseError.h"
+#include "platform/dataset/sql/ConfinedRun.h"
 #include "platform/dataset/sql/PgRows.h"
 #include "platform/dataset/sql/Resolver.h"
 #include "platform/dataset/sql/SqlColumns.h"
@@ -132,17 +133,30 @@ void SqlDataSet::internalOpen(bool fieldInfoOnly)
     // refused before anything runs.
     if (sql::translate(m_text).statementCount > 1)
         throw DatabaseError(QStringLiteral("La consulta contiene más de una sentencia y no se abre"));
+    withRows([&](QSqlQuery &q) {
+        const QSqlRecord rec = q.record();
+        QList<FieldDef> defs;
+        defs.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            defs << fieldDefFromSql(rec.field(i));
+        bindFields(defs);
+        store()->rows.clear();
+        if (!fieldInfoOnly)
+            readRows(q);
+    });
+}
+
+void SqlDataSet::withRows(const std::function<void(QSqlQuery &)> &read)
+{
+    if (m_confined) {
+        if (!m_session)
+            throw DatabaseError(QStringLiteral("Missing Connection or ConnectionString"));
+        ConfinedRun run(*m_session, m_text, m_commandTimeout);
+        read(run.query());
+        return;
+    }
     execute();
-    QSqlQuery &q = m_statement->query();
-    const QSqlRecord rec = q.record();
-    QList<FieldDef> defs;
-    defs.reserve(rec.count());
-    for (int i = 0; i < rec.count(); ++i)
-        defs << fieldDefFromSql(rec.field(i));
-    bindFields(defs);
-    store()->rows.clear();
-    if (!fieldInfoOnly)
-        readRows(q);
+    read(m_statement->query());
     m_statement->releaseResult();
 }
 
@@ -160,11 +174,10 @@ void SqlDataSet::internalClose()
 
 void SqlDataSet::refetch()
 {
-    execute();
-    QSqlQuery &q = m_statement->query();
-    store()->rows.clear();
-    readRows(q);
-    m_statement->releaseResult();
+    withRows([this](QSqlQuery &q) {
+        store()->rows.clear();
+        readRows(q);
+    });
     rebuildOrder();
 }
 
@@ -204,6 +217,8 @@ void SqlDataSet::Refresh()
 
 int SqlDataSet::ExecSQL()
 {
+    if (m_confined)
+        throw DatabaseError(QStringLiteral("Una consulta de solo lectura no ejecuta sentencias"));
     execute();
     const int n = m_statement->rowsAffected();
     m_statement->query().finish();

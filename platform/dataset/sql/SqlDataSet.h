@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,6 +74,11 @@ public:
     // At most this many rows are fetched (0 = all).
     int MaxRecords() const { return m_maxRecords; }
     void setMaxRecords(int n) { m_maxRecords = n; }
+    // Users' own SQL: opened as a confined run (ConfinedRun.h), read-only
+    // under the confined role, with the command time-out as its statement
+    // time-out.
+    bool Confined() const { return m_confined; }
+    void setConfined(bool confined) { m_confined = confined; }
 
     bool CanModify() const override;
     // Runs the statement without rows; returns the rows affected.
@@ -97,6 +103,8 @@ private:
     void execute();
     void refetch();
     void readRows(QSqlQuery &query);
+    // Runs the statement (confined or not) and hands its rows to `read`.
+    void withRows(const std::function<void(QSqlQuery &)> &read);
 
     sql::SqlSession *m_session = nullptr;
     QString m_text;
@@ -108,6 +116,7 @@ private:
     talvo::dataset::LockType m_lockType = talvo::dataset::LockType::Optimistic;
     int m_maxRecords = 0;
     int m_prepareCount = 0;
+    bool m_confined = false;
 };
 
 } // namespace talvo::dataset

@@ -172,7 +172,8 @@ TEST_F(CustomerModuleListsTest, TheMenuAndTheMessagesFollowTheRights)
         EXPECT_EQ(boxes.messages[0].text, noRight);
         w->CloseModule();
     }
-    // Both rights in reports: every item, and the reports need no administrator.
+    // Both rights in reports: every item; a report's SQL is designed and
+    // imported by administrators only, its export and its run need neither.
     setRights(true, true, false);
     {
         auto *w = open<TkvGN060>(QStringLiteral("TkvGN060"));
@@ -183,6 +184,17 @@ TEST_F(CustomerModuleListsTest, TheMenuAndTheMessagesFollowTheRights)
         trigger(w, QStringLiteral("Exportar"));
         EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.texts().join(u'\n').toStdString();
         EXPECT_TRUE(QFile::exists(file));
+        TkvCustomerModulesXML().WriteModule(file, 0, QStringLiteral("R0001"), QStringLiteral("Ventas"),
+            QStringLiteral("object TkvCustomerQueryLineReportStore\r\nend\r\n"));
+        for (const QString &item : {QStringLiteral("Configurar"), QStringLiteral("Importar")}) {
+            boxes.messages.clear();
+            boxes.answer(TfwScriptedMessages::file(file));
+            trigger(w, item);
+            ASSERT_EQ(boxes.messages.size(), 1) << item.toStdString();
+            EXPECT_EQ(boxes.messages[0].text, noAdmin) << item.toStdString();
+        }
+        EXPECT_EQ(test::readCustomerModuleObject(*s_db, QStringLiteral("R0001")), QString())
+            << "the refused import wrote nothing";
         w->CloseModule();
     }
 }

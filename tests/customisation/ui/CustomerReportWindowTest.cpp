@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 namespace talvo {
 namespace {
@@ -97,11 +98,12 @@ protected:
         SetCustomerReportPreviewHooks(m_previousPreview);
         AreaWindowTest::TearDown();
     }
-    static void setRights(bool design, bool restricted)
+    static void setRights(bool design, bool restricted, bool admin = true)
     {
         CurrentUserRights().mayDesign = design;
         UserSessionRights rights = State().UserRights();
         rights.restrictedAreaAccess = restricted;
+        rights.isAdmin = admin;
         State().SetUserRights(rights);
     }
     TkvModuleCustomerQueryReport *open(const QString &name)
@@ -293,6 +295,41 @@ TEST_F(CustomerReportWindowTest, DesignCommandsNeedBothRights)
     } catch (const MessageError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("No tiene permisos para realizar esta acción."));
     }
+    close(w);
+
+    // Both rights outside the administrators' group: the SQL is neither
+    // designed nor imported; the definition may still be exported.
+    setRights(true, true, false);
+    const QString stored = test::readCustomerModuleObject(*s_db, QStringLiteral("R0006"));
+    const QString file = m_dir.filePath(QStringLiteral("R0006.xml"));
+    QFile hostile(file);
+    ASSERT_TRUE(hostile.open(QIODevice::WriteOnly));
+    hostile.write(customerModuleXmlText({.type = 0,
+        .name = "R0006",
+        .description = "Ventas",
+        .definition = definition({QStringLiteral("UPDATE Usuarios SET Grupo = 'ADMIN' WHERE Login = 'bob'")}, {})}));
+    hostile.close();
+    w = open(QStringLiteral("R0006"));
+    EXPECT_EQ(
+        menuItems(w->ReportMenu(), true), (QStringList {"Diseñar...", "Importar...", "Exportar...", "Propiedades"}));
+    const QString noAdmin = QStringLiteral("Solo los Usuarios del Grupo \"Admin\" pueden realizar esta acción");
+    boxes.answer(TfwScriptedMessages::file(file));
+    for (const auto &command :
+        {std::function<void()>([w] { w->Design(); }), std::function<void()>([w] { w->ImportDefinition(); })}) {
+        try {
+            command();
+            ADD_FAILURE() << "allowed";
+        } catch (const MessageError &e) {
+            EXPECT_EQ(e.message(), noAdmin);
+        }
+    }
+    EXPECT_EQ(boxes.pendingAnswers(), 1) << "refused before the file was asked for";
+    EXPECT_EQ(test::readCustomerModuleObject(*s_db, QStringLiteral("R0006")), stored);
+    // The export takes the file answer: the stored definition replaces the hostile one.
+    w->ExportDefinition();
+    QFile exported(file);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(exported.readAll().contains("UPDATE Usuarios"));
 }
 
 TEST_F(CustomerReportWindowTest, ImportTakesOnlyTheSameReportsFile)

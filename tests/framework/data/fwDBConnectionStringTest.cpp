@@ -107,11 +107,14 @@ TEST(ServerAddress, MapsServerNamesOntoPostgreSQL)
         const char *server, *user, *host;
         int port;
         const char *login;
+        const char *creator = "";
     };
+    // The embedded server's sessions are the program's role; its superuser
+    // only creates. A configured server's login creates its own databases.
     const Case cases[] = {
-        {"", "", "/tmp/embedded/run", 5432, "postgres"},
-        {"(local)", "gestion", "/tmp/embedded/run", 5432, "gestion"},
-        {"(LOCAL)", "", "/tmp/embedded/run", 5432, "postgres"},
+        {"", "", "/tmp/embedded/run", 5432, "talvo", "postgres"},
+        {"(local)", "gestion", "/tmp/embedded/run", 5432, "gestion", "postgres"},
+        {"(LOCAL)", "", "/tmp/embedded/run", 5432, "talvo", "postgres"},
         {"servidor", "sa", "servidor", 5432, "sa"},
         {"servidor,1433", "sa", "servidor", 1433, "sa"},
         {"10.0.0.5:6543", "sa", "10.0.0.5", 6543, "sa"},
@@ -125,6 +128,7 @@ TEST(ServerAddress, MapsServerNamesOntoPostgreSQL)
         EXPECT_EQ(a.host, QString::fromUtf8(c.host)) << c.server;
         EXPECT_EQ(a.port, c.port) << c.server;
         EXPECT_EQ(a.user, QString::fromUtf8(c.login)) << c.server;
+        EXPECT_EQ(a.creator, QString::fromUtf8(c.creator)) << c.server;
         EXPECT_TRUE(a.password.isEmpty());
     }
     TfwConnection::SetEmbeddedServerHost(QString());

@@ -264,11 +264,17 @@ TEST_F(ConnectionTest, NetworkServerIsAskedForTlsAsTheSessionSays)
 
 TEST_F(ConnectionTest, EmptyDefaultDatabaseIsTheLoginsOwn)
 {
-    TfwConnection conn;
-    conn.SetDefaultDatabase(QString());
-    conn.Open();
-    EXPECT_TRUE(conn.ConnectionString().contains(QStringLiteral("Initial Catalog=;App=")));
-    EXPECT_EQ(conn.ADOConnection().scalar(QStringLiteral("SELECT current_database()")).toString(), DBUserId);
+    // The program's role has no database of its name on the test server.
+    const bool made = sql::createDatabaseFromTemplate(test::testServer(), DBUserId, QString());
+    {
+        TfwConnection conn;
+        conn.SetDefaultDatabase(QString());
+        conn.Open();
+        EXPECT_TRUE(conn.ConnectionString().contains(QStringLiteral("Initial Catalog=;App=")));
+        EXPECT_EQ(conn.ADOConnection().scalar(QStringLiteral("SELECT current_database()")).toString(), DBUserId);
+    }
+    if (made)
+        sql::dropDatabase(test::testServer(), DBUserId);
 }
 
 TEST_F(ConnectionTest, NestedTransactionsWithAnInnerRollback)

@@ -145,6 +145,7 @@ TEST(ConnectionFailure, NamesTheCauseInSpanish)
     // The maintenance database is the program's business, not the user's.
     talvo::sql::ServerAddress wrongUser = talvo::test::testServer();
     wrongUser.user = QStringLiteral("nadie_%1").arg(::getpid());
+    wrongUser.creator.clear();
     try {
         talvo::sql::databaseExists(wrongUser, QStringLiteral("TALVO"));
         ADD_FAILURE() << "an unknown user connected";

@@ -102,12 +102,17 @@ protected:
         const QString database = m_db->name() + u'_' + name;
         sql::createDatabaseFromTemplate(test::testServer(), database, QStringLiteral("template0"));
         m_otherDatabases << database;
-        sql::withConnection(test::testServer(), database, [&](QSqlDatabase &db) {
+        // Made by the server's superuser: what a hostile archive holds may
+        // need its rights to be made at all.
+        sql::ServerAddress superuser = test::testServer();
+        if (!superuser.creator.isEmpty())
+            superuser.user = superuser.creator;
+        sql::withConnection(superuser, database, [&](QSqlDatabase &db) {
             QSqlQuery q(db);
             EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
         });
         const QString archive = file(name + QStringLiteral(".bak"));
-        sql::dumpDatabase(test::testServer(), database, archive);
+        sql::dumpDatabase(superuser, database, archive);
         return archive;
     }
 
@@ -136,20 +141,16 @@ TEST_F(DatabaseBackupTest, RestoreBringsBackTheBackedUpRows)
     ASSERT_FALSE(m_commands.isEmpty());
     for (const QString &command : std::as_const(m_commands))
         EXPECT_FALSE(command.contains(QLatin1String("clave-secreta-7781"))) << command.toStdString();
-    // Loaded as the restore's role, then given back to the old database's
-    // owner: the role keeps nothing, not even its one-off password.
-    const QString role = sql::LocalServer::restoreUser();
+    // Loaded by the program's login, which is no superuser: nothing in the
+    // archive runs with a superuser's rights.
+    const QString role = test::testServer().user;
     EXPECT_EQ(m_commands.filter(QLatin1String("pg_restore --exit-on-error"))
                   .filter(QStringLiteral("user='%1'").arg(role))
                   .size(),
         1)
         << m_commands.join(u'\n').toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT rolsuper::text || ' ' || (rolpassword IS NULL)::text FROM pg_authid "
-                                    "WHERE rolname = '%1'")
-                         .arg(role)),
-        QStringLiteral("false true"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relowner = '%1'::regrole").arg(role)),
-        QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT rolsuper::text FROM pg_roles WHERE rolname = '%1'").arg(role)),
+        QStringLiteral("false"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = "
                                     "current_database()")),
         test::testServer().user);

@@ -13,6 +13,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
+#include "platform/sql/ConfinedRole.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
 #include "tests/support/TestDatabase.h"
@@ -455,8 +456,30 @@ TEST(CreateDatabase, CustomFolderHoldsTheData)
             QStringLiteral("phase Fase 1 de 3"), QStringLiteral("task Ejecutando Script Base Datos"),
             QStringLiteral("phase Fase 2 de 3"), QStringLiteral("task Cargando Formularios..."),
             QStringLiteral("phase Fase 3 de 3"), QStringLiteral("end")}));
+    // The creator made it for the program's role, which ran the script: the
+    // session owns its database and all in it, is no superuser, and the
+    // confined role is ready.
     {
-        QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("lugar"), server, QStringLiteral("postgres"));
+        QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("propia"), server, name);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "SELECT r.rolsuper, d.datdba = r.oid, (SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+            "c.relnamespace WHERE n.nspname = 'public' AND c.relowner <> r.oid) FROM pg_roles r, pg_database d "
+            "WHERE r.rolname = current_user AND d.datname = current_database()")))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.next());
+        EXPECT_FALSE(q.value(0).toBool());
+        EXPECT_TRUE(q.value(1).toBool());
+        EXPECT_EQ(q.value(2).toInt(), 0);
+        q.finish();
+        EXPECT_TRUE(talvo::sql::confinedRoleReady(db));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("propia"));
+    {
+        talvo::sql::ServerAddress creator = server;
+        creator.user = server.creator;
+        QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("lugar"), creator, QStringLiteral("postgres"));
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT t.spcname, pg_tablespace_location(t.oid) FROM pg_database d "
                                  "JOIN pg_tablespace t ON t.oid = d.dattablespace WHERE d.datname = ?"));

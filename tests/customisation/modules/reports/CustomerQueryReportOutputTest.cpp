@@ -21,6 +21,7 @@
 #include "platform/dataset/core/Field.h"
 #include "platform/dataset/core/MemTable.h"
 #include "reports/ReportEngine.h"
+#include "shell/core/SessionState.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/CustomerModuleBuilders.h"
 #include "tests/support/FixtureTables.h"
@@ -28,7 +29,11 @@
 #include "tests/support/PdfTools.h"
 #include "tests/support/Workbook.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QSettings>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace talvo;
@@ -549,6 +554,94 @@ TEST_F(CustomerQueryReportOutput, SpreadsheetHoldsTheHeadingsAndValues)
         EXPECT_TRUE(dump.contains(QString::fromUtf8(expected))) << expected << " in " << dump.toStdString();
     EXPECT_TRUE(dump.contains(QStringLiteral("39.5"))) << dump.toStdString();
     EXPECT_FALSE(dump.contains(QStringLiteral("C9"))) << dump.toStdString();
+}
+
+// The report's SQL runs confined whoever runs it: for a user outside the
+// administrators' group, a statement that changes Usuarios, reads the
+// passwords or calls the server's file and large-object functions stops with
+// a Spanish message and changes nothing; the report that only reads runs.
+TEST_F(CustomerQueryReportOutput, SqlThatChangesOrReadsWhatItMayNotStopsInSpanish)
+{
+    const UserSessionRights before = State().UserRights();
+    UserSessionRights rights = before;
+    rights.isAdmin = false;
+    State().SetUserRights(rights);
+    struct Restore {
+        UserSessionRights rights;
+        ~Restore() { State().SetUserRights(rights); }
+    } restore {before};
+    s_db->exec(QStringLiteral("DELETE FROM Usuarios WHERE Id = 8;"
+                              "INSERT INTO Usuarios (Id, Nombre, Login, Password, Grupo) VALUES "
+                              "(8, 'Bob', 'bob', 'pbkdf2-sha256$1$c2Fs$aGFzaA==', 'VENTAS')"));
+    const QString written = QDir::temp().filePath(QStringLiteral("talvo-report-lo-export"));
+    QFile::remove(written);
+    const QString refused = QStringLiteral("El informe no puede leer esos datos ni usar esas funciones del servidor");
+    const struct {
+        QString sql;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("UPDATE Usuarios SET Grupo = 'ADMIN' WHERE Login = 'bob'"),
+            QStringLiteral("La consulta solo puede leer datos")},
+        {QStringLiteral("SELECT Login, Password FROM Usuarios"), refused},
+        {QStringLiteral("SELECT pg_read_file('/etc/passwd') AS Texto"), refused},
+        {QStringLiteral("SELECT lo_export(lo_from_bytea(0, 'x'), '") + written + QStringLiteral("') AS Hecho"),
+            refused},
+    };
+    RecordingPreview preview;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        m_report->SQL = QStringList {c.sql};
+        try {
+            m_report->Run();
+            ADD_FAILURE() << "ran";
+        } catch (const MessageError &e) {
+            EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(preview.shown, 0);
+    EXPECT_FALSE(QFileInfo::exists(written));
+    QSqlQuery q(s_db->connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Grupo FROM Usuarios WHERE Login = 'bob'")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("VENTAS"));
+
+    newReport();
+    m_report->Run();
+    EXPECT_EQ(preview.shown, 1);
+    EXPECT_TRUE(test::screenRows(*m_report->LineReport()).join(u'\n').contains(QStringLiteral("C3")));
+}
+
+// "CustomerReports/StatementTimeoutSeconds": five minutes unless a positive
+// number says otherwise; a statement that outlasts it stops with a message.
+TEST_F(CustomerQueryReportOutput, TheStatementTimeOutIsASettingOfItsOwn)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("t.ini")), QSettings::IniFormat);
+    const QString key = QStringLiteral("CustomerReports/StatementTimeoutSeconds");
+    const struct {
+        QVariant value;
+        int seconds;
+    } cases[] = {{QVariant(), 300}, {QStringLiteral("60"), 60}, {QStringLiteral("0"), 300}, {QStringLiteral("-5"), 300},
+        {QStringLiteral("cinco"), 300}};
+    for (const auto &c : cases) {
+        if (c.value.isValid())
+            settings.setValue(key, c.value);
+        EXPECT_EQ(CustomerReportStatementTimeout(&settings), c.seconds) << c.value.toString().toStdString();
+    }
+
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings().setValue(key, 1);
+    m_report->SQL = QStringList {QStringLiteral("SELECT COUNT(*) AS n FROM (SELECT pg_sleep(5) AS z) AS t")};
+    RecordingPreview preview;
+    try {
+        m_report->Run();
+        ADD_FAILURE() << "ran";
+    } catch (const MessageError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("La consulta del informe se detuvo antes de terminar: se "
+                                                          "canceló o superó su tiempo máximo de 1 segundos")))
+            << e.message().toStdString();
+    }
+    QSettings().remove(key);
+    EXPECT_EQ(m_report->Query()->CommandTimeout(), 1);
 }
 
 } // namespace
