@@ -98,7 +98,7 @@ int RunTALVOsql(int argc, char **argv)
         mainForm.SetStartControl({[] { return g_terminate != 0; }, [](bool on) { g_exitAtOnce = on ? 1 : 0; }});
         mainForm.FormCreate(app.arguments().mid(1));
         if (mainForm.StartUp() && g_terminate == 0) {
-            mainForm.show();
+            mainForm.ShowMainWindow();
             rc = app.exec();
         }
         delete talvo::Splash();
