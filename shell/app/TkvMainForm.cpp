@@ -463,6 +463,8 @@ bool TkvMainForm::CreateDatabase()
 void TkvMainForm::LoadBaseTables(TfwConnection &connection)
 {
     TfwProcessDialog progress(this);
+    // On the stack: closing it (a window manager's close) must not delete it.
+    progress.setAttribute(Qt::WA_DeleteOnClose, false);
     progress.SetTask(QStringLiteral("Cargando Tablas Básicas..."));
     progress.SetPhase(QString());
     progress.BeginProgress(5);
