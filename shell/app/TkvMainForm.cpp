@@ -404,7 +404,9 @@ TkvMainForm::DatabaseStep TkvMainForm::recoverDatabase(const QString &reason)
         dialog.SetMessage(MissingDatabaseText(serverDisplayName(), state.DatabaseName()));
         dialog.Options = {QStringLiteral("&Crear Nueva Base de Datos"), QStringLiteral("&Conectar con otro servidor"),
             QStringLiteral("&Salir")};
-        dialog.OptionIndex = 2;
+        // A new installation's usual answer; nothing is created before the
+        // create-database dialog's own "Crear BD".
+        dialog.OptionIndex = 0;
     } else {
         dialog.DlgType = mtError;
         dialog.SetMessage(ServerUnreachableText(serverDisplayName(), reason));
