@@ -492,6 +492,8 @@ QString GetMyDocumentsFolder()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         throw EfwException(QStringLiteral("Could not find MyDocuments folder location."));
+    // Where it cannot be made, the writer that uses it says why.
+    QDir().mkpath(folder);
     return folder;
 }
 

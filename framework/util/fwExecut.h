@@ -81,6 +81,8 @@ void SendMail(bool useOutlook, const QString &to, const QString &cc, const QStri
 // The xdg-email arguments SendMail passes.
 QStringList SendMailArguments(const QString &to, const QString &cc, const QString &subject, const QString &body,
     const QString &attachment, const QString &bcc = QString());
+// The user's documents folder (the desktop's, else ~/Documents), made when
+// missing: a new account has none until something is saved there.
 QString GetMyDocumentsFolder();
 // Where a file dialog opens for `fileName`: a name without a folder (or
 // none) in the user's documents folder, never the program's working folder;

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include "framework/forms/ui/fwDlgs.h"
 #include "shell/app/TkvMainForm.h"
@@ -12,6 +13,7 @@
 #include "shell/ui/TSplashForm.h"
 
 #include <csignal>
+#include <cstdio>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,7 +25,12 @@ volatile sig_atomic_t g_terminate = 0;
 // Set while the start waits on something that needs no clean-up (a
 // configured server): a termination request then ends the process at once.
 volatile sig_atomic_t g_exitAtOnce = 0;
+// The main window of this run, and whether its own message loop runs (the
+// start-up runs before it, in the dialogs' loops).
+TkvMainForm *g_mainForm = nullptr;
+bool g_inMainLoop = false;
 
+// Only what is safe in a signal handler: a flag and a byte down the pipe.
 void onTerminate(int signal)
 {
     g_terminate = 1;
@@ -33,24 +40,46 @@ void onTerminate(int signal)
     (void)!::write(g_signalFd[1], &c, 1);
 }
 
+// The request, back in the user-interface thread. With nothing but the main
+// message loop running, the loop ends and the program leaves the usual way.
+// Anywhere else (a message box, a dialog, a modal window, a step of the
+// start) the code under the open loop would go on with answers nobody gave:
+// the session and the embedded server are released here and the process
+// ends without going back into it.
+void endOnRequest()
+{
+    if (g_inMainLoop && QThread::currentThread()->loopLevel() == 1) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    if (g_mainForm) {
+        try {
+            g_mainForm->Shutdown();
+        } catch (...) {
+            // Leaving all the same: the next instance adopts a server left behind.
+        }
+    }
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
 void installTerminationHandler(QApplication &app)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFd) != 0)
         return;
     auto *notifier = new QSocketNotifier(g_signalFd[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
         char c;
         (void)!::read(g_signalFd[0], &c, 1);
-        // Open dialogs give up (the start ends), the main window closes.
-        for (QWidget *w : QApplication::topLevelWidgets())
-            w->close();
-        QApplication::quit();
+        // One request is enough: later signals change nothing.
+        notifier->setEnabled(false);
+        endOnRequest();
     });
     struct sigaction sa { };
     sa.sa_handler = onTerminate;
     sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGINT, &sa, nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &sa, nullptr);
 }
 
 } // namespace
@@ -95,14 +124,18 @@ int RunTALVOsql(int argc, char **argv)
     int rc = 1;
     {
         TkvMainForm mainForm;
+        g_mainForm = &mainForm;
         mainForm.SetStartControl({[] { return g_terminate != 0; }, [](bool on) { g_exitAtOnce = on ? 1 : 0; }});
         mainForm.FormCreate(app.arguments().mid(1));
         if (mainForm.StartUp() && g_terminate == 0) {
-            mainForm.show();
+            mainForm.ShowMainWindow();
+            g_inMainLoop = true;
             rc = app.exec();
+            g_inMainLoop = false;
         }
         delete talvo::Splash();
         mainForm.Shutdown();
+        g_mainForm = nullptr;
     }
     // Ended on request: a clean end, whatever step the start had reached.
     return g_terminate != 0 ? 0 : rc;

@@ -1,8 +1,10 @@
 #pragma once
 
 // The program from launch to exit: the application object, the splash
-// window, the main window and its start-up, the message loop, and the end
-// of a start in progress on SIGTERM or SIGINT.
+// window, the main window and its start-up, the message loop. SIGTERM,
+// SIGINT and SIGHUP end it cleanly at any point, in a dialog or a start in
+// progress too: the session closed, this instance's use of the embedded
+// server given up (the last one stops it), exit status 0.
 int RunTALVOsql(int argc, char **argv);
 
 class QCoreApplication;

@@ -2,13 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModuleForm.h"
@@ -56,6 +59,53 @@ TkvMainForm::~TkvMainForm()
     WaitForChecks();
     Shutdown();
     FreeAuditComponent();
+}
+
+QString TkvMainForm::WindowPlaceKey()
+{
+    return QStringLiteral("\\Software\\TALVO\\TALVOSQL\\Modulos\\TkvMainForm");
+}
+
+void TkvMainForm::ShowMainWindow()
+{
+    const TfwApplicationRegistry registry(WindowPlaceKey());
+    QRect bounds;
+    // Bounds of another screen layout that no longer show are forgotten.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (registry.RestoreBounds(bounds) && bounds.width() >= 200 && bounds.height() >= 150
+        && (!screen || screen->virtualGeometry().intersects(bounds)))
+        setGeometry(bounds);
+    if (registry.ReadInteger(QStringLiteral("Maximizada"), 0) == 1)
+        showMaximized();
+    else
+        show();
+}
+
+void TkvMainForm::SaveWindowPlace() const
+{
+    TfwApplicationRegistry registry(WindowPlaceKey());
+    // A maximised window comes back maximised over its last normal bounds.
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    if (normal.isValid())
+        registry.SaveBounds(normal);
+    registry.WriteInteger(QStringLiteral("Maximizada"), isMaximized() ? 1 : 0);
+}
+
+void TkvMainForm::closeEvent(QCloseEvent *event)
+{
+    bool allowed = false;
+    try {
+        allowed = ModuleWindowsMayClose();
+    } catch (...) {
+        HandleApplicationException();
+    }
+    if (!allowed) {
+        event->ignore();
+        return;
+    }
+    if (isVisible())
+        SaveWindowPlace();
+    QMainWindow::closeEvent(event);
 }
 
 void TkvMainForm::ShowAbout()
@@ -354,7 +404,9 @@ TkvMainForm::DatabaseStep TkvMainForm::recoverDatabase(const QString &reason)
         dialog.SetMessage(MissingDatabaseText(serverDisplayName(), state.DatabaseName()));
         dialog.Options = {QStringLiteral("&Crear Nueva Base de Datos"), QStringLiteral("&Conectar con otro servidor"),
             QStringLiteral("&Salir")};
-        dialog.OptionIndex = 2;
+        // A new installation's usual answer; nothing is created before the
+        // create-database dialog's own "Crear BD".
+        dialog.OptionIndex = 0;
     } else {
         dialog.DlgType = mtError;
         dialog.SetMessage(ServerUnreachableText(serverDisplayName(), reason));
@@ -413,6 +465,8 @@ bool TkvMainForm::CreateDatabase()
 void TkvMainForm::LoadBaseTables(TfwConnection &connection)
 {
     TfwProcessDialog progress(this);
+    // On the stack: closing it (a window manager's close) must not delete it.
+    progress.setAttribute(Qt::WA_DeleteOnClose, false);
     progress.SetTask(QStringLiteral("Cargando Tablas Básicas..."));
     progress.SetPhase(QString());
     progress.BeginProgress(5);

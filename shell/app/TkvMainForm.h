@@ -70,6 +70,13 @@ public:
     // Closes the session connection; stops the embedded server when no other
     // instance of the program uses it.
     void Shutdown();
+    // Shows the window where and as large as the last run left it (its
+    // first run: the default size).
+    void ShowMainWindow();
+    // The window's place for the next run ("Modulos\TkvMainForm": Position
+    // and Maximizada).
+    void SaveWindowPlace() const;
+    static QString WindowPlaceKey();
 
     // The status text, mirrored into the splash window while it exists.
     void ShowStatus(const QString &text);
@@ -244,6 +251,9 @@ private:
     void CreateFrame();
     void CreateNotifications();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Closing the window asks every module window first, as closing each
+    // one does; one that keeps its changes keeps the program open.
+    void closeEvent(QCloseEvent *event) override;
     void UpdateActions();
 
     QMdiArea *m_mdi;

@@ -195,8 +195,9 @@ void TkvMainForm::CreateFrame()
     add(QStringLiteral("actUtilidades"), QString(), QString(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U),
         [this] { OpenFormByName(QStringLiteral("TkvGN101")); });
     add(QStringLiteral("actExitApplication"), QStringLiteral("&Salir"), QString(), {}, [this] {
-        close();
-        QApplication::quit();
+        // A module window that keeps its changes keeps the program open.
+        if (close())
+            QApplication::quit();
     });
 
     m_toolBar = addToolBar(QStringLiteral("Herramientas"));

@@ -213,6 +213,8 @@ void TkvMainForm::ShowMainMenu()
     if (!menu) {
         TfwHourglass wait;
         menu = new TMainMenuForm(this);
+        // Its remembered area and lists are read here and kept when it goes.
+        menu->AfterConstruction();
         menu->setProperty("Tag", -1);
         menu->SetCatalogue(&ModuleCatalogue());
         menu->SetBuiltCheck([](const QString &code) { return IsMenuEntryBuilt(code); });
@@ -228,8 +230,8 @@ void TkvMainForm::ShowMainMenu()
         connect(menu, &TMainMenuForm::openCompanyRequested, this,
             [this] { Action(QStringLiteral("actOpenCompany"))->trigger(); });
         connect(menu, &TMainMenuForm::programEndRequested, this, [this] {
-            close();
-            QApplication::quit();
+            if (close())
+                QApplication::quit();
         });
         m_mainMenu = menu;
         const TfwSessionValues &values = Session().Values();

@@ -156,12 +156,17 @@ bool TkvMainForm::CheckLoginOnConnection(const QString &login, const QString &pa
     const bool accepted = users->CheckLogin(login, password, &scrambled);
     m_scrambledPasswords = scrambled;
     // A blocked user's right password is still a refused login: audited as
-    // such, and stopped before the company opens.
-    if (accepted && IsUserBlocked(m_connection.get(), users->ID->AsInteger())) {
-        const QString storedLogin = users->Login->AsString();
-        if (scrambled)
-            writeLoginAudit(-1, login, QStringLiteral("Login Denegado"));
-        throw MessageError(UserBlockedText(storedLogin));
+    // such, and stopped before the company opens. An administrator's block
+    // whose time is over is lifted by the check.
+    if (accepted) {
+        const TUserBlock block
+            = CurrentUserBlock(m_connection.get(), users->ID->AsInteger(), AdministratorBlockMinutes());
+        if (block.blocked) {
+            const QString storedLogin = users->Login->AsString();
+            if (scrambled)
+                writeLoginAudit(-1, login, QStringLiteral("Login Denegado"));
+            throw MessageError(UserBlockedText(storedLogin, block.until));
+        }
     }
     if (accepted) {
         const int id = users->ID->AsInteger();
@@ -216,8 +221,12 @@ bool TkvMainForm::CheckUserAndLoadRights()
         throw;
     }
     m_fullUserRecord = true;
-    if (user->Estatus->AsInteger() != 0)
-        throw MessageError(UserBlockedText(user->Login->AsString()));
+    if (user->Estatus->AsInteger() != 0) {
+        const TUserBlock block = CurrentUserBlock(m_connection.get(), userId, AdministratorBlockMinutes());
+        if (block.blocked)
+            throw MessageError(UserBlockedText(user->Login->AsString(), block.until));
+        user->SelectByPK(userId);
+    }
 
     const TfwSessionValues &policy = Session().Values();
     auto forceChange = [&] {
@@ -278,6 +287,9 @@ bool TkvMainForm::RunOwnPasswordDialog(bool hasPassword, QString &newPassword)
     dialog.StrengthRequired = values.PasswordRequired;
     // A password the login checks demand is never left empty.
     dialog.EmptyRefused = values.PasswordRequired || m_passwordChangeForced;
+    // One that must be set is not a single letter either.
+    if (dialog.EmptyRefused)
+        dialog.MinLength = MinimumPasswordLength();
     dialog.SetRequiredStrength(values.PasswordStrengthPercentage);
     dialog.Strength().WeakWords << m_userLogin << values.CurrentUserName;
     dialog.SetMaxLength(80);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QSettings>
+
 #include "framework/forms/core/fwMessages.h"
 
 namespace talvo {
@@ -30,6 +32,20 @@ QString PasswordTooWeakText(int requiredPercent)
 QString EmptyPasswordText()
 {
     return QStringLiteral("La nueva contraseña no puede estar vacía");
+}
+
+QString PasswordTooShortText(int minimumLength)
+{
+    return QStringLiteral("La nueva contraseña debe tener al menos %1 caracteres").arg(minimumLength);
+}
+
+int MinimumPasswordLength(const QSettings *settings)
+{
+    const QLatin1String key("Security/MinimumPasswordLength");
+    const QVariant value = settings ? settings->value(key) : QSettings().value(key);
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    return ok && n >= 1 && n <= 80 ? n : DefaultMinimumPasswordLength;
 }
 
 QString NewEqualsOldText()
@@ -81,6 +97,19 @@ QString ForcedPasswordChangeText()
 QString UserBlockedText(const QString &login)
 {
     return QStringLiteral("Usuario Bloqueado: ") + login;
+}
+
+QString UserBlockedText(const QString &login, const QDateTime &until)
+{
+    if (!until.isValid())
+        return UserBlockedText(login);
+    QDateTime shown = until;
+    const QTime t = until.time();
+    if (t.second() != 0 || t.msec() != 0)
+        shown = until.addSecs(60 - t.second()).addMSecs(-t.msec());
+    return UserBlockedText(login)
+        + QStringLiteral(" (hasta el %1 a las %2)")
+              .arg(shown.toString(QStringLiteral("dd/MM/yyyy")), shown.toString(QStringLiteral("HH:mm")));
 }
 
 QString MissingUserText(const QString &identifier)
@@ -148,6 +177,22 @@ TLoginLoopResult RunLoginLoop(TLoginLoopSteps &steps, QString &login)
 } // namespace talvo
 
 namespace talvo {
+
+int AdministratorBlockMinutes(const QSettings *settings)
+{
+    const QLatin1String key("Security/AdministratorBlockMinutes");
+    const QVariant value = settings ? settings->value(key) : QSettings().value(key);
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    return ok && n >= 1 ? n : DefaultAdministratorBlockMinutes;
+}
+
+QDateTime BlockEnd(bool administratorsGroup, const QDateTime &blockedAt, int minutes)
+{
+    if (!administratorsGroup || !blockedAt.isValid())
+        return {};
+    return blockedAt.addSecs(qint64(minutes) * 60);
+}
 
 bool PasswordExpired(bool expires, const QDateTime &lastChange, int policyDays, const QDate &today)
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+class QSettings;
 
 namespace talvo {
 
@@ -11,8 +14,17 @@ QString OldPasswordWrongText();
 QString ConfirmationMismatchText();
 QString PasswordTooWeakText(int requiredPercent);
 QString NewEqualsOldText();
-// A password that must be set refuses an empty one.
+// A password that must be set refuses an empty one, and one shorter than
+// the installation's minimum.
 QString EmptyPasswordText();
+QString PasswordTooShortText(int minimumLength);
+
+// The installation's minimum length of a password that must be set (the
+// first administrator's first one, a forced change, a required password):
+// the setting "Security/MinimumPasswordLength", 8 when absent or outside 1
+// to 80 (the dialog's own limit). Read from `settings` when given.
+constexpr int DefaultMinimumPasswordLength = 8;
+int MinimumPasswordLength(const QSettings *settings = nullptr);
 
 // Failed checks of the old password after which the dialog gives up.
 constexpr int MaxWrongOldPasswords = 6;
@@ -34,6 +46,9 @@ QString LastAttemptText();
 QString UserBlockedByAttemptsText();
 QString ForcedPasswordChangeText();
 QString UserBlockedText(const QString &login);
+// The same for a block that ends by itself: "... (hasta el 03/05/2026 a las 14:35)",
+// the minute rounded up so that the block is over at the time given.
+QString UserBlockedText(const QString &login, const QDateTime &until);
 QString MissingUserText(const QString &identifier);
 QString ServiceLoginFailedText();
 QString ChangePasswordUnavailableText();
@@ -63,9 +78,18 @@ TLoginLoopResult RunLoginLoop(TLoginLoopSteps &steps, QString &login);
 
 } // namespace talvo
 
-#include <QDateTime>
-
 namespace talvo {
+
+// Failed logins block a login. A login of the administrators' group is
+// blocked only for a while, so that the only administrator cannot lock the
+// company out for good: the setting "Security/AdministratorBlockMinutes",
+// 15 when absent or below 1. Read from `settings` when given.
+constexpr int DefaultAdministratorBlockMinutes = 15;
+int AdministratorBlockMinutes(const QSettings *settings = nullptr);
+// When a block set at `blockedAt` ends by itself: `minutes` later for the
+// administrators' group; never (an invalid time) for any other group or a
+// block that kept no time.
+QDateTime BlockEnd(bool administratorsGroup, const QDateTime &blockedAt, int minutes);
 
 // A password that expires must be changed once its last change is more than
 // `policyDays` whole days away from today (either way); never changed counts

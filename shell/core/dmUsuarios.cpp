@@ -16,6 +16,7 @@
 #include "framework/util/fwPasswordStrength.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/PasswordHash.h"
+#include "shell/core/PasswordRules.h"
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/SessionState.h"
 
@@ -501,20 +502,52 @@ void BlockUserByLogin(TfwConnection *connection, const QString &login)
 {
     TfwDBCommand cmd;
     cmd.SetDBConnection(connection);
+    cmd.SetCommandText(QStringLiteral("UPDATE Usuarios SET Estatus = 1, FechaBloqueo = CASE WHEN Estatus = 0 OR "
+                                      "Estatus IS NULL OR FechaBloqueo IS NOT NULL THEN GETDATE() END "
+                                      "WHERE Login = :@Login"));
+    try {
+        cmd.Execute({{QStringLiteral("@Login"), login}});
+        return;
+    } catch (const sql::SqlError &e) {
+        if (e.sqlState() != QLatin1String("42703"))
+            throw;
+    }
+    // An older schema: the block without its time.
     cmd.SetCommandText(QStringLiteral("UPDATE Usuarios SET Estatus = 1 WHERE Login = :@Login"));
     cmd.Execute({{QStringLiteral("@Login"), login}});
 }
 
-bool IsUserBlocked(TfwConnection *connection, int userId)
+TUserBlock CurrentUserBlock(TfwConnection *connection, int userId, int adminBlockMinutes)
 {
     TfwQuery q;
     q.SetDBConnection(connection);
-    q.SetSQLText(QStringLiteral("SELECT * FROM Usuarios WHERE ID = :@ID"));
+    // The server's clock, the one FechaBloqueo was stamped with.
+    q.SetSQLText(QStringLiteral("SELECT *, GETDATE() AS TalvoAhora FROM Usuarios WHERE ID = :@ID"));
     q.Params().value(0)->setValue(userId);
     q.Open();
-    // An older schema without the column blocks nobody.
+    // An older schema without the columns blocks nobody, or for good.
     const dataset::Field *status = q.Eof() ? nullptr : q.FindField(QStringLiteral("Estatus"));
-    return status && !status->IsNull() && status->AsInteger() != 0;
+    TUserBlock block;
+    block.blocked = status && !status->IsNull() && status->AsInteger() != 0;
+    if (!block.blocked)
+        return block;
+    const dataset::Field *blockedAt = q.FindField(QStringLiteral("FechaBloqueo"));
+    block.until = BlockEnd(IsAdminGroup(q.FieldByName(QStringLiteral("Grupo"))->AsString()),
+        blockedAt && !blockedAt->IsNull() ? blockedAt->AsDateTime() : QDateTime(), adminBlockMinutes);
+    const QDateTime now = q.FieldByName(QStringLiteral("TalvoAhora"))->AsDateTime();
+    q.Close();
+    if (!block.until.isValid() || now < block.until)
+        return block;
+    TfwDBCommand lift;
+    lift.SetDBConnection(connection);
+    lift.SetCommandText(QStringLiteral("UPDATE Usuarios SET Estatus = 0, FechaBloqueo = NULL WHERE ID = :@ID"));
+    lift.Execute({{QStringLiteral("@ID"), userId}});
+    return {};
+}
+
+bool IsUserBlocked(TfwConnection *connection, int userId)
+{
+    return CurrentUserBlock(connection, userId, AdministratorBlockMinutes()).blocked;
 }
 
 void ReadSecurityPolicy(TfwConnection *connection)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwLookUpDeclaration.h"
 
@@ -203,10 +205,23 @@ void StoreUserPassword(TfwConnection *connection, int userId, const QString &pas
 // The Login of user `userId`; empty when there is no such user.
 QString UserLogin(TfwConnection *connection, int userId);
 
-// Sets Estatus = 1 for the rows of that login (bound as a parameter).
+// Sets Estatus = 1 for the rows of that login (bound as a parameter) and
+// stamps FechaBloqueo with the server's time where the login was active or
+// blocked by failed logins before (a login an administrator set to "Baja"
+// keeps no time, so it never ends by itself). An older schema without the
+// column gets the plain block.
 void BlockUserByLogin(TfwConnection *connection, const QString &login);
-// Whether the user's login is blocked (`Estatus` not 0); false for an
-// older schema without the column.
+
+// The user's block as it stands: `blocked` when Estatus is not 0; `until`
+// when the block ends by itself (see BlockEnd). A block of the
+// administrators' group whose time is over is lifted here, in the table
+// too. An older schema without Estatus blocks nobody.
+struct TUserBlock {
+    bool blocked = false;
+    QDateTime until;
+};
+TUserBlock CurrentUserBlock(TfwConnection *connection, int userId, int adminBlockMinutes);
+// Whether the user's login is blocked now (CurrentUserBlock with the set time).
 bool IsUserBlocked(TfwConnection *connection, int userId);
 
 // The six policy columns of _Properties into the session, and back

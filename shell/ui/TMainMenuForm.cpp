@@ -566,7 +566,8 @@ void TMainMenuForm::LoadUserData()
     const TfwApplicationRegistry registry(RegistryKey());
     m_areaActual = registry.ReadInteger(QStringLiteral("AreaActual"), 1);
     m_subAreaActual = registry.ReadInteger(QStringLiteral("SubAreaActual"), 1);
-    m_modulActual = registry.ReadInteger(QStringLiteral("ModulActual"), 0);
+    // Until the user leaves a list open, the menu opens with its lists closed.
+    m_modulActual = registry.ReadInteger(QStringLiteral("ModulActual"), -1);
 }
 
 void TMainMenuForm::SaveUserData()

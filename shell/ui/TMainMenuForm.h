@@ -253,7 +253,7 @@ private:
     int m_openSubArea = -1;
     int m_areaActual = 1;
     int m_subAreaActual = 1;
-    int m_modulActual = 0;
+    int m_modulActual = -1;
     bool m_modulActualUsed = false;
     bool m_keyboardMode = false;
     int m_mouseMoves = 0;

@@ -133,6 +133,8 @@ bool TSplashForm::AskLogin(QString &user, QString &password)
     setCursor(Qt::ArrowCursor);
     m_user->setText(user);
     m_password->setText(password);
+    // The login proposed is usually the right one: only the password is typed.
+    (user.isEmpty() ? m_user : m_password)->setFocus();
     if (exec() != QDialog::Accepted)
         return false;
     user = m_user->text();

@@ -19,8 +19,11 @@ public:
     QString StatusText() const;
     QString VersionText() const;
     QString WebAddress() const;
-    // Shows the login part modally; true and the edits' values on OK.
+    // Shows the login part modally, the focus in the password when a login
+    // is proposed; true and the edits' values on OK.
     bool AskLogin(QString &user, QString &password);
+    QLineEdit *UserEdit() const { return m_user; }
+    QLineEdit *PasswordEdit() const { return m_password; }
 
     // The installation's web address shown as the link (a setting).
     static QString WebAddressSetting();

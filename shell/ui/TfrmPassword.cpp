@@ -307,6 +307,11 @@ void TfrmPassword::done(int result)
         m_newEdit->setFocus();
         return;
     }
+    if (EmptyRefused && m_newEdit->text().size() < MinLength) {
+        ShowWarning(PasswordTooShortText(MinLength));
+        m_newEdit->setFocus();
+        return;
+    }
     if (StrengthRequired && m_requiredPercent > 0 && m_strength->Score(m_newEdit->text()) < m_requiredPercent) {
         ShowWarning(PasswordTooWeakText(m_requiredPercent));
         m_newEdit->setFocus();

@@ -29,6 +29,8 @@ public:
     // A password that must be set (a forced change): an empty one is refused
     // whatever the strength rule says.
     bool EmptyRefused = false;
+    // With EmptyRefused: the fewest characters accepted (0: any).
+    int MinLength = 0;
     void SetMaxLength(int length);
     TPasswordStrength &Strength() { return *m_strength; }
 

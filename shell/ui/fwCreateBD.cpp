@@ -90,7 +90,13 @@ TfrmCreateBD::TfrmCreateBD(QWidget *parent)
     m_folderButton->setText(QStringLiteral("···"));
     folderRow->addWidget(m_folderBox);
     folderRow->addWidget(m_folderButton);
+    // The option keeps its name; what it means here is said beside it.
+    m_standardNote = new QLabel(StandardLocationNote(), placeGroup);
+    m_standardNote->setWordWrap(true);
+    m_standardNote->setIndent(20);
+    m_standardNote->setStyleSheet(QStringLiteral("color: grey"));
     placeColumn->addWidget(m_standard);
+    placeColumn->addWidget(m_standardNote);
     placeColumn->addWidget(m_custom);
     placeColumn->addLayout(folderRow);
     layout->addWidget(placeGroup);
@@ -115,6 +121,12 @@ TfrmCreateBD::TfrmCreateBD(QWidget *parent)
 }
 
 TfrmCreateBD::~TfrmCreateBD() = default;
+
+QString TfrmCreateBD::StandardLocationNote()
+{
+    return QStringLiteral("La base de datos se guarda en la carpeta de datos del propio servidor PostgreSQL, "
+                          "con las demás bases de datos del servidor.");
+}
 
 void TfrmCreateBD::SetScriptFile(const QString &fileName)
 {

@@ -57,6 +57,9 @@ public:
     QRadioButton *StandardRadio() const { return m_standard; }
     QPushButton *CreateButton() const { return m_createButton; }
     QLabel *Header() const { return m_header; }
+    // What "Estandard SQL Server" means on this server, shown under it.
+    QLabel *StandardNote() const { return m_standardNote; }
+    static QString StandardLocationNote();
 
 private:
     void chooseScript();
@@ -69,6 +72,7 @@ private:
     QToolButton *m_scriptButton;
     QLineEdit *m_nameBox;
     QRadioButton *m_standard;
+    QLabel *m_standardNote;
     QRadioButton *m_custom;
     QLineEdit *m_folderBox;
     QToolButton *m_folderButton;

@@ -38,6 +38,7 @@ public:
         ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
     }
     bool valid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
     QString base() const { return m_dir.path() + QStringLiteral("/data/TALVO/pgsql"); }
     QString configFile() const { return m_dir.path() + QStringLiteral("/config/TALVO/TALVOSQL.ini"); }
     QProcessEnvironment environment() const
@@ -45,6 +46,10 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.path() + QStringLiteral("/data"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.path() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), m_dir.path() + QStringLiteral("/state"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.path() + QStringLiteral("/cache"));
+        // Never the desktop keyring of the person running the tests.
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return env;
     }
@@ -56,12 +61,16 @@ private:
 // One run of the real program, killed if the test leaves it running.
 class Program {
 public:
+    // In service mode: the program logs in by itself, no login window waits.
     explicit Program(const Home &home)
+        : Program({Database, QStringLiteral("/S")}, home.environment())
     {
-        m_process.setProcessEnvironment(home.environment());
+    }
+    Program(const QStringList &arguments, const QProcessEnvironment &environment)
+    {
+        m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        // In service mode: the program logs in by itself, no login window waits.
-        m_process.start(QStringLiteral(TALVOSQL_BIN), {Database, QStringLiteral("/S")});
+        m_process.start(QStringLiteral(TALVOSQL_BIN), arguments);
         m_process.waitForStarted();
     }
     ~Program()
@@ -85,6 +94,8 @@ public:
             && m_process.exitCode() == 0;
     }
     bool waitForFinished(int timeoutMs) { return m_process.waitForFinished(timeoutMs); }
+    // Once finished: ended through the program's own exit, with status 0.
+    bool exitedCleanly() const { return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0; }
     QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
 
 private:
@@ -367,6 +378,90 @@ TEST(ProgramStart, TerminationEndsAStartInProgress)
         EXPECT_TRUE(program.waitForFinished(60000)) << "SIGTERM did not end the start";
         ::close(lock);
         EXPECT_FALSE(view.isRunning());
+    }
+}
+
+// The processes whose command line names a folder (the embedded server's
+// postmaster names its data folder), this test's own process aside.
+QList<qint64> processesNaming(const QString &folder)
+{
+    QList<qint64> found;
+    const QByteArray needle = QFile::encodeName(folder);
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || pid == ::getpid() || !alive(pid))
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(needle))
+            found << pid;
+    }
+    return found;
+}
+
+// Whatever a failing run leaves of its server goes with the test.
+class StrayProcesses {
+public:
+    explicit StrayProcesses(QString folder)
+        : m_folder(std::move(folder))
+    {
+    }
+    ~StrayProcesses()
+    {
+        for (const qint64 pid : processesNaming(m_folder))
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    StrayProcesses(const StrayProcesses &) = delete;
+    StrayProcesses &operator=(const StrayProcesses &) = delete;
+
+private:
+    QString m_folder;
+};
+
+QString textOf(const QString &fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A first start on a fresh folder, the stand-in user answering each dialog
+// as a new user does up to the one named, which stays open: a termination
+// request there ends the program through its own clean exit (no crash, no
+// status but 0) and leaves neither a process nor the embedded server
+// behind. Every wait is bounded; a run that hangs is killed.
+TEST(ProgramStart, TerminationAtEachFirstStartDialogEndsCleanly)
+{
+    // In the order a first start shows them; "warning" is the first message
+    // box (a start-up file that cannot be loaded, else the request for the
+    // administrator's first password).
+    const char *const dialogs[] = {"login", "question", "createdb", "warning", "company", "password"};
+    for (const char *name : dialogs) {
+        const QString dialog = QLatin1String(name);
+        SCOPED_TRACE(name);
+        Home home;
+        ASSERT_TRUE(home.valid());
+        const StrayProcesses strays(home.path());
+        const QString log = home.path() + QStringLiteral("/driver.log");
+        QProcessEnvironment env = home.environment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(START_DRIVER_LIB));
+        env.insert(QStringLiteral("TALVO_DRIVER_STOP"), dialog);
+        env.insert(QStringLiteral("TALVO_DRIVER_LOG"), log);
+        Program program({}, env);
+        ASSERT_TRUE(waitUntil(
+            [&] { return textOf(log).contains(QStringLiteral("target ") + dialog) || !program.running(); }, 240000))
+            << textOf(log).toStdString();
+        ASSERT_TRUE(program.running()) << textOf(log).toStdString() << program.output().toStdString();
+        QThread::msleep(300);
+        program.signal(SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(60000)) << "SIGTERM did not end the program at " << name;
+        const QString output = program.output();
+        EXPECT_TRUE(program.exitedCleanly()) << output.toStdString();
+        for (const char *crash : {"double free", "corruption", "Segmentation", "Aborted", "terminate called"})
+            EXPECT_FALSE(output.contains(QLatin1String(crash))) << output.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return processesNaming(home.path()).isEmpty(); }, 30000))
+            << "left running: " << processesNaming(home.path()).size();
+        const LocalServer view(home.base());
+        EXPECT_FALSE(QFileInfo::exists(view.dataDir() + QStringLiteral("/postmaster.pid")));
     }
 }
 

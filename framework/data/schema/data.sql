@@ -46,8 +46,24 @@ CREATE TABLE Usuarios (
   Parametros text COLLATE es_ci,
   FechaCreado timestamp(3),
   FechaModificado timestamp(3),
-  Operador smallint
+  Operador smallint,
+  FechaBloqueo timestamp(3)
 )
+GO
+-- FechaBloqueo: when failed logins blocked the login (the server's clock);
+-- a block set or lifted any other way (the users window) keeps no time.
+CREATE FUNCTION Usuarios_FechaBloqueo() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF NEW.Estatus IS DISTINCT FROM OLD.Estatus AND NEW.FechaBloqueo IS NOT DISTINCT FROM OLD.FechaBloqueo THEN
+    NEW.FechaBloqueo := NULL;
+  END IF;
+  RETURN NEW;
+END
+$$
+GO
+CREATE TRIGGER Usuarios_FechaBloqueo BEFORE UPDATE OF Estatus ON Usuarios
+  FOR EACH ROW EXECUTE FUNCTION Usuarios_FechaBloqueo()
 GO
 CREATE TABLE UsuariosGruposPermisos (
   Grupo varchar(20) COLLATE es_ci NOT NULL,

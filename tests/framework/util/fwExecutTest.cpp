@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -501,6 +502,45 @@ TEST_F(Shell, MapSearchAddresses)
     EXPECT_EQ(MapSearchAddress(msMaporama, QStringLiteral("A&B"), QStringLiteral("08001")),
         QStringLiteral("http://maps.example/map.asp?&CITYNAME=A%26B&ZIPCODE=08001"));
     EXPECT_FALSE(GetMyDocumentsFolder().isEmpty());
+}
+
+// A new account has no documents folder yet: the first use makes it, where
+// the desktop says (its user-dirs.dirs) or else ~/Documents.
+TEST(DocumentsFolder, MadeWhenMissing)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    struct Restore {
+        QByteArray home, config;
+        ~Restore()
+        {
+            qputenv("HOME", home);
+            if (config.isEmpty())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", config);
+        }
+    } restore {oldHome, oldConfig};
+
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    ASSERT_FALSE(QFileInfo::exists(documents));
+    EXPECT_EQ(GetMyDocumentsFolder(), documents);
+    EXPECT_TRUE(QFileInfo(documents).isDir());
+    EXPECT_EQ(GetMyDocumentsFolder(), documents) << "a folder that is there stays as it is";
+
+    // A desktop in Spanish names its own folder.
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral(".config"))));
+    QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n");
+    dirs.close();
+    const QString documentos = home.filePath(QStringLiteral("Documentos"));
+    EXPECT_EQ(GetMyDocumentsFolder(), documentos);
+    EXPECT_TRUE(QFileInfo(documentos).isDir());
 }
 
 } // namespace

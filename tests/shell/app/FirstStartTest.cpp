@@ -103,12 +103,13 @@ TEST(FirstStartTest, NewInstallationToTheMainMenu)
         const QString written = terminal.text();
         password = form.autoNewPassword;
         // The question names the embedded server as the program does
-        // elsewhere, with "&Salir" preselected as the safe answer.
+        // elsewhere, with "&Crear Nueva Base de Datos" preselected: a new
+        // installation's answer (the create-database dialog still asks).
         ASSERT_FALSE(messages.optionRequests.isEmpty());
         EXPECT_EQ(messages.optionRequests[0].message,
             talvo::MissingDatabaseText(QStringLiteral("(local)"), talvo::State().DatabaseName()));
         EXPECT_FALSE(messages.optionRequests[0].message.contains(QStringLiteral("\"\"")));
-        EXPECT_EQ(messages.optionRequests[0].optionIndex, 2);
+        EXPECT_EQ(messages.optionRequests[0].optionIndex, 0);
         // The optional bank and postal-code files are not shipped: no box.
         EXPECT_TRUE(messages.texts().filter(QStringLiteral("Bancos BIC")).isEmpty())
             << messages.texts().join(u'\n').toStdString();

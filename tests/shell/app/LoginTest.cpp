@@ -1,7 +1,10 @@
 // The login of the real start-up on the test cluster: attempts, warnings,
 // blocking, audit rows, the first administrator's password.
+#include <QApplication>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
@@ -9,7 +12,9 @@
 #include "shell/core/PasswordHash.h"
 #include "shell/core/PasswordRules.h"
 #include "shell/core/ProgramStart.h"
+#include "shell/core/RestrictedArea.h"
 #include "shell/core/SessionState.h"
+#include "shell/ui/TfrmPassword.h"
 #include "tests/shell/app/ScriptedMainForm.h"
 #include "tests/support/TestDatabase.h"
 
@@ -309,6 +314,90 @@ TEST_F(LoginTest, FirstAdministratorSetsPassword)
             << form.passwordDialogs.join(u',').toStdString() << messages.texts().join(u'\n').toStdString();
         form.Shutdown();
     }
+}
+
+// The first administrator's first password is no single letter: the real
+// dialog refuses one shorter than the installation's minimum and keeps
+// asking until the password is long enough.
+TEST_F(LoginTest, FirstPasswordHasTheMinimumLength)
+{
+    s_db->exec(QStringLiteral("UPDATE Usuarios SET Password = NULL WHERE Login = 'Admin'"));
+    TfwScriptedMessages messages;
+    ScriptedMainForm form;
+    form.FormCreate({s_db->name()});
+    form.logins = {{QStringLiteral("Admin"), QString()}};
+    form.realPasswordDialog = true;
+    QStringList typed = {QStringLiteral("x"), QStringLiteral("Abc#123"), QStringLiteral("Abc#1234")};
+    QTimer typist;
+    typist.setInterval(20);
+    QObject::connect(&typist, &QTimer::timeout, [&typed] {
+        auto *dialog = qobject_cast<talvo::TfrmPassword *>(QApplication::activeModalWidget());
+        if (!dialog || typed.isEmpty())
+            return;
+        const QString password = typed.takeFirst();
+        dialog->NewEdit()->setText(password);
+        dialog->ConfirmEdit()->setText(password);
+        dialog->accept();
+    });
+    typist.start();
+    EXPECT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(typed.isEmpty());
+    const QString tooShort = talvo::PasswordTooShortText(talvo::MinimumPasswordLength());
+    EXPECT_EQ(messages.texts(), QStringList({talvo::ForcedPasswordChangeText(), tooShort, tooShort}));
+    form.Shutdown();
+    QSqlQuery q(s_db->connection());
+    q.exec(QStringLiteral("SELECT Password FROM Usuarios WHERE Login = 'Admin'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(talvo::UserPasswordMatches(QStringLiteral("Abc#1234"), q.value(0).toString(), 0));
+}
+
+// The only administrator, blocked by failed logins, is refused only for the
+// set time (the message says until when) and let in once it is over; a user
+// of another group stays blocked however long ago it was.
+TEST_F(LoginTest, AnAdministratorIsBlockedForTheSetTimeOnly)
+{
+    const Typed wrongAdmin {QStringLiteral("Admin"), QStringLiteral("mala")};
+    const Typed rightAdmin {QStringLiteral("Admin"), QStringLiteral("Admin#2026x")};
+    talvo::Session().Set(&talvo::TfwSessionValues::MaxNumberLoginAttempts, qint16(3), "MaxNumberLoginAttempts");
+    const auto start = [](const QList<Typed> &typed, QStringList *texts) {
+        TfwScriptedMessages messages;
+        ScriptedMainForm form;
+        form.FormCreate({s_db->name()});
+        form.logins = typed;
+        const bool started = form.StartUp();
+        *texts = messages.texts();
+        form.Shutdown();
+        return started;
+    };
+    QStringList texts;
+    EXPECT_FALSE(start({wrongAdmin, wrongAdmin, wrongAdmin}, &texts));
+    EXPECT_EQ(texts.last(), talvo::UserBlockedByAttemptsText());
+    EXPECT_EQ(blockedLogins(), QStringList {QStringLiteral("Admin")});
+    QDateTime blockedAt;
+    {
+        QSqlQuery q(s_db->connection());
+        q.exec(QStringLiteral("SELECT FechaBloqueo FROM Usuarios WHERE Login = 'Admin'"));
+        ASSERT_TRUE(q.next());
+        blockedAt = q.value(0).toDateTime();
+    }
+    ASSERT_TRUE(blockedAt.isValid());
+
+    // Right away, the right password is refused until the time is over.
+    EXPECT_FALSE(start({rightAdmin}, &texts));
+    const QDateTime until = blockedAt.addSecs(60 * talvo::AdministratorBlockMinutes());
+    EXPECT_EQ(texts, QStringList {talvo::UserBlockedText(QStringLiteral("Admin"), until)});
+    EXPECT_TRUE(texts.value(0).contains(QStringLiteral(" (hasta el "))) << texts.value(0).toStdString();
+
+    // The block stamped longer ago than the set time: in. Ana's, a day old, stays.
+    s_db->exec(QStringLiteral("UPDATE Usuarios SET FechaBloqueo = FechaBloqueo - make_interval(mins => %1) "
+                              "WHERE Login = 'Admin';"
+                              "UPDATE Usuarios SET Estatus = 1, FechaBloqueo = now() - interval '1 day' "
+                              "WHERE Login = 'ana'")
+                   .arg(talvo::AdministratorBlockMinutes() + 1));
+    EXPECT_TRUE(start({rightAdmin}, &texts)) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(blockedLogins(), QStringList {QStringLiteral("ana")});
+    EXPECT_FALSE(start({{QStringLiteral("ana"), QStringLiteral("Ana#2026x")}}, &texts));
+    EXPECT_EQ(texts, QStringList {talvo::UserBlockedText(QStringLiteral("ana"))});
 }
 
 // An older schema without the newer user columns logs in with the basic rights.

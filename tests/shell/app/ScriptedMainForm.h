@@ -21,6 +21,8 @@ public:
     // Answers of the own password dialog (empty text: cancelled).
     QStringList newPasswords;
     QString autoNewPassword = QStringLiteral("Clave#2026x");
+    // The program's own dialog instead, for a test that types into it.
+    bool realPasswordDialog = false;
 
     // The company chooser's answers, in order; once used up, cancelled.
     QList<int> chosenCompanies;
@@ -59,6 +61,8 @@ protected:
     bool RunOwnPasswordDialog(bool hasPassword, QString &newPassword) override
     {
         passwordDialogs << (hasPassword ? QStringLiteral("Cambiar") : QStringLiteral("Asignar"));
+        if (realPasswordDialog)
+            return TkvMainForm::RunOwnPasswordDialog(hasPassword, newPassword);
         const QString answer = newPasswords.isEmpty() ? autoNewPassword : newPasswords.takeFirst();
         if (answer.isEmpty())
             return false;

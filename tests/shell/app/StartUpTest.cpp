@@ -133,7 +133,8 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
         EXPECT_EQ(optionsOf(messages, 0),
             QStringList({QStringLiteral("&Crear Nueva Base de Datos"), QStringLiteral("&Conectar con otro servidor"),
                 QStringLiteral("&Salir")}));
-        EXPECT_EQ(messages.optionRequests[0].optionIndex, 2);
+        // Creating it is the answer preselected.
+        EXPECT_EQ(messages.optionRequests[0].optionIndex, 0);
 
         // The loaders of the model entries, countries, BIC and postal codes
         // are registered and read the program's data folder (the build's, not

@@ -1,7 +1,9 @@
 // Users table: the login check over hashes and older values, blocking, the
 // security policy and the migration of stored passwords.
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include "framework/data/fwAudit.h"
 #include "framework/forms/core/fwPermissions.h"
@@ -10,6 +12,7 @@
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/PasswordHash.h"
+#include "shell/core/PasswordRules.h"
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/SessionState.h"
 #include "shell/core/dmUsuarios.h"
@@ -159,6 +162,119 @@ TEST_F(UsersTest, BlockUserByLoginTakesTheLoginAsAValue)
     BlockUserByLogin(m_conn.get(), QStringLiteral("o'brien"));
     EXPECT_EQ(estatus(8), 1);
     EXPECT_EQ(estatus(9), 0);
+}
+
+// Failed logins block a login; an administrator's block ends after the set
+// time (lifted at the next check), any other block stays, and so does a
+// "Baja" an administrator set, failed logins or not.
+TEST_F(UsersTest, OnlyAnAdministratorsBlockEndsByItself)
+{
+    addUser(10, QStringLiteral("jefa"), QString());
+    addUser(11, QStringLiteral("ana"), QString());
+    s_db->exec(QStringLiteral("UPDATE Usuarios SET Grupo = 'ADMIN' WHERE Id = 10"));
+    const auto blockedAt = [](int id) {
+        QSqlQuery q(s_db->connection());
+        q.exec(QStringLiteral("SELECT FechaBloqueo FROM Usuarios WHERE Id = %1").arg(id));
+        return q.next() ? q.value(0).toDateTime() : QDateTime();
+    };
+    // Minutes back into the past: the block as it stands some time after it was set.
+    const auto age = [](int id, int minutes) {
+        s_db->exec(QStringLiteral("UPDATE Usuarios SET FechaBloqueo = FechaBloqueo - make_interval(mins => %1) "
+                                  "WHERE Id = %2")
+                       .arg(minutes)
+                       .arg(id));
+    };
+    BlockUserByLogin(m_conn.get(), QStringLiteral("jefa"));
+    BlockUserByLogin(m_conn.get(), QStringLiteral("ana"));
+    ASSERT_TRUE(blockedAt(10).isValid());
+    const TUserBlock jefa = CurrentUserBlock(m_conn.get(), 10, 15);
+    EXPECT_TRUE(jefa.blocked);
+    EXPECT_EQ(jefa.until, blockedAt(10).addSecs(15 * 60));
+    EXPECT_TRUE(IsUserBlocked(m_conn.get(), 10));
+
+    age(10, 14);
+    EXPECT_TRUE(CurrentUserBlock(m_conn.get(), 10, 15).blocked);
+    age(10, 2);
+    age(11, 60 * 24 * 30);
+    EXPECT_FALSE(CurrentUserBlock(m_conn.get(), 10, 15).blocked);
+    EXPECT_EQ(estatus(10), 0);
+    EXPECT_FALSE(blockedAt(10).isValid());
+    const TUserBlock ana = CurrentUserBlock(m_conn.get(), 11, 15);
+    EXPECT_TRUE(ana.blocked);
+    EXPECT_FALSE(ana.until.isValid());
+    EXPECT_EQ(estatus(11), 1);
+
+    // Set to "Baja" by hand (the users window writes Estatus alone): no
+    // time kept, also after failed logins.
+    s_db->exec(QStringLiteral("UPDATE Usuarios SET Estatus = 1 WHERE Id = 10"));
+    BlockUserByLogin(m_conn.get(), QStringLiteral("jefa"));
+    EXPECT_FALSE(blockedAt(10).isValid());
+    EXPECT_FALSE(CurrentUserBlock(m_conn.get(), 10, 15).until.isValid());
+    // Let back in by hand and set to "Baja" again: the old time went with the first change.
+    s_db->exec(QStringLiteral("UPDATE Usuarios SET Estatus = 0 WHERE Id = 10"));
+    BlockUserByLogin(m_conn.get(), QStringLiteral("jefa"));
+    ASSERT_TRUE(blockedAt(10).isValid());
+    s_db->exec(QStringLiteral("UPDATE Usuarios SET Estatus = 0 WHERE Id = 10; UPDATE Usuarios SET Estatus = 1 "
+                              "WHERE Id = 10"));
+    age(10, 60);
+    EXPECT_TRUE(CurrentUserBlock(m_conn.get(), 10, 15).blocked);
+}
+
+// A database made before the block kept its time: blocks stay until lifted.
+TEST_F(UsersTest, AnOlderSchemaBlocksWithoutATime)
+{
+    addUser(10, QStringLiteral("jefa"), QString());
+    s_db->exec(QStringLiteral("UPDATE Usuarios SET Grupo = 'ADMIN' WHERE Id = 10;"
+                              "ALTER TABLE Usuarios DISABLE TRIGGER Usuarios_FechaBloqueo;"
+                              "ALTER TABLE Usuarios RENAME COLUMN FechaBloqueo TO FechaBloqueoAntes"));
+    struct Restore {
+        ~Restore()
+        {
+            s_db->exec(QStringLiteral("ALTER TABLE Usuarios RENAME COLUMN FechaBloqueoAntes TO FechaBloqueo;"
+                                      "ALTER TABLE Usuarios ENABLE TRIGGER Usuarios_FechaBloqueo"));
+        }
+    } restore;
+    BlockUserByLogin(m_conn.get(), QStringLiteral("jefa"));
+    EXPECT_EQ(estatus(10), 1);
+    const TUserBlock jefa = CurrentUserBlock(m_conn.get(), 10, 15);
+    EXPECT_TRUE(jefa.blocked);
+    EXPECT_FALSE(jefa.until.isValid());
+}
+
+TEST(UserBlockRules, TheEndOfABlockAndItsText)
+{
+    const QDateTime at(QDate(2026, 5, 3), QTime(14, 20, 30));
+    EXPECT_EQ(BlockEnd(true, at, 15), at.addSecs(900));
+    EXPECT_FALSE(BlockEnd(false, at, 15).isValid());
+    EXPECT_FALSE(BlockEnd(true, QDateTime(), 15).isValid());
+    // The minute shown is one at which the block is over.
+    EXPECT_EQ(UserBlockedText(QStringLiteral("Admin"), BlockEnd(true, at, 15)),
+        QStringLiteral("Usuario Bloqueado: Admin (hasta el 03/05/2026 a las 14:36)"));
+    EXPECT_EQ(UserBlockedText(QStringLiteral("Admin"), QDateTime(QDate(2026, 5, 3), QTime(14, 35))),
+        QStringLiteral("Usuario Bloqueado: Admin (hasta el 03/05/2026 a las 14:35)"));
+    EXPECT_EQ(UserBlockedText(QStringLiteral("ana"), QDateTime()), QStringLiteral("Usuario Bloqueado: ana"));
+}
+
+// The two installation settings, with their defaults for a missing or unusable value.
+TEST(UserBlockRules, SettingsAndTheirDefaults)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+    EXPECT_EQ(AdministratorBlockMinutes(&settings), 15);
+    EXPECT_EQ(MinimumPasswordLength(&settings), 8);
+    struct Case {
+        const char *value;
+        int minutes, length;
+    };
+    const Case cases[] = {{"30", 30, 30}, {"1", 1, 1}, {"0", 15, 8}, {"-5", 15, 8}, {"81", 81, 8}, {"x", 15, 8}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        settings.setValue(QStringLiteral("Security/AdministratorBlockMinutes"), QString::fromLatin1(c.value));
+        settings.setValue(QStringLiteral("Security/MinimumPasswordLength"), QString::fromLatin1(c.value));
+        EXPECT_EQ(AdministratorBlockMinutes(&settings), c.minutes);
+        EXPECT_EQ(MinimumPasswordLength(&settings), c.length);
+    }
 }
 
 TEST_F(UsersTest, SecurityPolicyRoundTrip)

@@ -212,12 +212,14 @@ protected:
 
 TEST_F(MainMenuFormTest, OpensWhereItWasLeftAndRemembersIt)
 {
-    // Defaults: the second tab, its second row, the entries open.
+    // Defaults: the second tab, its second row, the entries closed.
     TMainMenuForm *f = open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Menú"));
     ASSERT_EQ(f->AreaCount(), 3);
     EXPECT_EQ(f->CurrentArea(), 1);
     EXPECT_EQ(f->CurrentSubArea(), 1);
+    EXPECT_FALSE(f->EntriesOpen());
+    f->ToggleSubArea(1);
     EXPECT_TRUE(f->EntriesOpen());
     EXPECT_EQ(f->OpenSubArea(), 1);
     EXPECT_GE(f->FrameWidget()->height(), 470);
@@ -237,6 +239,13 @@ TEST_F(MainMenuFormTest, OpensWhereItWasLeftAndRemembersIt)
     EXPECT_EQ(f->CurrentArea(), 0);
     EXPECT_EQ(f->CurrentSubArea(), 1);
     EXPECT_FALSE(f->EntriesOpen());
+    f->Free();
+
+    // A list left open opens again.
+    remember(1, 1, 0);
+    f = open();
+    EXPECT_TRUE(f->EntriesOpen());
+    EXPECT_EQ(f->OpenSubArea(), 1);
     f->Free();
 }
 

@@ -94,25 +94,39 @@ TEST(PasswordDialogTest, NoStrengthRuleAcceptsEmptyPassword)
 }
 
 // A password that must be set (a forced change) is never left empty, even
-// without a strength rule; blanks alone count as empty.
-TEST(PasswordDialogTest, ForcedPasswordRefusesEmpty)
+// without a strength rule; blanks alone count as empty. With a minimum
+// length a shorter one is refused too; one that need not be set takes any.
+TEST(PasswordDialogTest, ForcedPasswordRefusesEmptyAndShort)
 {
+    const QString empty = QStringLiteral("La nueva contraseña no puede estar vacía");
+    const QString tooShort = QStringLiteral("La nueva contraseña debe tener al menos 8 caracteres");
     struct Case {
         QString typed;
-        bool accepted;
+        int minLength;
+        bool emptyRefused;
+        QString refusal; // empty: accepted
     };
-    const Case cases[] = {{QString(), false}, {QStringLiteral("   "), false}, {QStringLiteral("1"), true}};
+    const Case cases[] = {
+        {QString(), 0, true, empty},
+        {QStringLiteral("   "), 0, true, empty},
+        {QStringLiteral("1"), 0, true, QString()},
+        {QString(), 8, true, empty},
+        {QStringLiteral("x"), 8, true, tooShort},
+        {QStringLiteral("Abcdef1"), 8, true, tooShort},
+        {QStringLiteral("Abcdef12"), 8, true, QString()},
+        {QStringLiteral("x"), 8, false, QString()},
+    };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
+        SCOPED_TRACE(c.typed.toStdString() + " min " + std::to_string(c.minLength));
         TfwScriptedMessages messages;
         TfrmPassword dialog;
-        dialog.EmptyRefused = true;
+        dialog.EmptyRefused = c.emptyRefused;
+        dialog.MinLength = c.minLength;
         dialog.SetRequiredStrength(0);
         dialog.PrepareNewPassword();
         typeNew(dialog, c.typed, c.typed);
-        EXPECT_EQ(pressOk(dialog), c.accepted);
-        EXPECT_EQ(messages.texts(),
-            c.accepted ? QStringList() : QStringList {QStringLiteral("La nueva contraseña no puede estar vacía")});
+        EXPECT_EQ(pressOk(dialog), c.refusal.isEmpty());
+        EXPECT_EQ(messages.texts(), c.refusal.isEmpty() ? QStringList() : QStringList {c.refusal});
     }
 }
 

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
@@ -155,6 +156,24 @@ TEST_F(ServerConnectTest, SplashStatusAndVersion)
     splash.ShowStatus(QStringLiteral("   "));
     EXPECT_TRUE(status->isHidden());
     EXPECT_EQ(splash.WebAddress(), QStringLiteral("https://www.talvo.es"));
+}
+
+// The login window types where the user has to: the password when a login
+// is proposed, else the login.
+TEST_F(ServerConnectTest, LoginFocusIsWhereTheUserTypes)
+{
+    for (const QString &proposed : {QStringLiteral("Admin"), QString()}) {
+        SCOPED_TRACE(proposed.toStdString());
+        talvo::TSplashForm splash;
+        QWidget *focused = nullptr;
+        QTimer::singleShot(0, &splash, [&] {
+            focused = splash.focusWidget();
+            splash.reject();
+        });
+        QString login = proposed, password;
+        EXPECT_FALSE(splash.AskLogin(login, password));
+        EXPECT_EQ(focused, proposed.isEmpty() ? splash.UserEdit() : splash.PasswordEdit());
+    }
 }
 
 } // namespace

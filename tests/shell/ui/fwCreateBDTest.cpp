@@ -34,6 +34,9 @@ TEST(CreateDatabaseDialog, LayoutAndLocationChoice)
     EXPECT_EQ(dialog.ScriptBox()->text(), talvo::DatabaseScriptFile());
     EXPECT_TRUE(dialog.NameBox()->isReadOnly());
     EXPECT_TRUE(dialog.StandardRadio()->isChecked());
+    // The option keeps its name and says what it means on this server.
+    EXPECT_EQ(dialog.StandardRadio()->text(), QStringLiteral("Estandard SQL Server"));
+    EXPECT_TRUE(dialog.StandardNote()->text().contains(QStringLiteral("PostgreSQL")));
     EXPECT_TRUE(dialog.FolderBox()->isReadOnly());
     dialog.CustomRadio()->setChecked(true);
     EXPECT_FALSE(dialog.FolderBox()->isReadOnly());
