@@ -932,12 +932,15 @@ void TfwDBEdit::DropDown()
         if (!m_itemList) {
             m_itemList = new TPopupListbox(this);
             m_itemList->installEventFilter(this);
-            connect(m_itemList, &QListWidget::itemClicked, this, [this] { CloseUp(true); });
+            connect(m_itemList, &QListWidget::itemClicked, this, [this] {
+                DropDoubleClickRest();
+                CloseUp(true);
+            });
         }
         FillItemList(m_itemList, m_items, EditText(), font(), DropDownCount, width(), DropDownItemHeight);
         popup = m_itemList;
     } else if (m_lookupList || m_lookupClass) {
-        if (!TakeLookupList(this, m_lookupList, m_ownedList, m_lookupPopup, m_lookupClass))
+        if (!TakeLookupList(this, m_lookupList, m_ownedList, m_lookupPopup, m_lookupClass, [this] { CloseUp(true); }))
             return;
         if (QMenu *menu = PrepareLookupPopup(m_lookupPopup, m_annex, this, font(), EditText())) {
             m_popupMenu = menu;
