@@ -309,7 +309,7 @@ QVariant TfwFloatField::adjustValue(const QVariant &value)
 
 TfwBCDField::TfwBCDField(QObject *owner)
     : BCDField(owner)
-    , TfwAnnexedField(this, owner, 2)
+    , TfwAnnexedField(this, owner, DefaultCurrencyDecimals())
 {
     setEditFormat(QStringLiteral("0.#########;;#"));
     setDisplayWidth(14);
