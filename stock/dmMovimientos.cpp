@@ -98,6 +98,11 @@ void TdcProductosStocks::DefineFields()
         {.field = &Ubicacion, .name = "Ubicacion", .label = "Ubicación"},
     });
     const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    // Stocks are quantities: without the company's format they show the
+    // decimals they have, not the currency's.
+    const QString stocks = company.FmtStocks.isEmpty() ? QString::fromLatin1(QuantityDisplayFormat) : company.FmtStocks;
+    StockMinimo->setDisplayFormat(stocks);
+    StockMaximo->setDisplayFormat(stocks);
     auto calc = [this](const char *name, const QString &label, const QString &format) {
         dataset::Field *f = AddCalcField(QString::fromLatin1(name), dataset::FieldType::BCD);
         f->setDisplayLabel(label);
@@ -106,14 +111,12 @@ void TdcProductosStocks::DefineFields()
             f->setDisplayFormat(format);
         return f;
     };
-    StockActual = calc("StockActual", QStringLiteral("Stock Actual"), company.FmtStocks);
-    StockPdtServir = calc("StockPdtServir", QStringLiteral("Pdt. Servir"), company.FmtStocks);
-    StockPdtRecibir = calc("StockPdtRecibir", QStringLiteral("Pdt. Recibir"), company.FmtStocks);
+    StockActual = calc("StockActual", QStringLiteral("Stock Actual"), stocks);
+    StockPdtServir = calc("StockPdtServir", QStringLiteral("Pdt. Servir"), stocks);
+    StockPdtRecibir = calc("StockPdtRecibir", QStringLiteral("Pdt. Recibir"), stocks);
     CALValorExistencias = calc("CALValorExistencias", QStringLiteral("Valor Existencias"), company.FmtMoneda);
-    CALPdteEntradaProduccion
-        = calc("CALPdteEntradaProduccion", QStringLiteral("Prevt. Entrada Producción"), company.FmtStocks);
-    CALPdteSalidaProduccion
-        = calc("CALPdteSalidaProduccion", QStringLiteral("Prevt. Salida Producción"), company.FmtStocks);
+    CALPdteEntradaProduccion = calc("CALPdteEntradaProduccion", QStringLiteral("Prevt. Entrada Producción"), stocks);
+    CALPdteSalidaProduccion = calc("CALPdteSalidaProduccion", QStringLiteral("Prevt. Salida Producción"), stocks);
     CALPdteEntradaProduccion->setVisible(false);
     CALPdteSalidaProduccion->setVisible(false);
 }

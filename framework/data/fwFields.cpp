@@ -309,7 +309,7 @@ QVariant TfwFloatField::adjustValue(const QVariant &value)
 
 TfwBCDField::TfwBCDField(QObject *owner)
     : BCDField(owner)
-    , TfwAnnexedField(this, owner, 2)
+    , TfwAnnexedField(this, owner, DefaultCurrencyDecimals())
 {
     setEditFormat(QStringLiteral("0.#########;;#"));
     setDisplayWidth(14);
@@ -345,8 +345,9 @@ void TfwDateTimeField::SetText(const QString &text)
         setValue(QVariant());
         return;
     }
-    const QDateTime value
-        = GetAnnex()->DateOnly ? QDateTime(ParseUserDateOnly(text), QTime(0, 0)) : ParseUserDateLoose(text);
+    const QDateTime value = GetAnnex()->DateOnly
+        ? QDateTime(ParseUserDateOnly(text), QTime(0, 0))
+        : ParseUserDateLoose(text, ShowsTimeOfDay(DisplayFormat()) ? TfwDateTextKind::DateTime : TfwDateTextKind::Date);
     if (!value.isValid()) {
         setValue(QVariant());
         return;

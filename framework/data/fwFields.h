@@ -79,6 +79,11 @@ private:
     int m_decimals = 0;
 };
 
+// The display format of a BCD quantity (a stock, units) that the company
+// gives no format for: only the decimals it has, a zero blank. Without a
+// format a BCD value shows as money, with the currency's decimals.
+inline constexpr const char *QuantityDisplayFormat = "#,##0.####;; ";
+
 // Mark of the framework's fields: FieldAnnexOf finds their annex through it.
 class TfwAnnexedField {
 public:

@@ -215,6 +215,22 @@ bool TfwLookUpList::LocateKey()
     }
 }
 
+bool TfwLookUpList::SelectRecord(int recNo)
+{
+    try {
+        dataset::DataSet *ds = GetListDataSet();
+        if (!ds || !ds->Active() || recNo < 1 || recNo > ds->RecordCount())
+            return false;
+        ds->setRecNo(recNo);
+        dataset::Field *key = ds->FindField(m_keyField);
+        SetKeyValue(key ? key->Value() : QVariant());
+        return true;
+    } catch (...) {
+        // As a search: a row the list cannot reach is not chosen.
+        return false;
+    }
+}
+
 bool TfwLookUpList::searchOn(dataset::Field *field, const QString &text)
 {
     dataset::DataSet *ds = GetListDataSet();

@@ -110,6 +110,11 @@ public:
     // True for a control that is given and is not the list's own popup menu.
     bool IsForeignControl(QObject *control) const;
 
+    // The row at `recNo` (1-based) of the list data set is chosen: the data
+    // set goes there and the key value becomes its key field's value. False
+    // when the list has no such row.
+    bool SelectRecord(int recNo);
+
     virtual bool CanModify() const;
     virtual bool LocateKey();
     // One typed character (8 backspace and 27 escape clear the search).

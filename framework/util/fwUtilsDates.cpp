@@ -21,7 +21,7 @@ QDate encodeOrThrow(int year, int month, int day)
     return QDate(year, month, day);
 }
 
-QDateTime parseUserDate(const QString &input, bool loose)
+QDateTime parseUserDate(const QString &input, bool loose, TfwDateTextKind kind)
 {
     QString t = input.trimmed();
     if (t.isEmpty())
@@ -59,7 +59,11 @@ QDateTime parseUserDate(const QString &input, bool loose)
             joined += sep + t.mid(4, 4);
         t = joined;
     }
-    return StrToDateTime(t, fs);
+    QDateTime value;
+    if (!TryStrToDateTime(t, &value, fs))
+        throw ConvertError(kind == TfwDateTextKind::Date ? QStringLiteral("'%1' no es una fecha válida").arg(t)
+                                                         : QStringLiteral("'%1' no es una fecha y hora válida").arg(t));
+    return value;
 }
 
 } // namespace
@@ -83,19 +87,46 @@ QDateTime TruncateToMinute(const QDateTime &value)
     return r;
 }
 
-QDateTime ParseUserDate(const QString &text)
+QDateTime ParseUserDate(const QString &text, TfwDateTextKind kind)
 {
-    return parseUserDate(text, false);
+    return parseUserDate(text, false, kind);
 }
 
 QDate ParseUserDateOnly(const QString &text)
 {
-    return ParseUserDate(text).date();
+    return ParseUserDate(text, TfwDateTextKind::Date).date();
 }
 
-QDateTime ParseUserDateLoose(const QString &text)
+QDateTime ParseUserDateLoose(const QString &text, TfwDateTextKind kind)
 {
-    return parseUserDate(text, true);
+    return parseUserDate(text, true, kind);
+}
+
+bool ShowsTimeOfDay(const QString &displayFormat)
+{
+    QChar quote;
+    for (const QChar c : displayFormat) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+            continue;
+        }
+        switch (c.toLower().unicode()) {
+        case u'h':
+        case u'n':
+        case u's':
+        case u't':
+        case u'z':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 QDate DdmmyyToDate(const QString &text)

@@ -13,14 +13,20 @@ namespace talvo {
 QDate Today();
 QDate DateOnly(const QDateTime &value);
 QDateTime TruncateToMinute(const QDateTime &value);
+// What the field being read holds, for the message of a text that is none:
+// "no es una fecha válida" or "no es una fecha y hora válida".
+enum class TfwDateTextKind : quint8 { Date, DateTime };
 // What a user may type in a date field: "H"/"T" today, "M" tomorrow, "A"
 // yesterday, "ddmm[yy[yy]]" without separators, or a date with "-", "/" or "."
 // between its parts (and an optional time). Empty gives an invalid value (no
 // date); an unreadable text throws ConvertError.
-QDateTime ParseUserDate(const QString &text);
+QDateTime ParseUserDate(const QString &text, TfwDateTextKind kind = TfwDateTextKind::DateTime);
 QDate ParseUserDateOnly(const QString &text);
 // The same for a half-typed date: "12-03-" or "12/03//" read as 12 March.
-QDateTime ParseUserDateLoose(const QString &text);
+QDateTime ParseUserDateLoose(const QString &text, TfwDateTextKind kind = TfwDateTextKind::DateTime);
+// Whether a date-time display format writes a time of day ("hh:nn",
+// "t"...). The general format "c" shows a date, its time only when set.
+bool ShowsTimeOfDay(const QString &displayFormat);
 // Compact dates of imported files; a null QDate stands for "no date".
 QDate DdmmyyToDate(const QString &text);
 QDate YymmddToDate(const QString &text);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QUuid>
+#include <atomic>
 
 #include "framework/util/fwException.h"
 #include "framework/util/fwUtilsFiles.h"
@@ -13,7 +14,9 @@ namespace talvo {
 
 namespace {
 
-int g_defaultCurrencyDecimals = 2;
+// Written on the UI thread when a company opens; components made by
+// background work read it.
+std::atomic<int> g_defaultCurrencyDecimals = 2;
 
 } // namespace
 
@@ -32,6 +35,11 @@ void InitFrameworkSettings()
 int DefaultCurrencyDecimals()
 {
     return g_defaultCurrencyDecimals;
+}
+
+void SetDefaultCurrencyDecimals(int decimals)
+{
+    g_defaultCurrencyDecimals = decimals >= 0 && decimals <= 4 ? decimals : 2;
 }
 
 QString ProgramVersionText()

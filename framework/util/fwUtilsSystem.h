@@ -9,8 +9,11 @@ namespace talvo {
 // The program-wide number and date settings (dates as 16-12-2026, two-digit
 // years from 20 years back) and the program's temporary folder.
 void InitFrameworkSettings();
-// Decimals a currency or decimal field shows when its annex says nothing.
+// Decimals a currency or decimal field's annex takes when it is made, and
+// so the decimals its amount always shows: 2 until a company is opened,
+// then the decimals of the company's currency (out of 0..4: 2).
 int DefaultCurrencyDecimals();
+void SetDefaultCurrencyDecimals(int decimals);
 
 // "major.minor.release Build: build" of the program's version.
 QString ProgramVersionText();

@@ -15,6 +15,7 @@
 #include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwReportConstants.h"
 #include "framework/util/fwUiThread.h"
+#include "framework/util/fwUtilsSystem.h"
 #include "shell/core/CompanyParameterDeclarations.h"
 #include "shell/core/SharedSecretKey.h"
 #include "shell/core/PasswordScrambler.h"
@@ -88,6 +89,7 @@ void ClearCompanySettings()
         return;
     activeCompanyRecord() = TkvRegistroEmpresa();
     SetPrecioVentaIVAIncluido(false);
+    SetDefaultCurrencyDecimals(2);
 }
 
 const QStringList &CompanyReportConstantNames()
@@ -114,6 +116,9 @@ void LoadCompanySettings(TdcEmpresa &company)
     readCompanyParameters(r, list, company.ID->AsInteger());
     activeCompanyRecord() = r;
     SetPrecioVentaIVAIncluido(r.PrecioVentaIVAIncluido);
+    // Amounts show the decimals of the company's currency; a row without
+    // them keeps the euro's.
+    SetDefaultCurrencyDecimals(company.Decimales->IsNull() ? 2 : r.Decimales);
     CurrentCompanyName = r.Nombre;
 
     const QStringList &names = CompanyReportConstantNames();

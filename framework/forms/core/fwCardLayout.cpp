@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/data/fwDataComponent.h"
 #include "framework/data/fwFields.h"
+#include "framework/forms/core/fwEditorRules.h"
 #include "framework/util/fwStringBuilder.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
@@ -125,14 +127,15 @@ int StandardEditWidth(const TfwCardLayoutField &field)
     case TfwCardLayoutField::Kind::DateTime:
         return 120;
     case TfwCardLayoutField::Kind::String:
-        return std::min(field.DisplayWidth * 8, 300);
+        return std::min(field.DisplayWidth * 8, 300) + field.ButtonsWidth;
     case TfwCardLayoutField::Kind::Other:
         break;
     }
     return 100;
 }
 
-QString BuildStandardCardLayout(const QString &dataSetName, const QList<TfwCardLayoutField> &fields)
+QString BuildStandardCardLayout(
+    const QString &dataSetName, const QList<TfwCardLayoutField> &fields, const QString &title)
 {
     TStringBuilder sb(4096);
     const QString eol = QStringLiteral("\r\n");
@@ -178,7 +181,7 @@ QString BuildStandardCardLayout(const QString &dataSetName, const QList<TfwCardL
     line(QStringLiteral("            Top = 7"));
     line(QStringLiteral("            Alignment = taRightJustify"));
     line(QStringLiteral("            Anchors = [akTop, akRight]"));
-    line(QStringLiteral("            Caption = '") + quoted(dataSetName.toUpper()) + QLatin1Char('\''));
+    line(QStringLiteral("            Caption = '") + quoted(title) + QLatin1Char('\''));
     line(QStringLiteral("            Font.Charset = ANSI_CHARSET"));
     line(QStringLiteral("            Font.Color = 14540253"));
     line(QStringLiteral("            Font.Height = -21"));
@@ -233,6 +236,22 @@ QString BuildStandardCardLayout(const QString &dataSetName, const QList<TfwCardL
 
 namespace {
 
+// The buttons the card's edit will show for the field's annex.
+int layoutButtonsWidth(const dataset::Field &f, bool date)
+{
+    TfwEditorButtonSource source;
+    source.date = date;
+    if (const TfwFieldAnnex *annex = FieldAnnexOf(&f)) {
+        source.popupMenu = annex->PopupMenu != nullptr;
+        source.buttonEvent = static_cast<bool>(annex->OnButtonClick);
+        source.items = annex->HasEnumItems();
+        source.lookupList = annex->LookupList || annex->LookupListClass || !annex->LookupListClassName.isEmpty();
+        source.lookupModule = !annex->EditModule.isEmpty();
+        source.textWindow = annex->TextEditorButton;
+    }
+    return EditorButtons(source).areaWidth;
+}
+
 TfwCardLayoutField layoutFieldOf(const dataset::Field &f)
 {
     TfwCardLayoutField field;
@@ -251,7 +270,16 @@ TfwCardLayoutField layoutFieldOf(const dataset::Field &f)
     default:
         break;
     }
+    const bool date = f.DataType() == dataset::FieldType::DateTime || f.DataType() == dataset::FieldType::Date;
+    field.ButtonsWidth = layoutButtonsWidth(f, date);
     return field;
+}
+
+// The caption the card's data component gives its table, if it gives one.
+QString layoutTitleOf(const dataset::DataSet &dataSet)
+{
+    const auto *component = qobject_cast<const TfwDataComponent *>(dataSet.parent());
+    return component ? component->Caption : QString();
 }
 
 } // namespace
@@ -261,7 +289,7 @@ QString BuildStandardCardLayout(const dataset::DataSet &dataSet)
     QList<TfwCardLayoutField> fields;
     for (const dataset::Field *f : dataSet.Fields())
         fields << layoutFieldOf(*f);
-    return BuildStandardCardLayout(dataSet.Name(), fields);
+    return BuildStandardCardLayout(dataSet.Name(), fields, layoutTitleOf(dataSet));
 }
 
 QString BuildStandardCardLayout(const dataset::DataSet &dataSet, const QStringList &fieldNames)
@@ -270,7 +298,7 @@ QString BuildStandardCardLayout(const dataset::DataSet &dataSet, const QStringLi
     for (const QString &name : fieldNames)
         if (const dataset::Field *f = dataSet.FindField(name))
             fields << layoutFieldOf(*f);
-    return BuildStandardCardLayout(dataSet.Name(), fields);
+    return BuildStandardCardLayout(dataSet.Name(), fields, layoutTitleOf(dataSet));
 }
 
 QString AddBottomDockPanels(const QString &standardLayout, const QList<TfwDockPanelLayout> &panels)

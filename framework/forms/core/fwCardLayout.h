@@ -22,14 +22,19 @@ struct TfwCardLayoutField {
     QString DisplayLabel;
     Kind FieldKind = Kind::Other;
     int DisplayWidth = 0;
+    // Pixels the edit's buttons take (a list arrow, a lookup or calendar button).
+    int ButtonsWidth = 0;
 };
 
 // The layout shown when nothing else can be loaded: an empty design area.
 QString EmptyCardLayout();
 
 // The standard layout: one page "Generales" with a title and a label and an
-// edit per field, in columns of 49 fields.
-QString BuildStandardCardLayout(const QString &dataSetName, const QList<TfwCardLayoutField> &fields);
+// edit per field, in columns of 49 fields. The title is a pale caption in
+// the user's words (none when empty), never the data set's name.
+QString BuildStandardCardLayout(
+    const QString &dataSetName, const QList<TfwCardLayoutField> &fields, const QString &title = QString());
+// From a data component's data set the title is the component's caption.
 QString BuildStandardCardLayout(const dataset::DataSet &dataSet);
 // The standard layout of the named fields of the data set, in that order (a
 // name that is no field is left out).
@@ -55,7 +60,8 @@ QString CardLayoutEdit(
 // The caption of a generated page by its number.
 QString StandardPageCaption(int number);
 
-// The width of a field's edit in the standard layout.
+// The width of a field's edit in the standard layout: a text's edit holds
+// its display width beside its buttons.
 int StandardEditWidth(const TfwCardLayoutField &field);
 
 // ---- A card's default design described

@@ -3,7 +3,48 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "framework/data/fwFields.h"
+#include "framework/util/fwUtilsSystem.h"
+#include "platform/core/FormatFloat.h"
+
 namespace talvo {
+
+namespace {
+
+// Money keeps four decimals; no format shows more.
+constexpr int kMoneyScaleDecimals = 4;
+
+} // namespace
+
+bool ShowsAsMoney(const dataset::Field &field)
+{
+    const dataset::FieldType type = field.DataType();
+    return (type == dataset::FieldType::BCD || type == dataset::FieldType::Currency) && field.DisplayFormat().isEmpty()
+        && !field.OnGetText;
+}
+
+int MoneyDisplayDecimals(const dataset::Field &field)
+{
+    const TfwFieldAnnex *annex = FieldAnnexOf(&field);
+    const int decimals = annex ? annex->Decimals() : DefaultCurrencyDecimals();
+    return std::clamp(decimals, 0, kMoneyScaleDecimals);
+}
+
+QString MoneyDisplayFormat(int decimals, bool zeroBlank)
+{
+    const int fixed = std::clamp(decimals, 0, kMoneyScaleDecimals);
+    QString format = QStringLiteral("#,##0.") + QString(fixed, u'0') + QString(kMoneyScaleDecimals - fixed, u'#');
+    if (zeroBlank)
+        format += QStringLiteral(";; ");
+    return format;
+}
+
+QString MoneyText(const dataset::Field &field, bool zeroBlank)
+{
+    if (field.IsNull())
+        return QString();
+    return FormatCurr(MoneyDisplayFormat(MoneyDisplayDecimals(field), zeroBlank), field.AsCurrency());
+}
 
 int GridDefaultWidthChars(dataset::FieldType type, int displayWidth)
 {

@@ -29,8 +29,15 @@ int GridNextSortOrder(bool isSortColumn, int sortOrder);
 // (integer third first), twice it in the flat look.
 int GridTitleRowHeight(int defaultRowHeight, bool classicLook);
 
-// How a money column without a display format is shown.
-inline constexpr const char *GridMoneyFormat = "#,##0.####;; ";
+// Money (a BCD or currency field without a display format or a text hook of
+// its own) shows thousands separators, always its currency decimals and up
+// to four: 179,80 and 1,2345 with 2. Grids show a zero blank, cards "0,00".
+bool ShowsAsMoney(const dataset::Field &field);
+// The decimals it always shows: its annex's, else the program's currency decimals.
+int MoneyDisplayDecimals(const dataset::Field &field);
+QString MoneyDisplayFormat(int decimals, bool zeroBlank);
+// Its text (empty when null).
+QString MoneyText(const dataset::Field &field, bool zeroBlank);
 
 // Default size of a list window when no position was ever stored.
 struct TfwGridSizeInput {

@@ -18,6 +18,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
+#include "framework/forms/core/fwGridRules.h"
 #include "framework/forms/core/fwPickerRules.h"
 #include "framework/forms/core/fwTextRules.h"
 #include "framework/data/fwLookUpList.h"
@@ -54,6 +55,13 @@ struct FlagGuard {
     FlagGuard(const FlagGuard &) = delete;
     FlagGuard &operator=(const FlagGuard &) = delete;
 };
+
+// What a card control shows of a field it is not editing: money with its
+// currency decimals, anything else as the field displays itself.
+QString cardFieldText(const dataset::Field &field)
+{
+    return ShowsAsMoney(field) ? MoneyText(field, false) : field.DisplayText();
+}
 
 bool isDateField(const dataset::Field *f)
 {
@@ -485,7 +493,7 @@ void TfwDBEdit::dataChange()
         if (!focused && !m_format.isEmpty() && !field->Text().isEmpty())
             showText(formattedText(*field));
         else
-            showText(editable ? field->Text() : field->DisplayText());
+            showText(editable ? field->Text() : cardFieldText(*field));
     }
     m_settingText = false;
 }
@@ -932,12 +940,15 @@ void TfwDBEdit::DropDown()
         if (!m_itemList) {
             m_itemList = new TPopupListbox(this);
             m_itemList->installEventFilter(this);
-            connect(m_itemList, &QListWidget::itemClicked, this, [this] { CloseUp(true); });
+            connect(m_itemList, &QListWidget::itemClicked, this, [this] {
+                DropDoubleClickRest();
+                CloseUp(true);
+            });
         }
         FillItemList(m_itemList, m_items, EditText(), font(), DropDownCount, width(), DropDownItemHeight);
         popup = m_itemList;
     } else if (m_lookupList || m_lookupClass) {
-        if (!TakeLookupList(this, m_lookupList, m_ownedList, m_lookupPopup, m_lookupClass))
+        if (!TakeLookupList(this, m_lookupList, m_ownedList, m_lookupPopup, m_lookupClass, [this] { CloseUp(true); }))
             return;
         if (QMenu *menu = PrepareLookupPopup(m_lookupPopup, m_annex, this, font(), EditText())) {
             m_popupMenu = menu;
@@ -1476,7 +1487,7 @@ void TfwDBText::SetDataField(const QString &name)
 
 QString TfwDBText::FieldText(const dataset::Field &field) const
 {
-    return field.DisplayText();
+    return cardFieldText(field);
 }
 
 void TfwDBText::dataChange()

@@ -142,7 +142,7 @@ void FillItemList(TPopupListbox *list, const QStringList &items, const QString &
 }
 
 TfwLookUpList *TakeLookupList(QWidget *owner, QPointer<TfwLookUpList> &list, TfwLookUpList *&owned,
-    TfwLookUpListPopup *&popup, const QMetaObject *listClass)
+    TfwLookUpListPopup *&popup, const QMetaObject *listClass, const std::function<void()> &picked)
 {
     TfwHourglass hourglass;
     if (!list) {
@@ -158,6 +158,7 @@ TfwLookUpList *TakeLookupList(QWidget *owner, QPointer<TfwLookUpList> &list, Tfw
     if (list && (!popup || popup->List() != list)) {
         delete popup;
         popup = new TfwLookUpListPopup(list, owner);
+        QObject::connect(popup, &TfwLookUpListPopup::rowPicked, owner, picked);
     }
     return list;
 }
@@ -438,7 +439,10 @@ void TfwDBGridInplaceEdit::DropDown()
         if (!m_itemList) {
             m_itemList = new TPopupListbox(this);
             m_itemList->installEventFilter(this);
-            connect(m_itemList, &QListWidget::itemClicked, this, [this] { CloseUp(true); });
+            connect(m_itemList, &QListWidget::itemClicked, this, [this] {
+                DropDoubleClickRest();
+                CloseUp(true);
+            });
         }
         FillItemList(m_itemList, m_items, m_edit->text(), m_edit->font(), 20, width(), 0);
         popup = m_itemList;
@@ -449,7 +453,7 @@ void TfwDBGridInplaceEdit::DropDown()
             if (!meta)
                 throw EStop(QStringLiteral("La lista de búsqueda \"%1\" no está disponible").arg(m_lookupClassName));
         }
-        if (!TakeLookupList(this, m_lookupList, m_ownedList, m_lookupPopup, meta))
+        if (!TakeLookupList(this, m_lookupList, m_ownedList, m_lookupPopup, meta, [this] { CloseUp(true); }))
             return;
         if (!m_annex && m_filterValue) {
             try {

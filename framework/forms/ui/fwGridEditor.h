@@ -113,9 +113,11 @@ void FillItemList(TPopupListbox *list, const QStringList &items, const QString &
     int minWidth, int rowHeight);
 // The lookup list an editor drops: `list` when set (the annex's), else one
 // made from `listClass` with `owner` and kept in `owned` (remade when the
-// class changes); `popup` becomes the window showing it. None without a list.
+// class changes); `popup` becomes the window showing it, and a row picked in
+// it with the mouse runs `picked` (the editor closes, accepting). None
+// without a list.
 TfwLookUpList *TakeLookupList(QWidget *owner, QPointer<TfwLookUpList> &list, TfwLookUpList *&owned,
-    TfwLookUpListPopup *&popup, const QMetaObject *listClass);
+    TfwLookUpListPopup *&popup, const QMetaObject *listClass, const std::function<void()> &picked);
 // Readies the lookup popup under `control`: with an annex the list takes it,
 // its lookup key as the filter and its drop-down event; then the font, the
 // list's preparation and, for a text that is not blank, the key to find.

@@ -480,11 +480,9 @@ QString TfwCustomDBGrid::CellText(const TColumn *column, Field *field) const
             return field->DisplayText();
         }
     }
-    if (field->DataType() == FieldType::BCD && field->DisplayFormat().isEmpty()) {
-        if (field->IsNull())
-            return QString();
+    if (ShowsAsMoney(*field)) {
         try {
-            return FormatCurr(QString::fromLatin1(GridMoneyFormat), field->AsCurrency());
+            return MoneyText(*field, true);
         } catch (...) {
             // As above: the field's own text.
             return field->DisplayText();

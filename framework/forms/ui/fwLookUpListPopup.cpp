@@ -1,12 +1,18 @@
 #include "framework/forms/ui/fwLookUpListPopup.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "framework/data/fwLookUpList.h"
@@ -17,6 +23,79 @@
 #include "platform/dataset/core/DataSetModel.h"
 
 namespace talvo {
+
+namespace {
+
+// Drops the rest of a double click whose first click closed a drop-down:
+// the second press, the double click and the release that ends them. It
+// goes once that release came, the double-click time passed, a key was
+// pressed or another drop-down opened.
+class DoubleClickRest final : public QObject {
+public:
+    DoubleClickRest()
+    {
+        m_clock.start();
+        qApp->installEventFilter(this);
+        QTimer::singleShot(QApplication::doubleClickInterval(), this, [this] { finish(); });
+    }
+    ~DoubleClickRest() override { qApp->removeEventFilter(this); }
+    void finish()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_done)
+            return QObject::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (m_clock.elapsed() > QApplication::doubleClickInterval()) {
+                finish();
+                break;
+            }
+            m_eating = true;
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (!m_eating)
+                break;
+            finish();
+            return true;
+        case QEvent::KeyPress:
+            finish();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QElapsedTimer m_clock;
+    bool m_eating = false;
+    bool m_done = false;
+};
+
+QPointer<DoubleClickRest> &doubleClickRest()
+{
+    static QPointer<DoubleClickRest> rest;
+    return rest;
+}
+
+} // namespace
+
+void DropDoubleClickRest()
+{
+    if (doubleClickRest())
+        doubleClickRest()->finish();
+    doubleClickRest() = new DoubleClickRest;
+}
 
 void MakeDropDownWindow(QWidget *popup)
 {
@@ -31,14 +110,44 @@ void ShowDropDown(QWidget *popup, QWidget *control)
     const QScreen *screen = control->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
     popup->move(PlaceDropDown(bounds, popup->size(), area));
+    if (doubleClickRest())
+        doubleClickRest()->finish();
     popup->show();
     popup->raise();
 }
 
+// The rows. A row pressed becomes current (and so the list's key); the
+// release on it, or a double click, picks it.
+class TfwLookUpListPopup::RowsView final : public QTableView {
+public:
+    explicit RowsView(TfwLookUpListPopup *popup)
+        : QTableView(popup)
+        , m_popup(popup)
+    {
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QTableView::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton)
+            m_popup->pickedAt(event->position().toPoint());
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        QTableView::mouseDoubleClickEvent(event);
+        if (event->button() == Qt::LeftButton)
+            m_popup->pickedAt(event->position().toPoint());
+    }
+
+private:
+    TfwLookUpListPopup *m_popup;
+};
+
 TfwLookUpListPopup::TfwLookUpListPopup(TfwLookUpList *list, QWidget *parent)
     : QWidget(parent)
     , m_list(list)
-    , m_view(new QTableView(this))
+    , m_view(new RowsView(this))
     , m_model(new dataset::DataSetModel(this))
 {
     MakeDropDownWindow(this);
@@ -55,6 +164,13 @@ TfwLookUpListPopup::TfwLookUpListPopup(TfwLookUpList *list, QWidget *parent)
     m_view->verticalHeader()->hide();
     m_view->setFocusPolicy(Qt::NoFocus);
     connect(m_list, &TfwLookUpList::keyValueChanged, this, [this] { syncCurrentRow(); });
+    // Whatever moves the highlight (the arrow keys the editing control hands
+    // on, a press on a row) moves the list's key with it.
+    connect(
+        m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+            if (current.isValid())
+                takeRow(current.row());
+        });
 }
 
 TfwLookUpListPopup::~TfwLookUpListPopup() = default;
@@ -114,12 +230,37 @@ void TfwLookUpListPopup::contextMenuEvent(QContextMenuEvent *event)
 
 void TfwLookUpListPopup::syncCurrentRow()
 {
+    if (m_syncing)
+        return;
     dataset::DataSet *ds = m_list->GetListDataSet();
     if (!ds || !ds->Active())
         return;
     const int row = m_model->currentRow();
-    if (row >= 0)
+    if (row >= 0) {
+        const QScopedValueRollback<bool> syncing(m_syncing, true);
         m_view->selectRow(row);
+    }
+}
+
+void TfwLookUpListPopup::takeRow(int row)
+{
+    if (m_syncing)
+        return;
+    const QScopedValueRollback<bool> syncing(m_syncing, true);
+    m_list->SelectRecord(row + 1);
+}
+
+void TfwLookUpListPopup::pickedAt(const QPoint &viewportPos)
+{
+    // The second click of a double click finds the list already closed.
+    if (!isVisible())
+        return;
+    const QModelIndex index = m_view->indexAt(viewportPos);
+    if (!index.isValid())
+        return;
+    takeRow(index.row());
+    DropDoubleClickRest();
+    emit rowPicked();
 }
 
 void InstallLookUpListModuleOpener()

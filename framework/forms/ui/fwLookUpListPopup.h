@@ -18,10 +18,17 @@ class DataSetModel;
 void MakeDropDownWindow(QWidget *popup);
 // Shows a drop-down under (or above) `control`, as PlaceDropDown decides.
 void ShowDropDown(QWidget *popup, QWidget *control);
+// A drop-down closed on the first click of a double click: the rest of it
+// (the second press, the double click, their release) would reach the
+// control under the list and, on an edit with choices, change its value.
+// It is dropped instead.
+void DropDoubleClickRest();
 
 // The window under an edit control that shows a lookup list: the list keeps
 // the rules, this widget measures, shows the rows, passes typed keys on and
-// offers the "Editar..." item.
+// offers the "Editar..." item. The highlighted row is the list's key value,
+// however it got there (arrow keys, a click, the search), and a click or a
+// double click on a row picks it.
 class TfwLookUpListPopup final : public QWidget {
     Q_OBJECT
 public:
@@ -40,17 +47,29 @@ public:
     // Closes the list and hides.
     void CloseUp();
 
+signals:
+    // The mouse was released (or double clicked) on a row: the editing
+    // control closes the list, taking the row's key.
+    void rowPicked();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    class RowsView;
+    friend class RowsView;
     void syncCurrentRow();
+    // The view's current row became `row`: the list's data set goes there
+    // and the list takes its key.
+    void takeRow(int row);
+    void pickedAt(const QPoint &viewportPos);
 
     TfwLookUpList *m_list;
     QTableView *m_view;
     dataset::DataSetModel *m_model;
     QMenu *m_menu = nullptr;
+    bool m_syncing = false;
 };
 
 // Lets "Editar..." open its module window as a child window with the key to show.

@@ -1,6 +1,9 @@
 // The customer card offscreen at 1280x800 on a database of its own.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
 
 #include "customers/CustomerCard.h"
 #include "framework/data/fwRegist.h"
@@ -10,9 +13,12 @@
 #include "customers/ui/kvVE002.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/forms/ui/fwLookUpListPopup.h"
+#include "masterdata/ui/CommercialLookups.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/framework/forms/ui/DataSheetTestSupport.h"
 #include "tests/framework/forms/ui/StandardCardChecks.h"
 #include "tests/support/CustomerCardBuilders.h"
 
@@ -248,6 +254,78 @@ TEST_F(CustomerCardWindowTest, ECommerceFollowsTheInstallationsLink)
     closeCard(card);
     TfwApplicationRegistry(InstallationKey()).WriteString(QStringLiteral("ECommerceLink"), QString());
     SetDesktop(previous);
+}
+
+layout::TfwDBEdit *cardEdit(TkvVE002 *card, const char *field)
+{
+    for (layout::TfwDBEdit *e : card->findChildren<layout::TfwDBEdit *>())
+        if (e->DataField() == QLatin1String(field))
+            return e;
+    return nullptr;
+}
+
+void sendClick(QWidget *w, const QPoint &at)
+{
+    for (const auto &[type, buttons] : {std::pair {QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+             std::pair {QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+        QMouseEvent event(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+}
+
+// "Forma Pago" takes the payment method picked in its list, by a click and
+// by the arrow keys and Return; Escape leaves it. The account code shows
+// whole beside its button, and the card's title is no table name.
+TEST_F(CustomerCardWindowTest, PaymentMethodListPicksAndTheAccountShowsWhole)
+{
+    RegisterMasterDataLookups();
+    s_db->exec(QStringLiteral("DELETE FROM FormasPago WHERE Empresa = 1; INSERT INTO FormasPago (Empresa, Codigo, "
+                              "Descripcion) VALUES (1, 'CONTADO', 'Contado'), (1, 'GIRO30', 'Giro a 30 días'), "
+                              "(1, 'GIRO60', 'Giro a 60 días')"));
+    test::FxMasterCustomer customer;
+    customer.code = 3;
+    customer.name = QStringLiteral("Cliente 3");
+    customer.account = QStringLiteral("43000003");
+    customer.nif = QStringLiteral("B12345674");
+    test::writeCustomer(*s_db, customer);
+    TkvVE002 *card = openCard();
+    TdcClientes *k = card->Customers();
+    layout::TfwDBEdit *payment = cardEdit(card, "FormaPago");
+    ASSERT_NE(payment, nullptr);
+    payment->setFocus();
+    test::settle();
+
+    test::pressKey(payment, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(payment->DroppedDown());
+    QTableView *rows = payment->LookupPopup()->View();
+    ASSERT_EQ(rows->model()->rowCount(), 3);
+    sendClick(rows->viewport(), rows->visualRect(rows->model()->index(1, 0)).center());
+    EXPECT_FALSE(payment->DroppedDown());
+    EXPECT_EQ(k->FormaPago->AsString(), QStringLiteral("GIRO30"));
+
+    test::pressKey(payment, Qt::Key_Down, Qt::AltModifier);
+    test::pressKey(payment, Qt::Key_Down);
+    test::pressKey(payment, Qt::Key_Return);
+    EXPECT_EQ(k->FormaPago->AsString(), QStringLiteral("GIRO60"));
+    test::pressKey(payment, Qt::Key_Down, Qt::AltModifier);
+    test::pressKey(payment, Qt::Key_Up);
+    test::pressKey(payment, Qt::Key_Escape);
+    EXPECT_FALSE(payment->DroppedDown());
+    EXPECT_EQ(k->FormaPago->AsString(), QStringLiteral("GIRO60"));
+    card->SaveChanges();
+    test::settle();
+    EXPECT_EQ(test::readCustomerRow(*s_db, 3).value(QStringLiteral("formapago")).toString(), QStringLiteral("GIRO60"));
+
+    layout::TfwDBEdit *account = cardEdit(card, "CuentaContable");
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->text(), QStringLiteral("43000003"));
+    const int room = account->width() - account->textMargins().left() - account->textMargins().right() - 4;
+    EXPECT_LE(account->fontMetrics().horizontalAdvance(account->text()), room);
+    auto *title = card->findChild<layout::TfwLabel *>(QStringLiteral("fwLabelTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Clientes"));
+    EXPECT_TRUE(boxes.messages.isEmpty());
+    closeCard(card);
 }
 
 } // namespace

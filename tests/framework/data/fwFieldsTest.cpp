@@ -172,6 +172,39 @@ TEST_F(FieldsTest, DatesBefore1753AreRefused)
     EXPECT_TRUE(d->IsNull());
 }
 
+// A text that is no date names what the field holds: a date, unless the
+// field shows a time of day.
+TEST_F(FieldsTest, AnUnreadableDateSaysWhatTheFieldHolds)
+{
+    auto *plain = add<TfwDateTimeField>("Fecha", FieldType::DateTime);
+    auto *dateOnly = add<TfwDateTimeField>("FechaValor", FieldType::DateTime);
+    auto *short_ = add<TfwDateTimeField>("FechaCorta", FieldType::DateTime);
+    auto *stamp = add<TfwDateTimeField>("FechaHora", FieldType::DateTime);
+    FieldAnnexOf(dateOnly)->DateOnly = true;
+    short_->setDisplayFormat("dd-mm-yyyy");
+    stamp->setDisplayFormat("dd-mm-yyyy hh:nn");
+    openAndAppend();
+    const struct {
+        dataset::Field *field;
+        const char *message;
+    } cases[] = {
+        {plain, "'32-13-2026' no es una fecha válida"},
+        {dateOnly, "'32-13-2026' no es una fecha válida"},
+        {short_, "'32-13-2026' no es una fecha válida"},
+        {stamp, "'32-13-2026' no es una fecha y hora válida"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field->FieldName().toStdString());
+        try {
+            c.field->setText("32/13/2026");
+            ADD_FAILURE() << "no error";
+        } catch (const MessageError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_TRUE(c.field->IsNull()) << "the value stays";
+    }
+}
+
 TEST_F(FieldsTest, BooleanAndAnnexRules)
 {
     auto *sm = add<TfwSmallintField>("Activo", FieldType::Smallint);

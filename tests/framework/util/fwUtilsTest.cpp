@@ -63,6 +63,24 @@ TEST_F(UserDates, SeparatorsAndBareDigits)
         EXPECT_THROW(ParseUserDate(QString::fromUtf8(b)), ConvertError) << b;
 }
 
+TEST_F(UserDates, AFormatShowsATimeOfDayOnlyWithItsTimeParts)
+{
+    const struct {
+        const char *format;
+        bool time;
+    } cases[] = {{"C", false}, {"dd-mm-yyyy", false}, {"dddd d 'de' mmmm", false}, {"'hasta' dd/mm", false},
+        {"dd-mm-yyyy hh:nn", true}, {"ddd dd-mm-yy   hh:mm", true}, {"t", true}, {"hh:nn:ss", true}, {"", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ShowsTimeOfDay(QString::fromUtf8(c.format)), c.time) << c.format;
+    // A date-only reading says so when it fails.
+    try {
+        ParseUserDateOnly(QStringLiteral("31/02/2026"));
+        ADD_FAILURE() << "no error";
+    } catch (const ConvertError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'31-02-2026' no es una fecha válida"));
+    }
+}
+
 TEST_F(UserDates, LooseReadingOfHalfTypedDates)
 {
     const int year = QDate::currentDate().year();

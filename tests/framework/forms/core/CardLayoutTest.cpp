@@ -9,6 +9,9 @@
 #include "platform/dataset/core/Field.h"
 #include "platform/dataset/core/MemTable.h"
 
+#include "framework/data/fwFields.h"
+#include "platform/dataset/core/MemTable.h"
+
 namespace talvo {
 namespace {
 
@@ -67,7 +70,8 @@ QString blockValue(const QString &text, const QString &object, const QString &pr
 
 TEST(CardLayoutTest, StandardLayoutEqualsGoldenFileByteForByte)
 {
-    const QString text = BuildStandardCardLayout(QStringLiteral("Clientes"), fixtureFields());
+    const QString text
+        = BuildStandardCardLayout(QStringLiteral("Clientes"), fixtureFields(), QStringLiteral("Clientes"));
     EXPECT_EQ(text.toUtf8(), readGolden().toUtf8());
 }
 
@@ -111,8 +115,13 @@ TEST(CardLayoutTest, StandardLayoutColumnsWidthsAndNumbering)
         EXPECT_EQ(blockValue(text, label, QStringLiteral("Top")), QString::number(c.top + 2));
         EXPECT_EQ(blockValue(text, label, QStringLiteral("Caption")), QStringLiteral("'Campo Nº %1:'").arg(c.index));
     }
-    EXPECT_EQ(
-        blockValue(text, QStringLiteral("fwLabelTitle"), QStringLiteral("Caption")), QStringLiteral("'CLIENTES'"));
+    // The title is the caption given, never the data set's name.
+    EXPECT_EQ(blockValue(text, QStringLiteral("fwLabelTitle"), QStringLiteral("Caption")), QStringLiteral("''"));
+    const QString titled = BuildStandardCardLayout(
+        QStringLiteral("dcBancos"), fixtureFields().mid(0, 2), QStringLiteral("Bancos d'Ourense"));
+    EXPECT_EQ(blockValue(titled, QStringLiteral("fwLabelTitle"), QStringLiteral("Caption")),
+        QStringLiteral("'Bancos d''Ourense'"));
+    EXPECT_FALSE(titled.contains(QStringLiteral("DCBANCOS"), Qt::CaseSensitive));
 }
 
 TEST(CardLayoutTest, EditWidthsByFieldKind)
@@ -121,22 +130,62 @@ TEST(CardLayoutTest, EditWidthsByFieldKind)
     const struct {
         K kind;
         int displayWidth;
+        int buttons;
         int width;
     } cases[] = {
-        {K::DateTime, 50, 120},
-        {K::String, 20, 160},
-        {K::String, 37, 296},
-        {K::String, 38, 300},
-        {K::String, 50, 300},
-        {K::Other, 50, 100},
-        {K::String, 0, 0},
+        {K::DateTime, 50, 0, 120},
+        {K::String, 20, 0, 160},
+        {K::String, 37, 0, 296},
+        {K::String, 38, 0, 300},
+        {K::String, 50, 0, 300},
+        {K::Other, 50, 0, 100},
+        {K::String, 0, 0, 0},
+        // A text's buttons do not eat its characters: an account code of
+        // ten beside its lookup button, a long text beside two buttons.
+        {K::String, 10, 14, 94},
+        {K::String, 50, 26, 326},
+        {K::DateTime, 10, 14, 120},
     };
     for (const auto &c : cases) {
         TfwCardLayoutField f;
         f.FieldKind = c.kind;
         f.DisplayWidth = c.displayWidth;
+        f.ButtonsWidth = c.buttons;
         EXPECT_EQ(StandardEditWidth(f), c.width) << c.displayWidth;
     }
+}
+
+// From a data set the layout reads each field's buttons from its annex.
+TEST(CardLayoutTest, AFieldsEditIsWiderByTheButtonsItsAnnexGivesIt)
+{
+    QObject owner;
+    dataset::MemTable t;
+    const auto add = [&](const char *name) {
+        auto *f = new TfwStringField(&owner);
+        f->setFieldName(QString::fromUtf8(name));
+        f->setDataSet(&t);
+        f->setDisplayWidth(10);
+        t.addFieldDef(QString::fromUtf8(name), dataset::FieldType::String, 10);
+        return f;
+    };
+    FieldAnnexOf(add("Cuenta"))->EditModule = QStringLiteral("TkvCuentas");
+    FieldAnnexOf(add("FormaPago"))->LookupListClassName = QStringLiteral("TluFormasPago");
+    TfwFieldAnnex *tipo = FieldAnnexOf(add("Tipo"));
+    tipo->GetEnumItems() = QStringList {QStringLiteral("Uno")};
+    tipo->EditModule = QStringLiteral("TkvTipos");
+    add("Nota");
+    t.CreateTable();
+    const QString text = BuildStandardCardLayout(
+        t, {QStringLiteral("Cuenta"), QStringLiteral("FormaPago"), QStringLiteral("Tipo"), QStringLiteral("Nota")});
+    const struct {
+        const char *edit;
+        int width;
+    } cases[] = {{"fwDBEdit0", 94}, {"fwDBEdit1", 94}, {"fwDBEdit2", 106}, {"fwDBEdit3", 80}};
+    for (const auto &c : cases)
+        EXPECT_EQ(blockValue(text, QString::fromLatin1(c.edit), QStringLiteral("Width")), QString::number(c.width))
+            << c.edit;
+    // A data set of no data component has no caption to show.
+    EXPECT_EQ(blockValue(text, QStringLiteral("fwLabelTitle"), QStringLiteral("Caption")), QStringLiteral("''"));
 }
 
 TEST(CardLayoutTest, QuotesInLabelsAreDoubled)

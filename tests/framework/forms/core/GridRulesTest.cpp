@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/data/fwFields.h"
+#include "framework/util/fwUtilsSystem.h"
+#include "platform/dataset/core/MemTable.h"
+
 using namespace talvo;
 using dataset::FieldType;
 
@@ -81,4 +85,53 @@ TEST(GridRules, PreselectedKeysAndTypedWidths)
     EXPECT_EQ(GridWidthFromText(QStringLiteral("120")), 120);
     EXPECT_EQ(GridWidthFromText(QStringLiteral("ancho")), 10);
     EXPECT_EQ(GridWidthFromText(QString()), 10);
+}
+
+// Money shows its currency's decimals always and up to four, on cards and grids.
+TEST(GridRules, MoneyShowsTheCurrencysDecimals)
+{
+    QObject owner;
+    dataset::MemTable t;
+    const auto add = [&](dataset::Field *f, const char *name, FieldType type) {
+        f->setFieldName(QString::fromUtf8(name));
+        f->setDataSet(&t);
+        t.addFieldDef(QString::fromUtf8(name), type);
+        return f;
+    };
+    dataset::Field *importe = add(new TfwBCDField(&owner), "Importe", FieldType::BCD);
+    dataset::Field *formatted = add(new TfwBCDField(&owner), "Total", FieldType::BCD);
+    formatted->setDisplayFormat(QStringLiteral("#,##0.00 €"));
+    dataset::Field *quantity = add(new TfwFloatField(&owner), "Cantidad", FieldType::Float);
+    SetDefaultCurrencyDecimals(3);
+    dataset::Field *threeDecimals = add(new TfwBCDField(&owner), "Importe3", FieldType::BCD);
+    SetDefaultCurrencyDecimals(2);
+    t.CreateTable();
+    t.Append();
+
+    EXPECT_TRUE(ShowsAsMoney(*importe));
+    EXPECT_FALSE(ShowsAsMoney(*formatted)) << "a format of its own wins";
+    EXPECT_FALSE(ShowsAsMoney(*quantity));
+    const struct {
+        const char *value;
+        const char *grid;
+        const char *card;
+    } cases[] = {
+        {"179.8", "179,80", "179,80"}, {"1234.5", "1.234,50", "1.234,50"}, {"1.2345", "1,2345", "1,2345"},
+        {"-7", "-7,00", "-7,00"}, {"0", " ", "0,00"}, // a grid shows a zero blank
+    };
+    for (const auto &c : cases) {
+        importe->setAsCurrency(Currency::parse(QString::fromLatin1(c.value)));
+        EXPECT_EQ(MoneyText(*importe, true), QString::fromUtf8(c.grid)) << c.value;
+        EXPECT_EQ(MoneyText(*importe, false), QString::fromUtf8(c.card)) << c.value;
+    }
+    importe->Clear();
+    EXPECT_EQ(MoneyText(*importe, false), QString());
+
+    threeDecimals->setAsCurrency(Currency::parse(QStringLiteral("179.8")));
+    EXPECT_EQ(MoneyText(*threeDecimals, false), QStringLiteral("179,800")) << "the company's currency decimals";
+    FieldAnnexOf(importe)->SetDecimals(0);
+    importe->setAsCurrency(Currency::parse(QStringLiteral("179.8")));
+    EXPECT_EQ(MoneyText(*importe, false), QStringLiteral("179,8")) << "the annex says otherwise";
+    EXPECT_EQ(MoneyDisplayFormat(2, true), QStringLiteral("#,##0.00##;; "));
+    EXPECT_EQ(MoneyDisplayFormat(9, false), QStringLiteral("#,##0.0000"));
 }

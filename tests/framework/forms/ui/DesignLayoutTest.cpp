@@ -103,8 +103,8 @@ TEST_F(DesignLayoutTest, EmptyLayoutGivesAClientDesignArea)
 
 TEST_F(DesignLayoutTest, StandardLayoutLoadsAsThreeColumns)
 {
-    TfwDesignDBForm form(
-        QStringLiteral("TkvPrueba"), BuildStandardCardLayout(QStringLiteral("Clientes"), hundredTwentyFields()));
+    TfwDesignDBForm form(QStringLiteral("TkvPrueba"),
+        BuildStandardCardLayout(QStringLiteral("Clientes"), hundredTwentyFields(), QStringLiteral("Clientes")));
     form.LoadDesign();
     ASSERT_NE(form.GetDesignArea(), nullptr);
     EXPECT_EQ(form.height(), 2200);

@@ -369,11 +369,11 @@ TEST_F(GridDatabaseTest, CellTextsFollowTheColumnFormatAndTheMoneyDefault)
         return QStringLiteral("?");
     };
     EXPECT_EQ(text(0, "Importe"), QStringLiteral(" ")); // zero shows as a blank
-    EXPECT_EQ(text(2, "Importe"), QStringLiteral("1.234,5"));
+    EXPECT_EQ(text(2, "Importe"), QStringLiteral("1.234,50")); // the currency's decimals
     EXPECT_EQ(text(1, "Importe"), QString()); // null
-    grid()->ColumnAt(2)->Format = QStringLiteral("#,##0.00");
+    grid()->ColumnAt(2)->Format = QStringLiteral("#,##0.000");
     grid()->ColumnAt(3)->Format = QStringLiteral("yyyy/mm");
-    EXPECT_EQ(text(2, "Importe"), QStringLiteral("1.234,50"));
+    EXPECT_EQ(text(2, "Importe"), QStringLiteral("1.234,500"));
     EXPECT_EQ(text(1, "Importe"), QString()); // an empty value shows nothing
     EXPECT_EQ(text(0, "Fecha"), QStringLiteral("2024-01"));
 }
