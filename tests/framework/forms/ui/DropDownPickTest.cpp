@@ -256,8 +256,7 @@ TEST_F(DropDownPickTest, TheRestOfADoubleClickThatPickedReachesNoOtherControl)
         e->setFocus();
         test::settle();
         pressKey(e, Qt::Key_Down, Qt::AltModifier);
-        QAbstractItemView *view
-            = itemList ? static_cast<QAbstractItemView *>(e->ItemList()) : e->LookupPopup()->View();
+        QAbstractItemView *view = itemList ? static_cast<QAbstractItemView *>(e->ItemList()) : e->LookupPopup()->View();
         const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
         sendPickMouse(view->viewport(), QEvent::MouseButtonPress, at);
         sendPickMouse(view->viewport(), QEvent::MouseButtonRelease, at);
