@@ -200,8 +200,9 @@ TEST_F(ModelExchangeTest, TheShippedModelsPostToTheModelChartAndBalance)
             EXPECT_TRUE(l.signo == 1 || l.signo == 2);
         }
         const TLine &first = lines.first();
-        if (first.libro > 0)
+        if (first.libro > 0) {
             EXPECT_TRUE(first.tipoIVA > 0 && first.cartera > 0);
+        }
         TModeloParser parser;
         parser.ShowErrors = false;
         parser.Factura.Base = Currency::parse(QStringLiteral("100"));
