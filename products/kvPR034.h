@@ -69,12 +69,12 @@ protected:
 // with: the filter texts of the supplier, the date, the product and the
 // note's number, and field filters copied from its opener.
 struct TPurchaseHistoryKey {
-    QString Proveedor;
-    QString Fecha;
-    QString Producto;
-    QString Numero;
+    QString Proveedor = {};
+    QString Fecha = {};
+    QString Producto = {};
+    QString Numero = {};
     // (table, field, expression).
-    QList<QStringList> FieldFilters;
+    QList<QStringList> FieldFilters = {};
 
     QVariant ToVariant() const;
     // A map as ToVariant writes it; a list [Proveedor, Fecha, Producto,

@@ -105,8 +105,9 @@ TEST_F(BillCardRulesDbTest, BicComesFromTheSpanishBankEntity)
         SCOPED_TRACE(c.iban);
         const std::optional<QString> bic = BicForAccount(m_conn.get(), QString::fromLatin1(c.iban));
         EXPECT_EQ(bic.has_value(), c.bic != nullptr);
-        if (c.bic)
+        if (c.bic) {
             EXPECT_EQ(bic.value_or(QString()), QString::fromLatin1(c.bic));
+        }
     }
 }
 
