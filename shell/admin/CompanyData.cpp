@@ -700,13 +700,16 @@ int LoadRows(TfwConnection &connection, const QString &table, dataset::DataSet &
     target.Open();
     TfwCopiarRegistro map;
     map.MapFields(rows, target);
+    // The server computes these itself and refuses a value for them.
+    const QStringList computed = sql::generatedColumns(connection.Database(), table);
     QStringList columns;
     QStringList markers;
     QList<int> sources;
     const QList<dataset::Field *> &targetFields = target.Fields();
     for (int i = 0; i < targetFields.size(); ++i) {
         const QString name = targetFields.at(i)->FieldName();
-        if (name.compare(options.companyColumn, Qt::CaseInsensitive) == 0 || map.Map().at(i) < 0)
+        if (name.compare(options.companyColumn, Qt::CaseInsensitive) == 0 || map.Map().at(i) < 0
+            || computed.contains(name, Qt::CaseInsensitive))
             continue;
         QString bracketed = name;
         bracketed.replace(u']', QStringLiteral("]]"));
