@@ -6,6 +6,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSession.h"
 #include "shell/admin/CompanyData.h"
+#include "shell/admin/CompanyTables.h"
 #include "shell/core/RestrictedArea.h"
 
 namespace talvo {
@@ -92,15 +93,16 @@ QStringList ResetSeriesChoices()
 
 QList<TResetStatement> CompanyResetStatements(TfwConnection &connection, int company, int series)
 {
+    const TCompanyCatalogue catalogue = TCompanyCatalogue::Read(connection);
     QList<TResetStatement> statements;
     for (const TResetTable &entry : kResetTables) {
         const QString table = QString::fromLatin1(entry.table);
-        if ((entry.ledger && series > 0) || !TableExists(connection, table))
+        if ((entry.ledger && series > 0) || !catalogue.Contains(table))
             continue;
         const QString filter = CompanyAndSeries(company, series);
         for (const TResetLines &lines : entry.lines) {
             const QString lineTable = QString::fromLatin1(lines.lines);
-            if (!TableExists(connection, lineTable))
+            if (!catalogue.Contains(lineTable))
                 continue;
             QString match = table + QStringLiteral(".Empresa = ") + lineTable + QStringLiteral(".Empresa");
             for (const QString &key : lines.keys)
