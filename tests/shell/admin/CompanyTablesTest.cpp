@@ -1,6 +1,7 @@
 // Every table of a company goes through each company operation: the
 // whole-company export and import carry it, a deletion empties it, the
-// accounting copy and its folder carry every accounting table. The rows are made
+// accounting copy and its folder carry every accounting table, and a reset
+// clears every document table and keeps the master data. The rows are made
 // from the server's catalogue, one a table, so a table an area adds is in
 // the check the day it lands; a table an operation misses fails naming it.
 #include "shell/admin/CompanyTables.h"
@@ -14,6 +15,7 @@
 
 #include "framework/data/fwDB.h"
 #include "shell/admin/CompanyData.h"
+#include "shell/admin/CompanyReset.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/QueryRows.h"
 
@@ -232,6 +234,33 @@ TEST_F(CompanyTablesTest, AccountingCopyFolderAndDeletionCarryEveryAccountingTab
     TLDGEmpresas().DeleteAccountingData(kSource, report());
     EXPECT_EQ(
         failing(m_tables, [&](const QString &table) { return (rowsOf(table, kSource) == 0) == accounting(table); }),
+        QStringList());
+}
+
+// The documents and whatever carries their numbers (lines, VAT lines,
+// packages, movements) go, and the fiscal years with them; the master data
+// and the parameters stay.
+TEST_F(CompanyTablesTest, ResetClearsEveryDocumentTableAndKeepsTheRest)
+{
+    auto document = [&](const QString &table) {
+        return table == QLatin1String("ldgejercicios")
+            || scalar(QStringLiteral("SELECT count(*) FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
+                                     "AND a.attnum = ANY(i.indkey) WHERE i.indisprimary AND i.indrelid = "
+                                     "'%1'::regclass AND a.attname LIKE '%numero'")
+                          .arg(table))
+            != QLatin1String("0");
+    };
+    auto reset = [&](int series) {
+        QStringList errors;
+        RunCompanyReset(*m_conn, CompanyResetStatements(*m_conn, kSource, series), {},
+            [&errors](const QString &error) { errors << error; });
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    };
+    // Every row is of series 1 (A): series B finds nothing to delete.
+    reset(2);
+    EXPECT_EQ(failing(m_tables, [&](const QString &table) { return rowsOf(table, kSource) == 1; }), QStringList());
+    reset(0);
+    EXPECT_EQ(failing(m_tables, [&](const QString &table) { return (rowsOf(table, kSource) == 0) == document(table); }),
         QStringList());
 }
 
