@@ -510,8 +510,10 @@ TEST_F(CompanyParametersTest, ANewCertificatePasswordIsSealedAndAnOldScrambledOn
     EXPECT_EQ(TkvParametrosEmpresa(m_conn.get(), 3).GetCertificadoContrasenya(), QStringLiteral("antigua"));
 
     // Values that do not open give no password.
+    // A character in the middle: near the end one may hold only padding bits.
     QString altered = first.stored;
-    altered[altered.size() - 3] = altered[altered.size() - 3] == u'A' ? u'B' : u'A';
+    const qsizetype middle = altered.size() / 2;
+    altered[middle] = altered[middle] == u'A' ? u'B' : u'A';
     const struct {
         const char *what;
         QString stored;
