@@ -374,4 +374,18 @@ void advanceIdentitySequences(const QSqlDatabase &db, const QString &table)
     }
 }
 
+QStringList generatedColumns(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery columns(db);
+    columns.prepare(QStringLiteral("SELECT a.attname FROM pg_attribute a WHERE a.attrelid = to_regclass(?)"
+                                   " AND a.attgenerated <> '' AND NOT a.attisdropped ORDER BY a.attnum"));
+    columns.addBindValue(table);
+    if (!columns.exec())
+        throw std::runtime_error(columns.lastError().databaseText().toStdString());
+    QStringList names;
+    while (columns.next())
+        names << columns.value(0).toString();
+    return names;
+}
+
 } // namespace talvo::sql

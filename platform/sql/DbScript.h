@@ -99,4 +99,10 @@ QString quoteIdentifier(const QString &name);
 // transaction, if any); throws std::runtime_error with the server's text.
 void advanceIdentitySequences(const QSqlDatabase &db, const QString &table);
 
+// The columns of `table` the server computes from the others (SQL Server's
+// computed columns), in lower case: rows loaded with their own values leave
+// them out, since the server refuses a value for them. Throws
+// std::runtime_error with the server's text.
+QStringList generatedColumns(const QSqlDatabase &db, const QString &table);
+
 } // namespace talvo::sql

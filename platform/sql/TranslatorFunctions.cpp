@@ -45,6 +45,8 @@ const QHash<QString, FunctionForm> &functionForms()
         add({"SCOPE_IDENTITY", "IDENT_CURRENT"}, {CallForm::Constant, anyCount, anyCount, "scope_identity()"});
         add({"NEWID"}, {CallForm::Constant, anyCount, anyCount, "gen_random_uuid()"});
         add({"GETDATE", "CURRENT_TIMESTAMP", "SYSDATETIME"}, {CallForm::Constant, 0, 0, "getdate()"});
+        // The caller's default schema: the one the program's tables are in.
+        add({"SCHEMA_NAME"}, {CallForm::Constant, 0, 0, "current_schema()"});
         add({"IIF"}, {CallForm::Iif, 3, 3});
         add({"DATEADD", "DATEDIFF"}, {CallForm::DatePart, 3, 3});
         add({"DATEPART", "DATENAME"}, {CallForm::DatePart, 2, 2});

@@ -14,242 +14,13 @@
 #include "platform/dataset/client/ClientDataSet.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/sql/SqlSession.h"
+#include "shell/admin/CompanyTables.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/fwBDScript.h"
 
 namespace talvo {
 
 namespace {
-
-const QStringList kWholeCompanyTables = {
-    "Actividades",
-    "Almacenes",
-    "CentralesCompra",
-    "Centros",
-    "FormasPago",
-    "TiposIRPF",
-    "Clientes",
-    "Contadores",
-    "Portes",
-    "PuntosOperacionales",
-    "Series",
-    "Tarifas",
-    "TextoEmails",
-    "TiposEfecto",
-    "TiposIVA",
-    "Transportistas",
-    "UnidadesMedida",
-    "Vendedores",
-    "Zonas",
-    "GruposContablesNegocio",
-    "GruposContablesProductos",
-    "GruposContablesCtas",
-    "PedidosPeriocidad",
-    "Rutas",
-    "TablasClasificacion",
-    "RHCategorias",
-    "RHCategoriasTarifas",
-    "RHCalendarioFiestas",
-    "RHCentros",
-    "RHCualificaciones",
-    "RHDepartamentos",
-    "RHMotivosAusencia",
-    "RHCausasInactividad",
-    "RHTerminales",
-    "Bancos",
-    "RHEmpleados",
-    "RHEmpleadosConfidenciales",
-    "RHEmpleadosCualificaciones",
-    "RHEmpleadosIdentificacion",
-    "RHEmpleadosImagen",
-    "RHEmpleadosNotas",
-    "RHEmpleadosRecursos",
-    "RHEmpleadosVinculos",
-    "RHHorariosCab",
-    "RHHorariosLin",
-    "RHHorariosLinDia",
-    "RHMarcajes",
-    "RHPresencia",
-    "LDGCuentas",
-    "LDGCentros",
-    "LDGCentrosIndirectosReparto",
-    "LDGDiarios",
-    "LDGEjercicios",
-    "ProductosAtributos1",
-    "ProductosAtributos2",
-    "ProductosAtributos3",
-    "ProductosAtributos4",
-    "ProductosCategorias",
-    "ProductosFabricantes",
-    "ProductosTipos",
-    "Productos",
-    "ProductosCodBarras",
-    "ProductosConjuntos",
-    "ProductosDtosCompra",
-    "ProductosDtosVenta",
-    "ProductosFasesFabricacion",
-    "ProductosFasesFabricacionInstrucciones",
-    "ProductosImagenes",
-    "ProductosLotes",
-    "ProductosLotesMotivosBloqueo",
-    "ProductosNotas",
-    "ProductosProveedores",
-    "ProductosStocks",
-    "ProductosTarifas",
-    "ProductosTraducciones",
-    "ProductosUnidadesMed",
-    "ProductosVinculos",
-    "ProductosClasificacionFitosanitarios",
-    "ProductosFichaTecnica",
-    "ProductosFichaTecnicaAnalisisNutricional",
-    "ProductosFichaTecnicaCaracteres",
-    "ProductosFichaTecnicaNormas",
-    "ProductosFichaTecnicaTextos",
-    "ClientesCategorias",
-    "ClientesContactos",
-    "ClientesCtaPago",
-    "ClientesDirEnvio",
-    "ClientesDtos",
-    "ClientesNotas",
-    "ClientesPrecios",
-    "ClientesVinculos",
-    "ProveedoresCategorias",
-    "Proveedores",
-    "ProveedoresContactos",
-    "ProveedoresCtaPago",
-    "ProveedoresNotas",
-    "ProveedoresVinculos",
-    "Proyectos",
-    "ProyectosCompra",
-    "ProyectosCompraProductos",
-    "ProyectosCompraVinculos",
-    "ProyectosProductos",
-    "ProyectosVinculos",
-    "AlmacenesInspecciones",
-    "AlmacenesInspeccionesAnalisis",
-    "AlbaranesComprasCab",
-    "AlbaranesComprasLin",
-    "AlbaranesComprasLinAnalisis",
-    "AlbaranesComprasLinProyecto",
-    "AlbaranesVentasCab",
-    "AlbaranesVentasEmbalajes",
-    "AlbaranesVentasEmbalajesContenido",
-    "AlbaranesVentasLin",
-    "AlbaranesVentasLinComponentes",
-    "ALTarifasCategorias",
-    "ALTipoTarifas",
-    "ALTarifasCab",
-    "ALTarifasLin",
-    "ALServicios",
-    "ALProductosTablaCaracteristicas",
-    "ALProductosTablaAccesorios",
-    "ALProductos",
-    "ALProductosAlmacenes",
-    "ALProductosCaracteristicas",
-    "ALProductosIndemnizaciones",
-    "ALProductosServiciosAsociados",
-    "ALProductosAccesorios",
-    "ALProductosContadores",
-    "ALContratosCab",
-    "ALContratosLin",
-    "ALContratosAlquileres",
-    "ALContratosLinContadores",
-    "ALContratoServicios",
-    "ALMovimientos",
-    "ALPresupuestosCab",
-    "ALPresupuestosLin",
-    "ALPresupuestosServicios",
-    "CajasFormasPago",
-    "CajasOperaciones",
-    "Cajas",
-    "CajasUsuarios",
-    "CajasMovimientos",
-    "CajasMovimientosCierre",
-    "CajasMovimientosCierreLineas",
-    "CajasMovimientosDocumentos",
-    "CajasMovimientosFormasPago",
-    "CampanyasCab",
-    "CampanyasLin",
-    "CategoriasDtos",
-    "ComisionesGrupos",
-    "Comisiones",
-    "CRMMedios",
-    "CRMTiposActividad",
-    "CRMTiposActividadResultados",
-    "CRMActividades",
-    "DiarioMovProductosCab",
-    "DiarioMovProductosLin",
-    "DocumentosComprasCab",
-    "DocumentosComprasLin",
-    "DocumentosComprasLinProyecto",
-    "DocumentosVentasCab",
-    "DocumentosVentasLin",
-    "DocumentosVentasLinComponentes",
-    "Efectos",
-    "FacturasCompras",
-    "FacturasComprasAlba",
-    "FacturasComprasIVA",
-    "FacturasVentas",
-    "FacturasVentasAlba",
-    "FacturasVentasComi",
-    "FacturasVentasIVA",
-    "OrdenesProduccionCab",
-    "OrdenesProduccionCabComponentes",
-    "OrdenesProduccionLin",
-    "OrdenesProduccionLinComponentes",
-    "OrdenesProduccionCon",
-    "OrdenesProduccionEnt",
-    "OrdenesProduccionExp",
-    "OrdenesProduccionHoras",
-    "OrdenesProduccionIncidencias",
-    "OrdenesProduccionPalets",
-    "OrdenesProduccionSecciones",
-    "OrdenesProduccionTiempos",
-    "OrdenesProduccionPlanificacion",
-    "OrdenesProduccionPlanificacionTipos",
-    "OTMarcas",
-    "OTAsesores",
-    "OTOperacionesTipos",
-    "OTExpedientesTipos",
-    "OTOrdenTipos",
-    "OTTareasTipos",
-    "OTCompanyias",
-    "OTOperaciones",
-    "OTOperacionesTarifas",
-    "OTOperacionesTarifasClientes",
-    "OTOperarios",
-    "OTExpedientes",
-    "OTOrdenCab",
-    "OTOrdenAlbaranes",
-    "OTOrdenComentarios",
-    "OTOrdenLin",
-    "OTOrdenLinProductos",
-    "OTMarcajes",
-    "Promociones",
-    "PromocionesClientes",
-    "PromocionesProductos",
-    "RemesasCobros",
-    "RemesasPagos",
-    "TarjetasTipos",
-    "TarjetasOperaciones",
-    "Tarjetas",
-    "TarjetasMovimientos",
-    "TPVPlantillas",
-    "TPVPlantillasGrupos",
-    "TPVPlantillasGruposAcciones",
-    "TPVPlantillasGruposSubAcciones",
-    "TransportistasTarifas",
-    "TraspasosProductosCab",
-    "TraspasosProductosLin",
-    "LDGAsientosCab",
-    "LDGAsientosLin",
-    "LDGFacturasCab",
-    "LDGFacturasIVA",
-    "LDGFacturasIVACaja",
-    "LDGInmovilizado",
-    "LDGPresupuestos",
-    "LDGPresupuestosCuentas",
-};
 
 std::unique_ptr<TfwConnection> OpenOwnConnection()
 {
@@ -392,13 +163,13 @@ void RequireCompany(TfwConnection &connection, int company)
 }
 
 // The accounting tables emptied for the company, each audited.
-void DeleteAccountingRows(TfwConnection &connection, int company, const TCompanyRunReport &report, TableAudit &audit)
+void DeleteAccountingRows(TfwConnection &connection, const TCompanyCatalogue &catalogue, int company,
+    const TCompanyRunReport &report, TableAudit &audit)
 {
-    Bar(report, int(AccountingTablesDeleted().size()));
-    for (const QString &table : AccountingTablesDeleted()) {
+    const QStringList tables = AccountingTablesDeleted(catalogue);
+    Bar(report, int(tables.size()));
+    for (const QString &table : tables) {
         Step(report);
-        if (!TableExists(connection, table))
-            continue;
         Task(report, table);
         audit.Emptying(company, table);
         DeleteCompanyRows(connection, table, company);
@@ -415,18 +186,18 @@ QString ImportRefusedText()
 // run stops (an import, inside its transaction).
 enum class OnRefusedTable { WarnAndGoOn, Stop };
 
-// The company's document, stock and accounting rows deleted (not its
-// `Empresa` row); false when a table refused and was warned.
-bool DeleteCompanyTables(TfwConnection &connection, int company, const TCompanyRunReport &report, TableAudit &audit,
-    OnRefusedTable onRefused)
+// Every row of the company but its `Empresa` row deleted: its documents
+// and stock, every other table that is not an accounting one, then its
+// accounting; false when a table refused and was warned.
+bool DeleteCompanyTables(TfwConnection &connection, const TCompanyCatalogue &catalogue, int company,
+    const TCompanyRunReport &report, TableAudit &audit, OnRefusedTable onRefused)
 {
-    Bar(report, int(DocumentTablesOfDeletedCompany().size()));
+    const QStringList tables = DocumentTablesOfDeletedCompany(catalogue);
+    Bar(report, int(tables.size()));
     Phase(report, QStringLiteral("Fase 1 de 3: Borrando Documentos Gestón"));
     bool refused = false;
-    for (const QString &table : DocumentTablesOfDeletedCompany()) {
+    for (const QString &table : tables) {
         Step(report);
-        if (!TableExists(connection, table))
-            continue;
         Task(report, table);
         try {
             audit.Emptying(company, table);
@@ -441,7 +212,7 @@ bool DeleteCompanyTables(TfwConnection &connection, int company, const TCompanyR
         }
     }
     Phase(report, QStringLiteral("Fase 2 de 3: Borrando Datos Contables"));
-    DeleteAccountingRows(connection, company, report, audit);
+    DeleteAccountingRows(connection, catalogue, company, report, audit);
     return !refused;
 }
 
@@ -477,12 +248,11 @@ void ExportCompanyRow(TfwConnection &connection, int company, const QString &fol
 }
 
 // An import folder read whole before anything is replaced: the company file
-// and the file of every table the database holds, each parsed through. A
+// and the file of every table of the list, each parsed through. A
 // file that cannot be read, or a company file without its row, refuses the
 // import (MessageError, nothing changed); a table without a file is warned,
 // as it was always, and left out of the load. Returns the tables to load.
-QStringList CheckImportFolder(
-    TfwConnection &connection, const QString &folder, const QStringList &tables, const TCompanyRunReport &report)
+QStringList CheckImportFolder(const QString &folder, const QStringList &tables, const TCompanyRunReport &report)
 {
     Phase(report, QStringLiteral("Comprobando Ficheros"));
     Bar(report, int(tables.size()) + 1);
@@ -508,8 +278,6 @@ QStringList CheckImportFolder(
     QStringList present;
     for (const QString &table : tables) {
         Step(report);
-        if (!TableExists(connection, table))
-            continue;
         const QString file = ExportFileOf(folder, table);
         Task(report, table);
         if (!QFileInfo(file).isFile()) {
@@ -561,59 +329,11 @@ int LoadFile(TfwConnection &connection, const QString &table, const QString &fil
 
 } // namespace
 
-const QStringList &AccountingTablesDeleted()
-{
-    static const QStringList tables = {"LDGEjercicios", "LDGAsientosLin", "LDGAsientosCab", "LDGFacturasCab",
-        "LDGInmovilizado", "LDGPresupuestos", "LDGDiarios", "LDGCentros", "RemesasCobros", "RemesasPagos", "Efectos",
-        "BancosMovimientosConciliacion", "BancosMovimientos", "Bancos", "LDGCuentas"};
-    return tables;
-}
-
-const QStringList &AccountingTablesCopied()
-{
-    static const QStringList tables
-        = {"LDGCuentas", "LDGCentros", "LDGCentrosIndirectosReparto", "LDGDiarios", "LDGEjercicios", "LDGAsientosCab",
-            "LDGAsientosLin", "LDGFacturasCab", "LDGFacturasIVA", "LDGFacturasIVACaja", "LDGInmovilizado",
-            "LDGPresupuestos", "LDGPresupuestosCuentas", "Bancos", "Efectos", "RemesasCobros", "RemesasPagos"};
-    return tables;
-}
-
-const QStringList &DocumentTablesOfDeletedCompany()
-{
-    static const QStringList tables = {"Movimientos", "FacturasVentas", "AlbaranesVentasLin", "AlbaranesVentasCab",
-        "DocumentosVentasLin", "DocumentosVentasCab", "FacturasCompras", "DocumentosComprasLin", "DocumentosComprasCab",
-        "DiarioMovProductosLin", "DiarioMovProductosCab", "TraspasosProductosLin", "TraspasosProductosCab",
-        "OrdenesProduccionEnt", "OrdenesProduccionCon", "OrdenesProduccionLin", "OrdenesProduccionCab",
-        "ProductosDtosCompra", "ProductosDtosVenta", "ProductosStocks", "TextoEmails", "RHTerminales",
-        "ProductosFabricantes", "ProyectosProductos", "BancosMovimientosConciliacion", "BancosMovimientos"};
-    return tables;
-}
-
-const QStringList &WholeCompanyTables()
-{
-    return kWholeCompanyTables;
-}
-
 QString ServerErrorText(const std::exception &error)
 {
     if (const auto *sqlError = dynamic_cast<const sql::SqlError *>(&error))
         return sqlError->serverMessage().isEmpty() ? sqlError->message() : sqlError->serverMessage();
     return QString::fromUtf8(error.what());
-}
-
-bool TableExists(TfwConnection &connection, const QString &table)
-{
-    try {
-        TfwQuery q;
-        q.SetDBConnection(&connection);
-        q.SetSQLText(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"));
-        q.Open();
-        return true;
-    } catch (const sql::SqlError &e) {
-        if (e.sqlState() == QLatin1String("42P01"))
-            return false;
-        throw;
-    }
 }
 
 void TfwCopiarRegistro::MapFields(const dataset::DataSet &source, const dataset::DataSet &target)
@@ -700,13 +420,16 @@ int LoadRows(TfwConnection &connection, const QString &table, dataset::DataSet &
     target.Open();
     TfwCopiarRegistro map;
     map.MapFields(rows, target);
+    // The server computes these itself and refuses a value for them.
+    const QStringList computed = sql::generatedColumns(connection.Database(), table);
     QStringList columns;
     QStringList markers;
     QList<int> sources;
     const QList<dataset::Field *> &targetFields = target.Fields();
     for (int i = 0; i < targetFields.size(); ++i) {
         const QString name = targetFields.at(i)->FieldName();
-        if (name.compare(options.companyColumn, Qt::CaseInsensitive) == 0 || map.Map().at(i) < 0)
+        if (name.compare(options.companyColumn, Qt::CaseInsensitive) == 0 || map.Map().at(i) < 0
+            || computed.contains(name, Qt::CaseInsensitive))
             continue;
         QString bracketed = name;
         bracketed.replace(u']', QStringLiteral("]]"));
@@ -791,7 +514,8 @@ bool TEmpresaBorrar::DeleteCompany(int company, const TCompanyRunReport &report)
     RequireCompany(*m_connection, company);
     CompanyRunScope scope(report);
     TableAudit audit;
-    const bool refused = !DeleteCompanyTables(*m_connection, company, report, audit, OnRefusedTable::WarnAndGoOn);
+    const bool refused = !DeleteCompanyTables(
+        *m_connection, TCompanyCatalogue::Read(*m_connection), company, report, audit, OnRefusedTable::WarnAndGoOn);
     Bar(report, 0);
     Task(report, QStringLiteral("Espere..."));
     Phase(report, QStringLiteral("Fase 3 de 3: Borrando Empresa"));
@@ -814,7 +538,7 @@ TLDGEmpresas::~TLDGEmpresas() = default;
 void TLDGEmpresas::DeleteAccountingData(int company, const TCompanyRunReport &report)
 {
     TableAudit audit;
-    DeleteAccountingRows(*m_connection, company, report, audit);
+    DeleteAccountingRows(*m_connection, TCompanyCatalogue::Read(*m_connection), company, report, audit);
 }
 
 void TLDGEmpresas::CopyCompany(int source, int target, const QString &targetName, const TCompanyRunReport &report)
@@ -837,19 +561,19 @@ void TLDGEmpresas::CopyCompany(int source, int target, const QString &targetName
             ids);
     }
     ReloadOpenCompany(*m_connection, target);
+    const TCompanyCatalogue catalogue = TCompanyCatalogue::Read(*m_connection);
     Phase(report, QStringLiteral("Fase 1 de 2 - Borrando datos empresa Destino"));
     TableAudit audit;
     {
         TfwTransaction transaction(*m_connection);
-        DeleteAccountingRows(*m_connection, target, report, audit);
+        DeleteAccountingRows(*m_connection, catalogue, target, report, audit);
         transaction.Commit();
     }
     Phase(report, QStringLiteral("Fase 2 de 2 - Copiando Tablas de Empresa Origen a Destino"));
-    Bar(report, int(AccountingTablesCopied().size()));
-    for (const QString &table : AccountingTablesCopied()) {
+    const QStringList tables = AccountingTablesCopied(catalogue);
+    Bar(report, int(tables.size()));
+    for (const QString &table : tables) {
         Step(report);
-        if (!TableExists(*m_connection, table))
-            continue;
         Task(report, table);
         TfwQuery rows;
         rows.SetDBConnection(m_connection.get());
@@ -867,12 +591,11 @@ void TLDGEmpresas::ExportCompany(int company, const QString &folder, const TComp
 {
     CompanyRunScope scope(report);
     Phase(report, QStringLiteral("Exportando Datos"));
-    Bar(report, int(AccountingTablesCopied().size()));
+    const QStringList tables = AccountingTablesCopied(TCompanyCatalogue::Read(*m_connection));
+    Bar(report, int(tables.size()));
     ExportCompanyRow(*m_connection, company, folder);
-    for (const QString &table : AccountingTablesCopied()) {
+    for (const QString &table : tables) {
         Step(report);
-        if (!TableExists(*m_connection, table))
-            continue;
         Task(report, table);
         ExportTableRows(*m_connection,
             QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE Empresa = ") + QString::number(company),
@@ -885,7 +608,9 @@ void TLDGEmpresas::ImportCompany(int target, const QString &folder, const TCompa
     RequireCompany(*m_connection, target);
     CompanyRunScope scope(report);
     // Every file read before the company's rows go; then one transaction.
-    const QStringList tables = CheckImportFolder(*m_connection, folder, AccountingTablesCopied(), report);
+    const TCompanyCatalogue catalogue = TCompanyCatalogue::Read(*m_connection);
+    const QStringList copied = AccountingTablesCopied(catalogue);
+    const QStringList tables = CheckImportFolder(folder, copied, report);
     dataset::ClientDataSet company;
     company.LoadFromFile(CompanyFile(folder));
     company.First();
@@ -893,7 +618,7 @@ void TLDGEmpresas::ImportCompany(int target, const QString &folder, const TCompa
     QList<std::pair<QString, int>> loaded;
     TfwTransaction transaction(*m_connection);
     Phase(report, QStringLiteral("Fase 1 de 2 - Borrando Datos Actuales"));
-    DeleteAccountingRows(*m_connection, target, report, audit);
+    DeleteAccountingRows(*m_connection, catalogue, target, report, audit);
     dataset::Field *nif = company.FieldByName(QStringLiteral("NIF"));
     dataset::Field *parameters = company.FieldByName(QStringLiteral("Parametros"));
     Execute(*m_connection, QStringLiteral("UPDATE Empresa SET NIF = :NIF, Parametros = :PARAMETROS WHERE ID = :ID"),
@@ -901,8 +626,8 @@ void TLDGEmpresas::ImportCompany(int target, const QString &folder, const TCompa
             {QStringLiteral("PARAMETROS"), parameters ? parameters->Value() : QVariant()},
             {QStringLiteral("ID"), target}});
     Phase(report, QStringLiteral("Fase 2 de 2 - Importando Datos"));
-    Bar(report, int(AccountingTablesCopied().size()));
-    for (const QString &table : AccountingTablesCopied()) {
+    Bar(report, int(copied.size()));
+    for (const QString &table : copied) {
         Step(report);
         if (!tables.contains(table))
             continue;
@@ -942,21 +667,19 @@ void TTALVOEmpresas::ExportCompany(int company, const QString &folder, const TCo
 {
     CompanyRunScope scope(report);
     Phase(report, QStringLiteral("Exportando Datos"));
-    Bar(report, int(WholeCompanyTables().size()));
+    const QStringList tables = WholeCompanyTables(TCompanyCatalogue::Read(*m_connection));
+    Bar(report, int(tables.size()));
     ExportCompanyRow(*m_connection, company, folder);
-    for (const QString &table : WholeCompanyTables()) {
-        if (TableExists(*m_connection, table)) {
-            Task(report, table);
-            QString select = QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE Empresa = ")
-                + QString::number(company);
-            if (table == QLatin1String("ALMovimientos"))
-                select += QStringLiteral(" AND Origen <> 2");
-            try {
-                ExportTableRows(*m_connection, select, ExportFileOf(folder, table));
-            } catch (const std::exception &e) {
-                Warn(report,
-                    QStringLiteral("ERROR Exportando Tabla ") + table + QStringLiteral(": ") + ServerErrorText(e));
-            }
+    for (const QString &table : tables) {
+        Task(report, table);
+        QString select
+            = QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE Empresa = ") + QString::number(company);
+        if (table.compare(QLatin1String("ALMovimientos"), Qt::CaseInsensitive) == 0)
+            select += QStringLiteral(" AND Origen <> 2");
+        try {
+            ExportTableRows(*m_connection, select, ExportFileOf(folder, table));
+        } catch (const std::exception &e) {
+            Warn(report, QStringLiteral("ERROR Exportando Tabla ") + table + QStringLiteral(": ") + ServerErrorText(e));
         }
         Step(report);
     }
@@ -970,12 +693,14 @@ void TTALVOEmpresas::ImportCompany(int target, const QString &folder, const TCom
     CompanyRunScope scope(report);
     // Every file read before the company's rows go; then the deletion and
     // the load in one transaction, which a failing table undoes whole.
-    const QStringList tables = CheckImportFolder(*m_connection, folder, WholeCompanyTables(), report);
+    const TCompanyCatalogue catalogue = TCompanyCatalogue::Read(*m_connection);
+    const QStringList whole = WholeCompanyTables(catalogue);
+    const QStringList tables = CheckImportFolder(folder, whole, report);
     TableAudit audit(TableAudit::When::AfterCommit);
     QList<std::pair<QString, int>> loaded;
     TfwTransaction transaction(*m_connection);
     if (CompanyExists(*m_connection, target)) {
-        DeleteCompanyTables(*m_connection, target, report, audit, OnRefusedTable::Stop);
+        DeleteCompanyTables(*m_connection, catalogue, target, report, audit, OnRefusedTable::Stop);
         Bar(report, 0);
         Task(report, QStringLiteral("Espere..."));
         Phase(report, QStringLiteral("Fase 3 de 3: Borrando Empresa"));
@@ -988,8 +713,8 @@ void TTALVOEmpresas::ImportCompany(int target, const QString &folder, const TCom
         RefuseImport(QStringLiteral("Empresa"), e);
     }
     Phase(report, QStringLiteral("Importando Datos"));
-    Bar(report, int(WholeCompanyTables().size()));
-    for (const QString &table : WholeCompanyTables()) {
+    Bar(report, int(whole.size()));
+    for (const QString &table : whole) {
         if (tables.contains(table)) {
             Task(report, table);
             try {

@@ -3,15 +3,14 @@
 #include <QList>
 #include <exception>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <memory>
 
 // Whole groups of a company's rows moved or removed table by table (every
 // row of a table is the company's by its `Empresa` column): the accounting
 // copy, export and import, the whole-company export and import, and the
-// deletion of a company. A listed table the database does not hold yet (its
-// area is not built) is skipped silently.
+// deletion of a company. Each run takes its tables from the database's
+// catalogue (CompanyTables.h), so the tables of every area are in it.
 namespace talvo {
 
 class TfwConnection;
@@ -21,17 +20,8 @@ namespace dataset {
 class DataSet;
 }
 
-// The fixed table lists, in their order.
-const QStringList &AccountingTablesDeleted(); // 15
-const QStringList &AccountingTablesCopied(); // 17
-const QStringList &DocumentTablesOfDeletedCompany(); // 26
-const QStringList &WholeCompanyTables(); // 227
-
 // The server's own message of a failed statement, else the error's text.
 QString ServerErrorText(const std::exception &error);
-
-// Whether the database holds the table.
-bool TableExists(TfwConnection &connection, const QString &table);
 
 // What a long run tells its window; every member may be left out.
 struct TCompanyRunReport {
@@ -63,8 +53,9 @@ QString ExportFileOf(const QString &folder, const QString &table);
 // The company's name in the folder's "TALVO_Empresa.xml"; false when missing.
 bool ReadExportedCompanyName(const QString &folder, QString &name);
 
-// Deletes a company: its document and stock tables, its accounting data and
-// its `Empresa` row, on a connection of its own.
+// Deletes a company: its document and stock tables, every other table but
+// the accounting ones, then its accounting data and its `Empresa` row, on a
+// connection of its own.
 class TEmpresaBorrar final {
 public:
     TEmpresaBorrar();

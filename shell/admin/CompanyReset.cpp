@@ -6,45 +6,191 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSession.h"
 #include "shell/admin/CompanyData.h"
+#include "shell/admin/CompanyTables.h"
 #include "shell/core/RestrictedArea.h"
 
 namespace talvo {
 
 namespace {
 
-struct TResetLines {
-    const char *lines;
-    QStringList keys; // besides Empresa
-};
-
-struct TResetTable {
+struct TResetHeader {
     const char *table;
     bool ledger; // only when every series is reset
-    QList<TResetLines> lines;
 };
 
-const QStringList kNumber = {QStringLiteral("Numero")};
-
-const TResetTable kResetTables[] = {
-    {"Efectos", false, {}},
-    {"FacturasVentas", false,
-        {{"FacturasVentasAlba", kNumber}, {"FacturasVentasIVA", kNumber}, {"FacturasVentasComi", kNumber}}},
-    {"AlbaranesVentasCab", false, {{"AlbaranesVentasLin", kNumber}}},
-    {"DocumentosVentasCab", false, {{"DocumentosVentasLin", {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}}}},
-    {"FacturasCompras", false, {{"FacturasComprasAlba", kNumber}, {"FacturasComprasIVA", kNumber}}},
-    {"AlbaranesComprasCab", false, {{"AlbaranesComprasLin", kNumber}}},
-    {"DocumentosComprasCab", false, {{"DocumentosComprasLin", {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}}}},
-    {"DiarioMovProductosCab", false,
-        {{"DiarioMovProductosLin", {QStringLiteral("CodDiario"), QStringLiteral("Numero")}}}},
-    {"TraspasosProductosCab", false, {{"TraspasosProductosLin", kNumber}}},
-    {"MFSOrdenesProduccionCab", false, {}},
-    {"LDGEjercicios", true, {}},
-    {"LDGAsientosLin", true, {}},
-    {"LDGAsientosCab", true, {}},
-    {"LDGFacturasCab", true,
-        {{"LDGFacturasIVA", {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}},
-            {"LDGFacturasIVACaja", {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}}}},
+// The reset's own headers, in its order: the documents, then the ledger.
+const TResetHeader kResetHeaders[] = {
+    {"Efectos", false},
+    {"FacturasVentas", false},
+    {"AlbaranesVentasCab", false},
+    {"DocumentosVentasCab", false},
+    {"FacturasCompras", false},
+    {"AlbaranesComprasCab", false},
+    {"DocumentosComprasCab", false},
+    {"DiarioMovProductosCab", false},
+    {"TraspasosProductosCab", false},
+    {"MFSOrdenesProduccionCab", false},
+    {"LDGEjercicios", true},
+    {"LDGAsientosLin", true},
+    {"LDGAsientosCab", true},
+    {"LDGFacturasCab", true},
 };
+
+// A numbered document: its key is the company, perhaps a kind, and its
+// number (`Numero`), as every header of the documents is keyed.
+bool IsNumberedDocument(const TCompanyCatalogue &catalogue, const QString &table)
+{
+    const QStringList key = catalogue.PrimaryKey(table);
+    return key.size() >= 2 && key.first() == QLatin1String("empresa") && key.last() == QLatin1String("numero");
+}
+
+// The name a header's dependent tables begin with: "AlbaranesVentas" of
+// `AlbaranesVentasCab`, "FacturasVentas" of `FacturasVentas`.
+QString Stem(const QString &header)
+{
+    return header.endsWith(QLatin1String("Cab"), Qt::CaseInsensitive) ? header.chopped(3) : header;
+}
+
+bool SameTable(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// What the reset deletes, from the catalogue: the reset's own headers, then
+// every other numbered document (those of areas added later among them),
+// the ledger last; and below each header the tables that depend on it.
+class TResetPlan final {
+public:
+    explicit TResetPlan(const TCompanyCatalogue &catalogue)
+        : m_catalogue(catalogue)
+    {
+        QStringList others;
+        for (const QString &table : catalogue.Tables()) {
+            if (IsNumberedDocument(catalogue, table) && !Listed(table))
+                others << table;
+        }
+        for (const TResetHeader &entry : kResetHeaders) {
+            const QString table = catalogue.Name(QString::fromLatin1(entry.table));
+            if (!table.isEmpty() && !entry.ledger)
+                m_headers.append({table, false});
+        }
+        for (const QString &table : std::as_const(others))
+            m_headers.append({table, false});
+        for (const TResetHeader &entry : kResetHeaders) {
+            const QString table = catalogue.Name(QString::fromLatin1(entry.table));
+            if (!table.isEmpty() && entry.ledger)
+                m_headers.append({table, true});
+        }
+        findLinks();
+    }
+
+    struct Header {
+        QString table;
+        bool ledger;
+    };
+    const QList<Header> &Headers() const { return m_headers; }
+    bool HasSeries(const QString &table) const { return m_catalogue.Columns(table).contains(QLatin1String("serie")); }
+
+    // The tables below `header`, each with the link it was reached by (how
+    // its rows find their parent rows), the deepest last.
+    QList<TCompanyForeignKey> Dependents(const QString &header) const
+    {
+        QStringList tree {header};
+        QList<TCompanyForeignKey> reached;
+        for (qsizetype i = 0; i < tree.size(); ++i) {
+            for (const TCompanyForeignKey &link : m_links) {
+                if (SameTable(link.parent, tree.at(i)) && !tree.contains(link.table, Qt::CaseInsensitive)) {
+                    tree << link.table;
+                    reached << link;
+                }
+            }
+        }
+        return reached;
+    }
+
+private:
+    bool Listed(const QString &table) const
+    {
+        for (const TResetHeader &entry : kResetHeaders) {
+            if (SameTable(table, QString::fromLatin1(entry.table)))
+                return true;
+        }
+        return false;
+    }
+    bool IsHeader(const QString &table) const
+    {
+        for (const Header &header : m_headers) {
+            if (SameTable(header.table, table))
+                return true;
+        }
+        return false;
+    }
+    // Foreign keys first (their columns are exact), and the references
+    // the schema holds no key for; then the tables that carry a header's
+    // name and begin their key with the header's key (its lines, VAT
+    // lines, packages...): of several such headers the one of the longest
+    // name.
+    void findLinks()
+    {
+        QList<TCompanyForeignKey> keys = m_catalogue.ForeignKeys();
+        // A bank reconciliation pairs a statement line with a journal line,
+        // and goes with the journal line (as the journal removes it).
+        keys.append({QStringLiteral("bancosmovimientosconciliacion"), QStringLiteral("ldgasientoslin"),
+            {QStringLiteral("empresa"), QStringLiteral("asientoejercicio"), QStringLiteral("asientonumero"),
+                QStringLiteral("asientolinea")},
+            {QStringLiteral("empresa"), QStringLiteral("ejercicio"), QStringLiteral("numero"),
+                QStringLiteral("linea")}});
+        for (const TCompanyForeignKey &key : std::as_const(keys)) {
+            if (m_catalogue.Contains(key.table) && m_catalogue.Contains(key.parent) && !IsHeader(key.table))
+                m_links << key;
+        }
+        for (const QString &table : m_catalogue.Tables()) {
+            if (IsHeader(table))
+                continue;
+            const QStringList key = m_catalogue.PrimaryKey(table);
+            QString best;
+            for (const Header &header : std::as_const(m_headers)) {
+                const QStringList headerKey = m_catalogue.PrimaryKey(header.table);
+                if (headerKey.isEmpty() || key.size() <= headerKey.size() || key.mid(0, headerKey.size()) != headerKey
+                    || !table.startsWith(Stem(header.table), Qt::CaseInsensitive))
+                    continue;
+                if (best.isEmpty() || Stem(header.table).size() > Stem(best).size())
+                    best = header.table;
+            }
+            if (!best.isEmpty()) {
+                const QStringList headerKey = m_catalogue.PrimaryKey(best);
+                m_links.append({table.toLower(), best.toLower(), headerKey, headerKey});
+            }
+        }
+    }
+
+    const TCompanyCatalogue &m_catalogue;
+    QList<Header> m_headers;
+    QList<TCompanyForeignKey> m_links;
+};
+
+// The rows of `link.table` whose parents, up the links, reach a row of the
+// header that `headerFilter` keeps.
+QString ReachesHeader(const TCompanyCatalogue &catalogue, const QList<TCompanyForeignKey> &dependents,
+    const TCompanyForeignKey &link, const QString &header, const QString &headerFilter)
+{
+    const QString table = catalogue.Name(link.table);
+    const QString parent = catalogue.Name(link.parent);
+    QStringList match;
+    for (qsizetype k = 0; k < link.columns.size(); ++k)
+        match << parent + u'.' + link.parentColumns.at(k) + QStringLiteral(" = ") + table + u'.' + link.columns.at(k);
+    QString above = headerFilter;
+    if (!SameTable(link.parent, header)) {
+        for (const TCompanyForeignKey &up : dependents) {
+            if (SameTable(up.table, link.parent)) {
+                above = QStringLiteral(" AND ") + ReachesHeader(catalogue, dependents, up, header, headerFilter);
+                break;
+            }
+        }
+    }
+    return QStringLiteral("EXISTS (SELECT 1 FROM ") + parent + QStringLiteral(" WHERE ")
+        + match.join(QStringLiteral(" AND ")) + above + u')';
+}
 
 QString CompanyAndSeries(int company, int series)
 {
@@ -92,30 +238,28 @@ QStringList ResetSeriesChoices()
 
 QList<TResetStatement> CompanyResetStatements(TfwConnection &connection, int company, int series)
 {
+    const TCompanyCatalogue catalogue = TCompanyCatalogue::Read(connection);
+    const TResetPlan plan(catalogue);
     QList<TResetStatement> statements;
-    for (const TResetTable &entry : kResetTables) {
-        const QString table = QString::fromLatin1(entry.table);
-        if ((entry.ledger && series > 0) || !TableExists(connection, table))
+    for (const TResetPlan::Header &header : plan.Headers()) {
+        const QString &table = header.table;
+        // A single series: only the documents that have one.
+        if (series > 0 && (header.ledger || !plan.HasSeries(table)))
             continue;
-        const QString filter = CompanyAndSeries(company, series);
-        for (const TResetLines &lines : entry.lines) {
-            const QString lineTable = QString::fromLatin1(lines.lines);
-            if (!TableExists(connection, lineTable))
-                continue;
-            QString match = table + QStringLiteral(".Empresa = ") + lineTable + QStringLiteral(".Empresa");
-            for (const QString &key : lines.keys)
-                match += QStringLiteral(" AND ") + table + u'.' + key + QStringLiteral(" = ") + lineTable + u'.' + key;
-            QString headerFilter
-                = QStringLiteral(" AND ") + table + QStringLiteral(".Empresa = ") + QString::number(company);
-            if (series > 0)
-                headerFilter += QStringLiteral(" AND ") + table + QStringLiteral(".Serie = ") + QString::number(series);
+        QString headerFilter
+            = QStringLiteral(" AND ") + table + QStringLiteral(".Empresa = ") + QString::number(company);
+        if (series > 0)
+            headerFilter += QStringLiteral(" AND ") + table + QStringLiteral(".Serie = ") + QString::number(series);
+        const QList<TCompanyForeignKey> dependents = plan.Dependents(table);
+        for (qsizetype i = dependents.size() - 1; i >= 0; --i) {
+            const TCompanyForeignKey &link = dependents.at(i);
+            const QString dependent = catalogue.Name(link.table);
             statements.append({table,
-                QStringLiteral("DELETE FROM ") + lineTable + QStringLiteral(" WHERE ") + lineTable
-                    + QStringLiteral(".Empresa = ") + QString::number(company)
-                    + QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + match
-                    + headerFilter + u')'});
+                QStringLiteral("DELETE FROM ") + dependent + QStringLiteral(" WHERE ") + dependent
+                    + QStringLiteral(".Empresa = ") + QString::number(company) + QStringLiteral(" AND ")
+                    + ReachesHeader(catalogue, dependents, link, table, headerFilter)});
         }
-        statements.append({table, QStringLiteral("DELETE FROM ") + table + filter});
+        statements.append({table, QStringLiteral("DELETE FROM ") + table + CompanyAndSeries(company, series)});
     }
     return statements;
 }

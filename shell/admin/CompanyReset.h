@@ -17,9 +17,14 @@ struct TfwSessionValues;
 QStringList ResetSeriesChoices();
 
 // The statements of a reset of `company`, in order: all series (`series` 0)
-// or one (1 to 26; the ledger tables only for all). Each header table's lines
-// go first, since no reference of theirs cascades. Tables the database does
-// not hold are left out.
+// or one (1 to 26). The headers are the reset's own list, then every other
+// numbered document of the database's catalogue (keyed by the company and
+// a `Numero`), the ledger last; the ledger and the documents without a
+// `Serie` column go only when all series do. Before each header go, deepest
+// first, the tables that depend on it, since no reference of theirs
+// cascades: those whose foreign key refers to it (or to one of them), and
+// those that carry its name and begin their key with its key (its lines,
+// VAT lines, packages...).
 struct TResetStatement {
     QString table; // the header table the step is for
     QString statement;

@@ -291,15 +291,24 @@ bool TfwBDScript::readCreationScript(QString &version, QString &revision, QStrin
 namespace {
 
 // The tables a script's CREATE TABLE statements make (each at the start of a
-// line, as the fragments write them), in lower case.
-QStringList CreatedTables(const QString &sql)
+// line, as the fragments write them), as written.
+QStringList CreatedTablesAsWritten(const QString &sql)
 {
     static const QRegularExpression created(
         QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(?:public\\.)?\"?([A-Za-z_][A-Za-z0-9_]*)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     QStringList tables;
     for (QRegularExpressionMatchIterator it = created.globalMatch(sql); it.hasNext();)
-        tables << it.next().captured(1).toLower();
+        tables << it.next().captured(1);
+    return tables;
+}
+
+// The same in lower case.
+QStringList CreatedTables(const QString &sql)
+{
+    QStringList tables = CreatedTablesAsWritten(sql);
+    for (QString &table : tables)
+        table = table.toLower();
     return tables;
 }
 
@@ -320,6 +329,21 @@ bool TfwBDScript::ReadTablesOfVersion(double version, QStringList &tables) const
                 tables.removeAll(table);
         }
     }
+    tables.removeDuplicates();
+    return true;
+}
+
+bool TfwBDScript::ReadTableNames(QStringList &tables) const
+{
+    QString scriptVersion;
+    QString scriptRevision;
+    QString sql;
+    QList<TfwScriptBlock> blocks;
+    if (!readCreationScript(scriptVersion, scriptRevision, sql) || !ReadRevisionBlocks(blocks))
+        return false;
+    tables = CreatedTablesAsWritten(sql);
+    for (const TfwScriptBlock &block : std::as_const(blocks))
+        tables << CreatedTablesAsWritten(block.sql);
     tables.removeDuplicates();
     return true;
 }

@@ -103,6 +103,10 @@ public:
     // but the ones a newer revision block makes; false when the file cannot
     // be read.
     bool ReadTablesOfVersion(double version, QStringList &tables) const;
+    // Every table the creation script and the revision blocks make, as the
+    // script spells it (the server keeps names in lower case); false when
+    // the file cannot be read.
+    bool ReadTableNames(QStringList &tables) const;
     // Runs the creation script and records the version, the group "Admin"
     // and the user "Admin" in one transaction on an open connection.
     bool RunCreationScript(TfwConnection &connection);

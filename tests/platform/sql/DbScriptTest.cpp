@@ -59,6 +59,15 @@ TEST_F(FixtureA, DatabasesAreClonedAndIndependent)
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("Admin"));
 }
 
+// What a load of rows must leave to the server: the computed columns, in
+// any case the table is named.
+TEST_F(FixtureA, GeneratedColumnsAreTheComputedOnes)
+{
+    EXPECT_EQ(talvo::sql::generatedColumns(db->connection(), QStringLiteral("DocumentosComprasLin")),
+        QStringList {QStringLiteral("importeconiva")});
+    EXPECT_EQ(talvo::sql::generatedColumns(db->connection(), QStringLiteral("zonas")), QStringList());
+}
+
 // Complete means: `_Properties` holds the version the script records last.
 TEST(DatabaseState, CompleteOnlyWithTheRecordedVersion)
 {

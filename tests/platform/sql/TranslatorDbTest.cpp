@@ -210,6 +210,12 @@ TEST_F(DialectDb, Functions)
             {}, {row({"Pérez"}), row({"sin"})}},
         {"GETDATE", "SELECT CASE WHEN GETDATE() > CONVERT(DATETIME, '2020-01-01 00:00:00:00', 102) THEN 1 ELSE 0 END",
             {}, {row({"1"})}},
+        // The fixture's schema comes first in the search path; the script's
+        // tables (Zonas) are in another.
+        {"SCHEMA_NAME, the default schema",
+            "SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = SCHEMA_NAME() AND "
+            "LOWER(TABLE_NAME) IN ('facturas', 'zonas')",
+            {}, {row({"facturas"})}},
         {"DATEADD",
             "SELECT DATEADD(month, 1, '2024-01-31'), DATEADD(dd, -1, '2024-03-01'), DATEADD(yy, 1, '2024-02-29'), "
             "DATEADD(hh, 2, Alta) FROM Clientes WHERE Codigo = 'C5' AND Empresa = 1",

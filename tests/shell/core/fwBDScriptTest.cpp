@@ -300,6 +300,24 @@ TEST(ScriptFile, CrLfAndLfScriptsReadAlike)
     EXPECT_EQ(version + u'.' + revision, QStringLiteral("31.0"));
 }
 
+// The server keeps names in lower case; the script has them as the program
+// writes them, from the creation script and the revision blocks alike.
+TEST(ScriptFile, TableNamesAsTheScriptSpellsThem)
+{
+    QTemporaryDir dir;
+    TfwBDScript script;
+    script.SetScriptFile(writeScript(dir, QStringLiteral("names.xml"),
+        {QStringLiteral("CREATE TABLE LDGCuentasPresupuesto (Empresa smallint)\n  create table Zonas (a int)")},
+        {{"31", "1", {QStringLiteral("CREATE TABLE IF NOT EXISTS public.ProductosVariantes (a int)")}}}));
+    QStringList names;
+    ASSERT_TRUE(script.ReadTableNames(names));
+    EXPECT_EQ(names,
+        (QStringList {
+            QStringLiteral("LDGCuentasPresupuesto"), QStringLiteral("Zonas"), QStringLiteral("ProductosVariantes")}));
+    script.SetScriptFile(dir.filePath(QStringLiteral("none.xml")));
+    EXPECT_FALSE(script.ReadTableNames(names));
+}
+
 TEST(ScriptFile, ShippedScriptHoldsTheCreationScriptOfTheProgram)
 {
     TfwBDScript shipped;
