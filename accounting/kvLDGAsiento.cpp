@@ -75,8 +75,10 @@ bool sameNumber(const dataset::Field *column, int value)
 
 bool accountTextsDiffer(const TdcLDGCuentas &row, const TAsientoCuenta &item)
 {
+    // A text longer than its column is stored cut (Field::FitText): the
+    // stored row is compared with the text as it would be stored.
     for (const auto &[column, field] : accountTexts()) {
-        if (!sameText((row.*column)->AsString(), item.*field))
+        if (!sameText((row.*column)->AsString(), (row.*column)->FitText(item.*field)))
             return true;
     }
     return false;

@@ -204,6 +204,7 @@ void TCustomerCard::hookEvents()
     ds->setEvent(E::BeforePost, [this](dataset::DataSet &) { CheckBeforePost(); });
     ds->setEvent(E::AfterPost, [this](dataset::DataSet &) { AfterPostCustomer(); });
     ds->setEvent(E::AfterCancel, [this](dataset::DataSet &) { ReleaseCounterNumber(); });
+    m_steps->WriteWithRow([this] { WriteLedgerAccount(); });
 }
 
 void TCustomerCard::InitNewCustomer()
@@ -293,13 +294,18 @@ void TCustomerCard::CheckBeforePost()
         Apply(check);
 }
 
+void TCustomerCard::WriteLedgerAccount()
+{
+    TfwHourglass hourglass;
+    if (!m_customers->CuentaContable->AsString().trimmed().isEmpty() && AccountSync)
+        AccountSync(CustomerLedgerAccount(*m_customers));
+}
+
 void TCustomerCard::AfterPostCustomer()
 {
     TfwHourglass hourglass;
     if (m_counter)
         m_counter->Settle(m_customers->Codigo->AsInteger());
-    if (!m_customers->CuentaContable->AsString().trimmed().isEmpty() && AccountSync)
-        AccountSync(CustomerLedgerAccount(*m_customers));
 }
 
 bool TCustomerCard::CopyFromModel(int modelCode)

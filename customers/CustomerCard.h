@@ -80,6 +80,11 @@ public:
     void ReleaseCounterNumber();
     void CodeChanged();
     void CheckBeforePost();
+    // The customer's ledger account brought in step with the row being
+    // written, in the row's own transaction: a customer is saved with its
+    // account or not at all.
+    void WriteLedgerAccount();
+    // After the save: the counter's number kept or given back.
     void AfterPostCustomer();
     // Copies the model into the new customer; false when the card is not
     // inserting or the model does not exist.

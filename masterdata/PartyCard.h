@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QString>
+#include <functional>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDataComponent.h"
+#include "framework/data/fwTransaction.h"
+#include "framework/data/fwWriteScope.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
@@ -14,7 +18,8 @@
 
 // The steps the customer and supplier cards take alike over their party
 // component (TdcClientes, TdcProveedores): the card's state, the copy from a
-// model party, the postal-code fill and an unknown typed code. Included
+// model party, the postal-code fill, an unknown typed code and the write of
+// the row with its ledger account. Included
 // only by the cards' sources; their headers forward-declare it.
 namespace talvo {
 
@@ -30,6 +35,32 @@ public:
         , m_modelName(modelName)
         , m_excludedFields(excludedFields)
     {
+    }
+    ~TPartyCardSteps()
+    {
+        if (m_writesWithRow && m_partyGuard)
+            SetWriteScope(*m_party, {});
+    }
+
+    // `withRow` runs in the transaction that writes the party's new or
+    // changed row, after the row: both are kept or neither. A failure of
+    // either leaves the card editing what the user typed.
+    void WriteWithRow(std::function<void()> withRow)
+    {
+        m_partyGuard = m_party;
+        m_writesWithRow = true;
+        SetWriteScope(*m_party,
+            [connection = m_party->Connection(), withRow = std::move(withRow)](
+                TfwWriteKind kind, QList<QVariant> &, const std::function<void()> &write) {
+                if (kind == TfwWriteKind::Delete) {
+                    write();
+                    return;
+                }
+                TfwTransaction transaction(*connection);
+                write();
+                withRow();
+                transaction.Commit();
+            });
     }
 
     TCardState State() const { return CardStateOf(*m_party->DataSet()); }
@@ -93,6 +124,8 @@ private:
     QString m_excludedFields;
     TParty *m_model = nullptr;
     bool m_writingPostalCode = false;
+    QPointer<QObject> m_partyGuard; // null once the party component is gone
+    bool m_writesWithRow = false;
 };
 
 } // namespace talvo

@@ -194,6 +194,7 @@ void TSupplierCard::hookEvents()
     ds->setEvent(E::BeforePost, [this](dataset::DataSet &) { CheckBeforePost(); });
     ds->setEvent(E::AfterPost, [this](dataset::DataSet &) { AfterPostSupplier(); });
     ds->setEvent(E::AfterCancel, [this](dataset::DataSet &) { ReleaseCounterNumber(); });
+    m_steps->WriteWithRow([this] { WriteLedgerAccount(); });
 }
 
 void TSupplierCard::InitNewSupplier()
@@ -261,13 +262,18 @@ void TSupplierCard::CheckBeforePost()
         ApplyCardCheck(*s->DataSet(), check);
 }
 
+void TSupplierCard::WriteLedgerAccount()
+{
+    TfwHourglass hourglass;
+    if (!supplierBlank(m_suppliers->CuentaContable->AsString()) && AccountSync)
+        AccountSync(SupplierLedgerAccount(*m_suppliers));
+}
+
 void TSupplierCard::AfterPostSupplier()
 {
     TfwHourglass hourglass;
     if (m_counter)
         m_counter->Settle(m_suppliers->Codigo->AsInteger());
-    if (!supplierBlank(m_suppliers->CuentaContable->AsString()) && AccountSync)
-        AccountSync(SupplierLedgerAccount(*m_suppliers));
 }
 
 bool TSupplierCard::CopyFromModel(int modelCode)

@@ -85,6 +85,10 @@ public:
     void ReleaseCounterNumber();
     void CodeChanged();
     void CheckBeforePost();
+    // The supplier's ledger account brought in step with the row being
+    // written, in the row's own transaction: both are saved or neither.
+    void WriteLedgerAccount();
+    // After the save: the counter's number kept or given back.
     void AfterPostSupplier();
     // Copies the model into the new supplier; false when the card is not
     // inserting, the code is 0 or the model does not exist.

@@ -27,6 +27,7 @@
 #include "framework/forms/ui/kwDlgDualList.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/Field.h"
+#include "platform/sql/SqlSession.h"
 
 namespace talvo {
 
@@ -134,6 +135,17 @@ public:
 private:
     QDialog *m_dialog;
 };
+
+// The designer wrote this SQL: the server's own words say what is wrong
+// with it (the user elsewhere reads the program's account of an error).
+QString designSqlErrorText(const std::exception &e)
+{
+    if (const auto *server = dynamic_cast<const sql::SqlError *>(&e); server && server->reportedByServer())
+        return server->serverMessage();
+    if (const auto *error = dynamic_cast<const MessageError *>(&e))
+        return error->message();
+    return QString::fromUtf8(e.what());
+}
 
 } // namespace
 
@@ -770,9 +782,7 @@ void TkvModuleCustomerQueryLineReportDesign::LoadFields()
         OpenCustomerSql(*m_testQuery, SessionConnection, test.Sql);
     } catch (const std::exception &e) {
         m_testQuery->Close();
-        const QString message = dynamic_cast<const MessageError *>(&e) ? static_cast<const MessageError &>(e).message()
-                                                                       : QString::fromUtf8(e.what());
-        ShowError(QStringLiteral("Error procesando SQL: ") + message, QStringLiteral("SQL"));
+        ShowError(QStringLiteral("Error procesando SQL: ") + designSqlErrorText(e), QStringLiteral("SQL"));
         return;
     }
     m_fieldNames.clear();
@@ -804,8 +814,7 @@ void TkvModuleCustomerQueryLineReportDesign::Test()
         ShowInformation(QStringLiteral("Test Correcto"), QStringLiteral("Test SQL"));
     } catch (const std::exception &e) {
         m_testQuery->Close();
-        const auto *error = dynamic_cast<const MessageError *>(&e);
-        ShowSQLError(error ? error->message() : QString::fromUtf8(e.what()), test.Sql);
+        ShowSQLError(designSqlErrorText(e), test.Sql);
     }
     m_sql->setFocus();
 }

@@ -488,6 +488,11 @@ Field *TfwDataComponent::AddCalcField(const QString &name, FieldType type, int s
 
 void TfwDataComponent::adjustStringSizes(const QList<dataset::FieldDef> &defs)
 {
+    // A key's text is never cut to its column: cut, it would name another row.
+    const QStringList keys = m_primaryKeyFields.split(u';', Qt::SkipEmptyParts);
+    for (const QString &key : keys)
+        if (Field *f = m_query->FindField(key.trimmed()))
+            f->setCutsToSize(false);
     for (Field *f : m_query->Fields()) {
         auto *sf = dynamic_cast<TfwStringField *>(f);
         if (!sf)

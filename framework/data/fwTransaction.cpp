@@ -16,6 +16,8 @@ void logRollbackFailure(std::exception_ptr error)
     QString detail;
     try {
         std::rethrow_exception(error);
+    } catch (const sql::SqlError &e) {
+        detail = e.reportedByServer() ? e.logText() : e.message();
     } catch (const std::exception &e) {
         detail = QString::fromUtf8(e.what());
     } catch (...) {

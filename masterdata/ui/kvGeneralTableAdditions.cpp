@@ -73,12 +73,7 @@ void gtPaymentMethods(TkvGeneralTable &w)
         annex->GetEnumItems() << PaymentEDIEquivalences();
     }
     // Most offered texts are longer than the column: a chosen one keeps what
-    // fits (the code comes first), rather than failing when the row is saved.
-    dc->EquivalenciaEDI->OnChange = [](dataset::Field &f) {
-        const QString value = f.AsString();
-        if (f.Size() > 0 && value.size() > f.Size())
-            f.setAsString(value.left(f.Size()));
-    };
+    // fits (the code comes first), as every text the program sets does.
 }
 
 // "&Cuentas": the account configuration of the groups, opened on the current group.

@@ -3,10 +3,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlResult>
 #include <QTime>
 #include <QTimeZone>
 
@@ -18,6 +20,8 @@
 #include <mutex>
 #include <thread>
 
+#include <libpq-fe.h>
+
 #include "platform/core/Currency.h"
 #include "platform/sql/SqlCancel.h"
 #include "platform/sql/SqlLiteral.h"
@@ -25,13 +29,124 @@
 
 namespace talvo::sql {
 
-SqlError::SqlError(Kind kind, QString sqlState, QString statement, QString serverMessage)
-    : MessageError(serverMessage + QStringLiteral("\n") + statement)
+SqlError::SqlError(Kind kind, QString sqlState, QString statement, QString message)
+    : MessageError(message)
+    , m_kind(kind)
+    , m_sqlState(std::move(sqlState))
+    , m_statement(std::move(statement))
+    , m_serverMessage(std::move(message))
+{
+}
+
+SqlError::SqlError(Kind kind, QString sqlState, QString statement, QString serverMessage, Diagnostics diagnostics)
+    : MessageError(userText(kind, sqlState, statement, serverMessage, diagnostics))
     , m_kind(kind)
     , m_sqlState(std::move(sqlState))
     , m_statement(std::move(statement))
     , m_serverMessage(std::move(serverMessage))
+    , m_diagnostics(std::move(diagnostics))
+    , m_reportedByServer(true)
 {
+}
+
+QString SqlError::logText() const
+{
+    QString text = m_sqlState.isEmpty()
+        ? m_serverMessage
+        : QStringLiteral("SQLSTATE ") + m_sqlState + QStringLiteral(": ") + m_serverMessage;
+    if (!m_diagnostics.detail.isEmpty())
+        text += u' ' + m_diagnostics.detail;
+    if (!m_statement.isEmpty())
+        text += u' ' + m_statement;
+    return text;
+}
+
+namespace {
+
+QString quotedName(const QString &name)
+{
+    return u'"' + name + u'"';
+}
+
+// The key of the server's detail ("Key (empresa, codigo)=(1, 5) already
+// exists.") as "(empresa, codigo) = (1, 5)"; empty when the detail has none.
+QString keyOfDetail(const QString &detail)
+{
+    static const QRegularExpression key(QStringLiteral("\\(([^()]*)\\)=\\((.*)\\)"));
+    const QRegularExpressionMatch m = key.match(detail);
+    return m.hasMatch() ? QStringLiteral("(%1) = (%2)").arg(m.captured(1), m.captured(2)) : QString();
+}
+
+} // namespace
+
+QString SqlError::userText(
+    Kind kind, const QString &sqlState, const QString &statement, const QString &serverMessage, const Diagnostics &d)
+{
+    const QString ofTable = d.table.isEmpty() ? QString() : QStringLiteral(" de la tabla ") + quotedName(d.table);
+    switch (kind) {
+    case Kind::UniqueViolation: {
+        QString text = QStringLiteral("Ya existe otro registro con la misma clave");
+        if (!d.table.isEmpty())
+            text += QStringLiteral(" en la tabla ") + quotedName(d.table);
+        if (const QString key = keyOfDetail(d.detail); !key.isEmpty())
+            text += QStringLiteral(": ") + key;
+        else if (!d.constraint.isEmpty())
+            text += QStringLiteral(" (clave ") + quotedName(d.constraint) + u')';
+        return text + u'.';
+    }
+    case Kind::ForeignKeyViolation:
+        // The server names the table whose rows refer to the other.
+        if (statement.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive))
+            return QStringLiteral("No se puede borrar el registro porque otros registros")
+                + (d.table.isEmpty() ? QString() : QStringLiteral(" de la tabla ") + quotedName(d.table))
+                + QStringLiteral(" hacen referencia a él.");
+        return QStringLiteral("Un valor del registro") + ofTable
+            + QStringLiteral(" hace referencia a un registro que no existe")
+            + (d.constraint.isEmpty() ? QString() : QStringLiteral(" (relación ") + quotedName(d.constraint) + u')')
+            + u'.';
+    case Kind::ValueTooLong: {
+        // The server names no column here; the size is the number of its
+        // type ("character varying(30)") in any language.
+        static const QRegularExpression size(QStringLiteral("\\((\\d+)\\)"));
+        const QRegularExpressionMatch m = size.match(serverMessage);
+        return QStringLiteral("Un texto es más largo de lo que admite su campo")
+            + (m.hasMatch() ? QStringLiteral(": admite como máximo %1 caracteres").arg(m.captured(1)) : QString())
+            + u'.';
+    }
+    case Kind::NotNullViolation:
+        if (d.column.isEmpty())
+            return QStringLiteral("Falta un valor obligatorio.");
+        return QStringLiteral("Falta un valor obligatorio: el campo ") + quotedName(d.column) + ofTable
+            + QStringLiteral(" no puede quedar vacío.");
+    case Kind::SerializationFailure:
+        return QStringLiteral("Otro usuario estaba modificando los mismos datos a la vez y la operación no se ha "
+                              "completado. Vuelva a intentarlo.");
+    case Kind::Canceled:
+        return QString::fromUtf8(StoppedByUserMessage);
+    case Kind::LostConnection:
+        return QStringLiteral("Se ha perdido la conexión con el servidor de base de datos.");
+    case Kind::Other:
+        break;
+    }
+    // A function of the program's own schema stops with its own text.
+    if (sqlState == u"P0001" && !serverMessage.isEmpty())
+        return serverMessage;
+    if (sqlState == u"57014")
+        return QStringLiteral("La operación se ha cancelado: ha superado el tiempo de espera.");
+    if (sqlState == u"55P03")
+        return QStringLiteral("Los datos están bloqueados por otro usuario. Vuelva a intentarlo en unos momentos.");
+    if (sqlState == u"42703" || sqlState == u"42P01")
+        return QStringLiteral("La base de datos no tiene una tabla o un campo que la operación necesita: puede ser "
+                              "de otra versión del programa.");
+    if (sqlState == u"3D000")
+        return QStringLiteral("La base de datos no existe.");
+    if (sqlState.startsWith(QLatin1String("23")))
+        return QStringLiteral("Un valor del registro") + ofTable
+            + QStringLiteral(" no cumple una regla de la base de datos")
+            + (d.constraint.isEmpty() ? QString() : QStringLiteral(" (") + quotedName(d.constraint) + u')') + u'.';
+    if (sqlState.isEmpty())
+        return QStringLiteral("Error de la base de datos.");
+    return QStringLiteral("Error de la base de datos (código %1).").arg(sqlState);
 }
 
 SqlError::Kind SqlError::kindOf(const QString &sqlState)
@@ -42,6 +157,10 @@ SqlError::Kind SqlError::kindOf(const QString &sqlState)
         return Kind::ForeignKeyViolation;
     if (sqlState == u"40001" || sqlState == u"40P01")
         return Kind::SerializationFailure;
+    if (sqlState == u"22001")
+        return Kind::ValueTooLong;
+    if (sqlState == u"23502")
+        return Kind::NotNullViolation;
     if (sqlState.startsWith(QLatin1String("08")) || sqlState == u"57P01" || sqlState == u"57P02"
         || sqlState == u"57P03")
         return Kind::LostConnection;
@@ -1055,7 +1174,7 @@ void SqlSession::runGuarded(
                 ok = commands.nextResult();
             head.clear();
             if (!ok) {
-                const SqlError error = classify(commands.lastError(), statementText);
+                const SqlError error = classify(commands, statementText);
                 if (error.kind() == SqlError::Kind::LostConnection) {
                     m_level = 0;
                     forgetStatementState();
@@ -1067,8 +1186,8 @@ void SqlSession::runGuarded(
         }
     }
     // `savepointMade`: the statement's savepoint is there to go back to.
-    const auto fail = [&](const QSqlError &e, bool savepointMade) {
-        SqlError error = classify(e, statementText);
+    const auto fail = [&](const QSqlQuery &failed, bool savepointMade) {
+        SqlError error = classify(failed, statementText);
         if (error.kind() == SqlError::Kind::LostConnection) {
             m_level = 0;
             forgetStatementState();
@@ -1086,22 +1205,22 @@ void SqlSession::runGuarded(
     for (const QString &text : prelude) {
         QSqlQuery lock(m_db);
         if (!lock.exec(text))
-            fail(lock.lastError(), true);
+            fail(lock, true);
     }
     if (!prepare.isEmpty()) {
         QSqlQuery p(m_db);
         if (!p.exec(prepare))
-            fail(p.lastError(), true);
+            fail(p, true);
         m_prepared = true;
     }
     const bool identity = m_identityWanted;
     const int ran = runStoppable(q, head, identity ? sql + QStringLiteral("; SELECT scope_identity()") : sql);
     if (ran >= 0)
-        fail(q.lastError(), ran == int(head.count(u';')));
+        fail(q, ran == int(head.count(u';')));
     m_rowsAffected = q.numRowsAffected();
     if (identity) {
         if (!q.nextResult())
-            fail(q.lastError(), true);
+            fail(q, true);
         if (q.next() && !q.value(0).isNull())
             m_identity = q.value(0);
     }
@@ -1109,8 +1228,33 @@ void SqlSession::runGuarded(
         m_pending.push_back({Pending::Kind::ReleaseStatement, m_level});
 }
 
-SqlError SqlSession::classify(const QSqlError &e, const QString &statementText)
+namespace {
+
+// The server's own account of a failed statement, read from the driver's
+// libpq result; empty when the driver kept none.
+const PGresult *errorResultOf(const QSqlQuery &q)
 {
+    const QSqlResult *r = q.result();
+    if (!r)
+        return nullptr;
+    // The driver names the type after libpq's struct (PGresult is a typedef).
+    const QVariant h = r->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_result*") != 0 && qstrcmp(h.typeName(), "PGresult*") != 0))
+        return nullptr;
+    return *static_cast<PGresult *const *>(h.constData());
+}
+
+QString errorField(const PGresult *res, int code)
+{
+    const char *value = res ? PQresultErrorField(res, code) : nullptr;
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+} // namespace
+
+SqlError SqlSession::classify(const QSqlQuery &q, const QString &statementText)
+{
+    const QSqlError e = q.lastError();
     const QString state = e.nativeErrorCode();
     if (m_cancelSent && state == u"57014") {
         m_cancelSent = false;
@@ -1123,10 +1267,20 @@ SqlError SqlSession::classify(const QSqlError &e, const QString &statementText)
         if (!probe.exec(QStringLiteral("SELECT 1")))
             kind = SqlError::Kind::LostConnection;
     }
-    QString message = e.databaseText();
+    const PGresult *res = errorResultOf(q);
+    if (res && errorField(res, PG_DIAG_SQLSTATE) != state)
+        res = nullptr; // not the failure's own result
+    SqlError::Diagnostics diagnostics;
+    diagnostics.table = errorField(res, PG_DIAG_TABLE_NAME);
+    diagnostics.column = errorField(res, PG_DIAG_COLUMN_NAME);
+    diagnostics.constraint = errorField(res, PG_DIAG_CONSTRAINT_NAME);
+    diagnostics.detail = errorField(res, PG_DIAG_MESSAGE_DETAIL);
+    QString message = errorField(res, PG_DIAG_MESSAGE_PRIMARY);
+    if (message.isEmpty())
+        message = e.databaseText();
     if (message.isEmpty())
         message = e.driverText();
-    return SqlError(kind, state, statementText, message.trimmed());
+    return SqlError(kind, state, statementText, message.trimmed(), diagnostics);
 }
 
 // Runs one of the session's own control statements (`commands` of them,
@@ -1141,7 +1295,7 @@ void SqlSession::simple(const QString &sql, int commands)
     for (int i = 1; ok && i < results; ++i)
         ok = q.nextResult();
     if (!ok) {
-        SqlError error = classify(q.lastError(), sql);
+        SqlError error = classify(q, sql);
         if (error.kind() == SqlError::Kind::LostConnection) {
             m_level = 0;
             forgetStatementState();

@@ -19,30 +19,63 @@ namespace talvo::sql {
 
 // A failure reported by the server, classified by SQLSTATE (the session fixes
 // the server's message language, so classification never reads message text).
-// what() is the server message followed by the program's statement text.
+// What the user reads (message(), what()) is the program's Spanish account of
+// the failure, naming the table, field or key the server names; never the
+// statement nor the server's own words, which go to logText() for the log.
 class SqlError : public MessageError {
 public:
     // Canceled: the user stopped the statement (SqlSession::StopScope); a
     // statement time-out, which the server reports with the same SQLSTATE,
     // stays Other.
-    enum class Kind { UniqueViolation, ForeignKeyViolation, SerializationFailure, LostConnection, Canceled, Other };
+    enum class Kind {
+        UniqueViolation,
+        ForeignKeyViolation,
+        SerializationFailure,
+        LostConnection,
+        ValueTooLong,
+        NotNullViolation,
+        Canceled,
+        Other
+    };
+    // What the server names beside its message; empty where it names nothing.
+    struct Diagnostics {
+        QString table;
+        QString column;
+        QString constraint;
+        QString detail; // the server's detail line ("Key (a, b)=(1, 2) already exists.")
+    };
 
-    SqlError(Kind kind, QString sqlState, QString statement, QString serverMessage);
+    // The program's own failure: `message` is what the user reads.
+    SqlError(Kind kind, QString sqlState, QString statement, QString message);
+    // A failure the server reported with its message and diagnostics.
+    SqlError(Kind kind, QString sqlState, QString statement, QString serverMessage, Diagnostics diagnostics);
     Kind kind() const { return m_kind; }
     QString sqlState() const { return m_sqlState; } // five characters, empty when unknown
     QString statement() const { return m_statement; } // the program's own text (SQL Server dialect)
     QString serverMessage() const { return m_serverMessage; }
+    const Diagnostics &diagnostics() const { return m_diagnostics; }
+    // True when the server reported it (the second constructor).
+    bool reportedByServer() const { return m_reportedByServer; }
+    // For the program's log: the server's message, its detail and the
+    // statement (the log takes the literal values out).
+    QString logText() const;
     // Kind of a SQLSTATE ("23505" unique, "23503" foreign key, "40001"/"40P01"
-    // serialization, class "08" and "57P01".."57P03" lost connection).
+    // serialization, "22001" too long, "23502" not null,
+    // class "08" and "57P01".."57P03" lost connection).
     static Kind kindOf(const QString &sqlState);
     // What a statement the user stopped fails with (Kind::Canceled, 57014).
     static SqlError stopped(const QString &statement);
+    // What the user reads of a failure the server reported.
+    static QString userText(Kind kind, const QString &sqlState, const QString &statement, const QString &serverMessage,
+        const Diagnostics &diagnostics);
 
 private:
     Kind m_kind;
     QString m_sqlState;
     QString m_statement;
     QString m_serverMessage;
+    Diagnostics m_diagnostics;
+    bool m_reportedByServer = false;
 };
 
 // Named parameter values; names as the statement writes its markers, without
@@ -264,7 +297,7 @@ private:
         const QStringList &prelude);
     void runPrepared(QSqlQuery &q, const QString &sql, const QString &name, const std::vector<QVariant> &values,
         const QString &statementText, const QStringList &prelude, bool prepare);
-    SqlError classify(const QSqlError &e, const QString &statementText);
+    SqlError classify(const QSqlQuery &q, const QString &statementText);
     void simple(const QString &sql, int commands = 1);
     static int runWithHead(QSqlQuery &q, const QString &head, const QString &sql);
     int runStoppable(QSqlQuery &q, const QString &head, const QString &sql);

@@ -409,7 +409,8 @@ void TkvPR002::CodeChanged(const QString &code)
 void TkvPR002::aliasFollowsName(const QString &newName)
 {
     const QString alias = m_products->Alias->AsString();
-    const QString next = AliasAfterNameChange(alias, m_nameBefore, newName);
+    // An alias that followed a long name holds it cut to its own size.
+    const QString next = AliasAfterNameChange(alias, m_products->Alias->FitText(m_nameBefore), newName);
     m_nameBefore = newName;
     if (next != alias)
         m_products->Alias->setAsString(next);

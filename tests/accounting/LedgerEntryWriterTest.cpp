@@ -385,24 +385,28 @@ TEST_F(LedgerEntryWriterTest, AccountsToCreate)
         EXPECT_EQ(stored, c.stored);
     }
 
-    // Inside a caller's transaction: a new account, one too long to store,
-    // an empty code; the caller still commits.
+    // Inside a caller's transaction: a new account, one with a title longer
+    // than its column (stored cut to it), one the server refuses, an empty
+    // code; the caller still commits.
     setParameters(1, {});
+    s_db->exec(QStringLiteral("ALTER TABLE LDGCuentas ADD CONSTRAINT prueba_refusada CHECK (Cuenta <> '43000007')"));
     TAsiento asiento;
     asiento.SetFecha(kEntryDate);
     fill(asiento.GetCuentas()->Add(), "43000005", "Nueva", 2);
-    // A title longer than its column: the server refuses the row.
     fill(asiento.GetCuentas()->Add(), "43000006", QString(70, u'x').toUtf8().constData(), 0);
+    fill(asiento.GetCuentas()->Add(), "43000007", "Refusada", 0);
     fill(asiento.GetCuentas()->Add(), " ", "Sin código", 0);
-    for (const char *account : {"43000005", "43000006"})
+    for (const char *account : {"43000005", "43000006", "43000007"})
         addDebitOfOne(asiento, QString::fromLatin1(account));
     writeInCallersTransaction(asiento);
+    s_db->exec(QStringLiteral("ALTER TABLE LDGCuentas DROP CONSTRAINT prueba_refusada"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Cuenta, Titulo, GestionFicha, GestionCodigo, RegimenIVA FROM LDGCuentas "
-                                  "WHERE Empresa = 1 AND Cuenta IN ('43000005', '43000006') ORDER BY 1")),
-        QStringList {"43000005|Nueva|1|5|2"});
+                                  "WHERE Empresa = 1 AND Cuenta IN ('43000005', '43000006', '43000007') ORDER BY 1")),
+        (QStringList {
+            "43000005|Nueva|1|5|2", QStringLiteral("43000006|") + QString(60, u'x') + QStringLiteral("|1|5|0")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT coalesce(Cuenta, '-'), coalesce(CuentaError, '-') FROM LDGAsientosLin "
-                                  "ORDER BY Numero DESC, Linea LIMIT 2")),
-        (QStringList {"43000005|-", "-|43000006"}));
+                                  "ORDER BY Numero DESC, Linea LIMIT 3")),
+        (QStringList {"43000005|-", "43000006|-", "-|43000007"}));
 }
 
 // An account another session's transaction is bringing up to date is left
@@ -557,6 +561,11 @@ TEST_F(LedgerEntryWriterTest, AccountSynchronisation)
             "CLIENTE SIETE|0|CON|6|2|2000"},
         {"back to P15", [](TAsientoCuenta &c) { c.TipoIRPF = QStringLiteral("P15"); }, "CLIENTE SIETE|3|CON|6|2|"},
         {"no code, group on the row", [](TAsientoCuenta &c) { c.TipoIRPF.clear(); }, "CLIENTE SIETE|0|CON|6|2|"},
+        // A title beyond the column's 60 characters is stored cut, and the
+        // same title again finds nothing to change.
+        {"title longer than its column", [](TAsientoCuenta &c) { c.Titulo = QString(70, u'T'); },
+            QString(60, u'T') + QStringLiteral("|0|CON|6|2|")},
+        {"the same long title again", [](TAsientoCuenta &) {}, QString(60, u'T') + QStringLiteral("|0|CON|6|2|2000")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

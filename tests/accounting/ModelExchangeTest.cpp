@@ -138,9 +138,11 @@ TEST_F(ModelExchangeTest, AFileWithARepeatedOrBadLineChangesNothing)
             QStringLiteral("Línea 3: el campo Línea (\"\") no es un número entero válido")},
         {"a sign of letters", head + model3 + "[LIN]\t10000\tProveedor\t400\tD\tFraTotal\r\n",
             QStringLiteral("Línea 3: el campo Signo (\"D\") no es un número entero válido")},
-        {"a description the table cannot hold, after a replaced model",
-            head + model3 + line + "[CAB]\t6\t" + QByteArray(61, 'x') + "\r\n", QString()},
+        {"a model the table refuses, after a replaced model", head + model3 + line + "[CAB]\t6\tRefusado\r\n",
+            QString()},
     };
+    s_db->exec(QStringLiteral(
+        "ALTER TABLE LDGModelosAsientoCab ADD CONSTRAINT prueba_refusado CHECK (Descripcion <> 'Refusado')"));
     TkvLDGModelosAsientoIE engine(nullptr, m_conn.get());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +155,12 @@ TEST_F(ModelExchangeTest, AFileWithARepeatedOrBadLineChangesNothing)
                 QStringLiteral("No se ha importado el fichero ") + path("m.txt") + QStringLiteral(". ") + c.reason);
         EXPECT_EQ(models(), before);
     }
+    s_db->exec(QStringLiteral("ALTER TABLE LDGModelosAsientoCab DROP CONSTRAINT prueba_refusado"));
+    // A description longer than its column is read cut to it.
+    writeFile("m.txt", head + "[CAB]\t6\t" + QByteArray(61, 'x') + "\r\n");
+    engine.Import(path("m.txt"));
+    EXPECT_TRUE(models().endsWith(QStringLiteral("|6;") + QString(60, u'x') + QStringLiteral(";;")))
+        << models().toStdString();
 }
 
 // The model entries the program ships: each line posts to an account (or

@@ -380,7 +380,7 @@ TEST_F(CustomerBankAccountsTest, WhatStopsAMandateFromPrintingAndWhichLetterPrin
             dc->SEPA_FechaFirmaMandato->setAsDateTime(c.signature.startOfDay());
         else
             dc->SEPA_FechaFirmaMandato->Clear();
-        dc->SEPA_Sufijo->setAsString(QString::fromLatin1(c.suffix));
+        dc->SEPA_Sufijo->setText(QString::fromLatin1(c.suffix)); // as typed: a text over the size stays whole
         const std::optional<QString> refusal = MandatePrintRefusal(*dc);
         EXPECT_EQ(refusal.value_or(QString()), c.refusal ? QString::fromUtf8(c.refusal) : QString());
     }

@@ -1,6 +1,7 @@
 // The customer card's rules: the pure ones as tables, the automatic code and
 // the rules hooked on a customer component on PostgreSQL, with today fixed.
 #include <QProcess>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
+#include "platform/sql/SqlSession.h"
 #include "framework/util/fwCodeChecks.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
@@ -678,6 +680,63 @@ TEST_F(CustomerCardTest, AfterSaveTheLedgerAccountGetsTheCustomersValues)
     k->CuentaContable->Clear();
     k->Post();
     EXPECT_EQ(synced.size(), 2);
+}
+
+// The customer and its ledger account are written in one transaction: an
+// account that cannot be created keeps the customer from being saved, and
+// the card keeps what was typed. Names longer than the account's columns
+// are cut to them, and a save that changes none of the account's values
+// leaves the account as it is.
+TEST_F(CustomerCardTest, TheCustomerIsSavedWithItsLedgerAccountOrNotAtAll)
+{
+    test::writeCustomerCounter(*s_db, QStringLiteral("0"));
+    const auto sql = [](const QString &statement) { s_db->exec(statement); };
+    sql(QStringLiteral("ALTER TABLE LDGCuentas DROP CONSTRAINT IF EXISTS prueba_cuenta_refusada"));
+    sql(QStringLiteral("DELETE FROM LDGCuentas WHERE Empresa = 1 AND Cuenta = '43000001'"));
+    sql(QStringLiteral("ALTER TABLE LDGCuentas ADD CONSTRAINT prueba_cuenta_refusada CHECK (Cuenta <> '43000001')"));
+    const auto text = [](const QString &statement) {
+        QSqlQuery q(s_db->connection());
+        EXPECT_TRUE(q.exec(statement)) << statement.toStdString();
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    const auto rows = [text] {
+        return QStringList {
+            text(QStringLiteral("SELECT string_agg(Codigo || '|' || Nombre, ',') FROM Clientes WHERE Empresa = 1")),
+            text(QStringLiteral("SELECT string_agg(concat_ws('|', Cuenta, Titulo, NombreComercial, "
+                                "to_char(Actualizada, 'YYYY')), ',') FROM LDGCuentas WHERE Empresa = 1 AND Cuenta = "
+                                "'43000001'"))};
+    };
+    QString name;
+    for (int i = 1; name.size() < 100; ++i)
+        name += QStringLiteral("Comercial %1 ").arg(i);
+    name.truncate(100);
+    const QString fiscal = QStringLiteral("Fiscal ") + name.left(93);
+
+    TCustomerCard *c = card();
+    c->AccountSync = LedgerAccountSync(m_owner.get(), c->Customers()->Connection());
+    TdcClientes *k = c->Customers();
+    k->Append();
+    ASSERT_EQ(k->Codigo->AsInteger(), 1);
+    k->Nombre->setText(name);
+    k->NombreFiscal->setText(fiscal);
+    k->TipoNIF->setAsInteger(0);
+    EXPECT_THROW(k->Post(), sql::SqlError);
+    EXPECT_EQ(k->State(), dataset::DataSetState::Insert);
+    EXPECT_EQ(k->Nombre->AsString(), name);
+    EXPECT_EQ(rows(), (QStringList {QString(), QString()}));
+
+    sql(QStringLiteral("ALTER TABLE LDGCuentas DROP CONSTRAINT prueba_cuenta_refusada"));
+    k->Post();
+    EXPECT_EQ(rows(),
+        (QStringList {QStringLiteral("1|") + name,
+            QStringLiteral("43000001|") + fiscal.left(60) + u'|' + name.left(60) + u'|'
+                + QString::number(QDate::currentDate().year())}));
+
+    sql(QStringLiteral("UPDATE LDGCuentas SET Actualizada = '2000-01-01' WHERE Empresa = 1"));
+    k->Edit();
+    k->MensajeAviso->setText(QStringLiteral("Llamar antes"));
+    k->Post();
+    EXPECT_TRUE(rows().at(1).endsWith(QStringLiteral("|2000"))) << rows().at(1).toStdString();
 }
 
 TEST_F(CustomerCardTest, CopyFromAModelLeavesTheNewCustomersOwnValues)

@@ -10,6 +10,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/util/fwTxtFil.h"
 #include "masterdata/dmFichaTecnica.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/framework/data/DataTestSupport.h"
 
@@ -150,7 +151,8 @@ TEST_F(FichaTecnicaTest, ACharacteristicErrorOtherThanADuplicateStopsTheImport)
     auto *chars = create<TdcFichaTecnicaCaracteres>();
     const QString file = writeFile({QStringLiteral("Grupo\tClave\tPosicion"), QStringLiteral("0\tOlor\t1"),
         QStringLiteral("0\t") + QString(101, u'x') + QStringLiteral("\t2"), QStringLiteral("0\tSabor\t3")});
-    EXPECT_THROW(ImportCharacteristicsFile(*chars, file), sql::SqlError);
+    // The key is never cut: a key too long for its column stops the import.
+    EXPECT_THROW(ImportCharacteristicsFile(*chars, file), dataset::ValueTooLongError);
     EXPECT_EQ(rows(QStringLiteral("SELECT Clave FROM FichaTecnicaCaracteres")), QStringList {QStringLiteral("Olor")});
     EXPECT_THROW(ImportCharacteristicsFile(*chars, m_dir.filePath(QStringLiteral("no-existe.txt"))), EfwTextFileError);
 }

@@ -388,7 +388,9 @@ TEST_F(SalesServingTest, TwoSessionsServingOneOrderMakeOneNote)
     QStringList texts;
     for (int i = 0; i < first.Incidences()->Count(); ++i)
         texts << first.Incidences()->Items(i)->Text;
-    EXPECT_TRUE(texts.join(u'\n').contains(QStringLiteral("Row cannot be located"))) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        texts.join(u'\n').contains(QStringLiteral("El registro ha sido modificado o borrado por otro usuario.")))
+        << texts.join(u'\n').toStdString();
     EXPECT_EQ(notes(), QStringList {QStringLiteral("A000001|1|0|MRW|P-1|2026-05-06")});
     EXPECT_EQ(noteLines(), QStringList {QStringLiteral("A000001|10000|P001|4|6|GENERAL|40")});
     EXPECT_EQ(orderLines(), (QStringList {QStringLiteral("cab 0 A000001"), QStringLiteral("1|6|6|4")}));

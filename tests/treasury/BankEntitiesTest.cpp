@@ -163,11 +163,12 @@ TEST_F(BankEntitiesTest, AFileWithARepeatedOrBadLineChangesNothing)
             QStringLiteral("Línea 3: la entidad no tiene código")},
         {"a concept without its code", head + QStringLiteral("[ENTIDAD]\t2100\tX\r\n[CONCN43]\t\tSin\r\n"),
             QStringLiteral("Línea 3: el concepto no tiene código")},
-        {"a name the table cannot hold, after a replaced entity",
-            head + QStringLiteral("[ENTIDAD]\t2100\tCaixaBank\r\n[CONCN43]\t001\tUNO\r\n[ENTIDAD]\t0049\t")
-                + QString(61, u'x') + QStringLiteral("\r\n"),
+        {"an entity the table refuses, after a replaced entity",
+            head + QStringLiteral("[ENTIDAD]\t2100\tCaixaBank\r\n[CONCN43]\t001\tUNO\r\n[ENTIDAD]\t0049\tRefusada\r\n"),
             QString()},
     };
+    s_db->exec(
+        QStringLiteral("ALTER TABLE BancosEntidades ADD CONSTRAINT prueba_refusada CHECK (Nombre <> 'Refusada')"));
     TkvLDGEntidadesIE exchange(nullptr, m_conn.get());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,6 +187,11 @@ TEST_F(BankEntitiesTest, AFileWithARepeatedOrBadLineChangesNothing)
                     + c.reason);
         EXPECT_EQ(stored(), before);
     }
+    s_db->exec(QStringLiteral("ALTER TABLE BancosEntidades DROP CONSTRAINT prueba_refusada"));
+    // A name longer than its column is read cut to it.
+    writeText(path("entidades.txt"), (head + QStringLiteral("[ENTIDAD]\t0049\t") + QString(61, u'x')).toLatin1());
+    exchange.Import(path("entidades.txt"));
+    EXPECT_TRUE(stored().contains(QStringLiteral("0049|") + QString(60, u'x'))) << stored().join(u' ').toStdString();
 }
 
 TEST_F(BankEntitiesTest, TheConceptsFileOfOneEntity)

@@ -52,7 +52,9 @@ QString TranslateDatabaseErrorText(const QString &message)
 
 QString TranslateSqlError(const sql::SqlError &error)
 {
-    const QString message = QString::fromUtf8(error.what());
+    // The error's own text is the program's account of it, without the
+    // statement or the server's words (those go to the log).
+    const QString message = error.message();
     switch (error.kind()) {
     case sql::SqlError::Kind::UniqueViolation:
         return duplicateText(message);
@@ -68,7 +70,21 @@ QString TranslateSqlError(const sql::SqlError &error)
         // The user stopped it: the statement's text tells them nothing.
         return error.serverMessage();
     default:
-        return TranslateDatabaseErrorText(message);
+        return message;
+    }
+}
+
+bool SqlErrorIsLogged(const sql::SqlError &error)
+{
+    if (!error.reportedByServer() || error.sqlState() == QLatin1String("P0001"))
+        return false;
+    switch (error.kind()) {
+    case sql::SqlError::Kind::ValueTooLong:
+    case sql::SqlError::Kind::NotNullViolation:
+    case sql::SqlError::Kind::Other:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -94,9 +110,17 @@ TfwErrorReport ClassifyException(std::exception_ptr error)
     } catch (const sql::SqlError &e) {
         r.kind = TfwErrorKind::Database;
         r.boxText = TranslateSqlError(e);
+        if (SqlErrorIsLogged(e)) {
+            r.logText = e.logText();
+            r.boxText
+                += QStringLiteral("\r\n\r\nLos detalles se han anotado en el registro del programa: ") + ErrorLogPath();
+        }
     } catch (const dataset::RowNotLocatedError &e) {
         r.kind = TfwErrorKind::Database;
         r.boxText = rowChangedText(e.message());
+    } catch (const dataset::ValueTooLongError &e) {
+        r.kind = TfwErrorKind::Database;
+        r.boxText = e.message();
     } catch (const dataset::DatabaseError &e) {
         r.kind = TfwErrorKind::Database;
         r.boxText = TranslateDatabaseErrorText(e.message());

@@ -32,10 +32,17 @@ struct TfwErrorReport {
     QString logText; // empty: nothing is logged
 };
 
-// The explanation of a database error from the words of its message.
+// The explanation of a database error from the words of its message: the
+// documented fallback for errors that come as text only (a script's, the old
+// drivers' English and Spanish texts of a row changed by another user).
 QString TranslateDatabaseErrorText(const QString &message);
-// The same for a server error, classified by its SQLSTATE.
+// The same for a server error, classified by its SQLSTATE: the explanation
+// followed by the error's own Spanish text, never its statement.
 QString TranslateSqlError(const sql::SqlError &error);
+// Whether a server error goes to the program's log (its server text and
+// statement, without literal values): the ones a user cannot mend, which
+// point at the program or the database.
+bool SqlErrorIsLogged(const sql::SqlError &error);
 
 TfwErrorReport ClassifyException(std::exception_ptr error);
 

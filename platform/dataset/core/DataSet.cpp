@@ -498,7 +498,17 @@ void DataSet::setFieldValue(Field *field, const QVariant &value)
         throw DatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
     if (field->ReadOnly() || field->Kind() == FieldKind::Calculated || field->Kind() == FieldKind::Lookup)
         throw DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->DisplayName()));
-    const QVariant converted = field->adjustValue(field->convert(value));
+    // A text the program copies from a longer field ends where its column
+    // does (before the field's own trimming, so a cut leaves no blank at the
+    // end); what the user typed is kept whole (Field::FitText).
+    const bool cuts = !field->m_typing && field->m_cutsToSize && field->DataType() == FieldType::String
+        && field->Size() > 0 && (m_state == DataSetState::Edit || m_state == DataSetState::Insert);
+    const auto fitted = [field, cuts](QVariant v) {
+        if (cuts && v.isValid() && v.toString().size() > field->Size())
+            v = field->FitText(v.toString());
+        return v;
+    };
+    const QVariant converted = fitted(field->adjustValue(fitted(field->convert(value))));
     if (field->OnValidate) {
         // The handler reads the new value through the field; a throw keeps the old one.
         const QVariant old = m_buffer[idx];

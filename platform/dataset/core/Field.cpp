@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QDateTime>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <cmath>
 #include <limits>
 
@@ -300,6 +301,11 @@ QVariant Field::Value() const
     if (!m_host || m_host->m_state == DataSetState::Inactive)
         return QVariant();
     return m_host->fieldValue(Index());
+}
+
+QString Field::FitText(const QString &text) const
+{
+    return m_type == FieldType::String ? cutToCharacters(text, m_size) : text;
 }
 
 QVariant Field::OldValue() const
@@ -740,6 +746,7 @@ QString Field::Text() const
 
 void Field::setText(const QString &text)
 {
+    const QScopedValueRollback<bool> typing(m_typing, true);
     if (OnSetText)
         OnSetText(*this, text);
     else
@@ -755,6 +762,28 @@ bool Field::CanModify() const
     if (m_kind == FieldKind::Calculated)
         return m_host->m_state == DataSetState::CalcFields;
     return m_host->CanModify();
+}
+
+qsizetype characterCount(const QString &text)
+{
+    qsizetype n = text.size();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) {
+            --n;
+            ++i;
+        }
+    return n;
+}
+
+QString cutToCharacters(const QString &text, int size)
+{
+    // A text no longer in UTF-16 units than the size fits in characters too.
+    if (size <= 0 || text.size() <= size)
+        return text;
+    qsizetype end = 0;
+    for (int n = 0; n < size && end < text.size(); ++n)
+        end += end + 1 < text.size() && text.at(end).isHighSurrogate() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
+    return text.left(end);
 }
 
 Field *createField(FieldType type, QObject *owner)

@@ -63,8 +63,20 @@ public:
     void setDataSet(FieldHost *ds);
     int Index() const;
 
+    // A string field's size is its column's (varchar(n)) once the data set
+    // opens; 0 for a text without a limit.
     int Size() const { return m_size; }
     void setSize(int size) { m_size = size; }
+    // `text` as a value the program sets is kept: a string field with a size
+    // keeps its first Size() characters (a longer text copied from another
+    // field ends where the column does). Text typed by the user (setText) is
+    // never cut: its editor stops at the size, and a longer one reaches the
+    // database, which refuses it naming the field.
+    QString FitText(const QString &text) const;
+    // Whether a value the program sets is cut to the size (FitText); off for
+    // a key, which cut would name another row and is refused instead.
+    bool CutsToSize() const { return m_cutsToSize; }
+    void setCutsToSize(bool on) { m_cutsToSize = on; }
     QString DisplayLabel() const { return m_displayLabel.isEmpty() ? m_fieldName : m_displayLabel; }
     void setDisplayLabel(const QString &label) { m_displayLabel = label; }
     QString DisplayName() const { return DisplayLabel(); }
@@ -147,7 +159,8 @@ public:
     // What grids and labels show, and what an editor starts with.
     QString DisplayText() const;
     QString Text() const;
-    // Text typed by the user (OnSetText or the field's own parsing).
+    // Text typed by the user (OnSetText or the field's own parsing); the
+    // value it stores in this field is not cut to the size.
     void setText(const QString &text);
 
     virtual bool CanModify() const;
@@ -180,6 +193,8 @@ private:
     QString m_fieldName;
     FieldHost *m_host = nullptr; // the data set the field belongs to
     int m_size = 0;
+    bool m_typing = false; // inside setText: the value is the user's
+    bool m_cutsToSize = true;
     QString m_displayLabel;
     int m_displayWidth = -1;
     QString m_displayFormat;
@@ -229,6 +244,13 @@ TALVO_DATASET_FIELD_CLASS(AutoIncField, AutoInc)
 
 // A field of the given type (the class matching the type code).
 Field *createField(FieldType type, QObject *owner = nullptr);
+
+// The first `size` characters of `text` (a character beyond the Basic
+// Multilingual Plane counts once, as the server counts it); `text` itself
+// when it is not longer or `size` is 0.
+QString cutToCharacters(const QString &text, int size);
+// The characters of `text` as the server counts them.
+qsizetype characterCount(const QString &text);
 
 // Null-first, type-aware comparison used by sorting, indexes and filters.
 // Texts compare in Spanish order, with or without regard to case.

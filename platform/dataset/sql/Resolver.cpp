@@ -81,7 +81,8 @@ const Resolver::TableInfo &Resolver::tableInfo(const QString &table)
     q.prepare(QStringLiteral(
         "SELECT a.attname, (a.attidentity <> '' OR COALESCE(pg_get_expr(d.adbin, d.adrelid), '') LIKE 'nextval(%') "
         "AS ident, COALESCE(array_position(i.indkey::int2[], a.attnum) - array_lower(i.indkey::int2[], 1) + 1, 0) "
-        "AS keypos "
+        "AS keypos, CASE WHEN a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) THEN a.atttypmod - 4 ELSE 0 END "
+        "AS maxlen "
         "FROM pg_class c "
         "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
         "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
@@ -101,6 +102,8 @@ const Resolver::TableInfo &Resolver::tableInfo(const QString &table)
             info.identity.insert(col);
         if (const int pos = q.value(2).toInt(); pos > 0)
             keys.insert(pos, col);
+        if (const int length = q.value(3).toInt(); length > 0)
+            info.maxLength.insert(col, length);
     }
     if (info.columns.isEmpty())
         throw DatabaseError(QStringLiteral("Invalid object name '%1'.").arg(table));
@@ -211,12 +214,20 @@ void Resolver::post(const DataSet &ds, QList<QVariant> &values, const QList<QVar
                                          markers.join(QStringLiteral(", "))));
         }
         m_lastStatement = *it;
-        if (info.identity.isEmpty()) {
-            m_session.execute(m_lastStatement, params);
-            return;
-        }
         QVariant id;
-        m_session.execute(m_lastStatement, params, id);
+        try {
+            if (info.identity.isEmpty()) {
+                m_session.execute(m_lastStatement, params);
+                return;
+            }
+            m_session.execute(m_lastStatement, params, id);
+        } catch (const sql::SqlError &) {
+            QList<int> written;
+            for (qsizetype i = 0; i < fields.size(); ++i)
+                if (shape.at(i + 1) == '1')
+                    written << int(i);
+            rethrowNamingField(ds, l, info, values, written);
+        }
         for (qsizetype i = 0; i < fields.size(); ++i)
             if (l.identity[i] && id.isValid())
                 values[i] = fields[i]->convert(id);
@@ -249,8 +260,36 @@ void Resolver::post(const DataSet &ds, QList<QVariant> &values, const QList<QVar
                 .arg(bracket(info.name), sets.join(QStringLiteral(", ")), whereText));
     }
     m_lastStatement = *it;
-    if (m_session.execute(m_lastStatement, params) == 0)
+    int rows = 0;
+    try {
+        rows = m_session.execute(m_lastStatement, params);
+    } catch (const sql::SqlError &) {
+        rethrowNamingField(ds, l, info, values, changed);
+    }
+    if (rows == 0)
         throw RowNotLocatedError();
+}
+
+void Resolver::rethrowNamingField(
+    const DataSet &ds, const Layout &l, const TableInfo &info, const QList<QVariant> &values, const QList<int> &written)
+{
+    try {
+        throw;
+    } catch (const sql::SqlError &e) {
+        if (e.kind() != sql::SqlError::Kind::ValueTooLong)
+            throw;
+        const QList<Field *> &fields = ds.Fields();
+        for (const int i : written) {
+            const QVariant &v = values.value(i);
+            if (l.columns[i].isEmpty() || v.typeId() != QMetaType::QString)
+                continue;
+            const int size = info.maxLength.value(fields[i]->FieldName().toLower());
+            if (size > 0 && characterCount(v.toString()) > size)
+                throw ValueTooLongError(fields[i]->FieldName(), fields[i]->DisplayLabel(), size);
+        }
+        // Not one of the row's own texts (a trigger's write, say).
+        throw;
+    }
 }
 
 void Resolver::remove(const DataSet &ds, const QList<QVariant> &values)

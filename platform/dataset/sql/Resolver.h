@@ -25,7 +25,9 @@ class DataSet;
 // changed or deleted by another user is not overwritten: the statement
 // touches no row and the post fails with RowNotLocatedError, leaving the
 // data set in its edit state. Identity columns are left to the database and
-// read back after an insert.
+// read back after an insert. A text longer than its column (what the user
+// typed: the program's own copies are cut by the field) fails with
+// ValueTooLongError naming the field.
 class Resolver final {
 public:
     explicit Resolver(sql::SqlSession &session);
@@ -48,6 +50,7 @@ public:
         QSet<QString> columnSet; // the same, to look up
         QStringList keyColumns; // lower case, key order
         QSet<QString> identity;
+        QHash<QString, int> maxLength; // characters of the varchar columns
     };
     const TableInfo &tableInfo(const QString &table);
 
@@ -66,6 +69,10 @@ private:
         QHash<QByteArray, QString> statements;
     };
     const Layout &layout(const DataSet &ds, const TableInfo &info);
+    // Rethrows a server's "too long" as the error naming the field whose
+    // written value does not fit; any other failure as it came.
+    [[noreturn]] void rethrowNamingField(const DataSet &ds, const Layout &l, const TableInfo &info,
+        const QList<QVariant> &values, const QList<int> &written);
     void where(const Layout &l, const QList<QVariant> &original, const QList<int> &alsoCompare, sql::SqlParams &params,
         QByteArray &shape, QString *text) const;
 

@@ -97,7 +97,7 @@ TEST_F(CustomerReportDesignTest, TestStopsOnAStrayClosingBrace)
 
 TEST_F(CustomerReportDesignTest, ASqlErrorGoesToTheSqlErrorWindow)
 {
-    m_report->SQL = QStringList {QStringLiteral("SELEC Zona")};
+    m_report->SQL = QStringList {QStringLiteral("SELECT Zona FROM TablaQueNoExiste")};
     QString message, sql;
     const auto previous = SetSQLErrorShower([&](const QString &m, const QString &s) {
         message = m;
@@ -105,8 +105,9 @@ TEST_F(CustomerReportDesignTest, ASqlErrorGoesToTheSqlErrorWindow)
     });
     dialog()->Test();
     SetSQLErrorShower(previous);
-    EXPECT_FALSE(message.isEmpty());
-    EXPECT_EQ(sql, QStringLiteral("SELEC Zona"));
+    // The designer's own SQL: the server's words say what is wrong with it.
+    EXPECT_TRUE(message.contains(QStringLiteral("tablaquenoexiste"))) << message.toStdString();
+    EXPECT_EQ(sql, QStringLiteral("SELECT Zona FROM TablaQueNoExiste"));
 }
 
 TEST_F(CustomerReportDesignTest, ExampleSqlAnsweredYesLeavesTheTwelveLines)

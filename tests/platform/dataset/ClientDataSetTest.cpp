@@ -132,6 +132,8 @@ TEST(ClientDataSet, ValueOverItsWidthIsRefusedWithAClearError)
     EXPECT_NO_THROW(b.LoadFromXml(packet("3", "ÑÇ€")));
 }
 
+// A value the program sets is cut to the field's width; a typed one is kept
+// whole, and the writer refuses it.
 TEST(ClientDataSet, WriterRefusesAValueOverItsWidth)
 {
     ClientDataSet a;
@@ -139,6 +141,8 @@ TEST(ClientDataSet, WriterRefusesAValueOverItsWidth)
     a.CreateDataSet();
     a.Append();
     a.FieldByName("NIF")->setAsString("ABCD");
+    EXPECT_EQ(a.FieldByName("NIF")->AsString(), "ABC");
+    a.FieldByName("NIF")->setText("ABCD");
     a.Post();
     EXPECT_THROW(a.SaveToXml(), DatabaseError);
 }

@@ -199,7 +199,9 @@ TEST_F(SqlDataSetTest, SecondSessionPostingAChangedRowIsRefusedAndKeepsItsEdit)
         b->Post();
         FAIL() << "the second post must be refused";
     } catch (const RowNotLocatedError &e) {
-        EXPECT_TRUE(e.message().startsWith("Row cannot be located for updating.")) << e.message().toStdString();
+        EXPECT_EQ(e.message(),
+            "El registro ha sido modificado o borrado por otro usuario. Vuelva a leerlo antes de guardar sus "
+            "cambios.");
     }
     EXPECT_EQ(b->State(), DataSetState::Edit);
     EXPECT_EQ(b->FieldByName("Nombre")->AsString(), "Ana (B)");
@@ -250,7 +252,7 @@ TEST_F(SqlDataSetTest, RowDeletedByAnotherSessionIsDetected)
         a->Delete();
         FAIL() << "deleting a vanished row must be refused";
     } catch (const RowNotLocatedError &e) {
-        EXPECT_TRUE(e.message().startsWith("Row cannot be located for updating."));
+        EXPECT_TRUE(e.message().startsWith("El registro ha sido modificado o borrado por otro usuario."));
     }
     EXPECT_EQ(a->RecordCount(), 2);
     a->Edit();
@@ -301,6 +303,72 @@ TEST_F(SqlDataSetTest, InsertAndDeleteOnACompanyTable)
     a->Locate("Codigo", 7);
     a->Delete();
     EXPECT_EQ(scalar("SELECT count(*) FROM dsclientes WHERE empresa = 2").toInt(), 1);
+}
+
+// A text the program copies from a longer one ends where its column does;
+// what the user typed is kept whole, and a text too long for its column is
+// refused naming the field, the row still in edit with it.
+TEST_F(SqlDataSetTest, ProgramTextsAreCutToTheColumnAndTypedOnesNamedWhenTooLong)
+{
+    const QString forty = QString(39, u'n') + QStringLiteral("ñ");
+    const QString longer = forty + QStringLiteral("…más");
+    const QString emoji = QString(38, u'x') + QStringLiteral("😀😀"); // 40 characters, 42 UTF-16 units
+    auto a = open(s1, "SELECT * FROM dsclientes WHERE Empresa = 2");
+    Field *nombre = a->FieldByName("Nombre");
+    ASSERT_EQ(nombre->Size(), 40);
+    EXPECT_EQ(nombre->FitText(longer), forty);
+    EXPECT_EQ(nombre->FitText(emoji + QStringLiteral("y")), emoji);
+    EXPECT_EQ(nombre->FitText(QStringLiteral("corto")), QStringLiteral("corto"));
+
+    const struct {
+        const char *name;
+        bool typed;
+        QString text;
+        QString stored; // empty: refused
+    } cases[] = {
+        {"set by the program", false, longer, forty},
+        {"outside the plane, set by the program", false, emoji + QStringLiteral("yz"), emoji},
+        {"typed within the size", true, emoji, emoji},
+        {"typed beyond the size", true, longer, QString()},
+    };
+    int code = 10;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        a->Append();
+        a->FieldByName("Empresa")->setAsInteger(2);
+        a->FieldByName("Codigo")->setAsInteger(++code);
+        nombre->setDisplayLabel("Nombre del cliente");
+        if (c.typed)
+            nombre->setText(c.text);
+        else
+            nombre->setAsString(c.text);
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(nombre->AsString(), c.text);
+            try {
+                a->Post();
+                ADD_FAILURE() << "a typed text longer than its column must be refused";
+            } catch (const ValueTooLongError &e) {
+                EXPECT_EQ(e.fieldName().toLower(), "nombre"); // default fields take the column's name
+                EXPECT_EQ(e.size(), 40);
+                EXPECT_EQ(e.message(),
+                    "El texto del campo \"Nombre del cliente\" es demasiado largo: admite como máximo 40 caracteres.");
+            }
+            EXPECT_EQ(a->State(), DataSetState::Insert);
+            EXPECT_EQ(nombre->AsString(), c.text);
+            a->Cancel();
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM dsclientes WHERE codigo = %1").arg(code)).toInt(), 0);
+            continue;
+        }
+        a->Post();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT nombre FROM dsclientes WHERE empresa = 2 AND codigo = %1").arg(code))
+                      .toString(),
+            c.stored);
+    }
+    // An update writes the changed text the same way.
+    a->Edit();
+    nombre->setText(longer);
+    EXPECT_THROW(a->Post(), ValueTooLongError);
+    a->Cancel();
 }
 
 TEST_F(SqlDataSetTest, DetachedCursorStaysBrowsable)

@@ -545,11 +545,65 @@ TEST_F(Session, ErrorsAreClassifiedBySqlState)
         {"40P01", SqlError::Kind::SerializationFailure},
         {"08006", SqlError::Kind::LostConnection},
         {"57P01", SqlError::Kind::LostConnection},
-        {"23502", SqlError::Kind::Other},
+        {"22001", SqlError::Kind::ValueTooLong},
+        {"23502", SqlError::Kind::NotNullViolation},
+        {"57014", SqlError::Kind::Other},
+        {"42703", SqlError::Kind::Other},
         {"", SqlError::Kind::Other},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SqlError::kindOf(QString::fromLatin1(c.state)), c.kind) << c.state;
+}
+
+// The server's failures read in the program's Spanish, with the table, field
+// or key the server names, never with the statement or the server's words;
+// those stay for the log. Inside a transaction too, which goes on.
+TEST_F(Session, ServerErrorsNameTheirTableFieldOrKey)
+{
+    s().execute(QStringLiteral("INSERT INTO Nombres (Nombre) VALUES ('abc')"));
+    s().BeginTrans();
+    const struct {
+        const char *statement;
+        const char *state;
+        const char *text;
+        const char *table, *column, *constraint;
+    } cases[] = {
+        {"INSERT INTO Nombres (Nombre) VALUES ('ABC')", "23505",
+            "Ya existe otro registro con la misma clave en la tabla \"nombres\": (nombre) = (ABC).", "nombres", "",
+            "nombres_pkey"},
+        {"INSERT INTO Nombres (Nombre) VALUES ('un nombre de más de veinte')", "22001",
+            "Un texto es más largo de lo que admite su campo: admite como máximo 20 caracteres.", "", "", ""},
+        {"INSERT INTO Clientes (Empresa, Nombre) VALUES (1, 'Sin código')", "23502",
+            "Falta un valor obligatorio: el campo \"codigo\" de la tabla \"clientes\" no puede quedar vacío.",
+            "clientes", "codigo", ""},
+        {"INSERT INTO Facturas (Empresa, Cliente, Total) VALUES (1, 'NO', 1)", "23503",
+            "Un valor del registro de la tabla \"facturas\" hace referencia a un registro que no existe (relación "
+            "\"facturas_empresa_cliente_fkey\").",
+            "facturas", "", "facturas_empresa_cliente_fkey"},
+        {"SELECT nada FROM Nombres", "42703",
+            "La base de datos no tiene una tabla o un campo que la operación necesita: puede ser de otra versión del "
+            "programa.",
+            "", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.statement);
+        const SqlError e = errorOf(QString::fromUtf8(c.statement));
+        EXPECT_EQ(e.sqlState(), QString::fromLatin1(c.state));
+        EXPECT_TRUE(e.reportedByServer());
+        EXPECT_EQ(e.message(), QString::fromUtf8(c.text));
+        EXPECT_EQ(QString::fromUtf8(e.what()), e.message());
+        EXPECT_EQ(e.diagnostics().table, QString::fromLatin1(c.table));
+        EXPECT_EQ(e.diagnostics().column, QString::fromLatin1(c.column));
+        EXPECT_EQ(e.diagnostics().constraint, QString::fromLatin1(c.constraint));
+        EXPECT_FALSE(e.message().contains(QStringLiteral("INSERT")) || e.message().contains(QStringLiteral("SELECT")));
+        EXPECT_FALSE(e.serverMessage().isEmpty());
+        EXPECT_FALSE(e.serverMessage().contains(QStringLiteral("ERROR:")));
+        EXPECT_TRUE(e.logText().contains(QString::fromUtf8(c.statement)));
+        EXPECT_TRUE(e.logText().startsWith(QStringLiteral("SQLSTATE ") + QString::fromLatin1(c.state) + u':'));
+    }
+    s().execute(QStringLiteral("INSERT INTO Nombres (Nombre) VALUES ('def')"));
+    s().CommitTrans();
+    EXPECT_EQ(committedNames(), 2);
 }
 
 TEST_F(Session, RowsAffectedAndIdentity)

@@ -18,6 +18,7 @@
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwDataAware.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "masterdata/ProductECommerce.h"
@@ -313,6 +314,43 @@ TEST_F(ProductCardTest, CardRules)
         EXPECT_EQ(texts(), c.texts);
         closeCard(card);
     }
+}
+
+// A long description saves: the alias that follows it is cut to its 30
+// characters, and keeps following the next name; a description the program
+// copies in beyond the name's 100 is cut too. The name's editor stops at 100.
+TEST_F(ProductCardTest, ALongDescriptionSavesWithItsAliasCut)
+{
+    test::writeProductCardFixture(*s_db);
+    UserSessionRights rights;
+    rights.restrictedAreaAccess = true;
+    State().SetUserRights(rights);
+    QString typed;
+    while (typed.size() < 100)
+        typed += QStringLiteral("Tornillo hexagonal DIN 933 inoxidable A2 ");
+    typed.truncate(100);
+    TkvPR002 *card = openCard(QStringLiteral("P2"));
+    TdcProductos *products = card->Products();
+    EXPECT_EQ(EditorMaxLength(products->Nombre), 100);
+    EXPECT_EQ(EditorMaxLength(products->Alias), 30);
+    const auto stored = [] {
+        return test::productCodeNames(*s_db, 1, QStringLiteral("P2"))
+            + test::productAliases(*s_db, {QStringLiteral("P2")});
+    };
+    products->Edit();
+    products->Nombre->setText(typed);
+    products->Post();
+    EXPECT_EQ(stored(), (QStringList {QStringLiteral("P2|") + typed, QStringLiteral("P2|") + typed.left(30)}));
+    products->Edit();
+    products->Nombre->setText(QStringLiteral("Tuerca"));
+    products->Post();
+    EXPECT_EQ(stored(), (QStringList {QStringLiteral("P2|Tuerca"), QStringLiteral("P2|Tuerca")}));
+    products->Edit();
+    products->Nombre->setAsString(typed + QStringLiteral("X"));
+    products->Post();
+    EXPECT_EQ(stored(), (QStringList {QStringLiteral("P2|") + typed, QStringLiteral("P2|") + typed.left(30)}));
+    EXPECT_EQ(texts(), QStringList());
+    closeCard(card);
 }
 
 TEST_F(ProductCardTest, FirstViewAddsTheStockRowOfTheCardsWarehouse)

@@ -15,6 +15,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "platform/core/Currency.h"
 #include "platform/core/FormText.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "platform/sql/SqlSession.h"
 
 using namespace talvo;
@@ -91,23 +92,110 @@ TEST(DatabaseErrorText, WordRules)
     }
 }
 
+// What the user reads of a server error: the explanation of its kind and
+// the program's Spanish text naming table, field or key, never the statement
+// nor the server's own words.
 TEST(DatabaseErrorText, ServerErrorsByTheirKind)
 {
-    using K = sql::SqlError::Kind;
-    const sql::SqlError dup(K::UniqueViolation, QStringLiteral("23505"), QStringLiteral("INSERT INTO A"),
-        QStringLiteral("llave duplicada viola restricción"));
-    EXPECT_TRUE(TranslateSqlError(dup).startsWith(kDup));
-    const sql::SqlError delFk(K::ForeignKeyViolation, QStringLiteral("23503"),
-        QStringLiteral("  delete FROM Clientes WHERE Codigo = @Codigo"),
-        QStringLiteral("violates foreign key constraint"));
-    EXPECT_TRUE(TranslateSqlError(delFk).startsWith(kRef));
-    // A missing referenced row on insert is not a blocked delete.
-    const sql::SqlError insFk(K::ForeignKeyViolation, QStringLiteral("23503"), QStringLiteral("INSERT INTO A"),
-        QStringLiteral("violates foreign key constraint"));
-    EXPECT_EQ(TranslateSqlError(insFk), QString::fromUtf8(insFk.what()));
-    const sql::SqlError ser(K::SerializationFailure, QStringLiteral("40001"), QStringLiteral("UPDATE A"),
-        QStringLiteral("could not serialize access"));
-    EXPECT_TRUE(TranslateSqlError(ser).startsWith(kRow));
+    using D = sql::SqlError::Diagnostics;
+    const struct {
+        const char *state;
+        const char *statement;
+        const char *server;
+        D diagnostics;
+        QString startsWith; // the explanation, empty: none
+        const char *text; // the error's own text
+    } cases[] = {
+        {"23505", "INSERT INTO [clientes] ([empresa], [codigo]) VALUES (:RN1, :RN2)",
+            "duplicate key value violates unique constraint \"clientes_pkey\"",
+            {"clientes", "", "clientes_pkey", "Key (empresa, codigo)=(1, 5) already exists."}, kDup,
+            "Ya existe otro registro con la misma clave en la tabla \"clientes\": (empresa, codigo) = (1, 5)."},
+        {"23505", "INSERT INTO A", "llave duplicada viola restricción", {"a", "", "a_pkey", "Clave duplicada"}, kDup,
+            "Ya existe otro registro con la misma clave en la tabla \"a\" (clave \"a_pkey\")."},
+        {"23503", "  delete FROM Clientes WHERE Codigo = @Codigo", "violates foreign key constraint",
+            {"facturasventas", "", "fk_cliente", ""}, kRef,
+            "No se puede borrar el registro porque otros registros de la tabla \"facturasventas\" hacen referencia "
+            "a él."},
+        // A missing referenced row on insert is not a blocked delete.
+        {"23503", "INSERT INTO A", "violates foreign key constraint", {"a", "", "a_b_fk", ""}, QString(),
+            "Un valor del registro de la tabla \"a\" hace referencia a un registro que no existe (relación "
+            "\"a_b_fk\")."},
+        {"40001", "UPDATE A SET x = 1", "could not serialize access", {}, kRow,
+            "Otro usuario estaba modificando los mismos datos a la vez y la operación no se ha completado. Vuelva a "
+            "intentarlo."},
+        {"40P01", "UPDATE A SET x = 1", "deadlock detected", {}, kRow,
+            "Otro usuario estaba modificando los mismos datos a la vez y la operación no se ha completado. Vuelva a "
+            "intentarlo."},
+        {"22001", "INSERT INTO [productos] ([alias]) VALUES (:RN1)", "value too long for type character varying(30)",
+            {}, QString(), "Un texto es más largo de lo que admite su campo: admite como máximo 30 caracteres."},
+        {"23502", "INSERT INTO [clientes] ([empresa]) VALUES (:RN1)",
+            "null value in column \"codigo\" of relation \"clientes\" violates not-null constraint",
+            {"clientes", "codigo", "", "Failing row contains (1, null)."}, QString(),
+            "Falta un valor obligatorio: el campo \"codigo\" de la tabla \"clientes\" no puede quedar vacío."},
+        {"57014", "SELECT pg_sleep(3)", "canceling statement due to statement timeout", {}, QString(),
+            "La operación se ha cancelado: ha superado el tiempo de espera o se ha interrumpido."},
+        {"55P03", "UPDATE A SET x = 1", "could not obtain lock on row", {}, QString(),
+            "Los datos están bloqueados por otro usuario. Vuelva a intentarlo en unos momentos."},
+        {"P0001", "EXEC RecalcularCoste",
+            "No se puede recalcular el coste: los conjuntos se contienen en ciclo (A > B > A).", {}, QString(),
+            "No se puede recalcular el coste: los conjuntos se contienen en ciclo (A > B > A)."},
+        {"42601", "SELEC 1", "syntax error at or near \"SELEC\"", {}, QString(),
+            "Error de la base de datos (código 42601)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.state);
+        const QString state = QString::fromLatin1(c.state);
+        const sql::SqlError e(sql::SqlError::kindOf(state), state, QString::fromUtf8(c.statement),
+            QString::fromUtf8(c.server), c.diagnostics);
+        EXPECT_EQ(e.message(), QString::fromUtf8(c.text));
+        const QString box = TranslateSqlError(e);
+        if (c.startsWith.isEmpty()) {
+            EXPECT_EQ(box, e.message());
+        } else {
+            EXPECT_TRUE(box.startsWith(c.startsWith)) << box.toStdString();
+            EXPECT_TRUE(box.endsWith(kTech + e.message())) << box.toStdString();
+        }
+        if (state != u"P0001") {
+            EXPECT_FALSE(box.contains(QString::fromUtf8(c.server))) << box.toStdString();
+        }
+        EXPECT_FALSE(box.contains(QString::fromUtf8(c.statement).trimmed())) << box.toStdString();
+        // The log gets the server's words and the statement.
+        EXPECT_TRUE(e.logText().contains(QString::fromUtf8(c.statement)));
+        EXPECT_TRUE(e.logText().contains(QString::fromUtf8(c.server)));
+    }
+}
+
+// Server errors a user cannot mend go to the log, scrubbed, and the box
+// says where; the ones the user understands do not.
+TEST_F(ErrorHandlerTest, UnexpectedServerErrorsAreLoggedWithoutTheirValues)
+{
+    handle(sql::SqlError(sql::SqlError::Kind::Other, QStringLiteral("42601"),
+        QStringLiteral("SELECT * FROM Clientes WHERE Nombre = 'GARCIA'"), QStringLiteral("syntax error"), {}));
+    handle(sql::SqlError(sql::SqlError::Kind::UniqueViolation, QStringLiteral("23505"),
+        QStringLiteral("INSERT INTO A (b) VALUES ('x')"), QStringLiteral("duplicate key"), {}));
+    const QStringList shown = boxes.texts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0],
+        QStringLiteral("Error de la base de datos (código 42601).\r\n\r\nLos detalles se han anotado en el registro "
+                       "del programa: ")
+            + ErrorLogPath());
+    EXPECT_TRUE(shown[1].startsWith(kDup));
+    const QStringList log = logLines();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(
+        log[0].contains(QStringLiteral("SQLSTATE 42601: syntax error SELECT * FROM Clientes WHERE Nombre = '?'")))
+        << log[0].toStdString();
+}
+
+// A text the user typed beyond its column names the field.
+TEST(DatabaseErrorText, TooLongTextNamesTheField)
+{
+    const TfwErrorReport r = ClassifyException(std::make_exception_ptr(
+        dataset::ValueTooLongError(QStringLiteral("Alias"), QStringLiteral("Alias corto"), 30)));
+    EXPECT_EQ(r.kind, TfwErrorKind::Database);
+    EXPECT_EQ(r.boxText,
+        QStringLiteral("El texto del campo \"Alias corto\" es demasiado largo: admite como máximo 30 caracteres."));
+    EXPECT_TRUE(r.logText.isEmpty());
 }
 
 TEST(DatabaseErrorText, RowNotLocatedIsRecognisedByItsType)
@@ -146,10 +234,17 @@ TEST(ErrorRoot, UserVisibleErrorsShareTheMessageRoot)
             ADD_FAILURE() << "an error outside the message root";
         }
     }
+    // A server's error reads as the program's account of it; the program's
+    // own as its text. Neither carries the statement.
     const sql::SqlError server(sql::SqlError::Kind::Other, QStringLiteral("42P01"), QStringLiteral("SELECT 1"),
-        QStringLiteral("no existe la relación"));
+        QStringLiteral("no existe la relación"), {});
     const MessageError &asMessage = server;
-    EXPECT_EQ(asMessage.message(), QStringLiteral("no existe la relación\nSELECT 1"));
+    EXPECT_EQ(asMessage.message(),
+        QStringLiteral("La base de datos no tiene una tabla o un campo que la operación necesita: puede ser de otra "
+                       "versión del programa."));
+    const sql::SqlError own(sql::SqlError::Kind::Other, QString(), QStringLiteral("SELECT :X"),
+        QStringLiteral("Falta el valor del parámetro :X"));
+    EXPECT_EQ(own.message(), QStringLiteral("Falta el valor del parámetro :X"));
 }
 
 TEST_F(ErrorHandlerTest, EachKindShowsItsBoxAndOnlyUnexpectedOnesAreLogged)

@@ -217,8 +217,10 @@ TEST_F(DBFormDataComponentTest, RowChangedByAnotherUserIsExplainedAndTheWindowMa
     boxes.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::enter(), TfwScriptedMessages::result(mrNo)});
     EXPECT_FALSE(form->CloseModule());
     ASSERT_EQ(boxes.messages.size(), 3);
-    EXPECT_TRUE(boxes.messages[1].text.startsWith(kRowChanged + QStringLiteral("Row cannot be located for updating.")))
-        << boxes.messages[1].text.toStdString();
+    EXPECT_EQ(boxes.messages[1].text,
+        kRowChanged
+            + QStringLiteral("El registro ha sido modificado o borrado por otro usuario. Vuelva a leerlo antes de "
+                             "guardar sus cambios."));
     EXPECT_EQ(boxes.messages[1].type, mtError);
     EXPECT_EQ(boxes.messages[2].text, kCloseAnyway);
     EXPECT_EQ(boxes.messages[2].buttons, MsgButtons({mbYes, mbNo}));
@@ -241,6 +243,26 @@ TEST_F(DBFormDataComponentTest, RowChangedByAnotherUserIsExplainedAndTheWindowMa
     settle();
     EXPECT_TRUE(form.isNull());
     EXPECT_EQ(storedName(QStringLiteral("C01")), QStringLiteral("Del otro"));
+}
+
+// A text typed beyond its column is neither cut nor shown with SQL: the box
+// names the field and its size, and the edit stays for the user to shorten.
+TEST_F(DBFormDataComponentTest, ATypedTextTooLongForItsColumnNamesTheField)
+{
+    const QString typed(201, u'x');
+    form->dc->Edit();
+    form->dc->Nombre->setText(typed);
+    boxes.answer(TfwScriptedMessages::enter());
+    form->actSave->trigger();
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.messages[0].text,
+        QStringLiteral("El texto del campo \"%1\" es demasiado largo: admite como máximo 200 caracteres.")
+            .arg(form->dc->Nombre->DisplayLabel()));
+    EXPECT_EQ(boxes.messages[0].type, mtError);
+    EXPECT_EQ(form->dc->State(), DataSetState::Edit);
+    EXPECT_EQ(form->dc->Nombre->AsString(), typed);
+    EXPECT_EQ(storedName(QStringLiteral("C01")), QStringLiteral("Uno"));
+    form->dc->Cancel();
 }
 
 TEST_F(DBFormDataComponentTest, DeleteNeedsTheRightAndAConfirmation)
