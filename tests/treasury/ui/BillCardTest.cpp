@@ -229,4 +229,3 @@ TEST_F(BillCardTest, StateFieldShowsTheBillsState)
 
 } // namespace
 } // namespace talvo
-

@@ -613,35 +613,38 @@ TEST_F(RemittanceCardTest, BillPickerShowsDueDateAmountAndReadableFilters)
     auto filters = std::make_shared<QStringList>();
     auto offered = std::make_shared<QStringList>();
     auto hidden = std::make_shared<QStringList>();
-    const auto answering = test::answerModals<TkvBillWizardBase>({[filters, offered, hidden](TkvBillWizardBase *wizard) {
-        const std::function<void(TfwDataSheetNode *)> walk = [&](TfwDataSheetNode *node) {
-            for (int i = 0; i < node->ChildCount(); ++i) {
-                TfwDataSheetNode *child = node->Child(i);
-                if (!child->GetDisplayText().isEmpty() && !child->Name().startsWith(QLatin1String("AGREGAR")))
-                    *filters << child->GetCaption() + QStringLiteral(": ") + child->GetDisplayText();
-                walk(child);
-            }
-        };
-        walk(wizard->FilterSheet()->Root());
-        wizard->Run();
-        TfwQuery *q = wizard->RunMaker()->GetQuery();
-        for (q->First(); !q->Eof(); q->Next())
-            *offered << q->FieldByName(QStringLiteral("Numero"))->AsString();
-        TfwDBGrid *grid = wizard->Grid();
-        for (int i = 0; i < grid->ColumnCount(); ++i) {
-            const QString name = grid->ColumnAt(i)->FieldName();
-            if (name.compare(QLatin1String("FechaVto"), Qt::CaseInsensitive) != 0
-                && name.compare(QLatin1String("ImportePdte"), Qt::CaseInsensitive) != 0)
-                continue;
-            if (!grid->ColumnAt(i)->Visible() || grid->isColumnHidden(i) || grid->columnViewportPosition(i) < 0
-                || grid->columnViewportPosition(i) + grid->columnWidth(i) > grid->viewport()->width())
-                *hidden << name;
-        }
-        wizard->CloseWithResult(mrCancel);
-    }});
+    const auto answering
+        = test::answerModals<TkvBillWizardBase>({[filters, offered, hidden](TkvBillWizardBase *wizard) {
+              const std::function<void(TfwDataSheetNode *)> walk = [&](TfwDataSheetNode *node) {
+                  for (int i = 0; i < node->ChildCount(); ++i) {
+                      TfwDataSheetNode *child = node->Child(i);
+                      if (!child->GetDisplayText().isEmpty() && !child->Name().startsWith(QLatin1String("AGREGAR")))
+                          *filters << child->GetCaption() + QStringLiteral(": ") + child->GetDisplayText();
+                      walk(child);
+                  }
+              };
+              walk(wizard->FilterSheet()->Root());
+              wizard->Run();
+              TfwQuery *q = wizard->RunMaker()->GetQuery();
+              for (q->First(); !q->Eof(); q->Next())
+                  *offered << q->FieldByName(QStringLiteral("Numero"))->AsString();
+              TfwDBGrid *grid = wizard->Grid();
+              for (int i = 0; i < grid->ColumnCount(); ++i) {
+                  const QString name = grid->ColumnAt(i)->FieldName();
+                  if (name.compare(QLatin1String("FechaVto"), Qt::CaseInsensitive) != 0
+                      && name.compare(QLatin1String("ImportePdte"), Qt::CaseInsensitive) != 0)
+                      continue;
+                  if (!grid->ColumnAt(i)->Visible() || grid->isColumnHidden(i) || grid->columnViewportPosition(i) < 0
+                      || grid->columnViewportPosition(i) + grid->columnWidth(i) > grid->viewport()->width())
+                      *hidden << name;
+              }
+              wizard->CloseWithResult(mrCancel);
+          }});
     w->AddBills();
-    EXPECT_EQ(*filters, (QStringList {QStringLiteral("Vista: Estandard"), QStringLiteral("SEPA Tipo Mandato: Directo")}));
-    EXPECT_EQ(*offered, (QStringList {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("6")}))
+    EXPECT_EQ(
+        *filters, (QStringList {QStringLiteral("Vista: Estandard"), QStringLiteral("SEPA Tipo Mandato: Directo")}));
+    EXPECT_EQ(
+        *offered, (QStringList {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("6")}))
         << "by due date; bill 5 has another suffix";
     EXPECT_TRUE(hidden->isEmpty()) << hidden->join(u' ').toStdString();
     close(w);
@@ -649,4 +652,3 @@ TEST_F(RemittanceCardTest, BillPickerShowsDueDateAmountAndReadableFilters)
 
 } // namespace
 } // namespace talvo
-
