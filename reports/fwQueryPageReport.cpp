@@ -326,7 +326,9 @@ void TfwQueryPageReport::Run()
             info.creator = QStringLiteral("TALVO sql");
             info.producer = QStringLiteral("TALVO sql");
             info.keywords = PDFDocumentParam().identification;
-            info.subject = pdfPath;
+            // The document's own title: the file's path says where it was
+            // written on this machine, which a file sent out must not tell.
+            info.subject = ReportCaption;
             info.title = ReportCaption + QStringLiteral(" - ") + ApplicationTitleText();
             if (pages.PageCount() > 0)
                 WritePdfDocumentInfo(pdfPath, info);

@@ -173,6 +173,9 @@ public:
     QString Observaciones;
     TcxRegistroCaja RegistroCaja;
     bool Contabilizar = false; // the caller allows the automatic posting
+    // Whether the run posts each invoice it makes (the company posts sales
+    // invoices automatically and the caller allows it).
+    bool PostsInvoices() const { return Registro.AutoContabilizarFacturasVentas && Contabilizar; }
     // The company's parameters the run reads (the active company's when
     // created) and the company the invoice is posted for.
     TkvRegistroEmpresa Registro;

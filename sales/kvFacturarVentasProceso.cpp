@@ -198,7 +198,7 @@ void TpuFacturar::BeforeProcess()
     // only when each commits.
     DeferDeliveryNoteCustomerSummary(*m_connection);
     // Every invoice's entry moves the same sales and VAT balances.
-    if (Registro.AutoContabilizarFacturasVentas && Contabilizar)
+    if (PostsInvoices())
         DeferLedgerBalances(*m_connection);
 }
 
@@ -981,7 +981,7 @@ void TpuFacturar::finishInvoice()
 
     if (Incidences()->ErrorCount() != 0)
         return;
-    if (Registro.AutoContabilizarFacturasVentas && Contabilizar) {
+    if (PostsInvoices()) {
         if (!d->asiento)
             d->asiento = new kvAsientoVentas::TpuAsiento(this, *m_connection, Context);
         d->asiento->Comprobar = true;

@@ -48,4 +48,21 @@ QList<BillFilter> BillOfferFilters(BillOffer offer, int side)
     return filters;
 }
 
+RemittanceBillConditions CollectionRemittanceConditions(int tipo, const QString &bankSuffix)
+{
+    RemittanceBillConditions conditions;
+    QString mandate;
+    if (tipo == 0 || tipo == 2 || tipo == 4 || tipo == 6)
+        mandate = QStringLiteral("Directo");
+    else if (tipo == 1 || tipo == 5)
+        mandate = QStringLiteral("B2B");
+    if (mandate.isEmpty())
+        return conditions;
+    conditions.shown << BillFilter {QStringLiteral("SEPA_TipoMandato"), mandate};
+    const QString suffix = bankSuffix.trimmed();
+    conditions.fixed << BillFilter {
+        QStringLiteral("SEPA_Sufijo"), suffix.isEmpty() ? QStringLiteral("NULO") : suffix + QStringLiteral("|NULO")};
+    return conditions;
+}
+
 } // namespace talvo

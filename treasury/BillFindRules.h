@@ -33,4 +33,15 @@ enum class BillOffer {
 // both) only counts for the selection.
 QList<BillFilter> BillOfferFilters(BillOffer offer, int side = -1);
 
+// What a collection remittance of kind `tipo` asks of the bills it takes
+// beyond the collections' own conditions. The core direct debits (kinds 0,
+// 2, 4, 6) take mandates "Directo", the business ones (1, 5) "B2B": the
+// mandate is shown to the user as a filter; with a mandate, the bank's SEPA
+// suffix (that suffix or none) is a fixed condition the user never reads.
+struct RemittanceBillConditions {
+    QList<BillFilter> shown;
+    QList<BillFilter> fixed;
+};
+RemittanceBillConditions CollectionRemittanceConditions(int tipo, const QString &bankSuffix);
+
 } // namespace talvo

@@ -17,6 +17,10 @@ QString BillStateText(int cancelado, int situacion)
     if (cancelado == 1)
         return QStringLiteral("Cancelado");
     switch (situacion) {
+    case 0:
+        // A normal bill still to collect or pay: the card's "Estado Efecto"
+        // says so rather than staying blank.
+        return QStringLiteral("Pendiente");
     case 1:
         return QStringLiteral("IMPAGADO Pendiente");
     case 2:

@@ -115,7 +115,8 @@ private:
     int m_cartera = 0;
 };
 
-// The state text of a bill: settled wins over its situation.
+// The state text of a bill: settled wins over its situation; a normal bill
+// not settled is "Pendiente".
 QString BillStateText(int cancelado, int situacion);
 
 // The bill `numero` of the current company released from its deleted

@@ -1,6 +1,7 @@
 #include "sales/ui/kvVE391.h"
 
 #include <QAction>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
 
@@ -217,6 +218,9 @@ bool TkvVE391::RunInvoicing()
             = [this](TfwProcessUnit *, bool &done) { done = !m_groups || !m_groups->NextGroup(m_process->Albaranes); };
         m_process->OnItemProcessed = [this](TfwProcessUnit *) { invoiceCreated(); };
         m_process->NumbersAtCommit = true;
+        // With the company's automatic posting on, each invoice is posted
+        // in the run's transaction.
+        m_process->Contabilizar = true;
     }
     m_lista->EmptyTable();
     m_process->FechaFactura = InvoiceDate();
@@ -258,8 +262,17 @@ bool TkvVE391::RunInvoicing()
     m_lista->First();
     QPointer<TfwModuleForm> form = CreateModule(QStringLiteral("TkvVE391A"));
     if (auto *window = qobject_cast<TkvVE391A *>(form.data()))
-        window->SetList(m_lista);
-    form->ShowModalWindow();
+        window->SetList(m_lista, m_process->PostsInvoices());
+    // A modal child of the main window: it blocks this wizard only, and the
+    // windows it opens (print options, previews, the draft check) are its
+    // own modal children.
+    try {
+        form->ShowModuleModal();
+    } catch (...) {
+        if (form)
+            form->Free();
+        throw;
+    }
     if (form)
         form->Free();
     return true;
@@ -314,11 +327,26 @@ void TkvVE391A::mfOnCreate()
         run(&TkvVE391A::RollBackAll));
 }
 
-void TkvVE391A::SetList(TfwMemoryDataSet *list)
+void TkvVE391A::SetList(TfwMemoryDataSet *list, bool posted)
 {
     SetSharedMaster(true);
     SetMainDataSet(list);
     SetGridDataSet(list);
+    m_posted = posted;
+    m_actPost->setEnabled(!posted);
+}
+
+void TkvVE391A::PlaceWindow()
+{
+    TfwModuleFormGrid::PlaceWindow();
+    // Until the user places it, the list comes up in the middle of the main
+    // window at the size its grid asks for.
+    QWidget *w = PlacedWidget();
+    QMdiArea *area = MainMdiArea();
+    if (!w || !area || Cascaded() || !ReadString(QStringLiteral("Position"), QString()).isEmpty())
+        return;
+    const QSize client = area->viewport()->size();
+    w->move(std::max(0, (client.width() - w->width()) / 2), std::max(0, (client.height() - w->height()) / 2));
 }
 
 dataset::DataSet *TkvVE391A::list() const

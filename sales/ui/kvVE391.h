@@ -71,8 +71,10 @@ public:
     explicit TkvVE391A(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
     ~TkvVE391A() override;
 
-    // Shows the caller's list, which stays the caller's.
-    void SetList(TfwMemoryDataSet *list);
+    // Shows the caller's list, which stays the caller's; `posted` when the
+    // invoicing posted its invoices already ("Contabilizar" is then off and
+    // closing asks nothing about posting).
+    void SetList(TfwMemoryDataSet *list, bool posted = false);
     void SelectRow() override;
     bool CanClose() override;
 
@@ -97,6 +99,7 @@ public:
 
 protected:
     void mfOnCreate() override;
+    void PlaceWindow() override;
 
 private:
     dataset::DataSet *list() const;

@@ -148,7 +148,8 @@ TEST_F(QueryPageReportTest, EachDocumentPrintsItsCopiesInARowWithThePageNumberRe
     EXPECT_EQ(report->events, QStringList({"AfterPrint", "AfterExecute"}));
     EXPECT_FALSE(report->VarsDataSet()->State() == dataset::DataSetState::Inactive) << "the variables stay open";
     EXPECT_EQ(talvo::testsupport::pdfInfoField(file, "Title"), "Ventas - " + ApplicationTitleText());
-    EXPECT_EQ(talvo::testsupport::pdfInfoField(file, "Subject"), file);
+    // The document's title, never the file's local path.
+    EXPECT_EQ(talvo::testsupport::pdfInfoField(file, "Subject"), "Ventas");
 }
 
 TEST_F(QueryPageReportTest, SkippedDocumentsAndDocumentsWithoutCopiesAreDropped)

@@ -203,7 +203,7 @@ TEST_F(EfectosTest, StateTextPutsSettledFirst)
         int situacion;
         QString text;
     } cases[] = {
-        {0, 0, QString()},
+        {0, 0, QStringLiteral("Pendiente")},
         {0, 1, QStringLiteral("IMPAGADO Pendiente")},
         {0, 2, QStringLiteral("ABONO Pendiente")},
         {0, 3, QStringLiteral("A CUENTA")},

@@ -502,18 +502,12 @@ void TkvRemittanceCard::AddBills()
     int result = 0;
     try {
         if (m_side == 0) {
-            const int tipo = kind();
-            QString mandate;
-            if (tipo == 0 || tipo == 2 || tipo == 4 || tipo == 6)
-                mandate = QStringLiteral("Directo");
-            else if (tipo == 1 || tipo == 5)
-                mandate = QStringLiteral("B2B");
-            if (!mandate.isEmpty()) {
-                TfwFieldFilters *presets = wizard->GetPresetFilters();
-                presets->Add(QStringLiteral("Efectos"), QStringLiteral("SEPA_TipoMandato"), mandate);
-                presets->Add(QStringLiteral("Efectos"), QStringLiteral("SEPA_Sufijo"),
-                    m_banks->RemesaSufijo->AsString() + QStringLiteral("|nulo"));
-            }
+            const RemittanceBillConditions conditions
+                = CollectionRemittanceConditions(kind(), m_banks->RemesaSufijo->AsString());
+            for (const BillFilter &filter : conditions.shown)
+                wizard->GetPresetFilters()->Add(QStringLiteral("Efectos"), filter.field, filter.expression);
+            for (const BillFilter &filter : conditions.fixed)
+                wizard->AddFixedFilter(filter);
         }
         result = wizard->ShowModuleModal();
         if (result == mrOk)

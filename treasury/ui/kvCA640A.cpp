@@ -30,9 +30,10 @@ void TkvBillWizardBase::mfOnCreate()
     DesignMaker()->Sources().Add(m_bills, kCA640Bills);
     DesignMaker()->SetConnection(m_connection);
     RunMaker()->SetConnection(m_connection);
-    // The view until the user designs one.
+    // The view until the user designs one: due date and amount next to the
+    // document, where the window's width shows them.
     if (DesignMaker()->Cols().Count() == 0) {
-        for (const char *f : {"Documento", "Cuenta", "Nombre", "FechaVto", "ImportePdte", "TipoEfecto"})
+        for (const char *f : {"Documento", "FechaVto", "ImportePdte", "Cuenta", "Nombre", "TipoEfecto"})
             DesignMaker()->Cols().Add(kCA640Bills, QString::fromLatin1(f));
         for (const char *f : {"Cuenta", "FechaVto", "ImportePdte", "TipoEfecto"})
             DesignMaker()->Filters().Add(kCA640Bills, QString::fromLatin1(f));
@@ -54,7 +55,7 @@ void TkvBillWizardBase::BuildQuery()
     run->Clear();
     run->Sources().Add(m_bills, kCA640Bills);
     run->Filters().AddCopiesOf(DesignMaker()->Filters());
-    for (const BillFilter &filter : BillOfferFilters(m_offer))
+    for (const BillFilter &filter : BillOfferFilters(m_offer) + m_fixed)
         run->Filters().Add(kCA640Bills, filter.field)->Expression = filter.expression;
     run->Cols().AddFieldsOf(DesignMaker()->Cols());
     if (!run->Cols().Find(kCA640Bills, QStringLiteral("Numero")))

@@ -18,6 +18,9 @@ public:
     explicit TkvBillWizardBase(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
 
     int GetSelectedCount() const;
+    // A condition of the opener's the query always holds and the filter
+    // sheet does not show.
+    void AddFixedFilter(const BillFilter &filter) { m_fixed << filter; }
     // Moves the result to the index-th ticked row (from 0) and gives its bill.
     int GetSelectedBill(int index);
     TdcEfectos *Bills() const { return m_bills; }
@@ -35,6 +38,7 @@ private:
     TdcEfectos *m_bills = nullptr;
     BillOffer m_offer = BillOffer::Collections;
     QString m_cardClass;
+    QList<BillFilter> m_fixed;
 };
 
 // "Seleccionar Efectos a Cobrar": receivables with something to collect.

@@ -609,7 +609,7 @@ QString TTalvoCustomDBGrid::TitleCaption(const TColumn *column) const
         return column->Title()->Caption();
     if (Field *f = ColumnField(column))
         return f->DisplayLabel();
-    return column->FieldName();
+    return dataset::NameLabel(column->FieldName());
 }
 
 TColumnTitle::TAlignment TTalvoCustomDBGrid::ColumnAlignment(const TColumn *column) const

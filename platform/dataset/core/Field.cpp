@@ -90,6 +90,23 @@ Family familyOf(FieldType t)
 
 } // namespace
 
+QString NameLabel(const QString &name)
+{
+    // Column names keep the database's unaccented spelling; what a user reads
+    // is the word.
+    static const struct {
+        QLatin1StringView name;
+        const char *label;
+    } labels[] = {{QLatin1StringView("Codigo"), "Código"}, {QLatin1StringView("Direccion"), "Dirección"},
+        {QLatin1StringView("Telefono"), "Teléfono"}, {QLatin1StringView("Pais"), "País"},
+        {QLatin1StringView("Almacen"), "Almacén"}, {QLatin1StringView("Albaran"), "Albarán"},
+        {QLatin1StringView("Dias"), "Días"}};
+    for (const auto &l : labels)
+        if (name.compare(l.name, Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(l.label);
+    return name;
+}
+
 QString outOfRangeText(qint64 value, const QString &fieldName, qint64 lowest, qint64 highest)
 {
     return QStringLiteral("%1 no es un valor válido para el campo '%2'. Los valores permitidos van de %3 a %4")

@@ -10,6 +10,7 @@ class QCollator;
 
 #include "platform/core/Currency.h"
 #include "platform/dataset/core/DataSetInterfaces.h"
+#include "platform/dataset/core/FieldTexts.h"
 
 namespace talvo::dataset {
 
@@ -77,7 +78,8 @@ public:
     // a key, which cut would name another row and is refused instead.
     bool CutsToSize() const { return m_cutsToSize; }
     void setCutsToSize(bool on) { m_cutsToSize = on; }
-    QString DisplayLabel() const { return m_displayLabel.isEmpty() ? m_fieldName : m_displayLabel; }
+    // The label given, else the name as a user reads it (NameLabel).
+    QString DisplayLabel() const { return m_displayLabel.isEmpty() ? NameLabel(m_fieldName) : m_displayLabel; }
     void setDisplayLabel(const QString &label) { m_displayLabel = label; }
     QString DisplayName() const { return DisplayLabel(); }
     int DisplayWidth() const;

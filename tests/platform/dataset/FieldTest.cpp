@@ -168,6 +168,41 @@ TEST_F(Fields, ReadOnlyFieldCannotBeSet)
     EXPECT_FALSE(a->CanModify());
 }
 
+// A field with no label of its own is captioned by its name, the common
+// column names written without accents in correct Spanish; a label given
+// is shown as given.
+TEST(FieldLabel, NamesWithoutALabelReadAsWords)
+{
+    const struct {
+        const char *name;
+        const char *label;
+        const char *shown;
+    } cases[] = {
+        {"Codigo", "", "Código"},
+        {"CODIGO", "", "Código"},
+        {"Direccion", "", "Dirección"},
+        {"Telefono", "", "Teléfono"},
+        {"Pais", "", "País"},
+        {"Almacen", "", "Almacén"},
+        {"Albaran", "", "Albarán"},
+        {"Dias", "", "Días"},
+        {"CodigoPostal", "", "CodigoPostal"},
+        {"Telefono1", "", "Telefono1"},
+        {"Nombre", "", "Nombre"},
+        {"Codigo", "Codigo", "Codigo"},
+        {"Pais", "País Envío", "País Envío"},
+    };
+    for (const auto &c : cases) {
+        MemTable t;
+        t.addFieldDef(QString::fromLatin1(c.name), FieldType::String, 10);
+        t.Open();
+        Field *field = t.FieldByName(QString::fromLatin1(c.name));
+        field->setDisplayLabel(QString::fromUtf8(c.label));
+        EXPECT_EQ(field->DisplayLabel(), QString::fromUtf8(c.shown)) << c.name << " / " << c.label;
+        EXPECT_EQ(field->FieldName(), QString::fromLatin1(c.name));
+    }
+}
+
 TEST(FieldBinding, PersistentFieldsBindByNameAtEveryOpen)
 {
     auto src = makeTable(fiveRows());

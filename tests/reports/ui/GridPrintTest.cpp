@@ -58,7 +58,7 @@ TEST(GridPrint, TheGridPrintsThroughTheRegisteredEngine)
     Session().SetValues(saved);
 
     EXPECT_EQ(setups, 1); // the printer dialog is asked for
-    EXPECT_EQ(printer.heading, QStringList({"7 - Talleres Ruiz", "Listado de clientes", "Codigo|Nombre|Saldo"}));
+    EXPECT_EQ(printer.heading, QStringList({"7 - Talleres Ruiz", "Listado de clientes", "Código|Nombre|Saldo"}));
     EXPECT_EQ(printer.lines, QStringList({"D|1|Álvaro|1.234,50", "D|3|Carmen|-7,00"}));
     EXPECT_TRUE(printer.finished);
     EXPECT_TRUE(table.Active()); // the grid's rows stay open

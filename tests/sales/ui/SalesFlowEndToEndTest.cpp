@@ -16,6 +16,8 @@
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
+#include "framework/forms/core/fwProcessUnit.h"
+#include "sales/kvFacturarVentas.h"
 #include "sales/kvServirVentas.h"
 #include "sales/ui/SalesWindows.h"
 #include "sales/ui/kvVE290.h"
@@ -28,6 +30,7 @@
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/InvoicingBuilders.h"
 #include "tests/support/LedgerBuilders.h"
+#include "tests/support/LedgerBuildersChecks.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/SalesBuilders.h"
@@ -76,14 +79,7 @@ protected:
         test::clearPostingRows(*s_db);
         s_db->clearTables({QStringLiteral("DocumentosVentasCab"), QStringLiteral("DocumentosVentasLin"),
             QStringLiteral("Efectos"), QStringLiteral("Contadores"), QStringLiteral("FacturasVentasComi")});
-        test::writeCompany(*s_db,
-            {.name = QStringLiteral("Empresa de Pruebas S.L."),
-                .nif = QStringLiteral("B12345674"),
-                .parameters = {QStringLiteral("AlmacenCentral=Central"), QStringLiteral("AvisaStockNegativo=-1"),
-                    QStringLiteral("PermiteSalidaStockNegativo=-1"), QStringLiteral("TipoFiscal=2"),
-                    QStringLiteral("DomicilioFiscal=Calle Mayor 1"), QStringLiteral("CPostal=46001"),
-                    QStringLiteral("Poblacion=Valencia"), QStringLiteral("Estado=Valencia")}});
-        ReloadCompanySettings(m_conn.get());
+        writeFlowCompany({});
         CurrentCompanyName = QStringLiteral("Empresa de Pruebas S.L.");
         test::writeInvoicingMasters(*s_db, {{.code = 1, .eFacturaTipo = 2, .tipoFiscal = 2}});
         test::writeVatTypes(*s_db, {});
@@ -126,6 +122,20 @@ protected:
     {
         SetModuleWindowOpener(m_previousOpener);
         Base::TearDown();
+    }
+    // The company of the flow, with `extra` parameters, loaded.
+    void writeFlowCompany(const QStringList &extra)
+    {
+        QStringList parameters {QStringLiteral("AlmacenCentral=Central"), QStringLiteral("AvisaStockNegativo=-1"),
+            QStringLiteral("PermiteSalidaStockNegativo=-1"), QStringLiteral("TipoFiscal=2"),
+            QStringLiteral("DomicilioFiscal=Calle Mayor 1"), QStringLiteral("CPostal=46001"),
+            QStringLiteral("Poblacion=Valencia"), QStringLiteral("Estado=Valencia")};
+        parameters << extra;
+        test::writeCompany(*s_db,
+            {.name = QStringLiteral("Empresa de Pruebas S.L."),
+                .nif = QStringLiteral("B12345674"),
+                .parameters = parameters});
+        ReloadCompanySettings(m_conn.get());
     }
 
     QTemporaryDir m_folder;
@@ -223,6 +233,61 @@ TEST_F(SalesFlowEndToEndTest, QuoteToInvoiceAndBack)
     EXPECT_TRUE(changed.value(1).startsWith(QStringLiteral("Contadores ")));
     EXPECT_TRUE(changed.value(1).contains(QStringLiteral("\"codigo\": 10,")));
     EXPECT_TRUE(changed.value(1).contains(QStringLiteral("\"ultimousado\": \"A000000\"")));
+    w->CloseModule();
+}
+
+// With the company posting its sales invoices automatically, "Facturar
+// Albaranes" posts each invoice in its run: "Facturas Generadas" offers no
+// "Contabilizar" and closing it asks nothing about posting.
+TEST_F(SalesFlowEndToEndTest, AutomaticPostingLeavesNothingToAskOnClosingTheList)
+{
+    writeFlowCompany({QStringLiteral("AutoContabilizarFacturasVentas=1")});
+    // Posting in the run checks the entry's accounts.
+    for (const char *code : {"47", "477", "4770", "47700001", "7", "70", "700", "7000", "70000001"})
+        test::writeAccount(*s_db, 1, QString::fromLatin1(code), QStringLiteral("Cuenta"));
+    test::writeInvoiceableNote(*s_db, {.numero = QStringLiteral("AL-9")});
+    test::setSalesDocumentColumns(*s_db, test::FxSalesKind::DeliveryNote, QStringLiteral("AL-9"), 0, customerColumns());
+    test::setSalesDocumentColumns(*s_db, test::FxSalesKind::DeliveryNote, QStringLiteral("AL-9"), 10000,
+        {{QStringLiteral("GrupoContable"), QStringLiteral("MERC")},
+            {QStringLiteral("Producto"), QStringLiteral("P001")}});
+
+    auto *w = open<TkvVE391>(QStringLiteral("TkvVE391"));
+    w->NextButton()->click();
+    test::settle();
+    w->SelectAll();
+    auto postOffered = std::make_shared<bool>(true);
+    auto closed = std::make_shared<bool>(false);
+    auto texts = std::make_shared<QStringList>();
+    {
+        const test::DeferredContext answering
+            = test::answerModals<TkvVE391A>({[this, postOffered, closed, texts](TkvVE391A *list) {
+                  *postOffered = list->PostAction()->isEnabled();
+                  boxes.messages.clear();
+                  boxes.answer(TfwScriptedMessages::result(mrYes));
+                  *closed = list->CloseModule();
+                  *texts = boxes.texts();
+                  if (list->isVisible()) {
+                      boxes.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrYes)});
+                      list->CloseModule();
+                  }
+              }});
+        const bool committed = w->RunInvoicing();
+        QStringList incidences;
+        if (w->Process())
+            for (int i = 0; i < w->Process()->Incidences()->Count(); ++i)
+                incidences << w->Process()->Incidences()->Items(i)->Text;
+        EXPECT_TRUE(committed) << incidences.join(u'\n').toStdString();
+    }
+    const QStringList states = test::salesInvoiceStates(*s_db);
+    ASSERT_EQ(states.size(), 1);
+    EXPECT_TRUE(states.value(0).endsWith(QStringLiteral("|3"))) << states.value(0).toStdString();
+    EXPECT_EQ(test::entryOriginsAndStates(*s_db).size(), 1);
+    EXPECT_FALSE(*postOffered);
+    EXPECT_TRUE(*closed);
+    EXPECT_EQ(*texts,
+        QStringList {QStringLiteral(
+            "No ha efectuado ninguna acción de impresión con las facturas. ¿Confirma que desea Salir?")});
+    EXPECT_FALSE(opened.contains(QStringLiteral("TkvLDG522")));
     w->CloseModule();
 }
 

@@ -2,8 +2,12 @@
 // on a database: which notes share an invoice, the date question, printing
 // by e-invoice kind, Factura-e with no such invoice, posting then the draft
 // check, a roll-back walk that stops at its first failure and the closing
-// questions.
+// questions; the list as a modal child of the main window.
 #include <QAction>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <memory>
@@ -14,6 +18,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/pagedevice/PageDevice.h"
@@ -305,6 +310,58 @@ TEST_F(SalesInvoicingWizardTest, ClosingWithoutActionAsksBothQuestionsInTurn)
         (QStringList {QStringLiteral("No se han Contabilizado las facturas. ¿Confirma que desea Salir?"),
             QStringLiteral(
                 "No ha efectuado ninguna acción de impresión con las facturas. ¿Confirma que desea Salir?")}));
+    w->CloseModule();
+}
+
+// "Facturas Generadas" comes up in the middle of the main window, wide and
+// tall enough to read, blocking the wizard only; the print options it opens
+// are its own modal child and take the keyboard; Escape closes it.
+TEST_F(SalesInvoicingWizardTest, TheGeneratedListIsAUsableModalChild)
+{
+    test::writeInvoiceableNote(*s_db, {.numero = QStringLiteral("N1")});
+    TkvVE391 *w = wizard();
+    struct Seen {
+        bool child = false;
+        bool appModal = true;
+        bool blocksWizard = false;
+        QSize size;
+        QPoint offCentre;
+        bool optionsUsable = false;
+        bool closedByEscape = false;
+    };
+    auto seen = std::make_shared<Seen>();
+    QMdiArea *area = test::TestMdiArea(m_main);
+    invoiceAll(w, [this, w, area, seen](TkvVE391A *list) {
+        QMdiSubWindow *frame = list->SubWindow();
+        seen->child = frame != nullptr && frame->mdiArea() == area;
+        seen->appModal = QApplication::activeModalWidget() != nullptr;
+        seen->blocksWizard = w->BlockingWindow() == list;
+        if (frame) {
+            seen->size = frame->size();
+            seen->offCentre = frame->geometry().center() - area->viewport()->rect().center();
+        }
+        const test::DeferredContext choosing = test::answerModals<TkvVE402I>({[list, seen](TkvVE402I *options) {
+            seen->optionsUsable = options->SubWindow() && !options->BlockingWindow()
+                && list->BlockingWindow() == options && !QApplication::activeModalWidget();
+            options->CloseModule();
+        }});
+        list->PrintAll();
+        boxes.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrYes)});
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(list->Grid(), &escape);
+        test::settle();
+        seen->closedByEscape = !list->Shown();
+    });
+    EXPECT_TRUE(seen->child);
+    EXPECT_FALSE(seen->appModal);
+    EXPECT_TRUE(seen->blocksWizard);
+    EXPECT_GE(seen->size.width(), 560);
+    EXPECT_GE(seen->size.height(), 300);
+    EXPECT_LE(std::abs(seen->offCentre.x()), 2);
+    EXPECT_LE(std::abs(seen->offCentre.y()), 2);
+    EXPECT_TRUE(seen->optionsUsable);
+    EXPECT_TRUE(seen->closedByEscape);
+    EXPECT_FALSE(w->BlockingWindow());
     w->CloseModule();
 }
 

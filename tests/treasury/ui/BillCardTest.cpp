@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "framework/data/fwExceptions.h"
+#include "framework/forms/ui/fwDesignClasses.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/TreasuryBuilders.h"
 #include "treasury/dmEfectos.h"
@@ -188,6 +189,42 @@ TEST_F(BillCardTest, NewBillFromGivenValuesReportsSavedAndDeleted)
     EXPECT_TRUE(result.value("Borrado").toBool());
     EXPECT_TRUE(test::readBill(*s_db, 1, number).isEmpty());
     close(w);
+}
+
+// The card's "Estado Efecto" tells the bill's state in words: a bill still
+// to collect is "Pendiente", never a blank box.
+TEST_F(BillCardTest, StateFieldShowsTheBillsState)
+{
+    const struct {
+        int number;
+        int cancelled;
+        int situation;
+        const char *shown;
+    } cases[] = {
+        {1, 0, 0, "Pendiente"},
+        {2, 1, 0, "Cancelado"},
+        {3, 0, 1, "IMPAGADO Pendiente"},
+        {4, 0, 3, "A CUENTA"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        test::FxBill row;
+        row.number = c.number;
+        row.cancelled = c.cancelled;
+        row.situation = c.situation;
+        if (c.cancelled)
+            row.cancelledOn = QDate(2026, 4, 2);
+        test::writeBill(*s_db, row);
+        TkvCA401 *w = card(0, c.number);
+        const layout::TfwDBEdit *state = nullptr;
+        for (const layout::TfwDBEdit *edit : w->findChildren<layout::TfwDBEdit *>())
+            if (edit->DataField() == QLatin1String("CALEstado"))
+                state = edit;
+        ASSERT_NE(state, nullptr);
+        EXPECT_TRUE(state->isVisibleTo(w));
+        EXPECT_EQ(state->text(), QString::fromUtf8(c.shown));
+        close(w);
+    }
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // files of the older kinds; a paper remittance goes straight to its posting;
 // a payment remittance of cheques and one of transfers; the dates and
 // numbers the header refuses, the number's pop-up and a number typed over a
-// processed remittance; the finder choosing a remittance for the card.
+// processed remittance; the finder choosing a remittance for the card; what
+// the bill picker of a direct-debit remittance shows.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,8 @@
 #include "framework/data/fwQuery.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDBCtrls.h"
+#include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
@@ -588,6 +591,62 @@ TEST_F(RemittanceCardTest, ANumberTypedOverAProcessedRemittanceMoves)
         EXPECT_EQ(boxes.texts(), c.warning ? QStringList {QString::fromLatin1(c.warning)} : QStringList());
     }
     EXPECT_EQ(test::remittanceState(*s_db, 0, QStringLiteral("R1")), QStringLiteral("1||"));
+    close(w);
+}
+
+// The bill picker of a direct-debit remittance: its filters read as a user
+// reads them (the mandate kind; the bank's suffix is kept out of sight but
+// still keeps bills of another suffix out), and the due date and amount are
+// in view next to the document.
+TEST_F(RemittanceCardTest, BillPickerShowsDueDateAmountAndReadableFilters)
+{
+    for (const auto &[number, suffix] : {std::pair {5, "002"}, std::pair {6, ""}}) {
+        test::FxBill bill;
+        bill.number = number;
+        bill.document = QStringLiteral("F-%1").arg(number);
+        bill.suffix = QString::fromLatin1(suffix);
+        bill.dueDate = QDate(2026, 4, 25);
+        test::writeBill(*s_db, bill);
+    }
+    test::writeRemittance(*s_db, {.number = QStringLiteral("R1"), .type = 0});
+    auto *w = card(0, QStringLiteral("R1"));
+    auto filters = std::make_shared<QStringList>();
+    auto offered = std::make_shared<QStringList>();
+    auto hidden = std::make_shared<QStringList>();
+    const auto answering
+        = test::answerModals<TkvBillWizardBase>({[filters, offered, hidden](TkvBillWizardBase *wizard) {
+              const std::function<void(TfwDataSheetNode *)> walk = [&](TfwDataSheetNode *node) {
+                  for (int i = 0; i < node->ChildCount(); ++i) {
+                      TfwDataSheetNode *child = node->Child(i);
+                      if (!child->GetDisplayText().isEmpty() && !child->Name().startsWith(QLatin1String("AGREGAR")))
+                          *filters << child->GetCaption() + QStringLiteral(": ") + child->GetDisplayText();
+                      walk(child);
+                  }
+              };
+              walk(wizard->FilterSheet()->Root());
+              wizard->Run();
+              TfwQuery *q = wizard->RunMaker()->GetQuery();
+              for (q->First(); !q->Eof(); q->Next())
+                  *offered << q->FieldByName(QStringLiteral("Numero"))->AsString();
+              TfwDBGrid *grid = wizard->Grid();
+              for (int i = 0; i < grid->ColumnCount(); ++i) {
+                  const QString name = grid->ColumnAt(i)->FieldName();
+                  if (name.compare(QLatin1String("FechaVto"), Qt::CaseInsensitive) != 0
+                      && name.compare(QLatin1String("ImportePdte"), Qt::CaseInsensitive) != 0)
+                      continue;
+                  if (!grid->ColumnAt(i)->Visible() || grid->isColumnHidden(i) || grid->columnViewportPosition(i) < 0
+                      || grid->columnViewportPosition(i) + grid->columnWidth(i) > grid->viewport()->width())
+                      *hidden << name;
+              }
+              wizard->CloseWithResult(mrCancel);
+          }});
+    w->AddBills();
+    EXPECT_EQ(
+        *filters, (QStringList {QStringLiteral("Vista: Estandard"), QStringLiteral("SEPA Tipo Mandato: Directo")}));
+    EXPECT_EQ(
+        *offered, (QStringList {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("6")}))
+        << "by due date; bill 5 has another suffix";
+    EXPECT_TRUE(hidden->isEmpty()) << hidden->join(u' ').toStdString();
     close(w);
 }
 

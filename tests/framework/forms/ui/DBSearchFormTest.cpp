@@ -75,7 +75,7 @@ TEST_F(DBSearchFormTest, ExecuteShowsTheSharedWindowPreset)
     QStringList items;
     for (int i = 0; i < f->ColumnBox()->count(); ++i)
         items << f->ColumnBox()->itemText(i);
-    EXPECT_EQ(items, (QStringList {" (Todas las columnas) ", "Codigo", "Nombre cliente"}));
+    EXPECT_EQ(items, (QStringList {" (Todas las columnas) ", "Código", "Nombre cliente"}));
     EXPECT_EQ(f->ColumnBox()->currentIndex(), 2);
     EXPECT_EQ(f->TextBox()->currentText(), "An");
     EXPECT_EQ(f->TextBox()->lineEdit()->selectedText(), "An");
@@ -124,7 +124,7 @@ TEST_F(DBSearchFormTest, FirstAndNextMoveTheRowAndTheDefaultButton)
     // A chosen column is searched alone and named in the message.
     f->ColumnBox()->setCurrentIndex(1);
     f->FirstButton()->click();
-    EXPECT_EQ(boxes.texts().last(), "\"ana\": no hallado en columna Codigo.");
+    EXPECT_EQ(boxes.texts().last(), "\"ana\": no hallado en columna Código.");
     EXPECT_EQ(search.ColumnName, "Codigo");
 }
 

@@ -95,7 +95,7 @@ TEST_F(DBZoomFormTest, ShowsEveryFieldOfTheCurrentRowReadOnly)
     EXPECT_EQ(zoom->GetDataSet(), table);
     TfwCustomDataSheet *sheet = zoom->Sheet();
     EXPECT_EQ(column(sheet, true),
-        QStringList({QStringLiteral("Codigo"), QStringLiteral("Nombre Comercial"), QStringLiteral("Nombre Fiscal"),
+        QStringList({QStringLiteral("Código"), QStringLiteral("Nombre Comercial"), QStringLiteral("Nombre Fiscal"),
             QStringLiteral("Nombre_Fiscal")}));
     EXPECT_EQ(column(sheet, false),
         QStringList({QStringLiteral("1"), QStringLiteral("Ferretería Sol"), QStringLiteral("Ferretería Sol S.L."),

@@ -126,14 +126,14 @@ TEST_F(GridColumnDialogsTest, FormatDialogAppliesWidthsFormatsAndRestores)
     dlg.edtAncho->setText(QStringLiteral("ancho"));
     dlg.cmbFormato->setCurrentText(QStringLiteral("#,##0.00"));
     dlg.cmbMask->setCurrentText(QStringLiteral("000 000 000"));
-    dlg.edtEtiquetaTitulo->setText(QStringLiteral("Código"));
+    dlg.edtEtiquetaTitulo->setText(QStringLiteral("Código Cliente"));
     dlg.lbColumnas->setCurrentRow(1); // showing another column applies the edits
     TColumn *first = grid()->ColumnAt(0);
     EXPECT_EQ(first->Width(), 10);
     EXPECT_EQ(first->Format, QStringLiteral("#,##0.00"));
     EXPECT_EQ(first->Mask, QStringLiteral("000 000 000"));
     EXPECT_EQ(grid()->GetEditMask(first), QStringLiteral("000 000 000"));
-    EXPECT_EQ(first->Title()->Caption(), QStringLiteral("Código"));
+    EXPECT_EQ(first->Title()->Caption(), QStringLiteral("Código Cliente"));
     EXPECT_EQ(grid()->ColumnAt(1)->Width(), secondWidth); // only the column shown changes
 
     dlg.lbColumnas->setCurrentRow(0);

@@ -115,7 +115,7 @@ TEST_F(ModuleNavigateTest, ResultTableHasTheSummaryFieldsInOrder)
         int width;
         bool visible;
     } expected[] = {
-        {"Codigo", dataset::FieldType::Smallint, "Codigo", "", -1, false},
+        {"Codigo", dataset::FieldType::Smallint, "Código", "", -1, false},
         {"Descripcion", dataset::FieldType::String, "Tipo", "", 30, true},
         {"Registros", dataset::FieldType::Largeint, "Nº Registros", "#,##0;; ", 8, true},
         {"Unidades", dataset::FieldType::Currency, "Unidades", "#,##0.####;; ", 10, false},
