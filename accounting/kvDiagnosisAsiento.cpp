@@ -409,7 +409,7 @@ TLDGDraftTransfer::Outcome TLDGDraftTransfer::Transfer(int ejercicio, int numero
     m_diagnosis->Errors().Clear();
     if (!m_header->SelectByPK(QVariantList {ejercicio, numero}))
         return Outcome::Missing;
-    m_lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
+    m_lines->SelectWhere(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
         QStringLiteral("Linea"), QVariantList {ejercicio, numero},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
     if (!m_diagnosis->CheckEntry(false))
@@ -444,7 +444,7 @@ bool TLedgerEntrySelection::selectEntry(int ejercicio, int asiento, const QStrin
     if (!origenDocumento.trimmed().isEmpty() && m_header->OrigenDocumento->AsString() != origenDocumento)
         RaiseStop(QStringLiteral("No es posible %1 el asiento: ").arg(verb) + QString::number(asiento)
             + QStringLiteral(" porque no esta vinculado con el documento ") + origenDocumento);
-    m_lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
+    m_lines->SelectWhere(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
         QStringLiteral("Linea"), QVariantList {ejercicio, asiento},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
     return true;

@@ -269,7 +269,7 @@ void TLDGAsiento::Write(
         m_header->Post();
 
         const QVariantList key {year, resultado.Numero};
-        m_lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
+        m_lines->SelectWhere(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
             QStringLiteral("Linea"), key, QVariantList {QStringLiteral("="), QStringLiteral("=")});
         for (int i = 0; i < asiento.Count(); ++i)
             writeLine(*asiento.GetLinea(i), i + 1, parameters, resultado);
@@ -281,7 +281,7 @@ void TLDGAsiento::Write(
     }
     // Positioned for the check that may follow: the header written and its lines.
     m_header->SelectByPK(QVariantList {resultado.Ejercicio, resultado.Numero});
-    m_lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
+    m_lines->SelectWhere(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
         QStringLiteral("Linea"), QVariantList {resultado.Ejercicio, resultado.Numero},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
 }
@@ -450,7 +450,7 @@ void TLDGAsiento::writeInvoice(const TAsientoIVA &register_, const Parameters &p
     resultado.Libro = static_cast<qint16>(invoice.Libro->AsInteger());
     resultado.NumeroRegistro = invoice.Numero->AsInteger();
 
-    m_invoiceLines->SelectWhereCurrentCompany(
+    m_invoiceLines->SelectWhere(
         QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}, 0,
         QStringLiteral("Lin"), QVariantList {resultado.Ejercicio, resultado.Libro, resultado.NumeroRegistro},
         QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});

@@ -909,8 +909,8 @@ bool TluClientesCtaPago::OpenList()
     const QVariant filter = GetFilterValue();
     const QVariant customer
         = filter.typeId() == QMetaType::QVariantList && !filter.toList().isEmpty() ? filter.toList().first() : filter;
-    return Component()->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cliente"), QStringLiteral("Cancelada")},
-        0, QStringLiteral("Codigo"), QVariantList {customer.toInt(), 0},
+    return Component()->SelectWhere(QVariantList {QStringLiteral("Cliente"), QStringLiteral("Cancelada")}, 0,
+        QStringLiteral("Codigo"), QVariantList {customer.toInt(), 0},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
 }
 

@@ -764,7 +764,7 @@ bool TdcProductos::RecalculateSpecialTariffs(bool ask)
         m_tarifas->SetMasterDataSet(DataSet());
         m_tarifas->ProductComponent = this;
     }
-    if (!m_tarifas->SelectWhereCurrentCompany(
+    if (!m_tarifas->SelectWhere(
             QStringLiteral("Producto"), 0, QStringLiteral("Contador"), Codigo->AsString(), QStringLiteral("=")))
         return false;
     if (ask && !ConfirmYesWarning(QStringLiteral("¿Recalcular Tarifas Especiales?"), QString(), 1))

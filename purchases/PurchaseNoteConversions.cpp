@@ -35,8 +35,7 @@ TSourceNote openSourceNote(QObject &owner, TfwConnection *connection, const QStr
     note.cab = TfwDataComponent::Create<TdcAlbaranesComprasCab>(&owner, QString(), connection);
     note.lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(&owner, QString(), connection);
     note.cab->SelectByPKOrRaise(QVariantList {numero});
-    note.lin->SelectWhereCurrentCompany(
-        QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
+    note.lin->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
     return note;
 }
 

@@ -25,9 +25,8 @@ QString CopyPurchaseOrderToCompany(
     auto *lines = TfwDataComponent::Create<TdcDocumentosComprasLin>(&owner, QString(), connection);
     order->SetTipoDoc(pdkOrder);
     order->SelectByPKOrRaise(QVariantList {int(pdkOrder), orderNumber});
-    lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
-        QStringLiteral("Linea"), QVariantList {int(pdkOrder), orderNumber},
-        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    lines->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0, QStringLiteral("Linea"),
+        QVariantList {int(pdkOrder), orderNumber}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
 
     QString salesNumber;
     {

@@ -130,7 +130,7 @@ void TpuServirPedido::ProcessItem()
         Incidences()->Add(OrderNumber + QStringLiteral(": Pedido no Conforme"), ikWarning);
         return;
     }
-    orderLin->SelectWhereCurrentCompany(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
+    orderLin->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
         QStringLiteral("Linea"), QVariantList {purchases::pdkOrder, OrderNumber},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
     if (orderLin->IsEmpty()) {
@@ -173,8 +173,7 @@ void TpuServirPedido::ProcessItem()
             cab->Cotizacion->setAsFloat(d->cotizacion->Cotizacion);
     }
     cab->Post();
-    d->lin->SelectWhereCurrentCompany(
-        QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
+    d->lin->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
 
     try {
         int linea = 0;

@@ -424,7 +424,7 @@ bool TpuFacturar::checkDeliveryNoteIntrastat()
     try {
         kvIntrastat::CheckIntrastatHeader(textOf(d->cab, "IncotermsCodigo"), textOf(d->cab, "IntrastatNaturaleza"),
             textOf(d->cab, "IntrastatModoTransporte"), textOf(d->cab, "IntrastatPuerto"));
-        d->lin->SelectWhereCurrentCompany(
+        d->lin->SelectWhere(
             QStringLiteral("Numero"), 0, QStringLiteral("Linea"), textOf(d->cab, "Numero"), QStringLiteral("="));
         for (d->lin->First(); !d->lin->Eof(); d->lin->Next()) {
             const TdcAlbaranesVentasLin *lin = d->lin;
@@ -688,7 +688,7 @@ void TpuFacturar::createHeader(const QString &proposed)
     // ends the run's transaction.
 
     // Links left by an earlier invoice under this number.
-    d->alba->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QString(), d->numero, QStringLiteral("="));
+    d->alba->SelectWhere(QStringLiteral("Numero"), 0, QString(), d->numero, QStringLiteral("="));
     while (!d->alba->IsEmpty()) {
         d->alba->First();
         d->alba->Delete();
@@ -711,8 +711,7 @@ void TpuFacturar::addDeliveryNote(const QString &numero)
     const int decimals = intOf(cab, "MonedaDecimales");
     const bool intracomunitario = intOf(cab, "RegimenIVA") == 4;
 
-    d->lin->SelectWhereCurrentCompany(
-        QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
+    d->lin->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
     for (d->lin->First(); !d->lin->Eof(); d->lin->Next()) {
         TdcAlbaranesVentasLin *lin = d->lin;
         QString descripcion = textOf(lin, "Descripcion");
@@ -1003,8 +1002,8 @@ bool TpuFacturar::findCreditBill()
         serie = Registro.SerieAbonos;
     }
     TdcEfectos *e = d->efectos;
-    e->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Cuenta"),
-                                     QStringLiteral("Serie"), QStringLiteral("Situacion"), QStringLiteral("Cancelado")},
+    e->SelectWhere(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Cuenta"), QStringLiteral("Serie"),
+                       QStringLiteral("Situacion"), QStringLiteral("Cancelado")},
         1, QStringLiteral("Numero"), QVariantList {0, textOf(d->clientes, "CuentaContable"), serie, 2, 0},
         QVariantList {
             QStringLiteral("="), QStringLiteral("="), QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});

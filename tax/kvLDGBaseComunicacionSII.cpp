@@ -56,7 +56,7 @@ void TkvLDGBaseComunicacionSII::LoadTitular()
 
 void TkvLDGBaseComunicacionSII::SelectCountries()
 {
-    m_countries->SelectAllCurrentCompany();
+    m_countries->SelectAll();
 }
 
 QString TkvLDGBaseComunicacionSII::GetCountryCode(const QString &code) const

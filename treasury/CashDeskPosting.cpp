@@ -113,7 +113,7 @@ namespace {
 // Deletes the rows of `dc` with `Numero` equal to `numero`.
 void deleteRowsOf(TfwDataComponent &dc, const QString &numero)
 {
-    dc.SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QString(), numero, QStringLiteral("="));
+    dc.SelectWhere(QStringLiteral("Numero"), 0, QString(), numero, QStringLiteral("="));
     while (!dc.IsEmpty())
         dc.Delete();
 }
@@ -137,7 +137,7 @@ TkvProcesoCaja::~TkvProcesoCaja() = default;
 
 void TkvProcesoCaja::CheckLines(TdcCajasMovimientos &movimiento)
 {
-    m_lines->SelectWhereCurrentCompany(
+    m_lines->SelectWhere(
         QStringLiteral("Numero"), 0, QStringLiteral("FormaPago"), movimiento.Numero->AsString(), QStringLiteral("="));
     if (m_lines->IsEmpty())
         RaiseStop(CashNoLinesText());
@@ -174,8 +174,8 @@ void TkvProcesoCaja::Register(const TfwContext &context, TdcCajasMovimientos &mo
         const QString documento = movimiento.Documento->AsString().isEmpty() ? movimiento.Caja->AsString()
                                                                              : movimiento.Documento->AsString();
         const QString contrapartida = movimiento.CuentaContrapartida->AsString();
-        m_lines->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QStringLiteral("FormaPago"),
-            movimiento.Numero->AsString(), QStringLiteral("="));
+        m_lines->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("FormaPago"), movimiento.Numero->AsString(),
+            QStringLiteral("="));
         for (m_lines->First(); !m_lines->Eof(); m_lines->Next()) {
             const QChar signo
                 = m_lines->TipoOperacion->AsInteger() == kOperacionIngreso ? QLatin1Char('D') : QLatin1Char('H');
@@ -243,8 +243,7 @@ TkvArqueoCaja::~TkvArqueoCaja() = default;
 TCashCountTotals TkvArqueoCaja::Totals(TdcCajasMovimientosCierre &arqueo)
 {
     TCashCountTotals totals;
-    m_lineas->SelectWhereCurrentCompany(
-        QStringLiteral("Numero"), 0, QString(), arqueo.Numero->AsString(), QStringLiteral("="));
+    m_lineas->SelectWhere(QStringLiteral("Numero"), 0, QString(), arqueo.Numero->AsString(), QStringLiteral("="));
     for (m_lineas->First(); !m_lineas->Eof(); m_lineas->Next())
         totals.TotalCaja += m_lineas->Importe->AsCurrency();
     if (arqueo.Estado->AsInteger() > kCajaEdicion) {

@@ -99,8 +99,7 @@ bool TkvCajaRegistar::Register(bool contabilizar, TdcCajasMovimientos &movimient
     QString cuentaTexto;
     QString nombreTexto;
     QString documentoTexto;
-    documentos.SelectWhereCurrentCompany(
-        QStringLiteral("Numero"), 0, QStringLiteral("Documento"), numero, QStringLiteral("="));
+    documentos.SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Documento"), numero, QStringLiteral("="));
     Currency liquidado;
     int count = 0;
     for (documentos.First(); !documentos.Eof(); documentos.Next()) {
@@ -191,8 +190,7 @@ bool TkvCajaRegistar::Register(bool contabilizar, TdcCajasMovimientos &movimient
     }
 
     if (liquidado != Currency()) {
-        formasPago.SelectWhereCurrentCompany(
-            QStringLiteral("Numero"), 0, QStringLiteral("FormaPago"), numero, QStringLiteral("="));
+        formasPago.SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("FormaPago"), numero, QStringLiteral("="));
         for (formasPago.First(); !formasPago.Eof(); formasPago.Next()) {
             if (formasPago.Cuenta->AsString() == QLatin1String(kCuentaCredito))
                 continue;

@@ -52,7 +52,7 @@ void TluEmpresa::PrepareList()
 
 bool TluEmpresa::OpenList()
 {
-    return m_dc->SelectAllCurrentCompany(m_dc->ID->FieldName());
+    return m_dc->SelectAll(m_dc->ID->FieldName());
 }
 
 } // namespace talvo

@@ -413,7 +413,7 @@ void TkvPV403::selectRows()
 {
     if (m_recalculating)
         return;
-    m_rows->SelectWhereCurrentCompany(
+    m_rows->SelectWhere(
         QStringLiteral("Numero"), 0, QStringLiteral("Tipo"), m_invoices->Numero->Value(), QStringLiteral("="));
 }
 
