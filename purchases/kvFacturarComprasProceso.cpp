@@ -157,7 +157,7 @@ void TpuFacturar::ProcessItem()
             continue;
         d->cab->SelectByPKOrRaise(numero);
         if (count == 0) {
-            CheckPeriodLock(FechaRegistro);
+            CheckPeriodLock(kvRegistroEmpresaActiva(), FechaRegistro);
             const QDate settlement = GetVATSettlementDate(m_connection, int(CurrentCompany));
             if (settlement.isValid() && FechaRegistro <= settlement) {
                 error(QStringLiteral("PERIODO CERRADO PARA CONTABILIZACIÓN FACTURAS \r\n\r\nNo es posible introducir, "

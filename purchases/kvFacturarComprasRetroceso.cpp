@@ -78,7 +78,7 @@ void TpuRetrocesoFacturacion::ProcessItem()
     const int asientoNumero = intOf(*q, "AsientoNumero");
     q.reset();
 
-    CheckPeriodLock(fechaRegistro);
+    CheckPeriodLock(*CompanySettings(*m_connection, empresa), fechaRegistro);
     const QDate settled = GetVATSettlementDate(m_connection, empresa);
     if (settled.isValid() && fechaRegistro <= settled) {
         Incidences()->Add(QStringLiteral("PERIODO CERRADO PARA CONTABILIZACIÓN FACTURAS \r\n\r\n"

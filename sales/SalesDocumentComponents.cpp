@@ -226,7 +226,7 @@ void TdcSalesHeader::SharedNewRecord()
     Conforme->setAsInteger(1);
     PermiteDtoCant->setAsInteger(1);
     Cotizacion->setAsFloat(1);
-    MonedaDecimales->setAsInteger(kvRegistroEmpresaActiva().Decimales);
+    MonedaDecimales->setAsInteger(CompanySettings(*this)->Decimales);
 }
 
 void TdcSalesHeader::DataBeforePost()
@@ -350,7 +350,7 @@ void TdcSalesLine::CalculateAmounts(const TdcSalesHeader &cab)
     const SalesLineInput in {
         .decimals = cab.Decimals(),
         .exchangeRate = cab.ExchangeRate(),
-        .marginKind = kvRegistroEmpresaActiva().TipoCalculoMArgen,
+        .marginKind = CompanySettings(*this)->TipoCalculoMArgen,
         .price = ValueOf(PrecioVenta),
         .priceWithVAT = ValueOf(PrecioVentaConIVA),
         .quantityToInvoice = ValueOf(CantAFacturar),
@@ -481,7 +481,7 @@ void TdcSalesKitComponent::DataNewRecord()
 
 void TdcSalesKitComponent::CalculateAmount()
 {
-    Importe->setAsCurrency(LineAmount(kvRegistroEmpresaActiva().Decimales, {ValueOf(Dto), ValueOf(Dto2), ValueOf(Dto3)},
+    Importe->setAsCurrency(LineAmount(CompanySettings(*this)->Decimales, {ValueOf(Dto), ValueOf(Dto2), ValueOf(Dto3)},
         ValueOf(Cantidad).toDouble(), ValueOf(PrecioVenta), Currency(), 0, 0));
 }
 

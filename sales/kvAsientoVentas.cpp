@@ -151,7 +151,7 @@ struct TpuAsiento::Customer {
 
 TpuAsiento::TpuAsiento(QObject *owner, TfwConnection &connection, const TfwContext &context)
     : QObject(owner)
-    , Ajustes(TAsientoVentasEmpresa::Of(kvRegistroEmpresaActiva()))
+    , Ajustes(TAsientoVentasEmpresa::Of(*CompanySettings(connection, context)))
     , m_connection(connection)
     , m_context(context)
 {

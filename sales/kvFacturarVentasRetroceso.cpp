@@ -122,7 +122,7 @@ void TpuRetrocesoFacturacion::ProcessItem()
     Nombre = textOf(*q, "Nombre");
     q.reset();
 
-    CheckPeriodLock(invoice.Fecha);
+    CheckPeriodLock(*CompanySettings(*m_connection, m_empresa), invoice.Fecha);
     if (!checkInvoice(invoice))
         return;
 

@@ -68,6 +68,8 @@ class TpuServirPedido final : public TfwProcessUnit {
 public:
     // The session's company and settings.
     explicit TpuServirPedido(QObject *owner = nullptr);
+    // The environment's company with its own settings.
+    TpuServirPedido(QObject *owner, const sales::TSalesDocumentEnvironment &environment);
     TpuServirPedido(
         QObject *owner, const sales::TSalesDocumentEnvironment &environment, const TServeSettings &settings);
     ~TpuServirPedido() override;

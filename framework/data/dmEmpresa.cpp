@@ -1,8 +1,21 @@
 #include "framework/data/dmEmpresa.h"
 
+#include <atomic>
+
 #include "framework/data/fwDB.h"
 
 namespace talvo {
+
+namespace {
+
+std::atomic<quint64> g_companyRowWrites {0};
+
+} // namespace
+
+quint64 CompanyRowWrites()
+{
+    return g_companyRowWrites.load();
+}
 
 void TdcEmpresa::GetParams(TfwDCParams &params)
 {
@@ -33,6 +46,17 @@ void TdcEmpresa::DefineFields()
     PeriodoProtegido = AddDateTimeField(QStringLiteral("PeriodoProtegido"));
     PeriodoProtegido->setDisplayLabel(QStringLiteral("PeriodoProtegido"));
     PeriodoProtegido->setVisible(false);
+}
+
+void TdcEmpresa::DataAfterPost()
+{
+    ++g_companyRowWrites;
+}
+
+void TdcEmpresa::DataAfterDelete()
+{
+    TfwDataComponent::DataAfterDelete();
+    ++g_companyRowWrites;
 }
 
 TluEmpresa::TluEmpresa(QObject *owner)
