@@ -91,7 +91,7 @@ TLDGQueryObject::TLDGQueryObject(QObject *owner, TfwConnection *connection, cons
 void TLDGQueryObject::SetCompanyParam()
 {
     if (dataset::SqlParameter *p = m_query->FindParam(QStringLiteral("PARAM_EMPRESA")))
-        p->setValue(int(CurrentCompany));
+        p->setValue(m_company ? *m_company : int(CurrentCompany));
 }
 
 void TLDGQueryObject::Run()

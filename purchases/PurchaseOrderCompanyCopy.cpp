@@ -2,7 +2,6 @@
 
 #include <QObject>
 
-#include "accounting/LedgerCompanySwitch.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
@@ -13,6 +12,7 @@
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvCrearDocumentosVentas.h"
+#include "shell/core/CompanyParameters.h"
 
 namespace talvo::purchases {
 
@@ -30,9 +30,11 @@ QString CopyPurchaseOrderToCompany(
 
     QString salesNumber;
     {
-        // Everything of the sales order reads and numbers in its company.
-        const TLedgerCompanySwitch target(copy.TargetCompany);
-        sales::TpuDocumentoVenta builder(&owner, connection, sales::TSalesDocumentEnvironment::OfSession());
+        // Everything of the sales order reads, numbers and is priced in its
+        // company, with that company's settings.
+        sales::TpuDocumentoVenta builder(&owner, connection,
+            sales::TSalesDocumentEnvironment::OfSession(
+                copy.TargetCompany, *CompanySettings(*connection, copy.TargetCompany)));
         builder.BuscarPrecios = true;
         sales::TdcDocumentosVentasCab *cab
             = builder.CreateHeader(sales::sdkOrder, copy.Serie, copy.Fecha, copy.Cliente, true);

@@ -100,7 +100,7 @@ TpuServirPedido::TpuServirPedido(QObject *owner)
     d->pedidoLin = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("DocumentosComprasLin"), c);
     d->contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c);
     d->productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), c);
-    d->stock = new TkvStock(this, c);
+    d->stock = new TkvStock(this, c, int(CurrentCompany));
 }
 
 TpuServirPedido::~TpuServirPedido() = default;

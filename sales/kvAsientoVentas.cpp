@@ -550,7 +550,7 @@ void TpuAsiento::write(const Invoice &invoice)
     case TModoExportacion::Contabilidad:
         break;
     }
-    Empresa = GetPostingCompany(invoice.Serie);
+    Empresa = GetPostingCompany(m_connection, m_context.Company, invoice.Serie);
     TResultadoAsiento resultado;
     const auto origen = static_cast<quint8>(TOrigenAsiento::FacturaVentas);
     if (Comprobar)

@@ -361,7 +361,7 @@ TpuServirPedido::TpuServirPedido(QObject *owner)
 TpuServirPedido::TpuServirPedido(QObject *owner, const TSalesDocumentEnvironment &environment)
     : TpuServirPedido(owner, environment, TServeSettings())
 {
-    m_settings = TServeSettings::Of(*CompanySettings(*m_connection, environment.Company));
+    m_companySettings = true;
 }
 
 TpuServirPedido::TpuServirPedido(
@@ -395,6 +395,9 @@ void TpuServirPedido::status(const QString &text)
 
 void TpuServirPedido::BeforeProcess()
 {
+    // Read on the run's connection, open from here on.
+    if (m_companySettings)
+        m_settings = TServeSettings::Of(*CompanySettings(*m_connection, m_env.Company));
     m_resultado->EmptyTable();
     delete m_parts;
     m_parts = new Parts(this, m_connection, m_env);

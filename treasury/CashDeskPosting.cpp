@@ -189,7 +189,7 @@ void TkvProcesoCaja::Register(const TfwContext &context, TdcCajasMovimientos &mo
         if (m_cajas->Contabilizar->AsInteger() == 1) {
             if (!m_writer)
                 m_writer = new TLDGAsiento(this, &m_connection);
-            m_writer->WriteAndCheck(0, *m_asiento, static_cast<quint8>(TOrigenAsiento::MovimientoCaja),
+            m_writer->WriteAndCheck(empresa, *m_asiento, static_cast<quint8>(TOrigenAsiento::MovimientoCaja),
                 movimiento.Numero->AsString(), resultado);
         }
         movimiento.AsientoEjercicio->setAsInteger(resultado.Ejercicio);
@@ -362,7 +362,7 @@ void TkvArqueoCaja::Register(TdcCajasMovimientosCierre &arqueo)
                 if (!m_writer)
                     m_writer = new TLDGAsiento(this, &m_connection);
                 m_writer->WriteAndCheck(
-                    0, *m_asiento, static_cast<quint8>(TOrigenAsiento::MovimientoArqueoCaja), numero, resultado);
+                    empresa, *m_asiento, static_cast<quint8>(TOrigenAsiento::MovimientoArqueoCaja), numero, resultado);
             }
             arqueo.Edit();
             arqueo.AsientoEjercicio->setAsInteger(resultado.Ejercicio);

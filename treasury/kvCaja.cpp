@@ -203,7 +203,7 @@ bool TkvCajaRegistar::Register(bool contabilizar, TdcCajasMovimientos &movimient
             if (!m_writer)
                 m_writer = new TLDGAsiento(this, &connection);
             TResultadoAsiento resultado;
-            m_writer->WriteAndCheck(GetPostingCompany(serie), *m_asiento,
+            m_writer->WriteAndCheck(GetPostingCompany(connection, movimientos.Company(), serie), *m_asiento,
                 static_cast<quint8>(TOrigenAsiento::MovimientoCaja), numero, resultado);
             movimientos.AsientoEjercicio->setAsInteger(resultado.Ejercicio);
             movimientos.AsientoNumero->setAsInteger(resultado.Numero);

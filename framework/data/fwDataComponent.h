@@ -101,6 +101,16 @@ public:
     // user (and no rights).
     TfwContext Context() const;
     bool HasContext() const { return m_context.has_value(); }
+    // Works for `context`'s company from the next select, new row or check
+    // on: for a procedure each of whose calls names the company it works for.
+    void SetContext(const TfwContext &context) { m_context = context; }
+    // Another table's component on this one's connection, working for the
+    // same company (following the session when this one does).
+    template<class T> T *CreateCompanion(QObject *owner, const QString &dataSetName) const
+    {
+        return m_context ? Create<T>(owner, dataSetName, m_connection, *m_context)
+                         : Create<T>(owner, dataSetName, m_connection);
+    }
     TfwSmallintField *GetCompanyField() const { return m_companyField; }
     dataset::DataSet *MasterDataSet() const { return m_masterDataSet; }
     QString MasterFields() const { return m_masterFieldsText; }

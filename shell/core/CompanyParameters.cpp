@@ -399,7 +399,7 @@ QDate GetVATSettlementDate(TfwConnection *connection, int company)
 
 TkvParametrosEmpresa::TkvParametrosEmpresa(TfwConnection *connection, int company)
     : m_owner(std::make_unique<QObject>())
-    , m_company(company < 0 ? int(CurrentCompany) : company)
+    , m_company(company)
 {
     m_dc
         = TfwDataComponent::Create<TdcEmpresa>(m_owner.get(), QStringLiteral("Empresa"), companyConnection(connection));

@@ -247,9 +247,9 @@ QDate GetVATSettlementDate(TfwConnection *connection, int company);
 // with the data-set layer's row-changed error instead of overwriting.
 class TkvParametrosEmpresa final {
 public:
-    // A null connection is the session's; company -1 is the current one. A
-    // missing row raises the data component's not-found error.
-    explicit TkvParametrosEmpresa(TfwConnection *connection = nullptr, int company = -1);
+    // A null connection is the session's. A missing row raises the data
+    // component's not-found error.
+    TkvParametrosEmpresa(TfwConnection *connection, int company);
     ~TkvParametrosEmpresa();
     TkvParametrosEmpresa(const TkvParametrosEmpresa &) = delete;
     TkvParametrosEmpresa &operator=(const TkvParametrosEmpresa &) = delete;

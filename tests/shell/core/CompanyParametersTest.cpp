@@ -497,7 +497,7 @@ TEST_F(CompanyParametersTest, AccessorReadsTrimmedValuesAndSavesItsSnapshot)
             + scrambled + QStringLiteral("\r\nDesconocida=se queda\r\n"));
     addCompany(2, QStringLiteral("TipoFiscal=1,5\r\nCertificadoContrasenya=no es$valido\r\n"));
     {
-        TkvParametrosEmpresa p(m_conn.get());
+        TkvParametrosEmpresa p(m_conn.get(), 1);
         EXPECT_EQ(p.Company(), 1);
         EXPECT_EQ(p.GetNombreFiscal(), QStringLiteral("Fiscal SL"));
         EXPECT_EQ(p.GetEMail(), QStringLiteral("a@b.es"));
