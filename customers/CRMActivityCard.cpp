@@ -137,7 +137,7 @@ TCRMActivityCard::TCRMActivityCard(QObject *owner, TdcCRMActividades *activities
         this, QStringLiteral("CRMTiposActividadResultados"), connection);
     m_projects = TfwDataComponent::Create<TdcProyectos>(this, QStringLiteral("Proyectos"), connection);
     m_contacts = TfwDataComponent::Create<TdcClientesContactos>(this, QStringLiteral("ClientesContactos"), connection);
-    m_product = new TkvGetNombreProducto(this, connection);
+    m_product = new TkvGetNombreProducto(this, connection, activities->Company());
 }
 
 TCRMActivityCard::~TCRMActivityCard() = default;

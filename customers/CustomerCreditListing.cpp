@@ -63,7 +63,7 @@ TqrClientes::TqrClientes(TfwConnection *connection, QObject *owner)
     m_company = CurrentCompany;
     m_toInvoice = new TkvVentasPdteFacturarConIVA(this, connection, m_company);
     m_toServe = new TkvVentasPdteServirConIVA(this, connection, m_company);
-    m_portfolio = new TkvEstadoCarteraCliente(this, connection);
+    m_portfolio = new TkvEstadoCarteraCliente(this, connection, m_company);
 
     GetKeyCols().Add(kCreditCustomers, QStringLiteral("Codigo"));
     DrillDownColumns()->Add(kCreditCustomers, QStringLiteral("Codigo"));

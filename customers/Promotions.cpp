@@ -268,7 +268,7 @@ TPromotionCustomers::TPromotionCustomers(QObject *owner, TfwConnection *connecti
 {
     m_rows = TfwDataComponent::Create<TdcPromocionesClientes>(this, kPmPromotionCustomers, connection);
     m_probe = TfwDataComponent::Create<TdcPromocionesClientes>(this, QStringLiteral("PromoClientesProbe"), connection);
-    m_names = new dmClientes::TkvGetNombreCliente(this, connection);
+    m_names = new dmClientes::TkvGetNombreCliente(this, connection, m_rows->Company());
     m_rows->Cliente->OnValidate = [this](dataset::Field &f) {
         if (!m_names->Execute(f.AsInteger()))
             RaiseStop(QStringLiteral("No Existe"));
@@ -366,7 +366,7 @@ TPromotionProducts::TPromotionProducts(QObject *owner, TfwConnection *connection
     m_rows = TfwDataComponent::Create<TdcPromocionesProductos>(this, kPmPromotionProducts, connection);
     m_probe
         = TfwDataComponent::Create<TdcPromocionesProductos>(this, QStringLiteral("PromoProductosProbe"), connection);
-    m_names = new TkvGetNombreProducto(this, connection);
+    m_names = new TkvGetNombreProducto(this, connection, m_rows->Company());
     m_rows->Producto->OnValidate = [this](dataset::Field &f) {
         if (!m_names->Execute(f.AsString()))
             RaiseStop(QStringLiteral("No Existe"));

@@ -4,9 +4,9 @@
 
 namespace talvo {
 
-TCalculadoraIVALotes *NewKitVatCalculator(QObject *owner)
+TCalculadoraIVALotes *NewKitVatCalculator(QObject *owner, int company)
 {
-    return new TCalculadoraIVALotes(owner);
+    return new TCalculadoraIVALotes(owner, company);
 }
 
 QList<TKitVatShare> KitVatShares(TCalculadoraIVALotes &calculator, const QString &conjunto, Currency importe)

@@ -19,7 +19,8 @@ struct TKitVatShare {
     Currency Base; // the share of the amount, to four decimals
 };
 
-TCalculadoraIVALotes *NewKitVatCalculator(QObject *owner);
+// A calculator over the kits of `company`.
+TCalculadoraIVALotes *NewKitVatCalculator(QObject *owner, int company);
 // The shares of `importe` of kit `conjunto`, in the order of its components.
 QList<TKitVatShare> KitVatShares(TCalculadoraIVALotes &calculator, const QString &conjunto, Currency importe);
 

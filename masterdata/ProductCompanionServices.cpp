@@ -27,13 +27,14 @@ void InstallProductCompanionServices()
     TProductServices services = ProductServices();
     services.kitPriceWithVAT = [](TdcProductos &product) {
         auto *calculator = ownedByProduct<TCalculadoraIVALotes>(
-            product, "kitVATCalculator", [&product] { return new TCalculadoraIVALotes(&product); });
+            product, "kitVATCalculator", [&product] { return new TCalculadoraIVALotes(&product, product.Company()); });
         calculator->Calculate(product.Codigo->AsString(), product.TVTarifaVenta->AsCurrency());
         return calculator->Bases().TotalWithVAT();
     };
     services.phytosanitaryClasses = [](TdcProductos &product) {
-        auto *query = ownedByProduct<TqpProductosClasficacionFitosanitario>(product, "phytosanitaryQuery",
-            [&product] { return new TqpProductosClasficacionFitosanitario(&product, product.Connection()); });
+        auto *query = ownedByProduct<TqpProductosClasficacionFitosanitario>(product, "phytosanitaryQuery", [&product] {
+            return new TqpProductosClasficacionFitosanitario(&product, product.Connection(), product.Company());
+        });
         QString text;
         query->Execute(product.Codigo->AsString(), text);
         return text;

@@ -23,11 +23,11 @@ TfwConnection *phaseQueryConnection(QObject *owner, TfwConnection *given, TfwCon
 
 // Sets the company, then requeries an open statement (reopening it when the
 // server refuses) or opens it.
-void runPhaseQuery(TfwQuery *q, TfwConnection *own)
+void runPhaseQuery(TfwQuery *q, TfwConnection *own, int company)
 {
     if (own && !own->Connected())
         own->Open();
-    q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(company);
     if (q->Active()) {
         try {
             q->Requery();
@@ -149,7 +149,7 @@ void TdcProductosFasesFabricacion::DataCalcFields()
     if (!ShowInstructions)
         return;
     if (!m_instructions)
-        m_instructions = new TBuscarInstruccionesFasesFabricacion(this, SessionConnection);
+        m_instructions = new TBuscarInstruccionesFasesFabricacion(this, SessionConnection, Company());
     QString text;
     m_instructions->Execute(Producto->AsString(), Codigo->AsString(), text);
     CALInstrucciones->setAsString(text.left(PhaseInstructionsSize));
@@ -172,8 +172,10 @@ void TdcProductosFasesFabricacionInstrucciones::DefineFields()
     });
 }
 
-TqpProductosClasficacionFitosanitario::TqpProductosClasficacionFitosanitario(QObject *owner, TfwConnection *connection)
+TqpProductosClasficacionFitosanitario::TqpProductosClasficacionFitosanitario(
+    QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
 {
     m_query = new TfwQuery(this);
     m_query->SetDBConnection(phaseQueryConnection(this, connection, m_ownConnection));
@@ -188,15 +190,17 @@ void TqpProductosClasficacionFitosanitario::Execute(const QString &codigo, QStri
 {
     text.clear();
     m_query->ParamByName(QStringLiteral("PARAM_CODIGO"))->setValue(codigo);
-    runPhaseQuery(m_query, m_ownConnection);
+    runPhaseQuery(m_query, m_ownConnection, m_company);
     QStringList parts;
     for (m_query->First(); !m_query->Eof(); m_query->Next())
         parts << m_query->Fields().at(0)->AsString();
     text = parts.join(QStringLiteral("; "));
 }
 
-TBuscarInstruccionesFasesFabricacion::TBuscarInstruccionesFasesFabricacion(QObject *owner, TfwConnection *connection)
+TBuscarInstruccionesFasesFabricacion::TBuscarInstruccionesFasesFabricacion(
+    QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
 {
     m_query = new TfwQuery(this);
     m_query->SetDBConnection(phaseQueryConnection(this, connection, m_ownConnection));
@@ -214,7 +218,7 @@ void TBuscarInstruccionesFasesFabricacion::Execute(const QString &producto, cons
     text.clear();
     m_query->ParamByName(QStringLiteral("PARAM_CODIGO"))->setValue(producto);
     m_query->ParamByName(QStringLiteral("PARAM_FASE"))->setValue(fase);
-    runPhaseQuery(m_query, m_ownConnection);
+    runPhaseQuery(m_query, m_ownConnection, m_company);
     for (m_query->First(); !m_query->Eof(); m_query->Next()) {
         if (!text.isEmpty())
             text += QStringLiteral("; ");

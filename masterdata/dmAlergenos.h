@@ -99,11 +99,12 @@ class TqpProductosClasficacionFitosanitario : public QObject {
     Q_OBJECT
 public:
     // Without a connection it opens one of its own in read mode.
-    TqpProductosClasficacionFitosanitario(QObject *owner, TfwConnection *connection);
+    TqpProductosClasficacionFitosanitario(QObject *owner, TfwConnection *connection, int company);
     void Execute(const QString &codigo, QString &text);
     TfwQuery *Query() const { return m_query; }
 
 private:
+    int m_company = 0;
     TfwConnection *m_ownConnection = nullptr;
     TfwQuery *m_query = nullptr;
 };
@@ -114,11 +115,12 @@ class TBuscarInstruccionesFasesFabricacion : public QObject {
     Q_OBJECT
 public:
     // Without a connection it opens one of its own in read mode.
-    TBuscarInstruccionesFasesFabricacion(QObject *owner, TfwConnection *connection);
+    TBuscarInstruccionesFasesFabricacion(QObject *owner, TfwConnection *connection, int company);
     void Execute(const QString &producto, const QString &fase, QString &text);
     TfwQuery *Query() const { return m_query; }
 
 private:
+    int m_company = 0;
     TfwConnection *m_ownConnection = nullptr;
     TfwQuery *m_query = nullptr;
 };

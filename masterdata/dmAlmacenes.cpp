@@ -31,16 +31,16 @@ bool warehouseInEdit(const TfwDataComponent &dc)
     return state == dataset::DataSetState::Edit || state == dataset::DataSetState::Insert;
 }
 
-// The active warehouses of the current company: `select` is the first line,
-// `extra` adds to the condition, `order` the sort column.
-QStringList warehouseColumn(const QString &select, const QString &extra, const QString &order)
+// The active warehouses of `company`: `select` is the first line, `extra`
+// adds to the condition, `order` the sort column.
+QStringList warehouseColumn(int company, const QString &select, const QString &extra, const QString &order)
 {
     TfwQuery q;
     q.SetDBConnection(SessionConnection);
     q.SQL() << select << QStringLiteral("FROM") << QStringLiteral("    Almacenes") << QStringLiteral("WHERE")
             << QStringLiteral("    (")
-            << QStringLiteral("\t    Empresa = ") + QString::number(int(CurrentCompany))
-            + QStringLiteral(" AND Activo = ") + QStringLiteral("1") + extra
+            << QStringLiteral("\t    Empresa = ") + QString::number(company) + QStringLiteral(" AND Activo = ")
+            + QStringLiteral("1") + extra
             << QStringLiteral("    )") << QStringLiteral("ORDER BY ") + order;
     q.Open();
     QStringList values;
@@ -217,32 +217,32 @@ TluAlmacenes::TluAlmacenes(QObject *owner)
 
 // ---- Warehouse choices
 
-void FillWarehouseChoices(QStringList &strings)
+void FillWarehouseChoices(int company, QStringList &strings)
 {
     strings.clear();
     for (const QString &group :
-        warehouseColumn(QStringLiteral("SELECT DISTINCT Grupo"), QString(), QStringLiteral("Grupo"))) {
+        warehouseColumn(company, QStringLiteral("SELECT DISTINCT Grupo"), QString(), QStringLiteral("Grupo"))) {
         if (!group.isEmpty())
             strings << WarehouseGroupPrefix + group;
     }
-    strings << warehouseColumn(QStringLiteral("SELECT Codigo"), QString(), QStringLiteral("Codigo"));
+    strings << warehouseColumn(company, QStringLiteral("SELECT Codigo"), QString(), QStringLiteral("Codigo"));
 }
 
-QString ExpandWarehouseChoice(const QString &choice)
+QString ExpandWarehouseChoice(int company, const QString &choice)
 {
     if (choice.left(WarehouseGroupPrefix.size()).compare(WarehouseGroupPrefix, Qt::CaseInsensitive) != 0)
         return choice;
     // The group goes in as a literal of its own, so quotes or comment marks
     // in a group name are matched, never run.
     const QString group = choice.mid(WarehouseGroupPrefix.size(), 100);
-    return warehouseColumn(QStringLiteral("SELECT Codigo"), QStringLiteral(" AND  Grupo = ") + sql::quotedString(group),
-        QStringLiteral("Codigo"))
+    return warehouseColumn(company, QStringLiteral("SELECT Codigo"),
+        QStringLiteral(" AND  Grupo = ") + sql::quotedString(group), QStringLiteral("Codigo"))
         .join(u'|');
 }
 
-void FillActiveWarehouseCodes(QStringList &list)
+void FillActiveWarehouseCodes(int company, QStringList &list)
 {
-    list = warehouseColumn(QStringLiteral("SELECT Codigo"), QString(), QStringLiteral("Codigo"));
+    list = warehouseColumn(company, QStringLiteral("SELECT Codigo"), QString(), QStringLiteral("Codigo"));
 }
 
 } // namespace talvo

@@ -112,12 +112,13 @@ public:
 };
 
 // The warehouse choices of a report filter: "Grupo: " and each group of the
-// active warehouses, then their codes. On the program's main connection.
-void FillWarehouseChoices(QStringList &strings);
+// active warehouses of `company`, then their codes. On the program's main
+// connection.
+void FillWarehouseChoices(int company, QStringList &strings);
 // A "Grupo: <name>" choice (prefix in any case) becomes the codes of the
 // group's active warehouses joined by "|"; any other choice is returned as is.
-QString ExpandWarehouseChoice(const QString &choice);
-// The codes of the active warehouses in code order.
-void FillActiveWarehouseCodes(QStringList &list);
+QString ExpandWarehouseChoice(int company, const QString &choice);
+// The codes of the active warehouses of `company` in code order.
+void FillActiveWarehouseCodes(int company, QStringList &list);
 
 } // namespace talvo

@@ -708,7 +708,7 @@ bool TluTarifas::OpenList()
 {
     m_query->Close();
     m_query->SetDBConnection(SessionConnection);
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
     m_query->Open();
     // In memory from here: the reserved rows below are never written.
     m_query->Detach();

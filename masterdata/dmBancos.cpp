@@ -93,7 +93,7 @@ void TdcBancos::DataNewRecord()
 {
     TfwDataComponent::DataNewRecord();
     FechaAlta->setValue(QDateTime::currentDateTime());
-    RemesaSufijo->setAsString(kvRegistroEmpresaActiva().SEPA_Sufijo);
+    RemesaSufijo->setAsString(CompanySettings(*this)->SEPA_Sufijo);
     Estatus->setAsInteger(0);
 }
 

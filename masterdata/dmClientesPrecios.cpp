@@ -55,7 +55,7 @@ dataset::Field *priceCalc(TfwDataComponent *dc, const QString &name, int size, c
 
 void priceDiscounts(TfwDataComponent *dc, TfwBCDField *&d1, TfwBCDField *&d2, TfwBCDField *&d3, const QString &prefix)
 {
-    const QString format = kvRegistroEmpresaActiva().FmtDtos;
+    const QString format = CompanySettings(*dc)->FmtDtos;
     d1 = priceAmount(dc, QStringLiteral("Dto1"), prefix + u'1', format);
     d2 = priceAmount(dc, QStringLiteral("Dto2"), prefix + u'2', format);
     d3 = priceAmount(dc, QStringLiteral("Dto3"), prefix + u'3', format);
@@ -198,7 +198,7 @@ void TdcCategoriasDtos::DefineFields()
     priceDiscounts(this, Dto1, Dto2, Dto3, QStringLiteral("% Dto. "));
     pricePeriod(this, FechaInicio, FechaFin);
     m_products = makePriceProductQueries(this, Connection());
-    m_customerCategory = new TkvGetDescripcionCategoriaCliente(this, Connection());
+    m_customerCategory = new TkvGetDescripcionCategoriaCliente(this, Connection(), Company());
 }
 
 void TdcCategoriasDtos::Validate()
@@ -257,7 +257,7 @@ void TdcClientesPrecios::DefineFields()
     dataset::Field **attributes[] = {&CALAtributo1, &CALAtributo2, &CALAtributo3, &CALAtributo4};
     for (int n = 1; n <= 4; ++n) {
         const QString title
-            = GetCompanyParameter(Connection(), CurrentCompany, QStringLiteral("ProAtributo%1Titulo").arg(n));
+            = GetCompanyParameter(Connection(), Company(), QStringLiteral("ProAtributo%1Titulo").arg(n));
         *attributes[n - 1] = priceCalc(this, QStringLiteral("CALAtributo%1").arg(n), 12,
             title.trimmed().isEmpty() ? QStringLiteral("Atributo %1").arg(n) : title);
     }
@@ -269,7 +269,7 @@ void TdcClientesPrecios::DefineFields()
             .code = true,
             .emptyIsNull = true,
             .lookup = "TluTarifas"},
-        {.field = &Precio, .name = "Precio", .label = "Precio", .format = kvRegistroEmpresaActiva().FmtPrecioVenta},
+        {.field = &Precio, .name = "Precio", .label = "Precio", .format = CompanySettings(*this)->FmtPrecioVenta},
     });
     priceDiscounts(this, Dto1, Dto2, Dto3, QStringLiteral("Dto. "));
     pricePeriod(this, FechaInicio, FechaFin);
@@ -282,7 +282,7 @@ void TdcClientesPrecios::DefineFields()
             .emptyIsNull = true},
     });
     m_products = makePriceProductQueries(this, Connection());
-    m_customerName = new dmClientes::TkvGetNombreCliente(this, Connection());
+    m_customerName = new dmClientes::TkvGetNombreCliente(this, Connection(), Company());
 }
 
 void TdcClientesPrecios::Validate()
@@ -342,15 +342,15 @@ void TdcOTOperacionesTarifasClientes::GetParams(TfwDCParams &params)
 
 void TdcOTOperacionesTarifasClientes::DefineFields()
 {
-    const QString prices = kvRegistroEmpresaActiva().FmtPrecioVenta;
-    const QString discounts = kvRegistroEmpresaActiva().FmtDtos;
+    const QString prices = CompanySettings(*this)->FmtPrecioVenta;
+    const QString discounts = CompanySettings(*this)->FmtDtos;
     AddFields({
         {.field = &Cliente, .name = "Cliente", .label = "Cliente"},
         {.field = &Tipo, .name = "Tipo", .label = "Tipo Operación", .required = true, .code = true},
         {.field = &Precio, .name = "Precio", .label = "Precio", .format = prices},
         {.field = &Dto1, .name = "Dto1", .label = "% Dto. 1", .format = discounts},
         {.field = &Dto2, .name = "Dto2", .label = "% Dto. 2", .format = discounts},
-        {.field = &Coste, .name = "Coste", .label = "Coste", .format = kvRegistroEmpresaActiva().FmtPrecioCoste},
+        {.field = &Coste, .name = "Coste", .label = "Coste", .format = CompanySettings(*this)->FmtPrecioCoste},
         {.field = &FechaCreado, .name = "FechaCreado", .label = "Fecha Creado", .edit = TfwEditRestriction::Never},
         {.field = &FechaActualizado,
             .name = "FechaActualizado",

@@ -60,7 +60,7 @@ void TdcProductosCategorias::DefineFields()
 
 int TdcProductosCategorias::Level() const
 {
-    return CategoryLevel(Codigo->AsString(), kvRegistroEmpresaActiva().SepSubCategorias);
+    return CategoryLevel(Codigo->AsString(), CompanySettings(*this)->SepSubCategorias);
 }
 
 bool TdcProductosCategorias::NavigateRecord(int direction)
@@ -85,7 +85,7 @@ void TdcProductosCategorias::DataBeforePost()
 void TdcProductosCategorias::DataCalcFields()
 {
     CALPiramide->setAsString(
-        CategoryPyramidText(Codigo->AsString(), Descripcion->AsString(), kvRegistroEmpresaActiva().SepSubCategorias));
+        CategoryPyramidText(Codigo->AsString(), Descripcion->AsString(), CompanySettings(*this)->SepSubCategorias));
 }
 
 // --- attributes, types, seasons, manufacturers ---
@@ -261,8 +261,10 @@ void TdcProductosTraducciones::DefineFields()
 
 // --- category description ---
 
-TkvGetDescripcionCategoriaProducto::TkvGetDescripcionCategoriaProducto(QObject *owner, TfwConnection *connection)
+TkvGetDescripcionCategoriaProducto::TkvGetDescripcionCategoriaProducto(
+    QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
 {
     if (!connection) {
         m_ownConnection = new TfwConnection(this);
@@ -285,7 +287,7 @@ void TkvGetDescripcionCategoriaProducto::Execute(const QString &categoria, QStri
         return;
     if (m_ownConnection && !m_ownConnection->Connected())
         m_ownConnection->Open();
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_CATEGORIA"))->setValue(categoria);
     if (m_query->Active()) {
         try {

@@ -230,12 +230,13 @@ class TkvGetDescripcionCategoriaProducto : public QObject {
     Q_OBJECT
 public:
     // Without a connection it opens one of its own in read mode.
-    TkvGetDescripcionCategoriaProducto(QObject *owner, TfwConnection *connection);
+    TkvGetDescripcionCategoriaProducto(QObject *owner, TfwConnection *connection, int company);
     // Empty for a blank or unknown code; a blank code runs nothing.
     void Execute(const QString &categoria, QString &descripcion);
     TfwQuery *Query() const { return m_query; }
 
 private:
+    int m_company = 0;
     TfwConnection *m_ownConnection = nullptr;
     TfwQuery *m_query = nullptr;
 };

@@ -29,9 +29,9 @@ void rerunKitQuery(TfwQuery *q)
     }
 }
 
-QString kitAttributeTitle(int n)
+QString kitAttributeTitle(const TkvRegistroEmpresa &company, int n)
 {
-    const QString title = kvRegistroEmpresaActiva().ProAtributoTitulo[n];
+    const QString title = company.ProAtributoTitulo[n];
     return title.isEmpty() ? QStringLiteral("Atributo %1").arg(n) : title;
 }
 
@@ -42,8 +42,9 @@ bool IsKitVATType(const QString &tipoIVA)
     return tipoIVA.compare(QLatin1String(KitVATTypeCode), Qt::CaseInsensitive) == 0;
 }
 
-TkvGetDatosConjunto::TkvGetDatosConjunto(QObject *owner, TfwConnection *connection)
+TkvGetDatosConjunto::TkvGetDatosConjunto(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
 {
     if (!connection) {
         m_ownConnection = new TfwConnection(this);
@@ -88,7 +89,7 @@ bool TkvGetDatosConjunto::Execute(const QString &codigo)
         return false;
     if (m_ownConnection && !m_ownConnection->Connected())
         m_ownConnection->Open();
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(codigo);
     rerunKitQuery(m_query);
     if (m_query->IsEmpty())
@@ -124,6 +125,7 @@ void TdcProductosConjuntos::GetParams(TfwDCParams &params)
 
 void TdcProductosConjuntos::DefineFields()
 {
+    const TCompanySettings settings = CompanySettings(*this);
     AddFields({
         {.field = &Conjunto,
             .name = "Conjunto",
@@ -145,10 +147,26 @@ void TdcProductosConjuntos::DefineFields()
         {.field = &Imprimir, .name = "Imprimir", .label = "Imprimir", .boolean = true},
         {.field = &Explosionar, .name = "Explosionar", .label = "Explosionar", .boolean = true},
         {.field = &CALNombreProducto, .name = "CALNombreProducto", .label = "Nombre", .size = 250, .calculated = true},
-        {.field = &CALAtributo1, .name = "CALAtributo1", .label = kitAttributeTitle(1), .size = 12, .calculated = true},
-        {.field = &CALAtributo2, .name = "CALAtributo2", .label = kitAttributeTitle(2), .size = 12, .calculated = true},
-        {.field = &CALAtributo3, .name = "CALAtributo3", .label = kitAttributeTitle(3), .size = 12, .calculated = true},
-        {.field = &CALAtributo4, .name = "CALAtributo4", .label = kitAttributeTitle(4), .size = 12, .calculated = true},
+        {.field = &CALAtributo1,
+            .name = "CALAtributo1",
+            .label = kitAttributeTitle(*settings, 1),
+            .size = 12,
+            .calculated = true},
+        {.field = &CALAtributo2,
+            .name = "CALAtributo2",
+            .label = kitAttributeTitle(*settings, 2),
+            .size = 12,
+            .calculated = true},
+        {.field = &CALAtributo3,
+            .name = "CALAtributo3",
+            .label = kitAttributeTitle(*settings, 3),
+            .size = 12,
+            .calculated = true},
+        {.field = &CALAtributo4,
+            .name = "CALAtributo4",
+            .label = kitAttributeTitle(*settings, 4),
+            .size = 12,
+            .calculated = true},
         {.field = &UnidadMedida,
             .name = "UnidadMedida",
             .label = "UnidadMedida",
@@ -205,7 +223,7 @@ void TdcProductosConjuntos::DataCalcFields()
     if (!CalcComponentData)
         return;
     if (!m_datos)
-        m_datos = new TkvGetDatosConjunto(this, Connection());
+        m_datos = new TkvGetDatosConjunto(this, Connection(), Company());
     m_datos->Execute(Elemento->AsString());
     CALNombreProducto->setAsString(m_datos->Nombre);
     CALAtributo1->setAsString(m_datos->Atributo1);
@@ -298,15 +316,17 @@ Currency TBasesIVA::TotalWithVAT() const
     return total + TotalVAT();
 }
 
-TCalculadoraIVALotes::TCalculadoraIVALotes(QObject *owner)
+TCalculadoraIVALotes::TCalculadoraIVALotes(QObject *owner, int company)
     : QObject(owner)
-    , m_bases(kvRegistroEmpresaActiva().Decimales)
+    , m_bases(0)
 {
     // The components read the table's design when made, so connect first.
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_conjuntos = TfwDataComponent::Create<TdcProductosConjuntos>(this, QString(), m_connection);
-    m_tiposIVA = TfwDataComponent::Create<TdcTiposIVA>(this, QString(), m_connection);
+    const TfwContext context {.Company = company};
+    m_conjuntos = TfwDataComponent::Create<TdcProductosConjuntos>(this, QString(), m_connection, context);
+    m_tiposIVA = TfwDataComponent::Create<TdcTiposIVA>(this, QString(), m_connection, context);
+    m_bases = TBasesIVA(CompanySettings(*m_connection, company)->Decimales);
 }
 
 TCalculadoraIVALotes::~TCalculadoraIVALotes() = default;

@@ -25,7 +25,7 @@ class TkvGetDatosConjunto : public QObject {
     Q_OBJECT
 public:
     // Without a connection it opens one of its own in read mode.
-    TkvGetDatosConjunto(QObject *owner, TfwConnection *connection);
+    TkvGetDatosConjunto(QObject *owner, TfwConnection *connection, int company);
     ~TkvGetDatosConjunto() override;
 
     // False for a blank or unknown code; the results are cleared first.
@@ -46,6 +46,7 @@ public:
     TfwQuery *Query() const { return m_query; }
 
 private:
+    int m_company = 0;
     void clear();
     TfwConnection *m_ownConnection = nullptr;
     TfwQuery *m_query = nullptr;
@@ -142,7 +143,8 @@ private:
 class TCalculadoraIVALotes : public QObject {
     Q_OBJECT
 public:
-    explicit TCalculadoraIVALotes(QObject *owner);
+    // The kits and VAT types of `company`.
+    TCalculadoraIVALotes(QObject *owner, int company);
     ~TCalculadoraIVALotes() override;
 
     void Calculate(const QString &conjunto, Currency importe);

@@ -26,7 +26,8 @@ void TdcProductosProveedores::GetParams(TfwDCParams &params)
 
 void TdcProductosProveedores::DefineFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *companySettings;
     AddFields({
         {.field = &Producto,
             .name = "Producto",
@@ -90,7 +91,7 @@ void TdcProductosProveedores::DefineFields()
             .format = company.FmtPrecioCoste,
             .calculated = true},
     });
-    m_supplierName = new TkvGetNombreProveedor(this, Connection());
+    m_supplierName = new TkvGetNombreProveedor(this, Connection(), Company());
     m_productName = new TfwQuery(this);
     m_productName->SetDBConnection(Connection());
     m_productName->SQL() << QStringLiteral("SELECT Nombre, Atributo1, Atributo2, Atributo3, Atributo4")
@@ -112,7 +113,7 @@ void TdcProductosProveedores::DataCalcFields()
         QString name;
         const QString code = Producto->AsString();
         if (!code.trimmed().isEmpty()) {
-            m_productName->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+            m_productName->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
             m_productName->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(code);
             if (m_productName->Active()) {
                 try {

@@ -64,7 +64,8 @@ void TdcProductosTarifas::GetParams(TfwDCParams &params)
 
 void TdcProductosTarifas::DefineFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *companySettings;
     Contador = AddIntegerField(QStringLiteral("Contador"));
     Contador->setDisplayLabel(QStringLiteral("Contador"));
     Producto = AddStringField(QStringLiteral("Producto"));
@@ -247,7 +248,7 @@ void TdcProductosTarifas::DataCalcFields()
 {
     if (!productReady())
         return;
-    const int decimals = kvRegistroEmpresaActiva().Decimales;
+    const int decimals = CompanySettings(*this)->Decimales;
     const Currency vat = tariffCurrency(ProductComponent->TariffColumns().CALIVA);
     const Currency price = tariffCurrency(PrecioVenta);
     const Currency net = ApplyDiscountChain({tariffCurrency(Dto)}, price);

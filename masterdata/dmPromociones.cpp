@@ -189,7 +189,8 @@ void TdcPromocionesProductos::GetParams(TfwDCParams &params)
 
 void TdcPromocionesProductos::DefineFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *companySettings;
     AddFields({
         {.field = &Codigo, .name = "Codigo", .label = "Cód. Promoción"},
         {.field = &Producto, .name = "Producto", .label = "Cód. Producto", .required = true, .window = "TkvPR010"},

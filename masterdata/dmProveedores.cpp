@@ -60,7 +60,8 @@ void TdcProveedores::GetParams(TfwDCParams &params)
 
 void TdcProveedores::DefineFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *companySettings;
     AddFields({
         {.field = &Codigo,
             .name = "Codigo",
@@ -296,7 +297,7 @@ bool TdcProveedores::NavigateRecord(int direction)
 void TdcProveedores::AssignAccountFromCode()
 {
     const QString code = QString::number(Codigo->AsInteger());
-    if (code.size() >= kvRegistroEmpresaActiva().ContableSubcuentasLong) {
+    if (code.size() >= CompanySettings(*this)->ContableSubcuentasLong) {
         CuentaContable->setAsString(code);
         return;
     }

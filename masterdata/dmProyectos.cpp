@@ -220,7 +220,8 @@ void TdcProyectosProductos::GetParams(TfwDCParams &params)
 
 void TdcProyectosProductos::DefineFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *companySettings;
     Codigo = text(*this, "Codigo", QStringLiteral("Código Proyecto"), 10);
     Codigo->setRequired(true);
     code(Codigo);

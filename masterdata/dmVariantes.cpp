@@ -289,7 +289,7 @@ bool TluVarianteBase::OpenList()
         && !(filter.typeId() == QMetaType::QVariantList && filter.toList().isEmpty()) && !product.isEmpty();
     m_query->Close();
     m_query->SetSQLText(ListSql(forProduct));
-    m_query->ParamByName(QStringLiteral("PARAM_Empresa"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_Empresa"))->setValue(Company());
     m_query->ParamByName(QStringLiteral("PARAM_NumVariante"))->setValue(m_dimension);
     if (forProduct)
         m_query->ParamByName(QStringLiteral("PARAM_Producto"))->setValue(product);
@@ -342,8 +342,9 @@ bool TluProductosVariantesPlantillas::OpenList()
 
 // ---- Existence of a variant
 
-TkvExisteVariante::TkvExisteVariante(QObject *owner, TfwConnection *connection)
+TkvExisteVariante::TkvExisteVariante(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
 {
     m_query = new TfwQuery(this);
     m_query->SetDBConnection(orSession(connection));
@@ -381,7 +382,7 @@ bool TkvExisteVariante::Exists(
     default:
         return false;
     }
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(code);
     runQuery(m_query);
     if (m_query->IsEmpty())

@@ -168,7 +168,7 @@ class TkvExisteVariante : public QObject {
     Q_OBJECT
 public:
     // Without a connection it uses the session connection.
-    TkvExisteVariante(QObject *owner, TfwConnection *connection);
+    TkvExisteVariante(QObject *owner, TfwConnection *connection, int company);
     ~TkvExisteVariante() override;
 
     // False for any inconsistent input; never raises.
@@ -178,6 +178,7 @@ public:
     TfwQuery *Query() const { return m_query; }
 
 private:
+    int m_company = 0;
     TfwQuery *m_query = nullptr;
 };
 

@@ -34,7 +34,7 @@ Currency portfolioAmount(const dataset::Field *f)
 
 } // namespace
 
-TkvEstadoCarteraCliente::TkvEstadoCarteraCliente(QObject *owner, TfwConnection *connection)
+TkvEstadoCarteraCliente::TkvEstadoCarteraCliente(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
 {
     if (!connection) {
@@ -42,7 +42,9 @@ TkvEstadoCarteraCliente::TkvEstadoCarteraCliente(QObject *owner, TfwConnection *
         m_ownConnection->SetMode(1);
         connection = m_ownConnection;
     }
-    DiasCirculante = qint16(kvRegistroEmpresaActiva().DiasCirculante);
+    if (!connection->Connected())
+        connection->Open();
+    DiasCirculante = qint16(CompanySettings(*connection, company)->DiasCirculante);
 
     m_bySituation = new TfwQuery(this);
     m_bySituation->SetDBConnection(connection);
@@ -81,11 +83,6 @@ QString TkvEstadoCarteraCliente::OpenBillsText() const
 QString TkvEstadoCarteraCliente::CirculatingText() const
 {
     return m_circulating->SQL().Text();
-}
-
-bool TkvEstadoCarteraCliente::Execute(const QString &cuenta)
-{
-    return Execute(int(CurrentCompany), cuenta);
 }
 
 bool TkvEstadoCarteraCliente::Execute(int empresa, const QString &cuenta)
@@ -141,11 +138,6 @@ TkvGetDatosClienteAFacturar::TkvGetDatosClienteAFacturar(QObject *owner, TfwConn
 }
 
 TkvGetDatosClienteAFacturar::~TkvGetDatosClienteAFacturar() = default;
-
-bool TkvGetDatosClienteAFacturar::Execute(int cliente, QString &cuenta, Currency &limiteCredito, QString &nombre)
-{
-    return Execute(int(CurrentCompany), cliente, cuenta, limiteCredito, nombre);
-}
 
 bool TkvGetDatosClienteAFacturar::Execute(
     int empresa, int cliente, QString &cuenta, Currency &limiteCredito, QString &nombre)

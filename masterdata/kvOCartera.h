@@ -16,13 +16,12 @@ class TkvEstadoCarteraCliente : public QObject {
     Q_OBJECT
 public:
     // Without a connection the object opens its own in read mode. The date
-    // the circulating bills count from is today's, fixed here.
-    explicit TkvEstadoCarteraCliente(QObject *owner, TfwConnection *connection = nullptr);
+    // the circulating bills count from is today's, and their days are those
+    // of `company`'s settings, fixed here.
+    TkvEstadoCarteraCliente(QObject *owner, TfwConnection *connection, int company);
     ~TkvEstadoCarteraCliente() override;
 
-    // The five amounts for the ledger account of the current company, or of
-    // the company given.
-    bool Execute(const QString &cuenta);
+    // The five amounts for the ledger account of company `empresa`.
     bool Execute(int empresa, const QString &cuenta);
 
     qint16 DiasCirculante = 0;
@@ -48,9 +47,7 @@ public:
     TkvGetDatosClienteAFacturar(QObject *owner, TfwConnection *connection);
     ~TkvGetDatosClienteAFacturar() override;
 
-    // False when the customer is not in the current company, or the company
-    // given (outputs empty).
-    bool Execute(int cliente, QString &cuenta, Currency &limiteCredito, QString &nombre);
+    // False when the customer is not in company `empresa` (outputs empty).
     bool Execute(int empresa, int cliente, QString &cuenta, Currency &limiteCredito, QString &nombre);
 
 private:

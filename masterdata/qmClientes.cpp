@@ -34,8 +34,10 @@ bool runCustomerQuery(TfwQuery *q)
 
 } // namespace
 
-TkvGetDescripcionCategoriaCliente::TkvGetDescripcionCategoriaCliente(QObject *owner, TfwConnection *connection)
+TkvGetDescripcionCategoriaCliente::TkvGetDescripcionCategoriaCliente(
+    QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
 {
     m_query = new TfwQuery(this);
     bindCustomerQuery(m_query, connection);
@@ -53,14 +55,15 @@ void TkvGetDescripcionCategoriaCliente::Execute(const QString &categoria, QStrin
     descripcion.clear();
     if (categoria.trimmed().isEmpty())
         return;
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_CATEGORIA"))->setValue(categoria);
     if (runCustomerQuery(m_query))
         descripcion = m_query->Fields().first()->AsString();
 }
 
-TdcClientesSync::TdcClientesSync(QObject *owner)
+TdcClientesSync::TdcClientesSync(QObject *owner, int company)
     : QObject(owner)
+    , m_company(company)
 {
     m_query = new TfwQuery(this);
 }
@@ -77,7 +80,7 @@ void TdcClientesSync::Open(const QDateTime &since)
     m_query->Close();
     m_query->SQL().Clear();
     m_query->SQL() << QStringLiteral("SELECT Codigo, Actualizado FROM Clientes WHERE Empresa = ")
-            + QString::number(int(CurrentCompany)) + QStringLiteral(" AND Codigo >= 0 ");
+            + QString::number(m_company) + QStringLiteral(" AND Codigo >= 0 ");
     if (since.isValid()) {
         m_query->SQL() << QStringLiteral("AND Actualizado >= :PAM_TS");
         m_query->ParamByName(QStringLiteral("PAM_TS"))->setValue(since);
@@ -97,8 +100,9 @@ dataset::Field *TdcClientesSync::Actualizado() const
 
 namespace dmClientes {
 
-TkvGetNombreCliente::TkvGetNombreCliente(QObject *owner, TfwConnection *connection)
+TkvGetNombreCliente::TkvGetNombreCliente(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
 {
     m_query = new TfwQuery(this);
     bindCustomerQuery(m_query, connection);
@@ -114,7 +118,7 @@ TkvGetNombreCliente::~TkvGetNombreCliente() = default;
 bool TkvGetNombreCliente::Execute(int cliente)
 {
     Nombre.clear();
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_CLIENTE"))->setValue(cliente);
     if (!runCustomerQuery(m_query))
         return false;
@@ -126,8 +130,9 @@ bool TkvGetNombreCliente::Execute(int cliente)
 
 namespace qmClientes {
 
-TkvGetFormatoDocumento::TkvGetFormatoDocumento(QObject *owner, TfwConnection *connection)
+TkvGetFormatoDocumento::TkvGetFormatoDocumento(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
 {
     m_query = new TfwQuery(this);
     bindCustomerQuery(m_query, connection);
@@ -141,12 +146,12 @@ TkvGetFormatoDocumento::~TkvGetFormatoDocumento() = default;
 
 bool TkvGetFormatoDocumento::Execute(int serie, int cliente)
 {
-    FormatoDocumentos = SeriesName(kvRegistroEmpresaActiva(), serie);
+    FormatoDocumentos = SeriesName(*CompanySettings(*m_query->DBConnection(), m_company), serie);
     CopiasFra = CopiasAlb = 0;
     Email1.clear();
     Email2.clear();
     Idioma.clear();
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_CLIENTE"))->setValue(cliente);
     if (!runCustomerQuery(m_query))
         return false;

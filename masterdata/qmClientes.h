@@ -21,7 +21,7 @@ class TkvGetDescripcionCategoriaCliente : public QObject {
     Q_OBJECT
 public:
     // Without a connection it uses the session connection.
-    TkvGetDescripcionCategoriaCliente(QObject *owner, TfwConnection *connection);
+    TkvGetDescripcionCategoriaCliente(QObject *owner, TfwConnection *connection, int company);
     ~TkvGetDescripcionCategoriaCliente() override;
 
     // Empty for a blank category (no statement runs) or an unknown one.
@@ -30,6 +30,7 @@ public:
     TfwQuery *Query() const { return m_query; }
 
 private:
+    int m_company = 0;
     TfwQuery *m_query = nullptr;
 };
 
@@ -38,7 +39,8 @@ private:
 class TdcClientesSync : public QObject {
     Q_OBJECT
 public:
-    explicit TdcClientesSync(QObject *owner);
+    // The customers of `company`.
+    TdcClientesSync(QObject *owner, int company);
     ~TdcClientesSync() override;
 
     void SetConnection(TfwConnection *connection);
@@ -52,6 +54,7 @@ public:
 
 private:
     TfwQuery *m_query = nullptr;
+    int m_company = 0;
 };
 
 namespace dmClientes {
@@ -61,7 +64,7 @@ class TkvGetNombreCliente : public QObject {
     Q_OBJECT
 public:
     // Without a connection it uses the session connection.
-    TkvGetNombreCliente(QObject *owner, TfwConnection *connection);
+    TkvGetNombreCliente(QObject *owner, TfwConnection *connection, int company);
     ~TkvGetNombreCliente() override;
 
     // False for an unknown customer (Nombre empty).
@@ -71,6 +74,7 @@ public:
     TfwQuery *Query() const { return m_query; }
 
 private:
+    int m_company = 0;
     TfwQuery *m_query = nullptr;
 };
 
@@ -83,7 +87,7 @@ class TkvGetFormatoDocumento : public QObject {
     Q_OBJECT
 public:
     // Without a connection it uses the session connection.
-    TkvGetFormatoDocumento(QObject *owner, TfwConnection *connection);
+    TkvGetFormatoDocumento(QObject *owner, TfwConnection *connection, int company);
     ~TkvGetFormatoDocumento() override;
 
     // FormatoDocumentos: the customer's own format, else the series'. False
@@ -97,6 +101,7 @@ public:
     QString Idioma;
 
 private:
+    int m_company = 0;
     TfwQuery *m_query = nullptr;
 };
 

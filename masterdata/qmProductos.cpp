@@ -26,8 +26,9 @@ void requeryOrOpen(TfwQuery *q)
 
 } // namespace
 
-TkvGetNombreProducto::TkvGetNombreProducto(QObject *owner, TfwConnection *connection)
+TkvGetNombreProducto::TkvGetNombreProducto(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
 {
     if (!connection) {
         m_ownConnection = new TfwConnection(this);
@@ -54,7 +55,7 @@ bool TkvGetNombreProducto::Execute(const QString &codigo)
         return false;
     if (m_ownConnection && !m_ownConnection->Connected())
         m_ownConnection->Open();
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(codigo);
     requeryOrOpen(m_query);
     if (m_query->IsEmpty())
@@ -90,7 +91,7 @@ void TluProductosLibreTexto1::PrepareList()
 bool TluProductosLibreTexto1::OpenList()
 {
     m_query->SetDBConnection(ReadConnection());
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
     requeryOrOpen(m_query);
     return !m_query->IsEmpty();
 }
@@ -113,13 +114,12 @@ void TdcProductosSync::SetConnection(TfwConnection *connection)
     m_query->SetDBConnection(connection);
 }
 
-void TdcProductosSync::Open(const QDateTime &since)
+void TdcProductosSync::Open(int company, const QDateTime &since)
 {
     m_query->Close();
-    // The company goes in as digits: a number of the session, never typed text.
-    m_query->SetSQLText(QStringLiteral("SELECT Codigo, %1 FROM %2 WHERE Empresa = %3")
-                            .arg(m_stampField, m_table)
-                            .arg(int(CurrentCompany)));
+    // The company goes in as digits: a number, never typed text.
+    m_query->SetSQLText(
+        QStringLiteral("SELECT Codigo, %1 FROM %2 WHERE Empresa = %3").arg(m_stampField, m_table).arg(company));
     if (since.isValid()) {
         m_query->SQL() << QStringLiteral("AND %1 >= :PAM_TS").arg(m_stampField);
         m_query->ParamByName(QStringLiteral("PAM_TS"))->setValue(since);

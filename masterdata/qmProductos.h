@@ -19,7 +19,7 @@ class TkvGetNombreProducto : public QObject {
     Q_OBJECT
 public:
     // Without a connection it opens one of its own in read mode.
-    TkvGetNombreProducto(QObject *owner, TfwConnection *connection);
+    TkvGetNombreProducto(QObject *owner, TfwConnection *connection, int company);
     ~TkvGetNombreProducto() override;
 
     // False for a blank or unknown code (the results stay empty).
@@ -33,6 +33,7 @@ public:
     TfwQuery *Query() const { return m_query; }
 
 private:
+    int m_company = 0;
     TfwConnection *m_ownConnection = nullptr;
     TfwQuery *m_query = nullptr;
 };
@@ -58,7 +59,8 @@ class TdcProductosSync : public QObject {
 public:
     explicit TdcProductosSync(QObject *owner = nullptr);
     void SetConnection(TfwConnection *connection);
-    void Open(const QDateTime &since);
+    // The rows of `company` changed since `since` (invalid: every row).
+    void Open(int company, const QDateTime &since);
     TfwQuery *Query() const { return m_query; }
 
 protected:

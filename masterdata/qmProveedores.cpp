@@ -17,11 +17,11 @@ void addSupplierWhere(TfwQuery *q)
              << QStringLiteral("     \tCodigo = :PARAM_Proveedor") << QStringLiteral("    )");
 }
 
-// Runs the query for the supplier in the current company: requeried when
-// open, reopened when the server refuses the requery.
-bool runForSupplier(TfwQuery *q, int proveedor)
+// Runs the query for the supplier in `company`: requeried when open,
+// reopened when the server refuses the requery.
+bool runForSupplier(TfwQuery *q, int company, int proveedor)
 {
-    q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(company);
     q->ParamByName(QStringLiteral("PARAM_Proveedor"))->setValue(proveedor);
     if (q->Active()) {
         try {
@@ -38,8 +38,9 @@ bool runForSupplier(TfwQuery *q, int proveedor)
 
 } // namespace
 
-TkvGetNombreProveedor::TkvGetNombreProveedor(QObject *owner, TfwConnection *connection)
+TkvGetNombreProveedor::TkvGetNombreProveedor(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
 {
     if (!connection) {
         m_ownConnection = new TfwConnection(this);
@@ -60,7 +61,7 @@ bool TkvGetNombreProveedor::Execute(int proveedor)
     Nombre.clear();
     if (m_ownConnection && !m_ownConnection->Connected())
         m_ownConnection->Open();
-    if (!runForSupplier(m_query, proveedor))
+    if (!runForSupplier(m_query, m_company, proveedor))
         return false;
     Nombre = m_query->FieldByName(QStringLiteral("Nombre"))->AsString();
     return true;
@@ -68,8 +69,9 @@ bool TkvGetNombreProveedor::Execute(int proveedor)
 
 namespace qmProveedores {
 
-TkvGetFormatoDocumento::TkvGetFormatoDocumento(QObject *owner, TfwConnection *connection)
+TkvGetFormatoDocumento::TkvGetFormatoDocumento(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
 {
     m_query = new TfwQuery(this);
     if (connection)
@@ -85,8 +87,8 @@ TkvGetFormatoDocumento::~TkvGetFormatoDocumento() = default;
 
 bool TkvGetFormatoDocumento::Execute(int serie, int proveedor)
 {
-    FormatoDocumentos = SeriesName(kvRegistroEmpresaActiva(), serie);
-    if (!runForSupplier(m_query, proveedor))
+    FormatoDocumentos = SeriesName(*CompanySettings(*m_query->DBConnection(), m_company), serie);
+    if (!runForSupplier(m_query, m_company, proveedor))
         return false;
     const QString own = m_query->FieldByName(QStringLiteral("FormatoDocumentos"))->AsString();
     if (!own.isEmpty())

@@ -14,7 +14,7 @@ class TkvGetNombreProveedor : public QObject {
     Q_OBJECT
 public:
     // Without a connection it opens one of its own in read mode.
-    TkvGetNombreProveedor(QObject *owner, TfwConnection *connection);
+    TkvGetNombreProveedor(QObject *owner, TfwConnection *connection, int company);
     ~TkvGetNombreProveedor() override;
 
     // False for an unknown supplier (Nombre empty).
@@ -24,6 +24,7 @@ public:
     TfwQuery *Query() const { return m_query; }
 
 private:
+    int m_company = 0;
     TfwConnection *m_ownConnection = nullptr;
     TfwQuery *m_query = nullptr;
 };
@@ -35,7 +36,7 @@ class TkvGetFormatoDocumento : public QObject {
     Q_OBJECT
 public:
     // Without a connection it uses the session connection.
-    TkvGetFormatoDocumento(QObject *owner, TfwConnection *connection);
+    TkvGetFormatoDocumento(QObject *owner, TfwConnection *connection, int company);
     ~TkvGetFormatoDocumento() override;
 
     // FormatoDocumentos: the supplier's own format, else the series'. False
@@ -49,6 +50,7 @@ public:
     TfwQuery *Query() const { return m_query; }
 
 private:
+    int m_company = 0;
     TfwQuery *m_query = nullptr;
 };
 

@@ -142,11 +142,11 @@ TdcVariantes::TdcVariantes(QObject *owner, const QString &name, const QStringLis
 {
 }
 
-TdcVariantes *TdcVariantes::Create(QObject *owner, bool withWarehouses, const QString &name)
+TdcVariantes *TdcVariantes::Create(QObject *owner, int company, bool withWarehouses, const QString &name)
 {
     QStringList codes;
     if (withWarehouses)
-        FillActiveWarehouseCodes(codes);
+        FillActiveWarehouseCodes(company, codes);
     return Create(owner, codes, name);
 }
 

@@ -67,7 +67,8 @@ class TdcVariantes : public TfwMemoryDataComponent {
 public:
     TdcVariantes(QObject *owner, const QString &name, const QStringList &warehouses = {});
     // Builds the fields too.
-    static TdcVariantes *Create(QObject *owner, bool withWarehouses, const QString &name);
+    // With the active warehouses of `company` as columns, or none.
+    static TdcVariantes *Create(QObject *owner, int company, bool withWarehouses, const QString &name);
     static TdcVariantes *Create(QObject *owner, const QStringList &warehouses, const QString &name);
 
     const QStringList &Warehouses() const { return m_warehouses; }

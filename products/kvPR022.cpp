@@ -283,7 +283,7 @@ Currency TqrListadoTarifas::priceWithVat(Currency price)
     const QString vatType = hasValue(m_run.tipoIVA) ? m_run.tipoIVA->Field()->AsString().trimmed() : QString();
     if (vatType.compare(QStringLiteral("Lote"), Qt::CaseInsensitive) == 0) {
         if (!m_kitVat)
-            m_kitVat = new TCalculadoraIVALotes(this);
+            m_kitVat = new TCalculadoraIVALotes(this, Productos->Company());
         m_kitVat->Calculate(m_run.codigo->Field()->AsString(), price);
         return m_kitVat->Bases().TotalWithVAT();
     }

@@ -276,7 +276,7 @@ TspGetCotizacionMoneda *TpcEdicionAlbaranesCompras::CotizacionMoneda()
 TkvExisteVariante *TpcEdicionAlbaranesCompras::ExisteVariante()
 {
     if (!m_existeVariante)
-        m_existeVariante = new TkvExisteVariante(this, m_connection);
+        m_existeVariante = new TkvExisteVariante(this, m_connection, m_env.Company);
     return m_existeVariante;
 }
 

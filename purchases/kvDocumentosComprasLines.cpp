@@ -813,7 +813,7 @@ void TpcEdicionDocumentosCompras::linePostingChecks()
                     .arg(lin.Producto->AsString()),
                 lin.Linea);
         if (!m_existeVariante)
-            m_existeVariante = new TkvExisteVariante(this, m_connection);
+            m_existeVariante = new TkvExisteVariante(this, m_connection, m_env.Company);
         if (!m_existeVariante->Exists(lin.Producto->AsString(), lin.Atributo1->AsString(), lin.Atributo2->AsString(),
                 lin.Atributo3->AsString(), lin.DimVariantes->AsInteger()))
             RaiseFieldError(lin.Producto,

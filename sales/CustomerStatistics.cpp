@@ -13,7 +13,7 @@ TCustomerCreditFigures ReadCustomerCreditFigures(TfwConnection *connection, int 
     if (!customer.Execute(company, cliente, f.cuenta, f.limiteCredito, f.nombre))
         return f;
     f.found = true;
-    TkvEstadoCarteraCliente portfolio(nullptr, connection);
+    TkvEstadoCarteraCliente portfolio(nullptr, connection, company);
     portfolio.Execute(company, f.cuenta);
     f.pdteCobrar = portfolio.PdteCobrar;
     f.pdteImpagados = portfolio.PdteImpagados;

@@ -397,7 +397,7 @@ void AddLineToTotals(TTotalesFra &totals, const TdcSalesLine &line, TCalculadora
         return;
     }
     if (!kits)
-        kits = NewKitVatCalculator(kitOwner);
+        kits = NewKitVatCalculator(kitOwner, line.Company());
     for (const TKitVatShare &share : KitVatShares(*kits, line.Producto->AsString(), importe))
         if (!totals.Bases.AddBase(share.Code, true, share.Base, share.VATPercent, line.RE->AsCurrency(), Currency()))
             refuse();

@@ -35,13 +35,18 @@ TSalesKitComponents::TSalesKitComponents(
 {
     if (!m_connection->Connected())
         m_connection->Open();
-    Cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QString(), connection);
-    Lin = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QString(), connection);
-    Componentes = TfwDataComponent::Create<TdcDocumentosVentasLinComponentes>(this, QString(), connection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, QString(), connection);
-    m_lineProduct = TfwDataComponent::Create<TdcProductos>(this, QString(), connection);
-    m_conjuntos = TfwDataComponent::Create<TdcProductosConjuntos>(this, QString(), connection);
-    m_datosConjunto = new TkvGetDatosConjunto(this, connection);
+    Cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(
+        this, QString(), connection, TfwContext {.Company = company});
+    Lin = TfwDataComponent::Create<TdcDocumentosVentasLin>(
+        this, QString(), connection, TfwContext {.Company = company});
+    Componentes = TfwDataComponent::Create<TdcDocumentosVentasLinComponentes>(
+        this, QString(), connection, TfwContext {.Company = company});
+    Productos = TfwDataComponent::Create<TdcProductos>(this, QString(), connection, TfwContext {.Company = company});
+    m_lineProduct
+        = TfwDataComponent::Create<TdcProductos>(this, QString(), connection, TfwContext {.Company = company});
+    m_conjuntos
+        = TfwDataComponent::Create<TdcProductosConjuntos>(this, QString(), connection, TfwContext {.Company = company});
+    m_datosConjunto = new TkvGetDatosConjunto(this, connection, company);
     m_lastComponent = new TfwQuery(this);
     m_lastComponent->SetDBConnection(connection);
     m_lastComponent->SetSQLText(QStringLiteral(

@@ -95,7 +95,7 @@ TcCreditoDisponibleCliente::TcCreditoDisponibleCliente(
     , m_settings(settings)
     , m_company(company)
 {
-    m_portfolio = new TkvEstadoCarteraCliente(this, connection);
+    m_portfolio = new TkvEstadoCarteraCliente(this, connection, m_company);
     m_customer = new TkvGetDatosClienteAFacturar(this, connection);
     m_toInvoice = new TkvVentasPdteFacturarConIVA(this, connection, company);
     m_toServe = new TkvVentasPdteServirConIVA(this, connection, company);

@@ -381,7 +381,7 @@ TkvBuscarPorEAN *TpcSalesEditor::BuscarPorEAN()
 TkvExisteVariante *TpcSalesEditor::ExisteVariante()
 {
     if (!m_existeVariante)
-        m_existeVariante = new TkvExisteVariante(this, m_connection);
+        m_existeVariante = new TkvExisteVariante(this, m_connection, m_env.Company);
     return m_existeVariante;
 }
 

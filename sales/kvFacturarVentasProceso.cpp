@@ -757,7 +757,7 @@ void TpuFacturar::addDeliveryNote(const QString &numero)
                         + QStringLiteral(" el Albarán: ") + numero + QStringLiteral(" Producto: ") + descripcionLinea);
             } else {
                 if (!d->lotes)
-                    d->lotes = NewKitVatCalculator(this);
+                    d->lotes = NewKitVatCalculator(this, Context.Company);
                 const auto shares = KitVatShares(*d->lotes, textOf(lin, "Producto"), importe);
                 for (const TKitVatShare &share : shares) {
                     if (!totales.Bases.AddBase(

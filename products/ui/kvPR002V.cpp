@@ -96,7 +96,7 @@ void TkvPR002BaseV::SetVariantMode(VariantGridMode mode, const QString &caption,
     SetModuleCaption(caption);
     QStringList warehouses;
     if (mode != VariantGridMode::Tariffs)
-        FillActiveWarehouseCodes(warehouses);
+        FillActiveWarehouseCodes(CurrentCompany, warehouses);
     m_grid = new TVariantGrid(this, mode, m_products, SessionConnection, warehouses);
     TdcVariantes *rows = m_grid->Rows();
     DataSets()->Add(rows->DataSet());

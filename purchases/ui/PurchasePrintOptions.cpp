@@ -16,7 +16,7 @@ TkvPurchasePrintOptions::~TkvPurchasePrintOptions() = default;
 
 void TkvPurchasePrintOptions::PrepareDocument(int serie, int proveedor, const QString &numero)
 {
-    qmProveedores::TkvGetFormatoDocumento query(nullptr, SessionConnection);
+    qmProveedores::TkvGetFormatoDocumento query(nullptr, SessionConnection, CurrentCompany);
     const bool found = query.Execute(serie, proveedor);
     SetFormat(query.FormatoDocumentos);
     EmailAddress = found ? sales::DocumentMailAddress(MailChoice(), query.Email1, query.Email2) : QString();

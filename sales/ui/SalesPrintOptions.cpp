@@ -7,7 +7,7 @@ namespace talvo::sales {
 
 void TkvSalesPrintOptions::PrepareDocument(int serie, int cliente, const QString &numero)
 {
-    qmClientes::TkvGetFormatoDocumento query(nullptr, SessionConnection);
+    qmClientes::TkvGetFormatoDocumento query(nullptr, SessionConnection, CurrentCompany);
     query.Execute(serie, cliente);
     SetFormat(query.FormatoDocumentos);
     EmailAddress = DocumentMailAddress(MailChoice(), query.Email1, query.Email2);

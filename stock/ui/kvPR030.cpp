@@ -134,7 +134,7 @@ void TkvPR030::ShowChosenLedger()
         m_product->setFocus();
         return;
     }
-    TkvGetNombreProducto name(nullptr, Session().Connection());
+    TkvGetNombreProducto name(nullptr, Session().Connection(), CurrentCompany);
     if (!name.Execute(key.Producto)) {
         ShowWarning(QStringLiteral("No existe el producto: ") + key.Producto);
         m_product->setFocus();
@@ -164,7 +164,7 @@ void TkvPR030::ShowLedger(const TStockLedgerKey &key)
     TfwConnection *connection = Session().Connection();
     const QList<TStockLedgerRow> ledger = ReadStockLedger(*connection, CurrentCompany, key);
 
-    TkvGetNombreProducto name(nullptr, connection);
+    TkvGetNombreProducto name(nullptr, connection, CurrentCompany);
     QString caption = QStringLiteral("Extracto Movimientos: ") + key.Producto;
     if (name.Execute(key.Producto))
         caption += QStringLiteral(" ") + name.Nombre;

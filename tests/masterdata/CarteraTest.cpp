@@ -62,7 +62,7 @@ protected:
 
 TEST_F(CarteraTest, StatementsAsTheCreditCheckRunsThem)
 {
-    TkvEstadoCarteraCliente state(nullptr, m_conn.get());
+    TkvEstadoCarteraCliente state(nullptr, m_conn.get(), 1);
     EXPECT_EQ(state.OpenBillsText(),
         QStringLiteral("SELECT\n   Situacion, Sum(ImportePdte)\nFROM\n   Efectos\nWHERE\n   Empresa = :PARAM_EMPRESA "
                        "and\n   (Cuenta = :PARAM_CUENTA ) and\n   Cartera = 0 and Cancelado = 0\nGROUP BY\n   "
@@ -102,10 +102,10 @@ TEST_F(CarteraTest, SumsBySituationAndTheCirculatingWindow)
     bill(1, 24, acc, 1, 1, "15", 0, 2); // unpaid situation
     bill(2, 25, acc, 0, 1, "16", 0, 2); // another company's bill, same account
 
-    TkvEstadoCarteraCliente state(nullptr, m_conn.get());
+    TkvEstadoCarteraCliente state(nullptr, m_conn.get(), 1);
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        EXPECT_TRUE(state.Execute(QString::fromLatin1(acc)));
+        EXPECT_TRUE(state.Execute(1, QString::fromLatin1(acc)));
         EXPECT_EQ(state.PdteCobrar, Currency::fromRaw(1505000));
         EXPECT_EQ(state.PdteImpagados, Currency::fromInt(20));
         EXPECT_EQ(state.PdteAbonos, Currency::fromInt(-30));
@@ -113,12 +113,12 @@ TEST_F(CarteraTest, SumsBySituationAndTheCirculatingWindow)
         EXPECT_EQ(state.Circulante, Currency::fromInt(12));
     }
     // Without a connection of the caller's the object opens its own.
-    TkvEstadoCarteraCliente own(nullptr);
-    EXPECT_TRUE(own.Execute(QString::fromLatin1(acc)));
+    TkvEstadoCarteraCliente own(nullptr, nullptr, 1);
+    EXPECT_TRUE(own.Execute(1, QString::fromLatin1(acc)));
     EXPECT_EQ(own.PdteCobrar, Currency::fromRaw(1505000));
     EXPECT_EQ(own.Circulante, Currency::fromInt(12));
     // The results are reset on every run: an account without bills gives zeros.
-    EXPECT_TRUE(state.Execute(QStringLiteral("43999999")));
+    EXPECT_TRUE(state.Execute(1, QStringLiteral("43999999")));
     for (const Currency &c : {state.PdteCobrar, state.PdteImpagados, state.PdteAbonos, state.ACuenta, state.Circulante})
         EXPECT_EQ(c, Currency());
 }
@@ -131,9 +131,9 @@ TEST_F(CarteraTest, CirculatingDaysComeFromTheCompany)
     ReloadCompanySettings(m_conn.get());
     remittance(1, 1, 1, 60);
     bill(1, 1, "43000001", 0, 1, "7", 0, 1);
-    TkvEstadoCarteraCliente state(nullptr, m_conn.get());
+    TkvEstadoCarteraCliente state(nullptr, m_conn.get(), 1);
     EXPECT_EQ(state.DiasCirculante, 90);
-    state.Execute(QStringLiteral("43000001"));
+    state.Execute(1, QStringLiteral("43000001"));
     EXPECT_EQ(state.Circulante, Currency::fromInt(7));
 }
 
@@ -163,7 +163,7 @@ TEST_F(CarteraTest, CustomerDataOfTheCurrentCompany)
         QString account = QStringLiteral("previa");
         Currency limit = Currency::fromInt(1);
         QString name = QStringLiteral("previo");
-        EXPECT_EQ(reader.Execute(c.customer, account, limit, name), c.found);
+        EXPECT_EQ(reader.Execute(1, c.customer, account, limit, name), c.found);
         EXPECT_EQ(account, c.account);
         EXPECT_EQ(limit, c.limit);
         EXPECT_EQ(name, c.name);

@@ -261,14 +261,14 @@ protected:
 TEST_F(WarehouseChoicesTest, ChoicesListGroupsOnceThenActiveCodes)
 {
     QStringList choices {QStringLiteral("viejo")};
-    FillWarehouseChoices(choices);
+    FillWarehouseChoices(1, choices);
     EXPECT_EQ(choices,
         QStringList({QStringLiteral("Grupo: 100%"), QStringLiteral("Grupo: 100x"), QStringLiteral("Grupo: a--b"),
             QStringLiteral("Grupo: O'Donnell"), QStringLiteral("Grupo: Sur"), QStringLiteral("W1"),
             QStringLiteral("W2"), QStringLiteral("W3"), QStringLiteral("W5"), QStringLiteral("W6"),
             QStringLiteral("W7"), QStringLiteral("W8")}));
     QStringList codes {QStringLiteral("viejo")};
-    FillActiveWarehouseCodes(codes);
+    FillActiveWarehouseCodes(1, codes);
     EXPECT_EQ(codes,
         QStringList({QStringLiteral("W1"), QStringLiteral("W2"), QStringLiteral("W3"), QStringLiteral("W5"),
             QStringLiteral("W6"), QStringLiteral("W7"), QStringLiteral("W8")}));
@@ -295,7 +295,7 @@ TEST_F(WarehouseChoicesTest, GroupChoiceExpandsToItsActiveWarehousesLiterally)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.choice);
-        EXPECT_EQ(ExpandWarehouseChoice(QString::fromUtf8(c.choice)), QString::fromUtf8(c.expected));
+        EXPECT_EQ(ExpandWarehouseChoice(1, QString::fromUtf8(c.choice)), QString::fromUtf8(c.expected));
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Almacenes")).toInt(), 9);
 }

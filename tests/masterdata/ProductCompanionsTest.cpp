@@ -304,7 +304,7 @@ TEST_F(ProductCompanionsTest, CategoryStampsAndTreeText)
     EXPECT_EQ(dc->FechaCreada->AsDateTime(), old);
     EXPECT_GT(dc->FechaModificada->AsDateTime(), old);
 
-    TkvGetDescripcionCategoriaProducto query(nullptr, m_conn.get());
+    TkvGetDescripcionCategoriaProducto query(nullptr, m_conn.get(), 1);
     QString text = QStringLiteral("x");
     query.Execute(QStringLiteral("   "), text);
     EXPECT_TRUE(text.isEmpty());
@@ -356,7 +356,7 @@ TEST_F(ProductCompanionsTest, BatchHistoryRowIsWrittenByCodeOnly)
 
 TEST_F(ProductCompanionsTest, PhytosanitaryClassesJoinInCodeOrder)
 {
-    TqpProductosClasficacionFitosanitario query(nullptr, m_conn.get());
+    TqpProductosClasficacionFitosanitario query(nullptr, m_conn.get(), 1);
     QString text = QStringLiteral("x");
     query.Execute(QStringLiteral("HERB"), text);
     EXPECT_TRUE(text.isEmpty());
@@ -404,7 +404,7 @@ TEST_F(ProductCompanionsTest, PhaseStampsAndInstructionsJustPastOneHundred)
                                   "'%2')")
                        .arg(line)
                        .arg(QString(40, QChar(u'a' + line))));
-    TBuscarInstruccionesFasesFabricacion query(nullptr, m_conn.get());
+    TBuscarInstruccionesFasesFabricacion query(nullptr, m_conn.get(), 1);
     QString text;
     query.Execute(QStringLiteral("PAN"), QStringLiteral("AMAS"), text);
     EXPECT_EQ(
@@ -482,7 +482,7 @@ TEST_F(ProductCompanionsTest, ComponentDataOfAProduct)
     test::writeProduct(*s_db, variant);
     s_db->exec(QStringLiteral("UPDATE Productos SET Atributo1 = 'ROJO', Atributo2 = 'XL', PesoNeto = 1.5"));
 
-    TkvGetDatosConjunto datos(nullptr, m_conn.get());
+    TkvGetDatosConjunto datos(nullptr, m_conn.get(), 1);
     EXPECT_FALSE(datos.Execute(QStringLiteral("  ")));
     EXPECT_FALSE(datos.Query()->Active());
     ASSERT_TRUE(datos.Execute(QStringLiteral("torn")));
@@ -554,7 +554,7 @@ TEST_F(ProductCompanionsTest, KitPriceSplitOverTheComponentsVAT)
     kit.salesPrice = QStringLiteral("100");
     test::writeProduct(*s_db, kit);
 
-    TCalculadoraIVALotes calculator(nullptr);
+    TCalculadoraIVALotes calculator(nullptr, 1);
     calculator.Calculate(QStringLiteral("KIT"), kitMoney("100"));
     const TBasesIVA &bases = calculator.Bases();
     ASSERT_EQ(bases.Items().size(), 3u);

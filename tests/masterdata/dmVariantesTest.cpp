@@ -100,7 +100,7 @@ TEST_F(VariantesTest, ExistsChecksTheValuesAgainstTheProductsDimensions)
     // The same product code in another company must not count.
     addValue(2, QStringLiteral("PANTALON"), 1, QStringLiteral("40"));
 
-    TkvExisteVariante check(nullptr, m_conn.get());
+    TkvExisteVariante check(nullptr, m_conn.get(), 1);
     struct Case {
         const char *name, *product, *v1, *v2, *v3;
         int dims;

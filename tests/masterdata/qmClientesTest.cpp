@@ -37,13 +37,13 @@ protected:
 
 TEST_F(QmClientesTest, StatementsAreTheStoredOnes)
 {
-    TkvGetDescripcionCategoriaCliente category(nullptr, m_conn.get());
+    TkvGetDescripcionCategoriaCliente category(nullptr, m_conn.get(), 1);
     EXPECT_EQ(category.Query()->SQL().Lines(),
         QStringList(
             {QStringLiteral("SELECT Descripcion"), QStringLiteral("FROM"), QStringLiteral("    ClientesCategorias"),
                 QStringLiteral("WHERE"), QStringLiteral("    ("), QStringLiteral("\t    Empresa = :PARAM_EMPRESA AND"),
                 QStringLiteral("     \tCodigo = :PARAM_CATEGORIA"), QStringLiteral("    )")}));
-    dmClientes::TkvGetNombreCliente name(nullptr, m_conn.get());
+    dmClientes::TkvGetNombreCliente name(nullptr, m_conn.get(), 1);
     EXPECT_EQ(name.Query()->SQL().Lines(),
         QStringList({QStringLiteral("SELECT Nombre"), QStringLiteral("FROM"), QStringLiteral("    Clientes"),
             QStringLiteral("WHERE"), QStringLiteral("    ("), QStringLiteral("\t    Empresa = :PARAM_EMPRESA AND"),
@@ -54,7 +54,7 @@ TEST_F(QmClientesTest, CategoryDescription)
 {
     s_db->exec(QStringLiteral("INSERT INTO ClientesCategorias (Empresa, Codigo, Descripcion) VALUES "
                               "(1, 'MAYOR', 'Mayoristas'), (2, 'OTRA', 'De otra empresa'), (1, 'O''NEIL', 'Comilla')"));
-    TkvGetDescripcionCategoriaCliente query(nullptr, m_conn.get());
+    TkvGetDescripcionCategoriaCliente query(nullptr, m_conn.get(), 1);
     QString text = QStringLiteral("previo");
     query.Execute(QStringLiteral("   "), text);
     EXPECT_EQ(text, QString());
@@ -73,14 +73,14 @@ TEST_F(QmClientesTest, NameInTheCurrentCompanyOnly)
 {
     customer(1, 12, QStringLiteral("Bar Central"), "2024-01-01");
     customer(2, 13, QStringLiteral("Otra Empresa"), "2024-01-01");
-    dmClientes::TkvGetNombreCliente query(nullptr, m_conn.get());
+    dmClientes::TkvGetNombreCliente query(nullptr, m_conn.get(), 1);
     ASSERT_TRUE(query.Execute(12));
     EXPECT_EQ(query.Nombre, QStringLiteral("Bar Central"));
     EXPECT_FALSE(query.Execute(13));
     EXPECT_EQ(query.Nombre, QString());
-    CurrentCompany = 2;
-    ASSERT_TRUE(query.Execute(13));
-    EXPECT_EQ(query.Nombre, QStringLiteral("Otra Empresa"));
+    dmClientes::TkvGetNombreCliente other(nullptr, m_conn.get(), 2);
+    ASSERT_TRUE(other.Execute(13));
+    EXPECT_EQ(other.Nombre, QStringLiteral("Otra Empresa"));
 }
 
 TEST_F(QmClientesTest, ChangeListLeavesProspectsAndOtherCompaniesOut)
@@ -90,7 +90,7 @@ TEST_F(QmClientesTest, ChangeListLeavesProspectsAndOtherCompaniesOut)
     customer(1, 8, QStringLiteral("Ocho"), "2024-03-01 09:59:59");
     customer(1, -3, QStringLiteral("Prospecto"), "2024-05-01 00:00:00");
     customer(2, 9, QStringLiteral("Otra"), "2024-05-01 00:00:00");
-    TdcClientesSync sync(nullptr);
+    TdcClientesSync sync(nullptr, 1);
     sync.SetConnection(m_conn.get());
     const auto codes = [&sync] {
         QList<int> out;
@@ -121,7 +121,7 @@ TEST_F(QmClientesTest, DocumentFormatCopiesAndMailData)
                               "EMail1 = '  ventas@cli.es ', EMail2 = 'admin@cli.es ', Idioma = ' Frances' "
                               "WHERE Codigo = 7"));
 
-    qmClientes::TkvGetFormatoDocumento query(nullptr, m_conn.get());
+    qmClientes::TkvGetFormatoDocumento query(nullptr, m_conn.get(), 1);
     ASSERT_TRUE(query.Execute(2, 7));
     EXPECT_EQ(query.FormatoDocumentos, QStringLiteral("Propio"));
     EXPECT_EQ(query.CopiasFra, 2);

@@ -39,7 +39,7 @@ TEST_F(CategoriasSyncTest, ChangedSinceAMomentAndLocatedWhateverTheCase)
 
     TdcProductosCategoriasSync sync;
     sync.SetConnection(m_conn.get());
-    sync.Open(QDateTime());
+    sync.Open(1, QDateTime());
     EXPECT_EQ(sync.Query()->SQL().Text(),
         QStringLiteral("SELECT Codigo, FechaModificada FROM ProductosCategorias WHERE Empresa = 1"));
     EXPECT_TRUE(sync.Locate(QStringLiteral("CAMISAS")));
@@ -48,7 +48,7 @@ TEST_F(CategoriasSyncTest, ChangedSinceAMomentAndLocatedWhateverTheCase)
     EXPECT_FALSE(sync.Locate(QStringLiteral("Gorras")));
 
     // On or after the moment: the row stamped exactly then is listed.
-    sync.Open(QDateTime(QDate(2025, 3, 5), QTime(9, 30)));
+    sync.Open(1, QDateTime(QDate(2025, 3, 5), QTime(9, 30)));
     EXPECT_EQ(sync.Query()->SQL().Text(),
         QStringLiteral("SELECT Codigo, FechaModificada FROM ProductosCategorias WHERE Empresa = 1\n"
                        "AND FechaModificada >= :PAM_TS"));
@@ -56,8 +56,7 @@ TEST_F(CategoriasSyncTest, ChangedSinceAMomentAndLocatedWhateverTheCase)
         QStringList {QStringLiteral("Camisas:Manga Corta")});
     EXPECT_FALSE(sync.Locate(QStringLiteral("Camisas")));
 
-    CurrentCompany = 2;
-    sync.Open(QDateTime());
+    sync.Open(2, QDateTime());
     EXPECT_EQ(sync.Query()->SQL().Text(),
         QStringLiteral("SELECT Codigo, FechaModificada FROM ProductosCategorias WHERE Empresa = 2"));
     EXPECT_EQ(test::ColumnValues(sync.Query(), QStringLiteral("Codigo")), QStringList {QStringLiteral("Gorras")});

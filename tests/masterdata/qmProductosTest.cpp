@@ -45,7 +45,7 @@ TEST_F(QmProductosTest, NameAndAttributesByCode)
     addProduct(1, QStringLiteral("CAMISA"), QStringLiteral("Camisa lisa"), QStringLiteral("M"), QString(), t);
     addProduct(2, QStringLiteral("POLO"), QStringLiteral("Polo"), QStringLiteral("L"), QString(), t);
 
-    TkvGetNombreProducto q(nullptr, m_conn.get());
+    TkvGetNombreProducto q(nullptr, m_conn.get(), 1);
     EXPECT_EQ(q.Query()->SQL().Lines(),
         (QStringList {QStringLiteral("SELECT Nombre, Atributo1, Atributo2, Atributo3, Atributo4"),
             QStringLiteral("FROM"), QStringLiteral("    Productos"), QStringLiteral("WHERE"), QStringLiteral("    ("),
@@ -69,7 +69,7 @@ TEST_F(QmProductosTest, NameAndAttributesByCode)
 
 TEST_F(QmProductosTest, BlankCodeRunsNothing)
 {
-    TkvGetNombreProducto q(nullptr, m_conn.get());
+    TkvGetNombreProducto q(nullptr, m_conn.get(), 1);
     EXPECT_FALSE(q.Execute(QString()));
     EXPECT_FALSE(q.Query()->Active());
 }
@@ -100,21 +100,20 @@ TEST_F(QmProductosTest, ChangeListSinceAMoment)
     TdcProductosSync sync;
     sync.SetConnection(m_conn.get());
     CurrentCompany = 1;
-    sync.Open(QDateTime());
+    sync.Open(1, QDateTime());
     EXPECT_EQ(
         sync.Query()->SQL().Text(), QStringLiteral("SELECT Codigo, Actualizado FROM Productos WHERE Empresa = 1"));
     QStringList all = test::ColumnValues(sync.Query(), QStringLiteral("Codigo"));
     all.sort();
     EXPECT_EQ(all, (QStringList {QStringLiteral("A"), QStringLiteral("B")}));
 
-    sync.Open(later);
+    sync.Open(1, later);
     EXPECT_EQ(sync.Query()->SQL().Text(),
         QStringLiteral("SELECT Codigo, Actualizado FROM Productos WHERE Empresa = 1\n"
                        "AND Actualizado >= :PAM_TS"));
     EXPECT_EQ(test::ColumnValues(sync.Query(), QStringLiteral("Codigo")), QStringList {QStringLiteral("B")});
 
-    CurrentCompany = 2;
-    sync.Open(QDateTime());
+    sync.Open(2, QDateTime());
     EXPECT_EQ(test::ColumnValues(sync.Query(), QStringLiteral("Codigo")), QStringList {QStringLiteral("C")});
 }
 

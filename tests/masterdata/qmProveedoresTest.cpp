@@ -34,12 +34,12 @@ protected:
 
 TEST_F(QmProveedoresTest, StatementsAreTheStoredOnes)
 {
-    TkvGetNombreProveedor name(nullptr, m_conn.get());
+    TkvGetNombreProveedor name(nullptr, m_conn.get(), 1);
     EXPECT_EQ(name.Query()->SQL().Lines(),
         QStringList({QStringLiteral("SELECT Nombre"), QStringLiteral("FROM"), QStringLiteral("    Proveedores"),
             QStringLiteral("WHERE"), QStringLiteral("    ("), QStringLiteral("\t    Empresa = :PARAM_EMPRESA AND"),
             QStringLiteral("     \tCodigo = :PARAM_Proveedor"), QStringLiteral("    )")}));
-    qmProveedores::TkvGetFormatoDocumento format(nullptr, m_conn.get());
+    qmProveedores::TkvGetFormatoDocumento format(nullptr, m_conn.get(), 1);
     EXPECT_EQ(
         format.Query()->SQL().Lines().first(), QStringLiteral("SELECT FormatoDocumentos, Email1, Email2, Idioma"));
     EXPECT_EQ(format.Query()->SQL().Lines().mid(1), name.Query()->SQL().Lines().mid(1));
@@ -56,15 +56,15 @@ TEST_F(QmProveedoresTest, NameInTheCurrentCompanyOnly)
     s.name = QStringLiteral("Otra Empresa");
     test::writeSupplier(*s_db, s);
 
-    TkvGetNombreProveedor query(nullptr, m_conn.get());
+    TkvGetNombreProveedor query(nullptr, m_conn.get(), 1);
     ASSERT_TRUE(query.Execute(12));
     EXPECT_EQ(query.Nombre, QStringLiteral("Maderas O'Neill"));
     EXPECT_FALSE(query.Execute(13)); // of company 2
     EXPECT_TRUE(query.Nombre.isEmpty());
     EXPECT_TRUE(query.Execute(12)); // requeried
-    CurrentCompany = 2;
-    ASSERT_TRUE(query.Execute(13));
-    EXPECT_EQ(query.Nombre, QStringLiteral("Otra Empresa"));
+    TkvGetNombreProveedor other(nullptr, m_conn.get(), 2);
+    ASSERT_TRUE(other.Execute(13));
+    EXPECT_EQ(other.Nombre, QStringLiteral("Otra Empresa"));
 }
 
 TEST_F(QmProveedoresTest, NameWithAConnectionOfItsOwn)
@@ -73,7 +73,7 @@ TEST_F(QmProveedoresTest, NameWithAConnectionOfItsOwn)
     s.code = 3;
     s.name = QStringLiteral("Propia");
     test::writeSupplier(*s_db, s);
-    TkvGetNombreProveedor query(nullptr, nullptr);
+    TkvGetNombreProveedor query(nullptr, nullptr, 1);
     ASSERT_TRUE(query.Execute(3));
     EXPECT_EQ(query.Nombre, QStringLiteral("Propia"));
 }
@@ -111,7 +111,7 @@ TEST_F(QmProveedoresTest, DocumentFormat)
         s.email2 = QStringLiteral("admin@prov.es ");
         s.language = QStringLiteral(" Ingles");
         test::writeSupplier(*s_db, s);
-        qmProveedores::TkvGetFormatoDocumento query(nullptr, m_conn.get());
+        qmProveedores::TkvGetFormatoDocumento query(nullptr, m_conn.get(), 1);
         EXPECT_EQ(query.Execute(c.series, c.supplier), c.found);
         EXPECT_EQ(query.FormatoDocumentos, c.expected);
         if (c.found) {
