@@ -40,7 +40,7 @@ double round4(double value)
 
 void TdcKitTotals::CreateFields()
 {
-    const QString costFormat = kvRegistroEmpresaActiva().FmtPrecioCoste;
+    const QString &costFormat = m_costFormat;
     const auto labelled = [&](dataset::Field *f, const char *label, bool formatted) {
         f->setDisplayLabel(QString::fromUtf8(label));
         if (formatted)
@@ -84,7 +84,8 @@ TpcEdicionConjuntos::TpcEdicionConjuntos(QObject *owner)
     m_sumLines = TfwDataComponent::Create<TdcProductosConjuntos>(this, QStringLiteral("SumaLineas"), m_connection);
     m_sumLines->CalcComponentData = true;
     m_sumLines->DisableControls();
-    m_totals = TfwMemoryDataComponent::Create<TdcKitTotals>(this, QStringLiteral("Variables"));
+    m_totals = new TdcKitTotals(this, QStringLiteral("Variables"), CompanySettings(*m_kit)->FmtPrecioCoste);
+    m_totals->BuildFields();
     m_totals->DataSet()->Open();
     m_totals->DataSet()->Append();
 

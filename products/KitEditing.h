@@ -39,8 +39,10 @@ public:
 class TdcKitTotals : public TfwMemoryDataComponent {
     Q_OBJECT
 public:
-    TdcKitTotals(QObject *owner, const QString &name)
+    // Costs show `costFormat`. Build the fields after making it.
+    TdcKitTotals(QObject *owner, const QString &name, const QString &costFormat)
         : TfwMemoryDataComponent(owner, name)
+        , m_costFormat(costFormat)
     {
     }
     dataset::Field *SumaEscandalloCoste = nullptr;
@@ -51,6 +53,9 @@ public:
 
 protected:
     void CreateFields() override;
+
+private:
+    QString m_costFormat;
 };
 
 // A total beside the kit's own value: within 0.0001 the difference is 0 and

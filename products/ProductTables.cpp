@@ -109,7 +109,7 @@ bool AddDefaultSeasons(TdcProductosTemporadas &seasons)
         seasons.SelectAll(QStringLiteral("Codigo"));
     if (!seasons.DataSet()->IsEmpty())
         return false;
-    AppendReferenceRows(seasons, DefaultSeasons(), int(CurrentCompany));
+    AppendReferenceRows(seasons, DefaultSeasons(), seasons.Company());
     return true;
 }
 
@@ -134,7 +134,7 @@ bool AddDefaultPhases(TdcProductosFasesFabricacion &phases, const QString &produ
 {
     if (product.isEmpty() || !phases.DataSet()->Active() || !phases.DataSet()->IsEmpty())
         return false;
-    AppendReferenceRows(phases, DefaultManufacturingPhases(product), int(CurrentCompany));
+    AppendReferenceRows(phases, DefaultManufacturingPhases(product), phases.Company());
     phases.DataSet()->First();
     return true;
 }

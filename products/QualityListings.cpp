@@ -71,7 +71,7 @@ void TqrListadoFichasTecnicas::DoSetupQuery(TfwQueryMaker *maker)
         QStringLiteral("Codigo"), jtLeft);
     TfwQueryJoin *sheet = maker->Joins().Add(QStringLiteral("Productos"), QStringLiteral("Codigo"),
         QStringLiteral("#FichaTecnica"), QStringLiteral("CodProducto"), jtLeft);
-    sheet->SubQuery = LatestRevisionsSql(CurrentCompany);
+    sheet->SubQuery = LatestRevisionsSql(maker->CompanyNumber);
     if (!CurrentUserHoldsRestrictedAreaRight()) {
         TfwQueryFilter *restricted
             = maker->Filters().Add(QStringLiteral("Productos"), QStringLiteral("AccesoRestringido"));

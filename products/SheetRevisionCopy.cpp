@@ -25,11 +25,12 @@ const QString SheetHeaderNotCopied = QStringLiteral(
     "FechaAprobado;FechaCambioEstado;CambioEstadoPor");
 
 template<class T>
-void copySheetRows(TfwConnection &connection, QObject *owner, const TSheetRevisionRequest &r, int originCompany,
-    const QString &order, const QString &code, int revision)
+void copySheetRows(TfwConnection &connection, QObject *owner, const TSheetRevisionRequest &r, int company,
+    int originCompany, const QString &order, const QString &code, int revision)
 {
     T *source = TfwDataComponent::Create<T>(owner, QStringLiteral("Origen"), &connection);
-    T *target = TfwDataComponent::Create<T>(owner, QStringLiteral("Destino"), &connection);
+    T *target
+        = TfwDataComponent::Create<T>(owner, QStringLiteral("Destino"), &connection, TfwContext {.Company = company});
     source->SelectWhere(originCompany, QStringList {QStringLiteral("CodProducto"), QStringLiteral("Revision")}, 0,
         order, QVariantList {r.originProduct, r.originRevision},
         QStringList {QStringLiteral("="), QStringLiteral("=")});
@@ -39,7 +40,7 @@ void copySheetRows(TfwConnection &connection, QObject *owner, const TSheetRevisi
         target->Append();
         // The text lines' id is the database's: each copy gets its own.
         CopyRecordFields(rows, target->DataSet(), QStringLiteral("Empresa;id"), true);
-        target->GetCompanyField()->setAsInteger(CurrentCompany);
+        target->GetCompanyField()->setAsInteger(company);
         target->CodProducto->setAsString(code);
         target->Revision->setAsInteger(revision);
         target->Post();
@@ -70,9 +71,9 @@ bool CopySheetPicture(const QString &fromFolder, const QString &toFolder, const 
     return QFile::copy(from, to);
 }
 
-void CreateSheetRevision(TfwConnection &connection, const TSheetRevisionRequest &r)
+void CreateSheetRevision(TfwConnection &connection, int company, const TSheetRevisionRequest &r)
 {
-    const int current = CurrentCompany;
+    const int current = company;
     const int originCompany = r.originCompany != 0 ? r.originCompany : current;
     QObject owner;
     auto *model = TfwDataComponent::Create<TdcProductosFichaTecnica>(&owner, QStringLiteral("Modelo"), &connection);
@@ -92,7 +93,8 @@ void CreateSheetRevision(TfwConnection &connection, const TSheetRevisionRequest 
 
     {
         TfwTransaction transaction(connection);
-        auto *sheet = TfwDataComponent::Create<TdcProductosFichaTecnica>(&owner, QStringLiteral("Nueva"), &connection);
+        auto *sheet = TfwDataComponent::Create<TdcProductosFichaTecnica>(
+            &owner, QStringLiteral("Nueva"), &connection, TfwContext {.Company = company});
         sheet->OpenAndAppend();
         if (r.copyModel)
             CopyRecordFields(model->DataSet(), sheet->DataSet(), SheetHeaderNotCopied, false);
@@ -102,14 +104,14 @@ void CreateSheetRevision(TfwConnection &connection, const TSheetRevisionRequest 
         sheet->FechaRevision->setAsDateTime(QDateTime(QDate::currentDate(), QTime()));
         sheet->Post();
         if (r.copyModel) {
-            copySheetRows<TdcProductosFichaTecnicaTextos>(
-                connection, &owner, r, originCompany, QStringLiteral("Grupo, Posicion, id"), r.productCode, r.revision);
-            copySheetRows<TdcProductosFichaTecnicaCaracteres>(connection, &owner, r, originCompany,
+            copySheetRows<TdcProductosFichaTecnicaTextos>(connection, &owner, r, company, originCompany,
+                QStringLiteral("Grupo, Posicion, id"), r.productCode, r.revision);
+            copySheetRows<TdcProductosFichaTecnicaCaracteres>(connection, &owner, r, company, originCompany,
                 QStringLiteral("GrupoCaracter, Posicion, ClaveCaracter"), r.productCode, r.revision);
-            copySheetRows<TdcProductosFichaTecnicaNormas>(connection, &owner, r, originCompany,
+            copySheetRows<TdcProductosFichaTecnicaNormas>(connection, &owner, r, company, originCompany,
                 QStringLiteral("GrupoNormas, Posicion, ClaveNorma"), r.productCode, r.revision);
-            copySheetRows<TdcProductosFichaTecnicaAnalisisNutricional>(
-                connection, &owner, r, originCompany, QStringLiteral("Posicion, Clave"), r.productCode, r.revision);
+            copySheetRows<TdcProductosFichaTecnicaAnalisisNutricional>(connection, &owner, r, company, originCompany,
+                QStringLiteral("Posicion, Clave"), r.productCode, r.revision);
         }
         transaction.Commit();
     }

@@ -22,14 +22,14 @@ struct TSheetRevisionRequest {
     QString productName = {};
     int revision = 0;
     bool copyModel = true;
-    int originCompany = 0; // 0: the current one
+    int originCompany = 0; // 0: the company the revision is stored in
     QString originProduct = {};
     int originRevision = 0;
 };
 
 // Stores the revision; stops (EStop) with the refusals above, for a barred
 // company, and with the duplicate-key error of a number already used.
-void CreateSheetRevision(TfwConnection &connection, const TSheetRevisionRequest &request);
+void CreateSheetRevision(TfwConnection &connection, int company, const TSheetRevisionRequest &request);
 
 // Copies one picture between two revision folders: nothing when the source
 // is missing or the target exists.

@@ -116,7 +116,7 @@ TTarbaseProductValues TTarbaseArticleChoice::Proposal(bool byReference)
     v.categoria = m_brand->Categoria->AsString();
     v.grupoContable = m_brand->GrupoContable->AsString();
     if (!byReference && v.grupoContable.isEmpty())
-        v.grupoContable = kvRegistroEmpresaActiva().GrupoContableProd;
+        v.grupoContable = CompanySettings(*m_article)->GrupoContableProd;
     if (byReference)
         v.codigo = m_article->Referencia->AsString();
     v.tipoIVA = VatTypeForPercent(m_article->PorcIVA->AsCurrency());
@@ -137,7 +137,7 @@ QString TTarbaseArticleChoice::CreateProduct(const TTarbaseProductValues &values
     const QString ean = a.EAN->AsString().trimmed();
     if (!ean.isEmpty()) {
         if (!m_barcodes)
-            m_barcodes = new TkvBuscarPorEAN(this, m_connection, int(CurrentCompany));
+            m_barcodes = new TkvBuscarPorEAN(this, m_connection, m_article->Company());
         if (m_barcodes->Execute(ean))
             RaiseStop(QStringLiteral("Código EAN Duplicado: ") + ean + QStringLiteral(". El Producto: ")
                 + m_barcodes->Producto + QStringLiteral(" tiene el mismo Código de Barras."));
@@ -221,7 +221,7 @@ TTarbaseProductNumber::TTarbaseProductNumber(QObject *owner, TfwConnection *conn
 
 QString TTarbaseProductNumber::Propose()
 {
-    m_number = NextAutomaticProductCode(*m_counters, int(CurrentCompany));
+    m_number = NextAutomaticProductCode(*m_counters, m_counters->Company());
     return m_number;
 }
 

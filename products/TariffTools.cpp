@@ -143,7 +143,7 @@ bool TTariffIncrease::raise(const TTariffIncreaseOptions &o)
         p.Post();
         p.RecalculateSpecialTariffs(false);
         if (o.recalculateKits)
-            m_recostKits->Execute(CurrentCompany, code);
+            m_recostKits->Execute(p.Company(), code);
         return true;
     }
     case tiSalesTariff:

@@ -136,23 +136,18 @@ QString GenerateBarcodesQuestion()
 
 // ---- TdcVariantes
 
-TdcVariantes::TdcVariantes(QObject *owner, const QString &name, const QStringList &warehouses)
+TdcVariantes::TdcVariantes(
+    QObject *owner, const QString &name, TCompanySettings settings, const QStringList &warehouses)
     : TfwMemoryDataComponent(owner, name)
     , m_warehouses(warehouses)
+    , m_settings(std::move(settings))
 {
 }
 
-TdcVariantes *TdcVariantes::Create(QObject *owner, int company, bool withWarehouses, const QString &name)
+TdcVariantes *TdcVariantes::Create(
+    QObject *owner, TCompanySettings settings, const QStringList &warehouses, const QString &name)
 {
-    QStringList codes;
-    if (withWarehouses)
-        FillActiveWarehouseCodes(company, codes);
-    return Create(owner, codes, name);
-}
-
-TdcVariantes *TdcVariantes::Create(QObject *owner, const QStringList &warehouses, const QString &name)
-{
-    auto *rows = new TdcVariantes(owner, name, warehouses);
+    auto *rows = new TdcVariantes(owner, name, std::move(settings), warehouses);
     rows->BuildFields();
     return rows;
 }
@@ -169,7 +164,7 @@ std::array<dataset::Field *, 6> TdcVariantes::ValueFields() const
 
 void TdcVariantes::CreateFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TkvRegistroEmpresa &company = *m_settings;
     const auto labelled = [](dataset::Field *f, const char *label, const QString &format = QString()) {
         f->setDisplayLabel(QString::fromUtf8(label));
         if (!format.isEmpty())
@@ -217,7 +212,8 @@ TVariantGrid::TVariantGrid(
     , m_session(session)
 {
     const bool withWarehouses = mode != VariantGridMode::Tariffs;
-    m_rows = TdcVariantes::Create(this, withWarehouses ? warehouses : QStringList(), QStringLiteral("Variantes"));
+    m_rows = TdcVariantes::Create(
+        this, CompanySettings(*product), withWarehouses ? warehouses : QStringList(), QStringLiteral("Variantes"));
     m_rows->DataSet()->Open();
     TfwConnection *connection = product->Connection();
     m_values = TfwDataComponent::Create<TdcProductosVariantes>(this, QStringLiteral("ProductosVariantes"), connection);
@@ -337,7 +333,7 @@ void TVariantGrid::RebuildGrid()
 
     m_rows->DataSet()->EmptyTable();
     if (hasProduct)
-        m_stock->Open(CurrentCompany, m_product->Codigo->AsString());
+        m_stock->Open(m_product->Company(), m_product->Codigo->AsString());
     const QStringList &a = m_lists[0];
     const QStringList &b = m_lists[1];
     const QStringList &c = m_lists[2];
@@ -534,13 +530,14 @@ QString TVariantGrid::NewVariantBarcode()
 {
     if (m_manufacturer.isEmpty())
         m_manufacturer
-            = GetCompanyParameter(m_session, CurrentCompany, QStringLiteral("NumeroEANFabricante")).trimmed();
+            = GetCompanyParameter(m_session, m_product->Company(), QStringLiteral("NumeroEANFabricante")).trimmed();
     if (m_manufacturer.isEmpty())
         RaiseStop(NoManufacturerEANText());
     if (!m_counters)
-        m_counters = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_session);
+        m_counters = TfwDataComponent::Create<TdcContadores>(
+            this, QStringLiteral("Contadores"), m_session, m_product->Context());
     QString number;
-    m_counters->NextNumber(kVariantEANCounter, 0, QDate::currentDate(), false, QString(), CurrentCompany, number);
+    m_counters->NextNumber(kVariantEANCounter, 0, QDate::currentDate(), false, QString(), m_product->Company(), number);
     // Either number unreadable as an integer is the conversion error.
     const auto integer = [](const QString &text) {
         bool ok = false;

@@ -9,6 +9,7 @@
 
 #include "framework/forms/data/fwMemData.h"
 #include "platform/core/Currency.h"
+#include "shell/core/CompanyParameters.h"
 
 // The variant grid of a product without a screen: its rows (TdcVariantes),
 // the view orders and the variant key, the stock sums, the variant prices
@@ -65,11 +66,12 @@ QString GenerateBarcodesQuestion();
 class TdcVariantes : public TfwMemoryDataComponent {
     Q_OBJECT
 public:
-    TdcVariantes(QObject *owner, const QString &name, const QStringList &warehouses = {});
+    // Prices and discounts show the formats of `settings`, the settings of
+    // the product's company.
+    TdcVariantes(QObject *owner, const QString &name, TCompanySettings settings, const QStringList &warehouses = {});
     // Builds the fields too.
-    // With the active warehouses of `company` as columns, or none.
-    static TdcVariantes *Create(QObject *owner, int company, bool withWarehouses, const QString &name);
-    static TdcVariantes *Create(QObject *owner, const QStringList &warehouses, const QString &name);
+    static TdcVariantes *Create(
+        QObject *owner, TCompanySettings settings, const QStringList &warehouses, const QString &name);
 
     const QStringList &Warehouses() const { return m_warehouses; }
     // "Almacen_" + code.
@@ -101,6 +103,7 @@ protected:
 
 private:
     QStringList m_warehouses;
+    TCompanySettings m_settings;
 };
 
 // A variant chosen in the selector: its values in dimension order.

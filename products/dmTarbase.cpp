@@ -81,7 +81,7 @@ void TdcTarbaseLin::GetParams(TfwDCParams &params)
 
 void TdcTarbaseLin::DefineFields()
 {
-    const QString discounts = kvRegistroEmpresaActiva().FmtDtos;
+    const QString discounts = CompanySettings(*this)->FmtDtos;
     AddFields({
         {.field = &Marca, .name = "Marca", .label = "Origen", .required = true, .lookup = "TluTarbaseCab"},
         {.field = &Referencia, .name = "Referencia", .label = "Referéncia"},
@@ -189,7 +189,6 @@ int TdcTarbaseTemp::Width(const QString &field)
 
 void TdcTarbaseTemp::CreateFields()
 {
-    const QString discounts = kvRegistroEmpresaActiva().FmtDtos;
     for (std::size_t i = 0; i < std::size(kStagingColumns); ++i) {
         const TStagingColumn &c = kStagingColumns[i];
         const QString name = QString::fromLatin1(c.name);
@@ -207,9 +206,13 @@ void TdcTarbaseTemp::CreateFields()
         }
         f->setDisplayLabel(QString::fromUtf8(kStagingLabels[i][1]));
         f->setVisible(!c.hidden);
-        if (name == QLatin1String("Dto1") || name == QLatin1String("Dto2"))
-            f->setDisplayFormat(discounts);
     }
+}
+
+void TdcTarbaseTemp::ShowDiscountsAs(const QString &format)
+{
+    for (const char *name : {"Dto1", "Dto2"})
+        DataSet()->FieldByName(QLatin1String(name))->setDisplayFormat(format);
 }
 
 // ---- TluTarbaseCab

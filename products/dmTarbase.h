@@ -84,6 +84,8 @@ public:
 
     // The staging width of a text column (0 for other columns).
     static int Width(const QString &field);
+    // The discount columns show `format` (the company's discount format).
+    void ShowDiscountsAs(const QString &format);
 
 protected:
     void CreateFields() override;

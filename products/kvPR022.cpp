@@ -101,13 +101,14 @@ void TqrListadoTarifas::DoPrepareColumns()
         SelectColumns()->Add(kPR022Products, QLatin1String(f));
     SelectColumns()->AddExpression(kPR022BaseUnit, QStringLiteral("PUMB.Cantidad"), QString(), FilterFieldType::Float);
     SelectColumns()->AddExpression(kPR022SalesUnit, QStringLiteral("PUMV.Cantidad"), QString(), FilterFieldType::Float);
-    SelectColumns()->AddExpression(kPR022NetCost, NetCostExpression(kvRegistroEmpresaActiva().TratarRAEEComoCoste),
+    SelectColumns()->AddExpression(kPR022NetCost, NetCostExpression(CompanySettings(*Productos)->TratarRAEEComoCoste),
         QStringLiteral("Coste Neto"), FilterFieldType::BCD, kNetCostFormat);
 }
 
 void TqrListadoTarifas::addColumns()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*Productos);
+    const TkvRegistroEmpresa &company = *companySettings;
     using CT = reports::TLineContentsType;
     const auto detail = [this](const TListingColumn &c, std::function<void(reports::TLineReportCol &)> value) {
         AddListingColumn(*this, c)->OnCalcValue
@@ -288,7 +289,7 @@ Currency TqrListadoTarifas::priceWithVat(Currency price)
         return m_kitVat->Bases().TotalWithVAT();
     }
     const Currency vat = hasValue(m_run.iva) ? m_run.iva->Field()->AsCurrency() : Currency();
-    return CalcPriceWithTaxesRounded(kvRegistroEmpresaActiva().Decimales, price, vat, Currency(), Currency());
+    return CalcPriceWithTaxesRounded(CompanySettings(*Productos)->Decimales, price, vat, Currency(), Currency());
 }
 
 } // namespace talvo::products

@@ -102,7 +102,7 @@ void TqrLiniaEtiquetas::SetLabel(const TStockLabel &label)
 
 QString TqrLiniaEtiquetas::ProductAllergens(const QString &codigo) const
 {
-    return AllergenText(products::ProductAllergens(*m_connection, int(CurrentCompany), codigo));
+    return AllergenText(products::ProductAllergens(*m_connection, Productos->Company(), codigo));
 }
 
 void TqrLiniaEtiquetas::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &, bool &skip)

@@ -129,7 +129,8 @@ void TdcHistoricoComprasLin::GetParams(TfwDCParams &params)
 
 void TdcHistoricoComprasLin::DefineFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *companySettings;
     AddFields({
         {.field = &Numero, .name = "Numero", .label = QStringLiteral("Nº Albarán"), .width = 10, .code = true},
         {.field = &Linea, .name = "Linea", .label = QStringLiteral("Línea")},
@@ -163,7 +164,7 @@ TqrLineReport::TqrLineReport(TfwConnection *connection, QObject *owner)
     DesignTitle << QStringLiteral("Histórico Compras Productos");
 
     reports::TfwQueryReportCol *amount = AddListingColumn(
-        *this, {.name = "_ImporteDL", .caption = "Importe (DL)", .format = kvRegistroEmpresaActiva().FmtMoneda});
+        *this, {.name = "_ImporteDL", .caption = "Importe (DL)", .format = CompanySettings(*Productos)->FmtMoneda});
     amount->OnCalcValue = [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
         column.SetValueAsCurrency(level == reports::TLineSummaryLevel::slNone ? LocalAmount() : m_sums.At(level));
     };

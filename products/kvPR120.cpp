@@ -125,7 +125,8 @@ TqrConjuntosEscandallo::TqrConjuntosEscandallo(TfwConnection *connection, QObjec
 
 void TqrConjuntosEscandallo::addColumns()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*Productos);
+    const TkvRegistroEmpresa &company = *companySettings;
     using CT = reports::TLineContentsType;
     using L = reports::TLineSummaryLevel;
     const auto detail = [this](const TListingColumn &c, std::function<void(reports::TLineReportCol &)> value) {
@@ -206,7 +207,7 @@ void TqrConjuntosEscandallo::DoPrepareColumns()
 {
     // The company's treatment of the special tax as it stands at each run.
     SelectColumns()->Clear();
-    SelectColumns()->AddExpression(kPR120NetCost, NetCostExpression(kvRegistroEmpresaActiva().TratarRAEEComoCoste),
+    SelectColumns()->AddExpression(kPR120NetCost, NetCostExpression(CompanySettings(*Productos)->TratarRAEEComoCoste),
         QStringLiteral("Coste Neto"), FilterFieldType::BCD, kNetCostFormat);
     SelectColumns()->Add(kPR120Products, QStringLiteral("UltimoCoste"));
     SelectColumns()->Add(kPR120Products, QStringLiteral("TVTarifaVenta"));
@@ -227,11 +228,11 @@ void TqrConjuntosEscandallo::SetSoloTotales(bool value)
 
 void TqrConjuntosEscandallo::DoSetupQuery(TfwQueryMaker *maker)
 {
-    const int company = int(CurrentCompany);
+    const int company = Productos->Company();
     maker->Joins().Add(kPR120Lines, QStringLiteral("Elemento"), kPR120Products, QStringLiteral("Codigo"), jtLeft);
     TfwQueryJoin *kit = maker->Joins().Add(
         kPR120Lines, QStringLiteral("Empresa;Conjunto"), kKitTable, QStringLiteral("Empresa;Codigo"), jtLeft);
-    kit->SubQuery = KitCostSubQuery(company, kvRegistroEmpresaActiva().TratarRAEEComoCoste);
+    kit->SubQuery = KitCostSubQuery(company, CompanySettings(*Productos)->TratarRAEEComoCoste);
     maker->Joins().Add(
         kKitTable, QStringLiteral("Empresa;Categoria"), kPR120Categories, QStringLiteral("Empresa;Codigo"), jtLeft);
     if (!CurrentUserHoldsRestrictedAreaRight())

@@ -57,7 +57,7 @@ void TqrConjuntosAlergenos::DoSetupQuery(TfwQueryMaker *maker)
     maker->Joins().Add(kPR121Lines, QStringLiteral("Elemento"), kPR121Products, QStringLiteral("Codigo"), jtLeft);
     TfwQueryJoin *kit = maker->Joins().Add(
         kPR121Lines, QStringLiteral("Empresa;Conjunto"), kKitTable, QStringLiteral("Empresa;Codigo"), jtLeft);
-    kit->SubQuery = KitAllergenSubQuery(int(CurrentCompany));
+    kit->SubQuery = KitAllergenSubQuery(Productos->Company());
     // The category offered is the kit's, as in the cost breakdown.
     maker->Joins().Add(
         kKitTable, QStringLiteral("Empresa;Categoria"), kPR121Categories, QStringLiteral("Empresa;Codigo"), jtLeft);
@@ -75,7 +75,7 @@ QString TqrConjuntosAlergenos::ComponentAllergens() const
     const TfwQueryCol *code = SelectColumns()->Find(kPR121Products, QStringLiteral("Codigo"));
     if (!code || !code->Field() || code->Field()->IsNull())
         return QString();
-    return AllergenText(ProductAllergens(*m_connection, int(CurrentCompany), code->Field()->AsString()));
+    return AllergenText(ProductAllergens(*m_connection, Productos->Company(), code->Field()->AsString()));
 }
 
 void TqrConjuntosAlergenos::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)

@@ -85,7 +85,7 @@ void TqrProductos::FilterRecord(const QVariant &keyValues, bool &reject)
     reject = !IsKit(code);
     if (reject)
         return;
-    m_allergens = KitAllergens(*m_connection, int(CurrentCompany), code);
+    m_allergens = KitAllergens(*m_connection, Productos->Company(), code);
     reject = SoloConAlergenos() && m_allergens.isEmpty();
 }
 

@@ -274,7 +274,7 @@ void TTarbaseImportar::UpdateProducts()
     auto *products
         = TfwDataComponent::Create<TdcProductos>(nullptr, QStringLiteral("Productos"), m_brand->Connection());
     std::unique_ptr<TdcProductos> owned(products);
-    products->OpenSQL(QStringLiteral("SELECT * FROM PRODUCTOS WHERE EMPRESA = ") + QString::number(int(CurrentCompany))
+    products->OpenSQL(QStringLiteral("SELECT * FROM PRODUCTOS WHERE EMPRESA = ") + QString::number(m_brand->Company())
         + QStringLiteral(" AND Codigo LIKE ") + sql::quotedString(LikeTextOf(prefix, LikePercent::Literal) + u'%'));
     if (Progress.total)
         Progress.total(products->DataSet()->RecordCount());

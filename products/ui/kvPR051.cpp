@@ -335,7 +335,7 @@ void TkvPR051D::Execute()
 {
     TfwHourglass hourglass;
     TfwDataSheet *sheet = DataSheet();
-    CreateSheetRevision(*SessionConnection,
+    CreateSheetRevision(*SessionConnection, CurrentCompany,
         {.group = CurrentUserRights().groupName,
             .productCode = ProductCode,
             .productName = ProductName,

@@ -21,6 +21,7 @@
 #include "products/TarbaseSheetImport.h"
 #include "products/dmTarbase.h"
 #include "products/kvTarbase.h"
+#include "shell/core/CompanyParameters.h"
 
 namespace talvo {
 
@@ -154,6 +155,7 @@ void TkvPR402::mfOnCreate()
     reports::TfwModuleOptionsForm::mfOnCreate();
     SetModuleCaption(QStringLiteral("Importar"));
     m_staging = TfwMemoryDataComponent::Create<TdcTarbaseTemp>(this, QStringLiteral("TarbaseTemp"));
+    m_staging->ShowDiscountsAs(kvRegistroEmpresaActiva().FmtDtos);
     TfwDataSheet *sheet = DataSheet();
     sheet->BeginUpdate();
     TfwDataSheetNode *origin = sheet->AddNode(QStringLiteral("Origen"), QStringLiteral("Origen"), ntList);

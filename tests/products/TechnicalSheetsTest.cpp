@@ -331,7 +331,7 @@ TEST_F(TechnicalSheetTest, NewRevisionCopiesTheModelInEdition)
     TSheetEditing editing(m_owner.get(), sheet);
     EXPECT_EQ(editing.NextRevision(QStringLiteral("P1")), 6);
 
-    CreateSheetRevision(*m_conn,
+    CreateSheetRevision(*m_conn, 1,
         {.group = QStringLiteral("G"),
             .productCode = QStringLiteral("P1"),
             .productName = QStringLiteral("Zumo"),
@@ -398,7 +398,7 @@ TEST_F(TechnicalSheetTest, NewRevisionRefusalsStoreNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.request.revision);
         try {
-            CreateSheetRevision(*m_conn, c.request);
+            CreateSheetRevision(*m_conn, 1, c.request);
             ADD_FAILURE() << "stored";
         } catch (const MessageError &e) {
             if (!c.message.isEmpty()) {
