@@ -289,7 +289,7 @@ bool SelectCRMFinishedActivities(TdcCRMActividades &activities, const QString &s
     const auto day
         = [](const QDate &d) { return sql::quotedString(d.toString(Qt::ISODate) + QStringLiteral("T00:00:00")); };
     QStringList lines {QStringLiteral("Select *"), QStringLiteral("   From CRMActividades"),
-        QStringLiteral("   Where Empresa = ") + QString::number(CurrentCompany) + QStringLiteral(" AND Estado = ")
+        QStringLiteral("   Where Empresa = ") + QString::number(activities.Company()) + QStringLiteral(" AND Estado = ")
             + QString::number(kActividadFinalizada) + QStringLiteral(" AND FechaFinalizada >= ") + day(due)
             + QStringLiteral(" AND FechaFinalizada < ") + day(due.addDays(1))};
     if (!salesman.trimmed().isEmpty())

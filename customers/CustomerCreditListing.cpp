@@ -60,7 +60,7 @@ TqrClientes::TqrClientes(TfwConnection *connection, QObject *owner)
     for (TfwDataComponent *source :
         std::initializer_list<TfwDataComponent *> {Clientes, ClientesCategorias, Zonas, Vendedores, Actividades})
         GetSources().Add(source);
-    m_company = CurrentCompany;
+    m_company = Maker()->CompanyNumber;
     m_toInvoice = new TkvVentasPdteFacturarConIVA(this, connection, m_company);
     m_toServe = new TkvVentasPdteServirConIVA(this, connection, m_company);
     m_portfolio = new TkvEstadoCarteraCliente(this, connection, m_company);
@@ -80,7 +80,7 @@ TqrClientes::TqrClientes(TfwConnection *connection, QObject *owner)
     for (const char *f : {"Codigo", "Nombre", "LimiteCredito"})
         DesignColumns()->Add(QLatin1String(f), kCreditCustomers);
 
-    const QString format = kvRegistroEmpresaActiva().FmtMoneda;
+    const QString format = CompanySettings(*Maker())->FmtMoneda;
     using L = reports::TLineSummaryLevel;
     const auto figure = [this, &format](const char *name, const char *caption, quint8 red,
                             Currency (*value)(const TCustomerCredit &)) {

@@ -137,14 +137,14 @@ Currency TqrDeliveryNoteListing::selected(const QString &table, const QString &f
     return c ? resultValue(c->Field()) : Currency();
 }
 
-QString TqrDeliveryNoteListing::moneyFormat()
+QString TqrDeliveryNoteListing::moneyFormat() const
 {
-    return kvRegistroEmpresaActiva().FmtMoneda;
+    return CompanySettings(*Maker())->FmtMoneda;
 }
 
-QString TqrDeliveryNoteListing::marginFormat()
+QString TqrDeliveryNoteListing::marginFormat() const
 {
-    return kvRegistroEmpresaActiva().FmtMargen;
+    return CompanySettings(*Maker())->FmtMargen;
 }
 
 // ---------------------------------------------------------------------------
@@ -204,7 +204,7 @@ TqrDeliveryNoteLines::TqrDeliveryNoteLines(TfwConnection *connection, Kind kind,
         addColumn(*this, name, caption, marginFormat())->OnCalcValue
             = [this, companyKind](reports::TLineReportCol &c, L level) {
                   const Figures &f = level == L::slNone ? CurrentFigures() : sumsAt(level);
-                  const int kind = companyKind ? kvRegistroEmpresaActiva().TipoCalculoMArgen : 2;
+                  const int kind = companyKind ? CompanySettings(*Maker())->TipoCalculoMArgen : 2;
                   c.SetValueAsCurrency(MarginPercent(kind, f.cost, f.saleDL));
               };
     };
@@ -403,7 +403,7 @@ TqrAlbaranesVentas::TqrAlbaranesVentas(TfwConnection *connection, QObject *owner
     detail("_BenefBrutoDL", "Benef. Bruto (DL)", [sum, importeDL] { return importeDL() - sum("CosteDL"); });
     addColumn(*this, "_Margen", "% Margen", marginFormat(), 0)->OnCalcValue
         = [this, sum, importeDL](reports::TLineReportCol &c, L level) {
-              const int kind = kvRegistroEmpresaActiva().TipoCalculoMArgen;
+              const int kind = CompanySettings(*Maker())->TipoCalculoMArgen;
               if (level == L::slNone)
                   c.SetValueAsCurrency(MarginPercent(kind, sum("CosteDL"), importeDL()));
               else
@@ -445,7 +445,7 @@ void TqrAlbaranesVentas::DoSetupQuery(TfwQueryMaker *maker)
                          " CosteDL = Sum(AlbaranesVentasLin.Cantidad * AlbaranesVentasLin.PrecioCosteDL),"
                          " CuotaIVA = Sum(Round(Importe * IVA / 100, 2)) + Sum(Round(Importe * RE / 100, 2))"
                          " FROM AlbaranesVentasLin WHERE Empresa = %1 GROUP BY Empresa, Numero\r\n")
-              .arg(int(CurrentCompany));
+              .arg(Maker()->CompanyNumber);
     maker->Joins().Add(kHeaders, QStringLiteral("VenCliente"), kCustomers, QStringLiteral("Codigo"), jtLeft);
     maker->Joins().Add(kHeaders, QStringLiteral("FormaPago"), kPaymentMethods, QStringLiteral("Codigo"), jtLeft);
     maker->Joins().Add(kHeaders, QStringLiteral("NumFactura"), kInvoices, QStringLiteral("Numero"), jtLeft);

@@ -50,8 +50,8 @@ protected:
     // The value of a hidden column of the current line; 0 when empty.
     Currency selected(const QString &table, const QString &field) const;
     // The company's money or margin format.
-    static QString moneyFormat();
-    static QString marginFormat();
+    QString moneyFormat() const;
+    QString marginFormat() const;
 };
 
 // The line listings: "Listado Albaranes Ventas" and the two lot-cost lists.

@@ -101,7 +101,8 @@ TqrDocumentosVentas::TqrDocumentosVentas(TfwConnection *connection, QObject *own
     for (const char *f : {"PesoBruto", "PesoNeto", "Volumen"})
         SelectColumns()->Add(olProducts, QLatin1String(f));
 
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*Maker());
+    const TkvRegistroEmpresa &company = *companySettings;
     const auto money = [this, &company](const char *name, const char *caption, Currency (*value)(const Amounts &)) {
         products::AddListingColumn(*this,
             {.name = name, .caption = caption, .type = reports::TLineContentsType::ctBCD, .format = company.FmtMoneda})
@@ -130,7 +131,7 @@ TqrDocumentosVentas::TqrDocumentosVentas(TfwConnection *connection, QObject *own
             .format = company.FmtMargen})
         ->OnCalcValue
         = [this](reports::TLineReportCol &column, OlLevel level) {
-              const int kind = kvRegistroEmpresaActiva().TipoCalculoMArgen;
+              const int kind = CompanySettings(*Maker())->TipoCalculoMArgen;
               if (level == OlLevel::slNone) {
                   const Amounts a = CurrentAmounts();
                   column.SetValueAsCurrency(MarginPercent(kind, a.coste, a.importeDL));
@@ -264,7 +265,7 @@ TqrPrepararPedidos::TqrPrepararPedidos(TfwConnection *connection, QObject *owner
     DesignColumns()->Add(QStringLiteral("Almacen"), olLines);
     DesignColumns()->Add(QStringLiteral("Codigo"), olProducts);
     DesignColumns()->Add(QStringLiteral("Nombre"), olProducts);
-    const QString format = kvRegistroEmpresaActiva().FmtCantidad;
+    const QString format = CompanySettings(*Maker())->FmtCantidad;
     const auto figure
         = [this, &format](const QString &name, const char *caption, Currency (*value)(const TqrPrepararPedidos &)) {
               reports::TfwQueryReportCol *c = CalculatedColumns()->Add(name);
@@ -427,7 +428,7 @@ void TqrPrepararPedidos::DoAfterOpenQuery(TfwQueryMaker *maker)
     m_amounts.resize(m_customers.size());
     m_hasRows.resize(m_customers.size());
 
-    const QString format = kvRegistroEmpresaActiva().FmtCantidad;
+    const QString format = CompanySettings(*Maker())->FmtCantidad;
     for (int slot = 0; slot < m_customers.size(); ++slot) {
         reports::TfwQueryReportCol *c = FixedColumns()->Add(QString::number(m_customers.at(slot).codigo));
         c->Title()->SetCaption(m_customers.at(slot).caption);

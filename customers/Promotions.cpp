@@ -52,9 +52,9 @@ QString PromotionsInactiveWarning()
                           "vaya a Sistema, Empresas, Modificar, Ventas");
 }
 
-bool WarnIfPromotionsInactive()
+bool WarnIfPromotionsInactive(const TkvRegistroEmpresa &company)
 {
-    if (kvRegistroEmpresaActiva().PromocionesVentasActivas)
+    if (company.PromocionesVentasActivas)
         return false;
     ShowWarning(PromotionsInactiveWarning());
     return true;
@@ -98,7 +98,7 @@ void TPromotionCardRules::Attach()
 QString TPromotionCardRules::nextNumber()
 {
     QString number;
-    m_counters->NextNumber(kPromotionCounter, 0, today(), false, kPmCounterMask, int(CurrentCompany), number);
+    m_counters->NextNumber(kPromotionCounter, 0, today(), false, kPmCounterMask, m_counters->Company(), number);
     return number;
 }
 
@@ -146,7 +146,7 @@ void TPromotionCardRules::CheckCodeBeforePost()
 void TPromotionCardRules::ConfirmCode()
 {
     if (m_taken && m_promotions->Codigo->AsString() != m_takenCode)
-        m_counters->UndoLastNumber(kPromotionCounter, 0, today(), m_takenCode, int(CurrentCompany));
+        m_counters->UndoLastNumber(kPromotionCounter, 0, today(), m_takenCode, m_counters->Company());
     m_taken = false;
     m_takenCode.clear();
 }
@@ -154,7 +154,7 @@ void TPromotionCardRules::ConfirmCode()
 void TPromotionCardRules::ReleaseCode()
 {
     if (m_taken)
-        m_counters->UndoLastNumber(kPromotionCounter, 0, today(), m_takenCode, int(CurrentCompany));
+        m_counters->UndoLastNumber(kPromotionCounter, 0, today(), m_takenCode, m_counters->Company());
     m_taken = false;
     m_takenCode.clear();
 }

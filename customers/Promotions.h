@@ -28,6 +28,7 @@ namespace dataset {
 class Field;
 }
 class TkvGetNombreProducto;
+struct TkvRegistroEmpresa;
 } // namespace talvo
 
 namespace talvo::customers {
@@ -36,7 +37,7 @@ inline constexpr int kPromotionCounter = 47;
 
 QString PromotionsInactiveWarning();
 // Shows the notice when the company's promotions are off; true when shown.
-bool WarnIfPromotionsInactive();
+bool WarnIfPromotionsInactive(const TkvRegistroEmpresa &company);
 
 // The rules of the promotion card over its promotion component.
 class TPromotionCardRules : public QObject {

@@ -97,7 +97,8 @@ TqrAnalisisConsumos::TqrAnalisisConsumos(QObject *owner)
     Options()->Add(QStringLiteral("Solo Totales"), coSoloTotales, TfwInputField::vtBoolean)->SetValue(false);
     Options()->Add(QStringLiteral("Solo Abonos"), coSoloAbonos, TfwInputField::vtBoolean)->SetValue(false);
 
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*Maker());
+    const TkvRegistroEmpresa &company = *companySettings;
     const auto plain = [this](const QString &name) {
         return [this, name](bool comparison) { return figure(name + (comparison ? QStringLiteral("_B") : QString())); };
     };
@@ -169,11 +170,11 @@ void TqrAnalisisConsumos::addColumn(const QString &name, const QString &title, b
 
 void TqrAnalisisConsumos::addMargin(const QString &name, const QString &title, bool comparison)
 {
-    addColumn(name, title, comparison, kvRegistroEmpresaActiva().FmtMargen, [](bool) { return Currency(); });
+    addColumn(name, title, comparison, CompanySettings(*Maker())->FmtMargen, [](bool) { return Currency(); });
     reports::TfwQueryReportCol *c = CalculatedColumns()->FindCalculated(name);
     c->RedStyle = 1;
     c->OnCalcValue = [this, comparison](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-        const int kind = kvRegistroEmpresaActiva().TipoCalculoMArgen;
+        const int kind = CompanySettings(*Maker())->TipoCalculoMArgen;
         const int p = comparison ? 1 : 0;
         if (level == reports::TLineSummaryLevel::slNone) {
             const QString suffix = comparison ? QStringLiteral("_B") : QString();
@@ -186,7 +187,7 @@ void TqrAnalisisConsumos::addMargin(const QString &name, const QString &title, b
 
 void TqrAnalisisConsumos::addDeviation(const QString &name, const QString &title, int sum)
 {
-    addColumn(name, title, false, kvRegistroEmpresaActiva().FmtMargen, [](bool) { return Currency(); });
+    addColumn(name, title, false, CompanySettings(*Maker())->FmtMargen, [](bool) { return Currency(); });
     reports::TfwQueryReportCol *c = CalculatedColumns()->FindCalculated(name);
     c->RedStyle = 1;
     c->Total = true;
@@ -245,7 +246,7 @@ void TqrAnalisisConsumos::DoSetupQuery(TfwQueryMaker *maker)
     const QString a = conditions(coPeriodoA);
     const QString b = m_comparing ? conditions(coPeriodoB) : QString();
     const TSalesStatisticsSpec spec = ConsumptionStatisticsSpec(ProductFirst);
-    m_statistics = SalesStatisticsText(spec, int(CurrentCompany), a, m_comparing, b);
+    m_statistics = SalesStatisticsText(spec, Maker()->CompanyNumber, a, m_comparing, b);
 
     // Statistic rows of a customer code without its row still print.
     TfwQueryJoin *join = maker->Joins().Add(
@@ -260,7 +261,7 @@ void TqrAnalisisConsumos::DoSetupQuery(TfwQueryMaker *maker)
     maker->Joins().Add(
         QStringLiteral("Clientes"), QStringLiteral("Zona"), QStringLiteral("Zonas"), QStringLiteral("Codigo"), jtLeft);
     maker->CompanyFilter = false;
-    const QString company = QString::number(int(CurrentCompany)) + QStringLiteral("|NULO");
+    const QString company = QString::number(Maker()->CompanyNumber) + QStringLiteral("|NULO");
     maker->Filters().Add(QStringLiteral("Clientes"), QStringLiteral("Empresa"))->Expression = company;
     maker->Filters().Add(QStringLiteral("Productos"), QStringLiteral("Empresa"))->Expression = company;
 

@@ -154,7 +154,7 @@ void TqrDaysSinceBase::DoSetupQuery(TfwQueryMaker *maker)
     TfwQueryJoin *join = maker->Joins().Add(products ? QStringLiteral("Productos") : QStringLiteral("Clientes"),
         QStringLiteral("Codigo"), dsFechas, products ? QStringLiteral("Producto") : QStringLiteral("VenCliente"),
         SalesOptionOn(*Options(), dsSoloConMov) ? jtRight : jtFull);
-    join->SubQuery = SalesDatesText(m_kind, int(CurrentCompany), period);
+    join->SubQuery = SalesDatesText(m_kind, Maker()->CompanyNumber, period);
     if (m_kind == TDaysSinceKind::CustomerCategories)
         maker->Joins().Add(dsFechas, QStringLiteral("Categoria"), QStringLiteral("ProductosCategorias"),
             QStringLiteral("Codigo"), jtLeft);

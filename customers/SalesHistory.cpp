@@ -52,7 +52,8 @@ TqrSalesHistoryBase::TqrSalesHistoryBase(bool withFreight, QObject *owner)
             SelectColumns()->Add(kSalesNoteLines, QLatin1String(f));
     SelectColumns()->Add(kSalesNotes, QStringLiteral("Cotizacion"));
 
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*Maker());
+    const TkvRegistroEmpresa &company = *companySettings;
     hiaddAmountColumn(*this, QStringLiteral("_ImporteDL"), QStringLiteral("Importe (DL)"), company.FmtMoneda)
         ->OnCalcValue
         = [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
@@ -67,7 +68,7 @@ TqrSalesHistoryBase::TqrSalesHistoryBase(bool withFreight, QObject *owner)
           };
     hiaddAmountColumn(*this, QStringLiteral("_Margen"), QStringLiteral("% Margen"), company.FmtMargen)->OnCalcValue
         = [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-              const int kind = kvRegistroEmpresaActiva().TipoCalculoMArgen;
+              const int kind = CompanySettings(*Maker())->TipoCalculoMArgen;
               if (level == reports::TLineSummaryLevel::slNone)
                   column.SetValueAsCurrency(MarginPercent(kind, LineCost(), LineSale()));
               else

@@ -86,7 +86,8 @@ TqrDiarioFacturacion::TqrDiarioFacturacion(TfwConnection *connection, QObject *o
     for (const char *f : {"ImporteNeto", "ImporteIVA"})
         DesignColumns()->Add(QLatin1String(f), kInvoices)->Total = true;
 
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*Maker());
+    const TkvRegistroEmpresa &company = *companySettings;
     const auto detail = [this, &company](const char *name, const char *caption, Currency (*value)(const Amounts &)) {
         products::AddListingColumn(*this, {.name = name, .caption = caption, .format = company.FmtMoneda})->OnCalcValue
             = [this, value](reports::TLineReportCol &column, L level) {
@@ -101,7 +102,7 @@ TqrDiarioFacturacion::TqrDiarioFacturacion(TfwConnection *connection, QObject *o
     products::AddListingColumn(*this, {.name = "_Margen", .caption = "% Margen", .format = company.FmtMargen, .red = 1})
         ->OnCalcValue
         = [this](reports::TLineReportCol &column, L level) {
-              const int kind = kvRegistroEmpresaActiva().TipoCalculoMArgen;
+              const int kind = CompanySettings(*Maker())->TipoCalculoMArgen;
               if (level == L::slNone) {
                   const Amounts a = CurrentAmounts();
                   column.SetValueAsCurrency(MarginPercent(kind, a.cost, a.netDL));
@@ -129,7 +130,7 @@ TqrDiarioFacturacion::Amounts TqrDiarioFacturacion::CurrentAmounts() const
     a.total = CalcInvoiceTotal(net, selected(kInvoices, QStringLiteral("ImporteIVA")),
         selected(kInvoices, QStringLiteral("ImporteIRPF")), selected(kInvoices, QStringLiteral("ImporteFinan")),
         selected(kInvoices, QStringLiteral("ImporteSuplidos")));
-    a.totalDL = RoundCurrency(kvRegistroEmpresaActiva().Decimales, a.total.mulRoundEven(rate));
+    a.totalDL = RoundCurrency(CompanySettings(*Maker())->Decimales, a.total.mulRoundEven(rate));
     a.cost = selected(kInvoices, QStringLiteral("CosteDL"));
     return a;
 }
@@ -177,7 +178,7 @@ TqrDiarioIVA::TqrDiarioIVA(TfwConnection *connection, QObject *owner)
     for (const char *f : {"Tipo", "Base", "PorcIVA", "CuotaIVA", "PorcRE", "CuotaRE"})
         DesignColumns()->Add(QLatin1String(f), kVat);
     products::AddListingColumn(
-        *this, {.name = "_Total", .caption = "Total", .format = kvRegistroEmpresaActiva().FmtMoneda})
+        *this, {.name = "_Total", .caption = "Total", .format = CompanySettings(*Maker())->FmtMoneda})
         ->OnCalcValue
         = [this](reports::TLineReportCol &column, L level) {
               column.SetValueAsCurrency(level == L::slNone ? selected(kVat, QStringLiteral("Base"))

@@ -407,7 +407,7 @@ void TqrSalesByPeriodBase::buildComparisonColumns(const ColumnLook &look)
                       column.SetValueAsCurrency(sumOf(m_second));
               };
         reports::TfwQueryReportCol *desv = modelled(addRunColumn(peDesv, QStringLiteral("% Desvio"), 60,
-            kvRegistroEmpresaActiva().FmtMargen, reports::ToQColor(TColor(peNavy)), look.color));
+            CompanySettings(*Maker())->FmtMargen, reports::ToQColor(TColor(peNavy)), look.color));
         desv->RedStyle = 1;
         desv->OnCalcValue = [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
             if (level == reports::TLineSummaryLevel::slNone)

@@ -126,7 +126,7 @@ QString TqrSalesStatisticsBase::BuildStatisticsText()
     const QString a = conditions(stPeriodoA);
     const QString b = m_comparing ? conditions(stPeriodoB) : QString();
     m_statistics = SalesStatisticsText(
-        m_products ? ProductStatisticsSpec() : CustomerStatisticsSpec(), int(CurrentCompany), a, m_comparing, b);
+        m_products ? ProductStatisticsSpec() : CustomerStatisticsSpec(), Maker()->CompanyNumber, a, m_comparing, b);
     return m_statistics;
 }
 
@@ -144,7 +144,7 @@ void TqrSalesStatisticsBase::DoSetupQuery(TfwQueryMaker *maker)
         // Sales of a code without a product row stay, with empty product data.
         maker->CompanyFilter = false;
         maker->Filters().Add(QStringLiteral("Productos"), QStringLiteral("Empresa"))->Expression
-            = QString::number(int(CurrentCompany)) + QStringLiteral("|NULO");
+            = QString::number(Maker()->CompanyNumber) + QStringLiteral("|NULO");
     } else {
         maker->Joins().Add(QStringLiteral("Clientes"), QStringLiteral("Categoria"),
             QStringLiteral("ClientesCategorias"), QStringLiteral("Codigo"), jtLeft);
@@ -213,7 +213,7 @@ reports::TfwQueryReportCol *TqrSalesStatisticsBase::addFixed(
 void TqrSalesStatisticsBase::addValue(
     const QString &name, const QString &title, const QString &statistic, bool comparison)
 {
-    addFixed(name, title, kvRegistroEmpresaActiva().FmtMoneda, comparison, false)->OnCalcValue
+    addFixed(name, title, CompanySettings(*Maker())->FmtMoneda, comparison, false)->OnCalcValue
         = [this, statistic, comparison](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
               // Without a comparison a (B) column stays empty, its totals too.
               if (comparison && !m_comparing)
@@ -226,7 +226,7 @@ void TqrSalesStatisticsBase::addValue(
 void TqrSalesStatisticsBase::addDifference(
     const QString &name, const QString &title, const QString &minuend, const QString &subtrahend, bool comparison)
 {
-    addFixed(name, title, kvRegistroEmpresaActiva().FmtMoneda, comparison, false)->OnCalcValue
+    addFixed(name, title, CompanySettings(*Maker())->FmtMoneda, comparison, false)->OnCalcValue
         = [this, minuend, subtrahend, comparison](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
               if (comparison && !m_comparing)
                   column.Filled = false;
@@ -239,13 +239,13 @@ void TqrSalesStatisticsBase::addDifference(
 
 void TqrSalesStatisticsBase::addMargin(const QString &name, const QString &title, bool comparison)
 {
-    addFixed(name, title, kvRegistroEmpresaActiva().FmtMargen, comparison, true)->OnCalcValue
+    addFixed(name, title, CompanySettings(*Maker())->FmtMargen, comparison, true)->OnCalcValue
         = [this, comparison](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
               if (comparison && !m_comparing) {
                   column.Filled = false;
                   return;
               }
-              const int kind = kvRegistroEmpresaActiva().TipoCalculoMArgen;
+              const int kind = CompanySettings(*Maker())->TipoCalculoMArgen;
               const int p = comparison ? 1 : 0;
               if (level == reports::TLineSummaryLevel::slNone) {
                   const QString suffix = comparison ? QStringLiteral("_B") : QString();
@@ -259,7 +259,7 @@ void TqrSalesStatisticsBase::addMargin(const QString &name, const QString &title
 
 void TqrSalesStatisticsBase::addVariation(const QString &name, const QString &title, bool units)
 {
-    reports::TfwQueryReportCol *c = addFixed(name, title, kvRegistroEmpresaActiva().FmtMargen, true, true);
+    reports::TfwQueryReportCol *c = addFixed(name, title, CompanySettings(*Maker())->FmtMargen, true, true);
     c->FontColor = reports::ToQColor(TColor(stNavy));
     c->OnCalcValue = [this, units](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
         if (!m_comparing) {

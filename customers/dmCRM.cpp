@@ -325,8 +325,8 @@ void TdcCRMActividades::GetParams(TfwDCParams &params)
 
 void TdcCRMActividades::DefineFields()
 {
-    const QString prices = kvRegistroEmpresaActiva().FmtPrecioVenta;
-    const QString discounts = kvRegistroEmpresaActiva().FmtDtos;
+    const QString prices = CompanySettings(*this)->FmtPrecioVenta;
+    const QString discounts = CompanySettings(*this)->FmtDtos;
     constexpr TfwEditRestriction never = TfwEditRestriction::Never;
     Numero = AddAutoIncField(QStringLiteral("Numero"));
     Numero->setDisplayLabel(QStringLiteral("Número"));
@@ -644,7 +644,7 @@ void TluCRMTiposActividadResultados::PrepareList()
 
 bool TluCRMTiposActividadResultados::OpenList()
 {
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
     if (OfOneType()) {
         // The type is the first filter value (the row's Tipo).
         const QVariant filter = GetFilterValue();
@@ -663,8 +663,9 @@ TluCRMTiposActividadResultadosMaster::TluCRMTiposActividadResultadosMaster(QObje
 
 // ---- TqpContadorLineasCampanya
 
-TqpContadorLineasCampanya::TqpContadorLineasCampanya(QObject *owner, TfwConnection *connection)
+TqpContadorLineasCampanya::TqpContadorLineasCampanya(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
 {
     m_query = new TfwQuery(this);
     m_query->setObjectName(QStringLiteral("ContadorLineasCampanya"));
@@ -677,7 +678,7 @@ TqpContadorLineasCampanya::TqpContadorLineasCampanya(QObject *owner, TfwConnecti
 
 void TqpContadorLineasCampanya::Open(int numero)
 {
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(numero);
     ledger::OpenOrRequery(*m_query);
 }

@@ -294,13 +294,14 @@ class TqpContadorLineasCampanya : public QObject {
     Q_OBJECT
 public:
     // A null connection: one of its own.
-    TqpContadorLineasCampanya(QObject *owner, TfwConnection *connection);
+    TqpContadorLineasCampanya(QObject *owner, TfwConnection *connection, int company);
     void Open(int numero);
     TfwQuery *Query() const { return m_query; }
     // The count of the last Open; 0 before any.
     int Count() const;
 
 private:
+    int m_company = 0;
     TfwQuery *m_query = nullptr;
 };
 

@@ -20,8 +20,9 @@ constexpr int kCheckStatementSeconds = 60;
 
 // ---- TqpBuscarActividadesDia
 
-TqpBuscarActividadesDia::TqpBuscarActividadesDia(QObject *owner, TfwConnection *connection)
+TqpBuscarActividadesDia::TqpBuscarActividadesDia(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
 {
     m_query = new TfwQuery(this);
     m_query->SetDBConnection(ledger::QueryConnection(this, connection));
@@ -45,7 +46,7 @@ void TqpBuscarActividadesDia::Select(const QString &vendedor, const QString &rut
           << QStringLiteral("ORDER BY FechaInicio, Tipo, Estado");
     m_query->SetSQLText(lines.join(u'\n'));
     m_query->Prepare();
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_DIA"))->setValue(dia);
     if (bySalesman)
         m_query->ParamByName(QStringLiteral("PARAM_VENDEDOR"))->setValue(vendedor);

@@ -22,7 +22,7 @@ class TqpBuscarActividadesDia : public QObject {
     Q_OBJECT
 public:
     // A null connection: one of its own.
-    TqpBuscarActividadesDia(QObject *owner, TfwConnection *connection);
+    TqpBuscarActividadesDia(QObject *owner, TfwConnection *connection, int company);
 
     // The rows of `dia` and every later day; nothing when `dia` is after the
     // cached first day.
@@ -38,6 +38,7 @@ public:
     QDateTime FirstDay() const { return m_firstDay; }
 
 private:
+    int m_company = 0;
     // Calls `row(tipo, estado, contador)` for each row of `dia`.
     void scanDay(const QDateTime &dia, const std::function<void(const QString &, int, int)> &row);
 

@@ -18,6 +18,7 @@
 #include "framework/forms/ui/fwPickers.h"
 #include "masterdata/dmPromociones.h"
 #include "platform/dataset/core/DataSet.h"
+#include "shell/core/CompanyParameters.h"
 
 namespace talvo::customers {
 
@@ -28,7 +29,7 @@ namespace {
 void bindListing(reports::TfwModuleLinesReport &window, TqrPromotionListing::Kind kind, const QString &caption)
 {
     window.SetModuleCaption(caption);
-    WarnIfPromotionsInactive();
+    WarnIfPromotionsInactive(kvRegistroEmpresaActiva());
     auto *connection = new TfwConnection(&window);
     connection->Open();
     window.SetReport(new TqrPromotionListing(kind, connection, &window));
@@ -125,7 +126,7 @@ void TkvVE081::DataChanged()
 void TkvVE081::AfterShowModule()
 {
     TfwMFData::AfterShowModule();
-    WarnIfPromotionsInactive();
+    WarnIfPromotionsInactive(kvRegistroEmpresaActiva());
 }
 
 void TkvVE081::Find()
@@ -205,7 +206,7 @@ QString TkvVE081::BuildDefaultLayout() const
 void TkvVE080::mfOnCreate()
 {
     SetModuleCaption(QStringLiteral("Buscar Promociones Ventas"));
-    WarnIfPromotionsInactive();
+    WarnIfPromotionsInactive(kvRegistroEmpresaActiva());
     m_connection = new TfwConnection(this);
     m_connection->Open();
     const QString table = QStringLiteral("Promociones");

@@ -47,7 +47,7 @@ void TkvCRM021::mfOnCreate()
     SetModuleCaption(QStringLiteral("CRM - Planificación Actividades"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_days = new TqpBuscarActividadesDia(this, m_connection);
+    m_days = new TqpBuscarActividadesDia(this, m_connection, CurrentCompany);
     m_salesman = State().UserRights().crmUser;
 
     TfwDataSheet *sheet = OptionsSheet();

@@ -72,7 +72,7 @@ void TkvOT028::mfOnCreate()
     m_connection = ot028Connection(this);
     m_header = TfwDataComponent::Create<TdcCampanyasCab>(this, kCampaigns, m_connection);
     m_numbering = TfwDataComponent::Create<TdcCampanyasCab>(this, QStringLiteral("CampanyasNumeracion"), m_connection);
-    m_count = new TqpContadorLineasCampanya(this, m_connection);
+    m_count = new TqpContadorLineasCampanya(this, m_connection, CurrentCompany);
     m_header->OnNewRecord = [this](TfwDataComponent &) { AssignNewCode(); };
     if (TfwFieldAnnex *annex = FieldAnnexOf(m_header->Codigo))
         annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };

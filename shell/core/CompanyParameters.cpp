@@ -13,6 +13,7 @@
 #include "framework/data/dmEmpresa.h"
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwQuery.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/SecretBox.h"
 #include "framework/util/fwException.h"
@@ -254,6 +255,12 @@ TCompanySettings CompanySettings(TfwConnection &connection, const TfwContext &co
 TCompanySettings CompanySettings(const TfwDataComponent &component)
 {
     return CompanySettings(*component.Connection(), component.Company());
+}
+
+TCompanySettings CompanySettings(const TfwCustomQueryMaker &maker)
+{
+    TfwConnection *connection = maker.Connection() ? maker.Connection() : Session().Connection();
+    return CompanySettings(*connection, maker.CompanyNumber);
 }
 
 void ForgetCompanySettings()

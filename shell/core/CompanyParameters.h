@@ -24,6 +24,7 @@ namespace talvo {
 
 class TdcEmpresa;
 class TfwConnection;
+class TfwCustomQueryMaker;
 class TfwDataComponent;
 struct TfwContext;
 
@@ -178,6 +179,10 @@ TCompanySettings CompanySettings(TfwConnection &connection, const TfwContext &co
 // The settings of the company a data component works for, read on its
 // connection.
 TCompanySettings CompanySettings(const TfwDataComponent &component);
+// The settings of the company a report's query works for (the maker's
+// CompanyNumber), read on its connection or, while it has none, the
+// session's.
+TCompanySettings CompanySettings(const TfwCustomQueryMaker &maker);
 // Drops the kept records of other companies: after their rows were written
 // by statements (a company's import, reset or deletion).
 void ForgetCompanySettings();

@@ -289,7 +289,7 @@ TEST_F(CRMActivitiesTest, CampaignLineCounter)
 {
     s_db->exec(QStringLiteral("DELETE FROM CampanyasLin; INSERT INTO CampanyasLin (Empresa, Codigo, Cliente) VALUES "
                               "(1, 7, 1), (1, 7, 2), (1, 8, 1), (2, 7, 3)"));
-    TqpContadorLineasCampanya counter(nullptr, m_conn.get());
+    TqpContadorLineasCampanya counter(nullptr, m_conn.get(), 1);
     counter.Open(7);
     EXPECT_EQ(counter.Count(), 2);
     counter.Open(9);
@@ -311,7 +311,7 @@ TEST_F(CRMActivitiesTest, DayTextsCountPendingTypesAndFinishedTypes)
     add({.tipo = QStringLiteral("VIEJA"), .inicio = d.addDays(-1)});
     add({.company = 2, .tipo = QStringLiteral("AJENA"), .inicio = d});
 
-    TqpBuscarActividadesDia days(nullptr, m_conn.get());
+    TqpBuscarActividadesDia days(nullptr, m_conn.get(), 1);
     days.Select(QStringLiteral("V1"), QString(), day(d));
     EXPECT_EQ(days.PendingText(day(d)), QStringLiteral("3: OFERTAR\r\n1: VENDER"));
     EXPECT_EQ(days.FinishedText(day(d)), QStringLiteral("2: Finalizadas"));
@@ -416,7 +416,7 @@ TEST_F(CRMActivitiesTest, DayCellCountsTheRoutesActivitiesAndColoursThePast)
     add({.tipo = QStringLiteral("OFERTAR")});
     add({.tipo = QStringLiteral("VENDER")});
     s_db->exec(QStringLiteral("UPDATE CRMActividades SET ClienteRuta = 'R1' WHERE Tipo = 'OFERTAR'"));
-    TqpBuscarActividadesDia days(nullptr, m_conn.get());
+    TqpBuscarActividadesDia days(nullptr, m_conn.get(), 1);
     EXPECT_EQ(CRMDayCell(days, QStringLiteral("V1"), QStringLiteral("R1"), kToday, kToday).pending,
         QStringLiteral("1: OFERTAR"));
     days.Reset();

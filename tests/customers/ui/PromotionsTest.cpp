@@ -71,8 +71,8 @@ protected:
 TEST_F(PromotionsTest, InactiveCompanyIsWarnedOfEveryTime)
 {
     TfwScriptedMessages boxes;
-    EXPECT_TRUE(WarnIfPromotionsInactive());
-    EXPECT_TRUE(WarnIfPromotionsInactive());
+    EXPECT_TRUE(WarnIfPromotionsInactive(kvRegistroEmpresaActiva()));
+    EXPECT_TRUE(WarnIfPromotionsInactive(kvRegistroEmpresaActiva()));
     EXPECT_EQ(boxes.texts(), QStringList(2, PromotionsInactiveWarning()));
     EXPECT_EQ(PromotionsInactiveWarning(),
         QStringLiteral("ATENCION: Las Promociones de ventas no estan activas en esta empresa. Si desea activarlas, "
