@@ -14,6 +14,7 @@
 #include "purchases/dmAlbaranesCompras.h"
 #include "sales/DeliveryNotePackaging.h"
 #include "sales/DocumentReports.h"
+#include "shell/core/CompanyParameters.h"
 #include "stock/dmMovimientos.h"
 
 namespace talvo::purchases {
@@ -67,7 +68,8 @@ TqrLiniaEtiquetas::TqrLiniaEtiquetas(QObject *owner)
     using dataset::FieldType;
     m_calculated = sales::NewReportVars(this, QStringLiteral("Calculados"),
         {{"ProductoYLote", FieldType::String, 255}, {"ProductoLoteYFechaCaducidad", FieldType::String, 255},
-            {"Alergenos", FieldType::String, 255}});
+            {"Alergenos", FieldType::String, 255}},
+        CompanySettings(Maker())->FmtMoneda);
     m_calculated->FieldByName(QStringLiteral("ProductoYLote"))->setDisplayLabel(QStringLiteral("Producto y Lote"));
     m_calculated->FieldByName(QStringLiteral("ProductoLoteYFechaCaducidad"))
         ->setDisplayLabel(QStringLiteral("Producto, Lote y Fecha Caducidad"));

@@ -74,9 +74,11 @@ TqrPedidosCompras::TqrPedidosCompras(QObject *owner, TfwConnection *connection)
     m_projects = TfwDataComponent::Create<TdcProyectosCompra>(this, QStringLiteral("dcProyectosCompra"), connection);
     m_translations = TfwDataComponent::Create<TdcProductosTraducciones>(
         this, QStringLiteral("dcProductosTraducciones"), connection);
-    m_headerVars = NewReportVars(this, QStringLiteral("CabeceraVars"), orderHeaderVarFields());
+    m_headerVars = NewReportVars(
+        this, QStringLiteral("CabeceraVars"), orderHeaderVarFields(), CompanySettings(Maker())->FmtMoneda);
     m_lineVars = NewReportVars(this, QStringLiteral("LineasVars"),
-        {{"Clave1Descripcion", FieldType::String, 40}, {"Clave2Descripcion", FieldType::String, 40}});
+        {{"Clave1Descripcion", FieldType::String, 40}, {"Clave2Descripcion", FieldType::String, 40}},
+        CompanySettings(Maker())->FmtMoneda);
     m_totals = std::make_unique<TTotalesFra>(connection, int(CurrentCompany));
     dataset::DataSet *lines = m_lines->DataSet();
     const dataset::DataSet::EventHandler previous = lines->event(dataset::DataSetEvent::AfterScroll);

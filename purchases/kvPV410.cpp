@@ -18,6 +18,7 @@
 #include "purchases/dmFacturasCompras.h"
 #include "reports/DocumentOutputSources.h"
 #include "sales/DocumentReports.h"
+#include "shell/core/CompanyParameters.h"
 #include "treasury/dmEfectos.h"
 
 namespace talvo::purchases {
@@ -65,7 +66,8 @@ TqrFacturasCompras::TqrFacturasCompras(QObject *owner, TfwConnection *connection
         const dataset::Field *product = ds.FindField(QStringLiteral("Producto"));
         m_products->SelectByPK(product ? product->Value() : QVariant());
     });
-    m_calculated = NewReportVars(this, QStringLiteral("dcCalculados"), InvoiceCalculatedFields(false));
+    m_calculated = NewReportVars(
+        this, QStringLiteral("dcCalculados"), InvoiceCalculatedFields(false), CompanySettings(Maker())->FmtMoneda);
     OfferDataSets(*this,
         {"dcFacturasCompras", "dcFacturasAlbaranes", "dcProveedores", "dcCalculados", "dcProductos", "dcFormasPago",
             "dcBancos", "dcProveedoresCtaPago", "dcProductosTraducciones", "dcPaises"});
@@ -77,7 +79,7 @@ TqrFacturasCompras::~TqrFacturasCompras() = default;
 void TqrFacturasCompras::openLines(const QStringList &notes)
 {
     m_lines->Close();
-    m_lines->SetSQLText(InvoiceNotesSelect(m_connection, kPurchaseCab, kPurchaseLin, notes,
+    m_lines->SetSQLText(InvoiceNotesSelect(m_connection, Maker().CompanyNumber, kPurchaseCab, kPurchaseLin, notes,
         SqlName(kPurchaseCab) + QStringLiteral(".[Numero], ") + SqlName(kPurchaseLin) + QStringLiteral(".[Linea]")));
     m_lines->Open();
 }

@@ -117,6 +117,7 @@ public:
     bool FormatHasImages() const;
     TfwQueryCols &GetKeyCols() { return m_maker.KeyCols(); }
     TfwQueryMaker &Maker() { return m_maker; }
+    const TfwQueryMaker &Maker() const { return m_maker; }
     TfwDataSetCollection &DataSets() { return m_dataSets; }
     dataset::MemTable *VarsDataSet() const { return m_vars; }
     pagereport::TfwQuickReport *Format() const { return m_format.get(); }

@@ -17,6 +17,7 @@
 #include "sales/DocumentReports.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/dmDocumentosVentas.h"
+#include "shell/core/CompanyParameters.h"
 
 namespace talvo::sales {
 
@@ -169,7 +170,8 @@ TqrEmbalajesEtiquetas::TqrEmbalajesEtiquetas(QObject *owner, TfwConnection *conn
     m_calculated = NewReportVars(this, QStringLiteral("Calculados"),
         {{"TotalBultos", FieldType::Integer}, {"NumeroBulto", FieldType::Integer}, {"TotalEnvases", FieldType::Float},
             {"SSCC", FieldType::String, 255}, {"SSCCTexto", FieldType::String, 255},
-            {"DireccionEnvio", FieldType::String, 255}});
+            {"DireccionEnvio", FieldType::String, 255}},
+        CompanySettings(Maker())->FmtMoneda);
     const struct {
         const char *field;
         const char *label;

@@ -101,7 +101,7 @@ TReportVarFields InvoiceCalculatedFields(bool withBarCode)
     return fields;
 }
 
-QString InvoiceNotesSelect(TfwConnection *connection, const QString &headerTable, const QString &lineTable,
+QString InvoiceNotesSelect(TfwConnection *connection, int company, const QString &headerTable, const QString &lineTable,
     const QStringList &notes, const QString &order)
 {
     const QStringList cab = TableColumns(connection, headerTable);
@@ -118,7 +118,7 @@ QString InvoiceNotesSelect(TfwConnection *connection, const QString &headerTable
         + headerTable + QStringLiteral(" Left Join ") + lineTable + QStringLiteral(" ON (") + headerTable
         + QStringLiteral(".Empresa = ") + lineTable + QStringLiteral(".Empresa) AND (") + headerTable
         + QStringLiteral(".Numero = ") + lineTable + QStringLiteral(".Numero)") + QStringLiteral(" Where (")
-        + headerTable + QStringLiteral(".Empresa = ") + QString::number(int(CurrentCompany)) + QStringLiteral(") AND ")
+        + headerTable + QStringLiteral(".Empresa = ") + QString::number(company) + QStringLiteral(") AND ")
         + headerTable + QStringLiteral(".Numero");
     if (notes.isEmpty())
         return sql + QStringLiteral(" = null");
@@ -174,7 +174,8 @@ TReportVarFields VatRowFields()
     return fields;
 }
 
-dataset::MemTable *NewReportVars(QObject *owner, const QString &name, const TReportVarFields &fields)
+dataset::MemTable *NewReportVars(
+    QObject *owner, const QString &name, const TReportVarFields &fields, const QString &moneyFormat)
 {
     auto *table = new dataset::MemTable(owner);
     table->setObjectName(name);
@@ -184,7 +185,7 @@ dataset::MemTable *NewReportVars(QObject *owner, const QString &name, const TRep
         if (def.size > 0)
             field->setSize(def.size);
         if (def.money)
-            field->setDisplayFormat(kvRegistroEmpresaActiva().FmtMoneda);
+            field->setDisplayFormat(moneyFormat);
         field->setDataSet(table);
     }
     table->CreateTable();

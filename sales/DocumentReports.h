@@ -61,8 +61,8 @@ bool SelectItemOrSkip(TfwDataComponent &dc, const QVariant &keys, bool &skip);
 TReportVarFields InvoiceCalculatedFields(bool withBarCode);
 // The delivery notes of an invoice with their lines: every column of the
 // header table, then of the line table (a column the header has too ends
-// in "_1"), of the notes given (none: no rows) in `order`.
-QString InvoiceNotesSelect(TfwConnection *connection, const QString &headerTable, const QString &lineTable,
+// in "_1"), of the notes of `company` given (none: no rows) in `order`.
+QString InvoiceNotesSelect(TfwConnection *connection, int company, const QString &headerTable, const QString &lineTable,
     const QStringList &notes, const QString &order);
 // The first six bills of an invoice by due date in Vto1Fecha/Vto1Importe ...
 // Vto6Fecha/Vto6Importe; returns how many bills it has and, when one, its
@@ -77,8 +77,10 @@ void OfferDataSets(reports::TfwQueryPageReport &report, const QStringList &names
 // Base1, IVA1, CuotaIVA1, RE1, CuotaRE1 ... CuotaRE3.
 TReportVarFields VatRowFields();
 // The table with its fields in the given order (formats read them by name,
-// designers show them in this order), open and empty.
-dataset::MemTable *NewReportVars(QObject *owner, const QString &name, const TReportVarFields &fields);
+// designers show them in this order), open and empty; money shows
+// `moneyFormat`.
+dataset::MemTable *NewReportVars(
+    QObject *owner, const QString &name, const TReportVarFields &fields, const QString &moneyFormat);
 // Opens the table when closed, drops a pending row and inserts a fresh one.
 void NewReportVarsRow(dataset::MemTable &table);
 // Row 1 to 3 of the VAT fields.

@@ -108,7 +108,7 @@ void TqrPackingListBase::openPickingList(const QString &numero)
         ~Reset() { flag = false; }
     } reset {m_opening};
     m_pickingList->Close();
-    m_pickingList->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_pickingList->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Maker().CompanyNumber);
     m_pickingList->ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(numero);
     m_pickingList->Open();
 }
@@ -141,7 +141,7 @@ void TqrPackingListBase::PrepareRecord(const QVariant &keys, quint16 currentCopy
         m_customers->SelectByPKOrRaise(header->VenCliente->Value());
         if (copies == 0)
             copies = quint16(
-                qMax(0, m_customers->CopiasALb->AsInteger() + kvRegistroEmpresaActiva().CopiasAlbaranesVentas));
+                qMax(0, m_customers->CopiasALb->AsInteger() + CompanySettings(Maker())->CopiasAlbaranesVentas));
         EmailAddress = m_customers->EMail1->AsString();
         UseOutlook = reports::MailThroughAccount();
         if (header->ImpresoPackingList->AsInteger() != 1) {

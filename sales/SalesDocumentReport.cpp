@@ -18,6 +18,7 @@
 #include "sales/SalesDocumentComponents.h"
 #include "sales/TotalesFra.h"
 #include "sales/dmDocumentosVentas.h"
+#include "shell/core/CompanyParameters.h"
 #include "stock/StockQueries.h"
 
 namespace talvo::sales {
@@ -54,9 +55,9 @@ TqrSalesDocumentReport::TqrSalesDocumentReport(QObject *owner, TfwConnection *co
     m_translations = TfwDataComponent::Create<TdcProductosTraducciones>(
         this, QStringLiteral("dcProductosTraducciones"), connection);
     m_countries = TfwDataComponent::Create<TdcPaises>(this, QStringLiteral("dcPaises"), connection);
-    m_headerVars = NewReportVars(this, QStringLiteral("CabeceraVars"), headerVars);
-    m_lineVars = NewReportVars(this, QStringLiteral("LineasVars"), lineVars);
-    m_totals = std::make_unique<TTotalesFra>(connection, int(CurrentCompany));
+    m_headerVars = NewReportVars(this, QStringLiteral("CabeceraVars"), headerVars, CompanySettings(Maker())->FmtMoneda);
+    m_lineVars = NewReportVars(this, QStringLiteral("LineasVars"), lineVars, CompanySettings(Maker())->FmtMoneda);
+    m_totals = std::make_unique<TTotalesFra>(connection, Maker().CompanyNumber);
     if (formatOption)
         AddFormatOption(Options());
 }

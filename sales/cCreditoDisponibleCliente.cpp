@@ -81,10 +81,10 @@ Currency TkvVentasPdteServirConIVA::Execute()
     return runPending(m_query, m_company, Cliente);
 }
 
-TCreditCheckSettings SessionCreditCheckSettings()
+TCreditCheckSettings SessionCreditCheckSettings(const TkvRegistroEmpresa &company)
 {
     TCreditCheckSettings s;
-    s.TPVClienteContado = kvRegistroEmpresaActiva().TPVClienteContado;
+    s.TPVClienteContado = company.TPVClienteContado;
     s.AccesoAreasRestingidas = State().UserRights().restrictedAreaAccess;
     return s;
 }

@@ -9,6 +9,7 @@
 // unpaid bills and of a credit limit exceeded before a sale goes on.
 namespace talvo {
 
+struct TkvRegistroEmpresa;
 class TfwConnection;
 class TfwQuery;
 class TkvEstadoCarteraCliente;
@@ -51,8 +52,9 @@ struct TCreditCheckSettings {
     int TPVClienteContado = 0; // the counter-sale customer, never checked
     bool AccesoAreasRestingidas = false; // may go on past the limit
 };
-// The open company's counter-sale customer and the user's right (windows).
-TCreditCheckSettings SessionCreditCheckSettings();
+// The counter-sale customer of `company`'s settings and the logged-in
+// user's right.
+TCreditCheckSettings SessionCreditCheckSettings(const TkvRegistroEmpresa &company);
 
 class TcCreditoDisponibleCliente final : public QObject {
     Q_OBJECT

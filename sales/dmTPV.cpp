@@ -37,7 +37,7 @@ Currency TTPVQuery::run(const QVariant &key, const QString &producto, const QDat
     if (!m_connection->Connected())
         m_connection->Open();
     m_query->Close();
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company != 0 ? Company : int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company);
     m_query->ParamByName(m_keyParam)->setValue(key);
     m_query->ParamByName(QStringLiteral("PARAM_FECHA"))->setValue(fecha.toString(QStringLiteral("yyyy-MM-dd")));
     m_query->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(producto);
@@ -48,10 +48,11 @@ Currency TTPVQuery::run(const QVariant &key, const QString &producto, const QDat
     return total->IsNull() ? Currency() : total->AsCurrency();
 }
 
-TTPVUnidadesVendidasCliente::TTPVUnidadesVendidasCliente(QObject *owner, TfwConnection *connection)
+TTPVUnidadesVendidasCliente::TTPVUnidadesVendidasCliente(QObject *owner, TfwConnection *connection, int company)
     : TTPVQuery(owner, connection, QString::fromLatin1(kDeliveryNoteUnits) + QStringLiteral("> 0"),
         QStringLiteral("PARAM_CLIENTE"))
 {
+    Company = company;
 }
 
 Currency TTPVUnidadesVendidasCliente::Execute(int cliente, const QString &producto, const QDate &fecha)
@@ -59,10 +60,11 @@ Currency TTPVUnidadesVendidasCliente::Execute(int cliente, const QString &produc
     return run(cliente, producto, fecha);
 }
 
-TTPVUnidadesDevueltasCliente::TTPVUnidadesDevueltasCliente(QObject *owner, TfwConnection *connection)
+TTPVUnidadesDevueltasCliente::TTPVUnidadesDevueltasCliente(QObject *owner, TfwConnection *connection, int company)
     : TTPVQuery(owner, connection, QString::fromLatin1(kDeliveryNoteUnits) + QStringLiteral("< 0"),
         QStringLiteral("PARAM_CLIENTE"))
 {
+    Company = company;
 }
 
 Currency TTPVUnidadesDevueltasCliente::Execute(int cliente, const QString &producto, const QDate &fecha)
@@ -70,7 +72,7 @@ Currency TTPVUnidadesDevueltasCliente::Execute(int cliente, const QString &produ
     return run(cliente, producto, fecha);
 }
 
-TTPVUnidadesDevueltasAlmacen::TTPVUnidadesDevueltasAlmacen(QObject *owner, TfwConnection *connection)
+TTPVUnidadesDevueltasAlmacen::TTPVUnidadesDevueltasAlmacen(QObject *owner, TfwConnection *connection, int company)
     : TTPVQuery(owner, connection,
         QStringLiteral("SELECT SUM(Unidades) AS TOT_UNIDADES FROM Movimientos"
                        " WHERE Empresa = :PARAM_EMPRESA AND Almacen = :PARAM_ALMACEN AND Tipo = 1"
@@ -78,6 +80,7 @@ TTPVUnidadesDevueltasAlmacen::TTPVUnidadesDevueltasAlmacen(QObject *owner, TfwCo
                        " AND Producto = :PARAM_PRODUCTO AND Unidades < 0"),
         QStringLiteral("PARAM_ALMACEN"))
 {
+    Company = company;
 }
 
 Currency TTPVUnidadesDevueltasAlmacen::Execute(const QString &almacen, const QString &producto, const QDate &fecha)
@@ -85,7 +88,7 @@ Currency TTPVUnidadesDevueltasAlmacen::Execute(const QString &almacen, const QSt
     return run(almacen, producto, fecha);
 }
 
-TTPVEncargosCliente::TTPVEncargosCliente(QObject *owner, TfwConnection *connection)
+TTPVEncargosCliente::TTPVEncargosCliente(QObject *owner, TfwConnection *connection, int company)
     : TTPVQuery(owner, connection,
         QStringLiteral("SELECT SUM(L.Unidades) AS TOT_UNIDADES"
                        " FROM DocumentosVentasCab C INNER JOIN DocumentosVentasLin L"
@@ -97,6 +100,7 @@ TTPVEncargosCliente::TTPVEncargosCliente(QObject *owner, TfwConnection *connecti
                        " AND L.Producto = :PARAM_PRODUCTO"),
         QStringLiteral("PARAM_CLIENTE"))
 {
+    Company = company;
 }
 
 Currency TTPVEncargosCliente::Execute(int cliente, const QString &producto, const QDate &fecha)

@@ -23,7 +23,7 @@ namespace talvo::sales {
 class TTPVQuery : public QObject {
     Q_OBJECT
 public:
-    // The company read; 0: the current one.
+    // The company read.
     int Company = 0;
 
 protected:
@@ -40,7 +40,8 @@ private:
 class TTPVUnidadesVendidasCliente final : public TTPVQuery {
     Q_OBJECT
 public:
-    explicit TTPVUnidadesVendidasCliente(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    // The figures of `company`; without a connection, on one of its own.
+    TTPVUnidadesVendidasCliente(QObject *owner, TfwConnection *connection, int company);
     Currency Execute(int cliente, const QString &producto, const QDate &fecha);
 };
 
@@ -48,7 +49,8 @@ public:
 class TTPVUnidadesDevueltasCliente final : public TTPVQuery {
     Q_OBJECT
 public:
-    explicit TTPVUnidadesDevueltasCliente(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    // The figures of `company`; without a connection, on one of its own.
+    TTPVUnidadesDevueltasCliente(QObject *owner, TfwConnection *connection, int company);
     Currency Execute(int cliente, const QString &producto, const QDate &fecha);
 };
 
@@ -56,7 +58,8 @@ public:
 class TTPVUnidadesDevueltasAlmacen final : public TTPVQuery {
     Q_OBJECT
 public:
-    explicit TTPVUnidadesDevueltasAlmacen(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    // The figures of `company`; without a connection, on one of its own.
+    TTPVUnidadesDevueltasAlmacen(QObject *owner, TfwConnection *connection, int company);
     Currency Execute(const QString &almacen, const QString &producto, const QDate &fecha);
 };
 
@@ -64,7 +67,8 @@ public:
 class TTPVEncargosCliente final : public TTPVQuery {
     Q_OBJECT
 public:
-    explicit TTPVEncargosCliente(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    // The figures of `company`; without a connection, on one of its own.
+    TTPVEncargosCliente(QObject *owner, TfwConnection *connection, int company);
     Currency Execute(int cliente, const QString &producto, const QDate &fecha);
 };
 

@@ -56,11 +56,6 @@ TkvDesglosarBasesAlbaran::TkvDesglosarBasesAlbaran(QObject *owner, TfwConnection
 
 TkvDesglosarBasesAlbaran::~TkvDesglosarBasesAlbaran() = default;
 
-void TkvDesglosarBasesAlbaran::Calculate(const QString &numAlbaran, TTotalesFra &totalesFra)
-{
-    Calculate(int(CurrentCompany), numAlbaran, totalesFra);
-}
-
 void TkvDesglosarBasesAlbaran::Calculate(int empresa, const QString &numAlbaran, TTotalesFra &totalesFra)
 {
     m_query->ParamByName(QStringLiteral("PARAM_ALBARAN"))->setValue(numAlbaran);
@@ -75,11 +70,6 @@ TkvDesglosarBasesDocumentosVentas::TkvDesglosarBasesDocumentosVentas(QObject *ow
 }
 
 TkvDesglosarBasesDocumentosVentas::~TkvDesglosarBasesDocumentosVentas() = default;
-
-void TkvDesglosarBasesDocumentosVentas::Calculate(const QString &numero, int tipoDoc, TTotalesFra &totalesFra)
-{
-    Calculate(int(CurrentCompany), numero, tipoDoc, totalesFra);
-}
 
 void TkvDesglosarBasesDocumentosVentas::Calculate(
     int empresa, const QString &numero, int tipoDoc, TTotalesFra &totalesFra)

@@ -56,9 +56,7 @@ public:
 
     // Adds each group's base, amount with VAT, outlays and cost to the
     // totals' sums and makes it a VAT group ("1", "2", ... in the order
-    // read), then calculates the taxes.
-    void Calculate(const QString &numAlbaran, TTotalesFra &totalesFra);
-    // The same for the note of the company given.
+    // read), then calculates the taxes. The note of company `empresa`.
     void Calculate(int empresa, const QString &numAlbaran, TTotalesFra &totalesFra);
 
     TfwQuery *Query() const { return m_query; }
@@ -74,7 +72,6 @@ public:
     TkvDesglosarBasesDocumentosVentas(QObject *owner, TfwConnection *connection);
     ~TkvDesglosarBasesDocumentosVentas() override;
 
-    void Calculate(const QString &numero, int tipoDoc, TTotalesFra &totalesFra);
     void Calculate(int empresa, const QString &numero, int tipoDoc, TTotalesFra &totalesFra);
 
     TfwQuery *Query() const { return m_query; }

@@ -62,12 +62,10 @@ void TpuCopiarPedido::createComponents()
     m_linOrigen = TfwDataComponent::Create<TdcDocumentosVentasLin>(m_parts, QString(), m_connection);
     m_contadores = TfwDataComponent::Create<TdcContadores>(m_parts, QString(), m_connection);
     m_coste = new TspGetCosteVenta(m_parts, m_connection);
-    m_vendidas = new TTPVUnidadesVendidasCliente(m_parts, m_connection);
-    m_devueltas = new TTPVUnidadesDevueltasCliente(m_parts, m_connection);
-    m_devueltasAlmacen = new TTPVUnidadesDevueltasAlmacen(m_parts, m_connection);
-    m_encargos = new TTPVEncargosCliente(m_parts, m_connection);
-    for (TTPVQuery *q : std::initializer_list<TTPVQuery *> {m_vendidas, m_devueltas, m_devueltasAlmacen, m_encargos})
-        q->Company = m_env.Company;
+    m_vendidas = new TTPVUnidadesVendidasCliente(m_parts, m_connection, m_env.Company);
+    m_devueltas = new TTPVUnidadesDevueltasCliente(m_parts, m_connection, m_env.Company);
+    m_devueltasAlmacen = new TTPVUnidadesDevueltasAlmacen(m_parts, m_connection, m_env.Company);
+    m_encargos = new TTPVEncargosCliente(m_parts, m_connection, m_env.Company);
     m_comision = new TkvVentasBuscarComision(m_parts, m_connection, m_env.Company, m_env.Settings.Lookup);
     m_precios = new TkvVentasBuscarPrecioYDtos(m_parts, m_connection, m_env.Company, m_env.Settings.Lookup);
     m_iva = new TkvVentasBuscarIVA(m_parts, m_connection, m_env.Company);

@@ -67,7 +67,7 @@ TqrAlbaranesVentasBase::TqrAlbaranesVentasBase(QObject *owner, TfwConnection *co
     m_orders->SetTipoDoc(2);
     m_pendingLines
         = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QStringLiteral("dcLineasPendienteServir"), connection);
-    m_prices = new TkvVentasBuscarPrecios(this, connection, int(CurrentCompany));
+    m_prices = new TkvVentasBuscarPrecios(this, connection, Maker().CompanyNumber);
     OfferDataSets(*this,
         {"dcAlbaranesVentasCab", "dcAlbaranesVentasLin", "dcClientes", "dcProductos", "CabeceraVars", "LineasVars",
             "dcFormasPago", "dcClientesCtaPago", "dcClientesDirEnvio", "dcTransportistas", "dcPortes", "dcVendedores",

@@ -24,6 +24,7 @@
 #include "sales/DocumentReports.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/dmFacturasVentas.h"
+#include "shell/core/CompanyParameters.h"
 #include "treasury/dmCajasMovimientos.h"
 #include "treasury/dmEfectos.h"
 
@@ -102,9 +103,10 @@ TqrFacturasVentas::TqrFacturasVentas(QObject *owner, TfwConnection *connection)
     for (TfwQuery *q : {m_lines, m_grouped})
         q->setEvent(dataset::DataSetEvent::AfterScroll, [this](dataset::DataSet &ds) { lineAfterScroll(ds); });
 
-    m_calculated = NewReportVars(this, QStringLiteral("dcCalculados"), InvoiceCalculatedFields(true));
-    m_lineVars
-        = NewReportVars(this, QStringLiteral("LineasVars"), {{"DescripcionConTraduccion", FieldType::String, 4000}});
+    const QString money = CompanySettings(Maker())->FmtMoneda;
+    m_calculated = NewReportVars(this, QStringLiteral("dcCalculados"), InvoiceCalculatedFields(true), money);
+    m_lineVars = NewReportVars(
+        this, QStringLiteral("LineasVars"), {{"DescripcionConTraduccion", FieldType::String, 4000}}, money);
 
     OfferDataSets(*this,
         {"dcFacturasVentas", "dcFacturasAlbaranes", "dcClientes", "dcCalculados", "dcProductos", "LineasVars",
@@ -205,7 +207,7 @@ QString TqrFacturasVentas::groupedSelect(const QString &numbers) const
     QString sql = QStringLiteral("Select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" From ") + kCab
         + QStringLiteral(" Inner Join ") + kLin + QStringLiteral(" ON (") + kCab + QStringLiteral(".Empresa = ") + kLin
         + QStringLiteral(".Empresa) AND (") + kCab + QStringLiteral(".Numero = ") + kLin + QStringLiteral(".Numero)")
-        + QStringLiteral(" Where (") + kCab + QStringLiteral(".Empresa = ") + QString::number(int(CurrentCompany))
+        + QStringLiteral(" Where (") + kCab + QStringLiteral(".Empresa = ") + QString::number(Maker().CompanyNumber)
         + QStringLiteral(") AND ") + kCab + QStringLiteral(".Numero");
     sql += numbers.isEmpty() ? QStringLiteral(" = null") : QStringLiteral(" in ") + numbers;
     sql += QStringLiteral(" Group By ") + groups.join(QStringLiteral(", "));
@@ -219,7 +221,7 @@ QString TqrFacturasVentas::groupedSelect(const QString &numbers) const
 void TqrFacturasVentas::openLines(const QStringList &numbers)
 {
     m_lines->Close();
-    m_lines->SetSQLText(InvoiceNotesSelect(m_connection, kCab, kLin, numbers, m_lineOrder));
+    m_lines->SetSQLText(InvoiceNotesSelect(m_connection, Maker().CompanyNumber, kCab, kLin, numbers, m_lineOrder));
     m_lines->Open();
 }
 
@@ -246,7 +248,7 @@ void TqrFacturasVentas::collectCertifiedNotes()
                        "  AND AlbaranesVentasCab.NumFactura <= :NUMERO AND AlbaranesVentasCab.Estado >= 2\n"
                        "  AND AlbaranesVentasCab.ProyectoIncluirEnCertificacion = 1\n"
                        "GROUP BY AlbaranesVentasCab.Numero"));
-    query.ParamByName(QStringLiteral("EMPRESA"))->setValue(int(CurrentCompany));
+    query.ParamByName(QStringLiteral("EMPRESA"))->setValue(Maker().CompanyNumber);
     query.ParamByName(QStringLiteral("PROYECTO"))->setValue(m_invoices->Proyecto->AsString());
     query.ParamByName(QStringLiteral("SERIE"))->setValue(m_invoices->Serie->AsInteger());
     query.ParamByName(QStringLiteral("CLIENTE"))->setValue(m_invoices->Cliente->AsInteger());

@@ -80,9 +80,8 @@ Currency perUnitOfMeasure(Currency price, const QString &unit, Currency factor)
 
 } // namespace
 
-TSalesLookupSettings CompanySalesLookupSettings()
+TSalesLookupSettings CompanySalesLookupSettings(const TkvRegistroEmpresa &r)
 {
-    const TkvRegistroEmpresa &r = kvRegistroEmpresaActiva();
     TSalesLookupSettings s;
     s.PromocionesVentasActivas = r.PromocionesVentasActivas;
     s.CalculoComisiones = r.CalculoComisiones;

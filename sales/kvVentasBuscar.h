@@ -14,6 +14,7 @@
 // company it works for; the settings of that company come in as data.
 namespace talvo {
 
+struct TkvRegistroEmpresa;
 class TfwConnection;
 class TfwQuery;
 
@@ -24,8 +25,8 @@ struct TSalesLookupSettings {
     QChar SepSubCategorias = u':';
     int TPVClienteContado = 0;
 };
-// The open company's settings (for windows, which make the look-ups).
-TSalesLookupSettings CompanySalesLookupSettings();
+// The look-up settings of `company`'s settings.
+TSalesLookupSettings CompanySalesLookupSettings(const TkvRegistroEmpresa &company);
 
 // A product category and its parents, the longest first ("A:B" -> "A:B", "A").
 QStringList CategoryAndParents(const QString &category, QChar separator);

@@ -84,7 +84,7 @@ void TkvVE015::SetDetailOpener(DetailOpener opener)
 void TkvVE015::mfOnCreate()
 {
     TfwModuleNavigateForm::mfOnCreate();
-    m_explorer = new TCustomerExplorer(this, SessionConnection, SessionCreditCheckSettings());
+    m_explorer = new TCustomerExplorer(this, SessionConnection, SessionCreditCheckSettings(kvRegistroEmpresaActiva()));
     TfwDataSheet *sheet = DataSheet();
     sheet->BeginUpdate();
     sheet->AddNode(QStringLiteral("Cliente"), kClienteNode, ntString)->EditModule = QStringLiteral("TkvVE010");

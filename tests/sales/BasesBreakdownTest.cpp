@@ -92,12 +92,12 @@ TEST_F(BasesBreakdownTest, QuoteGroupsOfTheCompanyAndKindOnly)
 
     kvFacturarVentas::TkvDesglosarBasesDocumentosVentas bases(nullptr, nullptr);
     TTotalesFra totals;
-    bases.Calculate(QStringLiteral("P1"), 1, totals);
+    bases.Calculate(1, QStringLiteral("P1"), 1, totals);
     expectTotals(totals);
 
     // Run again on the prepared query for the order, into fresh totals.
     TTotalesFra orderTotals;
-    bases.Calculate(QStringLiteral("P1"), 2, orderTotals);
+    bases.Calculate(1, QStringLiteral("P1"), 2, orderTotals);
     EXPECT_EQ(orderTotals.Bases.Count(), 1);
     EXPECT_EQ(orderTotals.NetAmount, C("100"));
 
@@ -114,11 +114,11 @@ TEST_F(BasesBreakdownTest, DeliveryNoteGroupsAndAnUnknownNote)
 
     kvFacturarVentas::TkvDesglosarBasesAlbaran bases(nullptr, nullptr);
     TTotalesFra totals;
-    bases.Calculate(QStringLiteral("A7"), totals);
+    bases.Calculate(1, QStringLiteral("A7"), totals);
     expectTotals(totals);
 
     TTotalesFra none;
-    bases.Calculate(QStringLiteral("A8"), none);
+    bases.Calculate(1, QStringLiteral("A8"), none);
     EXPECT_EQ(none.Bases.Count(), 0);
     EXPECT_EQ(none.GetTotal(), C("0"));
 }

@@ -67,10 +67,10 @@ protected:
 
 TEST_F(SalesPointOfSaleFiguresTest, FiguresOfTheDayOnly)
 {
-    TTPVUnidadesVendidasCliente vendidas(m_owner.get(), m_conn.get());
-    TTPVUnidadesDevueltasCliente devueltas(m_owner.get(), m_conn.get());
-    TTPVUnidadesDevueltasAlmacen almacen(m_owner.get(), m_conn.get());
-    TTPVEncargosCliente encargos(m_owner.get(), m_conn.get());
+    TTPVUnidadesVendidasCliente vendidas(m_owner.get(), m_conn.get(), 1);
+    TTPVUnidadesDevueltasCliente devueltas(m_owner.get(), m_conn.get(), 1);
+    TTPVUnidadesDevueltasAlmacen almacen(m_owner.get(), m_conn.get(), 1);
+    TTPVEncargosCliente encargos(m_owner.get(), m_conn.get(), 1);
     const QString p = QStringLiteral("P001");
 
     EXPECT_EQ(vendidas.Execute(1, p, kDay), C("5"));
@@ -88,7 +88,7 @@ TEST_F(SalesPointOfSaleFiguresTest, FiguresOfTheDayOnly)
     EXPECT_EQ(vendidas.Execute(1, p, kDay), C("0"));
 
     // Without a connection it reads on one of its own.
-    TTPVUnidadesVendidasCliente own;
+    TTPVUnidadesVendidasCliente own(nullptr, nullptr, 1);
     EXPECT_EQ(own.Execute(1, p, kDay), C("5"));
 }
 
