@@ -348,7 +348,7 @@ QVariant TfwDocument::provisionalNumber()
 void TfwDocument::NumberAtCommit()
 {
     const QList<PendingNumber> pending = std::exchange(m_pending, {});
-    const int numberAt = int(m_keyFields.indexOf(m_numbering.NumberField));
+    const qsizetype numberAt = m_keyFields.indexOf(m_numbering.NumberField);
     DataSet *header = m_header->DataSet();
     const QVariant shown = header->Active() && !header->IsEmpty() && header->State() == DataSetState::Browse
         ? header->FieldByName(m_numbering.NumberField)->Value()
@@ -369,27 +369,28 @@ void TfwDocument::NumberAtCommit()
         renumber(p, final);
         if (!shown.isNull() && shown == p.provisional) {
             reopen = p.key;
-            reopen[numberAt] = final;
+            if (numberAt >= 0)
+                reopen[numberAt] = final;
         }
     }
     if (!reopen.isEmpty())
         OpenDocument(reopen);
 }
 
-bool TfwDocument::renumber(const PendingNumber &pending, const QVariant &final)
+void TfwDocument::renumber(const PendingNumber &pending, const QVariant &final)
 {
+    // The lines carry the number only when it is part of the key they share.
     QStringList tables {m_header->TableName()};
-    for (const LineSet &set : std::as_const(m_sets))
-        tables << set.lines->TableName();
-    int rows = 0;
+    if (m_keyFields.contains(m_numbering.NumberField))
+        for (const LineSet &set : std::as_const(m_sets))
+            tables << set.lines->TableName();
     for (const QString &table : std::as_const(tables)) {
         sql::SqlParams params {{QStringLiteral("Empresa"), m_context.Company}, {QStringLiteral("Final"), final}};
         const QString where = keyCondition(m_keyFields, pending.key, params);
-        rows += m_connection.ADOConnection().execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
+        m_connection.ADOConnection().execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
                 + m_numbering.NumberField + QStringLiteral(" = :Final WHERE Empresa = :Empresa") + where,
             params);
     }
-    return rows > 0;
 }
 
 // ---- events

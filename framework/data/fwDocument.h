@@ -243,7 +243,7 @@ private:
     void writeLine(int set, TfwWriteKind kind, QList<QVariant> &values, const std::function<void()> &write);
     // After a failed first line: the header is new again, with what it held.
     void restoreNewHeader(const QList<QVariant> &values, const TakenNumber &taken);
-    bool renumber(const PendingNumber &pending, const QVariant &final);
+    void renumber(const PendingNumber &pending, const QVariant &final);
 
     struct LineSet {
         TfwDataComponent *lines = nullptr;

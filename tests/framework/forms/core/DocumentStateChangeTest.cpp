@@ -129,9 +129,10 @@ TEST_F(DocumentStateChangeTest, TheChangeRunsOnlyWhenItsNotesLetIt)
         EXPECT_EQ(change.LastNotes().RefusalText(), c.refusal) << c.name;
         EXPECT_EQ(asked, c.asked) << c.name;
         EXPECT_EQ(state(c.number), c.committed ? QStringLiteral("1|C%1").arg(c.number) : stateBefore) << c.name;
-        if (c.committed)
+        if (c.committed) {
             EXPECT_EQ(order->header->DataSet()->FieldByName(QStringLiteral("Estado"))->AsInteger(), 1)
                 << c.name << ": the document shows its header as stored";
+        }
     }
 }
 
