@@ -386,9 +386,6 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
             EXPECT_FALSE(method->DroppedDown());
             EXPECT_EQ(k->FormaPago->AsString(), QStringLiteral("Giro2x30"));
             EXPECT_EQ(method->text(), QStringLiteral("Giro2x30"));
-            // On to the next field.
-            QTest::keyClick(method, Qt::Key_Tab);
-            test::settle();
         }
         shot("cliente");
 
