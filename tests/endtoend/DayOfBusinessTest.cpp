@@ -680,11 +680,8 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         ASSERT_FALSE(secondNote.isEmpty());
         shot("albaran");
 
-        QAction *series = w->Command(QStringLiteral("Cambiar la Serie..."));
-        ASSERT_NE(series, nullptr);
         m_messages.answer(TfwScriptedMessages::option(2)); // C
-        series->trigger();
-        test::settle();
+        ASSERT_TRUE(test::clickWindowMenuItem(w, QStringLiteral("Albarán"), QStringLiteral("Cambiar la Serie...")));
         ASSERT_FALSE(m_messages.optionRequests.isEmpty());
         EXPECT_EQ(m_messages.optionRequests.last().options.value(0), QStringLiteral("A (Serie Actual)"));
         noErrors("cambiar la serie");

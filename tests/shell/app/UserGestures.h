@@ -8,11 +8,14 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwGridEditor.h"
@@ -21,6 +24,7 @@
 #include "shell/app/TkvMainForm.h"
 #include "shell/ui/TMainMenuForm.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
+#include "tests/support/DeferredSteps.h"
 
 namespace talvo::test {
 
@@ -129,6 +133,41 @@ inline QString clickMenuEntry(TkvMainForm &form, const QString &code)
     QTest::mouseClick(entries, Qt::LeftButton, Qt::NoModifier, menuRowCenter(entries, entry));
     settle();
     return {};
+}
+
+// A command of a module window's bar run as its user does: the menu's
+// button clicked, then the item in the menu it drops. False when either is
+// not there.
+inline bool clickWindowMenuItem(QWidget *window, const QString &menuTitle, const QString &itemText)
+{
+    QToolButton *button = nullptr;
+    QAction *item = nullptr;
+    for (QToolButton *b : window->findChildren<QToolButton *>())
+        if (b->menu() && b->isVisible() && b->text().trimmed() == menuTitle)
+            for (QAction *a : b->menu()->actions())
+                if (a->text().trimmed() == itemText) {
+                    button = b;
+                    item = a;
+                }
+    if (!button || !ensureActive(button))
+        return false;
+    auto clicked = std::make_shared<bool>(false);
+    const DeferredContext context = NewDeferredContext();
+    auto *poll = new QTimer(context.get());
+    poll->setInterval(20);
+    QMenu *menu = button->menu();
+    QObject::connect(poll, &QTimer::timeout, context.get(), [poll, clicked, menu, item] {
+        if (!menu->isVisible())
+            return;
+        poll->stop();
+        *clicked = true;
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+    });
+    poll->start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    waitUntil([clicked, menu] { return *clicked && !menu->isVisible(); });
+    settle();
+    return *clicked;
 }
 
 // The edit of field `name` on a card's design.
