@@ -1006,6 +1006,7 @@ TEST_F(DayOfBusinessTest, TheOnlyAdministratorIsLockedOutForTheSetTimeOnly)
             *passwords << QStringLiteral("mala");
         const test::DeferredContext typing = typist(passwords);
         m_form.realLoginWindow = true;
+        ASSERT_TRUE(test::ensureActive(&m_form));
         QTest::keyClick(&m_form, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
         test::settle();
         EXPECT_TRUE(passwords->isEmpty());
