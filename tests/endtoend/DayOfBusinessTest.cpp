@@ -395,10 +395,10 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
                             " CHECK (GestionFicha IS DISTINCT FROM 1) NOT VALID"));
         ASSERT_TRUE(clickTool(m_form, "actDataSetPost"));
         const QList<TfwMessageRequest> refused = newBoxes();
-        ASSERT_EQ(refused.size(), 1)
-            << m_messages.texts().join(u'\n').toStdString() << "\n"
-            << rows(QStringLiteral("SELECT Codigo, Nombre FROM Clientes")).join(u',').toStdString() << int(k->State());
+        ASSERT_EQ(refused.size(), 1) << m_messages.texts().join(u'\n').toStdString();
         EXPECT_EQ(refused.at(0).type, mtError);
+        EXPECT_TRUE(refused.at(0).text.contains(QStringLiteral("no cumple una regla de la base de datos")))
+            << refused.at(0).text.toStdString();
         for (const char *sql : {"INSERT", "UPDATE", "SELECT", "ERROR:", "CONSTRAINT", "violates"})
             EXPECT_FALSE(refused.at(0).text.contains(QLatin1String(sql), Qt::CaseInsensitive))
                 << refused.at(0).text.toStdString();
