@@ -848,7 +848,7 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         QStringLiteral("184.8"));
 
     // One bill goes into a collection remittance on the bank typed with
-    // spaces; its SEPA file validates, names the debtor's country by its
+    // spaces (the card proposes series 1 and today); its SEPA file validates, names the debtor's country by its
     // two-letter code and the IBANs in their electronic form; processed,
     // the remittance is posted.
     QString remittance;
@@ -856,12 +856,10 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         auto *w = fromMenu<TkvRemittanceCard>(QStringLiteral("CA640"));
         ASSERT_NE(w, nullptr);
         noErrors("remesa abierta");
-        w->AppendMainRecord();
+        ASSERT_TRUE(clickTool(m_form, "actDataSetInsert"));
         TdcRemesas *h = w->Header();
-        h->Serie->setAsInteger(1);
-        h->Banco->setAsString(QStringLiteral("B1"));
-        h->Fecha->setAsDateTime(QDateTime(QDate::currentDate(), QTime()));
-        w->SaveChanges();
+        type(w, "Banco", QStringLiteral("B1"));
+        ASSERT_TRUE(clickTool(m_form, "actDataSetPost"));
         remittance = h->Numero->AsString();
         noErrors("remesa");
         {
