@@ -351,8 +351,9 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         shot("banco");
         ASSERT_TRUE(clickTool(m_form, "actDataSetPost"));
         noErrors("banco");
-        if (TfwDBEdit *ccc = edit(w, "CCC"))
+        if (TfwDBEdit *ccc = edit(w, "CCC")) {
             EXPECT_EQ(ccc->text().trimmed(), kCompanyIbanTyped);
+        }
         close(w);
     }
     EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, CCC, Swift, CuentaContable FROM Bancos WHERE Empresa = 1")),
