@@ -17,8 +17,6 @@ namespace talvo::purchases {
 
 namespace {
 
-constexpr int kPurchaseNoteCounter = 5;
-
 void copyField(dataset::Field *to, const dataset::Field *from)
 {
     to->setValue(from->Value());
@@ -87,7 +85,7 @@ void TpuCopiarAlbaran::ProcessItem()
     copyField(cab.FormaPago, venta.FormaPago);
     cab.ProvAlbaran->setAsString(NumeroVenta);
     QString numero;
-    m_contadores->NextNumber(kPurchaseNoteCounter, SerieDestino, fecha, false, QString(), Empresa, numero);
+    m_contadores->NextNumber(ccAlbaranCompras, SerieDestino, fecha, false, QString(), Empresa, numero);
     cab.Numero->setAsString(numero);
     cab.Post();
 

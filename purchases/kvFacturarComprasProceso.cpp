@@ -43,8 +43,6 @@ using purchases::TdcFacturasComprasIVA;
 
 namespace {
 
-constexpr int kInvoiceCounter = 6;
-
 using componentvalues::copyField;
 using componentvalues::dateOf;
 using componentvalues::fieldOf;
@@ -293,7 +291,7 @@ void TpuFacturar::createHeader(const QString &proposed)
         d->numero = proposed;
     } else {
         QString number;
-        d->contadores->NextNumber(kInvoiceCounter, d->serie, FechaRegistro, true, QString(), 0, number);
+        d->contadores->NextNumber(ccFacturaCompras, d->serie, FechaRegistro, true, QString(), 0, number);
         d->numero = number;
     }
     if (OnStatus)

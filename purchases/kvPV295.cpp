@@ -24,8 +24,6 @@ namespace talvo::purchases {
 
 namespace {
 
-constexpr int kOrderCounter = 4;
-
 const char *const kFreeFields[]
     = {"LibreClave1", "LibreClave2", "LibreTexto1", "LibreFecha1", "LibreEntero1", "LibreNumerico1"};
 
@@ -117,7 +115,7 @@ void TkvPV295::AddOrderLine(const TOrderLineArgs &args)
         m_proveedores->SelectByPKOrRaise(args.Supplier);
         CopySupplierToPurchaseHeader(*m_cab, *m_proveedores, company.SerieIVAExento);
         QString numero;
-        m_contadores->NextNumber(kOrderCounter, m_cab->Serie->AsInteger(), args.Fecha, false, QString(), 0, numero);
+        m_contadores->NextNumber(ccPedidoCompras, m_cab->Serie->AsInteger(), args.Fecha, false, QString(), 0, numero);
         m_cab->Numero->setAsString(numero);
         m_cab->Post();
         m_lin->SelectWhereCurrentCompany(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "masterdata/CounterCodes.h"
 #include "platform/core/Currency.h"
 #include "sales/dmAlbaranesVentas.h"
 
@@ -21,8 +22,8 @@ class TdcContadores;
 
 namespace talvo::sales {
 
-// Packages are counted by code 28, without series.
-constexpr int kCounterSSCC = 28;
+// Packages are counted by the SSCC code, without series.
+constexpr int kCounterSSCC = ccEDISSCC;
 
 // `digits` followed by its GS1 mod-10 check digit (weights 3, 1, 3 ... from
 // the rightmost digit). A character other than a digit raises MessageError.

@@ -32,9 +32,6 @@ using namespace controller;
 
 namespace {
 
-// The counter of delivery notes ("Albaranes Ventas"), by series.
-constexpr int kDeliveryNoteCounter = 9;
-
 // The states of a note.
 constexpr int kPrinted = 1;
 constexpr int kInvoiced = 2;
@@ -107,7 +104,7 @@ QStringList TpcEdicionAlbaranesVentas::headerKeyFields() const
 
 int TpcEdicionAlbaranesVentas::counterCode() const
 {
-    return kDeliveryNoteCounter;
+    return ccAlbaranVentas;
 }
 
 void TpcEdicionAlbaranesVentas::fillFromCustomer()
@@ -400,7 +397,7 @@ void TpcEdicionAlbaranesVentas::ChangeSeries(int serie)
         TfwHourglass hourglass;
         TfwTransaction transaction(*m_connection);
         Contadores()->NextNumber(
-            kDeliveryNoteCounter, serie, Cab->Fecha->AsDateTime().date(), false, QString(), m_env.Company, numero);
+            ccAlbaranVentas, serie, Cab->Fecha->AsDateTime().date(), false, QString(), m_env.Company, numero);
         // The note and everything keyed by its number move together.
         // The header first: the lines' movements take its date and project.
         TfwDBCommand command;

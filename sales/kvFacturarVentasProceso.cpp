@@ -254,7 +254,7 @@ void TpuFacturar::renumberInvoices()
     for (const auto &[serie, numero] : bySeries) {
         QString number;
         d->contadores->NextNumber(
-            10, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), 0, number);
+            ccFacturaVentas, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), 0, number);
         d->finals.insert(numero, number);
     }
 
@@ -523,7 +523,7 @@ void TpuFacturar::createHeader(const QString &proposed)
     } else {
         QString number;
         d->contadores->NextNumber(
-            10, d->serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), 0, number);
+            ccFacturaVentas, d->serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), 0, number);
         d->numero = number;
     }
 
