@@ -15,8 +15,8 @@
 #include "purchases/dmDocumentosCompras.h"
 #include "reports/DocumentOutputSources.h"
 #include "reports/dmFormatosDocumentos.h"
-#include "sales/DocumentReports.h"
-#include "sales/TotalesFra.h"
+#include "documents/DocumentReports.h"
+#include "documents/TotalesFra.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::purchases {
@@ -24,7 +24,7 @@ namespace talvo::purchases {
 namespace {
 
 using dataset::FieldType;
-using namespace talvo::sales;
+using namespace talvo::documents;
 
 TReportVarFields orderHeaderVarFields()
 {

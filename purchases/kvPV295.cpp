@@ -15,7 +15,6 @@
 #include "purchases/PurchaseOrderRules.h"
 #include "purchases/dmDocumentosCompras.h"
 #include "purchases/kvOCompras.h"
-#include "sales/dmDocumentosVentas.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
 #include "shell/core/SessionState.h"
@@ -278,23 +277,6 @@ void TkvPV295::ApplyLineVat()
         m_tiposIVA->SelectByPKOrRaise(tipo);
         m_lin->IVA->setValue(m_tiposIVA->DataSet()->FieldByName(QStringLiteral("IVA"))->Value());
     }
-}
-
-QString TPurchaseOrderLinesService::AddOrderLine(
-    const sales::TPurchaseOrderLineRequest &request, const sales::TdcDocumentosVentasLin &line)
-{
-    TkvPV295 appender(nullptr, line.Connection());
-    appender.AddOrderLine({.OrderNumber = request.Pedido,
-        .Supplier = request.Proveedor,
-        .Serie = request.Serie,
-        .Fecha = request.Fecha,
-        .FechaEntrega = request.FechaEntrega,
-        .Proyecto = request.Proyecto,
-        .Centro = request.Centro,
-        .Almacen = request.Almacen,
-        .Producto = request.Producto,
-        .SalesLine = line.DataSet()});
-    return appender.NewOrderNumber;
 }
 
 } // namespace talvo::purchases

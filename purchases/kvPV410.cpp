@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "documents/DocumentReports.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSQL.h"
 #include "framework/forms/core/fwMessages.h"
@@ -17,13 +18,12 @@
 #include "purchases/dmAlbaranesCompras.h"
 #include "purchases/dmFacturasCompras.h"
 #include "reports/DocumentOutputSources.h"
-#include "sales/DocumentReports.h"
 #include "treasury/dmEfectos.h"
 
 namespace talvo::purchases {
 
 namespace {
-using namespace talvo::sales;
+using namespace talvo::documents;
 const QString kPurchaseCab = QStringLiteral("AlbaranesComprasCab");
 const QString kPurchaseLin = QStringLiteral("AlbaranesComprasLin");
 } // namespace

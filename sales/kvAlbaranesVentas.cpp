@@ -18,7 +18,7 @@
 #include "sales/SalesEditorPrivate.h"
 #include "sales/SalesLineRules.h"
 #include "sales/SalesTexts.h"
-#include "sales/TotalesFra.h"
+#include "documents/TotalesFra.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/kvFacturarVentas.h"
 #include "shell/core/CompanyParameters.h"

@@ -28,7 +28,7 @@
 #include "sales/SalesLineRules.h"
 #include "sales/SalesTexts.h"
 #include "sales/SalesViews.h"
-#include "sales/TotalesFra.h"
+#include "documents/TotalesFra.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/SalesEditorPrivate.h"
 #include "shell/core/CompanyParameters.h"

@@ -34,11 +34,11 @@
 #include "platform/sql/SqlLiteral.h"
 #include "platform/sql/SqlSession.h"
 #include "sales/SalesViews.h"
-#include "sales/TotalesFra.h"
+#include "documents/TotalesFra.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/dmFacturasVentas.h"
 #include "sales/kvAsientoVentas.h"
-#include "sales/kvIntrastat.h"
+#include "documents/kvIntrastat.h"
 #include "shell/core/Routines.h"
 #include "treasury/dmEfectos.h"
 

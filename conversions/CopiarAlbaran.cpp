@@ -1,4 +1,4 @@
-#include "purchases/CopiarAlbaran.h"
+#include "conversions/CopiarAlbaran.h"
 
 #include <QDateTime>
 
@@ -23,6 +23,13 @@ void copyField(dataset::Field *to, const dataset::Field *from)
 }
 
 } // namespace
+
+TSalesNoteSources CreateSalesNoteSources(
+    QObject *owner, TfwConnection *connection, const QString &headersName, const QString &linesName)
+{
+    return {.Headers = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(owner, headersName, connection),
+        .Lines = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(owner, linesName, connection)};
+}
 
 TpuCopiarAlbaran::TpuCopiarAlbaran(QObject *owner)
     : TfwProcessUnit(owner)

@@ -10,7 +10,8 @@
 
 // What the page reports of documents (sales and purchase) share: their own
 // in-memory data sets declared as tables, the address blocks, the VAT rows,
-// the checked line order of a format and the totals of a document's lines.
+// the checked line order of a format, the mail address and the labels'
+// counts.
 class QObject;
 
 namespace talvo {
@@ -20,7 +21,6 @@ class TfwDataComponent;
 class TfwInputFields;
 class TdcFormatosDocumentosLin;
 class TTotalesFra;
-class TCalculadoraIVALotes;
 class TdcPaises;
 class TdcTablasClasificacion;
 class TdcEfectos;
@@ -35,9 +35,7 @@ namespace reports {
 class TfwQueryPageReport;
 }
 
-namespace sales {
-
-class TdcSalesLine;
+namespace documents {
 
 // One field of a report's own data set; money fields show in the company's
 // currency format.
@@ -140,15 +138,10 @@ QString QuotedList(const QStringList &values);
 enum class TDocumentMailChoice : quint8 { FirstElseSecond, SecondElseFirst, Both };
 QString DocumentMailAddress(TDocumentMailChoice choice, const QString &email1, const QString &email2);
 
-// Adds one line of a quote, order or delivery note to the totals: its
-// amount, its outlays and (by VAT type, kits split by their components'
-// types) its VAT group. A VAT type met with other percentages stops with
-// EfwException naming the type, the document and the line.
-struct TLineTotalsOptions {
-    bool addGross = false; // GrossAmount takes ImporteConIVA (delivery notes)
-};
-void AddLineToTotals(TTotalesFra &totals, const TdcSalesLine &line, TCalculadoraIVALotes *&kits, QObject *kitOwner,
-    TLineTotalsOptions options);
+// Labels: the labels of a line, its units rounded half to even (negatives
+// none); "Copias" outside 1 to 100 prints one.
+int LineLabelCount(Currency unidades);
+int LabelCopies(int copias);
 
-} // namespace sales
+} // namespace documents
 } // namespace talvo
