@@ -18,6 +18,7 @@
 #include "framework/data/fwSession.h"
 #include "treasury/dmEfectos.h"
 #include "shell/core/CompanyParameters.h"
+#include "framework/data/fwQuery.h"
 
 namespace talvo::documents {
 
@@ -252,6 +253,18 @@ QString ClassificationText(TdcTablasClasificacion &tables, const QString &table,
     if (code.isEmpty() || !tables.SelectByPK(QVariantList {table, code}) || tables.IsEmpty())
         return QString();
     return tables.DataSet()->FieldByName(QStringLiteral("Descripcion"))->AsString();
+}
+
+void SetupDocumentQuery(TfwQueryMaker &maker, const QString &table, const QString &partyColumn,
+    const QString &partyTable, const QString &field, const QString &expression)
+{
+    maker.Joins().Add(table, partyColumn, partyTable, QStringLiteral("Codigo"), jtLeft);
+    for (int i = 0; i < maker.Filters().Count(); ++i) {
+        const TfwQueryFilter *f = maker.Filters().GetItem(i);
+        if (f->TableName == table && f->FieldName == field && f->Expression == expression)
+            return;
+    }
+    maker.Filters().Add(table, field)->Expression = expression;
 }
 
 void AddFormatOption(TfwInputFields &options)

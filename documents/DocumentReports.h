@@ -19,6 +19,7 @@ namespace talvo {
 class TfwConnection;
 class TfwDataComponent;
 class TfwInputFields;
+class TfwQueryMaker;
 class TdcFormatosDocumentosLin;
 class TTotalesFra;
 class TdcPaises;
@@ -107,6 +108,13 @@ QString ShippingAddressText(const TAddressParts &parts);
 QString CountryText(TdcPaises &countries, const QString &code);
 // The description of a classification row; empty for a blank code or none.
 QString ClassificationText(TdcTablasClasificacion &tables, const QString &table, const QString &code);
+
+// The run query of a printed document: its header table joined to the
+// party's table (the header's `partyColumn` on the party's Codigo), and the
+// filter `field` `expression` on the header added unless the query's own
+// filters hold it already.
+void SetupDocumentQuery(TfwQueryMaker &maker, const QString &table, const QString &partyColumn,
+    const QString &partyTable, const QString &field, const QString &expression);
 
 // The option "Formato" (a format code of FormatosDocumentosCab, "Estandard"
 // to start with) and its value.

@@ -318,16 +318,8 @@ void TqrDocumentosVentas::PrintDocument()
 
 void TqrDocumentosVentas::DoSetupQuery(TfwQueryMaker &maker)
 {
-    maker.Joins().Add(QStringLiteral("DocumentosVentasCab"), QStringLiteral("VenCliente"), QStringLiteral("Clientes"),
-        QStringLiteral("Codigo"), jtLeft);
-    const QString kind = QString::number(m_kind);
-    for (int i = 0; i < maker.Filters().Count(); ++i) {
-        const TfwQueryFilter *f = maker.Filters().GetItem(i);
-        if (f->TableName == QLatin1String("DocumentosVentasCab") && f->FieldName == QLatin1String("TipoDoc")
-            && f->Expression == kind)
-            return;
-    }
-    maker.Filters().Add(QStringLiteral("DocumentosVentasCab"), QStringLiteral("TipoDoc"))->Expression = kind;
+    documents::SetupDocumentQuery(maker, QStringLiteral("DocumentosVentasCab"), QStringLiteral("VenCliente"),
+        QStringLiteral("Clientes"), QStringLiteral("TipoDoc"), QString::number(m_kind));
 }
 
 void TqrDocumentosVentas::BeforeExecute()

@@ -146,18 +146,8 @@ void TqrFacturasVentas::PrintDocument()
 void TqrFacturasVentas::DoSetupQuery(TfwQueryMaker &maker)
 {
     // Rolled-back invoices are never printed.
-    bool stateFiltered = false;
-    for (int i = 0; i < maker.Filters().Count(); ++i) {
-        const TfwQueryFilter *f = maker.Filters().GetItem(i);
-        if (f->TableName == QLatin1String("FacturasVentas") && f->FieldName == QLatin1String("Estado")
-            && f->Expression == QLatin1String(">0"))
-            stateFiltered = true;
-    }
-    if (!stateFiltered)
-        maker.Filters().Add(QStringLiteral("FacturasVentas"), QStringLiteral("Estado"))->Expression
-            = QStringLiteral(">0");
-    maker.Joins().Add(QStringLiteral("FacturasVentas"), QStringLiteral("Cliente"), QStringLiteral("Clientes"),
-        QStringLiteral("Codigo"), jtLeft);
+    documents::SetupDocumentQuery(maker, QStringLiteral("FacturasVentas"), QStringLiteral("Cliente"),
+        QStringLiteral("Clientes"), QStringLiteral("Estado"), QStringLiteral(">0"));
 }
 
 void TqrFacturasVentas::BeforeExecute()
