@@ -415,28 +415,7 @@ GO
 
 -- The stock movements of the delivery-note lines (talvo_line_movements):
 -- origin 4 "Compra", entries (Tipo 0), valued at the line's amount in local
--- currency; a note's delete takes its lines with it and so their movements.
-CREATE FUNCTION talvo_line_header(p_line AlbaranesComprasLin, p_empresa smallint, p_numero varchar)
-RETURNS TABLE (Fecha timestamp, Proyecto varchar) LANGUAGE sql STABLE AS $$
-  SELECT c.Fecha, c.Proyecto FROM AlbaranesComprasCab c WHERE c.Empresa = p_empresa AND c.Numero = p_numero
-$$
-GO
-SELECT talvo_line_movements_attach('AlbaranesComprasLin', 0, 4, 'ImporteDL')
-GO
-
--- A delivery note's date or project change moves its lines' movements.
-CREATE FUNCTION AlbaranesComprasCab_Movimientos() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-  IF NEW.Fecha IS DISTINCT FROM OLD.Fecha OR NEW.Proyecto IS DISTINCT FROM OLD.Proyecto THEN
-    UPDATE Movimientos SET Fecha = NEW.Fecha, Proyecto = NULLIF(NEW.Proyecto, '')
-    WHERE Empresa = NEW.Empresa AND Origen = 4 AND talvo_document_key(Documento) = talvo_document_key(NEW.Numero)
-      AND Documento COLLATE "C" = NEW.Numero AND FechaActualizado IS NULL;
-  END IF;
-  RETURN NULL;
-END
-$$
-GO
-CREATE TRIGGER AlbaranesComprasCab_Movimientos AFTER UPDATE OF Fecha, Proyecto
-ON AlbaranesComprasCab FOR EACH ROW EXECUTE FUNCTION AlbaranesComprasCab_Movimientos()
+-- currency, dated and given the project of their note; a note's delete
+-- takes its lines with it and so their movements.
+SELECT talvo_line_movements_attach('AlbaranesComprasLin', 'AlbaranesComprasCab', 0, 4, 'ImporteDL')
 GO

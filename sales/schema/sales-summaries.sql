@@ -427,37 +427,7 @@ SELECT talvo_summary_attach('vistaproductospdtservir',
 GO
 
 -- The stock movements of the delivery-note lines (talvo_line_movements):
--- origin 5 "Venta", exits (Tipo 1), valued at the line's Importe. The
--- triggers' names sort after those of the summaries, which lock the headers
--- first: a header's date written by another session at the same time
--- reaches the movements either way.
-CREATE FUNCTION talvo_line_header(p_line AlbaranesVentasLin, p_empresa smallint, p_numero varchar)
-RETURNS TABLE (Fecha timestamp, Proyecto varchar) LANGUAGE sql STABLE AS $$
-  SELECT c.Fecha, c.Proyecto FROM AlbaranesVentasCab c WHERE c.Empresa = p_empresa AND c.Numero = p_numero
-$$
-GO
-SELECT talvo_line_movements_attach('AlbaranesVentasLin', 1, 5, 'Importe')
-GO
-
--- A delivery note's date or project change moves its lines' movements (a
--- header written after its lines gives them its date and project); its
--- delete removes them.
-CREATE FUNCTION AlbaranesVentasCab_Movimientos() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-  IF TG_OP = 'DELETE' THEN
-    DELETE FROM Movimientos
-    WHERE Empresa = OLD.Empresa AND Origen = 5 AND talvo_document_key(Documento) = talvo_document_key(OLD.Numero)
-      AND Documento COLLATE "C" = OLD.Numero;
-  ELSIF TG_OP = 'INSERT' OR NEW.Fecha IS DISTINCT FROM OLD.Fecha OR NEW.Proyecto IS DISTINCT FROM OLD.Proyecto THEN
-    UPDATE Movimientos SET Fecha = NEW.Fecha, Proyecto = NULLIF(NEW.Proyecto, '')
-    WHERE Empresa = NEW.Empresa AND Origen = 5 AND talvo_document_key(Documento) = talvo_document_key(NEW.Numero)
-      AND Documento COLLATE "C" = NEW.Numero;
-  END IF;
-  RETURN NULL;
-END
-$$
-GO
-CREATE TRIGGER AlbaranesVentasCab_Movimientos AFTER INSERT OR UPDATE OF Fecha, Proyecto OR DELETE
-ON AlbaranesVentasCab FOR EACH ROW EXECUTE FUNCTION AlbaranesVentasCab_Movimientos()
+-- origin 5 "Venta", exits (Tipo 1), valued at the line's Importe, dated and
+-- given the project of their note.
+SELECT talvo_line_movements_attach('AlbaranesVentasLin', 'AlbaranesVentasCab', 1, 5, 'Importe')
 GO
