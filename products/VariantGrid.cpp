@@ -25,7 +25,6 @@ namespace talvo {
 
 namespace {
 
-constexpr int kVariantEANCounter = 34;
 const QString kWarehousePrefix = QStringLiteral("Almacen_");
 
 bool sameValue(const QString &a, const QString &b)
@@ -541,7 +540,7 @@ QString TVariantGrid::NewVariantBarcode()
     if (!m_counters)
         m_counters = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_session);
     QString number;
-    m_counters->NextNumber(kVariantEANCounter, 0, QDate::currentDate(), false, QString(), CurrentCompany, number);
+    m_counters->NextNumber(ccEANProducto, 0, QDate::currentDate(), false, QString(), CurrentCompany, number);
     // Either number unreadable as an integer is the conversion error.
     const auto integer = [](const QString &text) {
         bool ok = false;

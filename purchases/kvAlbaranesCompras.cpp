@@ -646,7 +646,7 @@ void TpcEdicionAlbaranesCompras::AssignNumber()
         return;
     TfwHourglass hourglass;
     QString number;
-    Contadores()->NextNumber(kDeliveryNoteCounter, Cab->Serie->AsInteger(), Cab->Fecha->AsDateTime().date(), false,
+    Contadores()->NextNumber(ccAlbaranCompras, Cab->Serie->AsInteger(), Cab->Fecha->AsDateTime().date(), false,
         QString(), m_env.Company, number);
     const TPurchaseNoteGuardScope assigning(*this, TPurchaseNoteGuard::AsignandoNumero);
     Cab->Numero->setAsString(number);
@@ -662,8 +662,7 @@ QList<TPurchaseMenuItem> TpcEdicionAlbaranesCompras::NumeroMenu()
         {.Caption = QStringLiteral("Contadores..."),
             .Action =
                 [this] {
-                    OpenModuleWindow(
-                        QStringLiteral("TkvGN031"), QVariantList {kDeliveryNoteCounter, Cab->Serie->Value()});
+                    OpenModuleWindow(QStringLiteral("TkvGN031"), QVariantList {ccAlbaranCompras, Cab->Serie->Value()});
                 }},
     };
 }
@@ -816,7 +815,7 @@ bool TpcEdicionAlbaranesCompras::ChangeSeries()
     TfwTransaction transaction(*m_connection);
     QString nuevoNumero;
     Contadores()->NextNumber(
-        kDeliveryNoteCounter, nueva, Cab->Fecha->AsDateTime().date(), false, QString(), m_env.Company, nuevoNumero);
+        ccAlbaranCompras, nueva, Cab->Fecha->AsDateTime().date(), false, QString(), m_env.Company, nuevoNumero);
     if (!CopyPurchaseDeliveryNote(m_connection, m_env.Company, numero, nueva, true, nuevoNumero)) {
         ShowInformation(QStringLiteral("No ha sido posible modificar la serie de este albarán"));
         return false;

@@ -817,8 +817,8 @@ void TpcEdicionAlbaranesCompras::AssignLotNumber()
     TfwHourglass hourglass;
     editLines(*Lin);
     QString number;
-    Contadores()->NextNumber(
-        kLotCounter, Cab->Serie->AsInteger(), Cab->Fecha->AsDateTime().date(), false, QString(), m_env.Company, number);
+    Contadores()->NextNumber(ccLoteCompras, Cab->Serie->AsInteger(), Cab->Fecha->AsDateTime().date(), false, QString(),
+        m_env.Company, number);
     Lin->NumeroSerie->setAsString(number);
 }
 
@@ -829,7 +829,7 @@ QList<TPurchaseMenuItem> TpcEdicionAlbaranesCompras::NumeroSerieMenu()
         {.Caption = QStringLiteral("Contadores..."),
             .Action =
                 [this] {
-                    OpenModuleWindow(QStringLiteral("TkvGN031"), QVariantList {kLotCounter, Cab->Serie->Value()});
+                    OpenModuleWindow(QStringLiteral("TkvGN031"), QVariantList {ccLoteCompras, Cab->Serie->Value()});
                 }},
     };
 }

@@ -34,11 +34,11 @@
 #include "platform/sql/SqlLiteral.h"
 #include "platform/sql/SqlSession.h"
 #include "sales/SalesViews.h"
-#include "sales/TotalesFra.h"
+#include "documents/TotalesFra.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/dmFacturasVentas.h"
 #include "sales/kvAsientoVentas.h"
-#include "sales/kvIntrastat.h"
+#include "documents/kvIntrastat.h"
 #include "shell/core/Routines.h"
 #include "treasury/dmEfectos.h"
 
@@ -254,7 +254,7 @@ void TpuFacturar::renumberInvoices()
     for (const auto &[serie, numero] : bySeries) {
         QString number;
         d->contadores->NextNumber(
-            10, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), 0, number);
+            ccFacturaVentas, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), 0, number);
         d->finals.insert(numero, number);
     }
 
@@ -523,7 +523,7 @@ void TpuFacturar::createHeader(const QString &proposed)
     } else {
         QString number;
         d->contadores->NextNumber(
-            10, d->serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), 0, number);
+            ccFacturaVentas, d->serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), 0, number);
         d->numero = number;
     }
 
