@@ -13,6 +13,7 @@
 // administrator locked out by failed logins comes back in after the set time.
 // With TALVO_SCREENSHOTS_DIR set, pictures of the windows walked go there.
 #include <QDir>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
@@ -32,6 +33,7 @@
 #include "customers/ui/kvVE005.h"
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -48,6 +50,7 @@
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
 #include "products/ui/kvPR002.h"
+#include "sales/InvoicingWizardRules.h"
 #include "sales/SalesDocumentComponents.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvAlbaranesVentas.h"
@@ -729,20 +732,49 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
             QStringLiteral("2|3|") + QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("|57.75"));
     }
 
-    // The first note invoiced in a batch ("Facturar"): the company posts its
-    // sales invoices as they are made, so "Facturas Generadas" has nothing
-    // left to post; its PDF goes to the documents folder the new account
-    // does not have yet; Escape closes the list without asking to post.
+    // The first note invoiced in a batch, as its user does in "Facturar
+    // Albaranes": "Siguiente >" on the filters, the note's check clicked,
+    // "Siguiente >" to the options, the next day typed as the invoices'
+    // date, "Finalizar" and Yes to the question about that date. The company
+    // posts its sales invoices as they are made, so "Facturas Generadas" has
+    // nothing left to post; its PDF goes to the documents folder the new
+    // account does not have yet; Escape closes the list without asking to
+    // post.
     const QString documents = QDir(m_userHome.path()).filePath(QStringLiteral("Documents"));
     ASSERT_FALSE(QFileInfo::exists(documents));
+    // The invoices' date: not before the note's, today, and in the fiscal
+    // year the first start made.
+    const QDate today = QDate::currentDate();
+    const QDate invoiceDate = today.addDays(today.addDays(1).year() == today.year() ? 1 : 0);
+    const QString dateQuestion = sales::InvoiceDateQuestion(invoiceDate, today);
     auto invoice = std::make_shared<QString>();
     auto closing = std::make_shared<QStringList>();
     {
         auto *w = fromMenu<sales::TkvVE391>(QStringLiteral("VE391"));
         ASSERT_NE(w, nullptr);
-        w->NextButton()->click();
-        test::settle();
-        w->SelectAll();
+        shot("facturar-albaranes");
+        ASSERT_TRUE(test::clickButton(w->NextButton())) << "no se puede pulsar Siguiente >";
+        ASSERT_EQ(w->CurrentPage(), TfwWizardPage::Grid) << m_messages.texts().join(u'\n').toStdString();
+        TfwDBGrid *grid = w->Grid();
+        int noteRow = -1;
+        int numero = -1;
+        for (int c = 0; c < grid->ColumnCount(); ++c)
+            if (grid->ColumnAt(c) != w->CheckColumn()
+                && grid->ColumnAt(c)->FieldName().compare(QStringLiteral("Numero"), Qt::CaseInsensitive) == 0)
+                numero = c;
+        ASSERT_GE(numero, 0);
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (grid->model()->index(r, numero).data().toString().trimmed() == note)
+                noteRow = r;
+        ASSERT_GE(noteRow, 0) << note.toStdString() << " no está en la lista";
+        ASSERT_TRUE(test::clickCell(grid, grid->model()->index(noteRow, grid->IndexOfColumn(w->CheckColumn()))));
+        EXPECT_EQ(w->Selection()->Count(), 1);
+        EXPECT_EQ(w->TotalLabel()->text(), QStringLiteral("157,5"));
+        shot("facturar-albaranes-marcado");
+        ASSERT_TRUE(test::clickButton(w->NextButton())) << "no se puede pulsar Siguiente > en la lista";
+        ASSERT_EQ(w->CurrentPage(), TfwWizardPage::Finish) << m_messages.texts().join(u'\n').toStdString();
+        ASSERT_TRUE(test::typeIntoSheet(
+            w->FinishSheet(), QStringLiteral("Fecha Facturas"), invoiceDate.toString(QStringLiteral("dd/MM/yyyy"))));
         const test::DeferredContext answering = test::answerModals<sales::TkvVE391A>({[this, invoice, closing](
                                                                                           sales::TkvVE391A *list) {
             *invoice = test::ColumnValues(list->MainDataSet(), QStringLiteral("NumFactura")).value(0);
@@ -774,7 +806,14 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
                 list->CloseWithResult(mrCancel);
             }
         }});
-        EXPECT_TRUE(w->RunInvoicing()) << m_messages.texts().join(u'\n').toStdString();
+        if (!dateQuestion.isEmpty())
+            m_messages.answer(TfwScriptedMessages::result(mrYes));
+        const qsizetype before = m_messages.messages.size();
+        ASSERT_TRUE(test::clickButton(w->FinishButton())) << "no se puede pulsar Finalizar";
+        if (!dateQuestion.isEmpty()) {
+            EXPECT_EQ(m_messages.messages.value(before).text, dateQuestion);
+        }
+        EXPECT_EQ(w->CurrentPage(), TfwWizardPage::Filters);
         noErrors("factura");
         close(w);
     }
@@ -796,6 +835,10 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Serie, Estado, trim_scale(TotalFactura) FROM FacturasVentas"
                                   " WHERE Empresa = 1 ORDER BY Serie")),
         (QStringList {*invoice + QStringLiteral("|1|3|184.8"), cardInvoice + QStringLiteral("|3|3|57.75")}));
+    EXPECT_EQ(
+        value(
+            QStringLiteral("SELECT Fecha::date FROM FacturasVentas WHERE Empresa = 1 AND Numero = '%1'").arg(*invoice)),
+        invoiceDate.toString(Qt::ISODate));
     EXPECT_EQ(value(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = 1 AND Codigo = 10")), *invoice);
     EXPECT_EQ(
         value(QStringLiteral("SELECT Estado FROM AlbaranesVentasCab WHERE Empresa = 1 AND Numero = '%1'").arg(note)),

@@ -2,13 +2,16 @@
 
 // What a user does with the started program's windows, as real key and
 // mouse events on the widgets the user would touch: the main menu's tab,
-// sub-area and entry clicked, a toolbar button pressed, a card's edit
-// clicked and typed into, a drop-down opened and picked. Waits are on a
+// sub-area and entry clicked, a toolbar button or a window's button
+// pressed, a grid's cell clicked, a card's edit or a sheet's value clicked
+// and typed into, a drop-down opened and picked. Waits are on a
 // condition with a generous cap, never a fixed time.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -18,6 +21,7 @@
 #include <memory>
 
 #include "framework/forms/ui/fwDBCtrls.h"
+#include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwMFData.h"
@@ -168,6 +172,64 @@ inline bool clickWindowMenuItem(QWidget *window, const QString &menuTitle, const
     waitUntil([clicked, menu] { return *clicked && !menu->isVisible(); });
     settle();
     return *clicked;
+}
+
+// A left click at `pos` of `widget` handed to its window, as the window
+// system hands on a user's: it reaches whatever is on top at that spot.
+// False, and no click, when `widget` is hidden, off its window or under
+// another widget there.
+inline bool clickOnScreen(QWidget *widget, const QPoint &pos)
+{
+    QWidget *window = widget->window();
+    const QPoint at = widget->mapTo(window, pos);
+    QWidget *hit = window->childAt(at);
+    if (!widget->isVisible() || !hit || (hit != widget && !widget->isAncestorOf(hit)) || !ensureActive(widget))
+        return false;
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+    return true;
+}
+
+// A button clicked in its middle while the user can: enabled and in sight.
+inline bool clickButton(QPushButton *button)
+{
+    return button && button->isEnabled() && clickOnScreen(button, button->rect().center());
+}
+
+// A view's cell clicked in its middle, scrolled into sight first.
+inline bool clickCell(QAbstractItemView *view, const QModelIndex &cell)
+{
+    if (!cell.isValid())
+        return false;
+    view->scrollTo(cell);
+    const QPoint centre = view->visualRect(cell).center();
+    return view->viewport()->rect().contains(centre) && clickOnScreen(view->viewport(), centre);
+}
+
+// The value of the sheet's row captioned `caption` clicked and `text`
+// typed over what its editor shows. The editor keeps the text until the
+// user leaves it, as a click on a button does. False when no such row is
+// on the screen or it takes no typing.
+inline bool typeIntoSheet(TfwCustomDataSheet *sheet, const QString &caption, const QString &text)
+{
+    int row = -1;
+    for (int r = 0; r < sheet->RowCount() && row < 0; ++r)
+        if (sheet->RowNode(r)->GetCaption() == caption)
+            row = r;
+    if (row < 0)
+        return false;
+    const int y = (row - sheet->verticalScrollBar()->value()) * sheet->RowHeight() + sheet->RowHeight() / 2;
+    const QPoint at(sheet->CaptionWidth() + 4, y);
+    if (!sheet->viewport()->rect().contains(at) || !clickOnScreen(sheet->viewport(), at))
+        return false;
+    QLineEdit *line = sheet->EditorLine();
+    if (!line || !line->hasFocus())
+        return false;
+    QTest::keyClick(line, Qt::Key_Home);
+    QTest::keyClick(line, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(line, text);
+    settle();
+    return true;
 }
 
 // The edit of field `name` on a card's design.
