@@ -256,7 +256,7 @@ void TAccountCard::TaxIdValidate()
     if (!m_lookup)
         m_lookup
             = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("AccountLookup"), m_accounts->Connection());
-    m_lookup->SelectWhereCurrentCompany(QStringLiteral("NIF"), 0, QStringLiteral("Cuenta"), nif, QStringLiteral("="));
+    m_lookup->SelectWhere(QStringLiteral("NIF"), 0, QStringLiteral("Cuenta"), nif, QStringLiteral("="));
     QStringList codes;
     for (m_lookup->First(); !m_lookup->Eof(); m_lookup->Next())
         codes << m_lookup->Cuenta->AsString();

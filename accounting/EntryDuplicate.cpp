@@ -21,9 +21,8 @@ namespace {
 
 void selectLines(TdcLDGAsientosLin *lines, int ejercicio, int numero)
 {
-    lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
-        QStringLiteral("Linea"), QVariantList {ejercicio, numero},
-        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    lines->SelectWhere(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0, QStringLiteral("Linea"),
+        QVariantList {ejercicio, numero}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
 }
 
 TEntryFirstLine firstLineOf(TdcLDGAsientosLin *lines)

@@ -414,8 +414,8 @@ void TpcEdicionAsientos::ReloadLines()
 
 void TpcEdicionAsientos::loadLines(int year, int number)
 {
-    Lin->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
-        QStringLiteral("Linea"), QVariantList {year, number}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    Lin->SelectWhere(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0, QStringLiteral("Linea"),
+        QVariantList {year, number}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
     refreshTotals();
 }
 

@@ -132,7 +132,7 @@ void TdcLDGFacturasCab::DefineFields()
         {.field = &Pais, .name = "Pais", .label = "País", .code = true, .emptyIsNull = true, .lookup = "TluPaises"},
         {.field = &Naturaleza, .name = "Naturaleza", .label = "Rectificativa", .boolean = true},
         {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 30, .emptyIsNull = true},
-        {.field = &IRPFPorc, .name = "IRPFPorc", .label = "% IRPF", .format = kvRegistroEmpresaActiva().FmtPorcImptos},
+        {.field = &IRPFPorc, .name = "IRPFPorc", .label = "% IRPF", .format = CompanySettings(*this)->FmtPorcImptos},
         {.field = &IRPFBase, .name = "IRPFBase", .label = "Base IRPF", .format = AmountFormat()},
         {.field = &IRPFImporte, .name = "IRPFImporte", .label = "Importe IRPF", .format = AmountFormat()},
         {.field = &Suplidos, .name = "Suplidos", .label = "Suplidos", .format = AmountFormat()},
@@ -281,8 +281,10 @@ void TdcLDGFacturasCab::DataBeforeDelete()
 
 QDate TdcLDGFacturasCab::GetSettlementDate()
 {
-    if (!m_settlementDate.isValid())
-        m_settlementDate = GetVATSettlementDate(Connection(), CurrentCompany);
+    if (!m_settlementDate.isValid() || m_settlementCompany != Company()) {
+        m_settlementCompany = Company();
+        m_settlementDate = GetVATSettlementDate(Connection(), m_settlementCompany);
+    }
     return m_settlementDate;
 }
 
@@ -391,7 +393,7 @@ void TdcLDGFacturasIVA::DefineFields()
             .name = "PorcRE",
             .label = "% RE",
             .width = 4,
-            .format = kvRegistroEmpresaActiva().FmtPorcImptos},
+            .format = CompanySettings(*this)->FmtPorcImptos},
         {.field = &CuotaRE, .name = "CuotaRE", .label = "Cuota RE", .width = 7, .format = AmountFormat()},
         {.field = &TipoBase,
             .name = "TipoBase",
@@ -421,7 +423,7 @@ bool TdcLDGFacturasIVA::issued() const
 
 void TdcLDGFacturasIVA::RecalcQuotas()
 {
-    const int decimals = kvRegistroEmpresaActiva().Decimales;
+    const int decimals = CompanySettings(*this)->Decimales;
     const Currency base = amountOf(Base);
     CuotaIVA->setAsCurrency(PercentOfAmount(decimals, base, amountOf(PorcIVA), Currency()));
     CuotaRE->setAsCurrency(PercentOfAmount(decimals, base, amountOf(PorcRE), Currency()));
@@ -439,8 +441,7 @@ void TdcLDGFacturasIVA::RecalcDeductible()
     if (percent == Currency::fromInt(100))
         CuotaDeducible->setAsCurrency(quotas);
     else
-        CuotaDeducible->setAsCurrency(
-            PercentOfAmount(kvRegistroEmpresaActiva().Decimales, quotas, percent, Currency()));
+        CuotaDeducible->setAsCurrency(PercentOfAmount(CompanySettings(*this)->Decimales, quotas, percent, Currency()));
 }
 
 void TdcLDGFacturasIVA::RecalcDeductiblePercent()

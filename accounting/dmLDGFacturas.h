@@ -119,6 +119,7 @@ protected:
 private:
     int m_book = 0;
     QDate m_settlementDate;
+    int m_settlementCompany = -1;
 };
 
 class TdcLDGFacturasIVA : public TfwDataComponent {

@@ -6,7 +6,6 @@
 
 #include "accounting/dmLDGAsientos.h"
 #include "accounting/dmLDGFacturas.h"
-#include "accounting/LedgerCompanySwitch.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
@@ -169,7 +168,7 @@ const TEntryCheckParameters &TkvDiagnosisAsiento::parameters()
 {
     if (m_fixedParameters)
         return *m_fixedParameters;
-    const int company = CurrentCompany();
+    const int company = m_header->Company();
     if (!m_readParameters || m_readParametersCompany != company) {
         m_readParameters = EntryCheckParameters(*m_connection, company);
         m_readParametersCompany = company;
@@ -212,7 +211,7 @@ bool TkvDiagnosisAsiento::check(Mode mode, bool raiseOnFirstError, BankLinks ban
     const bool passed = m_errors.Count() == 0;
     if (passed && mode == Mode::LeaveJournal && bankLinks == BankLinks::Remove) {
         IJournalBankLinks *links = JournalBankLinks();
-        const int company = CurrentCompany();
+        const int company = m_header->Company();
         TControlsOff off(m_lines);
         for (m_lines->First(); !m_lines->Eof(); m_lines->Next())
             links->RemoveLineLinks(*m_connection, company, m_lines->Ejercicio->AsInteger(),
@@ -228,7 +227,7 @@ void TkvDiagnosisAsiento::checkHeader(Mode mode)
     QSqlQuery row = m_connection->ADOConnection().exec(
         QStringLiteral("SELECT Estado, FechaApertura, FechaCierre, FechaProtegido FROM LDGEjercicios "
                        "WHERE Empresa = :EMPRESA AND Ejercicio = :EJERCICIO"),
-        {{QStringLiteral("EMPRESA"), int(CurrentCompany())}, {QStringLiteral("EJERCICIO"), year}});
+        {{QStringLiteral("EMPRESA"), m_header->Company()}, {QStringLiteral("EJERCICIO"), year}});
     if (!row.next()) {
         if (mode != Mode::LeaveJournal)
             addError(8, key, QString::number(year));
@@ -324,7 +323,7 @@ void TkvDiagnosisAsiento::verifyAccount(Mode mode, const QString &code, int miss
     QDate lockedFrom;
     if (!code.trimmed().isEmpty()) {
         sql::SqlSession &session = m_connection->ADOConnection();
-        const int company = CurrentCompany();
+        const int company = m_header->Company();
         const bool keep = session.InTransaction();
         if (!keep || m_accountLocksScope != session.lockScope()) {
             m_accountLocks.clear();
@@ -360,7 +359,7 @@ bool TkvDiagnosisAsiento::centreExists(const QString &centre)
 {
     return m_connection->ADOConnection()
         .scalar(QStringLiteral("SELECT 1 FROM LDGCentros WHERE Empresa = :EMPRESA AND Codigo = :CODIGO"),
-            {{QStringLiteral("EMPRESA"), int(CurrentCompany())}, {QStringLiteral("CODIGO"), centre}})
+            {{QStringLiteral("EMPRESA"), m_header->Company()}, {QStringLiteral("CODIGO"), centre}})
         .isValid();
 }
 
@@ -409,7 +408,7 @@ TLDGDraftTransfer::Outcome TLDGDraftTransfer::Transfer(int ejercicio, int numero
     m_diagnosis->Errors().Clear();
     if (!m_header->SelectByPK(QVariantList {ejercicio, numero}))
         return Outcome::Missing;
-    m_lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
+    m_lines->SelectWhere(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
         QStringLiteral("Linea"), QVariantList {ejercicio, numero},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
     if (!m_diagnosis->CheckEntry(false))
@@ -435,6 +434,12 @@ TLedgerEntrySelection::TLedgerEntrySelection(QObject *owner, TfwConnection *conn
     m_diagnosis->SetEntry(m_header, m_lines);
 }
 
+void TLedgerEntrySelection::useCompany(int company)
+{
+    for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {m_header, m_lines, m_invoices})
+        dc->SetContext(TfwContext {.Company = company});
+}
+
 bool TLedgerEntrySelection::selectEntry(int ejercicio, int asiento, const QString &origenDocumento, const QString &verb)
 {
     if (!m_connection->Connected())
@@ -444,7 +449,7 @@ bool TLedgerEntrySelection::selectEntry(int ejercicio, int asiento, const QStrin
     if (!origenDocumento.trimmed().isEmpty() && m_header->OrigenDocumento->AsString() != origenDocumento)
         RaiseStop(QStringLiteral("No es posible %1 el asiento: ").arg(verb) + QString::number(asiento)
             + QStringLiteral(" porque no esta vinculado con el documento ") + origenDocumento);
-    m_lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
+    m_lines->SelectWhere(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
         QStringLiteral("Linea"), QVariantList {ejercicio, asiento},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
     return true;
@@ -472,7 +477,7 @@ TkvBorrarAsiento::TkvBorrarAsiento(QObject *owner, TfwConnection *connection)
 
 bool TkvBorrarAsiento::Execute(int empresa, int ejercicio, int asiento, const QString &origenDocumento)
 {
-    TLedgerCompanySwitch company(empresa);
+    useCompany(empresa);
     if (!selectEntry(ejercicio, asiento, origenDocumento, QStringLiteral("borrar")))
         return false;
     for (m_lines->First(); !m_lines->Eof(); m_lines->Next())
@@ -499,7 +504,7 @@ TkvModificarDatosFiscalesAsiento::TkvModificarDatosFiscalesAsiento(QObject *owne
 bool TkvModificarDatosFiscalesAsiento::CanModify(
     int empresa, int ejercicio, int asiento, const QString &origenDocumento)
 {
-    TLedgerCompanySwitch company(empresa);
+    useCompany(empresa);
     return canModify(ejercicio, asiento, origenDocumento);
 }
 
@@ -521,7 +526,7 @@ bool TkvModificarDatosFiscalesAsiento::canModify(int ejercicio, int asiento, con
 bool TkvModificarDatosFiscalesAsiento::Execute(
     int empresa, int ejercicio, int asiento, const QString &origenDocumento, const FiscalData &data)
 {
-    TLedgerCompanySwitch company(empresa);
+    useCompany(empresa);
     if (!canModify(ejercicio, asiento, origenDocumento))
         return false;
     m_lines->First();

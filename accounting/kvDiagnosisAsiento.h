@@ -74,7 +74,7 @@ IJournalBankLinks *JournalBankLinks();
 
 // The checks of the entry its owner binds: a header component positioned on
 // the entry and a line component holding exactly its lines, both of the
-// current company.
+// entry's company (the header component's), which the checks read.
 class TkvDiagnosisAsiento final : public TfwProcedureComponent {
     Q_OBJECT
 public:
@@ -161,6 +161,8 @@ protected:
     bool selectEntry(int ejercicio, int asiento, const QString &origenDocumento, const QString &verb);
     // Refuses (EStop) a VAT record already sent to the SII.
     void checkNotSentToSII() const;
+    // The entries, lines and VAT records read from now on are `company`'s.
+    void useCompany(int company);
     // The VAT record the current line names; false when it has none.
     bool selectLineInvoice();
 
@@ -179,8 +181,7 @@ class TkvBorrarAsiento final : public TfwProcedureComponent, private TLedgerEntr
 public:
     explicit TkvBorrarAsiento(QObject *owner, TfwConnection *connection = nullptr);
 
-    // False when the entry does not exist. The current company is `empresa`
-    // for the call and is given back on every exit.
+    // False when the entry of `empresa` does not exist.
     bool Execute(int empresa, int ejercicio, int asiento, const QString &origenDocumento);
     TkvDiagnosisAsiento *Diagnosis() const { return m_diagnosis; }
 };
@@ -192,8 +193,8 @@ class TkvModificarDatosFiscalesAsiento final : public TfwProcedureComponent, pri
 public:
     explicit TkvModificarDatosFiscalesAsiento(QObject *owner, TfwConnection *connection = nullptr);
 
-    // False when the entry does not exist; refuses (EStop) what may not be
-    // changed. The current company is `empresa` for the call.
+    // False when the entry of `empresa` does not exist; refuses (EStop) what
+    // may not be changed.
     bool CanModify(int empresa, int ejercicio, int asiento, const QString &origenDocumento);
     bool Check(int empresa, int ejercicio, int asiento, const QString &origenDocumento)
     {

@@ -9,7 +9,6 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 
-#include "accounting/LedgerCompanySwitch.h"
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGAsientos.h"
 #include "accounting/dmLDGFacturas.h"
@@ -190,17 +189,21 @@ TLDGAsiento::TLDGAsiento(QObject *owner, TfwConnection *connection)
 
 TLDGAsiento::~TLDGAsiento() = default;
 
-TdcLDGFacturasCab *TLDGAsiento::invoices(int company)
+void TLDGAsiento::useCompany(int company)
 {
+    if (company == m_company)
+        return;
+    m_company = company;
+    const TfwContext context {.Company = company};
+    for (TfwDataComponent *dc :
+        std::initializer_list<TfwDataComponent *> {m_header, m_lines, m_invoiceLines, m_accounts, m_years})
+        dc->SetContext(context);
+    m_findYear->SetCompany(company);
     // The component keeps the company's VAT settlement date once read: a
     // write into another company gets a component of its own.
-    if (m_invoicesCompany != company) {
-        delete m_invoices;
-        m_invoices = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), m_connection);
-        m_invoices->DisableControls();
-        m_invoicesCompany = company;
-    }
-    return m_invoices;
+    delete m_invoices;
+    m_invoices = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), m_connection, context);
+    m_invoices->DisableControls();
 }
 
 // A code found stays found for the rest of the transaction: a run that
@@ -211,14 +214,14 @@ bool TLDGAsiento::exists(const QString &table, const QString &column, const QStr
     if (code.trimmed().isEmpty())
         return false;
     sql::SqlSession &session = m_connection->ADOConnection();
-    const QString key = table + u'|' + QString::number(CurrentCompany()) + u'|' + code;
+    const QString key = table + u'|' + QString::number(m_company) + u'|' + code;
     if (m_known.find(session, key))
         return true;
     const bool found
         = session
               .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE Empresa = :EMPRESA AND ")
                       + column + QStringLiteral(" = :CODIGO"),
-                  {{QStringLiteral("EMPRESA"), CurrentCompany()}, {QStringLiteral("CODIGO"), code}})
+                  {{QStringLiteral("EMPRESA"), m_company}, {QStringLiteral("CODIGO"), code}})
               .toInt()
         > 0;
     if (found)
@@ -242,9 +245,9 @@ void TLDGAsiento::Write(
     int empresa, const TAsiento &asiento, quint8 origen, const QString &origenDocumento, TResultadoAsiento &resultado)
 {
     openIfNeeded(*m_connection);
-    const TLedgerCompanySwitch company(empresa != 0 ? empresa : CurrentCompany());
-    resultado = TResultadoAsiento {.Empresa = CurrentCompany()};
-    const Parameters parameters = Parameters::Of(*m_connection, CurrentCompany());
+    useCompany(empresa);
+    resultado = TResultadoAsiento {.Empresa = empresa};
+    const Parameters parameters = Parameters::Of(*m_connection, empresa);
     TfwTransaction transaction(*m_connection);
     try {
         writeAccounts(asiento, parameters);
@@ -258,7 +261,7 @@ void TLDGAsiento::Write(
 
         m_header->OpenAndAppend();
         m_header->Ejercicio->setAsInteger(year);
-        resultado.Numero = LateNumbers ? LateNumbers->Entry(CurrentCompany(), year) : m_years->NextEntryNumber();
+        resultado.Numero = LateNumbers ? LateNumbers->Entry(empresa, year) : m_years->NextEntryNumber();
         m_header->Numero->setAsInteger(resultado.Numero);
         m_header->Fecha->setAsDateTime(fecha.startOfDay());
         m_header->Tipo->setAsInteger(1);
@@ -269,7 +272,7 @@ void TLDGAsiento::Write(
         m_header->Post();
 
         const QVariantList key {year, resultado.Numero};
-        m_lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
+        m_lines->SelectWhere(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
             QStringLiteral("Linea"), key, QVariantList {QStringLiteral("="), QStringLiteral("=")});
         for (int i = 0; i < asiento.Count(); ++i)
             writeLine(*asiento.GetLinea(i), i + 1, parameters, resultado);
@@ -281,7 +284,7 @@ void TLDGAsiento::Write(
     }
     // Positioned for the check that may follow: the header written and its lines.
     m_header->SelectByPK(QVariantList {resultado.Ejercicio, resultado.Numero});
-    m_lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
+    m_lines->SelectWhere(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
         QStringLiteral("Linea"), QVariantList {resultado.Ejercicio, resultado.Numero},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
 }
@@ -290,7 +293,6 @@ void TLDGAsiento::WriteAndCheck(
     int empresa, const TAsiento &asiento, quint8 origen, const QString &origenDocumento, TResultadoAsiento &resultado)
 {
     Write(empresa, asiento, origen, origenDocumento, resultado);
-    const TLedgerCompanySwitch company(resultado.Empresa);
     if (m_diagnosis->CheckEntry(true))
         m_diagnosis->ToJournal();
 }
@@ -389,8 +391,7 @@ void TLDGAsiento::writeLine(
                 QStringLiteral("UPDATE Efectos SET FraContableEjercicio = :EJERCICIO, FraContableLibro = :LIBRO, "
                                "FraContableNumero = :NUMERO WHERE Empresa = :EMPRESA AND Numero = :EFECTO"),
                 {{QStringLiteral("EJERCICIO"), resultado.Ejercicio}, {QStringLiteral("LIBRO"), received ? 0 : 1},
-                    {QStringLiteral("NUMERO"), invoice.Numero->AsInteger()},
-                    {QStringLiteral("EMPRESA"), CurrentCompany()},
+                    {QStringLiteral("NUMERO"), invoice.Numero->AsInteger()}, {QStringLiteral("EMPRESA"), m_company},
                     {QStringLiteral("EFECTO"), bills.GetItem(i)->Numero}});
         }
     }
@@ -409,7 +410,7 @@ void TLDGAsiento::writeInvoice(const TAsientoIVA &register_, const Parameters &p
     if (received && register_.Fecha > today)
         throw EfwException(QStringLiteral("La Fecha del Registro de unaa Factura de Recibida no puede ser del Futuro"));
 
-    TdcLDGFacturasCab &invoice = *invoices(CurrentCompany());
+    TdcLDGFacturasCab &invoice = *m_invoices;
     invoice.SetBook(!received);
     invoice.OpenAndAppend();
     invoice.Ejercicio->setAsInteger(resultado.Ejercicio);
@@ -422,7 +423,7 @@ void TLDGAsiento::writeInvoice(const TAsientoIVA &register_, const Parameters &p
     if (received)
         invoice.Numero->setAsInteger(m_years->NextPurchaseInvoiceNumber());
     else
-        invoice.Numero->setAsInteger(LateNumbers ? LateNumbers->SalesRegister(CurrentCompany(), resultado.Ejercicio)
+        invoice.Numero->setAsInteger(LateNumbers ? LateNumbers->SalesRegister(m_company, resultado.Ejercicio)
                                                  : m_years->NextSalesInvoiceNumber());
     const int kind = invoiceKind(received, register_.TipoFactura);
     invoice.Tipo->setAsInteger(kind);
@@ -450,7 +451,7 @@ void TLDGAsiento::writeInvoice(const TAsientoIVA &register_, const Parameters &p
     resultado.Libro = static_cast<qint16>(invoice.Libro->AsInteger());
     resultado.NumeroRegistro = invoice.Numero->AsInteger();
 
-    m_invoiceLines->SelectWhereCurrentCompany(
+    m_invoiceLines->SelectWhere(
         QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}, 0,
         QStringLiteral("Lin"), QVariantList {resultado.Ejercicio, resultado.Libro, resultado.NumeroRegistro},
         QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
@@ -563,9 +564,10 @@ void TLDGLateNumbers::Renumber(TfwConnection &connection)
     }
 }
 
-int GetPostingCompany(int serie)
+int GetPostingCompany(TfwConnection &connection, int company, int serie)
 {
-    const TkvRegistroEmpresa &record = kvRegistroEmpresaActiva();
+    const TCompanySettings settings = CompanySettings(connection, company);
+    const TkvRegistroEmpresa &record = *settings;
     if (record.SerieIVAExento > 0 && record.SerieIVAExento == serie) {
         if (record.EmpresaIVAExento == 0)
             RaiseStop(QStringLiteral(
@@ -573,7 +575,7 @@ int GetPostingCompany(int serie)
                 "vaya al mantenimiento de los datos de la empresa e indique el número de empresa para esta serie."));
         return record.EmpresaIVAExento;
     }
-    return CurrentCompany();
+    return company;
 }
 
 TLDGSincronizacionGestionConCuentas::TLDGSincronizacionGestionConCuentas(QObject *owner, TfwConnection *connection)

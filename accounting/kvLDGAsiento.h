@@ -126,12 +126,11 @@ public:
     explicit TLDGAsiento(QObject *owner, TfwConnection *connection = nullptr);
     ~TLDGAsiento() override;
 
-    // Writes the entry as a draft into `empresa` (0: the current company),
-    // which is the current company for the call and is given back on every
-    // exit. The write is one unit: a savepoint inside the caller's
-    // transaction, a transaction of its own otherwise; a write that fails
-    // leaves nothing, its numbers included. An account of the entry's list
-    // that cannot be written is skipped without undoing the rest.
+    // Writes the entry as a draft into `empresa`. The write is one unit: a
+    // savepoint inside the caller's transaction, a transaction of its own
+    // otherwise; a write that fails leaves nothing, its numbers included. An
+    // account of the entry's list that cannot be written is skipped without
+    // undoing the rest.
     void Write(int empresa, const TAsiento &asiento, quint8 origen, const QString &origenDocumento,
         TResultadoAsiento &resultado);
     // Write, then the full check of the entry; a passed entry goes to the
@@ -154,14 +153,16 @@ private:
     void writeLine(const TLineaAsiento &line, int n, const Parameters &parameters, TResultadoAsiento &resultado);
     void writeInvoice(const TAsientoIVA &register_, const Parameters &parameters, TResultadoAsiento &resultado);
     bool exists(const QString &table, const QString &column, const QString &code);
-    TdcLDGFacturasCab *invoices(int company);
+    // The components work for `company` from now on.
+    void useCompany(int company);
     void cancelPending();
 
     TfwConnection *m_connection = nullptr;
     TdcLDGAsientosCab *m_header = nullptr;
     TdcLDGAsientosLin *m_lines = nullptr;
     TdcLDGFacturasCab *m_invoices = nullptr;
-    int m_invoicesCompany = -1;
+    // The company the components work for: the last write's.
+    int m_company = 0;
     TdcLDGFacturasIVA *m_invoiceLines = nullptr;
     TdcLDGCuentas *m_accounts = nullptr;
     TdcLDGEjercicios *m_years = nullptr;
@@ -172,10 +173,10 @@ private:
     sql::TransactionCache<bool> m_known;
 };
 
-// The company a document of series `serie` is posted into: the exempt-VAT
-// company when the current company sends that series there, else the
-// current company. Refuses (EStop) an exempt-VAT series without a company.
-int GetPostingCompany(int serie);
+// The company a document of series `serie` of `company` is posted into: the
+// exempt-VAT company when `company`'s settings send that series there, else
+// `company` itself. Refuses (EStop) an exempt-VAT series without a company.
+int GetPostingCompany(TfwConnection &connection, int company, int serie);
 
 // Keeps the ledger account of a customer or supplier in step with its
 // master record: writes it only when something differs.

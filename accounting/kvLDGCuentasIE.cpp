@@ -61,7 +61,7 @@ void TkvLDGCuentasIE::Export(const QString &fileName)
     CloseFile closer {file};
     file.TextLine = kChartHeader + QStringLiteral("\t1.0");
     file.Post();
-    m_accounts->SelectAllCurrentCompany(QStringLiteral("Cuenta"));
+    m_accounts->SelectAll(QStringLiteral("Cuenta"));
     dataset::DataSet *rows = m_accounts->DataSet();
     for (rows->First(); !rows->Eof(); rows->Next()) {
         QStringList values {kAccountTag};

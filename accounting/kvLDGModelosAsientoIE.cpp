@@ -58,7 +58,7 @@ void TkvLDGModelosAsientoIE::Export(const QString &fileName)
     CloseFile closer {file};
     file.TextLine = kHeader + QStringLiteral("\t1.0");
     file.Post();
-    m_models->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    m_models->SelectAll(QStringLiteral("Codigo"));
     dataset::DataSet *models = m_models->DataSet();
     for (models->First(); !models->Eof(); models->Next()) {
         file.TextLine

@@ -35,7 +35,7 @@ TLastInvoiceData TkvBuscarDatosUltimaFactura::Find(const QString &account, bool 
     data.PorcIVA = issued ? company.ContableRepercutidoPorcIVA : company.ContableSoportadoPorcIVA;
     data.PorcRE = issued ? company.ContableRepercutidoPorcRE : company.ContableSoportadoPorcRE;
     const int book = issued ? 1 : 0;
-    if (!m_header->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cuenta"), QStringLiteral("Libro")}, 1,
+    if (!m_header->SelectWhere(QVariantList {QStringLiteral("Cuenta"), QStringLiteral("Libro")}, 1,
             QStringLiteral("Ejercicio DESC, Numero DESC"), QVariantList {account, book},
             QVariantList {QStringLiteral("="), QStringLiteral("=")})
         || m_header->IsEmpty())
@@ -46,7 +46,7 @@ TLastInvoiceData TkvBuscarDatosUltimaFactura::Find(const QString &account, bool 
     data.Tipo = m_header->Tipo->AsInteger();
     data.IRPFPorc = lastAmountOf(m_header->IRPFPorc);
     data.DescripcionOperacion = m_header->DescripcionOperacion->AsString();
-    if (m_lines->SelectWhereCurrentCompany(
+    if (m_lines->SelectWhere(
             QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}, 1,
             QStringLiteral("Lin"), QVariantList {m_header->Ejercicio->AsInteger(), book, m_header->Numero->AsInteger()},
             QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")})

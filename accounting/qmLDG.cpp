@@ -91,7 +91,7 @@ TLDGQueryObject::TLDGQueryObject(QObject *owner, TfwConnection *connection, cons
 void TLDGQueryObject::SetCompanyParam()
 {
     if (dataset::SqlParameter *p = m_query->FindParam(QStringLiteral("PARAM_EMPRESA")))
-        p->setValue(int(CurrentCompany));
+        p->setValue(m_company ? *m_company : int(CurrentCompany));
 }
 
 void TLDGQueryObject::Run()
@@ -429,7 +429,7 @@ void TLDGActivarAnalitica::Execute(const QString &grupos)
         RaiseStop(QStringLiteral("No ha asignado ningún grupo contable como analitico."));
     std::unique_ptr<TdcLDGCentros> centres(TfwDataComponent::Create<TdcLDGCentros>(nullptr, QString(), m_connection));
     QString centre = QStringLiteral("001");
-    if (centres->SelectWhereCurrentCompany(QStringLiteral("Tipo"), 0, QStringLiteral("Codigo"), 0, QStringLiteral("=")))
+    if (centres->SelectWhere(QStringLiteral("Tipo"), 0, QStringLiteral("Codigo"), 0, QStringLiteral("=")))
         centre = centres->Codigo->AsString();
     if (!InputText(
             QStringLiteral("Analítica"), QStringLiteral("Centro por defecto para las cuentas analiticas"), centre))

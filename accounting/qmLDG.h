@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Currency.h"
@@ -28,10 +29,13 @@ class TLDGQueryObject : public QObject {
 public:
     TfwConnection *Connection() const { return m_connection; }
     TfwQuery *Query() const { return m_query; }
+    // The company of the statements that name none; without one, the
+    // session's open company.
+    void SetCompany(int company) { m_company = company; }
 
 protected:
     TLDGQueryObject(QObject *owner, TfwConnection *connection, const QString &sql);
-    // Sets PARAM_EMPRESA (when the statement has it) to the current company.
+    // Sets PARAM_EMPRESA (when the statement has it) to the object's company.
     void SetCompanyParam();
     // Requeries when open (reopening when that fails), else opens.
     void Run();
@@ -40,6 +44,7 @@ protected:
 
     TfwConnection *m_connection = nullptr;
     TfwQuery *m_query = nullptr;
+    std::optional<int> m_company;
 };
 
 // The fiscal year of the current company that holds a date.

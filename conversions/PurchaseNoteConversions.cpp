@@ -2,7 +2,6 @@
 
 #include <QObject>
 
-#include "accounting/LedgerCompanySwitch.h"
 #include "framework/data/dmEmpresa.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
@@ -36,8 +35,7 @@ TSourceNote openSourceNote(QObject &owner, TfwConnection *connection, const QStr
     note.cab = TfwDataComponent::Create<TdcAlbaranesComprasCab>(&owner, QString(), connection);
     note.lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(&owner, QString(), connection);
     note.cab->SelectByPKOrRaise(QVariantList {numero});
-    note.lin->SelectWhereCurrentCompany(
-        QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
+    note.lin->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
     return note;
 }
 
@@ -151,7 +149,7 @@ TPurchaseNoteEntry ExportPurchaseNoteToCompany(
     TfwConnection *connection, const QString &numero, int empresaDestino, const TPurchaseNoteEnvironment &environment)
 {
     TPurchaseNoteEntry entry;
-    entry.Empresa = empresaDestino != 0 ? empresaDestino : environment.Company;
+    entry.Empresa = empresaDestino;
     const bool otherCompany = entry.Empresa != environment.Company;
 
     TfwTransaction transaction(*connection);
@@ -166,9 +164,11 @@ TPurchaseNoteEntry ExportPurchaseNoteToCompany(
     TdcAlbaranesComprasLin &lin = *note.lin;
     auto *almacenes = TfwDataComponent::Create<TdcAlmacenes>(&owner, QString(), connection);
     auto *productos = TfwDataComponent::Create<TdcProductos>(&owner, QString(), connection);
-    auto *contadores = TfwDataComponent::Create<TdcContadores>(&owner, QString(), connection);
-    auto *journal = TfwDataComponent::Create<TdcDiarioMovProductosCab>(&owner, QString(), connection);
-    auto *lines = TfwDataComponent::Create<TdcDiarioMovProductosLin>(&owner, QString(), connection);
+    // The journal's rows belong to the destination company.
+    const TfwContext destination {.Company = entry.Empresa};
+    auto *contadores = TfwDataComponent::Create<TdcContadores>(&owner, QString(), connection, destination);
+    auto *journal = TfwDataComponent::Create<TdcDiarioMovProductosCab>(&owner, QString(), connection, destination);
+    auto *lines = TfwDataComponent::Create<TdcDiarioMovProductosLin>(&owner, QString(), connection, destination);
     const QString destino = QString::number(entry.Empresa);
 
     int linea = 0;
@@ -183,8 +183,6 @@ TPurchaseNoteEntry ExportPurchaseNoteToCompany(
                 RaiseStop(
                     QStringLiteral("No Exiete el Producto: ") + producto + QStringLiteral(" en la empresa ") + destino);
         }
-        // The journal's rows belong to the destination company.
-        const TLedgerCompanySwitch company(entry.Empresa);
         if (linea == 0) {
             journal->OpenAndAppend();
             journal->Serie->setValue(cab.Serie->Value());

@@ -59,10 +59,9 @@ struct TPurchaseNoteEntry {
     int Empresa = 0; // the company written into
     int Numero = 0; // the entries journal's number; 0: the note had no lines, nothing written
 };
-// The note as an entries journal ("Entrada Directa") of `empresaDestino`
-// (0: the open company), each line valued at its net purchase price in local
-// currency. Into another company every warehouse and product of the lines
-// must exist there ("No Exiete el Almacen: ...", "No Exiete el Producto: ...").
+// The note as an entries journal ("Entrada Directa") of `empresaDestino`,
+// each line valued at its net purchase price in local currency. Into another company every warehouse and product of the
+// lines must exist there ("No Exiete el Almacen: ...", "No Exiete el Producto: ...").
 TPurchaseNoteEntry ExportPurchaseNoteToCompany(
     TfwConnection *connection, const QString &numero, int empresaDestino, const TPurchaseNoteEnvironment &environment);
 

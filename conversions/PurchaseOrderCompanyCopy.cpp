@@ -2,7 +2,6 @@
 
 #include <QObject>
 
-#include "accounting/LedgerCompanySwitch.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
@@ -13,6 +12,7 @@
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvCrearDocumentosVentas.h"
+#include "shell/core/CompanyParameters.h"
 
 namespace talvo::purchases {
 
@@ -25,15 +25,16 @@ QString CopyPurchaseOrderToCompany(
     auto *lines = TfwDataComponent::Create<TdcDocumentosComprasLin>(&owner, QString(), connection);
     order->SetTipoDoc(pdkOrder);
     order->SelectByPKOrRaise(QVariantList {int(pdkOrder), orderNumber});
-    lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
-        QStringLiteral("Linea"), QVariantList {int(pdkOrder), orderNumber},
-        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    lines->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0, QStringLiteral("Linea"),
+        QVariantList {int(pdkOrder), orderNumber}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
 
     QString salesNumber;
     {
-        // Everything of the sales order reads and numbers in its company.
-        const TLedgerCompanySwitch target(copy.TargetCompany);
-        sales::TpuDocumentoVenta builder(&owner, connection, sales::TSalesDocumentEnvironment::OfSession());
+        // Everything of the sales order reads, numbers and is priced in its
+        // company, with that company's settings.
+        sales::TpuDocumentoVenta builder(&owner, connection,
+            sales::TSalesDocumentEnvironment::OfSession(
+                copy.TargetCompany, *CompanySettings(*connection, copy.TargetCompany)));
         builder.BuscarPrecios = true;
         sales::TdcDocumentosVentasCab *cab
             = builder.CreateHeader(sales::sdkOrder, copy.Serie, copy.Fecha, copy.Cliente, true);

@@ -281,8 +281,7 @@ void TCRMActivityCard::typeChanged()
 void TCRMActivityCard::resultValidate()
 {
     const TdcCRMActividades *a = m_activities;
-    m_results->SelectWhereCurrentCompany(
-        QStringList {QStringLiteral("CodigoActividad"), QStringLiteral("CodigoResultado")}, 0,
+    m_results->SelectWhere(QStringList {QStringLiteral("CodigoActividad"), QStringLiteral("CodigoResultado")}, 0,
         QStringLiteral("SiguienteActividad"), QVariantList {a->Tipo->AsString(), a->Resultado->AsString()},
         QStringList {QStringLiteral("="), QStringLiteral("=")});
 }
@@ -311,8 +310,8 @@ void TCRMActivityCard::resultChanged()
 void TCRMActivityCard::nextTypeValidate()
 {
     const TdcCRMActividades *a = m_activities;
-    m_results->SelectWhereCurrentCompany(QStringList {QStringLiteral("CodigoActividad"),
-                                             QStringLiteral("CodigoResultado"), QStringLiteral("SiguienteActividad")},
+    m_results->SelectWhere(QStringList {QStringLiteral("CodigoActividad"), QStringLiteral("CodigoResultado"),
+                               QStringLiteral("SiguienteActividad")},
         0, QStringLiteral("SiguienteActividad"),
         QVariantList {a->Tipo->AsString(), a->Resultado->AsString(), a->TipoProxima->AsString()},
         QStringList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});

@@ -181,16 +181,15 @@ bool SelectCRMListActivities(TdcCRMActividades &activities, const TCRMActivityLi
     const dataset::Field *key = master.DataSet()->FindField(list.masterField);
     if (!key || !masterHasRow(master)) {
         // No master row: no activities (an empty selection).
-        return activities.SelectWhereCurrentCompany(
+        return activities.SelectWhere(
             QStringLiteral("Numero"), 0, CRMActivityListOrder(), QVariant(0), QStringLiteral("="));
     }
     if (list.vinculoTipo == 0)
-        return activities.SelectWhereCurrentCompany(
-            list.activityField, 0, CRMActivityListOrder(), key->Value(), QStringLiteral("="));
+        return activities.SelectWhere(list.activityField, 0, CRMActivityListOrder(), key->Value(), QStringLiteral("="));
     const QVariant number = list.integerNumber ? QVariant(key->AsInteger()) : QVariant(key->AsString());
-    return activities.SelectWhereCurrentCompany(
-        QStringList {QStringLiteral("VinculoTipo"), QStringLiteral("VinculoDocumento")}, 0, CRMActivityListOrder(),
-        QVariantList {list.vinculoTipo, number}, QStringList {QStringLiteral("="), QStringLiteral("=")});
+    return activities.SelectWhere(QStringList {QStringLiteral("VinculoTipo"), QStringLiteral("VinculoDocumento")}, 0,
+        CRMActivityListOrder(), QVariantList {list.vinculoTipo, number},
+        QStringList {QStringLiteral("="), QStringLiteral("=")});
 }
 
 TCRMNewActivity CRMListNewActivity(
@@ -271,8 +270,7 @@ bool selectWorkList(TdcCRMActividades &activities, const QString &salesman, QStr
         values.prepend(salesman.trimmed());
         operators.prepend(QStringLiteral("="));
     }
-    return activities.SelectWhereCurrentCompany(
-        fields, 0, QStringLiteral("FechaInicio, HoraInicio"), values, operators);
+    return activities.SelectWhere(fields, 0, QStringLiteral("FechaInicio, HoraInicio"), values, operators);
 }
 
 } // namespace

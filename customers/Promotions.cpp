@@ -250,8 +250,8 @@ void TPromotionCardRules::SyncCustomerScope()
     const QString code = m_promotions->Codigo->AsString();
     if (code.isEmpty() || !SelectPromotion(code) || m_promotions->IsEmpty())
         return;
-    const bool chosen = m_customerProbe->SelectWhereCurrentCompany(
-        {QStringLiteral("Codigo")}, 1, QString(), {code}, {QStringLiteral("=")});
+    const bool chosen
+        = m_customerProbe->SelectWhere({QStringLiteral("Codigo")}, 1, QString(), {code}, {QStringLiteral("=")});
     const int scope = m_promotions->Clientes->AsInteger();
     if (chosen == (scope == 1))
         return;
@@ -284,8 +284,7 @@ TPromotionCustomers::~TPromotionCustomers() = default;
 void TPromotionCustomers::Select(const QString &promotion)
 {
     m_promotion = promotion;
-    m_rows->SelectWhereCurrentCompany(
-        {QStringLiteral("Codigo")}, 0, QStringLiteral("Cliente"), {promotion}, {QStringLiteral("=")});
+    m_rows->SelectWhere({QStringLiteral("Codigo")}, 0, QStringLiteral("Cliente"), {promotion}, {QStringLiteral("=")});
 }
 
 void TPromotionCustomers::Add(int customer)
@@ -383,8 +382,7 @@ TPromotionProducts::~TPromotionProducts() = default;
 void TPromotionProducts::Select(const QString &promotion)
 {
     m_promotion = promotion;
-    m_rows->SelectWhereCurrentCompany(
-        {QStringLiteral("Codigo")}, 0, QStringLiteral("Producto"), {promotion}, {QStringLiteral("=")});
+    m_rows->SelectWhere({QStringLiteral("Codigo")}, 0, QStringLiteral("Producto"), {promotion}, {QStringLiteral("=")});
 }
 
 void TPromotionProducts::Add(const QString &product)

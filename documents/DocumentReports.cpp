@@ -127,7 +127,7 @@ QString InvoiceNotesSelect(TfwConnection *connection, const QString &headerTable
 int FillInvoiceDueDates(
     dataset::MemTable &calc, TdcEfectos &bills, int cartera, const QString &invoice, int &singleBill)
 {
-    bills.SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Factura")}, 0,
+    bills.SelectWhere(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Factura")}, 0,
         QStringLiteral("FechaVto, Numero"), QVariantList {cartera, invoice},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
     int count = 0;

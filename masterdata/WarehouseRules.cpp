@@ -21,7 +21,7 @@ QString WarehouseSearchCondition(const QString &text)
 
 int FillInspectionAnalyses(TfwDataComponent &analyses, TfwDataComponent &codes)
 {
-    codes.SelectAllCurrentCompany(QStringLiteral("Orden"));
+    codes.SelectAll(QStringLiteral("Orden"));
     int added = 0;
     dataset::DataSet *ds = analyses.DataSet();
     analyses.DisableControls();

@@ -667,7 +667,7 @@ void TluAuxiliar::PrepareList()
 
 bool TluAuxiliar::OpenList()
 {
-    return m_dc->SelectAllCurrentCompany(auxText(m_definition->lookupOrder));
+    return m_dc->SelectAll(auxText(m_definition->lookupOrder));
 }
 
 TluTablasClasificacion::TluTablasClasificacion(QObject *owner, const QString &tableCode, const QString &editModule)
@@ -681,7 +681,7 @@ bool TluTablasClasificacion::OpenList()
 {
     if (m_tableCode.isEmpty())
         return false;
-    return Component()->SelectWhereCurrentCompany(
+    return Component()->SelectWhere(
         QStringLiteral("Tabla"), 0, QStringLiteral("Codigo"), m_tableCode, QStringLiteral("="));
 }
 

@@ -229,7 +229,8 @@ void TdcClientes::GetParams(TfwDCParams &params)
 
 void TdcClientes::DefineFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *companySettings;
     AddFields({
         {.field = &Codigo,
             .name = "Codigo",
@@ -641,7 +642,8 @@ bool TdcClientes::NavigateRecord(int direction)
 void TdcClientes::DeriveAccountFromCode()
 {
     const QString code = Codigo->AsString();
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *companySettings;
     if (code.size() >= company.ContableSubcuentasLong) {
         CuentaContable->setAsString(code);
         return;
@@ -862,7 +864,7 @@ void TdcClientesCtaPago::DataNewRecord()
     TfwDataComponent::DataNewRecord();
     SEPA_TipoMandato->setAsInteger(0);
     SEPA_TipoPago->setAsInteger(0);
-    const QString suffix = kvRegistroEmpresaActiva().SEPA_Sufijo;
+    const QString suffix = CompanySettings(*this)->SEPA_Sufijo;
     SEPA_Sufijo->setAsString(suffix.isEmpty() ? QStringLiteral("000") : suffix);
     ContadorUsada->setAsInteger(0);
     Cancelada->setAsInteger(0);
@@ -909,8 +911,8 @@ bool TluClientesCtaPago::OpenList()
     const QVariant filter = GetFilterValue();
     const QVariant customer
         = filter.typeId() == QMetaType::QVariantList && !filter.toList().isEmpty() ? filter.toList().first() : filter;
-    return Component()->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cliente"), QStringLiteral("Cancelada")},
-        0, QStringLiteral("Codigo"), QVariantList {customer.toInt(), 0},
+    return Component()->SelectWhere(QVariantList {QStringLiteral("Cliente"), QStringLiteral("Cancelada")}, 0,
+        QStringLiteral("Codigo"), QVariantList {customer.toInt(), 0},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
 }
 

@@ -291,7 +291,7 @@ void TdcContadores::NextNumber(
         date = today();
     if (Active())
         Cancel();
-    const int selectCompany = company != 0 ? company : int(CurrentCompany);
+    const int selectCompany = company != 0 ? company : Company();
     // The caller's transaction, or one of its own when there is none: the
     // counter rows stay locked to its end, so a number is given once and a
     // rolled-back transaction gives its number back. Another session
@@ -399,7 +399,7 @@ bool TdcContadores::HasActiveCounter(int code, int series, QDate date)
         date = today();
     if (Active())
         Cancel();
-    if (!selectCounters(CurrentCompany, code, series))
+    if (!selectCounters(Company(), code, series))
         return false;
     return findCounterInForce(code, series, date);
 }
@@ -410,7 +410,7 @@ bool TdcContadores::UndoLastNumber(int code, int series, QDate date, const QStri
         Cancel();
     if (date.isNull())
         return false;
-    const int selectCompany = company > 0 ? company : int(CurrentCompany);
+    const int selectCompany = company > 0 ? company : Company();
     TfwTransaction transaction(*Connection());
     lockCounters(selectCompany, code, series);
     if (!selectCounters(selectCompany, code, series) || !findCounterInForce(code, series, date))

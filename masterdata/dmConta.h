@@ -48,15 +48,15 @@ public:
     std::function<QDate()> TodayProvider;
 
     // Issues the next number of the counter in force at `date` (null: today)
-    // in `company` (0: the current one) and writes it back; see the
-    // implementation for when `number` is left unchanged.
+    // in `company` (0: the company the component works for) and writes it
+    // back; see the implementation for when `number` is left unchanged.
     void NextNumber(int code, int series, QDate date, bool checkChronology, const QString &defaultMask, int company,
         QString &number);
     // A counter of the code and series is active at `date` (null: today).
     bool HasActiveCounter(int code, int series, QDate date);
-    // Steps the counter in force at `date` in `company` (0: the current
-    // one) back when its last number is exactly `number`; false (nothing
-    // changed) otherwise.
+    // Steps the counter in force at `date` in `company` (0: the company the
+    // component works for) back when its last number is exactly `number`;
+    // false (nothing changed) otherwise.
     bool UndoLastNumber(int code, int series, QDate date, const QString &number, int company = 0);
 
 protected:

@@ -183,7 +183,7 @@ void TluFichaTecnicaTiposAnalisisNutricional::PrepareList()
 
 bool TluFichaTecnicaTiposAnalisisNutricional::OpenList()
 {
-    return m_dc->SelectAllCurrentCompany(QStringLiteral("Posicion, Clave"));
+    return m_dc->SelectAll(QStringLiteral("Posicion, Clave"));
 }
 
 TluFichaTecnicaNormas::TluFichaTecnicaNormas(QObject *owner)

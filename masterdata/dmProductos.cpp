@@ -149,7 +149,8 @@ void TdcProductos::GetParams(TfwDCParams &params)
 
 void TdcProductos::DefineFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *companySettings;
     AddFields({
         {.field = &Codigo,
             .name = "Codigo",
@@ -449,7 +450,8 @@ void TdcProductos::DefineFields()
 void TdcProductos::DataNewRecord()
 {
     TfwDataComponent::DataNewRecord();
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *companySettings;
     TVRedondeo->setAsInteger(company.Decimales + 1);
     if (!company.TipoIVA.isEmpty())
         TipoIVA->setAsString(company.TipoIVA);
@@ -514,7 +516,8 @@ void TdcProductos::Validate()
 
 void TdcProductos::DataCalcFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *companySettings;
     const Currency net = ProductNetCost(currencyOf(TCCosteEstandard), currencyOf(TCDto1), currencyOf(TCDto2),
         currencyOf(TCRecargo1), currencyOf(TCRecargo2), currencyOf(IPV), company.TratarRAEEComoCoste);
     CALCosteNeto->setAsCurrency(net);
@@ -629,7 +632,7 @@ Currency TdcProductos::KitPriceWithVAT()
 
 int TdcProductos::MarginKind() const
 {
-    return kvRegistroEmpresaActiva().TipoCalculoMArgen;
+    return CompanySettings(*this)->TipoCalculoMArgen;
 }
 
 int TdcProductos::PriceBase() const
@@ -764,7 +767,7 @@ bool TdcProductos::RecalculateSpecialTariffs(bool ask)
         m_tarifas->SetMasterDataSet(DataSet());
         m_tarifas->ProductComponent = this;
     }
-    if (!m_tarifas->SelectWhereCurrentCompany(
+    if (!m_tarifas->SelectWhere(
             QStringLiteral("Producto"), 0, QStringLiteral("Contador"), Codigo->AsString(), QStringLiteral("=")))
         return false;
     if (ask && !ConfirmYesWarning(QStringLiteral("¿Recalcular Tarifas Especiales?"), QString(), 1))

@@ -329,7 +329,7 @@ void TluProductosClasificacion::PrepareList()
 
 bool TluProductosClasificacion::OpenList()
 {
-    return m_dc->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    return m_dc->SelectAll(QStringLiteral("Codigo"));
 }
 
 namespace {

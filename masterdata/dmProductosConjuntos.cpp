@@ -314,8 +314,7 @@ TCalculadoraIVALotes::~TCalculadoraIVALotes() = default;
 void TCalculadoraIVALotes::Calculate(const QString &conjunto, Currency importe)
 {
     m_conjuntos->CalcComponentData = true;
-    m_conjuntos->SelectWhereCurrentCompany(
-        QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), conjunto, QStringLiteral("="));
+    m_conjuntos->SelectWhere(QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), conjunto, QStringLiteral("="));
     m_bases.Clear();
     for (m_conjuntos->First(); !m_conjuntos->Eof(); m_conjuntos->Next()) {
         const double cost = m_conjuntos->CALImporteCosteNeto->AsFloat();

@@ -215,8 +215,8 @@ void TluProductosUnidadesMed::PrepareList()
 
 bool TluProductosUnidadesMed::OpenList()
 {
-    return m_dc->SelectWhereCurrentCompany(QStringLiteral("Producto"), 0, QStringLiteral("UnidadMedida"),
-        GetFilterValue().toString(), QStringLiteral("="));
+    return m_dc->SelectWhere(QStringLiteral("Producto"), 0, QStringLiteral("UnidadMedida"), GetFilterValue().toString(),
+        QStringLiteral("="));
 }
 
 } // namespace talvo

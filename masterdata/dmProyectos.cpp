@@ -361,10 +361,10 @@ bool TluProyectos::OpenList()
         }
     }
     if (customer > 0)
-        return m_dc->SelectWhereCurrentCompany(QStringList {QStringLiteral("Cliente"), QStringLiteral("Estado")}, 0,
+        return m_dc->SelectWhere(QStringList {QStringLiteral("Cliente"), QStringLiteral("Estado")}, 0,
             QStringLiteral("Codigo"), QVariantList {customer, ProjectFinished},
             QStringList {QStringLiteral("="), QStringLiteral("<")});
-    return m_dc->SelectWhereCurrentCompany(
+    return m_dc->SelectWhere(
         QStringLiteral("Estado"), 0, QStringLiteral("Codigo"), ProjectFinished, QStringLiteral("<"));
 }
 

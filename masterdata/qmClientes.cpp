@@ -3,6 +3,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSession.h"
+#include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
 
 namespace talvo {
@@ -140,7 +141,7 @@ TkvGetFormatoDocumento::~TkvGetFormatoDocumento() = default;
 
 bool TkvGetFormatoDocumento::Execute(int serie, int cliente)
 {
-    FormatoDocumentos = SeriesName(serie);
+    FormatoDocumentos = SeriesName(kvRegistroEmpresaActiva(), serie);
     CopiasFra = CopiasAlb = 0;
     Email1.clear();
     Email2.clear();

@@ -3,6 +3,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSession.h"
+#include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
 
 namespace talvo {
@@ -84,7 +85,7 @@ TkvGetFormatoDocumento::~TkvGetFormatoDocumento() = default;
 
 bool TkvGetFormatoDocumento::Execute(int serie, int proveedor)
 {
-    FormatoDocumentos = SeriesName(serie);
+    FormatoDocumentos = SeriesName(kvRegistroEmpresaActiva(), serie);
     if (!runForSupplier(m_query, proveedor))
         return false;
     const QString own = m_query->FieldByName(QStringLiteral("FormatoDocumentos"))->AsString();

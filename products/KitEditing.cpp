@@ -200,7 +200,7 @@ bool SelectVisibleKitLines(TdcProductosConjuntos &lines, const TdcProductos &kit
     const bool withheld = kit.AccesoRestringido->AsInteger() == 1 && !right;
     // No line has the code "  ": a withheld kit shows none.
     const QString code = withheld ? QStringLiteral("  ") : kitShown ? kit.Codigo->AsString() : QString();
-    lines.SelectWhereCurrentCompany(QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), code, QStringLiteral("="));
+    lines.SelectWhere(QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), code, QStringLiteral("="));
     if (!right) {
         DataSet *ds = lines.DataSet();
         ds->setFilter(lines.AccesoRestringido->FieldName() + QStringLiteral("<>1"));
@@ -225,7 +225,7 @@ void TpcEdicionConjuntos::UpdateCostSums()
     double net = 0;
     double last = 0;
     if (!kit.isEmpty()) {
-        m_sumLines->SelectWhereCurrentCompany(QStringLiteral("Conjunto"), 0, QString(), kit, QStringLiteral("="));
+        m_sumLines->SelectWhere(QStringLiteral("Conjunto"), 0, QString(), kit, QStringLiteral("="));
         DataSet *ds = m_sumLines->DataSet();
         for (ds->First(); !ds->Eof(); ds->Next()) {
             net += m_sumLines->CALImporteCosteNeto->AsFloat();

@@ -442,7 +442,7 @@ void TluAnalisisTipos::PrepareList()
 
 bool TluAnalisisTipos::OpenList()
 {
-    return m_dc->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    return m_dc->SelectAll(QStringLiteral("Codigo"));
 }
 
 // ---- Numbering and the card
@@ -619,7 +619,7 @@ void TSampleLines::SelectRows()
 {
     if (!m_sample->Active())
         return;
-    m_lines->SelectWhereCurrentCompany(
+    m_lines->SelectWhere(
         QStringLiteral("Numero"), 0, QStringLiteral("Linea"), m_sample->Numero->Value(), QStringLiteral("="));
 }
 
@@ -682,8 +682,7 @@ int DuplicateSample(TfwConnection &connection, int numero, const QDateTime &fech
     target->Albaran->Clear();
     target->Post();
 
-    sourceLines->SelectWhereCurrentCompany(
-        QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
+    sourceLines->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
     targetLines->SelectByPK(QVariant());
     dataset::DataSet *lines = sourceLines->DataSet();
     for (lines->First(); !lines->Eof(); lines->Next()) {
@@ -724,7 +723,7 @@ TSampleNoteRequest SampleNoteRequest(TfwConnection &connection, int numero)
             ? sample->NombreProducto->AsString()
             : sample->NombreProductoCliente->AsString());
     r.textLines << QString();
-    lines->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
+    lines->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
     dataset::DataSet *ds = lines->DataSet();
     for (ds->First(); !ds->Eof(); ds->Next())
         if (lines->Facturar->AsInteger() == 1 && !lines->CodProductoFacturar->AsString().trimmed().isEmpty())

@@ -106,7 +106,7 @@ const TReferenceRows &DefaultProductTypes()
 bool AddDefaultSeasons(TdcProductosTemporadas &seasons)
 {
     if (!seasons.DataSet()->Active())
-        seasons.SelectAllCurrentCompany(QStringLiteral("Codigo"));
+        seasons.SelectAll(QStringLiteral("Codigo"));
     if (!seasons.DataSet()->IsEmpty())
         return false;
     AppendReferenceRows(seasons, DefaultSeasons(), int(CurrentCompany));

@@ -67,7 +67,7 @@ void TqrReport::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16
         return;
     }
     // The layout groups the printed results by their analytic group.
-    m_lines->SelectWhereCurrentCompany(QStringList {QStringLiteral("Numero"), QStringLiteral("Imprimir")}, 0,
+    m_lines->SelectWhere(QStringList {QStringLiteral("Numero"), QStringLiteral("Imprimir")}, 0,
         QStringLiteral("GrupoAnalitico, Linea"), QVariantList {m_sample->Numero->Value(), 1},
         QStringList {QStringLiteral("="), QStringLiteral("=")});
     m_customer->SelectByPK(m_sample->CodCliente->Value());

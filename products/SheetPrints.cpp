@@ -229,13 +229,13 @@ void TqrReport::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16
     }
     const QStringList ops {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")};
     for (int group = 0; group < m_texts.size(); ++group)
-        m_texts[group]->SelectWhereCurrentCompany(sheetRevisionFields() << QStringLiteral("Grupo"), 0,
-            QStringLiteral("Posicion, id"), QVariantList {code, revision, group}, ops);
+        m_texts[group]->SelectWhere(sheetRevisionFields() << QStringLiteral("Grupo"), 0, QStringLiteral("Posicion, id"),
+            QVariantList {code, revision, group}, ops);
     for (int group = 0; group < m_characteristics.size(); ++group)
-        m_characteristics[group]->SelectWhereCurrentCompany(sheetRevisionFields() << QStringLiteral("GrupoCaracter"), 0,
+        m_characteristics[group]->SelectWhere(sheetRevisionFields() << QStringLiteral("GrupoCaracter"), 0,
             QStringLiteral("Posicion, ClaveCaracter"), QVariantList {code, revision, group}, ops);
     m_nutrients->Sheet = m_sheet;
-    m_nutrients->SelectWhereCurrentCompany(
+    m_nutrients->SelectWhere(
         sheetRevisionFields(), 0, QStringLiteral("Posicion, Clave"), QVariantList {code, revision}, ops.mid(0, 2));
     fillStandards(m_standards[1], 1);
     fillStandards(m_standards[0], 0);
@@ -252,7 +252,7 @@ void TqrReport::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16
 
 void TqrReport::fillStandards(dataset::MemTable *table, int group)
 {
-    m_standardRows->SelectWhereCurrentCompany(sheetRevisionFields() << QStringLiteral("GrupoNormas"), 0,
+    m_standardRows->SelectWhere(sheetRevisionFields() << QStringLiteral("GrupoNormas"), 0,
         QStringLiteral("Posicion, ClaveNorma"),
         QVariantList {m_sheet->CodProducto->Value(), m_sheet->Revision->Value(), group},
         QStringList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
@@ -275,8 +275,8 @@ void TqrReport::fillStandards(dataset::MemTable *table, int group)
 
 void TqrReport::buildParagraph(int group, const QString &field)
 {
-    m_paragraphLines->SelectWhereCurrentCompany(sheetRevisionFields() << QStringLiteral("Grupo"), 0,
-        QStringLiteral("Posicion, id"), QVariantList {m_sheet->CodProducto->Value(), m_sheet->Revision->Value(), group},
+    m_paragraphLines->SelectWhere(sheetRevisionFields() << QStringLiteral("Grupo"), 0, QStringLiteral("Posicion, id"),
+        QVariantList {m_sheet->CodProducto->Value(), m_sheet->Revision->Value(), group},
         QStringList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
     QList<TSheetParagraphLine> lines;
     dataset::DataSet *rows = m_paragraphLines->DataSet();

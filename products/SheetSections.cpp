@@ -157,7 +157,7 @@ void TSheetSection::SelectRows()
         values << m_group;
     }
     QStringList operators(fields.size(), QStringLiteral("="));
-    m_detail->SelectWhereCurrentCompany(fields, 0, orderText(), values, operators);
+    m_detail->SelectWhere(fields, 0, orderText(), values, operators);
     if (m_detail->IsEmpty()) {
         switch (m_kind) {
         case TSheetSectionKind::Texts:

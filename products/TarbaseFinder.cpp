@@ -76,8 +76,7 @@ void TTarbaseArticleChoice::Select(const QString &marca, const QString &referenc
 QStringList TTarbaseArticleChoice::MatchingProducts()
 {
     QStringList codes;
-    if (!m_products->SelectWhereCurrentCompany(
-            QVariantList {QStringLiteral("PreveedorHabitual"), QStringLiteral("Referencia")}, 0,
+    if (!m_products->SelectWhere(QVariantList {QStringLiteral("PreveedorHabitual"), QStringLiteral("Referencia")}, 0,
             QStringLiteral("Codigo"), QVariantList {m_brand->Proveedor->AsInteger(), m_article->Referencia->AsString()},
             QVariantList {QStringLiteral("="), QStringLiteral("=")}))
         return codes;
@@ -90,7 +89,7 @@ QString TTarbaseArticleChoice::VatTypeForPercent(Currency percent)
 {
     if (!m_vatTypes)
         m_vatTypes = TfwDataComponent::Create<TdcTiposIVA>(this, QStringLiteral("TiposIVA"), m_connection);
-    m_vatTypes->SelectAllCurrentCompany();
+    m_vatTypes->SelectAll();
     dataset::DataSet *ds = m_vatTypes->DataSet();
     for (ds->First(); !ds->Eof(); ds->Next()) {
         if (ds->FieldByName(QStringLiteral("IVA"))->AsCurrency() == percent)

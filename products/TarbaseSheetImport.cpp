@@ -369,7 +369,7 @@ void TTarbaseSheetImport::UpdateSupplierPrices(const TdcTarbaseCab &brand)
     auto *prices = TfwDataComponent::Create<TdcProductosProveedores>(
         nullptr, QStringLiteral("ProductosProveedores"), m_connection);
     std::unique_ptr<TdcProductosProveedores> owned(prices);
-    prices->SelectWhereCurrentCompany(
+    prices->SelectWhere(
         QStringLiteral("Proveedor"), 0, QStringLiteral("Producto"), brand.Proveedor->AsInteger(), QStringLiteral("="));
     for (prices->First(); !prices->Eof(); prices->Next()) {
         const QString reference = prices->Referencia->AsString().trimmed();
@@ -398,8 +398,8 @@ void TTarbaseSheetImport::UpdateProducts(const TdcTarbaseCab &brand, QStringList
     auto *products = TfwDataComponent::Create<TdcProductos>(nullptr, QStringLiteral("Productos"), m_connection);
     std::unique_ptr<TdcProductos> owned(products);
     TdcProductos &p = *products;
-    p.SelectWhereCurrentCompany(QStringLiteral("PreveedorHabitual"), 0, QStringLiteral("Codigo"),
-        brand.Proveedor->AsInteger(), QStringLiteral("="));
+    p.SelectWhere(QStringLiteral("PreveedorHabitual"), 0, QStringLiteral("Codigo"), brand.Proveedor->AsInteger(),
+        QStringLiteral("="));
     for (p.First(); !p.Eof(); p.Next()) {
         const QString reference = p.Referencia->AsString().trimmed();
         if (reference.isEmpty() || !importedRow(marca, reference))

@@ -150,7 +150,7 @@ bool TTariffIncrease::raise(const TTariffIncreaseOptions &o)
         p.Post();
         return true;
     case tiQuantityPrices: {
-        if (!m_quantityPrices->SelectWhereCurrentCompany(
+        if (!m_quantityPrices->SelectWhere(
                 QStringLiteral("Producto"), 0, QStringLiteral("CantMinima"), code, QStringLiteral("=")))
             return false;
         bool any = false;
@@ -168,8 +168,8 @@ bool TTariffIncrease::raise(const TTariffIncreaseOptions &o)
     default: {
         if (o.tariff.isEmpty())
             return false;
-        if (!m_tariffs->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Producto"), QStringLiteral("Tarifa")},
-                0, QStringLiteral("Contador"), QVariantList {code, o.tariff},
+        if (!m_tariffs->SelectWhere(QVariantList {QStringLiteral("Producto"), QStringLiteral("Tarifa")}, 0,
+                QStringLiteral("Contador"), QVariantList {code, o.tariff},
                 QVariantList {QStringLiteral("="), QStringLiteral("=")}))
             return false;
         bool any = false;

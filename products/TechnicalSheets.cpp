@@ -605,7 +605,7 @@ void TSheetEditing::InitNewSheet(const QString &productCode)
 
 int TSheetEditing::NextRevision(const QString &productCode)
 {
-    m_query->SelectWhereCurrentCompany(
+    m_query->SelectWhere(
         QStringLiteral("CodProducto"), 1, QStringLiteral("Revision DESC"), productCode, QStringLiteral("="));
     const int next = m_query->IsEmpty() ? 1 : m_query->Revision->AsInteger() + 1;
     m_query->Close();
@@ -614,7 +614,7 @@ int TSheetEditing::NextRevision(const QString &productCode)
 
 int TSheetEditing::RevisionInForce(const QString &productCode)
 {
-    m_query->SelectWhereCurrentCompany(QStringList {QStringLiteral("CodProducto"), QStringLiteral("Estado")}, 1,
+    m_query->SelectWhere(QStringList {QStringLiteral("CodProducto"), QStringLiteral("Estado")}, 1,
         QStringLiteral("Revision"), QVariantList {productCode, int(SheetVigente)},
         QStringList {QStringLiteral("="), QStringLiteral("=")});
     const int revision = m_query->IsEmpty() ? 0 : m_query->Revision->AsInteger();

@@ -111,8 +111,8 @@ int ApplyVariantTemplate(TdcProductos &product)
     for (int n = 1; n <= 3; ++n) {
         if (names[n - 1]->AsString().isEmpty())
             break;
-        values->SelectWhereCurrentCompany(QVariantList {QStringLiteral("CodProducto"), QStringLiteral("NumVariante")},
-            0, QStringLiteral("Atributo"), QVariantList {code, n},
+        values->SelectWhere(QVariantList {QStringLiteral("CodProducto"), QStringLiteral("NumVariante")}, 0,
+            QStringLiteral("Atributo"), QVariantList {code, n},
             QVariantList {QStringLiteral("="), QStringLiteral("=")});
         QSet<QString> present;
         for (values->First(); !values->Eof(); values->Next())

@@ -310,8 +310,7 @@ void TVariantGrid::RebuildGrid()
     const bool hasProduct = m_product->Active() && !m_product->IsEmpty();
     const QVariant code = hasProduct ? m_product->Codigo->Value() : QVariant(QString());
     m_priceRows.clear();
-    m_prices->SelectWhereCurrentCompany(
-        QStringLiteral("CodProducto"), 0, QStringLiteral("ClaveVariante"), code, QStringLiteral("="));
+    m_prices->SelectWhere(QStringLiteral("CodProducto"), 0, QStringLiteral("ClaveVariante"), code, QStringLiteral("="));
     dataset::DataSet *prices = m_prices->DataSet();
     for (prices->First(); !prices->Eof(); prices->Next())
         m_priceRows.insert(m_prices->ClaveVariante->AsString().toLower(),
@@ -320,7 +319,7 @@ void TVariantGrid::RebuildGrid()
                 m_prices->CodBarras->AsString()});
 
     std::array<QStringList, 3> byDimension;
-    m_values->SelectWhereCurrentCompany(
+    m_values->SelectWhere(
         QStringLiteral("CodProducto"), 0, QStringLiteral("NumVariante, Atributo"), code, QStringLiteral("="));
     dataset::DataSet *values = m_values->DataSet();
     for (values->First(); !values->Eof(); values->Next()) {
@@ -430,7 +429,7 @@ void TVariantGrid::SaveVariantPrices()
     const QString product = m_product->Codigo->AsString();
     dataset::DataSet *prices = m_prices->DataSet();
     if (!prices->Active())
-        m_prices->SelectWhereCurrentCompany(
+        m_prices->SelectWhere(
             QStringLiteral("CodProducto"), 0, QStringLiteral("ClaveVariante"), product, QStringLiteral("="));
     const bool exists = prices->Locate(QStringLiteral("ClaveVariante"), key, dataset::LocateCaseInsensitive);
     const Currency zero;

@@ -82,9 +82,8 @@ void TqrProductosEtiquetas::PrepareRecord(const QVariant &keys, quint16 currentC
     // An empty option selects nothing: its data set stays empty.
     Traducciones->SelectByPK(QVariantList {codigo, option(kPR023Idioma)});
     Stocks->SelectByPK(QVariantList {codigo, option(kPR023Almacen)});
-    Tarifas->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Producto"), QStringLiteral("Tarifa")}, 0,
-        QString(), QVariantList {codigo, option(kPR023Tarifa)},
-        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    Tarifas->SelectWhere(QVariantList {QStringLiteral("Producto"), QStringLiteral("Tarifa")}, 0, QString(),
+        QVariantList {codigo, option(kPR023Tarifa)}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
     const int last = Productos->ProveedorUltimo->AsInteger();
     Proveedores->SelectByPK(last != 0 ? last : Productos->PreveedorHabitual->AsInteger());
 }

@@ -310,7 +310,7 @@ void TTarbaseImportar::WriteAgentsTariff(const QString &codigo, const QString &m
         return;
     if (!m_agents)
         m_agents = TfwDataComponent::Create<TdcProductosTarifas>(this, QStringLiteral("AgentsTariff"), m_shared);
-    if (m_agents->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Producto"), QStringLiteral("Tarifa")}, 0,
+    if (m_agents->SelectWhere(QVariantList {QStringLiteral("Producto"), QStringLiteral("Tarifa")}, 0,
             QStringLiteral("Contador"), QVariantList {codigo, kAgentsTariff},
             QVariantList {QStringLiteral("="), QStringLiteral("=")}))
         m_agents->Delete();

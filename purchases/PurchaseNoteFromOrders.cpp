@@ -32,8 +32,8 @@ std::optional<TSupplierNoteFound> FindSupplierNote(
         return std::nullopt;
     QObject owner;
     auto *notes = TfwDataComponent::Create<TdcAlbaranesComprasCab>(&owner, QString(), connection);
-    if (!notes->SelectWhereCurrentCompany(QVariantList {QStringLiteral("ComProveedor"), QStringLiteral("ProvAlbaran")},
-            0, QString(), QVariantList {code, numeroAlbaran}, QVariantList {QStringLiteral("="), QStringLiteral("=")})
+    if (!notes->SelectWhere(QVariantList {QStringLiteral("ComProveedor"), QStringLiteral("ProvAlbaran")}, 0, QString(),
+            QVariantList {code, numeroAlbaran}, QVariantList {QStringLiteral("="), QStringLiteral("=")})
         || notes->IsEmpty())
         return std::nullopt;
     return TSupplierNoteFound {notes->Numero->AsString(), notes->Fecha->AsDateTime().date()};

@@ -101,7 +101,7 @@ void TqrLiniaEtiquetas::PrepareLine(const QVariant &keys, bool &skip)
     m_stocks->SelectByPK(QVariantList {producto, m_lines->Almacen->AsString()});
     QStringList allergens;
     if (!producto.isEmpty()
-        && m_allergens->SelectWhereCurrentCompany(
+        && m_allergens->SelectWhere(
             QStringLiteral("Producto"), 0, QStringLiteral("Alergeno"), producto, QStringLiteral("=")))
         for (m_allergens->DataSet()->First(); !m_allergens->DataSet()->Eof(); m_allergens->DataSet()->Next())
             allergens << m_allergens->Alergeno->AsString();
@@ -183,7 +183,7 @@ void TqrReport::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16
         return;
     if (!SelectItemOrSkip(*m_header, keys, skip))
         return;
-    m_lines->SelectWhereCurrentCompany(
+    m_lines->SelectWhere(
         QStringLiteral("Numero"), 0, QStringLiteral("Linea"), m_header->Numero->Value(), QStringLiteral("="));
     m_suppliers->SelectByPK(m_header->ComProveedor->Value());
     m_carriers->SelectByPK(m_header->Transportista->Value());
@@ -238,9 +238,8 @@ void TqrReport::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16
         return;
     if (!SelectItemOrSkip(*m_lines, keys, skip))
         return;
-    m_analyses->SelectWhereCurrentCompany(
-        QVariantList {QStringLiteral("AlbaranNumero"), QStringLiteral("AlbaranLinea")}, 0, QStringLiteral("Analisis"),
-        QVariantList {m_lines->Numero->Value(), m_lines->Linea->Value()},
+    m_analyses->SelectWhere(QVariantList {QStringLiteral("AlbaranNumero"), QStringLiteral("AlbaranLinea")}, 0,
+        QStringLiteral("Analisis"), QVariantList {m_lines->Numero->Value(), m_lines->Linea->Value()},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
     m_header->SelectByPK(m_lines->Numero->Value());
     m_suppliers->SelectByPK(m_header->ComProveedor->Value());

@@ -20,9 +20,8 @@ bool ImportPurchaseLines(TfwConnection *connection, int kind, const QString &tar
     if (!cab->SelectByPK(QVariantList {kind, target}))
         return false;
     const auto linesOf = [kind](TdcDocumentosComprasLin *lin, const QString &numero) {
-        lin->SelectWhereCurrentCompany(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
-            QStringLiteral("Linea"), QVariantList {kind, numero},
-            QVariantList {QStringLiteral("="), QStringLiteral("=")});
+        lin->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0, QStringLiteral("Linea"),
+            QVariantList {kind, numero}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
     };
     linesOf(to, target);
     int base = 0;

@@ -489,7 +489,7 @@ void TpuAsiento::write(const Invoice &invoice)
 {
     sql::SqlSession &db = sessionOf(*m_connection);
     const QVariant company = int(CurrentCompany);
-    Empresa = GetPostingCompany(invoice.Serie);
+    Empresa = GetPostingCompany(*m_connection, int(CurrentCompany), invoice.Serie);
     TResultadoAsiento resultado;
     // Made per entry: the run's connection is opened by the run.
     TLDGAsiento writer(nullptr, m_connection);

@@ -251,9 +251,8 @@ void TpcEdicionDocumentosCompras::OpenDocument(const QVariant &key)
 void TpcEdicionDocumentosCompras::OpenLines(const QVariant &key)
 {
     const QVariantList parts = key.toList();
-    Lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
-        QStringLiteral("Linea"), QVariantList {parts.value(0), parts.value(1)},
-        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    Lines->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0, QStringLiteral("Linea"),
+        QVariantList {parts.value(0), parts.value(1)}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
     RecalcTotal();
     m_avisoImpreso = true;
 }

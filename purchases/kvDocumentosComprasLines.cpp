@@ -26,6 +26,7 @@
 #include "purchases/dmDocumentosCompras.h"
 #include "purchases/kvDocumentosCompras.h"
 #include "purchases/kvOCompras.h"
+#include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
 #include "stock/StockQueries.h"
 #include "stock/dmMovimientos.h"
@@ -358,7 +359,7 @@ void TpcEdicionDocumentosCompras::barcodeText(const QString &text)
         RaiseStop(QStringLiteral("No existe ningun Producto con el Código de Barras: %1").arg(code));
     }
     if (IsValidEANCode(text)) {
-        if (IsWeightBarcode(text))
+        if (IsWeightBarcode(kvRegistroEmpresaActiva(), text))
             addWeightBarcodeLine(text.trimmed());
         if (!m_buscarPorEAN)
             m_buscarPorEAN = new TkvBuscarPorEAN(this, m_connection);

@@ -155,7 +155,7 @@ void TpuFacturar::ProcessItem()
             continue;
         d->cab->SelectByPKOrRaise(numero);
         if (count == 0) {
-            CheckPeriodLock(FechaRegistro);
+            CheckPeriodLock(kvRegistroEmpresaActiva(), FechaRegistro);
             const QDate settlement = GetVATSettlementDate(m_connection, int(CurrentCompany));
             if (settlement.isValid() && FechaRegistro <= settlement) {
                 error(QStringLiteral("PERIODO CERRADO PARA CONTABILIZACIÓN FACTURAS \r\n\r\nNo es posible introducir, "
@@ -213,7 +213,7 @@ bool TpuFacturar::checkDeliveryNoteIntrastat()
     try {
         kvIntrastat::CheckIntrastatHeader(textOf(d->cab, "IncotermsCodigo"), textOf(d->cab, "IntrastatNaturaleza"),
             textOf(d->cab, "IntrastatModoTransporte"), textOf(d->cab, "IntrastatPuerto"));
-        d->lin->SelectWhereCurrentCompany(
+        d->lin->SelectWhere(
             QStringLiteral("Numero"), 0, QStringLiteral("Linea"), textOf(d->cab, "Numero"), QStringLiteral("="));
         for (d->lin->First(); !d->lin->Eof(); d->lin->Next()) {
             const TdcAlbaranesComprasLin *lin = d->lin;
@@ -379,7 +379,7 @@ void TpuFacturar::createHeader(const QString &proposed)
     fra->Edit();
 
     // Links left by an earlier invoice under this number.
-    d->alba->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QString(), d->numero, QStringLiteral("="));
+    d->alba->SelectWhere(QStringLiteral("Numero"), 0, QString(), d->numero, QStringLiteral("="));
     while (!d->alba->IsEmpty()) {
         d->alba->First();
         d->alba->Delete();
@@ -401,8 +401,7 @@ void TpuFacturar::addDeliveryNote(const QString &numero)
         d->comprador = comprador;
     const int decimals = intOf(cab, "MonedaDecimales");
 
-    d->lin->SelectWhereCurrentCompany(
-        QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
+    d->lin->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
     for (d->lin->First(); !d->lin->Eof(); d->lin->Next()) {
         const TdcAlbaranesComprasLin *lin = d->lin;
         QString descripcion = textOf(lin, "Descripcion");

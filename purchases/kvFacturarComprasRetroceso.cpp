@@ -78,7 +78,7 @@ void TpuRetrocesoFacturacion::ProcessItem()
     const int asientoNumero = intOf(*q, "AsientoNumero");
     q.reset();
 
-    CheckPeriodLock(fechaRegistro);
+    CheckPeriodLock(*CompanySettings(*m_connection, empresa), fechaRegistro);
     const QDate settled = GetVATSettlementDate(m_connection, empresa);
     if (settled.isValid() && fechaRegistro <= settled) {
         Incidences()->Add(QStringLiteral("PERIODO CERRADO PARA CONTABILIZACIÓN FACTURAS \r\n\r\n"
@@ -122,7 +122,7 @@ void TpuRetrocesoFacturacion::ProcessItem()
         QString note
             = QStringLiteral("Factura Contabilizada. Debera borrar manualmente el asiento contable de esta factura.");
         TkvBorrarAsiento borrar(nullptr, m_connection);
-        if (borrar.Execute(GetPostingCompany(serie), asientoEjercicio, asientoNumero, numero))
+        if (borrar.Execute(GetPostingCompany(*m_connection, empresa, serie), asientoEjercicio, asientoNumero, numero))
             note = QStringLiteral(" El Asiento Contable de la factura ha sido Borrado");
         Incidences()->Add(numero + u' ' + note, ikWarning);
     }

@@ -66,7 +66,7 @@ void TpuServirPresupuesto::ProcessItem()
         Incidences()->Add(QuoteNumber + QStringLiteral(": Presupuesto no Conforme"), ikWarning);
         return;
     }
-    quoteLin->SelectWhereCurrentCompany(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
+    quoteLin->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
         QStringLiteral("Linea"), QVariantList {purchases::pdkQuote, QuoteNumber},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
     if (quoteLin->IsEmpty()) {
@@ -106,9 +106,8 @@ void TpuServirPresupuesto::ProcessItem()
 
     // Only the lines with accepted units are ordered, renumbered in order.
     TdcDocumentosComprasLin *lin = d->pedidoLin;
-    lin->SelectWhereCurrentCompany(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
-        QStringLiteral("Linea"), QVariantList {purchases::pdkOrder, numero},
-        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    lin->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0, QStringLiteral("Linea"),
+        QVariantList {purchases::pdkOrder, numero}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
     int linea = 0;
     for (quoteLin->First(); !quoteLin->Eof(); quoteLin->Next()) {
         if (moneyOf(quoteLin, "UnidadesRecibidas").raw() == 0)

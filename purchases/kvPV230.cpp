@@ -158,9 +158,8 @@ void TqrPedidosCompras::PrepareRecord(const QVariant &keys, quint16 currentCopy,
             m_header->Post();
         }
     }
-    m_lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
-        QStringLiteral("Linea"), QVariantList {m_kind, m_header->Numero->AsString()},
-        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    m_lines->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0, QStringLiteral("Linea"),
+        QVariantList {m_kind, m_header->Numero->AsString()}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
     fillHeaderVars(currentCopy);
 }
 

@@ -98,7 +98,7 @@ TpuServirPedido::TpuServirPedido(QObject *owner)
     d->pedidoLin = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("DocumentosComprasLin"), c);
     d->contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c);
     d->productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), c);
-    d->stock = new TkvStock(this, c);
+    d->stock = new TkvStock(this, c, int(CurrentCompany));
 }
 
 TpuServirPedido::~TpuServirPedido() = default;
@@ -128,7 +128,7 @@ void TpuServirPedido::ProcessItem()
         Incidences()->Add(OrderNumber + QStringLiteral(": Pedido no Conforme"), ikWarning);
         return;
     }
-    orderLin->SelectWhereCurrentCompany(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
+    orderLin->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
         QStringLiteral("Linea"), QVariantList {purchases::pdkOrder, OrderNumber},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
     if (orderLin->IsEmpty()) {
@@ -171,8 +171,7 @@ void TpuServirPedido::ProcessItem()
             cab->Cotizacion->setAsFloat(d->cotizacion->Cotizacion);
     }
     cab->Post();
-    d->lin->SelectWhereCurrentCompany(
-        QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
+    d->lin->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
 
     try {
         int linea = 0;

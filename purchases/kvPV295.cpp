@@ -78,7 +78,7 @@ void TkvPV295::AddOrderLine(const TOrderLineArgs &args)
         m_cab->SelectByPKOrRaise(QVariantList {pdkOrder, args.OrderNumber});
         m_cab->Edit();
         m_cab->Post();
-        m_lin->SelectWhereCurrentCompany(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
+        m_lin->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
             QStringLiteral("Linea"), QVariantList {pdkOrder, args.OrderNumber},
             QVariantList {QStringLiteral("="), QStringLiteral("=")});
         if (!m_lin->IsEmpty()) {
@@ -117,7 +117,7 @@ void TkvPV295::AddOrderLine(const TOrderLineArgs &args)
         m_contadores->NextNumber(ccPedidoCompras, m_cab->Serie->AsInteger(), args.Fecha, false, QString(), 0, numero);
         m_cab->Numero->setAsString(numero);
         m_cab->Post();
-        m_lin->SelectWhereCurrentCompany(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
+        m_lin->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
             QStringLiteral("Linea"), QVariantList {pdkOrder, numero},
             QVariantList {QStringLiteral("="), QStringLiteral("=")});
     }

@@ -120,7 +120,7 @@ void TqrFacturasCompras::PrepareRecord(const QVariant &keys, quint16 currentCopy
     if (m_lines->Active())
         m_lines->First();
     if (currentCopy == 1) {
-        m_invoiceNotes->SelectWhereCurrentCompany(
+        m_invoiceNotes->SelectWhere(
             QStringLiteral("Numero"), 0, QStringLiteral("NumAlbaran"), key, QStringLiteral("="));
         if (m_invoiceNotes->IsEmpty()) {
             ShowWarning(numero + QStringLiteral(" :Factura sin albaranes."));
@@ -131,8 +131,7 @@ void TqrFacturasCompras::PrepareRecord(const QVariant &keys, quint16 currentCopy
         for (m_invoiceNotes->First(); !m_invoiceNotes->Eof(); m_invoiceNotes->Next())
             notes << m_invoiceNotes->NumAlbaran->AsString();
         openLines(notes);
-        m_vatRows->SelectWhereCurrentCompany(
-            QStringLiteral("Numero"), 0, QStringLiteral("Tipo"), key, QStringLiteral("="));
+        m_vatRows->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Tipo"), key, QStringLiteral("="));
         m_suppliers->SelectByPKOrRaise(m_invoices->Proveedor->Value());
         copies = GetCopies() == 0 ? 1 : GetCopies();
         EmailAddress = DocumentMailAddress(

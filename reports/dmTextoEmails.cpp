@@ -161,7 +161,7 @@ std::optional<TMailText> FindMailText(TfwConnection *connection, const QString &
 {
     std::unique_ptr<TdcTextoEmails> dc(TfwDataComponent::Create<TdcTextoEmails>(nullptr, QString(), connection));
     auto select = [&] {
-        return dc->SelectWhereCurrentCompany(
+        return dc->SelectWhere(
             QStringLiteral("Documento"), 0, QStringLiteral("Codigo"), documentCode, QStringLiteral("="));
     };
     if (!select()) {

@@ -220,8 +220,8 @@ void TqrEmbalajesEtiquetas::PrepareRecord(const QVariant &keys, quint16 currentC
     calc.FieldByName(QStringLiteral("DireccionEnvio"))->setAsString(PackageShippingAddress(*m_header));
     m_carriers->SelectByPK(m_header->Transportista->Value());
     double packs = 0;
-    m_contents->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Numero"), QStringLiteral("Pos")}, 0,
-        QStringLiteral("Linea"), QVariantList {m_packages->Numero->Value(), m_packages->Pos->Value()},
+    m_contents->SelectWhere(QVariantList {QStringLiteral("Numero"), QStringLiteral("Pos")}, 0, QStringLiteral("Linea"),
+        QVariantList {m_packages->Numero->Value(), m_packages->Pos->Value()},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
     for (m_contents->First(); !m_contents->Eof(); m_contents->Next())
         packs += m_contents->Cantidad->AsFloat();
@@ -284,22 +284,22 @@ void TqrReport::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16
     const QString warehouse = m_lines->Almacen->AsString();
     const QVariant noteDate = m_header->IsEmpty() ? QVariant() : m_header->Fecha->Value();
     const bool inspected = noteDate.isValid() && !noteDate.isNull()
-        && m_inspections->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Almacen"), QStringLiteral("Fecha")},
-            1, QStringLiteral("Fecha DESC"), QVariantList {warehouse, noteDate},
+        && m_inspections->SelectWhere(QVariantList {QStringLiteral("Almacen"), QStringLiteral("Fecha")}, 1,
+            QStringLiteral("Fecha DESC"), QVariantList {warehouse, noteDate},
             QVariantList {QStringLiteral("="), QStringLiteral("<=")})
         && !m_inspections->IsEmpty();
     // Without an inspection both stay empty: no warehouse is and is not itself.
     const QVariantList never {QStringLiteral("="), QStringLiteral("<>")};
     if (!inspected)
-        m_inspections->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Almacen"), QStringLiteral("Almacen")}, 0,
-            QString(), QVariantList {warehouse, warehouse}, never);
+        m_inspections->SelectWhere(QVariantList {QStringLiteral("Almacen"), QStringLiteral("Almacen")}, 0, QString(),
+            QVariantList {warehouse, warehouse}, never);
     if (inspected)
-        m_analyses->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Almacen"), QStringLiteral("Fecha")}, 0,
+        m_analyses->SelectWhere(QVariantList {QStringLiteral("Almacen"), QStringLiteral("Fecha")}, 0,
             QStringLiteral("Analisis"), QVariantList {warehouse, m_inspections->Fecha->Value()},
             QVariantList {QStringLiteral("="), QStringLiteral("=")});
     else
-        m_analyses->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Almacen"), QStringLiteral("Almacen")}, 0,
-            QString(), QVariantList {warehouse, warehouse}, never);
+        m_analyses->SelectWhere(QVariantList {QStringLiteral("Almacen"), QStringLiteral("Almacen")}, 0, QString(),
+            QVariantList {warehouse, warehouse}, never);
     m_translations->SelectByPK(QVariantList {m_lines->Producto->Value(), m_customers->Idioma->Value()});
 }
 

@@ -123,7 +123,7 @@ void TqrPackingListBase::pickingRowScrolled()
 
 void TqrPackingListBase::SelectDocumentLines()
 {
-    DocumentLines()->SelectWhereCurrentCompany(
+    DocumentLines()->SelectWhere(
         QStringLiteral("Numero"), 0, QStringLiteral("Linea"), Header()->Numero->AsString(), QStringLiteral("="));
 }
 

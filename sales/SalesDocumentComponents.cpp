@@ -221,7 +221,7 @@ void TdcSalesHeader::SharedNewRecord()
     Conforme->setAsInteger(1);
     PermiteDtoCant->setAsInteger(1);
     Cotizacion->setAsFloat(1);
-    MonedaDecimales->setAsInteger(kvRegistroEmpresaActiva().Decimales);
+    MonedaDecimales->setAsInteger(CompanySettings(*this)->Decimales);
 }
 
 void TdcSalesHeader::DataBeforePost()
@@ -324,7 +324,7 @@ void TdcSalesLine::CalculateAmounts(const TdcSalesHeader &cab)
     const documents::SalesLineInput in {
         .decimals = cab.Decimals(),
         .exchangeRate = cab.ExchangeRate(),
-        .marginKind = kvRegistroEmpresaActiva().TipoCalculoMArgen,
+        .marginKind = CompanySettings(*this)->TipoCalculoMArgen,
         .price = ValueOf(PrecioVenta),
         .priceWithVAT = ValueOf(PrecioVentaConIVA),
         .quantityToInvoice = ValueOf(CantAFacturar),
@@ -456,7 +456,7 @@ void TdcSalesKitComponent::DataNewRecord()
 
 void TdcSalesKitComponent::CalculateAmount()
 {
-    Importe->setAsCurrency(LineAmount(kvRegistroEmpresaActiva().Decimales, {ValueOf(Dto), ValueOf(Dto2), ValueOf(Dto3)},
+    Importe->setAsCurrency(LineAmount(CompanySettings(*this)->Decimales, {ValueOf(Dto), ValueOf(Dto2), ValueOf(Dto3)},
         ValueOf(Cantidad).toDouble(), ValueOf(PrecioVenta), Currency(), 0, 0));
 }
 

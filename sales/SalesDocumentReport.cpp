@@ -329,9 +329,8 @@ void TqrDocumentosVentas::BeforeExecute()
 
 void TqrDocumentosVentas::SelectDocumentLines()
 {
-    DocumentLines()->SelectWhereCurrentCompany(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
-        LineOrder(), QVariantList {m_kind, Header()->Numero->AsString()},
-        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    DocumentLines()->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0, LineOrder(),
+        QVariantList {m_kind, Header()->Numero->AsString()}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
 }
 
 void TqrDocumentosVentas::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &, bool &skip)

@@ -136,6 +136,9 @@ struct TSalesDocumentEnvironment {
 
     // The open company, the logged-in user's centre and rights.
     static TSalesDocumentEnvironment OfSession();
+    // The logged-in user's centre and rights working for `company`, whose
+    // settings are `settings`.
+    static TSalesDocumentEnvironment OfSession(int company, const TkvRegistroEmpresa &settings);
 };
 
 // The guard states: each is set while its work runs and silences the

@@ -197,7 +197,7 @@ TdcAlbaranesVentasEmbalajesContenido::NoteLine TdcAlbaranesVentasEmbalajesConten
     q.SetSQLText(QStringLiteral("SELECT Producto, Descripcion, UnidadMedida, CantPorEnvase, Envases"
                                 " FROM AlbaranesVentasLin"
                                 " WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_NUMERO AND Linea = :PARAM_LINEA"));
-    q.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(static_cast<int>(CurrentCompany));
+    q.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
     q.ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(Numero->AsString());
     q.ParamByName(QStringLiteral("PARAM_LINEA"))->setValue(Linea->AsInteger());
     q.Open();

@@ -12,13 +12,13 @@ namespace talvo::sales {
 
 namespace {
 
-// A statement on the component's connection with the current company bound.
+// A statement on the component's connection with its company bound.
 std::unique_ptr<TfwQuery> invoiceQuery(const TfwDataComponent &dc, const QString &sql)
 {
     auto q = std::make_unique<TfwQuery>();
     q->SetDBConnection(dc.Connection() ? dc.Connection() : static_cast<TfwConnection *>(SessionConnection));
     q->SetSQLText(sql);
-    q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(static_cast<int>(CurrentCompany));
+    q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(dc.Company());
     return q;
 }
 

@@ -151,7 +151,7 @@ struct TpuAsiento::Customer {
 
 TpuAsiento::TpuAsiento(QObject *owner, TfwConnection &connection, const TfwContext &context)
     : QObject(owner)
-    , Ajustes(TAsientoVentasEmpresa::Of(kvRegistroEmpresaActiva()))
+    , Ajustes(TAsientoVentasEmpresa::Of(*CompanySettings(connection, context)))
     , m_connection(connection)
     , m_context(context)
 {
@@ -550,7 +550,7 @@ void TpuAsiento::write(const Invoice &invoice)
     case TModoExportacion::Contabilidad:
         break;
     }
-    Empresa = GetPostingCompany(invoice.Serie);
+    Empresa = GetPostingCompany(m_connection, m_context.Company, invoice.Serie);
     TResultadoAsiento resultado;
     const auto origen = static_cast<quint8>(TOrigenAsiento::FacturaVentas);
     if (Comprobar)

@@ -62,8 +62,7 @@ enum class TModoExportacion { Contabilidad = 0, FicheroLDG = 1, FicheroA3 = 2 };
 class TpuAsiento final : public QObject {
     Q_OBJECT
 public:
-    // Loads Parametros; the company's settings come from the session record
-    // of the open company (Empresa of `context`).
+    // Loads Parametros and the settings of the context's company.
     TpuAsiento(QObject *owner, TfwConnection &connection, const TfwContext &context);
     ~TpuAsiento() override;
 

@@ -120,10 +120,15 @@ TSalesDocumentRights TSalesDocumentRights::Of(const UserSessionRights &rights)
 
 TSalesDocumentEnvironment TSalesDocumentEnvironment::OfSession()
 {
+    return OfSession(Session().Values().CurrentCompany, kvRegistroEmpresaActiva());
+}
+
+TSalesDocumentEnvironment TSalesDocumentEnvironment::OfSession(int company, const TkvRegistroEmpresa &settings)
+{
     const UserSessionRights &rights = State().UserRights();
-    return {.Company = Session().Values().CurrentCompany,
+    return {.Company = company,
         .CentroUsuario = State().UserCentre(),
-        .Settings = TSalesDocumentSettings::Of(kvRegistroEmpresaActiva(), rights),
+        .Settings = TSalesDocumentSettings::Of(settings, rights),
         .Rights = TSalesDocumentRights::Of(rights)};
 }
 

@@ -165,6 +165,8 @@ public:
     // copy taken on the user-interface thread, whose company and user it
     // works for.
     explicit TpuFacturar(const TfwSessionValues &session, QObject *owner = nullptr);
+    // A run for the context's company and user on a connection of its own.
+    explicit TpuFacturar(const TfwContext &context, QObject *owner = nullptr);
     ~TpuFacturar() override;
 
     // Inputs.
@@ -176,8 +178,8 @@ public:
     // Whether the run posts each invoice it makes (the company posts sales
     // invoices automatically and the caller allows it).
     bool PostsInvoices() const { return Registro.AutoContabilizarFacturasVentas && Contabilizar; }
-    // The company's parameters the run reads (the active company's when
-    // created) and the company the invoice is posted for.
+    // The settings of the company the run works for (read when created) and
+    // its context: that company and the user.
     TkvRegistroEmpresa Registro;
     TfwContext Context;
 
@@ -214,7 +216,7 @@ protected:
 
 private:
     struct Private;
-    TpuFacturar(QObject *owner, const TfwSessionValues *session);
+    TpuFacturar(QObject *owner, const TfwSessionValues *session, const TfwContext *context);
     void clearResults();
     bool selectPaymentMethod(const QString &code, bool orRaise);
     bool checkDeliveryNoteIntrastat();

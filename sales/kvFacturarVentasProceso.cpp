@@ -134,24 +134,31 @@ struct TpuFacturar::Private {
 };
 
 TpuFacturar::TpuFacturar(QObject *owner)
-    : TpuFacturar(owner, nullptr)
+    : TpuFacturar(owner, nullptr, nullptr)
 {
 }
 
 TpuFacturar::TpuFacturar(const TfwSessionValues &session, QObject *owner)
-    : TpuFacturar(owner, &session)
+    : TpuFacturar(owner, &session, nullptr)
 {
 }
 
-TpuFacturar::TpuFacturar(QObject *owner, const TfwSessionValues *session)
+TpuFacturar::TpuFacturar(const TfwContext &context, QObject *owner)
+    : TpuFacturar(owner, nullptr, &context)
+{
+}
+
+TpuFacturar::TpuFacturar(QObject *owner, const TfwSessionValues *session, const TfwContext *context)
     : TfwProcessUnit(owner)
     , FechaFactura(QDate::currentDate())
-    , Registro(kvRegistroEmpresaActiva())
     , d(std::make_unique<Private>())
 {
-    Context.Company = session ? session->CurrentCompany : int(CurrentCompany);
-    if (session)
-        Context.User = session->CurrentUserId;
+    if (context) {
+        Context = *context;
+    } else {
+        Context.Company = session ? session->CurrentCompany : int(CurrentCompany);
+        Context.User = session ? session->CurrentUserId : int(CurrentUserId);
+    }
     IncidencesTitle = QStringLiteral("Facturación");
     m_connection = session ? new TfwConnection(*session, this) : new TfwConnection(this);
     ProcessConnection = m_connection;
@@ -159,20 +166,22 @@ TpuFacturar::TpuFacturar(QObject *owner, const TfwSessionValues *session)
     UnguardedWrites = true;
     // The components read their tables' design when made.
     m_connection->Open();
+    Registro = *CompanySettings(*m_connection, Context);
     TfwConnection *c = m_connection;
-    d->clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), c);
-    d->ctaPago = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPago"), c);
-    d->cab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("AlbaranesVentasCab"), c);
-    d->lin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("AlbaranesVentasLin"), c);
-    d->contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c);
-    d->facturas = TfwDataComponent::Create<TdcFacturasVentas>(this, QStringLiteral("FacturasVentas"), c);
-    d->alba = TfwDataComponent::Create<TdcFacturasVentasAlba>(this, QStringLiteral("FacturasVentasAlba"), c);
-    d->iva = TfwDataComponent::Create<TdcFacturasVentasIVA>(this, QStringLiteral("FacturasVentasIVA"), c);
-    d->comi = TfwDataComponent::Create<TdcFacturasVentasComi>(this, QStringLiteral("FacturasVentasComi"), c);
-    d->efectos = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), c);
+    const TfwContext &x = Context;
+    d->clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), c, x);
+    d->ctaPago = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPago"), c, x);
+    d->cab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("AlbaranesVentasCab"), c, x);
+    d->lin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("AlbaranesVentasLin"), c, x);
+    d->contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c, x);
+    d->facturas = TfwDataComponent::Create<TdcFacturasVentas>(this, QStringLiteral("FacturasVentas"), c, x);
+    d->alba = TfwDataComponent::Create<TdcFacturasVentasAlba>(this, QStringLiteral("FacturasVentasAlba"), c, x);
+    d->iva = TfwDataComponent::Create<TdcFacturasVentasIVA>(this, QStringLiteral("FacturasVentasIVA"), c, x);
+    d->comi = TfwDataComponent::Create<TdcFacturasVentasComi>(this, QStringLiteral("FacturasVentasComi"), c, x);
+    d->efectos = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), c, x);
     d->efectos->SetCartera(0);
-    d->formasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), c);
-    d->tiposIRPF = TfwDataComponent::Create<TdcTiposIRPF>(this, QStringLiteral("TiposIRPF"), c);
+    d->formasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), c, x);
+    d->tiposIRPF = TfwDataComponent::Create<TdcTiposIRPF>(this, QStringLiteral("TiposIRPF"), c, x);
     d->totales = std::make_unique<TTotalesFra>(c, Context.Company);
     // A VAT type's withholding flag, asked once per run and type.
     d->totales->Bases.SetRetentionLookup([this, lookup = d->totales->Bases.GetRetentionLookup()](const QString &code) {
@@ -254,7 +263,7 @@ void TpuFacturar::renumberInvoices()
     for (const auto &[serie, numero] : bySeries) {
         QString number;
         d->contadores->NextNumber(
-            ccFacturaVentas, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), 0, number);
+            ccFacturaVentas, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), Context.Company, number);
         d->finals.insert(numero, number);
     }
 
@@ -354,9 +363,9 @@ void TpuFacturar::ProcessItem()
             continue;
         d->cab->SelectByPKOrRaise(numero);
         if (count == 0) {
-            CheckPeriodLock(FechaFactura);
+            CheckPeriodLock(Registro, FechaFactura);
             if (!d->settlement)
-                d->settlement = GetVATSettlementDate(m_connection, int(CurrentCompany));
+                d->settlement = GetVATSettlementDate(m_connection, Context.Company);
             const QDate settlement = *d->settlement;
             if (settlement.isValid() && FechaFactura <= settlement) {
                 error(QStringLiteral("PERIODO CERRADO PARA CONTABILIZACIÓN FACTURAS \r\n\r\nNo es posible introducir, "
@@ -424,7 +433,7 @@ bool TpuFacturar::checkDeliveryNoteIntrastat()
     try {
         kvIntrastat::CheckIntrastatHeader(textOf(d->cab, "IncotermsCodigo"), textOf(d->cab, "IntrastatNaturaleza"),
             textOf(d->cab, "IntrastatModoTransporte"), textOf(d->cab, "IntrastatPuerto"));
-        d->lin->SelectWhereCurrentCompany(
+        d->lin->SelectWhere(
             QStringLiteral("Numero"), 0, QStringLiteral("Linea"), textOf(d->cab, "Numero"), QStringLiteral("="));
         for (d->lin->First(); !d->lin->Eof(); d->lin->Next()) {
             const TdcAlbaranesVentasLin *lin = d->lin;
@@ -523,7 +532,7 @@ void TpuFacturar::createHeader(const QString &proposed)
     } else {
         QString number;
         d->contadores->NextNumber(
-            ccFacturaVentas, d->serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), 0, number);
+            ccFacturaVentas, d->serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), Context.Company, number);
         d->numero = number;
     }
 
@@ -653,7 +662,8 @@ void TpuFacturar::createHeader(const QString &proposed)
                                  "desaactivar esta opción en los Parametros de la Empresa"));
         fieldOf(fra, "Proyecto")->setAsString(proyecto);
         if (!d->proyectos)
-            d->proyectos = TfwDataComponent::Create<TdcProyectos>(this, QStringLiteral("Proyectos"), m_connection);
+            d->proyectos
+                = TfwDataComponent::Create<TdcProyectos>(this, QStringLiteral("Proyectos"), m_connection, Context);
         d->proyectos->SelectByPKOrRaise(proyecto);
         copyField(d->proyectos, "TextoFactura", fra, "CertificacionTexto");
         for (const char *name : {"eFacturaCAComprador", "eFacturaCAFiscal", "eFacturaCAPagador"})
@@ -688,7 +698,7 @@ void TpuFacturar::createHeader(const QString &proposed)
     // ends the run's transaction.
 
     // Links left by an earlier invoice under this number.
-    d->alba->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QString(), d->numero, QStringLiteral("="));
+    d->alba->SelectWhere(QStringLiteral("Numero"), 0, QString(), d->numero, QStringLiteral("="));
     while (!d->alba->IsEmpty()) {
         d->alba->First();
         d->alba->Delete();
@@ -711,8 +721,7 @@ void TpuFacturar::addDeliveryNote(const QString &numero)
     const int decimals = intOf(cab, "MonedaDecimales");
     const bool intracomunitario = intOf(cab, "RegimenIVA") == 4;
 
-    d->lin->SelectWhereCurrentCompany(
-        QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
+    d->lin->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
     for (d->lin->First(); !d->lin->Eof(); d->lin->Next()) {
         TdcAlbaranesVentasLin *lin = d->lin;
         QString descripcion = textOf(lin, "Descripcion");
@@ -1003,8 +1012,8 @@ bool TpuFacturar::findCreditBill()
         serie = Registro.SerieAbonos;
     }
     TdcEfectos *e = d->efectos;
-    e->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Cuenta"),
-                                     QStringLiteral("Serie"), QStringLiteral("Situacion"), QStringLiteral("Cancelado")},
+    e->SelectWhere(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Cuenta"), QStringLiteral("Serie"),
+                       QStringLiteral("Situacion"), QStringLiteral("Cancelado")},
         1, QStringLiteral("Numero"), QVariantList {0, textOf(d->clientes, "CuentaContable"), serie, 2, 0},
         QVariantList {
             QStringLiteral("="), QStringLiteral("="), QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});

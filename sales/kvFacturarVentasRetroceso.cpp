@@ -120,7 +120,7 @@ void TpuRetrocesoFacturacion::ProcessItem()
     Nombre = textOf(*q, "Nombre");
     q.reset();
 
-    CheckPeriodLock(invoice.Fecha);
+    CheckPeriodLock(*CompanySettings(*m_connection, m_empresa), invoice.Fecha);
     if (!checkInvoice(invoice))
         return;
 
@@ -348,8 +348,8 @@ void TpuRetrocesoFacturacion::deleteJournalEntry(const Invoice &invoice)
         note = QStringLiteral("Factura Contabilizada. Debera borrar manualmente el asiento contable de esta factura.");
     if (invoice.AsientoNumero != 0) {
         TkvBorrarAsiento borrar(nullptr, m_connection);
-        if (borrar.Execute(
-                GetPostingCompany(invoice.Serie), invoice.AsientoEjercicio, invoice.AsientoNumero, invoice.Numero))
+        if (borrar.Execute(GetPostingCompany(*m_connection, m_empresa, invoice.Serie), invoice.AsientoEjercicio,
+                invoice.AsientoNumero, invoice.Numero))
             note = QStringLiteral(" El Asiento Contable de la factura ha sido Borrado");
     }
     if (!note.isEmpty())

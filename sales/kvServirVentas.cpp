@@ -122,18 +122,18 @@ TServeSettings TServeSettings::Of(const TkvRegistroEmpresa &company)
 // ---- quote to order
 
 struct TpuServirPresupuesto::Parts : QObject {
-    explicit Parts(QObject *owner, TfwConnection *c)
+    explicit Parts(QObject *owner, TfwConnection *c, const TfwContext &context)
         : QObject(owner)
     {
-        cabQ = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QString(), c);
+        cabQ = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QString(), c, context);
         cabQ->SetTipoDoc(kQuote);
-        linQ = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QString(), c);
-        cabO = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QString(), c);
+        linQ = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QString(), c, context);
+        cabO = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QString(), c, context);
         cabO->SetTipoDoc(kOrder);
-        linO = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QString(), c);
-        compQ = TfwDataComponent::Create<TdcDocumentosVentasLinComponentes>(this, QString(), c);
-        compO = TfwDataComponent::Create<TdcDocumentosVentasLinComponentes>(this, QString(), c);
-        contadores = TfwDataComponent::Create<TdcContadores>(this, QString(), c);
+        linO = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QString(), c, context);
+        compQ = TfwDataComponent::Create<TdcDocumentosVentasLinComponentes>(this, QString(), c, context);
+        compO = TfwDataComponent::Create<TdcDocumentosVentasLinComponentes>(this, QString(), c, context);
+        contadores = TfwDataComponent::Create<TdcContadores>(this, QString(), c, context);
         coste = new TspGetCosteVenta(this, c);
         connection = c;
     }
@@ -178,7 +178,7 @@ TpuServirPresupuesto::~TpuServirPresupuesto() = default;
 void TpuServirPresupuesto::BeforeProcess()
 {
     delete m_parts;
-    m_parts = new Parts(this, m_connection);
+    m_parts = new Parts(this, m_connection, TfwContext {.Company = m_env.Company});
 }
 
 void TpuServirPresupuesto::AfterProcess()
@@ -315,17 +315,18 @@ struct TpuServirPedido::Parts : QObject {
     explicit Parts(QObject *owner, TfwConnection *c, const TSalesDocumentEnvironment &env)
         : QObject(owner)
         , connection(c)
+        , context {.Company = env.Company}
     {
-        cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QString(), c);
+        cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QString(), c, context);
         cab->SetTipoDoc(kOrder);
-        lin = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QString(), c);
-        noteCab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QString(), c);
-        noteLin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QString(), c);
-        contadores = TfwDataComponent::Create<TdcContadores>(this, QString(), c);
-        clientes = TfwDataComponent::Create<TdcClientes>(this, QString(), c);
-        productos = TfwDataComponent::Create<TdcProductos>(this, QString(), c);
-        trCab = TfwDataComponent::Create<TdcTraspasosProductosCab>(this, QString(), c);
-        trLin = TfwDataComponent::Create<TdcTraspasosProductosLin>(this, QString(), c);
+        lin = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QString(), c, context);
+        noteCab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QString(), c, context);
+        noteLin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QString(), c, context);
+        contadores = TfwDataComponent::Create<TdcContadores>(this, QString(), c, context);
+        clientes = TfwDataComponent::Create<TdcClientes>(this, QString(), c, context);
+        productos = TfwDataComponent::Create<TdcProductos>(this, QString(), c, context);
+        trCab = TfwDataComponent::Create<TdcTraspasosProductosCab>(this, QString(), c, context);
+        trLin = TfwDataComponent::Create<TdcTraspasosProductosLin>(this, QString(), c, context);
         stock = new TkvStock(this, c, env.Company);
     }
     TspGetCotizacionMoneda *rates()
@@ -335,6 +336,7 @@ struct TpuServirPedido::Parts : QObject {
         return cotizacion;
     }
     TfwConnection *connection = nullptr;
+    TfwContext context;
     TdcDocumentosVentasCab *cab = nullptr;
     TdcDocumentosVentasLin *lin = nullptr;
     TdcAlbaranesVentasCab *noteCab = nullptr;
@@ -352,8 +354,14 @@ struct TpuServirPedido::Parts : QObject {
 };
 
 TpuServirPedido::TpuServirPedido(QObject *owner)
-    : TpuServirPedido(owner, TSalesDocumentEnvironment::OfSession(), TServeSettings::Of(kvRegistroEmpresaActiva()))
+    : TpuServirPedido(owner, TSalesDocumentEnvironment::OfSession())
 {
+}
+
+TpuServirPedido::TpuServirPedido(QObject *owner, const TSalesDocumentEnvironment &environment)
+    : TpuServirPedido(owner, environment, TServeSettings())
+{
+    m_companySettings = true;
 }
 
 TpuServirPedido::TpuServirPedido(
@@ -387,6 +395,9 @@ void TpuServirPedido::status(const QString &text)
 
 void TpuServirPedido::BeforeProcess()
 {
+    // Read on the run's connection, open from here on.
+    if (m_companySettings)
+        m_settings = TServeSettings::Of(*CompanySettings(*m_connection, m_env.Company));
     m_resultado->EmptyTable();
     delete m_parts;
     m_parts = new Parts(this, m_connection, m_env);
@@ -667,8 +678,10 @@ void TpuServirPedido::copyKitComponents()
         return;
     try {
         if (!p.compOrder) {
-            p.compOrder = TfwDataComponent::Create<TdcDocumentosVentasLinComponentes>(&p, QString(), p.connection);
-            p.compNote = TfwDataComponent::Create<TdcAlbaranesVentasLinComponentes>(&p, QString(), p.connection);
+            p.compOrder
+                = TfwDataComponent::Create<TdcDocumentosVentasLinComponentes>(&p, QString(), p.connection, p.context);
+            p.compNote
+                = TfwDataComponent::Create<TdcAlbaranesVentasLinComponentes>(&p, QString(), p.connection, p.context);
         }
         p.compOrder->SelectWhere(m_env.Company, keyFields({"TipoDoc", "Numero", "Linea"}), 0,
             QStringLiteral("LineaComponente"),
@@ -842,7 +855,7 @@ bool TSalesServeProcesses::ServeQuote(int company, const QString &numero, int mo
 bool TSalesServeProcesses::ServeOrder(
     int company, const QString &numero, const QDate &fecha, QList<TServedDocument> &documents)
 {
-    TpuServirPedido process(nullptr, environmentOf(company), TServeSettings::Of(kvRegistroEmpresaActiva()));
+    TpuServirPedido process(nullptr, environmentOf(company));
     process.OrderNumber = numero;
     process.DeliveryDate = fecha;
     documents.clear();

@@ -68,6 +68,8 @@ class TpuServirPedido final : public TfwProcessUnit {
 public:
     // The session's company and settings.
     explicit TpuServirPedido(QObject *owner = nullptr);
+    // The environment's company with its own settings, read when it runs.
+    TpuServirPedido(QObject *owner, const sales::TSalesDocumentEnvironment &environment);
     TpuServirPedido(
         QObject *owner, const sales::TSalesDocumentEnvironment &environment, const TServeSettings &settings);
     ~TpuServirPedido() override;
@@ -107,6 +109,7 @@ private:
     TfwConnection *m_connection = nullptr;
     sales::TSalesDocumentEnvironment m_env;
     TServeSettings m_settings;
+    bool m_companySettings = false; // m_settings are read from the company when it runs
     TfwMemoryDataSet *m_resultado = nullptr;
     Parts *m_parts = nullptr;
 };

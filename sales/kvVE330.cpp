@@ -91,7 +91,7 @@ void TqrAlbaranesVentasBase::DoSetupQuery(TfwQueryMaker &maker)
 
 void TqrAlbaranesVentasBase::SelectDocumentLines()
 {
-    DocumentLines()->SelectWhereCurrentCompany(
+    DocumentLines()->SelectWhere(
         QStringLiteral("Numero"), 0, LineOrder(), Header()->Numero->AsString(), QStringLiteral("="));
 }
 
@@ -99,18 +99,18 @@ void TqrAlbaranesVentasBase::selectPendingOrderLines()
 {
     const QString order = static_cast<TdcAlbaranesVentasCab *>(Header())->NumPedido->AsString();
     const bool open = !order.isEmpty()
-        && m_orders->SelectWhereCurrentCompany(
+        && m_orders->SelectWhere(
             QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero"), QStringLiteral("Estado")}, 0, QString(),
             QVariantList {2, order, 0}, QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")})
         && !m_orders->IsEmpty();
     if (open)
-        m_pendingLines->SelectWhereCurrentCompany(
+        m_pendingLines->SelectWhere(
             QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero"), QStringLiteral("CantAEnviar")}, 0,
             QStringLiteral("Linea"), QVariantList {2, order, 0},
             QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("<>")});
     else
-        m_pendingLines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
-            QString(), QVariantList {-1, QString()}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
+        m_pendingLines->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0, QString(),
+            QVariantList {-1, QString()}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
 }
 
 void TqrAlbaranesVentasBase::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &copies, bool &skip)

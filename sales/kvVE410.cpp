@@ -272,8 +272,7 @@ void TqrFacturasVentas::PrepareRecord(const QVariant &keys, quint16 currentCopy,
         return;
     }
 
-    m_invoiceNotes->SelectWhereCurrentCompany(
-        QStringLiteral("Numero"), 0, QStringLiteral("NumAlbaran"), key, QStringLiteral("="));
+    m_invoiceNotes->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("NumAlbaran"), key, QStringLiteral("="));
     if (m_invoiceNotes->IsEmpty()) {
         ShowWarning(numero + QStringLiteral(" :Factura sin albaranes."));
         skip = true;
@@ -292,7 +291,7 @@ void TqrFacturasVentas::PrepareRecord(const QVariant &keys, quint16 currentCopy,
             openGrouped(notes);
     }
     // The primary key's order, as the table keeps its rows.
-    m_vatRows->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QStringLiteral("Tipo"), key, QStringLiteral("="));
+    m_vatRows->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Tipo"), key, QStringLiteral("="));
     m_customers->SelectByPKOrRaise(m_invoices->Cliente->Value());
 
     if (Output() == proPrinter)
@@ -336,21 +335,19 @@ void TqrFacturasVentas::fillCalculated(int copy)
     bool cashFound = false;
     if (bills == 1) {
         cashFound
-            = m_cashDocuments->SelectWhereCurrentCompany(
+            = m_cashDocuments->SelectWhere(
                   QVariantList {QStringLiteral("TipoMovimiento"), QStringLiteral("TipoDocumento"),
                       QStringLiteral("Documento"), QStringLiteral("Efecto")},
                   1, QString(), QVariantList {0, 1, numero, singleBill},
                   QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")})
             && !m_cashDocuments->IsEmpty();
         if (cashFound)
-            m_cashPayments->SelectWhereCurrentCompany(
-                QVariantList {QStringLiteral("Numero"), QStringLiteral("Importe")}, 0, QStringLiteral("FormaPago"),
-                QVariantList {m_cashDocuments->Numero->AsString(), 0},
+            m_cashPayments->SelectWhere(QVariantList {QStringLiteral("Numero"), QStringLiteral("Importe")}, 0,
+                QStringLiteral("FormaPago"), QVariantList {m_cashDocuments->Numero->AsString(), 0},
                 QVariantList {QStringLiteral("="), QStringLiteral("<>")});
     }
     if (!cashFound)
-        m_cashPayments->SelectWhereCurrentCompany(
-            QStringLiteral("Numero"), 0, QString(), QString(), QStringLiteral("="));
+        m_cashPayments->SelectWhere(QStringLiteral("Numero"), 0, QString(), QString(), QStringLiteral("="));
 
     setMoney(calc, "FraOrigenSumaImportes", m_certification ? m_certifiedAmount : Currency());
     calc.FieldByName(QStringLiteral("Pagina"))->setAsInteger(0);

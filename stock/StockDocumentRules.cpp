@@ -100,7 +100,7 @@ TfwRuleNotes StockMovementNotes(
 TStockDocument::TStockDocument(QObject *owner, TfwConnection &connection, const TfwContext &context)
     : TfwDocument(owner, connection, context)
 {
-    m_counters = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), &connection);
+    m_counters = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), &connection, context);
     m_stock = new TkvStock(this, &connection, context.Company);
 }
 
@@ -140,9 +140,9 @@ TStockJournalDocument::TStockJournalDocument(
     SetCodDiario(codDiario);
     QObject *fieldOwner = owner ? owner : this;
     m_cab = TfwDataComponent::Create<TdcDiarioMovProductosCab>(
-        fieldOwner, QStringLiteral("DiarioMovProductosCab"), &connection);
+        fieldOwner, QStringLiteral("DiarioMovProductosCab"), &connection, context);
     m_lin = TfwDataComponent::Create<TdcDiarioMovProductosLin>(
-        fieldOwner, QStringLiteral("DiarioMovProductosLin"), &connection);
+        fieldOwner, QStringLiteral("DiarioMovProductosLin"), &connection, context);
     Attach(m_cab, m_lin, {QStringLiteral("CodDiario"), QStringLiteral("Numero")}, Numbering());
 }
 
@@ -189,9 +189,9 @@ TStockTransferDocument::TStockTransferDocument(QObject *owner, TfwConnection &co
 {
     QObject *fieldOwner = owner ? owner : this;
     m_cab = TfwDataComponent::Create<TdcTraspasosProductosCab>(
-        fieldOwner, QStringLiteral("TraspasosProductosCab"), &connection);
+        fieldOwner, QStringLiteral("TraspasosProductosCab"), &connection, context);
     m_lin = TfwDataComponent::Create<TdcTraspasosProductosLin>(
-        fieldOwner, QStringLiteral("TraspasosProductosLin"), &connection);
+        fieldOwner, QStringLiteral("TraspasosProductosLin"), &connection, context);
     Attach(m_cab, m_lin, {QStringLiteral("Numero")}, Numbering());
 }
 

@@ -80,17 +80,7 @@ bool sameExpiry(const QDate &a, const QDate &b)
 // The lock date of a company's warehouse period; null without a lock.
 QDate lockDate(TfwConnection *connection, int empresa)
 {
-    if (empresa < 0 || empresa == int(CurrentCompany))
-        return kvRegistroEmpresaActiva().PeriodoProtegido;
-    TfwQuery q;
-    q.SetDBConnection(connection);
-    q.SQL() << QStringLiteral("SELECT PeriodoProtegido FROM Empresa WHERE ID = :PARAM_EMPRESA");
-    q.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
-    q.Open();
-    if (q.IsEmpty() || q.Fields().at(0)->IsNull())
-        return QDate();
-    const QDate d = q.Fields().at(0)->AsDateTime().date();
-    return isZeroDate(d) ? QDate() : d;
+    return CompanySettings(*connection, empresa)->PeriodoProtegido;
 }
 
 // The Activo of a warehouse of a company; none when unknown.
@@ -124,8 +114,7 @@ void bindExpiry(TfwQuery &q, const QDate &fechaCaducidad)
     q.ParamByName(QStringLiteral("PARAM_CADUCIDAD_FIN"))->setValue(fechaCaducidad.addDays(1).startOfDay());
 }
 
-// The stock parameters of a company: the open company's record, or read
-// from another company's parameters as its loader reads them.
+// The stock parameters of a company.
 struct StockParameters {
     bool allowNegative = true;
     bool warnNegative = true;
@@ -133,13 +122,8 @@ struct StockParameters {
 
 StockParameters stockParameters(TfwConnection *connection, int empresa)
 {
-    if (empresa == int(CurrentCompany)) {
-        const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
-        return {company.PermiteSalidaStockNegativo, company.AvisaStockNegativo};
-    }
-    return {
-        ParameterBoolean(GetCompanyParameter(connection, empresa, QStringLiteral("PermiteSalidaStockNegativo")), true),
-        ParameterBoolean(GetCompanyParameter(connection, empresa, QStringLiteral("AvisaStockNegativo")), true)};
+    const TCompanySettings company = CompanySettings(*connection, empresa);
+    return {company->PermiteSalidaStockNegativo, company->AvisaStockNegativo};
 }
 
 } // namespace
@@ -178,7 +162,7 @@ TkvStock::TkvStock(QObject *owner, TfwConnection *connection, int company)
 
 int TkvStock::Company() const
 {
-    return m_company > 0 ? m_company : int(CurrentCompany);
+    return m_company;
 }
 
 TkvStock::~TkvStock() = default;
@@ -460,9 +444,10 @@ void TkvStock::ClearPrevious()
 
 // ---- TkvAlmacenActivo
 
-TkvAlmacenActivo::TkvAlmacenActivo(QObject *owner, TfwConnection *connection)
+TkvAlmacenActivo::TkvAlmacenActivo(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
     , m_connection(connection)
+    , m_company(company)
 {
 }
 
@@ -471,7 +456,7 @@ void TkvAlmacenActivo::Check(const QString &Almacen)
     if (Almacen.trimmed().isEmpty())
         return;
     TfwConnection *c = m_connection ? m_connection : static_cast<TfwConnection *>(SessionConnection);
-    const std::optional<bool> active = warehouseActive(c, int(CurrentCompany), Almacen);
+    const std::optional<bool> active = warehouseActive(c, m_company, Almacen);
     if (active && !*active)
         throw EStop(texts::InactiveDocuments + Almacen + QStringLiteral("."));
 }

@@ -45,10 +45,10 @@ bool AskStockShortage(const QString &message, const QString &producto);
 class TkvStock : public QObject {
     Q_OBJECT
 public:
-    // Without a connection it works on the session connection; company 0 is
-    // the session's current company, any other is checked with its own
-    // products, warehouses, stock, period lock and stock parameters.
-    TkvStock(QObject *owner, TfwConnection *connection, int company = 0);
+    // Without a connection it works on the session connection; `company` is
+    // checked with its own products, warehouses, stock, period lock and
+    // stock parameters.
+    TkvStock(QObject *owner, TfwConnection *connection, int company);
     ~TkvStock() override;
 
     int Company() const;
@@ -113,12 +113,14 @@ private:
 class TkvAlmacenActivo : public QObject {
     Q_OBJECT
 public:
-    TkvAlmacenActivo(QObject *owner, TfwConnection *connection);
+    // The warehouses of `company`.
+    TkvAlmacenActivo(QObject *owner, TfwConnection *connection, int company);
     // Raises EStop for an inactive warehouse; an empty or unknown code passes.
     void Check(const QString &Almacen);
 
 private:
     TfwConnection *m_connection = nullptr;
+    int m_company = 0;
 };
 
 // The warehouse period lock of a company.
@@ -126,8 +128,8 @@ class TkvPeriodoProtegidoAlmacen2 : public QObject {
     Q_OBJECT
 public:
     TkvPeriodoProtegidoAlmacen2(QObject *owner, TfwConnection *connection);
-    // Empresa -1 is the current company. A null date and the lock date
-    // itself pass; an earlier date raises EStop.
+    // A null date and the lock date itself pass; an earlier date raises
+    // EStop.
     void Check(int Empresa, const QDate &Fecha);
 
 private:

@@ -33,7 +33,7 @@ void TkvLDGBaseComunicacionSII::LoadTitular()
 {
     ForgetPassword();
     {
-        TkvParametrosEmpresa parameters(m_connection);
+        TkvParametrosEmpresa parameters(m_connection, int(CurrentCompany));
         QString name;
         if (parameters.GetTipoFiscal() == 1)
             name = QString(parameters.GetPersonaFisicaApellido2() + u' ' + parameters.GetPersonaFisicaApellido1() + u' '
@@ -56,7 +56,7 @@ void TkvLDGBaseComunicacionSII::LoadTitular()
 
 void TkvLDGBaseComunicacionSII::SelectCountries()
 {
-    m_countries->SelectAllCurrentCompany();
+    m_countries->SelectAll();
 }
 
 QString TkvLDGBaseComunicacionSII::GetCountryCode(const QString &code) const

@@ -29,8 +29,7 @@ const QVariantList &equalOps()
 
 void selectLines(TdcLDGFacturasIVA &lines, int year, int book, int number)
 {
-    lines.SelectWhereCurrentCompany(
-        invoiceKeyFields(), 0, QStringLiteral("Lin"), QVariantList {year, book, number}, equalOps());
+    lines.SelectWhere(invoiceKeyFields(), 0, QStringLiteral("Lin"), QVariantList {year, book, number}, equalOps());
 }
 
 int twinKind(int sourceKind)

@@ -266,7 +266,7 @@ void TkvLDGEnvioSII::SendSelected(const QList<QVariantList> &keys)
         }
         m_headers->SelectByPKInCompanyOrRaise(CurrentCompany, key);
         m_lines->DataSet()->setFiltered(false);
-        m_lines->SelectWhereCurrentCompany(
+        m_lines->SelectWhere(
             QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}, 0,
             QStringLiteral("Lin"), key, QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
         indexSelections();

@@ -201,7 +201,7 @@ void TkvLDGFacturaDesdeAsiento::createInvoice(const TLDGEntryLineInvoice &line)
         m_header->Post();
 
         const int number = m_header->Numero->AsInteger();
-        m_lines->SelectWhereCurrentCompany(entryInvoiceFields(), 0, QStringLiteral("Lin"),
+        m_lines->SelectWhere(entryInvoiceFields(), 0, QStringLiteral("Lin"),
             QVariantList {int(line.Ejercicio), book, number}, entryInvoiceOps());
         m_lines->Append();
         m_lines->Ejercicio->setAsInteger(line.Ejercicio);
@@ -318,7 +318,7 @@ void TkvLDGFacturaDesdeAsiento::GenerateBills(const QString &paymentMethod, Curr
 TLDGInvoiceTotals TkvLDGFacturaDesdeAsiento::ReadTotals(int year, int book, int number)
 {
     TLDGInvoiceTotals totals;
-    m_lines->SelectWhereCurrentCompany(
+    m_lines->SelectWhere(
         entryInvoiceFields(), 0, QStringLiteral("Lin"), QVariantList {year, book, number}, entryInvoiceOps());
     for (m_lines->First(); !m_lines->Eof(); m_lines->Next()) {
         totals.Base += entryAmountOf(m_lines->Base);

@@ -163,7 +163,7 @@ bool TkvLDGRegistrarMovimientoIVACaja::selectBillLine(const TdcEfectos &bill)
 
 void TkvLDGRegistrarMovimientoIVACaja::selectCashLines()
 {
-    m_cash->SelectWhereCurrentCompany(cashInvoiceFields(), 0, QStringLiteral("Lin"),
+    m_cash->SelectWhere(cashInvoiceFields(), 0, QStringLiteral("Lin"),
         QVariantList {m_header->Ejercicio->AsInteger(), m_header->Libro->AsInteger(), m_header->Numero->AsInteger()},
         cashInvoiceOps());
 }

@@ -76,7 +76,7 @@ bool TkvLDG_SII_AnularRegistro::Execute(int ejercicio, int asiento, int linea)
         m_invoice->CheckSettledPeriod();
     }
     const QVariantList key = m_invoice->GetPKValues().toList();
-    m_vatLines->SelectWhereCurrentCompany(
+    m_vatLines->SelectWhere(
         QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}, 0,
         QStringLiteral("Lin"), key, QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
     if (!confirm())

@@ -1002,7 +1002,7 @@ TSettlementEntryResult WriteSettlementEntry(TfwConnection *connection, const QSt
     }
     TLDGAsiento writer(nullptr, connection);
     TResultadoAsiento result;
-    writer.Write(0, entry, 0, QString(), result);
+    writer.Write(int(CurrentCompany), entry, 0, QString(), result);
     return {.Ejercicio = result.Ejercicio, .Numero = result.Numero};
 }
 

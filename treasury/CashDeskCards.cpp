@@ -143,7 +143,7 @@ QString NextCashNumber(TdcContadores &contadores, int codigo, const QDate &fecha
 
 QString FirstCashMethod(TdcCajasFormasPago &formasPago)
 {
-    formasPago.SelectWhereCurrentCompany(QStringLiteral("Tipo"), 1, QString(), kFormaPagoEfectivo, QStringLiteral("="));
+    formasPago.SelectWhere(QStringLiteral("Tipo"), 1, QString(), kFormaPagoEfectivo, QStringLiteral("="));
     return formasPago.IsEmpty() ? QString() : formasPago.Codigo->AsString();
 }
 

@@ -113,7 +113,7 @@ namespace {
 // Deletes the rows of `dc` with `Numero` equal to `numero`.
 void deleteRowsOf(TfwDataComponent &dc, const QString &numero)
 {
-    dc.SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QString(), numero, QStringLiteral("="));
+    dc.SelectWhere(QStringLiteral("Numero"), 0, QString(), numero, QStringLiteral("="));
     while (!dc.IsEmpty())
         dc.Delete();
 }
@@ -137,7 +137,7 @@ TkvProcesoCaja::~TkvProcesoCaja() = default;
 
 void TkvProcesoCaja::CheckLines(TdcCajasMovimientos &movimiento)
 {
-    m_lines->SelectWhereCurrentCompany(
+    m_lines->SelectWhere(
         QStringLiteral("Numero"), 0, QStringLiteral("FormaPago"), movimiento.Numero->AsString(), QStringLiteral("="));
     if (m_lines->IsEmpty())
         RaiseStop(CashNoLinesText());
@@ -174,8 +174,8 @@ void TkvProcesoCaja::Register(const TfwContext &context, TdcCajasMovimientos &mo
         const QString documento = movimiento.Documento->AsString().isEmpty() ? movimiento.Caja->AsString()
                                                                              : movimiento.Documento->AsString();
         const QString contrapartida = movimiento.CuentaContrapartida->AsString();
-        m_lines->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QStringLiteral("FormaPago"),
-            movimiento.Numero->AsString(), QStringLiteral("="));
+        m_lines->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("FormaPago"), movimiento.Numero->AsString(),
+            QStringLiteral("="));
         for (m_lines->First(); !m_lines->Eof(); m_lines->Next()) {
             const QChar signo
                 = m_lines->TipoOperacion->AsInteger() == kOperacionIngreso ? QLatin1Char('D') : QLatin1Char('H');
@@ -189,7 +189,7 @@ void TkvProcesoCaja::Register(const TfwContext &context, TdcCajasMovimientos &mo
         if (m_cajas->Contabilizar->AsInteger() == 1) {
             if (!m_writer)
                 m_writer = new TLDGAsiento(this, &m_connection);
-            m_writer->WriteAndCheck(0, *m_asiento, static_cast<quint8>(TOrigenAsiento::MovimientoCaja),
+            m_writer->WriteAndCheck(empresa, *m_asiento, static_cast<quint8>(TOrigenAsiento::MovimientoCaja),
                 movimiento.Numero->AsString(), resultado);
         }
         movimiento.AsientoEjercicio->setAsInteger(resultado.Ejercicio);
@@ -243,8 +243,7 @@ TkvArqueoCaja::~TkvArqueoCaja() = default;
 TCashCountTotals TkvArqueoCaja::Totals(TdcCajasMovimientosCierre &arqueo)
 {
     TCashCountTotals totals;
-    m_lineas->SelectWhereCurrentCompany(
-        QStringLiteral("Numero"), 0, QString(), arqueo.Numero->AsString(), QStringLiteral("="));
+    m_lineas->SelectWhere(QStringLiteral("Numero"), 0, QString(), arqueo.Numero->AsString(), QStringLiteral("="));
     for (m_lineas->First(); !m_lineas->Eof(); m_lineas->Next())
         totals.TotalCaja += m_lineas->Importe->AsCurrency();
     if (arqueo.Estado->AsInteger() > kCajaEdicion) {
@@ -363,7 +362,7 @@ void TkvArqueoCaja::Register(TdcCajasMovimientosCierre &arqueo)
                 if (!m_writer)
                     m_writer = new TLDGAsiento(this, &m_connection);
                 m_writer->WriteAndCheck(
-                    0, *m_asiento, static_cast<quint8>(TOrigenAsiento::MovimientoArqueoCaja), numero, resultado);
+                    empresa, *m_asiento, static_cast<quint8>(TOrigenAsiento::MovimientoArqueoCaja), numero, resultado);
             }
             arqueo.Edit();
             arqueo.AsientoEjercicio->setAsInteger(resultado.Ejercicio);

@@ -155,7 +155,7 @@ void TqrEdicionRecibos::PrepareRecord(const QVariant &keys, quint16 currentCopy,
         m_accounts->SelectByPK(m_bills->Cuenta->AsString());
         QString postal;
         QString fiscal;
-        if (m_customers->SelectWhereCurrentCompany(
+        if (m_customers->SelectWhere(
                 QStringLiteral("CuentaContable"), 0, QString(), m_bills->Cuenta->AsString(), QStringLiteral("="))
             && !m_customers->IsEmpty()) {
             m_customers->GetPostalAddressText(postal);

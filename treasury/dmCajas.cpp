@@ -295,7 +295,7 @@ TluCajasFormasPagoNoCredito::TluCajasFormasPagoNoCredito(QObject *owner)
 
 bool TluCajasFormasPagoNoCredito::OpenList()
 {
-    return Component()->SelectWhereCurrentCompany(
+    return Component()->SelectWhere(
         QStringLiteral("Tipo"), 0, QStringLiteral("Tipo, Codigo"), int(kFormaPagoCredito), QStringLiteral("<>"));
 }
 

@@ -162,8 +162,8 @@ void TAsientoCobro::Post()
         return;
     }
     addLine(cuentaBanco, 'D', total, m_efectos->Nombre->AsString(), m_efectos->Documento->AsString());
-    write(
-        GetPostingCompany(m_efectos->Serie->AsInteger()), TOrigenAsiento::CarteraCobros, m_efectos->Numero->AsString());
+    write(GetPostingCompany(m_connection, m_context.Company, m_efectos->Serie->AsInteger()),
+        TOrigenAsiento::CarteraCobros, m_efectos->Numero->AsString());
 }
 
 void TAsientoCobro::Unpost(int empresa, int ejercicio, int numero)
@@ -244,7 +244,8 @@ void TAsientoImpagoCobro::Post()
     addLine(cuentaBanco, 'H', importe, QStringLiteral("IMPAGO: ") + nombre, documento);
     if (withCharges)
         addLine(cuentaBanco, 'H', Gastos, QStringLiteral("IMPAGO: ") + nombre, documento);
-    write(GetPostingCompany(bill.Serie->AsInteger()), TOrigenAsiento::CarteraCobros, bill.Numero->AsString());
+    write(GetPostingCompany(m_connection, m_context.Company, bill.Serie->AsInteger()), TOrigenAsiento::CarteraCobros,
+        bill.Numero->AsString());
 }
 
 } // namespace talvo

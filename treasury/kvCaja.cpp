@@ -99,8 +99,7 @@ bool TkvCajaRegistar::Register(bool contabilizar, TdcCajasMovimientos &movimient
     QString cuentaTexto;
     QString nombreTexto;
     QString documentoTexto;
-    documentos.SelectWhereCurrentCompany(
-        QStringLiteral("Numero"), 0, QStringLiteral("Documento"), numero, QStringLiteral("="));
+    documentos.SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Documento"), numero, QStringLiteral("="));
     Currency liquidado;
     int count = 0;
     for (documentos.First(); !documentos.Eof(); documentos.Next()) {
@@ -191,8 +190,7 @@ bool TkvCajaRegistar::Register(bool contabilizar, TdcCajasMovimientos &movimient
     }
 
     if (liquidado != Currency()) {
-        formasPago.SelectWhereCurrentCompany(
-            QStringLiteral("Numero"), 0, QStringLiteral("FormaPago"), numero, QStringLiteral("="));
+        formasPago.SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("FormaPago"), numero, QStringLiteral("="));
         for (formasPago.First(); !formasPago.Eof(); formasPago.Next()) {
             if (formasPago.Cuenta->AsString() == QLatin1String(kCuentaCredito))
                 continue;
@@ -205,7 +203,7 @@ bool TkvCajaRegistar::Register(bool contabilizar, TdcCajasMovimientos &movimient
             if (!m_writer)
                 m_writer = new TLDGAsiento(this, &connection);
             TResultadoAsiento resultado;
-            m_writer->WriteAndCheck(GetPostingCompany(serie), *m_asiento,
+            m_writer->WriteAndCheck(GetPostingCompany(connection, movimientos.Company(), serie), *m_asiento,
                 static_cast<quint8>(TOrigenAsiento::MovimientoCaja), numero, resultado);
             movimientos.AsientoEjercicio->setAsInteger(resultado.Ejercicio);
             movimientos.AsientoNumero->setAsInteger(resultado.Numero);

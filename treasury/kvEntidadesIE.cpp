@@ -79,7 +79,7 @@ void TkvLDGEntidadesIE::Export(const QString &fileName)
     openFile(file, fileName, TfwCustomTextFile::fmRewrite);
     TFileScope scope(file);
     writeLine(file, kFileHeader + kTab + QStringLiteral("1.0"));
-    m_entities->SelectAllCurrentCompany();
+    m_entities->SelectAll();
     dataset::DataSet *entities = m_entities->DataSet();
     for (entities->First(); !entities->Eof(); entities->Next()) {
         const QString entidad = m_entities->Entidad->AsString();

@@ -77,7 +77,7 @@ void TkvLDG513::mfOnCreate()
 void TkvLDG513::LoadData()
 {
     TfwModuleFormGrid::LoadData();
-    m_models->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    m_models->SelectAll(QStringLiteral("Codigo"));
 }
 
 void TkvLDG513::ImportModels()

@@ -44,7 +44,7 @@ void TkvLDG523::mfOnCreate()
 void TkvLDG523::LoadData()
 {
     TfwModuleFormGrid::LoadData();
-    m_journals->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    m_journals->SelectAll(QStringLiteral("Codigo"));
 }
 
 TkvLDG524::TkvLDG524(QWidget *owner, bool embedded, QObject *master)
@@ -61,7 +61,7 @@ void TkvLDG524::mfOnCreate()
 void TkvLDG524::LoadData()
 {
     TfwModuleFormGrid::LoadData();
-    m_table->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    m_table->SelectAll(QStringLiteral("Codigo"));
 }
 
 void RegisterJournalWindows()

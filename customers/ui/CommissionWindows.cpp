@@ -47,7 +47,7 @@ void TkvCommissionGrid::bind(
 void TkvCommissionGrid::LoadData()
 {
     TfwModuleFormGrid::LoadData();
-    m_component->SelectAllCurrentCompany(m_order);
+    m_component->SelectAll(m_order);
 }
 
 void TkvVE901::mfOnCreate()

@@ -53,7 +53,7 @@ void TCustomerSubForm::SelectRows()
         OnSelectRows();
         return;
     }
-    m_child->SelectWhereCurrentCompany(QStringLiteral("Cliente"), 0, m_setup.order,
+    m_child->SelectWhere(QStringLiteral("Cliente"), 0, m_setup.order,
         m_customers->DataSet()->FieldByName(QStringLiteral("Codigo"))->Value(), QStringLiteral("="));
 }
 

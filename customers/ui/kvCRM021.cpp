@@ -250,7 +250,7 @@ void TkvCRM021A::mfOnCreate()
     m_tabs = new QTabBar(ClientArea());
     m_tabs->setObjectName(QStringLiteral("TabSet"));
     m_tabs->addTab(QStringLiteral(" Todas "));
-    if (m_types->SelectAllCurrentCompany(QStringLiteral("Codigo")))
+    if (m_types->SelectAll(QStringLiteral("Codigo")))
         for (m_types->First(); !m_types->Eof(); m_types->Next())
             m_tabs->addTab(m_types->Codigo->AsString());
     if (auto *layout = qobject_cast<QVBoxLayout *>(ClientArea()->layout()))

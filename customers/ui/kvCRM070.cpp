@@ -29,7 +29,7 @@ TfwConnection *openConnection(QObject *owner)
 // before a failure stay.
 template<class Load> void offerSamples(TfwDataComponent &dc, Load load)
 {
-    dc.SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    dc.SelectAll(QStringLiteral("Codigo"));
     if (dc.DataSet()->RecordCount() != 0 || !ConfirmYes(EmptyTableQuestion(dc.GetCaption()), QString(), 1))
         return;
     {
@@ -40,12 +40,12 @@ template<class Load> void offerSamples(TfwDataComponent &dc, Load load)
         } catch (...) {
             dc.EnableControls();
             HandleApplicationException(std::current_exception());
-            dc.SelectAllCurrentCompany(QStringLiteral("Codigo"));
+            dc.SelectAll(QStringLiteral("Codigo"));
             return;
         }
         dc.EnableControls();
     }
-    dc.SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    dc.SelectAll(QStringLiteral("Codigo"));
 }
 
 QVariant crm070Key(const QVariant &key)
@@ -141,7 +141,7 @@ void TkvCRM071::mfOnCreate()
 
 void TkvCRM071::selectResults()
 {
-    m_results->SelectWhereCurrentCompany(QStringLiteral("CodigoActividad"), 0, QStringLiteral("CodigoResultado"),
+    m_results->SelectWhere(QStringLiteral("CodigoActividad"), 0, QStringLiteral("CodigoResultado"),
         m_types->Active() && !m_types->IsEmpty() ? m_types->Codigo->Value() : QVariant(QString()), QStringLiteral("="));
 }
 

@@ -27,7 +27,7 @@ void TkvVE006::mfOnCreate()
 void TkvVE006::LoadData()
 {
     TfwModuleFormGrid::LoadData();
-    m_categories->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    m_categories->SelectAll(QStringLiteral("Codigo"));
 }
 
 } // namespace talvo

@@ -123,7 +123,7 @@ void TkvModCustomerFormGrid::LoadData()
 {
     TfwModuleFormGrid::LoadData();
     if (m_generic)
-        m_generic->SelectAllCurrentCompany(QString(m_generic->GetPrimaryKeyFields()).replace(u';', u','));
+        m_generic->SelectAll(QString(m_generic->GetPrimaryKeyFields()).replace(u';', u','));
 }
 
 // ---- card

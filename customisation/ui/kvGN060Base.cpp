@@ -85,8 +85,7 @@ void TkvGN060Base::SaveUserData()
 
 void TkvGN060Base::selectModules()
 {
-    m_modules->SelectWhereCurrentCompany(
-        QStringLiteral("Type"), 0, QStringLiteral("Name"), m_kind, QStringLiteral("="));
+    m_modules->SelectWhere(QStringLiteral("Type"), 0, QStringLiteral("Name"), m_kind, QStringLiteral("="));
 }
 
 bool TkvGN060Base::locateName(const QString &name)

@@ -82,7 +82,7 @@ void TkvGN062::SaveUserData()
 void TkvGN062::LoadData()
 {
     TfwModuleFormGrid::LoadData();
-    m_tables->SelectAllCurrentCompany(QStringLiteral("TableName"));
+    m_tables->SelectAll(QStringLiteral("TableName"));
     if (!m_currentName.isEmpty())
         m_tables->DataSet()->Locate(QStringLiteral("TableName"), m_currentName, dataset::LocateCaseInsensitive);
 }
@@ -168,7 +168,7 @@ void TkvGN062Detail::attach(TfwDataComponent *detail, const QString &order, cons
 void TkvGN062Detail::selectRows()
 {
     const QString table = m_tables->Active() && !m_tables->IsEmpty() ? m_tables->TableName->AsString() : QString();
-    m_detail->SelectWhereCurrentCompany(QStringLiteral("TableName"), 0, m_order, table, QStringLiteral("="));
+    m_detail->SelectWhere(QStringLiteral("TableName"), 0, m_order, table, QStringLiteral("="));
     SetModuleCaption(table + m_suffix);
 }
 

@@ -1,8 +1,21 @@
 #include "framework/data/dmEmpresa.h"
 
+#include <atomic>
+
 #include "framework/data/fwDB.h"
 
 namespace talvo {
+
+namespace {
+
+std::atomic<quint64> g_companyRowWrites {0};
+
+} // namespace
+
+quint64 CompanyRowWrites()
+{
+    return g_companyRowWrites.load();
+}
 
 void TdcEmpresa::GetParams(TfwDCParams &params)
 {
@@ -35,6 +48,17 @@ void TdcEmpresa::DefineFields()
     PeriodoProtegido->setVisible(false);
 }
 
+void TdcEmpresa::DataAfterPost()
+{
+    ++g_companyRowWrites;
+}
+
+void TdcEmpresa::DataAfterDelete()
+{
+    TfwDataComponent::DataAfterDelete();
+    ++g_companyRowWrites;
+}
+
 TluEmpresa::TluEmpresa(QObject *owner)
     : TfwLookUpList(owner)
 {
@@ -52,7 +76,7 @@ void TluEmpresa::PrepareList()
 
 bool TluEmpresa::OpenList()
 {
-    return m_dc->SelectAllCurrentCompany(m_dc->ID->FieldName());
+    return m_dc->SelectAll(m_dc->ID->FieldName());
 }
 
 } // namespace talvo

@@ -24,7 +24,14 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
+    void DataAfterPost() override;
+    void DataAfterDelete() override;
 };
+
+// How many company rows this process has written or deleted through
+// TdcEmpresa: what keeps copies of a row's values reads them again once the
+// count moves.
+quint64 CompanyRowWrites();
 
 class TfwConnection;
 

@@ -368,8 +368,8 @@ bool TfwSQLNavigator::search(
     QStringList names;
     for (const dataset::Field *f : fields)
         names << f->FieldName();
-    const TfwNavigatorStatement st
-        = BuildNavigatorStatement(names, values, operators, descending, m_tableName, m_perCompany, CurrentCompany);
+    const TfwNavigatorStatement st = BuildNavigatorStatement(
+        names, values, operators, descending, m_tableName, m_perCompany, m_company ? m_company() : int(CurrentCompany));
     try {
         const QString text = st.lines.join(u'\n');
         const bool replaced = text != m_query->SQL().Text();

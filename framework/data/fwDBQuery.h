@@ -210,6 +210,10 @@ public:
     void SetTableName(const QString &name) { m_tableName = name; }
     bool PerCompany() const { return m_perCompany; }
     void SetPerCompany(bool perCompany) { m_perCompany = perCompany; }
+    // The company a per-company table's rows are searched in, asked at each
+    // search (a data component's navigator asks its component); none set:
+    // the session's open company.
+    void SetCompany(std::function<int()> company) { m_company = std::move(company); }
 
     // `values` and `operators`: one value each, or lists as long as `fields`;
     // Null values search without key conditions. True when a row is found;
@@ -229,6 +233,7 @@ private:
     TfwQuery *m_query;
     QString m_tableName;
     bool m_perCompany = false;
+    std::function<int()> m_company;
     QVariant m_keyValues;
 };
 

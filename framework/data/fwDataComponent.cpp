@@ -526,9 +526,21 @@ void TfwDataComponent::RaiseErrorFmt(const QString &format, const QStringList &a
 
 // ---- selects
 
+int TfwDataComponent::Company() const
+{
+    return m_context ? m_context->Company : int(CurrentCompany);
+}
+
+TfwContext TfwDataComponent::Context() const
+{
+    if (m_context)
+        return *m_context;
+    return TfwContext {.Company = CurrentCompany, .User = CurrentUserId};
+}
+
 bool TfwDataComponent::SelectByPK(const QVariant &values)
 {
-    return SelectByPKInCompany(m_perCompany ? CurrentCompany : -1, values);
+    return SelectByPKInCompany(m_perCompany ? Company() : -1, values);
 }
 
 bool TfwDataComponent::SelectByPKInCompany(int company, const QVariant &values)
@@ -556,10 +568,10 @@ void TfwDataComponent::SelectByPKInCompanyOrRaise(int company, const QVariant &v
     }
 }
 
-bool TfwDataComponent::SelectWhereCurrentCompany(
+bool TfwDataComponent::SelectWhere(
     const QVariant &fields, int top, const QString &order, const QVariant &values, const QVariant &operators)
 {
-    return SelectWhere(m_perCompany ? CurrentCompany : -1, fields, top, order, values, operators);
+    return SelectWhere(m_perCompany ? Company() : -1, fields, top, order, values, operators);
 }
 
 bool TfwDataComponent::SelectWhere(int company, const QVariant &fields, int top, const QString &order,
@@ -654,9 +666,9 @@ bool TfwDataComponent::SelectAll(int company, const QString &order)
     return !m_query->IsEmpty();
 }
 
-bool TfwDataComponent::SelectAllCurrentCompany(const QString &order)
+bool TfwDataComponent::SelectAll(const QString &order)
 {
-    return SelectAll(CurrentCompany, order);
+    return SelectAll(Company(), order);
 }
 
 bool TfwDataComponent::OpenSQL(const QString &text)
@@ -750,6 +762,7 @@ TfwSQLNavigator *TfwDataComponent::GetNavigator()
         m_navigator->SetDBConnection(m_connection);
         m_navigator->SetTableName(m_tableName);
         m_navigator->SetPerCompany(m_perCompany);
+        m_navigator->SetCompany([this] { return Company(); });
     }
     return m_navigator;
 }
@@ -845,7 +858,7 @@ void TfwDataComponent::RepostMaster()
 void TfwDataComponent::DataNewRecord()
 {
     if (m_perCompany && m_companyField)
-        m_companyField->setValue(CurrentCompany());
+        m_companyField->setValue(Company());
     if (!m_masterFieldList.isEmpty()) {
         const QList<Field *> keys = m_query->KeyFields();
         for (qsizetype i = 0; i < m_masterFieldList.size() && i < keys.size(); ++i)

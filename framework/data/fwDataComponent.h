@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwScriptEvents.h"
 #include "platform/dataset/core/DataSet.h"
@@ -55,15 +56,26 @@ public:
 };
 
 // The gateway of one table: builds its selects on its own query, scopes them
-// and new rows to the current company, follows a master, routes the data-set
-// events to the hooks below, checks rows before posting and runs the
+// and new rows to the company it works for, follows a master, routes the
+// data-set events to the hooks below, checks rows before posting and runs the
 // customer fields, customer scripts and change audit.
 //
 // Create descendants with TfwDataComponent::Create<TdcX>(owner, name,
-// connection): the hooks that define the table run after construction.
+// connection, context): the hooks that define the table run after
+// construction, and the component works for the context's company.
 class TfwDataComponent : public QObject {
     Q_OBJECT
 public:
+    template<class T>
+    static T *Create(QObject *owner, const QString &dataSetName, TfwConnection *connection, const TfwContext &context)
+    {
+        std::unique_ptr<T> dc(new T(owner));
+        dc->m_context = context;
+        dc->Construct(dataSetName, connection);
+        return dc.release();
+    }
+    // Without a context the component follows the session: its company is the
+    // open one at each use. Kept for the call sites not yet given a context.
     template<class T> static T *Create(QObject *owner, const QString &dataSetName, TfwConnection *connection)
     {
         std::unique_ptr<T> dc(new T(owner));
@@ -82,6 +94,23 @@ public:
     QString Caption;
     QString GetCaption() const { return Caption.isEmpty() ? m_tableName : Caption; }
     TfwConnection *Connection() const { return m_connection; }
+    // The company its selects, new rows and rules work for: the context's,
+    // or the session's open company for a component made without one.
+    int Company() const;
+    // The context it was made with; without one, the session's company and
+    // user (and no rights).
+    TfwContext Context() const;
+    bool HasContext() const { return m_context.has_value(); }
+    // Works for `context`'s company from the next select, new row or check
+    // on: for a procedure each of whose calls names the company it works for.
+    void SetContext(const TfwContext &context) { m_context = context; }
+    // Another table's component on this one's connection, working for the
+    // same company (following the session when this one does).
+    template<class T> T *CreateCompanion(QObject *owner, const QString &dataSetName) const
+    {
+        return m_context ? Create<T>(owner, dataSetName, m_connection, *m_context)
+                         : Create<T>(owner, dataSetName, m_connection);
+    }
     TfwSmallintField *GetCompanyField() const { return m_companyField; }
     dataset::DataSet *MasterDataSet() const { return m_masterDataSet; }
     QString MasterFields() const { return m_masterFieldsText; }
@@ -117,14 +146,15 @@ public:
     // Adds the fields of a declarative table (fwFieldTable.h) in its order.
     void AddFields(std::initializer_list<TfwField> table);
 
-    // Selects: true when a row was found.
+    // Selects: true when a row was found. Without a company argument they
+    // select in the component's company (Company()).
     bool SelectByPK(const QVariant &values);
     bool SelectByPKInCompany(int company, const QVariant &values);
     void SelectByPKOrRaise(const QVariant &values);
     void SelectByPKInCompanyOrRaise(int company, const QVariant &values);
     bool SelectAll(int company, const QString &order = QString());
-    bool SelectAllCurrentCompany(const QString &order = QString());
-    bool SelectWhereCurrentCompany(
+    bool SelectAll(const QString &order = QString());
+    bool SelectWhere(
         const QVariant &fields, int top, const QString &order, const QVariant &values, const QVariant &operators);
     // company -1: no company condition. `fields`, `values` and `operators`
     // are one value or a list each.
@@ -241,6 +271,7 @@ private:
     QString m_tableName;
     QString m_primaryKeyFields;
     bool m_perCompany = true;
+    std::optional<TfwContext> m_context;
     TfwUpdateStamp m_stamp;
     TfwConnection *m_connection = nullptr;
     TfwSmallintField *m_companyField = nullptr;

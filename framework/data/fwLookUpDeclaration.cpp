@@ -37,7 +37,7 @@ bool TfwDeclaredLookUpList::OpenList()
     const QString order = latin1(m_declaration.order);
     const TfwLookUpFilter &filter = m_declaration.filter;
     if (!filter.field)
-        return m_dc->SelectAllCurrentCompany(order);
+        return m_dc->SelectAll(order);
     QVariant value = filter.value;
     if (!value.isValid()) {
         value = GetFilterValue();
@@ -49,7 +49,7 @@ bool TfwDeclaredLookUpList::OpenList()
     const QString field = latin1(filter.field);
     if (m_declaration.everyCompany)
         return m_dc->SelectWhere(-1, field, 0, order, value, QStringLiteral("="));
-    return m_dc->SelectWhereCurrentCompany(field, 0, order, value, QStringLiteral("="));
+    return m_dc->SelectWhere(field, 0, order, value, QStringLiteral("="));
 }
 
 } // namespace talvo

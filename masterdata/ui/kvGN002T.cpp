@@ -68,7 +68,7 @@ void TkvGN002T::SelectCarrier()
 
 void TkvGN002T::SelectTariffs()
 {
-    m_tariffs->SelectWhereCurrentCompany(QStringLiteral("Transportista"), 0, QStringLiteral("Codigo"),
+    m_tariffs->SelectWhere(QStringLiteral("Transportista"), 0, QStringLiteral("Codigo"),
         m_carriers->DataSet()->FieldByName(QStringLiteral("Codigo"))->Value(), QStringLiteral("="));
 }
 

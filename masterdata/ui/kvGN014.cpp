@@ -284,7 +284,7 @@ void TkvGN014I::LoadData()
 
 void TkvGN014I::SelectInspections()
 {
-    m_inspections->SelectWhereCurrentCompany(
+    m_inspections->SelectWhere(
         QStringLiteral("Almacen"), 0, QStringLiteral("Fecha"), m_warehouses->Codigo->Value(), QStringLiteral("="));
 }
 
@@ -338,7 +338,7 @@ void TkvGN014A::LoadData()
 
 void TkvGN014A::SelectAnalyses()
 {
-    m_analyses->SelectWhereCurrentCompany(QStringList {QStringLiteral("Almacen"), QStringLiteral("Fecha")}, 0,
+    m_analyses->SelectWhere(QStringList {QStringLiteral("Almacen"), QStringLiteral("Fecha")}, 0,
         QStringLiteral("Analisis"), QVariantList {m_inspections->Almacen->Value(), m_inspections->Fecha->Value()},
         QStringList {QStringLiteral("="), QStringLiteral("=")});
     if (!m_inspections->DataSet()->Active() || m_inspections->IsEmpty() || !m_analyses->IsEmpty())
@@ -379,8 +379,7 @@ void TkvGN015::LoadData()
     dataset::DataSet *ds = m_warehouses->DataSet();
     m_warehouses->DisableControls();
     try {
-        m_warehouses->SelectWhereCurrentCompany(
-            QStringLiteral("Activo"), 0, QStringLiteral("Codigo"), 1, QStringLiteral("="));
+        m_warehouses->SelectWhere(QStringLiteral("Activo"), 0, QStringLiteral("Codigo"), 1, QStringLiteral("="));
         for (const QString &code : PreselectedKeys)
             if (ds->Locate(QStringLiteral("Codigo"), code, dataset::LocateCaseInsensitive))
                 Selection()->setCurrentRowSelected(true);

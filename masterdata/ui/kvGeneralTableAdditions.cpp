@@ -100,7 +100,7 @@ void gtClassificationKey(TkvGeneralTable &w)
     const QString table = ClassificationTableOf(w.Member().Window);
     TfwDataComponent *dc = w.Component();
     w.OnLoadRows = [table](TkvGeneralTable &window) {
-        window.Component()->SelectWhereCurrentCompany(
+        window.Component()->SelectWhere(
             QStringLiteral("Tabla"), 0, QStringLiteral("Codigo"), table, QStringLiteral("="));
     };
     // A new row belongs to the window's key, shown or not.
@@ -126,8 +126,7 @@ void gtMailTexts(TkvGeneralTable &w)
     };
     w.OnLoadRows = [dc](TkvGeneralTable &window) {
         const QString code = MailTextsDocumentCode(window);
-        if (!dc->SelectWhereCurrentCompany(
-                QStringLiteral("Documento"), 0, window.Member().Order, code, QStringLiteral("="))
+        if (!dc->SelectWhere(QStringLiteral("Documento"), 0, window.Member().Order, code, QStringLiteral("="))
             && !code.isEmpty())
             dc->CreateDefaultTexts(code);
     };

@@ -242,7 +242,7 @@ void TkvGeneralTable::mfOnCreate()
 
 void TkvGeneralTable::SelectAllRows()
 {
-    m_component->SelectAllCurrentCompany(m_member.Order);
+    m_component->SelectAll(m_member.Order);
 }
 
 void TkvGeneralTable::LoadData()

@@ -125,7 +125,7 @@ void RunReferenceFileImport(TkvGeneralTable &window)
         dc->DisableControls();
         try {
             ImportCountriesFile(*countries, *file);
-            dc->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+            dc->SelectAll(QStringLiteral("Codigo"));
         } catch (...) {
             dc->EnableControls();
             throw;

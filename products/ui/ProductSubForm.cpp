@@ -77,7 +77,7 @@ void TProductSubForm::Navigate(int direction)
 void TProductSubForm::SelectRows()
 {
     const bool found = m_products->Active() && !m_products->IsEmpty();
-    m_child->SelectWhereCurrentCompany(
+    m_child->SelectWhere(
         m_setup.productField, 0, m_setup.order, found ? m_products->Codigo->Value() : QVariant(), QStringLiteral("="));
     if (AfterSelectRows)
         AfterSelectRows();

@@ -402,7 +402,7 @@ void TkvPR002VD::ConfirmTemplateChange()
 {
     if (m_products->PlantillaVariantes->AsString().isEmpty())
         return;
-    m_values->SelectWhereCurrentCompany(
+    m_values->SelectWhere(
         QStringLiteral("CodProducto"), 1, QString(), m_products->Codigo->Value(), QStringLiteral("="));
     const bool hasValues = !m_values->IsEmpty();
     m_values->Close();

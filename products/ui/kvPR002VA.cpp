@@ -60,7 +60,7 @@ void TkvPR002VA::LoadData()
 void TkvPR002VA::selectValues()
 {
     const bool shown = m_products->Active() && !m_products->IsEmpty();
-    m_values->SelectWhereCurrentCompany(QVariantList {QStringLiteral("CodProducto"), QStringLiteral("NumVariante")}, 0,
+    m_values->SelectWhere(QVariantList {QStringLiteral("CodProducto"), QStringLiteral("NumVariante")}, 0,
         QStringLiteral("Atributo"),
         QVariantList {shown ? m_products->Codigo->Value() : QVariant(QString()), m_dimension},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});

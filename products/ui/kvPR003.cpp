@@ -83,9 +83,9 @@ void TkvProductTableWindow::attach(TfwDataComponent *table, const QString &capti
 void TkvProductTableWindow::LoadData()
 {
     TfwModuleFormGrid::LoadData();
-    m_table->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    m_table->SelectAll(QStringLiteral("Codigo"));
     if (AfterLoad())
-        m_table->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+        m_table->SelectAll(QStringLiteral("Codigo"));
 }
 
 // ---- TkvPR004

@@ -230,7 +230,7 @@ void TkvPR027I::LoadData()
     const QVariantList key = Link()->KeyValue.toList();
     m_product = key.value(0).toString();
     m_phase = key.value(1).toString();
-    m_instructions->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Producto"), QStringLiteral("Fase")}, 0,
+    m_instructions->SelectWhere(QVariantList {QStringLiteral("Producto"), QStringLiteral("Fase")}, 0,
         QStringLiteral("Linea"), QVariantList {m_product, m_phase},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
 }

@@ -37,7 +37,7 @@ void TkvPR026::LoadData()
         dataset::DataSet *ds;
         ~Enable() { ds->EnableControls(); }
     } enable {ds};
-    m_types->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    m_types->SelectAll(QStringLiteral("Codigo"));
     for (const QString &code : PreselectedKeys)
         if (ds->Locate(QStringLiteral("Codigo"), code, dataset::LocateCaseInsensitive))
             Selection()->setCurrentRowSelected(true);

@@ -183,7 +183,7 @@ void TkvPR040::mfOnCreate()
     {
         QObject owner;
         auto *codes = TfwDataComponent::Create<TdcTarifas>(&owner, QString(), connection);
-        if (codes->SelectAllCurrentCompany(QStringLiteral("Codigo")))
+        if (codes->SelectAll(QStringLiteral("Codigo")))
             for (codes->First(); !codes->Eof(); codes->Next())
                 tariffs << codes->DataSet()->FieldByName(QStringLiteral("Codigo"))->AsString();
     }

@@ -408,7 +408,7 @@ void TkvPR050::selectSheets()
 {
     if (!m_product->Active())
         return;
-    m_revisions->SelectWhereCurrentCompany(QStringLiteral("CodProducto"), 0, QStringLiteral("Revision DESC"),
+    m_revisions->SelectWhere(QStringLiteral("CodProducto"), 0, QStringLiteral("Revision DESC"),
         m_product->Codigo->Value(), QStringLiteral("="));
     dataset::DataSet *ds = m_revisions->DataSet();
     for (ds->First(); !ds->Eof(); ds->Next())

@@ -239,13 +239,15 @@ void TkvPV302ED::Execute()
     TkvPurchaseNoteConversion::Execute();
     const int destino = conversionNode(DataSheet(), "EmpresaDestino")->AsInteger();
     WriteString(QStringLiteral("EmpresaDestino"), QString::number(destino));
+    // No company chosen: the open one.
+    const int empresa = destino != 0 ? destino : int(CurrentCompany);
     TPurchaseNoteEntry entry;
     {
         TfwHourglass hourglass;
         TfwConnection connection;
         connection.Open();
         entry = ExportPurchaseNoteToCompany(
-            &connection, m_numero, destino, TPurchaseNoteEnvironment::OfSession(&connection));
+            &connection, m_numero, empresa, TPurchaseNoteEnvironment::OfSession(&connection));
     }
     // A note without lines writes nothing: there is no entry to announce.
     if (entry.Numero != 0)

@@ -40,7 +40,7 @@ void TSupplierSubForm::Load()
 
 void TSupplierSubForm::SelectRows()
 {
-    m_child->SelectWhereCurrentCompany(QStringLiteral("Proveedor"), 0, m_order,
+    m_child->SelectWhere(QStringLiteral("Proveedor"), 0, m_order,
         m_suppliers->DataSet()->Active() ? m_suppliers->Codigo->Value() : QVariant(0), QStringLiteral("="));
 }
 

@@ -144,7 +144,7 @@ void TkvPV006::mfOnCreate()
 void TkvPV006::LoadData()
 {
     TfwModuleFormGrid::LoadData();
-    m_categories->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    m_categories->SelectAll(QStringLiteral("Codigo"));
 }
 
 } // namespace talvo::purchases

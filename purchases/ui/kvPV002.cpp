@@ -445,7 +445,7 @@ void TkvPV002T::selectBills()
         m_bills->Close();
         return;
     }
-    m_bills->SelectWhereCurrentCompany(
+    m_bills->SelectWhere(
         QVariantList {QStringLiteral("ClienteProveedor"), QStringLiteral("Cartera"), QStringLiteral("Cancelado")}, 0,
         QStringLiteral("FechaVto"), QVariantList {m_suppliers->Codigo->AsInteger(), 1, 0},
         QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});

@@ -260,7 +260,7 @@ void TkvPV402::OpenEntry()
         return;
     if (m_invoices->AsientoNumero->AsInteger() == 0)
         throw EStop(QStringLiteral("Esta factura no esta vinculada con ningún asiento"));
-    if (GetPostingCompany(m_invoices->Serie->AsInteger()) != CurrentCompany)
+    if (GetPostingCompany(*m_invoices->Connection(), CurrentCompany, m_invoices->Serie->AsInteger()) != CurrentCompany)
         throw EStop(QStringLiteral("Este Asiento pertenece a otra Empresa. Para Visualizarlo debe cambiar de Empresa"));
     OpenModuleWindow(QStringLiteral("TkvLDG521"),
         QVariantList {m_invoices->AsientoEjercicio->AsInteger(), m_invoices->AsientoNumero->AsInteger()});
@@ -413,7 +413,7 @@ void TkvPV403::selectRows()
 {
     if (m_recalculating)
         return;
-    m_rows->SelectWhereCurrentCompany(
+    m_rows->SelectWhere(
         QStringLiteral("Numero"), 0, QStringLiteral("Tipo"), m_invoices->Numero->Value(), QStringLiteral("="));
 }
 

@@ -52,7 +52,7 @@ void TkvPV405::mfOnCreate()
 
 void TkvPV405::SelectBills()
 {
-    m_bills->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Factura")}, 0,
+    m_bills->SelectWhere(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Factura")}, 0,
         QStringLiteral("FechaVto"), QVariantList {1, m_invoices->Numero->Value()},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
 }

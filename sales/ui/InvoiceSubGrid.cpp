@@ -45,8 +45,7 @@ void TkvInvoiceSubGrid::attachDetail(TfwDataComponent *detail, const QString &or
 
 void TkvInvoiceSubGrid::SelectDetail()
 {
-    m_detail->SelectWhereCurrentCompany(
-        QStringLiteral("Numero"), 0, m_order, m_invoices->Numero->Value(), QStringLiteral("="));
+    m_detail->SelectWhere(QStringLiteral("Numero"), 0, m_order, m_invoices->Numero->Value(), QStringLiteral("="));
 }
 
 void TkvInvoiceSubGrid::LoadData()

@@ -39,7 +39,7 @@ void TkvVE302I::mfOnCreate()
 void TkvVE302I::LoadData()
 {
     TfwModuleFormGrid::LoadData();
-    m_tariffs->SelectWhereCurrentCompany(
+    m_tariffs->SelectWhere(
         QStringLiteral("Producto"), 0, QStringLiteral("Tarifa"), Link()->KeyValue, QStringLiteral("="));
 }
 

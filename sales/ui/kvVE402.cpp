@@ -304,7 +304,7 @@ void TkvVE402::ShowJournalEntry()
         return;
     if (m_invoices->AsientoNumero->AsInteger() == 0)
         throw EStop(QStringLiteral("Esta factura no esta vinculada con ningún asiento"));
-    if (GetPostingCompany(m_invoices->Serie->AsInteger()) != CurrentCompany)
+    if (GetPostingCompany(*m_invoices->Connection(), CurrentCompany, m_invoices->Serie->AsInteger()) != CurrentCompany)
         throw EStop(QStringLiteral("Este Asiento pertenece a otra Empresa. Para Visualizarlo debe cambiar de Empresa"));
     OpenModuleWindow(QStringLiteral("TkvLDG521"),
         QVariantList {m_invoices->AsientoEjercicio->AsInteger(), m_invoices->AsientoNumero->AsInteger()});
@@ -441,7 +441,7 @@ void TkvVE402::ChangeFiscalData()
     if (m_invoices->Cliente->AsInteger() != cashCustomer)
         throw EStop(CashCustomerOnlyText(cashCustomer));
     const QString numero = m_invoices->Numero->AsString();
-    const int postingCompany = GetPostingCompany(m_invoices->Serie->AsInteger());
+    const int postingCompany = GetPostingCompany(*m_connection, CurrentCompany, m_invoices->Serie->AsInteger());
     const int ejercicio = m_invoices->AsientoEjercicio->AsInteger();
     const int asiento = m_invoices->AsientoNumero->AsInteger();
     if (asiento != 0) {

@@ -39,9 +39,8 @@ void TkvVE405::mfOnCreate()
 
 void TkvVE405::SelectDetail()
 {
-    m_bills->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Factura")}, 0,
-        DetailOrder(), QVariantList {0, Invoices()->Numero->Value()},
-        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    m_bills->SelectWhere(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Factura")}, 0, DetailOrder(),
+        QVariantList {0, Invoices()->Numero->Value()}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
 }
 
 void TkvVE405::GridDblClick()

@@ -1,14 +1,18 @@
 #include "shell/core/CompanyParameters.h"
 
 #include <QDir>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSettings>
 #include <QStandardPaths>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
 #include "framework/data/dmEmpresa.h"
+#include "framework/data/fwContext.h"
+#include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/SecretBox.h"
 #include "framework/util/fwException.h"
@@ -74,6 +78,60 @@ QDate companyRowDate(const dataset::Field *field)
     return d == ParameterZeroDate ? QDate() : d;
 }
 
+// The columns of the row and every declared key of its parameters.
+void readCompanyRow(TkvRegistroEmpresa &r, TdcEmpresa &company)
+{
+    r.Nombre = company.Nombre->AsString();
+    r.Decimales = quint8(company.Decimales->AsInteger());
+    r.PeriodoProtegido = companyRowDate(company.PeriodoProtegido);
+    r.NIF = company.NIF->AsString();
+    readCompanyParameters(r, TCompanyParameterList(company.Parametros->AsString()), company.ID->AsInteger());
+}
+
+// The records CompanySettings gives: the open company's as the session
+// loaded it, the others' as read from their rows, each with the count of
+// company-row writes it was read at.
+struct CompanySettingsStore {
+    struct Kept {
+        TCompanySettings settings;
+        quint64 writes = 0;
+    };
+    std::mutex mutex;
+    TCompanySettings open = std::make_shared<const TkvRegistroEmpresa>();
+    QHash<QString, Kept> others; // by database and company
+};
+
+CompanySettingsStore &settingsStore()
+{
+    static CompanySettingsStore store;
+    return store;
+}
+
+// The open record changed (user-interface thread): what CompanySettings
+// gives for the open company from now on.
+void publishOpenRecord()
+{
+    auto copy = std::make_shared<const TkvRegistroEmpresa>(activeCompanyRecord());
+    CompanySettingsStore &store = settingsStore();
+    const std::lock_guard lock(store.mutex);
+    store.open = std::move(copy);
+}
+
+// Whether `company` is the session's open one: the current company on the
+// user-interface thread, the company of the loaded record on any other
+// (which never reads the live session).
+bool isOpenCompany(int company, const TkvRegistroEmpresa &open)
+{
+    if (IsUiThread())
+        return company == int(CurrentCompany);
+    return company == open.ParametersCompany;
+}
+
+QString settingsKey(const TfwConnection &connection, int company)
+{
+    return connection.ServerName() + u'\x1f' + connection.GetDefaultDatabase() + u'\x1f' + QString::number(company);
+}
+
 } // namespace
 
 // ---- the session's record
@@ -88,6 +146,8 @@ void ClearCompanySettings()
     if (!CheckUiThreadWrite("kvRegistroEmpresaActiva"))
         return;
     activeCompanyRecord() = TkvRegistroEmpresa();
+    publishOpenRecord();
+    ForgetCompanySettings();
     SetPrecioVentaIVAIncluido(false);
     SetDefaultCurrencyDecimals(2);
 }
@@ -108,12 +168,8 @@ void LoadCompanySettings(TdcEmpresa &company)
         return;
     // A key left unread keeps the previous company's value.
     TkvRegistroEmpresa r = activeCompanyRecord();
-    r.Nombre = company.Nombre->AsString();
-    r.Decimales = quint8(company.Decimales->AsInteger());
-    r.PeriodoProtegido = companyRowDate(company.PeriodoProtegido);
-    r.NIF = company.NIF->AsString();
-    const TCompanyParameterList list(company.Parametros->AsString());
-    readCompanyParameters(r, list, company.ID->AsInteger());
+    readCompanyRow(r, company);
+    const TCompanyParameterList &list = r.Parameters;
     activeCompanyRecord() = r;
     SetPrecioVentaIVAIncluido(r.PrecioVentaIVAIncluido);
     // Amounts show the decimals of the company's currency; a row without
@@ -136,6 +192,9 @@ void LoadCompanySettings(TdcEmpresa &company)
     const auto current = companySettingsPublishers();
     for (const auto &entry : current)
         entry.second(activeCompanyRecord());
+    publishOpenRecord();
+    // Opening a company reads the others afresh too when logic asks for them.
+    ForgetCompanySettings();
 }
 
 void ReloadCompanySettings(TfwConnection *connection)
@@ -152,6 +211,56 @@ void PublishCompanySettings(const TCompanySettingsPublisher &publisher)
     if (!publisher || !CheckUiThreadWrite("kvRegistroEmpresaActiva"))
         return;
     publisher(activeCompanyRecord());
+    publishOpenRecord();
+}
+
+// ---- the settings of any company
+
+TCompanySettings CompanySettings(TfwConnection &connection, int company)
+{
+    CompanySettingsStore &store = settingsStore();
+    {
+        const std::lock_guard lock(store.mutex);
+        if (isOpenCompany(company, *store.open))
+            return store.open;
+    }
+    const QString key = settingsKey(connection, company);
+    const quint64 writes = CompanyRowWrites();
+    {
+        const std::lock_guard lock(store.mutex);
+        const auto kept = store.others.constFind(key);
+        if (kept != store.others.constEnd() && kept->writes == writes)
+            return kept->settings;
+    }
+    auto record = std::make_shared<TkvRegistroEmpresa>();
+    QObject owner;
+    auto *row = TfwDataComponent::Create<TdcEmpresa>(&owner, QStringLiteral("Empresa"), &connection);
+    if (row->SelectByPK(company))
+        readCompanyRow(*record, *row);
+    else
+        readCompanyParameters(*record, TCompanyParameterList(), company);
+    row->Close();
+    TCompanySettings settings = std::move(record);
+    const std::lock_guard lock(store.mutex);
+    store.others.insert(key, {settings, writes});
+    return settings;
+}
+
+TCompanySettings CompanySettings(TfwConnection &connection, const TfwContext &context)
+{
+    return CompanySettings(connection, context.Company);
+}
+
+TCompanySettings CompanySettings(const TfwDataComponent &component)
+{
+    return CompanySettings(*component.Connection(), component.Company());
+}
+
+void ForgetCompanySettings()
+{
+    CompanySettingsStore &store = settingsStore();
+    const std::lock_guard lock(store.mutex);
+    store.others.clear();
 }
 
 void RegisterCompanySettingsPublisher(const QString &name, TCompanySettingsPublisher publisher)
@@ -290,7 +399,7 @@ QDate GetVATSettlementDate(TfwConnection *connection, int company)
 
 TkvParametrosEmpresa::TkvParametrosEmpresa(TfwConnection *connection, int company)
     : m_owner(std::make_unique<QObject>())
-    , m_company(company < 0 ? int(CurrentCompany) : company)
+    , m_company(company)
 {
     m_dc
         = TfwDataComponent::Create<TdcEmpresa>(m_owner.get(), QStringLiteral("Empresa"), companyConnection(connection));

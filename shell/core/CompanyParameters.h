@@ -24,6 +24,8 @@ namespace talvo {
 
 class TdcEmpresa;
 class TfwConnection;
+class TfwDataComponent;
+struct TfwContext;
 
 // The session's record of the open company.
 struct TkvRegistroEmpresa {
@@ -160,8 +162,25 @@ struct TkvRegistroEmpresa {
 };
 
 // The open company's record: empty until a company is opened. Written by the
-// user-interface thread only; background work copies it when it starts.
+// user-interface thread only; windows read it, logic reads CompanySettings.
 const TkvRegistroEmpresa &kvRegistroEmpresaActiva();
+
+// The settings of the company logic works for, shared and never changed
+// once made. The session's open company gives the record opened with it
+// (kvRegistroEmpresaActiva); any other company's record is read from its row
+// on the connection that first asks for it and kept, per database and
+// company, until a company row is written through TdcEmpresa (the parameter
+// writers below use it) or ForgetCompanySettings. A company without a row
+// has the declared defaults. Any thread may ask.
+using TCompanySettings = std::shared_ptr<const TkvRegistroEmpresa>;
+TCompanySettings CompanySettings(TfwConnection &connection, int company);
+TCompanySettings CompanySettings(TfwConnection &connection, const TfwContext &context);
+// The settings of the company a data component works for, read on its
+// connection.
+TCompanySettings CompanySettings(const TfwDataComponent &component);
+// Drops the kept records of other companies: after their rows were written
+// by statements (a company's import, reset or deletion).
+void ForgetCompanySettings();
 // Empties the record (the program's end).
 void ClearCompanySettings();
 
@@ -228,9 +247,9 @@ QDate GetVATSettlementDate(TfwConnection *connection, int company);
 // with the data-set layer's row-changed error instead of overwriting.
 class TkvParametrosEmpresa final {
 public:
-    // A null connection is the session's; company -1 is the current one. A
-    // missing row raises the data component's not-found error.
-    explicit TkvParametrosEmpresa(TfwConnection *connection = nullptr, int company = -1);
+    // A null connection is the session's. A missing row raises the data
+    // component's not-found error.
+    TkvParametrosEmpresa(TfwConnection *connection, int company);
     ~TkvParametrosEmpresa();
     TkvParametrosEmpresa(const TkvParametrosEmpresa &) = delete;
     TkvParametrosEmpresa &operator=(const TkvParametrosEmpresa &) = delete;
@@ -287,7 +306,8 @@ TCompanyRecordField LoadInto(std::array<T, N> TkvRegistroEmpresa::*member, std::
 
 // The typed reader of a declared parameter:
 //     const TCompanyParameter<int> DiasCirculante {QStringLiteral("DiasCirculante")};
-//     int days = DiasCirculante();                     // the open company
+//     int days = DiasCirculante(*CompanySettings(connection, context)); // logic
+//     int days = DiasCirculante();                     // a window: the open company
 //     int other = DiasCirculante.Of(list, company);     // any company's text
 template<typename T> class TCompanyParameter final {
 public:
@@ -298,10 +318,11 @@ public:
     const QString &Key() const { return m_key; }
 
     // The value of the open company, as loaded (empty record: the default).
-    T operator()() const
+    T operator()() const { return (*this)(kvRegistroEmpresaActiva()); }
+    // The value in a company's settings (CompanySettings).
+    T operator()(const TkvRegistroEmpresa &settings) const
     {
-        const TkvRegistroEmpresa &record = kvRegistroEmpresaActiva();
-        return Of(record.Parameters, record.ParametersCompany);
+        return Of(settings.Parameters, settings.ParametersCompany);
     }
     // The value in a company's parameters text.
     T Of(const TCompanyParameterList &list, int company) const

@@ -1,5 +1,6 @@
 #include "shell/core/DocumentOutput.h"
 
+#include "framework/data/fwSession.h"
 #include "reports/DocumentOutputSources.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/SessionState.h"
@@ -11,7 +12,7 @@ void InstallDocumentOutputSources()
     reports::SetDocumentOutputSources({
         .companyCertificate =
             [] {
-                const TkvParametrosEmpresa company;
+                const TkvParametrosEmpresa company(nullptr, Session().Values().CurrentCompany);
                 return reports::TCompanyCertificate {
                     company.GetCertificadoDigital(), company.GetCertificadoContrasenya()};
             },

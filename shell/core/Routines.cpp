@@ -81,9 +81,8 @@ bool ChooseSeries(const QString &message, int current, int &chosen)
     return true;
 }
 
-QString SeriesName(int series)
+QString SeriesName(const TkvRegistroEmpresa &r, int series)
 {
-    const TkvRegistroEmpresa &r = kvRegistroEmpresaActiva();
     QString name = series >= 1 && series <= 26 ? r.SerieFmtDoc[series] : QString();
     if (name.isEmpty())
         name = r.SerieFmtDoc[1];
@@ -92,9 +91,9 @@ QString SeriesName(int series)
     return name;
 }
 
-void CheckPeriodLock(const QDate &date)
+void CheckPeriodLock(const TkvRegistroEmpresa &company, const QDate &date)
 {
-    const QDate lock = kvRegistroEmpresaActiva().PeriodoProtegido;
+    const QDate lock = company.PeriodoProtegido;
     if (!lock.isValid())
         return;
     // A missing date counts as the platform's zero date, which every lock covers.
@@ -112,9 +111,9 @@ int PaymentDayFromText(const QString &text, int index)
     return ok ? day : 0;
 }
 
-bool IsWeightBarcode(const QString &code)
+bool IsWeightBarcode(const TkvRegistroEmpresa &company, const QString &code)
 {
-    const QString prefix = kvRegistroEmpresaActiva().EANPesoDigitosPrefijo;
+    const QString prefix = company.EANPesoDigitosPrefijo;
     return !prefix.isEmpty() && code.startsWith(prefix, Qt::CaseSensitive) && IsValidEAN13(code);
 }
 

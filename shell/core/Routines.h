@@ -8,15 +8,16 @@
 
 #include "platform/core/Currency.h"
 
-// Small routines of every business area, over the open company's settings
-// and the user's rights: document series named by letters and their print
-// formats, the posting lock, payment days, weight barcodes, conversion
-// factors, the CRM visibility of customers and the two text dialogs.
+// Small routines of every business area, over a company's settings and the
+// user's rights: document series named by letters and their print formats,
+// the posting lock, payment days, weight barcodes, conversion factors, the
+// CRM visibility of customers and the two text dialogs.
 namespace talvo {
 
 namespace dataset {
 class DataSet;
 }
+struct TkvRegistroEmpresa;
 
 // The texts of active/withdrawn state fields, indexed 0..1.
 inline const std::array<QString, 2> ActiveStateTexts {QStringLiteral("Activo"), QStringLiteral("Baja")};
@@ -30,24 +31,25 @@ QString SeriesEnumText();
 QString SeriesLetter(int series);
 // 1..26 for exactly one upper-case letter "A".."Z", 0 otherwise.
 int SeriesFromLetter(const QString &letter);
-// The print format of a series: its own, else that of series "A", else "Estandard".
-QString SeriesName(int series);
+// The print format of a series in `company`'s settings: its own, else that
+// of series "A", else "Estandard".
+QString SeriesName(const TkvRegistroEmpresa &company, int series);
 // The "Canviar la Serie" dialog: the series "A".."Z" under `message`, the
 // current one marked " (Serie Actual)" and selected. True with `chosen` a
 // series other than `current`.
 bool ChooseSeries(const QString &message, int current, int &chosen);
 
-// Refuses a date on or before the open company's posting-lock date with
-// "<date>: Periodo Bloqueado"; without a lock date every date passes.
-void CheckPeriodLock(const QDate &date);
+// Refuses a date on or before the posting-lock date of `company`'s settings
+// with "<date>: Periodo Bloqueado"; without a lock date every date passes.
+void CheckPeriodLock(const TkvRegistroEmpresa &company, const QDate &date);
 
 // The day at two-character position 1, 2 or 3 of a payment-days text ("0515");
 // 0 when blank, not a whole number or another index.
 int PaymentDayFromText(const QString &text, int index);
 
-// A valid EAN-13 that starts with the company's weight-barcode prefix (never
-// when no prefix is set).
-bool IsWeightBarcode(const QString &code);
+// A valid EAN-13 that starts with the weight-barcode prefix of `company`'s
+// settings (never when no prefix is set).
+bool IsWeightBarcode(const TkvRegistroEmpresa &company, const QString &code);
 
 // |factor x value| rounded to four decimals (ties to even) for a factor above
 // 0; |value| otherwise.

@@ -77,8 +77,7 @@ bool TdcUsuariosLogin::CheckLogin(const QString &login, const QString &password,
 {
     if (scrambledPasswords)
         *scrambledPasswords = true;
-    const bool found
-        = SelectWhereCurrentCompany(QStringLiteral("Login"), 0, QStringLiteral("ID"), login, QStringLiteral("="));
+    const bool found = SelectWhere(QStringLiteral("Login"), 0, QStringLiteral("ID"), login, QStringLiteral("="));
     const bool wide = Password->Size() > PlainPasswordWidth;
     if (scrambledPasswords)
         *scrambledPasswords = wide;
@@ -399,7 +398,7 @@ void TluUsuariosGrupos::PrepareList()
 
 bool TluUsuariosGrupos::OpenList()
 {
-    return m_dc->SelectAllCurrentCompany(QStringLiteral("Nombre"));
+    return m_dc->SelectAll(QStringLiteral("Nombre"));
 }
 
 // ---- rights

@@ -56,8 +56,8 @@ void TkvLDG561C::SelectRows()
     const QVariantList key = InvoiceKey();
     const int side = Header()->IssuedBook() == 1 ? 0 : 1;
     m_bills->SetCartera(side);
-    m_bills->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cartera"), QStringLiteral("FraContableEjercicio"),
-                                           QStringLiteral("FraContableNumero")},
+    m_bills->SelectWhere(QVariantList {QStringLiteral("Cartera"), QStringLiteral("FraContableEjercicio"),
+                             QStringLiteral("FraContableNumero")},
         0, QStringLiteral("FechaVto"), QVariantList {side, key.at(0), key.at(2)},
         QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
 }

@@ -47,9 +47,8 @@ void TkvLDG561CI::SelectRows()
 {
     if (dataset::DataSet::isEditState(m_cash->State()))
         m_cash->Post();
-    m_cash->SelectWhereCurrentCompany(
-        QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}, 0,
-        QStringLiteral("Lin"), InvoiceKey(),
+    m_cash->SelectWhere(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")},
+        0, QStringLiteral("Lin"), InvoiceKey(),
         QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
     m_cash->Importe->setDisplayLabel(CashAmountLabel(Header()->IssuedBook() == 1));
 }

@@ -70,7 +70,7 @@ void TkvLDG561L::SelectRows()
         return;
     if (dataset::DataSet::isEditState(m_lines->State()))
         m_lines->Post();
-    m_lines->SelectWhereCurrentCompany(keyFields(), 0, QStringLiteral("Lin"), InvoiceKey(), equals());
+    m_lines->SelectWhere(keyFields(), 0, QStringLiteral("Lin"), InvoiceKey(), equals());
 }
 
 void TkvLDG561L::drawCell(TfwCustomDBGrid &grid, QPainter &painter, const QRect &rect, TColumn *column)

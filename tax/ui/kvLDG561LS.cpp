@@ -46,8 +46,7 @@ void TkvLDG561LS::selectLog()
     const QVariantList key = any
         ? QVariantList {m_header->Ejercicio->AsInteger(), m_header->Libro->AsInteger(), m_header->Numero->AsInteger()}
         : QVariantList {0, -1, 0};
-    m_log->SelectWhereCurrentCompany(
-        QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}, 0,
+    m_log->SelectWhere(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}, 0,
         QStringLiteral("FechaEnvio DESC"), key,
         QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
 }

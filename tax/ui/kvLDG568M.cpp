@@ -50,7 +50,7 @@ void TkvLDG568M::mfOnCreate()
         ShowModuleModalAndFree(list);
     });
     const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
-    const QString fiscalName = TkvParametrosEmpresa().GetNombreFiscal();
+    const QString fiscalName = TkvParametrosEmpresa(nullptr, CurrentCompany).GetNombreFiscal();
     TfwDataSheet *sheet = DataSheet();
     sheet->BeginUpdate();
     sheet->AddNode(QStringLiteral("Nº Declaración"), k340Numero, ntInteger)->SetValue(0);

@@ -139,7 +139,7 @@ void TkvLDG568M3::Execute()
 
     m_settlement->Calculate(m_period, carried);
     const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
-    const TkvParametrosEmpresa parameters;
+    const TkvParametrosEmpresa parameters(nullptr, CurrentCompany);
     const TModel303Declarant declarant {.TaxId = company.NIF,
         .NaturalPerson = parameters.GetTipoFiscal() == 1,
         .Surname1 = parameters.GetPersonaFisicaApellido1(),

@@ -173,7 +173,7 @@ void TkvLDG570M::mfOnCreate()
     reports::TfwModuleOptionsForm::mfOnCreate();
     SetModuleCaption(QStringLiteral("Generar Modelo 349"));
     SetButtonsKind(reports::bkDialog);
-    m_parameters = new TkvParametrosEmpresa(static_cast<TfwConnection *>(SessionConnection));
+    m_parameters = new TkvParametrosEmpresa(static_cast<TfwConnection *>(SessionConnection), CurrentCompany);
     TfwDataSheet *sheet = DataSheet();
     sheet->BeginUpdate();
     sheet->AddNode(QStringLiteral("Ejercicio"), k349YearNode, ntInteger);

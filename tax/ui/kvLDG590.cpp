@@ -41,7 +41,7 @@ void TkvLDG590::mfOnCreate()
     btnUser()->show();
     btnUser()->setEnabled(false);
     // The file only: the password is read when a check runs and dropped after it.
-    m_certificateFile = TkvParametrosEmpresa(SessionConnection).GetCertificadoDigital().trimmed();
+    m_certificateFile = TkvParametrosEmpresa(SessionConnection, CurrentCompany).GetCertificadoDigital().trimmed();
 }
 
 void TkvLDG590::Preset(int kind, const QString &nif, const QString &name, bool offerRename)
@@ -67,7 +67,7 @@ void TkvLDG590::Execute()
     TTaxIdCheck check;
     {
         TfwHourglass hourglass;
-        QString password = TkvParametrosEmpresa(SessionConnection).GetCertificadoContrasenya();
+        QString password = TkvParametrosEmpresa(SessionConnection, CurrentCompany).GetCertificadoContrasenya();
         try {
             check = CheckTaxIdWithAgency(DataSheet()->FindNode(QStringLiteral("TipoID"))->GetValue().toInt() != 0, nif,
                 nodeText(QStringLiteral("Nombre")), sender, password);

@@ -55,7 +55,7 @@ protected:
         auto *header = create<TdcLDGAsientosCab>();
         auto *lines = create<TdcLDGAsientosLin>();
         header->SelectByPK(QVariantList {year, number});
-        lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
+        lines->SelectWhere(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
             QStringLiteral("Linea"), QVariantList {year, number},
             QVariantList {QStringLiteral("="), QStringLiteral("=")});
         auto *diagnosis = new TkvDiagnosisAsiento(m_owner.get(), m_conn.get());

@@ -140,7 +140,7 @@ protected:
     {
         TfwTransaction caller(*m_conn);
         TResultadoAsiento result;
-        writer()->Write(0, asiento, 0, QString(), result);
+        writer()->Write(1, asiento, 0, QString(), result);
         caller.Commit();
     }
 
@@ -161,7 +161,7 @@ TEST_F(LedgerEntryWriterTest, WrittenEntryAndItsLines)
     asiento->GetLinea(1)->Centro = QStringLiteral("C1");
     asiento->GetLinea(1)->Efecto = 12;
     TResultadoAsiento result;
-    writer()->Write(0, *asiento, 1, QStringLiteral("F-7"), result);
+    writer()->Write(1, *asiento, 1, QStringLiteral("F-7"), result);
 
     EXPECT_EQ(result.Empresa, 1);
     EXPECT_EQ(result.Ejercicio, 2024);
@@ -262,7 +262,7 @@ TEST_F(LedgerEntryWriterTest, TwoRecordsWithholdingAndBills)
     second->GetEfectos()->Add()->Numero = 7;
     second->GetEfectos()->Add()->Numero = 9;
     TResultadoAsiento result;
-    writer()->Write(0, *asiento, 2, QString(), result);
+    writer()->Write(1, *asiento, 2, QString(), result);
 
     EXPECT_EQ(result.Libro, 0);
     EXPECT_EQ(result.NumeroRegistro, 2);
@@ -310,7 +310,7 @@ TEST_F(LedgerEntryWriterTest, StoppedWriteLeavesNothing)
                 m_conn->ADOConnection().execute(
                     QStringLiteral("UPDATE Efectos SET Documento = 'caller' WHERE Numero = 7"));
             }
-            EXPECT_EQ(test::RaisedText([&] { w->Write(0, *asiento, 1, QString(), result); }), c.stop);
+            EXPECT_EQ(test::RaisedText([&] { w->Write(1, *asiento, 1, QString(), result); }), c.stop);
             if (caller)
                 caller->Commit();
             EXPECT_EQ(count(QStringLiteral("LDGAsientosCab")) + count(QStringLiteral("LDGAsientosLin"))
@@ -330,7 +330,7 @@ TEST_F(LedgerEntryWriterTest, StoppedWriteLeavesNothing)
     auto today = invoiceEntry(QLatin1Char('R'), 0, Today());
     today->SetFecha(Today());
     TResultadoAsiento result;
-    writer()->Write(0, *today, 1, QString(), result);
+    writer()->Write(1, *today, 1, QString(), result);
     EXPECT_EQ(result.NumeroRegistro, 1);
 }
 
@@ -378,7 +378,7 @@ TEST_F(LedgerEntryWriterTest, AccountsToCreate)
         asiento.SetFecha(kEntryDate);
         fill(asiento.GetCuentas()->Add(), "43000001", c.title, c.regime);
         TResultadoAsiento result;
-        writer()->Write(0, asiento, 0, QString(), result);
+        writer()->Write(1, asiento, 0, QString(), result);
         QString stored = stamp("43000001");
         if (!stored.endsWith(QStringLiteral("2000")))
             stored = stored.left(stored.lastIndexOf(u'|') + 1);
@@ -441,13 +441,13 @@ TEST_F(LedgerEntryWriterTest, WriteAndCheck)
 {
     auto w = writer();
     TResultadoAsiento result;
-    w->WriteAndCheck(0, *invoiceEntry(), 1, QString(), result);
+    w->WriteAndCheck(1, *invoiceEntry(), 1, QString(), result);
     EXPECT_EQ(
         value(QStringLiteral("SELECT Estado FROM LDGAsientosCab WHERE Numero = %1").arg(result.Numero)).toInt(), 1);
 
     auto asiento = invoiceEntry();
     asiento->GetLinea(1)->Cuenta = QStringLiteral("57299999");
-    EXPECT_EQ(test::RaisedText([&] { w->WriteAndCheck(0, *asiento, 1, QString(), result); }),
+    EXPECT_EQ(test::RaisedText([&] { w->WriteAndCheck(1, *asiento, 1, QString(), result); }),
         QStringLiteral("Subcuenta no existe:  57299999"));
     EXPECT_EQ(rows(QStringLiteral("SELECT h.Estado, COUNT(l.Linea) FROM LDGAsientosCab h JOIN LDGAsientosLin l "
                                   "USING (Empresa, Ejercicio, Numero) WHERE h.Numero = %1 GROUP BY h.Estado")
@@ -458,7 +458,7 @@ TEST_F(LedgerEntryWriterTest, WriteAndCheck)
     EXPECT_EQ(counters(), QStringLiteral("3/0/2"));
 }
 
-// Empresa 0, the current company or another: the rows go to that company
+// The current company or another: the rows go to the company written into
 // and the current company is the same afterwards, also after a stop.
 TEST_F(LedgerEntryWriterTest, CompanyOfTheWrite)
 {
@@ -467,7 +467,7 @@ TEST_F(LedgerEntryWriterTest, CompanyOfTheWrite)
     const struct {
         int empresa;
         int stored; // 0: refused
-    } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 0}};
+    } cases[] = {{1, 1}, {2, 2}, {3, 0}};
     auto w = writer();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.empresa);
@@ -490,7 +490,7 @@ TEST_F(LedgerEntryWriterTest, CompanyOfTheWrite)
                       .toString(),
             QStringLiteral("1/%1").arg(result.NumeroRegistro));
     }
-    EXPECT_EQ(counters(1), QStringLiteral("3/0/2"));
+    EXPECT_EQ(counters(1), QStringLiteral("2/0/1"));
     EXPECT_EQ(counters(2), QStringLiteral("2/0/1"));
 }
 
@@ -514,9 +514,9 @@ TEST_F(LedgerEntryWriterTest, PostingCompanyOfASeries)
     for (const auto &c : cases) {
         setParameters(1, c.parameters);
         ReloadCompanySettings(m_conn.get());
-        QString got = test::RaisedText([&] { GetPostingCompany(c.serie); });
+        QString got = test::RaisedText([&] { GetPostingCompany(*m_conn, 1, c.serie); });
         if (got.isEmpty())
-            got = QString::number(GetPostingCompany(c.serie));
+            got = QString::number(GetPostingCompany(*m_conn, 1, c.serie));
         EXPECT_EQ(got, c.result) << c.parameters.join(u',').toStdString() << " serie " << c.serie;
     }
     ClearCompanySettings();
@@ -635,7 +635,7 @@ TEST_F(LedgerEntryWriterTest, SixSessionsWriteAndCheck)
                     }
                     TfwTransaction transaction(*connection);
                     TResultadoAsiento result;
-                    w->WriteAndCheck(0, asiento, 1, QStringLiteral("S%1-%2").arg(s).arg(i), result);
+                    w->WriteAndCheck(1, asiento, 1, QStringLiteral("S%1-%2").arg(s).arg(i), result);
                     if (i % 7 == 6)
                         continue;
                     transaction.Commit();

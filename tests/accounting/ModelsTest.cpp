@@ -46,7 +46,7 @@ TEST_F(ModelsTest, ModelOfOneCompanyIsReadInAnotherAndLosesItsLinesWithItsHeader
 
     CurrentCompany = 2;
     auto *dc = create<TdcLDGModelosAsientoCab>();
-    ASSERT_TRUE(dc->SelectAllCurrentCompany(QStringLiteral("Codigo")));
+    ASSERT_TRUE(dc->SelectAll(QStringLiteral("Codigo")));
     EXPECT_EQ(dc->CALLineas->AsString(), QString());
     dc->CalcLineasOn = true;
     dc->Refresh();

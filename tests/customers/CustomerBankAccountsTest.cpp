@@ -74,7 +74,7 @@ protected:
         prompts.inform = [this](const QString &text) { informed << text; };
         rules = std::make_unique<TCustomerBankAccountRules>(*dc, m_conn.get(), defaultSuffix, prompts);
         rules->Attach();
-        dc->SelectWhereCurrentCompany(QStringLiteral("Cliente"), 0, QStringLiteral("Codigo"), 1, QStringLiteral("="));
+        dc->SelectWhere(QStringLiteral("Cliente"), 0, QStringLiteral("Codigo"), 1, QStringLiteral("="));
         return dc;
     }
     TdcClientesCtaPago *newAccount(const QString &bic = QString())
@@ -506,8 +506,7 @@ TEST_F(ShipToSearchTest, APostalCodeFillsTheTownAndNeverATypedCountry)
     ASSERT_EQ(places.size(), 1);
 
     auto *addresses = create<TdcClientesDirEnvio>(QStringLiteral("ClientesDirEnvio"));
-    addresses->SelectWhereCurrentCompany(
-        QStringLiteral("Cliente"), 0, QStringLiteral("Codigo"), 1, QStringLiteral("="));
+    addresses->SelectWhere(QStringLiteral("Cliente"), 0, QStringLiteral("Codigo"), 1, QStringLiteral("="));
     for (const auto &[typed, kept] : {std::pair {"", "ES"}, {"FR", "FR"}}) {
         SCOPED_TRACE(typed);
         addresses->Append();

@@ -129,7 +129,7 @@ TEST_F(ClientesPreciosTest, ValidityPeriodOfTheThreeComponents)
             end->setValue(c.end.isValid() ? QVariant(c.end) : QVariant());
         };
         auto *dtos = create<TdcClientesDtos>();
-        dtos->SelectAllCurrentCompany();
+        dtos->SelectAll();
         dtos->Append();
         dtos->Cliente->setAsInteger(5);
         dtos->CategoriaProducto->setAsString(QStringLiteral("C%1").arg(n));
@@ -137,7 +137,7 @@ TEST_F(ClientesPreciosTest, ValidityPeriodOfTheThreeComponents)
         EXPECT_EQ(postError(dtos), c.refused ? message.arg(QStringLiteral("TdcClientesDtos")) : QString());
 
         auto *categories = create<TdcCategoriasDtos>();
-        categories->SelectAllCurrentCompany();
+        categories->SelectAll();
         categories->Append();
         categories->CategoriaCliente->setAsString(QStringLiteral("MAYOR"));
         categories->CategoriaProducto->setAsString(QStringLiteral("C%1").arg(n));
@@ -145,7 +145,7 @@ TEST_F(ClientesPreciosTest, ValidityPeriodOfTheThreeComponents)
         EXPECT_EQ(postError(categories), c.refused ? message.arg(QStringLiteral("TdcCategoriasDtos")) : QString());
 
         auto *prices = create<TdcClientesPrecios2>();
-        prices->SelectAllCurrentCompany();
+        prices->SelectAll();
         prices->Append();
         prices->Cliente->setAsInteger(5);
         prices->Producto->setAsString(QStringLiteral("P%1").arg(n));
@@ -183,7 +183,7 @@ TEST_F(ClientesPreciosTest, SpecialPriceNeedsOneConditionAndNotBothTariffAndPric
     for (const SpecialPriceCase &c : cases) {
         SCOPED_TRACE(c.name);
         auto *dc = create<TdcClientesPrecios>();
-        dc->SelectAllCurrentCompany();
+        dc->SelectAll();
         dc->Append();
         dc->Cliente->setAsInteger(5);
         dc->Producto->setAsString(QStringLiteral("P%1").arg(++n));
@@ -217,14 +217,14 @@ TEST_F(ClientesPreciosTest, NameColumnsOnlyWhenSwitchedOn)
                               "(1, 5, 'TORN-8', 1.5), (1, 6, 'NADA', 2)"));
     FixtureProductQueries::calls = 0;
     auto *off = create<TdcClientesPrecios>();
-    ASSERT_TRUE(off->SelectAllCurrentCompany(QStringLiteral("Cliente")));
+    ASSERT_TRUE(off->SelectAll(QStringLiteral("Cliente")));
     EXPECT_EQ(off->CALNombreProducto->AsString(), QString());
     EXPECT_EQ(off->CALNombreCliente->AsString(), QString());
     EXPECT_EQ(FixtureProductQueries::calls, 0);
 
     auto *card = create<TdcClientesPrecios>();
     card->ShowProductName = true;
-    ASSERT_TRUE(card->SelectAllCurrentCompany(QStringLiteral("Cliente")));
+    ASSERT_TRUE(card->SelectAll(QStringLiteral("Cliente")));
     EXPECT_EQ(card->CALNombreProducto->AsString(), QStringLiteral("Tornillo 8 mm"));
     EXPECT_EQ(card->CALAtributo1->AsString(), QStringLiteral("Acero"));
     EXPECT_EQ(card->CALAtributo2->AsString(), QStringLiteral("M8"));
@@ -253,7 +253,7 @@ TEST_F(ClientesPreciosTest, CategoryDescriptions)
                               "INSERT INTO ClientesDtos (Empresa, Cliente, CategoriaProducto, Dto1) VALUES "
                               "(1, 5, 'FERR', 5)"));
     auto *categories = create<TdcCategoriasDtos>();
-    ASSERT_TRUE(categories->SelectAllCurrentCompany(QStringLiteral("CategoriaCliente")));
+    ASSERT_TRUE(categories->SelectAll(QStringLiteral("CategoriaCliente")));
     EXPECT_EQ(categories->CALDescripcionCategoriaCliente->AsString(), QStringLiteral("Mayoristas"));
     EXPECT_EQ(categories->CALDescripcionCategoriaProducto->AsString(), QStringLiteral("Ferretería"));
     categories->Next();
@@ -261,13 +261,13 @@ TEST_F(ClientesPreciosTest, CategoryDescriptions)
     EXPECT_EQ(categories->CALDescripcionCategoriaProducto->AsString(), QString());
 
     auto *dtos = create<TdcClientesDtos>();
-    ASSERT_TRUE(dtos->SelectAllCurrentCompany());
+    ASSERT_TRUE(dtos->SelectAll());
     EXPECT_EQ(dtos->CALDescripcionCategoriaProducto->AsString(), QStringLiteral("Ferretería"));
 
     // Without the product area's queries the column stays empty.
     SetCustomerPriceProductQueriesMaker({});
     auto *bare = create<TdcClientesDtos>();
-    ASSERT_TRUE(bare->SelectAllCurrentCompany());
+    ASSERT_TRUE(bare->SelectAll());
     EXPECT_EQ(bare->CALDescripcionCategoriaProducto->AsString(), QString());
 }
 

@@ -96,7 +96,7 @@ protected:
     {
         auto *dc = create<TdcClientes>();
         dc->SetProspectMode(prospect);
-        dc->SelectWhereCurrentCompany(QStringLiteral("Codigo"), 0, QString(), -1000000, QStringLiteral("="));
+        dc->SelectWhere(QStringLiteral("Codigo"), 0, QString(), -1000000, QStringLiteral("="));
         dc->Append();
         dc->Codigo->setAsInteger(code);
         dc->Nombre->setAsString(QStringLiteral("Comercial Levante"));
@@ -636,7 +636,7 @@ TEST_F(ClientesTest, ShipToAddressOneResendsTheCustomer)
         auto link = installLink(true, c.online);
         auto *dc = create<TdcClientesDirEnvio>();
         dc->SyncToECommerce = c.sync;
-        dc->SelectAllCurrentCompany();
+        dc->SelectAll();
         dc->Append();
         EXPECT_EQ(dc->Pais->AsString(), QStringLiteral("724"));
         EXPECT_EQ(dc->TTelefono3->AsInteger(), 6);
@@ -657,7 +657,7 @@ TEST_F(ClientesTest, ShipToAddressOneResendsTheCustomer)
 TEST_F(ClientesTest, ShipToAddressWithoutTheLinkHasNoCountry)
 {
     auto *dc = create<TdcClientesDirEnvio>();
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     dc->Append();
     EXPECT_EQ(dc->Pais->AsString(), QString());
 }
@@ -671,7 +671,7 @@ TEST_F(ClientesTest, BankAccountDefaultsAndStoredIban)
     for (const auto &[parameters, suffix] : suffixes) {
         useCompany(parameters);
         auto *dc = create<TdcClientesCtaPago>();
-        dc->SelectAllCurrentCompany();
+        dc->SelectAll();
         dc->Append();
         EXPECT_EQ(dc->SEPA_Sufijo->AsString(), suffix);
         EXPECT_EQ(dc->SEPA_TipoMandato->AsInteger(), 0);
@@ -764,7 +764,7 @@ TEST_F(ClientesTest, LookupsListTheCustomersRowsOfTheCurrentCompany)
 TEST_F(ClientesTest, ContactsAreNumberedPerCustomerByTheDatabase)
 {
     auto *dc = create<TdcClientesContactos>();
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     for (int customer : {5, 5, 6, 5}) {
         dc->Append();
         dc->Cliente->setAsInteger(customer);

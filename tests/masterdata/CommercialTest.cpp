@@ -107,7 +107,7 @@ TEST_F(CommercialTest, NewBankTakesTheCompanySuffixOrThreeZeros)
         SCOPED_TRACE(c.name);
         useCompany(c.parameters);
         auto *dc = create<TdcBancos>();
-        dc->SelectAllCurrentCompany();
+        dc->SelectAll();
         dc->Append();
         EXPECT_EQ(dc->RemesaSufijo->AsString(), c.suffix);
         EXPECT_EQ(dc->Estatus->AsInteger(), 0);
@@ -120,7 +120,7 @@ TEST_F(CommercialTest, BankPostStampsUserAndCodeIsTypedOnNewRowsOnly)
 {
     CurrentUserId = 9;
     auto *dc = create<TdcBancos>();
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     dc->Append();
     dc->Codigo->setAsString(QStringLiteral("BBVA"));
     dc->Post();
@@ -141,7 +141,7 @@ TEST_F(CommercialTest, BankListOffersActiveBanksOfTheCompanyOnly)
 TEST_F(CommercialTest, NewPaymentMethodHasOneReceiptOnTheTaxBase)
 {
     auto *dc = create<TdcFormasPago>();
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     dc->Append();
     EXPECT_EQ(dc->NumeroPlazos->AsInteger(), 1);
     EXPECT_EQ(dc->CalculoIRPF->AsInteger(), 0);
@@ -176,7 +176,7 @@ TEST_F(CommercialTest, AgentListKeepsWithdrawnAgents)
 TEST_F(CommercialTest, NewCommissionRowHasBothFactorsOne)
 {
     auto *dc = create<TdcComisiones>();
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     dc->Append();
     EXPECT_EQ(dc->FactorDirecto->AsCurrency(), Currency::fromInt(1));
     EXPECT_EQ(dc->FactorIndirecto->AsCurrency(), Currency::fromInt(1));
@@ -188,7 +188,7 @@ TEST_F(CommercialTest, WarehouseStampsKeepTheCreationMoment)
 {
     CurrentUserId = 4;
     auto *dc = create<TdcAlmacenes>();
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     dc->Append();
     EXPECT_EQ(dc->Activo->AsInteger(), 1);
     EXPECT_EQ(dc->CALInspeccion->AsString(), QStringLiteral("..."));
@@ -212,7 +212,7 @@ TEST_F(CommercialTest, WarehouseStampsKeepTheCreationMoment)
 TEST_F(CommercialTest, InspectionsSaveTheWarehouseFirstAndOpenModally)
 {
     auto *dc = create<TdcAlmacenes>();
-    dc->SelectWhereCurrentCompany(QStringLiteral("Codigo"), 0, QString(), QStringLiteral("-"), QStringLiteral("="));
+    dc->SelectWhere(QStringLiteral("Codigo"), 0, QString(), QStringLiteral("-"), QStringLiteral("="));
     dc->ShowInspections(); // no row, no code: nothing opens
     EXPECT_TRUE(m_opened.isEmpty());
     dc->Append();
@@ -225,7 +225,7 @@ TEST_F(CommercialTest, InspectionsSaveTheWarehouseFirstAndOpenModally)
     EXPECT_TRUE(m_opened.first().modal);
 
     auto *inspections = create<TdcAlmacenesInspecciones>();
-    inspections->SelectAllCurrentCompany();
+    inspections->SelectAll();
     inspections->Append();
     EXPECT_EQ(inspections->Fecha->AsDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
     EXPECT_EQ(inspections->CALAnalisis->AsString(), QStringLiteral("..."));
@@ -305,7 +305,7 @@ TEST_F(WarehouseChoicesTest, GroupChoiceExpandsToItsActiveWarehousesLiterally)
 TEST_F(CommercialTest, CentreIsSharedByEveryCompanyAndNeedsEveryField)
 {
     auto *dc = create<TdcCentrosAdministrativos>();
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     dc->Append();
     EXPECT_EQ(dc->Pais->AsString(), QStringLiteral("ESP"));
     dc->Codigo->setAsString(QStringLiteral("L01"));
@@ -337,7 +337,7 @@ TEST_F(CommercialTest, NewProjectIsAnOfferWithNormalInvoicing)
 {
     CurrentUserId = 3;
     auto *dc = create<TdcProyectos>();
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     dc->Append();
     EXPECT_EQ(dc->Estado->AsInteger(), 0);
     EXPECT_EQ(dc->MetodoFacturacion->AsInteger(), 0);
@@ -349,7 +349,7 @@ TEST_F(CommercialTest, NewProjectIsAnOfferWithNormalInvoicing)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Operador FROM Proyectos")).toInt(), 3);
 
     auto *purchase = create<TdcProyectosCompra>();
-    purchase->SelectAllCurrentCompany();
+    purchase->SelectAll();
     purchase->Append();
     EXPECT_EQ(purchase->Estado->AsInteger(), 0);
     EXPECT_TRUE(purchase->Codigo->GetAnnex()->EditModule.isEmpty());
@@ -360,7 +360,7 @@ TEST_F(CommercialTest, PlannedProductUnitsAreTheRowsProducts)
 {
     useCompany({QStringLiteral("ProAtributo3Titulo=Color")});
     auto *dc = create<TdcProyectosProductos>();
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     dc->Append();
     EXPECT_EQ(dc->Unidades->AsCurrency(), Currency());
     EXPECT_EQ(dc->Cantidad->AsFloat(), 0.0);

@@ -80,8 +80,8 @@ TEST_F(FichaTecnicaTest, RowsAreSharedAndNewRowsGetTheirPositions)
     norms->Texto->setAsString(QStringLiteral("Etiquetado de productos alimenticios"));
     norms->Post();
     CurrentCompany = 5;
-    EXPECT_TRUE(create<TdcFichaTecnicaCaracteres>()->SelectAllCurrentCompany());
-    EXPECT_TRUE(create<TdcFichaTecnicaNormas>()->SelectAllCurrentCompany());
+    EXPECT_TRUE(create<TdcFichaTecnicaCaracteres>()->SelectAll());
+    EXPECT_TRUE(create<TdcFichaTecnicaNormas>()->SelectAll());
 }
 
 TEST_F(FichaTecnicaTest, ABlankIntakeIsStoredAsNoValue)

@@ -174,7 +174,7 @@ protected:
     template<class T> T *appendTo()
     {
         auto *dc = create<T>();
-        dc->SelectAllCurrentCompany();
+        dc->SelectAll();
         dc->Append();
         return dc;
     }
@@ -506,7 +506,7 @@ TEST_F(ProductCompanionsTest, ComponentDataOfAProduct)
                               "(1, 'KIT', 1, 'TORN', 4), (1, 'KIT', 2, 'CAMI', 1)"));
     auto *rows = create<TdcProductosConjuntos>();
     rows->CalcComponentData = true;
-    rows->SelectWhereCurrentCompany(
+    rows->SelectWhere(
         QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), QStringLiteral("KIT"), QStringLiteral("="));
     ASSERT_FALSE(rows->Eof());
     EXPECT_EQ(rows->CALNombreProducto->AsString(), QStringLiteral("Tornillo"));

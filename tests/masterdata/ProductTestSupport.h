@@ -63,7 +63,7 @@ protected:
     TdcProductos *newProduct(const QString &code)
     {
         auto *dc = this->template create<TdcProductos>();
-        dc->SelectWhereCurrentCompany(QStringLiteral("Codigo"), 0, QString(), QString(), QStringLiteral("="));
+        dc->SelectWhere(QStringLiteral("Codigo"), 0, QString(), QString(), QStringLiteral("="));
         dc->Append();
         dc->Codigo->setAsString(code);
         dc->Nombre->setAsString(QStringLiteral("Producto ") + code);

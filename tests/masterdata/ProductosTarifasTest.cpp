@@ -316,8 +316,7 @@ TEST_F(ProductosTarifasTest, TariffRowRules)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         s_db->exec(QStringLiteral("DELETE FROM ProductosTarifas"));
-        dc->SelectWhereCurrentCompany(
-            QStringLiteral("Producto"), 0, QString(), QStringLiteral("P1"), QStringLiteral("="));
+        dc->SelectWhere(QStringLiteral("Producto"), 0, QString(), QStringLiteral("P1"), QStringLiteral("="));
         dc->Append();
         EXPECT_EQ(dc->Producto->AsString(), QStringLiteral("P1"));
         dc->Tarifa->setAsString(c.tariff);
@@ -349,8 +348,7 @@ TEST_F(ProductosTarifasTest, TariffMarginOnPriceOfAZeroCostStays100)
     addTariff(QStringLiteral("MAYOR"), QStringLiteral("0"), 1, 3, QStringLiteral("20"));
     auto *dc = create<TdcProductosTarifas>();
     dc->ProductComponent = product;
-    ASSERT_TRUE(dc->SelectWhereCurrentCompany(
-        QStringLiteral("Producto"), 0, QString(), QStringLiteral("P1"), QStringLiteral("=")));
+    ASSERT_TRUE(dc->SelectWhere(QStringLiteral("Producto"), 0, QString(), QStringLiteral("P1"), QStringLiteral("=")));
     dc->RecalculateMargin();
     EXPECT_EQ(dc->Margen->AsCurrency(), Currency::fromInt(100));
     EXPECT_THROW(dc->Post(), EfwDCError);
@@ -370,8 +368,7 @@ TEST_F(ProductosTarifasTest, TariffPricesWithVatAndDiscount)
     s_db->exec(QStringLiteral("UPDATE ProductosTarifas SET Dto = 10"));
     auto *dc = create<TdcProductosTarifas>();
     dc->ProductComponent = product;
-    ASSERT_TRUE(dc->SelectWhereCurrentCompany(
-        QStringLiteral("Producto"), 0, QString(), QStringLiteral("P1"), QStringLiteral("=")));
+    ASSERT_TRUE(dc->SelectWhere(QStringLiteral("Producto"), 0, QString(), QStringLiteral("P1"), QStringLiteral("=")));
     EXPECT_EQ(dc->CALPrecioNeto->AsCurrency().toString(), QStringLiteral("9.0045"));
     EXPECT_EQ(dc->CALPrecioConIVA->AsCurrency().toString(), QStringLiteral("12.1100")); // 12.10605 to 2 decimals
     EXPECT_EQ(dc->CALPrecioNetoConIVA->AsCurrency().toString(), QStringLiteral("10.9000"));
@@ -385,8 +382,7 @@ TEST_F(ProductosTarifasTest, AskedTariffChangeAnsweredNo)
     addTariff(QStringLiteral("MAYOR"), QStringLiteral("10"), 1, 3, QStringLiteral("1"));
     auto *dc = create<TdcProductosTarifas>();
     dc->ProductComponent = product;
-    ASSERT_TRUE(dc->SelectWhereCurrentCompany(
-        QStringLiteral("Producto"), 0, QString(), QStringLiteral("P1"), QStringLiteral("=")));
+    ASSERT_TRUE(dc->SelectWhere(QStringLiteral("Producto"), 0, QString(), QStringLiteral("P1"), QStringLiteral("=")));
     M messages;
     messages.answer(M::option(1));
     EXPECT_FALSE(dc->RecalculatePrice(true));
@@ -416,7 +412,7 @@ TEST_F(ProductosTarifasTest, TariffChangesPushTheProduct)
     dc->ProductComponent = product;
     dc->SyncToECommerce = true;
     dc->SetMasterDataSet(product->DataSet());
-    dc->SelectWhereCurrentCompany(QStringLiteral("Producto"), 0, QString(), QStringLiteral("P1"), QStringLiteral("="));
+    dc->SelectWhere(QStringLiteral("Producto"), 0, QString(), QStringLiteral("P1"), QStringLiteral("="));
     dc->Append();
     dc->FechaInicio->setAsDateTime(QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
     dc->FechaFin->setAsDateTime(QDateTime(QDate(2025, 2, 1), QTime(0, 0)));
@@ -439,7 +435,7 @@ TEST_F(ProductosTarifasTest, TariffChangesPushTheProduct)
 TEST_F(ProductosTarifasTest, QuantityScaleStartsAtOne)
 {
     auto *dc = create<TdcProductosDtosVenta>();
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     dc->Append();
     dc->Producto->setAsString(QStringLiteral("P1"));
     dc->CantMinima->setAsCurrency(Currency::fromRaw(5000));

@@ -33,7 +33,7 @@ TEST_F(ProductosTest, NewRowDefaults)
     useCompany({QStringLiteral("TipoIVA=GENERAL"), QStringLiteral("GrupoContableProd=MERC")}, 3);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     auto *dc = create<TdcProductos>();
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     dc->Append();
     EXPECT_EQ(dc->TVRedondeo->AsInteger(), 4); // three decimals + 1
     EXPECT_EQ(dc->TipoIVA->AsString(), QStringLiteral("GENERAL"));

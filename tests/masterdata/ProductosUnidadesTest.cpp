@@ -108,7 +108,7 @@ TEST_F(ProductosUnidadesTest, RowRules)
         SCOPED_TRACE(c.name);
         s_db->exec(QStringLiteral("DELETE FROM ProductosUnidadesMed"));
         auto *dc = create<TdcProductosUnidadesMed>();
-        dc->SelectAllCurrentCompany();
+        dc->SelectAll();
         dc->Append();
         EXPECT_EQ(dc->GetCantidad(), Currency());
         EXPECT_EQ(dc->GetCantPorEnvase(), 0.0);

@@ -25,7 +25,7 @@ protected:
     TdcPromociones *newPromotion(const QString &code = QStringLiteral("VERANO"))
     {
         auto *dc = create<TdcPromociones>();
-        dc->SelectAllCurrentCompany();
+        dc->SelectAll();
         dc->Append();
         dc->Codigo->setAsString(code);
         dc->Descripcion->setAsString(QStringLiteral("Promoción de verano"));
@@ -38,7 +38,7 @@ protected:
 TEST_F(PromocionesTest, NewRowDefaults)
 {
     auto *dc = create<TdcPromociones>();
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     dc->Append();
     EXPECT_EQ(dc->UnidadesPedidoMinimo->AsFloat(), 0);
     EXPECT_EQ(dc->TipoPromocion->AsInteger(), 0);
@@ -157,7 +157,7 @@ TEST_F(PromocionesTest, RowsShowTheirLastChange)
 {
     CurrentUserId = 3;
     auto *products = create<TdcPromocionesProductos>();
-    products->SelectAllCurrentCompany();
+    products->SelectAll();
     products->Append();
     products->Codigo->setAsString(QStringLiteral("VERANO"));
     products->Producto->setAsString(QStringLiteral("P-001"));
@@ -166,7 +166,7 @@ TEST_F(PromocionesTest, RowsShowTheirLastChange)
     s_db->exec(QStringLiteral("UPDATE PromocionesProductos SET FechaCreado = '2020-01-02'"));
 
     auto *customers = create<TdcPromocionesClientes>();
-    customers->SelectAllCurrentCompany();
+    customers->SelectAll();
     customers->Append();
     customers->Codigo->setAsString(QStringLiteral("VERANO"));
     customers->Cliente->setAsInteger(430001);

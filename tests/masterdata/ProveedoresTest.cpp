@@ -49,7 +49,7 @@ protected:
     TdcProveedores *newSupplier(int code = 5)
     {
         auto *dc = create<TdcProveedores>();
-        dc->SelectWhereCurrentCompany(QStringLiteral("Codigo"), 0, QString(), -1, QStringLiteral("="));
+        dc->SelectWhere(QStringLiteral("Codigo"), 0, QString(), -1, QStringLiteral("="));
         dc->Append();
         dc->Codigo->setAsInteger(code);
         dc->Nombre->setAsString(QStringLiteral("Suministros Norte"));
@@ -70,7 +70,7 @@ protected:
 TEST_F(ProveedoresTest, NewRowHasItsDefaultsBeforeAnythingIsTyped)
 {
     auto *dc = create<TdcProveedores>();
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     dc->Append();
     EXPECT_EQ(dc->TipoNIF->AsInteger(), 1);
     EXPECT_EQ(dc->TTelefono3->AsInteger(), 6);
@@ -328,7 +328,7 @@ TEST_F(ProveedoresTest, BankAccountStoresUpperCaseAndStamps)
 {
     CurrentUserId = 3;
     auto *dc = create<TdcProveedoresCtaPago>();
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     dc->Append();
     dc->Proveedor->setAsInteger(5);
     dc->Codigo->setAsString(QStringLiteral("principal"));

@@ -83,7 +83,7 @@ TEST_F(ReferenceRowsTest, SharedTablesGetTheirRowsVerbatim)
         }());
         // A second company sees the same rows: these tables are shared.
         CurrentCompany = 2;
-        EXPECT_TRUE(dc->SelectAllCurrentCompany());
+        EXPECT_TRUE(dc->SelectAll());
         EXPECT_EQ(dc->DataSet()->RecordCount(), golden.size());
         CurrentCompany = 1;
     }

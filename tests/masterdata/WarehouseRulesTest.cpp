@@ -112,7 +112,7 @@ TEST_F(WarehouseRulesTest, AnalysesFollowTheOrderOfTheCodesAndStopAtAnError)
     ASSERT_TRUE(inspections->SelectByPK(QVariantList {QStringLiteral("Silo"), QDateTime(QDate(2026, 5, 4), QTime())}));
     auto *analyses = create<TdcAlmacenesInspeccionesAnalisis>();
     analyses->SetMasterDataSet(inspections->DataSet());
-    analyses->SelectWhereCurrentCompany(QStringLiteral("Almacen"), 0, QString(), QStringLiteral("Silo"), "=");
+    analyses->SelectWhere(QStringLiteral("Almacen"), 0, QString(), QStringLiteral("Silo"), "=");
     auto *codes = create<TdcCodigosAnalisis>();
 
     // The code in the middle is already there: the fill stops on it.
@@ -124,7 +124,7 @@ TEST_F(WarehouseRulesTest, AnalysesFollowTheOrderOfTheCodesAndStopAtAnError)
     EXPECT_EQ(column(list), (QStringList {QStringLiteral("Gluten"), QStringLiteral("Humedad")}));
 
     s_db->exec(QStringLiteral("DELETE FROM AlmacenesInspeccionesAnalisis"));
-    analyses->SelectWhereCurrentCompany(QStringLiteral("Almacen"), 0, QString(), QStringLiteral("Silo"), "=");
+    analyses->SelectWhere(QStringLiteral("Almacen"), 0, QString(), QStringLiteral("Silo"), "=");
     EXPECT_EQ(FillInspectionAnalyses(*analyses, *codes), 3);
     EXPECT_EQ(test::ColumnValues(analyses->DataSet(), QStringLiteral("Analisis")),
         (QStringList {QStringLiteral("Humedad"), QStringLiteral("Gluten"), QStringLiteral("Proteina")}));
@@ -144,7 +144,7 @@ TEST(WarehouseCodes, JoinedAndSplitAtBars)
 TEST_F(WarehouseRulesTest, EuroDenominationsAndTheEuroRow)
 {
     auto *currencies = create<TdcMonedas>();
-    currencies->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    currencies->SelectAll(QStringLiteral("Codigo"));
     auto *fractions = create<TdcMonedasFracciones>();
     fractions->SelectWhere(-1, QStringLiteral("CodigoMoneda"), 0, QString(), QStringLiteral("EUR"), "=");
     AddEuroDenominations(*fractions, m_conn.get());

@@ -159,10 +159,10 @@ TEST_F(AuxiliaryTablesTest, CompanyTablesAreScopedAndSharedTablesAreNot)
                        .arg(QString::fromLatin1(table), names.join(u','), values.join(u',')));
         TfwDataComponent *dc = factory(m_owner.get(), m_conn.get());
         CurrentCompany = 1;
-        EXPECT_TRUE(dc->SelectAllCurrentCompany());
+        EXPECT_TRUE(dc->SelectAll());
         EXPECT_EQ(dc->DataSet()->RecordCount(), 1);
         CurrentCompany = 2;
-        dc->SelectAllCurrentCompany();
+        dc->SelectAll();
         EXPECT_EQ(dc->DataSet()->RecordCount(), def->perCompany ? 0 : 1);
         s_db->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
     }

@@ -183,7 +183,7 @@ TEST_F(PurchaseNoteConversionsTest, EntryInTheOpenCompanySkipsTheChecksAndANoteW
 {
     writeNote(*s_db, QStringLiteral("A000002"), QStringLiteral("P002"));
     const TPurchaseNoteEntry own
-        = ExportPurchaseNoteToCompany(m_conn.get(), QStringLiteral("A000002"), 0, NoteEnvironment());
+        = ExportPurchaseNoteToCompany(m_conn.get(), QStringLiteral("A000002"), 1, NoteEnvironment());
     EXPECT_EQ(own.Empresa, 1);
     EXPECT_EQ(
         link(QStringLiteral("A000002")), QStringLiteral("1|0|") + QString::number(own.Numero) + QStringLiteral("|1"));

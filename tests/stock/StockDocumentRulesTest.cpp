@@ -208,7 +208,7 @@ TEST_F(StockDocumentRulesTest, TheDocumentWorksInTheCompanyOfItsContext)
     EXPECT_TRUE(other.Check(QStringLiteral("P2"), QStringLiteral("A1"), {}, {}, {}, {}, {}, Currency::fromInt(5),
         QDate(2024, 7, 2), 0, false, true));
     EXPECT_EQ(other.GetStock(QStringLiteral("P2"), QStringLiteral("A1")), Currency::fromInt(5));
-    TkvStock session(nullptr, m_conn.get());
+    TkvStock session(nullptr, m_conn.get(), 1);
     EXPECT_FALSE(session.Check(QStringLiteral("P2"), QStringLiteral("A1"), {}, {}, {}, {}, {}, Currency::fromInt(1),
         QDate(2024, 7, 2), 0, false, true));
 }

@@ -28,7 +28,7 @@ TEST_F(MovimientosComponentsTest, AJournalLineMovementReadsBackThroughTheCompone
         " INSERT INTO DiarioMovProductosLin (Empresa, CodDiario, Numero, Linea, Tipo, Producto, Almacen, Unidades)"
         " VALUES (2, 1, 7, 2, 0, 'P9', 'A9', 1)"));
     auto *dc = create<TdcMovimientos>();
-    ASSERT_TRUE(dc->SelectAllCurrentCompany(QStringLiteral("Numero")));
+    ASSERT_TRUE(dc->SelectAll(QStringLiteral("Numero")));
     EXPECT_EQ(dc->Producto->AsString(), QStringLiteral("P1"));
     EXPECT_EQ(dc->Almacen->AsString(), QStringLiteral("A1"));
     EXPECT_EQ(dc->Tipo->AsInteger(), 1);

@@ -55,7 +55,7 @@ protected:
     {
         test::DataConnectionTest<StockCheckTest>::SetUp();
         setCompany(true, true);
-        m_stock = new TkvStock(m_owner.get(), m_conn.get());
+        m_stock = new TkvStock(m_owner.get(), m_conn.get(), 1);
     }
     void TearDown() override
     {
@@ -330,7 +330,7 @@ TEST_F(StockCheckTest, WarehouseStateAndPeriodLock)
         QStringLiteral("Almacén Inactivo. \r\n\r\nNo se permiten movimientos en el Almacén: Cerrado."));
     EXPECT_THROW(m_stock->CheckWarehouseActive(QStringLiteral("Cerrado"), true), EStop);
 
-    TkvAlmacenActivo almacen(nullptr, m_conn.get());
+    TkvAlmacenActivo almacen(nullptr, m_conn.get(), 1);
     almacen.Check(QStringLiteral("Central"));
     almacen.Check(QString());
     try {
@@ -352,7 +352,7 @@ TEST_F(StockCheckTest, WarehouseStateAndPeriodLock)
     test::writeCompany(*s_db, other);
     s_db->exec(QStringLiteral("UPDATE Empresa SET PeriodoProtegido = '2024-06-01' WHERE ID = 2"));
     TkvPeriodoProtegidoAlmacen2 period(nullptr, m_conn.get());
-    period.Check(-1, LockDate);
+    period.Check(1, LockDate);
     period.Check(2, QDate(2024, 6, 1));
     period.Check(1, QDate(2024, 5, 1));
     try {

@@ -86,7 +86,7 @@ protected:
 
 TEST_F(SpProductosTest, TheCostOfAnOutgoingLineFollowsItsThreePaths)
 {
-    TkvStock stock(nullptr, m_conn.get());
+    TkvStock stock(nullptr, m_conn.get(), 1);
     struct Case {
         const char *name;
         const char *producto;
@@ -115,7 +115,7 @@ TEST_F(SpProductosTest, TheCostOfAnOutgoingLineFollowsItsThreePaths)
 TEST_F(SpProductosTest, StockQueriesEqualTheMovements)
 {
     TkvGetStock getStock(nullptr, m_conn.get());
-    TkvStock stock(nullptr, m_conn.get());
+    TkvStock stock(nullptr, m_conn.get(), 1);
     TqpCalcularStock calc(nullptr, m_conn.get());
     for (const char *producto : {"TRAZ", "MEDIO", "ULTIMO", "NETO"}) {
         for (const char *almacen : {"Central", "Tienda"}) {

@@ -48,11 +48,11 @@ protected:
     {
         QStringList out;
         auto *entities = create<TdcBancosEntidades>();
-        entities->SelectAllCurrentCompany(QStringLiteral("Entidad"));
+        entities->SelectAll(QStringLiteral("Entidad"));
         for (entities->First(); !entities->Eof(); entities->Next())
             out << entities->Entidad->AsString() + u'|' + entities->Nombre->AsString();
         auto *concepts = create<TdcBancosEntidadesConceptosN43>();
-        concepts->SelectAllCurrentCompany(QStringLiteral("Entidad, Codigo"));
+        concepts->SelectAll(QStringLiteral("Entidad, Codigo"));
         for (concepts->First(); !concepts->Eof(); concepts->Next())
             out << concepts->Entidad->AsString() + u'|' + concepts->Codigo->AsString() + u'|'
                     + concepts->Descripcion->AsString();
@@ -81,10 +81,10 @@ TEST_F(BankEntitiesTest, TheCountTextOfAnEntitysConcepts)
     EXPECT_EQ(counter.CountText(QString()), QString());
 
     auto *entities = create<TdcBancosEntidades>();
-    entities->SelectAllCurrentCompany(QStringLiteral("Entidad"));
+    entities->SelectAll(QStringLiteral("Entidad"));
     EXPECT_EQ(entities->CALLineas->AsString(), QString()) << "counting is off by default";
     entities->CountConcepts = true;
-    entities->SelectAllCurrentCompany(QStringLiteral("Entidad"));
+    entities->SelectAll(QStringLiteral("Entidad"));
     QStringList texts;
     for (entities->First(); !entities->Eof(); entities->Next())
         texts << entities->CALLineas->AsString();

@@ -198,7 +198,7 @@ TEST_F(BillCardRulesDbTest, AccountBringsNameBankAndParty)
         SCOPED_TRACE(c.name);
         auto *bill = create<TdcEfectos>();
         bill->SetCartera(c.side);
-        bill->SelectAllCurrentCompany();
+        bill->SelectAll();
         bill->Append();
         bill->Nombre->setAsString(QStringLiteral("antes"));
         bill->Cuenta->setAsString(QString::fromLatin1(c.account));

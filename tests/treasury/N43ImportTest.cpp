@@ -125,7 +125,7 @@ protected:
     QList<TRow> rows()
     {
         QList<TRow> out;
-        movements->SelectAllCurrentCompany(QStringLiteral("NumOperacion"));
+        movements->SelectAll(QStringLiteral("NumOperacion"));
         for (movements->First(); !movements->Eof(); movements->Next()) {
             const auto date = [](TfwDateTimeField *f) {
                 return f->IsNull() ? QString() : f->AsDateTime().date().toString(Qt::ISODate);
@@ -184,7 +184,7 @@ TEST_F(N43ImportTest, AFirstImportStoresTheOpeningBalanceAndWhatCsb43Reads)
 
     // One time stamp for the whole import.
     s_db->exec(QStringLiteral("SELECT 1"));
-    movements->SelectAllCurrentCompany(QStringLiteral("NumOperacion"));
+    movements->SelectAll(QStringLiteral("NumOperacion"));
     const QDateTime stamp = movements->FechaCreado->AsDateTime();
     for (movements->First(); !movements->Eof(); movements->Next())
         EXPECT_EQ(movements->FechaCreado->AsDateTime(), stamp);

@@ -100,7 +100,7 @@ TEST_F(EfectosTest, NewBillTakesTheSideAndTheCompanysCreditorSuffix)
         SCOPED_TRACE(c.name);
         useCompany(c.parameters);
         TdcEfectos *dc = bills(c.side);
-        dc->SelectAllCurrentCompany();
+        dc->SelectAll();
         dc->Append();
         EXPECT_EQ(dc->Cartera->AsInteger(), c.side);
         EXPECT_EQ(dc->SEPA_Sufijo->AsString(), c.suffix);
@@ -132,7 +132,7 @@ TEST_F(EfectosTest, ServerNumbersEachNewBillAndTheComponentReadsItBack)
 {
     CurrentUserId = 4;
     TdcEfectos *dc = bills(0);
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     QList<int> numbers;
     for (int i = 0; i < 2; ++i) {
         dc->Append();
@@ -281,7 +281,7 @@ TEST_F(EfectosTest, NewRemittancesProposeTheirDates)
 {
     const QDate today = QDate::currentDate();
     auto *collections = create<TdcRemesasCobros>();
-    collections->SelectAllCurrentCompany();
+    collections->SelectAll();
     collections->Append();
     EXPECT_EQ(collections->Tipo->AsInteger(), 0);
     EXPECT_EQ(collections->Fecha->AsDateTime().date(), today);
@@ -289,7 +289,7 @@ TEST_F(EfectosTest, NewRemittancesProposeTheirDates)
     collections->Cancel();
 
     auto *payments = create<TdcRemesasPagos>();
-    payments->SelectAllCurrentCompany();
+    payments->SelectAll();
     payments->Append();
     EXPECT_EQ(payments->Fecha->AsDateTime().date(), today);
     EXPECT_EQ(payments->FechaPago()->AsDateTime().date(), today);
@@ -300,7 +300,7 @@ TEST_F(EfectosTest, RemittancePostStampsUserAndLeavesStateToTheCards)
 {
     CurrentUserId = 6;
     auto *dc = create<TdcRemesasPagos>();
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     dc->Append();
     dc->Numero->setAsString(QStringLiteral("P-1"));
     dc->Serie->setAsInteger(1);

@@ -26,7 +26,7 @@ void TkvCA001::mfOnCreate()
 void TkvCA001::LoadData()
 {
     TfwModuleFormGrid::LoadData();
-    m_banks->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    m_banks->SelectAll(QStringLiteral("Codigo"));
 }
 
 void TkvCA001::SelectRow()

@@ -378,7 +378,7 @@ void TkvRemittanceCard::rebuildLines()
     if (stored) {
         const QDate fecha = ca640Date(m_header->Fecha);
         const QDate second = m_side == 0 ? ca640Date(m_header->SecondDate) : QDate();
-        m_bills->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Remesa")}, 0,
+        m_bills->SelectWhere(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Remesa")}, 0,
             QStringLiteral("FechaVto, Numero"), QVariantList {m_side, numero},
             QVariantList {QStringLiteral("="), QStringLiteral("=")});
         for (m_bills->First(); !m_bills->Eof(); m_bills->Next()) {

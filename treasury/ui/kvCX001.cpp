@@ -145,7 +145,7 @@ void TkvCX003::mfOnCreate()
 
 void TkvCX003::selectUsers()
 {
-    m_users->SelectWhereCurrentCompany(QStringLiteral("Caja"), 0, QStringLiteral("Usuario"),
+    m_users->SelectWhere(QStringLiteral("Caja"), 0, QStringLiteral("Usuario"),
         m_cajas->Active() ? m_cajas->Codigo->Value() : QVariant(QString()), QStringLiteral("="));
 }
 

@@ -49,7 +49,7 @@ void TkvCXMasterGrid::warnMissingAccount(const QString &cuenta)
 void TkvCXMasterGrid::LoadData()
 {
     TfwModuleFormGrid::LoadData();
-    m_component->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    m_component->SelectAll(QStringLiteral("Codigo"));
     if (m_component->DataSet()->RecordCount() != 0
         || !ConfirmYes(EmptyTableQuestion(m_component->GetCaption()), QString(), 1))
         return;
@@ -62,7 +62,7 @@ void TkvCXMasterGrid::LoadData()
         HandleApplicationException(std::current_exception());
     }
     m_loading = false;
-    m_component->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    m_component->SelectAll(QStringLiteral("Codigo"));
 }
 
 // ---- TkvCX002

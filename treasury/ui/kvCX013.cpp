@@ -114,7 +114,7 @@ bool TkvCX013::hasLines()
     const QString numero = m_mov->Numero->AsString();
     if (numero.trimmed().isEmpty())
         return false;
-    m_lineas->SelectWhereCurrentCompany(QStringLiteral("Numero"), 1, QString(), numero, QStringLiteral("="));
+    m_lineas->SelectWhere(QStringLiteral("Numero"), 1, QString(), numero, QStringLiteral("="));
     return !m_lineas->IsEmpty();
 }
 
@@ -274,7 +274,7 @@ void TkvCX013E::mfOnCreate()
 
 void TkvCX013E::selectLines()
 {
-    m_lines->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QStringLiteral("FormaPago"),
+    m_lines->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("FormaPago"),
         m_mov->Active() ? m_mov->Numero->Value() : QVariant(QString()), QStringLiteral("="));
 }
 

@@ -377,7 +377,7 @@ void TkvCX030D::changed()
 
 void TkvCX030D::selectLines()
 {
-    m_lines->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QStringLiteral("Valor"),
+    m_lines->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Valor"),
         m_arqueo->Active() ? m_arqueo->Numero->Value() : QVariant(QString()), QStringLiteral("="));
 }
 

@@ -76,10 +76,9 @@ void TkvLDG511R::ApplyFilter()
     SetModuleCaption(QLatin1String(captions[m_mode]));
     const QString account = m_accounts->Active() ? m_accounts->Cuenta->AsString() : QString();
     if (m_mode == 2)
-        m_bills->SelectWhereCurrentCompany(
-            QStringLiteral("Cuenta"), 0, QStringLiteral("FechaVto"), account, QStringLiteral("="));
+        m_bills->SelectWhere(QStringLiteral("Cuenta"), 0, QStringLiteral("FechaVto"), account, QStringLiteral("="));
     else
-        m_bills->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cuenta"), QStringLiteral("Cancelado")}, 0,
+        m_bills->SelectWhere(QVariantList {QStringLiteral("Cuenta"), QStringLiteral("Cancelado")}, 0,
             QStringLiteral("FechaVto"), QVariantList {account, m_mode},
             QVariantList {QStringLiteral("="), QStringLiteral("=")});
 }

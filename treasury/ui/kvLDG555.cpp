@@ -71,7 +71,7 @@ void TkvLDG555::mfOnCreate()
 void TkvLDG555::LoadData()
 {
     TfwModuleFormGrid::LoadData();
-    m_entities->SelectAllCurrentCompany(QStringLiteral("Entidad"));
+    m_entities->SelectAll(QStringLiteral("Entidad"));
 }
 
 void TkvLDG555::OpenConcepts()
@@ -107,11 +107,11 @@ void TkvLDG555::ImportFile()
         try {
             exchange.Import(*file);
         } catch (...) {
-            m_entities->SelectAllCurrentCompany(QStringLiteral("Entidad"));
+            m_entities->SelectAll(QStringLiteral("Entidad"));
             throw;
         }
     }
-    m_entities->SelectAllCurrentCompany(QStringLiteral("Entidad"));
+    m_entities->SelectAll(QStringLiteral("Entidad"));
 }
 
 void TkvLDG555::ExportFile()

@@ -156,7 +156,7 @@ TEST_F(ScriptEvents, DataChangeRunsOncePerChangedFieldAndNotOnScroll)
         "end.");
     s_db->exec("INSERT INTO fx_piezas (Empresa, Codigo, Nombre) VALUES (1, 'A', 'Uno'), (1, 'B', 'Dos')");
     auto *p = create<TdcFxPiezas>();
-    ASSERT_TRUE(p->SelectAllCurrentCompany("Codigo"));
+    ASSERT_TRUE(p->SelectAll("Codigo"));
     p->Next();
     p->Prior();
     EXPECT_TRUE(column("SELECT Texto FROM fx_traza ORDER BY ID").isEmpty()) << "no run on scroll";

@@ -181,7 +181,7 @@ TEST_F(CustomerDCTest, CustomerFieldsFollowTheComponentsOwnFields)
     EXPECT_EQ(create<TdcFxFamilias>()->DataSet()->Fields().size(), 3);
 
     s_db->exec("INSERT INTO fx_articulos (Empresa, Codigo, Color) VALUES (1, 'A1', 1), (1, 'A2', 0)");
-    ASSERT_TRUE(ar->SelectAllCurrentCompany("Codigo"));
+    ASSERT_TRUE(ar->SelectAll("Codigo"));
     EXPECT_EQ(color->DisplayText(), "Si");
     ar->Next();
     EXPECT_EQ(color->DisplayText(), "No");

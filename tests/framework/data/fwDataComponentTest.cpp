@@ -77,10 +77,10 @@ TEST_F(DataComponentTest, CompanyTablesSeeOnlyTheirCompany)
 {
     auto *cl = create<TdcFxClientes>();
     auto *pa = create<TdcFxPaises>();
-    ASSERT_TRUE(cl->SelectAllCurrentCompany("Codigo"));
+    ASSERT_TRUE(cl->SelectAll("Codigo"));
     EXPECT_EQ(column(cl, "Nombre"), (QStringList {"Uno", "Dos"}));
     EXPECT_EQ(cl->Query()->SQL().Text(), "Select *\n   From [fx_clientes]\n   Where Empresa = 1\n   Order By Codigo");
-    ASSERT_TRUE(pa->SelectAllCurrentCompany("Codigo"));
+    ASSERT_TRUE(pa->SelectAll("Codigo"));
     EXPECT_EQ(column(pa, "Codigo"), (QStringList {"ES", "PT"}));
     EXPECT_EQ(pa->Query()->SQL().Text(), "Select *\n   From [fx.paises x]\n   Order By Codigo");
 
@@ -128,6 +128,33 @@ TEST_F(DataComponentTest, NewRowsGetTheCurrentCompany)
     cl->Cancel();
 }
 
+// A component made with a context works for its company whatever the
+// session's: selects, the navigator and new rows.
+TEST_F(DataComponentTest, ContextCompanyScopesSelectsNavigationAndNewRows)
+{
+    auto *cl = TfwDataComponent::Create<TdcFxClientes>(m_owner.get(), QString(), m_conn.get(), {.Company = 2});
+    ASSERT_EQ(int(CurrentCompany), 1);
+    ASSERT_TRUE(cl->HasContext());
+    EXPECT_EQ(cl->Company(), 2);
+    ASSERT_TRUE(cl->SelectAll("Codigo"));
+    EXPECT_EQ(column(cl, "Nombre"), QStringList {"Otra"});
+    EXPECT_FALSE(cl->SelectByPK("C02"));
+    ASSERT_TRUE(cl->SelectWhere("Codigo", 0, QString(), "C01", "="));
+    EXPECT_EQ(column(cl, "Nombre"), QStringList {"Otra"});
+
+    TfwSQLNavigator *nav = cl->GetNavigator();
+    ASSERT_TRUE(nav->First(cl->GetKeyFieldList(), QVariant(), QVariant()));
+    EXPECT_TRUE(nav->Query()->SQL().join(u'\n').contains("Empresa = 2"));
+    EXPECT_EQ(nav->KeyValues(), QVariant("C01"));
+
+    // The session moving on changes nothing for it.
+    CurrentCompany = 3;
+    cl->OpenAndAppend();
+    EXPECT_EQ(cl->GetCompanyField()->AsInteger(), 2);
+    cl->Cancel();
+    EXPECT_EQ(cl->Context().Company, 2);
+}
+
 TEST_F(DataComponentTest, SameSelectTextKeepsThePreparedStatement)
 {
     auto *cl = create<TdcFxClientes>();
@@ -144,11 +171,11 @@ TEST_F(DataComponentTest, SameSelectTextKeepsThePreparedStatement)
     EXPECT_TRUE(cl->Query()->Prepared());
     // The second select only re-ran the statement: the monitor shows it again.
     EXPECT_GT(fwTrace()->Lines().size(), linesAfterFirst);
-    EXPECT_TRUE(cl->SelectWhereCurrentCompany(QStringList {"Codigo"}, 0, "", QVariantList {"C01"}, "="));
+    EXPECT_TRUE(cl->SelectWhere(QStringList {"Codigo"}, 0, "", QVariantList {"C01"}, "="));
     EXPECT_EQ(cl->Nombre->AsString(), "Uno");
     EXPECT_EQ(cl->Query()->prepareCount(), prepares);
     // Another text is a new statement.
-    EXPECT_TRUE(cl->SelectWhereCurrentCompany("Nombre", 1, "Codigo", "dos", "="));
+    EXPECT_TRUE(cl->SelectWhere("Nombre", 1, "Codigo", "dos", "="));
     EXPECT_EQ(cl->Query()->SQL().Text(),
         "Select Top 1 *\n   From [fx_clientes]\n   Where  Empresa = 1 AND Nombre = :@Nombre\n   Order By Codigo");
     EXPECT_GT(cl->Query()->prepareCount(), prepares);
@@ -231,12 +258,12 @@ TEST_F(DataComponentTest, DetailFollowsItsMaster)
     li->OnMasterChange = [&](TfwDataComponent &dc) {
         ++selects;
         const QVariant numero = dc.MasterDataSet()->FieldByName("Numero")->Value();
-        dc.SelectWhereCurrentCompany("Numero", 0, "Linea", numero, "=");
+        dc.SelectWhere("Numero", 0, "Linea", numero, "=");
     };
     li->SetMasterDataSet(pe->DataSet());
     EXPECT_EQ(li->MasterFields(), "Numero");
 
-    ASSERT_TRUE(pe->SelectAllCurrentCompany("Numero"));
+    ASSERT_TRUE(pe->SelectAll("Numero"));
     EXPECT_EQ(column(li, "Texto"), (QStringList {"a", "b"}));
     pe->Next();
     EXPECT_EQ(li->MasterValues(), QVariant(11));
@@ -271,7 +298,7 @@ TEST_F(DataComponentTest, CompanyComponentListsEveryCompanyWithoutCustomerQuerie
     EXPECT_EQ(em->ID->DisplayLabel(), "Nº");
     EXPECT_FALSE(em->Parametros->Visible());
     CurrentCompany = 2;
-    ASSERT_TRUE(em->SelectAllCurrentCompany("ID"));
+    ASSERT_TRUE(em->SelectAll("ID"));
     EXPECT_EQ(column(em, "Nombre"), (QStringList {"Primera", "Segunda"}));
 }
 

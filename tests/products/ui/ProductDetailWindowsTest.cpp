@@ -182,7 +182,7 @@ TEST_F(ProductDetailWindowsTest, PictureFollowsTheCurrentProduct)
     SetCompanyFolderReader([path = folder.path()](const QString &) { return path; });
     QObject owner;
     auto *products = TfwDataComponent::Create<TdcProductos>(&owner, QStringLiteral("Productos"), SessionConnection);
-    ASSERT_TRUE(products->SelectAllCurrentCompany(QStringLiteral("Codigo")));
+    ASSERT_TRUE(products->SelectAll(QStringLiteral("Codigo")));
     auto *w = open<TkvPR008I>(QStringLiteral("TkvPR008I"), QStringLiteral("P1"), products);
     EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Producto Imagen"));
     EXPECT_TRUE(w->ImagePath().endsWith(QStringLiteral("P1.jpg")));
@@ -284,7 +284,7 @@ TEST_F(ProductDetailWindowsTest, CategoryFindShowsThePyramidAndReturnsTheKeyOnly
     QObject owner;
     auto *categories
         = TfwDataComponent::Create<TdcProductosCategorias>(&owner, QStringLiteral("Categorias"), SessionConnection);
-    ASSERT_TRUE(categories->SelectAllCurrentCompany(QStringLiteral("Codigo")));
+    ASSERT_TRUE(categories->SelectAll(QStringLiteral("Codigo")));
     InsertSubCategory(*categories);
     for (const char *mode : {"", "LOOKUP"}) {
         SCOPED_TRACE(mode);

@@ -46,6 +46,8 @@ protected:
             test::writeCustomer(*s_db, test::FxMasterCustomer {.company = company, .code = 5});
             test::writeCustomer(*s_db, test::FxMasterCustomer {.company = company, .code = 6, .blocked = true});
         }
+        // The VAT type company 2's settings give the lines of its sales orders.
+        s_db->exec(QStringLiteral("INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE) VALUES (2, 'GENERAL', 21, 5.2)"));
     }
     void SetUp() override
     {

@@ -170,7 +170,7 @@ TEST_F(AuditLogTest, ViewerComponentReadsEntriesWithoutAuditingItself)
     AuditDataChanges = true;
     writer().WriteEntry(2, 5, false, QStringLiteral("Nombre='A'"), QStringLiteral("7"), QStringLiteral("Clientes"), 2);
     auto *dc = create<TdcAudit>();
-    ASSERT_TRUE(dc->SelectAllCurrentCompany());
+    ASSERT_TRUE(dc->SelectAll());
     EXPECT_EQ(dc->Action->DisplayText(), QStringLiteral("Borrar"));
     EXPECT_EQ(dc->Company->AsInteger(), 2);
     EXPECT_EQ(dc->Comment->AsString(), QStringLiteral("Nombre='A'"));

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "framework/data/dmEmpresa.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/util/SecretBox.h"
 #include "framework/util/fwException.h"
@@ -452,6 +453,41 @@ TEST_F(CompanyParametersTest, OneParameterOfAnyCompany)
     EXPECT_EQ(storedText(77), QStringLiteral("<none>"));
 }
 
+// Logic reads the settings of the company it works for: the open one's as
+// the session loaded them, another's from its own row, kept until a company
+// row is written.
+TEST_F(CompanyParametersTest, EachCompanysSettingsWhileAnotherIsOpen)
+{
+    load(1, QStringLiteral("SerieAbonos=3\r\nDiasCirculante=30\r\n"));
+    addCompany(2, QStringLiteral("SerieAbonos=7\r\n"), QStringLiteral("SEGUNDA"));
+    const TCompanyParameter<int> serieAbonos {QStringLiteral("SerieAbonos")};
+
+    const TCompanySettings second = CompanySettings(*m_conn, TfwContext {.Company = 2});
+    EXPECT_EQ(second->SerieAbonos, 7);
+    EXPECT_EQ(second->DiasCirculante, 58); // its own default, not the open company's value
+    EXPECT_EQ(second->Nombre, QStringLiteral("SEGUNDA"));
+    EXPECT_EQ(serieAbonos(*second), 7);
+    EXPECT_EQ(int(CurrentCompany), 1);
+    EXPECT_EQ(kvRegistroEmpresaActiva().SerieAbonos, 3);
+
+    // The open company: the session's record, with what was published into it.
+    PublishCompanySettings([](TkvRegistroEmpresa &r) { r.DiasCirculante = 45; });
+    EXPECT_EQ(CompanySettings(*m_conn, 1)->DiasCirculante, 45);
+
+    // Kept: a statement's change is not seen until a company row is written.
+    s_db->exec(QStringLiteral("UPDATE Empresa SET Parametros = 'SerieAbonos=8' WHERE ID = 2"));
+    EXPECT_EQ(CompanySettings(*m_conn, 2), second);
+    SetCompanyParameter(m_conn.get(), 1, QStringLiteral("Otra"), QStringLiteral("1"));
+    EXPECT_EQ(CompanySettings(*m_conn, 2)->SerieAbonos, 8);
+    s_db->exec(QStringLiteral("UPDATE Empresa SET Parametros = 'SerieAbonos=9' WHERE ID = 2"));
+    ForgetCompanySettings();
+    EXPECT_EQ(CompanySettings(*m_conn, 2)->SerieAbonos, 9);
+
+    // A company without a row has the declared defaults.
+    EXPECT_EQ(CompanySettings(*m_conn, 77)->SerieAbonos, 0);
+    EXPECT_EQ(CompanySettings(*m_conn, 77)->ParametersCompany, 77);
+}
+
 TEST_F(CompanyParametersTest, AccessorReadsTrimmedValuesAndSavesItsSnapshot)
 {
     const QString scrambled = ScrambleText(QStringLiteral("clave pfx"), CertificatePasswordKey());
@@ -461,7 +497,7 @@ TEST_F(CompanyParametersTest, AccessorReadsTrimmedValuesAndSavesItsSnapshot)
             + scrambled + QStringLiteral("\r\nDesconocida=se queda\r\n"));
     addCompany(2, QStringLiteral("TipoFiscal=1,5\r\nCertificadoContrasenya=no es$valido\r\n"));
     {
-        TkvParametrosEmpresa p(m_conn.get());
+        TkvParametrosEmpresa p(m_conn.get(), 1);
         EXPECT_EQ(p.Company(), 1);
         EXPECT_EQ(p.GetNombreFiscal(), QStringLiteral("Fiscal SL"));
         EXPECT_EQ(p.GetEMail(), QStringLiteral("a@b.es"));

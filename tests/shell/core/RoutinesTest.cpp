@@ -197,14 +197,14 @@ protected:
 TEST_F(CompanyRoutinesTest, SeriesPrintFormats)
 {
     open(QStringLiteral("SerieFmtDocA=Factura A\r\nSerieFmtDocC=Ticket\r\n"));
-    EXPECT_EQ(SeriesName(3), QStringLiteral("Ticket"));
-    EXPECT_EQ(SeriesName(2), QStringLiteral("Factura A"));
-    EXPECT_EQ(SeriesName(0), QStringLiteral("Factura A"));
-    EXPECT_EQ(SeriesName(27), QStringLiteral("Factura A"));
+    EXPECT_EQ(SeriesName(kvRegistroEmpresaActiva(), 3), QStringLiteral("Ticket"));
+    EXPECT_EQ(SeriesName(kvRegistroEmpresaActiva(), 2), QStringLiteral("Factura A"));
+    EXPECT_EQ(SeriesName(kvRegistroEmpresaActiva(), 0), QStringLiteral("Factura A"));
+    EXPECT_EQ(SeriesName(kvRegistroEmpresaActiva(), 27), QStringLiteral("Factura A"));
     open(QStringLiteral("SerieFmtDocC=Ticket\r\n"));
-    EXPECT_EQ(SeriesName(0), QStringLiteral("Estandard"));
-    EXPECT_EQ(SeriesName(1), QStringLiteral("Estandard"));
-    EXPECT_EQ(SeriesName(3), QStringLiteral("Ticket"));
+    EXPECT_EQ(SeriesName(kvRegistroEmpresaActiva(), 0), QStringLiteral("Estandard"));
+    EXPECT_EQ(SeriesName(kvRegistroEmpresaActiva(), 1), QStringLiteral("Estandard"));
+    EXPECT_EQ(SeriesName(kvRegistroEmpresaActiva(), 3), QStringLiteral("Ticket"));
 }
 
 TEST_F(CompanyRoutinesTest, PeriodLock)
@@ -220,11 +220,11 @@ TEST_F(CompanyRoutinesTest, PeriodLock)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString() + "/");
         if (!c.refusal) {
-            EXPECT_NO_THROW(CheckPeriodLock(c.date));
+            EXPECT_NO_THROW(CheckPeriodLock(kvRegistroEmpresaActiva(), c.date));
             continue;
         }
         try {
-            CheckPeriodLock(c.date);
+            CheckPeriodLock(kvRegistroEmpresaActiva(), c.date);
             ADD_FAILURE() << "not refused";
         } catch (const EfwException &e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal));
@@ -232,14 +232,14 @@ TEST_F(CompanyRoutinesTest, PeriodLock)
     }
     open(QString());
     for (const QDate &d : {QDate(1900, 1, 1), QDate(2023, 12, 31), QDate()})
-        EXPECT_NO_THROW(CheckPeriodLock(d));
+        EXPECT_NO_THROW(CheckPeriodLock(kvRegistroEmpresaActiva(), d));
 }
 
 TEST_F(CompanyRoutinesTest, WeightBarcodes)
 {
     // 2812345678909 and 2212345678907 are valid EAN-13 codes.
     open(QString());
-    EXPECT_FALSE(IsWeightBarcode(QStringLiteral("2812345678909")));
+    EXPECT_FALSE(IsWeightBarcode(kvRegistroEmpresaActiva(), QStringLiteral("2812345678909")));
     open(QStringLiteral("EANPesoDigitosPrefijo=28\r\n"));
     const struct {
         const char *code;
@@ -247,7 +247,7 @@ TEST_F(CompanyRoutinesTest, WeightBarcodes)
     } cases[]
         = {{"2812345678909", true}, {"2812345678903", false}, {"2212345678907", false}, {"28123", false}, {"", false}};
     for (const auto &c : cases)
-        EXPECT_EQ(IsWeightBarcode(QString::fromUtf8(c.code)), c.weight) << c.code;
+        EXPECT_EQ(IsWeightBarcode(kvRegistroEmpresaActiva(), QString::fromUtf8(c.code)), c.weight) << c.code;
 }
 
 TEST(Routines, StateTexts)

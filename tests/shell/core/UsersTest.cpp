@@ -527,7 +527,7 @@ TEST_F(UserRowsTest, GroupsShowAllForTheAdministrators)
 {
     s_db->exec(QStringLiteral("INSERT INTO UsuariosGrupos (Nombre) VALUES ('Ventas')"));
     auto *dc = create<TdcUsuariosGrupos>();
-    ASSERT_TRUE(dc->SelectAllCurrentCompany(QStringLiteral("Nombre")));
+    ASSERT_TRUE(dc->SelectAll(QStringLiteral("Nombre")));
     QStringList seen;
     for (dc->First(); !dc->Eof(); dc->Next())
         seen << dc->Nombre->AsString() + u'=' + dc->CALPermisos->AsString() + u'/'

@@ -123,7 +123,7 @@ public:
         }
         resize(400, 400);
     }
-    void LoadData() override { dc->SelectAllCurrentCompany(QStringLiteral("Codigo")); }
+    void LoadData() override { dc->SelectAll(QStringLiteral("Codigo")); }
     TdcFxFichas *dc = nullptr;
     QHash<QString, TfwDBEdit *> edits;
 };
@@ -139,8 +139,7 @@ public:
         lines = TfwDataComponent::Create<TdcFxLineas>(this, QString(), SessionConnection);
         lines->OnMasterChange = [](TfwDataComponent &dc) {
             const QVariant numero = dc.MasterDataSet()->FieldByName(QStringLiteral("Numero"))->Value();
-            dc.SelectWhereCurrentCompany(
-                QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
+            dc.SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
         };
         lines->SetMasterDataSet(header->DataSet());
         DataSets()->Add(header->DataSet());
@@ -158,7 +157,7 @@ public:
         layout->addWidget(customer);
         layout->addWidget(text);
     }
-    void LoadData() override { header->SelectAllCurrentCompany(QStringLiteral("Numero")); }
+    void LoadData() override { header->SelectAll(QStringLiteral("Numero")); }
     TdcFxPedidos *header = nullptr;
     TdcFxLineas *lines = nullptr;
     dataset::DataSource *lineSource = nullptr;

@@ -42,7 +42,7 @@ public:
         SetCaptionFields(QStringLiteral("Nombre"));
         resize(480, 320);
     }
-    void LoadData() override { dc->SelectAllCurrentCompany(QStringLiteral("Codigo")); }
+    void LoadData() override { dc->SelectAll(QStringLiteral("Codigo")); }
     void ReloadData() override { dc->Refresh(); }
     TdcFxClientes *dc = nullptr;
 };

@@ -118,7 +118,7 @@ protected:
     TdcFxClientes *customers()
     {
         auto *dc = create<TdcFxClientes>();
-        EXPECT_TRUE(dc->SelectAllCurrentCompany(QStringLiteral("Codigo")));
+        EXPECT_TRUE(dc->SelectAll(QStringLiteral("Codigo")));
         return dc;
     }
     QString storedName()

@@ -99,7 +99,7 @@ protected:
         m_previousHook = Service(&TfwServices::zoomText);
         InstallModuleFormText();
         dc = create<TdcFxClientes>();
-        ASSERT_TRUE(dc->SelectAllCurrentCompany(QStringLiteral("Codigo")));
+        ASSERT_TRUE(dc->SelectAll(QStringLiteral("Codigo")));
         dc->Nombre->setDisplayLabel(QStringLiteral("Nombre del cliente"));
         FieldAnnexOf(dc->Nombre)->TextEditorButton = true;
         source.setDataSet(dc->DataSet());

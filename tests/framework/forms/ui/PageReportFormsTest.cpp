@@ -534,7 +534,7 @@ TEST_F(PageReportFormsTest, TheDesignDialogListsTheReportsFieldsAndDesignsOnlyWh
 {
     FakePageReport report;
     auto *dc = TfwDataComponent::Create<TdcFxClientes>(m_main, QString(), SessionConnection);
-    dc->SelectAllCurrentCompany();
+    dc->SelectAll();
     report.maker.Sources().Add(dc);
     report.maker.Filters().Add("fx_clientes", "Nombre");
     report.maker.Filters().Add("fx_clientes", "NoExiste");

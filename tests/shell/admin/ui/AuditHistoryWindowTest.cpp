@@ -93,11 +93,11 @@ TEST_F(AuditHistoryWindowTest, ActiveRecordAndItsRecordSet)
     auto *orders = create<TdcFxPedidos>();
     auto *lines = create<TdcFxLineas>();
     lines->OnMasterChange = [](TfwDataComponent &dc) {
-        dc.SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QStringLiteral("Linea"),
+        dc.SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"),
             dc.MasterDataSet()->FieldByName("Numero")->Value(), "=");
     };
     lines->SetMasterDataSet(orders->DataSet());
-    ASSERT_TRUE(orders->SelectAllCurrentCompany(QStringLiteral("Numero")));
+    ASSERT_TRUE(orders->SelectAll(QStringLiteral("Numero")));
     lines->DataSet()->Last(); // line 1;2
 
     TkvGN111 *w = open(lines);
@@ -125,7 +125,7 @@ TEST_F(AuditHistoryWindowTest, WithoutAuditingItWarnsAndStillLoads)
 {
     AuditDataChanges = false;
     auto *orders = create<TdcFxPedidos>();
-    ASSERT_TRUE(orders->SelectAllCurrentCompany(QStringLiteral("Numero")));
+    ASSERT_TRUE(orders->SelectAll(QStringLiteral("Numero")));
     s_db->exec(QStringLiteral("INSERT INTO _Audit (Date, Company, TableId, Action, TableName, KeyId, Comment) VALUES"
                               " ('2026-01-01 10:00', 1, 0, 0, 'fx_pedidos', '1', 'cabecera')"));
     TkvGN111 *w = open(orders);
