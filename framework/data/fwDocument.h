@@ -29,13 +29,14 @@
 // - A new header is written with its first line (of any set), in one
 //   transaction: a new header alone is refused (NoLinesText) and a line that
 //   fails takes its new header back with it. A document whose header is
-//   stored first (SetHeaderWrite) saves its header alone. A new document
-//   nobody touched is not modified, so closing it asks nothing, and
-//   cancelling it gives its number back.
+//   stored first (SetHeaderWrite) saves its header alone, at the latest when
+//   its first line is begun. A new document nobody touched is not modified,
+//   so closing it asks nothing, and cancelling it gives its number back.
 // - The protected period (CheckPeriod) is checked for the header's date, the
 //   old date of an edited header, every line written to a stored header and
 //   before any delete; every line passes its set's check before it is
-//   written; lines are numbered after the last one stored in their set;
+//   written; lines are numbered after the last one stored in their set (one
+//   apart, or the set's step);
 //   deleting the header deletes the lines of every set first, in one
 //   transaction.
 // - Rules answer notes (fwRuleNotes.h): a refusal raises EStop with its
@@ -92,6 +93,14 @@ struct TfwNumbering {
     std::function<bool(int series, const QDate &date, const QString &text)> GiveBack;
     // The number field's value for an issued text; empty: the text itself.
     std::function<QVariant(const QString &text)> FieldValue;
+    // The refusals of a new header's series and date before its write takes
+    // a number for them (a series the counters need), checked with the
+    // header's other rules before it is posted. May be empty.
+    std::function<TfwRuleNotes(int series, const QDate &date)> Check;
+    // Under OnFirstLine and AtCommit: a number the header holds when it is
+    // first written (typed by the user, or taken by TakeNumber) is kept and
+    // the counter is not asked.
+    bool KeepsNumber = false;
 };
 
 // When a new header may be stored: with its first line (the default), or
@@ -104,6 +113,8 @@ enum class TfwHeaderWrite { WithFirstLine, Alone };
 struct TfwLineSet {
     TfwDataComponent *Lines = nullptr;
     QString LineNumberField = QStringLiteral("Linea");
+    // A new line's number is the last stored one plus the step.
+    int LineNumberStep = 1;
     // The line about to be written (the set's current row).
     std::function<TfwRuleNotes()> Check;
     // Defaults of a new line (not counted as changes).
@@ -146,9 +157,21 @@ public:
     QVariantList DocumentKey() const;
     // The number text taken for the new header, empty when none is held.
     QString TakenNumberText() const { return m_taken.taken ? m_taken.text : QString(); }
-    // The next line number of a set: one after its last stored line of the
-    // header.
+    // The next line number of a set: its step after its last stored line of
+    // the header.
     int NextLineNumber(int set = 0) const;
+    // Selects the lines of every set again for the header's current row.
+    void ReadLines();
+    // Takes the number of a new header now, whatever the numbering's moment
+    // (a user's "assign" command): shown at once, given back when the new
+    // document is cancelled, kept by its write when the numbering keeps a
+    // number (KeepsNumber). A number taken before for it is given back
+    // first. Nothing for a header that is not new.
+    void TakeNumber();
+    // True while the document itself writes the header's number field (a
+    // number taken, a provisional one, the one before a failed write): a
+    // field rule meant for a number the user types skips those.
+    bool SettingNumber() const { return m_settingNumber; }
     // The sum of a line field over the stored lines of the header in a set.
     Currency LineTotal(const QString &field, int set = 0) const;
 
@@ -181,7 +204,8 @@ protected:
     // and wires their events. `keyFields` are the header's key without the
     // company, shared by the lines of every set.
     void Attach(TfwDataComponent *header, TfwDataComponent *lines, const QStringList &keyFields,
-        const TfwNumbering &numbering, const QString &lineNumberField = QStringLiteral("Linea"));
+        const TfwNumbering &numbering, const QString &lineNumberField = QStringLiteral("Linea"),
+        int lineNumberStep = 1);
     // A further set of lines, after Attach; answers its number.
     int AddLineSet(const TfwLineSet &set);
     void SetHeaderWrite(TfwHeaderWrite write) { m_headerWrite = write; }
@@ -232,6 +256,7 @@ private:
     void enforce(const TfwRuleNotes &notes);
     void takeNumber();
     void giveNumberBack();
+    void setNumber(const QVariant &value);
     QVariant issuedValue(const QString &text) const;
     QVariant provisionalNumber();
     bool numbersOnWrite() const;
@@ -248,6 +273,7 @@ private:
     struct LineSet {
         TfwDataComponent *lines = nullptr;
         QString lineNumberField;
+        int lineNumberStep = 1;
         std::function<TfwRuleNotes()> check;
         std::function<void()> defaults;
         std::function<void()> calculate;
@@ -266,6 +292,9 @@ private:
     int m_provisionalCount = 0;
     QVariant m_numberBeforePost;
     bool m_cancellingInsert = false;
+    // The header's number is kept by its write (KeepsNumber).
+    bool m_keepNumber = false;
+    bool m_settingNumber = false;
     bool m_writingWithLine = false;
     bool m_lateWrite = false;
     bool m_holdLines = false;

@@ -34,11 +34,22 @@ TfwDocumentStateChange::TfwDocumentStateChange(QObject *owner, TfwDocument &docu
 
 TfwDocumentStateChange::~TfwDocumentStateChange() = default;
 
+void TfwDocumentStateChange::UseDocumentConnection()
+{
+    if (ProcessConnection && ProcessConnection->parent() == this)
+        delete ProcessConnection.data();
+    ProcessConnection = &m_document.Connection();
+    LeaveConnectionOpen = true;
+}
+
 TfwRuleNotes TfwDocumentStateChange::Notes()
 {
-    TfwRuleNotes notes = m_document.CheckDocumentChange();
-    if (notes.Refused())
-        return notes;
+    TfwRuleNotes notes;
+    if (ChecksPeriod) {
+        notes = m_document.CheckDocumentChange();
+        if (notes.Refused())
+            return notes;
+    }
     notes.Append(Check());
     return notes;
 }
@@ -66,8 +77,9 @@ bool TfwDocumentStateChange::Run()
     m_notes = Notes();
     if (!m_document.Resolve(m_notes))
         return false;
-    const bool committed = Execute(true);
-    TfwIncidenceCollection *incidences = Incidences();
+    TfwProcessUnit &work = Work();
+    const bool committed = work.Execute(true);
+    TfwIncidenceCollection *incidences = work.Incidences();
     for (int i = 0; i < incidences->Count(); ++i) {
         const TfwIncidenceItem *item = incidences->Items(i);
         if (item->Text.isEmpty())

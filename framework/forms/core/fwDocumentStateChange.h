@@ -11,8 +11,11 @@
 // document's pending edits are saved first, the change's rules answer notes
 // before anything is written (the document's Resolver puts warnings and
 // questions to the user), and its work runs in one transaction on a
-// connection of its own, committed whole or not at all; the document then
-// shows its header as stored.
+// connection of its own (or on the document's, when it goes through the
+// document's own components and rules), committed whole or not at all; the
+// document then shows its header as stored. A change an area's process
+// already makes whole (invoicing a delivery note) hands its work to that
+// process (Work).
 namespace talvo {
 
 class TfwDocument;
@@ -31,7 +34,8 @@ public:
     const QVariantList &Key() const { return m_key; }
 
     // The notes of the change for the document's current header: the
-    // protected period of its date, then the change's own (Check).
+    // protected period of its date (unless ChecksPeriod is off), then the
+    // change's own (Check).
     TfwRuleNotes Notes();
     // Saves the pending edits, checks and runs the change. True when it was
     // committed; otherwise LastNotes says why: a refusal (of the checks, of
@@ -44,12 +48,24 @@ public:
     static const QString NoDocumentText;
 
 protected:
+    // Off for a change that writes nothing the protected period holds (an
+    // invoice made of a delivery note leaves its stock movements alone).
+    bool ChecksPeriod = true;
+    // The change runs on the document's connection, through its components
+    // and their rules, and leaves it open; set in the subclass's
+    // constructor.
+    void UseDocumentConnection();
+
     // The change's own rules, for the document as its data sets hold it.
     virtual TfwRuleNotes Check() { return {}; }
     // The change, inside the process's transaction on ProcessConnection.
     // What another session may have changed since the checks it checks
     // again under the lock it takes; a refusal there is raised (EStop).
     virtual void Change() = 0;
+    // The process that carries the change out: the change itself (Change
+    // in its transaction), or a process of the area that does the whole
+    // work in a transaction of its own, whose incidences become the notes.
+    virtual TfwProcessUnit &Work() { return *this; }
     // After the commit: the document shows its header as stored.
     virtual void ShowChanged();
 
