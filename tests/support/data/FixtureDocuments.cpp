@@ -12,6 +12,7 @@ using namespace talvo;
 const QString TFxWorkOrder::ClosedText = QStringLiteral("El periodo está cerrado.");
 const QString TFxWorkOrder::BadMaterialText = QStringLiteral("Material no válido.");
 const QString TFxWorkOrder::NoOperatorText = QStringLiteral("Falta el operario.");
+const QString TFxWorkOrder::NoCounterText = QStringLiteral("La serie no tiene contador.");
 
 namespace talvo::test {
 
@@ -94,6 +95,13 @@ TFxWorkOrder::TFxWorkOrder(
 {
     TfwNumbering numbering;
     numbering.TakenWhen = policies.numbering;
+    numbering.KeepsNumber = policies.keepsNumber;
+    numbering.Check = [](int series, const QDate &) {
+        TfwRuleNotes notes;
+        if (series == 5)
+            notes.Refuse(NoCounterText);
+        return notes;
+    };
     numbering.Take = [this](int series, const QDate &) {
         TfwQuery q;
         q.SetDBConnection(&Connection());
@@ -120,7 +128,8 @@ TFxWorkOrder::TFxWorkOrder(
     materials = TfwDataComponent::Create<TdcFxOTMateriales>(this, QString(), &connection);
     hours = TfwDataComponent::Create<TdcFxOTHoras>(this, QString(), &connection);
     SetHeaderWrite(policies.header);
-    Attach(header, materials, {QStringLiteral("Numero")}, numbering);
+    materials->OnMasterChange = [this](TfwDataComponent &) { materialsSeen << materials->DataSet()->RecordCount(); };
+    Attach(header, materials, {QStringLiteral("Numero")}, numbering, QStringLiteral("Linea"), policies.materialStep);
     TfwLineSet hourLines;
     hourLines.Lines = hours;
     hourLines.LineNumberField = QStringLiteral("Orden");

@@ -63,13 +63,16 @@ protected:
 
 // The work order's rules: a material "MAL" and an operator "NADIE" are
 // refused, each by its own set; a new hours line starts with operator "OP";
-// a closed period refuses with ClosedText.
+// a closed period refuses with ClosedText; series 5, which has no counter,
+// is refused before a number is taken (NoCounterText).
 class TFxWorkOrder : public talvo::TfwDocument {
     Q_OBJECT
 public:
     struct Policies {
         talvo::TfwNumbering::When numbering = talvo::TfwNumbering::When::OnInsert;
         talvo::TfwHeaderWrite header = talvo::TfwHeaderWrite::WithFirstLine;
+        bool keepsNumber = false;
+        int materialStep = 1;
     };
     TFxWorkOrder(
         QObject *owner, talvo::TfwConnection &connection, const talvo::TfwContext &context, const Policies &policies);
@@ -80,10 +83,13 @@ public:
     int hoursSet = 0;
     // The numbers given back to the counter.
     QStringList given;
+    // The materials' own reaction to the header's row: the lines it found.
+    QList<int> materialsSeen;
 
     static const QString ClosedText;
     static const QString BadMaterialText;
     static const QString NoOperatorText;
+    static const QString NoCounterText;
 
 protected:
     talvo::TfwRuleNotes CheckPeriod(const QDate &date) override;
