@@ -508,16 +508,14 @@ void TfwDocument::wireLines(int set)
     };
 
     DataSet *ds = component->DataSet();
-    // Lines belong to a header being written or stored; a stored header
-    // being edited is saved first, and so is a new header stored alone.
-    chainEvent(ds, DataSetEvent::BeforeInsert, [this](DataSet &) {
+    // Lines belong to a header being written or stored.
+    chainEvent(ds, DataSetEvent::BeforeInsert, [this, set](DataSet &) {
         DataSet *header = m_header->DataSet();
         if (!header->Active() || (header->IsEmpty() && header->State() != DataSetState::Insert))
             throw EAbort();
-        if (header->State() == DataSetState::Edit
-            || (header->State() == DataSetState::Insert && m_headerWrite == TfwHeaderWrite::Alone))
-            header->Post();
+        prepareHeader(set, true);
     });
+    chainEvent(ds, DataSetEvent::BeforeEdit, [this, set](DataSet &) { prepareHeader(set, false); });
     chainNewRecord(component, [this, set] {
         const LineSet &lines = m_sets.at(set);
         DataSet *line = lines.lines->DataSet();
@@ -536,7 +534,10 @@ void TfwDocument::wireLines(int set)
         enforce(CheckLinePost(set));
     });
     chainEvent(ds, DataSetEvent::AfterPost, [this, set](DataSet &) { emit LinesChanged(set); });
-    chainEvent(ds, DataSetEvent::BeforeDelete, [this, set](DataSet &) { enforce(CheckLineDelete(set)); });
+    chainEvent(ds, DataSetEvent::BeforeDelete, [this, set](DataSet &) {
+        prepareHeader(set, false);
+        enforce(CheckLineDelete(set));
+    });
     chainEvent(ds, DataSetEvent::AfterDelete, [this, set](DataSet &) {
         if (!m_holdLines)
             emit LinesChanged(set);
@@ -549,6 +550,28 @@ void TfwDocument::wireLines(int set)
         if (lines)
             SetWriteScope(*lines, {});
     };
+}
+
+void TfwDocument::prepareHeader(int set, bool inserting)
+{
+    DataSet *header = m_header->DataSet();
+    const bool isNew = header->State() == DataSetState::Insert;
+    if (m_headerRepost == TfwHeaderRepost::BeforeLineChange && !HoldHeaderRepost()) {
+        // A new header written with its first line goes with it; lines the
+        // document itself changes (those of a header being deleted) leave
+        // it alone.
+        if ((isNew && m_headerWrite == TfwHeaderWrite::WithFirstLine) || m_holdLines)
+            return;
+        // A stored header keeps its lines, and the one about to change stays
+        // current; a new one stored now shows its (no) lines.
+        const QScopedValueRollback<bool> hold(m_holdLines, !isNew);
+        m_sets.at(set).lines->RepostMaster();
+        return;
+    }
+    // A stored header being edited is saved first, and so is a new header
+    // stored alone.
+    if (inserting && (header->State() == DataSetState::Edit || (isNew && m_headerWrite == TfwHeaderWrite::Alone)))
+        header->Post();
 }
 
 void TfwDocument::writeHeader(TfwWriteKind kind, QList<QVariant> &values, const std::function<void()> &write)

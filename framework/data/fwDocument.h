@@ -32,6 +32,8 @@
 //   stored first (SetHeaderWrite) saves its header alone, at the latest when
 //   its first line is begun. A new document nobody touched is not modified,
 //   so closing it asks nothing, and cancelling it gives its number back.
+// - A document may have its header re-posted before every line change
+//   (SetHeaderRepost), so that the header's own rules govern its lines.
 // - The protected period (CheckPeriod) is checked for the header's date, the
 //   old date of an edited header, every line written to a stored header and
 //   before any delete; every line passes its set's check before it is
@@ -107,6 +109,22 @@ struct TfwNumbering {
 // alone, before any line (quotes, orders, schedules).
 enum class TfwHeaderWrite { WithFirstLine, Alone };
 
+// What a line change does to its header (SetHeaderRepost).
+enum class TfwHeaderRepost {
+    // A line begun saves a header being edited (or a new one stored alone);
+    // an edited or deleted line leaves the header alone.
+    No,
+    // Before a line of any set is inserted, edited or deleted the header is
+    // re-posted (TfwDataComponent::RepostMaster: posted when being edited or
+    // stored alone, otherwise edited and posted; nothing when it cannot be
+    // modified), so that its before-edit and before-post rules run for every
+    // line change: the period of its date, a new header's number, its
+    // component's update stamps, a header whose edit is refused refusing its
+    // lines. A new header written with its first line is left to that line.
+    // The lines are not selected again meanwhile.
+    BeforeLineChange,
+};
+
 // A further set of lines of a document (AddLineSet): its component, its line
 // number and its hooks. The document's first set uses the document's own
 // hooks (CheckLine, LineDefaults, CalculateLine).
@@ -139,6 +157,7 @@ public:
     const TfwContext &Context() const { return m_context; }
     const QStringList &KeyFields() const { return m_keyFields; }
     TfwHeaderWrite HeaderWrite() const { return m_headerWrite; }
+    TfwHeaderRepost HeaderRepost() const { return m_headerRepost; }
 
     // Puts warnings and questions to the user; false stops the operation.
     std::function<bool(const TfwRuleNotes &)> Resolver;
@@ -209,6 +228,12 @@ protected:
     // A further set of lines, after Attach; answers its number.
     int AddLineSet(const TfwLineSet &set);
     void SetHeaderWrite(TfwHeaderWrite write) { m_headerWrite = write; }
+    void SetHeaderRepost(TfwHeaderRepost repost) { m_headerRepost = repost; }
+    // Under BeforeLineChange: true while a line change is to leave the
+    // header as it is (a header rule changing the lines inside the header's
+    // own edit, which stays open for the user); the change then goes as
+    // under No.
+    virtual bool HoldHeaderRepost() const { return false; }
 
     // The protected period: a refusal for a date it holds.
     virtual TfwRuleNotes CheckPeriod(const QDate &date)
@@ -262,6 +287,8 @@ private:
     bool numbersOnWrite() const;
     bool inCallersTransaction() const;
     void selectLines(int set);
+    // Before a line change of the set: the header as SetHeaderRepost says.
+    void prepareHeader(int set, bool inserting);
     void selectAllLines();
     void writeHeader(TfwWriteKind kind, QList<QVariant> &values, const std::function<void()> &write);
     void writeNewHeader(QList<QVariant> &values, const std::function<void()> &write);
@@ -286,6 +313,7 @@ private:
     QStringList m_keyFields;
     TfwNumbering m_numbering;
     TfwHeaderWrite m_headerWrite = TfwHeaderWrite::WithFirstLine;
+    TfwHeaderRepost m_headerRepost = TfwHeaderRepost::No;
     TakenNumber m_taken;
     QList<PendingNumber> m_pending;
     int m_provisionalBand = 0;

@@ -4,7 +4,7 @@
 // is undone; a number the header holds kept, one taken early given back, the
 // numbering's own refusal before any number; each line set with its own
 // numbers, step, rules and totals; the protected period and the delete
-// cascade on each set.
+// cascade on each set; the header re-posted before its line changes.
 #include "framework/data/fwDocument.h"
 
 #include <QSqlError>
@@ -446,6 +446,91 @@ TEST_F(DocumentPoliciesTest, AHeaderStoredAloneGoesWhenItsFirstLineBeginsAndLine
     doc->OpenDocument({7});
     ASSERT_FALSE(doc->materialsSeen.isEmpty());
     EXPECT_EQ(doc->materialsSeen.last(), 3);
+}
+
+TEST_F(DocumentPoliciesTest, ALineChangeRepostsTheHeaderOnlyWhenTheDocumentAsks)
+{
+    struct Change {
+        const char *name;
+        std::function<void(TFxWorkOrder *)> run;
+        QStringList stored; // the materials after the change
+    };
+    const Change changes[] = {
+        {"a new line",
+            [](TFxWorkOrder *doc) {
+                addMaterial(doc, QStringLiteral("n"));
+                doc->materials->DataSet()->Post();
+            },
+            {"M|7|1|a", "M|7|2|b", "M|7|3|n"}},
+        {"the second line edited",
+            [](TFxWorkOrder *doc) {
+                doc->materials->DataSet()->Last();
+                doc->materials->DataSet()->Edit();
+                field(doc->materials, "Producto")->setValue(QStringLiteral("e"));
+                doc->materials->DataSet()->Post();
+            },
+            {"M|7|1|a", "M|7|2|e"}},
+        {"the second line deleted",
+            [](TFxWorkOrder *doc) {
+                doc->materials->DataSet()->Last();
+                doc->materials->DataSet()->Delete();
+            },
+            {"M|7|1|a"}},
+    };
+    const auto materials = [] {
+        return rows(QStringLiteral("SELECT 'M', Numero, Linea, Producto FROM fx_ot_materiales ORDER BY Linea"));
+    };
+    const auto stamped
+        = [] { return !rows(QStringLiteral("SELECT Modificado FROM fx_ot WHERE Numero = 7")).value(0).isEmpty(); };
+    for (const TfwHeaderRepost repost : {TfwHeaderRepost::No, TfwHeaderRepost::BeforeLineChange}) {
+        const bool on = repost == TfwHeaderRepost::BeforeLineChange;
+        for (const Change &c : changes) {
+            SCOPED_TRACE(std::string(c.name) + (on ? ", re-posted" : ", not re-posted"));
+            test::clearWorkOrders(*s_db);
+            s_db->exec(QStringLiteral("INSERT INTO fx_ot (Empresa, Numero, Serie, Fecha, Cliente) VALUES"
+                                      " (2, 7, 0, '2024-01-10', 'C7'); INSERT INTO fx_ot_materiales VALUES"
+                                      " (2, 7, 1, 'a', 1), (2, 7, 2, 'b', 1)"));
+            TFxWorkOrder *doc = document({.repost = repost});
+            doc->OpenDocument({7});
+            c.run(doc);
+            // The line changed is the one meant: the re-post selects no lines.
+            EXPECT_EQ(materials(), c.stored);
+            EXPECT_EQ(stamped(), on) << "the header's own post ran";
+            EXPECT_EQ(doc->header->DataSet()->State(), dataset::DataSetState::Browse);
+
+            // A header whose edit is refused refuses its lines.
+            s_db->exec(QStringLiteral("UPDATE fx_ot SET Estado = 9, Modificado = NULL"));
+            doc->OpenDocument({7});
+            const QStringList before = materials();
+            EXPECT_EQ(refusal([&] { c.run(doc); }), on ? TFxWorkOrder::LockedText : QString());
+            if (on)
+                EXPECT_EQ(materials(), before);
+            EXPECT_FALSE(stamped());
+            doc->materials->DataSet()->Cancel();
+        }
+    }
+
+    // A header rule changing its lines inside its own edit keeps it open;
+    // a new header goes with its first line, not before it.
+    TFxWorkOrder *doc = document({.repost = TfwHeaderRepost::BeforeLineChange});
+    s_db->exec(QStringLiteral("UPDATE fx_ot SET Estado = 0"));
+    doc->OpenDocument({7});
+    doc->header->DataSet()->Edit();
+    field(doc->header, "Cliente")->setValue(QStringLiteral("C8"));
+    doc->holdRepost = true;
+    doc->materials->DataSet()->Edit();
+    field(doc->materials, "Producto")->setValue(QStringLiteral("h"));
+    doc->materials->DataSet()->Post();
+    doc->holdRepost = false;
+    EXPECT_EQ(doc->header->DataSet()->State(), dataset::DataSetState::Edit);
+    doc->header->DataSet()->Cancel();
+
+    test::clearWorkOrders(*s_db);
+    newHeader(doc, QStringLiteral("N"));
+    addMaterial(doc, QStringLiteral("M1"));
+    EXPECT_EQ(doc->header->DataSet()->State(), dataset::DataSetState::Insert);
+    doc->materials->DataSet()->Post();
+    EXPECT_EQ(stored(), QStringList({"H|1|0|N", "M|1|1|M1"}));
 }
 
 } // namespace
