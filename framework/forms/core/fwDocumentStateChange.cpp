@@ -58,6 +58,7 @@ bool TfwDocumentStateChange::Run()
 {
     m_notes = TfwRuleNotes();
     m_key.clear();
+    m_withdrawn.clear();
     DataSet *header = m_document.Header()->DataSet();
     try {
         postPending(header);
@@ -79,6 +80,11 @@ bool TfwDocumentStateChange::Run()
         return false;
     TfwProcessUnit &work = Work();
     const bool committed = work.Execute(true);
+    // Undone with nothing to change: the change's own word alone.
+    if (!committed && !m_withdrawn.isEmpty()) {
+        m_notes.Warn(m_withdrawn);
+        return false;
+    }
     TfwIncidenceCollection *incidences = work.Incidences();
     for (int i = 0; i < incidences->Count(); ++i) {
         const TfwIncidenceItem *item = incidences->Items(i);
@@ -97,6 +103,13 @@ bool TfwDocumentStateChange::Run()
 void TfwDocumentStateChange::ShowChanged()
 {
     m_document.OpenDocument(m_key);
+}
+
+void TfwDocumentStateChange::Withdraw(const QString &text)
+{
+    m_withdrawn = text;
+    // The process undoes its transaction on any exception.
+    throw EAbort();
 }
 
 void TfwDocumentStateChange::ProcessItem()

@@ -39,7 +39,8 @@ public:
     TfwRuleNotes Notes();
     // Saves the pending edits, checks and runs the change. True when it was
     // committed; otherwise LastNotes says why: a refusal (of the checks, of
-    // the save or of the run's failure), or none when the user stopped it.
+    // the save or of the run's failure), a warning when the change found
+    // nothing to change (Withdraw), or none when the user stopped it.
     bool Run();
     // The notes of the last Run: its checks' and what the run recorded
     // (errors as refusals, warnings as warnings).
@@ -49,7 +50,8 @@ public:
 
 protected:
     // Off for a change that writes nothing the protected period holds (an
-    // invoice made of a delivery note leaves its stock movements alone).
+    // invoice made of a delivery note leaves its stock movements alone), or
+    // whose writes go through the document's posts, which check it.
     bool ChecksPeriod = true;
     // The change runs on the document's connection, through its components
     // and their rules, and leaves it open; set in the subclass's
@@ -62,6 +64,10 @@ protected:
     // What another session may have changed since the checks it checks
     // again under the lock it takes; a refusal there is raised (EStop).
     virtual void Change() = 0;
+    // From Change: the change finds nothing to change (the document went
+    // meanwhile). What it wrote is undone whole, and Run answers false with
+    // `text` as a warning, not a refusal: the window informs the user.
+    [[noreturn]] void Withdraw(const QString &text);
     // The process that carries the change out: the change itself (Change
     // in its transaction), or a process of the area that does the whole
     // work in a transaction of its own, whose incidences become the notes.
@@ -75,6 +81,7 @@ private:
     TfwDocument &m_document;
     QVariantList m_key;
     TfwRuleNotes m_notes;
+    QString m_withdrawn;
 };
 
 } // namespace talvo

@@ -2,7 +2,8 @@
 // before anything is written (the protected period first), warnings and
 // questions go to the document's resolver, the change commits on its own
 // connection, a refusal found while it runs comes back as a note, and the
-// document's pending edits are saved first. A change may instead run on the
+// document's pending edits are saved first; a change that finds nothing left
+// to change is undone with a warning. A change may instead run on the
 // document's own connection, through its components, or hand its work to a
 // process of its own, with or without the period check.
 #include "framework/forms/core/fwDocumentStateChange.h"
@@ -24,9 +25,11 @@ namespace {
 
 const QString kAlreadyClosed = QStringLiteral("La orden ya está cerrada.");
 const QString kNoHours = QStringLiteral("La orden no tiene horas.");
+const QString kGone = QStringLiteral("La orden ya no existe.");
 
-// Closes a work order (Estado 0 to 1): refused when it is closed, a warning
-// when it has no hours.
+// Closes a work order (Estado 0 to 1), a step of the counter of series 0
+// first: refused when it is closed, a warning when it has no hours;
+// withdrawn when another session deleted it.
 class TFxCloseWorkOrder : public TfwDocumentStateChange {
 public:
     TFxCloseWorkOrder(QObject *owner, TFxWorkOrder &order)
@@ -47,12 +50,22 @@ protected:
     }
     void Change() override
     {
-        const int changed = ProcessConnection->ADOConnection().execute(
-            QStringLiteral("UPDATE fx_ot SET Estado = 1 WHERE Empresa = :Empresa AND Numero = :Numero"
-                           " AND Estado = 0"),
-            {{QStringLiteral("Empresa"), Document().Context().Company}, {QStringLiteral("Numero"), Key().value(0)}});
-        if (changed == 0)
-            throw EStop(kAlreadyClosed);
+        sql::SqlSession &db = ProcessConnection->ADOConnection();
+        const sql::SqlParams key {
+            {QStringLiteral("Empresa"), Document().Context().Company}, {QStringLiteral("Numero"), Key().value(0)}};
+        db.execute(QStringLiteral("UPDATE fx_ot_contador SET n = n + 1 WHERE Empresa = :Empresa AND Serie = 0"),
+            {{QStringLiteral("Empresa"), Document().Context().Company}});
+        const int changed
+            = db.execute(QStringLiteral("UPDATE fx_ot SET Estado = 1 WHERE Empresa = :Empresa AND Numero = :Numero"
+                                        " AND Estado = 0"),
+                key);
+        if (changed > 0)
+            return;
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM fx_ot WHERE Empresa = :Empresa AND Numero = :Numero"), key)
+                .toInt()
+            == 0)
+            Withdraw(kGone);
+        throw EStop(kAlreadyClosed);
     }
 
 private:
@@ -209,6 +222,27 @@ TEST_F(DocumentStateChangeTest, TheChangeRunsOnlyWhenItsNotesLetIt)
                 << c.name << ": the document shows its header as stored";
         }
     }
+}
+
+TEST_F(DocumentStateChangeTest, AChangeWithNothingLeftToChangeIsUndoneWithAWarningNotARefusal)
+{
+    TFxWorkOrder *order = document();
+    order->OpenDocument({7});
+    s_db->exec(QStringLiteral("DELETE FROM fx_ot_materiales WHERE Numero = 7; DELETE FROM fx_ot_horas WHERE Numero = 7;"
+                              " DELETE FROM fx_ot WHERE Numero = 7"));
+    TFxCloseWorkOrder change(nullptr, *order);
+    EXPECT_FALSE(change.Run());
+    ASSERT_EQ(change.LastNotes().Notes().size(), 1);
+    EXPECT_EQ(change.LastNotes().Notes().first().Kind, TfwRuleKind::Warning);
+    EXPECT_EQ(change.LastNotes().Notes().first().Text, kGone);
+    EXPECT_EQ(rows(QStringLiteral("SELECT n FROM fx_ot_contador WHERE Empresa = 2 AND Serie = 0")), QStringList {"0"})
+        << "the counter's step is undone";
+
+    // Run again on an order that is there, the same change goes.
+    order->OpenDocument({8});
+    order->Resolver = [](const TfwRuleNotes &) { return true; };
+    EXPECT_TRUE(change.Run());
+    EXPECT_EQ(state(8), "1|C8");
 }
 
 TEST_F(DocumentStateChangeTest, PendingEditsAreSavedFirstAndARefusedSaveStopsTheChange)
