@@ -78,6 +78,7 @@ TPurchaseNoteDocument::TPurchaseNoteDocument(
     , m_controller(controller)
 {
     SetHeaderWrite(TfwHeaderWrite::Alone);
+    SetHeaderRepost(TfwHeaderRepost::BeforeLineChange);
     Attach(controller.Cab, controller.Lin, {QStringLiteral("Numero")}, numbering(), QStringLiteral("Linea"), kLineStep);
 }
 
@@ -104,6 +105,14 @@ TfwNumbering TPurchaseNoteDocument::numbering()
         return m_controller.Contadores()->UndoLastNumber(kDeliveryNoteCounter, series, date, text, Context().Company);
     };
     return numbering;
+}
+
+bool TPurchaseNoteDocument::HoldHeaderRepost() const
+{
+    // Header values copied to every line run inside the header's own edit,
+    // which stays open for the user.
+    return m_controller.Guarded(TPurchaseNoteGuard::ReaplicandoLineas)
+        && m_controller.Cab->State() != DataSetState::Browse;
 }
 
 TfwRuleNotes TPurchaseNoteDocument::CheckPeriod(const QDate &date)
@@ -400,19 +409,6 @@ void TpcEdicionAlbaranesCompras::checkBeforeEdit()
     // The number's own box stays open: typing another number moves to it.
     if (Card && Card->HasFocus(Cab->Numero))
         return;
-    if (Guarded(TPurchaseNoteGuard::EjecutandoComando))
-        return;
-    const int estado = Cab->Estado->AsInteger();
-    const bool released = !m_releasedNumero.isEmpty() && m_releasedNumero == Cab->Numero->AsString();
-    if ((estado == kInvoiced || estado == kHistory) && !released) {
-        if (Card)
-            Card->ShowMessageBar(FacturadoText);
-        Abort();
-    }
-}
-
-void TpcEdicionAlbaranesCompras::checkLinesChange()
-{
     if (Guarded(TPurchaseNoteGuard::EjecutandoComando))
         return;
     const int estado = Cab->Estado->AsInteger();
@@ -860,8 +856,13 @@ bool TpcEdicionAlbaranesCompras::ChangeSeries()
     if (Cab->State() != DataSetState::Browse)
         Cab->Cancel();
     OpenDocument(numero);
-    if (change.LastNotes().Refused())
-        RaiseStop(change.LastNotes().RefusalText());
+    const TfwRuleNotes &notes = change.LastNotes();
+    if (notes.Refused())
+        RaiseStop(notes.RefusalText());
+    if (Card)
+        for (const TfwRuleNote &note : notes.Notes())
+            if (note.Kind == TfwRuleKind::Warning)
+                Card->ShowInformation(note.Text);
     return false;
 }
 
@@ -890,6 +891,8 @@ TPurchaseNoteSeriesChange::TPurchaseNoteSeriesChange(TpcEdicionAlbaranesCompras 
 {
     // The header's series rules are the controller's field rules.
     UseDocumentConnection();
+    // The note's own post checks the period of its date, as any post does.
+    ChecksPeriod = false;
 }
 
 void TPurchaseNoteSeriesChange::Change()
@@ -900,8 +903,9 @@ void TPurchaseNoteSeriesChange::Change()
     const int before = cab->Serie->IsNull() ? 0 : cab->Serie->AsInteger();
     m_controller.Contadores()->NextNumber(
         kDeliveryNoteCounter, m_serie, cab->Fecha->AsDateTime().date(), false, QString(), company, m_numero);
+    // No such note any more: the counter's step goes back with the rest.
     if (!CopyPurchaseDeliveryNote(ProcessConnection.data(), company, numero, m_serie, true, m_numero))
-        RaiseStop(TpcEdicionAlbaranesCompras::SerieNoCambiadaText);
+        Withdraw(TpcEdicionAlbaranesCompras::SerieNoCambiadaText);
     Document().OpenDocument({m_numero});
     m_controller.applySeriesChange(before);
 }

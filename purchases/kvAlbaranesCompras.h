@@ -65,6 +65,8 @@ class IpcPurchaseNoteCard {
 public:
     virtual ~IpcPurchaseNoteCard() = default;
     virtual void ShowMessageBar(const QString &text) = 0;
+    // An information box.
+    virtual void ShowInformation(const QString &text) = 0;
     // Writes what the user is typing into the fields.
     virtual void SavePendingEdits() = 0;
     virtual void RefreshData() = 0;
@@ -156,15 +158,18 @@ class TpcEdicionAlbaranesCompras;
 // The note as a document: AlbaranesComprasCab and its lines by Numero. The
 // header is stored alone (at the latest when its first line is begun) and
 // numbered then from counter 5 of its series, unless it holds a number
-// typed or assigned before; lines go 10000 apart; the warehouse period
-// lock protects the note and its lines. The line check and the defaults
-// are the controller's rules.
+// typed or assigned before; it is re-posted before every line insert, edit
+// and delete, so that its rules govern the lines (an invoiced note refuses
+// them; its update date and operator move); lines go 10000 apart; the
+// warehouse period lock protects the note and its lines. The line check and
+// the defaults are the controller's rules.
 class TPurchaseNoteDocument final : public TfwDocument {
     Q_OBJECT
 public:
     TPurchaseNoteDocument(TpcEdicionAlbaranesCompras &controller, TfwConnection &connection, const TfwContext &context);
 
 protected:
+    bool HoldHeaderRepost() const override;
     TfwRuleNotes CheckPeriod(const QDate &date) override;
     TfwRuleNotes CheckLine() override;
     void HeaderDefaults() override;
@@ -254,7 +259,8 @@ public:
     // the supplier's number and date the card asks for.
     void InvoiceDeliveryNote();
     // "Cambiar la Serie..." (TPurchaseNoteSeriesChange): false when the user
-    // keeps the series; a change the run refuses raises.
+    // keeps the series or the note is no longer there to move (the card
+    // informs); a change the run refuses raises.
     bool ChangeSeries();
     void InsertLine();
     void AssignNumber();
@@ -308,8 +314,6 @@ private:
     void installLineCommands();
     void moveToTypedNumber();
     void checkBeforeEdit();
-    // A note past "Edición" keeps its lines unless released or in a command.
-    void checkLinesChange();
     // The header's series rules after its series changed from `before`.
     void applySeriesChange(int before);
     void checkProvAlbaran();
@@ -367,7 +371,9 @@ private:
 // another series, with its lines and stock movements, the old one deleted,
 // in one transaction on the note's own connection; the series' rules (the
 // exempt series' regime, the invoice number cleared) run through the
-// controller's header.
+// controller's header, whose post checks the warehouse period (the change
+// adds no check of its own). A note no longer stored is no change: undone,
+// with SerieNoCambiadaText as a warning.
 class TPurchaseNoteSeriesChange final : public TfwDocumentStateChange {
 public:
     TPurchaseNoteSeriesChange(TpcEdicionAlbaranesCompras &controller, int serie);

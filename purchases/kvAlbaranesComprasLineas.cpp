@@ -639,23 +639,14 @@ void TpcEdicionAlbaranesCompras::lineDefaults()
 void TpcEdicionAlbaranesCompras::installLineEvents()
 {
     dataset::DataSet *ds = Lin->DataSet();
-    // Then the document saves the header (a new one is numbered there).
-    ds->setEvent(DataSetEvent::BeforeInsert, [this](dataset::DataSet &lines) {
-        checkLinesChange();
-        ClearSortAndGoLast(&lines);
-    });
+    // Then the document re-posts the header before every line insert, edit
+    // and delete (TPurchaseNoteDocument): its rules govern the lines (an
+    // invoiced note refuses them, a new note is numbered, its stamps move).
+    ds->setEvent(DataSetEvent::BeforeInsert, [this](dataset::DataSet &lines) { ClearSortAndGoLast(&lines); });
     ds->setEvent(DataSetEvent::AfterInsert, [this](dataset::DataSet &) {
         ProductoAnterior.clear();
         Stock->ClearPrevious();
         offerLinkedProduct();
-    });
-    ds->setEvent(DataSetEvent::BeforeEdit, [this](dataset::DataSet &) {
-        checkLinesChange();
-        // Header values copied to every line run inside the header's own
-        // edit, which stays open for the user; otherwise its edit is saved
-        // first.
-        if (Cab->State() == DataSetState::Edit && !Guarded(TPurchaseNoteGuard::ReaplicandoLineas))
-            Cab->Post();
     });
     ds->setEvent(DataSetEvent::AfterEdit, [this](dataset::DataSet &) {
         if (!LineHasNoProduct())
@@ -671,12 +662,8 @@ void TpcEdicionAlbaranesCompras::installLineEvents()
         if (!LineHasNoProduct())
             updateFromLine();
     });
-    ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
-        checkLinesChange();
-        if (Cab->State() == DataSetState::Edit)
-            Cab->Post();
-        ProductoAnterior = Lin->Producto->AsString();
-    });
+    ds->setEvent(
+        DataSetEvent::BeforeDelete, [this](dataset::DataSet &) { ProductoAnterior = Lin->Producto->AsString(); });
     ds->setEvent(DataSetEvent::AfterDelete, [this](dataset::DataSet &) {
         const QString product = ProductoAnterior;
         if (product.trimmed().isEmpty() || !Productos()->SelectByPKInCompany(m_env.Company, product))

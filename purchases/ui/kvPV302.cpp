@@ -373,6 +373,11 @@ void TkvPV302::ShowMessageBar(const QString &text)
     TfwModuleForm::ShowMessageBar(text);
 }
 
+void TkvPV302::ShowInformation(const QString &text)
+{
+    talvo::ShowInformation(text);
+}
+
 void TkvPV302::SavePendingEdits()
 {
     SaveChanges();

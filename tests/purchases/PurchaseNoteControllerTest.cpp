@@ -3,11 +3,13 @@
 // supplier change on a stored note, the warehouse refusal, invoiced and
 // edited notes, typed numbers, Intrastat and the series change with its
 // roll-back; as a document: an assigned number given back, the lines of an
-// invoiced note refused and the warehouse lock over the note, its lines and
-// its series.
+// invoiced note refused, the header re-posted (and stamped) before every
+// line change, the warehouse lock over the note, its lines and its series,
+// and a series change of a note gone meanwhile, which only informs.
 #include <gtest/gtest.h>
 
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
 #include "masterdata/dmConta.h"
 #include "shell/core/CompanyParameters.h"
@@ -520,6 +522,12 @@ TEST_F(PurchaseNoteControllerTest, TheWarehouseLockHoldsTheNoteItsLinesAndItsSer
                 messages.answer(TfwScriptedMessages::option(2)); // series C
                 c.ChangeSeries();
             }},
+        {"the note's date moved out of the period",
+            [](TpcEdicionAlbaranesCompras &c) {
+                c.Cab->Edit();
+                c.Cab->Fecha->setAsDateTime(QDateTime(QDate(2024, 3, 1), QTime()));
+                c.Cab->Post();
+            }},
     };
     PublishCompanySettings([](TkvRegistroEmpresa &record) { record.PeriodoProtegido = QDate(2024, 2, 1); });
     for (const auto &k : cases) {
@@ -544,6 +552,81 @@ TEST_F(PurchaseNoteControllerTest, TheWarehouseLockHoldsTheNoteItsLinesAndItsSer
         c->Lin->Cancel();
         c->Cab->Cancel();
     }
+    ClearCompanySettings();
+}
+
+TEST_F(PurchaseNoteControllerTest, EveryLineChangeRepostsTheHeaderWhichStampsItsUpdate)
+{
+    const struct {
+        const char *name;
+        std::function<void(TpcEdicionAlbaranesCompras &)> change;
+    } cases[] = {
+        {"a new line",
+            [](TpcEdicionAlbaranesCompras &c) {
+                c.Lin->Append();
+                c.Lin->Producto->setAsString(QStringLiteral("P002"));
+                c.Lin->Cantidad->setAsCurrency(C("1"));
+                c.Lin->Post();
+            }},
+        {"an edited line",
+            [](TpcEdicionAlbaranesCompras &c) {
+                c.Lin->Last();
+                c.Lin->Edit();
+                c.Lin->Cantidad->setAsCurrency(C("9"));
+                c.Lin->Post();
+            }},
+        {"a deleted line", [](TpcEdicionAlbaranesCompras &c) { c.Lin->Delete(); }},
+    };
+    const int user = CurrentUserId;
+    CurrentUserId = 7;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        openNote(QStringLiteral("C1"), 2);
+        s_db->exec(QStringLiteral("UPDATE AlbaranesComprasCab SET FechaActualizado = '2000-01-01', Operador = 99"));
+        TpcEdicionAlbaranesCompras *c = controller();
+        c->OpenDocument(QStringLiteral("C1"));
+        k.change(*c);
+        EXPECT_EQ(textOf(QStringLiteral("SELECT Operador || '|' || (FechaActualizado > '2020-01-01')"
+                                        " FROM AlbaranesComprasCab")),
+            QStringLiteral("7|true"));
+        EXPECT_EQ(c->Cab->State(), DataSetState::Browse);
+    }
+    CurrentUserId = user;
+
+    // A header value copied to the lines inside the header's own edit
+    // leaves that edit open for the user.
+    TpcEdicionAlbaranesCompras *c = openNote(QStringLiteral("C2"), 2);
+    c->Cab->Edit();
+    c->Cab->DtoProveedor->setAsCurrency(C("3"));
+    EXPECT_EQ(c->Cab->State(), DataSetState::Edit);
+    EXPECT_EQ(
+        countOf(QStringLiteral("SELECT COUNT(*) FROM AlbaranesComprasLin WHERE Numero = 'C2' AND DtoProveedor = 3")),
+        2);
+    c->Cab->Post();
+}
+
+TEST_F(PurchaseNoteControllerTest, SeriesChangeOfANoteNoLongerStoredInformsAndAnswersFalse)
+{
+    TpcEdicionAlbaranesCompras *c = openNote(QStringLiteral("C1"), 2);
+    // Another session deleted the note meanwhile.
+    s_db->exec(QStringLiteral("DELETE FROM AlbaranesComprasLin; DELETE FROM AlbaranesComprasCab"));
+    messages.answer(TfwScriptedMessages::option(2)); // series C
+    bool moved = true;
+    EXPECT_NO_THROW(moved = c->ChangeSeries());
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(card.informations, QStringList {TpcEdicionAlbaranesCompras::SerieNoCambiadaText});
+    EXPECT_TRUE(messages.messages.isEmpty()) << "the card informs, not the controller";
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Contadores")), 0) << "the counter's step is undone";
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AlbaranesComprasCab")), 0);
+}
+
+TEST_F(PurchaseNoteControllerTest, SeriesChangeAddsNoPeriodCheckOfItsOwn)
+{
+    PublishCompanySettings([](TkvRegistroEmpresa &record) { record.PeriodoProtegido = QDate(2024, 2, 1); });
+    TpcEdicionAlbaranesCompras *c = openNote(QStringLiteral("C1"), 1);
+    TPurchaseNoteSeriesChange change(*c, 3);
+    EXPECT_TRUE(change.Notes().IsEmpty()) << change.Notes().RefusalText().toStdString();
     ClearCompanySettings();
 }
 
