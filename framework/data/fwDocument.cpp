@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -71,6 +72,14 @@ QString keyCondition(const QStringList &keyFields, const QVariantList &key, sql:
     return sql;
 }
 
+// No number yet: null, blank or (an integer number) zero.
+bool blankNumber(const Field *f)
+{
+    if (f->IsNull())
+        return true;
+    return integerField(f) ? f->AsInteger() == 0 : f->AsString().trimmed().isEmpty();
+}
+
 } // namespace
 
 TfwDocument::TfwDocument(QObject *owner, TfwConnection &connection, const TfwContext &context)
@@ -123,13 +132,13 @@ void TfwDocument::chainNewRecord(TfwDataComponent *dc, std::function<void()> han
 }
 
 void TfwDocument::Attach(TfwDataComponent *header, TfwDataComponent *lines, const QStringList &keyFields,
-    const TfwNumbering &numbering, const QString &lineNumberField)
+    const TfwNumbering &numbering, const QString &lineNumberField, int lineNumberStep)
 {
     m_header = header;
     m_keyFields = keyFields;
     m_numbering = numbering;
     wireHeader();
-    m_sets.append({lines, lineNumberField, [this] { return CheckLine(); }, [this] { LineDefaults(); },
+    m_sets.append({lines, lineNumberField, lineNumberStep, [this] { return CheckLine(); }, [this] { LineDefaults(); },
         [this] { CalculateLine(); }});
     wireLines(0);
 }
@@ -138,7 +147,7 @@ int TfwDocument::AddLineSet(const TfwLineSet &set)
 {
     if (!m_header || !set.Lines)
         throw std::logic_error("TfwDocument::AddLineSet before Attach or without lines");
-    m_sets.append({set.Lines, set.LineNumberField, set.Check, set.Defaults, set.Calculate});
+    m_sets.append({set.Lines, set.LineNumberField, set.LineNumberStep, set.Check, set.Defaults, set.Calculate});
     const int index = int(m_sets.size()) - 1;
     wireLines(index);
     return index;
@@ -194,6 +203,11 @@ void TfwDocument::selectAllLines()
         selectLines(set);
 }
 
+void TfwDocument::ReadLines()
+{
+    selectAllLines();
+}
+
 void TfwDocument::NewDocument()
 {
     DataSet *ds = m_header->DataSet();
@@ -215,7 +229,7 @@ int TfwDocument::NextLineNumber(int set) const
     const QString sql = QStringLiteral("SELECT MAX(") + lines.lineNumberField + QStringLiteral(") FROM ")
         + lines.lines->TableName() + QStringLiteral(" WHERE Empresa = :Empresa")
         + keyCondition(m_keyFields, DocumentKey(), params);
-    return m_connection.ADOConnection().scalar(sql, params).toInt() + 1;
+    return m_connection.ADOConnection().scalar(sql, params).toInt() + std::max(1, lines.lineNumberStep);
 }
 
 Currency TfwDocument::LineTotal(const QString &field, int set) const
@@ -239,6 +253,10 @@ TfwRuleNotes TfwDocument::CheckHeaderPost()
         notes.Append(CheckPeriod(OldHeaderDate()));
     if (ds->State() == DataSetState::Insert && !m_writingWithLine && m_headerWrite == TfwHeaderWrite::WithFirstLine)
         notes.Refuse(NoLinesText);
+    // The write is to take a number: the numbering's own refusals.
+    if (ds->State() == DataSetState::Insert && numbersOnWrite() && m_numbering.Check
+        && !(m_numbering.KeepsNumber && !blankNumber(ds->FieldByName(m_numbering.NumberField))))
+        notes.Append(m_numbering.Check(HeaderSeries(), HeaderDate()));
     return notes;
 }
 
@@ -298,16 +316,29 @@ QVariant TfwDocument::issuedValue(const QString &text) const
     return m_numbering.FieldValue ? m_numbering.FieldValue(text) : QVariant(text);
 }
 
+void TfwDocument::setNumber(const QVariant &value)
+{
+    const QScopedValueRollback<bool> setting(m_settingNumber, true);
+    m_header->DataSet()->FieldByName(m_numbering.NumberField)->setValue(value);
+}
+
 void TfwDocument::takeNumber()
 {
     if (!m_numbering.Take)
         return;
-    DataSet *ds = m_header->DataSet();
     const int series = HeaderSeries();
     const QDate date = HeaderDate();
     const QString text = m_numbering.Take(series, date);
     m_taken = {true, series, date, text};
-    ds->FieldByName(m_numbering.NumberField)->setValue(issuedValue(text));
+    setNumber(issuedValue(text));
+}
+
+void TfwDocument::TakeNumber()
+{
+    if (!m_header || m_header->DataSet()->State() != DataSetState::Insert)
+        return;
+    giveNumberBack();
+    takeNumber();
 }
 
 void TfwDocument::giveNumberBack()
@@ -413,11 +444,17 @@ void TfwDocument::wireHeader()
         if (d.State() != DataSetState::Insert)
             return;
         if (numbersOnWrite()) {
+            const Field *number = d.FieldByName(m_numbering.NumberField);
+            m_numberBeforePost = number->Value();
+            m_keepNumber = m_numbering.KeepsNumber && !blankNumber(number);
+            if (m_keepNumber)
+                return;
+            // A number taken before and cleared since goes back; the write
+            // takes the one of the document as it is saved.
+            giveNumberBack();
             // Holds the place of the number the write takes (a required
             // field is checked before it).
-            Field *number = d.FieldByName(m_numbering.NumberField);
-            m_numberBeforePost = number->Value();
-            number->setValue(provisionalNumber());
+            setNumber(provisionalNumber());
             return;
         }
         // The series or the date changed since the number was taken: the
@@ -428,12 +465,17 @@ void TfwDocument::wireHeader()
             takeNumber();
         }
     });
-    chainEvent(ds, DataSetEvent::AfterPost, [this](DataSet &) { m_taken = TakenNumber(); });
+    chainEvent(ds, DataSetEvent::AfterPost, [this](DataSet &) {
+        m_taken = TakenNumber();
+        m_keepNumber = false;
+    });
     chainEvent(ds, DataSetEvent::BeforeDelete, [this](DataSet &) { enforce(CheckHeaderDelete()); });
     chainEvent(
         ds, DataSetEvent::BeforeCancel, [this](DataSet &d) { m_cancellingInsert = d.State() == DataSetState::Insert; });
     chainEvent(ds, DataSetEvent::AfterCancel, [this](DataSet &) {
-        if (m_cancellingInsert && m_numbering.TakenWhen == TfwNumbering::When::OnInsert)
+        // A number is held only when taken before the write (on insert, or
+        // by TakeNumber).
+        if (m_cancellingInsert)
             giveNumberBack();
         m_cancellingInsert = false;
     });
@@ -449,10 +491,15 @@ void TfwDocument::wireHeader()
 void TfwDocument::wireLines(int set)
 {
     TfwDataComponent *component = m_sets.at(set).lines;
+    // The component's own reaction to the header's row follows the lines
+    // selected for it.
     auto previous = component->OnMasterChange;
-    component->OnMasterChange = [this, set](TfwDataComponent &) {
-        if (!m_holdLines)
-            selectLines(set);
+    component->OnMasterChange = [this, set, previous](TfwDataComponent &c) {
+        if (m_holdLines)
+            return;
+        selectLines(set);
+        if (previous)
+            previous(c);
     };
     component->SetMasterDataSet(m_header->DataSet());
     m_unwire << [lines = QPointer<TfwDataComponent>(component), previous] {
@@ -461,15 +508,14 @@ void TfwDocument::wireLines(int set)
     };
 
     DataSet *ds = component->DataSet();
-    // Lines belong to a header being written or stored; a stored header
-    // being edited is saved first.
-    chainEvent(ds, DataSetEvent::BeforeInsert, [this](DataSet &) {
+    // Lines belong to a header being written or stored.
+    chainEvent(ds, DataSetEvent::BeforeInsert, [this, set](DataSet &) {
         DataSet *header = m_header->DataSet();
         if (!header->Active() || (header->IsEmpty() && header->State() != DataSetState::Insert))
             throw EAbort();
-        if (header->State() == DataSetState::Edit)
-            header->Post();
+        prepareHeader(set, true);
     });
+    chainEvent(ds, DataSetEvent::BeforeEdit, [this, set](DataSet &) { prepareHeader(set, false); });
     chainNewRecord(component, [this, set] {
         const LineSet &lines = m_sets.at(set);
         DataSet *line = lines.lines->DataSet();
@@ -488,7 +534,10 @@ void TfwDocument::wireLines(int set)
         enforce(CheckLinePost(set));
     });
     chainEvent(ds, DataSetEvent::AfterPost, [this, set](DataSet &) { emit LinesChanged(set); });
-    chainEvent(ds, DataSetEvent::BeforeDelete, [this, set](DataSet &) { enforce(CheckLineDelete(set)); });
+    chainEvent(ds, DataSetEvent::BeforeDelete, [this, set](DataSet &) {
+        prepareHeader(set, false);
+        enforce(CheckLineDelete(set));
+    });
     chainEvent(ds, DataSetEvent::AfterDelete, [this, set](DataSet &) {
         if (!m_holdLines)
             emit LinesChanged(set);
@@ -501,6 +550,28 @@ void TfwDocument::wireLines(int set)
         if (lines)
             SetWriteScope(*lines, {});
     };
+}
+
+void TfwDocument::prepareHeader(int set, bool inserting)
+{
+    DataSet *header = m_header->DataSet();
+    const bool isNew = header->State() == DataSetState::Insert;
+    if (m_headerRepost == TfwHeaderRepost::BeforeLineChange && !HoldHeaderRepost()) {
+        // A new header written with its first line goes with it; lines the
+        // document itself changes (those of a header being deleted) leave
+        // it alone.
+        if ((isNew && m_headerWrite == TfwHeaderWrite::WithFirstLine) || m_holdLines)
+            return;
+        // A stored header keeps its lines, and the one about to change stays
+        // current; a new one stored now shows its (no) lines.
+        const QScopedValueRollback<bool> hold(m_holdLines, !isNew);
+        m_sets.at(set).lines->RepostMaster();
+        return;
+    }
+    // A stored header being edited is saved first, and so is a new header
+    // stored alone.
+    if (inserting && (header->State() == DataSetState::Edit || (isNew && m_headerWrite == TfwHeaderWrite::Alone)))
+        header->Post();
 }
 
 void TfwDocument::writeHeader(TfwWriteKind kind, QList<QVariant> &values, const std::function<void()> &write)
@@ -547,22 +618,22 @@ void TfwDocument::writeNewHeader(QList<QVariant> &values, const std::function<vo
     // Alone, the header is written in a transaction of its own; with its
     // first line, in the line's.
     const bool own = !m_writingWithLine;
-    const bool late
-        = own ? m_numbering.TakenWhen == TfwNumbering::When::AtCommit && inCallersTransaction() : m_lateWrite;
+    // A number kept is the document's: neither taken nor provisional.
+    const bool late = !m_keepNumber
+        && (own ? m_numbering.TakenWhen == TfwNumbering::When::AtCommit && inCallersTransaction() : m_lateWrite);
     DataSet *header = m_header->DataSet();
     const int numberAt = header->FieldByName(m_numbering.NumberField)->Index();
     try {
         std::optional<TfwTransaction> transaction;
         if (own)
             transaction.emplace(m_connection);
-        if (!late)
+        if (!late && !m_keepNumber)
             values[numberAt] = issuedValue(m_numbering.Take(HeaderSeries(), HeaderDate()));
         write();
         if (transaction)
             transaction->Commit();
     } catch (...) {
-        if (own)
-            header->FieldByName(m_numbering.NumberField)->setValue(m_numberBeforePost);
+        setNumber(m_numberBeforePost);
         throw;
     }
     if (late) {
@@ -623,9 +694,10 @@ void TfwDocument::restoreNewHeader(const QList<QVariant> &values, const TakenNum
     for (qsizetype i = 0; i < fields.size() && i < values.size(); ++i)
         if (!fields.at(i)->IsCalculated() && !fields.at(i)->ReadOnly())
             fields.at(i)->setValue(values.at(i));
-    // An issued number survives only when it was taken before (on insert):
-    // one taken inside the undone transaction went back with it.
-    if (m_numbering.TakenWhen == TfwNumbering::When::OnInsert)
+    // An issued number survives only when it was taken before (on insert,
+    // or by TakeNumber and kept): one taken inside the undone transaction
+    // went back with it.
+    if (m_numbering.TakenWhen == TfwNumbering::When::OnInsert || m_keepNumber)
         m_taken = taken;
     else
         m_taken = TakenNumber();

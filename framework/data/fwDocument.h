@@ -29,13 +29,16 @@
 // - A new header is written with its first line (of any set), in one
 //   transaction: a new header alone is refused (NoLinesText) and a line that
 //   fails takes its new header back with it. A document whose header is
-//   stored first (SetHeaderWrite) saves its header alone. A new document
-//   nobody touched is not modified, so closing it asks nothing, and
-//   cancelling it gives its number back.
+//   stored first (SetHeaderWrite) saves its header alone, at the latest when
+//   its first line is begun. A new document nobody touched is not modified,
+//   so closing it asks nothing, and cancelling it gives its number back.
+// - A document may have its header re-posted before every line change
+//   (SetHeaderRepost), so that the header's own rules govern its lines.
 // - The protected period (CheckPeriod) is checked for the header's date, the
 //   old date of an edited header, every line written to a stored header and
 //   before any delete; every line passes its set's check before it is
-//   written; lines are numbered after the last one stored in their set;
+//   written; lines are numbered after the last one stored in their set (one
+//   apart, or the set's step);
 //   deleting the header deletes the lines of every set first, in one
 //   transaction.
 // - Rules answer notes (fwRuleNotes.h): a refusal raises EStop with its
@@ -92,11 +95,35 @@ struct TfwNumbering {
     std::function<bool(int series, const QDate &date, const QString &text)> GiveBack;
     // The number field's value for an issued text; empty: the text itself.
     std::function<QVariant(const QString &text)> FieldValue;
+    // The refusals of a new header's series and date before its write takes
+    // a number for them (a series the counters need), checked with the
+    // header's other rules before it is posted. May be empty.
+    std::function<TfwRuleNotes(int series, const QDate &date)> Check;
+    // Under OnFirstLine and AtCommit: a number the header holds when it is
+    // first written (typed by the user, or taken by TakeNumber) is kept and
+    // the counter is not asked.
+    bool KeepsNumber = false;
 };
 
 // When a new header may be stored: with its first line (the default), or
 // alone, before any line (quotes, orders, schedules).
 enum class TfwHeaderWrite { WithFirstLine, Alone };
+
+// What a line change does to its header (SetHeaderRepost).
+enum class TfwHeaderRepost {
+    // A line begun saves a header being edited (or a new one stored alone);
+    // an edited or deleted line leaves the header alone.
+    No,
+    // Before a line of any set is inserted, edited or deleted the header is
+    // re-posted (TfwDataComponent::RepostMaster: posted when being edited or
+    // stored alone, otherwise edited and posted; nothing when it cannot be
+    // modified), so that its before-edit and before-post rules run for every
+    // line change: the period of its date, a new header's number, its
+    // component's update stamps, a header whose edit is refused refusing its
+    // lines. A new header written with its first line is left to that line.
+    // The lines are not selected again meanwhile.
+    BeforeLineChange,
+};
 
 // A further set of lines of a document (AddLineSet): its component, its line
 // number and its hooks. The document's first set uses the document's own
@@ -104,6 +131,8 @@ enum class TfwHeaderWrite { WithFirstLine, Alone };
 struct TfwLineSet {
     TfwDataComponent *Lines = nullptr;
     QString LineNumberField = QStringLiteral("Linea");
+    // A new line's number is the last stored one plus the step.
+    int LineNumberStep = 1;
     // The line about to be written (the set's current row).
     std::function<TfwRuleNotes()> Check;
     // Defaults of a new line (not counted as changes).
@@ -128,6 +157,7 @@ public:
     const TfwContext &Context() const { return m_context; }
     const QStringList &KeyFields() const { return m_keyFields; }
     TfwHeaderWrite HeaderWrite() const { return m_headerWrite; }
+    TfwHeaderRepost HeaderRepost() const { return m_headerRepost; }
 
     // Puts warnings and questions to the user; false stops the operation.
     std::function<bool(const TfwRuleNotes &)> Resolver;
@@ -146,9 +176,21 @@ public:
     QVariantList DocumentKey() const;
     // The number text taken for the new header, empty when none is held.
     QString TakenNumberText() const { return m_taken.taken ? m_taken.text : QString(); }
-    // The next line number of a set: one after its last stored line of the
-    // header.
+    // The next line number of a set: its step after its last stored line of
+    // the header.
     int NextLineNumber(int set = 0) const;
+    // Selects the lines of every set again for the header's current row.
+    void ReadLines();
+    // Takes the number of a new header now, whatever the numbering's moment
+    // (a user's "assign" command): shown at once, given back when the new
+    // document is cancelled, kept by its write when the numbering keeps a
+    // number (KeepsNumber). A number taken before for it is given back
+    // first. Nothing for a header that is not new.
+    void TakeNumber();
+    // True while the document itself writes the header's number field (a
+    // number taken, a provisional one, the one before a failed write): a
+    // field rule meant for a number the user types skips those.
+    bool SettingNumber() const { return m_settingNumber; }
     // The sum of a line field over the stored lines of the header in a set.
     Currency LineTotal(const QString &field, int set = 0) const;
 
@@ -181,10 +223,17 @@ protected:
     // and wires their events. `keyFields` are the header's key without the
     // company, shared by the lines of every set.
     void Attach(TfwDataComponent *header, TfwDataComponent *lines, const QStringList &keyFields,
-        const TfwNumbering &numbering, const QString &lineNumberField = QStringLiteral("Linea"));
+        const TfwNumbering &numbering, const QString &lineNumberField = QStringLiteral("Linea"),
+        int lineNumberStep = 1);
     // A further set of lines, after Attach; answers its number.
     int AddLineSet(const TfwLineSet &set);
     void SetHeaderWrite(TfwHeaderWrite write) { m_headerWrite = write; }
+    void SetHeaderRepost(TfwHeaderRepost repost) { m_headerRepost = repost; }
+    // Under BeforeLineChange: true while a line change is to leave the
+    // header as it is (a header rule changing the lines inside the header's
+    // own edit, which stays open for the user); the change then goes as
+    // under No.
+    virtual bool HoldHeaderRepost() const { return false; }
 
     // The protected period: a refusal for a date it holds.
     virtual TfwRuleNotes CheckPeriod(const QDate &date)
@@ -232,11 +281,14 @@ private:
     void enforce(const TfwRuleNotes &notes);
     void takeNumber();
     void giveNumberBack();
+    void setNumber(const QVariant &value);
     QVariant issuedValue(const QString &text) const;
     QVariant provisionalNumber();
     bool numbersOnWrite() const;
     bool inCallersTransaction() const;
     void selectLines(int set);
+    // Before a line change of the set: the header as SetHeaderRepost says.
+    void prepareHeader(int set, bool inserting);
     void selectAllLines();
     void writeHeader(TfwWriteKind kind, QList<QVariant> &values, const std::function<void()> &write);
     void writeNewHeader(QList<QVariant> &values, const std::function<void()> &write);
@@ -248,6 +300,7 @@ private:
     struct LineSet {
         TfwDataComponent *lines = nullptr;
         QString lineNumberField;
+        int lineNumberStep = 1;
         std::function<TfwRuleNotes()> check;
         std::function<void()> defaults;
         std::function<void()> calculate;
@@ -260,12 +313,16 @@ private:
     QStringList m_keyFields;
     TfwNumbering m_numbering;
     TfwHeaderWrite m_headerWrite = TfwHeaderWrite::WithFirstLine;
+    TfwHeaderRepost m_headerRepost = TfwHeaderRepost::No;
     TakenNumber m_taken;
     QList<PendingNumber> m_pending;
     int m_provisionalBand = 0;
     int m_provisionalCount = 0;
     QVariant m_numberBeforePost;
     bool m_cancellingInsert = false;
+    // The header's number is kept by its write (KeepsNumber).
+    bool m_keepNumber = false;
+    bool m_settingNumber = false;
     bool m_writingWithLine = false;
     bool m_lateWrite = false;
     bool m_holdLines = false;

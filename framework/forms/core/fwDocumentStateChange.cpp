@@ -34,11 +34,22 @@ TfwDocumentStateChange::TfwDocumentStateChange(QObject *owner, TfwDocument &docu
 
 TfwDocumentStateChange::~TfwDocumentStateChange() = default;
 
+void TfwDocumentStateChange::UseDocumentConnection()
+{
+    if (ProcessConnection && ProcessConnection->parent() == this)
+        delete ProcessConnection.data();
+    ProcessConnection = &m_document.Connection();
+    LeaveConnectionOpen = true;
+}
+
 TfwRuleNotes TfwDocumentStateChange::Notes()
 {
-    TfwRuleNotes notes = m_document.CheckDocumentChange();
-    if (notes.Refused())
-        return notes;
+    TfwRuleNotes notes;
+    if (ChecksPeriod) {
+        notes = m_document.CheckDocumentChange();
+        if (notes.Refused())
+            return notes;
+    }
     notes.Append(Check());
     return notes;
 }
@@ -47,6 +58,7 @@ bool TfwDocumentStateChange::Run()
 {
     m_notes = TfwRuleNotes();
     m_key.clear();
+    m_withdrawn.clear();
     DataSet *header = m_document.Header()->DataSet();
     try {
         postPending(header);
@@ -66,8 +78,14 @@ bool TfwDocumentStateChange::Run()
     m_notes = Notes();
     if (!m_document.Resolve(m_notes))
         return false;
-    const bool committed = Execute(true);
-    TfwIncidenceCollection *incidences = Incidences();
+    TfwProcessUnit &work = Work();
+    const bool committed = work.Execute(true);
+    // Undone with nothing to change: the change's own word alone.
+    if (!committed && !m_withdrawn.isEmpty()) {
+        m_notes.Warn(m_withdrawn);
+        return false;
+    }
+    TfwIncidenceCollection *incidences = work.Incidences();
     for (int i = 0; i < incidences->Count(); ++i) {
         const TfwIncidenceItem *item = incidences->Items(i);
         if (item->Text.isEmpty())
@@ -85,6 +103,13 @@ bool TfwDocumentStateChange::Run()
 void TfwDocumentStateChange::ShowChanged()
 {
     m_document.OpenDocument(m_key);
+}
+
+void TfwDocumentStateChange::Withdraw(const QString &text)
+{
+    m_withdrawn = text;
+    // The process undoes its transaction on any exception.
+    throw EAbort();
 }
 
 void TfwDocumentStateChange::ProcessItem()

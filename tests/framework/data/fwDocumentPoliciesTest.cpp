@@ -1,8 +1,10 @@
 // The document base's policies over the fixture work order (a header and two
 // line sets): a header saved alone, then its lines; numbering on insert, on
 // the first line and at commit, none leaving a gap when a document fails or
-// is undone; each line set with its own numbers, rules and totals; the
-// protected period and the delete cascade on each set.
+// is undone; a number the header holds kept, one taken early given back, the
+// numbering's own refusal before any number; each line set with its own
+// numbers, step, rules and totals; the protected period and the delete
+// cascade on each set; the header re-posted before its line changes.
 #include "framework/data/fwDocument.h"
 
 #include <QSqlError>
@@ -336,6 +338,199 @@ TEST_F(DocumentPoliciesTest, TheProtectedPeriodAndTheDeleteCascadeReachEveryLine
     EXPECT_EQ(stored(), QStringList({"H|8|0|C8", "M|8|1|c", "O|8|1|y"}));
     EXPECT_EQ(doc->materials->DataSet()->RecordCount(), 1) << "the lines shown again";
     EXPECT_EQ(doc->hours->DataSet()->RecordCount(), 1);
+}
+
+TEST_F(DocumentPoliciesTest, ANumberTheHeaderHoldsIsKeptAndOneTakenEarlyGoesBackWhenCancelled)
+{
+    for (const When when : {When::OnFirstLine, When::AtCommit}) {
+        SCOPED_TRACE(whenName(when));
+        test::clearWorkOrders(*s_db);
+        TFxWorkOrder *doc = document({.numbering = when, .header = TfwHeaderWrite::Alone, .keepsNumber = true});
+        dataset::DataSet *header = doc->header->DataSet();
+        dataset::Field *numero = field(doc->header, "Numero");
+        QList<bool> setByDocument;
+        numero->OnChange = [&setByDocument, doc](dataset::Field &) { setByDocument << doc->SettingNumber(); };
+
+        // Typed: stored as typed, the counter untouched.
+        newHeader(doc, QStringLiteral("T"));
+        numero->setValue(50);
+        header->Post();
+        EXPECT_EQ(counter(), 0);
+        EXPECT_EQ(setByDocument, QList<bool> {false}) << "the user's number";
+
+        // Taken early and cancelled: given back.
+        setByDocument.clear();
+        newHeader(doc, QStringLiteral("X"));
+        doc->TakeNumber();
+        EXPECT_EQ(numero->AsInteger(), 1) << "shown at once";
+        EXPECT_EQ(counter(), 1);
+        EXPECT_EQ(setByDocument, QList<bool> {true});
+        header->Cancel();
+        EXPECT_EQ(counter(), 0);
+        EXPECT_EQ(doc->given, QStringList {"1"});
+
+        // Taken early, then cleared (another series): given back, and the
+        // write takes the number of the header as it is saved.
+        newHeader(doc, QStringLiteral("Y"));
+        doc->TakeNumber();
+        numero->Clear();
+        header->Post();
+        EXPECT_EQ(doc->given, QStringList({"1", "1"}));
+        EXPECT_EQ(stored(), QStringList({"H|1|0|Y", "H|50|0|T"}));
+        EXPECT_EQ(counter(), 1);
+        numero->OnChange = nullptr;
+    }
+
+    // A numbering that does not keep numbers replaces a typed one.
+    test::clearWorkOrders(*s_db);
+    TFxWorkOrder *doc = document({.numbering = When::OnFirstLine, .header = TfwHeaderWrite::Alone});
+    newHeader(doc, QStringLiteral("Z"));
+    field(doc->header, "Numero")->setValue(60);
+    doc->header->DataSet()->Post();
+    EXPECT_EQ(stored(), QStringList {"H|1|0|Z"});
+}
+
+TEST_F(DocumentPoliciesTest, TheNumberingsRefusalComesBeforeAnyNumberIsTaken)
+{
+    struct Case {
+        const char *name;
+        When when;
+        QVariant typed; // a number the header holds
+        QString refusal;
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {"numbered on the first line", When::OnFirstLine, QVariant(), TFxWorkOrder::NoCounterText, {}},
+        {"numbered at commit", When::AtCommit, QVariant(), TFxWorkOrder::NoCounterText, {}},
+        {"a typed number asks no counter", When::OnFirstLine, QVariant(70), QString(), {"H|70|0|A"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::clearWorkOrders(*s_db);
+        TFxWorkOrder *doc = document({.numbering = c.when, .header = TfwHeaderWrite::Alone, .keepsNumber = true});
+        newHeader(doc, QStringLiteral("A"));
+        field(doc->header, "Serie")->setValue(5);
+        if (c.typed.isValid())
+            field(doc->header, "Numero")->setValue(c.typed);
+        EXPECT_EQ(refusal([&] { doc->header->DataSet()->Post(); }), c.refusal);
+        EXPECT_EQ(stored(), c.stored);
+        EXPECT_EQ(rows(QStringLiteral("SELECT SUM(n) FROM fx_ot_contador")), QStringList {"0"});
+        doc->header->DataSet()->Cancel();
+    }
+}
+
+TEST_F(DocumentPoliciesTest, AHeaderStoredAloneGoesWhenItsFirstLineBeginsAndLinesFollowTheirSetsStep)
+{
+    TFxWorkOrder *doc = document({.numbering = When::OnFirstLine, .header = TfwHeaderWrite::Alone, .materialStep = 10});
+    newHeader(doc, QStringLiteral("C1"));
+    doc->materials->DataSet()->Append();
+    EXPECT_EQ(doc->header->DataSet()->State(), dataset::DataSetState::Browse);
+    EXPECT_EQ(stored(), QStringList {"H|1|0|C1"}) << "stored and numbered as the line begins";
+    EXPECT_EQ(field(doc->materials, "Numero")->AsInteger(), 1) << "the line carries the number";
+    EXPECT_EQ(field(doc->materials, "Linea")->AsInteger(), 10);
+    field(doc->materials, "Producto")->setValue(QStringLiteral("M1"));
+    doc->materials->DataSet()->Post();
+    addMaterial(doc, QStringLiteral("M2"));
+    EXPECT_EQ(field(doc->materials, "Linea")->AsInteger(), 20);
+    doc->materials->DataSet()->Post();
+    addHours(doc, QStringLiteral("Ana"));
+    EXPECT_EQ(field(doc->hours, "Orden")->AsInteger(), 1) << "the other set keeps its own step";
+    doc->hours->DataSet()->Post();
+
+    // The materials' own reaction to the header's row comes after their
+    // lines were selected for it.
+    s_db->exec(QStringLiteral("INSERT INTO fx_ot (Empresa, Numero, Serie, Fecha, Cliente) VALUES"
+                              " (2, 7, 0, '2024-01-10', 'C7'); INSERT INTO fx_ot_materiales VALUES"
+                              " (2, 7, 1, 'a', 1), (2, 7, 2, 'b', 1), (2, 7, 3, 'c', 1)"));
+    doc->materialsSeen.clear();
+    doc->OpenDocument({7});
+    ASSERT_FALSE(doc->materialsSeen.isEmpty());
+    EXPECT_EQ(doc->materialsSeen.last(), 3);
+}
+
+TEST_F(DocumentPoliciesTest, ALineChangeRepostsTheHeaderOnlyWhenTheDocumentAsks)
+{
+    struct Change {
+        const char *name;
+        std::function<void(TFxWorkOrder *)> run;
+        QStringList stored; // the materials after the change
+    };
+    const Change changes[] = {
+        {"a new line",
+            [](TFxWorkOrder *doc) {
+                addMaterial(doc, QStringLiteral("n"));
+                doc->materials->DataSet()->Post();
+            },
+            {"M|7|1|a", "M|7|2|b", "M|7|3|n"}},
+        {"the second line edited",
+            [](TFxWorkOrder *doc) {
+                doc->materials->DataSet()->Last();
+                doc->materials->DataSet()->Edit();
+                field(doc->materials, "Producto")->setValue(QStringLiteral("e"));
+                doc->materials->DataSet()->Post();
+            },
+            {"M|7|1|a", "M|7|2|e"}},
+        {"the second line deleted",
+            [](TFxWorkOrder *doc) {
+                doc->materials->DataSet()->Last();
+                doc->materials->DataSet()->Delete();
+            },
+            {"M|7|1|a"}},
+    };
+    const auto materials = [] {
+        return rows(QStringLiteral("SELECT 'M', Numero, Linea, Producto FROM fx_ot_materiales ORDER BY Linea"));
+    };
+    const auto stamped
+        = [] { return !rows(QStringLiteral("SELECT Modificado FROM fx_ot WHERE Numero = 7")).value(0).isEmpty(); };
+    for (const TfwHeaderRepost repost : {TfwHeaderRepost::No, TfwHeaderRepost::BeforeLineChange}) {
+        const bool on = repost == TfwHeaderRepost::BeforeLineChange;
+        for (const Change &c : changes) {
+            SCOPED_TRACE(std::string(c.name) + (on ? ", re-posted" : ", not re-posted"));
+            test::clearWorkOrders(*s_db);
+            s_db->exec(QStringLiteral("INSERT INTO fx_ot (Empresa, Numero, Serie, Fecha, Cliente) VALUES"
+                                      " (2, 7, 0, '2024-01-10', 'C7'); INSERT INTO fx_ot_materiales VALUES"
+                                      " (2, 7, 1, 'a', 1), (2, 7, 2, 'b', 1)"));
+            TFxWorkOrder *doc = document({.repost = repost});
+            doc->OpenDocument({7});
+            c.run(doc);
+            // The line changed is the one meant: the re-post selects no lines.
+            EXPECT_EQ(materials(), c.stored);
+            EXPECT_EQ(stamped(), on) << "the header's own post ran";
+            EXPECT_EQ(doc->header->DataSet()->State(), dataset::DataSetState::Browse);
+
+            // A header whose edit is refused refuses its lines.
+            s_db->exec(QStringLiteral("UPDATE fx_ot SET Estado = 9, Modificado = NULL"));
+            doc->OpenDocument({7});
+            const QStringList before = materials();
+            EXPECT_EQ(refusal([&] { c.run(doc); }), on ? TFxWorkOrder::LockedText : QString());
+            if (on)
+                EXPECT_EQ(materials(), before);
+            EXPECT_FALSE(stamped());
+            doc->materials->DataSet()->Cancel();
+        }
+    }
+
+    // A header rule changing its lines inside its own edit keeps it open;
+    // a new header goes with its first line, not before it.
+    TFxWorkOrder *doc = document({.repost = TfwHeaderRepost::BeforeLineChange});
+    s_db->exec(QStringLiteral("UPDATE fx_ot SET Estado = 0"));
+    doc->OpenDocument({7});
+    doc->header->DataSet()->Edit();
+    field(doc->header, "Cliente")->setValue(QStringLiteral("C8"));
+    doc->holdRepost = true;
+    doc->materials->DataSet()->Edit();
+    field(doc->materials, "Producto")->setValue(QStringLiteral("h"));
+    doc->materials->DataSet()->Post();
+    doc->holdRepost = false;
+    EXPECT_EQ(doc->header->DataSet()->State(), dataset::DataSetState::Edit);
+    doc->header->DataSet()->Cancel();
+
+    test::clearWorkOrders(*s_db);
+    newHeader(doc, QStringLiteral("N"));
+    addMaterial(doc, QStringLiteral("M1"));
+    EXPECT_EQ(doc->header->DataSet()->State(), dataset::DataSetState::Insert);
+    doc->materials->DataSet()->Post();
+    EXPECT_EQ(stored(), QStringList({"H|1|0|N", "M|1|1|M1"}));
 }
 
 } // namespace

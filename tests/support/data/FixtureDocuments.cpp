@@ -2,6 +2,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwExceptions.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/sql/SqlSession.h"
@@ -12,6 +13,8 @@ using namespace talvo;
 const QString TFxWorkOrder::ClosedText = QStringLiteral("El periodo está cerrado.");
 const QString TFxWorkOrder::BadMaterialText = QStringLiteral("Material no válido.");
 const QString TFxWorkOrder::NoOperatorText = QStringLiteral("Falta el operario.");
+const QString TFxWorkOrder::NoCounterText = QStringLiteral("La serie no tiene contador.");
+const QString TFxWorkOrder::LockedText = QStringLiteral("La orden está cerrada.");
 
 namespace talvo::test {
 
@@ -20,7 +23,7 @@ void createWorkOrders(TestDatabase &db)
     db.exec(QStringLiteral(
         "CREATE TABLE fx_ot (Empresa smallint NOT NULL, Numero int NOT NULL, Serie smallint NOT NULL DEFAULT 0,"
         " Fecha timestamp, Cliente varchar(10) COLLATE es_ci CHECK (Cliente <> 'ROMPE'),"
-        " Estado smallint NOT NULL DEFAULT 0, PRIMARY KEY (Empresa, Numero));"
+        " Estado smallint NOT NULL DEFAULT 0, Modificado timestamp, PRIMARY KEY (Empresa, Numero));"
         "CREATE TABLE fx_ot_materiales (Empresa smallint NOT NULL, Numero int NOT NULL, Linea int NOT NULL,"
         " Producto varchar(10) COLLATE es_ci CHECK (Producto <> 'ROMPE'), Importe numeric(19,4),"
         " PRIMARY KEY (Empresa, Numero, Linea));"
@@ -46,6 +49,7 @@ void TdcFxOT::GetParams(TfwDCParams &p)
 {
     p.TableName = QStringLiteral("fx_ot");
     p.PrimaryKeyFields = QStringLiteral("Numero");
+    p.Stamp.At = QStringLiteral("Modificado");
     Customizable = false;
 }
 
@@ -56,6 +60,7 @@ void TdcFxOT::DefineFields()
     AddDateTimeField(QStringLiteral("Fecha"));
     AddStringField(QStringLiteral("Cliente"));
     AddSmallintField(QStringLiteral("Estado"));
+    AddDateTimeField(QStringLiteral("Modificado"));
 }
 
 void TdcFxOTMateriales::GetParams(TfwDCParams &p)
@@ -94,6 +99,13 @@ TFxWorkOrder::TFxWorkOrder(
 {
     TfwNumbering numbering;
     numbering.TakenWhen = policies.numbering;
+    numbering.KeepsNumber = policies.keepsNumber;
+    numbering.Check = [](int series, const QDate &) {
+        TfwRuleNotes notes;
+        if (series == 5)
+            notes.Refuse(NoCounterText);
+        return notes;
+    };
     numbering.Take = [this](int series, const QDate &) {
         TfwQuery q;
         q.SetDBConnection(&Connection());
@@ -120,7 +132,13 @@ TFxWorkOrder::TFxWorkOrder(
     materials = TfwDataComponent::Create<TdcFxOTMateriales>(this, QString(), &connection);
     hours = TfwDataComponent::Create<TdcFxOTHoras>(this, QString(), &connection);
     SetHeaderWrite(policies.header);
-    Attach(header, materials, {QStringLiteral("Numero")}, numbering);
+    SetHeaderRepost(policies.repost);
+    header->DataSet()->setEvent(dataset::DataSetEvent::BeforeEdit, [](dataset::DataSet &d) {
+        if (d.FieldByName(QStringLiteral("Estado"))->AsInteger() == 9)
+            throw EStop(LockedText);
+    });
+    materials->OnMasterChange = [this](TfwDataComponent &) { materialsSeen << materials->DataSet()->RecordCount(); };
+    Attach(header, materials, {QStringLiteral("Numero")}, numbering, QStringLiteral("Linea"), policies.materialStep);
     TfwLineSet hourLines;
     hourLines.Lines = hours;
     hourLines.LineNumberField = QStringLiteral("Orden");

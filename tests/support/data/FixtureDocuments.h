@@ -12,8 +12,9 @@ class TestDatabase;
 
 // A work order as a document over tables of its own, for the tests of the
 // document base and what stands on it:
-// - fx_ot, the header (Numero, Serie, Fecha, Cliente, Estado); a Cliente
-//   "ROMPE" is refused by the database;
+// - fx_ot, the header (Numero, Serie, Fecha, Cliente, Estado, and
+//   Modificado, the time of its last post); a Cliente "ROMPE" is refused by
+//   the database;
 // - two line sets: materials fx_ot_materiales (Linea, Producto, Importe; a
 //   Producto "ROMPE" refused by the database) and hours fx_ot_horas (Orden,
 //   Operario, Importe);
@@ -63,13 +64,18 @@ protected:
 
 // The work order's rules: a material "MAL" and an operator "NADIE" are
 // refused, each by its own set; a new hours line starts with operator "OP";
-// a closed period refuses with ClosedText.
+// a closed period refuses with ClosedText; series 5, which has no counter,
+// is refused before a number is taken (NoCounterText); a header in Estado 9
+// refuses to be edited (LockedText).
 class TFxWorkOrder : public talvo::TfwDocument {
     Q_OBJECT
 public:
     struct Policies {
         talvo::TfwNumbering::When numbering = talvo::TfwNumbering::When::OnInsert;
         talvo::TfwHeaderWrite header = talvo::TfwHeaderWrite::WithFirstLine;
+        bool keepsNumber = false;
+        int materialStep = 1;
+        talvo::TfwHeaderRepost repost = talvo::TfwHeaderRepost::No;
     };
     TFxWorkOrder(
         QObject *owner, talvo::TfwConnection &connection, const talvo::TfwContext &context, const Policies &policies);
@@ -80,13 +86,20 @@ public:
     int hoursSet = 0;
     // The numbers given back to the counter.
     QStringList given;
+    // The materials' own reaction to the header's row: the lines it found.
+    QList<int> materialsSeen;
+    // While set, a line change leaves the header as it is (HoldHeaderRepost).
+    bool holdRepost = false;
 
     static const QString ClosedText;
     static const QString BadMaterialText;
     static const QString NoOperatorText;
+    static const QString NoCounterText;
+    static const QString LockedText;
 
 protected:
     talvo::TfwRuleNotes CheckPeriod(const QDate &date) override;
     talvo::TfwRuleNotes CheckLine() override;
     void HeaderDefaults() override;
+    bool HoldHeaderRepost() const override { return holdRepost; }
 };
