@@ -503,8 +503,9 @@ TEST_F(DocumentPoliciesTest, ALineChangeRepostsTheHeaderOnlyWhenTheDocumentAsks)
             doc->OpenDocument({7});
             const QStringList before = materials();
             EXPECT_EQ(refusal([&] { c.run(doc); }), on ? TFxWorkOrder::LockedText : QString());
-            if (on)
+            if (on) {
                 EXPECT_EQ(materials(), before);
+            }
             EXPECT_FALSE(stamped());
             doc->materials->DataSet()->Cancel();
         }
