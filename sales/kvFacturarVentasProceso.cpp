@@ -262,8 +262,8 @@ void TpuFacturar::renumberInvoices()
     std::stable_sort(bySeries.begin(), bySeries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[serie, numero] : bySeries) {
         QString number;
-        d->contadores->NextNumber(
-            ccFacturaVentas, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), Context.Company, number);
+        d->contadores->NextNumber(ccFacturaVentas, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas,
+            QString(), Context.Company, number);
         d->finals.insert(numero, number);
     }
 
@@ -531,8 +531,8 @@ void TpuFacturar::createHeader(const QString &proposed)
         d->provisional.emplace_back(d->serie, d->numero);
     } else {
         QString number;
-        d->contadores->NextNumber(
-            ccFacturaVentas, d->serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), Context.Company, number);
+        d->contadores->NextNumber(ccFacturaVentas, d->serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas,
+            QString(), Context.Company, number);
         d->numero = number;
     }
 
