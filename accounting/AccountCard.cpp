@@ -45,9 +45,9 @@ TAccountCard::TAccountCard(QObject *owner, TdcLDGCuentas *accounts, const TAccou
     , m_context(context)
 {
     TfwConnection *connection = accounts->Connection();
-    m_exists = new TLDGExisteCuenta(this, connection);
-    m_nextFree = new TLDGBuscarCuentaLibreSiguiente(this, connection);
-    m_next = new TLDGBuscarCuentaSiguiente(this, connection);
+    m_exists = new TLDGExisteCuenta(this, connection, m_accounts->Company());
+    m_nextFree = new TLDGBuscarCuentaLibreSiguiente(this, connection, m_accounts->Company());
+    m_next = new TLDGBuscarCuentaSiguiente(this, connection, m_accounts->Company());
 }
 
 TAccountCard::~TAccountCard() = default;
@@ -212,8 +212,7 @@ void TAccountCard::PostalCodeValidate()
     if (code.isEmpty())
         return;
     if (!m_postalCodes)
-        m_postalCodes = TfwDataComponent::Create<TdcCodigosPostales>(
-            this, QStringLiteral("AccountPostalCodes"), m_accounts->Connection());
+        m_postalCodes = m_accounts->CreateCompanion<TdcCodigosPostales>(this, QStringLiteral("AccountPostalCodes"));
     m_postalCodes->SelectWhere(-1, QStringLiteral("Codigo"), 3, QString(), code, QStringLiteral("="));
     dataset::DataSet *rows = m_postalCodes->DataSet();
     int count = 0;
@@ -254,8 +253,7 @@ void TAccountCard::TaxIdValidate()
     if (nif.trimmed().isEmpty())
         return;
     if (!m_lookup)
-        m_lookup
-            = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("AccountLookup"), m_accounts->Connection());
+        m_lookup = m_accounts->CreateCompanion<TdcLDGCuentas>(this, QStringLiteral("AccountLookup"));
     m_lookup->SelectWhere(QStringLiteral("NIF"), 0, QStringLiteral("Cuenta"), nif, QStringLiteral("="));
     QStringList codes;
     for (m_lookup->First(); !m_lookup->Eof(); m_lookup->Next())

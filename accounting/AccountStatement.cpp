@@ -117,16 +117,17 @@ void CheckStatementRestriction(bool restricted, bool restrictedAreaAccess)
         RaiseStop(QStringLiteral("No tiene permisos para realizar esta acción"));
 }
 
-TLDGExtracto::TLDGExtracto(QObject *owner, TfwConnection *connection)
+TLDGExtracto::TLDGExtracto(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
+    , m_context(context)
 {
     m_query = new TfwQuery(this);
     m_query->SetDBConnection(m_connection);
     m_years = new TfwQuery(this);
     m_years->SetDBConnection(m_connection);
     m_balance = new TLDGSaldoActualSubCuenta(this, m_connection);
-    m_portfolio = new TLDGSaldoCartera(this, m_connection);
+    m_portfolio = new TLDGSaldoCartera(this, m_connection, m_context.Company);
     m_lines = new TfwMemoryDataSet(this);
     m_lines->setObjectName(QStringLiteral("Extracto"));
     for (const auto &c : kStatementColumns)
@@ -141,7 +142,7 @@ void TLDGExtracto::ReadFiscalYears()
     m_years->Close();
     m_years->SetSQLText(QStringLiteral("SELECT Ejercicio, Estado FROM LDGEjercicios WHERE Empresa = %1 "
                                        "ORDER BY Ejercicio")
-                            .arg(int(CurrentCompany)));
+                            .arg(m_context.Company));
     m_years->Open();
     m_firstYear = 0;
     m_firstOpenYear = 0;
@@ -173,14 +174,15 @@ void TLDGExtracto::Load(const QString &cuenta)
         m_header = TLDGExtractoCabecera();
         return;
     }
-    auto *accounts = TfwDataComponent::Create<TdcLDGCuentas>(nullptr, QStringLiteral("ExtractoCuenta"), m_connection);
+    auto *accounts
+        = TfwDataComponent::Create<TdcLDGCuentas>(nullptr, QStringLiteral("ExtractoCuenta"), m_connection, m_context);
     const std::unique_ptr<TdcLDGCuentas> owned(accounts);
     accounts->SelectByPKOrRaise(cuenta);
     TLDGExtractoCabecera header;
     header.Cuenta = accounts->Cuenta->AsString();
     header.Titulo = AccountDisplayName(accounts->Titulo->AsString(), accounts->NombreComercial->AsString());
     TDebeHaber totals;
-    m_balance->Execute(CurrentCompany, header.Cuenta, totals);
+    m_balance->Execute(m_context.Company, header.Cuenta, totals);
     header.Debe = totals.Debe;
     header.Haber = totals.Haber;
     header.Saldo = totals.Debe - totals.Haber;
@@ -211,7 +213,7 @@ void TLDGExtracto::openLinesQuery(const QString &yearCondition, int year)
         + QStringLiteral(" :PARAM_EJERCICIO AND LDGAsientosCab.Estado = 1 ORDER BY LDGAsientosCab.Ejercicio DESC, "
                          "LDGAsientosCab.Tipo DESC, LDGAsientosCab.Fecha DESC, LDGAsientosCab.Numero DESC, "
                          "LDGAsientosLin.Linea DESC"));
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_context.Company);
     m_query->ParamByName(QStringLiteral("PARAM_CUENTA"))->setValue(m_header.Cuenta);
     m_query->ParamByName(QStringLiteral("PARAM_EJERCICIO"))->setValue(year);
     m_query->Open();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "framework/data/fwContext.h"
 #include "platform/core/Currency.h"
 
 // The account statement ("Extracto") without its window: the header figures
@@ -54,7 +55,8 @@ public:
     static constexpr int ChunkSize = 15000;
     static constexpr int ProgressEvery = 5000;
 
-    explicit TLDGExtracto(QObject *owner, TfwConnection *connection);
+    // The statements of the context's company.
+    TLDGExtracto(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     // The company's fiscal years: the first one and the first open one (0
     // when every year is closed).
@@ -96,6 +98,7 @@ private:
     void appendPrompt(const QString &text, const QString &document);
 
     TfwConnection *m_connection = nullptr;
+    TfwContext m_context;
     TfwQuery *m_query = nullptr;
     TfwQuery *m_years = nullptr;
     TfwMemoryDataSet *m_lines = nullptr;

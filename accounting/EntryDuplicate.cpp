@@ -39,9 +39,10 @@ TEntryFirstLine firstLineOf(TdcLDGAsientosLin *lines)
 
 } // namespace
 
-TEntryDuplicator::TEntryDuplicator(QObject *owner, TfwConnection *connection)
+TEntryDuplicator::TEntryDuplicator(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
+    , m_context(context)
 {
     if (!m_connection) {
         m_connection = new TfwConnection(this);
@@ -52,10 +53,10 @@ TEntryDuplicator::TEntryDuplicator(QObject *owner, TfwConnection *connection)
 TEntryFirstLine TEntryDuplicator::FirstLine(int ejercicio, int numero)
 {
     std::unique_ptr<TdcLDGAsientosCab> source(
-        TfwDataComponent::Create<TdcLDGAsientosCab>(nullptr, QStringLiteral("Origen"), m_connection));
+        TfwDataComponent::Create<TdcLDGAsientosCab>(nullptr, QStringLiteral("Origen"), m_connection, m_context));
     source->SelectByPKOrRaise(QVariantList {ejercicio, numero});
     std::unique_ptr<TdcLDGAsientosLin> lines(
-        TfwDataComponent::Create<TdcLDGAsientosLin>(nullptr, QStringLiteral("OrigenLin"), m_connection));
+        TfwDataComponent::Create<TdcLDGAsientosLin>(nullptr, QStringLiteral("OrigenLin"), m_connection, m_context));
     selectLines(lines.get(), ejercicio, numero);
     return firstLineOf(lines.get());
 }
@@ -92,10 +93,13 @@ QVariantList TEntryDuplicator::CreateSingleLineEntry(const QString &cuenta, cons
     const QString &signo, const QString &documento, const QString &centro, const QDate &fecha)
 {
     QObject scope;
-    auto *target = TfwDataComponent::Create<TdcLDGAsientosCab>(&scope, QStringLiteral("Destino"), m_connection);
-    auto *lines = TfwDataComponent::Create<TdcLDGAsientosLin>(&scope, QStringLiteral("DestinoLin"), m_connection);
-    auto *years = TfwDataComponent::Create<TdcLDGEjercicios>(&scope, QStringLiteral("Ejercicios"), m_connection);
-    TLDGBuscarEjercicio findYear(&scope, m_connection);
+    auto *target
+        = TfwDataComponent::Create<TdcLDGAsientosCab>(&scope, QStringLiteral("Destino"), m_connection, m_context);
+    auto *lines
+        = TfwDataComponent::Create<TdcLDGAsientosLin>(&scope, QStringLiteral("DestinoLin"), m_connection, m_context);
+    auto *years
+        = TfwDataComponent::Create<TdcLDGEjercicios>(&scope, QStringLiteral("Ejercicios"), m_connection, m_context);
+    TLDGBuscarEjercicio findYear(&scope, m_connection, m_context.Company);
 
     TfwTransaction transaction(*m_connection);
     const int year = appendNumberedHeader(target, years, findYear, fecha, 1, nullptr);
@@ -119,12 +123,17 @@ QVariantList TEntryDuplicator::CreateSingleLineEntry(const QString &cuenta, cons
 QVariantList TEntryDuplicator::Duplicate(const TEntryDuplicateRequest &r)
 {
     QObject scope;
-    auto *source = TfwDataComponent::Create<TdcLDGAsientosCab>(&scope, QStringLiteral("Origen"), m_connection);
-    auto *sourceLines = TfwDataComponent::Create<TdcLDGAsientosLin>(&scope, QStringLiteral("OrigenLin"), m_connection);
-    auto *target = TfwDataComponent::Create<TdcLDGAsientosCab>(&scope, QStringLiteral("Destino"), m_connection);
-    auto *targetLines = TfwDataComponent::Create<TdcLDGAsientosLin>(&scope, QStringLiteral("DestinoLin"), m_connection);
-    auto *years = TfwDataComponent::Create<TdcLDGEjercicios>(&scope, QStringLiteral("Ejercicios"), m_connection);
-    TLDGBuscarEjercicio findYear(&scope, m_connection);
+    auto *source
+        = TfwDataComponent::Create<TdcLDGAsientosCab>(&scope, QStringLiteral("Origen"), m_connection, m_context);
+    auto *sourceLines
+        = TfwDataComponent::Create<TdcLDGAsientosLin>(&scope, QStringLiteral("OrigenLin"), m_connection, m_context);
+    auto *target
+        = TfwDataComponent::Create<TdcLDGAsientosCab>(&scope, QStringLiteral("Destino"), m_connection, m_context);
+    auto *targetLines
+        = TfwDataComponent::Create<TdcLDGAsientosLin>(&scope, QStringLiteral("DestinoLin"), m_connection, m_context);
+    auto *years
+        = TfwDataComponent::Create<TdcLDGEjercicios>(&scope, QStringLiteral("Ejercicios"), m_connection, m_context);
+    TLDGBuscarEjercicio findYear(&scope, m_connection, m_context.Company);
 
     source->SelectByPKOrRaise(QVariantList {r.Ejercicio, r.Numero});
     selectLines(sourceLines, r.Ejercicio, r.Numero);

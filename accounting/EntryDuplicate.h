@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "framework/data/fwContext.h"
 #include "platform/core/Currency.h"
 
 // The copy of a journal entry to a new date with a new concept, document
@@ -38,7 +39,8 @@ class TEntryDuplicator final : public QObject {
     Q_OBJECT
 public:
     // Opens a connection of its own when none is given.
-    explicit TEntryDuplicator(QObject *owner, TfwConnection *connection = nullptr);
+    // The entries of the context's company; a null connection: one of its own.
+    TEntryDuplicator(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     // Raises when the source entry is missing; empty values without lines.
     TEntryFirstLine FirstLine(int ejercicio, int numero);
@@ -56,6 +58,7 @@ public:
 
 private:
     TfwConnection *m_connection = nullptr;
+    TfwContext m_context;
 };
 
 } // namespace talvo

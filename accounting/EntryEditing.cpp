@@ -91,8 +91,8 @@ TEntryBillRelease &billRelease()
 // Whether a VAT-book invoice has cancelled bills.
 class CancelledInvoiceBills final : public TLDGQueryObject {
 public:
-    CancelledInvoiceBills(QObject *owner, TfwConnection *connection)
-        : TLDGQueryObject(owner, connection,
+    CancelledInvoiceBills(QObject *owner, TfwConnection *connection, int company)
+        : TLDGQueryObject(owner, connection, company,
             QStringLiteral("SELECT COUNT(*) FROM Efectos WHERE Empresa = :PARAM_EMPRESA"
                            " AND FraContableEjercicio = :PARAM_EJERCICIO AND FraContableLibro = :PARAM_LIBRO"
                            " AND FraContableNumero = :PARAM_NUMERO AND Cancelado <> 0"))
@@ -126,24 +126,27 @@ QString JournalEntryRefusalText()
     return QStringLiteral("ASIENTO EN EL DIARIO. Si desea modificarlo debera pasarlo al \"Borrador\"");
 }
 
-TpcEdicionAsientos::TpcEdicionAsientos(QObject *owner, TfwConnection *connection)
+TpcEdicionAsientos::TpcEdicionAsientos(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
+    , m_context(context)
 {
     Remembered.Fecha = QDate::currentDate();
-    Cab = TfwDataComponent::Create<TdcLDGAsientosCab>(this, QStringLiteral("Asientos"), connection);
-    Lin = TfwDataComponent::Create<TdcLDGAsientosLin>(this, QStringLiteral("AsientosLin"), connection);
+    Cab = TfwDataComponent::Create<TdcLDGAsientosCab>(this, QStringLiteral("Asientos"), connection, m_context);
+    Lin = TfwDataComponent::Create<TdcLDGAsientosLin>(this, QStringLiteral("AsientosLin"), connection, m_context);
     Lin->SetCalcDebeHaber(false);
-    m_years = TfwDataComponent::Create<TdcLDGEjercicios>(this, QStringLiteral("Ejercicios"), connection);
-    m_findYear = new TLDGBuscarEjercicio(this, connection);
-    m_totals = new TLDGTotalesAsiento(this, connection);
+    m_years = TfwDataComponent::Create<TdcLDGEjercicios>(this, QStringLiteral("Ejercicios"), connection, m_context);
+    m_findYear = new TLDGBuscarEjercicio(this, connection, m_context.Company);
+    m_totals = new TLDGTotalesAsiento(this, connection, m_context.Company);
     m_diagnosis = new TkvDiagnosisAsiento(this, connection);
     m_diagnosis->SetEntry(Cab, Lin);
-    m_modelCab = TfwDataComponent::Create<TdcLDGModelosAsientoCab>(this, QStringLiteral("Modelo"), connection);
-    m_modelLin = TfwDataComponent::Create<TdcLDGModelosAsientoLin>(this, QStringLiteral("ModeloLin"), connection);
+    m_modelCab
+        = TfwDataComponent::Create<TdcLDGModelosAsientoCab>(this, QStringLiteral("Modelo"), connection, m_context);
+    m_modelLin
+        = TfwDataComponent::Create<TdcLDGModelosAsientoLin>(this, QStringLiteral("ModeloLin"), connection, m_context);
     m_counterpart = new TkvBuscarContrapartida(this, connection);
     m_accountBalance = new TLDGSaldoActualSubCuenta(this, connection);
-    m_lastLine = new TLDGBuscarUltimaLineaAsiento(this, connection);
+    m_lastLine = new TLDGBuscarUltimaLineaAsiento(this, connection, m_context.Company);
     m_parser = std::make_unique<TModeloParser>();
     BillSelection = EntryBillSelectionWindow();
     AccountBills = EntryAccountBillsWindow();
@@ -329,10 +332,11 @@ void TpcEdicionAsientos::lineBecameCurrent()
     if (ApplyingModel || !Lin->DataSet()->Active())
         return;
     if (!m_accountName) {
-        m_accountName = new TLDGGetNombreCuenta(this, m_connection);
-        m_modelName
-            = TfwDataComponent::Create<TdcLDGModelosAsientoCab>(this, QStringLiteral("ModeloLinea"), m_connection);
-        m_centreName = TfwDataComponent::Create<TdcLDGCentros>(this, QStringLiteral("CentroLinea"), m_connection);
+        m_accountName = new TLDGGetNombreCuenta(this, m_connection, m_context.Company);
+        m_modelName = TfwDataComponent::Create<TdcLDGModelosAsientoCab>(
+            this, QStringLiteral("ModeloLinea"), m_connection, m_context);
+        m_centreName
+            = TfwDataComponent::Create<TdcLDGCentros>(this, QStringLiteral("CentroLinea"), m_connection, m_context);
     }
     m_accountName->Execute(Lin->Cuenta->AsString(), Variables.CuentaTitulo);
     const int modelo = Lin->Modelo->IsNull() ? 0 : Lin->Modelo->AsInteger();
@@ -355,7 +359,7 @@ void TpcEdicionAsientos::clearAccountFigures()
 void TpcEdicionAsientos::showAccountFigures(const QString &account)
 {
     TDebeHaber balance;
-    m_accountBalance->Execute(CurrentCompany, account, balance);
+    m_accountBalance->Execute(m_context.Company, account, balance);
     Variables.CuentaDebe = balance.Debe;
     Variables.CuentaHaber = balance.Haber;
     Variables.CuentaSaldo = balance.Debe - balance.Haber;
@@ -432,7 +436,7 @@ qint16 TpcEdicionAsientos::FiscalYearForDate(const QDate &fecha)
     if (year != 0)
         return year;
     if (!m_firstOpenYear)
-        m_firstOpenYear = new TLDGBuscarPrimerEjercicioActivo(this, m_connection);
+        m_firstOpenYear = new TLDGBuscarPrimerEjercicioActivo(this, m_connection, m_context.Company);
     const qint16 first = m_firstOpenYear->Execute();
     if (first != 0 && m_years->SelectByPK(QVariantList {int(first)})) {
         const QDate opening = m_years->FechaApertura->AsDateTime().date();
@@ -475,7 +479,7 @@ void TpcEdicionAsientos::headerDateChanged(const QDate &fecha)
     if (lineCount() == 0)
         return;
     if (!m_linkedInvoices)
-        m_linkedInvoices = new TLDGBuscarLineasVinculadasAFacturas(this, m_connection);
+        m_linkedInvoices = new TLDGBuscarLineasVinculadasAFacturas(this, m_connection, m_context.Company);
     if (m_linkedInvoices->Execute(year, Cab->Numero->AsInteger()) == 0
         || !ConfirmYes(QStringLiteral(
             "Este Asiento contiene líneas vinculadas a Facturas. ¿Desea revisar la fecha de las facturas?")))
@@ -531,7 +535,8 @@ bool TpcEdicionAsientos::NavigateToNumber(int numero)
     if (inserting && numero == 0)
         return false;
     if (!m_probe)
-        m_probe = TfwDataComponent::Create<TdcLDGAsientosCab>(this, QStringLiteral("AsientoBuscado"), m_connection);
+        m_probe = TfwDataComponent::Create<TdcLDGAsientosCab>(
+            this, QStringLiteral("AsientoBuscado"), m_connection, m_context);
     const bool exists = m_probe->SelectByPK(QVariantList {year, numero});
     if (inserting && !exists)
         return false; // the new entry keeps the typed number
@@ -688,7 +693,8 @@ void TpcEdicionAsientos::validateLineAccount()
     if (account.size() != SubaccountLength)
         RaiseStop(QStringLiteral("Cuenta Incorrecta"));
     if (!m_accounts)
-        m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("CuentaLinea"), m_connection);
+        m_accounts
+            = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("CuentaLinea"), m_connection, m_context);
     m_accounts->SelectByPKOrRaise(QVariantList {account});
 }
 
@@ -701,7 +707,8 @@ void TpcEdicionAsientos::lineAccountChanged()
         return;
     }
     if (!m_accounts)
-        m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("CuentaLinea"), m_connection);
+        m_accounts
+            = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("CuentaLinea"), m_connection, m_context);
     const bool selected = m_accounts->DataSet()->Active() && !m_accounts->IsEmpty()
         && m_accounts->Cuenta->AsString().trimmed() == account;
     if (!selected && !m_accounts->SelectByPK(QVariantList {account})) {
@@ -836,7 +843,7 @@ bool TpcEdicionAsientos::ColumnEntered(const QString &fieldName, int from, int t
         if (inserting && findModelLine(Lin->Modelo->AsInteger(), Lin->ModeloLinea->AsInteger())
             && m_modelLine->Cartera->AsInteger() > 0 && m_modelLine->LibroFras->AsInteger() == 0) {
             if (!m_pendingBills)
-                m_pendingBills = new TLDGSaldoCartera(this, m_connection);
+                m_pendingBills = new TLDGSaldoCartera(this, m_connection, m_context.Company);
             if (m_pendingBills->Execute(account) != Currency())
                 SelectBills(0);
         }
@@ -894,7 +901,7 @@ void TpcEdicionAsientos::CheckLineDelete()
 {
     if (Lin->FacturaNumero->IsNull() || Lin->FacturaNumero->AsInteger() == 0)
         return;
-    CancelledInvoiceBills cancelled(nullptr, m_connection);
+    CancelledInvoiceBills cancelled(nullptr, m_connection, m_context.Company);
     if (cancelled.Execute(
             Cab->Ejercicio->AsInteger(), Lin->FacturaLibro->AsInteger() == 1 ? 0 : 1, Lin->FacturaNumero->AsInteger()))
         RaiseStop(QStringLiteral("No es posible borrar porque la Factura tiene efectos Cancelados"));
@@ -903,7 +910,7 @@ void TpcEdicionAsientos::CheckLineDelete()
     // An invoice known to SII may not just go: the agency must be told to
     // cancel it. Declined, the line stays.
     QObject owner;
-    auto *invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(&owner, QString(), m_connection);
+    auto *invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(&owner, QString(), m_connection, m_context);
     if (!invoice->SelectByPK(Lin->GetInvoiceKey()) || !invoice->IsKnownToSII())
         return;
     if (!CancelSIIRecordOfLine(

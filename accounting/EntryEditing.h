@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "framework/data/fwContext.h"
 #include "platform/core/Currency.h"
 #include "shell/core/AccountCodes.h"
 
@@ -122,7 +123,8 @@ QString JournalEntryRefusalText();
 class TpcEdicionAsientos final : public QObject {
     Q_OBJECT
 public:
-    explicit TpcEdicionAsientos(QObject *owner, TfwConnection *connection = nullptr);
+    // The entries of the context's company.
+    TpcEdicionAsientos(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TpcEdicionAsientos() override;
 
     TdcLDGAsientosCab *Cab = nullptr;
@@ -280,6 +282,7 @@ private:
     void appendLineAfterLast();
 
     TfwConnection *m_connection = nullptr;
+    TfwContext m_context;
     TdcLDGAsientosCab *m_probe = nullptr; // an entry by number, not moving the edited one
     TdcLDGEjercicios *m_years = nullptr;
     TLDGBuscarEjercicio *m_findYear = nullptr;

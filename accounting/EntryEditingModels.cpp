@@ -107,8 +107,8 @@ bool TpcEdicionAsientos::findModelLine(int modelo, int linea)
 {
     // Its own component: a model being applied keeps walking its lines.
     if (!m_modelLine)
-        m_modelLine
-            = TfwDataComponent::Create<TdcLDGModelosAsientoLin>(this, QStringLiteral("ModeloLinea"), m_connection);
+        m_modelLine = TfwDataComponent::Create<TdcLDGModelosAsientoLin>(
+            this, QStringLiteral("ModeloLinea"), m_connection, m_context);
     return modelo > 0 && m_modelLine->SelectByPK(QVariantList {modelo, linea});
 }
 
@@ -202,7 +202,7 @@ void TpcEdicionAsientos::ApplyModel()
     m_parser->CtaHaber = {};
     if (!loadModelLines(modelo))
         return;
-    m_counterpart->Prepare(CurrentCompany, Lin->Cuenta->AsString(), modelo, Cab->Ejercicio->AsInteger(),
+    m_counterpart->Prepare(m_context.Company, Lin->Cuenta->AsString(), modelo, Cab->Ejercicio->AsInteger(),
         Cab->Numero->AsInteger(), Lin->Linea->AsInteger());
     const TAccountParameters p = accountParams();
     QScopedValueRollback<bool> applying(ApplyingModel, true);
@@ -269,7 +269,7 @@ bool TpcEdicionAsientos::applyModelLine(const QString &formula, const TAccountPa
         Lin->Signo->setAsString(sign == 1 ? QStringLiteral("D") : QStringLiteral("H"));
     TDebeHaber balance;
     if (!account.isEmpty())
-        m_accountBalance->Execute(CurrentCompany, account, balance);
+        m_accountBalance->Execute(m_context.Company, account, balance);
     m_parser->CtaDebe = balance.Debe;
     m_parser->CtaHaber = balance.Haber;
     evaluateModelLine(formula, true);
@@ -378,8 +378,8 @@ void TpcEdicionAsientos::SelectBills(int kind)
     QString counterpart;
     if (!account.isEmpty()) {
         QString centre, otherModel;
-        m_counterpart->Prepare(CurrentCompany, account, modelo, Cab->Ejercicio->AsInteger(), Cab->Numero->AsInteger(),
-            lineInt(Lin->Linea));
+        m_counterpart->Prepare(m_context.Company, account, modelo, Cab->Ejercicio->AsInteger(),
+            Cab->Numero->AsInteger(), lineInt(Lin->Linea));
         m_counterpart->LastLineOfModel(counterpart, centre, otherModel);
     }
     selection.Ejercicio = Cab->Ejercicio->AsInteger();

@@ -59,8 +59,8 @@ void RegisterLedgerRegenerations()
         steps->RegenerateHigherLevelAccounts(connection, company);
     };
     areas.regenerateLedgerBalanceViews = [](TfwConnection &connection) { RegenerateLedgerBalanceViews(connection); };
-    areas.activateAnalytics = [](TfwConnection &connection, const QString &groups) {
-        TLDGActivarAnalitica(nullptr, &connection).Execute(groups);
+    areas.activateAnalytics = [](TfwConnection &connection, int company, const QString &groups) {
+        TLDGActivarAnalitica(nullptr, &connection, company).Execute(groups);
     };
 }
 

@@ -46,7 +46,7 @@ const char *const kTickJoin = "FROM LDGAsientosCab LEFT JOIN LDGAsientosLin ON (
 
 } // namespace
 
-void TLDGPunteoTotales::Read(TfwConnection *connection, const QString &cuenta, const Currency &saldoActual)
+void TLDGPunteoTotales::Read(TfwConnection *connection, int company, const QString &cuenta, const Currency &saldoActual)
 {
     *this = TLDGPunteoTotales();
     SaldoActual = saldoActual;
@@ -57,7 +57,7 @@ void TLDGPunteoTotales::Read(TfwConnection *connection, const QString &cuenta, c
         + QLatin1String(kTickJoin)
         + QStringLiteral("WHERE (LDGAsientosCab.Empresa = :PARAM_EMPRESA AND LDGAsientosLin.Cuenta = :PARAM_CUENTA "
                          "AND LDGAsientosCab.Estado = 1) GROUP BY LDGAsientosLin.Punteo, LDGAsientosLin.Signo"));
-    query.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    query.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(company);
     query.ParamByName(QStringLiteral("PARAM_CUENTA"))->setValue(cuenta);
     query.Open();
     for (query.First(); !query.Eof(); query.Next()) {
@@ -281,7 +281,7 @@ int ReconcileStatementByDocument(TdcLDGAsientosLin &lines, TfwMemoryDataSet &vie
 }
 
 void BulkTickStatement(
-    TfwConnection *connection, const QString &cuenta, const QDate &upTo, bool tick, const QDate &today)
+    TfwConnection *connection, int company, const QString &cuenta, const QDate &upTo, bool tick, const QDate &today)
 {
     TfwQuery command;
     command.SetDBConnection(connection);
@@ -290,7 +290,7 @@ void BulkTickStatement(
         + QLatin1String(kTickJoin)
         + QStringLiteral("WHERE (LDGAsientosCab.Empresa = :PARAM_EMPRESA AND LDGAsientosLin.Cuenta = :PARAM_CUENTA "
                          "AND LDGAsientosCab.Fecha <= :PARAM_FECHA)"));
-    command.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    command.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(company);
     command.ParamByName(QStringLiteral("PARAM_CUENTA"))->setValue(cuenta);
     command.ParamByName(QStringLiteral("PARAM_PUNTEO"))->setValue(tick ? 1 : 0);
     command.ParamByName(QStringLiteral("PARAM_FECHA_VALOR"))
@@ -299,7 +299,8 @@ void BulkTickStatement(
     command.ExecSQL();
 }
 
-bool AskAndBulkTickStatement(TfwConnection *connection, const QString &cuenta, bool tick, const QDate &today)
+bool AskAndBulkTickStatement(
+    TfwConnection *connection, int company, const QString &cuenta, bool tick, const QDate &today)
 {
     const std::optional<QString> text
         = MessageService()->inputText(tick ? QStringLiteral("Puntear") : QStringLiteral("Despuntear"),
@@ -316,7 +317,7 @@ bool AskAndBulkTickStatement(TfwConnection *connection, const QString &cuenta, b
         + DateToStr(date) + u'?';
     if (!ConfirmYesWarning(question, QString(), 2))
         return false;
-    BulkTickStatement(connection, cuenta, date, tick, today);
+    BulkTickStatement(connection, company, cuenta, date, tick, today);
     return true;
 }
 

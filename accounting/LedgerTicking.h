@@ -33,8 +33,8 @@ struct TLDGPunteoTotales {
     Currency SaldoNP() const { return DebeImporteNP - HaberImporteNP; }
     Currency Diferencia() const { return Saldo() - SaldoActual; }
 
-    // One grouped statement on `connection` for the current company.
-    void Read(TfwConnection *connection, const QString &cuenta, const Currency &saldoActual);
+    // One grouped statement on `connection` for the account of `company`.
+    void Read(TfwConnection *connection, int company, const QString &cuenta, const Currency &saldoActual);
     void LineTicked(const QString &signo, const Currency &importe);
     void LineUnticked(const QString &signo, const Currency &importe);
 };
@@ -78,12 +78,13 @@ int ReconcileStatementByDocument(TdcLDGAsientosLin &lines, TfwMemoryDataSet &vie
 // Ticks (or unticks) in one statement every line of the account whose entry
 // is dated on or before `upTo`: drafts and every fiscal year included.
 void BulkTickStatement(
-    TfwConnection *connection, const QString &cuenta, const QDate &upTo, bool tick, const QDate &today);
+    TfwConnection *connection, int company, const QString &cuenta, const QDate &upTo, bool tick, const QDate &today);
 
 // "Puntear Todos hasta Fecha" (or "Despuntear todos hasta Fecha"): asks for
 // the date (today preset, the user's short forms read) and a confirmation
 // with No as the default, then runs the bulk statement. False, changing
 // nothing, when either is cancelled.
-bool AskAndBulkTickStatement(TfwConnection *connection, const QString &cuenta, bool tick, const QDate &today);
+bool AskAndBulkTickStatement(
+    TfwConnection *connection, int company, const QString &cuenta, bool tick, const QDate &today);
 
 } // namespace talvo

@@ -103,8 +103,8 @@ void TdcLDGCentros::DataAfterCancel()
 QString TdcLDGCentros::allocationText()
 {
     if (!m_fixed) {
-        m_fixed = new TLDGCentrosBuscarTotalRepartoFijo(this, Connection());
-        m_variable = new TLDGCentrosBuscarTotalRepartoVariable(this, Connection());
+        m_fixed = new TLDGCentrosBuscarTotalRepartoFijo(this, Connection(), Company());
+        m_variable = new TLDGCentrosBuscarTotalRepartoVariable(this, Connection(), Company());
     }
     const QString centre = Codigo->AsString();
     const Currency hundred = Currency::fromInt(100);
@@ -134,8 +134,10 @@ void TdcLDGCentrosIndirectosReparto::DefineFields()
 
 // ---- allocation totals
 
-TLDGCentrosBuscarTotalRepartoFijo::TLDGCentrosBuscarTotalRepartoFijo(QObject *owner, TfwConnection *connection)
+TLDGCentrosBuscarTotalRepartoFijo::TLDGCentrosBuscarTotalRepartoFijo(
+    QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
 {
     m_query = new TfwQuery(this);
     m_query->SetDBConnection(QueryConnection(this, connection));
@@ -149,15 +151,17 @@ Currency TLDGCentrosBuscarTotalRepartoFijo::Execute(const QString &centroIndirec
 {
     if (centroIndirecto.isEmpty())
         return Currency();
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_CODIGO"))->setValue(centroIndirecto);
     OpenOrRequery(*m_query);
     const dataset::Field *sum = m_query->IsEmpty() ? nullptr : m_query->Fields().at(0);
     return !sum || sum->IsNull() ? Currency() : sum->AsCurrency();
 }
 
-TLDGCentrosBuscarTotalRepartoVariable::TLDGCentrosBuscarTotalRepartoVariable(QObject *owner, TfwConnection *connection)
+TLDGCentrosBuscarTotalRepartoVariable::TLDGCentrosBuscarTotalRepartoVariable(
+    QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
 {
     TfwConnection *conn = QueryConnection(this, connection);
     m_rows = new TfwQuery(this);
@@ -185,11 +189,11 @@ Currency TLDGCentrosBuscarTotalRepartoVariable::Execute(const QString &centroInd
 {
     if (centroIndirecto.isEmpty())
         return Currency();
-    m_directs->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_directs->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     const qint64 directs = countOf(*m_directs);
     if (directs == 0)
         return Currency();
-    m_rows->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_rows->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_rows->ParamByName(QStringLiteral("PARAM_CODIGO"))->setValue(centroIndirecto);
     return (Currency::fromInt(countOf(*m_rows)) * 100).divRoundEven(directs);
 }
@@ -414,7 +418,7 @@ void TluLDGInmovilizadoCategorias::PrepareList()
 
 bool TluLDGInmovilizadoCategorias::OpenList()
 {
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
     OpenOrRequery(*m_query);
     return !m_query->IsEmpty();
 }

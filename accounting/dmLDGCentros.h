@@ -75,17 +75,18 @@ protected:
     void DefineFields() override;
 };
 
-// The sum of the fixed percentages of an indirect centre in the current
-// company (0 for an empty code or no rows).
+// The sum of the fixed percentages of an indirect centre in a company (0 for
+// an empty code or no rows).
 class TLDGCentrosBuscarTotalRepartoFijo final : public QObject {
     Q_OBJECT
 public:
     // No connection: a read-mode connection of its own.
-    explicit TLDGCentrosBuscarTotalRepartoFijo(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGCentrosBuscarTotalRepartoFijo(QObject *owner, TfwConnection *connection, int company);
     Currency Execute(const QString &centroIndirecto);
 
 private:
     TfwQuery *m_query = nullptr;
+    int m_company = 0;
 };
 
 // The share of the active direct centres that an indirect centre has rows
@@ -94,10 +95,11 @@ private:
 class TLDGCentrosBuscarTotalRepartoVariable final : public QObject {
     Q_OBJECT
 public:
-    explicit TLDGCentrosBuscarTotalRepartoVariable(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGCentrosBuscarTotalRepartoVariable(QObject *owner, TfwConnection *connection, int company);
     Currency Execute(const QString &centroIndirecto);
 
 private:
+    int m_company = 0;
     TfwQuery *m_rows = nullptr;
     TfwQuery *m_directs = nullptr;
 };

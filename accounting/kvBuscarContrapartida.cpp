@@ -31,7 +31,7 @@ int number(const TfwQuery *query, const char *name)
 // ---- TkvBuscarContrapartida
 
 TkvBuscarContrapartida::TkvBuscarContrapartida(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+    : TLDGQueryObject(owner, connection, 0,
         QStringLiteral("SELECT L.Modelo, L.ModeloLinea, L.Cuenta, L.Centro FROM LDGAsientosLin L"
                        " INNER JOIN (SELECT TOP 1 A.Empresa, A.Ejercicio, A.Numero, A.Linea FROM LDGAsientosLin A"
                        " INNER JOIN LDGAsientosCab C ON C.Empresa = A.Empresa AND C.Ejercicio = A.Ejercicio"

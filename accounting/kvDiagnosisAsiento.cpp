@@ -8,7 +8,6 @@
 #include "accounting/dmLDGFacturas.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
-#include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/util/fwUtilsNumbers.h"
@@ -394,10 +393,10 @@ void TkvDiagnosisAsiento::ToDraft()
 
 // ---- drafts to the journal
 
-TLDGDraftTransfer::TLDGDraftTransfer(QObject *owner, TfwConnection *connection)
+TLDGDraftTransfer::TLDGDraftTransfer(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : TfwProcedureComponent(owner)
-    , m_header(TfwDataComponent::Create<TdcLDGAsientosCab>(this, QString(), connection))
-    , m_lines(TfwDataComponent::Create<TdcLDGAsientosLin>(this, QString(), connection))
+    , m_header(TfwDataComponent::Create<TdcLDGAsientosCab>(this, QString(), connection, context))
+    , m_lines(TfwDataComponent::Create<TdcLDGAsientosLin>(this, QString(), connection, context))
     , m_diagnosis(new TkvDiagnosisAsiento(this, connection))
 {
     m_diagnosis->SetEntry(m_header, m_lines);

@@ -131,12 +131,12 @@ private:
     quint64 m_accountLocksScope = 0;
 };
 
-// Moves drafts of the current company to the journal one by one: each is
+// Moves drafts of the context's company to the journal one by one: each is
 // read again, checked in full and, when it passes, posted with Estado 1.
 class TLDGDraftTransfer final : public TfwProcedureComponent {
     Q_OBJECT
 public:
-    explicit TLDGDraftTransfer(QObject *owner, TfwConnection *connection);
+    TLDGDraftTransfer(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     enum class Outcome { Missing, Transferred, Failed };
     // Failed leaves the errors found in Errors().

@@ -182,7 +182,7 @@ TLDGAsiento::TLDGAsiento(QObject *owner, TfwConnection *connection)
     for (TfwDataComponent *dc :
         std::initializer_list<TfwDataComponent *> {m_header, m_lines, m_invoiceLines, m_accounts})
         dc->DisableControls();
-    m_findYear = new TLDGBuscarEjercicio(this, m_connection);
+    m_findYear = new TLDGBuscarEjercicio(this, m_connection, 0);
     m_diagnosis = new TkvDiagnosisAsiento(this, m_connection);
     m_diagnosis->SetEntry(m_header, m_lines);
 }
@@ -578,11 +578,14 @@ int GetPostingCompany(TfwConnection &connection, int company, int serie)
     return company;
 }
 
-TLDGSincronizacionGestionConCuentas::TLDGSincronizacionGestionConCuentas(QObject *owner, TfwConnection *connection)
+TLDGSincronizacionGestionConCuentas::TLDGSincronizacionGestionConCuentas(
+    QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
     , m_connection(ownOrGiven(this, connection))
+    , m_company(company)
 {
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), m_connection);
+    m_accounts
+        = TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), m_connection, TfwContext {.Company = company});
     m_accounts->DisableControls();
 }
 
@@ -592,7 +595,7 @@ std::optional<int> TLDGSincronizacionGestionConCuentas::withholdingGroup(const Q
         return std::nullopt;
     const QVariant group = m_connection->ADOConnection().scalar(
         QStringLiteral("SELECT COALESCE(Grupo, 0) FROM TiposIRPF WHERE Empresa = :EMPRESA AND Codigo = :CODIGO"),
-        {{QStringLiteral("EMPRESA"), CurrentCompany()}, {QStringLiteral("CODIGO"), code}});
+        {{QStringLiteral("EMPRESA"), m_company}, {QStringLiteral("CODIGO"), code}});
     if (!group.isValid() || group.isNull())
         return std::nullopt;
     return group.toInt();

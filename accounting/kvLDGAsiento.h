@@ -183,7 +183,8 @@ int GetPostingCompany(TfwConnection &connection, int company, int serie);
 class TLDGSincronizacionGestionConCuentas final : public QObject {
     Q_OBJECT
 public:
-    explicit TLDGSincronizacionGestionConCuentas(QObject *owner, TfwConnection *connection = nullptr);
+    // The accounts of `company`; a null connection: one of its own.
+    TLDGSincronizacionGestionConCuentas(QObject *owner, TfwConnection *connection, int company);
 
     TAsientoCuenta Cuenta;
     // Nothing happens without an account code; errors reach the caller.
@@ -193,6 +194,7 @@ private:
     std::optional<int> withholdingGroup(const QString &code);
 
     TfwConnection *m_connection = nullptr;
+    int m_company = 0;
     TdcLDGCuentas *m_accounts = nullptr;
 };
 

@@ -211,7 +211,7 @@ void TLDGSaldosCuentas::Load(qint16 empresa, qint16 ejercicio, quint16 desdeMes,
     Unload();
     const TfwHourglass hourglass;
     const SaldosClosingQuery closing(m_query);
-    const bool analytics = kvRegistroEmpresaActiva().ContableAnaliticaActivada;
+    const bool analytics = CompanySettings(*m_connection, empresa)->ContableAnaliticaActivada;
 
     const QString levels = AccountLevelsFilter(niveles, QStringLiteral("LDGCuentasSaldos"));
     const QString account = filtroCuenta.trimmed().isEmpty()
@@ -321,13 +321,14 @@ TLDGSaldoGrupoCuentas::TLDGSaldoGrupoCuentas(QObject *owner, TfwConnection *conn
     m_query->SetDBConnection(used);
     m_year = new TLDGSaldosCuentas(this, used);
     m_previous = new TLDGSaldosCuentas(this, used);
-    m_exists = new TLDGExisteCuenta(this, used);
+    m_exists = new TLDGExisteCuenta(this, used, 0);
 }
 
 TfwQuery *TLDGSaldoGrupoCuentas::Open(qint16 empresa, qint16 ejercicio, quint16 desdeMes, quint16 hastaMes,
     const QString &centro, bool imputarIndirectos, const QString &proyecto, const QString &prefijo,
     const QString &empresas)
 {
+    m_exists->SetCompany(empresa);
     m_query->Close();
     m_query->SetSQLText(QStringLiteral("SELECT Distinct Cuenta FROM LDGCuentas WHERE ( ")
         + saldosCompanies(empresa, empresas, QStringLiteral("LDGCuentas"))

@@ -56,9 +56,10 @@ const QStringList &MonthNames()
     return names;
 }
 
-TLDGSaldosMensuales::TLDGSaldosMensuales(QObject *owner, TfwConnection *connection)
+TLDGSaldosMensuales::TLDGSaldosMensuales(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
     , m_connection(connection)
+    , m_company(company)
     , m_table(new TfwMemoryDataSet(this))
 {
     if (!m_connection) {
@@ -124,7 +125,7 @@ void TLDGSaldosMensuales::loadYear(const QString &cuenta, QChar modo, int ejerci
                        "%1.Estado = 1 AND %1.Ejercicio = :PARAM_EJERCICIO AND %1.Cuenta = :PARAM_CUENTA) GROUP BY "
                        "%1.Mes ORDER BY %1.Mes")
             .arg(view),
-        {{QStringLiteral("PARAM_EMPRESA"), int(CurrentCompany)}, {QStringLiteral("PARAM_EJERCICIO"), ejercicio},
+        {{QStringLiteral("PARAM_EMPRESA"), m_company}, {QStringLiteral("PARAM_EJERCICIO"), ejercicio},
             {QStringLiteral("PARAM_CUENTA"), cuenta}});
     dataset::Field *mes = m_table->FieldByName(QStringLiteral("Mes"));
     dataset::Field *target = m_table->FieldByName(QLatin1String(column));

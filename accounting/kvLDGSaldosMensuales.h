@@ -25,7 +25,8 @@ const QStringList &MonthNames();
 class TLDGSaldosMensuales final : public QObject {
     Q_OBJECT
 public:
-    explicit TLDGSaldosMensuales(QObject *owner, TfwConnection *connection = nullptr);
+    // The balances of `company`; a null connection: one of its own.
+    TLDGSaldosMensuales(QObject *owner, TfwConnection *connection, int company);
 
     // Mes, NombreMes, Importe1, Importe2, Diferencia, Desviacion.
     TfwMemoryDataSet *Table() const { return m_table; }
@@ -40,6 +41,7 @@ private:
     void computeDifferences();
 
     TfwConnection *m_connection = nullptr;
+    int m_company = 0;
     TfwMemoryDataSet *m_table = nullptr;
 };
 

@@ -19,11 +19,12 @@ Currency lastAmountOf(const dataset::Field *f)
 
 } // namespace
 
-TkvBuscarDatosUltimaFactura::TkvBuscarDatosUltimaFactura(QObject *owner, TfwConnection *connection)
+TkvBuscarDatosUltimaFactura::TkvBuscarDatosUltimaFactura(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
 {
-    m_header = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), connection);
-    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, QString(), connection);
+    const TfwContext context {.Company = company};
+    m_header = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), connection, context);
+    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, QString(), connection, context);
     m_header->DisableControls();
     m_lines->DisableControls();
 }
@@ -31,7 +32,8 @@ TkvBuscarDatosUltimaFactura::TkvBuscarDatosUltimaFactura(QObject *owner, TfwConn
 TLastInvoiceData TkvBuscarDatosUltimaFactura::Find(const QString &account, bool issued)
 {
     TLastInvoiceData data;
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings settings = CompanySettings(*m_header);
+    const TkvRegistroEmpresa &company = *settings;
     data.PorcIVA = issued ? company.ContableRepercutidoPorcIVA : company.ContableSoportadoPorcIVA;
     data.PorcRE = issued ? company.ContableRepercutidoPorcRE : company.ContableSoportadoPorcRE;
     const int book = issued ? 1 : 0;
@@ -59,9 +61,10 @@ TLastInvoiceData TkvBuscarDatosUltimaFactura::Find(const QString &account, bool 
     return data;
 }
 
-TkvBuscarDatosUltimoEfecto::TkvBuscarDatosUltimoEfecto(QObject *owner, TfwConnection *connection)
+TkvBuscarDatosUltimoEfecto::TkvBuscarDatosUltimoEfecto(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
     , m_connection(connection)
+    , m_company(company)
 {
 }
 
@@ -69,7 +72,7 @@ TLastBillData TkvBuscarDatosUltimoEfecto::Find(const QString &account)
 {
     if (!m_connection->Connected())
         m_connection->Open();
-    const sql::SqlParams params {{QStringLiteral("EMPRESA"), CurrentCompany()}, {QStringLiteral("CUENTA"), account}};
+    const sql::SqlParams params {{QStringLiteral("EMPRESA"), m_company}, {QStringLiteral("CUENTA"), account}};
     const auto last = [&](const QString &column) {
         const QVariant v = m_connection->ADOConnection().scalar(QStringLiteral("SELECT TOP 1 ") + column
                 + QStringLiteral(" FROM Efectos WHERE Empresa = :EMPRESA AND Cuenta = :CUENTA ORDER BY Numero DESC"),

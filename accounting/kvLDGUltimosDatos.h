@@ -26,7 +26,8 @@ struct TLastInvoiceData {
 class TkvBuscarDatosUltimaFactura final : public QObject {
     Q_OBJECT
 public:
-    TkvBuscarDatosUltimaFactura(QObject *owner, TfwConnection *connection);
+    // The invoices of `company`.
+    TkvBuscarDatosUltimaFactura(QObject *owner, TfwConnection *connection, int company);
     // The account's last invoice of the book (latest year, then number; its
     // first VAT line), or the company's default rates of the book.
     TLastInvoiceData Find(const QString &account, bool issued);
@@ -44,13 +45,15 @@ struct TLastBillData {
 class TkvBuscarDatosUltimoEfecto final : public QObject {
     Q_OBJECT
 public:
-    TkvBuscarDatosUltimoEfecto(QObject *owner, TfwConnection *connection);
+    // The bills of `company`.
+    TkvBuscarDatosUltimoEfecto(QObject *owner, TfwConnection *connection, int company);
     // Bill type and bank of the account's bill with the highest number
     // (empty when it has none).
     TLastBillData Find(const QString &account);
 
 private:
     TfwConnection *m_connection = nullptr;
+    int m_company = 0;
 };
 
 } // namespace talvo

@@ -12,7 +12,6 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFilterParser.h"
-#include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
@@ -78,8 +77,9 @@ QString accountBalancesViewSql()
 
 // ---- TLDGQueryObject
 
-TLDGQueryObject::TLDGQueryObject(QObject *owner, TfwConnection *connection, const QString &sql)
+TLDGQueryObject::TLDGQueryObject(QObject *owner, TfwConnection *connection, int company, const QString &sql)
     : QObject(owner)
+    , m_company(company)
 {
     m_connection = QueryConnection(this, connection);
     m_query = new TfwQuery(this);
@@ -91,7 +91,7 @@ TLDGQueryObject::TLDGQueryObject(QObject *owner, TfwConnection *connection, cons
 void TLDGQueryObject::SetCompanyParam()
 {
     if (dataset::SqlParameter *p = m_query->FindParam(QStringLiteral("PARAM_EMPRESA")))
-        p->setValue(m_company ? *m_company : int(CurrentCompany));
+        p->setValue(m_company);
 }
 
 void TLDGQueryObject::Run()
@@ -109,8 +109,8 @@ QVariant TLDGQueryObject::FirstValue() const
 
 // ---- TLDGBuscarEjercicio
 
-TLDGBuscarEjercicio::TLDGBuscarEjercicio(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+TLDGBuscarEjercicio::TLDGBuscarEjercicio(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral("SELECT Ejercicio FROM LDGEjercicios WHERE Empresa = :PARAM_EMPRESA"
                        " AND FechaApertura <= :PARAM_FECHA1 AND FechaCierre >= :PARAM_FECHA2"))
 {
@@ -155,8 +155,8 @@ const QString kAccountByCode
 
 } // namespace
 
-TLDGExisteCuenta::TLDGExisteCuenta(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection, QStringLiteral("SELECT Titulo") + kAccountByCode)
+TLDGExisteCuenta::TLDGExisteCuenta(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company, QStringLiteral("SELECT Titulo") + kAccountByCode)
 {
 }
 
@@ -174,8 +174,8 @@ bool TLDGExisteCuenta::Execute(const QString &cuenta, QString &titulo)
     return true;
 }
 
-TLDGGetNombreCuenta::TLDGGetNombreCuenta(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection, QStringLiteral("SELECT Titulo, NombreComercial") + kAccountByCode)
+TLDGGetNombreCuenta::TLDGGetNombreCuenta(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company, QStringLiteral("SELECT Titulo, NombreComercial") + kAccountByCode)
 {
 }
 
@@ -191,8 +191,8 @@ void TLDGGetNombreCuenta::Execute(const QString &cuenta, QString &nombre)
         nombre = AccountDisplayName(m_query->Fields().at(0)->AsString(), m_query->Fields().at(1)->AsString());
 }
 
-TLDGBuscarCuentaLibreSiguiente::TLDGBuscarCuentaLibreSiguiente(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+TLDGBuscarCuentaLibreSiguiente::TLDGBuscarCuentaLibreSiguiente(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral("SELECT Max(Cuenta) FROM LDGCuentas WHERE Empresa = :PARAM_EMPRESA AND Cuenta < :PARAM_CUENTA"
                        " AND LEN(Cuenta) = :PARAM_LEN"))
 {
@@ -227,8 +227,8 @@ void TLDGBuscarCuentaLibreSiguiente::Execute(const QString &cuentaIn, QString &l
     }
 }
 
-TLDGBuscarCuentaSiguiente::TLDGBuscarCuentaSiguiente(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+TLDGBuscarCuentaSiguiente::TLDGBuscarCuentaSiguiente(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral("SELECT Min(Cuenta) FROM LDGCuentas WHERE Empresa = :PARAM_EMPRESA AND Cuenta > :PARAM_CUENTA"))
 {
 }
@@ -242,8 +242,8 @@ void TLDGBuscarCuentaSiguiente::Execute(const QString &cuenta, QString &siguient
     siguiente = next.isNull() ? QString() : next.toString();
 }
 
-TLDGGruposContables::TLDGGruposContables(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+TLDGGruposContables::TLDGGruposContables(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral("SELECT Cuenta, Titulo FROM LDGCuentas WHERE Empresa = :PARAM_EMPRESA"
                        " AND LEN(Cuenta) < :PARAM_LEN_CUENTA ORDER BY Cuenta"))
 {
@@ -257,8 +257,8 @@ TfwQuery *TLDGGruposContables::Open()
     return m_query;
 }
 
-TLDGVerificarCuenta::TLDGVerificarCuenta(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection, QStringLiteral("SELECT FechaBloqueo") + kAccountByCode)
+TLDGVerificarCuenta::TLDGVerificarCuenta(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company, QStringLiteral("SELECT FechaBloqueo") + kAccountByCode)
 {
 }
 
@@ -278,8 +278,8 @@ bool TLDGVerificarCuenta::Execute(const QString &cuenta, bool &bloqueada, const 
     return true;
 }
 
-TLDGSaldoCartera::TLDGSaldoCartera(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+TLDGSaldoCartera::TLDGSaldoCartera(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral("SELECT SUM(ImportePdte) FROM Efectos WHERE Empresa = :PARAM_EMPRESA"
                        " AND Cuenta = :PARAM_CUENTA AND Cancelado = 0"))
 {
@@ -294,14 +294,9 @@ Currency TLDGSaldoCartera::Execute(const QString &cuenta)
 }
 
 TLDGBorrarCuentasNivel::TLDGBorrarCuentasNivel(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+    : TLDGQueryObject(owner, connection, 0,
         QStringLiteral("DELETE FROM LDGCuentas WHERE EMPRESA = :PARAM_EMPRESA AND LEN(Cuenta) = :PARAM_LONG_SUBCUENTA"))
 {
-}
-
-void TLDGBorrarCuentasNivel::Execute(quint8 longitud)
-{
-    Execute(longitud, int(CurrentCompany));
 }
 
 void TLDGBorrarCuentasNivel::Execute(quint8 longitud, int empresa)
@@ -312,7 +307,7 @@ void TLDGBorrarCuentasNivel::Execute(quint8 longitud, int empresa)
 }
 
 TLDGRegenerarCuentasNivelMayor::TLDGRegenerarCuentasNivelMayor(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+    : TLDGQueryObject(owner, connection, 0,
         QStringLiteral("SELECT DISTINCT SUBSTRING(Cuenta, 1, :PARAM_NIVEL_M1) AS CUENTA_M FROM LDGCuentas"
                        " WHERE Empresa = :PARAM_EMPRESA1 AND LEN(Cuenta) = :PARAM_LONG_SUBCUENTA"
                        " AND SUBSTRING(Cuenta, 1, :PARAM_NIVEL_M2) NOT IN (SELECT G.Cuenta FROM LDGCuentas G"
@@ -358,7 +353,7 @@ void TLDGRegenerarCuentasNivelMayor::Execute(int empresa)
 }
 
 TLDGAmpliarLongSubcuentas::TLDGAmpliarLongSubcuentas(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+    : TLDGQueryObject(owner, connection, 0,
         QStringLiteral("SELECT Cuenta FROM LDGCuentas WHERE EMPRESA = :PARAM_EMPRESA1"
                        " AND LEN(Cuenta) = :PARAM_LONG_SUBCUENTA ORDER BY Cuenta"))
 {
@@ -416,8 +411,8 @@ bool TLDGAmpliarLongSubcuentas::Execute(
     return true;
 }
 
-TLDGActivarAnalitica::TLDGActivarAnalitica(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+TLDGActivarAnalitica::TLDGActivarAnalitica(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral("UPDATE LDGAsientosLin SET Centro = :PARAN_CENTRO WHERE Empresa = :PARAM_EMPRESA"
                        " AND Centro IS NULL AND SUBSTRING(Cuenta, 1, 1) = :PARAM_GRUPO"))
 {
@@ -454,9 +449,9 @@ void TLDGActivarAnalitica::Execute(const QString &grupos)
 
 // ---- fiscal years and entries
 
-TLDGBuscarUltimoEjercicioCreado::TLDGBuscarUltimoEjercicioCreado(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(
-        owner, connection, QStringLiteral("SELECT Max(Ejercicio) FROM LDGEjercicios WHERE Empresa = :PARAM_EMPRESA"))
+TLDGBuscarUltimoEjercicioCreado::TLDGBuscarUltimoEjercicioCreado(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
+        QStringLiteral("SELECT Max(Ejercicio) FROM LDGEjercicios WHERE Empresa = :PARAM_EMPRESA"))
 {
 }
 
@@ -466,8 +461,8 @@ qint16 TLDGBuscarUltimoEjercicioCreado::Execute()
     return qint16(singleNumber(m_query));
 }
 
-TLDGBuscarPrimerEjercicioActivo::TLDGBuscarPrimerEjercicioActivo(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+TLDGBuscarPrimerEjercicioActivo::TLDGBuscarPrimerEjercicioActivo(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral("SELECT Min(Ejercicio) FROM LDGEjercicios WHERE Empresa = :PARAM_EMPRESA AND Estado = 0"))
 {
 }
@@ -478,8 +473,8 @@ qint16 TLDGBuscarPrimerEjercicioActivo::Execute()
     return qint16(singleNumber(m_query));
 }
 
-TLDGBuscarUltimoNumeroAsiento::TLDGBuscarUltimoNumeroAsiento(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+TLDGBuscarUltimoNumeroAsiento::TLDGBuscarUltimoNumeroAsiento(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral("SELECT Max(Numero) FROM LDGAsientosCab WHERE Empresa = :PARAM_EMPRESA"
                        " AND Ejercicio = :PARA_EJERCICIO"))
 {
@@ -493,14 +488,14 @@ int TLDGBuscarUltimoNumeroAsiento::Execute(qint16 ejercicio)
 }
 
 TLDGBuscarUltimoNumeroRegistroFactura::TLDGBuscarUltimoNumeroRegistroFactura(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+    : TLDGQueryObject(owner, connection, 0,
         QStringLiteral("SELECT Max(Numero) FROM LDGFacturasCab WHERE Empresa = :PARAM_EMPRESA"
                        " AND Ejercicio = :PARA_EJERCICIO AND Libro = :PARAM_LIBRO"))
 {
 }
 
-TLDGBuscarUltimaLineaAsiento::TLDGBuscarUltimaLineaAsiento(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+TLDGBuscarUltimaLineaAsiento::TLDGBuscarUltimaLineaAsiento(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral("SELECT Max(Linea) FROM LDGAsientosLin WHERE Empresa = :PARAM_EMPRESA"
                        " AND Ejercicio = :PARA_EJERCICIO AND Numero = :PARA_ASIENTO"))
 {
@@ -514,8 +509,8 @@ int TLDGBuscarUltimaLineaAsiento::Execute(qint16 ejercicio, int numero)
     return int(singleNumber(m_query));
 }
 
-TLDGTotalesAsiento::TLDGTotalesAsiento(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+TLDGTotalesAsiento::TLDGTotalesAsiento(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral("SELECT SUM(Debe) AS Debe, Sum(Haber) AS Haber FROM LDGAsientosLin"
                        " WHERE Empresa = :PARAM_EMPRESA AND Ejercicio = :PARAM_EJERCICIO AND Numero = :PARAM_ASIENTO"))
 {
@@ -531,8 +526,8 @@ void TLDGTotalesAsiento::Execute(qint16 ejercicio, int numero, TDebeHaber &total
     readTotals(*m_query, totales);
 }
 
-TLDGContarAsientos::TLDGContarAsientos(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+TLDGContarAsientos::TLDGContarAsientos(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral(
             "SELECT Count(*) FROM LDGAsientosCab WHERE Empresa = :PARAM_EMPRESA AND Ejercicio = :PARA_EJERCICIO"))
 {
@@ -551,8 +546,8 @@ int TLDGContarAsientos::Execute(qint16 ejercicio)
 }
 
 TLDGContarAsientosEnElBorradorEjercicio::TLDGContarAsientosEnElBorradorEjercicio(
-    QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+    QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral("SELECT Count(*) FROM LDGAsientosCab WHERE Empresa = :PARAM_EMPRESA"
                        " AND Ejercicio = :PARA_EJERCICIO AND ESTADO <> 1"))
 {
@@ -565,8 +560,8 @@ int TLDGContarAsientosEnElBorradorEjercicio::Execute(qint16 ejercicio)
     return int(singleNumber(m_query));
 }
 
-TLDGContarAsientosEnElBorrador::TLDGContarAsientosEnElBorrador(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+TLDGContarAsientosEnElBorrador::TLDGContarAsientosEnElBorrador(QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral("SELECT Count(*) FROM LDGAsientosCab WHERE Empresa = :PARAM_EMPRESA AND ESTADO <> 1"))
 {
 }
@@ -578,8 +573,8 @@ int TLDGContarAsientosEnElBorrador::Execute()
 }
 
 TLDGVerificarAsientosEnElBorradorConRegistroFactura::TLDGVerificarAsientosEnElBorradorConRegistroFactura(
-    QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+    QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral("SELECT Count(*) FROM LDGAsientosCab LEFT JOIN LDGAsientosLin"
                        " ON LDGAsientosCab.Empresa = LDGAsientosLin.Empresa"
                        " AND LDGAsientosCab.Ejercicio = LDGAsientosLin.Ejercicio"
@@ -606,13 +601,14 @@ void TLDGVerificarAsientosEnElBorradorConRegistroFactura::Execute()
     }
 }
 
-TLDGListaAsientosDeApertura::TLDGListaAsientosDeApertura(QObject *owner, TfwConnection *connection)
-    : TLDGListaAsientosDeApertura(owner, connection, 0)
+TLDGListaAsientosDeApertura::TLDGListaAsientosDeApertura(QObject *owner, TfwConnection *connection, int company)
+    : TLDGListaAsientosDeApertura(owner, connection, company, 0)
 {
 }
 
-TLDGListaAsientosDeApertura::TLDGListaAsientosDeApertura(QObject *owner, TfwConnection *connection, int tipo)
-    : TLDGQueryObject(owner, connection,
+TLDGListaAsientosDeApertura::TLDGListaAsientosDeApertura(
+    QObject *owner, TfwConnection *connection, int company, int tipo)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral("SELECT Numero FROM LDGAsientosCab WHERE Empresa = :PARAM_EMPRESA"
                        " AND Ejercicio = :PARA_EJERCICIO AND Tipo = %1 ORDER BY LDGAsientosCab.Numero")
             .arg(tipo))
@@ -631,13 +627,14 @@ bool TLDGListaAsientosDeApertura::Execute(qint16 ejercicio, QStringList &list)
     return !list.isEmpty();
 }
 
-TLDGListaAsientosDeCierre::TLDGListaAsientosDeCierre(QObject *owner, TfwConnection *connection)
-    : TLDGListaAsientosDeApertura(owner, connection, 2)
+TLDGListaAsientosDeCierre::TLDGListaAsientosDeCierre(QObject *owner, TfwConnection *connection, int company)
+    : TLDGListaAsientosDeApertura(owner, connection, company, 2)
 {
 }
 
-TLDGBuscarLineasVinculadasAFacturas::TLDGBuscarLineasVinculadasAFacturas(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+TLDGBuscarLineasVinculadasAFacturas::TLDGBuscarLineasVinculadasAFacturas(
+    QObject *owner, TfwConnection *connection, int company)
+    : TLDGQueryObject(owner, connection, company,
         QStringLiteral("SELECT Count(FacturaNumero) FROM LDGAsientosLin WHERE Empresa = :PARAM_EMPRESA"
                        " AND Ejercicio = :PARA_EJERCICIO AND Numero = :PARA_ASIENTO"))
 {
@@ -651,14 +648,14 @@ int TLDGBuscarLineasVinculadasAFacturas::Execute(qint16 ejercicio, int numero)
     return int(singleNumber(m_query));
 }
 
-TLDGListaSaldoActualSubcuentas::TLDGListaSaldoActualSubcuentas(QObject *owner, TfwConnection *connection)
-    : TLDGListaSaldoActualSubcuentas(owner, connection, false)
+TLDGListaSaldoActualSubcuentas::TLDGListaSaldoActualSubcuentas(QObject *owner, TfwConnection *connection, int company)
+    : TLDGListaSaldoActualSubcuentas(owner, connection, company, false)
 {
 }
 
 TLDGListaSaldoActualSubcuentas::TLDGListaSaldoActualSubcuentas(
-    QObject *owner, TfwConnection *connection, bool perCentre)
-    : TLDGQueryObject(owner, connection, QString())
+    QObject *owner, TfwConnection *connection, int company, bool perCentre)
+    : TLDGQueryObject(owner, connection, company, QString())
     , m_perCentre(perCentre)
 {
 }
@@ -672,7 +669,7 @@ TfwQuery *TLDGListaSaldoActualSubcuentas::Open(qint16 ejercicio, const QString &
         + QStringLiteral(", Sum(Debe) AS DEBE, Sum(Haber) AS HABER, Sum(Debe)-Sum(Haber) AS SALDO FROM "
                          "LDGCuentasSaldos WHERE LDGCuentasSaldos.Empresa = %1 AND LDGCuentasSaldos.Ejercicio = %2"
                          " AND LDGCuentasSaldos.Estado = 1 AND ( ")
-              .arg(int(CurrentCompany))
+              .arg(m_company)
               .arg(int(ejercicio))
         + AccountLevelsFilter(niveles, QStringLiteral("LDGCuentasSaldos")) + QStringLiteral(" )");
     const QString prefix = prefijo.trimmed();
@@ -686,8 +683,9 @@ TfwQuery *TLDGListaSaldoActualSubcuentas::Open(qint16 ejercicio, const QString &
     return m_query;
 }
 
-TLDGListaSaldoActualSubcuentasCentros::TLDGListaSaldoActualSubcuentasCentros(QObject *owner, TfwConnection *connection)
-    : TLDGListaSaldoActualSubcuentas(owner, connection, true)
+TLDGListaSaldoActualSubcuentasCentros::TLDGListaSaldoActualSubcuentasCentros(
+    QObject *owner, TfwConnection *connection, int company)
+    : TLDGListaSaldoActualSubcuentas(owner, connection, company, true)
 {
 }
 
@@ -733,7 +731,7 @@ void RegenerateLedgerBalanceViews(TfwConnection &connection)
 }
 
 TLDGSaldoActualSubCuenta::TLDGSaldoActualSubCuenta(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+    : TLDGQueryObject(owner, connection, 0,
         QStringLiteral("SELECT Sum(S.DEBE) AS DEBE, Sum(S.HABER) AS HABER FROM LDGSubcuentasSaldos S WITH (NOEXPAND) "
                        "INNER JOIN LDGEjercicios E ON S.Empresa = E.Empresa AND S.Ejercicio = E.Ejercicio "
                        "WHERE S.Empresa = :PARAM_EMPRESA AND E.Estado = 0 AND S.Estado = 1 "
@@ -751,7 +749,7 @@ void TLDGSaldoActualSubCuenta::Execute(int empresa, const QString &cuenta, TDebe
 }
 
 TLDGSaldoSubCuenta::TLDGSaldoSubCuenta(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
+    : TLDGQueryObject(owner, connection, 0,
         QStringLiteral("SELECT Sum(S.DEBE) AS DEBE, Sum(S.HABER) AS HABER FROM LDGSubcuentasSaldos S WITH (NOEXPAND) "
                        "WHERE S.Empresa = :PARAM_EMPRESA AND S.Estado = 1 AND S.Ejercicio = :PARAM_EJERCICIO "
                        "AND S.Mes >= :PARAM_DESDE_MES AND S.Mes <= :PARAM_HASTA_MES AND S.Cuenta = :PARAM_CUENTA"))

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <vector>
 
 #include "platform/core/Currency.h"
@@ -16,7 +15,7 @@
 //
 // Every object works on the connection given at creation or, without one,
 // on the thread's shared read connection. The company of the statements is
-// the session's current company unless an operation takes one.
+// the one the object is made with unless an operation takes one.
 namespace talvo {
 
 class IAccountExchangeProgress;
@@ -29,12 +28,13 @@ class TLDGQueryObject : public QObject {
 public:
     TfwConnection *Connection() const { return m_connection; }
     TfwQuery *Query() const { return m_query; }
-    // The company of the statements that name none; without one, the
-    // session's open company.
+    // The company of the statements that name none: from now on `company`.
     void SetCompany(int company) { m_company = company; }
 
 protected:
-    TLDGQueryObject(QObject *owner, TfwConnection *connection, const QString &sql);
+    // `company`: that of the statements that name none (0 for an object
+    // whose operations take theirs).
+    TLDGQueryObject(QObject *owner, TfwConnection *connection, int company, const QString &sql);
     // Sets PARAM_EMPRESA (when the statement has it) to the object's company.
     void SetCompanyParam();
     // Requeries when open (reopening when that fails), else opens.
@@ -44,14 +44,14 @@ protected:
 
     TfwConnection *m_connection = nullptr;
     TfwQuery *m_query = nullptr;
-    std::optional<int> m_company;
+    int m_company = 0;
 };
 
-// The fiscal year of the current company that holds a date.
+// The fiscal year of the company that holds a date.
 class TLDGBuscarEjercicio final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGBuscarEjercicio(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGBuscarEjercicio(QObject *owner, TfwConnection *connection, int company);
     // 0 when no year holds it; with raiseIfNone a stop saying where to add one.
     qint16 Execute(bool raiseIfNone, const QDate &fecha);
 };
@@ -69,7 +69,7 @@ struct TDebeHaber {
 class TLDGExisteCuenta final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGExisteCuenta(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGExisteCuenta(QObject *owner, TfwConnection *connection, int company);
     bool Execute(const QString &cuenta, QString &titulo);
 };
 
@@ -77,7 +77,7 @@ public:
 class TLDGGetNombreCuenta final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGGetNombreCuenta(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGGetNombreCuenta(QObject *owner, TfwConnection *connection, int company);
     void Execute(const QString &cuenta, QString &nombre);
 };
 
@@ -88,7 +88,7 @@ public:
 class TLDGBuscarCuentaLibreSiguiente final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGBuscarCuentaLibreSiguiente(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGBuscarCuentaLibreSiguiente(QObject *owner, TfwConnection *connection, int company);
     void Execute(const QString &cuenta, QString &libre);
 };
 
@@ -96,15 +96,15 @@ public:
 class TLDGBuscarCuentaSiguiente final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGBuscarCuentaSiguiente(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGBuscarCuentaSiguiente(QObject *owner, TfwConnection *connection, int company);
     void Execute(const QString &cuenta, QString &siguiente);
 };
 
-// Every group account (Cuenta, Titulo) of the current company.
+// Every group account (Cuenta, Titulo) of the company.
 class TLDGGruposContables final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGGruposContables(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGGruposContables(QObject *owner, TfwConnection *connection, int company);
     TfwQuery *Open();
 };
 
@@ -113,7 +113,7 @@ public:
 class TLDGVerificarCuenta final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGVerificarCuenta(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGVerificarCuenta(QObject *owner, TfwConnection *connection, int company);
     bool Execute(const QString &cuenta, bool &bloqueada, const QDate &fecha);
 };
 
@@ -121,18 +121,16 @@ public:
 class TLDGSaldoCartera final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGSaldoCartera(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGSaldoCartera(QObject *owner, TfwConnection *connection, int company);
     Currency Execute(const QString &cuenta);
 };
 
-// Deletes every account of the current company whose code has `longitud`
+// Deletes every account of the company whose code has `longitud`
 // characters. No transaction of its own.
 class TLDGBorrarCuentasNivel final : public TLDGQueryObject {
     Q_OBJECT
 public:
     explicit TLDGBorrarCuentasNivel(QObject *owner, TfwConnection *connection = nullptr);
-    void Execute(quint8 longitud);
-    // The same in company `empresa`.
     void Execute(quint8 longitud, int empresa);
 };
 
@@ -165,7 +163,7 @@ public:
 class TLDGActivarAnalitica final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGActivarAnalitica(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGActivarAnalitica(QObject *owner, TfwConnection *connection, int company);
     void Execute(const QString &grupos);
 };
 
@@ -174,7 +172,7 @@ public:
 class TLDGBuscarUltimoEjercicioCreado final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGBuscarUltimoEjercicioCreado(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGBuscarUltimoEjercicioCreado(QObject *owner, TfwConnection *connection, int company);
     qint16 Execute();
 };
 
@@ -182,14 +180,14 @@ public:
 class TLDGBuscarPrimerEjercicioActivo final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGBuscarPrimerEjercicioActivo(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGBuscarPrimerEjercicioActivo(QObject *owner, TfwConnection *connection, int company);
     qint16 Execute();
 };
 
 class TLDGBuscarUltimoNumeroAsiento final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGBuscarUltimoNumeroAsiento(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGBuscarUltimoNumeroAsiento(QObject *owner, TfwConnection *connection, int company);
     int Execute(qint16 ejercicio);
 };
 
@@ -203,7 +201,7 @@ public:
 class TLDGBuscarUltimaLineaAsiento final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGBuscarUltimaLineaAsiento(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGBuscarUltimaLineaAsiento(QObject *owner, TfwConnection *connection, int company);
     int Execute(qint16 ejercicio, int numero);
 };
 
@@ -211,7 +209,7 @@ public:
 class TLDGTotalesAsiento final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGTotalesAsiento(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGTotalesAsiento(QObject *owner, TfwConnection *connection, int company);
     void Execute(qint16 ejercicio, int numero, TDebeHaber &totales);
 };
 
@@ -219,7 +217,7 @@ public:
 class TLDGContarAsientos final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGContarAsientos(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGContarAsientos(QObject *owner, TfwConnection *connection, int company);
     int Execute(qint16 ejercicio);
 };
 
@@ -227,7 +225,7 @@ public:
 class TLDGContarAsientosEnElBorradorEjercicio final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGContarAsientosEnElBorradorEjercicio(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGContarAsientosEnElBorradorEjercicio(QObject *owner, TfwConnection *connection, int company);
     int Execute(qint16 ejercicio);
 };
 
@@ -235,7 +233,7 @@ public:
 class TLDGContarAsientosEnElBorrador final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGContarAsientosEnElBorrador(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGContarAsientosEnElBorrador(QObject *owner, TfwConnection *connection, int company);
     int Execute();
 };
 
@@ -245,7 +243,7 @@ public:
 class TLDGVerificarAsientosEnElBorradorConRegistroFactura final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGVerificarAsientosEnElBorradorConRegistroFactura(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGVerificarAsientosEnElBorradorConRegistroFactura(QObject *owner, TfwConnection *connection, int company);
     int Count();
     void Execute();
 };
@@ -254,25 +252,25 @@ public:
 class TLDGListaAsientosDeApertura : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGListaAsientosDeApertura(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGListaAsientosDeApertura(QObject *owner, TfwConnection *connection, int company);
     // Clears the list and fills it; true when there was one at least.
     bool Execute(qint16 ejercicio, QStringList &list);
 
 protected:
-    TLDGListaAsientosDeApertura(QObject *owner, TfwConnection *connection, int tipo);
+    TLDGListaAsientosDeApertura(QObject *owner, TfwConnection *connection, int company, int tipo);
 };
 
 class TLDGListaAsientosDeCierre final : public TLDGListaAsientosDeApertura {
     Q_OBJECT
 public:
-    explicit TLDGListaAsientosDeCierre(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGListaAsientosDeCierre(QObject *owner, TfwConnection *connection, int company);
 };
 
 // The lines of an entry whose invoice number is set (a 0 counts).
 class TLDGBuscarLineasVinculadasAFacturas final : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGBuscarLineasVinculadasAFacturas(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGBuscarLineasVinculadasAFacturas(QObject *owner, TfwConnection *connection, int company);
     int Execute(qint16 ejercicio, int numero);
 };
 
@@ -282,11 +280,11 @@ public:
 class TLDGListaSaldoActualSubcuentas : public TLDGQueryObject {
     Q_OBJECT
 public:
-    explicit TLDGListaSaldoActualSubcuentas(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGListaSaldoActualSubcuentas(QObject *owner, TfwConnection *connection, int company);
     TfwQuery *Open(qint16 ejercicio, const QString &niveles, const QString &prefijo);
 
 protected:
-    TLDGListaSaldoActualSubcuentas(QObject *owner, TfwConnection *connection, bool perCentre);
+    TLDGListaSaldoActualSubcuentas(QObject *owner, TfwConnection *connection, int company, bool perCentre);
 
 private:
     bool m_perCentre = false;
@@ -295,7 +293,7 @@ private:
 class TLDGListaSaldoActualSubcuentasCentros final : public TLDGListaSaldoActualSubcuentas {
     Q_OBJECT
 public:
-    explicit TLDGListaSaldoActualSubcuentasCentros(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGListaSaldoActualSubcuentasCentros(QObject *owner, TfwConnection *connection, int company);
 };
 
 // ---- balances

@@ -64,7 +64,7 @@ void BM_StatementFirstChunk(benchmark::State &state)
     talvo::TfwConnection connection;
     connection.Open();
     talvo::ReloadCompanySettings(&connection);
-    talvo::TLDGExtracto statement(nullptr, &connection);
+    talvo::TLDGExtracto statement(nullptr, &connection, talvo::TfwContext {.Company = 1});
     statement.ReadFiscalYears();
     for (auto _ : state) {
         statement.Load(kBank);

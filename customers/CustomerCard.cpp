@@ -82,12 +82,12 @@ TAsientoCuenta CustomerLedgerAccount(const TdcClientes &c)
     return item;
 }
 
-TCustomerAccountSync LedgerAccountSync(QObject *owner, TfwConnection *connection)
+TCustomerAccountSync LedgerAccountSync(QObject *owner, TfwConnection *connection, int company)
 {
     auto synchroniser = std::make_shared<TLDGSincronizacionGestionConCuentas *>(nullptr);
-    return [owner, connection, synchroniser](const TAsientoCuenta &item) {
+    return [owner, connection, company, synchroniser](const TAsientoCuenta &item) {
         if (!*synchroniser)
-            *synchroniser = new TLDGSincronizacionGestionConCuentas(owner, connection);
+            *synchroniser = new TLDGSincronizacionGestionConCuentas(owner, connection, company);
         (*synchroniser)->Cuenta = item;
         (*synchroniser)->Execute();
     };
@@ -102,7 +102,7 @@ TCustomerCard::TCustomerCard(QObject *owner, TdcClientes *customers, const TCust
     , m_steps(std::make_unique<TPartyCardSteps<TdcClientes>>(
           this, customers, context.company, QStringLiteral("ClientesModelo"), ModelCopyExcludedFields()))
 {
-    AccountSync = LedgerAccountSync(this, customers->Connection());
+    AccountSync = LedgerAccountSync(this, customers->Connection(), context.company);
 }
 
 TCustomerCard::~TCustomerCard() = default;

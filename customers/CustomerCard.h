@@ -49,7 +49,7 @@ TAsientoCuenta CustomerLedgerAccount(const TdcClientes &customer);
 // Who keeps the ledger account in step after a save; tests record.
 using TCustomerAccountSync = std::function<void(const TAsientoCuenta &)>;
 // The ledger's synchroniser on `connection` (created on first use).
-TCustomerAccountSync LedgerAccountSync(QObject *owner, TfwConnection *connection);
+TCustomerAccountSync LedgerAccountSync(QObject *owner, TfwConnection *connection, int company);
 
 // What the card's rules read of the session, fixed when the card opens.
 struct TCustomerCardContext {

@@ -125,7 +125,7 @@ TSupplierCard::TSupplierCard(QObject *owner, TdcProveedores *suppliers, const TS
     TfwConnection *connection = suppliers->Connection();
     AccountSync = [this, connection, synchroniser](const TAsientoCuenta &item) {
         if (!*synchroniser)
-            *synchroniser = new TLDGSincronizacionGestionConCuentas(this, connection);
+            *synchroniser = new TLDGSincronizacionGestionConCuentas(this, connection, m_context.company);
         (*synchroniser)->Cuenta = item;
         (*synchroniser)->Execute();
     };

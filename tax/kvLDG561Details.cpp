@@ -10,6 +10,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwSession.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
@@ -134,7 +135,7 @@ void TInvoiceBillProposer::FillNewBill()
     TdcLDGFacturasCab &h = m_header;
     if (m_bills.DataSet()->RecordCount() == 0) {
         m_remaining = h.EntryAmount;
-        TkvBuscarDatosUltimoEfecto last(nullptr, &m_connection);
+        TkvBuscarDatosUltimoEfecto last(nullptr, &m_connection, int(CurrentCompany));
         const TLastBillData data = last.Find(h.Cuenta->AsString());
         m_billType = data.TipoEfecto;
         m_bank = data.Banco;

@@ -132,7 +132,7 @@ void TkvLDGInvoiceCardRules::AssignNumber()
         return;
     TfwHourglass hourglass;
     if (m_header->Ejercicio->AsInteger() == 0) {
-        TLDGBuscarEjercicio find(nullptr, &m_connection);
+        TLDGBuscarEjercicio find(nullptr, &m_connection, int(CurrentCompany));
         m_header->Ejercicio->setAsInteger(find.Execute(true, m_header->Fecha->AsDateTime().date()));
     }
     m_years->SelectByPKOrRaise(m_header->Ejercicio->AsInteger());
@@ -303,7 +303,7 @@ void TkvLDGInvoiceCardRules::checkYearDate()
     const QDate date = m_header->Fecha->AsDateTime().date();
     int year = m_header->Ejercicio->AsInteger();
     if (year == 0) {
-        TLDGBuscarEjercicio find(nullptr, &m_connection);
+        TLDGBuscarEjercicio find(nullptr, &m_connection, int(CurrentCompany));
         year = find.Execute(false, date);
     }
     m_years->CheckDate(year, date);

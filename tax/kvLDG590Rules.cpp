@@ -5,6 +5,7 @@
 #include "accounting/qmLDG.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwSession.h"
 #include "framework/util/fwUtilsTexts.h"
 #include "platform/sql/SqlSession.h"
 #include "tax/TributorDLL.h"
@@ -56,7 +57,7 @@ QString RenameFiscalName(TfwConnection &connection, int company, const QString &
 {
     if (!connection.Connected())
         connection.Open();
-    TLDGBuscarPrimerEjercicioActivo firstYear(nullptr, &connection);
+    TLDGBuscarPrimerEjercicioActivo firstYear(nullptr, &connection, int(CurrentCompany));
     const int year = firstYear.Execute();
     const QDate from(year > 0 ? year : 1900, 1, 1);
     const sql::SqlParams params {

@@ -168,7 +168,7 @@ void TkvLDGFacturaDesdeAsiento::createInvoice(const TLDGEntryLineInvoice &line)
 {
     const int book = line.Emitida ? 1 : 0;
     const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
-    TkvBuscarDatosUltimaFactura lastInvoice(nullptr, &m_connection);
+    TkvBuscarDatosUltimaFactura lastInvoice(nullptr, &m_connection, int(CurrentCompany));
     const TLastInvoiceData last = lastInvoice.Find(line.Cuenta, line.Emitida);
 
     // Header and VAT line are one unit: a refusal leaves neither.
@@ -254,7 +254,7 @@ void TkvLDGFacturaDesdeAsiento::GenerateBills(const QString &paymentMethod, Curr
     const std::unique_ptr<TdcEfectos> billsOwner(bills);
     bills->DisableControls();
     bills->SetCartera(issued ? 0 : 1);
-    TkvBuscarDatosUltimoEfecto lastBill(nullptr, &m_connection);
+    TkvBuscarDatosUltimoEfecto lastBill(nullptr, &m_connection, int(CurrentCompany));
     const TLastBillData last = lastBill.Find(m_header->Cuenta->AsString());
 
     TfwCalculoVtos due;

@@ -112,7 +112,7 @@ QString TBankEntryModels::LedgerSign(const QString &statementSign)
 
 QVariantList TBankEntryModels::CreateWithoutModel(const QString &bankAccount)
 {
-    TEntryDuplicator entries(nullptr, &m_connection);
+    TEntryDuplicator entries(nullptr, &m_connection, TfwContext {.Company = m_line->Company()});
     return entries.CreateSingleLineEntry(bankAccount, m_line->ConceptoOperacion->AsString(),
         m_line->ImporteOperacion->AsCurrency(), LedgerSign(m_line->SignoOperacion->AsString()), QString(), QString(),
         m_line->FechaOperacion->AsDateTime().date());

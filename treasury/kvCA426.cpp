@@ -57,7 +57,7 @@ TqrCACuadre::TqrCACuadre(TfwConnection *connection, QObject *owner)
     Cuentas->Cuenta->GetAnnex()->GetEnumItems()
         = QStringList {PortfolioAccountGroupsFilter(company.ContableGruposClientes, company.ContableGruposProveedores)};
     Saldos = new TLDGSaldoActualCuentas(this, connection);
-    Borrador = new TLDGContarAsientosEnElBorrador(this, connection);
+    Borrador = new TLDGContarAsientosEnElBorrador(this, connection, int(CurrentCompany));
     GetSources().Add(Cuentas);
     GetKeyCols().Add(kCuentas, QStringLiteral("Cuenta"));
     DrillDownColumns()->Add(kCuentas, QStringLiteral("Cuenta"));

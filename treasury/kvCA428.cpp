@@ -58,7 +58,7 @@ TQueryReport::TQueryReport(TfwConnection *connection, QObject *owner)
     FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection);
     Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection);
     m_balances = new TLDGSaldoActualCuentas(this, connection);
-    m_titles = new TLDGGetNombreCuenta(this, connection);
+    m_titles = new TLDGGetNombreCuenta(this, connection, int(CurrentCompany));
     Periodicos = TfwMemoryDataComponent::Create<TdcPeriodicos>(this, QStringLiteral("Periodicos"));
     Periodicos->SetConnection(connection);
     Periodicos->EmptyTable();

@@ -143,7 +143,7 @@ void TdcPeriodicos::RecalculateAll()
 QString TdcPeriodicos::AccountTitle(const QString &account)
 {
     if (!m_titles)
-        m_titles = new TLDGGetNombreCuenta(this, connection());
+        m_titles = new TLDGGetNombreCuenta(this, connection(), int(CurrentCompany));
     QString title;
     m_titles->Execute(account, title);
     return title;

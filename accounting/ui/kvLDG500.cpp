@@ -17,6 +17,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwQuery.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -123,7 +124,7 @@ void TkvLDG500::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("dcCuentas"), m_connection);
-    m_groups = new TLDGGruposContables(this, m_connection);
+    m_groups = new TLDGGruposContables(this, m_connection, int(CurrentCompany));
     m_maker = new TfwQueryMaker(this);
     m_maker->SetConnection(m_connection);
     m_maker->SetInheritFieldProperties(true);
@@ -289,7 +290,7 @@ void TkvLDG500::DeleteRow()
     if (!ConfirmYes(QStringLiteral("Borrar la Cuenta: ") + code + u' ' + m_accounts->Titulo->AsString()))
         return;
     if (!m_next)
-        m_next = new TLDGBuscarCuentaSiguiente(this, m_connection);
+        m_next = new TLDGBuscarCuentaSiguiente(this, m_connection, int(CurrentCompany));
     QString next;
     m_next->Execute(code, next);
     if (!next.isEmpty() && next.startsWith(code))
@@ -343,7 +344,7 @@ void TkvLDG500::ShowMonthlyBalances()
         return;
     if (m_balancesYear < 0) {
         if (!m_lastYear)
-            m_lastYear = new TLDGBuscarUltimoEjercicioCreado(this, m_connection);
+            m_lastYear = new TLDGBuscarUltimoEjercicioCreado(this, m_connection, int(CurrentCompany));
         m_balancesYear = m_lastYear->Execute();
     }
     OpenMonthlyBalances(code, m_balancesYear, m_balancesYear - 1, u'S');

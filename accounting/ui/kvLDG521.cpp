@@ -15,6 +15,7 @@
 #include "accounting/ui/kvLDG513.h"
 #include "accounting/ui/kvLDG520.h"
 #include "accounting/ui/kvLDG521D.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
@@ -164,7 +165,7 @@ void TkvLDG521::mfOnCreate()
     TfwMFData::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_editor = new TpcEdicionAsientos(this, m_connection);
+    m_editor = new TpcEdicionAsientos(this, m_connection, SessionContext());
     const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
     m_editor->Decimales = company.Decimales;
     m_editor->SubaccountLength = company.ContableSubcuentasLong;

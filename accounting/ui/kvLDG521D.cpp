@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "accounting/EntryDuplicate.h"
+#include "framework/data/fwContext.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -24,7 +25,7 @@ QString nodeText(const TfwDataSheet *sheet, const char *name)
 TkvLDG521D::TkvLDG521D(QWidget *owner, bool embedded, QObject *master)
     : TfwModuleStoreForm(owner, embedded, master)
     , m_sheet(new TfwDataSheet(ClientArea()))
-    , m_engine(new TEntryDuplicator(this))
+    , m_engine(new TEntryDuplicator(this, nullptr, SessionContext()))
 {
     SetModuleCaption(QStringLiteral("Duplicar Asiento"));
     m_sheet->BeginUpdate();

@@ -2,6 +2,7 @@
 
 #include "accounting/dmLDGAsientos.h"
 #include "accounting/kvDiagnosisAsiento.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
@@ -62,7 +63,7 @@ void TkvLDG522::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_headers = TfwDataComponent::Create<TdcLDGAsientosCab>(this, kHeaders, m_connection);
-    m_transfer = new TLDGDraftTransfer(this, m_connection);
+    m_transfer = new TLDGDraftTransfer(this, m_connection, SessionContext());
     DesignMaker()->Sources().Add(m_headers, kHeaders);
     DesignMaker()->SetConnection(m_connection);
     RunMaker()->SetConnection(m_connection);

@@ -17,9 +17,11 @@
 #include "accounting/ui/kvLDG531T.h"
 #include "accounting/ui/kvLDG533.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
@@ -86,7 +88,7 @@ void TkvLDG531::mfOnCreate()
     m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
     m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(this, QStringLiteral("LDGAsientosLin"), m_connection);
     m_header = TfwDataComponent::Create<TdcLDGTemporal>(this, QStringLiteral("LDGTemporal"), m_connection);
-    m_statement = new TLDGExtracto(this, m_connection);
+    m_statement = new TLDGExtracto(this, m_connection, SessionContext());
     m_statement->OnProgress = [](const QString &text) {
         TfwModuleStatusBar::Instance().ShowStatus(text);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -430,7 +432,7 @@ void TkvLDG531::accountChanged()
     showHeader();
     openView();
     if (m_ticking) {
-        m_totals->Read(m_connection, Account(), m_statement->Cabecera().Saldo);
+        m_totals->Read(m_connection, CurrentCompany, Account(), m_statement->Cabecera().Saldo);
         if (m_punteo)
             m_punteo->ShowAccount(Account());
     }
@@ -678,7 +680,7 @@ void TkvLDG531::SetTickingMode(bool on)
             connect(punteo, &TfwModuleForm::closed, this, [this] { SetTickingMode(false); });
             punteo->ShowModule();
         }
-        m_totals->Read(m_connection, Account(), m_statement->Cabecera().Saldo);
+        m_totals->Read(m_connection, CurrentCompany, Account(), m_statement->Cabecera().Saldo);
         m_punteo->ShowAccount(Account());
         PrepareTickColumn(true);
     } else {
@@ -831,7 +833,7 @@ void TkvLDG531::BulkTick(bool tick)
 {
     if (Account().isEmpty())
         return;
-    if (AskAndBulkTickStatement(m_connection, Account(), tick, QDate::currentDate()))
+    if (AskAndBulkTickStatement(m_connection, CurrentCompany, Account(), tick, QDate::currentDate()))
         ReloadData();
 }
 

@@ -9,6 +9,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
@@ -28,7 +29,7 @@ void TkvLDG511S::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
-    m_balances = new TLDGSaldosMensuales(this, m_connection);
+    m_balances = new TLDGSaldosMensuales(this, m_connection, CurrentCompany);
     DataSets()->Add(m_accounts->DataSet());
     DataSets()->Add(m_balances->Table());
     SetMainDataSet(m_accounts->DataSet());

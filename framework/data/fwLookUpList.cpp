@@ -112,6 +112,11 @@ QStringList TfwLookUpList::ListFieldNames() const
     return names;
 }
 
+int TfwLookUpList::Company()
+{
+    return CurrentCompany;
+}
+
 void TfwLookUpList::SetKeyValue(const QVariant &value)
 {
     m_keyValue = value;
@@ -342,7 +347,7 @@ void TfwLookUpListFieldDistinct::PrepareList()
 
 bool TfwLookUpListFieldDistinct::OpenList()
 {
-    m_companyParam->setValue(CurrentCompany());
+    m_companyParam->setValue(Company());
     if (m_query->Active()) {
         try {
             m_query->Requery();

@@ -97,6 +97,9 @@ public:
     TfwFieldAnnex *Annex() const { return m_annex; }
     void SetAnnex(TfwFieldAnnex *annex) { m_annex = annex; }
     QVariant GetFilterValue() const { return m_filterValue; }
+    // The company whose rows the list offers: the session's open one, as the
+    // lists drop down under the fields of windows.
+    static int Company();
     void SetFilterValue(const QVariant &value) { m_filterValue = value; }
     QString SearchText() const { return m_searchText; }
 

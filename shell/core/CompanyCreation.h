@@ -73,8 +73,9 @@ struct TCompanyWindowSlots {
     std::function<void(TfwConnection &connection, int company)> regenerateHigherAccounts;
     std::function<void(TfwConnection &connection)> regenerateLedgerBalanceViews;
     std::function<void(TfwConnection &connection)> regenerateBankBalanceView;
-    // Switches analytic accounting on for the account groups of the ";" list.
-    std::function<void(TfwConnection &connection, const QString &groups)> activateAnalytics;
+    // Switches analytic accounting on in the company for the account groups
+    // of the ";" list.
+    std::function<void(TfwConnection &connection, int company, const QString &groups)> activateAnalytics;
 
     // A new company's data, in the order they run.
     // The base rows, one entry an area, run in the order the areas added them

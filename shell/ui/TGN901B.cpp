@@ -515,7 +515,8 @@ bool TGN901B::FormCloseQuery(int result)
     }
     if (activateAnalytics && areas.activateAnalytics) {
         TfwHourglass hourglass;
-        areas.activateAnalytics(Connection(), Node(QStringLiteral("ContableAnaliticaGrupos"))->GetValue().toString());
+        areas.activateAnalytics(
+            Connection(), Company, Node(QStringLiteral("ContableAnaliticaGrupos"))->GetValue().toString());
     }
     return true;
 }

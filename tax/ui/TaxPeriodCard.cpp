@@ -7,6 +7,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwFilterParser.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
@@ -158,7 +159,7 @@ void TkvLDGPeriodCard::LoadData()
     if (m_scratch->State() == dataset::DataSetState::Insert)
         return;
     // Declined, the silent abort leaves the show, which releases the card.
-    TLDGVerificarAsientosEnElBorradorConRegistroFactura(this, SessionConnection).Execute();
+    TLDGVerificarAsientosEnElBorradorConRegistroFactura(this, SessionConnection, int(CurrentCompany)).Execute();
     m_scratch->OpenAndAppend();
     SetPeriod(m_period);
     ActivateAllPages();

@@ -291,7 +291,7 @@ void TkvLDG570::Execute()
     const QString period = DataSheet()->FindNode(k349PeriodNode)->GetValue().toString();
     if (period.trimmed().isEmpty())
         RaiseStop(QStringLiteral("Debe Introducir un Periodo"));
-    TLDGVerificarAsientosEnElBorradorConRegistroFactura(this, SessionConnection).Execute();
+    TLDGVerificarAsientosEnElBorradorConRegistroFactura(this, SessionConnection, int(CurrentCompany)).Execute();
     WriteString(k349PeriodNode, period);
     auto *list = qobject_cast<TkvLDG570L *>(CreateModule(QStringLiteral("TkvLDG570L")));
     list->SetPeriod(period);

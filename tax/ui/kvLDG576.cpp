@@ -261,7 +261,7 @@ void TkvLDG576::Execute()
 {
     CheckSIIActive();
     if (Invoices())
-        TLDGVerificarAsientosEnElBorradorConRegistroFactura(this, SessionConnection).Execute();
+        TLDGVerificarAsientosEnElBorradorConRegistroFactura(this, SessionConnection, int(CurrentCompany)).Execute();
     const QString dates = DataSheet()->FindNode(kDateNode)->GetValue().toString();
     WriteString(kDateNode, dates);
     QDate from, to;

@@ -383,7 +383,7 @@ TEST_F(AccountScreensTest, MonthlyBalancesOfAJulyToJuneYear)
              entry(2024, 3, 1, "H", "40"), entry(2024, 4, 3, "D", "120"), entry(2024, 5, 13, "H", "500"),
              entry(2024, 6, 3, "D", "999", 0), entry(2023, 1, 3, "D", "100")})
         test::writeJournalEntry(*s_db, e);
-    TLDGSaldosMensuales balances(m_owner.get(), m_conn.get());
+    TLDGSaldosMensuales balances(m_owner.get(), m_conn.get(), 1);
     for (const char *account : {"43000001", "43"}) {
         balances.Execute(QString::fromLatin1(account), u'S', 2024, 2023, true);
         TfwMemoryDataSet *t = balances.Table();

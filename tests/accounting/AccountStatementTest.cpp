@@ -34,7 +34,7 @@ protected:
     }
     TLDGExtracto *statement()
     {
-        auto *s = new TLDGExtracto(m_conn.get(), m_conn.get());
+        auto *s = new TLDGExtracto(m_conn.get(), m_conn.get(), TfwContext {.Company = 1});
         s->ReadFiscalYears();
         return s;
     }

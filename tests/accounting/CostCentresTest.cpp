@@ -81,10 +81,10 @@ TEST_F(CostCentresTest, AllocationIsCompleteWithOneRowPerActiveDirectCentre)
     for (const auto &c : cases)
         EXPECT_EQ(allocation(QString::fromLatin1(c.code)), QString::fromUtf8(c.shown)) << c.code;
 
-    TLDGCentrosBuscarTotalRepartoVariable variable(nullptr, m_conn.get());
+    TLDGCentrosBuscarTotalRepartoVariable variable(nullptr, m_conn.get(), 1);
     EXPECT_EQ(variable.Execute(QStringLiteral("DOS")), Currency::parse(QStringLiteral("66.6667")));
     EXPECT_EQ(variable.Execute(QString()), Currency());
-    TLDGCentrosBuscarTotalRepartoFijo fixed(nullptr, m_conn.get());
+    TLDGCentrosBuscarTotalRepartoFijo fixed(nullptr, m_conn.get(), 1);
     EXPECT_EQ(fixed.Execute(QStringLiteral("MAL")), Currency::fromInt(90));
     EXPECT_EQ(fixed.Execute(QStringLiteral("NADA")), Currency());
 }
@@ -94,7 +94,7 @@ TEST_F(CostCentresTest, WithoutActiveDirectCentresNothingIsComplete)
     centre(QStringLiteral("D1"), 0, 1);
     centre(QStringLiteral("VAR"), 1, 0, QStringLiteral("6"));
     share(QStringLiteral("VAR"), QStringLiteral("D1"), 100);
-    TLDGCentrosBuscarTotalRepartoVariable variable(nullptr, m_conn.get());
+    TLDGCentrosBuscarTotalRepartoVariable variable(nullptr, m_conn.get(), 1);
     EXPECT_EQ(variable.Execute(QStringLiteral("VAR")), Currency());
     EXPECT_EQ(allocation(QStringLiteral("VAR")), QStringLiteral(" ¡Incorrecto! "));
 

@@ -67,7 +67,7 @@ protected:
 
 TEST_F(EntryDuplicateTest, FirstLineFillsTheDialog)
 {
-    TEntryDuplicator engine(nullptr, m_conn.get());
+    TEntryDuplicator engine(nullptr, m_conn.get(), TfwContext {.Company = 1});
     const TEntryFirstLine first = engine.FirstLine(2024, 5);
     EXPECT_EQ(first.Concepto, QStringLiteral("Alquiler"));
     EXPECT_EQ(first.Documento, QStringLiteral("F-1"));
@@ -89,7 +89,7 @@ TEST_F(EntryDuplicateTest, AmountsTextsAndNumbers)
     };
     int expected = 3;
     for (const auto &c : cases) {
-        TEntryDuplicator engine(nullptr, m_conn.get());
+        TEntryDuplicator engine(nullptr, m_conn.get(), TfwContext {.Company = 1});
         const QVariantList key = engine.Duplicate(request(c.amount, c.conceptText, c.document));
         ASSERT_EQ(key.size(), 2);
         EXPECT_EQ(key.at(0).toInt(), 2025); // the year of the new date
@@ -103,7 +103,7 @@ TEST_F(EntryDuplicateTest, AmountsTextsAndNumbers)
 
 TEST_F(EntryDuplicateTest, AFailureWhileCopyingLinesLeavesNothing)
 {
-    TEntryDuplicator engine(nullptr, m_conn.get());
+    TEntryDuplicator engine(nullptr, m_conn.get(), TfwContext {.Company = 1});
     engine.BeforeLinePost = [](int linea) {
         if (linea == 2)
             RaiseStop(QStringLiteral("fallo"));
@@ -116,7 +116,7 @@ TEST_F(EntryDuplicateTest, AFailureWhileCopyingLinesLeavesNothing)
 
 TEST_F(EntryDuplicateTest, SingleLineEntryInTheYearOfItsDate)
 {
-    TEntryDuplicator engine(nullptr, m_conn.get());
+    TEntryDuplicator engine(nullptr, m_conn.get(), TfwContext {.Company = 1});
     const QVariantList key = engine.CreateSingleLineEntry(QStringLiteral("57200001"), QStringLiteral("Comisión"),
         Currency::parse(QStringLiteral("12.5")), QStringLiteral("H"), QStringLiteral("EXT-3"), QString(),
         QDate(2025, 3, 4));

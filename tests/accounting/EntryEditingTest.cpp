@@ -24,7 +24,7 @@ protected:
     }
     TpcEdicionAsientos *editor()
     {
-        auto *e = new TpcEdicionAsientos(m_owner.get(), m_conn.get());
+        auto *e = new TpcEdicionAsientos(m_owner.get(), m_conn.get(), TfwContext {.Company = 1});
         return e;
     }
     // A draft entry 1 of 2024 with a debit and a credit line.

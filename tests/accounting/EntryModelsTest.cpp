@@ -30,7 +30,7 @@ protected:
     }
     TpcEdicionAsientos *editor()
     {
-        auto *e = new TpcEdicionAsientos(m_owner.get(), m_conn.get());
+        auto *e = new TpcEdicionAsientos(m_owner.get(), m_conn.get(), TfwContext {.Company = 1});
         e->SearchSubaccount = [this](const QString &text) {
             searches << text;
             return searchAnswer;

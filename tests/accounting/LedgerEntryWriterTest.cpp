@@ -527,7 +527,7 @@ TEST_F(LedgerEntryWriterTest, PostingCompanyOfASeries)
 TEST_F(LedgerEntryWriterTest, AccountSynchronisation)
 {
     s_db->exec(QStringLiteral("INSERT INTO TiposIRPF (Empresa, Codigo, Grupo) VALUES (1, 'P15', 3), (1, 'P0', NULL)"));
-    TLDGSincronizacionGestionConCuentas sync(nullptr, m_conn.get());
+    TLDGSincronizacionGestionConCuentas sync(nullptr, m_conn.get(), 1);
     const auto state = [] {
         return value(
             QStringLiteral(

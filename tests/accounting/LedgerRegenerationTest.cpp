@@ -91,7 +91,7 @@ TEST_F(LedgerRegenerationTest, CompanyWindowSlotsChangeTheChartAndItsBalances)
         (QStringList {"430000001", "600000001"}));
     TfwScriptedMessages messages;
     messages.answer(TfwScriptedMessages::text(QStringLiteral("C1")));
-    areas.activateAnalytics(*m_conn, QStringLiteral("6"));
+    areas.activateAnalytics(*m_conn, 1, QStringLiteral("6"));
     EXPECT_EQ(codes(QStringLiteral("SELECT Cuenta || ':' || COALESCE(Centro, '-') FROM LDGAsientosLin ORDER BY Linea")),
         (QStringList {"430000001:-", "600000001:C1"}));
     s_db->exec(QStringLiteral("DELETE FROM LDGSubcuentasSaldos"));

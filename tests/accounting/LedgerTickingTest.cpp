@@ -44,7 +44,7 @@ protected:
     }
     void load()
     {
-        m_statement = std::make_unique<TLDGExtracto>(nullptr, m_conn.get());
+        m_statement = std::make_unique<TLDGExtracto>(nullptr, m_conn.get(), TfwContext {.Company = 1});
         m_statement->ReadFiscalYears();
         m_statement->Load(kBank);
         m_lines.reset(TfwDataComponent::Create<TdcLDGAsientosLin>(nullptr, QStringLiteral("Punteo"), m_conn.get()));
@@ -84,7 +84,7 @@ protected:
     TLDGPunteoTotales readTotals()
     {
         TLDGPunteoTotales t;
-        t.Read(m_conn.get(), kBank, m_statement->Cabecera().Saldo);
+        t.Read(m_conn.get(), 1, kBank, m_statement->Cabecera().Saldo);
         return t;
     }
 
@@ -223,13 +223,13 @@ TEST_F(LedgerTickingTest, BulkTickUpToADateTakesDraftsAndEveryYear)
     bank({{{}, "H", "5"}}, 1, 2023, QDate(2023, 3, 1)); // closed year
     bank({{{}, "H", "9"}}, 1, 2024, QDate(2024, 5, 1)); // after the date
     load();
-    BulkTickStatement(m_conn.get(), kBank, QDate(2024, 3, 2), true, kToday);
+    BulkTickStatement(m_conn.get(), 1, kBank, QDate(2024, 3, 2), true, kToday);
     // By year, entry and line: the closed year's line first, the later one last.
     EXPECT_EQ(ticks(), (QStringList {"1|2024-06-30", "1|2024-06-30", "1|2024-06-30", "0|"}));
     // The totals count journal entries only.
     EXPECT_EQ(totalsText(readTotals()), QStringLiteral("1 100.00 1 5.00 | 0 0.00 1 9.00"));
 
-    BulkTickStatement(m_conn.get(), kBank, QDate(2024, 12, 31), false, kToday);
+    BulkTickStatement(m_conn.get(), 1, kBank, QDate(2024, 12, 31), false, kToday);
     EXPECT_EQ(ticks(), (QStringList {"0|", "0|", "0|", "0|"}));
 }
 
@@ -258,7 +258,7 @@ TEST_F(LedgerTickingTest, BulkTickAsksForTheDateAndConfirms)
         TfwScriptedMessages boxes;
         for (const auto &a : c.answers)
             boxes.answer(a);
-        EXPECT_EQ(AskAndBulkTickStatement(m_conn.get(), kBank, c.tick, kToday), c.done) << c.name;
+        EXPECT_EQ(AskAndBulkTickStatement(m_conn.get(), 1, kBank, c.tick, kToday), c.done) << c.name;
         EXPECT_EQ(ticks(), c.ticks) << c.name;
         EXPECT_EQ(boxes.texts(), *c.question ? QStringList {QString::fromUtf8(c.question)} : QStringList()) << c.name;
         if (!boxes.messages.isEmpty()) {

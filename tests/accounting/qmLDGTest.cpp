@@ -58,7 +58,7 @@ TEST_F(QueryObjectsTest, FiscalYearOfADate)
         {QDate(2025, 7, 1), 0}, // after the short year
         {QDate(2026, 3, 1), 0}, // another company's year
     };
-    TLDGBuscarEjercicio find(m_owner.get(), m_conn.get());
+    TLDGBuscarEjercicio find(m_owner.get(), m_conn.get(), 1);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
         EXPECT_EQ(find.Execute(false, c.date), c.year); // asked again on the same statement
@@ -67,7 +67,7 @@ TEST_F(QueryObjectsTest, FiscalYearOfADate)
 
 TEST_F(QueryObjectsTest, FiscalYearMissingStopsOnlyWhenAsked)
 {
-    TLDGBuscarEjercicio find(m_owner.get(), m_conn.get());
+    TLDGBuscarEjercicio find(m_owner.get(), m_conn.get(), 1);
     EXPECT_EQ(test::RaisedText([&] { EXPECT_EQ(find.Execute(false, QDate(2023, 5, 2)), 0); }), QString());
     EXPECT_EQ(test::RaisedText([&] { find.Execute(true, QDate(2023, 5, 2)); }),
         QStringLiteral("No existe ningun ejercicio para la fecha 02-05-2023.\r\n\r\nNOTA: Si desea introducir "
@@ -80,8 +80,8 @@ TEST_F(QueryObjectsTest, FiscalYearMissingStopsOnlyWhenAsked)
 TEST_F(QueryObjectsTest, ObjectsWithoutConnectionShareTheThreadReadConnection)
 {
     auto owner = std::make_unique<QObject>();
-    auto *a = new TLDGBuscarEjercicio(owner.get());
-    auto *b = new TLDGBuscarEjercicio(owner.get());
+    auto *a = new TLDGBuscarEjercicio(owner.get(), nullptr, 1);
+    auto *b = new TLDGBuscarEjercicio(owner.get(), nullptr, 1);
     EXPECT_EQ(a->Connection(), b->Connection());
     EXPECT_EQ(a->Connection(), TfwLookUpList::ThreadReadConnection());
     EXPECT_NE(a->Connection(), m_conn.get());
@@ -97,8 +97,8 @@ TEST_F(QueryObjectsTest, AccountQuestionsTakeCodesAsTheyAre)
 {
     account(QStringLiteral("43000001"));
     account(QStringLiteral("4300'01")); // a quote is part of the code
-    TLDGExisteCuenta exists(m_owner.get(), m_conn.get());
-    TLDGGetNombreCuenta name(m_owner.get(), m_conn.get());
+    TLDGExisteCuenta exists(m_owner.get(), m_conn.get(), 1);
+    TLDGGetNombreCuenta name(m_owner.get(), m_conn.get(), 1);
     struct Case {
         const char *code;
         bool found;
@@ -113,7 +113,7 @@ TEST_F(QueryObjectsTest, AccountQuestionsTakeCodesAsTheyAre)
         name.Execute(code, display);
         EXPECT_EQ(display, c.found ? QStringLiteral("Cuenta ") + code : QString()) << c.code;
     }
-    TLDGBuscarCuentaSiguiente next(m_owner.get(), m_conn.get());
+    TLDGBuscarCuentaSiguiente next(m_owner.get(), m_conn.get(), 1);
     QString found;
     next.Execute(QStringLiteral("4300'"), found);
     EXPECT_EQ(found, QStringLiteral("4300'01"));
@@ -134,7 +134,7 @@ TEST_F(QueryObjectsTest, NextFreeCode)
         {{"43", "440"}, "43", "1"},
         {{}, "", ""},
     };
-    TLDGBuscarCuentaLibreSiguiente nextFree(m_owner.get(), m_conn.get());
+    TLDGBuscarCuentaLibreSiguiente nextFree(m_owner.get(), m_conn.get(), 1);
     for (const Case &c : cases) {
         s_db->exec(QStringLiteral("DELETE FROM LDGCuentas"));
         for (const QString &code : c.chart)
@@ -161,7 +161,7 @@ TEST_F(QueryObjectsTest, LockDateBlocksEntriesUpToIt)
         {"43000002", QDate(2000, 1, 1), true, false},
         {"43000003", QDate(2000, 1, 1), false, false},
     };
-    TLDGVerificarCuenta check(m_owner.get(), m_conn.get());
+    TLDGVerificarCuenta check(m_owner.get(), m_conn.get(), 1);
     for (const Case &c : cases) {
         bool blocked = true;
         EXPECT_EQ(check.Execute(QString::fromLatin1(c.code), blocked, c.date), c.exists) << c.code;
@@ -177,25 +177,25 @@ TEST_F(QueryObjectsTest, EntryCountersAndLists)
     test::writeJournalEntry(*s_db, {.number = 3, .type = 2});
     test::writeJournalEntry(*s_db, {.number = 4, .type = 0});
     s_db->exec(QStringLiteral("UPDATE LDGAsientosLin SET FacturaNumero = 0 WHERE Numero = 2 AND Linea = 1"));
-    EXPECT_EQ(TLDGBuscarUltimoNumeroAsiento(m_owner.get(), m_conn.get()).Execute(2024), 4);
-    EXPECT_EQ(TLDGBuscarUltimoNumeroAsiento(m_owner.get(), m_conn.get()).Execute(2025), 0);
-    EXPECT_EQ(TLDGBuscarUltimaLineaAsiento(m_owner.get(), m_conn.get()).Execute(2024, 2), 2);
-    EXPECT_EQ(TLDGContarAsientos(m_owner.get(), m_conn.get()).Execute(2024), 4);
-    EXPECT_EQ(TLDGContarAsientosEnElBorradorEjercicio(m_owner.get(), m_conn.get()).Execute(2024), 1);
-    EXPECT_EQ(TLDGContarAsientosEnElBorrador(m_owner.get(), m_conn.get()).Execute(), 1);
-    EXPECT_EQ(TLDGBuscarLineasVinculadasAFacturas(m_owner.get(), m_conn.get()).Execute(2024, 2), 1);
-    EXPECT_EQ(TLDGBuscarUltimoEjercicioCreado(m_owner.get(), m_conn.get()).Execute(), 2025);
+    EXPECT_EQ(TLDGBuscarUltimoNumeroAsiento(m_owner.get(), m_conn.get(), 1).Execute(2024), 4);
+    EXPECT_EQ(TLDGBuscarUltimoNumeroAsiento(m_owner.get(), m_conn.get(), 1).Execute(2025), 0);
+    EXPECT_EQ(TLDGBuscarUltimaLineaAsiento(m_owner.get(), m_conn.get(), 1).Execute(2024, 2), 2);
+    EXPECT_EQ(TLDGContarAsientos(m_owner.get(), m_conn.get(), 1).Execute(2024), 4);
+    EXPECT_EQ(TLDGContarAsientosEnElBorradorEjercicio(m_owner.get(), m_conn.get(), 1).Execute(2024), 1);
+    EXPECT_EQ(TLDGContarAsientosEnElBorrador(m_owner.get(), m_conn.get(), 1).Execute(), 1);
+    EXPECT_EQ(TLDGBuscarLineasVinculadasAFacturas(m_owner.get(), m_conn.get(), 1).Execute(2024, 2), 1);
+    EXPECT_EQ(TLDGBuscarUltimoEjercicioCreado(m_owner.get(), m_conn.get(), 1).Execute(), 2025);
     s_db->exec(QStringLiteral("UPDATE LDGEjercicios SET Estado = 1 WHERE Ejercicio = 2024"));
-    EXPECT_EQ(TLDGBuscarPrimerEjercicioActivo(m_owner.get(), m_conn.get()).Execute(), 2025);
+    EXPECT_EQ(TLDGBuscarPrimerEjercicioActivo(m_owner.get(), m_conn.get(), 1).Execute(), 2025);
     TDebeHaber totals;
-    TLDGTotalesAsiento(m_owner.get(), m_conn.get()).Execute(2024, 2, totals);
+    TLDGTotalesAsiento(m_owner.get(), m_conn.get(), 1).Execute(2024, 2, totals);
     EXPECT_EQ(totals.Debe.toString() + u'/' + totals.Haber.toString(), QStringLiteral("5.0000/7.0000"));
     QStringList list {QStringLiteral("stale")};
-    EXPECT_TRUE(TLDGListaAsientosDeApertura(m_owner.get(), m_conn.get()).Execute(2024, list));
+    EXPECT_TRUE(TLDGListaAsientosDeApertura(m_owner.get(), m_conn.get(), 1).Execute(2024, list));
     EXPECT_EQ(list, (QStringList {"1", "4"}));
-    EXPECT_TRUE(TLDGListaAsientosDeCierre(m_owner.get(), m_conn.get()).Execute(2024, list));
+    EXPECT_TRUE(TLDGListaAsientosDeCierre(m_owner.get(), m_conn.get(), 1).Execute(2024, list));
     EXPECT_EQ(list, QStringList {"3"});
-    EXPECT_FALSE(TLDGListaAsientosDeApertura(m_owner.get(), m_conn.get()).Execute(2025, list));
+    EXPECT_FALSE(TLDGListaAsientosDeApertura(m_owner.get(), m_conn.get(), 1).Execute(2025, list));
     EXPECT_TRUE(list.isEmpty());
 }
 
@@ -205,8 +205,8 @@ TEST_F(QueryObjectsTest, JournalBalancesByAccountLevelAndPrefix)
         *s_db, {.number = 1, .lines = {{"43000001", "D", "10"}, {"43100001", "D", "5"}, {"57200001", "H", "15"}}});
     s_db->exec(QStringLiteral("UPDATE LDGAsientosLin SET Centro = 'C1' WHERE Linea = 2"));
     test::writeJournalEntry(*s_db, {.number = 2, .state = 0, .lines = {{"43000001", "D", "99"}}});
-    TLDGListaSaldoActualSubcuentas list(m_owner.get(), m_conn.get());
-    TLDGListaSaldoActualSubcuentasCentros perCentre(m_owner.get(), m_conn.get());
+    TLDGListaSaldoActualSubcuentas list(m_owner.get(), m_conn.get(), 1);
+    TLDGListaSaldoActualSubcuentasCentros perCentre(m_owner.get(), m_conn.get(), 1);
     struct Case {
         const char *levels, *prefix;
         bool centres;
@@ -240,7 +240,7 @@ TEST_F(QueryObjectsTest, HigherLevelAccountsAreCreatedOnce)
     EXPECT_EQ(column(QStringLiteral("SELECT Cuenta FROM LDGCuentas WHERE Empresa = 1 ORDER BY Cuenta")),
         (QStringList {
             "4", "43", "430", "4300", "43000001", "431", "4310", "43100002", "5", "57", "572", "5720", "57200001"}));
-    TLDGBorrarCuentasNivel(m_owner.get(), m_conn.get()).Execute(4);
+    TLDGBorrarCuentasNivel(m_owner.get(), m_conn.get()).Execute(4, 1);
     EXPECT_EQ(column(QStringLiteral("SELECT Cuenta FROM LDGCuentas WHERE length(Cuenta) = 4")), QStringList());
 }
 
@@ -297,7 +297,7 @@ TEST_F(QueryObjectsTest, AnalyticsGiveTheDefaultCentreToLinesWithoutOne)
             .lines = {{"60000001", "D", "1"}, {"70000001", "H", "1"}, {"60000002", "D", "1"}, {"43000001", "D", "1"},
                 {"62000001", "D", "1"}}});
     s_db->exec(QStringLiteral("UPDATE LDGAsientosLin SET Centro = 'X' WHERE Linea = 3"));
-    TLDGActivarAnalitica analytics(m_owner.get(), m_conn.get());
+    TLDGActivarAnalitica analytics(m_owner.get(), m_conn.get(), 1);
     EXPECT_EQ(test::RaisedText([&] { analytics.Execute(QStringLiteral(" ")); }),
         QStringLiteral("No ha asignado ningún grupo contable como analitico."));
     {
@@ -329,7 +329,7 @@ TEST_F(QueryObjectsTest, DraftInvoicesAskToBePassedToTheJournal)
               db->exec(QStringLiteral("UPDATE LDGAsientosCab SET Estado = 1"));
               return QVariant();
           });
-    TLDGVerificarAsientosEnElBorradorConRegistroFactura verify(m_owner.get(), m_conn.get());
+    TLDGVerificarAsientosEnElBorradorConRegistroFactura verify(m_owner.get(), m_conn.get(), 1);
     EXPECT_EQ(verify.Count(), 1);
     {
         TfwScriptedMessages messages;

@@ -713,7 +713,7 @@ TEST_F(CustomerCardTest, TheCustomerIsSavedWithItsLedgerAccountOrNotAtAll)
     const QString fiscal = QStringLiteral("Fiscal ") + name.left(93);
 
     TCustomerCard *c = card();
-    c->AccountSync = LedgerAccountSync(m_owner.get(), c->Customers()->Connection());
+    c->AccountSync = LedgerAccountSync(m_owner.get(), c->Customers()->Connection(), 1);
     TdcClientes *k = c->Customers();
     k->Append();
     ASSERT_EQ(k->Codigo->AsInteger(), 1);

@@ -546,7 +546,7 @@ TEST_F(CompanyWindowTest, StructureChangeRunsTheLedgerStepsAroundTheSave)
     s.regenerateLedgerBalanceViews = [&ran](TfwConnection &) { ran << QStringLiteral("ledger"); };
     s.regenerateBankBalanceView = [&ran](TfwConnection &) { ran << QStringLiteral("bank"); };
     s.activateAnalytics
-        = [&ran](TfwConnection &, const QString &groups) { ran << QStringLiteral("activate ") + groups; };
+        = [&ran](TfwConnection &, int, const QString &groups) { ran << QStringLiteral("activate ") + groups; };
     TfwScriptedMessages messages;
     TGN901B window;
     window.Company = 1;

@@ -50,7 +50,7 @@ TEST_F(LastDataLookupTest, TheLatestYearThenNumberAndItsFirstLine)
     writeInvoice(2026, 9, 1, "10");
     writeInvoice(2027, 2, 4, "21");
     writeInvoice(2027, 1, 3, "5");
-    TkvBuscarDatosUltimaFactura find(nullptr, m_conn.get());
+    TkvBuscarDatosUltimaFactura find(nullptr, m_conn.get(), 1);
     const TLastInvoiceData last = find.Find(QStringLiteral("40000001"), false);
     EXPECT_TRUE(last.Found);
     EXPECT_EQ(last.Tipo, 4);
@@ -76,7 +76,7 @@ TEST_F(LastDataLookupTest, AnInvoiceWithoutVatLinesProposesNoVat)
     bare.lines.clear();
     test::writeVatInvoice(*s_db, bare);
     ASSERT_NE(kvRegistroEmpresaActiva().ContableSoportadoPorcIVA.raw(), 0);
-    TkvBuscarDatosUltimaFactura find(nullptr, m_conn.get());
+    TkvBuscarDatosUltimaFactura find(nullptr, m_conn.get(), 1);
     const TLastInvoiceData last = find.Find(QStringLiteral("40000001"), false);
     EXPECT_TRUE(last.Found);
     EXPECT_EQ(last.PorcIVA.raw(), 0);
@@ -98,7 +98,7 @@ TEST_F(LastDataLookupTest, TheBillWithTheHighestNumber)
         bill.bank = QString::fromLatin1(b.bank);
         test::writeBill(*s_db, bill);
     }
-    TkvBuscarDatosUltimoEfecto find(nullptr, m_conn.get());
+    TkvBuscarDatosUltimoEfecto find(nullptr, m_conn.get(), 1);
     const TLastBillData last = find.Find(QStringLiteral("40000001"));
     EXPECT_EQ(last.TipoEfecto, QStringLiteral("P"));
     EXPECT_EQ(last.Banco, QStringLiteral("B2"));

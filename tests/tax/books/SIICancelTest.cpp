@@ -180,7 +180,7 @@ TEST_F(SIICancelTest, AFailureAtTheLineUnlinkUndoesEverything)
 TEST_F(SIICancelTest, TheEntryEditorAsksBeforeDeletingTheLine)
 {
     InstallSIIRecordCanceller();
-    TpcEdicionAsientos editor(nullptr, m_conn.get());
+    TpcEdicionAsientos editor(nullptr, m_conn.get(), TfwContext {.Company = 1});
     editor.OpenEntry(2026, 7);
     ASSERT_TRUE(editor.Lin->LocateByPK(QVariantList {2026, 7, 1}));
     m_messages.answer(TfwScriptedMessages::enter()); // "Cancelar"
