@@ -50,7 +50,7 @@ TReaderFile::TReaderFile(QObject *owner, TfwConnection *connection)
     : QObject(owner)
     , m_lines(TfwMemoryDataComponent::Create<TdcDatosLector>(this, QStringLiteral("dsDatosLector")))
     , m_products(TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection))
-    , m_barcodes(new TkvBuscarPorEAN(this, connection))
+    , m_barcodes(new TkvBuscarPorEAN(this, connection, m_products->Company()))
 {
 }
 

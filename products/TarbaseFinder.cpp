@@ -137,7 +137,7 @@ QString TTarbaseArticleChoice::CreateProduct(const TTarbaseProductValues &values
     const QString ean = a.EAN->AsString().trimmed();
     if (!ean.isEmpty()) {
         if (!m_barcodes)
-            m_barcodes = new TkvBuscarPorEAN(this, m_connection);
+            m_barcodes = new TkvBuscarPorEAN(this, m_connection, int(CurrentCompany));
         if (m_barcodes->Execute(ean))
             RaiseStop(QStringLiteral("Código EAN Duplicado: ") + ean + QStringLiteral(". El Producto: ")
                 + m_barcodes->Producto + QStringLiteral(" tiene el mismo Código de Barras."));

@@ -225,7 +225,7 @@ TVariantGrid::TVariantGrid(
     m_values->DisableControls();
     m_prices->DisableControls();
     m_stock = new TqmStockProductoPorVariantes(this, connection);
-    m_barcodes = new TkvBuscarPorEAN(this, session);
+    m_barcodes = new TkvBuscarPorEAN(this, session, product->Company());
     bindRules();
 }
 

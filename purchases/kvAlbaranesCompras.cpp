@@ -356,7 +356,7 @@ TkvExisteVariante *TpcEdicionAlbaranesCompras::ExisteVariante()
 TkvBuscarPorEAN *TpcEdicionAlbaranesCompras::BuscarPorEAN()
 {
     if (!m_buscarPorEAN)
-        m_buscarPorEAN = new TkvBuscarPorEAN(this, m_connection);
+        m_buscarPorEAN = new TkvBuscarPorEAN(this, m_connection, m_env.Company);
     return m_buscarPorEAN;
 }
 

@@ -351,7 +351,7 @@ void TpcEdicionDocumentosCompras::barcodeText(const QString &text)
     if (!reader.isEmpty() && text.startsWith(reader)) {
         const QString code = text.mid(1, 20);
         if (!m_buscarPorEAN)
-            m_buscarPorEAN = new TkvBuscarPorEAN(this, m_connection);
+            m_buscarPorEAN = new TkvBuscarPorEAN(this, m_connection, m_env.Company);
         if (m_buscarPorEAN->Execute(code)) {
             fillFromBarcode();
             return;
@@ -362,7 +362,7 @@ void TpcEdicionDocumentosCompras::barcodeText(const QString &text)
         if (IsWeightBarcode(kvRegistroEmpresaActiva(), text))
             addWeightBarcodeLine(text.trimmed());
         if (!m_buscarPorEAN)
-            m_buscarPorEAN = new TkvBuscarPorEAN(this, m_connection);
+            m_buscarPorEAN = new TkvBuscarPorEAN(this, m_connection, m_env.Company);
         if (m_buscarPorEAN->Execute(text)) {
             fillFromBarcode();
             return;

@@ -255,7 +255,7 @@ void TqrSalesDocumentReport::FillLineProductionDate()
     if (product.isEmpty() || lot.isEmpty() || m_lines->FechaCaducidad->IsNull())
         return;
     if (!m_productionDates)
-        m_productionDates = new TkvGetFechaProduccionLote(this, m_connection);
+        m_productionDates = new TkvGetFechaProduccionLote(this, m_connection, m_lines->Company());
     const QDateTime produced = m_productionDates->Execute(product, m_lines->FechaCaducidad->Value().toDateTime(), lot);
     if (produced.isValid() && produced.date().year() > 1899)
         m_lineVars->FieldByName(QStringLiteral("FechaProduccion"))->setValue(produced.date());

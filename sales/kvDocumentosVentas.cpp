@@ -370,7 +370,7 @@ TkvBuscarNIFDuplicado *TpcSalesEditor::BuscarNIFDuplicado()
 TkvBuscarPorEAN *TpcSalesEditor::BuscarPorEAN()
 {
     if (!m_buscarPorEAN)
-        m_buscarPorEAN = new TkvBuscarPorEAN(this, m_connection);
+        m_buscarPorEAN = new TkvBuscarPorEAN(this, m_connection, m_env.Company);
     return m_buscarPorEAN;
 }
 

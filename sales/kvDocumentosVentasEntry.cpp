@@ -83,7 +83,7 @@ void TpcEdicionDocumentosVentas::installLineEntryRules()
             AddWeightLine(code);
         } else if (TkvBuscarPorEAN *ean = BuscarPorEAN(); ean->Execute(code)) {
             AddScannedLine(ean->Producto, code, ean->UnidadMedida, ean->Atributo1, ean->Atributo2, ean->Atributo3);
-        } else if (TkvExisteProducto(nullptr, m_connection).Execute(code)) {
+        } else if (TkvExisteProducto(nullptr, m_connection, m_env.Company).Execute(code)) {
             AddScannedLine(code, code, QString(), QString(), QString(), QString());
         } else {
             // The field keeps what it held before the refused code.

@@ -44,8 +44,9 @@ bool sameStockText(const QString &a, const QString &b)
 
 // ---- TkvBuscarPorEAN
 
-TkvBuscarPorEAN::TkvBuscarPorEAN(QObject *owner, TfwConnection *connection)
+TkvBuscarPorEAN::TkvBuscarPorEAN(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
     , m_query(newStockQuery(this, connection, QString()))
 {
 }
@@ -63,7 +64,7 @@ bool TkvBuscarPorEAN::Execute(const QString &code)
     auto lookUp = [&](const QString &sql) {
         m_query->Close();
         m_query->SetSQLText(sql);
-        setStockQueryParam(m_query, "PARAM_EMPRESA", int(CurrentCompany));
+        setStockQueryParam(m_query, "PARAM_EMPRESA", m_company);
         setStockQueryParam(m_query, "PARAM_EAN", ean);
         m_query->Open();
         return !m_query->IsEmpty();
@@ -90,8 +91,9 @@ bool TkvBuscarPorEAN::Execute(const QString &code)
 
 // ---- TkvExisteProducto
 
-TkvExisteProducto::TkvExisteProducto(QObject *owner, TfwConnection *connection)
+TkvExisteProducto::TkvExisteProducto(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
     , m_query(newStockQuery(this, connection,
           QStringLiteral(
               "SELECT TOP 1 Codigo FROM Productos WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_CODIGO")))
@@ -102,7 +104,7 @@ bool TkvExisteProducto::Execute(const QString &code)
 {
     if (code.trimmed().isEmpty())
         return false;
-    setStockQueryParam(m_query, "PARAM_EMPRESA", int(CurrentCompany));
+    setStockQueryParam(m_query, "PARAM_EMPRESA", m_company);
     setStockQueryParam(m_query, "PARAM_CODIGO", code);
     reopenStockQuery(m_query);
     return !m_query->IsEmpty();
@@ -229,8 +231,9 @@ dataset::DataSet *TqmStockProductoPorVariantes::DataSet() const
 
 // ---- TqpLotesDisponibles
 
-TqpLotesDisponibles::TqpLotesDisponibles(QObject *owner, TfwConnection *connection)
+TqpLotesDisponibles::TqpLotesDisponibles(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
     , m_query(newStockQuery(this, connection, QString()))
 {
 }
@@ -248,7 +251,7 @@ dataset::DataSet *TqpLotesDisponibles::Open(const QString &warehouse, const QStr
         + QStringLiteral(" AND A.Activo = 1 AND V.NumeroSerie <> '' AND V.FechaCaducidad >= :PARAM_FECHA GROUP BY"
                          " V.NumeroSerie, V.FechaCaducidad, V.Almacen HAVING ")
         + stock + QStringLiteral(" <> 0 ORDER BY V.FechaCaducidad, V.NumeroSerie, V.Almacen"));
-    setStockQueryParam(m_query, "PARAM_EMPRESA", int(CurrentCompany));
+    setStockQueryParam(m_query, "PARAM_EMPRESA", m_company);
     setStockQueryParam(m_query, "PARAM_PRODUCTO", product);
     if (oneWarehouse)
         setStockQueryParam(m_query, "PARAM_ALMACEN", warehouse.trimmed());
@@ -264,8 +267,9 @@ dataset::DataSet *TqpLotesDisponibles::DataSet() const
 
 // ---- TkvGetFechaProduccionLote
 
-TkvGetFechaProduccionLote::TkvGetFechaProduccionLote(QObject *owner, TfwConnection *connection)
+TkvGetFechaProduccionLote::TkvGetFechaProduccionLote(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
     , m_query(newStockQuery(this, connection,
           QStringLiteral("SELECT MIN(Fecha) AS Fecha FROM Movimientos WHERE Empresa = :PARAM_EMPRESA AND "
                          "talvo_code_key(Producto) ="
@@ -279,7 +283,7 @@ QDateTime TkvGetFechaProduccionLote::Execute(const QString &product, const QDate
 {
     if (product.trimmed().isEmpty() || batch.trimmed().isEmpty())
         return QDateTime();
-    setStockQueryParam(m_query, "PARAM_EMPRESA", int(CurrentCompany));
+    setStockQueryParam(m_query, "PARAM_EMPRESA", m_company);
     setStockQueryParam(m_query, "PARAM_CLAVE", product);
     setStockQueryParam(m_query, "PARAM_PRODUCTO", product);
     setStockQueryParam(m_query, "PARAM_LOTE", batch);

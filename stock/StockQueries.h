@@ -26,7 +26,8 @@ class DataSet;
 class TkvBuscarPorEAN : public QObject {
     Q_OBJECT
 public:
-    explicit TkvBuscarPorEAN(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    // The rows of `company`.
+    TkvBuscarPorEAN(QObject *owner, TfwConnection *connection, int company);
 
     // False for an empty code or one without a match; the results are
     // cleared first either way.
@@ -39,6 +40,7 @@ public:
     QString Atributo3;
 
 private:
+    int m_company = 0;
     TfwQuery *m_query;
 };
 
@@ -46,10 +48,12 @@ private:
 class TkvExisteProducto : public QObject {
     Q_OBJECT
 public:
-    explicit TkvExisteProducto(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    // The rows of `company`.
+    TkvExisteProducto(QObject *owner, TfwConnection *connection, int company);
     bool Execute(const QString &code);
 
 private:
+    int m_company = 0;
     TfwQuery *m_query;
 };
 
@@ -114,12 +118,14 @@ private:
 class TqpLotesDisponibles : public QObject {
     Q_OBJECT
 public:
-    explicit TqpLotesDisponibles(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    // The rows of `company`.
+    TqpLotesDisponibles(QObject *owner, TfwConnection *connection, int company);
     // An empty warehouse lists every warehouse's batches.
     dataset::DataSet *Open(const QString &warehouse, const QString &product, const QDate &date);
     dataset::DataSet *DataSet() const;
 
 private:
+    int m_company = 0;
     TfwQuery *m_query;
 };
 
@@ -127,12 +133,14 @@ private:
 class TkvGetFechaProduccionLote : public QObject {
     Q_OBJECT
 public:
-    explicit TkvGetFechaProduccionLote(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    // The rows of `company`.
+    TkvGetFechaProduccionLote(QObject *owner, TfwConnection *connection, int company);
     // Null (0) when the product or the batch is blank or no entry is found; a
     // null expiry matches the batch under any expiry.
     QDateTime Execute(const QString &product, const QDateTime &expiry, const QString &batch);
 
 private:
+    int m_company = 0;
     TfwQuery *m_query;
 };
 

@@ -97,7 +97,8 @@ void TdcProductosStocks::DefineFields()
             .edit = TfwEditRestriction::Never},
         {.field = &Ubicacion, .name = "Ubicacion", .label = "Ubicación"},
     });
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *companySettings;
     // Stocks are quantities: without the company's format they show the
     // decimals they have, not the currency's.
     const QString stocks = company.FmtStocks.isEmpty() ? QString::fromLatin1(QuantityDisplayFormat) : company.FmtStocks;
@@ -145,8 +146,7 @@ void TdcProductosStocks::DataCalcFields()
             f->setAsCurrency(Currency());
         return;
     }
-    const int empresa
-        = GetCompanyField() && !GetCompanyField()->IsNull() ? GetCompanyField()->AsInteger() : int(CurrentCompany);
+    const int empresa = GetCompanyField() && !GetCompanyField()->IsNull() ? GetCompanyField()->AsInteger() : Company();
     auto bind = [&](TfwQuery *q) {
         q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
         q->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(producto);

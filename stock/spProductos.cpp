@@ -81,12 +81,6 @@ TkvGetStockLote::TkvGetStockLote(QObject *owner, TfwConnection *connection)
 }
 
 Currency TkvGetStockLote::Execute(
-    const QString &Producto, const QString &Almacen, const QDate &FechaCaducidad, const QString &Lote)
-{
-    return Execute(int(CurrentCompany), Producto, Almacen, FechaCaducidad, Lote);
-}
-
-Currency TkvGetStockLote::Execute(
     int Empresa, const QString &Producto, const QString &Almacen, const QDate &FechaCaducidad, const QString &Lote)
 {
     if (Producto.trimmed().isEmpty())
@@ -112,9 +106,10 @@ Currency TkvGetStockLote::Execute(
 
 // ---- TqpCalcularStock
 
-TqpCalcularStock::TqpCalcularStock(QObject *owner, TfwConnection *connection)
+TqpCalcularStock::TqpCalcularStock(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
     , m_connection(connection)
+    , m_company(company)
 {
 }
 
@@ -127,7 +122,7 @@ void TqpCalcularStock::Calculate()
         "Unidades ELSE 0 END)) AS Stock FROM Movimientos WHERE Empresa = :PARAM_EMPRESA AND "
         "talvo_code_key(Producto) = talvo_code_key(:PARAM_CLAVE) AND Producto = :PARAM_PRODUCTO AND "
         "Almacen = :PARAM_ALMACEN");
-    q.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    q.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     q.ParamByName(QStringLiteral("PARAM_CLAVE"))->setValue(Producto);
     q.ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
     q.ParamByName(QStringLiteral("PARAM_ALMACEN"))->setValue(Almacen);

@@ -25,16 +25,14 @@ private:
     TfwConnection *m_connection = nullptr;
 };
 
-// Stock of one batch and expiry date of a product in a warehouse of the
-// current company.
+// Stock of one batch and expiry date of a product in a warehouse of a
+// company.
 class TkvGetStockLote : public QObject {
     Q_OBJECT
 public:
     TkvGetStockLote(QObject *owner, TfwConnection *connection);
     // 0 for an empty product. A null expiry date is the batch's rows
     // without one.
-    Currency Execute(const QString &Producto, const QString &Almacen, const QDate &FechaCaducidad, const QString &Lote);
-    // The same in a given company.
     Currency Execute(
         int Empresa, const QString &Producto, const QString &Almacen, const QDate &FechaCaducidad, const QString &Lote);
 
@@ -46,7 +44,8 @@ private:
 class TqpCalcularStock : public QObject {
     Q_OBJECT
 public:
-    TqpCalcularStock(QObject *owner, TfwConnection *connection);
+    // The movements of `company`.
+    TqpCalcularStock(QObject *owner, TfwConnection *connection, int company);
 
     QString Producto;
     QString Almacen;
@@ -56,6 +55,7 @@ public:
 
 private:
     TfwConnection *m_connection = nullptr;
+    int m_company = 0;
 };
 
 // Cost of a sale from the warehouse's stock row (GetCosteVenta): 0 when the

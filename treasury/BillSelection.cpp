@@ -37,9 +37,12 @@ public:
     TSelectionRun(TfwConnection &connection, const BillSelectionEntry &entry)
         : m_entry(entry)
     {
-        m_header = TfwDataComponent::Create<TdcLDGAsientosCab>(&m_owner, QString(), &connection);
-        m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(&m_owner, QString(), &connection);
-        m_bills = TfwDataComponent::Create<TdcEfectos>(&m_owner, QString(), &connection);
+        m_header = TfwDataComponent::Create<TdcLDGAsientosCab>(
+            &m_owner, QString(), &connection, TfwContext {.Company = entry.company});
+        m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(
+            &m_owner, QString(), &connection, TfwContext {.Company = entry.company});
+        m_bills = TfwDataComponent::Create<TdcEfectos>(
+            &m_owner, QString(), &connection, TfwContext {.Company = entry.company});
         m_vat = CreateCashBasisVatRegistrar(connection);
     }
 
@@ -108,7 +111,8 @@ private:
         // and nothing for a bill without an accounting invoice.
         const Currency vat = m_vat->Register(*m_bills);
         if (vat != Currency()) {
-            const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+            const TCompanySettings companySettings = CompanySettings(*m_bills);
+            const TkvRegistroEmpresa &company = *companySettings;
             const QString name = m_bills->Nombre->AsString();
             const QString document = m_bills->Documento->AsString();
             if (receivable) {

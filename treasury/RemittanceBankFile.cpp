@@ -239,7 +239,8 @@ QString writeCsb(TFileSources &src, const QList<int> &bills, const QString &fold
 
 TRemittanceFileCompany RemittanceFileCompany(TfwConnection &connection, const TfwContext &context)
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(connection, context);
+    const TkvRegistroEmpresa &company = *companySettings;
     TRemittanceFileCompany result;
     result.Nombre = company.Nombre;
     result.NIF = company.NIF;

@@ -124,8 +124,8 @@ void TqrEdicionRecibos::BeforeExecute()
     m_variables->FieldByName(QStringLiteral("Pagina"))->setAsInteger(0);
     m_variables->FieldByName(QStringLiteral("Fecha"))->setAsDateTime(QDateTime(QDate::currentDate(), QTime()));
     m_variables->FieldByName(QStringLiteral("FechaImpresion"))->setAsDateTime(QDateTime::currentDateTime());
-    m_variables->FieldByName(QStringLiteral("CodigoEmpresa"))->setAsString(QString::number(int(CurrentCompany)));
-    m_variables->FieldByName(QStringLiteral("NombreEmpresa"))->setAsString(kvRegistroEmpresaActiva().Nombre);
+    m_variables->FieldByName(QStringLiteral("CodigoEmpresa"))->setAsString(QString::number(m_bills->Company()));
+    m_variables->FieldByName(QStringLiteral("NombreEmpresa"))->setAsString(CompanySettings(*m_bills)->Nombre);
     m_variables->Post();
 }
 

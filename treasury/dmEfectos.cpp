@@ -242,7 +242,7 @@ void TdcEfectos::DataNewRecord()
     Conforme->setAsInteger(1);
     SEPA_TipoMandato->setAsInteger(0);
     SEPA_TipoPago->setAsInteger(0);
-    const QString suffix = kvRegistroEmpresaActiva().SEPA_Sufijo.trimmed();
+    const QString suffix = CompanySettings(*this)->SEPA_Sufijo.trimmed();
     SEPA_Sufijo->setAsString(suffix.isEmpty() ? QStringLiteral("000") : suffix);
     SEPA_TipoAdeudo->setAsString(QStringLiteral("RCUR"));
     Cartera->setAsInteger(m_cartera);

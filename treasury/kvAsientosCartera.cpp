@@ -116,7 +116,7 @@ TLineaAsiento *TAsientoCartera::addLine(
 void TAsientoCartera::write(int empresa, TOrigenAsiento origen, const QString &origenDocumento)
 {
     const auto code = static_cast<quint8>(origen);
-    if (kvRegistroEmpresaActiva().ContableAnaliticaActivada)
+    if (CompanySettings(m_connection, empresa)->ContableAnaliticaActivada)
         m_writer->Write(empresa, m_asiento, code, origenDocumento, Resultado);
     else
         m_writer->WriteAndCheck(empresa, m_asiento, code, origenDocumento, Resultado);
@@ -129,7 +129,8 @@ QString TAsientoCartera::dueDateText() const
 
 void TAsientoCobro::Post()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(m_connection, m_context);
+    const TkvRegistroEmpresa &company = *companySettings;
     startEntry();
     selectBank();
     Currency total;
@@ -178,7 +179,8 @@ void TAsientoCobro::Unpost(int empresa, int ejercicio, int numero)
 
 void TAsientoPago::Post()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(m_connection, m_context);
+    const TkvRegistroEmpresa &company = *companySettings;
     selectBank();
     startEntry();
     const QString cuentaBanco = m_bancos->CuentaContable->AsString();
@@ -218,7 +220,8 @@ void TAsientoPago::Unpost(int empresa, int ejercicio, int numero)
 
 void TAsientoImpagoCobro::Post()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(m_connection, m_context);
+    const TkvRegistroEmpresa &company = *companySettings;
     startEntry();
     selectBank();
     selectBill(Efecto);

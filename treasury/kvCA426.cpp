@@ -53,11 +53,12 @@ TqrCACuadre::TqrCACuadre(TfwConnection *connection, QObject *owner)
         connection = SessionConnection;
     Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kCuentas, connection);
     Cuentas->SetGroupMode(true);
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*Cuentas);
+    const TkvRegistroEmpresa &company = *companySettings;
     Cuentas->Cuenta->GetAnnex()->GetEnumItems()
         = QStringList {PortfolioAccountGroupsFilter(company.ContableGruposClientes, company.ContableGruposProveedores)};
     Saldos = new TLDGSaldoActualCuentas(this, connection);
-    Borrador = new TLDGContarAsientosEnElBorrador(this, connection, int(CurrentCompany));
+    Borrador = new TLDGContarAsientosEnElBorrador(this, connection, Cuentas->Company());
     GetSources().Add(Cuentas);
     GetKeyCols().Add(kCuentas, QStringLiteral("Cuenta"));
     DrillDownColumns()->Add(kCuentas, QStringLiteral("Cuenta"));
@@ -112,7 +113,8 @@ void TqrCACuadre::Execute()
 
 void TqrCACuadre::DoSetupQuery(TfwQueryMaker *maker)
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*Cuentas);
+    const TkvRegistroEmpresa &company = *companySettings;
     const QString levels = QString::number(int(company.ContableNivelesPC));
     const QString postable = AccountLevelsFilter(levels, kCuentas);
     if (!postable.isEmpty())
@@ -124,8 +126,8 @@ void TqrCACuadre::DoSetupQuery(TfwQueryMaker *maker)
             m_accountFilter = f->Expression;
     TfwQueryJoin *join = maker->Joins().Add(kCuentas, QStringLiteral("Cuenta"), kCartera, QStringLiteral("Cuenta"),
         OptionOn(*Options(), kSoloCuentasConCartera) ? jtRight : jtLeft);
-    join->SubQuery = portfolioByAccount(int(CurrentCompany));
-    Saldos->Load(qint16(int(CurrentCompany)), levels, m_accountFilter);
+    join->SubQuery = portfolioByAccount(Cuentas->Company());
+    Saldos->Load(qint16(Cuentas->Company()), levels, m_accountFilter);
     if (!maker->Cols().Find(kCuentas, QStringLiteral("Cuenta")))
         maker->Cols().Add(kCuentas, QStringLiteral("Cuenta"));
 }

@@ -58,9 +58,10 @@ TQueryReport::TQueryReport(TfwConnection *connection, QObject *owner)
     FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection);
     Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection);
     m_balances = new TLDGSaldoActualCuentas(this, connection);
-    m_titles = new TLDGGetNombreCuenta(this, connection, int(CurrentCompany));
+    m_titles = new TLDGGetNombreCuenta(this, connection, Efectos->Company());
     Periodicos = TfwMemoryDataComponent::Create<TdcPeriodicos>(this, QStringLiteral("Periodicos"));
     Periodicos->SetConnection(connection);
+    Periodicos->SetCompany(Efectos->Company());
     Periodicos->EmptyTable();
     for (TfwDataComponent *dc :
         std::initializer_list<TfwDataComponent *> {Efectos, TiposEfecto, FormasPago, Vendedores})
@@ -165,7 +166,7 @@ void TQueryReport::DoBindReportData()
 
     const QString banks = Options()->FindField(kCuentasBancos)->GetAsString();
     if (!banks.trimmed().isEmpty()) {
-        m_balances->Load(qint16(int(CurrentCompany)), QString(), banks);
+        m_balances->Load(qint16(Efectos->Company()), QString(), banks);
         for (; !m_balances->Eof(); m_balances->Next())
             addExtraRow(m_balances->Cuenta(), QString(), QDate(), m_balances->Saldo(), TdcPeriodicos::pcNinguno);
         m_balances->Unload();

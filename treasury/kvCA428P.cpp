@@ -97,7 +97,7 @@ void TdcPeriodicos::ComputeAmount()
     if (!filter.isEmpty()) {
         if (!m_balances)
             m_balances = new TLDGSaldoActualCuentas(this, connection());
-        m_balances->Load(qint16(int(CurrentCompany)), QString(), filter);
+        m_balances->Load(qint16(m_company), QString(), filter);
         for (; !m_balances->Eof(); m_balances->Next())
             amount = amount + m_balances->Saldo();
         m_balances->Unload();
@@ -143,7 +143,7 @@ void TdcPeriodicos::RecalculateAll()
 QString TdcPeriodicos::AccountTitle(const QString &account)
 {
     if (!m_titles)
-        m_titles = new TLDGGetNombreCuenta(this, connection(), int(CurrentCompany));
+        m_titles = new TLDGGetNombreCuenta(this, connection(), m_company);
     QString title;
     m_titles->Execute(account, title);
     return title;

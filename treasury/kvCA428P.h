@@ -36,6 +36,8 @@ public:
 
     // The balances and titles are read on this connection (none: the session's).
     void SetConnection(TfwConnection *connection) { m_connection = connection; }
+    // The company whose accounts the balances and titles are read from.
+    void SetCompany(int company) { m_company = company; }
     // The day the dates are computed from; a null date is the real today.
     QDate FixedToday;
 
@@ -75,6 +77,7 @@ private:
     TfwConnection *connection() const;
 
     TfwConnection *m_connection = nullptr;
+    int m_company = 0;
     TLDGSaldoActualCuentas *m_balances = nullptr;
     TLDGGetNombreCuenta *m_titles = nullptr;
 };

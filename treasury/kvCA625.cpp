@@ -106,7 +106,7 @@ TqrEstadistica::~TqrEstadistica() = default;
 void TqrEstadistica::addTotalColumn()
 {
     reports::TfwQueryReportCol *total
-        = AddMoneyColumn(*this, kTotal, QStringLiteral("Total"), 120, kvRegistroEmpresaActiva().FmtMoneda, true);
+        = AddMoneyColumn(*this, kTotal, QStringLiteral("Total"), 120, CompanySettings(*Efectos)->FmtMoneda, true);
     total->Total = true;
     total->OnCalcValue = [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
         if (level != reports::TLineSummaryLevel::slNone)
@@ -238,7 +238,7 @@ void TqrEstadistica::DoAfterOpenQuery(TfwQueryMaker *maker)
     for (int i = 0; i < keys.size(); ++i) {
         m_periods.push_back({keys.at(i), Currency()});
         reports::TfwQueryReportCol *c = AddMoneyColumn(*this, PeriodColumnName(keys.at(i), m_runInterval),
-            PeriodTitle(keys.at(i), m_runInterval), 96, kvRegistroEmpresaActiva().FmtMoneda, true);
+            PeriodTitle(keys.at(i), m_runInterval), 96, CompanySettings(*Efectos)->FmtMoneda, true);
         c->Total = true;
         c->Tag = kPeriodTag;
         c->OnCalcValue = [this, i](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {

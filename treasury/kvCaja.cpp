@@ -111,7 +111,8 @@ bool TkvCajaRegistar::Register(bool contabilizar, TdcCajasMovimientos &movimient
     movimientos.Fecha->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
     movimientos.Hora->setValue(QDateTime::currentDateTime());
 
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(movimientos);
+    const TkvRegistroEmpresa &company = *companySettings;
     int serie = 0;
     QList<int> bills;
     QString firstName;

@@ -291,8 +291,8 @@ void TkvLDGN43::importFile(const QString &bankCode, bool swap)
         TfwOptionsDialog dialog;
         dialog.Caption = QStringLiteral("Desfase en fichero N43");
         dialog.DlgType = mtConfirmation;
-        dialog.SetMessage(
-            N43MismatchText(continuity, startDate, lastDate, opening, current, kvRegistroEmpresaActiva().FmtMoneda));
+        dialog.SetMessage(N43MismatchText(
+            continuity, startDate, lastDate, opening, current, CompanySettings(*m_connection, company)->FmtMoneda));
         dialog.Options = {QStringLiteral("&Cancelar la importación"), QStringLiteral("&Continuar con la importación")};
         dialog.OptionsDesc = {
             QString(), continuity == 2 ? QStringLiteral("Se generara un movimiento para cuadrar el Saldo") : QString()};

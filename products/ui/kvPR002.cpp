@@ -104,8 +104,8 @@ void TkvPR002::mfOnCreate()
     m_variables = TfwMemoryDataComponent::Create<TPR002Variables>(this, QStringLiteral("Variables"));
     m_variables->Restart();
     DesignDataSets()->Add(m_variables->DataSet());
-    m_exists = new TkvExisteProducto(this, connection);
-    m_barcodes = new TkvBuscarPorEAN(this, connection);
+    m_exists = new TkvExisteProducto(this, connection, CurrentCompany);
+    m_barcodes = new TkvBuscarPorEAN(this, connection, CurrentCompany);
     m_codeCounter = new TProductCodeCounter(this, connection, CurrentCompany);
     if (NameFromMeasuresOnF3())
         QApplication::instance()->installEventFilter(this);

@@ -61,7 +61,7 @@ TEST_F(StockQueriesTest, BarcodesResolveProductThenUnitThenVariant)
         {"", false, {}, {}, {}, {}, {}},
         {"x' OR ''='", false, {}, {}, {}, {}, {}},
     };
-    TkvBuscarPorEAN ean(m_owner.get(), m_conn.get());
+    TkvBuscarPorEAN ean(m_owner.get(), m_conn.get(), 1);
     for (const Case &c : cases) {
         // A previous hit must not leak into this one's results.
         ASSERT_TRUE(ean.Execute(QStringLiteral("8410000000031")));
@@ -75,7 +75,7 @@ TEST_F(StockQueriesTest, BarcodesResolveProductThenUnitThenVariant)
 
 TEST_F(StockQueriesTest, ExistenceAndMovementsByCompany)
 {
-    TkvExisteProducto exists(m_owner.get(), m_conn.get());
+    TkvExisteProducto exists(m_owner.get(), m_conn.get(), 1);
     TkvTieneMovimientos moves(m_owner.get(), m_conn.get());
     EXPECT_TRUE(exists.Execute(QStringLiteral("A")));
     EXPECT_TRUE(exists.Execute(QStringLiteral("a")));
@@ -162,7 +162,7 @@ TEST_F(StockQueriesTest, StockByVariantsAndStockOfWithEmptyMeaningAny)
 
 TEST_F(StockQueriesTest, AvailableBatchesInExpiryOrderWithoutExpiredEmptyZeroOrInactive)
 {
-    TqpLotesDisponibles batches(m_owner.get(), m_conn.get());
+    TqpLotesDisponibles batches(m_owner.get(), m_conn.get(), 1);
     auto list = [&](const QString &warehouse, QDate date) {
         QStringList out;
         dataset::DataSet *rows = batches.Open(warehouse, QStringLiteral("C"), date);
@@ -182,7 +182,7 @@ TEST_F(StockQueriesTest, AvailableBatchesInExpiryOrderWithoutExpiredEmptyZeroOrI
 
 TEST_F(StockQueriesTest, ProductionDateOfABatchIsItsFirstProductionEntry)
 {
-    TkvGetFechaProduccionLote date(m_owner.get(), m_conn.get());
+    TkvGetFechaProduccionLote date(m_owner.get(), m_conn.get(), 1);
     const QDateTime expiry(QDate(2024, 12, 31), QTime(0, 0));
     EXPECT_EQ(date.Execute(QStringLiteral("C"), expiry, QStringLiteral("L1")).date(), QDate(2024, 1, 5));
     EXPECT_EQ(date.Execute(QStringLiteral("C"), QDateTime(), QStringLiteral("L1")).date(), QDate(2024, 1, 5));

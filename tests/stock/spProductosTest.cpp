@@ -116,7 +116,7 @@ TEST_F(SpProductosTest, StockQueriesEqualTheMovements)
 {
     TkvGetStock getStock(nullptr, m_conn.get());
     TkvStock stock(nullptr, m_conn.get(), 1);
-    TqpCalcularStock calc(nullptr, m_conn.get());
+    TqpCalcularStock calc(nullptr, m_conn.get(), 1);
     for (const char *producto : {"TRAZ", "MEDIO", "ULTIMO", "NETO"}) {
         for (const char *almacen : {"Central", "Tienda"}) {
             SCOPED_TRACE(std::string(producto) + " " + almacen);
@@ -135,18 +135,19 @@ TEST_F(SpProductosTest, StockQueriesEqualTheMovements)
     EXPECT_EQ(text(getStock.Execute(2, QStringLiteral("TRAZ"), QStringLiteral("Central"))), QStringLiteral("0.0000"));
 
     TkvGetStockLote lote(nullptr, m_conn.get());
-    EXPECT_EQ(
-        text(lote.Execute(QStringLiteral("TRAZ"), QStringLiteral("Tienda"), QDate(2026, 1, 1), QStringLiteral("LC"))),
+    EXPECT_EQ(text(lote.Execute(
+                  1, QStringLiteral("TRAZ"), QStringLiteral("Tienda"), QDate(2026, 1, 1), QStringLiteral("LC"))),
         groupedStock(QStringLiteral("TRAZ"), QStringLiteral("Tienda"), QStringLiteral("AND NumeroSerie = 'LC'")));
-    EXPECT_EQ(
-        text(lote.Execute(QStringLiteral("TRAZ"), QStringLiteral("Central"), QDate(2026, 1, 1), QStringLiteral("LC"))),
+    EXPECT_EQ(text(lote.Execute(
+                  1, QStringLiteral("TRAZ"), QStringLiteral("Central"), QDate(2026, 1, 1), QStringLiteral("LC"))),
         QStringLiteral("1.0000"));
-    EXPECT_EQ(
-        text(lote.Execute(QStringLiteral("TRAZ"), QStringLiteral("Central"), QDate(2026, 2, 1), QStringLiteral("LC"))),
+    EXPECT_EQ(text(lote.Execute(
+                  1, QStringLiteral("TRAZ"), QStringLiteral("Central"), QDate(2026, 2, 1), QStringLiteral("LC"))),
         QStringLiteral("0.0000"));
-    EXPECT_EQ(text(lote.Execute(QStringLiteral("MEDIO"), QStringLiteral("Central"), QDate(), QString())),
+    EXPECT_EQ(text(lote.Execute(1, QStringLiteral("MEDIO"), QStringLiteral("Central"), QDate(), QString())),
         QStringLiteral("4.0000"));
-    EXPECT_EQ(text(lote.Execute(QString(), QStringLiteral("Central"), QDate(), QString())), QStringLiteral("0.0000"));
+    EXPECT_EQ(
+        text(lote.Execute(1, QString(), QStringLiteral("Central"), QDate(), QString())), QStringLiteral("0.0000"));
 }
 
 TEST_F(SpProductosTest, TheProgramCallsTheCostProcedures)

@@ -51,6 +51,7 @@ protected:
             s_db->exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
         list = TfwMemoryDataComponent::Create<TdcPeriodicos>(&m_owner, QStringLiteral("Periodicos"));
         list->SetConnection(m_conn.get());
+        list->SetCompany(1);
         list->EmptyTable();
     }
 

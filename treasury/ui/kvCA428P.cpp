@@ -2,6 +2,7 @@
 
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
@@ -21,6 +22,7 @@ void TkvCA428P::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     SetModuleCaption(QStringLiteral("Pagos / Cobros Periódicos"));
     m_list = TfwMemoryDataComponent::Create<TdcPeriodicos>(this, QStringLiteral("Periodicos"));
+    m_list->SetCompany(CurrentCompany);
     m_list->EmptyTable();
     DataSets()->Add(m_list->DataSet());
     SetGridDataSet(m_list->DataSet());
