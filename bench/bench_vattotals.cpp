@@ -46,7 +46,7 @@ void BM_IssuedVatTotalsOfAQuarter(benchmark::State &state)
     talvo::TfwConnection connection;
     connection.Open();
     talvo::ReloadCompanySettings(&connection);
-    talvo::TLDGTotalesFacturaIVARepercutido totals(nullptr, &connection);
+    talvo::TLDGTotalesFacturaIVARepercutido totals(nullptr, &connection, 1);
     for (auto _ : state) {
         totals.Calculate(kQuarter, true);
         if (totals.Table()->IsEmpty())

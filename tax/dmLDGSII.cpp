@@ -166,20 +166,14 @@ void ShowSIIColumnTexts(dataset::DataSet &set)
     }
 }
 
-void CheckSIIActive()
+void CheckSIIActive(const TkvRegistroEmpresa &company)
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
     if (!company.SII_Activo)
         RaiseStop(QStringLiteral("Empresa no Inscrita en el sistema SII. Para activar esta opción vaya a los "
                                  "parámetros de la empresa en el apartado de Contabilidad"));
     if (!company.SII_FechaInicio.isValid() || company.SII_FechaInicio <= kDayZero)
         RaiseStop(QStringLiteral("Debe Indicar la Fecha de Inicio de la inscripción en el Sistema SII. Para activar "
                                  "esta opción vaya a los parámetros de la empresa en el apartado de Contabilidad"));
-}
-
-void ParseSIIDateRange(const QString &text, QDate &from, QDate &to)
-{
-    ParseSIIDateRange(text, from, to, QDate::currentDate(), kvRegistroEmpresaActiva().SII_FechaInicio);
 }
 
 void ParseSIIDateRange(const QString &text, QDate &from, QDate &to, const QDate &today, const QDate &siiStart)
@@ -324,12 +318,12 @@ QString TdcLDGFacturasCabSII::PeriodSQL(int company, int book, const QDate &from
 
 void TdcLDGFacturasCabSII::SelectPending(int book, int kind, int agencyState, const QDate &from, const QDate &to)
 {
-    OpenSQL(PendingSQL(CurrentCompany, book, kind, agencyState, from, to));
+    OpenSQL(PendingSQL(Company(), book, kind, agencyState, from, to));
 }
 
 void TdcLDGFacturasCabSII::SelectPeriod(int book, const QDate &from, const QDate &to)
 {
-    OpenSQL(PeriodSQL(CurrentCompany, book, from, to));
+    OpenSQL(PeriodSQL(Company(), book, from, to));
 }
 
 QString TdcLDGFacturasIVASII::PendingSQL(
@@ -345,12 +339,12 @@ QString TdcLDGFacturasIVASII::PeriodSQL(int company, int book, const QDate &from
 
 void TdcLDGFacturasIVASII::SelectPending(int book, int kind, int agencyState, const QDate &from, const QDate &to)
 {
-    openWithoutFilter(*this, PendingSQL(CurrentCompany, book, kind, agencyState, from, to));
+    openWithoutFilter(*this, PendingSQL(Company(), book, kind, agencyState, from, to));
 }
 
 void TdcLDGFacturasIVASII::SelectPeriod(int book, const QDate &from, const QDate &to)
 {
-    openWithoutFilter(*this, PeriodSQL(CurrentCompany, book, from, to));
+    openWithoutFilter(*this, PeriodSQL(Company(), book, from, to));
 }
 
 void TdcLDGFacturasIVASII::FilterInvoice(int year, int book, int number)
@@ -377,7 +371,7 @@ QString TdcLDGFacturasIVACajaSII::PendingSQL(
 
 void TdcLDGFacturasIVACajaSII::SelectPending(int book, const QDate &from, const QDate &to)
 {
-    openWithoutFilter(*this, PendingSQL(CurrentCompany, book, from, to, m_headerColumns));
+    openWithoutFilter(*this, PendingSQL(Company(), book, from, to, m_headerColumns));
 }
 
 void TdcLDGFacturasIVACajaSIIConsulta::DefineFields()

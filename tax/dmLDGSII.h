@@ -13,6 +13,8 @@
 // that a long run pins it on one row and goes on.
 namespace talvo {
 
+struct TkvRegistroEmpresa;
+
 // The option lists of the SII windows (the position is the value passed on).
 const QStringList &SIIDatePresets(); // "Hasta Hoy" .. "Hasta hace 8 días"
 const QStringList &SIIBookChoices(); // "Todos", "Recibidas", "Emitidas"
@@ -28,15 +30,15 @@ QString SIIBookText(int book);
 // (`EstadoCuadre`).
 void ShowSIIColumnTexts(dataset::DataSet &set);
 
-// Stops when the company is not registered in SII or has no start date.
-void CheckSIIActive();
+// Stops when the company of the settings is not registered in SII or has no
+// start date.
+void CheckSIIActive(const TkvRegistroEmpresa &company);
 
 // The register-date filter text: empty keeps 30/12/1899..31/12/9999; a preset
 // (any case) runs from the SII start date to today minus its position in
 // days; one date; or "from..to" with either side optional (at most 252
-// characters, longer keeps the defaults). A bad date raises the date error.
-void ParseSIIDateRange(const QString &text, QDate &from, QDate &to);
-// The same with an explicit today and SII start date.
+// characters, longer keeps the defaults), with the company's SII start date.
+// A bad date raises the date error.
 void ParseSIIDateRange(const QString &text, QDate &from, QDate &to, const QDate &today, const QDate &siiStart);
 
 // TipoNIF 2-7 as "02".."07" (else empty) and back (else 0).

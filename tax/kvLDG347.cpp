@@ -191,8 +191,9 @@ protected:
 
 } // namespace
 
-TLDG347::TLDG347(QObject *owner, TfwConnection *connection)
+TLDG347::TLDG347(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
     , m_connection(connection)
 {
     if (!m_connection) {
@@ -373,7 +374,7 @@ void TLDG347::Calculate(dataset::DataSet *parameters, int year, const Currency &
         "ORDER BY LDGFacturasCab.Libro, LDGFacturasCab.Cuenta, LDGFacturasCab.NIF, LDGCuentas.NIF, "
         "DATEPART(q, LDGFacturasCab.FechaEmision), LDGFacturasCab.Tipo, LDGFacturasCab.Nombre, LDGCuentas.CPostal, "
         "LDGCuentas.Pais, Paises.CodigoFiscal, LDGFacturasCab.TipoNIF, LDGFacturasIVA.TipoBase");
-    const sql::SqlParams params {{QStringLiteral("PARAM_EMPRESA"), int(CurrentCompany)},
+    const sql::SqlParams params {{QStringLiteral("PARAM_EMPRESA"), m_company},
         {QStringLiteral("PARAM_DESDE"), QDate(year, 1, 1).startOfDay()},
         {QStringLiteral("PARAM_HASTA"), QDateTime(QDate(year, 12, 31), QTime(23, 59, 59, 999))}};
     std::vector<T347Line> groups;
@@ -471,9 +472,9 @@ void TLDG347::Calculate(dataset::DataSet *parameters, int year, const Currency &
     }
 
     progress.SetPhase(QStringLiteral("Fase 3 de 4: Buscando Importes en metalico de Caja"));
-    m_cashByInvoice->Open(year);
+    m_cashByInvoice->Open(m_company, year);
     findCash(*m_cashByInvoice->Query());
-    m_cashByAccount->Open(year);
+    m_cashByAccount->Open(m_company, year);
     findCash(*m_cashByAccount->Query());
 
     progress.SetPhase(QStringLiteral("Fase 3 de 4: Buscando Registros para Declarar"));
@@ -585,7 +586,7 @@ void TLDG347::CreateLetters(const QString &key, const QString &templateFile, std
             QStringLiteral("SELECT Titulo, NombreComercial, Responsable, DirFiscal1, DirFiscal2, CPostal, Poblacion, "
                            "Estado, Pais, EMail1 FROM LDGCuentas WHERE Empresa = :PARAM_EMPRESA AND Cuenta = "
                            ":PARAM_CUENTA"),
-            {{QStringLiteral("PARAM_EMPRESA"), int(CurrentCompany)}, {QStringLiteral("PARAM_CUENTA"), first}});
+            {{QStringLiteral("PARAM_EMPRESA"), m_company}, {QStringLiteral("PARAM_CUENTA"), first}});
         if (q.next()) {
             const QString title = q.value(0).toString();
             const QString trade = q.value(1).toString();

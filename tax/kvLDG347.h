@@ -37,7 +37,7 @@ struct T347Declaration {
 class TLDG347 final : public QObject {
     Q_OBJECT
 public:
-    explicit TLDG347(QObject *owner, TfwConnection *connection = nullptr);
+    TLDG347(QObject *owner, TfwConnection *connection, int company);
     ~TLDG347() override;
 
     TfwMemoryDataSet *Table() const { return m_table; }
@@ -71,6 +71,7 @@ private:
     void findCash(dataset::DataSet &cash);
 
     TfwConnection *m_connection = nullptr;
+    int m_company = 0;
     TfwMemoryDataSet *m_table = nullptr;
     TMovimientosEfectivoCajaPorCuenta *m_cashByAccount = nullptr;
     TMovimientosEfectivoCajaPorFraVentas *m_cashByInvoice = nullptr;

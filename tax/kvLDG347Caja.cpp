@@ -86,7 +86,7 @@ TMovimientosEfectivoCajaYear::TMovimientosEfectivoCajaYear(
         + QStringLiteral(") Movimientos\nGROUP BY\n    Movimientos.NIF\nORDER BY\n    Movimientos.NIF");
 }
 
-void TMovimientosEfectivoCajaYear::Open(int year)
+void TMovimientosEfectivoCajaYear::Open(int company, int year)
 {
     if (year == 0)
         throw EfwException(QStringLiteral("Ejercicio no puede ser 0"));
@@ -96,7 +96,7 @@ void TMovimientosEfectivoCajaYear::Open(int year)
         SqlBetween(QStringLiteral("CajasMovimientos.Fecha"), QDate(year, 1, 1), QDate(year, 12, 31)));
     m_query->Close();
     m_query->SetSQLText(text);
-    m_query->ParamByName(kCompanyParam)->setValue(int(CurrentCompany));
+    m_query->ParamByName(kCompanyParam)->setValue(company);
     m_query->Open();
 }
 
@@ -111,9 +111,10 @@ TMovimientosEfectivoCajaPorFraVentas::TMovimientosEfectivoCajaPorFraVentas(QObje
 }
 
 TMovimientosEfectivoCajaPorFraVentasPeriodo::TMovimientosEfectivoCajaPorFraVentasPeriodo(
-    QObject *owner, const QString &periodCondition, TfwConnection *connection)
+    QObject *owner, const QString &periodCondition, TfwConnection *connection, int company)
     : QObject(owner)
     , m_query(newQuery(this, connection))
+    , m_company(company)
 {
     QString where = consideredRows();
     if (!periodCondition.trimmed().isEmpty())
@@ -128,7 +129,7 @@ TMovimientosEfectivoCajaPorFraVentasPeriodo::TMovimientosEfectivoCajaPorFraVenta
 void TMovimientosEfectivoCajaPorFraVentasPeriodo::Refresh()
 {
     m_query->Close();
-    m_query->ParamByName(kCompanyParam)->setValue(int(CurrentCompany));
+    m_query->ParamByName(kCompanyParam)->setValue(m_company);
     m_query->Open();
     // One pass, so that asking for every invoice of a declaration stays linear.
     m_cash.clear();

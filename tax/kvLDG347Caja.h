@@ -19,9 +19,9 @@ class TfwQuery;
 class TMovimientosEfectivoCajaYear : public QObject {
     Q_OBJECT
 public:
-    // Runs the year's query; the caller walks Query(). Year 0 raises
-    // "Ejercicio no puede ser 0".
-    void Open(int year);
+    // Runs the year's query of the company; the caller walks Query(). Year 0
+    // raises "Ejercicio no puede ser 0".
+    void Open(int company, int year);
     TfwQuery *Query() const { return m_query; }
 
 protected:
@@ -53,8 +53,9 @@ public:
 class TMovimientosEfectivoCajaPorFraVentasPeriodo final : public QObject {
     Q_OBJECT
 public:
+    // The movements of `company`.
     TMovimientosEfectivoCajaPorFraVentasPeriodo(
-        QObject *owner, const QString &periodCondition, TfwConnection *connection = nullptr);
+        QObject *owner, const QString &periodCondition, TfwConnection *connection, int company);
 
     // Closes and opens the query again.
     void Refresh();
@@ -64,6 +65,7 @@ public:
 
 private:
     TfwQuery *m_query = nullptr;
+    int m_company = 0;
     QHash<QString, Currency> m_cash; // by case-folded document, since the last Refresh
 };
 

@@ -159,8 +159,9 @@ void Tdc349::CreateFields()
     money("RectBase", "Rectificativa Base Imp.");
 }
 
-TLDG349::TLDG349(QObject *owner, TfwConnection *connection)
+TLDG349::TLDG349(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
     , m_connection(connection)
 {
     if (!m_connection) {
@@ -231,7 +232,7 @@ void TLDG349::Calculate(const QString &periodFilter)
     table->EmptyTable();
     table->setIndexFieldNames(QStringLiteral("Tipo;NIF"));
 
-    const sql::SqlParams params {{QStringLiteral("PARAM_EMPRESA"), int(CurrentCompany)}};
+    const sql::SqlParams params {{QStringLiteral("PARAM_EMPRESA"), m_company}};
     const auto read = [&](bool rectifications) {
         QString sql = selection349(rectifications) + QStringLiteral(" AND ") + condition;
         if (!rectifications) {

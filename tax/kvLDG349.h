@@ -41,7 +41,7 @@ struct T349Declaration {
 class TLDG349 final : public QObject {
     Q_OBJECT
 public:
-    explicit TLDG349(QObject *owner, TfwConnection *connection = nullptr);
+    TLDG349(QObject *owner, TfwConnection *connection, int company);
 
     TfwMemoryDataSet *Table() const { return m_table->DataSet(); }
     QString PeriodFilter() const { return m_periodFilter; }
@@ -57,6 +57,7 @@ private:
     void validateRow(dataset::DataSet &row);
 
     TfwConnection *m_connection = nullptr;
+    int m_company = 0;
     Tdc349 *m_table = nullptr;
     QString m_periodFilter;
 };

@@ -54,7 +54,7 @@ void HookVatLineFields(TdcLDGFacturasCab &header, TdcLDGFacturasIVA &lines)
             const int others = ds->RecordCount() - (ds->State() == dataset::DataSetState::Insert ? 0 : 1);
             if (others <= 0 && entry.raw() != 0 && rate.raw() != 0 && header.Tipo->AsInteger() != 2)
                 lines.Base->setAsCurrency(
-                    BaseFromEntryAmount(entry, rate, lines.PorcRE->AsCurrency(), kvRegistroEmpresaActiva().Decimales));
+                    BaseFromEntryAmount(entry, rate, lines.PorcRE->AsCurrency(), CompanySettings(lines)->Decimales));
             lines.RecalcQuotas();
         });
     };
@@ -135,7 +135,7 @@ void TInvoiceBillProposer::FillNewBill()
     TdcLDGFacturasCab &h = m_header;
     if (m_bills.DataSet()->RecordCount() == 0) {
         m_remaining = h.EntryAmount;
-        TkvBuscarDatosUltimoEfecto last(nullptr, &m_connection, int(CurrentCompany));
+        TkvBuscarDatosUltimoEfecto last(nullptr, &m_connection, h.Company());
         const TLastBillData data = last.Find(h.Cuenta->AsString());
         m_billType = data.TipoEfecto;
         m_bank = data.Banco;

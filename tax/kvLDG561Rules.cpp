@@ -132,7 +132,7 @@ void TkvLDGInvoiceCardRules::AssignNumber()
         return;
     TfwHourglass hourglass;
     if (m_header->Ejercicio->AsInteger() == 0) {
-        TLDGBuscarEjercicio find(nullptr, &m_connection, int(CurrentCompany));
+        TLDGBuscarEjercicio find(nullptr, &m_connection, m_header->Company());
         m_header->Ejercicio->setAsInteger(find.Execute(true, m_header->Fecha->AsDateTime().date()));
     }
     m_years->SelectByPKOrRaise(m_header->Ejercicio->AsInteger());
@@ -231,7 +231,7 @@ void TkvLDGInvoiceCardRules::hookFields()
     };
     const auto withholding = [this](dataset::Field &) {
         m_header->IRPFImporte->setAsCurrency(ProportionalAmount(m_header->IRPFBase->AsCurrency(),
-            m_header->IRPFPorc->AsCurrency(), Currency::fromInt(100), kvRegistroEmpresaActiva().Decimales));
+            m_header->IRPFPorc->AsCurrency(), Currency::fromInt(100), CompanySettings(*m_header)->Decimales));
     };
     h.IRPFBase->OnChange = withholding;
     h.IRPFPorc->OnChange = withholding;
@@ -243,7 +243,8 @@ void TkvLDGInvoiceCardRules::validateAccount(const QString &account)
         return;
     if (!IsSubaccountCode(account))
         RaiseStop(QStringLiteral("Cuenta Incorrecta"));
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*m_header);
+    const TkvRegistroEmpresa &company = *companySettings;
     const QString otherSide = m_issued ? company.ContableGruposProveedores : company.ContableGruposClientes;
     if (AccountInGroups(account, otherSide)
         && !ConfirmYes(QStringLiteral("La Cuenta: ") + account
@@ -303,7 +304,7 @@ void TkvLDGInvoiceCardRules::checkYearDate()
     const QDate date = m_header->Fecha->AsDateTime().date();
     int year = m_header->Ejercicio->AsInteger();
     if (year == 0) {
-        TLDGBuscarEjercicio find(nullptr, &m_connection, int(CurrentCompany));
+        TLDGBuscarEjercicio find(nullptr, &m_connection, m_header->Company());
         year = find.Execute(false, date);
     }
     m_years->CheckDate(year, date);
@@ -498,7 +499,7 @@ TInvoiceCardSums TkvLDGInvoiceCardRules::ReadSums()
     TInvoiceCardSums sums;
     if (!m_header->Active() || m_header->IsEmpty())
         return sums;
-    const sql::SqlParams key {{QStringLiteral("EMPRESA"), int(CurrentCompany)},
+    const sql::SqlParams key {{QStringLiteral("EMPRESA"), m_header->Company()},
         {QStringLiteral("EJERCICIO"), m_header->Ejercicio->AsInteger()}, {QStringLiteral("LIBRO"), Book()},
         {QStringLiteral("NUMERO"), m_header->Numero->AsInteger()}};
     const QString where = QStringLiteral(
@@ -516,7 +517,7 @@ TInvoiceCardSums TkvLDGInvoiceCardRules::ReadSums()
         QStringLiteral("SELECT COALESCE(SUM(Base), 0), COALESCE(SUM(IVA), 0) FROM LDGFacturasIVACaja") + where, key);
     sums.CashBase = currencyOf(cash.value(0));
     sums.CashVAT = currencyOf(cash.value(1));
-    const sql::SqlParams billKey {{QStringLiteral("EMPRESA"), int(CurrentCompany)},
+    const sql::SqlParams billKey {{QStringLiteral("EMPRESA"), m_header->Company()},
         {QStringLiteral("CARTERA"), m_issued ? 0 : 1}, {QStringLiteral("EJERCICIO"), m_header->Ejercicio->AsInteger()},
         {QStringLiteral("NUMERO"), m_header->Numero->AsInteger()},
         {QStringLiteral("DOCUMENTO"), m_header->Documento->AsString().trimmed()}};
@@ -568,7 +569,8 @@ QString TkvLDGInvoiceCardRules::ClosingChecks()
             + amount(invoice - s.Bills) + QStringLiteral(")"));
     if (m_createdFromEntry && !s.BillDocumentsMatch)
         add(QStringLiteral("- El Número de Documento de la Factura no coincide con el de la Cartera "));
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*m_header);
+    const TkvRegistroEmpresa &company = *companySettings;
     if (company.SII_Activo && h.DescripcionOperacion->AsString().trimmed().isEmpty()
         && (!company.SII_FechaInicio.isValid() || h.Fecha->AsDateTime().date() >= company.SII_FechaInicio))
         add(QStringLiteral("- Debe rellenar el campo \"") + h.DescripcionOperacion->DisplayLabel()
@@ -591,7 +593,8 @@ QString TkvLDGInvoiceCardRules::CheckAgainstEntry()
     if (!m_entry || !m_header->Active() || m_header->IsEmpty())
         return QString();
     TdcLDGFacturasCab &h = *m_header;
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings companySettings = CompanySettings(*m_header);
+    const TkvRegistroEmpresa &company = *companySettings;
     TInvoiceEntryFacts f;
     f.Issued = m_issued;
     f.Ejercicio = h.Ejercicio->AsInteger();
@@ -637,7 +640,7 @@ QString TkvLDGInvoiceCardRules::CheckAgainstEntry()
             = db.scalar(QStringLiteral("SELECT MIN(Numero) FROM LDGFacturasCab WHERE Empresa = :EMPRESA "
                                        "AND Ejercicio = :EJERCICIO AND Libro = :LIBRO AND Documento = "
                                        ":DOCUMENTO AND Cuenta = :CUENTA AND Numero <> :NUMERO"),
-                    {{QStringLiteral("EMPRESA"), int(CurrentCompany)}, {QStringLiteral("EJERCICIO"), f.Ejercicio},
+                    {{QStringLiteral("EMPRESA"), m_header->Company()}, {QStringLiteral("EJERCICIO"), f.Ejercicio},
                         {QStringLiteral("LIBRO"), Book()}, {QStringLiteral("DOCUMENTO"), f.Documento.trimmed()},
                         {QStringLiteral("CUENTA"), f.Cuenta}, {QStringLiteral("NUMERO"), h.Numero->AsInteger()}})
                   .toInt();

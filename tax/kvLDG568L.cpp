@@ -95,7 +95,7 @@ void TqrVatPeriodReport::PrepareRecord(const QVariant &keys, quint16 currentCopy
 TqrLiquidacionIVA::TqrLiquidacionIVA(QObject *owner, TfwConnection *connection)
     : TqrVatPeriodReport(owner, connection, QStringLiteral("Liquidación IVA"))
 {
-    m_settlement = new TLDGLiquidacionIVA(this, Connection());
+    m_settlement = new TLDGLiquidacionIVA(this, Connection(), Maker().CompanyNumber);
     DataSets().Add(m_settlement->Table());
     TfwInputField *carried = Options().Add(CarriedCreditCaption(QString()), kCarriedOption, TfwInputField::vtCurrency);
     // Proposed for each period: a value of an earlier run would mislead.
@@ -132,8 +132,8 @@ void TqrLiquidacionIVA::DoAfterOpenQuery(TfwQueryMaker &)
 TqrResumenIVA::TqrResumenIVA(QObject *owner, TfwConnection *connection)
     : TqrVatPeriodReport(owner, connection, QStringLiteral("Resumen IVA"))
 {
-    m_received = new TLDGTotalesFacturaIVASoportado(this, Connection());
-    m_issued = new TLDGTotalesFacturaIVARepercutido(this, Connection());
+    m_received = new TLDGTotalesFacturaIVASoportado(this, Connection(), Maker().CompanyNumber);
+    m_issued = new TLDGTotalesFacturaIVARepercutido(this, Connection(), Maker().CompanyNumber);
     DataSets().Add(m_received->Table());
     DataSets().Add(m_issued->Table());
     Options().Add(kCopiesOption, kCopiesOption, TfwInputField::vtInteger)->SetValue(1);

@@ -224,7 +224,7 @@ QString TqrListadoLibroIVA::subQuery(bool cash) const
                           "AND LDGFacturasCab.Ejercicio = %3.Ejercicio AND LDGFacturasCab.Libro = %3.Libro AND "
                           "LDGFacturasCab.Numero = %3.Numero) WHERE (LDGFacturasCab.Empresa = %4 AND "
                           "LDGFacturasCab.Libro = %5) GROUP BY %1 ")
-        .arg(key, sums, lines, QString::number(int(CurrentCompany)), bookText(m_issued));
+        .arg(key, sums, lines, QString::number(Cabecera->Company()), bookText(m_issued));
 }
 
 void TqrListadoLibroIVA::DoSetupQuery(TfwQueryMaker *maker)

@@ -57,7 +57,7 @@ QString RenameFiscalName(TfwConnection &connection, int company, const QString &
 {
     if (!connection.Connected())
         connection.Open();
-    TLDGBuscarPrimerEjercicioActivo firstYear(nullptr, &connection, int(CurrentCompany));
+    TLDGBuscarPrimerEjercicioActivo firstYear(nullptr, &connection, company);
     const int year = firstYear.Execute();
     const QDate from(year > 0 ? year : 1900, 1, 1);
     const sql::SqlParams params {

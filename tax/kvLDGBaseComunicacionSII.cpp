@@ -10,9 +10,10 @@
 
 namespace talvo {
 
-TkvLDGBaseComunicacionSII::TkvLDGBaseComunicacionSII(QObject *owner, TfwConnection *connection)
+TkvLDGBaseComunicacionSII::TkvLDGBaseComunicacionSII(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
     , m_connection(connection ? connection : static_cast<TfwConnection *>(SessionConnection))
+    , m_company(company)
 {
     m_countries = TfwDataComponent::Create<TdcPaises>(this, QString(), m_connection);
     m_countries->DisableControls();
@@ -33,7 +34,7 @@ void TkvLDGBaseComunicacionSII::LoadTitular()
 {
     ForgetPassword();
     {
-        TkvParametrosEmpresa parameters(m_connection, int(CurrentCompany));
+        TkvParametrosEmpresa parameters(m_connection, m_company);
         QString name;
         if (parameters.GetTipoFiscal() == 1)
             name = QString(parameters.GetPersonaFisicaApellido2() + u' ' + parameters.GetPersonaFisicaApellido1() + u' '
@@ -42,9 +43,9 @@ void TkvLDGBaseComunicacionSII::LoadTitular()
         if (name.isEmpty())
             name = parameters.GetNombreFiscal();
         if (name.isEmpty())
-            name = kvRegistroEmpresaActiva().Nombre;
+            name = CompanySettings(*m_connection, m_company)->Nombre;
         TitularNombre = name;
-        TitularNIF = kvRegistroEmpresaActiva().NIF.trimmed();
+        TitularNIF = CompanySettings(*m_connection, m_company)->NIF.trimmed();
         CertificateFile = parameters.GetCertificadoDigital().trimmed();
         m_certificatePassword = parameters.GetCertificadoContrasenya();
     }
@@ -73,9 +74,9 @@ QString TkvLDGBaseComunicacionSII::GetCountryCode(const QString &code) const
     return country;
 }
 
-bool TkvLDGBaseComunicacionSII::IsTestMode()
+bool TkvLDGBaseComunicacionSII::IsTestMode() const
 {
-    return kvRegistroEmpresaActiva().SIIModoPruebas;
+    return CompanySettings(*m_connection, m_company)->SIIModoPruebas;
 }
 
 QString TkvLDGBaseComunicacionSII::TestModeCaptionSuffix()

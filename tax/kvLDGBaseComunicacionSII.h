@@ -17,8 +17,8 @@ class TdcPaises;
 class TkvLDGBaseComunicacionSII : public QObject {
     Q_OBJECT
 public:
-    // A null connection is the session's.
-    explicit TkvLDGBaseComunicacionSII(QObject *owner, TfwConnection *connection = nullptr);
+    // The reporting company is `company`; a null connection is the session's.
+    TkvLDGBaseComunicacionSII(QObject *owner, TfwConnection *connection, int company);
     ~TkvLDGBaseComunicacionSII() override;
 
     // Fills the titular and the certificate; stops with "Es necesario
@@ -30,8 +30,8 @@ public:
     // The SII country of one of the program's codes: empty for none or "ES",
     // else the country's fiscal code when it has one, else the code itself.
     QString GetCountryCode(const QString &code) const;
-    // SIIModoPruebas of the current company.
-    static bool IsTestMode();
+    // SIIModoPruebas of the reporting company.
+    bool IsTestMode() const;
     // The text the SII list captions end with in test mode.
     static QString TestModeCaptionSuffix();
 
@@ -40,6 +40,7 @@ public:
     QString CertificateFile;
 
     TfwConnection *Connection() const { return m_connection; }
+    int Company() const { return m_company; }
 
     // Where a run shows its phase, task and bars (not owned; none: nowhere).
     ISIIProgress *Progress = nullptr;
@@ -55,6 +56,7 @@ protected:
 
 private:
     TfwConnection *m_connection = nullptr;
+    int m_company = 0;
     TdcPaises *m_countries = nullptr;
 };
 

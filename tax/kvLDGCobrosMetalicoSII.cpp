@@ -98,8 +98,8 @@ void TdcCobrosMetalicoSII::AddIncidence(const QString &text)
 
 // ---- the engine
 
-TkvLDGCobrosMetalicoSII::TkvLDGCobrosMetalicoSII(QObject *owner, TfwConnection *connection)
-    : TkvLDGBaseComunicacionSII(owner, connection)
+TkvLDGCobrosMetalicoSII::TkvLDGCobrosMetalicoSII(QObject *owner, TfwConnection *connection, int company)
+    : TkvLDGBaseComunicacionSII(owner, connection, company)
 {
     m_list = TfwMemoryDataComponent::Create<TdcCobrosMetalicoSII>(this);
     ShowSIIColumnTexts(*m_list->DataSet());
@@ -193,7 +193,7 @@ void TkvLDGCobrosMetalicoSII::addProgramTotals()
         byNif.insert(fieldOf(list, "NIF")->AsString().toUpper(), fieldOf(list, "Id")->AsInteger());
     for (TMovimientosEfectivoCajaYear *cash :
         std::initializer_list<TMovimientosEfectivoCajaYear *> {m_byInvoice, m_byAccount}) {
-        cash->Open(Year);
+        cash->Open(Company(), Year);
         TfwQuery *rows = cash->Query();
         for (rows->First(); !rows->Eof(); rows->Next()) {
             const QString nif = NormalizeTaxId(rows->FieldByName(QStringLiteral("NIF"))->AsString());
@@ -215,7 +215,7 @@ void TkvLDGCobrosMetalicoSII::addProgramTotals()
             QSqlQuery account = Connection()->ADOConnection().exec(
                 QStringLiteral("SELECT Titulo, Pais, TipoNIF FROM LDGCuentas WHERE Empresa = :PARAM_EMPRESA AND "
                                "NIF = :PARAM_NIF ORDER BY Cuenta"),
-                {{QStringLiteral("PARAM_EMPRESA"), int(CurrentCompany)}, {QStringLiteral("PARAM_NIF"), nif}});
+                {{QStringLiteral("PARAM_EMPRESA"), Company()}, {QStringLiteral("PARAM_NIF"), nif}});
             if (account.next()) {
                 fieldOf(list, "Nombre")->setAsString(account.value(0).toString());
                 const QString country = GetCountryCode(account.value(1).toString());

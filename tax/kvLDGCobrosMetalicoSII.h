@@ -36,7 +36,8 @@ class TkvLDGCobrosMetalicoSII : public TkvLDGBaseComunicacionSII {
 public:
     static constexpr int BatchLimit = 10000;
 
-    explicit TkvLDGCobrosMetalicoSII(QObject *owner, TfwConnection *connection = nullptr);
+    // The reporting company is `company`.
+    TkvLDGCobrosMetalicoSII(QObject *owner, TfwConnection *connection, int company);
     ~TkvLDGCobrosMetalicoSII() override;
 
     int Year = 0;

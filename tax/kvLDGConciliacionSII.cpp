@@ -75,13 +75,15 @@ void TdcFacturasConciliacionSII::CreateFields()
     ShowSIIColumnTexts(*DataSet());
 }
 
-TkvLDGConciliacionSII::TkvLDGConciliacionSII(QObject *owner, TfwConnection *connection)
-    : TkvLDGBaseComunicacionSII(owner, connection)
+TkvLDGConciliacionSII::TkvLDGConciliacionSII(QObject *owner, TfwConnection *connection, int company)
+    : TkvLDGBaseComunicacionSII(owner, connection, company)
 {
     m_results = TfwMemoryDataComponent::Create<TdcFacturasConciliacionSII>(this);
     m_results->DataSet()->DisableControls();
-    m_headers = TfwDataComponent::Create<TdcLDGFacturasCabSII>(this, QString(), Connection());
-    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVASII>(this, QString(), Connection());
+    m_headers = TfwDataComponent::Create<TdcLDGFacturasCabSII>(
+        this, QString(), Connection(), TfwContext {.Company = Company()});
+    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVASII>(
+        this, QString(), Connection(), TfwContext {.Company = Company()});
     m_lineCopy = new TfwMemoryDataSet(this);
     m_issued = TfwClientDataSet::Create<TdmFrasEmitidasSII>(this);
     m_received = TfwClientDataSet::Create<TdmFrasRecibidaSII>(this);

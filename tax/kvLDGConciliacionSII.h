@@ -31,7 +31,8 @@ protected:
 class TkvLDGConciliacionSII : public TkvLDGBaseComunicacionSII {
     Q_OBJECT
 public:
-    explicit TkvLDGConciliacionSII(QObject *owner, TfwConnection *connection = nullptr);
+    // The reporting company is `company`.
+    TkvLDGConciliacionSII(QObject *owner, TfwConnection *connection, int company);
     ~TkvLDGConciliacionSII() override;
 
     int Ejercicio = 0;

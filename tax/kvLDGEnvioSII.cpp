@@ -68,7 +68,8 @@ void TdcFacturasPendientesEnvioSII::SetConnection(TfwConnection *connection)
 {
     if (m_header)
         return;
-    m_header = TfwDataComponent::Create<TdcLDGFacturasCabSII>(this, QString(), connection);
+    m_header = TfwDataComponent::Create<TdcLDGFacturasCabSII>(
+        this, QString(), connection, TfwContext {.Company = m_company});
     TakeSIIColumnLooks(*DataSet(), *m_header->DataSet(),
         {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
             QStringLiteral("Documento"), QStringLiteral("NIF"), QStringLiteral("Nombre"),
@@ -167,7 +168,7 @@ void TdcFacturasPendientesEnvioSII::RefreshCurrent()
     SetConnection(SessionConnection);
     bool found = false;
     try {
-        found = m_header->SelectByPKInCompany(CurrentCompany, CurrentKey());
+        found = m_header->SelectByPKInCompany(m_company, CurrentKey());
     } catch (const std::exception &) {
         found = false;
     }
@@ -195,14 +196,18 @@ bool TdcFacturasPendientesEnvioSII::SetIncidence(const QVariant &key, const QStr
 // ---------------------------------------------------------------------------
 // The engine.
 
-TkvLDGEnvioSII::TkvLDGEnvioSII(QObject *owner, TfwConnection *connection)
-    : TkvLDGBaseComunicacionSII(owner, connection)
+TkvLDGEnvioSII::TkvLDGEnvioSII(QObject *owner, TfwConnection *connection, int company)
+    : TkvLDGBaseComunicacionSII(owner, connection, company)
 {
     m_pending = TfwMemoryDataComponent::Create<TdcFacturasPendientesEnvioSII>(this);
+    m_pending->SetCompany(company);
     m_pending->SetConnection(Connection());
-    m_headers = TfwDataComponent::Create<TdcLDGFacturasCabSII>(this, QString(), Connection());
-    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVASII>(this, QString(), Connection());
-    m_log = TfwDataComponent::Create<TdcLDGFacturasSIILog>(this, QString(), Connection());
+    m_headers = TfwDataComponent::Create<TdcLDGFacturasCabSII>(
+        this, QString(), Connection(), TfwContext {.Company = Company()});
+    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVASII>(
+        this, QString(), Connection(), TfwContext {.Company = Company()});
+    m_log = TfwDataComponent::Create<TdcLDGFacturasSIILog>(
+        this, QString(), Connection(), TfwContext {.Company = Company()});
     m_issued = TfwClientDataSet::Create<TdmFrasEmitidasSII>(this);
     m_received = TfwClientDataSet::Create<TdmFrasRecibidaSII>(this);
     m_issued->Dataset()->DisableControls();
@@ -264,7 +269,7 @@ void TkvLDGEnvioSII::SendSelected(const QList<QVariantList> &keys)
             list->FieldByName(QStringLiteral("Incidencia"))->Clear();
             list->Post();
         }
-        m_headers->SelectByPKInCompanyOrRaise(CurrentCompany, key);
+        m_headers->SelectByPKInCompanyOrRaise(Company(), key);
         m_lines->DataSet()->setFiltered(false);
         m_lines->SelectWhere(
             QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}, 0,

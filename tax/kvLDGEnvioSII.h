@@ -31,6 +31,8 @@ public:
 
     // The connection the refreshes read on (before Load).
     void SetConnection(TfwConnection *connection);
+    // The company whose invoices the rows are; set before the connection.
+    void SetCompany(int company) { m_company = company; }
     void Load(int book, int kind, int agencyState, const QDate &from, const QDate &to);
     bool LocateKey(const QVariant &key);
     // Reads the current row's invoice again; deletes the row when it is gone.
@@ -45,6 +47,7 @@ protected:
 private:
     void copyRow(const TdcLDGFacturasCab &header);
     TdcLDGFacturasCabSII *m_header = nullptr;
+    int m_company = 0;
     // The rows by key, so that a long run's answers find theirs at once.
     QHash<QString, dataset::Bookmark> m_rows;
 };
@@ -54,7 +57,8 @@ class TkvLDGEnvioSII : public TkvLDGBaseComunicacionSII {
 public:
     static constexpr int BatchLimit = 10000;
 
-    explicit TkvLDGEnvioSII(QObject *owner, TfwConnection *connection = nullptr);
+    // The reporting company is `company`.
+    TkvLDGEnvioSII(QObject *owner, TfwConnection *connection, int company);
     ~TkvLDGEnvioSII() override;
 
     // The filters of the search, stored by the window before it searches.

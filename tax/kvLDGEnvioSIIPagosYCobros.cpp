@@ -70,7 +70,8 @@ void TdcPagosCobrosPendientesEnvioSII::SetConnection(TfwConnection *connection)
 {
     if (m_lines)
         return;
-    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVACajaSIIConsulta>(this, QString(), connection);
+    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVACajaSIIConsulta>(
+        this, QString(), connection, TfwContext {.Company = m_company});
     TakeSIIColumnLooks(*DataSet(), *m_lines->DataSet(),
         {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
             QStringLiteral("Documento"), QStringLiteral("Lin"), QStringLiteral("FechaEmision"),
@@ -156,14 +157,18 @@ bool TdcPagosCobrosPendientesEnvioSII::SetIncidence(const QVariant &key, const Q
 
 namespace cashbasis {
 
-TkvLDGEnvioSII::TkvLDGEnvioSII(QObject *owner, TfwConnection *connection)
-    : TkvLDGBaseComunicacionSII(owner, connection)
+TkvLDGEnvioSII::TkvLDGEnvioSII(QObject *owner, TfwConnection *connection, int company)
+    : TkvLDGBaseComunicacionSII(owner, connection, company)
 {
     m_pending = TfwMemoryDataComponent::Create<TdcPagosCobrosPendientesEnvioSII>(this);
+    m_pending->SetCompany(company);
     m_pending->SetConnection(Connection());
-    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVACajaSII>(this, QString(), Connection());
-    m_header = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), Connection());
-    m_log = TfwDataComponent::Create<TdcLDGFacturasSIILog>(this, QString(), Connection());
+    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVACajaSII>(
+        this, QString(), Connection(), TfwContext {.Company = Company()});
+    m_header
+        = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), Connection(), TfwContext {.Company = Company()});
+    m_log = TfwDataComponent::Create<TdcLDGFacturasSIILog>(
+        this, QString(), Connection(), TfwContext {.Company = Company()});
     m_exchange = TfwClientDataSet::Create<TdmPagosCobrosSII>(this);
     m_exchange->Dataset()->DisableControls();
 }
@@ -229,7 +234,7 @@ void TkvLDGEnvioSII::groupSend(int book)
         while (!lines->Eof()) {
             if (m_lines->SII_Estado->AsInteger() == 0 && m_lines->Libro->AsInteger() == book) {
                 progress().Step();
-                m_header->SelectByPKInCompanyOrRaise(CurrentCompany,
+                m_header->SelectByPKInCompanyOrRaise(Company(),
                     QVariantList {m_lines->Ejercicio->Value(), m_lines->Libro->Value(), m_lines->Numero->Value()});
                 // The invoice itself must be in SII first; the line waits.
                 if (m_header->SII_Estado->AsInteger() != 0) {

@@ -27,6 +27,8 @@ public:
     TdcPagosCobrosPendientesEnvioSII(QObject *owner, const QString &name);
 
     void SetConnection(TfwConnection *connection);
+    // The company whose lines the rows are; set before the connection.
+    void SetCompany(int company) { m_company = company; }
     void Load(int book, const QDate &from, const QDate &to);
     // Ejercicio, Libro, Numero, Lin.
     bool LocateKey(const QVariant &key);
@@ -37,6 +39,7 @@ protected:
 
 private:
     TdcLDGFacturasIVACajaSIIConsulta *m_lines = nullptr;
+    int m_company = 0;
     QHash<QString, dataset::Bookmark> m_rows;
 };
 
@@ -49,7 +52,8 @@ class TkvLDGEnvioSII : public TkvLDGBaseComunicacionSII {
 public:
     static constexpr int BatchLimit = 10000;
 
-    explicit TkvLDGEnvioSII(QObject *owner, TfwConnection *connection = nullptr);
+    // The reporting company is `company`.
+    TkvLDGEnvioSII(QObject *owner, TfwConnection *connection, int company);
     ~TkvLDGEnvioSII() override;
 
     int FilterBook = 0; // 0 all, 1 received, 2 issued

@@ -167,8 +167,9 @@ void TkvLDGFacturaDesdeAsiento::copyAccount(const QString &account)
 void TkvLDGFacturaDesdeAsiento::createInvoice(const TLDGEntryLineInvoice &line)
 {
     const int book = line.Emitida ? 1 : 0;
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
-    TkvBuscarDatosUltimaFactura lastInvoice(nullptr, &m_connection, int(CurrentCompany));
+    const TCompanySettings companySettings = CompanySettings(*m_header);
+    const TkvRegistroEmpresa &company = *companySettings;
+    TkvBuscarDatosUltimaFactura lastInvoice(nullptr, &m_connection, m_header->Company());
     const TLastInvoiceData last = lastInvoice.Find(line.Cuenta, line.Emitida);
 
     // Header and VAT line are one unit: a refusal leaves neither.
@@ -254,7 +255,7 @@ void TkvLDGFacturaDesdeAsiento::GenerateBills(const QString &paymentMethod, Curr
     const std::unique_ptr<TdcEfectos> billsOwner(bills);
     bills->DisableControls();
     bills->SetCartera(issued ? 0 : 1);
-    TkvBuscarDatosUltimoEfecto lastBill(nullptr, &m_connection, int(CurrentCompany));
+    TkvBuscarDatosUltimoEfecto lastBill(nullptr, &m_connection, m_header->Company());
     const TLastBillData last = lastBill.Find(m_header->Cuenta->AsString());
 
     TfwCalculoVtos due;
@@ -336,7 +337,7 @@ TLDGInvoiceTotals TkvLDGFacturaDesdeAsiento::ReadTotals(int year, int book, int 
         QStringLiteral("SELECT COALESCE(SUM(ImportePdte), 0) FROM Efectos WHERE Empresa = :EMPRESA AND"
                        " FraContableLibro = :LIBRO AND FraContableEjercicio = :EJERCICIO AND"
                        " FraContableNumero = :NUMERO"),
-        {{QStringLiteral("EMPRESA"), CurrentCompany()}, {QStringLiteral("LIBRO"), book},
+        {{QStringLiteral("EMPRESA"), m_header->Company()}, {QStringLiteral("LIBRO"), book},
             {QStringLiteral("EJERCICIO"), year}, {QStringLiteral("NUMERO"), number}});
     if (bills.isValid() && !bills.isNull())
         totals.Efectos

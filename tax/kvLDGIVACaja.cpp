@@ -120,9 +120,9 @@ TCashSplit SplitCashAmount(TdcLDGFacturasCab &header, Currency amount)
     const Currency total = cashAmountOf(header.ImporteFactura);
     if (amount.raw() == 0 || total.raw() == 0)
         return {};
-    const TInvoiceCashSums sums = ReadInvoiceCashSums(*header.Connection(), CurrentCompany(),
+    const TInvoiceCashSums sums = ReadInvoiceCashSums(*header.Connection(), header.Company(),
         header.Ejercicio->AsInteger(), header.Libro->AsInteger(), header.Numero->AsInteger());
-    return SplitCashAmount(amount, total, sums, kvRegistroEmpresaActiva().Decimales);
+    return SplitCashAmount(amount, total, sums, CompanySettings(header)->Decimales);
 }
 
 QDate LastCashLineDate(const QDate &issued)
@@ -283,7 +283,7 @@ void TkvLDGRegistrarMovimientoIVACaja::CancelRegistration(TdcEfectos &bill)
 {
     if (!selectBillLine(bill))
         return;
-    const QDate settled = GetVATSettlementDate(&m_connection, CurrentCompany());
+    const QDate settled = GetVATSettlementDate(&m_connection, bill.Company());
     const QDate date = m_cash->Fecha->IsNull() ? QDate() : m_cash->Fecha->AsDateTime().date();
     if (settled.isValid() && date.isValid() && date <= settled)
         RaiseStop(QStringLiteral("PERIODO CERRADO PARA CONTABILIZACIÓN FACTURAS \r\n\r\n"

@@ -60,15 +60,16 @@ QString cashMeans(const QVariant &medio)
     }
 }
 
-int storedCounter(TfwConnection *connection)
+int storedCounter(TfwConnection *connection, int company)
 {
-    return GetCompanyParameter(connection, CurrentCompany, kCounter).trimmed().toInt();
+    return GetCompanyParameter(connection, company, kCounter).trimmed().toInt();
 }
 
 } // namespace
 
-TLDGModelo340::TLDGModelo340(QObject *owner, TfwConnection *connection)
+TLDGModelo340::TLDGModelo340(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
+    , m_company(company)
     , m_connection(connection340(this, connection))
     , m_structure(new TEstructuraModelo340(this))
     , m_incidences(new TfwMemoryDataSet(this))
@@ -133,7 +134,7 @@ std::vector<TLDGLibroFacturaRow> TLDGModelo340::read(int book, bool cash, const 
 
     std::vector<TLDGLibroFacturaRow> rows;
     QSqlQuery q = m_connection->ADOConnection().exec(
-        sql, {{QStringLiteral("PARAM_EMPRESA"), int(CurrentCompany)}, {QStringLiteral("PARAM_LIBRO"), book}});
+        sql, {{QStringLiteral("PARAM_EMPRESA"), m_company}, {QStringLiteral("PARAM_LIBRO"), book}});
     while (q.next()) {
         TLDGLibroFacturaRow r;
         r.Ejercicio = q.value(0).toInt();
@@ -176,7 +177,8 @@ void TLDGModelo340::Open(const QString &periodFilter)
     m_issuedCash = read(1, true, periodFilter);
     delete m_cashDesk;
     m_cashDesk = new TMovimientosEfectivoCajaPorFraVentasPeriodo(this,
-        DateFilterCondition(periodFilter, QStringLiteral("CajasMovimientos"), QStringLiteral("Fecha")), m_connection);
+        DateFilterCondition(periodFilter, QStringLiteral("CajasMovimientos"), QStringLiteral("Fecha")), m_connection,
+        m_company);
     m_cashDesk->Refresh();
     m_countries.clear();
 }
@@ -406,13 +408,13 @@ bool TLDGModelo340::WriteFile(const QString &folder, QString &justificante, QStr
 
 // ---- numbering
 
-T340Period Prepare340Period(TfwConnection *connection, const QString &periodFilter)
+T340Period Prepare340Period(TfwConnection *connection, int company, const QString &periodFilter)
 {
     TDeclarationPeriod period;
     GetDeclarationPeriod(periodFilter, period);
     T340Period result {.Year = period.Year, .Code = period.PeriodCode, .LastDay = period.ToDate};
-    const QDate settled = GetVATSettlementDate(connection, CurrentCompany);
-    const int counter = storedCounter(connection);
+    const QDate settled = GetVATSettlementDate(connection, company);
+    const int counter = storedCounter(connection, company);
     const QString question = QStringLiteral("Anteriormente ya ha realizado una declaración de facturas hasta el: \"")
         + DateToStr(period.ToDate) + QStringLiteral("\" ¿Desea volver a repetir la declaración?");
     if (settled.isValid() && settled == period.ToDate) {
@@ -458,13 +460,13 @@ T340Result Run340Declaration(TLDGModelo340 &model, TfwConnection *connection, co
     // confirm the same new declaration take turns; the second one finds the
     // counter moved and stops before it writes anything.
     target.ADOConnection().exec(QStringLiteral("SELECT ID FROM Empresa WITH (UPDLOCK) WHERE ID = :PARAM_EMPRESA"),
-        {{QStringLiteral("PARAM_EMPRESA"), int(CurrentCompany)}});
-    if (storedCounter(&target) != d.Numero - 1)
+        {{QStringLiteral("PARAM_EMPRESA"), model.Company()}});
+    if (storedCounter(&target, model.Company()) != d.Numero - 1)
         RaiseStop(QStringLiteral("Otro usuario ya ha confirmado la declaración número ") + QString::number(d.Numero)
             + QStringLiteral(". Vuelva a abrir la ventana para generar la declaración con el número siguiente."));
     model.WriteFile(folder, result.Justificante, result.FileName);
-    SetCompanyParameter(&target, CurrentCompany, kCounter, QString::number(d.Numero));
-    SetCompanyParameter(&target, CurrentCompany, kSettledDate, d.LastDay.toString(QStringLiteral("dd-MM-yyyy")));
+    SetCompanyParameter(&target, model.Company(), kCounter, QString::number(d.Numero));
+    SetCompanyParameter(&target, model.Company(), kSettledDate, d.LastDay.toString(QStringLiteral("dd-MM-yyyy")));
     transaction.Commit();
     result.Written = true;
     return result;

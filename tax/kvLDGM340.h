@@ -46,7 +46,8 @@ struct TLDGLibroFacturaRow {
 class TLDGModelo340 final : public QObject {
     Q_OBJECT
 public:
-    explicit TLDGModelo340(QObject *owner, TfwConnection *connection = nullptr);
+    TLDGModelo340(QObject *owner, TfwConnection *connection, int company);
+    int Company() const { return m_company; }
     ~TLDGModelo340() override;
 
     TEstructuraModelo340 *Structure() const { return m_structure; }
@@ -80,6 +81,7 @@ private:
     void addCash(const TLDGLibroFacturaRow &row, int book, int numeroRegistro);
 
     TfwConnection *m_connection = nullptr;
+    int m_company = 0;
     TEstructuraModelo340 *m_structure = nullptr;
     TfwMemoryDataSet *m_incidences = nullptr;
     TMovimientosEfectivoCajaPorFraVentasPeriodo *m_cashDesk = nullptr;
@@ -102,7 +104,7 @@ struct T340Period {
 // The number and mode of a declaration of the period: the period declared
 // last repeats with its number, a later one takes the counter + 1, an
 // earlier one starts at 0. Repeat and earlier ask first; No aborts silently.
-T340Period Prepare340Period(TfwConnection *connection, const QString &periodFilter);
+T340Period Prepare340Period(TfwConnection *connection, int company, const QString &periodFilter);
 
 struct T340Declaration {
     QString PeriodFilter = {};

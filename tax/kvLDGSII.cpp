@@ -59,16 +59,16 @@ bool TkvLDG_SII_AnularRegistro::confirm() const
 
 bool TkvLDG_SII_AnularRegistro::Execute(int ejercicio, int asiento, int linea)
 {
-    m_entry->SelectByPKInCompanyOrRaise(CurrentCompany, QVariantList {ejercicio, asiento});
+    m_entry->SelectByPKInCompanyOrRaise(m_entry->Company(), QVariantList {ejercicio, asiento});
     if (m_entry->Estado->AsInteger() > 0)
         RaiseStop(QStringLiteral("El Asiento no esta en el borrador"));
-    m_line->SelectByPKInCompanyOrRaise(CurrentCompany, QVariantList {ejercicio, asiento, linea});
+    m_line->SelectByPKInCompanyOrRaise(m_line->Company(), QVariantList {ejercicio, asiento, linea});
     if (m_line->FacturaNumero->IsNull() || m_line->FacturaNumero->AsInteger() == 0)
         RaiseStop(QStringLiteral("La línea no esta vinculada a ningúna factura"));
     // "Emitida" and "Recibida (IVA Pago)" both point into the issued book.
     const int book = m_line->FacturaLibro->AsInteger() == 1 ? 0 : 1;
     m_invoice->SelectByPKInCompanyOrRaise(
-        CurrentCompany, QVariantList {m_line->Ejercicio->AsInteger(), book, m_line->FacturaNumero->AsInteger()});
+        m_invoice->Company(), QVariantList {m_line->Ejercicio->AsInteger(), book, m_line->FacturaNumero->AsInteger()});
     if (!m_invoice->IsKnownToSII())
         RaiseStop(QStringLiteral("La Factura no esta registrada en el sistema SII"));
     if (m_invoice->Ejercicio->AsInteger() != 0) {

@@ -177,9 +177,10 @@ QString WithholdingKindName(int kind)
 // ---- VAT totals of a book
 
 TLDGTotalesFacturaIVA::TLDGTotalesFacturaIVA(
-    QObject *owner, TfwConnection *connection, int book, const QString &tableName)
+    QObject *owner, TfwConnection *connection, int company, int book, const QString &tableName)
     : QObject(owner)
     , m_connection(ownConnection(this, connection))
+    , m_company(company)
     , m_table(new TfwMemoryDataSet(this))
     , m_book(book)
 {
@@ -187,13 +188,14 @@ TLDGTotalesFacturaIVA::TLDGTotalesFacturaIVA(
     DefineFields();
 }
 
-TLDGTotalesFacturaIVASoportado::TLDGTotalesFacturaIVASoportado(QObject *owner, TfwConnection *connection)
-    : TLDGTotalesFacturaIVA(owner, connection, 0, QStringLiteral("CalculoIVASoportado"))
+TLDGTotalesFacturaIVASoportado::TLDGTotalesFacturaIVASoportado(QObject *owner, TfwConnection *connection, int company)
+    : TLDGTotalesFacturaIVA(owner, connection, company, 0, QStringLiteral("CalculoIVASoportado"))
 {
 }
 
-TLDGTotalesFacturaIVARepercutido::TLDGTotalesFacturaIVARepercutido(QObject *owner, TfwConnection *connection)
-    : TLDGTotalesFacturaIVA(owner, connection, 1, QStringLiteral("CalculoIVARepercutido"))
+TLDGTotalesFacturaIVARepercutido::TLDGTotalesFacturaIVARepercutido(
+    QObject *owner, TfwConnection *connection, int company)
+    : TLDGTotalesFacturaIVA(owner, connection, company, 1, QStringLiteral("CalculoIVARepercutido"))
 {
 }
 
@@ -256,7 +258,7 @@ void TLDGTotalesFacturaIVA::Calculate(const QString &periodFilter, bool withTota
 {
     if (!m_table->Active())
         DefineFields();
-    const sql::SqlParams params {{companyParam(), int(CurrentCompany)}, {QStringLiteral("PARAM_LIBRO"), m_book}};
+    const sql::SqlParams params {{companyParam(), m_company}, {QStringLiteral("PARAM_LIBRO"), m_book}};
 
     QString cashSql = QStringLiteral(
         "SELECT ImporteIVACaja = SUM(LDGFacturasIVACaja.Importe), BaseIVACaja = SUM(LDGFacturasIVACaja.Base), "
@@ -419,25 +421,26 @@ void TLDGTotalesFacturaIVA::Calculate(const QString &periodFilter, bool withTota
 
 namespace {
 
-QString inputVatGroups()
+QString inputVatGroups(const TkvRegistroEmpresa &company)
 {
-    return kvRegistroEmpresaActiva().ContableGruposIVASoportado;
+    return company.ContableGruposIVASoportado;
 }
-QString outputVatGroups()
+QString outputVatGroups(const TkvRegistroEmpresa &company)
 {
-    return kvRegistroEmpresaActiva().ContableGruposIVARepercutido;
+    return company.ContableGruposIVARepercutido;
 }
-QString withholdingGroups()
+QString withholdingGroups(const TkvRegistroEmpresa &company)
 {
-    return kvRegistroEmpresaActiva().ContableGruposIRPF;
+    return company.ContableGruposIRPF;
 }
 
 } // namespace
 
-TLDGTotalesCuentas::TLDGTotalesCuentas(QObject *owner, TfwConnection *connection, const QString &tableName,
-    int titleWidth, Totals totals, QString (*prefixes)())
+TLDGTotalesCuentas::TLDGTotalesCuentas(QObject *owner, TfwConnection *connection, int company, const QString &tableName,
+    int titleWidth, Totals totals, QString (*prefixes)(const TkvRegistroEmpresa &company))
     : QObject(owner)
     , m_connection(ownConnection(this, connection))
+    , m_company(company)
     , m_table(new TfwMemoryDataSet(this))
     , m_titleWidth(titleWidth)
     , m_totals(totals)
@@ -447,21 +450,22 @@ TLDGTotalesCuentas::TLDGTotalesCuentas(QObject *owner, TfwConnection *connection
     DefineFields();
 }
 
-TLDGTotalesCuentasIVASoportado::TLDGTotalesCuentasIVASoportado(QObject *owner, TfwConnection *connection)
-    : TLDGTotalesCuentasIVA(owner, connection, QStringLiteral("CalculoICuentasIVASoportado"), 30,
+TLDGTotalesCuentasIVASoportado::TLDGTotalesCuentasIVASoportado(QObject *owner, TfwConnection *connection, int company)
+    : TLDGTotalesCuentasIVA(owner, connection, company, QStringLiteral("CalculoICuentasIVASoportado"), 30,
         Totals::PerThreeCharacterGroup, &inputVatGroups)
 {
 }
 
-TLDGTotalesCuentasIVARepercutido::TLDGTotalesCuentasIVARepercutido(QObject *owner, TfwConnection *connection)
-    : TLDGTotalesCuentasIVA(owner, connection, QStringLiteral("CalculoICuentasIVARepercutido"), 30,
+TLDGTotalesCuentasIVARepercutido::TLDGTotalesCuentasIVARepercutido(
+    QObject *owner, TfwConnection *connection, int company)
+    : TLDGTotalesCuentasIVA(owner, connection, company, QStringLiteral("CalculoICuentasIVARepercutido"), 30,
         Totals::PerThreeCharacterGroup, &outputVatGroups)
 {
 }
 
-TLDGTotalesCuentasIRPFCompra::TLDGTotalesCuentasIRPFCompra(QObject *owner, TfwConnection *connection)
-    : TLDGTotalesCuentasIRPF(
-        owner, connection, QStringLiteral("CalculoICuentasIRPFCompra"), 50, Totals::WholeTable, &withholdingGroups)
+TLDGTotalesCuentasIRPFCompra::TLDGTotalesCuentasIRPFCompra(QObject *owner, TfwConnection *connection, int company)
+    : TLDGTotalesCuentasIRPF(owner, connection, company, QStringLiteral("CalculoICuentasIRPFCompra"), 50,
+        Totals::WholeTable, &withholdingGroups)
 {
 }
 
@@ -490,7 +494,8 @@ void TLDGTotalesCuentas::Calculate(const QString &periodFilter, bool withTotals)
         "AND LDGAsientosCab.Numero = LDGAsientosLin.Numero) LEFT JOIN LDGCuentas ON (LDGAsientosLin.Empresa = "
         "LDGCuentas.Empresa AND LDGAsientosLin.Cuenta = LDGCuentas.Cuenta) WHERE LDGCuentas.Empresa = :PARAM_EMPRESA "
         "AND LDGAsientosCab.Estado = 1");
-    const QString prefix = AccountPrefixCondition(m_prefixes(), QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"));
+    const QString prefix = AccountPrefixCondition(
+        m_prefixes(*CompanySettings(*m_connection, m_company)), QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"));
     if (!prefix.isEmpty())
         sql += QStringLiteral(" AND ") + prefix;
     const QString date = DateFilterCondition(periodFilter, QStringLiteral("LDGAsientosCab"), QStringLiteral("Fecha"));
@@ -498,7 +503,7 @@ void TLDGTotalesCuentas::Calculate(const QString &periodFilter, bool withTotals)
         sql += QStringLiteral(" AND ") + date;
     sql += QStringLiteral(" GROUP BY LDGAsientosLin.Cuenta, LDGCuentas.Titulo ORDER BY LDGAsientosLin.Cuenta, "
                           "LDGCuentas.Titulo");
-    QSqlQuery q = m_connection->ADOConnection().exec(sql, {{companyParam(), int(CurrentCompany)}});
+    QSqlQuery q = m_connection->ADOConnection().exec(sql, {{companyParam(), m_company}});
 
     TRefill refill(m_table);
     struct TSums {
@@ -555,17 +560,19 @@ void TLDGTotalesCuentas::Calculate(const QString &periodFilter, bool withTotals)
 
 // ---- withholdings of the received book
 
-TLDGTotalesFacturaIRPF::TLDGTotalesFacturaIRPF(QObject *owner, TfwConnection *connection, const QString &tableName)
+TLDGTotalesFacturaIRPF::TLDGTotalesFacturaIRPF(
+    QObject *owner, TfwConnection *connection, int company, const QString &tableName)
     : QObject(owner)
     , m_connection(ownConnection(this, connection))
+    , m_company(company)
     , m_table(new TfwMemoryDataSet(this))
 {
     m_table->setObjectName(tableName);
     DefineFields();
 }
 
-TLDGTotalesFacturaIRPFCompra::TLDGTotalesFacturaIRPFCompra(QObject *owner, TfwConnection *connection)
-    : TLDGTotalesFacturaIRPF(owner, connection, QStringLiteral("CalculoIRPFCompra"))
+TLDGTotalesFacturaIRPFCompra::TLDGTotalesFacturaIRPFCompra(QObject *owner, TfwConnection *connection, int company)
+    : TLDGTotalesFacturaIRPF(owner, connection, company, QStringLiteral("CalculoIRPFCompra"))
 {
 }
 
@@ -610,7 +617,7 @@ void TLDGTotalesFacturaIRPF::Calculate(const QString &periodFilter, bool withTot
     };
     std::vector<TRow> rows;
     {
-        QSqlQuery q = m_connection->ADOConnection().exec(sql, {{companyParam(), int(CurrentCompany)}});
+        QSqlQuery q = m_connection->ADOConnection().exec(sql, {{companyParam(), m_company}});
         while (q.next())
             rows.push_back({.tipo = q.value(0).isNull() ? -1 : q.value(0).toInt(),
                 .cuenta = q.value(1).toString(),
@@ -743,11 +750,12 @@ struct TRateSlots {
 
 } // namespace
 
-TLDGLiquidacionIVA::TLDGLiquidacionIVA(QObject *owner, TfwConnection *connection)
+TLDGLiquidacionIVA::TLDGLiquidacionIVA(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
     , m_connection(ownConnection(this, connection))
-    , m_received(new TLDGTotalesFacturaIVASoportado(this, m_connection))
-    , m_issued(new TLDGTotalesFacturaIVARepercutido(this, m_connection))
+    , m_company(company)
+    , m_received(new TLDGTotalesFacturaIVASoportado(this, m_connection, company))
+    , m_issued(new TLDGTotalesFacturaIVARepercutido(this, m_connection, company))
     , m_balance(new TLDGSaldoSubCuenta(this, m_connection))
     , m_table(new TfwMemoryDataSet(this))
 {
@@ -957,7 +965,7 @@ Currency TLDGLiquidacionIVA::GetCuotaACompensar(const QString &periodFilter, con
         return Currency();
     }
     TDebeHaber totals;
-    m_balance->Execute(CurrentCompany, account, quint16(toDate.year()), 0, quint16(toDate.month()), totals);
+    m_balance->Execute(m_company, account, quint16(toDate.year()), 0, quint16(toDate.month()), totals);
     return totals.Debe - totals.Haber;
 }
 
@@ -982,10 +990,10 @@ QList<TSettlementEntryLine> SettlementEntryLines(
     return lines;
 }
 
-TSettlementEntryResult WriteSettlementEntry(TfwConnection *connection, const QString &periodFilter, const QDate &date,
-    const TSettlementAccounts &accounts, const QDate &today)
+TSettlementEntryResult WriteSettlementEntry(TfwConnection *connection, int company, const QString &periodFilter,
+    const QDate &date, const TSettlementAccounts &accounts, const QDate &today)
 {
-    TLDGLiquidacionIVA settlement(nullptr, connection);
+    TLDGLiquidacionIVA settlement(nullptr, connection, company);
     const Currency carried = settlement.GetCuotaACompensar(periodFilter, accounts.Deudor, today);
     settlement.Calculate(periodFilter, carried);
     const QString entryConcept = QStringLiteral("IVA ") + GetPeriodName(periodFilter, today);
@@ -1002,13 +1010,13 @@ TSettlementEntryResult WriteSettlementEntry(TfwConnection *connection, const QSt
     }
     TLDGAsiento writer(nullptr, connection);
     TResultadoAsiento result;
-    writer.Write(int(CurrentCompany), entry, 0, QString(), result);
+    writer.Write(company, entry, 0, QString(), result);
     return {.Ejercicio = result.Ejercicio, .Numero = result.Numero};
 }
 
-QDate ProposedVATCloseDate(TfwConnection *connection, const QString &periodFilter, const QDate &today)
+QDate ProposedVATCloseDate(TfwConnection *connection, int company, const QString &periodFilter, const QDate &today)
 {
-    QDate proposed = GetVATSettlementDate(connection, CurrentCompany);
+    QDate proposed = GetVATSettlementDate(connection, company);
     TDeclarationPeriod period;
     GetDeclarationPeriod(periodFilter, period, today);
     if (period.ToDate.isValid() && (!proposed.isValid() || period.ToDate > proposed))
@@ -1016,14 +1024,14 @@ QDate ProposedVATCloseDate(TfwConnection *connection, const QString &periodFilte
     return proposed;
 }
 
-void CloseVATPeriod(TfwConnection *connection, const QDate &date)
+void CloseVATPeriod(TfwConnection *connection, int company, const QDate &date)
 {
-    if (date == GetVATSettlementDate(connection, CurrentCompany))
+    if (date == GetVATSettlementDate(connection, company))
         return;
     TfwConnection &target = connection ? *connection : *static_cast<TfwConnection *>(SessionConnection);
     TfwTransaction transaction(target);
-    SetCompanyParameter(&target, CurrentCompany, QStringLiteral("LiquidacionIVAHastaFecha"),
-        date.toString(QStringLiteral("dd-MM-yyyy")));
+    SetCompanyParameter(
+        &target, company, QStringLiteral("LiquidacionIVAHastaFecha"), date.toString(QStringLiteral("dd-MM-yyyy")));
     transaction.Commit();
 }
 

@@ -13,6 +13,8 @@
 // row built from the two books.
 namespace talvo {
 
+struct TkvRegistroEmpresa;
+
 class TfwConnection;
 class TfwMemoryDataSet;
 class TLDGSaldoSubCuenta;
@@ -48,10 +50,11 @@ public:
     Currency CashTotal() const { return m_cashBase + m_cashQuota; }
 
 protected:
-    TLDGTotalesFacturaIVA(QObject *owner, TfwConnection *connection, int book, const QString &tableName);
+    TLDGTotalesFacturaIVA(QObject *owner, TfwConnection *connection, int company, int book, const QString &tableName);
 
 private:
     TfwConnection *m_connection = nullptr;
+    int m_company = 0;
     TfwMemoryDataSet *m_table = nullptr;
     int m_book = 0;
     Currency m_cashBase;
@@ -61,13 +64,15 @@ private:
 class TLDGTotalesFacturaIVASoportado final : public TLDGTotalesFacturaIVA {
     Q_OBJECT
 public:
-    explicit TLDGTotalesFacturaIVASoportado(QObject *owner, TfwConnection *connection = nullptr);
+    // The books of `company`.
+    TLDGTotalesFacturaIVASoportado(QObject *owner, TfwConnection *connection, int company);
 };
 
 class TLDGTotalesFacturaIVARepercutido final : public TLDGTotalesFacturaIVA {
     Q_OBJECT
 public:
-    explicit TLDGTotalesFacturaIVARepercutido(QObject *owner, TfwConnection *connection = nullptr);
+    // The books of `company`.
+    TLDGTotalesFacturaIVARepercutido(QObject *owner, TfwConnection *connection, int company);
 };
 
 // Debit, credit and balance of the posted lines of a group of accounts:
@@ -81,15 +86,16 @@ public:
 
 protected:
     enum class Totals : quint8 { PerThreeCharacterGroup, WholeTable };
-    TLDGTotalesCuentas(QObject *owner, TfwConnection *connection, const QString &tableName, int titleWidth,
-        Totals totals, QString (*prefixes)());
+    TLDGTotalesCuentas(QObject *owner, TfwConnection *connection, int company, const QString &tableName, int titleWidth,
+        Totals totals, QString (*prefixes)(const TkvRegistroEmpresa &company));
 
 private:
     TfwConnection *m_connection = nullptr;
+    int m_company = 0;
     TfwMemoryDataSet *m_table = nullptr;
     int m_titleWidth = 30;
     Totals m_totals = Totals::WholeTable;
-    QString (*m_prefixes)() = nullptr;
+    QString (*m_prefixes)(const TkvRegistroEmpresa &company) = nullptr;
 };
 
 class TLDGTotalesCuentasIVA : public TLDGTotalesCuentas {
@@ -101,13 +107,15 @@ protected:
 class TLDGTotalesCuentasIVASoportado final : public TLDGTotalesCuentasIVA {
     Q_OBJECT
 public:
-    explicit TLDGTotalesCuentasIVASoportado(QObject *owner, TfwConnection *connection = nullptr);
+    // The books of `company`.
+    TLDGTotalesCuentasIVASoportado(QObject *owner, TfwConnection *connection, int company);
 };
 
 class TLDGTotalesCuentasIVARepercutido final : public TLDGTotalesCuentasIVA {
     Q_OBJECT
 public:
-    explicit TLDGTotalesCuentasIVARepercutido(QObject *owner, TfwConnection *connection = nullptr);
+    // The books of `company`.
+    TLDGTotalesCuentasIVARepercutido(QObject *owner, TfwConnection *connection, int company);
 };
 
 class TLDGTotalesCuentasIRPF : public TLDGTotalesCuentas {
@@ -119,7 +127,8 @@ protected:
 class TLDGTotalesCuentasIRPFCompra final : public TLDGTotalesCuentasIRPF {
     Q_OBJECT
 public:
-    explicit TLDGTotalesCuentasIRPFCompra(QObject *owner, TfwConnection *connection = nullptr);
+    // The books of `company`.
+    TLDGTotalesCuentasIRPFCompra(QObject *owner, TfwConnection *connection, int company);
 };
 
 // The withholdings of the received book by withholding type and account:
@@ -133,17 +142,19 @@ public:
     void DefineFields();
 
 protected:
-    TLDGTotalesFacturaIRPF(QObject *owner, TfwConnection *connection, const QString &tableName);
+    TLDGTotalesFacturaIRPF(QObject *owner, TfwConnection *connection, int company, const QString &tableName);
 
 private:
     TfwConnection *m_connection = nullptr;
+    int m_company = 0;
     TfwMemoryDataSet *m_table = nullptr;
 };
 
 class TLDGTotalesFacturaIRPFCompra final : public TLDGTotalesFacturaIRPF {
     Q_OBJECT
 public:
-    explicit TLDGTotalesFacturaIRPFCompra(QObject *owner, TfwConnection *connection = nullptr);
+    // The books of `company`.
+    TLDGTotalesFacturaIRPFCompra(QObject *owner, TfwConnection *connection, int company);
 };
 
 // ---- declaration periods
@@ -170,7 +181,8 @@ QString GetPeriodName(const QString &periodFilter, const QDate &today = QDate())
 class TLDGLiquidacionIVA final : public QObject {
     Q_OBJECT
 public:
-    explicit TLDGLiquidacionIVA(QObject *owner, TfwConnection *connection = nullptr);
+    // The books of `company`.
+    TLDGLiquidacionIVA(QObject *owner, TfwConnection *connection, int company);
 
     TfwMemoryDataSet *Table() const { return m_table; }
     TLDGTotalesFacturaIVASoportado *Received() const { return m_received; }
@@ -193,6 +205,7 @@ public:
 
 private:
     TfwConnection *m_connection = nullptr;
+    int m_company = 0;
     TLDGTotalesFacturaIVASoportado *m_received = nullptr;
     TLDGTotalesFacturaIVARepercutido *m_issued = nullptr;
     TLDGSaldoSubCuenta *m_balance = nullptr;
@@ -226,16 +239,17 @@ struct TSettlementEntryResult {
     int Numero = 0; // 0 when nothing was written
 };
 // Calculates the period with its carried credit (the debtor account's
-// balance) and writes the entry dated `date` as a draft of the current
-// company with the concept "IVA " + period name.
-TSettlementEntryResult WriteSettlementEntry(TfwConnection *connection, const QString &periodFilter, const QDate &date,
-    const TSettlementAccounts &accounts, const QDate &today = QDate());
+// balance) and writes the entry dated `date` as a draft of `company` with the
+// concept "IVA " + period name.
+TSettlementEntryResult WriteSettlementEntry(TfwConnection *connection, int company, const QString &periodFilter,
+    const QDate &date, const TSettlementAccounts &accounts, const QDate &today = QDate());
 
 // The date the close proposes: the stored settlement date, or the period's
 // last day when that is later.
-QDate ProposedVATCloseDate(TfwConnection *connection, const QString &periodFilter, const QDate &today = QDate());
+QDate ProposedVATCloseDate(
+    TfwConnection *connection, int company, const QString &periodFilter, const QDate &today = QDate());
 // Stores LiquidacionIVAHastaFecha as "dd-mm-yyyy" in one transaction when it
 // differs from the stored date.
-void CloseVATPeriod(TfwConnection *connection, const QDate &date);
+void CloseVATPeriod(TfwConnection *connection, int company, const QDate &date);
 
 } // namespace talvo

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwGrids.h"
@@ -49,7 +50,7 @@ void TkvLDG564::AccountDetail()
 void TkvLDG564F::mfOnCreate()
 {
     TkvLDGTotalsGrid::mfOnCreate();
-    m_totals = new TLDGTotalesFacturaIRPFCompra(this, OwnConnection());
+    m_totals = new TLDGTotalesFacturaIRPFCompra(this, OwnConnection(), CurrentCompany);
     Bind(QStringLiteral("Facturas IRPF"),
         QStringLiteral("TipoNombre;Cuenta;Nombre;NIF;Base;ImporteIRPF;Total;Contador"), m_totals->Table(),
         [this](const QString &period, bool totals) { m_totals->Calculate(period, totals); });
@@ -70,7 +71,7 @@ void TkvLDG564F::DrillDown()
 void TkvLDG564C::mfOnCreate()
 {
     TkvLDGTotalsGrid::mfOnCreate();
-    m_totals = new TLDGTotalesCuentasIRPFCompra(this, OwnConnection());
+    m_totals = new TLDGTotalesCuentasIRPFCompra(this, OwnConnection(), CurrentCompany);
     Bind(QStringLiteral("Cuentas IRPF"), QStringLiteral("Cuenta;Titulo;Debe;Haber;Saldo;Contador"), m_totals->Table(),
         [this](const QString &period, bool totals) { m_totals->Calculate(period, totals); });
 }

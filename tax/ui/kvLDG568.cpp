@@ -4,6 +4,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
@@ -203,9 +204,9 @@ void TkvLDG568FBase::mfOnCreate()
 {
     TkvLDGTotalsGrid::mfOnCreate();
     if (m_issued)
-        m_totals = new TLDGTotalesFacturaIVARepercutido(this, OwnConnection());
+        m_totals = new TLDGTotalesFacturaIVARepercutido(this, OwnConnection(), CurrentCompany);
     else
-        m_totals = new TLDGTotalesFacturaIVASoportado(this, OwnConnection());
+        m_totals = new TLDGTotalesFacturaIVASoportado(this, OwnConnection(), CurrentCompany);
     Bind(QStringLiteral("Resumen Facturas"),
         QStringLiteral("PorcIVA;TipoNombre;Base;CuotaIVA;PorcRE;CuotaRE;TotalCuotas;Total;Contador;Rectificativa;"),
         m_totals->Table(), [this](const QString &period, bool totals) { m_totals->Calculate(period, totals); });
@@ -247,9 +248,9 @@ void TkvLDG568CBase::mfOnCreate()
 {
     TkvLDGTotalsGrid::mfOnCreate();
     if (m_issued)
-        m_totals = new TLDGTotalesCuentasIVARepercutido(this, OwnConnection());
+        m_totals = new TLDGTotalesCuentasIVARepercutido(this, OwnConnection(), CurrentCompany);
     else
-        m_totals = new TLDGTotalesCuentasIVASoportado(this, OwnConnection());
+        m_totals = new TLDGTotalesCuentasIVASoportado(this, OwnConnection(), CurrentCompany);
     Bind(m_issued ? QStringLiteral("Cuentas IVA Repercutido") : QStringLiteral("Cuentas IVA Soportado"),
         QStringLiteral("Cuenta;Titulo;Debe;Haber;Saldo;Contador"), m_totals->Table(),
         [this](const QString &period, bool totals) { m_totals->Calculate(period, totals); });

@@ -5,6 +5,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFilterParser.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModulePick.h"
 #include "framework/forms/ui/fwModules.h"
@@ -91,8 +92,8 @@ void TkvLDG568A::Execute()
     const QDate date = DataSheet()->FindNode(kEntryDateNode)->GetValue().toDate();
     if (!date.isValid())
         RaiseStop(QStringLiteral("Fecha Asiento: No puede quedarse sin rellenar."));
-    const TSettlementEntryResult written
-        = WriteSettlementEntry(static_cast<TfwConnection *>(SessionConnection), m_period, date, accounts);
+    const TSettlementEntryResult written = WriteSettlementEntry(
+        static_cast<TfwConnection *>(SessionConnection), CurrentCompany, m_period, date, accounts);
     for (const TSettlementAccountNode &a : kSettlementAccountNodes)
         WriteString(QLatin1String(a.name), accounts.*a.member);
     SetModalResult(mrOk);
@@ -137,7 +138,8 @@ void TkvLDG568C::mfOnCreate()
 
 void TkvLDG568C::SetPeriod(const QString &periodFilter)
 {
-    const QDate proposed = ProposedVATCloseDate(static_cast<TfwConnection *>(SessionConnection), periodFilter);
+    const QDate proposed
+        = ProposedVATCloseDate(static_cast<TfwConnection *>(SessionConnection), CurrentCompany, periodFilter);
     DataSheet()->FindNode(kCloseDateNode)->SetValue(proposed.isValid() ? QVariant(proposed) : QVariant());
 }
 
@@ -146,7 +148,7 @@ void TkvLDG568C::Execute()
     const QDate date = DataSheet()->FindNode(kCloseDateNode)->GetValue().toDate();
     if (!date.isValid())
         RaiseStop(QStringLiteral("Contabilización IVA Cerrado hasta el: No puede quedarse sin rellenar."));
-    CloseVATPeriod(static_cast<TfwConnection *>(SessionConnection), date);
+    CloseVATPeriod(static_cast<TfwConnection *>(SessionConnection), CurrentCompany, date);
     SetModalResult(mrOk);
     if (ModalLoop())
         CloseWithResult(mrOk);

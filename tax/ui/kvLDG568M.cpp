@@ -42,7 +42,7 @@ void TkvLDG568M::mfOnCreate()
     reports::TfwModuleOptionsForm::mfOnCreate();
     SetModuleCaption(QStringLiteral("Generar Modelo 340"));
     SetButtonsKind(reports::bkDialog);
-    m_model = new TLDGModelo340(this, static_cast<TfwConnection *>(SessionConnection));
+    m_model = new TLDGModelo340(this, static_cast<TfwConnection *>(SessionConnection), CurrentCompany);
     m_model->Progress = &m_progress;
     m_model->SetIncidenceViewer([](TfwMemoryDataSet *table) {
         auto *list = qobject_cast<TkvLDG568MR *>(CreateModule(QStringLiteral("TkvLDG568MR")));
@@ -88,7 +88,7 @@ void TkvLDG568M::LoadUserData()
 void TkvLDG568M::SetPeriod(const QString &periodFilter)
 {
     m_periodFilter = periodFilter;
-    m_period = Prepare340Period(static_cast<TfwConnection *>(SessionConnection), periodFilter);
+    m_period = Prepare340Period(static_cast<TfwConnection *>(SessionConnection), CurrentCompany, periodFilter);
     TfwDataSheet *sheet = DataSheet();
     sheet->FindNode(k340Numero)->SetValue(m_period.Numero);
     sheet->FindNode(k340Year)->SetValue(m_period.Year);

@@ -50,7 +50,7 @@ void TkvLDG568M3::mfOnCreate()
     reports::TfwModuleOptionsForm::mfOnCreate();
     SetModuleCaption(QStringLiteral("Generar Modelo 303"));
     SetButtonsKind(reports::bkDialog);
-    m_settlement = new TLDGLiquidacionIVA(this, static_cast<TfwConnection *>(SessionConnection));
+    m_settlement = new TLDGLiquidacionIVA(this, static_cast<TfwConnection *>(SessionConnection), CurrentCompany);
     TfwDataSheet *sheet = DataSheet();
     sheet->BeginUpdate();
     sheet->AddNode(QStringLiteral("Ejercicio"), k303YearNode, ntInteger);

@@ -72,7 +72,7 @@ void TkvLDG569L::mfOnCreate()
     SetCaptionFields(QString());
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_model = new TLDG347(this, m_connection);
+    m_model = new TLDG347(this, m_connection, CurrentCompany);
     m_model->Progress = &m_progress;
     if (auto *given = qobject_cast<TdcLDGTemporal *>(Link()->Master.data())) {
         m_record = given;

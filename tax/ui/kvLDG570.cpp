@@ -78,7 +78,7 @@ void TkvLDG570L::mfOnCreate()
     SetCaptionFields(QString());
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_model = new TLDG349(this, m_connection);
+    m_model = new TLDG349(this, m_connection, CurrentCompany);
     TfwMemoryDataSet *table = m_model->Table();
     DataSets()->Add(table);
     SetSharedMaster(true);

@@ -10,6 +10,7 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "shell/core/CompanyParameters.h"
 #include "tax/dmLDGSII.h"
 #include "tax/kvLDGCobrosMetalicoSII.h"
 
@@ -28,7 +29,7 @@ void TkvLDG571L::mfOnCreate()
     SetCaptionFields(QString());
     SetEditMode(1);
     SetGridMode(1);
-    m_engine = new TkvLDGCobrosMetalicoSII(this, static_cast<TfwConnection *>(SessionConnection));
+    m_engine = new TkvLDGCobrosMetalicoSII(this, static_cast<TfwConnection *>(SessionConnection), CurrentCompany);
     m_engine->Progress = &m_progress;
     dataset::DataSet *list = m_engine->List()->DataSet();
     SetSharedMaster(true);
@@ -45,7 +46,7 @@ void TkvLDG571L::mfOnCreate()
 void TkvLDG571L::Fill(int year)
 {
     QString caption = QStringLiteral("Cobros en Metálico - Sistema SII - ") + QString::number(year);
-    if (TkvLDGBaseComunicacionSII::IsTestMode())
+    if (m_engine->IsTestMode())
         caption += TkvLDGBaseComunicacionSII::TestModeCaptionSuffix();
     SetModuleCaption(caption);
     m_engine->Year = year;
@@ -80,7 +81,7 @@ void TkvLDG571::LoadUserData()
 
 void TkvLDG571::Execute()
 {
-    CheckSIIActive();
+    CheckSIIActive(kvRegistroEmpresaActiva());
     const int year = DataSheet()->FindNode(kYearNode)->GetValue().toInt();
     if (year < 1)
         RaiseStop(QStringLiteral("Debe Introducir un Ejercicio"));

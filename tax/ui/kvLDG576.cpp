@@ -17,6 +17,7 @@
 #include "framework/forms/ui/fwPickers.h"
 #include "masterdata/TaxIdVerification.h"
 #include "platform/core/FormatDateTime.h"
+#include "shell/core/CompanyParameters.h"
 #include "tax/dmLDGSII.h"
 #include "tax/kvLDGEnvioSII.h"
 #include "tax/kvLDGEnvioSIIPagosYCobros.h"
@@ -33,10 +34,10 @@ const QString kAgencyNode = QStringLiteral("EstadoHacienda");
 const QString kDefaultDates = QStringLiteral("Hasta hace 4 días");
 const QString kSearchPhase = QStringLiteral("Buscando Pendientes de Enviar");
 
-QString captionOf(const QString &text, const QDate &from, const QDate &to)
+QString captionOf(const QString &text, const QDate &from, const QDate &to, bool testMode)
 {
     QString caption = text + DateToStr(from) + QStringLiteral("..") + DateToStr(to);
-    if (TkvLDGBaseComunicacionSII::IsTestMode())
+    if (testMode)
         caption += TkvLDGBaseComunicacionSII::TestModeCaptionSuffix();
     return caption;
 }
@@ -52,7 +53,7 @@ void TkvLDG576L::mfOnCreate()
     SetCaptionFields(QString());
     SetEditMode(1);
     SetGridMode(1);
-    m_engine = new TkvLDGEnvioSII(this);
+    m_engine = new TkvLDGEnvioSII(this, nullptr, CurrentCompany);
     m_engine->Progress = &m_progress;
     m_invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), SessionConnection);
     dataset::DataSet *list = m_engine->Pending()->DataSet();
@@ -77,7 +78,8 @@ void TkvLDG576L::mfOnCreate()
 
 void TkvLDG576L::Fill(int book, int kind, int agencyState, const QDate &from, const QDate &to)
 {
-    SetModuleCaption(captionOf(QStringLiteral("Facturas Pendientes de Enviar al SII del "), from, to));
+    SetModuleCaption(
+        captionOf(QStringLiteral("Facturas Pendientes de Enviar al SII del "), from, to, m_engine->IsTestMode()));
     m_engine->FilterBook = book;
     m_engine->FilterKind = kind;
     m_engine->FilterAgencyState = agencyState;
@@ -158,7 +160,7 @@ void TkvLDG576PCL::mfOnCreate()
     SetCaptionFields(QString());
     SetEditMode(1);
     SetGridMode(1);
-    m_engine = new cashbasis::TkvLDGEnvioSII(this);
+    m_engine = new cashbasis::TkvLDGEnvioSII(this, nullptr, CurrentCompany);
     m_engine->Progress = &m_progress;
     dataset::DataSet *list = m_engine->Pending()->DataSet();
     SetSharedMaster(true);
@@ -173,7 +175,8 @@ void TkvLDG576PCL::mfOnCreate()
 
 void TkvLDG576PCL::Fill(int book, const QDate &from, const QDate &to)
 {
-    SetModuleCaption(captionOf(QStringLiteral("Pagos / Cobros Pendientes de Enviar al SII del "), from, to));
+    SetModuleCaption(
+        captionOf(QStringLiteral("Pagos / Cobros Pendientes de Enviar al SII del "), from, to, m_engine->IsTestMode()));
     m_engine->FilterBook = book;
     m_engine->FilterFrom = from;
     m_engine->FilterTo = to;
@@ -223,7 +226,8 @@ void TkvLDG576::mfOnCreate()
         picker.setWindowTitle(QStringLiteral("Calendario"));
         try {
             QDate from, to;
-            ParseSIIDateRange(node->GetValue().toString(), from, to);
+            ParseSIIDateRange(
+                node->GetValue().toString(), from, to, QDate::currentDate(), kvRegistroEmpresaActiva().SII_FechaInicio);
             picker.SetRangeText(DateToStr(from) + QStringLiteral("..") + DateToStr(to));
         } catch (const MessageError &) {
             // A text that is no range opens the picker empty.
@@ -259,13 +263,13 @@ int TkvLDG576::ListIndex(const QString &node) const
 
 void TkvLDG576::Execute()
 {
-    CheckSIIActive();
+    CheckSIIActive(kvRegistroEmpresaActiva());
     if (Invoices())
         TLDGVerificarAsientosEnElBorradorConRegistroFactura(this, SessionConnection, int(CurrentCompany)).Execute();
     const QString dates = DataSheet()->FindNode(kDateNode)->GetValue().toString();
     WriteString(kDateNode, dates);
     QDate from, to;
-    ParseSIIDateRange(dates, from, to);
+    ParseSIIDateRange(dates, from, to, QDate::currentDate(), kvRegistroEmpresaActiva().SII_FechaInicio);
     TfwModuleForm *form = CreateModule(Invoices() ? QStringLiteral("TkvLDG576L") : QStringLiteral("TkvLDG576PCL"));
     try {
         {

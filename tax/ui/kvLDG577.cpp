@@ -45,7 +45,7 @@ void TkvLDG577L::mfOnCreate()
     SetCaptionFields(QString());
     SetEditMode(1);
     SetGridMode(1);
-    m_engine = new TkvLDGConciliacionSII(this);
+    m_engine = new TkvLDGConciliacionSII(this, nullptr, CurrentCompany);
     m_engine->Progress = &m_progress;
     m_invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), SessionConnection);
     m_results = TfwMemoryDataComponent::Create<TdcFacturasConciliacionSII>(this, QStringLiteral("ConciliacionFrasSII"));
@@ -79,7 +79,7 @@ void TkvLDG577L::Run(int year, int first, int bookPosition, int last)
     QString caption = QStringLiteral("Resultado de la Conciliación de Facturas con el Sistema SII - ")
         + QString::number(year) + QStringLiteral(" - Periodo: ") + monthText(first) + QStringLiteral("..")
         + monthText(last);
-    if (TkvLDGBaseComunicacionSII::IsTestMode())
+    if (m_engine->IsTestMode())
         caption += TkvLDGBaseComunicacionSII::TestModeCaptionSuffix();
     SetModuleCaption(caption);
     m_tabs->setCurrentIndex(0);

@@ -77,7 +77,7 @@ protected:
     // "NIF|Importe" rows of a yearly query.
     static QStringList rowsOf(TMovimientosEfectivoCajaYear &cash, int year)
     {
-        cash.Open(year);
+        cash.Open(1, year);
         QStringList rows;
         TfwQuery *q = cash.Query();
         for (q->First(); !q->Eof(); q->Next())
@@ -161,9 +161,9 @@ TEST_F(CashDeskCashTest, perInvoiceTakesTheInvoicesNifAndSkipsInvoicesWithoutOne
 TEST_F(CashDeskCashTest, yearZeroIsRefused)
 {
     TMovimientosEfectivoCajaPorCuenta perAccount(nullptr, m_conn.get());
-    EXPECT_EQ(test::RaisedText([&] { perAccount.Open(0); }), QStringLiteral("Ejercicio no puede ser 0"));
+    EXPECT_EQ(test::RaisedText([&] { perAccount.Open(1, 0); }), QStringLiteral("Ejercicio no puede ser 0"));
     TMovimientosEfectivoCajaPorFraVentas perInvoice(nullptr, m_conn.get());
-    EXPECT_EQ(test::RaisedText([&] { perInvoice.Open(0); }), QStringLiteral("Ejercicio no puede ser 0"));
+    EXPECT_EQ(test::RaisedText([&] { perInvoice.Open(1, 0); }), QStringLiteral("Ejercicio no puede ser 0"));
 }
 
 TEST_F(CashDeskCashTest, cashOfDocumentOverAPeriod)
@@ -180,7 +180,7 @@ TEST_F(CashDeskCashTest, cashOfDocumentOverAPeriod)
     TMovimientosEfectivoCajaPorFraVentasPeriodo january(nullptr,
         DateFilterCondition(
             QStringLiteral("01/01/2026..31/01/2026"), QStringLiteral("CajasMovimientos"), QStringLiteral("Fecha")),
-        m_conn.get());
+        m_conn.get(), 1);
     january.Refresh();
     EXPECT_EQ(january.CashOfDocument(QStringLiteral("F1")).toString(2), QStringLiteral("175.00"));
     EXPECT_EQ(january.CashOfDocument(QStringLiteral("f1")).toString(2), QStringLiteral("175.00"));

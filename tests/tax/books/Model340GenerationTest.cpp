@@ -170,7 +170,7 @@ TEST_F(Model340GenerationTest, operationAndIdentificationKeysOfBothBooks)
     april.date = april.issued = QDate(2026, 4, 1);
     test::writeVatInvoice(*s_db, april);
 
-    TLDGModelo340 model(nullptr, m_conn.get());
+    TLDGModelo340 model(nullptr, m_conn.get(), 1);
     model.Open(kQuarter340);
     model.Generate(3, 2026, QStringLiteral("912345678"), QStringLiteral("Pérez, Ana"), QStringLiteral("Empresa"),
         QStringLiteral("b-12345674"), QStringLiteral("1T"));
@@ -204,7 +204,7 @@ TEST_F(Model340GenerationTest, incidencesAreListedAndShownWhenTheUserAsks)
     test::writeVatInvoice(*s_db, bad);
     test::writeVatInvoice(*s_db, invoice340(1, 1, 0));
 
-    TLDGModelo340 model(nullptr, m_conn.get());
+    TLDGModelo340 model(nullptr, m_conn.get(), 1);
     int shown = 0;
     model.SetIncidenceViewer([&](TfwMemoryDataSet *table) { shown = table->RecordCount(); });
     model.Open(kQuarter340);
@@ -252,13 +252,13 @@ TEST_F(Model340ModesTest, theLastDeclaredPeriodRepeatsWithItsNumber)
         {QStringLiteral("LiquidacionIVAContador=4"), QStringLiteral("LiquidacionIVAHastaFecha=31-03-2026")});
     test::writeVatInvoice(*s_db, invoice340(1, 1, 0));
     m_messages.answer(TfwScriptedMessages::result(mrYes));
-    const T340Period p = Prepare340Period(m_conn.get(), kQuarter340);
+    const T340Period p = Prepare340Period(m_conn.get(), 1, kQuarter340);
     EXPECT_EQ(p.Mode, T340Mode::Repeat);
     EXPECT_EQ(p.Numero, 4);
     EXPECT_EQ(m_messages.texts().value(0),
         QStringLiteral("Anteriormente ya ha realizado una declaración de facturas hasta el: \"31-03-2026\" ¿Desea "
                        "volver a repetir la declaración?"));
-    TLDGModelo340 model(nullptr, m_conn.get());
+    TLDGModelo340 model(nullptr, m_conn.get(), 1);
     const T340Result r = Run340Declaration(model, m_conn.get(), declaration(p));
     EXPECT_TRUE(r.Written);
     EXPECT_EQ(r.Justificante, QStringLiteral("3402026030004"));
@@ -268,7 +268,7 @@ TEST_F(Model340ModesTest, theLastDeclaredPeriodRepeatsWithItsNumber)
     EXPECT_EQ(value340(QStringLiteral("LiquidacionIVAHastaFecha")), QStringLiteral("31-03-2026"));
 
     m_messages.answer(TfwScriptedMessages::result(mrNo));
-    EXPECT_THROW(Prepare340Period(m_conn.get(), kQuarter340), EAbort);
+    EXPECT_THROW(Prepare340Period(m_conn.get(), 1, kQuarter340), EAbort);
 }
 
 TEST_F(Model340ModesTest, aNewPeriodTakesTheNextNumberAndMovesTheSettledDate)
@@ -276,12 +276,12 @@ TEST_F(Model340ModesTest, aNewPeriodTakesTheNextNumberAndMovesTheSettledDate)
     writeCompanyWith(
         {QStringLiteral("LiquidacionIVAContador=4"), QStringLiteral("LiquidacionIVAHastaFecha=31-12-2025")});
     test::writeVatInvoice(*s_db, invoice340(1, 1, 0));
-    const T340Period p = Prepare340Period(m_conn.get(), kQuarter340);
+    const T340Period p = Prepare340Period(m_conn.get(), 1, kQuarter340);
     EXPECT_EQ(p.Mode, T340Mode::New);
     EXPECT_EQ(p.Numero, 5);
     EXPECT_TRUE(m_messages.texts().isEmpty());
 
-    TLDGModelo340 model(nullptr, m_conn.get());
+    TLDGModelo340 model(nullptr, m_conn.get(), 1);
     m_messages.answer(TfwScriptedMessages::result(mrNo));
     EXPECT_THROW(Run340Declaration(model, m_conn.get(), declaration(p)), EAbort);
     EXPECT_FALSE(QFile::exists(fileOf()));
@@ -303,10 +303,10 @@ TEST_F(Model340ModesTest, anEarlierPeriodStartsAtZeroAndIsRefusedSo)
     writeCompanyWith(
         {QStringLiteral("LiquidacionIVAContador=4"), QStringLiteral("LiquidacionIVAHastaFecha=30-06-2026")});
     m_messages.answer(TfwScriptedMessages::result(mrYes));
-    const T340Period p = Prepare340Period(m_conn.get(), kQuarter340);
+    const T340Period p = Prepare340Period(m_conn.get(), 1, kQuarter340);
     EXPECT_EQ(p.Mode, T340Mode::Earlier);
     EXPECT_EQ(p.Numero, 0);
-    TLDGModelo340 model(nullptr, m_conn.get());
+    TLDGModelo340 model(nullptr, m_conn.get(), 1);
     EXPECT_EQ(test::RaisedText([&] { Run340Declaration(model, m_conn.get(), declaration(p)); }),
         QStringLiteral("El valor de Nº Declaración no puede ser 0"));
     EXPECT_FALSE(QFile::exists(fileOf()));
@@ -317,21 +317,21 @@ TEST_F(Model340ModesTest, aNumberTakenMeanwhileByAnotherSessionIsRefusedWithoutA
     writeCompanyWith(
         {QStringLiteral("LiquidacionIVAContador=4"), QStringLiteral("LiquidacionIVAHastaFecha=31-12-2025")});
     test::writeVatInvoice(*s_db, invoice340(1, 1, 0));
-    const T340Period mine = Prepare340Period(m_conn.get(), kQuarter340);
+    const T340Period mine = Prepare340Period(m_conn.get(), 1, kQuarter340);
 
     // The other session prepared the same declaration and confirms it first.
     TfwConnection other;
     other.Open();
-    const T340Period theirs = Prepare340Period(&other, kQuarter340);
+    const T340Period theirs = Prepare340Period(&other, 1, kQuarter340);
     ASSERT_EQ(theirs.Numero, mine.Numero);
     {
-        TLDGModelo340 model(nullptr, &other);
+        TLDGModelo340 model(nullptr, &other, 1);
         m_messages.answer(TfwScriptedMessages::result(mrYes));
         EXPECT_TRUE(Run340Declaration(model, &other, declaration(theirs)).Written);
     }
     ASSERT_TRUE(QFile::remove(fileOf()));
 
-    TLDGModelo340 model(nullptr, m_conn.get());
+    TLDGModelo340 model(nullptr, m_conn.get(), 1);
     m_messages.answer(TfwScriptedMessages::result(mrYes));
     EXPECT_EQ(test::RaisedText([&] { Run340Declaration(model, m_conn.get(), declaration(mine)); }),
         QStringLiteral("Otro usuario ya ha confirmado la declaración número 5. Vuelva a abrir la ventana para "
@@ -358,9 +358,9 @@ TEST_F(Model340ModesTest, theGenerationAndTheFileShowTheirPhasesAndRows)
     test::writeVatInvoice(*s_db, invoice340(1, 1, 0));
     test::writeVatInvoice(*s_db, invoice340(1, 2, 2));
     m_messages.answer(TfwScriptedMessages::result(mrYes));
-    const T340Period p = Prepare340Period(m_conn.get(), kQuarter340);
+    const T340Period p = Prepare340Period(m_conn.get(), 1, kQuarter340);
 
-    TLDGModelo340 model(nullptr, m_conn.get());
+    TLDGModelo340 model(nullptr, m_conn.get(), 1);
     test::RecordedProgress progress;
     model.Progress = &progress;
     ASSERT_TRUE(Run340Declaration(model, m_conn.get(), declaration(p)).Written);

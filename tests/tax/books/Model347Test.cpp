@@ -213,7 +213,7 @@ TEST_F(Model347Test, DeclaredPartiesOfTheYear)
 {
     writeYear();
     TParameters347 parameters;
-    TLDG347 model(nullptr, m_conn.get());
+    TLDG347 model(nullptr, m_conn.get(), 1);
     TRecordedProgress progress;
     model.Progress = &progress;
     model.Calculate(parameters.set(), 2024, Currency::fromInt(3000));
@@ -250,7 +250,7 @@ TEST_F(Model347Test, DeclaredPartiesOfTheYear)
     EXPECT_EQ(parameters.totals(), QStringLiteral("0|0|0.00|5|17500.00|1"));
 
     // A year or a minimum of 0 computes nothing.
-    TLDG347 none(nullptr, m_conn.get());
+    TLDG347 none(nullptr, m_conn.get(), 1);
     none.Calculate(parameters.set(), 0, Currency::fromInt(3000));
     EXPECT_EQ(none.Table()->RecordCount(), 0);
 }
@@ -259,7 +259,7 @@ TEST_F(Model347Test, FileMatchesTheRecordsLaidOutByHand)
 {
     writeYear();
     TParameters347 parameters;
-    TLDG347 model(nullptr, m_conn.get());
+    TLDG347 model(nullptr, m_conn.get(), 1);
     model.Calculate(parameters.set(), 2024, Currency::fromInt(9000));
     // A party abroad with an intra-community number, added by hand.
     TfwMemoryDataSet *t = model.Table();
@@ -310,7 +310,7 @@ TEST_F(Model347Test, FileMatchesTheRecordsLaidOutByHand)
     EXPECT_EQ(file.readAll(), (expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
 
     // A year without parties still writes the declarant, with no rows.
-    TLDG347 empty(nullptr, m_conn.get());
+    TLDG347 empty(nullptr, m_conn.get(), 1);
     empty.Calculate(parameters.set(), 2023, Currency::fromInt(3000));
     const QString emptyPath = dir.filePath(QStringLiteral("vacio.347"));
     empty.WriteFile(emptyPath, {.year = 2023, .taxId = QStringLiteral("B00000000")});
@@ -325,7 +325,7 @@ TEST_F(Model347Test, LettersOfOneKeyReadTheFirstAccount)
 {
     writeYear();
     TParameters347 parameters;
-    TLDG347 model(nullptr, m_conn.get());
+    TLDG347 model(nullptr, m_conn.get(), 1);
     model.Calculate(parameters.set(), 2024, Currency::fromInt(3000));
     QTemporaryDir dir;
     const QString templateFile = dir.filePath(QStringLiteral("CARTA347.docx"));

@@ -113,7 +113,7 @@ protected:
 TEST_F(Model349Test, OperatorsByKeyAndIdentifierWithRectificationsApart)
 {
     writeQuarter();
-    TLDG349 model(nullptr, m_conn.get());
+    TLDG349 model(nullptr, m_conn.get(), 1);
     model.Calculate(QStringLiteral("01/01/2024..31/03/2024"));
     EXPECT_EQ(rows349(model.Table()),
         QStringList({QStringLiteral("FR|12345678901|1|-300.00|0|||40000001|La Base no puede ser negativa"),
@@ -135,7 +135,7 @@ TEST_F(Model349Test, OperatorsByKeyAndIdentifierWithRectificationsApart)
     EXPECT_EQ(model.Table()->FieldByName(QStringLiteral("Incidencia"))->AsString(), QStringLiteral("Clave Incorrecta"));
 
     // An empty period computes nothing.
-    TLDG349 empty(nullptr, m_conn.get());
+    TLDG349 empty(nullptr, m_conn.get(), 1);
     empty.Calculate(QStringLiteral("  "));
     EXPECT_EQ(empty.Table()->RecordCount(), 0);
     EXPECT_FALSE(empty.HasIncidences());
@@ -144,7 +144,7 @@ TEST_F(Model349Test, OperatorsByKeyAndIdentifierWithRectificationsApart)
 TEST_F(Model349Test, FileMatchesTheRecordsLaidOutByHand)
 {
     writeQuarter();
-    TLDG349 model(nullptr, m_conn.get());
+    TLDG349 model(nullptr, m_conn.get(), 1);
     model.Calculate(QStringLiteral("01/01/2024..31/03/2024"));
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/B12345674_20241T.349");

@@ -132,15 +132,15 @@ TEST_F(SIISelectionDataTest, TypeAndClassOfEveryKind)
 
 TEST_F(SIISelectionDataTest, CompanyNotInSII)
 {
-    EXPECT_EQ(test::RaisedText([] { CheckSIIActive(); }),
+    EXPECT_EQ(test::RaisedText([] { CheckSIIActive(kvRegistroEmpresaActiva()); }),
         QStringLiteral("Empresa no Inscrita en el sistema SII. Para activar esta opción vaya a los parámetros de la "
                        "empresa en el apartado de Contabilidad"));
     useCompany({QStringLiteral("SII_Activo=1")}, QStringLiteral("B12345678"));
-    EXPECT_EQ(test::RaisedText([] { CheckSIIActive(); }),
+    EXPECT_EQ(test::RaisedText([] { CheckSIIActive(kvRegistroEmpresaActiva()); }),
         QStringLiteral("Debe Indicar la Fecha de Inicio de la inscripción en el Sistema SII. Para activar esta opción "
                        "vaya a los parámetros de la empresa en el apartado de Contabilidad"));
     useCompany({QStringLiteral("SII_Activo=1"), QStringLiteral("SII_FechaInicio=01-07-2017")}, QStringLiteral("B1"));
-    EXPECT_EQ(test::RaisedText([] { CheckSIIActive(); }), QString());
+    EXPECT_EQ(test::RaisedText([] { CheckSIIActive(kvRegistroEmpresaActiva()); }), QString());
 }
 
 TEST_F(SIISelectionDataTest, TitularNameAndTestMode)
@@ -161,16 +161,16 @@ TEST_F(SIISelectionDataTest, TitularNameAndTestMode)
     };
     for (const auto &c : cases) {
         useCompany(c.parameters, QStringLiteral(" B12345678 "));
-        TkvLDGBaseComunicacionSII base(nullptr, m_conn.get());
+        TkvLDGBaseComunicacionSII base(nullptr, m_conn.get(), 1);
         base.LoadTitular();
         EXPECT_EQ(base.TitularNombre, QLatin1String(c.name));
         EXPECT_EQ(base.TitularNIF, QStringLiteral("B12345678"));
-        EXPECT_FALSE(TkvLDGBaseComunicacionSII::IsTestMode());
+        EXPECT_FALSE(base.IsTestMode());
     }
     useCompany({QStringLiteral("SIIModoPruebas=1")}, QStringLiteral("B1"));
-    EXPECT_TRUE(TkvLDGBaseComunicacionSII::IsTestMode());
+    EXPECT_TRUE(TkvLDGBaseComunicacionSII(nullptr, m_conn.get(), 1).IsTestMode());
     useCompany({}, QString());
-    TkvLDGBaseComunicacionSII base(nullptr, m_conn.get());
+    TkvLDGBaseComunicacionSII base(nullptr, m_conn.get(), 1);
     EXPECT_EQ(test::RaisedText([&] { base.LoadTitular(); }),
         QStringLiteral("Es necesario rellenar el campo NIF en los parámetros de la empresa"));
 }
@@ -179,7 +179,7 @@ TEST_F(SIISelectionDataTest, CountryCodes)
 {
     s_db->exec(QStringLiteral("INSERT INTO Paises (Codigo, Descripcion, CodigoFiscal) VALUES ('GR', 'Grecia', 'el'), "
                               "('FR', 'Francia', ' ')"));
-    TkvLDGBaseComunicacionSII base(nullptr, m_conn.get());
+    TkvLDGBaseComunicacionSII base(nullptr, m_conn.get(), 1);
     base.SelectCountries();
     const struct {
         const char *code, *sii;

@@ -183,7 +183,7 @@ const QString kQuarter = QStringLiteral("01-01-2026..31-03-2026");
 TEST_F(VatTotalsTest, IssuedBookGroupsRowsWithCashAndTotalRows)
 {
     writeQuarterBook();
-    TLDGTotalesFacturaIVARepercutido totals(nullptr, m_conn.get());
+    TLDGTotalesFacturaIVARepercutido totals(nullptr, m_conn.get(), 1);
     totals.Calculate(kQuarter, true);
     // Left on its first row: the header without lines, sorted first like
     // any empty rate.
@@ -217,7 +217,7 @@ TEST_F(VatTotalsTest, IssuedBookGroupsRowsWithCashAndTotalRows)
 TEST_F(VatTotalsTest, WithoutTotalsOnlyTheSeparatorsStay)
 {
     writeQuarterBook();
-    TLDGTotalesFacturaIVARepercutido totals(nullptr, m_conn.get());
+    TLDGTotalesFacturaIVARepercutido totals(nullptr, m_conn.get(), 1);
     totals.Calculate(kQuarter, false);
     const QStringList rows = rowsOf(totals.Table(), {QStringLiteral("Regimen"), QStringLiteral("TipoNombre")});
     EXPECT_EQ(rows,
@@ -228,7 +228,7 @@ TEST_F(VatTotalsTest, WithoutTotalsOnlyTheSeparatorsStay)
 TEST_F(VatTotalsTest, ReceivedBookTakesTheDeductibleQuota)
 {
     writeQuarterBook();
-    TLDGTotalesFacturaIVASoportado totals(nullptr, m_conn.get());
+    TLDGTotalesFacturaIVASoportado totals(nullptr, m_conn.get(), 1);
     totals.Calculate(kQuarter, true);
     EXPECT_EQ(rowsOf(totals.Table(), kVatColumns),
         QStringList({
@@ -248,7 +248,7 @@ TEST_F(VatTotalsTest, OnlyCashMovementsGiveOneCashRowWithoutTotal)
     cash.year = 2025;
     cash.cashLines = {FxCashLine {.line = 1, .date = {2026, 3, 10}, .amount = "605", .base = "500", .vat = "105"}};
     test::writeVatInvoice(*s_db, cash);
-    TLDGTotalesFacturaIVARepercutido totals(nullptr, m_conn.get());
+    TLDGTotalesFacturaIVARepercutido totals(nullptr, m_conn.get(), 1);
     totals.Calculate(kQuarter, true);
     EXPECT_EQ(rowsOf(totals.Table(), {QStringLiteral("TipoNombre"), QStringLiteral("Base")}),
         QStringList({"Cobrado Criterio IVA de Caja|500.00", "|", "T O T A L E S|500.00"}));
@@ -263,7 +263,7 @@ TEST_F(VatTotalsTest, ARectifyingCashInvoiceIsListedTwice)
     test::writeVatInvoice(*s_db, a);
     test::writeVatInvoice(*s_db, invoice(1, 2, {2026, 2, 2}, {line("300", "21", "63")}, 7));
     test::writeVatInvoice(*s_db, invoice(1, 3, {2026, 2, 3}, {line("300", "99", "297")}, 12));
-    TLDGTotalesFacturaIVARepercutido totals(nullptr, m_conn.get());
+    TLDGTotalesFacturaIVARepercutido totals(nullptr, m_conn.get(), 1);
     totals.Calculate(kQuarter, true);
     EXPECT_EQ(rowsOf(totals.Table(),
                   {QStringLiteral("Regimen"), QStringLiteral("Tipo"), QStringLiteral("TipoNombre"),
@@ -288,17 +288,17 @@ TEST_F(VatTotalsTest, AccountTotalsPerThreeCharacterGroupOfPostedLines)
 
     const QStringList columns {QStringLiteral("Cuenta"), QStringLiteral("Titulo"), QStringLiteral("Contador"),
         QStringLiteral("Debe"), QStringLiteral("Haber"), QStringLiteral("Saldo")};
-    TLDGTotalesCuentasIVASoportado input(nullptr, m_conn.get());
+    TLDGTotalesCuentasIVASoportado input(nullptr, m_conn.get(), 1);
     input.Calculate(kQuarter, true);
     EXPECT_EQ(rowsOf(input.Table(), columns),
         QStringList({"47200001|IVA Soportado 21|1|84.00|0.00|84.00", "47200002|IVA Soportado 10|1|30.00|0.00|30.00",
             "|||||", "|T O T A L E S|2|114.00|0.00|114.00"}));
 
-    TLDGTotalesCuentasIVARepercutido output(nullptr, m_conn.get());
+    TLDGTotalesCuentasIVARepercutido output(nullptr, m_conn.get(), 1);
     output.Calculate(kQuarter, true);
     EXPECT_EQ(rowsOf(output.Table(), columns), QStringList({"47700001|IVA Repercutido|1|0.00|21.00|-21.00"}));
 
-    TLDGTotalesCuentasIRPFCompra withholding(nullptr, m_conn.get());
+    TLDGTotalesCuentasIRPFCompra withholding(nullptr, m_conn.get(), 1);
     withholding.Calculate(kQuarter, true);
     EXPECT_EQ(rowsOf(withholding.Table(), columns),
         QStringList(
@@ -310,7 +310,7 @@ TEST_F(VatTotalsTest, EmptyPrefixesTakeEveryPostedAccount)
     PublishCompanySettings([](TkvRegistroEmpresa &record) { record.ContableGruposIVASoportado.clear(); });
     writeEntry(2, {2026, 2, 10},
         {{.account = "47200001", .sign = "D", .amount = "84"}, {.account = "40000001", .sign = "H", .amount = "84"}});
-    TLDGTotalesCuentasIVASoportado input(nullptr, m_conn.get());
+    TLDGTotalesCuentasIVASoportado input(nullptr, m_conn.get(), 1);
     input.Calculate(kQuarter, false);
     EXPECT_EQ(rowsOf(input.Table(), {QStringLiteral("Cuenta")}), QStringList({"40000001", "47200001"}));
 }
@@ -318,7 +318,7 @@ TEST_F(VatTotalsTest, EmptyPrefixesTakeEveryPostedAccount)
 TEST_F(VatTotalsTest, WithholdingsOfTypesZeroToSevenOnly)
 {
     writeQuarterBook();
-    TLDGTotalesFacturaIRPFCompra totals(nullptr, m_conn.get());
+    TLDGTotalesFacturaIRPFCompra totals(nullptr, m_conn.get(), 1);
     totals.Calculate(kQuarter, true);
     EXPECT_EQ(rowsOf(totals.Table(),
                   {QStringLiteral("Tipo"), QStringLiteral("TipoNombre"), QStringLiteral("Cuenta"),
@@ -343,7 +343,7 @@ TEST_F(VatTotalsTest, PrefixWildcardsMatchOnlyThemselves)
     setParameter("ContableGruposIVASoportado", "47_");
     writeEntry(2, {2026, 2, 10},
         {{.account = "47200001", .sign = "D", .amount = "84"}, {.account = "40000001", .sign = "H", .amount = "84"}});
-    TLDGTotalesCuentasIVASoportado input(nullptr, m_conn.get());
+    TLDGTotalesCuentasIVASoportado input(nullptr, m_conn.get(), 1);
     input.Calculate(kQuarter, false);
     EXPECT_EQ(input.Table()->RecordCount(), 0);
 }
@@ -387,7 +387,7 @@ TEST(DeclarationPeriodTest, MonthsAndQuartersOfOneYear)
 TEST_F(VatTotalsTest, SettlementOfTheQuarterByHand)
 {
     writeQuarterBook();
-    TLDGLiquidacionIVA settlement(nullptr, m_conn.get());
+    TLDGLiquidacionIVA settlement(nullptr, m_conn.get(), 1);
     settlement.Calculate(kQuarter, Currency::fromInt(50));
     const auto amount = [&](const char *field) { return settlement.Amount(QLatin1String(field)).toString(2); };
     EXPECT_EQ(settlement.Table()->FieldByName(QStringLiteral("PERIODO"))->AsString(), QStringLiteral("1T-2026"));
@@ -437,7 +437,7 @@ TEST_F(VatTotalsTest, AFourthRateOrSurchargeStopsWithNothingPosted)
 {
     writeQuarterBook();
     test::writeVatInvoice(*s_db, invoice(1, 20, {2026, 3, 9}, {line("100", "4", "4")}));
-    TLDGLiquidacionIVA settlement(nullptr, m_conn.get());
+    TLDGLiquidacionIVA settlement(nullptr, m_conn.get(), 1);
     EXPECT_EQ(test::RaisedText([&] { settlement.Calculate(kQuarter, Currency()); }),
         QStringLiteral("IVA DEVENGADO: En el Regimen General hay más de 3 bases"));
     EXPECT_EQ(settlement.Table()->RecordCount(), 0);
@@ -457,7 +457,7 @@ TEST_F(VatTotalsTest, IntraCommunityMismatchWarnsAndGoesOn)
     test::writeVatInvoice(*s_db, invoice(1, 1, {2026, 2, 1}, {line("100", "21", "21")}, 2));
     TfwScriptedMessages messages;
     messages.answer(TfwScriptedMessages::enter());
-    TLDGLiquidacionIVA settlement(nullptr, m_conn.get());
+    TLDGLiquidacionIVA settlement(nullptr, m_conn.get(), 1);
     settlement.Calculate(kQuarter, Currency());
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.texts().front().startsWith(QStringLiteral("ATENCION: En las \"Adquisiciones")));
@@ -474,7 +474,7 @@ TEST_F(VatTotalsTest, CarriedCreditIsTheDebtorBalanceUpToThePeriodsLastMonth)
     writeEntry(3, {2026, 4, 10},
         {{.account = "47000001", .sign = "D", .amount = "1000"},
             {.account = "57200001", .sign = "H", .amount = "1000"}});
-    TLDGLiquidacionIVA settlement(nullptr, m_conn.get());
+    TLDGLiquidacionIVA settlement(nullptr, m_conn.get(), 1);
     const QString account = QStringLiteral("47000001");
     EXPECT_EQ(settlement.GetCuotaACompensar(kQuarter, account).toString(2), QStringLiteral("50.00"));
     EXPECT_EQ(settlement.GetCuotaACompensar(QStringLiteral("01-01-2026..31-01-2026"), account).toString(2),
@@ -513,7 +513,7 @@ TEST_F(VatTotalsTest, SettlementEntryIsWrittenAsADraft)
         {{.account = "47000001", .sign = "D", .amount = "50"}, {.account = "57200001", .sign = "H", .amount = "50"}});
     s_db->exec(QStringLiteral("UPDATE LDGEjercicios SET ContadorAsientos = 10 WHERE Empresa = 1 AND Ejercicio = 2026"));
     const TSettlementEntryResult result
-        = WriteSettlementEntry(m_conn.get(), kQuarter, QDate(2026, 4, 1), TSettlementAccounts());
+        = WriteSettlementEntry(m_conn.get(), 1, kQuarter, QDate(2026, 4, 1), TSettlementAccounts());
     EXPECT_EQ(result.Ejercicio, 2026);
     ASSERT_GT(result.Numero, 0);
     EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM LDGAsientosCab WHERE Empresa = 1 AND Ejercicio = 2026 AND "
@@ -533,11 +533,11 @@ TEST_F(VatTotalsTest, SettlementEntryIsWrittenAsADraft)
 TEST_F(VatTotalsTest, TheCloseStoresTheDateAndLocksTheInvoicesUpToIt)
 {
     SetCompanyParameter(m_conn.get(), 1, QStringLiteral("LiquidacionIVAHastaFecha"), QStringLiteral("31-12-2025"));
-    EXPECT_EQ(ProposedVATCloseDate(m_conn.get(), kQuarter), QDate(2026, 3, 31));
-    EXPECT_EQ(ProposedVATCloseDate(m_conn.get(), QStringLiteral("01-01-2025..31-01-2025")), QDate(2025, 12, 31));
-    EXPECT_EQ(ProposedVATCloseDate(m_conn.get(), QStringLiteral("01-01-2026..")), QDate(9999, 12, 31));
+    EXPECT_EQ(ProposedVATCloseDate(m_conn.get(), 1, kQuarter), QDate(2026, 3, 31));
+    EXPECT_EQ(ProposedVATCloseDate(m_conn.get(), 1, QStringLiteral("01-01-2025..31-01-2025")), QDate(2025, 12, 31));
+    EXPECT_EQ(ProposedVATCloseDate(m_conn.get(), 1, QStringLiteral("01-01-2026..")), QDate(9999, 12, 31));
 
-    CloseVATPeriod(m_conn.get(), QDate(2026, 3, 31));
+    CloseVATPeriod(m_conn.get(), 1, QDate(2026, 3, 31));
     EXPECT_EQ(
         GetCompanyParameter(m_conn.get(), 1, QStringLiteral("LiquidacionIVAHastaFecha")), QStringLiteral("31-03-2026"));
 
@@ -562,7 +562,7 @@ TModel303Declarant declarant()
 TEST_F(VatTotalsTest, Model303GoldenFile)
 {
     writeQuarterBook();
-    TLDGLiquidacionIVA settlement(nullptr, m_conn.get());
+    TLDGLiquidacionIVA settlement(nullptr, m_conn.get(), 1);
     settlement.Calculate(kQuarter, Currency::fromInt(50));
     const QString text = BuildModel303Text(settlement, declarant(), {.Year = 2026, .Period = QStringLiteral("1T")});
     ASSERT_EQ(text.size(), 2889);
@@ -582,7 +582,7 @@ TEST_F(VatTotalsTest, Model303GoldenFile)
 TEST_F(VatTotalsTest, Model303KindsAndYearEndFlags)
 {
     writeQuarterBook();
-    TLDGLiquidacionIVA settlement(nullptr, m_conn.get());
+    TLDGLiquidacionIVA settlement(nullptr, m_conn.get(), 1);
     settlement.Calculate(kQuarter, Currency::fromInt(500)); // a refund: 278.50 - 500
     const TModel303Options bank {.Year = 2026,
         .Period = QStringLiteral("4T"),
@@ -625,7 +625,7 @@ TEST_F(VatTotalsTest, Model303RefusesANegativeUnsignedValue)
     cash.year = 2025;
     cash.cashLines = {FxCashLine {.line = 1, .date = {2026, 2, 10}, .amount = "-121", .base = "-100", .vat = "-21"}};
     test::writeVatInvoice(*s_db, cash);
-    TLDGLiquidacionIVA settlement(nullptr, m_conn.get());
+    TLDGLiquidacionIVA settlement(nullptr, m_conn.get(), 1);
     settlement.Calculate(QStringLiteral("01-02-2026..28-02-2026"), Currency());
     ASSERT_EQ(settlement.Amount(QStringLiteral("R_IVA_BASE_1")).toString(2), QStringLiteral("-100.00"));
     QTemporaryDir dir;

@@ -149,7 +149,7 @@ TEST_F(Model349WindowTest, PeriodDialogAndDrillDown)
     EXPECT_EQ(test::RaisedBy([&] { dialog->Execute(); }), QStringLiteral("Debe Introducir un Periodo"));
     dialog->CloseModule();
 
-    TLDG349 model(nullptr, m_conn.get());
+    TLDG349 model(nullptr, m_conn.get(), 1);
     model.Calculate(QStringLiteral("01/01/2024..31/03/2024"));
     TfwMemoryDataSet *t = model.Table();
     t->First();
