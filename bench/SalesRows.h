@@ -58,16 +58,27 @@ inline dataset::MemTable &SalesRows()
     return *t;
 }
 
-// Every column of the sales rows, Unidades and Importe summed, Precio
-// averaged, in two group levels (Zona, Cliente) and a grand total.
+// The columns of the sales rows and the widths (1/96 inch) that show their
+// whole texts, as a report designed over them gives its columns.
+struct SalesColumn {
+    const char *name;
+    int width;
+};
+inline constexpr SalesColumn SalesColumns[] = {{"Zona", 45}, {"Cliente", 60}, {"Codigo", 55}, {"Nombre", 95},
+    {"Fecha", 120}, {"Unidades", 65}, {"Precio", 60}, {"Importe", 70}, {"Pagado", 55}, {"Notas", 60}};
+
+// Every column of the sales rows at its width, Unidades and Importe summed,
+// Precio averaged, in two group levels (Zona, Cliente) and a grand total.
 inline void BindGroupedSales(reports::TCustomLineReport &report, dataset::DataSource &source)
 {
     using namespace talvo::reports;
     report.SetDataSource(&source);
     report.CloseDataSetAtEnd = false;
-    for (const char *name :
-        {"Zona", "Cliente", "Codigo", "Nombre", "Fecha", "Unidades", "Precio", "Importe", "Pagado", "Notas"})
-        report.AddColumn().SetFieldName(QString::fromLatin1(name));
+    for (const SalesColumn &c : SalesColumns) {
+        TLineReportCol &column = report.AddColumn();
+        column.SetFieldName(QString::fromLatin1(c.name));
+        column.SetWidth(c.width);
+    }
     report.Columns(5).Summary = TLineSummaryOperation::soSum;
     report.Columns(7).Summary = TLineSummaryOperation::soSum;
     report.Columns(6).Summary = TLineSummaryOperation::soAverage;

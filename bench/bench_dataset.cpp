@@ -1,6 +1,8 @@
-// Opening a 100 000-row, 10-column query into the data set, against reading
-// the same rows with QSqlQuery alone and with libpq into plain C++ values, on
-// two tables: benchrows (with a timestamp column) and benchplain (3 integers,
+// Opening a 100 000-row, 10-column query as the program opens one (a
+// TfwQuery on a session), against reading the same rows with QSqlQuery
+// alone and with libpq into two baselines: plain C++ values (the floor) and
+// the Qt types the program's rows hold (QString, QDateTime, QDate); on two
+// tables: benchrows (with a timestamp column) and benchplain (3 integers,
 // 3 varchar, 2 numeric(19,4), a date, a boolean: a listing's shape); the
 // memory each holds afterwards; walking and sorting the data set in memory.
 // Run: build/bench/bench_dataset --benchmark_repetitions=21
@@ -12,8 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <malloc.h>
+#include <string>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -21,9 +26,10 @@
 
 #include "bench/BenchServer.h"
 
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwSession.h"
 #include "platform/core/ProcessTimeZone.h"
 #include "platform/dataset/sql/PgRows.h"
-#include "platform/dataset/sql/SqlDataSet.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/SqlSession.h"
 
@@ -63,9 +69,42 @@ QString selectAll(int table)
     return QStringLiteral("SELECT * FROM ") + g_tables[table];
 }
 
-// ---- libpq into C++ values -------------------------------------------------
+// ---- libpq into plain C++ values and into Qt types -------------------------
 
-struct TimedRow {
+// The floor: each value parsed from the server's text into a standard C++
+// value (text as UTF-8 bytes, money as ten-thousandths, a timestamp as the
+// wall time it reads, a date as days).
+using WallTime = std::chrono::local_time<std::chrono::milliseconds>;
+
+struct CxxTimedRow {
+    qint32 id = 0;
+    qint16 empresa = 0;
+    qint16 marca = 0;
+    std::string codigo;
+    std::string nombre;
+    std::string notas;
+    qint64 importe = 0;
+    qint64 total = 0;
+    double cantidad = 0;
+    WallTime fecha {};
+};
+
+struct CxxListingRow {
+    qint32 id = 0;
+    qint32 familia = 0;
+    qint32 stock = 0;
+    bool activo = false;
+    std::string codigo;
+    std::string nombre;
+    std::string notas;
+    qint64 precio = 0;
+    qint64 coste = 0;
+    std::chrono::local_days alta {};
+};
+
+// What the program's rows hold: texts as QString, a timestamp as a
+// local-time QDateTime, a date as QDate.
+struct QtTimedRow {
     qint32 id = 0;
     qint16 empresa = 0;
     qint16 marca = 0;
@@ -78,7 +117,7 @@ struct TimedRow {
     QDateTime fecha;
 };
 
-struct PlainRow {
+struct QtListingRow {
     qint32 id = 0;
     qint32 familia = 0;
     qint32 stock = 0;
@@ -91,18 +130,35 @@ struct PlainRow {
     QDate alta;
 };
 
-struct LibpqRows {
-    std::vector<TimedRow> timed;
-    std::vector<PlainRow> plain;
-    std::size_t size() const { return timed.size() + plain.size(); }
-};
-
 int digits(const char *p, int n)
 {
     int v = 0;
     for (int i = 0; i < n; ++i)
         v = v * 10 + (p[i] - '0');
     return v;
+}
+
+int millisecondsOf(const char *v, int len)
+{
+    int ms = 0;
+    if (len > 20) {
+        ms = digits(v + 20, len - 20);
+        for (int i = len - 20; i < 3; ++i)
+            ms *= 10;
+    }
+    return ms;
+}
+
+std::chrono::local_days cxxDateOf(const char *v)
+{
+    return std::chrono::local_days {std::chrono::year {digits(v, 4)} / digits(v + 5, 2) / digits(v + 8, 2)};
+}
+
+WallTime cxxTimestampOf(const char *v, int len)
+{
+    using namespace std::chrono;
+    return WallTime {cxxDateOf(v)} + hours {digits(v + 11, 2)} + minutes {digits(v + 14, 2)}
+    + seconds {digits(v + 17, 2)} + milliseconds {millisecondsOf(v, len)};
 }
 
 QDate dateOf(const char *v)
@@ -112,13 +168,12 @@ QDate dateOf(const char *v)
 
 QDateTime timestampOf(const char *v, int len)
 {
-    int ms = 0;
-    if (len > 20) {
-        ms = digits(v + 20, len - 20);
-        for (int i = len - 20; i < 3; ++i)
-            ms *= 10;
-    }
-    return QDateTime(dateOf(v), QTime(digits(v + 11, 2), digits(v + 14, 2), digits(v + 17, 2), ms));
+    return QDateTime(dateOf(v), QTime(digits(v + 11, 2), digits(v + 14, 2), digits(v + 17, 2), millisecondsOf(v, len)));
+}
+
+std::string bytesOf(PGresult *res, int r, int c)
+{
+    return std::string(PQgetvalue(res, r, c), size_t(PQgetlength(res, r, c)));
 }
 
 QString textOf(PGresult *res, int r, int c)
@@ -139,39 +194,58 @@ PGconn *nativeConnection()
     return *static_cast<PGconn *const *>(h.constData());
 }
 
-LibpqRows readWithLibpq(int table)
+// The rows of one table as one kind of value: Cxx true for plain C++.
+template<bool Cxx> struct LibpqRows {
+    std::vector<std::conditional_t<Cxx, CxxTimedRow, QtTimedRow>> timed;
+    std::vector<std::conditional_t<Cxx, CxxListingRow, QtListingRow>> listing;
+    std::size_t size() const { return timed.size() + listing.size(); }
+};
+
+template<bool Cxx> LibpqRows<Cxx> readWithLibpq(int table)
 {
-    LibpqRows out;
+    LibpqRows<Cxx> out;
     PGresult *res = PQexec(nativeConnection(), selectAll(table).toUtf8().constData());
     const int n = PQntuples(res);
+    auto text = [res](int r, int c) {
+        if constexpr (Cxx)
+            return bytesOf(res, r, c);
+        else
+            return textOf(res, r, c);
+    };
     if (table == 0) {
         out.timed.resize(size_t(n));
         for (int r = 0; r < n; ++r) {
-            TimedRow &t = out.timed[size_t(r)];
+            auto &t = out.timed[size_t(r)];
             t.id = std::atoi(PQgetvalue(res, r, 0));
-            t.codigo = textOf(res, r, 1);
-            t.nombre = textOf(res, r, 2);
+            t.codigo = text(r, 1);
+            t.nombre = text(r, 2);
             t.importe = moneyOf(res, r, 3);
             t.cantidad = std::strtod(PQgetvalue(res, r, 4), nullptr);
-            t.fecha = timestampOf(PQgetvalue(res, r, 5), PQgetlength(res, r, 5));
+            if constexpr (Cxx)
+                t.fecha = cxxTimestampOf(PQgetvalue(res, r, 5), PQgetlength(res, r, 5));
+            else
+                t.fecha = timestampOf(PQgetvalue(res, r, 5), PQgetlength(res, r, 5));
             t.empresa = qint16(std::atoi(PQgetvalue(res, r, 6)));
-            t.notas = textOf(res, r, 7);
+            t.notas = text(r, 7);
             t.marca = qint16(std::atoi(PQgetvalue(res, r, 8)));
             t.total = moneyOf(res, r, 9);
         }
     } else {
-        out.plain.resize(size_t(n));
+        out.listing.resize(size_t(n));
         for (int r = 0; r < n; ++r) {
-            PlainRow &p = out.plain[size_t(r)];
+            auto &p = out.listing[size_t(r)];
             p.id = std::atoi(PQgetvalue(res, r, 0));
             p.familia = std::atoi(PQgetvalue(res, r, 1));
             p.stock = std::atoi(PQgetvalue(res, r, 2));
-            p.codigo = textOf(res, r, 3);
-            p.nombre = textOf(res, r, 4);
-            p.notas = textOf(res, r, 5);
+            p.codigo = text(r, 3);
+            p.nombre = text(r, 4);
+            p.notas = text(r, 5);
             p.precio = moneyOf(res, r, 6);
             p.coste = moneyOf(res, r, 7);
-            p.alta = dateOf(PQgetvalue(res, r, 8));
+            if constexpr (Cxx)
+                p.alta = cxxDateOf(PQgetvalue(res, r, 8));
+            else
+                p.alta = dateOf(PQgetvalue(res, r, 8));
             p.activo = PQgetvalue(res, r, 9)[0] == 't';
         }
     }
@@ -179,18 +253,29 @@ LibpqRows readWithLibpq(int table)
     return out;
 }
 
-// ---- the three ways ----------------------------------------------------------
+// ---- the four ways ----------------------------------------------------------
 
-void BM_LibpqValues(benchmark::State &state)
+void BM_LibpqCxxValues(benchmark::State &state)
 {
     const int table = int(state.range(0));
     for (auto _ : state) {
-        const LibpqRows rows = readWithLibpq(table);
+        const LibpqRows<true> rows = readWithLibpq<true>(table);
         state.counters["rows"] = double(rows.size());
     }
     state.SetLabel(g_tables[table].toStdString());
 }
-BENCHMARK(BM_LibpqValues)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibpqCxxValues)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LibpqQtValues(benchmark::State &state)
+{
+    const int table = int(state.range(0));
+    for (auto _ : state) {
+        const LibpqRows<false> rows = readWithLibpq<false>(table);
+        state.counters["rows"] = double(rows.size());
+    }
+    state.SetLabel(g_tables[table].toStdString());
+}
+BENCHMARK(BM_LibpqQtValues)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_QSqlQueryFetch(benchmark::State &state)
 {
@@ -212,22 +297,33 @@ void BM_QSqlQueryFetch(benchmark::State &state)
 }
 BENCHMARK(BM_QSqlQueryFetch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Opens the whole table into `ds` through the session.
-void openRows(talvo::dataset::SqlDataSet &ds, talvo::sql::SqlSession &session, int table = 0)
+// The program's session on the connection, with the options a company
+// connection gives it.
+talvo::sql::SqlSession::Options programOptions()
 {
-    ds.setSession(&session);
-    ds.setCommandText(selectAll(table));
-    ds.Open();
+    talvo::sql::SqlSession::Options options;
+    options.applicationTitle = QStringLiteral("TALVOsql");
+    options.commandTimeoutSeconds = talvo::TfwSessionValues().DefaultCommandTimeout;
+    return options;
+}
+
+// Opens the whole table as a window's query does: a TfwQuery on the
+// session, its text set, opened.
+void openRows(talvo::TfwQuery &query, talvo::sql::SqlSession &session, int table = 0)
+{
+    query.SetSession(&session);
+    query.SetSQLText(selectAll(table));
+    query.Open();
 }
 
 void BM_DataSetOpen(benchmark::State &state)
 {
     const int table = int(state.range(0));
-    talvo::sql::SqlSession session(connection());
+    talvo::sql::SqlSession session(connection(), programOptions());
     for (auto _ : state) {
-        talvo::dataset::SqlDataSet ds;
-        openRows(ds, session, table);
-        state.counters["rows"] = double(ds.RecordCount());
+        talvo::TfwQuery query;
+        openRows(query, session, table);
+        state.counters["rows"] = double(query.RecordCount());
     }
     state.SetLabel(g_tables[table].toStdString());
 }
@@ -249,47 +345,53 @@ double residentBytes()
     return double(resident) * double(::sysconf(_SC_PAGESIZE));
 }
 
-// Growth of resident memory while the rows are held (arg 1: 0 data set, 1 libpq).
+// Growth of resident memory while the rows are held (arg 1: 0 data set,
+// 1 libpq into C++ values, 2 libpq into Qt types).
 void BM_HeldMemory(benchmark::State &state)
 {
     const int table = int(state.range(0));
-    const bool libpq = state.range(1) == 1;
-    talvo::sql::SqlSession session(connection());
+    const int way = int(state.range(1));
+    talvo::sql::SqlSession session(connection(), programOptions());
     for (auto _ : state) {
         const double before = residentBytes();
         double rows = 0;
         double after = 0;
-        if (libpq) {
-            const LibpqRows held = readWithLibpq(table);
+        if (way == 1) {
+            const LibpqRows<true> held = readWithLibpq<true>(table);
+            rows = double(held.size());
+            after = residentBytes();
+        } else if (way == 2) {
+            const LibpqRows<false> held = readWithLibpq<false>(table);
             rows = double(held.size());
             after = residentBytes();
         } else {
-            talvo::dataset::SqlDataSet ds;
-            openRows(ds, session, table);
-            rows = ds.RecordCount();
+            talvo::TfwQuery query;
+            openRows(query, session, table);
+            rows = query.RecordCount();
             after = residentBytes();
         }
         state.counters["MB"] = (after - before) / 1e6;
         state.counters["bytes_per_row"] = rows > 0 ? (after - before) / rows : 0;
     }
-    state.SetLabel(g_tables[table].toStdString() + (libpq ? " libpq" : " data set"));
+    const char *ways[] = {" data set", " libpq C++", " libpq Qt"};
+    state.SetLabel(g_tables[table].toStdString() + ways[way]);
 }
-BENCHMARK(BM_HeldMemory)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeldMemory)->ArgsProduct({{0, 1}, {0, 1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- in memory ------------------------------------------------------------------
 
 void BM_DataSetOpenAndWalk(benchmark::State &state)
 {
-    talvo::sql::SqlSession session(connection());
+    talvo::sql::SqlSession session(connection(), programOptions());
     for (auto _ : state) {
-        talvo::dataset::SqlDataSet ds;
-        openRows(ds, session);
-        talvo::dataset::Field *nombre = ds.FieldByName(QStringLiteral("nombre"));
-        talvo::dataset::Field *importe = ds.FieldByName(QStringLiteral("importe"));
-        while (!ds.Eof()) {
+        talvo::TfwQuery query;
+        openRows(query, session);
+        talvo::dataset::Field *nombre = query.FieldByName(QStringLiteral("nombre"));
+        talvo::dataset::Field *importe = query.FieldByName(QStringLiteral("importe"));
+        while (!query.Eof()) {
             benchmark::DoNotOptimize(nombre->Value());
             benchmark::DoNotOptimize(importe->Value());
-            ds.Next();
+            query.Next();
         }
     }
 }
@@ -297,8 +399,8 @@ BENCHMARK(BM_DataSetOpenAndWalk)->Unit(benchmark::kMillisecond);
 
 void BM_SortInMemory(benchmark::State &state)
 {
-    talvo::sql::SqlSession session(connection());
-    talvo::dataset::SqlDataSet ds;
+    talvo::sql::SqlSession session(connection(), programOptions());
+    talvo::TfwQuery ds;
     openRows(ds, session);
     ds.Detach();
     const QString sorts[] = {QStringLiteral("nombre"), QStringLiteral("importe DESC")};
@@ -315,11 +417,11 @@ BENCHMARK(BM_SortInMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // As the program starts: the process time zone named, the C library's
+    // memory settings left as they are (each round pays the page faults of
+    // the memory the last one gave back, as a window opening a listing
+    // again does).
     talvo::SetProcessTimeZone();
-    // Every round frees some 60 MB; handed back to the system, each next
-    // round pays for it again in page faults, which on a virtual machine
-    // outweigh the reading compared here. The memory figure trims itself.
-    ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
     QCoreApplication app(argc, argv);
     talvo::bench::BenchServer bench;
     g_bench = &bench;

@@ -1,15 +1,20 @@
 // Sales invoicing: one run of the invoicing process (TpuFacturar in loop
 // mode, one transaction) over 10 000 delivery notes of five lines, each
 // invoice posted as it is made; 2 000 of them invoiced without posting; the same notes shared among 16 sessions
-// invoicing at once, each on its own connection and thread; and, against
-// them, plain multi-row INSERTs in one transaction of the very invoice, VAT,
-// link, bill, entry and VAT-register rows that run writes. After the
+// invoicing at once, each on its own connection and thread. Against the one
+// session's runs, plain multi-row INSERTs in one transaction of the very
+// invoice, VAT, link, bill, entry and VAT-register rows the run writes, run
+// before and after each invoicing run so that both see the machine's load
+// of the moment (against_plain is the ratio of the medians). Each run
+// counts the requests it sent to the server and waited on
+// (round_trips_per_invoice), the SQL driver's included. After the
 // figures, a run of 2 000 notes is made with the server's statement
 // statistics reset, and the statements that took most of its time are
 // printed with their share.
 // Run: build/bench/bench_invoicing (starts a private cluster in /tmp);
 // TALVO_BENCH_NOTES=800 runs over fewer notes, for a quicker look.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <latch>
@@ -24,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchDatabase.h"
+#include "bench/RoundTrips.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "sales/kvFacturarVentas.h"
@@ -172,51 +178,6 @@ void checkRun()
         qFatal("the run did not invoice every note");
 }
 
-// Times `run` over the state's iterations, each run checked (when asked)
-// and undone untimed, and counts `invoices` per run.
-void timeRuns(benchmark::State &state, int invoices, bool check, const std::function<void()> &run)
-{
-    for (auto _ : state) {
-        run();
-        state.PauseTiming();
-        if (check)
-            checkRun();
-        g_db->exec(kUndo);
-        state.ResumeTiming();
-    }
-    state.counters["invoices"] = invoices;
-    state.counters["invoices_per_s"]
-        = benchmark::Counter(double(invoices) * state.iterations(), benchmark::Counter::kIsRate);
-}
-
-void BM_InvoicingProcess(benchmark::State &state)
-{
-    const talvo::TfwSessionValues session = talvo::Session().Snapshot();
-    timeRuns(state, Notes, true, [&session] { invoice(session, 0, Notes); });
-}
-BENCHMARK(BM_InvoicingProcess)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
-// The same notes shared out among 16 sessions invoicing at once, each on a
-// thread and connection of its own, for a user of its own.
-void BM_InvoicingSixteenSessions(benchmark::State &state)
-{
-    std::vector<talvo::TfwSessionValues> sessions(Sessions, talvo::Session().Snapshot());
-    for (int s = 0; s < Sessions; ++s)
-        sessions[s].CurrentUserId = 101 + s;
-    timeRuns(state, Notes, true, [&sessions] {
-        std::latch start(Sessions);
-        std::vector<std::thread> threads;
-        for (int s = 0; s < Sessions; ++s)
-            threads.emplace_back([s, &sessions, &start] {
-                start.arrive_and_wait();
-                invoice(sessions[s], Notes * s / Sessions, Notes * (s + 1) / Sessions);
-            });
-        for (std::thread &t : threads)
-            t.join();
-    });
-}
-BENCHMARK(BM_InvoicingSixteenSessions)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
 // The rows of one table that a run wrote, as a plain writer would send
 // them: multi-row INSERTs over the columns it may write.
 struct TableRows {
@@ -283,22 +244,115 @@ QList<TableRows> writtenBy(int notes, bool post)
     return out;
 }
 
-void timePlainInserts(benchmark::State &state, const QList<TableRows> &w)
+// The plain writer: every row in multi-row INSERTs, in one transaction.
+void insertPlainly(const QList<TableRows> &written)
 {
-    timeRuns(state, int(w.first().rows.size()), false, [&w] {
-        g_db->exec(QStringLiteral("BEGIN"));
-        for (const TableRows &t : w)
-            insertAll(t);
-        g_db->exec(QStringLiteral("COMMIT"));
-    });
+    g_db->exec(QStringLiteral("BEGIN"));
+    for (const TableRows &t : written)
+        insertAll(t);
+    g_db->exec(QStringLiteral("COMMIT"));
 }
 
-void BM_PlainInsertsOfTheSameRows(benchmark::State &state)
+double millisecondsOf(const std::function<void()> &run)
 {
-    static const QList<TableRows> w = writtenBy(Notes, true);
-    timePlainInserts(state, w);
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return double(timer.nsecsElapsed()) / 1e6;
 }
-BENCHMARK(BM_PlainInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Invoices a second of one session posting, for the sixteen sessions' figure.
+double g_oneSessionRate = 0;
+
+// One invoicing run of `invoices` notes per iteration, each run between two
+// of the plain INSERTs of the same rows (plain, run, plain, run, ..., plain),
+// so that both see the same load on the machine; every run checked (when
+// asked) and undone untimed. The time is the invoicing run's; the counters
+// give the medians' ratio to the plain INSERTs and the round trips to the
+// server per invoice.
+void timeAgainstPlain(benchmark::State &state, int invoices, bool check, const QList<TableRows> &written,
+    const std::function<void()> &run)
+{
+    std::vector<double> runs;
+    std::vector<double> plains;
+    std::uint64_t trips = 0;
+    auto plain = [&plains, &written] {
+        plains.push_back(millisecondsOf([&written] { insertPlainly(written); }));
+        g_db->exec(kUndo);
+    };
+    for (auto _ : state) {
+        plain();
+        const std::uint64_t before = talvo::bench::RoundTrips();
+        const double ms = millisecondsOf(run);
+        trips += talvo::bench::RoundTrips() - before;
+        runs.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+        if (check)
+            checkRun();
+        g_db->exec(kUndo);
+    }
+    plain();
+    const double runMs = median(runs);
+    const double plainMs = median(plains);
+    state.counters["invoices"] = invoices;
+    state.counters["invoices_per_s"] = 1000.0 * invoices / runMs;
+    state.counters["plain_ms"] = plainMs;
+    state.counters["against_plain"] = runMs / plainMs;
+    state.counters["round_trips_per_invoice"] = double(trips) / (double(invoices) * double(runs.size()));
+}
+
+void BM_InvoicingProcess(benchmark::State &state)
+{
+    static const QList<TableRows> written = writtenBy(Notes, true);
+    const talvo::TfwSessionValues session = talvo::Session().Snapshot();
+    timeAgainstPlain(state, Notes, true, written, [&session] { invoice(session, 0, Notes); });
+    g_oneSessionRate = state.counters["invoices_per_s"];
+}
+BENCHMARK(BM_InvoicingProcess)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// The same notes shared out among 16 sessions invoicing at once, each on a
+// thread and connection of its own, for a user of its own; against_one is
+// its rate over one session's.
+void BM_InvoicingSixteenSessions(benchmark::State &state)
+{
+    std::vector<talvo::TfwSessionValues> sessions(Sessions, talvo::Session().Snapshot());
+    for (int s = 0; s < Sessions; ++s)
+        sessions[s].CurrentUserId = 101 + s;
+    std::uint64_t trips = 0;
+    double ms = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = talvo::bench::RoundTrips();
+        ms = millisecondsOf([&sessions] {
+            std::latch start(Sessions);
+            std::vector<std::thread> threads;
+            for (int s = 0; s < Sessions; ++s)
+                threads.emplace_back([s, &sessions, &start] {
+                    start.arrive_and_wait();
+                    invoice(sessions[s], Notes * s / Sessions, Notes * (s + 1) / Sessions);
+                });
+            for (std::thread &t : threads)
+                t.join();
+        });
+        trips += talvo::bench::RoundTrips() - before;
+        state.SetIterationTime(ms / 1000);
+        checkRun();
+        g_db->exec(kUndo);
+    }
+    const double rate = 1000.0 * Notes / ms;
+    state.counters["invoices"] = Notes;
+    state.counters["invoices_per_s"] = rate;
+    if (g_oneSessionRate > 0)
+        state.counters["against_one"] = rate / g_oneSessionRate;
+    state.counters["round_trips_per_invoice"] = double(trips) / double(Notes);
+}
+BENCHMARK(BM_InvoicingSixteenSessions)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 // The invoicing alone, without posting, of the first 2 000 notes, against
 // plain multi-row INSERTs of the invoice, VAT, link and bill rows it writes.
@@ -306,17 +360,11 @@ const int UnpostedNotes = Notes / 5;
 
 void BM_InvoicingUnposted(benchmark::State &state)
 {
+    static const QList<TableRows> written = writtenBy(UnpostedNotes, false);
     const talvo::TfwSessionValues session = talvo::Session().Snapshot();
-    timeRuns(state, UnpostedNotes, false, [&session] { invoice(session, 0, UnpostedNotes, false); });
+    timeAgainstPlain(state, UnpostedNotes, false, written, [&session] { invoice(session, 0, UnpostedNotes, false); });
 }
-BENCHMARK(BM_InvoicingUnposted)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PlainInsertsOfTheUnpostedRows(benchmark::State &state)
-{
-    static const QList<TableRows> w = writtenBy(UnpostedNotes, false);
-    timePlainInserts(state, w);
-}
-BENCHMARK(BM_PlainInsertsOfTheUnpostedRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_InvoicingUnposted)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // Prints the `top` statements of one kind (those the program sent, or those
 // the triggers and functions ran inside them) that took most of the

@@ -1,6 +1,8 @@
 // The script engine against CPython: five workloads (integer loop, real
 // loop, string building, recursive calls, array fill and sum) run as scripts
-// and as the same loops in python3, timed inside Python on this machine.
+// and as the same loops in /usr/bin/python3 (named with its version at the
+// start; the run stops when it is missing), timed inside Python on this
+// machine.
 // Each benchmark reports python_ms and ratio (ours / CPython); the aim is a
 // ratio within 3.
 // StopPoll/<workload> runs each workload with the stop poll the script host
@@ -8,8 +10,8 @@
 // that has no checks, alternately in one run; poll_ratio is polled /
 // unpolled (the best run of each), the aim at most 1.05.
 // Run: build/bench/bench_script
+#include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <map>
 
 #include "customisation/script/ScriptEngine.h"
@@ -51,7 +54,10 @@ const Workload workloads[] = {
         "range(len(a)):\n        s = s + a[i]\n    return s\n"},
 };
 
-// Milliseconds CPython takes for the workload; negative when python3 is missing.
+// The interpreter compared against: the system's, not whatever PATH finds first.
+const QString Python = QStringLiteral("/usr/bin/python3");
+
+// Milliseconds CPython takes for the workload; negative when it did not run.
 double pythonMs(const Workload &w)
 {
     static std::map<std::string, double> cache;
@@ -59,14 +65,13 @@ double pythonMs(const Workload &w)
     if (it != cache.end())
         return it->second;
     double ms = -1;
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (!python.isEmpty()) {
+    {
         const QString code = QString::fromUtf8(w.python)
             + QStringLiteral("import time\nbest = None\nfor _ in range(3):\n    t = time.perf_counter()\n    work()\n"
                              "    d = time.perf_counter() - t\n    best = d if best is None or d < best else best\n"
                              "print(best * 1000)\n");
         QProcess p;
-        p.start(python, {QStringLiteral("-c"), code});
+        p.start(Python, {QStringLiteral("-c"), code});
         if (p.waitForFinished(300000) && p.exitCode() == 0)
             ms = QString::fromUtf8(p.readAllStandardOutput()).trimmed().toDouble();
     }
@@ -93,7 +98,11 @@ void runWorkload(benchmark::State &state, const Workload &w)
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     const double py = pythonMs(w);
-    if (py > 0 && state.iterations() > 0) {
+    if (py <= 0) {
+        state.SkipWithError(qPrintable(Python + QStringLiteral(" did not run the workload")));
+        return;
+    }
+    if (state.iterations() > 0) {
         state.counters["python_ms"] = py;
         state.counters["ratio"] = totalMs / static_cast<double>(state.iterations()) / py;
     }
@@ -143,11 +152,31 @@ void runStopPoll(benchmark::State &state, const Workload &w)
         state.counters["poll_ratio"] = polledMs / plainMs;
 }
 
+// "Python 3.11.2", or empty when the interpreter is missing or does not run.
+QString pythonVersion()
+{
+    if (!QFileInfo(Python).isExecutable())
+        return {};
+    QProcess p;
+    p.start(Python, {QStringLiteral("--version")});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     talvo::SetProcessTimeZone();
+    const QString version = pythonVersion();
+    if (version.isEmpty()) {
+        std::fprintf(
+            stderr, "bench_script compares against %s, which is missing or does not run.\n", qPrintable(Python));
+        return 1;
+    }
+    std::fprintf(stderr, "Comparing against %s (%s).\n", qPrintable(Python), qPrintable(version));
+    benchmark::AddCustomContext("python", QString(Python + u' ' + version).toStdString());
     for (const Workload &w : workloads)
         benchmark::RegisterBenchmark(w.name, [&w](benchmark::State &s) { runWorkload(s, w); })
             ->Unit(benchmark::kMillisecond)

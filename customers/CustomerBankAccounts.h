@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "masterdata/BankAccountCodes.h"
+#include "masterdata/CounterCodes.h"
 
 // The rules of a customer's bank accounts and their direct-debit mandates,
 // without a screen: the account typed as a Spanish CCC, the bank's BIC, the
@@ -19,7 +20,7 @@ class TfwConnection;
 
 namespace talvo::customers {
 
-inline constexpr int MandateReferenceCounter = 50;
+inline constexpr int MandateReferenceCounter = ccReferenciaSEPA;
 inline constexpr const char *MandateReferenceMask = "00000000";
 
 // The texts the user is asked or told.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "customers/CustomerCardRules.h"
+#include "masterdata/CounterCodes.h"
 #include "shell/core/AccountCodes.h"
 
 // The customer card without its screen: the automatic code from the
@@ -29,7 +30,7 @@ class Field;
 namespace talvo::customers {
 
 // The customers counter (document code 1, no series).
-inline constexpr int CustomersCounterCode = 1;
+inline constexpr int CustomersCounterCode = ccClientes;
 
 // The automatic customer code (TMasterCodeCounter over Clientes).
 class TCustomerCodeCounter final : public TMasterCodeCounter {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "masterdata/CounterCodes.h"
 #include "reports/fwQueryReport.h"
 
 // Sales promotions: the notice of a company without them, the promotion
@@ -33,7 +34,7 @@ struct TkvRegistroEmpresa;
 
 namespace talvo::customers {
 
-inline constexpr int kPromotionCounter = 47;
+inline constexpr int kPromotionCounter = ccPromocionVenta;
 
 QString PromotionsInactiveWarning();
 // Shows the notice when the company's promotions are off; true when shown.

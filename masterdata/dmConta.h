@@ -6,14 +6,9 @@
 #include <functional>
 
 #include "framework/data/fwDataComponent.h"
+#include "masterdata/CounterCodes.h"
 
 namespace talvo {
-
-// The names of the document codes 0..50 of the counters (codes 0, 11, 12
-// and 19 have none).
-const QStringList &DocumentCounterNames();
-// "[Pedido Ventas]", or "[Pedido Ventas Serie "B"]" for a series.
-QString CounterDescription(int code, int series);
 
 // A number text read as a prefix of capitals "A".."Z", the digit run after
 // it and the count of those digits; anything after the digits is dropped. A

@@ -7,7 +7,6 @@ namespace talvo {
 
 namespace {
 
-constexpr int kProductsCounter = 2;
 const QString kProductsMask = QStringLiteral("00000");
 
 } // namespace
@@ -15,7 +14,7 @@ const QString kProductsMask = QStringLiteral("00000");
 QString NextAutomaticProductCode(TdcContadores &counters, int company)
 {
     QString number;
-    counters.NextNumber(kProductsCounter, 0, QDate(), false, kProductsMask, company, number);
+    counters.NextNumber(ccProductos, 0, QDate(), false, kProductsMask, company, number);
     return number;
 }
 
@@ -38,7 +37,7 @@ QString TProductCodeCounter::Take()
     GiveBack();
     m_counters->TodayProvider = TodayProvider;
     QString number;
-    m_counters->NextNumber(kProductsCounter, 0, today(), false, kProductsMask, m_company, number);
+    m_counters->NextNumber(ccProductos, 0, today(), false, kProductsMask, m_company, number);
     m_code = number;
     m_pending = true;
     if (m_check->SelectByPKInCompany(m_company, number)) {
@@ -50,7 +49,7 @@ QString TProductCodeCounter::Take()
 
 void TProductCodeCounter::undo()
 {
-    m_counters->UndoLastNumber(kProductsCounter, 0, today(), m_code, m_company);
+    m_counters->UndoLastNumber(ccProductos, 0, today(), m_code, m_company);
 }
 
 void TProductCodeCounter::Settle(const QString &savedCode)

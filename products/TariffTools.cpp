@@ -18,8 +18,6 @@ namespace talvo {
 
 namespace {
 
-constexpr int kEANCounter = 34;
-
 // value x (1 + percent / 100) on the currency scale, exact up to the last
 // step, which rounds to four decimals with ties to even.
 Currency increased(Currency value, Currency percent)
@@ -265,7 +263,7 @@ int TEANGeneration::Run(const QStringList &codes, const QString &manufacturer, i
         if (OnProduct)
             OnProduct(code);
         QString number;
-        m_counters->NextNumber(kEANCounter, 0, QDate::currentDate(), false, QString(), company, number);
+        m_counters->NextNumber(ccEANProducto, 0, QDate::currentDate(), false, QString(), company, number);
         try {
             m_products->Edit();
             m_products->CodBarras->setAsString(ProductEANCode(digits, number.toLongLong()));

@@ -25,7 +25,6 @@ namespace talvo {
 
 namespace {
 
-constexpr int kVariantEANCounter = 34;
 const QString kWarehousePrefix = QStringLiteral("Almacen_");
 
 bool sameValue(const QString &a, const QString &b)
@@ -537,7 +536,7 @@ QString TVariantGrid::NewVariantBarcode()
         m_counters = TfwDataComponent::Create<TdcContadores>(
             this, QStringLiteral("Contadores"), m_session, m_product->Context());
     QString number;
-    m_counters->NextNumber(kVariantEANCounter, 0, QDate::currentDate(), false, QString(), m_product->Company(), number);
+    m_counters->NextNumber(ccEANProducto, 0, QDate::currentDate(), false, QString(), m_product->Company(), number);
     // Either number unreadable as an integer is the conversion error.
     const auto integer = [](const QString &text) {
         bool ok = false;

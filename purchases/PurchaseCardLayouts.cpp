@@ -1,12 +1,12 @@
 #include "purchases/PurchaseCardLayouts.h"
 
+#include "documents/DocumentCardParts.h"
 #include "purchases/PurchaseDocumentComponents.h"
-#include "sales/DocumentCardLayouts.h"
 
 namespace talvo::purchases {
 
-using sales::CardField;
-using sales::CardFillField;
+using documents::CardField;
+using documents::CardFillField;
 
 namespace {
 
@@ -27,14 +27,14 @@ TfwCardLayoutDescription PurchaseDocumentCardLayout(int kind)
     d.Groups = {{kind == pdkOrder ? QStringLiteral("Pedido") : QStringLiteral("Presupuesto"),
                     {{CardField("Serie")}, {CardField("Numero", 12)}, {CardField("Fecha")}, {CardField("FechaEntrega")},
                         {CardField("Estado")}, {CardField("NReferencia", 12)}, {CardField("Almacen", 10)}}},
-        supplierGroup(), sales::ShipToCardGroup(), sales::ControllerTotalsCardGroup("TotalConIVA")};
+        supplierGroup(), documents::ShipToCardGroup(), documents::ControllerTotalsCardGroup("TotalConIVA")};
     d.Rows = {{CardFillField("Comentario")}};
-    d.Lines = sales::DocumentLineColumns("PrecioCompra");
+    d.Lines = documents::DocumentLineColumns("PrecioCompra");
     d.Lines << TfwGridColumnLayout {.Field = QStringLiteral("FechaEntrega")}
             << TfwGridColumnLayout {.Field = QStringLiteral("Almacen"), .Chars = 8};
     if (kind == pdkOrder)
         d.Lines << TfwGridColumnLayout {.Field = QStringLiteral("CantRecibida"), .Chars = 9, .ReadOnly = true};
-    sales::AddHiddenKeyColumns(d.Lines, {"TipoDoc", "Numero", "Linea"});
+    documents::AddHiddenKeyColumns(d.Lines, {"TipoDoc", "Numero", "Linea"});
     return d;
 }
 
@@ -44,12 +44,12 @@ TfwCardLayoutDescription PurchaseNoteCardLayout()
     d.Groups = {{QStringLiteral("Albarán"),
                     {{CardField("Serie")}, {CardField("Numero", 12)}, {CardField("Fecha")}, {CardField("Estado")},
                         {CardField("ProvAlbaran", 14)}, {CardField("NReferencia", 12)}, {CardField("Almacen", 10)}}},
-        supplierGroup(), sales::ShipToCardGroup(), sales::ControllerTotalsCardGroup("TotalConIVA")};
+        supplierGroup(), documents::ShipToCardGroup(), documents::ControllerTotalsCardGroup("TotalConIVA")};
     d.Rows = {{CardField("NumFactura", 12), CardFillField("Comentario")}};
-    d.Lines = sales::DocumentLineColumns("PrecioCompra");
+    d.Lines = documents::DocumentLineColumns("PrecioCompra");
     d.Lines << TfwGridColumnLayout {.Field = QStringLiteral("Almacen"), .Chars = 8}
             << TfwGridColumnLayout {.Field = QStringLiteral("NumeroSerie"), .Chars = 12};
-    sales::AddHiddenKeyColumns(d.Lines, {"Numero", "Linea"});
+    documents::AddHiddenKeyColumns(d.Lines, {"Numero", "Linea"});
     return d;
 }
 
@@ -68,14 +68,14 @@ TfwCardLayoutDescription PurchaseInvoiceCardLayout()
         {QStringLiteral("Proveedor"),
             {{CardField("Proveedor", 7)}, {CardField("Nombre", 28)}, {CardField("NIF", 12)}, {CardField("Direc1", 25)},
                 {CardField("Poblacion", 18)}, {CardField("CPostal", 7)}, {CardField("ProveedorEstado", 18)}}},
-        sales::ShipToCardGroup(PurchaseInvoiceShipToDataSet()),
+        documents::ShipToCardGroup(PurchaseInvoiceShipToDataSet()),
         {QStringLiteral("Totales"),
             {{CardField("ImporteNeto")}, {CardField("ImporteIVA")}, {CardField("TotalFactura")}}}};
     d.Rows = {{CardFillField("Observaciones")}};
-    d.Lines = sales::DocumentLineColumns("PrecioCompra");
+    d.Lines = documents::DocumentLineColumns("PrecioCompra");
     d.Lines << TfwGridColumnLayout {.Field = QStringLiteral("NumAlbaran"), .Chars = 12};
     // The query repeats the note's company and number after the invoice's.
-    sales::AddHiddenKeyColumns(d.Lines, {"Empresa", "Numero", "Empresa_1", "Numero_1", "Linea"});
+    documents::AddHiddenKeyColumns(d.Lines, {"Empresa", "Numero", "Empresa_1", "Numero_1", "Linea"});
     return d;
 }
 

@@ -2,18 +2,13 @@
 
 #include <QDateTime>
 
+#include "documents/PurchaseLineAmounts.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSession.h"
 #include "masterdata/dmProductosUnidades.h"
-#include "purchases/PurchaseLineAmounts.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::purchases {
-
-Currency ValueOf(const TfwBCDField *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
 
 // ---- TdcPurchaseHeader
 
@@ -113,7 +108,7 @@ void TdcPurchaseLine::CalculateAmounts(const TdcPurchaseHeader *cab)
 {
     if (!cab)
         return;
-    const PurchaseLineInput in {
+    const documents::PurchaseLineInput in {
         .decimals = cab->Decimals(),
         .cotizacion = cab->ExchangeRate(),
         .price = ValueOf(PrecioCompra),
@@ -128,7 +123,7 @@ void TdcPurchaseLine::CalculateAmounts(const TdcPurchaseHeader *cab)
         .yield = ValueOf(PorcRendimientoFS),
         .addend = AmountAddend(),
     };
-    const PurchaseLineResult r = CalculatePurchaseLine(in);
+    const documents::PurchaseLineResult r = CalculatePurchaseLine(in);
     Importe->setAsCurrency(r.Importe);
     ImporteDtos->setAsCurrency(r.ImporteDtos);
     if (r.PrecioNetoDL)

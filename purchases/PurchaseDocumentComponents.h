@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocumentLines.h"
 #include "framework/data/fwDataComponent.h"
 #include "platform/core/Currency.h"
 
@@ -12,7 +13,7 @@ namespace talvo::purchases {
 enum PurchaseDocumentKind { pdkQuote = 1, pdkOrder = 2 };
 
 // The value of a money or quantity field, 0 when null.
-Currency ValueOf(const TfwBCDField *field);
+using documents::ValueOf;
 
 class TdcPurchaseHeader : public TfwDataComponent {
     Q_OBJECT
@@ -53,14 +54,12 @@ protected:
     bool NavigateByNumber(int direction, const QVariantList &fixedKeys);
 };
 
-class TdcPurchaseLine : public TfwDataComponent {
+class TdcPurchaseLine : public documents::TdcProductLine {
     Q_OBJECT
 public:
     TfwStringField *Numero = nullptr;
     TfwIntegerField *Linea = nullptr;
-    TfwStringField *Producto = nullptr;
     TfwStringField *Descripcion = nullptr;
-    TfwStringField *UnidadMedida = nullptr;
     TfwBCDField *Unidades = nullptr;
     TfwBCDField *Cantidad = nullptr;
     TfwBCDField *CantAFacturar = nullptr;
@@ -92,7 +91,7 @@ public:
 
 protected:
     explicit TdcPurchaseLine(QObject *owner)
-        : TfwDataComponent(owner)
+        : TdcProductLine(owner)
     {
     }
     // CantPorEnvase 1, DimVariantes 0.

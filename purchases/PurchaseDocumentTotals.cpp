@@ -1,9 +1,9 @@
 #include "purchases/PurchaseDocumentTotals.h"
 
+#include "documents/TotalesFra.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/forms/data/fwMemData.h"
 #include "platform/dataset/core/Field.h"
-#include "sales/TotalesFra.h"
 
 namespace talvo::purchases {
 

@@ -9,8 +9,6 @@
 // pending-order receipt share.
 namespace talvo::purchases::noteeditor {
 
-constexpr int kDeliveryNoteCounter = 5; // "Albaran Compras"
-constexpr int kLotCounter = 23; // "Lote Compras"
 constexpr int kLineStep = 10000;
 
 inline bool blankText(const dataset::Field *field)

@@ -1,5 +1,6 @@
 #include "purchases/PurchaseNoteReports.h"
 
+#include "documents/DocumentReports.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
@@ -12,8 +13,6 @@
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/MemTable.h"
 #include "purchases/dmAlbaranesCompras.h"
-#include "sales/DeliveryNotePackaging.h"
-#include "sales/DocumentReports.h"
 #include "shell/core/CompanyParameters.h"
 #include "stock/dmMovimientos.h"
 
@@ -21,8 +20,8 @@ namespace talvo::purchases {
 
 namespace {
 
-using sales::OfferDataSets;
-using sales::SelectItemOrSkip;
+using documents::OfferDataSets;
+using documents::SelectItemOrSkip;
 
 void addNoteCopiesOption(TfwInputFields &options)
 {
@@ -34,7 +33,7 @@ void addNoteCopiesOption(TfwInputFields &options)
 quint8 noteCopiesOption(TfwInputFields &options)
 {
     const TfwInputField *copies = options.FindField(QStringLiteral("Copias"));
-    return quint8(sales::LabelCopies(copies ? copies->GetValue().toInt() : 1));
+    return quint8(documents::LabelCopies(copies ? copies->GetValue().toInt() : 1));
 }
 
 QString trimmedJoin(const QStringList &parts)
@@ -66,7 +65,7 @@ TqrLiniaEtiquetas::TqrLiniaEtiquetas(QObject *owner)
     m_stocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("dcProductosStocks"), connection);
     m_allergens = TfwDataComponent::Create<TdcProductosAlergenos>(this, QString(), connection);
     using dataset::FieldType;
-    m_calculated = sales::NewReportVars(this, QStringLiteral("Calculados"),
+    m_calculated = documents::NewReportVars(this, QStringLiteral("Calculados"),
         {{"ProductoYLote", FieldType::String, 255}, {"ProductoLoteYFechaCaducidad", FieldType::String, 255},
             {"Alergenos", FieldType::String, 255}},
         CompanySettings(Maker())->FmtMoneda);
@@ -87,7 +86,7 @@ void TqrLiniaEtiquetas::DoAfterCollectRecords()
         const bool found = m_lines->SelectByPK(record->Keys) && !m_lines->IsEmpty();
         if (found && !m_lines->Descripcion->AsString().isEmpty()) {
             record->Description = m_lines->Descripcion->AsString();
-            record->SetCopies(sales::LineLabelCount(m_lines->Unidades->AsCurrency()));
+            record->SetCopies(documents::LineLabelCount(m_lines->Unidades->AsCurrency()));
         } else {
             record->SetSelected(false);
         }
@@ -110,7 +109,7 @@ void TqrLiniaEtiquetas::PrepareLine(const QVariant &keys, bool &skip)
             allergens << m_allergens->Alergeno->AsString();
 
     dataset::MemTable &calc = *m_calculated;
-    sales::NewReportVarsRow(calc);
+    documents::NewReportVarsRow(calc);
     const QString lote = m_lines->NumeroSerie->AsString();
     const QString caducidad
         = m_lines->FechaCaducidad->IsNull() ? QString() : m_lines->FechaCaducidad->AsDateTime().toString(u"ddMMyy");

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "masterdata/CounterCodes.h"
 #include "masterdata/MasterCardRules.h"
 
 // The supplier card without its screen: the automatic code from the
@@ -29,7 +30,7 @@ class Field;
 namespace talvo::purchases {
 
 // The suppliers counter (document code 18, no series).
-inline constexpr int SuppliersCounterCode = 18;
+inline constexpr int SuppliersCounterCode = ccProveedores;
 
 // The ledger account item of a supplier row (managing file 2).
 TAsientoCuenta SupplierLedgerAccount(const TdcProveedores &supplier);

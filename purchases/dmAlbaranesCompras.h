@@ -99,14 +99,6 @@ public:
 
     TfwStringField *CodEAN = nullptr;
     TfwStringField *Referencia = nullptr;
-    TfwStringField *Atributo1 = nullptr;
-    TfwStringField *Atributo2 = nullptr;
-    TfwStringField *Atributo3 = nullptr;
-    TfwStringField *Atributo4 = nullptr;
-    TfwStringField *Almacen = nullptr;
-    TfwStringField *NumeroSerie = nullptr;
-    TfwDateTimeField *FechaCaducidad = nullptr;
-    TfwStringField *TipoIVA = nullptr;
     TfwStringField *GrupoContable = nullptr;
     TfwBCDField *UnidadesPdtes = nullptr;
     TfwBCDField *CantPdte = nullptr;

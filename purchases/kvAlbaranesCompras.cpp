@@ -6,7 +6,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
-#include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
@@ -37,13 +36,15 @@
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
 #include "shell/core/SessionState.h"
+#include "stock/StockDocumentRules.h"
 #include "stock/StockQueries.h"
 #include "stock/dmMovimientos.h"
 #include "stock/kvStock.h"
 
 // The controller's frame and header: what it owns and how it is wired, the
-// header's field rules, numbering, the series change, single-note invoicing
-// and the refusals of invoiced notes. The line rules are in
+// note as a document (numbering, period lock), the header's field rules, the
+// series change and single-note invoicing as state changes, and the
+// refusals of invoiced notes. The line rules are in
 // kvAlbaranesComprasLineas.cpp.
 namespace talvo::purchases {
 
@@ -65,6 +66,74 @@ const QString TpcEdicionAlbaranesCompras::FacturadoText
                      "primero la Factura.");
 const QString TpcEdicionAlbaranesCompras::NoBarcodeText
     = QStringLiteral("No existe ningun Producto con el Código de Barras: %s");
+const QString TpcEdicionAlbaranesCompras::FacturadoYaText = QStringLiteral("Ya esta facturado!");
+const QString TpcEdicionAlbaranesCompras::SerieNoCambiadaText
+    = QStringLiteral("No ha sido posible modificar la serie de este albarán");
+
+// ---- the document
+
+TPurchaseNoteDocument::TPurchaseNoteDocument(
+    TpcEdicionAlbaranesCompras &controller, TfwConnection &connection, const TfwContext &context)
+    : TfwDocument(&controller, connection, context)
+    , m_controller(controller)
+{
+    SetHeaderWrite(TfwHeaderWrite::Alone);
+    SetHeaderRepost(TfwHeaderRepost::BeforeLineChange);
+    Attach(controller.Cab, controller.Lin, {QStringLiteral("Numero")}, numbering(), QStringLiteral("Linea"), kLineStep);
+}
+
+TfwNumbering TPurchaseNoteDocument::numbering()
+{
+    TfwNumbering numbering;
+    numbering.TakenWhen = TfwNumbering::When::OnFirstLine;
+    numbering.KeepsNumber = true;
+    numbering.Check = [this](int series, const QDate &) {
+        TfwRuleNotes notes;
+        if (series == 0)
+            notes.Refuse(FieldErrorText(
+                m_controller.Cab->Serie, QStringLiteral("No puede quedarse sin rellenar."), m_controller.Cab->Numero));
+        return notes;
+    };
+    numbering.Take = [this](int series, const QDate &date) {
+        TfwHourglass hourglass;
+        QString number;
+        m_controller.Contadores()->NextNumber(
+            ccAlbaranCompras, series, date, false, QString(), Context().Company, number);
+        return number;
+    };
+    numbering.GiveBack = [this](int series, const QDate &date, const QString &text) {
+        return m_controller.Contadores()->UndoLastNumber(ccAlbaranCompras, series, date, text, Context().Company);
+    };
+    return numbering;
+}
+
+bool TPurchaseNoteDocument::HoldHeaderRepost() const
+{
+    // Header values copied to every line run inside the header's own edit,
+    // which stays open for the user.
+    return m_controller.Guarded(TPurchaseNoteGuard::ReaplicandoLineas)
+        && m_controller.Cab->State() != DataSetState::Browse;
+}
+
+TfwRuleNotes TPurchaseNoteDocument::CheckPeriod(const QDate &date)
+{
+    return StockPeriodNotes(Connection(), Context().Company, date);
+}
+
+TfwRuleNotes TPurchaseNoteDocument::CheckLine()
+{
+    return m_controller.lineNotes();
+}
+
+void TPurchaseNoteDocument::HeaderDefaults()
+{
+    m_controller.headerDefaults();
+}
+
+void TPurchaseNoteDocument::LineDefaults()
+{
+    m_controller.lineDefaults();
+}
 
 // ---- settings
 
@@ -131,11 +200,12 @@ TpcEdicionAlbaranesCompras::TpcEdicionAlbaranesCompras(
 {
     Cab = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QStringLiteral("Cab"), connection);
     Lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("Lin"), connection);
-    Lin->SetMasterDataSet(Cab->DataSet());
+    // After the document selected the lines of the header's row.
     Lin->OnMasterChange = [this](TfwDataComponent &) {
         // A released invoiced note stays released only while it is current.
         if (!m_releasedNumero.isEmpty() && Cab->Numero->AsString() != m_releasedNumero)
             m_releasedNumero.clear();
+        FacturasCompras->SelectByPKInCompany(m_env.Company, Cab->NumFactura->Value());
     };
     m_linSource = new dataset::DataSource(this);
     m_linSource->setDataSet(Lin->DataSet());
@@ -162,12 +232,15 @@ TpcEdicionAlbaranesCompras::TpcEdicionAlbaranesCompras(
     ProductosStocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("ProductosStocks"), connection);
     createVariables();
 
+    // The controller's own events first: the document's rules run after them.
     installHeaderEvents();
     installHeaderFieldRules();
     installLineEntryRules();
     installLineEvents();
     installLineCommands();
     applyRights();
+    m_document = new TPurchaseNoteDocument(*this, *connection, TfwContext {.Company = m_env.Company});
+    connect(m_document, &TfwDocument::LinesChanged, this, [this](int) { SumLineAmounts(); });
 }
 
 TpcEdicionAlbaranesCompras::~TpcEdicionAlbaranesCompras() = default;
@@ -294,8 +367,8 @@ void TpcEdicionAlbaranesCompras::OpenDocument(const QVariant &key)
     const QVariantList parts = key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key};
     if (parts.isEmpty())
         return;
+    // No such note: the header opens empty, ready for a new one.
     Cab->SelectByPKInCompany(m_env.Company, parts.first());
-    OpenLines(Cab->Numero->Value());
     if (parts.size() > 1 && Lin->DataSet()->Locate(QStringLiteral("Linea"), parts.at(1)) && Card)
         Card->FocusField(Lin->Producto);
 }
@@ -307,17 +380,7 @@ void TpcEdicionAlbaranesCompras::Refresh()
 
 void TpcEdicionAlbaranesCompras::ReopenLines()
 {
-    OpenLines(Cab->Active() ? Cab->Numero->Value() : QVariant());
-}
-
-void TpcEdicionAlbaranesCompras::OpenLines(const QVariant &numero)
-{
-    Lin->SelectWhere(m_env.Company, QStringLiteral("Numero"), 0, QStringLiteral("Linea"),
-        numero.isValid() ? numero : QVariant(QString()), QStringLiteral("="));
-    forgetLineProduct();
-    ImporteAnterior = Currency();
-    SumLineAmounts();
-    FacturasCompras->SelectByPKInCompany(m_env.Company, Cab->Active() ? Cab->NumFactura->Value() : QVariant(QString()));
+    m_document->ReadLines();
 }
 
 void TpcEdicionAlbaranesCompras::DeleteConfirmText(dataset::DataSet *dataSet, QString &text)
@@ -357,38 +420,26 @@ void TpcEdicionAlbaranesCompras::checkBeforeEdit()
     }
 }
 
+void TpcEdicionAlbaranesCompras::headerDefaults()
+{
+    Cab->Almacen->setAsString(m_env.Settings.AlmacenCentral);
+    Cab->Centro->setAsString(m_env.CentroUsuario);
+    Cab->GrupoContable->setAsString(m_env.Settings.GrupoContableNego);
+}
+
+// The number, the period lock, the header stored alone and the delete of its
+// lines are the document's (TPurchaseNoteDocument).
 void TpcEdicionAlbaranesCompras::installHeaderEvents()
 {
     dataset::DataSet *ds = Cab->DataSet();
-    Cab->OnNewRecord = [this](TfwDataComponent &) {
-        Cab->Almacen->setAsString(m_env.Settings.AlmacenCentral);
-        Cab->Centro->setAsString(m_env.CentroUsuario);
-        Cab->GrupoContable->setAsString(m_env.Settings.GrupoContableNego);
-    };
-    ds->setEvent(DataSetEvent::BeforeInsert, [this](dataset::DataSet &) { OpenLines(QVariant()); });
     ds->setEvent(DataSetEvent::AfterInsert, [this](dataset::DataSet &) {
         ProveedorAnterior = 0;
         forgetLineProduct();
-        OpenLines(Cab->Numero->Value());
     });
     ds->setEvent(DataSetEvent::BeforeEdit, [this](dataset::DataSet &) { checkBeforeEdit(); });
     ds->setEvent(DataSetEvent::AfterEdit, [this](dataset::DataSet &) {
         ProveedorAnterior = Cab->ComProveedor->IsNull() ? 0 : Cab->ComProveedor->AsInteger();
     });
-    ds->setEvent(DataSetEvent::BeforePost, [this](dataset::DataSet &) {
-        Stock->CheckPeriod(Cab->Fecha->AsDateTime().date());
-        if (Cab->State() == DataSetState::Insert && blankText(Cab->Numero))
-            AssignNumber();
-    });
-    ds->setEvent(DataSetEvent::AfterCancel, [this](dataset::DataSet &) { ReopenLines(); });
-    ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
-        try {
-            fwDeleteDetail(Cab->DataSet(), Lin->DataSet());
-        } catch (...) {
-            Abort();
-        }
-    });
-    ds->setEvent(DataSetEvent::AfterDelete, [this](dataset::DataSet &) { ReopenLines(); });
 }
 
 // ---- header field rules
@@ -399,7 +450,8 @@ void TpcEdicionAlbaranesCompras::installHeaderFieldRules()
     const int company = m_env.Company;
 
     cab.Numero->OnChange = [this](dataset::Field &) {
-        if (!Guarded(TPurchaseNoteGuard::AsignandoNumero))
+        // Only a number the user typed moves: not one the document writes.
+        if (!Guarded(TPurchaseNoteGuard::AsignandoNumero) && !(m_document && m_document->SettingNumber()))
             moveToTypedNumber();
     };
     cab.Serie->OnValidate = [this](dataset::Field &) {
@@ -532,7 +584,6 @@ void TpcEdicionAlbaranesCompras::moveToTypedNumber()
         Cab->Cancel();
         if (finder->SelectByPKInCompany(m_env.Company, number)) {
             Cab->SelectByPKInCompanyOrRaise(m_env.Company, number);
-            ReopenLines();
         } else {
             ShowWarning(QStringLiteral("Numero Inexistente: ") + number);
             if (Card)
@@ -542,7 +593,6 @@ void TpcEdicionAlbaranesCompras::moveToTypedNumber()
         if (finder->SelectByPKInCompany(m_env.Company, number)) {
             Cab->Cancel();
             Cab->SelectByPKInCompanyOrRaise(m_env.Company, number);
-            ReopenLines();
         }
     }
 }
@@ -638,18 +688,16 @@ void TpcEdicionAlbaranesCompras::UpdateExchangeRate()
 
 // ---- numbering
 
+// "Asignar Automático": the new note's number now, from the document's
+// numbering (given back if the note is cancelled).
 void TpcEdicionAlbaranesCompras::AssignNumber()
 {
     if (Cab->Serie->IsNull() || Cab->Serie->AsInteger() == 0)
         RaiseFieldError(Cab->Serie, QStringLiteral("No puede quedarse sin rellenar."), Cab->Numero);
     if (Cab->State() != DataSetState::Insert)
         return;
-    TfwHourglass hourglass;
-    QString number;
-    Contadores()->NextNumber(kDeliveryNoteCounter, Cab->Serie->AsInteger(), Cab->Fecha->AsDateTime().date(), false,
-        QString(), m_env.Company, number);
     const TPurchaseNoteGuardScope assigning(*this, TPurchaseNoteGuard::AsignandoNumero);
-    Cab->Numero->setAsString(number);
+    m_document->TakeNumber();
 }
 
 QList<TPurchaseMenuItem> TpcEdicionAlbaranesCompras::NumeroMenu()
@@ -662,8 +710,7 @@ QList<TPurchaseMenuItem> TpcEdicionAlbaranesCompras::NumeroMenu()
         {.Caption = QStringLiteral("Contadores..."),
             .Action =
                 [this] {
-                    OpenModuleWindow(
-                        QStringLiteral("TkvGN031"), QVariantList {kDeliveryNoteCounter, Cab->Serie->Value()});
+                    OpenModuleWindow(QStringLiteral("TkvGN031"), QVariantList {ccAlbaranCompras, Cab->Serie->Value()});
                 }},
     };
 }
@@ -736,13 +783,8 @@ void TpcEdicionAlbaranesCompras::applyToLine(TPurchaseLineAction action)
 
 void TpcEdicionAlbaranesCompras::SumLineAmounts()
 {
-    Currency sum;
-    if (Lin->Active() && !Lin->IsEmpty()) {
-        const TControlsOff controls(Lin->DataSet());
-        for (Lin->First(); !Lin->Eof(); Lin->Next())
-            sum += ValueOf(Lin->Importe);
-        Lin->First();
-    }
+    const Currency sum
+        = Cab->Active() && !Cab->IsEmpty() ? m_document->LineTotal(QStringLiteral("Importe")) : Currency();
     dataset::Field *suma = Variables->FieldByName(QStringLiteral("SumaImportes"));
     Variables->Edit();
     suma->setAsCurrency(sum);
@@ -756,47 +798,41 @@ Currency TpcEdicionAlbaranesCompras::SumaImportes() const
     return suma->IsNull() ? Currency() : suma->AsCurrency();
 }
 
-void TpcEdicionAlbaranesCompras::addToSum(Currency amount)
-{
-    dataset::Field *suma = Variables->FieldByName(QStringLiteral("SumaImportes"));
-    const Currency current = suma->IsNull() ? Currency() : suma->AsCurrency();
-    Variables->Edit();
-    suma->setAsCurrency(current + amount);
-    Variables->Post();
-    refreshTaxTotals();
-}
-
 // ---- commands
 
 void TpcEdicionAlbaranesCompras::InvoiceDeliveryNote()
 {
     TfwHourglass hourglass;
-    if (Cab->Estado->AsInteger() > 1)
-        RaiseStop(QStringLiteral("Ya esta facturado!"));
+    TPurchaseNoteInvoicing invoicing(*this);
+    const TfwRuleNotes notes = invoicing.Notes();
+    if (notes.Refused())
+        RaiseStop(notes.RefusalText());
     if (!Card)
         return;
     QString numero = blankText(Cab->ProvFactura) ? QString() : Cab->ProvFactura->AsString();
     QDate fecha = Cab->Fecha->AsDateTime().date();
     if (!Card->AskInvoiceData(numero, fecha))
         return;
-    bool done = false;
+    TfwRuleNotes refused;
     {
-        // The status bar is cleared on every exit, before the note is read again.
+        // The status bar is cleared on every exit.
         struct ClearStatus {
             IpcPurchaseNoteCard *card;
             ~ClearStatus() { card->ShowStatus(QString()); }
         } clearStatus {Card};
         Card->ShowStatus(QStringLiteral("Facturando Albarán: ") + Cab->Numero->AsString());
-        kvFacturarCompras::TpuFacturar process;
-        process.Albaranes = QStringList {Cab->Numero->AsString()};
-        process.FraProveedor = numero;
-        process.FechaFra = fecha;
-        done = process.Execute(true);
-        if (done)
-            Card->ShowNewInvoice(process.NumFactura);
+        kvFacturarCompras::TpuFacturar &run = invoicing.Invoicing();
+        run.Albaranes = QStringList {Cab->Numero->AsString()};
+        run.FraProveedor = numero;
+        run.FechaFra = fecha;
+        // Committed, the note is read again in its new state.
+        if (invoicing.Run())
+            Card->ShowNewInvoice(run.NumFactura);
+        else if (run.Incidences()->Count() == 0)
+            refused = invoicing.LastNotes(); // stopped before the run, which shows its own incidences
     }
-    if (done)
-        Refresh();
+    if (refused.Refused())
+        RaiseStop(refused.RefusalText());
 }
 
 bool TpcEdicionAlbaranesCompras::ChangeSeries()
@@ -812,37 +848,99 @@ bool TpcEdicionAlbaranesCompras::ChangeSeries()
 
     const TPurchaseNoteGuardScope command(*this, TPurchaseNoteGuard::EjecutandoComando);
     TfwHourglass hourglass;
-    // A copy that finds no note, or any error, rolls back the counter's step too.
-    TfwTransaction transaction(*m_connection);
-    QString nuevoNumero;
-    Contadores()->NextNumber(
-        kDeliveryNoteCounter, nueva, Cab->Fecha->AsDateTime().date(), false, QString(), m_env.Company, nuevoNumero);
-    if (!CopyPurchaseDeliveryNote(m_connection, m_env.Company, numero, nueva, true, nuevoNumero)) {
-        ShowInformation(QStringLiteral("No ha sido posible modificar la serie de este albarán"));
-        return false;
+    TPurchaseNoteSeriesChange change(*this, nueva);
+    if (change.Run())
+        return true;
+    // Undone whole: the note as it is stored.
+    if (Cab->State() != DataSetState::Browse)
+        Cab->Cancel();
+    OpenDocument(numero);
+    const TfwRuleNotes &notes = change.LastNotes();
+    if (notes.Refused())
+        RaiseStop(notes.RefusalText());
+    if (Card)
+        for (const TfwRuleNote &note : notes.Notes())
+            if (note.Kind == TfwRuleKind::Warning)
+                Card->ShowInformation(note.Text);
+    return false;
+}
+
+void TpcEdicionAlbaranesCompras::applySeriesChange(int before)
+{
+    Cab->Edit();
+    Cab->NumFactura->Clear();
+    const int exempt = m_env.Settings.SerieIVAExento;
+    const int nueva = Cab->Serie->AsInteger();
+    if (exempt != 0 && nueva == exempt) {
+        Cab->RegimenIVA->setAsInteger(kExemptRegime);
+    } else if (exempt != 0 && before == exempt) {
+        selectOrRaise(*Proveedores(), m_env.Company, Cab->ComProveedor->Value());
+        Cab->RegimenIVA->setValue(Proveedores()->RegimenIVA->Value());
     }
-    try {
-        Cab->SelectByPKInCompanyOrRaise(m_env.Company, nuevoNumero);
-        ReopenLines();
-        Cab->Edit();
-        Cab->NumFactura->Clear();
-        const int exempt = m_env.Settings.SerieIVAExento;
-        if (exempt != 0 && nueva == exempt) {
-            Cab->RegimenIVA->setAsInteger(kExemptRegime);
-        } else if (exempt != 0 && current == exempt) {
-            selectOrRaise(*Proveedores(), m_env.Company, Cab->ComProveedor->Value());
-            Cab->RegimenIVA->setValue(Proveedores()->RegimenIVA->Value());
-        }
-        if (Cab->State() == DataSetState::Edit)
-            Cab->Post();
-        transaction.Commit();
-    } catch (...) {
-        if (Cab->State() != DataSetState::Browse)
-            Cab->Cancel();
-        throw;
-    }
-    ReopenLines();
-    return true;
+    if (Cab->State() == DataSetState::Edit)
+        Cab->Post();
+}
+
+// ---- state changes
+
+TPurchaseNoteSeriesChange::TPurchaseNoteSeriesChange(TpcEdicionAlbaranesCompras &controller, int serie)
+    : TfwDocumentStateChange(&controller, *controller.Document())
+    , m_controller(controller)
+    , m_serie(serie)
+{
+    // The header's series rules are the controller's field rules.
+    UseDocumentConnection();
+    // The note's own post checks the period of its date, as any post does.
+    ChecksPeriod = false;
+}
+
+void TPurchaseNoteSeriesChange::Change()
+{
+    TdcAlbaranesComprasCab *cab = m_controller.Cab;
+    const int company = Document().Context().Company;
+    const QString numero = Key().value(0).toString();
+    const int before = cab->Serie->IsNull() ? 0 : cab->Serie->AsInteger();
+    m_controller.Contadores()->NextNumber(
+        ccAlbaranCompras, m_serie, cab->Fecha->AsDateTime().date(), false, QString(), company, m_numero);
+    // No such note any more: the counter's step goes back with the rest.
+    if (!CopyPurchaseDeliveryNote(ProcessConnection.data(), company, numero, m_serie, true, m_numero))
+        Withdraw(TpcEdicionAlbaranesCompras::SerieNoCambiadaText);
+    Document().OpenDocument({m_numero});
+    m_controller.applySeriesChange(before);
+}
+
+void TPurchaseNoteSeriesChange::ShowChanged()
+{
+    Document().OpenDocument({m_numero});
+}
+
+TPurchaseNoteInvoicing::TPurchaseNoteInvoicing(TpcEdicionAlbaranesCompras &controller)
+    : TfwDocumentStateChange(&controller, *controller.Document())
+    , m_controller(controller)
+{
+    ChecksPeriod = false;
+}
+
+TPurchaseNoteInvoicing::~TPurchaseNoteInvoicing() = default;
+
+kvFacturarCompras::TpuFacturar &TPurchaseNoteInvoicing::Invoicing()
+{
+    if (!m_invoicing)
+        m_invoicing = new kvFacturarCompras::TpuFacturar(this);
+    return *m_invoicing;
+}
+
+TfwRuleNotes TPurchaseNoteInvoicing::Check()
+{
+    TfwRuleNotes notes;
+    if (m_controller.Cab->Estado->AsInteger() > 1)
+        notes.Refuse(TpcEdicionAlbaranesCompras::FacturadoYaText);
+    return notes;
+}
+
+TfwProcessUnit &TPurchaseNoteInvoicing::Work()
+{
+    return Invoicing();
 }
 
 bool CopyPurchaseDeliveryNote(TfwConnection *connection, int company, const QString &numero, int serie,

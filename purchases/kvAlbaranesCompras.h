@@ -8,15 +8,20 @@
 #include <functional>
 
 #include "framework/data/fwDataComponent.h"
+#include "framework/data/fwDocument.h"
+#include "framework/forms/core/fwDocumentStateChange.h"
 #include "platform/core/Currency.h"
 #include "purchases/PurchaseMenuItem.h"
 #include "purchases/PurchaseNoteSupplierFill.h"
 #include "purchases/kvOCompras.h"
 
-// The editing controller of purchase delivery notes: it owns the note's
-// header and lines, carries every field rule, check, numbering step and
-// command of the document, and meets its card through IpcPurchaseNoteCard,
-// so it runs without a screen.
+// The editing controller of purchase delivery notes: it owns the note as a
+// document of the base (TPurchaseNoteDocument: numbering, the header and
+// line write rules, the period lock, the delete cascade), carries every
+// field rule, check and command of the note, makes its state changes as
+// process units (TPurchaseNoteSeriesChange, TPurchaseNoteInvoicing) and
+// meets its card through IpcPurchaseNoteCard, so it runs without a screen.
+// The rules the document runs answer notes; the card resolves them.
 namespace talvo {
 class TdcContadores;
 class TdcMonedas;
@@ -43,6 +48,10 @@ class Field;
 } // namespace dataset
 } // namespace talvo
 
+namespace talvo::kvFacturarCompras {
+class TpuFacturar;
+} // namespace talvo::kvFacturarCompras
+
 namespace talvo::purchases {
 
 class TdcAlbaranesComprasCab;
@@ -56,6 +65,8 @@ class IpcPurchaseNoteCard {
 public:
     virtual ~IpcPurchaseNoteCard() = default;
     virtual void ShowMessageBar(const QString &text) = 0;
+    // An information box.
+    virtual void ShowInformation(const QString &text) = 0;
     // Writes what the user is typing into the fields.
     virtual void SavePendingEdits() = 0;
     virtual void RefreshData() = 0;
@@ -144,6 +155,32 @@ enum class TPurchaseLineAction : int {
 
 class TpcEdicionAlbaranesCompras;
 
+// The note as a document: AlbaranesComprasCab and its lines by Numero. The
+// header is stored alone (at the latest when its first line is begun) and
+// numbered then from counter 5 of its series, unless it holds a number
+// typed or assigned before; it is re-posted before every line insert, edit
+// and delete, so that its rules govern the lines (an invoiced note refuses
+// them; its update date and operator move); lines go 10000 apart; the
+// warehouse period lock protects the note and its lines. The line check and
+// the defaults are the controller's rules.
+class TPurchaseNoteDocument final : public TfwDocument {
+    Q_OBJECT
+public:
+    TPurchaseNoteDocument(TpcEdicionAlbaranesCompras &controller, TfwConnection &connection, const TfwContext &context);
+
+protected:
+    bool HoldHeaderRepost() const override;
+    TfwRuleNotes CheckPeriod(const QDate &date) override;
+    TfwRuleNotes CheckLine() override;
+    void HeaderDefaults() override;
+    void LineDefaults() override;
+
+private:
+    TfwNumbering numbering();
+
+    TpcEdicionAlbaranesCompras &m_controller;
+};
+
 class TPurchaseNoteGuardScope final {
 public:
     TPurchaseNoteGuardScope(TpcEdicionAlbaranesCompras &controller, TPurchaseNoteGuard guard);
@@ -165,6 +202,8 @@ public:
 
     static const QString FacturadoText;
     static const QString NoBarcodeText;
+    static const QString FacturadoYaText;
+    static const QString SerieNoCambiadaText;
 
     TdcAlbaranesComprasCab *Cab = nullptr;
     TdcAlbaranesComprasLin *Lin = nullptr;
@@ -176,6 +215,9 @@ public:
     TdcProductosStocks *ProductosStocks = nullptr;
     TfwMemoryDataSet *Variables = nullptr;
     IpcPurchaseNoteCard *Card = nullptr;
+
+    // The note as a document: the card installs its Resolver.
+    TPurchaseNoteDocument *Document() const { return m_document; }
 
     // Made when a rule first needs them.
     TdcProveedores *Proveedores();
@@ -201,22 +243,24 @@ public:
     QString AlmacenCentro;
     int ProveedorAnterior = 0;
     QString ProductoAnterior;
-    Currency ImporteAnterior;
     QString ProductoEnlazado; // offered on the next new line
     Currency UnidadesEnlazado;
-    int LineaNueva = 0;
 
-    // Life cycle. The key is Numero, or [Numero, Linea] to stand on a line.
+    // Life cycle. The key is Numero, or [Numero, Linea] to stand on a line;
+    // the lines follow the header (the document selects them).
     void OpenDocument(const QVariant &key);
     void Refresh();
     void ReopenLines();
-    // The lines of that number (null: none).
-    void OpenLines(const QVariant &numero);
     // Refuses (beep, silent abort) any delete of a note not in "Edición";
     // otherwise the text the card asks with.
     void DeleteConfirmText(dataset::DataSet *dataSet, QString &text);
     void AllowEditInvoiced();
+    // "Facturar...": the note invoiced alone (TPurchaseNoteInvoicing) with
+    // the supplier's number and date the card asks for.
     void InvoiceDeliveryNote();
+    // "Cambiar la Serie..." (TPurchaseNoteSeriesChange): false when the user
+    // keeps the series or the note is no longer there to move (the card
+    // informs); a change the run refuses raises.
     bool ChangeSeries();
     void InsertLine();
     void AssignNumber();
@@ -227,6 +271,7 @@ public:
     void ApplySupplier();
     void UpdateExchangeRate();
     void ReapplyToLines(const QList<TPurchaseLineAction> &actions);
+    // The stored lines' amounts, VAT and total into Variables.
     void SumLineAmounts();
     Currency SumaImportes() const;
 
@@ -254,6 +299,9 @@ public:
     QList<TPurchaseMenuItem> NumeroSerieMenu();
 
 private:
+    friend class TPurchaseNoteDocument;
+    friend class TPurchaseNoteSeriesChange;
+
     template<class T> T *lazy(T *&member, const char *name);
     void createVariables();
     // The VAT and total of the stored note into Variables.
@@ -266,10 +314,11 @@ private:
     void installLineCommands();
     void moveToTypedNumber();
     void checkBeforeEdit();
+    // The header's series rules after its series changed from `before`.
+    void applySeriesChange(int before);
     void checkProvAlbaran();
     void applyToLine(TPurchaseLineAction action);
     void forgetLineProduct();
-    void addToSum(Currency amount);
     bool weightBarcode(const QString &code) const;
     void addWeightLine(const QString &code);
     void offerPendingOrders(const QString &code);
@@ -278,7 +327,11 @@ private:
     void unitsChanged();
     void packagesChanged();
     void setIntrastatQuantities();
-    void linePostingChecks();
+    // The document's line check: the line's refusals in their order, then
+    // the stock entry's notes.
+    TfwRuleNotes lineNotes();
+    void headerDefaults();
+    void lineDefaults();
     void updateFromLine();
     void offerLinkedProduct();
     void qualityHumidity();
@@ -288,10 +341,14 @@ private:
 
     TfwConnection *m_connection = nullptr;
     TPurchaseNoteEnvironment m_env;
+    TPurchaseNoteDocument *m_document = nullptr;
     TPurchaseStoredTotals *m_storedTotals = nullptr;
     std::array<bool, int(TPurchaseNoteGuard::Count)> m_guards {};
     QString m_releasedNumero; // the invoiced note released for editing
     Currency m_ultimoCoste; // the product's last cost before the post
+    // The product a new line just checked links to, offered once it is stored.
+    QString m_linkedProduct;
+    Currency m_linkedUnits;
     bool m_offerPendingOrders = false; // set by the product check, run once the code is stored
     dataset::DataSource *m_linSource = nullptr;
 
@@ -308,6 +365,53 @@ private:
     TspGetCotizacionMoneda *m_cotizacionMoneda = nullptr;
     TkvExisteVariante *m_existeVariante = nullptr;
     TkvBuscarPorEAN *m_buscarPorEAN = nullptr;
+};
+
+// "Cambiar la Serie...": the note under the next number of counter 5 in
+// another series, with its lines and stock movements, the old one deleted,
+// in one transaction on the note's own connection; the series' rules (the
+// exempt series' regime, the invoice number cleared) run through the
+// controller's header, whose post checks the warehouse period (the change
+// adds no check of its own). A note no longer stored is no change: undone,
+// with SerieNoCambiadaText as a warning.
+class TPurchaseNoteSeriesChange final : public TfwDocumentStateChange {
+public:
+    TPurchaseNoteSeriesChange(TpcEdicionAlbaranesCompras &controller, int serie);
+
+    // The note's number in the new series, once changed.
+    const QString &NewNumber() const { return m_numero; }
+
+protected:
+    void Change() override;
+    void ShowChanged() override;
+
+private:
+    TpcEdicionAlbaranesCompras &m_controller;
+    int m_serie = 0;
+    QString m_numero;
+};
+
+// "Facturar...": the note invoiced alone by the invoicing run, which makes
+// the invoice in a transaction of its own and shows its incidences; a note
+// already invoiced is refused (FacturadoYaText). Invoicing leaves the
+// note's stock movements alone: no period check.
+class TPurchaseNoteInvoicing final : public TfwDocumentStateChange {
+public:
+    explicit TPurchaseNoteInvoicing(TpcEdicionAlbaranesCompras &controller);
+    ~TPurchaseNoteInvoicing() override;
+
+    // The run, for its inputs and results (made on first use).
+    kvFacturarCompras::TpuFacturar &Invoicing();
+
+protected:
+    TfwRuleNotes Check() override;
+    // The invoicing run does the work (Work).
+    void Change() override { }
+    TfwProcessUnit &Work() override;
+
+private:
+    TpcEdicionAlbaranesCompras &m_controller;
+    kvFacturarCompras::TpuFacturar *m_invoicing = nullptr;
 };
 
 // Copies the note `numero` with its lines as `nuevoNumero` in `serie`, on

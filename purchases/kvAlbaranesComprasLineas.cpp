@@ -22,6 +22,7 @@
 #include "purchases/PurchaseNoteHelpers.h"
 #include "purchases/kvPV302P.h"
 #include "shell/core/Routines.h"
+#include "stock/StockDocumentRules.h"
 #include "stock/StockQueries.h"
 #include "stock/dmMovimientos.h"
 #include "stock/kvStock.h"
@@ -29,9 +30,11 @@
 // The line rules of the purchase delivery-note controller: product entry
 // (code, supplier reference, barcodes, finder, variants), units and
 // packages, prices from the supplier's tariff, VAT and freight; then the
-// line's life cycle: defaults and number, the checks before a post with the
-// stock entry, the running total, the tariff update, the linked product,
-// lots, quality analysis, Intrastat values, projects and the line commands.
+// line's life cycle: defaults, the refusals of an invoiced note, the checks
+// the document runs before a post with the stock entry, the tariff update,
+// the linked product, lots, quality analysis, Intrastat values, projects and
+// the line commands. The line's number and the period lock are the
+// document's; the total follows the stored lines.
 namespace talvo::purchases {
 
 using dataset::DataSetEvent;
@@ -623,59 +626,45 @@ void TpcEdicionAlbaranesCompras::qualityToInvoice()
 
 // ---- life cycle
 
+void TpcEdicionAlbaranesCompras::lineDefaults()
+{
+    if (!regimeWithoutVAT(Cab->RegimenIVA))
+        Lin->TipoIVA->setAsString(m_env.Settings.TipoIVA);
+    Lin->GrupoContable->setAsString(m_env.Settings.GrupoContableProd);
+    Lin->Almacen->setValue(Cab->Almacen->Value());
+    Lin->Proyecto->setValue(Cab->Proyecto->Value());
+    setSupplierDiscount();
+}
+
 void TpcEdicionAlbaranesCompras::installLineEvents()
 {
     dataset::DataSet *ds = Lin->DataSet();
-    ds->setEvent(DataSetEvent::BeforeInsert, [this](dataset::DataSet &lines) {
-        ClearSortAndGoLast(&lines);
-        LineaNueva = NextLineNumber(Lin->Linea);
-        // A new note is numbered here.
-        Lin->RepostMaster();
-    });
-    Lin->OnNewRecord = [this](TfwDataComponent &) {
-        Lin->Linea->setAsInteger(LineaNueva);
-        if (!regimeWithoutVAT(Cab->RegimenIVA))
-            Lin->TipoIVA->setAsString(m_env.Settings.TipoIVA);
-        Lin->GrupoContable->setAsString(m_env.Settings.GrupoContableProd);
-        Lin->Almacen->setValue(Cab->Almacen->Value());
-        Lin->Proyecto->setValue(Cab->Proyecto->Value());
-        setSupplierDiscount();
-    };
+    // Then the document re-posts the header before every line insert, edit
+    // and delete (TPurchaseNoteDocument): its rules govern the lines (an
+    // invoiced note refuses them, a new note is numbered, its stamps move).
+    ds->setEvent(DataSetEvent::BeforeInsert, [this](dataset::DataSet &lines) { ClearSortAndGoLast(&lines); });
     ds->setEvent(DataSetEvent::AfterInsert, [this](dataset::DataSet &) {
         ProductoAnterior.clear();
-        ImporteAnterior = Currency();
         Stock->ClearPrevious();
         offerLinkedProduct();
-    });
-    ds->setEvent(DataSetEvent::BeforeEdit, [this](dataset::DataSet &) {
-        // Header values copied to every line run inside the header's own
-        // edit, which stays open for the user.
-        if (!(Guarded(TPurchaseNoteGuard::ReaplicandoLineas) && Cab->State() != DataSetState::Browse))
-            Lin->RepostMaster();
     });
     ds->setEvent(DataSetEvent::AfterEdit, [this](dataset::DataSet &) {
         if (!LineHasNoProduct())
             SelectProductAndStock(Lin->Producto->AsString(), Lin->Almacen->AsString());
         ProductoAnterior = Lin->Producto->AsString();
-        ImporteAnterior = ValueOf(Lin->Importe);
         Stock->ClearPrevious();
     });
-    ds->setEvent(DataSetEvent::BeforePost, [this](dataset::DataSet &) { linePostingChecks(); });
     ds->setEvent(DataSetEvent::AfterPost, [this](dataset::DataSet &) {
-        const Currency importe = ValueOf(Lin->Importe);
-        addToSum(importe - ImporteAnterior);
-        ImporteAnterior = importe;
-        if (!Guarded(TPurchaseNoteGuard::ReaplicandoLineas) && !LineHasNoProduct())
+        if (Guarded(TPurchaseNoteGuard::ReaplicandoLineas))
+            return;
+        ProductoEnlazado = m_linkedProduct;
+        UnidadesEnlazado = m_linkedUnits;
+        if (!LineHasNoProduct())
             updateFromLine();
     });
-    ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
-        Lin->RepostMaster();
-        ProductoAnterior = Lin->Producto->AsString();
-        ImporteAnterior = ValueOf(Lin->Importe);
-    });
+    ds->setEvent(
+        DataSetEvent::BeforeDelete, [this](dataset::DataSet &) { ProductoAnterior = Lin->Producto->AsString(); });
     ds->setEvent(DataSetEvent::AfterDelete, [this](dataset::DataSet &) {
-        addToSum(Currency() - ImporteAnterior);
-        ImporteAnterior = Currency();
         const QString product = ProductoAnterior;
         if (product.trimmed().isEmpty() || !Productos()->SelectByPKInCompany(m_env.Company, product))
             return;
@@ -686,7 +675,7 @@ void TpcEdicionAlbaranesCompras::installLineEvents()
     });
 }
 
-void TpcEdicionAlbaranesCompras::linePostingChecks()
+TfwRuleNotes TpcEdicionAlbaranesCompras::lineNotes()
 {
     TdcAlbaranesComprasLin &lin = *Lin;
     const bool withProduct = !LineHasNoProduct();
@@ -702,35 +691,43 @@ void TpcEdicionAlbaranesCompras::linePostingChecks()
     if (ValueOf(lin.DtoProveedor) != Currency() && ValueOf(lin.Cantidad) == Currency()
         && ValueOf(lin.PrecioCompra) == Currency())
         lin.DtoProveedor->setAsCurrency(Currency());
+    TfwRuleNotes notes;
     if (Guarded(TPurchaseNoteGuard::ReaplicandoLineas))
-        return;
+        return notes;
+    m_linkedProduct.clear();
+    m_linkedUnits = Currency();
 
+    // The first refusal alone, in the order the fields are checked.
+    const auto refuse = [&notes](const dataset::Field *field, const QString &text, const dataset::Field *second) {
+        notes.Refuse(FieldErrorText(field, text, second));
+        return notes;
+    };
     const QString required = QStringLiteral("No puede quedarse sin rellenar.");
     const bool priced = ValueOf(lin.PrecioCompra) != Currency();
     if (priced && !regimeWithoutVAT(Cab->RegimenIVA) && blankText(lin.TipoIVA))
-        RaiseFieldError(lin.TipoIVA, required, lin.Producto);
+        return refuse(lin.TipoIVA, required, lin.Producto);
     if (priced && blankText(lin.GrupoContable))
-        RaiseFieldError(lin.GrupoContable, required, lin.Producto);
+        return refuse(lin.GrupoContable, required, lin.Producto);
     if (lin.LineKind() == 0 && blankText(lin.Almacen))
-        RaiseFieldError(lin.Almacen, required, lin.Producto);
+        return refuse(lin.Almacen, required, lin.Producto);
     if (known && ValueOf(lin.Cantidad) != Currency() && !Productos()->Trazabilidad->IsNull()
         && Productos()->Trazabilidad->AsInteger() == 1) {
         if (blankText(lin.NumeroSerie))
-            RaiseFieldError(lin.NumeroSerie, required, lin.Producto);
+            return refuse(lin.NumeroSerie, required, lin.Producto);
         if (blankDate(lin.FechaCaducidad))
-            RaiseFieldError(lin.FechaCaducidad, required, lin.Producto);
+            return refuse(lin.FechaCaducidad, required, lin.Producto);
     }
     const int dims = lin.DimVariantes->IsNull() ? 0 : lin.DimVariantes->AsInteger();
     if (lin.LineKind() == 0 && dims > 0) {
         const QString a1 = lin.Atributo1->AsString(), a2 = lin.Atributo2->AsString(), a3 = lin.Atributo3->AsString();
         if (QString(a1 + a2 + a3).trimmed().isEmpty())
-            RaiseFieldError(lin.Producto,
+            return refuse(lin.Producto,
                 FormatText(QStringLiteral("%s es un producto con variantes. Debe rellenar algún atributo o haga clic "
                                           "en el botón del campo cantidad "),
                     QVariantList {product}),
                 lin.Linea);
         if (!ExisteVariante()->Exists(product, a1, a2, a3, dims))
-            RaiseFieldError(lin.Producto,
+            return refuse(lin.Producto,
                 FormatText(QStringLiteral("%s no existe con la variante: %s. Asegurese que ha rellenado todos los "
                                           "atributos de este producto"),
                     QVariantList {product, QString(a1 + u' ' + a2 + u' ' + a3).trimmed()}),
@@ -738,16 +735,25 @@ void TpcEdicionAlbaranesCompras::linePostingChecks()
     }
     if (withProduct && ValueOf(lin.Unidades) != Currency()) {
         // Goods received enter the warehouse: the check sees them as negative units.
-        Stock->Check(product, lin.Almacen->AsString(), lin.NumeroSerie->AsString(), lin.Atributo1->AsString(),
-            lin.Atributo2->AsString(), lin.Atributo3->AsString(), lin.FechaCaducidad->AsDateTime().date(),
-            Currency() - ValueOf(lin.Unidades), Cab->Fecha->AsDateTime().date(), dims, true, true);
+        const TStockMovement entry {.Producto = product,
+            .Almacen = lin.Almacen->AsString(),
+            .Lote = lin.NumeroSerie->AsString(),
+            .Atributo1 = lin.Atributo1->AsString(),
+            .Atributo2 = lin.Atributo2->AsString(),
+            .Atributo3 = lin.Atributo3->AsString(),
+            .FechaCaducidad = lin.FechaCaducidad->AsDateTime().date(),
+            .Unidades = Currency() - ValueOf(lin.Unidades),
+            .DimVariantes = dims};
+        notes.Append(StockMovementNotes(*Stock, entry, std::nullopt, Cab->Fecha->AsDateTime().date()));
+        if (notes.Refused())
+            return notes;
     }
+    // Offered on the next line once this one is stored.
     if (inserting && known) {
-        ProductoEnlazado = Productos()->EnlazarCon->AsString().trimmed();
-        UnidadesEnlazado = ValueOf(lin.Unidades);
-    } else {
-        ProductoEnlazado.clear();
+        m_linkedProduct = Productos()->EnlazarCon->AsString().trimmed();
+        m_linkedUnits = ValueOf(lin.Unidades);
     }
+    return notes;
 }
 
 void TpcEdicionAlbaranesCompras::updateFromLine()
@@ -817,8 +823,8 @@ void TpcEdicionAlbaranesCompras::AssignLotNumber()
     TfwHourglass hourglass;
     editLines(*Lin);
     QString number;
-    Contadores()->NextNumber(
-        kLotCounter, Cab->Serie->AsInteger(), Cab->Fecha->AsDateTime().date(), false, QString(), m_env.Company, number);
+    Contadores()->NextNumber(ccLoteCompras, Cab->Serie->AsInteger(), Cab->Fecha->AsDateTime().date(), false, QString(),
+        m_env.Company, number);
     Lin->NumeroSerie->setAsString(number);
 }
 
@@ -829,7 +835,7 @@ QList<TPurchaseMenuItem> TpcEdicionAlbaranesCompras::NumeroSerieMenu()
         {.Caption = QStringLiteral("Contadores..."),
             .Action =
                 [this] {
-                    OpenModuleWindow(QStringLiteral("TkvGN031"), QVariantList {kLotCounter, Cab->Serie->Value()});
+                    OpenModuleWindow(QStringLiteral("TkvGN031"), QVariantList {ccLoteCompras, Cab->Serie->Value()});
                 }},
     };
 }

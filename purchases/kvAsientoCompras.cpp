@@ -12,8 +12,8 @@
 #include "framework/forms/store/fwFormStore.h"
 #include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwUtilsNumbers.h"
+#include "masterdata/ProductWindowKeys.h"
 #include "platform/sql/SqlSession.h"
-#include "sales/SalesDocumentComponents.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::kvAsientoCompras {
@@ -26,7 +26,7 @@ const QString kCuentaSuplidos = QStringLiteral("CuentaSuplidos");
 
 Currency money(const QVariant &value)
 {
-    return sales::CurrencyOfVariant(value);
+    return CurrencyOfAnswer(value);
 }
 
 QString text(const QVariant &value)

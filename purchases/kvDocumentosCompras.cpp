@@ -41,9 +41,6 @@ using dataset::DataSetState;
 
 namespace {
 
-constexpr int kQuoteCounter = 3;
-constexpr int kOrderCounter = 4;
-
 const QString kHistoryText
     = QStringLiteral("HISTÓRICO.       (Para poder realizar cambios, es necesario retrocederlo)");
 
@@ -487,7 +484,7 @@ void TpcEdicionDocumentosCompras::moveToTypedNumber()
 int TpcEdicionDocumentosCompras::CounterCode() const
 {
     const int kind = Header->TipoDoc->IsNull() ? Header->GetTipoDoc() : Header->TipoDoc->AsInteger();
-    return kind == pdkQuote ? kQuoteCounter : kind == pdkOrder ? kOrderCounter : 0;
+    return kind == pdkQuote ? ccPresupuestoCompras : kind == pdkOrder ? ccPedidoCompras : 0;
 }
 
 void TpcEdicionDocumentosCompras::AssignNumber()

@@ -479,8 +479,8 @@ void TpcEdicionDocumentosCompras::AssignLot()
     if (Lines->State() == DataSetState::Browse)
         Lines->Edit();
     QString number;
-    Contadores()->NextNumber(
-        23, Header->Serie->AsInteger(), Header->Fecha->AsDateTime().date(), false, QString(), m_env.Company, number);
+    Contadores()->NextNumber(ccLoteCompras, Header->Serie->AsInteger(), Header->Fecha->AsDateTime().date(), false,
+        QString(), m_env.Company, number);
     Lines->NumeroSerie->setAsString(number);
 }
 

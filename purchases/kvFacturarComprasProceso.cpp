@@ -27,8 +27,8 @@
 #include "platform/dataset/core/DatabaseError.h"
 #include "purchases/dmAlbaranesCompras.h"
 #include "purchases/dmFacturasCompras.h"
-#include "sales/TotalesFra.h"
-#include "sales/kvIntrastat.h"
+#include "documents/TotalesFra.h"
+#include "documents/kvIntrastat.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
 #include "treasury/dmEfectos.h"
@@ -42,8 +42,6 @@ using purchases::TdcFacturasComprasAlba;
 using purchases::TdcFacturasComprasIVA;
 
 namespace {
-
-constexpr int kInvoiceCounter = 6;
 
 using componentvalues::copyField;
 using componentvalues::dateOf;
@@ -293,7 +291,7 @@ void TpuFacturar::createHeader(const QString &proposed)
         d->numero = proposed;
     } else {
         QString number;
-        d->contadores->NextNumber(kInvoiceCounter, d->serie, FechaRegistro, true, QString(), 0, number);
+        d->contadores->NextNumber(ccFacturaCompras, d->serie, FechaRegistro, true, QString(), 0, number);
         d->numero = number;
     }
     if (OnStatus)

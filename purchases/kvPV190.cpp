@@ -21,7 +21,6 @@ using purchases::TdcDocumentosComprasCab;
 using purchases::TdcDocumentosComprasLin;
 
 namespace {
-constexpr int kOrderCounter = 4;
 } // namespace
 
 struct TpuServirPresupuesto::Private {
@@ -83,7 +82,7 @@ void TpuServirPresupuesto::ProcessItem()
     const int serie = intOf(quote, "Serie");
     order->Serie->setAsInteger(serie);
     QString numero;
-    d->contadores->NextNumber(kOrderCounter, serie, OrderDate, false, QString(), 0, numero);
+    d->contadores->NextNumber(ccPedidoCompras, serie, OrderDate, false, QString(), 0, numero);
     order->Numero->setAsString(numero);
     if (OnStatus)
         OnStatus(QStringLiteral("Creando Pedido: ") + numero);

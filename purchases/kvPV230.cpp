@@ -15,8 +15,8 @@
 #include "purchases/dmDocumentosCompras.h"
 #include "reports/DocumentOutputSources.h"
 #include "reports/dmFormatosDocumentos.h"
-#include "sales/DocumentReports.h"
-#include "sales/TotalesFra.h"
+#include "documents/DocumentReports.h"
+#include "documents/TotalesFra.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::purchases {
@@ -24,7 +24,7 @@ namespace talvo::purchases {
 namespace {
 
 using dataset::FieldType;
-using namespace talvo::sales;
+using namespace talvo::documents;
 
 TReportVarFields orderHeaderVarFields()
 {
@@ -121,16 +121,8 @@ void TqrPedidosCompras::PrintDocument()
 
 void TqrPedidosCompras::DoSetupQuery(TfwQueryMaker &maker)
 {
-    maker.Joins().Add(QStringLiteral("DocumentosComprasCab"), QStringLiteral("ComProveedor"),
-        QStringLiteral("Proveedores"), QStringLiteral("Codigo"), jtLeft);
-    const QString kind = QString::number(m_kind);
-    for (int i = 0; i < maker.Filters().Count(); ++i) {
-        const TfwQueryFilter *f = maker.Filters().GetItem(i);
-        if (f->TableName == QLatin1String("DocumentosComprasCab") && f->FieldName == QLatin1String("TipoDoc")
-            && f->Expression == kind)
-            return;
-    }
-    maker.Filters().Add(QStringLiteral("DocumentosComprasCab"), QStringLiteral("TipoDoc"))->Expression = kind;
+    SetupDocumentQuery(maker, QStringLiteral("DocumentosComprasCab"), QStringLiteral("ComProveedor"),
+        QStringLiteral("Proveedores"), QStringLiteral("TipoDoc"), QString::number(m_kind));
 }
 
 void TqrPedidosCompras::BeforeExecute()

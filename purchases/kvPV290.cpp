@@ -33,8 +33,6 @@ using purchases::ValueOf;
 
 namespace {
 
-constexpr int kDeliveryNoteCounter = 5;
-
 // The order header's values the delivery note takes under the same names.
 constexpr const char *kHeaderCopy[] = {"Centro", "ComProveedor", "ComNombre", "ComDirec1", "ComDirec2", "ComPoblacion",
     "ComCPostal", "ComEstado", "ComPais", "ComResponsable", "ComTelefono", "TipoNIF", "NIF", "NReferencia",
@@ -151,7 +149,7 @@ void TpuServirPedido::ProcessItem()
     const int serie = intOf(order, "Serie");
     cab->Serie->setAsInteger(serie);
     QString numero;
-    d->contadores->NextNumber(kDeliveryNoteCounter, serie, DeliveryDate, false, QString(), 0, numero);
+    d->contadores->NextNumber(ccAlbaranCompras, serie, DeliveryDate, false, QString(), 0, numero);
     cab->Numero->setAsString(numero);
     if (OnStatus)
         OnStatus(QStringLiteral("Creando Albaran: ") + numero);

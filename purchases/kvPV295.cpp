@@ -15,7 +15,6 @@
 #include "purchases/PurchaseOrderRules.h"
 #include "purchases/dmDocumentosCompras.h"
 #include "purchases/kvOCompras.h"
-#include "sales/dmDocumentosVentas.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
 #include "shell/core/SessionState.h"
@@ -23,8 +22,6 @@
 namespace talvo::purchases {
 
 namespace {
-
-constexpr int kOrderCounter = 4;
 
 const char *const kFreeFields[]
     = {"LibreClave1", "LibreClave2", "LibreTexto1", "LibreFecha1", "LibreEntero1", "LibreNumerico1"};
@@ -117,7 +114,7 @@ void TkvPV295::AddOrderLine(const TOrderLineArgs &args)
         m_proveedores->SelectByPKOrRaise(args.Supplier);
         CopySupplierToPurchaseHeader(*m_cab, *m_proveedores, company.SerieIVAExento);
         QString numero;
-        m_contadores->NextNumber(kOrderCounter, m_cab->Serie->AsInteger(), args.Fecha, false, QString(), 0, numero);
+        m_contadores->NextNumber(ccPedidoCompras, m_cab->Serie->AsInteger(), args.Fecha, false, QString(), 0, numero);
         m_cab->Numero->setAsString(numero);
         m_cab->Post();
         m_lin->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
@@ -280,23 +277,6 @@ void TkvPV295::ApplyLineVat()
         m_tiposIVA->SelectByPKOrRaise(tipo);
         m_lin->IVA->setValue(m_tiposIVA->DataSet()->FieldByName(QStringLiteral("IVA"))->Value());
     }
-}
-
-QString TPurchaseOrderLinesService::AddOrderLine(
-    const sales::TPurchaseOrderLineRequest &request, const sales::TdcDocumentosVentasLin &line)
-{
-    TkvPV295 appender(nullptr, line.Connection());
-    appender.AddOrderLine({.OrderNumber = request.Pedido,
-        .Supplier = request.Proveedor,
-        .Serie = request.Serie,
-        .Fecha = request.Fecha,
-        .FechaEntrega = request.FechaEntrega,
-        .Proyecto = request.Proyecto,
-        .Centro = request.Centro,
-        .Almacen = request.Almacen,
-        .Producto = request.Producto,
-        .SalesLine = line.DataSet()});
-    return appender.NewOrderNumber;
 }
 
 } // namespace talvo::purchases

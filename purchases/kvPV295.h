@@ -5,7 +5,6 @@
 #include <QString>
 
 #include "platform/core/Currency.h"
-#include "sales/SalesPurchaseOrders.h"
 
 // Purchase orders written without a window: each call appends one line to
 // an existing purchase order or to a new one of a supplier, from a sales
@@ -80,14 +79,6 @@ private:
     TdcTiposIVA *m_tiposIVA;
     TdcProductosUnidadesMed *m_unidadesMed;
     TkvBuscarDatosCentro *m_centro;
-};
-
-// The sales orders' "Crear Pedido de Compra" through the appender, on the
-// connection of the lines it is given.
-class TPurchaseOrderLinesService final : public sales::IPurchaseOrderLines {
-public:
-    QString AddOrderLine(
-        const sales::TPurchaseOrderLineRequest &request, const sales::TdcDocumentosVentasLin &line) override;
 };
 
 } // namespace talvo::purchases

@@ -367,8 +367,7 @@ void TPendingOrderReceipt::generateDeliveryNote()
         FillPurchaseDeliveryNoteFromSupplier(*m_note, *m_suppliers, m_settings.SerieIVAExento);
         m_note->Serie->setAsInteger(Input.Serie);
         QString number;
-        m_counters->NextNumber(
-            kDeliveryNoteCounter, Input.Serie, Input.Fecha.date(), false, QString(), company, number);
+        m_counters->NextNumber(ccAlbaranCompras, Input.Serie, Input.Fecha.date(), false, QString(), company, number);
         m_note->Numero->setAsString(number);
         m_note->Post();
         m_noteLines->SelectWhere(

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "documents/DocumentReports.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSQL.h"
 #include "framework/forms/core/fwMessages.h"
@@ -17,14 +18,13 @@
 #include "purchases/dmAlbaranesCompras.h"
 #include "purchases/dmFacturasCompras.h"
 #include "reports/DocumentOutputSources.h"
-#include "sales/DocumentReports.h"
 #include "shell/core/CompanyParameters.h"
 #include "treasury/dmEfectos.h"
 
 namespace talvo::purchases {
 
 namespace {
-using namespace talvo::sales;
+using namespace talvo::documents;
 const QString kPurchaseCab = QStringLiteral("AlbaranesComprasCab");
 const QString kPurchaseLin = QStringLiteral("AlbaranesComprasLin");
 } // namespace
@@ -66,8 +66,7 @@ TqrFacturasCompras::TqrFacturasCompras(QObject *owner, TfwConnection *connection
         const dataset::Field *product = ds.FindField(QStringLiteral("Producto"));
         m_products->SelectByPK(product ? product->Value() : QVariant());
     });
-    m_calculated = NewReportVars(
-        this, QStringLiteral("dcCalculados"), InvoiceCalculatedFields(false), CompanySettings(Maker())->FmtMoneda);
+    m_calculated = NewReportVars(this, QStringLiteral("dcCalculados"), InvoiceCalculatedFields(false), CompanySettings(Maker())->FmtMoneda);
     OfferDataSets(*this,
         {"dcFacturasCompras", "dcFacturasAlbaranes", "dcProveedores", "dcCalculados", "dcProductos", "dcFormasPago",
             "dcBancos", "dcProveedoresCtaPago", "dcProductosTraducciones", "dcPaises"});
@@ -86,18 +85,8 @@ void TqrFacturasCompras::openLines(const QStringList &notes)
 
 void TqrFacturasCompras::DoSetupQuery(TfwQueryMaker &maker)
 {
-    bool stateFiltered = false;
-    for (int i = 0; i < maker.Filters().Count(); ++i) {
-        const TfwQueryFilter *f = maker.Filters().GetItem(i);
-        if (f->TableName == QLatin1String("FacturasCompras") && f->FieldName == QLatin1String("Estado")
-            && f->Expression == QLatin1String(">0"))
-            stateFiltered = true;
-    }
-    if (!stateFiltered)
-        maker.Filters().Add(QStringLiteral("FacturasCompras"), QStringLiteral("Estado"))->Expression
-            = QStringLiteral(">0");
-    maker.Joins().Add(QStringLiteral("FacturasCompras"), QStringLiteral("Proveedor"), QStringLiteral("Proveedores"),
-        QStringLiteral("Codigo"), jtLeft);
+    SetupDocumentQuery(maker, QStringLiteral("FacturasCompras"), QStringLiteral("Proveedor"),
+        QStringLiteral("Proveedores"), QStringLiteral("Estado"), QStringLiteral(">0"));
 }
 
 void TqrFacturasCompras::BeforeExecute()

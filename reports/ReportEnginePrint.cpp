@@ -128,6 +128,7 @@ void TReportEnginePrinterBase::BeginDoc()
     m_fontMeasures.clear();
     m_currentMeasures = nullptr;
     m_painterFontSet = false;
+    m_penSet = false;
     m_dpiX = m_device->paintDevice()->logicalDpiX();
     m_dpiY = m_device->paintDevice()->logicalDpiY();
     X = 0;
@@ -151,6 +152,7 @@ void TReportEnginePrinterBase::NewPage()
     m_device->newPage();
     ++m_pageNumber;
     m_painterFontSet = false;
+    m_penSet = false;
     StartPage();
 }
 
@@ -237,11 +239,15 @@ const TReportEnginePrinterBase::TMeasuredText &TReportEnginePrinterBase::measure
     auto it = texts.find(text);
     if (it != texts.end())
         return *it;
+    // One measure of the text; a text cut to the width is measured again
+    // as shown.
     TMeasuredText m;
     m.shown = text;
-    if (elide && fm.metrics.horizontalAdvance(text) > width)
+    m.advance = fm.metricsF.horizontalAdvance(text);
+    if (elide && qRound(m.advance) > width) {
         m.shown = fm.metrics.elidedText(text, Qt::ElideRight, width);
-    m.advance = fm.metricsF.horizontalAdvance(m.shown);
+        m.advance = fm.metricsF.horizontalAdvance(m.shown);
+    }
     m.plain = std::none_of(m.shown.cbegin(), m.shown.cend(),
         [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x2028 || c.unicode() == 0x2029; });
     ++fm.textCount;
@@ -278,6 +284,16 @@ void TReportEnginePrinterBase::FillRect(const QRect &rect, const QColor &color)
     m_painter->fillRect(rect, color);
 }
 
+void TReportEnginePrinterBase::usePen(const QColor &color)
+{
+    // Cells of one colour run on with the pen they have.
+    if (m_penSet && m_penColor == color)
+        return;
+    m_painter->setPen(color);
+    m_penColor = color;
+    m_penSet = true;
+}
+
 void TReportEnginePrinterBase::DrawText(
     QRect rect, int indent, bool wrapping, TAlignment alignment, const QString &text, int topOffset)
 {
@@ -287,7 +303,7 @@ void TReportEnginePrinterBase::DrawText(
         rect.setLeft(rect.left() + indent);
     else if (alignment == TAlignment::taRightJustify)
         rect.setRight(rect.right() - indent);
-    m_painter->setPen(m_textColor);
+    usePen(m_textColor);
     const QFontMetrics &metrics = fontMeasures().metrics;
     const Qt::Alignment horizontal = qtAlignment(alignment);
     if (!wrapping) {
@@ -329,6 +345,7 @@ void TReportEnginePrinterBase::DrawUnderline(const QRect &rect, TReportEngineUnd
     if (style == TReportEngineUnderlineStyle::usNone)
         return;
     m_painter->setPen(QPen(color, qMax(1, penWidth)));
+    m_penSet = false;
     const int gap = ScaleY(2);
     const bool top = position == TReportEngineUnderlinePos::upTop;
     const int first = top ? rect.top() : rect.bottom();
@@ -487,11 +504,15 @@ void TLineReportPageWriter::drawColumns(bool summary, TLineReportBand *band, int
         const QRect cell(x, p.Y, p.ScaleX(column.Width()), p.CurrentLineHeight());
         p.SetFont(column.Font());
         const bool red = (column.RedStyle == 1 && column.IsNegative()) || (column.RedStyle == 2 && !column.IsZero());
+        // A cell of the paper's colour has no background of its own to paint.
         if (!summary) {
-            if (!report.Oblong)
-                p.FillRect(cell, column.Color());
-            else if (shade)
+            if (!report.Oblong) {
+                const QColor background = column.Color();
+                if (background.alpha() != 0 && background != QColor(Qt::white))
+                    p.FillRect(cell, background);
+            } else if (shade) {
                 p.FillRect(cell, report.OblongColor);
+            }
         }
         if (column.Filled) {
             p.SetTextColor(red ? QColor(Qt::red) : QColor(Qt::black));

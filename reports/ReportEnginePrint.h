@@ -98,6 +98,7 @@ private:
     };
     TFontMeasures &fontMeasures();
     const TMeasuredText &measure(const QString &text, int width, bool elide);
+    void usePen(const QColor &color);
 
     TTargetKind m_kind;
     std::unique_ptr<TPageDevice> m_device;
@@ -115,6 +116,9 @@ private:
     std::vector<std::unique_ptr<TFontMeasures>> m_fontMeasures;
     TFontMeasures *m_currentMeasures = nullptr;
     bool m_painterFontSet = false;
+    // The colour of the painter's pen, when a text set it.
+    QColor m_penColor;
+    bool m_penSet = false;
 };
 
 // The system printer (the one chosen in the printer dialog, else the current one).

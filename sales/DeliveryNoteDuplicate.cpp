@@ -30,9 +30,6 @@ const char kHeaderExclusions[] = "Serie;Numero;VinculoOrigen;VinculoDocumento;Nu
 const char kLineExclusions[] = "Numero;UnidadesPdtes;CantPdte;EnvasesPdtes;VinculoOrigen;NumeroOP;NumPresupuesto";
 const char kImportExclusions[] = "Numero;Linea;UnidadesPdtes;CantPdte";
 
-// Delivery notes are counted by code 9, per series.
-constexpr int kCounterAlbaranVentas = 9;
-
 void selectLines(TdcAlbaranesVentasLin &lines, int company, const QString &numero)
 {
     lines.SelectWhere(company, QStringList {QStringLiteral("Numero")}, 0, QStringLiteral("Linea"),
@@ -145,7 +142,7 @@ bool TDeliveryNoteDuplicate::duplicate(const TDeliveryNoteDuplicateRequest &requ
     m_cab->Serie->setAsInteger(serie);
     QString number;
     // The counter in force today, whatever the new note's date.
-    m_contadores->NextNumber(kCounterAlbaranVentas, serie, today(), false, QString(), target, number);
+    m_contadores->NextNumber(ccAlbaranVentas, serie, today(), false, QString(), target, number);
     m_cab->Numero->setAsString(number);
     const QDate fecha = request.Fecha;
     m_cab->Fecha->setAsDateTime(QDateTime(fecha, QTime()));

@@ -14,7 +14,7 @@
 #include "platform/dataset/core/Field.h"
 #include "platform/dataset/core/MemTable.h"
 #include "sales/DeliveryNotePackaging.h"
-#include "sales/DocumentReports.h"
+#include "documents/DocumentReports.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/dmDocumentosVentas.h"
 #include "shell/core/CompanyParameters.h"
@@ -35,7 +35,7 @@ TfwConnection *labelReportConnection(QObject *owner)
 int labelCopiesOption(TfwInputFields &options)
 {
     const TfwInputField *copies = options.FindField(QStringLiteral("Copias"));
-    return LabelCopies(copies ? copies->GetValue().toInt() : 1);
+    return documents::LabelCopies(copies ? copies->GetValue().toInt() : 1);
 }
 
 void addLabelCopiesOption(TfwInputFields &options)
@@ -85,7 +85,7 @@ void TqrLineLabels::DoAfterCollectRecords()
         const bool found = m_lines->SelectByPK(record->Keys) && !m_lines->IsEmpty();
         if (found && !m_lines->Descripcion->AsString().isEmpty()) {
             record->Description = m_lines->Descripcion->AsString();
-            record->SetCopies(LineLabelCount(m_lines->Unidades->AsCurrency()));
+            record->SetCopies(documents::LineLabelCount(m_lines->Unidades->AsCurrency()));
         } else {
             record->SetSelected(false);
         }
@@ -98,7 +98,7 @@ void TqrLineLabels::PrepareRecord(const QVariant &keys, quint16 currentCopy, qui
     // Later copies print what the first one read.
     if (currentCopy != 1)
         return;
-    if (!SelectItemOrSkip(*m_lines, keys, skip))
+    if (!documents::SelectItemOrSkip(*m_lines, keys, skip))
         return;
     m_header->SelectByPKOrRaise(HeaderKey());
     m_customers->SelectByPK(m_header->VenCliente->Value());
@@ -167,7 +167,7 @@ TqrEmbalajesEtiquetas::TqrEmbalajesEtiquetas(QObject *owner, TfwConnection *conn
         this, QStringLiteral("dcAlbaranesVentasEmbalajesContenido"), connection);
     m_contents->DisableControls();
     m_carriers = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("dcTransportistas"), connection);
-    m_calculated = NewReportVars(this, QStringLiteral("Calculados"),
+    m_calculated = documents::NewReportVars(this, QStringLiteral("Calculados"),
         {{"TotalBultos", FieldType::Integer}, {"NumeroBulto", FieldType::Integer}, {"TotalEnvases", FieldType::Float},
             {"SSCC", FieldType::String, 255}, {"SSCCTexto", FieldType::String, 255},
             {"DireccionEnvio", FieldType::String, 255}},
@@ -179,7 +179,8 @@ TqrEmbalajesEtiquetas::TqrEmbalajesEtiquetas(QObject *owner, TfwConnection *conn
         {"SSCC", "SSCC"}, {"SSCCTexto", "SSCC Texto"}, {"DireccionEnvio", "Dirección Envio"}};
     for (const auto &l : labels)
         m_calculated->FieldByName(QString::fromLatin1(l.field))->setDisplayLabel(QString::fromUtf8(l.label));
-    OfferDataSets(*this, {"dcAlbaranesVentasEmbalajes", "dcAlbaranesVentasCab", "Calculados", "dcTransportistas"});
+    documents::OfferDataSets(
+        *this, {"dcAlbaranesVentasEmbalajes", "dcAlbaranesVentasCab", "Calculados", "dcTransportistas"});
     addLabelCopiesOption(Options());
 }
 
@@ -202,7 +203,7 @@ void TqrEmbalajesEtiquetas::PrepareRecord(const QVariant &keys, quint16 currentC
     skip = false;
     if (currentCopy != 1)
         return;
-    if (!SelectItemOrSkip(*m_packages, keys, skip))
+    if (!documents::SelectItemOrSkip(*m_packages, keys, skip))
         return;
     ++m_running;
     m_header->SelectByPKOrRaise(m_packages->Numero->Value());
@@ -212,7 +213,7 @@ void TqrEmbalajesEtiquetas::PrepareRecord(const QVariant &keys, quint16 currentC
         m_header->Post();
     }
     dataset::MemTable &calc = *m_calculated;
-    NewReportVarsRow(calc);
+    documents::NewReportVarsRow(calc);
     calc.FieldByName(QStringLiteral("TotalBultos"))->setAsInteger(m_total);
     calc.FieldByName(QStringLiteral("NumeroBulto"))->setAsInteger(m_running);
     const TPackageLabelCode code = PackageLabelCode(m_packages->EAN->AsString());
@@ -257,7 +258,7 @@ TqrReport::TqrReport(QObject *owner)
         this, QStringLiteral("dcAlmacenesInspeccionesAnalisis"), m_connection);
     m_translations = TfwDataComponent::Create<TdcProductosTraducciones>(
         this, QStringLiteral("dcProductosTraducciones"), m_connection);
-    OfferDataSets(*this,
+    documents::OfferDataSets(*this,
         {"dcAlbaranesVentasCab", "dcAlbaranesVentasLin", "dcProductos", "dcClientes", "dcTransportistas", "dcProyectos",
             "dcAlmacenesInspecciones", "dcAlmacenesInspeccionesAnalisis", "dcProductosTraducciones"});
     addLabelCopiesOption(Options());
@@ -275,7 +276,7 @@ void TqrReport::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16
     skip = false;
     if (currentCopy != 1)
         return;
-    if (!SelectItemOrSkip(*m_lines, keys, skip))
+    if (!documents::SelectItemOrSkip(*m_lines, keys, skip))
         return;
     m_header->SelectByPK(m_lines->Numero->Value());
     m_projects->SelectByPK(m_header->Proyecto->Value());

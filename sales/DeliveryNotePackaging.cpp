@@ -343,24 +343,6 @@ QList<int> TDeliveryNotePackages::UnpackedLines() const
 
 // ---- labels
 
-int LineLabelCount(Currency unidades)
-{
-    const std::int64_t raw = unidades.raw();
-    if (raw <= 0)
-        return 0;
-    std::int64_t whole = raw / Currency::Scale;
-    const std::int64_t rest = raw % Currency::Scale;
-    const std::int64_t half = Currency::Scale / 2;
-    if (rest > half || (rest == half && whole % 2 != 0))
-        ++whole;
-    return int(whole);
-}
-
-int LabelCopies(int copias)
-{
-    return copias < 1 || copias > 100 ? 1 : copias;
-}
-
 TPackageLabelCode PackageLabelCode(const QString &ean)
 {
     TPackageLabelCode out;

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "documents/DocumentReports.h"
+#include "masterdata/CounterCodes.h"
 #include "platform/core/Currency.h"
 #include "sales/dmAlbaranesVentas.h"
 
@@ -21,8 +23,8 @@ class TdcContadores;
 
 namespace talvo::sales {
 
-// Packages are counted by code 28, without series.
-constexpr int kCounterSSCC = 28;
+// Packages are counted by the SSCC code, without series.
+constexpr int kCounterSSCC = ccEDISSCC;
 
 // `digits` followed by its GS1 mod-10 check digit (weights 3, 1, 3 ... from
 // the rightmost digit). A character other than a digit raises MessageError.
@@ -152,11 +154,10 @@ private:
     TdcContadores *m_counters = nullptr;
 };
 
-// Labels.
-// The labels of a line: its units rounded half to even, negatives none.
-int LineLabelCount(Currency unidades);
-// "Copias" outside 1 to 100 prints one.
-int LabelCopies(int copias);
+// Labels: the count of a line's labels and of a printout's copies, as the
+// purchase notes' labels count them.
+using documents::LabelCopies;
+using documents::LineLabelCount;
 // A package label's barcode code and its text: "00", the package's EAN
 // without its last character and the check digit; the text "(00)" and the
 // rest. A non-digit puts the error into the text and leaves the code empty.

@@ -1,10 +1,18 @@
 #include "sales/DocumentCardLayouts.h"
 
+#include "documents/DocumentCardParts.h"
 #include "sales/SalesTexts.h"
 
 namespace talvo::sales {
 
 namespace {
+
+using documents::AddHiddenKeyColumns;
+using documents::CardField;
+using documents::CardFillField;
+using documents::ControllerTotalsCardGroup;
+using documents::DocumentLineColumns;
+using documents::ShipToCardGroup;
 
 // The customer's data as a document copies it (the Ven... fields).
 TfwCardLayoutGroup customerGroup()
@@ -16,59 +24,6 @@ TfwCardLayoutGroup customerGroup()
 }
 
 } // namespace
-
-TfwCardLayoutItem CardField(const char *name, int chars, const QString &caption)
-{
-    return {.Field = QString::fromLatin1(name), .Caption = caption, .Chars = chars};
-}
-
-TfwCardLayoutItem CardFieldOf(const QString &dataSet, const char *name, int chars, const QString &caption)
-{
-    return {.Field = QString::fromLatin1(name), .DataSet = dataSet, .Caption = caption, .Chars = chars};
-}
-
-TfwCardLayoutItem CardFillField(const char *name)
-{
-    return {.Field = QString::fromLatin1(name), .Fill = true};
-}
-
-TfwCardLayoutGroup ShipToCardGroup(const QString &dataSet)
-{
-    return {QStringLiteral("Dirección de Envío"),
-        {{CardFieldOf(dataSet, "EnvCodigo", 6, QStringLiteral("Código"))},
-            {CardFieldOf(dataSet, "EnvNombre", 28, QStringLiteral("Nombre"))},
-            {CardFieldOf(dataSet, "EnvDirec1", 25, QStringLiteral("Dirección"))},
-            {CardFieldOf(dataSet, "EnvPoblacion", 18, QStringLiteral("Población"))},
-            {CardFieldOf(dataSet, "EnvCPostal", 7, QStringLiteral("C. Postal"))},
-            {CardFieldOf(dataSet, "EnvEstado", 18, QStringLiteral("Provincia"))}}};
-}
-
-TfwCardLayoutGroup ControllerTotalsCardGroup(const char *totalField)
-{
-    const QString variables = QStringLiteral("Variables");
-    return {QStringLiteral("Totales"),
-        {{CardFieldOf(variables, "SumaImportes")}, {CardFieldOf(variables, "ImporteIVA")},
-            {CardFieldOf(variables, totalField)}}};
-}
-
-QList<TfwGridColumnLayout> DocumentLineColumns(const char *priceField)
-{
-    return {
-        {.Field = QStringLiteral("Producto"), .Chars = 12},
-        {.Field = QStringLiteral("Descripcion"), .Chars = 36},
-        {.Field = QStringLiteral("Cantidad"), .Chars = 9},
-        {.Field = QString::fromLatin1(priceField), .Chars = 10},
-        {.Field = QStringLiteral("DtoLinea1"), .Chars = 6},
-        {.Field = QStringLiteral("Importe"), .Chars = 11, .ReadOnly = true},
-        {.Field = QStringLiteral("IVA"), .Chars = 5},
-    };
-}
-
-void AddHiddenKeyColumns(QList<TfwGridColumnLayout> &columns, std::initializer_list<const char *> keys)
-{
-    for (const char *key : keys)
-        columns << TfwGridColumnLayout {.Field = QString::fromLatin1(key), .ReadOnly = true, .Visible = false};
-}
 
 TfwCardLayoutDescription SalesDocumentCardLayout(int kind)
 {

@@ -53,7 +53,7 @@ QString CopyInvoiceToDeliveryNote(
     CopyRecordFields(origen->DataSet(), cab->DataSet(), QStringLiteral("Empresa;Numero;Operador"), true);
     cab->Serie->setAsInteger(serie);
     QString numero;
-    contadores->NextNumber(9, serie, today, false, QString(), company, numero);
+    contadores->NextNumber(ccAlbaranVentas, serie, today, false, QString(), company, numero);
     cab->Numero->setAsString(numero);
     cab->Fecha->setAsDateTime(QDateTime(today, QTime()));
     const QDateTime now = QDateTime::currentDateTime();

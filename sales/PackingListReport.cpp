@@ -18,7 +18,7 @@ namespace {
 
 using dataset::FieldType;
 
-TReportVarFields packingHeaderVarFields()
+documents::TReportVarFields packingHeaderVarFields()
 {
     return {{"Pagina", FieldType::Integer}, {"Copia", FieldType::Integer}, {"NombreUsuario", FieldType::String, 50},
         {"FechaImpresion", FieldType::DateTime}, {"DireccionPostal", FieldType::String, 255},
@@ -26,7 +26,7 @@ TReportVarFields packingHeaderVarFields()
         {"Clave1Descripcion", FieldType::String, 40}, {"Clave2Descripcion", FieldType::String, 40}};
 }
 
-TReportVarFields packingLineVarFields()
+documents::TReportVarFields packingLineVarFields()
 {
     return {{"Clave1Descripcion", FieldType::String, 40}, {"Clave2Descripcion", FieldType::String, 40},
         {"FechaProduccion", FieldType::Date}};
@@ -76,7 +76,7 @@ TqrPackingListBase::TqrPackingListBase(QObject *owner, TfwConnection *connection
     for (const QString &line : pickingListSelect())
         m_pickingList->SQL() << line;
     m_pickingList->setEvent(dataset::DataSetEvent::AfterScroll, [this](dataset::DataSet &) { pickingRowScrolled(); });
-    OfferDataSets(*this,
+    documents::OfferDataSets(*this,
         {"dcPickingList", "dcAlbaranesVentasCab", "dcAlbaranesVentasLin", "dcClientes", "dcProductos", "CabeceraVars",
             "LineasVars", "dcClientesDirEnvio", "dcTransportistas", "dcPortes", "dcVendedores", "dcProyectos",
             "dcProductosTraducciones", "dcPaises"});
@@ -135,7 +135,7 @@ void TqrPackingListBase::LineScrolled(dataset::DataSet &)
 void TqrPackingListBase::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &copies, bool &skip)
 {
     auto *header = static_cast<TdcAlbaranesVentasCab *>(Header());
-    if (!SelectItemOrSkip(*header, SingleKey(keys), skip))
+    if (!documents::SelectItemOrSkip(*header, documents::SingleKey(keys), skip))
         return;
     if (currentCopy == 1) {
         m_customers->SelectByPKOrRaise(header->VenCliente->Value());

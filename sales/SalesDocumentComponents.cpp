@@ -8,16 +8,11 @@
 #include "framework/util/fwUtilsNumbers.h"
 #include "masterdata/ProductWindowKeys.h"
 #include "masterdata/dmProductosUnidades.h"
-#include "sales/SalesLineAmounts.h"
+#include "documents/SalesLineAmounts.h"
 #include "sales/SalesTexts.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::sales {
-
-Currency ValueOf(const TfwBCDField *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
 
 Currency CurrencyOfVariant(const QVariant &value)
 {
@@ -245,29 +240,14 @@ void TdcSalesLine::DefineSharedFields()
     AddFields({
         {.field = &Numero, .name = "Numero", .label = "Número", .required = true},
         {.field = &Linea, .name = "Linea", .label = "Línea", .required = true},
-        {.field = &Producto,
-            .name = "Producto",
-            .label = "Producto",
-            .code = true,
-            .emptyIsNull = true,
-            .lookup = "TluProductos"},
+        ProductField(),
         {.field = &Descripcion, .name = "Descripcion", .label = "Descripción"},
         {.field = &CodigoClienteProducto, .name = "CodigoClienteProducto", .label = "Ref. Cliente"},
         {.field = &CodEAN, .name = "CodEAN", .label = "Código EAN"},
-        {.field = &Atributo1, .name = "Atributo1", .label = "Atributo 1"},
-        {.field = &Atributo2, .name = "Atributo2", .label = "Atributo 2"},
-        {.field = &Atributo3, .name = "Atributo3", .label = "Atributo 3"},
-        {.field = &Atributo4, .name = "Atributo4", .label = "Atributo 4"},
+    });
+    AddProductLineFields(kvRegistroEmpresaActiva());
+    AddFields({
         {.field = &DimVariantes, .name = "DimVariantes"},
-        {.field = &Almacen,
-            .name = "Almacen",
-            .label = "Almacén",
-            .code = true,
-            .emptyIsNull = true,
-            .lookup = "TluAlmacenes"},
-        {.field = &NumeroSerie, .name = "NumeroSerie", .label = "Lote"},
-        {.field = &FechaCaducidad, .name = "FechaCaducidad", .label = "Fecha Caducidad"},
-        {.field = &UnidadMedida, .name = "UnidadMedida", .label = "Unidad Medida", .code = true, .emptyIsNull = true},
         {.field = &CantPorUnidadMedida, .name = "CantPorUnidadMedida", .label = "Cant. por Und. Medida"},
         {.field = &CantPorEnvase, .name = "CantPorEnvase", .label = "Cant. por Envase"},
         {.field = &Envases, .name = "Envases", .label = "Envases"},
@@ -279,12 +259,6 @@ void TdcSalesLine::DefineSharedFields()
         {.field = &MedidaAlto, .name = "MedidaAlto", .label = "Medida Alto"},
         {.field = &ManufacturaAncho, .name = "ManufacturaAncho", .label = "Manufactura Ancho"},
         {.field = &ManufacturaAlto, .name = "ManufacturaAlto", .label = "Manufactura Alto"},
-        {.field = &TipoIVA,
-            .name = "TipoIVA",
-            .label = "Tipo IVA",
-            .code = true,
-            .emptyIsNull = true,
-            .lookup = "TluTiposIVA"},
         {.field = &IVA, .name = "IVA", .label = "% IVA"},
         {.field = &RE, .name = "RE", .label = "% R.E."},
         {.field = &IPV, .name = "IPV", .label = "IPV"},
@@ -347,7 +321,7 @@ void TdcSalesLine::SharedNewRecord()
 void TdcSalesLine::CalculateAmounts(const TdcSalesHeader &cab)
 {
     const Currency cost = GetCost();
-    const SalesLineInput in {
+    const documents::SalesLineInput in {
         .decimals = cab.Decimals(),
         .exchangeRate = cab.ExchangeRate(),
         .marginKind = CompanySettings(*this)->TipoCalculoMArgen,
@@ -362,7 +336,7 @@ void TdcSalesLine::CalculateAmounts(const TdcSalesHeader &cab)
         .unitsPerMeasure = ValueOf(CantPorUnidadMedida),
         .lineCost = cost,
     };
-    const SalesLineResult r = CalculateSalesLine(in);
+    const documents::SalesLineResult r = CalculateSalesLine(in);
     Importe->setAsCurrency(r.Importe);
     ImporteConIVA->setAsCurrency(r.ImporteConIVA);
     ImporteDtos->setAsCurrency(r.ImporteDtos);
@@ -375,7 +349,8 @@ void TdcSalesLine::CalculateAmounts(const TdcSalesHeader &cab)
 
 void TdcSalesLine::CalculateSurcharge(const TdcSalesHeader &cab)
 {
-    ImporteRecargo->setAsCurrency(RoundCurrency(cab.Decimals(), SalesLineCost(SurchargeQuantity(), ValueOf(IPV))));
+    ImporteRecargo->setAsCurrency(
+        RoundCurrency(cab.Decimals(), documents::SalesLineCost(SurchargeQuantity(), ValueOf(IPV))));
 }
 
 void TdcSalesLine::SetPrecioVenta(const TdcSalesHeader &cab, Currency price)
@@ -405,7 +380,7 @@ void TdcSalesLine::CalcPrecioSinIVA()
 Currency TdcSalesLine::GetCost() const
 {
     const bool hasProduct = !Producto->AsString().trimmed().isEmpty();
-    return SalesLineCost(ValueOf(Cantidad), ValueOf(hasProduct ? PrecioCosteDL : PrecioCosteManualDL));
+    return documents::SalesLineCost(ValueOf(Cantidad), ValueOf(hasProduct ? PrecioCosteDL : PrecioCosteManualDL));
 }
 
 int TdcSalesLine::LineKind() const

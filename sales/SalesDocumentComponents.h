@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocumentLines.h"
 #include "framework/data/fwDataComponent.h"
 #include "platform/core/Currency.h"
 
@@ -120,24 +121,15 @@ protected:
     void DataBeforePost() override;
 };
 
-class TdcSalesLine : public TfwDataComponent {
+class TdcSalesLine : public documents::TdcProductLine {
     Q_OBJECT
 public:
     TfwStringField *Numero = nullptr;
     TfwIntegerField *Linea = nullptr;
-    TfwStringField *Producto = nullptr;
     TfwStringField *Descripcion = nullptr;
     TfwStringField *CodigoClienteProducto = nullptr;
     TfwStringField *CodEAN = nullptr;
-    TfwStringField *Atributo1 = nullptr;
-    TfwStringField *Atributo2 = nullptr;
-    TfwStringField *Atributo3 = nullptr;
-    TfwStringField *Atributo4 = nullptr;
     TfwSmallintField *DimVariantes = nullptr;
-    TfwStringField *Almacen = nullptr;
-    TfwStringField *NumeroSerie = nullptr;
-    TfwDateTimeField *FechaCaducidad = nullptr;
-    TfwStringField *UnidadMedida = nullptr;
     TfwBCDField *CantPorUnidadMedida = nullptr;
     TfwFloatField *CantPorEnvase = nullptr;
     TfwFloatField *Envases = nullptr;
@@ -149,7 +141,6 @@ public:
     TfwFloatField *MedidaAlto = nullptr;
     TfwSmallintField *ManufacturaAncho = nullptr;
     TfwSmallintField *ManufacturaAlto = nullptr;
-    TfwStringField *TipoIVA = nullptr;
     TfwBCDField *IVA = nullptr;
     TfwBCDField *RE = nullptr;
     TfwBCDField *IPV = nullptr;
@@ -222,7 +213,7 @@ public:
 
 protected:
     explicit TdcSalesLine(QObject *owner)
-        : TfwDataComponent(owner)
+        : TdcProductLine(owner)
     {
     }
     // The shared columns, after the table's own key columns (Numero and
@@ -281,7 +272,7 @@ protected:
 };
 
 // A value of a field, null as 0.
-Currency ValueOf(const TfwBCDField *field);
+using documents::ValueOf;
 // An amount held in a variant (a column read by a query): a Currency, a
 // text or a number; null is 0.
 Currency CurrencyOfVariant(const QVariant &value);

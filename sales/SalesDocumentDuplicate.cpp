@@ -126,7 +126,8 @@ bool TSalesDocumentDuplicate::duplicate(const TSalesDuplicateRequest &request, Q
     m_cab->GetCompanyField()->setAsInteger(target);
     m_cab->Serie->setAsInteger(serie);
     QString number;
-    m_contadores->NextNumber(kind == sdkQuote ? 7 : 8, serie, today(), false, QString(), target, number);
+    m_contadores->NextNumber(
+        kind == sdkQuote ? ccPresupuestoVentas : ccPedidoVentas, serie, today(), false, QString(), target, number);
     m_cab->Numero->setAsString(number);
     m_cab->Fecha->setAsDateTime(QDateTime(request.Fecha, QTime()));
     m_cab->Operador->setAsInteger(m_user);

@@ -16,16 +16,53 @@
 #include "reports/DocumentOutputSources.h"
 #include "reports/dmFormatosDocumentos.h"
 #include "sales/SalesDocumentComponents.h"
-#include "sales/TotalesFra.h"
+#include "documents/TotalesFra.h"
 #include "sales/dmDocumentosVentas.h"
 #include "shell/core/CompanyParameters.h"
 #include "stock/StockQueries.h"
+#include "framework/util/fwException.h"
+#include "masterdata/KitVatShares.h"
 
 namespace talvo::sales {
 
 namespace {
 
 using dataset::FieldType;
+
+// Adds one line of a quote, order or delivery note to the totals: its
+// amount, its outlays and (by VAT type, kits split by their components'
+// types) its VAT group; `addGross`: GrossAmount takes ImporteConIVA (delivery
+// notes). A VAT type met with other percentages stops with EfwException
+// naming the type, the document and the line.
+void addLineToTotals(
+    TTotalesFra &totals, const TdcSalesLine &line, TCalculadoraIVALotes *&kits, QObject *kitOwner, bool addGross)
+{
+    const Currency importe = line.Importe->AsCurrency();
+    totals.NetAmount += importe;
+    if (addGross)
+        totals.GrossAmount += line.ImporteConIVA->AsCurrency();
+    totals.OutlaysAmount += line.ImporteSuplidos->AsCurrency();
+    const QString tipoIVA = line.TipoIVA->AsString().trimmed();
+    if (tipoIVA.isEmpty())
+        return;
+    const auto refuse = [&] {
+        throw EfwException(tipoIVA
+            + QStringLiteral(": Los Porcentajes de IVA o RE no coinciden con las demas líneas en")
+            + QStringLiteral(" el Albarán: ") + line.Numero->AsString() + QStringLiteral(" Producto: ")
+            + line.Descripcion->AsString());
+    };
+    if (tipoIVA.compare(QStringLiteral("Lote"), Qt::CaseInsensitive) != 0) {
+        if (!totals.Bases.AddBase(tipoIVA, true, importe, line.IVA->AsCurrency(), line.RE->AsCurrency(),
+                line.ImporteConIVA->AsCurrency()))
+            refuse();
+        return;
+    }
+    if (!kits)
+        kits = NewKitVatCalculator(kitOwner, line.Company());
+    for (const TKitVatShare &share : KitVatShares(*kits, line.Producto->AsString(), importe))
+        if (!totals.Bases.AddBase(share.Code, true, share.Base, share.VATPercent, line.RE->AsCurrency(), Currency()))
+            refuse();
+}
 
 void setReportMoney(dataset::MemTable &table, const char *name, Currency value)
 {
@@ -36,7 +73,7 @@ void setReportMoney(dataset::MemTable &table, const char *name, Currency value)
 } // namespace
 
 TqrSalesDocumentReport::TqrSalesDocumentReport(QObject *owner, TfwConnection *connection,
-    const TReportVarFields &headerVars, const TReportVarFields &lineVars, bool formatOption)
+    const documents::TReportVarFields &headerVars, const documents::TReportVarFields &lineVars, bool formatOption)
     : TfwQueryPageReport(owner)
     , m_connection(connection)
 {
@@ -59,7 +96,7 @@ TqrSalesDocumentReport::TqrSalesDocumentReport(QObject *owner, TfwConnection *co
     m_lineVars = NewReportVars(this, QStringLiteral("LineasVars"), lineVars, CompanySettings(Maker())->FmtMoneda);
     m_totals = std::make_unique<TTotalesFra>(connection, Maker().CompanyNumber);
     if (formatOption)
-        AddFormatOption(Options());
+        documents::AddFormatOption(Options());
 }
 
 TqrSalesDocumentReport::~TqrSalesDocumentReport() = default;
@@ -86,7 +123,7 @@ void TqrSalesDocumentReport::AttachDocument(TdcSalesHeader *header, TdcSalesLine
 void TqrSalesDocumentReport::LoadFormatOfType(int documentType)
 {
     QString text = FormatText();
-    if (LoadDocumentFormat(*m_formats, FormatOptionValue(Options()), documentType, text))
+    if (documents::LoadDocumentFormat(*m_formats, documents::FormatOptionValue(Options()), documentType, text))
         SetFormatText(text);
 }
 
@@ -94,8 +131,9 @@ void TqrSalesDocumentReport::DoAfterLoadFormat()
 {
     const QString table = m_lines->TableName();
     m_lineOrder = table + QStringLiteral(".Linea");
-    const QString stored = FormatDescriptionValue(Format(), QStringLiteral("ORDEN_LINEAS"));
-    if (const std::optional<QString> order = CheckedLineOrder(stored, {{table, TableColumns(m_connection, table)}}))
+    const QString stored = documents::FormatDescriptionValue(Format(), QStringLiteral("ORDEN_LINEAS"));
+    if (const std::optional<QString> order
+        = documents::CheckedLineOrder(stored, {{table, documents::TableColumns(m_connection, table)}}))
         m_lineOrder = *order;
 }
 
@@ -126,7 +164,7 @@ void TqrSalesDocumentReport::computeTotals(bool addGross)
     totals.ExchangeRate = m_header->Cotizacion->AsFloat();
     totals.PricesIncludeVAT = m_header->PreciosConIVAIncluido->AsInteger() != 0;
     for (m_lines->First(); !m_lines->Eof(); m_lines->Next())
-        AddLineToTotals(totals, *m_lines, m_kits, this, {.addGross = addGross});
+        addLineToTotals(totals, *m_lines, m_kits, this, addGross);
     totals.CalculateTaxes();
     m_lines->First();
 }
@@ -134,13 +172,13 @@ void TqrSalesDocumentReport::computeTotals(bool addGross)
 void TqrSalesDocumentReport::FillHeaderVars(int copy, const THeaderVarsOptions &options)
 {
     dataset::MemTable &vars = *m_headerVars;
-    NewReportVarsRow(vars);
+    documents::NewReportVarsRow(vars);
     if (options.valued) {
         computeTotals(options.addGross);
         TTotalesFra &totals = *m_totals;
         setReportMoney(vars, "SumaImportes", totals.BaseSum());
         setReportMoney(vars, "SumaSuplidos", totals.OutlaysAmount);
-        SetVatRows(vars, totals);
+        documents::SetVatRows(vars, totals);
         setReportMoney(vars, "Total", totals.GetTotal());
     }
     // After the sums: a move through the lines above refilled the line variables.
@@ -150,9 +188,11 @@ void TqrSalesDocumentReport::FillHeaderVars(int copy, const THeaderVarsOptions &
     vars.FieldByName(QStringLiteral("Copia"))->setAsInteger(copy);
     vars.FieldByName(QStringLiteral("FechaImpresion"))->setValue(QDateTime::currentDateTime());
     vars.FieldByName(QStringLiteral("Clave1Descripcion"))
-        ->setAsString(ClassificationText(*m_tables, QStringLiteral("CL01"), m_header->LibreClave1->AsString()));
+        ->setAsString(
+            documents::ClassificationText(*m_tables, QStringLiteral("CL01"), m_header->LibreClave1->AsString()));
     vars.FieldByName(QStringLiteral("Clave2Descripcion"))
-        ->setAsString(ClassificationText(*m_tables, QStringLiteral("CL02"), m_header->LibreClave2->AsString()));
+        ->setAsString(
+            documents::ClassificationText(*m_tables, QStringLiteral("CL02"), m_header->LibreClave2->AsString()));
     m_paymentMethods->SelectByPK(m_header->FormaPago->Value());
     m_accounts->SelectByPK(QVariantList {m_header->VenCliente->Value(), m_header->CtaPago->Value()});
     m_carriers->SelectByPK(m_header->Transportista->Value());
@@ -160,26 +200,26 @@ void TqrSalesDocumentReport::FillHeaderVars(int copy, const THeaderVarsOptions &
     m_agents->SelectByPK(m_header->Vendedor->Value());
     m_projects->SelectByPK(m_header->Proyecto->Value());
 
-    const TAddressParts fiscal {.name = m_header->VenNombre->AsString(),
+    const documents::TAddressParts fiscal {.name = m_header->VenNombre->AsString(),
         .fiscalName = m_customers->NombreFiscal->AsString(),
         .address1 = m_header->VenDirec1->AsString(),
         .address2 = m_header->VenDirec2->AsString(),
         .postalCode = m_header->VenCPostal->AsString(),
         .town = m_header->VenPoblacion->AsString(),
         .province = m_header->VenEstado->AsString(),
-        .country = CountryText(*m_countries, m_header->VenPais->AsString())};
-    const TAddressParts shipping {.name = m_header->EnvNombre->AsString(),
+        .country = documents::CountryText(*m_countries, m_header->VenPais->AsString())};
+    const documents::TAddressParts shipping {.name = m_header->EnvNombre->AsString(),
         .fiscalName = QString(),
         .address1 = m_header->EnvDirec1->AsString(),
         .address2 = m_header->EnvDirec2->AsString(),
         .postalCode = m_header->EnvCPostal->AsString(),
         .town = m_header->EnvPoblacion->AsString(),
         .province = m_header->EnvEstado->AsString(),
-        .country = CountryText(*m_countries, m_header->EnvPais->AsString())};
+        .country = documents::CountryText(*m_countries, m_header->EnvPais->AsString())};
     vars.FieldByName(QStringLiteral("DireccionPostal"))
-        ->setAsString(PostalAddressText(fiscal, m_customers->DireccionPostal->AsString()));
-    vars.FieldByName(QStringLiteral("DireccionFiscal"))->setAsString(FiscalAddressText(fiscal));
-    vars.FieldByName(QStringLiteral("DireccionEnvio"))->setAsString(ShippingAddressText(shipping));
+        ->setAsString(documents::PostalAddressText(fiscal, m_customers->DireccionPostal->AsString()));
+    vars.FieldByName(QStringLiteral("DireccionFiscal"))->setAsString(documents::FiscalAddressText(fiscal));
+    vars.FieldByName(QStringLiteral("DireccionEnvio"))->setAsString(documents::ShippingAddressText(shipping));
     m_countries->SelectByPK(options.finalCountry);
 }
 
@@ -187,7 +227,7 @@ void TqrSalesDocumentReport::lineAfterScroll(dataset::DataSet &lines)
 {
     if (m_summing)
         return;
-    NewReportVarsRow(*m_lineVars);
+    documents::NewReportVarsRow(*m_lineVars);
     const QString product = m_lines->Producto->AsString();
     m_products->SelectByPK(product);
     if (m_customers->Active()) {
@@ -201,9 +241,11 @@ void TqrSalesDocumentReport::lineAfterScroll(dataset::DataSet &lines)
             described->setAsString(text);
     }
     m_lineVars->FieldByName(QStringLiteral("Clave1Descripcion"))
-        ->setAsString(ClassificationText(*m_tables, QStringLiteral("PR01"), m_lines->LibreClave1->AsString()));
+        ->setAsString(
+            documents::ClassificationText(*m_tables, QStringLiteral("PR01"), m_lines->LibreClave1->AsString()));
     m_lineVars->FieldByName(QStringLiteral("Clave2Descripcion"))
-        ->setAsString(ClassificationText(*m_tables, QStringLiteral("PR02"), m_lines->LibreClave2->AsString()));
+        ->setAsString(
+            documents::ClassificationText(*m_tables, QStringLiteral("PR02"), m_lines->LibreClave2->AsString()));
     LineScrolled(lines);
 }
 
@@ -220,9 +262,9 @@ void TqrSalesDocumentReport::FillLineProductionDate()
         m_lineVars->FieldByName(QStringLiteral("FechaProduccion"))->setValue(produced.date());
 }
 
-TReportVarFields QuoteOrderHeaderVarFields()
+documents::TReportVarFields QuoteOrderHeaderVarFields()
 {
-    TReportVarFields fields {
+    documents::TReportVarFields fields {
         {"Pagina", FieldType::Integer},
         {"Copia", FieldType::Integer},
         {"FechaImpresion", FieldType::DateTime},
@@ -233,13 +275,13 @@ TReportVarFields QuoteOrderHeaderVarFields()
         {"TotalIVA", FieldType::BCD, 4, true},
         {"Total", FieldType::BCD, 4, true},
     };
-    fields += VatRowFields();
-    fields += TReportVarFields {{"Clave1Descripcion", FieldType::String, 40},
+    fields += documents::VatRowFields();
+    fields += documents::TReportVarFields {{"Clave1Descripcion", FieldType::String, 40},
         {"Clave2Descripcion", FieldType::String, 40}, {"SumaSuplidos", FieldType::BCD, 4}};
     return fields;
 }
 
-TReportVarFields QuoteOrderLineVarFields()
+documents::TReportVarFields QuoteOrderLineVarFields()
 {
     return {{"Clave1Descripcion", FieldType::String, 40}, {"Clave2Descripcion", FieldType::String, 40},
         {"DescripcionConTraduccion", FieldType::String, 4000}};
@@ -277,16 +319,8 @@ void TqrDocumentosVentas::PrintDocument()
 
 void TqrDocumentosVentas::DoSetupQuery(TfwQueryMaker &maker)
 {
-    maker.Joins().Add(QStringLiteral("DocumentosVentasCab"), QStringLiteral("VenCliente"), QStringLiteral("Clientes"),
-        QStringLiteral("Codigo"), jtLeft);
-    const QString kind = QString::number(m_kind);
-    for (int i = 0; i < maker.Filters().Count(); ++i) {
-        const TfwQueryFilter *f = maker.Filters().GetItem(i);
-        if (f->TableName == QLatin1String("DocumentosVentasCab") && f->FieldName == QLatin1String("TipoDoc")
-            && f->Expression == kind)
-            return;
-    }
-    maker.Filters().Add(QStringLiteral("DocumentosVentasCab"), QStringLiteral("TipoDoc"))->Expression = kind;
+    documents::SetupDocumentQuery(maker, QStringLiteral("DocumentosVentasCab"), QStringLiteral("VenCliente"),
+        QStringLiteral("Clientes"), QStringLiteral("TipoDoc"), QString::number(m_kind));
 }
 
 void TqrDocumentosVentas::BeforeExecute()

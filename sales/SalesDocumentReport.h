@@ -3,8 +3,8 @@
 #include <QString>
 #include <memory>
 
+#include "documents/DocumentReports.h"
 #include "reports/fwQueryPageReport.h"
-#include "sales/DocumentReports.h"
 
 // What the printed quotes, orders and delivery notes share: the customer,
 // the header's variables computed per copy from the lines (VAT groups,
@@ -25,6 +25,7 @@ class TdcTablasClasificacion;
 class TdcTransportistas;
 class TdcVendedores;
 class TkvGetFechaProduccionLote;
+class TCalculadoraIVALotes;
 
 namespace sales {
 
@@ -47,8 +48,8 @@ public:
 
 protected:
     // `formatOption` off: the layout is the window's, not a stored format.
-    TqrSalesDocumentReport(QObject *owner, TfwConnection *connection, const TReportVarFields &headerVars,
-        const TReportVarFields &lineVars, bool formatOption = true);
+    TqrSalesDocumentReport(QObject *owner, TfwConnection *connection, const documents::TReportVarFields &headerVars,
+        const documents::TReportVarFields &lineVars, bool formatOption = true);
     // The document's components, made by the descendant (they name the
     // tables); the lines' moves fill the line variables.
     void AttachDocument(TdcSalesHeader *header, TdcSalesLine *lines);
@@ -108,8 +109,8 @@ private:
 
 // The header variables of quotes and orders ("CabeceraVars") and their line
 // variables ("LineasVars"), in the order formats know them.
-TReportVarFields QuoteOrderHeaderVarFields();
-TReportVarFields QuoteOrderLineVarFields();
+documents::TReportVarFields QuoteOrderHeaderVarFields();
+documents::TReportVarFields QuoteOrderLineVarFields();
 
 // The quote and order twins: kind 1 or 2 of DocumentosVentasCab.
 class TqrDocumentosVentas : public TqrSalesDocumentReport {

@@ -36,19 +36,4 @@ QStringList CommissionModeItems()
     return {QStringLiteral("Directa"), QStringLiteral("Indirecta"), QStringLiteral("Exenta")};
 }
 
-QString SeriesText(int series)
-{
-    if (series >= 1 && series <= 26)
-        return QString(QChar(u'A' + (series - 1)));
-    return QString::number(series);
-}
-
-QStringList SeriesItems()
-{
-    QStringList items {QString()};
-    for (int series = 1; series <= 26; ++series)
-        items << SeriesText(series);
-    return items;
-}
-
 } // namespace talvo::sales

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "documents/DocumentTexts.h"
+
 // The enumeration texts the sales documents share: their states, the VAT
 // regimes, invoicing periods and the series letter.
 namespace talvo::sales {
@@ -17,9 +19,8 @@ QStringList InvoicingPeriodItems(); // TipoFra 0..5
 QStringList GroupDeliveryNotesItems(); // AgrupaAlbaranes 0..2
 QStringList CommissionModeItems(); // ModalidadComision 0..2
 
-// Series 1..26 are shown "A".."Z"; any other value as its number.
-QString SeriesText(int series);
-// The items of a series field: 0 blank, 1..26 "A".."Z".
-QStringList SeriesItems();
+// The series texts, as on every document.
+using documents::SeriesItems;
+using documents::SeriesText;
 
 } // namespace talvo::sales

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "documents/SalesLineAmounts.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSession.h"
@@ -12,7 +13,6 @@
 #include "framework/util/fwPriceCalc.h"
 #include "platform/sql/SqlLiteral.h"
 #include "platform/sql/SqlSession.h"
-#include "sales/SalesLineAmounts.h"
 #include "shell/core/ViewRegeneration.h"
 
 namespace talvo {
@@ -123,7 +123,7 @@ int recalcTable(sql::SqlSession &session, const QString &lines, const QString &h
         if (at(1).isNull() || storedPrice.raw() == 0)
             price = CalcPriceWithTaxesRounded(
                 decimals, currencyOf(at(0)), currencyOf(at(2)), currencyOf(at(3)), currencyOf(at(4)));
-        const Currency amount = sales::SalesLineAmount(decimals,
+        const Currency amount = documents::SalesLineAmount(decimals,
             {currencyOf(at(6)), currencyOf(at(7)), currencyOf(at(8)), currencyOf(at(9)), currencyOf(at(10))}, price,
             currencyOf(at(5)));
         if (at(1).isNull() || price != storedPrice || at(11).isNull() || amount != currencyOf(at(11))) {

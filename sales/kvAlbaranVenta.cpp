@@ -65,7 +65,8 @@ TdcAlbaranesVentasCab *TpuAlbaranVenta::CreateHeader(int serie, int cliente, con
     FillDeliveryNoteFromCustomer(*m_cab, *m_clientes, m_env.Settings.Fill);
 
     QString number;
-    m_contadores->NextNumber(9, m_cab->Serie->AsInteger(), fecha, false, QString(), m_env.Company, number);
+    m_contadores->NextNumber(
+        ccAlbaranVentas, m_cab->Serie->AsInteger(), fecha, false, QString(), m_env.Company, number);
     m_cab->Numero->setAsString(number);
     m_cab->Centro->setAsString(m_env.CentroUsuario);
     m_cab->GrupoContable->setAsString(blankText(m_clientes->GrupoContable) ? m_env.Settings.GrupoContableNego

@@ -18,7 +18,7 @@
 #include "sales/SalesEditorPrivate.h"
 #include "sales/SalesLineRules.h"
 #include "sales/SalesTexts.h"
-#include "sales/TotalesFra.h"
+#include "documents/TotalesFra.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/kvFacturarVentas.h"
 #include "shell/core/CompanyParameters.h"
@@ -31,9 +31,6 @@ using dataset::DataSetState;
 using namespace controller;
 
 namespace {
-
-// The counter of delivery notes ("Albaranes Ventas"), by series.
-constexpr int kDeliveryNoteCounter = 9;
 
 // The states of a note.
 constexpr int kPrinted = 1;
@@ -107,7 +104,7 @@ QStringList TpcEdicionAlbaranesVentas::headerKeyFields() const
 
 int TpcEdicionAlbaranesVentas::counterCode() const
 {
-    return kDeliveryNoteCounter;
+    return ccAlbaranVentas;
 }
 
 void TpcEdicionAlbaranesVentas::fillFromCustomer()
@@ -400,7 +397,7 @@ void TpcEdicionAlbaranesVentas::ChangeSeries(int serie)
         TfwHourglass hourglass;
         TfwTransaction transaction(*m_connection);
         Contadores()->NextNumber(
-            kDeliveryNoteCounter, serie, Cab->Fecha->AsDateTime().date(), false, QString(), m_env.Company, numero);
+            ccAlbaranVentas, serie, Cab->Fecha->AsDateTime().date(), false, QString(), m_env.Company, numero);
         // The note and everything keyed by its number move together.
         // The header first: the lines' movements take its date and project.
         TfwDBCommand command;

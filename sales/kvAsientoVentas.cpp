@@ -14,7 +14,7 @@
 #include "framework/util/fwUtilsNumbers.h"
 #include "platform/sql/SqlSession.h"
 #include "sales/SalesDocumentComponents.h"
-#include "sales/SalesLineAmounts.h"
+#include "documents/SalesLineAmounts.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::kvAsientoVentas {
@@ -368,8 +368,8 @@ QString TpuAsiento::collectSales(const Invoice &invoice, const Customer &custome
                 {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("NUMERO"), note.numero}});
         while (lines.next()) {
             const bool product = !blank(text(lines.value(0)));
-            const Currency cost = RoundCurrency(
-                Ajustes.Decimales, sales::SalesLineCost(money(lines.value(1)), money(lines.value(product ? 2 : 3))));
+            const Currency cost = RoundCurrency(Ajustes.Decimales,
+                documents::SalesLineCost(money(lines.value(1)), money(lines.value(product ? 2 : 3))));
             const Currency importe = money(lines.value(6));
             lineSum += importe;
             m_grupos.Add(

@@ -66,8 +66,8 @@ TdcDocumentosVentasCab *TpuDocumentoVenta::CreateHeader(
     FillSalesDocumentFromCustomer(*m_cab, *m_clientes, m_env.Settings.Fill);
 
     QString number;
-    m_contadores->NextNumber(
-        tipoDoc == sdkQuote ? 7 : 8, m_cab->Serie->AsInteger(), fecha, false, QString(), m_env.Company, number);
+    m_contadores->NextNumber(tipoDoc == sdkQuote ? ccPresupuestoVentas : ccPedidoVentas, m_cab->Serie->AsInteger(),
+        fecha, false, QString(), m_env.Company, number);
     m_cab->Numero->setAsString(number);
     m_cab->Centro->setAsString(m_env.CentroUsuario);
     m_cab->GrupoContable->setAsString(m_env.Settings.GrupoContableNego);

@@ -28,7 +28,7 @@
 #include "sales/SalesLineRules.h"
 #include "sales/SalesTexts.h"
 #include "sales/SalesViews.h"
-#include "sales/TotalesFra.h"
+#include "documents/TotalesFra.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/SalesEditorPrivate.h"
 #include "shell/core/CompanyParameters.h"
@@ -45,10 +45,6 @@ using dataset::DataSetState;
 using namespace controller;
 
 namespace {
-
-// The counters of quotes ("Presup. Ventas") and orders ("Pedido Ventas").
-constexpr int kQuoteCounter = 7;
-constexpr int kOrderCounter = 8;
 
 // Each quote keeps its linked files in a folder of its own under this one.
 const char kQuoteFilesFolder[] = "Presupuestos Ventas";
@@ -517,7 +513,7 @@ bool TpcSalesEditor::CanAssignNumber() const
 int TpcEdicionDocumentosVentas::counterCode() const
 {
     const int kind = Cab->GetTipoDoc();
-    return kind == sdkQuote ? kQuoteCounter : kind == sdkOrder ? kOrderCounter : 0;
+    return kind == sdkQuote ? ccPresupuestoVentas : kind == sdkOrder ? ccPedidoVentas : 0;
 }
 
 QList<TSalesMenuItem> TpcSalesEditor::NumeroMenu()

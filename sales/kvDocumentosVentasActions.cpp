@@ -16,7 +16,7 @@
 #include "sales/SalesDocumentServices.h"
 #include "sales/SalesLineRules.h"
 #include "sales/SalesTexts.h"
-#include "sales/TotalesFra.h"
+#include "documents/TotalesFra.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/SalesEditorPrivate.h"
 #include "sales/kvFacturarVentas.h"

@@ -1,9 +1,9 @@
 #include "sales/kvFacturarVentas.h"
 
 #include "accounting/LedgerQueries.h"
+#include "documents/TotalesFra.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSession.h"
-#include "sales/TotalesFra.h"
 
 namespace talvo::kvFacturarVentas {
 

@@ -34,11 +34,11 @@
 #include "platform/sql/SqlLiteral.h"
 #include "platform/sql/SqlSession.h"
 #include "sales/SalesViews.h"
-#include "sales/TotalesFra.h"
+#include "documents/TotalesFra.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/dmFacturasVentas.h"
 #include "sales/kvAsientoVentas.h"
-#include "sales/kvIntrastat.h"
+#include "documents/kvIntrastat.h"
 #include "shell/core/Routines.h"
 #include "treasury/dmEfectos.h"
 
@@ -262,8 +262,8 @@ void TpuFacturar::renumberInvoices()
     std::stable_sort(bySeries.begin(), bySeries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[serie, numero] : bySeries) {
         QString number;
-        d->contadores->NextNumber(
-            10, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), Context.Company, number);
+        d->contadores->NextNumber(ccFacturaVentas, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas,
+            QString(), Context.Company, number);
         d->finals.insert(numero, number);
     }
 
@@ -531,8 +531,8 @@ void TpuFacturar::createHeader(const QString &proposed)
         d->provisional.emplace_back(d->serie, d->numero);
     } else {
         QString number;
-        d->contadores->NextNumber(
-            10, d->serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), Context.Company, number);
+        d->contadores->NextNumber(ccFacturaVentas, d->serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas,
+            QString(), Context.Company, number);
         d->numero = number;
     }
 

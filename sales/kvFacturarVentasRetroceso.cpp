@@ -20,8 +20,6 @@ namespace talvo::kvFacturarVentas {
 
 namespace {
 
-constexpr int kInvoiceCounter = 10;
-
 // A statement on the process connection with the company bound.
 std::unique_ptr<TfwQuery> rollBackStatement(TfwConnection *connection, int empresa, const QString &sql)
 {
@@ -243,7 +241,7 @@ bool TpuRetrocesoFacturacion::undoNumber(const Invoice &invoice)
     m_facturas->LastNumber(invoice.Serie, last);
     if (last != invoice.Numero)
         return false;
-    return m_contadores->UndoLastNumber(kInvoiceCounter, invoice.Serie, invoice.Fecha, invoice.Numero, m_empresa);
+    return m_contadores->UndoLastNumber(ccFacturaVentas, invoice.Serie, invoice.Fecha, invoice.Numero, m_empresa);
 }
 
 void TpuRetrocesoFacturacion::reopenDeliveryNotes(const Invoice &invoice, bool numberGivenBack)
@@ -372,7 +370,7 @@ void TpuRetrocesoFacturacion::fixCounterDate(int serie)
     if (q->IsEmpty())
         return;
     const QDateTime fecha = q->FieldByName(QStringLiteral("Fecha"))->AsDateTime();
-    if (!m_contadores->HasActiveCounter(kInvoiceCounter, serie, fecha.date()))
+    if (!m_contadores->HasActiveCounter(ccFacturaVentas, serie, fecha.date()))
         return;
     if (m_contadores->FechaUltUsado->AsDateTime() == fecha)
         return;

@@ -216,7 +216,7 @@ void TpuServirPresupuesto::ProcessItem()
     cab.TipoDoc->setAsInteger(kOrder);
     cab.Serie->setAsInteger(p.cabQ->Serie->AsInteger());
     QString numero;
-    p.contadores->NextNumber(8, cab.Serie->AsInteger(), OrderDate, false, QString(), company, numero);
+    p.contadores->NextNumber(ccPedidoVentas, cab.Serie->AsInteger(), OrderDate, false, QString(), company, numero);
     cab.Numero->setAsString(numero);
     if (OnStatus)
         OnStatus(QStringLiteral("Creando Pedido: ") + numero);
@@ -516,7 +516,7 @@ void TpuServirPedido::createNoteHeader(int serie)
     n.OpenAndAppend();
     n.Serie->setAsInteger(serie);
     QString numero;
-    p.contadores->NextNumber(9, serie, DeliveryDate, false, QString(), m_env.Company, numero);
+    p.contadores->NextNumber(ccAlbaranVentas, serie, DeliveryDate, false, QString(), m_env.Company, numero);
     n.Numero->setAsString(numero);
     status(QStringLiteral("Creando Albaran: ") + numero);
     const bool credit = fieldOf(o, "EsAbono")->AsInteger() == 1;
@@ -749,7 +749,8 @@ void TpuServirPedido::serveIntoTransfer(QString &made)
     t.OpenAndAppend();
     t.Serie->setAsInteger(o.Serie->AsInteger());
     QString text;
-    p.contadores->NextNumber(15, o.Serie->AsInteger(), DeliveryDate, false, QString(), m_env.Company, text);
+    p.contadores->NextNumber(
+        ccMovimientoTraspaso, o.Serie->AsInteger(), DeliveryDate, false, QString(), m_env.Company, text);
     t.Numero->setAsInteger(StockDocumentNumber(text));
     status(QStringLiteral("Creando Albaran: ") + text);
     t.Fecha->setAsDateTime(QDateTime(DeliveryDate, QTime()));

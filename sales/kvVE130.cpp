@@ -6,7 +6,7 @@ TqrPresupuestosVentas::TqrPresupuestosVentas(QObject *owner, TfwConnection *conn
     : TqrDocumentosVentas(owner, connection, 1)
 {
     ReportCaption = QStringLiteral("Presupuestos Ventas");
-    OfferDataSets(*this,
+    documents::OfferDataSets(*this,
         {"dcDocumentosVentasCab", "dcDocumentosVentasLin", "dcClientes", "CabeceraVars", "dcProductos", "LineasVars",
             "dcFormasPago", "dcClientesCtaPago", "dcTransportistas", "dcPortes", "dcVendedores", "dcProyectos",
             "dcProductosTraducciones", "dcPaises"});

@@ -10,7 +10,7 @@ TqrPedidosVentas::TqrPedidosVentas(QObject *owner, TfwConnection *connection)
 {
     ReportCaption = QStringLiteral("Pedidos Ventas");
     m_notes = TfwDataComponent::Create<TdcProductosNotas>(this, QStringLiteral("dcProductosNotas"), connection);
-    OfferDataSets(*this,
+    documents::OfferDataSets(*this,
         {"dcDocumentosVentasCab", "dcDocumentosVentasLin", "dcClientes", "dcProductos", "CabeceraVars", "LineasVars",
             "dcFormasPago", "dcClientesCtaPago", "dcTransportistas", "dcPortes", "dcVendedores", "dcProyectos",
             "dcProductosTraducciones", "dcProductosNotas", "dcPaises"});

@@ -192,7 +192,7 @@ void TpuCopiarPedido::createTargetHeader()
     const int serie = ComoAbono && m_serieAbonos != 0 ? m_serieAbonos : o.Serie->AsInteger();
     m_cab->Serie->setAsInteger(serie);
     QString number;
-    m_contadores->NextNumber(8, serie, FechaPedidos, false, QString(), m_env.Company, number);
+    m_contadores->NextNumber(ccPedidoVentas, serie, FechaPedidos, false, QString(), m_env.Company, number);
     m_cab->Numero->setAsString(number);
     m_cab->Post();
 }

@@ -19,9 +19,9 @@ namespace {
 
 using dataset::FieldType;
 
-TReportVarFields noteHeaderVarFields()
+documents::TReportVarFields noteHeaderVarFields()
 {
-    TReportVarFields fields {
+    documents::TReportVarFields fields {
         {"Pagina", FieldType::Integer},
         {"Copia", FieldType::Integer},
         {"NombreUsuario", FieldType::String, 50},
@@ -32,13 +32,13 @@ TReportVarFields noteHeaderVarFields()
         {"SumaImportes", FieldType::BCD, 4, true},
         {"Total", FieldType::BCD, 4, true},
     };
-    fields += VatRowFields();
-    fields += TReportVarFields {{"Clave1Descripcion", FieldType::String, 40},
+    fields += documents::VatRowFields();
+    fields += documents::TReportVarFields {{"Clave1Descripcion", FieldType::String, 40},
         {"Clave2Descripcion", FieldType::String, 40}, {"SumaSuplidos", FieldType::BCD, 4}};
     return fields;
 }
 
-TReportVarFields noteLineVarFields()
+documents::TReportVarFields noteLineVarFields()
 {
     return {{"TarifaProducto", FieldType::BCD, 4}, {"Clave1Descripcion", FieldType::String, 40},
         {"Clave2Descripcion", FieldType::String, 40}, {"FechaProduccion", FieldType::Date},
@@ -68,7 +68,7 @@ TqrAlbaranesVentasBase::TqrAlbaranesVentasBase(QObject *owner, TfwConnection *co
     m_pendingLines
         = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QStringLiteral("dcLineasPendienteServir"), connection);
     m_prices = new TkvVentasBuscarPrecios(this, connection, Maker().CompanyNumber);
-    OfferDataSets(*this,
+    documents::OfferDataSets(*this,
         {"dcAlbaranesVentasCab", "dcAlbaranesVentasLin", "dcClientes", "dcProductos", "CabeceraVars", "LineasVars",
             "dcFormasPago", "dcClientesCtaPago", "dcClientesDirEnvio", "dcTransportistas", "dcPortes", "dcVendedores",
             "dcProyectos", "dcProductosTraducciones", "dcPaises", "dcLineasPendienteServir"});
@@ -116,7 +116,7 @@ void TqrAlbaranesVentasBase::selectPendingOrderLines()
 void TqrAlbaranesVentasBase::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &copies, bool &skip)
 {
     auto *header = static_cast<TdcAlbaranesVentasCab *>(Header());
-    if (!SelectItemOrSkip(*header, SingleKey(keys), skip))
+    if (!documents::SelectItemOrSkip(*header, documents::SingleKey(keys), skip))
         return;
     if (currentCopy == 1) {
         m_customers->SelectByPKOrRaise(header->VenCliente->Value());

@@ -21,7 +21,7 @@
 #include "platform/dataset/core/MemTable.h"
 #include "reports/DocumentOutputSources.h"
 #include "reports/dmFormatosDocumentos.h"
-#include "sales/DocumentReports.h"
+#include "documents/DocumentReports.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/dmFacturasVentas.h"
 #include "shell/core/CompanyParameters.h"
@@ -103,17 +103,17 @@ TqrFacturasVentas::TqrFacturasVentas(QObject *owner, TfwConnection *connection)
     for (TfwQuery *q : {m_lines, m_grouped})
         q->setEvent(dataset::DataSetEvent::AfterScroll, [this](dataset::DataSet &ds) { lineAfterScroll(ds); });
 
-    const QString money = CompanySettings(Maker())->FmtMoneda;
-    m_calculated = NewReportVars(this, QStringLiteral("dcCalculados"), InvoiceCalculatedFields(true), money);
-    m_lineVars = NewReportVars(
+    m_calculated
+        = documents::NewReportVars(this, QStringLiteral("dcCalculados"), documents::InvoiceCalculatedFields(true), money);
+    m_lineVars = documents::NewReportVars(
         this, QStringLiteral("LineasVars"), {{"DescripcionConTraduccion", FieldType::String, 4000}}, money);
 
-    OfferDataSets(*this,
+    documents::OfferDataSets(*this,
         {"dcFacturasVentas", "dcFacturasAlbaranes", "dcClientes", "dcCalculados", "dcProductos", "LineasVars",
             "dcFormasPago", "dcBancos", "dcClientesCtaPago", "dcProductosAgrupados", "dcProductosTraducciones",
             "dcPaises", "dcProyectos", "dcCajasMovimientosFormasPago"});
 
-    AddFormatOption(Options());
+    documents::AddFormatOption(Options());
     // A designer sees the fields of the two queries without rows.
     openLines({});
     openGrouped({});
@@ -147,25 +147,15 @@ void TqrFacturasVentas::PrintDocument()
 void TqrFacturasVentas::DoSetupQuery(TfwQueryMaker &maker)
 {
     // Rolled-back invoices are never printed.
-    bool stateFiltered = false;
-    for (int i = 0; i < maker.Filters().Count(); ++i) {
-        const TfwQueryFilter *f = maker.Filters().GetItem(i);
-        if (f->TableName == QLatin1String("FacturasVentas") && f->FieldName == QLatin1String("Estado")
-            && f->Expression == QLatin1String(">0"))
-            stateFiltered = true;
-    }
-    if (!stateFiltered)
-        maker.Filters().Add(QStringLiteral("FacturasVentas"), QStringLiteral("Estado"))->Expression
-            = QStringLiteral(">0");
-    maker.Joins().Add(QStringLiteral("FacturasVentas"), QStringLiteral("Cliente"), QStringLiteral("Clientes"),
-        QStringLiteral("Codigo"), jtLeft);
+    documents::SetupDocumentQuery(maker, QStringLiteral("FacturasVentas"), QStringLiteral("Cliente"),
+        QStringLiteral("Clientes"), QStringLiteral("Estado"), QStringLiteral(">0"));
 }
 
 void TqrFacturasVentas::BeforeExecute()
 {
     m_groupedMode = false;
     QString text = FormatText();
-    if (LoadDocumentFormat(*m_formats, FormatOptionValue(Options()), m_docType, text))
+    if (documents::LoadDocumentFormat(*m_formats, documents::FormatOptionValue(Options()), m_docType, text))
         SetFormatText(text);
     // Formats of the older designer name the data set bare, ours quote it.
     static const QRegularExpression grouped(QStringLiteral("DataSet = '?dcProductosAgrupados\\b"));
@@ -178,9 +168,9 @@ void TqrFacturasVentas::BeforeExecute()
 void TqrFacturasVentas::DoAfterLoadFormat()
 {
     m_lineOrder = SqlName(kCab) + QStringLiteral(".[Numero], ") + SqlName(kLin) + QStringLiteral(".[Linea]");
-    const QString stored = FormatDescriptionValue(Format(), QStringLiteral("ORDEN_LINEAS"));
-    if (const std::optional<QString> order = CheckedLineOrder(
-            stored, {{kCab, TableColumns(m_connection, kCab)}, {kLin, TableColumns(m_connection, kLin)}}))
+    const QString stored = documents::FormatDescriptionValue(Format(), QStringLiteral("ORDEN_LINEAS"));
+    if (const std::optional<QString> order = documents::CheckedLineOrder(stored,
+            {{kCab, documents::TableColumns(m_connection, kCab)}, {kLin, documents::TableColumns(m_connection, kLin)}}))
         m_lineOrder = *order;
 }
 
@@ -221,14 +211,14 @@ QString TqrFacturasVentas::groupedSelect(const QString &numbers) const
 void TqrFacturasVentas::openLines(const QStringList &numbers)
 {
     m_lines->Close();
-    m_lines->SetSQLText(InvoiceNotesSelect(m_connection, Maker().CompanyNumber, kCab, kLin, numbers, m_lineOrder));
+    m_lines->SetSQLText(documents::InvoiceNotesSelect(m_connection, Maker().CompanyNumber, kCab, kLin, numbers, m_lineOrder));
     m_lines->Open();
 }
 
 void TqrFacturasVentas::openGrouped(const QStringList &numbers)
 {
     m_grouped->Close();
-    m_grouped->SetSQLText(groupedSelect(numbers.isEmpty() ? QString() : QuotedList(numbers)));
+    m_grouped->SetSQLText(groupedSelect(numbers.isEmpty() ? QString() : documents::QuotedList(numbers)));
     m_grouped->Open();
 }
 
@@ -264,7 +254,7 @@ void TqrFacturasVentas::collectCertifiedNotes()
 void TqrFacturasVentas::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &copies, bool &skip)
 {
     skip = false;
-    const QVariant key = SingleKey(keys);
+    const QVariant key = documents::SingleKey(keys);
     if (!m_invoices->SelectByPK(key) || m_invoices->IsEmpty()) {
         skip = true;
         return;
@@ -325,7 +315,7 @@ void TqrFacturasVentas::PrepareRecord(const QVariant &keys, quint16 currentCopy,
 void TqrFacturasVentas::fillCalculated(int copy)
 {
     dataset::MemTable &calc = *m_calculated;
-    NewReportVarsRow(calc);
+    documents::NewReportVarsRow(calc);
     const Currency total = CalcInvoiceTotal(m_invoices->ImporteNeto->AsCurrency(), m_invoices->ImporteIVA->AsCurrency(),
         m_invoices->ImporteIRPF->AsCurrency(), m_invoices->ImporteFinan->AsCurrency(),
         m_invoices->ImporteSuplidos->AsCurrency());
@@ -336,13 +326,13 @@ void TqrFacturasVentas::fillCalculated(int copy)
     int row = 0;
     for (m_vatRows->First(); !m_vatRows->Eof() && row < 3; m_vatRows->Next()) {
         ++row;
-        SetVatRow(calc, row, m_vatRows->Base->AsCurrency(), m_vatRows->PorcIVA->AsCurrency(),
+        documents::SetVatRow(calc, row, m_vatRows->Base->AsCurrency(), m_vatRows->PorcIVA->AsCurrency(),
             m_vatRows->CuotaIVA->AsCurrency(), m_vatRows->PorcRE->AsCurrency(), m_vatRows->CuotaRE->AsCurrency());
     }
 
     const QString numero = m_invoices->Numero->AsString();
     int singleBill = 0;
-    const int bills = FillInvoiceDueDates(calc, *m_bills, 0, numero, singleBill);
+    const int bills = documents::FillInvoiceDueDates(calc, *m_bills, 0, numero, singleBill);
     bool cashFound = false;
     if (bills == 1) {
         cashFound
@@ -367,17 +357,17 @@ void TqrFacturasVentas::fillCalculated(int copy)
 
     m_paymentMethods->SelectByPK(m_invoices->FormaPago->Value());
     m_accounts->SelectByPK(QVariantList {m_invoices->Cliente->Value(), m_invoices->CtaPago->Value()});
-    const TAddressParts parts {.name = m_invoices->Nombre->AsString(),
+    const documents::TAddressParts parts {.name = m_invoices->Nombre->AsString(),
         .fiscalName = m_invoices->NombreFiscal->AsString(),
         .address1 = m_invoices->Direc1->AsString(),
         .address2 = m_invoices->Direc2->AsString(),
         .postalCode = m_invoices->CPostal->AsString(),
         .town = m_invoices->Poblacion->AsString(),
         .province = m_invoices->ClienteEstado->AsString(),
-        .country = CountryText(*m_countries, m_invoices->Pais->AsString())};
+        .country = documents::CountryText(*m_countries, m_invoices->Pais->AsString())};
     calc.FieldByName(QStringLiteral("DireccionPostal"))
-        ->setAsString(PostalAddressText(parts, m_customers->DireccionPostal->AsString()));
-    calc.FieldByName(QStringLiteral("DireccionFiscal"))->setAsString(FiscalAddressText(parts));
+        ->setAsString(documents::PostalAddressText(parts, m_customers->DireccionPostal->AsString()));
+    calc.FieldByName(QStringLiteral("DireccionFiscal"))->setAsString(documents::FiscalAddressText(parts));
     sumOperationsAndProducts();
     if (m_lines->Active())
         m_lines->First();
@@ -415,7 +405,7 @@ void TqrFacturasVentas::lineAfterScroll(dataset::DataSet &lines)
 {
     if (m_summing)
         return;
-    NewReportVarsRow(*m_lineVars);
+    documents::NewReportVarsRow(*m_lineVars);
     const dataset::Field *producto = lines.FindField(QStringLiteral("Producto"));
     const dataset::Field *descripcion = lines.FindField(QStringLiteral("Descripcion"));
     const QString product = producto ? producto->AsString() : QString();

@@ -95,6 +95,14 @@ TfwRuleNotes StockMovementNotes(
     return notes;
 }
 
+bool AskStockNotes(const TfwRuleNotes &notes)
+{
+    for (const TfwRuleNote &note : notes.Notes())
+        if (note.Kind == TfwRuleKind::Question && !AskStockShortage(note.Text, note.Subject.toString()))
+            return false;
+    return true;
+}
+
 // ---- TStockDocument
 
 TStockDocument::TStockDocument(QObject *owner, TfwConnection &connection, const TfwContext &context)

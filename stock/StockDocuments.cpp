@@ -32,7 +32,7 @@ QDate expiryOf(const QVariant &v)
 
 int StockJournalCounterCode(int codDiario)
 {
-    return codDiario == 1 ? 14 : 13;
+    return codDiario == 1 ? ccMovimientoRegularizacion : ccMovimientoEntradaSalida;
 }
 
 int StockDocumentNumber(const QString &counterText)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "masterdata/CounterCodes.h"
 #include "platform/core/Currency.h"
 
 // Numbers of stock journals and transfers, and a product's ledger: what the
@@ -16,7 +17,7 @@ class TfwConnection;
 // Counter codes of the stock documents: journal 0 (entries and exits) 13,
 // journal 1 (regularisations) 14, transfers 15.
 int StockJournalCounterCode(int codDiario);
-constexpr int StockTransferCounterCode = 15;
+constexpr int StockTransferCounterCode = ccMovimientoTraspaso;
 
 // The counters issue texts ("A000001": a series letter and six digits) while
 // the documents' numbers are integers. A series letter becomes the millions

@@ -193,8 +193,8 @@ protected:
 
 TLDG347::TLDG347(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
-    , m_company(company)
     , m_connection(connection)
+    , m_company(company)
 {
     if (!m_connection) {
         m_connection = new TfwConnection(this);

@@ -161,8 +161,8 @@ void Tdc349::CreateFields()
 
 TLDG349::TLDG349(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
-    , m_company(company)
     , m_connection(connection)
+    , m_company(company)
 {
     if (!m_connection) {
         m_connection = new TfwConnection(this);

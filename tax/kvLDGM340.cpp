@@ -69,8 +69,8 @@ int storedCounter(TfwConnection *connection, int company)
 
 TLDGModelo340::TLDGModelo340(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
-    , m_company(company)
     , m_connection(connection340(this, connection))
+    , m_company(company)
     , m_structure(new TEstructuraModelo340(this))
     , m_incidences(new TfwMemoryDataSet(this))
 {

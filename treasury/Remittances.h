@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "accounting/kvLDGAsiento.h"
+#include "masterdata/CounterCodes.h"
 
 // What the remittance cards do to a remittance and its bills: number it,
 // add and exclude bills, process it (the bills count as settled through the
@@ -21,8 +22,8 @@ struct TfwContext;
 enum class TRemittanceSide : int { Collection = 0, Payment = 1 };
 
 // Counter codes of the two kinds of remittance.
-inline constexpr int kCollectionRemittanceCounter = 16;
-inline constexpr int kPaymentRemittanceCounter = 17;
+inline constexpr int kCollectionRemittanceCounter = ccRemesaCobros;
+inline constexpr int kPaymentRemittanceCounter = ccRemesaPagos;
 
 // Remittance states (Estado of the header).
 inline constexpr int kRemittanceDraft = 0;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "framework/data/fwDataComponent.h"
+#include "masterdata/CounterCodes.h"
 #include "platform/core/Currency.h"
 
 // The money events of the cash desks: movements (header, the documents they
@@ -37,8 +38,8 @@ enum TipoOperacionCaja : int {
 };
 
 // The counters of cash movements and of cash counts.
-inline constexpr int kContadorCaja = 48;
-inline constexpr int kContadorCierreCaja = 49;
+inline constexpr int kContadorCaja = ccCaja;
+inline constexpr int kContadorCierreCaja = ccCierreCaja;
 // What a counter created on first use starts from.
 inline constexpr const char *kContadorCajaInicial = "000000000";
 // The account text of a payment line that moves no money (a sale on credit).

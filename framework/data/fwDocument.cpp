@@ -1,8 +1,13 @@
 #include "framework/data/fwDocument.h"
 
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QScopedValueRollback>
-#include <memory>
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <utility>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
@@ -11,6 +16,7 @@
 #include "framework/data/fwTransaction.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
+#include "platform/sql/SqlSession.h"
 
 namespace talvo {
 
@@ -18,10 +24,15 @@ using dataset::DataSet;
 using dataset::DataSetEvent;
 using dataset::DataSetState;
 using dataset::Field;
+using dataset::FieldType;
 
 const QString TfwDocument::NoLinesText = QStringLiteral("El documento no tiene líneas: no se guarda.");
 
 namespace {
+
+// Provisional numbers of one document object: a band chosen at random, so
+// that documents written at once by other sessions do not meet its keys.
+constexpr int kProvisionalBand = 100000;
 
 QDate dateValue(const QVariant &v)
 {
@@ -33,6 +44,40 @@ QDate dateValue(const QVariant &v)
 bool inEdit(const DataSet *ds)
 {
     return ds->State() == DataSetState::Insert || ds->State() == DataSetState::Edit;
+}
+
+bool integerField(const Field *f)
+{
+    switch (f->DataType()) {
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::Word:
+    case FieldType::Largeint:
+    case FieldType::AutoInc:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// " AND k = :K0 ..." over the key fields, with their parameters.
+QString keyCondition(const QStringList &keyFields, const QVariantList &key, sql::SqlParams &params)
+{
+    QString sql;
+    for (qsizetype i = 0; i < keyFields.size(); ++i) {
+        const QString name = QStringLiteral("K%1").arg(i);
+        sql += QStringLiteral(" AND ") + keyFields.at(i) + QStringLiteral(" = :") + name;
+        params.emplace_back(name, key.value(i));
+    }
+    return sql;
+}
+
+// No number yet: null, blank or (an integer number) zero.
+bool blankNumber(const Field *f)
+{
+    if (f->IsNull())
+        return true;
+    return integerField(f) ? f->AsInteger() == 0 : f->AsString().trimmed().isEmpty();
 }
 
 } // namespace
@@ -50,6 +95,11 @@ TfwDocument::~TfwDocument()
     // their own handlers back and no longer write through it.
     for (auto it = m_unwire.rbegin(); it != m_unwire.rend(); ++it)
         (*it)();
+}
+
+TfwDataComponent *TfwDocument::Lines(int set) const
+{
+    return set >= 0 && set < m_sets.size() ? m_sets.at(set).lines : nullptr;
 }
 
 void TfwDocument::chainEvent(DataSet *ds, DataSetEvent event, std::function<void(DataSet &)> handler)
@@ -82,25 +132,25 @@ void TfwDocument::chainNewRecord(TfwDataComponent *dc, std::function<void()> han
 }
 
 void TfwDocument::Attach(TfwDataComponent *header, TfwDataComponent *lines, const QStringList &keyFields,
-    const TfwNumbering &numbering, const QString &lineNumberField)
+    const TfwNumbering &numbering, const QString &lineNumberField, int lineNumberStep)
 {
     m_header = header;
-    m_lines = lines;
     m_keyFields = keyFields;
     m_numbering = numbering;
-    m_lineNumberField = lineNumberField;
-    auto previous = m_lines->OnMasterChange;
-    m_lines->OnMasterChange = [this](TfwDataComponent &) {
-        if (!m_holdLines)
-            selectLines();
-    };
-    m_lines->SetMasterDataSet(m_header->DataSet());
-    m_unwire << [lines = QPointer<TfwDataComponent>(m_lines), previous] {
-        if (lines)
-            lines->OnMasterChange = previous;
-    };
     wireHeader();
-    wireLines();
+    m_sets.append({lines, lineNumberField, lineNumberStep, [this] { return CheckLine(); }, [this] { LineDefaults(); },
+        [this] { CalculateLine(); }});
+    wireLines(0);
+}
+
+int TfwDocument::AddLineSet(const TfwLineSet &set)
+{
+    if (!m_header || !set.Lines)
+        throw std::logic_error("TfwDocument::AddLineSet before Attach or without lines");
+    m_sets.append({set.Lines, set.LineNumberField, set.LineNumberStep, set.Check, set.Defaults, set.Calculate});
+    const int index = int(m_sets.size()) - 1;
+    wireLines(index);
+    return index;
 }
 
 QDate TfwDocument::HeaderDate() const
@@ -121,7 +171,15 @@ int TfwDocument::HeaderSeries() const
     return f ? f->AsInteger() : 0;
 }
 
-void TfwDocument::selectLines()
+QVariantList TfwDocument::DocumentKey() const
+{
+    QVariantList key;
+    for (const QString &name : m_keyFields)
+        key << m_header->DataSet()->FieldByName(name)->Value();
+    return key;
+}
+
+void TfwDocument::selectLines(int set)
 {
     DataSet *header = m_header->DataSet();
     if (!header->Active())
@@ -134,7 +192,20 @@ void TfwDocument::selectLines()
         values << header->FieldByName(name)->Value();
         operators << QStringLiteral("=");
     }
-    m_lines->SelectWhere(m_context.Company, fields, 0, m_lineNumberField, values, operators);
+    const LineSet &lines = m_sets.at(set);
+    lines.lines->SelectWhere(m_context.Company, fields, 0, lines.lineNumberField, values, operators);
+    emit LinesChanged(set);
+}
+
+void TfwDocument::selectAllLines()
+{
+    for (int set = 0; set < m_sets.size(); ++set)
+        selectLines(set);
+}
+
+void TfwDocument::ReadLines()
+{
+    selectAllLines();
 }
 
 void TfwDocument::NewDocument()
@@ -151,22 +222,24 @@ void TfwDocument::OpenDocument(const QVariantList &key)
     m_header->SelectByPKInCompanyOrRaise(m_context.Company, key.size() == 1 ? key.first() : QVariant(key));
 }
 
-int TfwDocument::NextLineNumber() const
+int TfwDocument::NextLineNumber(int set) const
 {
-    TfwQuery q;
-    q.SetDBConnection(&m_connection);
-    QString sql = QStringLiteral("SELECT MAX(") + m_lineNumberField + QStringLiteral(") AS Ultima FROM ")
-        + m_lines->TableName() + QStringLiteral(" WHERE Empresa = :Empresa");
-    for (const QString &name : m_keyFields)
-        sql += QStringLiteral(" AND ") + name + QStringLiteral(" = :") + name;
-    q.SetSQLText(sql);
-    q.ParamByName(QStringLiteral("Empresa"))->setValue(m_context.Company);
-    for (const QString &name : m_keyFields)
-        q.ParamByName(name)->setValue(m_header->DataSet()->FieldByName(name)->Value());
-    q.Open();
-    const int last = q.FieldByName(QStringLiteral("Ultima"))->AsInteger();
-    q.Close();
-    return last + 1;
+    const LineSet &lines = m_sets.at(set);
+    sql::SqlParams params {{QStringLiteral("Empresa"), m_context.Company}};
+    const QString sql = QStringLiteral("SELECT MAX(") + lines.lineNumberField + QStringLiteral(") FROM ")
+        + lines.lines->TableName() + QStringLiteral(" WHERE Empresa = :Empresa")
+        + keyCondition(m_keyFields, DocumentKey(), params);
+    return m_connection.ADOConnection().scalar(sql, params).toInt() + std::max(1, lines.lineNumberStep);
+}
+
+Currency TfwDocument::LineTotal(const QString &field, int set) const
+{
+    sql::SqlParams params {{QStringLiteral("Empresa"), m_context.Company}};
+    const QString sql = QStringLiteral("SELECT SUM(") + field + QStringLiteral(") FROM ")
+        + m_sets.at(set).lines->TableName() + QStringLiteral(" WHERE Empresa = :Empresa")
+        + keyCondition(m_keyFields, DocumentKey(), params);
+    const QVariant total = m_connection.ADOConnection().scalar(sql, params);
+    return total.isNull() ? Currency() : Currency::parse(total.toString());
 }
 
 // ---- rules
@@ -178,8 +251,12 @@ TfwRuleNotes TfwDocument::CheckHeaderPost()
     // Moving a document out of the protected period moves its lines too.
     if (ds->State() == DataSetState::Edit)
         notes.Append(CheckPeriod(OldHeaderDate()));
-    if (ds->State() == DataSetState::Insert && !m_writingWithLine)
+    if (ds->State() == DataSetState::Insert && !m_writingWithLine && m_headerWrite == TfwHeaderWrite::WithFirstLine)
         notes.Refuse(NoLinesText);
+    // The write is to take a number: the numbering's own refusals.
+    if (ds->State() == DataSetState::Insert && numbersOnWrite() && m_numbering.Check
+        && !(m_numbering.KeepsNumber && !blankNumber(ds->FieldByName(m_numbering.NumberField))))
+        notes.Append(m_numbering.Check(HeaderSeries(), HeaderDate()));
     return notes;
 }
 
@@ -188,43 +265,80 @@ TfwRuleNotes TfwDocument::CheckHeaderDelete()
     return CheckPeriod(HeaderDate());
 }
 
-TfwRuleNotes TfwDocument::CheckLinePost()
+TfwRuleNotes TfwDocument::CheckLinePost(int set)
 {
-    return CheckLine();
+    TfwRuleNotes notes;
+    // A line of a new header: the header's own post checks the period.
+    if (m_header->DataSet()->State() != DataSetState::Insert) {
+        notes = CheckPeriod(HeaderDate());
+        if (notes.Refused())
+            return notes;
+    }
+    if (const auto &check = m_sets.at(set).check)
+        notes.Append(check());
+    return notes;
 }
 
-TfwRuleNotes TfwDocument::CheckLineDelete()
+TfwRuleNotes TfwDocument::CheckLineDelete(int set)
+{
+    Q_UNUSED(set);
+    return CheckPeriod(HeaderDate());
+}
+
+TfwRuleNotes TfwDocument::CheckDocumentChange()
 {
     return CheckPeriod(HeaderDate());
+}
+
+bool TfwDocument::Resolve(const TfwRuleNotes &notes) const
+{
+    if (notes.Refused())
+        return false;
+    if (notes.IsEmpty())
+        return true;
+    if (Resolver)
+        return Resolver(notes);
+    return !notes.Has(TfwRuleKind::Question);
 }
 
 void TfwDocument::enforce(const TfwRuleNotes &notes)
 {
     if (notes.Refused())
         throw EStop(notes.RefusalText());
-    if (notes.IsEmpty())
-        return;
-    if (Resolver) {
-        if (!Resolver(notes))
-            throw EAbort();
-        return;
-    }
-    if (notes.Has(TfwRuleKind::Question))
+    if (!Resolve(notes))
         throw EAbort();
 }
 
 // ---- numbering
 
+QVariant TfwDocument::issuedValue(const QString &text) const
+{
+    return m_numbering.FieldValue ? m_numbering.FieldValue(text) : QVariant(text);
+}
+
+void TfwDocument::setNumber(const QVariant &value)
+{
+    const QScopedValueRollback<bool> setting(m_settingNumber, true);
+    m_header->DataSet()->FieldByName(m_numbering.NumberField)->setValue(value);
+}
+
 void TfwDocument::takeNumber()
 {
     if (!m_numbering.Take)
         return;
-    DataSet *ds = m_header->DataSet();
     const int series = HeaderSeries();
     const QDate date = HeaderDate();
     const QString text = m_numbering.Take(series, date);
     m_taken = {true, series, date, text};
-    ds->FieldByName(m_numbering.NumberField)->setValue(m_numbering.FieldValue ? m_numbering.FieldValue(text) : text);
+    setNumber(issuedValue(text));
+}
+
+void TfwDocument::TakeNumber()
+{
+    if (!m_header || m_header->DataSet()->State() != DataSetState::Insert)
+        return;
+    giveNumberBack();
+    takeNumber();
 }
 
 void TfwDocument::giveNumberBack()
@@ -237,6 +351,77 @@ void TfwDocument::giveNumberBack()
     // someone else leaves this one as a gap.
     if (m_numbering.GiveBack)
         m_numbering.GiveBack(taken.series, taken.date, taken.text);
+}
+
+bool TfwDocument::numbersOnWrite() const
+{
+    return m_numbering.Take && m_numbering.TakenWhen != TfwNumbering::When::OnInsert;
+}
+
+bool TfwDocument::inCallersTransaction() const
+{
+    return m_connection.InTransaction();
+}
+
+QVariant TfwDocument::provisionalNumber()
+{
+    if (m_provisionalBand == 0 || m_provisionalCount + 1 >= kProvisionalBand) {
+        m_provisionalBand
+            = int(QRandomGenerator::global()->bounded(1, std::numeric_limits<qint32>::max() / kProvisionalBand));
+        m_provisionalCount = 0;
+    }
+    const int count = ++m_provisionalCount;
+    if (integerField(m_header->DataSet()->FieldByName(m_numbering.NumberField)))
+        return -(m_provisionalBand * kProvisionalBand + count);
+    return QStringLiteral("~%1.%2").arg(m_provisionalBand).arg(count);
+}
+
+void TfwDocument::NumberAtCommit()
+{
+    const QList<PendingNumber> pending = std::exchange(m_pending, {});
+    const qsizetype numberAt = m_keyFields.indexOf(m_numbering.NumberField);
+    DataSet *header = m_header->DataSet();
+    const QVariant shown = header->Active() && !header->IsEmpty() && header->State() == DataSetState::Browse
+        ? header->FieldByName(m_numbering.NumberField)->Value()
+        : QVariant();
+    QVariantList reopen;
+    for (const PendingNumber &p : pending) {
+        sql::SqlParams params {{QStringLiteral("Empresa"), m_context.Company}};
+        const QString where = keyCondition(m_keyFields, p.key, params);
+        // Undone with a level of the caller's transaction: it takes no number.
+        if (m_connection.ADOConnection()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_header->TableName()
+                        + QStringLiteral(" WHERE Empresa = :Empresa") + where,
+                    params)
+                .toInt()
+            == 0)
+            continue;
+        const QVariant final = issuedValue(m_numbering.Take(p.series, p.date));
+        renumber(p, final);
+        if (!shown.isNull() && shown == p.provisional) {
+            reopen = p.key;
+            if (numberAt >= 0)
+                reopen[numberAt] = final;
+        }
+    }
+    if (!reopen.isEmpty())
+        OpenDocument(reopen);
+}
+
+void TfwDocument::renumber(const PendingNumber &pending, const QVariant &final)
+{
+    // The lines carry the number only when it is part of the key they share.
+    QStringList tables {m_header->TableName()};
+    if (m_keyFields.contains(m_numbering.NumberField))
+        for (const LineSet &set : std::as_const(m_sets))
+            tables << set.lines->TableName();
+    for (const QString &table : std::as_const(tables)) {
+        sql::SqlParams params {{QStringLiteral("Empresa"), m_context.Company}, {QStringLiteral("Final"), final}};
+        const QString where = keyCondition(m_keyFields, pending.key, params);
+        m_connection.ADOConnection().execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
+                + m_numbering.NumberField + QStringLiteral(" = :Final WHERE Empresa = :Empresa") + where,
+            params);
+    }
 }
 
 // ---- events
@@ -258,79 +443,156 @@ void TfwDocument::wireHeader()
         enforce(CheckHeaderPost());
         if (d.State() != DataSetState::Insert)
             return;
+        if (numbersOnWrite()) {
+            const Field *number = d.FieldByName(m_numbering.NumberField);
+            m_numberBeforePost = number->Value();
+            m_keepNumber = m_numbering.KeepsNumber && !blankNumber(number);
+            if (m_keepNumber)
+                return;
+            // A number taken before and cleared since goes back; the write
+            // takes the one of the document as it is saved.
+            giveNumberBack();
+            // Holds the place of the number the write takes (a required
+            // field is checked before it).
+            setNumber(provisionalNumber());
+            return;
+        }
         // The series or the date changed since the number was taken: the
         // number must come from the counter of the document as it is saved.
         const bool current = m_taken.taken && m_taken.series == HeaderSeries() && m_taken.date == HeaderDate();
-        if (m_numbering.TakenWhen == TfwNumbering::When::OnCommit || !current) {
+        if (m_numbering.TakenWhen == TfwNumbering::When::OnInsert && !current) {
             giveNumberBack();
             takeNumber();
         }
     });
-    chainEvent(ds, DataSetEvent::AfterPost, [this](DataSet &) { m_taken = TakenNumber(); });
+    chainEvent(ds, DataSetEvent::AfterPost, [this](DataSet &) {
+        m_taken = TakenNumber();
+        m_keepNumber = false;
+    });
     chainEvent(ds, DataSetEvent::BeforeDelete, [this](DataSet &) { enforce(CheckHeaderDelete()); });
     chainEvent(
         ds, DataSetEvent::BeforeCancel, [this](DataSet &d) { m_cancellingInsert = d.State() == DataSetState::Insert; });
     chainEvent(ds, DataSetEvent::AfterCancel, [this](DataSet &) {
-        if (m_cancellingInsert && m_numbering.TakenWhen == TfwNumbering::When::OnInsert)
+        // A number is held only when taken before the write (on insert, or
+        // by TakeNumber).
+        if (m_cancellingInsert)
             giveNumberBack();
         m_cancellingInsert = false;
     });
-    SetWriteScope(*m_header,
-        [this](TfwWriteKind kind, QList<QVariant> &, const std::function<void()> &write) { writeHeader(kind, write); });
+    SetWriteScope(*m_header, [this](TfwWriteKind kind, QList<QVariant> &values, const std::function<void()> &write) {
+        writeHeader(kind, values, write);
+    });
     m_unwire << [header = QPointer<TfwDataComponent>(m_header)] {
         if (header)
             SetWriteScope(*header, {});
     };
 }
 
-void TfwDocument::wireLines()
+void TfwDocument::wireLines(int set)
 {
-    DataSet *ds = m_lines->DataSet();
-    // Lines belong to a header being written or stored; a stored header
-    // being edited is saved first.
-    chainEvent(ds, DataSetEvent::BeforeInsert, [this](DataSet &) {
+    TfwDataComponent *component = m_sets.at(set).lines;
+    // The component's own reaction to the header's row follows the lines
+    // selected for it.
+    auto previous = component->OnMasterChange;
+    component->OnMasterChange = [this, set, previous](TfwDataComponent &c) {
+        if (m_holdLines)
+            return;
+        selectLines(set);
+        if (previous)
+            previous(c);
+    };
+    component->SetMasterDataSet(m_header->DataSet());
+    m_unwire << [lines = QPointer<TfwDataComponent>(component), previous] {
+        if (lines)
+            lines->OnMasterChange = previous;
+    };
+
+    DataSet *ds = component->DataSet();
+    // Lines belong to a header being written or stored.
+    chainEvent(ds, DataSetEvent::BeforeInsert, [this, set](DataSet &) {
         DataSet *header = m_header->DataSet();
         if (!header->Active() || (header->IsEmpty() && header->State() != DataSetState::Insert))
             throw EAbort();
-        if (header->State() == DataSetState::Edit)
-            header->Post();
+        prepareHeader(set, true);
     });
-    chainNewRecord(m_lines, [this] {
-        DataSet *line = m_lines->DataSet();
+    chainEvent(ds, DataSetEvent::BeforeEdit, [this, set](DataSet &) { prepareHeader(set, false); });
+    chainNewRecord(component, [this, set] {
+        const LineSet &lines = m_sets.at(set);
+        DataSet *line = lines.lines->DataSet();
         DataSet *header = m_header->DataSet();
-        if (TfwSmallintField *company = m_lines->GetCompanyField())
+        if (TfwSmallintField *company = lines.lines->GetCompanyField())
             company->setValue(m_context.Company);
         for (const QString &name : std::as_const(m_keyFields))
             line->FieldByName(name)->setValue(header->FieldByName(name)->Value());
-        line->FieldByName(m_lineNumberField)->setValue(NextLineNumber());
-        LineDefaults();
+        line->FieldByName(lines.lineNumberField)->setValue(NextLineNumber(set));
+        if (lines.defaults)
+            lines.defaults();
     });
-    chainEvent(ds, DataSetEvent::BeforePost, [this](DataSet &) {
-        CalculateLine();
-        enforce(CheckLinePost());
+    chainEvent(ds, DataSetEvent::BeforePost, [this, set](DataSet &) {
+        if (const auto &calculate = m_sets.at(set).calculate)
+            calculate();
+        enforce(CheckLinePost(set));
     });
-    chainEvent(ds, DataSetEvent::BeforeDelete, [this](DataSet &) { enforce(CheckLineDelete()); });
-    SetWriteScope(*m_lines, [this](TfwWriteKind kind, QList<QVariant> &values, const std::function<void()> &write) {
-        writeLine(kind, values, write);
+    chainEvent(ds, DataSetEvent::AfterPost, [this, set](DataSet &) { emit LinesChanged(set); });
+    chainEvent(ds, DataSetEvent::BeforeDelete, [this, set](DataSet &) {
+        prepareHeader(set, false);
+        enforce(CheckLineDelete(set));
     });
-    m_unwire << [lines = QPointer<TfwDataComponent>(m_lines)] {
+    chainEvent(ds, DataSetEvent::AfterDelete, [this, set](DataSet &) {
+        if (!m_holdLines)
+            emit LinesChanged(set);
+    });
+    SetWriteScope(
+        *component, [this, set](TfwWriteKind kind, QList<QVariant> &values, const std::function<void()> &write) {
+            writeLine(set, kind, values, write);
+        });
+    m_unwire << [lines = QPointer<TfwDataComponent>(component)] {
         if (lines)
             SetWriteScope(*lines, {});
     };
 }
 
-void TfwDocument::writeHeader(TfwWriteKind kind, const std::function<void()> &write)
+void TfwDocument::prepareHeader(int set, bool inserting)
 {
+    DataSet *header = m_header->DataSet();
+    const bool isNew = header->State() == DataSetState::Insert;
+    if (m_headerRepost == TfwHeaderRepost::BeforeLineChange && !HoldHeaderRepost()) {
+        // A new header written with its first line goes with it; lines the
+        // document itself changes (those of a header being deleted) leave
+        // it alone.
+        if ((isNew && m_headerWrite == TfwHeaderWrite::WithFirstLine) || m_holdLines)
+            return;
+        // A stored header keeps its lines, and the one about to change stays
+        // current; a new one stored now shows its (no) lines.
+        const QScopedValueRollback<bool> hold(m_holdLines, !isNew);
+        m_sets.at(set).lines->RepostMaster();
+        return;
+    }
+    // A stored header being edited is saved first, and so is a new header
+    // stored alone.
+    if (inserting && (header->State() == DataSetState::Edit || (isNew && m_headerWrite == TfwHeaderWrite::Alone)))
+        header->Post();
+}
+
+void TfwDocument::writeHeader(TfwWriteKind kind, QList<QVariant> &values, const std::function<void()> &write)
+{
+    if (kind == TfwWriteKind::Insert) {
+        writeNewHeader(values, write);
+        return;
+    }
     if (kind != TfwWriteKind::Delete) {
         write();
         return;
     }
-    // The lines go first, each through its component (and its table's
-    // triggers); a failure keeps them all, and shows them again once undone.
+    // The lines of every set go first (the last set first), each through
+    // its component (and its table's triggers); a failure keeps them all,
+    // and shows them again once undone.
     try {
         TfwTransaction transaction(m_connection);
-        DataSet *lines = m_lines->DataSet();
-        if (lines->Active()) {
+        for (auto set = m_sets.crbegin(); set != m_sets.crend(); ++set) {
+            DataSet *lines = set->lines->DataSet();
+            if (!lines->Active())
+                continue;
             if (inEdit(lines))
                 lines->Cancel();
             const QScopedValueRollback<bool> hold(m_holdLines, true);
@@ -342,12 +604,47 @@ void TfwDocument::writeHeader(TfwWriteKind kind, const std::function<void()> &wr
         write();
         transaction.Commit();
     } catch (...) {
-        selectLines();
+        selectAllLines();
         throw;
     }
 }
 
-void TfwDocument::writeLine(TfwWriteKind kind, QList<QVariant> &values, const std::function<void()> &write)
+void TfwDocument::writeNewHeader(QList<QVariant> &values, const std::function<void()> &write)
+{
+    if (!numbersOnWrite()) {
+        write();
+        return;
+    }
+    // Alone, the header is written in a transaction of its own; with its
+    // first line, in the line's.
+    const bool own = !m_writingWithLine;
+    // A number kept is the document's: neither taken nor provisional.
+    const bool late = !m_keepNumber
+        && (own ? m_numbering.TakenWhen == TfwNumbering::When::AtCommit && inCallersTransaction() : m_lateWrite);
+    DataSet *header = m_header->DataSet();
+    const int numberAt = header->FieldByName(m_numbering.NumberField)->Index();
+    try {
+        std::optional<TfwTransaction> transaction;
+        if (own)
+            transaction.emplace(m_connection);
+        if (!late && !m_keepNumber)
+            values[numberAt] = issuedValue(m_numbering.Take(HeaderSeries(), HeaderDate()));
+        write();
+        if (transaction)
+            transaction->Commit();
+    } catch (...) {
+        setNumber(m_numberBeforePost);
+        throw;
+    }
+    if (late) {
+        QVariantList key;
+        for (const QString &name : std::as_const(m_keyFields))
+            key << values.value(header->FieldByName(name)->Index());
+        m_pending.append({HeaderSeries(), HeaderDate(), values.at(numberAt), key});
+    }
+}
+
+void TfwDocument::writeLine(int set, TfwWriteKind kind, QList<QVariant> &values, const std::function<void()> &write)
 {
     DataSet *header = m_header->DataSet();
     if (kind != TfwWriteKind::Insert || header->State() != DataSetState::Insert) {
@@ -359,8 +656,10 @@ void TfwDocument::writeLine(TfwWriteKind kind, QList<QVariant> &values, const st
     for (const Field *f : header->Fields())
         headerValues << f->Value();
     const TakenNumber taken = m_taken;
+    const QList<PendingNumber> pending = m_pending;
     bool headerWritten = false;
     try {
+        m_lateWrite = m_numbering.TakenWhen == TfwNumbering::When::AtCommit && inCallersTransaction();
         TfwTransaction transaction(m_connection);
         {
             const QScopedValueRollback<bool> with(m_writingWithLine, true);
@@ -369,14 +668,16 @@ void TfwDocument::writeLine(TfwWriteKind kind, QList<QVariant> &values, const st
             headerWritten = true;
         }
         // A number taken only now is the line's key too.
-        DataSet *line = m_lines->DataSet();
+        DataSet *line = m_sets.at(set).lines->DataSet();
         for (const QString &name : std::as_const(m_keyFields))
             values[line->FieldByName(name)->Index()] = header->FieldByName(name)->Value();
         write();
         transaction.Commit();
     } catch (...) {
-        if (headerWritten)
+        if (headerWritten) {
+            m_pending = pending;
             restoreNewHeader(headerValues, taken);
+        }
         throw;
     }
 }
@@ -393,9 +694,10 @@ void TfwDocument::restoreNewHeader(const QList<QVariant> &values, const TakenNum
     for (qsizetype i = 0; i < fields.size() && i < values.size(); ++i)
         if (!fields.at(i)->IsCalculated() && !fields.at(i)->ReadOnly())
             fields.at(i)->setValue(values.at(i));
-    // An issued number survives only when it was taken before (on insert):
-    // one taken inside the undone transaction went back with it.
-    if (m_numbering.TakenWhen == TfwNumbering::When::OnInsert)
+    // An issued number survives only when it was taken before (on insert,
+    // or by TakeNumber and kept): one taken inside the undone transaction
+    // went back with it.
+    if (m_numbering.TakenWhen == TfwNumbering::When::OnInsert || m_keepNumber)
         m_taken = taken;
     else
         m_taken = TakenNumber();

@@ -379,14 +379,19 @@ TfwBlobField::TfwBlobField(QObject *owner)
 
 // ---- operations
 
-void RaiseFieldError(const Field *field, const QString &message, const Field *second)
+QString FieldErrorText(const Field *field, const QString &message, const Field *second)
 {
     if (!field)
-        throw EfwDCError(message);
+        return message;
     QString text = field->DisplayName() + QStringLiteral(": ") + message;
     if (second)
         text += QStringLiteral(" (") + second->DisplayLabel() + QStringLiteral(": ") + second->Text() + u')';
-    throw EfwDCError(text);
+    return text;
+}
+
+void RaiseFieldError(const Field *field, const QString &message, const Field *second)
+{
+    throw EfwDCError(FieldErrorText(field, message, second));
 }
 
 void SetFieldConfirmation(FieldConfirmation confirm)

@@ -216,7 +216,10 @@ public:
 // The annex of a framework field, or nullptr for any other field.
 TfwFieldAnnex *FieldAnnexOf(const dataset::Field *field);
 
-// Refuses a row: "<display name>: <message> (<label>: <text>)" as EfwDCError.
+// The text of a row's refusal: "<display name>: <message> (<label>: <text>)",
+// the second field's part when one is given.
+QString FieldErrorText(const dataset::Field *field, const QString &message, const dataset::Field *second = nullptr);
+// Refuses a row with FieldErrorText as EfwDCError.
 [[noreturn]] void RaiseFieldError(
     const dataset::Field *field, const QString &message, const dataset::Field *second = nullptr);
 // Asks "<display name>: <message>" (OK and Cancel, `defaultButton` 1 OK,

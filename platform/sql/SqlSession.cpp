@@ -135,9 +135,18 @@ QString SqlError::userText(
         return QStringLiteral("La operación se ha cancelado: ha superado el tiempo de espera.");
     if (sqlState == u"55P03")
         return QStringLiteral("Los datos están bloqueados por otro usuario. Vuelva a intentarlo en unos momentos.");
-    if (sqlState == u"42703" || sqlState == u"42P01")
+    if (sqlState == u"42703" || sqlState == u"42P01") {
+        // The server quotes the missing name first ("column "nada" does not
+        // exist"); a script's author needs it to find the mistake.
+        static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+        const QRegularExpressionMatch m = quoted.match(serverMessage);
+        const QString what = sqlState == u"42703" ? QStringLiteral("el campo ") : QStringLiteral("la tabla ");
+        if (m.hasMatch())
+            return QStringLiteral("La base de datos no tiene ") + what + quotedName(m.captured(1))
+                + QStringLiteral(" que la operación necesita: puede ser de otra versión del programa.");
         return QStringLiteral("La base de datos no tiene una tabla o un campo que la operación necesita: puede ser "
                               "de otra versión del programa.");
+    }
     if (sqlState == u"3D000")
         return QStringLiteral("La base de datos no existe.");
     if (sqlState.startsWith(QLatin1String("23")))

@@ -68,8 +68,6 @@ protected:
 
 namespace {
 
-constexpr int kEANCounter = 34;
-
 bool pr002Editing(const dataset::DataSet *ds)
 {
     return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
@@ -358,7 +356,7 @@ void TkvPR002::AssignAutomaticEAN()
         m_counters
             = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_products->Connection());
     QString number;
-    m_counters->NextNumber(kEANCounter, 0, QDate(), false, QString(), CurrentCompany, number);
+    m_counters->NextNumber(ccEANProducto, 0, QDate(), false, QString(), CurrentCompany, number);
     m_products->CodBarras->setAsString(AutomaticProductEAN(manufacturer, number.toLongLong()));
 }
 

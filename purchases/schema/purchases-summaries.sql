@@ -413,60 +413,9 @@ SELECT talvo_summary_attach('vistaproductospdtrecibir',
   ARRAY['documentoscompraslin', 'documentoscomprascab'])
 GO
 
--- The stock movements of the delivery-note lines: origin 4 "Compra", entries
--- (Tipo 0) with the line's units and quantity with their sign (a return to
--- the supplier is an entry of negative units) and its amount in local
--- currency, dated and given the project of their header. Set-based: a
--- statement writing many lines writes their movements at once; a note's
--- delete takes its lines with it and so their movements.
-CREATE FUNCTION AlbaranesComprasLin_Movimientos() RETURNS trigger
-LANGUAGE plpgsql SET work_mem = '64MB' AS $$
-BEGIN
-  IF TG_OP IN ('UPDATE', 'DELETE') THEN
-    DELETE FROM Movimientos m USING talvo_old_rows o
-    WHERE m.Empresa = o.Empresa AND m.Origen = 4 AND talvo_document_key(m.Documento) = talvo_document_key(o.Numero)
-      AND m.Documento COLLATE "C" = o.Numero AND m.DocumentoLin = o.Linea AND m.FechaActualizado IS NULL;
-  END IF;
-  IF TG_OP IN ('INSERT', 'UPDATE') THEN
-    INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Documento, DocumentoLin, Producto, Almacen, Atributo1,
-      Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad, Unidades, Cantidad, PrecioNeto, Descripcion,
-      Importe, Proyecto)
-    SELECT n.Empresa, c.Fecha, 0, 4, n.Numero, n.Linea, n.Producto, n.Almacen, COALESCE(n.Atributo1, ''),
-      COALESCE(n.Atributo2, ''), COALESCE(n.Atributo3, ''), COALESCE(n.UnidadMedida, ''),
-      COALESCE(n.NumeroSerie, ''), n.FechaCaducidad, COALESCE(n.Unidades, 0), COALESCE(n.Cantidad, 0),
-      COALESCE(n.PrecioNetoDL, 0), left(n.Descripcion, 100), COALESCE(n.ImporteDL, n.Importe, 0),
-      NULLIF(c.Proyecto, '')
-    FROM talvo_new_rows n LEFT JOIN AlbaranesComprasCab c ON c.Empresa = n.Empresa AND c.Numero = n.Numero
-    WHERE n.Producto COLLATE "C" <> '' AND n.Almacen COLLATE "C" <> '';
-  END IF;
-  RETURN NULL;
-END
-$$
-GO
-CREATE TRIGGER AlbaranesComprasLin_Stock_ins AFTER INSERT ON AlbaranesComprasLin
-REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesComprasLin_Movimientos()
-GO
-CREATE TRIGGER AlbaranesComprasLin_Stock_upd AFTER UPDATE ON AlbaranesComprasLin
-REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
-EXECUTE FUNCTION AlbaranesComprasLin_Movimientos()
-GO
-CREATE TRIGGER AlbaranesComprasLin_Stock_del AFTER DELETE ON AlbaranesComprasLin
-REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesComprasLin_Movimientos()
-GO
-
--- A delivery note's date or project change moves its lines' movements.
-CREATE FUNCTION AlbaranesComprasCab_Movimientos() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-  IF NEW.Fecha IS DISTINCT FROM OLD.Fecha OR NEW.Proyecto IS DISTINCT FROM OLD.Proyecto THEN
-    UPDATE Movimientos SET Fecha = NEW.Fecha, Proyecto = NULLIF(NEW.Proyecto, '')
-    WHERE Empresa = NEW.Empresa AND Origen = 4 AND talvo_document_key(Documento) = talvo_document_key(NEW.Numero)
-      AND Documento COLLATE "C" = NEW.Numero AND FechaActualizado IS NULL;
-  END IF;
-  RETURN NULL;
-END
-$$
-GO
-CREATE TRIGGER AlbaranesComprasCab_Movimientos AFTER UPDATE OF Fecha, Proyecto
-ON AlbaranesComprasCab FOR EACH ROW EXECUTE FUNCTION AlbaranesComprasCab_Movimientos()
+-- The stock movements of the delivery-note lines (talvo_line_movements):
+-- origin 4 "Compra", entries (Tipo 0), valued at the line's amount in local
+-- currency, dated and given the project of their note; a note's delete
+-- takes its lines with it and so their movements.
+SELECT talvo_line_movements_attach('AlbaranesComprasLin', 'AlbaranesComprasCab', 0, 4, 'ImporteDL')
 GO

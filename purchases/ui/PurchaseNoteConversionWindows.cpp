@@ -8,11 +8,10 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
-#include "purchases/PurchaseNoteConversions.h"
+#include "conversions/PurchaseNoteConversions.h"
 #include "purchases/PurchaseTexts.h"
 #include "purchases/dmAlbaranesCompras.h"
 #include "purchases/kvAlbaranesCompras.h"
-#include "sales/SalesEditor.h"
 
 namespace talvo::purchases {
 
@@ -142,8 +141,7 @@ void TkvPV302AV::Execute()
     QString numero;
     {
         TfwHourglass hourglass;
-        numero = CreateSalesNoteFromPurchaseNote(
-            SessionConnection, m_numero, args, sales::TSalesDocumentEnvironment::OfSession());
+        numero = CreateSalesNoteFromPurchaseNote(SessionConnection, m_numero, args);
     }
     ShowWarning(QStringLiteral("ATENCIÓN: No olvide revisar los Precios en el Albarán de Venta"));
     showCard(QStringLiteral("TkvVE302"), numero);

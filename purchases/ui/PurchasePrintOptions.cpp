@@ -19,7 +19,7 @@ void TkvPurchasePrintOptions::PrepareDocument(int serie, int proveedor, const QS
     qmProveedores::TkvGetFormatoDocumento query(nullptr, SessionConnection, CurrentCompany);
     const bool found = query.Execute(serie, proveedor);
     SetFormat(query.FormatoDocumentos);
-    EmailAddress = found ? sales::DocumentMailAddress(MailChoice(), query.Email1, query.Email2) : QString();
+    EmailAddress = found ? documents::DocumentMailAddress(MailChoice(), query.Email1, query.Email2) : QString();
     DocumentLanguage = found ? query.Idioma : QString();
     EmailLookupClass = QStringLiteral("TluEmailProveedoresContactos");
     EmailLookupFilter = proveedor;

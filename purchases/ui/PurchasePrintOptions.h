@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "documents/DocumentReports.h"
 #include "reports/ui/fwDocumentPrintOptions.h"
-#include "sales/DocumentReports.h"
 
 // The print options of a purchase quote or order: the supplier's format,
 // mail address and language for the series, and the document.
@@ -27,7 +27,7 @@ protected:
 
     // kind 1 quote, 2 order.
     TkvPurchasePrintOptions(QWidget *owner, bool embedded, QObject *master, int kind);
-    virtual sales::TDocumentMailChoice MailChoice() const = 0;
+    virtual documents::TDocumentMailChoice MailChoice() const = 0;
     reports::TfwQueryPageReport &PrepareReport() override;
     void PrintDocument() override;
     void SetPrintCopies(int copies) override;

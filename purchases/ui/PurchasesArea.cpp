@@ -1,8 +1,8 @@
 #include "purchases/ui/PurchasesArea.h"
 
 #include "purchases/PurchaseFormatReports.h"
-#include "purchases/kvPV295.h"
 #include "purchases/ui/PurchaseWindows.h"
+#include "conversions/PurchaseOrderLinesService.h"
 
 namespace talvo::purchases {
 
@@ -12,8 +12,7 @@ void RegisterArea()
     RegisterPurchaseFormatReports();
     RegisterPurchaseWindows();
     // The sales orders' "Crear Pedido de Compra" writes through the appender.
-    static TPurchaseOrderLinesService orderLines;
-    sales::SetPurchaseOrderLines(&orderLines);
+    InstallPurchaseOrderLinesService();
 }
 
 } // namespace talvo::purchases

@@ -13,7 +13,10 @@ public:
 protected:
     void mfOnCreate() override;
     TPrintTexts Texts() const override;
-    sales::TDocumentMailChoice MailChoice() const override { return sales::TDocumentMailChoice::SecondElseFirst; }
+    documents::TDocumentMailChoice MailChoice() const override
+    {
+        return documents::TDocumentMailChoice::SecondElseFirst;
+    }
 };
 
 } // namespace talvo::purchases

@@ -13,7 +13,7 @@ public:
 protected:
     void mfOnCreate() override;
     TPrintTexts Texts() const override;
-    sales::TDocumentMailChoice MailChoice() const override { return sales::TDocumentMailChoice::Both; }
+    documents::TDocumentMailChoice MailChoice() const override { return documents::TDocumentMailChoice::Both; }
 };
 
 } // namespace talvo::purchases

@@ -10,7 +10,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "purchases/PurchaseDocumentComponents.h"
-#include "purchases/PurchaseOrderCompanyCopy.h"
+#include "conversions/PurchaseOrderCompanyCopy.h"
 #include "purchases/dmDocumentosCompras.h"
 
 namespace talvo::purchases {

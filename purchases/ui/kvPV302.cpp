@@ -26,6 +26,7 @@
 #include "purchases/ui/kvPV302C.h"
 #include "purchases/ui/kvPV302P.h"
 #include "shell/core/SessionState.h"
+#include "stock/StockDocumentRules.h"
 #include "stock/dmMovimientos.h"
 
 namespace talvo::purchases {
@@ -58,6 +59,8 @@ void TkvPV302::mfOnCreate()
     m_controller = new TpcEdicionAlbaranesCompras(
         this, SessionConnection, TPurchaseNoteEnvironment::OfSession(SessionConnection));
     m_controller->Card = this;
+    // What the note's rules put to the user: the stock entry's questions.
+    m_controller->Document()->Resolver = AskStockNotes;
     TdcAlbaranesComprasCab *cab = m_controller->Cab;
 
     SetMainDataSet(cab->DataSet());
@@ -315,9 +318,8 @@ void TkvPV302::DataChanged()
 
 void TkvPV302::NavigateRecord(int direction)
 {
-    if (m_controller->Cab->Navigate(direction))
-        m_controller->ReopenLines();
-    else
+    // The lines follow the header.
+    if (!m_controller->Cab->Navigate(direction))
         WarningBeep();
     updateCommands();
 }
@@ -369,6 +371,11 @@ void TkvPV302::GoToKey()
 void TkvPV302::ShowMessageBar(const QString &text)
 {
     TfwModuleForm::ShowMessageBar(text);
+}
+
+void TkvPV302::ShowInformation(const QString &text)
+{
+    talvo::ShowInformation(text);
 }
 
 void TkvPV302::SavePendingEdits()

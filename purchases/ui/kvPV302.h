@@ -49,6 +49,7 @@ public:
 
     // IpcPurchaseNoteCard.
     void ShowMessageBar(const QString &text) override;
+    void ShowInformation(const QString &text) override;
     void SavePendingEdits() override;
     void RefreshData() override;
     bool HasFocus(const dataset::Field *field) const override;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "conversions/CopiarAlbaran.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwProcess.h"
@@ -13,9 +14,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
-#include "purchases/CopiarAlbaran.h"
 #include "purchases/PurchaseTexts.h"
-#include "sales/dmAlbaranesVentas.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::purchases {
@@ -48,8 +47,9 @@ void TkvPV330::mfOnCreate()
 {
     SetModuleCaption(QStringLiteral("Importar Albaranes de Ventas a Albaranes de Compra"));
     TfwConnection *connection = SessionConnection;
-    m_headers = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, k330Headers, connection);
-    m_lines = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, k330Lines, connection);
+    const TSalesNoteSources sources = CreateSalesNoteSources(this, connection, k330Headers, k330Lines);
+    m_headers = sources.Headers;
+    m_lines = sources.Lines;
     TfwQueryMaker *design = DesignMaker();
     design->Sources().Add(m_headers, k330Headers);
     design->SetConnection(connection);

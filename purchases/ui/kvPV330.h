@@ -11,13 +11,9 @@
 // purchase delivery notes of this company for one supplier, in one run of
 // TpuCopiarAlbaran, listed afterwards in "Documentos Generados" (TkvPV330A).
 namespace talvo {
+class TfwDataComponent;
 class TfwMemoryDataSet;
 } // namespace talvo
-
-namespace talvo::sales {
-class TdcAlbaranesVentasCab;
-class TdcAlbaranesVentasLin;
-} // namespace talvo::sales
 
 namespace talvo::purchases {
 
@@ -47,8 +43,8 @@ protected:
     void mfOnCreate() override;
 
 private:
-    sales::TdcAlbaranesVentasCab *m_headers = nullptr;
-    sales::TdcAlbaranesVentasLin *m_lines = nullptr;
+    TfwDataComponent *m_headers = nullptr; // the sales notes' headers and lines
+    TfwDataComponent *m_lines = nullptr;
     TfwMemoryDataSet *m_lista = nullptr;
     TpuCopiarAlbaran *m_process = nullptr;
     QStringList m_numbers;

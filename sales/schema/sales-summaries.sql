@@ -426,66 +426,8 @@ SELECT talvo_summary_attach('vistaproductospdtservir',
   ARRAY['documentosventaslin', 'documentosventascab'])
 GO
 
--- The stock movements of the delivery-note lines: origin 5 "Venta", exits
--- (Tipo 1) with the line's units and quantity with their sign (a return is an
--- exit of negative units), dated and given the project of their header.
--- Set-based like the journal lines: a statement writing many lines writes
--- their movements at once. The triggers' names sort after those of the
--- summaries, which lock the headers first: a header's date written by
--- another session at the same time reaches the movements either way.
-CREATE FUNCTION AlbaranesVentasLin_Movimientos() RETURNS trigger
-LANGUAGE plpgsql SET work_mem = '64MB' AS $$
-BEGIN
-  IF TG_OP IN ('UPDATE', 'DELETE') THEN
-    DELETE FROM Movimientos m USING talvo_old_rows o
-    WHERE m.Empresa = o.Empresa AND m.Origen = 5 AND talvo_document_key(m.Documento) = talvo_document_key(o.Numero)
-      AND m.Documento COLLATE "C" = o.Numero AND m.DocumentoLin = o.Linea AND m.FechaActualizado IS NULL;
-  END IF;
-  IF TG_OP IN ('INSERT', 'UPDATE') THEN
-    INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Documento, DocumentoLin, Producto, Almacen, Atributo1,
-      Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad, Unidades, Cantidad, PrecioNeto, Descripcion,
-      Importe, Proyecto)
-    SELECT n.Empresa, c.Fecha, 1, 5, n.Numero, n.Linea, n.Producto, n.Almacen, COALESCE(n.Atributo1, ''),
-      COALESCE(n.Atributo2, ''), COALESCE(n.Atributo3, ''), COALESCE(n.UnidadMedida, ''),
-      COALESCE(n.NumeroSerie, ''), n.FechaCaducidad, COALESCE(n.Unidades, 0), COALESCE(n.Cantidad, 0),
-      COALESCE(n.PrecioNetoDL, 0), left(n.Descripcion, 100), COALESCE(n.Importe, 0), NULLIF(c.Proyecto, '')
-    FROM talvo_new_rows n LEFT JOIN AlbaranesVentasCab c ON c.Empresa = n.Empresa AND c.Numero = n.Numero
-    WHERE n.Producto COLLATE "C" <> '' AND n.Almacen COLLATE "C" <> '';
-  END IF;
-  RETURN NULL;
-END
-$$
-GO
-CREATE TRIGGER AlbaranesVentasLin_Stock_ins AFTER INSERT ON AlbaranesVentasLin
-REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesVentasLin_Movimientos()
-GO
-CREATE TRIGGER AlbaranesVentasLin_Stock_upd AFTER UPDATE ON AlbaranesVentasLin
-REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
-EXECUTE FUNCTION AlbaranesVentasLin_Movimientos()
-GO
-CREATE TRIGGER AlbaranesVentasLin_Stock_del AFTER DELETE ON AlbaranesVentasLin
-REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesVentasLin_Movimientos()
-GO
-
--- A delivery note's date or project change moves its lines' movements (a
--- header written after its lines gives them its date and project); its
--- delete removes them.
-CREATE FUNCTION AlbaranesVentasCab_Movimientos() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-  IF TG_OP = 'DELETE' THEN
-    DELETE FROM Movimientos
-    WHERE Empresa = OLD.Empresa AND Origen = 5 AND talvo_document_key(Documento) = talvo_document_key(OLD.Numero)
-      AND Documento COLLATE "C" = OLD.Numero;
-  ELSIF TG_OP = 'INSERT' OR NEW.Fecha IS DISTINCT FROM OLD.Fecha OR NEW.Proyecto IS DISTINCT FROM OLD.Proyecto THEN
-    UPDATE Movimientos SET Fecha = NEW.Fecha, Proyecto = NULLIF(NEW.Proyecto, '')
-    WHERE Empresa = NEW.Empresa AND Origen = 5 AND talvo_document_key(Documento) = talvo_document_key(NEW.Numero)
-      AND Documento COLLATE "C" = NEW.Numero;
-  END IF;
-  RETURN NULL;
-END
-$$
-GO
-CREATE TRIGGER AlbaranesVentasCab_Movimientos AFTER INSERT OR UPDATE OF Fecha, Proyecto OR DELETE
-ON AlbaranesVentasCab FOR EACH ROW EXECUTE FUNCTION AlbaranesVentasCab_Movimientos()
+-- The stock movements of the delivery-note lines (talvo_line_movements):
+-- origin 5 "Venta", exits (Tipo 1), valued at the line's Importe, dated and
+-- given the project of their note.
+SELECT talvo_line_movements_attach('AlbaranesVentasLin', 'AlbaranesVentasCab', 1, 5, 'Importe')
 GO

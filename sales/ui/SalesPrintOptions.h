@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "documents/DocumentReports.h"
 #include "framework/data/fwDB.h"
 #include "reports/fwQueryPageReport.h"
 #include "reports/ui/fwDocumentPrintOptions.h"
-#include "sales/DocumentReports.h"
 
 // What the print options of sales documents share: the customer's format,
 // mail address, language, contacts and copies of the document's series.
@@ -23,7 +23,10 @@ public:
     int CustomerNoteCopies() const { return m_noteCopies; }
 
 protected:
-    virtual TDocumentMailChoice MailChoice() const { return TDocumentMailChoice::FirstElseSecond; }
+    virtual documents::TDocumentMailChoice MailChoice() const
+    {
+        return documents::TDocumentMailChoice::FirstElseSecond;
+    }
     // Format, document and no printer on the report.
     template<class R> R &Prepared(std::unique_ptr<R> &report)
     {

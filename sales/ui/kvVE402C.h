@@ -20,7 +20,10 @@ protected:
     void PrintDocument() override;
     int PresetCopies() const override;
     void SetPrintCopies(int copies) override;
-    TDocumentMailChoice MailChoice() const override { return TDocumentMailChoice::SecondElseFirst; }
+    documents::TDocumentMailChoice MailChoice() const override
+    {
+        return documents::TDocumentMailChoice::SecondElseFirst;
+    }
     bool ExportXML() override;
 
 private:

@@ -21,8 +21,6 @@ namespace talvo {
 
 namespace {
 
-constexpr int kMandateCounter = 50;
-
 void PassProgress(TfwScriptProgress *progress, const QString &table, const QString &task, int rows)
 {
     if (!progress)
@@ -190,7 +188,7 @@ void ConvertToSepa(TfwConnection &connection, int company, const TSepaConversion
         customers->NumeroCuenta->setValue(*iban);
         if (options.defaultMandate) {
             QString reference;
-            counters->NextNumber(kMandateCounter, 0, QDate(), false, QStringLiteral("00000000"), company, reference);
+            counters->NextNumber(ccReferenciaSEPA, 0, QDate(), false, QStringLiteral("00000000"), company, reference);
             customers->SEPA_ReferenciaMandato->setValue(reference);
             customers->SEPA_FechaFirmaMandato->setValue(QDateTime(options.mandateDate, QTime()));
             customers->SEPA_TipoPago->setValue(0);

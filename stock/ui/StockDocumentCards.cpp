@@ -22,20 +22,6 @@
 
 namespace talvo {
 
-namespace {
-
-// What the stock rules put to the user: the shortage of an exit is asked;
-// the stock check's warnings stay silent in the cards.
-bool askStockNotes(const TfwRuleNotes &notes)
-{
-    for (const TfwRuleNote &note : notes.Notes())
-        if (note.Kind == TfwRuleKind::Question && !AskStockShortage(note.Text, note.Subject.toString()))
-            return false;
-    return true;
-}
-
-} // namespace
-
 // ---- TkvStockDocumentCard
 
 TkvStockDocumentCard::TkvStockDocumentCard(QWidget *owner, bool embedded, QObject *master)
@@ -47,7 +33,7 @@ void TkvStockDocumentCard::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
     m_document = CreateDocument(SessionContext());
-    m_document->Resolver = askStockNotes;
+    m_document->Resolver = AskStockNotes;
     DataSets()->Add(HeaderComponent()->DataSet());
     DataSets()->Add(LinesComponent()->DataSet());
     SetMainDataSet(HeaderComponent()->DataSet());

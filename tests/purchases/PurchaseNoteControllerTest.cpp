@@ -2,12 +2,17 @@
 // counter 5, the supplier's copy and its series, the exempt series, a
 // supplier change on a stored note, the warehouse refusal, invoiced and
 // edited notes, typed numbers, Intrastat and the series change with its
-// roll-back.
+// roll-back; as a document: an assigned number given back, the lines of an
+// invoiced note refused, the header re-posted (and stamped) before every
+// line change, the warehouse lock over the note, its lines and its series,
+// and a series change of a note gone meanwhile, which only informs.
 #include <gtest/gtest.h>
 
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
 #include "masterdata/dmConta.h"
+#include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
 #include "tests/support/StockMirror.h"
 #include "framework/forms/core/fwMessages.h"
@@ -434,6 +439,195 @@ TEST_F(PurchaseNoteControllerTest, InvoiceDialogIsPresetFromTheNote)
     c->InvoiceDeliveryNote();
     EXPECT_EQ(card.asked, QStringList {QStringLiteral("F-77|2024-01-15")});
     EXPECT_TRUE(card.shownInvoices.isEmpty()) << "cancelled";
+}
+
+TEST_F(PurchaseNoteControllerTest, AssignedNumberIsShownAtOnceKeptByThePostAndGivenBackOnCancel)
+{
+    TpcEdicionAlbaranesCompras *c = controller();
+    const auto start = [c] {
+        c->Cab->OpenAndAppend();
+        c->Cab->Fecha->setAsDateTime(QDateTime(QDate(2024, 3, 1), QTime()));
+        c->Cab->Serie->setAsInteger(2);
+        c->Cab->ComProveedor->setAsInteger(1);
+    };
+    start();
+    c->AssignNumber();
+    const QString assigned = c->Cab->Numero->AsString();
+    EXPECT_FALSE(assigned.trimmed().isEmpty());
+    EXPECT_EQ(c->Cab->State(), DataSetState::Insert) << "shown, not stored";
+    c->Cab->Cancel();
+
+    // The number went back: the next note takes it, and keeps the one it
+    // was assigned.
+    start();
+    c->AssignNumber();
+    EXPECT_EQ(c->Cab->Numero->AsString(), assigned);
+    c->Cab->Post();
+    EXPECT_EQ(textOf(QStringLiteral("SELECT string_agg(Numero, ',') FROM AlbaranesComprasCab")), assigned);
+    EXPECT_EQ(textOf(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 5 AND Serie = 2")), assigned);
+}
+
+TEST_F(PurchaseNoteControllerTest, LinesOfAnInvoicedNoteAreRefusedUntilItIsReleased)
+{
+    const struct {
+        const char *name;
+        std::function<void(TdcAlbaranesComprasLin &)> change;
+    } cases[] = {
+        {"a new line", [](TdcAlbaranesComprasLin &l) { l.Append(); }},
+        {"an edited line", [](TdcAlbaranesComprasLin &l) { l.Edit(); }},
+        {"a deleted line", [](TdcAlbaranesComprasLin &l) { l.Delete(); }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        card.messageBar.clear();
+        TpcEdicionAlbaranesCompras *c = openNote(QStringLiteral("C1"), 1, 2);
+        EXPECT_THROW(k.change(*c->Lin), EAbort);
+        EXPECT_EQ(card.messageBar, QStringList {TpcEdicionAlbaranesCompras::FacturadoText});
+        EXPECT_EQ(c->Lin->State(), DataSetState::Browse);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AlbaranesComprasLin")), 1);
+    }
+    TpcEdicionAlbaranesCompras *c = openNote(QStringLiteral("C2"), 1, 2);
+    c->AllowEditInvoiced();
+    c->Lin->Edit();
+    c->Lin->Cantidad->setAsCurrency(C("3"));
+    c->Lin->Post();
+    EXPECT_EQ(
+        textOf(QStringLiteral("SELECT Cantidad FROM AlbaranesComprasLin WHERE Numero = 'C2'")), QStringLiteral("3"));
+}
+
+TEST_F(PurchaseNoteControllerTest, TheWarehouseLockHoldsTheNoteItsLinesAndItsSeries)
+{
+    const struct {
+        const char *name;
+        std::function<void(TpcEdicionAlbaranesCompras &)> change;
+    } cases[] = {
+        {"a new line",
+            [](TpcEdicionAlbaranesCompras &c) {
+                c.Lin->Append();
+                c.Lin->Producto->setAsString(QStringLiteral("P002"));
+                c.Lin->Cantidad->setAsCurrency(C("1"));
+                c.Lin->Post();
+            }},
+        {"an edited line",
+            [](TpcEdicionAlbaranesCompras &c) {
+                c.Lin->Edit();
+                c.Lin->Cantidad->setAsCurrency(C("9"));
+                c.Lin->Post();
+            }},
+        {"a deleted line", [](TpcEdicionAlbaranesCompras &c) { c.Lin->Delete(); }},
+        {"the note deleted", [](TpcEdicionAlbaranesCompras &c) { c.Cab->Delete(); }},
+        {"the series changed",
+            [this](TpcEdicionAlbaranesCompras &c) {
+                messages.answer(TfwScriptedMessages::option(2)); // series C
+                c.ChangeSeries();
+            }},
+        {"the note's date moved out of the period",
+            [](TpcEdicionAlbaranesCompras &c) {
+                c.Cab->Edit();
+                c.Cab->Fecha->setAsDateTime(QDateTime(QDate(2024, 3, 1), QTime()));
+                c.Cab->Post();
+            }},
+    };
+    PublishCompanySettings([](TkvRegistroEmpresa &record) { record.PeriodoProtegido = QDate(2024, 2, 1); });
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        TpcEdicionAlbaranesCompras *c = openNote(QStringLiteral("C1"), 2);
+        const QString before = textOf(QStringLiteral("SELECT string_agg(Numero || '/' || Linea || '/' || Cantidad,"
+                                                     " ',' ORDER BY Linea) FROM AlbaranesComprasLin"));
+        QString refusal;
+        try {
+            k.change(*c);
+        } catch (const EStop &e) {
+            refusal = e.message();
+        }
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("Periodo Bloqueado"))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.endsWith(DateToStr(QDate(2024, 2, 1)))) << refusal.toStdString();
+        EXPECT_EQ(textOf(QStringLiteral("SELECT string_agg(Numero || '/' || Linea || '/' || Cantidad, ','"
+                                        " ORDER BY Linea) FROM AlbaranesComprasLin")),
+            before);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AlbaranesComprasCab WHERE Numero = 'C1'")), 1);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Contadores")), 0);
+        c->Lin->Cancel();
+        c->Cab->Cancel();
+    }
+    ClearCompanySettings();
+}
+
+TEST_F(PurchaseNoteControllerTest, EveryLineChangeRepostsTheHeaderWhichStampsItsUpdate)
+{
+    const struct {
+        const char *name;
+        std::function<void(TpcEdicionAlbaranesCompras &)> change;
+    } cases[] = {
+        {"a new line",
+            [](TpcEdicionAlbaranesCompras &c) {
+                c.Lin->Append();
+                c.Lin->Producto->setAsString(QStringLiteral("P002"));
+                c.Lin->Cantidad->setAsCurrency(C("1"));
+                c.Lin->Post();
+            }},
+        {"an edited line",
+            [](TpcEdicionAlbaranesCompras &c) {
+                c.Lin->Last();
+                c.Lin->Edit();
+                c.Lin->Cantidad->setAsCurrency(C("9"));
+                c.Lin->Post();
+            }},
+        {"a deleted line", [](TpcEdicionAlbaranesCompras &c) { c.Lin->Delete(); }},
+    };
+    const int user = CurrentUserId;
+    CurrentUserId = 7;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        openNote(QStringLiteral("C1"), 2);
+        s_db->exec(QStringLiteral("UPDATE AlbaranesComprasCab SET FechaActualizado = '2000-01-01', Operador = 99"));
+        TpcEdicionAlbaranesCompras *c = controller();
+        c->OpenDocument(QStringLiteral("C1"));
+        k.change(*c);
+        EXPECT_EQ(textOf(QStringLiteral("SELECT Operador || '|' || (FechaActualizado > '2020-01-01')"
+                                        " FROM AlbaranesComprasCab")),
+            QStringLiteral("7|true"));
+        EXPECT_EQ(c->Cab->State(), DataSetState::Browse);
+    }
+    CurrentUserId = user;
+
+    // A header value copied to the lines inside the header's own edit
+    // leaves that edit open for the user.
+    TpcEdicionAlbaranesCompras *c = openNote(QStringLiteral("C2"), 2);
+    c->Cab->Edit();
+    c->Cab->DtoProveedor->setAsCurrency(C("3"));
+    EXPECT_EQ(c->Cab->State(), DataSetState::Edit);
+    EXPECT_EQ(
+        countOf(QStringLiteral("SELECT COUNT(*) FROM AlbaranesComprasLin WHERE Numero = 'C2' AND DtoProveedor = 3")),
+        2);
+    c->Cab->Post();
+}
+
+TEST_F(PurchaseNoteControllerTest, SeriesChangeOfANoteNoLongerStoredInformsAndAnswersFalse)
+{
+    TpcEdicionAlbaranesCompras *c = openNote(QStringLiteral("C1"), 2);
+    // Another session deleted the note meanwhile.
+    s_db->exec(QStringLiteral("DELETE FROM AlbaranesComprasLin; DELETE FROM AlbaranesComprasCab"));
+    messages.answer(TfwScriptedMessages::option(2)); // series C
+    bool moved = true;
+    EXPECT_NO_THROW(moved = c->ChangeSeries());
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(card.informations, QStringList {TpcEdicionAlbaranesCompras::SerieNoCambiadaText});
+    EXPECT_TRUE(messages.messages.isEmpty()) << "the card informs, not the controller";
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Contadores")), 0) << "the counter's step is undone";
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AlbaranesComprasCab")), 0);
+}
+
+TEST_F(PurchaseNoteControllerTest, SeriesChangeAddsNoPeriodCheckOfItsOwn)
+{
+    PublishCompanySettings([](TkvRegistroEmpresa &record) { record.PeriodoProtegido = QDate(2024, 2, 1); });
+    TpcEdicionAlbaranesCompras *c = openNote(QStringLiteral("C1"), 1);
+    TPurchaseNoteSeriesChange change(*c, 3);
+    EXPECT_TRUE(change.Notes().IsEmpty()) << change.Notes().RefusalText().toStdString();
+    ClearCompanySettings();
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 // when a step part-way fails.
 #include <gtest/gtest.h>
 
+#include "conversions/PurchaseNoteConversions.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
-#include "purchases/PurchaseNoteConversions.h"
 #include "sales/SalesEditor.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/purchases/PurchaseNoteSupport.h"

@@ -20,6 +20,7 @@ namespace talvo::purchases::notetest {
 class FakeNoteCard final : public IpcPurchaseNoteCard {
 public:
     void ShowMessageBar(const QString &text) override { messageBar << text; }
+    void ShowInformation(const QString &text) override { informations << text; }
     void SavePendingEdits() override { ++pendingSaves; }
     void RefreshData() override { ++refreshes; }
     bool HasFocus(const dataset::Field *field) const override { return field && field == focused; }
@@ -37,6 +38,7 @@ public:
     QString HeaderDeleteText(int lines) override { return QStringLiteral("borrar %1").arg(lines); }
 
     QStringList messageBar;
+    QStringList informations;
     int pendingSaves = 0;
     int refreshes = 0;
     const dataset::Field *focused = nullptr;

@@ -3,8 +3,8 @@
 // series' counter, products brought over, and one transaction for the run.
 #include <gtest/gtest.h>
 
+#include "conversions/CopiarAlbaran.h"
 #include "framework/data/fwFields.h"
-#include "purchases/CopiarAlbaran.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"

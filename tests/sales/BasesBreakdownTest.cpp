@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/data/fwSession.h"
-#include "sales/TotalesFra.h"
+#include "documents/TotalesFra.h"
 #include "sales/kvFacturarVentas.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/CurrencyLiteral.h"

@@ -11,7 +11,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
 #include "sales/kvVentasBuscar.h"
-#include "sales/TotalesFra.h"
+#include "documents/TotalesFra.h"
 #include "sales/qcFacturasVentas.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/CurrencyLiteral.h"

@@ -10,10 +10,10 @@
 #include <latch>
 #include <thread>
 
+#include "documents/kvIntrastat.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/data/fwMemData.h"
-#include "sales/kvIntrastat.h"
 #include "sales/kvServirVentas.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"

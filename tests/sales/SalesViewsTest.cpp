@@ -4,8 +4,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "documents/SalesLineAmounts.h"
 #include "framework/data/fwDBQuery.h"
-#include "sales/SalesLineAmounts.h"
 #include "sales/SalesViews.h"
 #include "shell/core/ViewRegeneration.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -179,14 +179,14 @@ TEST_F(SalesViewsTest, VATInclusiveRecalculationFollowsTheLineAmountRule)
                 << c.name << " " << table;
         }
         // What the line components compute for the same line.
-        sales::SalesLineInput in;
+        documents::SalesLineInput in;
         in.decimals = qstrcmp(c.header, "NULL") == 0 ? 2 : QByteArray(c.header).toInt();
         in.priceWithVAT = Currency::parse(QLatin1String(c.expectedPrice));
         in.quantityToInvoice = Currency::parse(QLatin1String(c.quantity));
         const QStringList discounts = QString::fromLatin1(c.discounts).split(QStringLiteral(", "));
         for (int i = 0; i < 5; ++i)
             in.discounts[std::size_t(i)] = Currency::parse(discounts[i]);
-        EXPECT_EQ(sales::CalculateSalesLine(in).ImporteConIVA, Currency::parse(QLatin1String(c.expectedAmount)))
+        EXPECT_EQ(documents::CalculateSalesLine(in).ImporteConIVA, Currency::parse(QLatin1String(c.expectedAmount)))
             << c.name;
     }
     // Nothing left to change: a second run writes no line.

@@ -87,6 +87,10 @@ bool TfwProcessUnit::Execute(bool single)
     if (!ProcessConnection)
         throw std::runtime_error("ProcessConnection can't be nil");
     TfwConnection *connection = ProcessConnection;
+    const auto closeConnection = [this, connection] {
+        if (!LeaveConnectionOpen)
+            connection->Close();
+    };
 
     connection->Open();
     // Ended (either way) as soon as the items are done, so AfterProcess runs
@@ -124,10 +128,10 @@ bool TfwProcessUnit::Execute(bool single)
             transaction->Commit();
             committed = true;
             transaction.reset();
-            connection->Close();
+            closeConnection();
         } else {
             transaction.reset();
-            connection->Close();
+            closeConnection();
             m_incidences->Add(QString(), 0);
             m_incidences->Add(kProcessAborted, ikError);
         }
@@ -138,7 +142,7 @@ bool TfwProcessUnit::Execute(bool single)
         unguarded.reset();
         if (transaction) {
             transaction.reset();
-            connection->Close();
+            closeConnection();
         }
         if (!afterProcessRun) {
             try {

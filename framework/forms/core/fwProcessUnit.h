@@ -71,6 +71,9 @@ public:
     // of many documents, which a failed write undoes whole anyway, so that
     // rows changed by every item do not pile up subtransactions' versions.
     bool UnguardedWrites = false;
+    // The process runs on a connection it borrows (a document's own, whose
+    // data sets stay open): Execute leaves it open when it ends.
+    bool LeaveConnectionOpen = false;
 
     // Runs the process (one item when single, else while OnNextItem gives
     // items); true when its work was committed.

@@ -941,7 +941,7 @@ void TfwDBEdit::DropDown()
             m_itemList = new TPopupListbox(this);
             m_itemList->installEventFilter(this);
             connect(m_itemList, &QListWidget::itemClicked, this, [this] {
-                DropDoubleClickRest();
+                DropDoubleClickRest(m_itemList);
                 CloseUp(true);
             });
         }

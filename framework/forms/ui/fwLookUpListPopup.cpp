@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,13 +28,16 @@ namespace talvo {
 namespace {
 
 // Drops the rest of a double click whose first click closed a drop-down:
-// the second press, the double click and the release that ends them. It
-// goes once that release came, the double-click time passed, a key was
-// pressed or another drop-down opened.
+// the second press, the double click and the release that ends them, where
+// the list was. It goes once that release came, the double-click time
+// passed, a press came elsewhere, a key was pressed or another drop-down
+// opened.
 class DoubleClickRest final : public QObject {
 public:
-    DoubleClickRest()
+    explicit DoubleClickRest(const QRect &where)
     {
+        const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+        m_where = where.adjusted(-distance, -distance, distance, distance);
         m_clock.start();
         qApp->installEventFilter(this);
         QTimer::singleShot(QApplication::doubleClickInterval(), this, [this] { finish(); });
@@ -56,7 +60,8 @@ protected:
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            if (m_clock.elapsed() > QApplication::doubleClickInterval()) {
+            if (m_clock.elapsed() > QApplication::doubleClickInterval()
+                || !m_where.contains(static_cast<QMouseEvent *>(event)->globalPosition().toPoint())) {
                 finish();
                 break;
             }
@@ -77,6 +82,7 @@ protected:
     }
 
 private:
+    QRect m_where; // on the screen
     QElapsedTimer m_clock;
     bool m_eating = false;
     bool m_done = false;
@@ -90,11 +96,11 @@ QPointer<DoubleClickRest> &doubleClickRest()
 
 } // namespace
 
-void DropDoubleClickRest()
+void DropDoubleClickRest(const QWidget *list)
 {
     if (doubleClickRest())
         doubleClickRest()->finish();
-    doubleClickRest() = new DoubleClickRest;
+    doubleClickRest() = new DoubleClickRest(QRect(list->mapToGlobal(QPoint(0, 0)), list->size()));
 }
 
 void MakeDropDownWindow(QWidget *popup)
@@ -259,7 +265,7 @@ void TfwLookUpListPopup::pickedAt(const QPoint &viewportPos)
     if (!index.isValid())
         return;
     takeRow(index.row());
-    DropDoubleClickRest();
+    DropDoubleClickRest(this);
     emit rowPicked();
 }
 

@@ -21,8 +21,10 @@ void ShowDropDown(QWidget *popup, QWidget *control);
 // A drop-down closed on the first click of a double click: the rest of it
 // (the second press, the double click, their release) would reach the
 // control under the list and, on an edit with choices, change its value.
-// It is dropped instead.
-void DropDoubleClickRest();
+// It is dropped instead. Only a press where the list was (within the
+// double-click distance) can be that rest: a click elsewhere, however soon,
+// is the user's next click and goes through.
+void DropDoubleClickRest(const QWidget *list);
 
 // The window under an edit control that shows a lookup list: the list keeps
 // the rules, this widget measures, shows the rows, passes typed keys on and

@@ -258,8 +258,11 @@ void RowStore::reserve(std::size_t count)
 RowPtr RowPtr::make(RowLayout *layout, quint64 id)
 {
     void *place = layout->allocateRow();
-    std::memset(place, 0, layout->rowSize());
+    // Only the state bits start at zero (every column null): a plain slot
+    // is read only once a write has marked it, and the reader about to
+    // fill the row writes most of them.
     Row *r = new (place) Row;
+    std::memset(r->stateBits(), 0, layout->stateWords() * sizeof(quint64));
     r->id = id;
     r->m_layout = layout;
     r->m_refs = 1;

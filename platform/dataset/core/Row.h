@@ -39,7 +39,7 @@ public:
     const std::vector<SlotKind> &kinds() const { return m_kinds; }
     std::size_t offset(int column) const { return m_offsets[size_t(column)]; }
     std::size_t rowSize() const { return m_rowSize; }
-    // Bytes of the state bits that follow the row header.
+    // 64-bit words of the state bits that follow the row header.
     std::size_t stateWords() const { return m_stateWords; }
     bool hasDestructors() const { return m_hasDestructors; }
     // Rows alive and blocks held (for tests and figures).
@@ -63,7 +63,7 @@ private:
     std::size_t m_rowSize = 0;
     bool m_hasDestructors = false;
     // Slots holding a class: constructed in a new row and destroyed with
-    // it; every other byte of a new row starts at zero.
+    // it; of the rest of a new row only the state bits are set (to null).
     struct ClassSlot {
         std::uint32_t offset;
         SlotKind kind;

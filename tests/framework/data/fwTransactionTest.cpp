@@ -13,6 +13,7 @@
 #include "framework/data/fwErrorLog.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/framework/data/fwTestStreams.h"
 #include "tests/support/FixtureTables.h"
 
 using namespace talvo;

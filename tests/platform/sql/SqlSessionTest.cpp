@@ -581,7 +581,11 @@ TEST_F(Session, ServerErrorsNameTheirTableFieldOrKey)
             "\"facturas_empresa_cliente_fkey\").",
             "facturas", "", "facturas_empresa_cliente_fkey"},
         {"SELECT nada FROM Nombres", "42703",
-            "La base de datos no tiene una tabla o un campo que la operación necesita: puede ser de otra versión del "
+            "La base de datos no tiene el campo \"nada\" que la operación necesita: puede ser de otra versión del "
+            "programa.",
+            "", "", ""},
+        {"SELECT 1 FROM NoHay", "42P01",
+            "La base de datos no tiene la tabla \"nohay\" que la operación necesita: puede ser de otra versión del "
             "programa.",
             "", "", ""},
     };

@@ -309,6 +309,37 @@ TEST_F(PagedReportTest, BandTextsPrintInTheirOwnColour)
     EXPECT_FALSE(hasBlue(firstPage(plain)));
 }
 
+bool hasYellow(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() < 80)
+                return true;
+        }
+    return false;
+}
+
+// Cells of the paper's colour are left unpainted; a column of its own
+// colour still shows it.
+TEST_F(PagedReportTest, ColumnsOfTheirOwnColourPaintTheirBackground)
+{
+    SalesListing sales(threeZones());
+    TLineReport report;
+    sales.bind(report, false);
+    TReportEngineDocumentSettings settings = ReportEngineDocumentSettings();
+    settings.openPdf = false;
+    const TReportEngineDocumentSettings previous = SetReportEngineDocumentSettings(settings);
+    const QString plain = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("blanco.pdf"));
+    report.Columns(1).SetColor(QColor(255, 255, 0));
+    const QString yellow = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("amarillo.pdf"));
+    SetReportEngineDocumentSettings(previous);
+
+    EXPECT_TRUE(hasYellow(firstPage(yellow)));
+    EXPECT_FALSE(hasYellow(firstPage(plain)));
+    EXPECT_TRUE(pdfText(plain).contains(QStringLiteral("Cliente Centro 4")));
+}
+
 TEST(PageMeasuresTest, MarginsAndScaleFollowTheDeviceResolution)
 {
     TReportEnginePrinterSettings settings;
@@ -426,4 +457,26 @@ TEST(PageTextTest, CellsDrawnWithoutLayoutSitWhereTheLayoutPutsThem)
         EXPECT_FALSE(w.text.contains(QStringLiteral("larga"))) << w.text.toStdString();
     }
     EXPECT_EQ(cut, 3);
+}
+
+// A text is cut for the width of the cell it is in: the same text in a
+// narrow, a wide and again a narrow cell is cut, whole and cut.
+TEST(PageTextTest, ATextIsCutForEachWidthItMeets)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("anchos.pdf"));
+    TReportEnginePDFPrinter printer(file);
+    printer.BeginDoc();
+    printer.SetFont(QFont(QStringLiteral("Arial"), 8));
+    const QString text = QStringLiteral("Descripción larga del artículo");
+    for (const int width : {40, 400, 40}) {
+        printer.NewLine();
+        const QRect cell(printer.ScaleX(15), printer.Y, printer.ScaleX(width), printer.CurrentLineHeight());
+        printer.DrawText(cell, printer.ScaleX(3), false, TAlignment::taLeftJustify, text, printer.ScaleX(1));
+    }
+    printer.EndDoc();
+
+    const QString shown = pdfText(file);
+    EXPECT_EQ(shown.count(QStringLiteral("Descripción larga del artículo")), 1) << shown.toStdString();
+    EXPECT_EQ(shown.count(QChar(0x2026)), 2) << shown.toStdString();
 }

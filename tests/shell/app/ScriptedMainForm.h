@@ -18,6 +18,8 @@ public:
     QList<Typed> logins;
     QString autoLogin = QStringLiteral("Admin");
     QString autoPassword;
+    // The program's own login window instead, for a test that types into it.
+    bool realLoginWindow = false;
     // Answers of the own password dialog (empty text: cancelled).
     QStringList newPasswords;
     QString autoNewPassword = QStringLiteral("Clave#2026x");
@@ -39,6 +41,8 @@ protected:
     bool AskLogin(QString &login, QString &password) override
     {
         ++loginsAsked;
+        if (realLoginWindow)
+            return TkvMainForm::AskLogin(login, password);
         if (!logins.isEmpty()) {
             const Typed t = logins.takeFirst();
             if (t.cancel)

@@ -133,7 +133,7 @@ TEST(DatabaseErrorText, ServerErrorsByTheirKind)
             {"clientes", "codigo", "", "Failing row contains (1, null)."}, QString(),
             "Falta un valor obligatorio: el campo \"codigo\" de la tabla \"clientes\" no puede quedar vacío."},
         {"57014", "SELECT pg_sleep(3)", "canceling statement due to statement timeout", {}, QString(),
-            "La operación se ha cancelado: ha superado el tiempo de espera o se ha interrumpido."},
+            "La operación se ha cancelado: ha superado el tiempo de espera."},
         {"55P03", "UPDATE A SET x = 1", "could not obtain lock on row", {}, QString(),
             "Los datos están bloqueados por otro usuario. Vuelva a intentarlo en unos momentos."},
         {"P0001", "EXEC RecalcularCoste",

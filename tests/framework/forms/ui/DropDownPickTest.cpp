@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -227,7 +228,8 @@ TEST_F(DropDownPickTest, ACardEditTakesThePickedRowOfItsLookupListAndItsChoices)
 
 // The first click of a double click picks and closes the list; the rest of
 // it falls where the list was and must not reach the control under it (an
-// edit with choices would step its value).
+// edit with choices would step its value). A click elsewhere right after
+// the pick is the user's next click: it reaches its control.
 TEST_F(DropDownPickTest, TheRestOfADoubleClickThatPickedReachesNoOtherControl)
 {
     QWidget card;
@@ -244,15 +246,15 @@ TEST_F(DropDownPickTest, TheRestOfADoubleClickThatPickedReachesNoOtherControl)
     card.activateWindow();
     test::settle();
     startValues();
-    const auto doubleClickRest = [](QWidget *w) {
-        const QPoint at = w->rect().center();
+    // The rest of the double click, at the screen point of its first click.
+    const auto doubleClickRest = [](QWidget *w, const QPoint &global) {
+        const QPoint at = w->mapFromGlobal(global);
         sendPickMouse(w, QEvent::MouseButtonPress, at);
         sendPickMouse(w, QEvent::MouseButtonDblClick, at);
         sendPickMouse(w, QEvent::MouseButtonRelease, at);
     };
-    for (bool itemList : {false, true}) {
-        SCOPED_TRACE(itemList ? "list of choices" : "lookup list");
-        TfwDBEdit *e = itemList ? stateEdit : provinceEdit;
+    // Picks the first row of the edit's list with a click; where it was.
+    const auto pickFirst = [](TfwDBEdit *e, bool itemList) {
         e->setFocus();
         test::settle();
         pressKey(e, Qt::Key_Down, Qt::AltModifier);
@@ -260,10 +262,16 @@ TEST_F(DropDownPickTest, TheRestOfADoubleClickThatPickedReachesNoOtherControl)
         const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
         sendPickMouse(view->viewport(), QEvent::MouseButtonPress, at);
         sendPickMouse(view->viewport(), QEvent::MouseButtonRelease, at);
+        return view->viewport()->mapToGlobal(at);
+    };
+    for (bool itemList : {false, true}) {
+        SCOPED_TRACE(itemList ? "list of choices" : "lookup list");
+        TfwDBEdit *e = itemList ? stateEdit : provinceEdit;
+        const QPoint picked = pickFirst(e, itemList);
         ASSERT_FALSE(e->DroppedDown());
         // The rest lands on the edit of choices (under the lookup list) or
         // on the other edit.
-        doubleClickRest(itemList ? provinceEdit : stateEdit);
+        doubleClickRest(itemList ? provinceEdit : stateEdit, picked);
         EXPECT_EQ(province->AsString(), QStringLiteral("LU"));
         EXPECT_EQ(state->AsString(), itemList ? QStringLiteral("Abierto") : QStringLiteral("Cerrado"));
         EXPECT_FALSE(provinceEdit->DroppedDown());
@@ -271,8 +279,37 @@ TEST_F(DropDownPickTest, TheRestOfADoubleClickThatPickedReachesNoOtherControl)
     }
     // A double click of its own still steps the choice.
     pressKey(stateEdit, Qt::Key_End);
-    doubleClickRest(stateEdit);
+    doubleClickRest(stateEdit, stateEdit->mapToGlobal(stateEdit->rect().center()));
     EXPECT_EQ(state->AsString(), QStringLiteral("Cerrado"));
+    t.Cancel();
+
+    // Picked from a lookup list, then at once a double click on the edit of
+    // choices above it, outside where the list was: it steps the choice.
+    card.hide();
+    QWidget other;
+    auto *otherLayout = new QVBoxLayout(&other);
+    auto *choices = new TfwDBEdit(&other);
+    choices->SetDataSource(&source);
+    choices->SetDataField(QStringLiteral("Estado"));
+    auto *lookup = new TfwDBEdit(&other);
+    lookup->SetDataSource(&source);
+    lookup->SetDataField(QStringLiteral("Provincia"));
+    otherLayout->addWidget(choices);
+    otherLayout->addWidget(lookup);
+    other.show();
+    other.activateWindow();
+    test::settle();
+    startValues();
+    pickFirst(lookup, false);
+    EXPECT_EQ(province->AsString(), QStringLiteral("LU"));
+    const QWidget *list = lookup->LookupPopup();
+    const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    const QRect where
+        = QRect(list->mapToGlobal(QPoint(0, 0)), list->size()).adjusted(-distance, -distance, distance, distance);
+    const QPoint elsewhere = choices->mapToGlobal(choices->rect().center());
+    ASSERT_FALSE(where.contains(elsewhere));
+    doubleClickRest(choices, elsewhere);
+    EXPECT_EQ(state->AsString(), QStringLiteral("Anulado"));
     t.Cancel();
 }
 

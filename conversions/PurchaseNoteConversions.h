@@ -40,6 +40,10 @@ struct TPurchaseNoteToSales {
 // when it had one, its purchase price.
 QString CreateSalesNoteFromPurchaseNote(TfwConnection *connection, const QString &numero,
     const TPurchaseNoteToSales &args, const sales::TSalesDocumentEnvironment &environment);
+// The same in the sales environment of the session (its company, the user's
+// centre and rights), as the conversion's window makes it.
+QString CreateSalesNoteFromPurchaseNote(
+    TfwConnection *connection, const QString &numero, const TPurchaseNoteToSales &args);
 
 struct TPurchaseNoteToTransfer {
     QDate Fecha = {};

@@ -1,4 +1,4 @@
-#include "sales/TotalesFra.h"
+#include "documents/TotalesFra.h"
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"

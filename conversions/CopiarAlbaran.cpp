@@ -1,4 +1,4 @@
-#include "purchases/CopiarAlbaran.h"
+#include "conversions/CopiarAlbaran.h"
 
 #include <QDateTime>
 
@@ -17,14 +17,19 @@ namespace talvo::purchases {
 
 namespace {
 
-constexpr int kPurchaseNoteCounter = 5;
-
 void copyField(dataset::Field *to, const dataset::Field *from)
 {
     to->setValue(from->Value());
 }
 
 } // namespace
+
+TSalesNoteSources CreateSalesNoteSources(
+    QObject *owner, TfwConnection *connection, const QString &headersName, const QString &linesName)
+{
+    return {.Headers = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(owner, headersName, connection),
+        .Lines = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(owner, linesName, connection)};
+}
 
 TpuCopiarAlbaran::TpuCopiarAlbaran(QObject *owner)
     : TfwProcessUnit(owner)
@@ -87,7 +92,7 @@ void TpuCopiarAlbaran::ProcessItem()
     copyField(cab.FormaPago, venta.FormaPago);
     cab.ProvAlbaran->setAsString(NumeroVenta);
     QString numero;
-    m_contadores->NextNumber(kPurchaseNoteCounter, SerieDestino, fecha, false, QString(), Empresa, numero);
+    m_contadores->NextNumber(ccAlbaranCompras, SerieDestino, fecha, false, QString(), Empresa, numero);
     cab.Numero->setAsString(numero);
     cab.Post();
 

@@ -1,11 +1,11 @@
-#include "purchases/PurchaseLineAmounts.h"
+#include "documents/PurchaseLineAmounts.h"
 
 #include <cmath>
 
 #include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwUtilsNumbers.h"
 
-namespace talvo::purchases {
+namespace talvo::documents {
 
 namespace {
 
@@ -37,4 +37,4 @@ PurchaseLineResult CalculatePurchaseLine(const PurchaseLineInput &in)
     return r;
 }
 
-} // namespace talvo::purchases
+} // namespace talvo::documents

@@ -2,12 +2,12 @@
 // rounded to the document's decimals; amounts in the company's currency.
 #include <optional>
 
-#include "sales/SalesLineAmounts.h"
+#include "documents/SalesLineAmounts.h"
 #include "tests/support/CurrencyLiteral.h"
 
 #include <gtest/gtest.h>
 
-namespace talvo::sales {
+namespace talvo::documents {
 namespace {
 
 using testsupport::C;
@@ -157,4 +157,4 @@ TEST(SalesLineAmounts, LineCost)
 }
 
 } // namespace
-} // namespace talvo::sales
+} // namespace talvo::documents

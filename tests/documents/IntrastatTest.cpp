@@ -4,8 +4,8 @@
 
 #include <functional>
 
+#include "documents/kvIntrastat.h"
 #include "framework/data/fwExceptions.h"
-#include "sales/kvIntrastat.h"
 
 namespace talvo {
 namespace {

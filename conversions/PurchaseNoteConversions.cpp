@@ -1,4 +1,4 @@
-#include "purchases/PurchaseNoteConversions.h"
+#include "conversions/PurchaseNoteConversions.h"
 
 #include <QObject>
 
@@ -17,6 +17,7 @@
 #include "stock/StockDocuments.h"
 #include "stock/dmDiarioMovProductos.h"
 #include "stock/dmTraspasosProductos.h"
+#include "sales/SalesEditor.h"
 
 namespace talvo::purchases {
 
@@ -102,6 +103,12 @@ QString CreateSalesNoteFromPurchaseNote(TfwConnection *connection, const QString
     linkNote(cab, environment.Company, ldkVenta, salesNumber);
     transaction.Commit();
     return salesNumber;
+}
+
+QString CreateSalesNoteFromPurchaseNote(
+    TfwConnection *connection, const QString &numero, const TPurchaseNoteToSales &args)
+{
+    return CreateSalesNoteFromPurchaseNote(connection, numero, args, sales::TSalesDocumentEnvironment::OfSession());
 }
 
 int CreateTransferFromPurchaseNote(TfwConnection *connection, const QString &numero,

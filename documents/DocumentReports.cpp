@@ -1,4 +1,4 @@
-#include "sales/DocumentReports.h"
+#include "documents/DocumentReports.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -7,7 +7,6 @@
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwSQL.h"
 #include "framework/util/fwException.h"
-#include "masterdata/KitVatShares.h"
 #include "masterdata/dmAuxiliares.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/dataset/core/MemTable.h"
@@ -15,13 +14,13 @@
 #include "platform/sql/SqlLiteral.h"
 #include "reports/dmFormatosDocumentos.h"
 #include "reports/fwQueryPageReport.h"
-#include "sales/SalesDocumentComponents.h"
-#include "sales/TotalesFra.h"
+#include "documents/TotalesFra.h"
 #include "framework/data/fwSession.h"
 #include "treasury/dmEfectos.h"
 #include "shell/core/CompanyParameters.h"
+#include "framework/data/fwQuery.h"
 
-namespace talvo::sales {
+namespace talvo::documents {
 
 namespace {
 
@@ -257,6 +256,18 @@ QString ClassificationText(TdcTablasClasificacion &tables, const QString &table,
     return tables.DataSet()->FieldByName(QStringLiteral("Descripcion"))->AsString();
 }
 
+void SetupDocumentQuery(TfwQueryMaker &maker, const QString &table, const QString &partyColumn,
+    const QString &partyTable, const QString &field, const QString &expression)
+{
+    maker.Joins().Add(table, partyColumn, partyTable, QStringLiteral("Codigo"), jtLeft);
+    for (int i = 0; i < maker.Filters().Count(); ++i) {
+        const TfwQueryFilter *f = maker.Filters().GetItem(i);
+        if (f->TableName == table && f->FieldName == field && f->Expression == expression)
+            return;
+    }
+    maker.Filters().Add(table, field)->Expression = expression;
+}
+
 void AddFormatOption(TfwInputFields &options)
 {
     TfwInputField *format = options.Add(QStringLiteral("Formato"), QStringLiteral("Formato"), TfwInputField::vtText);
@@ -374,34 +385,22 @@ QString DocumentMailAddress(TDocumentMailChoice choice, const QString &email1, c
     }
 }
 
-void AddLineToTotals(TTotalesFra &totals, const TdcSalesLine &line, TCalculadoraIVALotes *&kits, QObject *kitOwner,
-    TLineTotalsOptions options)
+int LineLabelCount(Currency unidades)
 {
-    const Currency importe = line.Importe->AsCurrency();
-    totals.NetAmount += importe;
-    if (options.addGross)
-        totals.GrossAmount += line.ImporteConIVA->AsCurrency();
-    totals.OutlaysAmount += line.ImporteSuplidos->AsCurrency();
-    const QString tipoIVA = line.TipoIVA->AsString().trimmed();
-    if (tipoIVA.isEmpty())
-        return;
-    const auto refuse = [&] {
-        throw EfwException(tipoIVA
-            + QStringLiteral(": Los Porcentajes de IVA o RE no coinciden con las demas líneas en")
-            + QStringLiteral(" el Albarán: ") + line.Numero->AsString() + QStringLiteral(" Producto: ")
-            + line.Descripcion->AsString());
-    };
-    if (tipoIVA.compare(QStringLiteral("Lote"), Qt::CaseInsensitive) != 0) {
-        if (!totals.Bases.AddBase(tipoIVA, true, importe, line.IVA->AsCurrency(), line.RE->AsCurrency(),
-                line.ImporteConIVA->AsCurrency()))
-            refuse();
-        return;
-    }
-    if (!kits)
-        kits = NewKitVatCalculator(kitOwner, line.Company());
-    for (const TKitVatShare &share : KitVatShares(*kits, line.Producto->AsString(), importe))
-        if (!totals.Bases.AddBase(share.Code, true, share.Base, share.VATPercent, line.RE->AsCurrency(), Currency()))
-            refuse();
+    const std::int64_t raw = unidades.raw();
+    if (raw <= 0)
+        return 0;
+    std::int64_t whole = raw / Currency::Scale;
+    const std::int64_t rest = raw % Currency::Scale;
+    const std::int64_t half = Currency::Scale / 2;
+    if (rest > half || (rest == half && whole % 2 != 0))
+        ++whole;
+    return int(whole);
 }
 
-} // namespace talvo::sales
+int LabelCopies(int copias)
+{
+    return copias < 1 || copias > 100 ? 1 : copias;
+}
+
+} // namespace talvo::documents

@@ -1,4 +1,4 @@
-#include "sales/TotalesFra.h"
+#include "documents/TotalesFra.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -9,7 +9,7 @@
 // The amounts of a purchase line (quotes, orders and delivery notes alike):
 // a rule of values, so recalculations of stored lines and the components
 // share it.
-namespace talvo::purchases {
+namespace talvo::documents {
 
 struct PurchaseLineInput {
     int decimals = 2; // the header's MonedaDecimales
@@ -43,4 +43,4 @@ struct PurchaseLineResult {
 // not 1.
 PurchaseLineResult CalculatePurchaseLine(const PurchaseLineInput &in);
 
-} // namespace talvo::purchases
+} // namespace talvo::documents

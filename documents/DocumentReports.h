@@ -10,7 +10,8 @@
 
 // What the page reports of documents (sales and purchase) share: their own
 // in-memory data sets declared as tables, the address blocks, the VAT rows,
-// the checked line order of a format and the totals of a document's lines.
+// the checked line order of a format, the mail address and the labels'
+// counts.
 class QObject;
 
 namespace talvo {
@@ -18,9 +19,9 @@ namespace talvo {
 class TfwConnection;
 class TfwDataComponent;
 class TfwInputFields;
+class TfwQueryMaker;
 class TdcFormatosDocumentosLin;
 class TTotalesFra;
-class TCalculadoraIVALotes;
 class TdcPaises;
 class TdcTablasClasificacion;
 class TdcEfectos;
@@ -35,9 +36,7 @@ namespace reports {
 class TfwQueryPageReport;
 }
 
-namespace sales {
-
-class TdcSalesLine;
+namespace documents {
 
 // One field of a report's own data set; money fields show in the company's
 // currency format.
@@ -112,6 +111,13 @@ QString CountryText(TdcPaises &countries, const QString &code);
 // The description of a classification row; empty for a blank code or none.
 QString ClassificationText(TdcTablasClasificacion &tables, const QString &table, const QString &code);
 
+// The run query of a printed document: its header table joined to the
+// party's table (the header's `partyColumn` on the party's Codigo), and the
+// filter `field` `expression` on the header added unless the query's own
+// filters hold it already.
+void SetupDocumentQuery(TfwQueryMaker &maker, const QString &table, const QString &partyColumn,
+    const QString &partyTable, const QString &field, const QString &expression);
+
 // The option "Formato" (a format code of FormatosDocumentosCab, "Estandard"
 // to start with) and its value.
 void AddFormatOption(TfwInputFields &options);
@@ -142,15 +148,10 @@ QString QuotedList(const QStringList &values);
 enum class TDocumentMailChoice : quint8 { FirstElseSecond, SecondElseFirst, Both };
 QString DocumentMailAddress(TDocumentMailChoice choice, const QString &email1, const QString &email2);
 
-// Adds one line of a quote, order or delivery note to the totals: its
-// amount, its outlays and (by VAT type, kits split by their components'
-// types) its VAT group. A VAT type met with other percentages stops with
-// EfwException naming the type, the document and the line.
-struct TLineTotalsOptions {
-    bool addGross = false; // GrossAmount takes ImporteConIVA (delivery notes)
-};
-void AddLineToTotals(TTotalesFra &totals, const TdcSalesLine &line, TCalculadoraIVALotes *&kits, QObject *kitOwner,
-    TLineTotalsOptions options);
+// Labels: the labels of a line, its units rounded half to even (negatives
+// none); "Copias" outside 1 to 100 prints one.
+int LineLabelCount(Currency unidades);
+int LabelCopies(int copias);
 
-} // namespace sales
+} // namespace documents
 } // namespace talvo

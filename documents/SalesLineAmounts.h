@@ -7,7 +7,7 @@
 
 // The one rule both sales line tables (quote and order lines, delivery-note
 // lines) compute their amounts by, and the recalculation of stored lines uses.
-namespace talvo::sales {
+namespace talvo::documents {
 
 // DtoLinea1, DtoLinea2, DtoLinea3, DtoCantidad, DtoCliente: applied in this
 // order, each on what the one before left.
@@ -48,4 +48,4 @@ SalesLineResult CalculateSalesLine(const SalesLineInput &in);
 // Line cost: quantity x unit cost, four decimals; 0 when the quantity is 0.
 Currency SalesLineCost(Currency quantity, Currency unitCost);
 
-} // namespace talvo::sales
+} // namespace talvo::documents

@@ -1,4 +1,4 @@
-#include "purchases/PurchaseOrderCompanyCopy.h"
+#include "conversions/PurchaseOrderCompanyCopy.h"
 
 #include <QObject>
 

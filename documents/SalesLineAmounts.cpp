@@ -1,11 +1,11 @@
-#include "sales/SalesLineAmounts.h"
+#include "documents/SalesLineAmounts.h"
 
 #include <QList>
 
 #include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwUtilsNumbers.h"
 
-namespace talvo::sales {
+namespace talvo::documents {
 
 namespace {
 
@@ -59,4 +59,4 @@ Currency SalesLineCost(Currency quantity, Currency unitCost)
     return LineAmount(4, {}, quantity.toDouble(), unitCost, Currency(), 0, 0);
 }
 
-} // namespace talvo::sales
+} // namespace talvo::documents

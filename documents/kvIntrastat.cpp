@@ -1,4 +1,4 @@
-#include "sales/kvIntrastat.h"
+#include "documents/kvIntrastat.h"
 
 #include "framework/data/fwExceptions.h"
 

@@ -13,6 +13,7 @@
 // note's ProvAlbaran holds the sales note's number; the sales notes are only
 // read.
 namespace talvo {
+class TfwDataComponent;
 class TdcContadores;
 class TdcEmpresa;
 class TdcProveedores;
@@ -29,6 +30,15 @@ namespace talvo::purchases {
 
 class TdcAlbaranesComprasCab;
 class TdcAlbaranesComprasLin;
+
+// The sales notes' header and line components, of the given names on
+// `owner`: what the window that runs the copy lists the notes from.
+struct TSalesNoteSources {
+    TfwDataComponent *Headers = nullptr;
+    TfwDataComponent *Lines = nullptr;
+};
+TSalesNoteSources CreateSalesNoteSources(
+    QObject *owner, TfwConnection *connection, const QString &headersName, const QString &linesName);
 
 class TpuCopiarAlbaran final : public TfwProcessUnit {
     Q_OBJECT

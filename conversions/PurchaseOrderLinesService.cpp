@@ -1,0 +1,31 @@
+#include "conversions/PurchaseOrderLinesService.h"
+
+#include "purchases/kvPV295.h"
+#include "sales/dmDocumentosVentas.h"
+
+namespace talvo::purchases {
+
+QString TPurchaseOrderLinesService::AddOrderLine(
+    const sales::TPurchaseOrderLineRequest &request, const sales::TdcDocumentosVentasLin &line)
+{
+    TkvPV295 appender(nullptr, line.Connection());
+    appender.AddOrderLine({.OrderNumber = request.Pedido,
+        .Supplier = request.Proveedor,
+        .Serie = request.Serie,
+        .Fecha = request.Fecha,
+        .FechaEntrega = request.FechaEntrega,
+        .Proyecto = request.Proyecto,
+        .Centro = request.Centro,
+        .Almacen = request.Almacen,
+        .Producto = request.Producto,
+        .SalesLine = line.DataSet()});
+    return appender.NewOrderNumber;
+}
+
+void InstallPurchaseOrderLinesService()
+{
+    static TPurchaseOrderLinesService orderLines;
+    sales::SetPurchaseOrderLines(&orderLines);
+}
+
+} // namespace talvo::purchases
