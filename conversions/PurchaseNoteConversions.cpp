@@ -105,10 +105,11 @@ QString CreateSalesNoteFromPurchaseNote(TfwConnection *connection, const QString
     return salesNumber;
 }
 
-QString CreateSalesNoteFromPurchaseNote(
-    TfwConnection *connection, const QString &numero, const TPurchaseNoteToSales &args)
+QString CreateSalesNoteFromPurchaseNote(TfwConnection *connection, const QString &numero,
+    const TPurchaseNoteToSales &args, int company, const TkvRegistroEmpresa &settings)
 {
-    return CreateSalesNoteFromPurchaseNote(connection, numero, args, sales::TSalesDocumentEnvironment::OfSession());
+    return CreateSalesNoteFromPurchaseNote(
+        connection, numero, args, sales::TSalesDocumentEnvironment::OfSession(company, settings));
 }
 
 int CreateTransferFromPurchaseNote(TfwConnection *connection, const QString &numero,

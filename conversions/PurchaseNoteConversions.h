@@ -11,6 +11,7 @@
 // DestinoTipoDoc, DestinoNumDoc) is written last; nothing else of it changes.
 namespace talvo {
 class TfwConnection;
+struct TkvRegistroEmpresa;
 } // namespace talvo
 
 namespace talvo::sales {
@@ -40,10 +41,10 @@ struct TPurchaseNoteToSales {
 // when it had one, its purchase price.
 QString CreateSalesNoteFromPurchaseNote(TfwConnection *connection, const QString &numero,
     const TPurchaseNoteToSales &args, const sales::TSalesDocumentEnvironment &environment);
-// The same in the sales environment of the session (its company, the user's
-// centre and rights), as the conversion's window makes it.
-QString CreateSalesNoteFromPurchaseNote(
-    TfwConnection *connection, const QString &numero, const TPurchaseNoteToSales &args);
+// The same for `company` with its settings, the logged-in user's centre and
+// rights (the conversion's window).
+QString CreateSalesNoteFromPurchaseNote(TfwConnection *connection, const QString &numero,
+    const TPurchaseNoteToSales &args, int company, const TkvRegistroEmpresa &settings);
 
 struct TPurchaseNoteToTransfer {
     QDate Fecha = {};

@@ -715,6 +715,7 @@ TSampleNoteRequest SampleNoteRequest(TfwConnection &connection, int numero)
     auto *lines = TfwDataComponent::Create<TdcAnalisisMuestrasLin>(&owner, QStringLiteral("Lineas"), &connection);
     sample->SelectByPKOrRaise(numero);
     TSampleNoteRequest r;
+    r.company = sample->Company();
     r.customer = sample->CodCliente->AsInteger();
     r.date = QDate::currentDate();
     r.comment = QStringLiteral("Análisis Muestras: ") + QString::number(numero);

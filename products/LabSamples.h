@@ -321,6 +321,7 @@ int DuplicateSample(TfwConnection &connection, int numero, const QDateTime &fech
 
 // The delivery note the billing of a sample asks for.
 struct TSampleNoteRequest {
+    int company = 0; // the sample's
     int customer = 0;
     QDate date = {};
     QString comment = {};

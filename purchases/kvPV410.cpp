@@ -66,7 +66,8 @@ TqrFacturasCompras::TqrFacturasCompras(QObject *owner, TfwConnection *connection
         const dataset::Field *product = ds.FindField(QStringLiteral("Producto"));
         m_products->SelectByPK(product ? product->Value() : QVariant());
     });
-    m_calculated = NewReportVars(this, QStringLiteral("dcCalculados"), InvoiceCalculatedFields(false), CompanySettings(Maker())->FmtMoneda);
+    m_calculated = NewReportVars(
+        this, QStringLiteral("dcCalculados"), InvoiceCalculatedFields(false), CompanySettings(Maker())->FmtMoneda);
     OfferDataSets(*this,
         {"dcFacturasCompras", "dcFacturasAlbaranes", "dcProveedores", "dcCalculados", "dcProductos", "dcFormasPago",
             "dcBancos", "dcProveedoresCtaPago", "dcProductosTraducciones", "dcPaises"});

@@ -81,16 +81,16 @@ public:
 class ISalesDeliveryInvoicing {
 public:
     virtual ~ISalesDeliveryInvoicing() = default;
-    // Invoices the note on `fecha` with the cash record, posting allowed;
-    // true with the invoice's number when it was made.
-    virtual bool Invoice(const QString &numAlbaran, const QDate &fecha, TcxRegistroCaja &registro, bool contabilizar,
-        QString &numFactura)
+    // Invoices company `company`'s note on `fecha` with the cash record,
+    // posting allowed; true with the invoice's number when it was made.
+    virtual bool Invoice(int company, const QString &numAlbaran, const QDate &fecha, TcxRegistroCaja &registro,
+        bool contabilizar, QString &numFactura)
         = 0;
-    // The invoicing dialog of a note in point-of-sale mode or not; true when
-    // it invoiced. `collect` takes the payment at the desk when the user
+    // The invoicing dialog of company `company`'s note in point-of-sale mode
+    // or not; true when it invoiced. `collect` takes the payment at the desk when the user
     // asks for it (false: not accepted).
-    virtual bool InvoiceDialog(
-        const QString &numAlbaran, bool posMode, const std::function<bool(TcxRegistroCaja &registro)> &collect)
+    virtual bool InvoiceDialog(int company, const QString &numAlbaran, bool posMode,
+        const std::function<bool(TcxRegistroCaja &registro)> &collect)
         = 0;
     // The "Canviar la Serie" dialog of the note: true with the chosen series.
     virtual bool ChooseSeries(const QString &numAlbaran, int current, int &chosen) = 0;

@@ -134,8 +134,6 @@ struct TSalesDocumentEnvironment {
     TSalesDocumentSettings Settings;
     TSalesDocumentRights Rights;
 
-    // The open company, the logged-in user's centre and rights.
-    static TSalesDocumentEnvironment OfSession();
     // The logged-in user's centre and rights working for `company`, whose
     // settings are `settings`.
     static TSalesDocumentEnvironment OfSession(int company, const TkvRegistroEmpresa &settings);

@@ -6,6 +6,7 @@
 #include "platform/core/Currency.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/kvAlbaranVenta.h"
+#include "shell/core/CompanyParameters.h"
 
 namespace talvo::sales {
 
@@ -17,8 +18,10 @@ TSampleDeliveryNotes::TSampleDeliveryNotes(const TSalesDocumentEnvironment &envi
 QString TSampleDeliveryNotes::CreateDeliveryNote(TfwConnection &connection, const TSampleNoteRequest &request)
 {
     QObject owner;
-    auto *note = m_environment ? new TpuAlbaranVenta(&owner, &connection, *m_environment)
-                               : new TpuAlbaranVenta(&owner, &connection);
+    auto *note = new TpuAlbaranVenta(&owner, &connection,
+        m_environment
+            ? *m_environment
+            : TSalesDocumentEnvironment::OfSession(request.company, *CompanySettings(connection, request.company)));
     note->PricedMode = true;
     TdcAlbaranesVentasCab *header = note->CreateHeader(1, request.customer, request.date, true);
     header->Comentario->setAsString(request.comment);

@@ -12,8 +12,9 @@ namespace talvo::sales {
 
 class TSampleDeliveryNotes final : public ISampleBilling {
 public:
+    // The request's company with its settings.
     TSampleDeliveryNotes() = default;
-    // A fixed environment instead of the session's (tests).
+    // A fixed environment instead (tests).
     explicit TSampleDeliveryNotes(const TSalesDocumentEnvironment &environment);
 
     // Series 1, priced from the customer's tariffs, the customer checked;

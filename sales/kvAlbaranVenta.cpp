@@ -19,11 +19,6 @@ namespace talvo::sales {
 
 using namespace controller;
 
-TpuAlbaranVenta::TpuAlbaranVenta(QObject *owner, TfwConnection *connection)
-    : TpuAlbaranVenta(owner, connection, TSalesDocumentEnvironment::OfSession())
-{
-}
-
 TpuAlbaranVenta::TpuAlbaranVenta(
     QObject *owner, TfwConnection *connection, const TSalesDocumentEnvironment &environment)
     : QObject(owner)

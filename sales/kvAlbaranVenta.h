@@ -31,8 +31,7 @@ class TpuAlbaranVenta final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TpuAlbaranVenta)
 public:
-    // The session's company and settings.
-    TpuAlbaranVenta(QObject *owner, TfwConnection *connection);
+    // The environment's company and settings.
     TpuAlbaranVenta(QObject *owner, TfwConnection *connection, const TSalesDocumentEnvironment &environment);
     ~TpuAlbaranVenta() override;
 

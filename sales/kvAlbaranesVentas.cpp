@@ -355,7 +355,7 @@ void TpcEdicionAlbaranesVentas::RollBack()
     const int estado = Cab->Estado->AsInteger();
     if (estado == kInvoiced) {
         const QString factura = AlbaranesVentasCab->NumFactura->AsString();
-        kvFacturarVentas::TpuRetrocederFactura rollBack;
+        kvFacturarVentas::TpuRetrocederFactura rollBack(m_env.Company);
         rollBack.Retroceder(factura);
         Refresh();
         return;
@@ -495,7 +495,7 @@ void TpcEdicionAlbaranesVentas::PrintInvoice()
         return;
     }
     const auto collect = [this](TcxRegistroCaja &registro) { return CollectAtCashDesk(registro); };
-    if (invoicing().InvoiceDialog(Cab->Numero->AsString(), m_posMode, collect))
+    if (invoicing().InvoiceDialog(m_env.Company, Cab->Numero->AsString(), m_posMode, collect))
         Refresh();
 }
 
@@ -537,9 +537,10 @@ bool TpcEdicionAlbaranesVentas::invoiceNote(TcxRegistroCaja &registro, QString &
     const QString numero = Cab->Numero->AsString();
     const QDate today = QDate::currentDate();
     if (ISalesDeliveryInvoicing *installed = DeliveryNoteServices().Invoicing)
-        return installed->Invoice(numero, today, registro, true, factura);
+        return installed->Invoice(m_env.Company, numero, today, registro, true, factura);
     // The invoicing of this area, when no owner put another in its place.
-    return kvFacturarVentas::FacturarAlbaran(numero, today, registro, true, factura);
+    return kvFacturarVentas::FacturarAlbaran(
+        TfwContext {.Company = m_env.Company}, numero, today, registro, true, factura);
 }
 
 bool TpcEdicionAlbaranesVentas::CollectAtCashDesk(TcxRegistroCaja &registro)

@@ -18,11 +18,6 @@ namespace talvo::sales {
 
 using namespace controller;
 
-TpuDocumentoVenta::TpuDocumentoVenta(QObject *owner, TfwConnection *connection)
-    : TpuDocumentoVenta(owner, connection, TSalesDocumentEnvironment::OfSession())
-{
-}
-
 TpuDocumentoVenta::TpuDocumentoVenta(
     QObject *owner, TfwConnection *connection, const TSalesDocumentEnvironment &environment)
     : QObject(owner)

@@ -28,8 +28,7 @@ class TpuDocumentoVenta final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TpuDocumentoVenta)
 public:
-    // Works in the session's company with the session's settings.
-    TpuDocumentoVenta(QObject *owner, TfwConnection *connection);
+    // Works in the environment's company with its settings.
     TpuDocumentoVenta(QObject *owner, TfwConnection *connection, const TSalesDocumentEnvironment &environment);
     ~TpuDocumentoVenta() override;
 

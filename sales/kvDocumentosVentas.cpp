@@ -118,11 +118,6 @@ TSalesDocumentRights TSalesDocumentRights::Of(const UserSessionRights &rights)
         .PermisoCambiarSerie = rights.restrictedAreaAccess};
 }
 
-TSalesDocumentEnvironment TSalesDocumentEnvironment::OfSession()
-{
-    return OfSession(Session().Values().CurrentCompany, kvRegistroEmpresaActiva());
-}
-
 TSalesDocumentEnvironment TSalesDocumentEnvironment::OfSession(int company, const TkvRegistroEmpresa &settings)
 {
     const UserSessionRights &rights = State().UserRights();

@@ -88,12 +88,12 @@ private:
 // reopened and the invoice is deleted (its number given back to the
 // counter) or kept as "Retrocedida" for the next invoicing of its notes.
 // A refusal is an error incidence, so the whole run changes nothing. Works
-// on the current company, as the period lock and the ledger's posting
-// company it relies on do.
+// on the invoices of company `company`, with its period lock and the
+// ledger's posting company of its series.
 class TpuRetrocesoFacturacion final : public TfwProcessUnit {
     Q_OBJECT
 public:
-    explicit TpuRetrocesoFacturacion(QObject *owner = nullptr);
+    explicit TpuRetrocesoFacturacion(int company, QObject *owner = nullptr);
     ~TpuRetrocesoFacturacion() override;
 
     // The item: set by the next-item handler.
@@ -128,11 +128,12 @@ private:
     TdcContadores *m_contadores = nullptr;
 };
 
-// Rolls back one invoice per call through its own roll-back process.
+// Rolls back one invoice of company `company` per call through its own
+// roll-back process.
 class TpuRetrocederFactura final : public QObject {
     Q_OBJECT
 public:
-    explicit TpuRetrocederFactura(QObject *owner = nullptr);
+    explicit TpuRetrocederFactura(int company, QObject *owner = nullptr);
     ~TpuRetrocederFactura() override;
 
     // Shows the incidences of every run that was not committed; off: only
@@ -145,6 +146,7 @@ public:
     TpuRetrocesoFacturacion *Process() const { return m_process; }
 
 private:
+    int m_company = 0;
     QString m_numFactura;
     bool m_handedOver = false;
     TpuRetrocesoFacturacion *m_process = nullptr;
@@ -157,7 +159,6 @@ private:
 class TpuFacturar : public TfwProcessUnit {
     Q_OBJECT
 public:
-    explicit TpuFacturar(QObject *owner = nullptr);
     // For a run on another thread: its connection is made from `session`, a
     // copy taken on the user-interface thread, whose company and user it
     // works for.
@@ -236,7 +237,8 @@ private:
 // Invoices one delivery note on `fecha` (single mode) with the cash record
 // of the sale, the automatic posting allowed as `contabilizar` says; true
 // with the new invoice's number. The record comes back as the run left it.
-bool FacturarAlbaran(
-    const QString &numAlbaran, const QDate &fecha, TcxRegistroCaja &registro, bool contabilizar, QString &numFactura);
+// For the context's company and user.
+bool FacturarAlbaran(const TfwContext &context, const QString &numAlbaran, const QDate &fecha,
+    TcxRegistroCaja &registro, bool contabilizar, QString &numFactura);
 
 } // namespace talvo::kvFacturarVentas

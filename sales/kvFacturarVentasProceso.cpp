@@ -133,11 +133,6 @@ struct TpuFacturar::Private {
     bool primerRecurrente = false;
 };
 
-TpuFacturar::TpuFacturar(QObject *owner)
-    : TpuFacturar(owner, nullptr, nullptr)
-{
-}
-
 TpuFacturar::TpuFacturar(const TfwSessionValues &session, QObject *owner)
     : TpuFacturar(owner, &session, nullptr)
 {
@@ -156,8 +151,8 @@ TpuFacturar::TpuFacturar(QObject *owner, const TfwSessionValues *session, const 
     if (context) {
         Context = *context;
     } else {
-        Context.Company = session ? session->CurrentCompany : int(CurrentCompany);
-        Context.User = session ? session->CurrentUserId : int(CurrentUserId);
+        Context.Company = session->CurrentCompany;
+        Context.User = session->CurrentUserId;
     }
     IncidencesTitle = QStringLiteral("Facturación");
     m_connection = session ? new TfwConnection(*session, this) : new TfwConnection(this);
@@ -1116,10 +1111,10 @@ void TpuFacturar::addBill(
     e->Post();
 }
 
-bool FacturarAlbaran(
-    const QString &numAlbaran, const QDate &fecha, TcxRegistroCaja &registro, bool contabilizar, QString &numFactura)
+bool FacturarAlbaran(const TfwContext &context, const QString &numAlbaran, const QDate &fecha,
+    TcxRegistroCaja &registro, bool contabilizar, QString &numFactura)
 {
-    TpuFacturar process;
+    TpuFacturar process(context);
     process.Albaranes = {numAlbaran};
     process.FechaFactura = fecha;
     process.RegistroCaja = registro;

@@ -60,8 +60,9 @@ struct TpuRetrocesoFacturacion::Invoice {
     bool Impresa = false;
 };
 
-TpuRetrocesoFacturacion::TpuRetrocesoFacturacion(QObject *owner)
+TpuRetrocesoFacturacion::TpuRetrocesoFacturacion(int company, QObject *owner)
     : TfwProcessUnit(owner)
+    , m_empresa(company)
     , m_connection(new TfwConnection(this))
 {
     IncidencesTitle = QStringLiteral("Retroceso Facturación");
@@ -78,12 +79,12 @@ void TpuRetrocesoFacturacion::warn(const QString &text, quint8 kind)
 void TpuRetrocesoFacturacion::ProcessItem()
 {
     const QString numero = NumFactura;
-    m_empresa = CurrentCompany;
     // The components live for the item: the connection is closed after
     // every run, which their prepared statements would not survive.
     QObject components;
-    m_facturas = TfwDataComponent::Create<sales::TdcFacturasVentas>(&components, QString(), m_connection);
-    m_contadores = TfwDataComponent::Create<TdcContadores>(&components, QString(), m_connection);
+    const TfwContext context {.Company = m_empresa};
+    m_facturas = TfwDataComponent::Create<sales::TdcFacturasVentas>(&components, QString(), m_connection, context);
+    m_contadores = TfwDataComponent::Create<TdcContadores>(&components, QString(), m_connection, context);
     const auto forget = qScopeGuard([this] {
         m_facturas = nullptr;
         m_contadores = nullptr;
@@ -398,8 +399,9 @@ void TpuRetrocesoFacturacion::keepRolledBack(const Invoice &invoice)
 
 // ---- TpuRetrocederFactura
 
-TpuRetrocederFactura::TpuRetrocederFactura(QObject *owner)
+TpuRetrocederFactura::TpuRetrocederFactura(int company, QObject *owner)
     : QObject(owner)
+    , m_company(company)
 {
 }
 
@@ -408,7 +410,7 @@ TpuRetrocederFactura::~TpuRetrocederFactura() = default;
 bool TpuRetrocederFactura::Retroceder(const QString &numFactura)
 {
     if (!m_process) {
-        m_process = new TpuRetrocesoFacturacion(this);
+        m_process = new TpuRetrocesoFacturacion(m_company, this);
         m_process->ShowIncidencesAtEnd = false;
         m_process->OnNextItem = [this](TfwProcessUnit *, bool &done) {
             if (m_handedOver) {

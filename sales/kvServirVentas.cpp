@@ -156,11 +156,6 @@ struct TpuServirPresupuesto::Parts : QObject {
     bool kits = true;
 };
 
-TpuServirPresupuesto::TpuServirPresupuesto(QObject *owner)
-    : TpuServirPresupuesto(owner, TSalesDocumentEnvironment::OfSession())
-{
-}
-
 TpuServirPresupuesto::TpuServirPresupuesto(QObject *owner, const TSalesDocumentEnvironment &environment)
     : TfwProcessUnit(owner)
     , OrderDate(QDate::currentDate())
@@ -352,11 +347,6 @@ struct TpuServirPedido::Parts : QObject {
     TdcAlbaranesVentasLinComponentes *compNote = nullptr;
     bool kits = true;
 };
-
-TpuServirPedido::TpuServirPedido(QObject *owner)
-    : TpuServirPedido(owner, TSalesDocumentEnvironment::OfSession())
-{
-}
 
 TpuServirPedido::TpuServirPedido(QObject *owner, const TSalesDocumentEnvironment &environment)
     : TpuServirPedido(owner, environment, TServeSettings())
@@ -833,11 +823,11 @@ void TpuServirPedido::cleanUpOrder(const QString &made)
 
 namespace {
 
+// The user's centre and rights working for `company` with its settings.
 TSalesDocumentEnvironment environmentOf(int company)
 {
-    TSalesDocumentEnvironment env = TSalesDocumentEnvironment::OfSession();
-    env.Company = company;
-    return env;
+    TfwConnection connection;
+    return TSalesDocumentEnvironment::OfSession(company, *CompanySettings(connection, company));
 }
 
 } // namespace

@@ -35,8 +35,6 @@ struct TServeSettings {
 class TpuServirPresupuesto final : public TfwProcessUnit {
     Q_OBJECT
 public:
-    // The session's company and settings.
-    explicit TpuServirPresupuesto(QObject *owner = nullptr);
     TpuServirPresupuesto(QObject *owner, const sales::TSalesDocumentEnvironment &environment);
     ~TpuServirPresupuesto() override;
 
@@ -66,8 +64,6 @@ private:
 class TpuServirPedido final : public TfwProcessUnit {
     Q_OBJECT
 public:
-    // The session's company and settings.
-    explicit TpuServirPedido(QObject *owner = nullptr);
     // The environment's company with its own settings, read when it runs.
     TpuServirPedido(QObject *owner, const sales::TSalesDocumentEnvironment &environment);
     TpuServirPedido(

@@ -28,11 +28,6 @@ QString SortLinesErrorText(const QString &field, const QString &message)
     return QStringLiteral("Error Ordenando las Líneas por \"") + field + QStringLiteral("\". \n") + message;
 }
 
-TpuCopiarPedido::TpuCopiarPedido(QObject *owner)
-    : TpuCopiarPedido(owner, TSalesDocumentEnvironment::OfSession(), kvRegistroEmpresaActiva().SerieAbonos)
-{
-}
-
 TpuCopiarPedido::TpuCopiarPedido(QObject *owner, const TSalesDocumentEnvironment &environment, int serieAbonos)
     : TfwProcessUnit(owner)
     , FechaPedidos(QDate::currentDate())

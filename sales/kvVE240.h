@@ -36,8 +36,6 @@ QString SortLinesErrorText(const QString &field, const QString &message);
 class TpuCopiarPedido final : public TfwProcessUnit {
     Q_OBJECT
 public:
-    // The session's company and settings.
-    explicit TpuCopiarPedido(QObject *owner = nullptr);
     TpuCopiarPedido(QObject *owner, const TSalesDocumentEnvironment &environment, int serieAbonos);
     ~TpuCopiarPedido() override;
 

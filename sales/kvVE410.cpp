@@ -103,8 +103,9 @@ TqrFacturasVentas::TqrFacturasVentas(QObject *owner, TfwConnection *connection)
     for (TfwQuery *q : {m_lines, m_grouped})
         q->setEvent(dataset::DataSetEvent::AfterScroll, [this](dataset::DataSet &ds) { lineAfterScroll(ds); });
 
-    m_calculated
-        = documents::NewReportVars(this, QStringLiteral("dcCalculados"), documents::InvoiceCalculatedFields(true), money);
+    const QString money = CompanySettings(Maker())->FmtMoneda;
+    m_calculated = documents::NewReportVars(
+        this, QStringLiteral("dcCalculados"), documents::InvoiceCalculatedFields(true), money);
     m_lineVars = documents::NewReportVars(
         this, QStringLiteral("LineasVars"), {{"DescripcionConTraduccion", FieldType::String, 4000}}, money);
 
@@ -211,7 +212,8 @@ QString TqrFacturasVentas::groupedSelect(const QString &numbers) const
 void TqrFacturasVentas::openLines(const QStringList &numbers)
 {
     m_lines->Close();
-    m_lines->SetSQLText(documents::InvoiceNotesSelect(m_connection, Maker().CompanyNumber, kCab, kLin, numbers, m_lineOrder));
+    m_lines->SetSQLText(
+        documents::InvoiceNotesSelect(m_connection, Maker().CompanyNumber, kCab, kLin, numbers, m_lineOrder));
     m_lines->Open();
 }
 

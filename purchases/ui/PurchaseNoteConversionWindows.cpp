@@ -141,7 +141,8 @@ void TkvPV302AV::Execute()
     QString numero;
     {
         TfwHourglass hourglass;
-        numero = CreateSalesNoteFromPurchaseNote(SessionConnection, m_numero, args);
+        numero = CreateSalesNoteFromPurchaseNote(
+            SessionConnection, m_numero, args, CurrentCompany, kvRegistroEmpresaActiva());
     }
     ShowWarning(QStringLiteral("ATENCIÓN: No olvide revisar los Precios en el Albarán de Venta"));
     showCard(QStringLiteral("TkvVE302"), numero);

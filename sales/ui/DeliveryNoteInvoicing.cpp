@@ -14,14 +14,16 @@ namespace {
 
 class TDeliveryNoteInvoicing final : public ISalesDeliveryInvoicing {
 public:
-    bool Invoice(const QString &numAlbaran, const QDate &fecha, TcxRegistroCaja &registro, bool contabilizar,
-        QString &numFactura) override
+    bool Invoice(int company, const QString &numAlbaran, const QDate &fecha, TcxRegistroCaja &registro,
+        bool contabilizar, QString &numFactura) override
     {
-        return kvFacturarVentas::FacturarAlbaran(numAlbaran, fecha, registro, contabilizar, numFactura);
+        TfwContext context = SessionContext();
+        context.Company = company;
+        return kvFacturarVentas::FacturarAlbaran(context, numAlbaran, fecha, registro, contabilizar, numFactura);
     }
 
-    bool InvoiceDialog(
-        const QString &numAlbaran, bool posMode, const std::function<bool(TcxRegistroCaja &registro)> &collect) override
+    bool InvoiceDialog(int company, const QString &numAlbaran, bool posMode,
+        const std::function<bool(TcxRegistroCaja &registro)> &collect) override
     {
         auto *dialog = static_cast<TkvVE302C *>(CreateModule(QStringLiteral("TkvVE302C")));
         struct FreeDialog {
@@ -45,7 +47,7 @@ public:
         } clearStatus {status};
         status.ShowStatus(QStringLiteral("Facturando Albarán: ") + numAlbaran);
         QString numFactura;
-        return Invoice(numAlbaran, fecha, registro, true, numFactura);
+        return Invoice(company, numAlbaran, fecha, registro, true, numFactura);
     }
 
     bool ChooseSeries(const QString &numAlbaran, int current, int &chosen) override

@@ -93,7 +93,8 @@ QString TkvSalesDocumentCard::numero() const
 void TkvSalesDocumentCard::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
-    m_controller = new TpcEdicionDocumentosVentas(this, SessionConnection, TSalesDocumentEnvironment::OfSession());
+    m_controller = new TpcEdicionDocumentosVentas(
+        this, SessionConnection, TSalesDocumentEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()));
     TdcDocumentosVentasCab *cab = m_controller->Cab;
     cab->SetTipoDoc(m_kind);
     m_controller->Card = this;

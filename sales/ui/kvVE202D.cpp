@@ -29,7 +29,8 @@ void TkvVE202D::mfOnCreate()
     SetModuleCaption(QStringLiteral("Componentes Conjunto"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    const TSalesDocumentEnvironment env = TSalesDocumentEnvironment::OfSession();
+    const TSalesDocumentEnvironment env
+        = TSalesDocumentEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva());
     TSalesKitSettings settings;
     settings.Lookup = env.Settings.Lookup;
     settings.FmtMoneda = env.Settings.FmtMoneda;

@@ -192,7 +192,9 @@ bool TkvVE240::CopyOrders(const QStringList &numbers)
 {
     TfwHourglass hourglass;
     if (!m_process) {
-        m_process = new TpuCopiarPedido(this);
+        m_process
+            = new TpuCopiarPedido(this, TSalesDocumentEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()),
+                kvRegistroEmpresaActiva().SerieAbonos);
         m_process->OnStatus = [](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); };
         m_process->OnNextItem = [this](TfwProcessUnit *, bool &done) {
             done = m_next >= m_numbers.size();
@@ -316,7 +318,9 @@ bool TkvVE202L::ImportFrom(const QString &numeroOrigen)
     TfwHourglass hourglass;
     const QVariantList key = Link()->KeyValue.toList();
     if (!m_process)
-        m_process = new TpuCopiarPedido(this);
+        m_process
+            = new TpuCopiarPedido(this, TSalesDocumentEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()),
+                kvRegistroEmpresaActiva().SerieAbonos);
     m_process->NumeroOrigen = numeroOrigen;
     m_process->ActualizarTarifas = optionValue(Options(), kTarifas).toBool();
     m_process->NumeroDestino = key.value(0).toString();

@@ -188,7 +188,8 @@ bool TkvVE290::ServeOrders(const QStringList &numbers)
 {
     TfwHourglass hourglass;
     if (!m_process) {
-        m_process = new kvServirVentas::TpuServirPedido(this);
+        m_process = new kvServirVentas::TpuServirPedido(
+            this, sales::TSalesDocumentEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()));
         m_process->OnStatus = [](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); };
         m_process->OnNextItem = [this](TfwProcessUnit *, bool &done) {
             done = m_next >= m_numbers.size();

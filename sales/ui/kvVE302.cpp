@@ -77,7 +77,8 @@ QString TkvVE302::numero() const
 void TkvVE302::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
-    m_controller = new TpcEdicionAlbaranesVentas(this, SessionConnection, TSalesDocumentEnvironment::OfSession(),
+    m_controller = new TpcEdicionAlbaranesVentas(this, SessionConnection,
+        TSalesDocumentEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()),
         TDeliveryNoteSettings::Of(kvRegistroEmpresaActiva()));
     m_controller->Card = this;
     TdcAlbaranesVentasCab *cab = m_controller->AlbaranesVentasCab;

@@ -213,7 +213,7 @@ void TkvVE391::ProcessSelected()
 bool TkvVE391::RunInvoicing()
 {
     if (!m_process) {
-        m_process = new kvFacturarVentas::TpuFacturar(this);
+        m_process = new kvFacturarVentas::TpuFacturar(SessionContext(), this);
         m_process->OnNextItem
             = [this](TfwProcessUnit *, bool &done) { done = !m_groups || !m_groups->NextGroup(m_process->Albaranes); };
         m_process->OnItemProcessed = [this](TfwProcessUnit *) { invoiceCreated(); };
@@ -540,7 +540,7 @@ void TkvVE391A::PostAll()
 bool TkvVE391A::RollBackInvoice(const QString &numero)
 {
     if (!m_rollBack) {
-        m_rollBack = new kvFacturarVentas::TpuRetrocederFactura(this);
+        m_rollBack = new kvFacturarVentas::TpuRetrocederFactura(CurrentCompany, this);
         m_rollBack->ShowIncidences = false;
     }
     TfwStatusText status(QStringLiteral("Retrocediendo Factura: ") + numero);

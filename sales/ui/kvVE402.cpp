@@ -359,7 +359,7 @@ void TkvVE402::RollBackInvoice()
     try {
         TfwHourglass hourglass;
         TfwStatusText status(QStringLiteral("Retrocediendo Factura: ") + numero);
-        kvFacturarVentas::TpuRetrocederFactura rollBack;
+        kvFacturarVentas::TpuRetrocederFactura rollBack(CurrentCompany);
         rollBack.Retroceder(numero);
     } catch (...) {
         ReloadCardData();

@@ -103,7 +103,7 @@ void TkvVE412::RollBackSelected(const QStringList &numbers)
     m_index = m_numbers.size() - 1;
     m_lista->EmptyTable();
     if (!m_process) {
-        m_process = new kvFacturarVentas::TpuRetrocesoFacturacion(this);
+        m_process = new kvFacturarVentas::TpuRetrocesoFacturacion(CurrentCompany, this);
         m_process->OnStatus = [](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); };
         m_process->OnNextItem = [this](TfwProcessUnit *, bool &done) {
             done = m_index < 0;

@@ -70,7 +70,7 @@ public:
 
 class FakeSeriesDialog final : public ISalesDeliveryInvoicing {
 public:
-    bool Invoice(const QString &numAlbaran, const QDate &fecha, TcxRegistroCaja &registro, bool contabilizar,
+    bool Invoice(int, const QString &numAlbaran, const QDate &fecha, TcxRegistroCaja &registro, bool contabilizar,
         QString &numFactura) override
     {
         invoiced << numAlbaran;
@@ -86,7 +86,7 @@ public:
     QList<TcxRegistroCaja> records;
     QList<bool> posting;
     bool InvoiceDialog(
-        const QString &numAlbaran, bool posMode, const std::function<bool(TcxRegistroCaja &)> &collect) override
+        int, const QString &numAlbaran, bool posMode, const std::function<bool(TcxRegistroCaja &)> &collect) override
     {
         dialogNotes << numAlbaran + (posMode ? QStringLiteral(" TPV") : QString());
         TcxRegistroCaja registro;

@@ -109,7 +109,7 @@ protected:
     // Rolls the numbers back in one run, in the order given.
     RollBackRun rollBack(const QStringList &numbers)
     {
-        TpuRetrocesoFacturacion process;
+        TpuRetrocesoFacturacion process(1);
         RollBackRun run;
         qsizetype next = 0;
         process.OnNextItem = [&numbers, &next, &process](TfwProcessUnit *, bool &done) {
@@ -369,7 +369,7 @@ TEST_F(SalesInvoiceRollBackTest, ReleasesOnlyTheCreditBillItCancelled)
 
 TEST_F(SalesInvoiceRollBackTest, WrapperRollsBackOneInvoicePerCall)
 {
-    kvFacturarVentas::TpuRetrocederFactura wrapper;
+    kvFacturarVentas::TpuRetrocederFactura wrapper(1);
     wrapper.ShowIncidences = false;
     EXPECT_TRUE(wrapper.Retroceder(QStringLiteral("A000002")));
     EXPECT_TRUE(wrapper.Retroceder(QStringLiteral("A000001")));

@@ -119,7 +119,7 @@ protected:
 
     static Outcome invoice(const QStringList &notes, const QDate &fecha)
     {
-        TpuFacturar process;
+        TpuFacturar process(SessionContext());
         process.ShowIncidencesAtEnd = false;
         process.Albaranes = notes;
         process.FechaFactura = fecha;
@@ -133,7 +133,7 @@ protected:
 
     static Outcome rollBack(const QString &numero)
     {
-        TpuRetrocesoFacturacion process;
+        TpuRetrocesoFacturacion process(1);
         process.ShowIncidencesAtEnd = false;
         bool handed = false;
         process.OnNextItem = [&handed, &process, numero](TfwProcessUnit *, bool &done) {

@@ -121,7 +121,7 @@ protected:
     static QStringList invoice(
         const QStringList &notes, const std::function<void(TpuFacturar &)> &prepare = {}, bool *committed = nullptr)
     {
-        TpuFacturar process;
+        TpuFacturar process(SessionContext());
         process.ShowIncidencesAtEnd = false;
         process.Albaranes = notes;
         process.FechaFactura = QDate(2024, 1, 31);
@@ -724,7 +724,7 @@ TEST_F(SalesInvoicingTest, SessionsInvoicingAtOnceShareNoNoteNorNumber)
     for (int s = 0; s < kSessions; ++s) {
         sessions.emplace_back([s, &noteOf, &incidences, &committed, &start] {
             try {
-                TpuFacturar process;
+                TpuFacturar process(TfwContext {.Company = CurrentCompany, .User = CurrentUserId});
                 process.ShowIncidencesAtEnd = false;
                 process.FechaFactura = QDate(2024, 1, 31);
                 int item = 0;
@@ -911,7 +911,7 @@ TEST_F(SalesInvoicingTest, ResultsNameAndTextsOfTheInvoice)
         s_db->exec(QStringLiteral(
             "UPDATE AlbaranesVentasLin SET Descripcion = CASE Linea WHEN 10000 THEN 'Tornillo' || chr(10) || 'largo'"
             " WHEN 20000 THEN 'Tornillo largo' WHEN 30000 THEN 'abc' ELSE ' Tuerca ' END"));
-        TpuFacturar process;
+        TpuFacturar process(SessionContext());
         process.ShowIncidencesAtEnd = false;
         process.Albaranes = {note.numero};
         process.FechaFactura = QDate(2024, 1, 31);
@@ -1001,7 +1001,7 @@ TEST_F(SalesInvoicingTest, OnlyTheFirstNoteMustBeAccepted)
 TEST_F(SalesInvoicingTest, RunNumberedAtItsCommit)
 {
     const auto run = [](const QStringList &notes, QStringList *made, QString *last) {
-        TpuFacturar process;
+        TpuFacturar process(SessionContext());
         process.ShowIncidencesAtEnd = false;
         process.FechaFactura = QDate(2024, 1, 31);
         process.NumbersAtCommit = true;
@@ -1127,7 +1127,7 @@ protected:
     }
     static QStringList run(bool contabilizar)
     {
-        TpuFacturar process;
+        TpuFacturar process(SessionContext());
         process.ShowIncidencesAtEnd = false;
         process.Albaranes = {QStringLiteral("A000001")};
         process.FechaFactura = QDate(2024, 1, 31);
@@ -1184,7 +1184,7 @@ TEST_F(SalesInvoicingPostingTest, RollingBackAPostedInvoiceDeletesItsEntry)
     ASSERT_EQ(run(true), QStringList());
     ASSERT_EQ(rows(QStringLiteral("SELECT Estado, AsientoNumero <> 0 FROM FacturasVentas")), QStringList({"3|true"}));
 
-    kvFacturarVentas::TpuRetrocesoFacturacion process;
+    kvFacturarVentas::TpuRetrocesoFacturacion process(1);
     process.ShowIncidencesAtEnd = false;
     bool handed = false;
     process.OnNextItem = [&handed, &process](TfwProcessUnit *, bool &done) {

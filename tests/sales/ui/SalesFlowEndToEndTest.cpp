@@ -146,7 +146,8 @@ protected:
 TEST_F(SalesFlowEndToEndTest, QuoteToInvoiceAndBack)
 {
     // Quote to order.
-    kvServirVentas::TpuServirPresupuesto toOrder;
+    kvServirVentas::TpuServirPresupuesto toOrder(
+        nullptr, sales::TSalesDocumentEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()));
     toOrder.ShowIncidencesAtEnd = false;
     toOrder.QuoteNumber = QStringLiteral("PR-1");
     toOrder.KeepQuote = true;
