@@ -1,0 +1,67 @@
+"""The order of the layers, read by scripts/check-layers and scripts/include-loops."""
+
+# (folders of one rank, kind): kind "ui" marks window libraries.
+LAYERS = [
+    (["platform/core"], ""),
+    (["platform/sql", "platform/pagedevice", "platform/sign", "platform/dataset/core"], ""),
+    (["platform/dataset/sql", "platform/dataset/client", "platform/pdf", "platform/print", "platform/pagereport"], ""),
+    (["taxlib/sii", "taxlib/exchange"], ""),
+    (["taxlib"], ""),
+    (["framework/util"], ""),
+    (["framework/data"], ""),
+    (["framework/forms/core", "framework/forms/data"], ""),
+    (["framework/forms/store"], ""),
+    (["framework/forms/ui"], "ui"),
+    (["framework/forms/designer", "framework/forms/queries"], "ui"),
+    (["reports"], ""),
+    (["reports/ui"], "ui"),
+    (["shell/core"], ""),
+    (["masterdata"], ""),
+    (["masterdata/ui"], "ui"),
+    (["stock"], ""),
+    (["stock/ui"], "ui"),
+    (["products"], ""),
+    (["products/ui"], "ui"),
+    (["accounting"], ""),
+    (["accounting/ui"], "ui"),
+    (["treasury/bankfiles"], ""),
+    (["treasury"], ""),
+    (["treasury/ui"], "ui"),
+    (["documents"], ""),
+    (["sales", "purchases"], ""),
+    (["conversions"], ""),
+    (["sales/ui", "purchases/ui"], "ui"),
+    (["customers"], ""),
+    (["customers/ui"], "ui"),
+    (["tax"], ""),
+    (["tax/ui"], "ui"),
+    (["customisation/script"], ""),
+    (["customisation/host"], ""),
+    (["customisation/script/ui"], "ui"),
+    (["customisation/modules"], ""),
+    (["customisation/ui"], "ui"),
+    (["shell/admin"], ""),
+    (["shell/ui"], "ui"),
+    (["shell/admin/ui"], "ui"),
+    (["shell/app"], "ui"),
+    (["tools/pscript", "tools/tsql"], ""),
+    (["bench", "tests"], "top"),
+]
+# Business areas: their windows are theirs alone.
+AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax"}
+# Folders only the named folders (and the top) may include.
+APART = {"taxlib": {"taxlib", "tax"}}
+# Areas whose folders, windows included, never include one another.
+APART_AREAS = [{"sales", "purchases"}]
+SKIP = {"build", ".git", "data", "standards", "docs", "cmake", "scripts", ".ci"}
+
+
+def source_tops():
+    """The top folders that hold the program's own sources (not tests nor benchmarks)."""
+    tops = []
+    for folders, kind in LAYERS:
+        for folder in folders:
+            top = folder.split("/")[0]
+            if kind != "top" and top not in tops:
+                tops.append(top)
+    return tops
