@@ -45,11 +45,15 @@ function(talvo_pch target)
   endif()
 endfunction()
 
-# The tests' header also holds GoogleTest; made once the tests are configured.
+# The tests' header also holds GoogleTest and the printers of Qt values every
+# test reads; made once the tests are configured. GCC uses a precompiled header
+# only when it is the first file a compile includes: a forced include ahead of
+# it (as the printers once were) makes every test parse all of it again.
 function(talvo_pch_tests)
   add_library(talvo_pch_test STATIC ${_talvo_pch_source})
   target_link_libraries(talvo_pch_test PRIVATE talvo_settings Qt6::Core GTest::gtest GTest::gmock)
-  target_precompile_headers(talvo_pch_test PRIVATE ${TALVO_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  target_precompile_headers(talvo_pch_test PRIVATE ${TALVO_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>
+    ${PROJECT_SOURCE_DIR}/tests/support/Printers.h)
   set_target_properties(talvo_pch_test PROPERTIES UNITY_BUILD OFF)
 endfunction()
 
@@ -123,7 +127,6 @@ function(talvo_test)
   endif()
   target_link_libraries(${A_NAME} PRIVATE talvo_testsupport ${main} ${A_LIBS} GTest::gtest GTest::gmock)
   talvo_pch(${A_NAME} TEST)
-  target_compile_options(${A_NAME} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/Printers.h)
   add_test(NAME ${A_NAME} COMMAND ${A_NAME})
   set(env "QT_QPA_PLATFORM=offscreen" "TALVO_TEST_PGHOST=${TALVO_TEST_PGHOST}"
           "TALVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "TALVO_DB_SCRIPT=${TALVO_DB_SCRIPT}" "LC_ALL=C.UTF-8"
