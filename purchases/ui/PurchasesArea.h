@@ -2,8 +2,8 @@
 
 namespace talvo::purchases {
 
-// Everything the purchase area hands the program at start: its windows. (The
-// rebuilds of its summaries are registered earlier, with the stock's.)
+// Everything the purchase area hands the program at start: the rebuilds of
+// its summaries, its page reports, its windows and the order-lines service.
 void RegisterArea();
 
 } // namespace talvo::purchases

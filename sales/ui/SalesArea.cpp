@@ -1,6 +1,7 @@
 #include "sales/ui/SalesArea.h"
 
 #include "sales/SalesFormatReports.h"
+#include "sales/SalesViews.h"
 #include "sales/SampleBilling.h"
 #include "sales/ui/SalesWindows.h"
 
@@ -8,6 +9,8 @@ namespace talvo::sales {
 
 void RegisterArea()
 {
+    // The rebuilds of its summaries and the recalculation of its amounts with VAT.
+    RegisterSalesViewRegenerations();
     // The designer of document layouts gets this area's page reports.
     RegisterSalesFormatReports();
     RegisterSalesWindows();

@@ -2,8 +2,8 @@
 
 namespace talvo::sales {
 
-// Everything the sales area hands the program at start: its windows. (The
-// rebuilds of its summaries are registered earlier, with the stock's.)
+// Everything the sales area hands the program at start: the rebuilds of its
+// summaries, its page reports, its windows and the billing of samples.
 void RegisterArea();
 
 } // namespace talvo::sales

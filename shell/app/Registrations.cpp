@@ -1,5 +1,9 @@
 #include "shell/app/Registrations.h"
 
+#include "accounting/ui/AccountingArea.h"
+#include "customers/ui/CustomersArea.h"
+#include "customisation/ui/CustomisationArea.h"
+#include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwGridEditor.h"
@@ -10,30 +14,22 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
-#include "accounting/ui/AccountingArea.h"
-#include "customers/ui/CustomersArea.h"
-#include "customisation/ui/CustomisationWindows.h"
 #include "masterdata/ui/MasterDataArea.h"
-#include "products/ui/ProductsArea.h"
-#include "purchases/kvOCompras.h"
-#include "purchases/ui/PurchasesArea.h"
-#include "sales/SalesViews.h"
-#include "purchases/ui/PurchasesArea.h"
-#include "sales/ui/SalesArea.h"
-#include "reports/ui/ReportsArea.h"
-#include "stock/ui/StockArea.h"
-#include "treasury/ui/TreasuryArea.h"
-#include "tax/TaxBookServices.h"
-#include "tax/ui/TaxWindows.h"
-#include "shell/admin/ui/AdminWindows.h"
 #include "platform/sign/DigitalSigner.h"
+#include "products/ui/ProductsArea.h"
+#include "purchases/ui/PurchasesArea.h"
+#include "reports/ui/ReportsArea.h"
+#include "sales/ui/SalesArea.h"
+#include "shell/admin/ui/AdminWindows.h"
 #include "shell/core/CompanyCreation.h"
 #include "shell/core/CompanyParameters.h"
-#include "framework/data/fwExceptions.h"
 #include "shell/core/DatabaseCreation.h"
 #include "shell/ui/TfrmNotifications.h"
 #include "shell/ui/TkvGN900.h"
 #include "shell/ui/fwCreateBD.h"
+#include "stock/ui/StockArea.h"
+#include "tax/ui/TaxArea.h"
+#include "treasury/ui/TreasuryArea.h"
 
 namespace {
 
@@ -43,22 +39,16 @@ constexpr void (*kAreas[])() = {
     talvo::reports::RegisterArea,
     talvo::masterdata::RegisterArea,
     talvo::stock::RegisterArea,
-    // The sales summaries' rebuilds and recalculation come with the stock's.
-    talvo::RegisterSalesViewRegenerations,
-    // So do the purchase summaries' rebuilds.
-    talvo::purchases::RegisterPurchaseViewRegenerations,
     talvo::products::RegisterArea,
     talvo::accounting::RegisterArea,
     talvo::treasury::RegisterArea,
     talvo::sales::RegisterArea,
     talvo::purchases::RegisterArea,
     talvo::customers::RegisterArea,
-    // The tax books fill the ledger's and the portfolio's seams, then the
-    // entry editor's and the NIF buttons' with their windows.
-    talvo::tax::InstallTaxBookServices,
-    talvo::tax::RegisterTaxWindows,
+    // The tax books fill the ledger's and the portfolio's seams.
+    talvo::tax::RegisterArea,
     // The customer modules on top of every area.
-    talvo::RegisterCustomisationWindows,
+    talvo::customisation::RegisterArea,
 };
 
 } // namespace

@@ -4,7 +4,9 @@
 #include <QVariant>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwFilterParser.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"

@@ -8,7 +8,7 @@
 
 #include "customisation/modules/dmGeneric.h"
 #include "customisation/modules/kvCustomerModules.h"
-#include "customisation/ui/CustomisationWindows.h"
+#include "customisation/ui/CustomisationArea.h"
 #include "customisation/ui/kvCustomerForms.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwDebug.h"
@@ -36,7 +36,7 @@ QString formText(TkvCustomerForm::TkvCustomerFormType type, const QString &table
     return form.ToText();
 }
 
-class CustomerFormsTest : public test::AreaWindowTest<CustomerFormsTest, RegisterCustomisationWindows> {
+class CustomerFormsTest : public test::AreaWindowTest<CustomerFormsTest, customisation::RegisterArea> {
 protected:
     static void SetUpTestSuite() { OpenAreaDatabase(QStringLiteral("customisation_forms_ui")); }
     void SetUp() override

@@ -6,7 +6,7 @@
 
 #include "customisation/modules/kvCustomerModules.h"
 #include "customisation/modules/kvCustomerModulesXML.h"
-#include "customisation/ui/CustomisationWindows.h"
+#include "customisation/ui/CustomisationArea.h"
 #include "customisation/ui/kvGN060Base.h"
 #include "customisation/ui/kvGN061.h"
 #include "framework/data/fwFields.h"
@@ -17,7 +17,7 @@
 namespace talvo {
 namespace {
 
-class CustomerModuleListsTest : public test::AreaWindowTest<CustomerModuleListsTest, RegisterCustomisationWindows> {
+class CustomerModuleListsTest : public test::AreaWindowTest<CustomerModuleListsTest, customisation::RegisterArea> {
 protected:
     static void SetUpTestSuite() { OpenAreaDatabase(QStringLiteral("customisation_lists_ui")); }
     void SetUp() override

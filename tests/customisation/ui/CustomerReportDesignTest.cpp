@@ -8,7 +8,7 @@
 #include <QTextCursor>
 
 #include "customisation/modules/kvCustomerQueryLineReport.h"
-#include "customisation/ui/CustomisationWindows.h"
+#include "customisation/ui/CustomisationArea.h"
 #include "customisation/ui/kvModCustomerQueryLineReportDesign.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -25,7 +25,7 @@ namespace {
 
 using Design = TkvModuleCustomerQueryLineReportDesign;
 
-class CustomerReportDesignTest : public test::AreaWindowTest<CustomerReportDesignTest, RegisterCustomisationWindows> {
+class CustomerReportDesignTest : public test::AreaWindowTest<CustomerReportDesignTest, customisation::RegisterArea> {
 protected:
     static void SetUpTestSuite()
     {

@@ -8,7 +8,7 @@
 #include "customisation/modules/kvCustomerModulesXML.h"
 #include "customisation/modules/kvCustomerQueryLineReport.h"
 #include "customisation/script/ui/ScriptRunMonitor.h"
-#include "customisation/ui/CustomisationWindows.h"
+#include "customisation/ui/CustomisationArea.h"
 #include "customisation/ui/kvModCustomerQueryLineReport.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwErrors.h"
@@ -65,7 +65,7 @@ QString definition(const QStringList &sql, const QList<FxReportFilter> &filters,
     return store.ToText();
 }
 
-class CustomerReportWindowTest : public test::AreaWindowTest<CustomerReportWindowTest, RegisterCustomisationWindows> {
+class CustomerReportWindowTest : public test::AreaWindowTest<CustomerReportWindowTest, customisation::RegisterArea> {
 protected:
     static void SetUpTestSuite()
     {

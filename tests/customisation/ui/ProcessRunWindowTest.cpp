@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "customisation/modules/kvCustomerProcess.h"
-#include "customisation/ui/CustomisationWindows.h"
+#include "customisation/ui/CustomisationArea.h"
 #include "customisation/ui/kvModCustomerProcessRun.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -49,7 +49,7 @@ QStringList echoScript(const QList<FxParam> &params)
     return source;
 }
 
-class ProcessRunWindowTest : public test::AreaWindowTest<ProcessRunWindowTest, RegisterCustomisationWindows> {
+class ProcessRunWindowTest : public test::AreaWindowTest<ProcessRunWindowTest, customisation::RegisterArea> {
 protected:
     static void SetUpTestSuite() { OpenAreaDatabase(QStringLiteral("customisation_process_ui")); }
     void SetUp() override

@@ -13,7 +13,7 @@
 #include <QTextBlock>
 
 #include "customisation/modules/kvCustomerProcess.h"
-#include "customisation/ui/CustomisationWindows.h"
+#include "customisation/ui/CustomisationArea.h"
 #include "customisation/ui/kvModuleEditScriptText.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
@@ -23,7 +23,7 @@
 namespace talvo {
 namespace {
 
-class ScriptEditorTest : public test::AreaWindowTest<ScriptEditorTest, RegisterCustomisationWindows> {
+class ScriptEditorTest : public test::AreaWindowTest<ScriptEditorTest, customisation::RegisterArea> {
 protected:
     static void SetUpTestSuite() { OpenAreaDatabase(QStringLiteral("customisation_editor_ui")); }
     void SetUp() override

@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "customisation/modules/dmCustomerDC.h"
-#include "customisation/ui/CustomisationWindows.h"
+#include "customisation/ui/CustomisationArea.h"
 #include "customisation/ui/kvGN062.h"
 #include "framework/data/fwFields.h"
 #include "platform/dataset/core/DataSet.h"
@@ -16,7 +16,7 @@
 namespace talvo {
 namespace {
 
-class TableCustomisationTest : public test::AreaWindowTest<TableCustomisationTest, RegisterCustomisationWindows> {
+class TableCustomisationTest : public test::AreaWindowTest<TableCustomisationTest, customisation::RegisterArea> {
 protected:
     static void SetUpTestSuite() { OpenAreaDatabase(QStringLiteral("customisation_tables_ui")); }
     void SetUp() override

@@ -1,4 +1,4 @@
-#include "customisation/ui/CustomisationWindows.h"
+#include "customisation/ui/CustomisationArea.h"
 
 #include "customisation/ui/kvCustomerForms.h"
 #include "customisation/ui/kvGN060Base.h"
@@ -11,9 +11,9 @@
 #include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwModules.h"
 
-namespace talvo {
+namespace talvo::customisation {
 
-void RegisterCustomisationWindows()
+void RegisterArea()
 {
     RegisterModuleClass<TkvGN060>(
         QStringLiteral("TkvGN060"), {TfwModuleAccess::Catalogue, QStringLiteral("GN060"), {}});
@@ -52,4 +52,4 @@ void RegisterCustomisationWindows()
     RegisterModuleClass<TkvMCDCEventEditScriptText>(QStringLiteral("TkvMCDCEventEditScriptText"), design);
 }
 
-} // namespace talvo
+} // namespace talvo::customisation
