@@ -2,6 +2,7 @@
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwRegist.h"
+#include "framework/data/uTALVOClasses.h"
 #include "framework/util/fwClass.h"
 
 namespace talvo {
@@ -75,6 +76,11 @@ TfwContext SessionContext()
                 context.Rights.Modules.insert(m->Code);
     }
     return context;
+}
+
+TTALVOIdentity SessionIdentity()
+{
+    return TTALVOIdentity {int(CurrentCompany), CurrentCompanyName(), int(CurrentUserId), CurrentUserName()};
 }
 
 QString InstallationDefaultDBPassword(const QString &installationKey)

@@ -9,7 +9,19 @@ class TfwConnection;
 
 // The session as customer scripts see it through their global `TALVO`.
 // Properties are read-only for scripts; the script host fills them once, when
-// it is created, so a script sees the session of that moment.
+// it is created, from whom its creator runs it for.
+
+// Whom a script runs for: the company and the user, numbers and names.
+struct TTALVOIdentity {
+    int Company = 0;
+    QString CompanyName {};
+    int User = 0;
+    QString UserName {};
+};
+
+// The session's company and user with their names. Windows call it; logic
+// never does (it passes on the identity or the context it was given).
+TTALVOIdentity SessionIdentity();
 
 class TTALVOUsuario final : public QObject {
     Q_OBJECT
@@ -77,8 +89,8 @@ class TTALVO final : public QObject {
     Q_PROPERTY(QObject *Empresa READ EmpresaObject)
     Q_PROPERTY(QString ModuloActivo READ ModuloActivo)
 public:
-    // Takes the user, the company and the session connection of this moment.
-    explicit TTALVO(QObject *owner = nullptr);
+    // Takes whom the script runs for and the session connection.
+    explicit TTALVO(const TTALVOIdentity &identity, QObject *owner = nullptr);
 
     TTALVOUsuario *Usuario() const { return m_usuario; }
     TTALVOEmpresa *Empresa() const { return m_empresa; }
