@@ -2,7 +2,6 @@
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwRegist.h"
-#include "framework/data/uTALVOClasses.h"
 #include "framework/util/fwClass.h"
 
 namespace talvo {

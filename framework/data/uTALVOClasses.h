@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "framework/data/fwContext.h"
+
 namespace talvo {
 
 class TfwConnection;
@@ -10,18 +12,6 @@ class TfwConnection;
 // The session as customer scripts see it through their global `TALVO`.
 // Properties are read-only for scripts; the script host fills them once, when
 // it is created, from whom its creator runs it for.
-
-// Whom a script runs for: the company and the user, numbers and names.
-struct TTALVOIdentity {
-    int Company = 0;
-    QString CompanyName {};
-    int User = 0;
-    QString UserName {};
-};
-
-// The session's company and user with their names. Windows call it; logic
-// never does (it passes on the identity or the context it was given).
-TTALVOIdentity SessionIdentity();
 
 class TTALVOUsuario final : public QObject {
     Q_OBJECT
