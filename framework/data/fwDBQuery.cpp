@@ -366,7 +366,7 @@ bool TfwSQLNavigator::search(
     const QList<dataset::Field *> &fields, const QVariant &values, const QVariant &operators, bool descending)
 {
     if (m_perCompany && !m_company)
-        throw DatabaseError(QStringLiteral("Navigator on %1 without a company").arg(m_tableName));
+        throw DatabaseError(QStringLiteral("Búsqueda en la tabla %1 sin empresa").arg(m_tableName));
     QStringList names;
     for (const dataset::Field *f : fields)
         names << f->FieldName();
