@@ -72,6 +72,11 @@ void TComisionesFra::Add(const QString &vendedor, Currency base, Currency porcCo
     m_items.append({vendedor, base, porcComision});
 }
 
+TTotalesFra::TTotalesFra()
+    : TTotalesFra(nullptr, 0)
+{
+}
+
 TTotalesFra::TTotalesFra(TfwConnection *connection, int company)
     : m_company(company)
 {

@@ -80,9 +80,11 @@ private:
 
 class TTotalesFra final {
 public:
-    // With a connection, AddBase with checkType reads the withholding flag
-    // of the VAT types of the company; without one no type is subject.
-    explicit TTotalesFra(TfwConnection *connection = nullptr, int company = 0);
+    // Without a connection no VAT type is subject to withholding.
+    TTotalesFra();
+    // AddBase with checkType reads the withholding flag of the VAT types of
+    // `company` on `connection` (none given: as the constructor above).
+    TTotalesFra(TfwConnection *connection, int company);
     ~TTotalesFra();
     TTotalesFra(const TTotalesFra &) = delete;
     TTotalesFra &operator=(const TTotalesFra &) = delete;

@@ -410,10 +410,9 @@ bool TdcContadores::UndoLastNumber(int code, int series, QDate date, const QStri
         Cancel();
     if (date.isNull())
         return false;
-    const int selectCompany = company > 0 ? company : Company();
     TfwTransaction transaction(*Connection());
-    lockCounters(selectCompany, code, series);
-    if (!selectCounters(selectCompany, code, series) || !findCounterInForce(code, series, date))
+    lockCounters(company, code, series);
+    if (!selectCounters(company, code, series) || !findCounterInForce(code, series, date))
         return false;
     if (UltimoUsado->AsString() != number)
         return false;

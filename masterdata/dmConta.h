@@ -54,10 +54,9 @@ public:
         QString &number);
     // A counter of the code and series is active at `date` (null: today).
     bool HasActiveCounter(int code, int series, QDate date);
-    // Steps the counter in force at `date` in `company` (0: the company the
-    // component works for) back when its last number is exactly `number`;
-    // false (nothing changed) otherwise.
-    bool UndoLastNumber(int code, int series, QDate date, const QString &number, int company = 0);
+    // Steps the counter in force at `date` in `company` back when its last
+    // number is exactly `number`; false (nothing changed) otherwise.
+    bool UndoLastNumber(int code, int series, QDate date, const QString &number, int company);
 
 protected:
     void GetParams(TfwDCParams &params) override;

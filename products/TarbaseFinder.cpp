@@ -236,7 +236,7 @@ void TTarbaseProductNumber::GiveBack()
 {
     if (m_number.isEmpty())
         return;
-    m_counters->UndoLastNumber(ccProductos, 0, QDate::currentDate(), m_number);
+    m_counters->UndoLastNumber(ccProductos, 0, QDate::currentDate(), m_number, m_counters->Company());
     m_number.clear();
 }
 

@@ -104,6 +104,11 @@ bool pageFormatFieldDenied(const QString &tableName, const QString &columnName)
 // columns are accepted (by their catalogue spelling), the key value is bound.
 class TEvGetFieldLookUp {
 public:
+    explicit TEvGetFieldLookUp(std::function<int()> company)
+        : m_company(std::move(company))
+    {
+    }
+
     TEvResult operator()(const TEvArgs &args)
     {
         if (args.size() != 4)
@@ -151,7 +156,7 @@ private:
         m_query->ParamByName(QStringLiteral("@Valor"))
             ->setValue(key.kind == TEvResult::Integer ? QVariant(key.intValue) : QVariant(key.text));
         if (!shared)
-            m_query->ParamByName(QStringLiteral("@Empresa"))->setValue(static_cast<int>(CurrentCompany));
+            m_query->ParamByName(QStringLiteral("@Empresa"))->setValue(m_company());
         m_query->Open();
         QString result;
         if (!m_query->Eof())
@@ -195,12 +200,13 @@ private:
 
     std::unique_ptr<TfwConnection> m_connection;
     std::unique_ptr<TfwQuery> m_query;
+    std::function<int()> m_company;
     QString m_tableName;
 };
 
 } // namespace
 
-void RegisterPageFormatFunctions()
+void RegisterPageFormatFunctions(std::function<int()> company)
 {
     auto &lib = pagereport::TEvFunctionLibrary::Global();
     lib.Register({QStringLiteral("fwNumberToText"),
@@ -209,7 +215,7 @@ void RegisterPageFormatFunctions()
     lib.Register({QStringLiteral("fwDateToText"),
         QStringLiteral("DateToText(<X>, <Idiona>)|Convierte un número en Texto - Idioma 1: Castellano; 2: Català"),
         QStringLiteral("7NN"), kFormatFunctionVendor, evDateToText});
-    auto getField = std::make_shared<TEvGetFieldLookUp>();
+    auto getField = std::make_shared<TEvGetFieldLookUp>(std::move(company));
     lib.Register({QStringLiteral("fwGetField"),
         QStringLiteral("fwGetField(<Tabla>, <Campo>, <CampoClave>, <ValorClave>)|Devuelve el valor de un campo"),
         QStringLiteral("7SSSS"), kFormatFunctionVendor, [getField](const TEvArgs &args) { return (*getField)(args); }});

@@ -212,7 +212,7 @@ bool TkvProcesoCaja::Delete(TdcCajasMovimientos &movimiento, TdcContadores &cont
     TfwTransaction transaction(m_connection);
     deleteRowsOf(*m_lines, numero);
     movimiento.Delete();
-    contadores.UndoLastNumber(kContadorCaja, 0, QDate::currentDate(), numero);
+    contadores.UndoLastNumber(kContadorCaja, 0, QDate::currentDate(), numero, movimiento.Company());
     transaction.Commit();
     return true;
 }
@@ -397,7 +397,7 @@ bool TkvArqueoCaja::Delete(TdcCajasMovimientosCierre &arqueo)
     TfwTransaction transaction(m_connection);
     deleteRowsOf(*m_lineas, numero);
     arqueo.Delete();
-    m_contadores->UndoLastNumber(kContadorCierreCaja, 0, QDate::currentDate(), numero);
+    m_contadores->UndoLastNumber(kContadorCierreCaja, 0, QDate::currentDate(), numero, arqueo.Company());
     transaction.Commit();
     return true;
 }

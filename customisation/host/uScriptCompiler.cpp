@@ -14,6 +14,7 @@
 #include "customisation/host/uTALVOProcessClasses.h"
 #include "customisation/script/ScriptEngine.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDataComponent.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/uTALVOClasses.h"
 #include "platform/dataset/core/DataSet.h"
@@ -59,9 +60,10 @@ bool booleanParameter(const QString &parameters, const QString &name, bool defau
     return ok ? n != 0 : defaultValue;
 }
 
-// What the session object holds beyond the user and company the session
-// names: the company's tax identifier and accounting settings and the user's
-// restricted-area right, read from the session's database.
+// What the session object holds beyond the user and company it was made
+// for: the company's tax identifier and accounting settings, the user's
+// restricted-area right and the names it was given none of, read from the
+// session's database.
 void readSessionDetails(TTALVO &session)
 {
     TTALVOEmpresa *empresa = session.Empresa();
@@ -72,19 +74,25 @@ void readSessionDetails(TTALVO &session)
         return;
     try {
         sql::SqlSession &db = connection->ADOConnection();
-        QSqlQuery company = db.exec(QStringLiteral("SELECT NIF, Parametros FROM Empresa WHERE ID = :ID"),
-            {{QStringLiteral("ID"), CurrentCompany()}});
+        QSqlQuery company = db.exec(QStringLiteral("SELECT NIF, Parametros, Nombre FROM Empresa WHERE ID = :ID"),
+            {{QStringLiteral("ID"), empresa->Numero()}});
         if (company.next()) {
             const QString parameters = company.value(1).toString();
             empresa->setNIF(company.value(0).toString());
             empresa->setNivelesPC(integerParameter(parameters, QStringLiteral("ContableNivelesPC"), 5));
             empresa->setSubcuentasLong(integerParameter(parameters, QStringLiteral("ContableSubcuentasLong"), 8));
             empresa->setAnalitica(booleanParameter(parameters, QStringLiteral("ContableAnaliticaActivada"), false));
+            if (empresa->Nombre().isEmpty())
+                empresa->setNombre(company.value(2).toString());
         }
-        QSqlQuery user = db.exec(QStringLiteral("SELECT AccesoAreasRestingidas FROM Usuarios WHERE Id = :Id"),
-            {{QStringLiteral("Id"), CurrentUserId()}});
-        if (user.next())
-            session.Usuario()->setAccesoAreasRestringidas(user.value(0).toInt() == 1);
+        TTALVOUsuario *usuario = session.Usuario();
+        QSqlQuery user = db.exec(QStringLiteral("SELECT AccesoAreasRestingidas, Nombre FROM Usuarios WHERE Id = :Id"),
+            {{QStringLiteral("Id"), usuario->Codigo()}});
+        if (user.next()) {
+            usuario->setAccesoAreasRestringidas(user.value(0).toInt() == 1);
+            if (usuario->Nombre().isEmpty())
+                usuario->setNombre(user.value(1).toString());
+        }
     } catch (const std::exception &) {
         // A session without these tables (a bare database) keeps the defaults.
     }
@@ -145,7 +153,12 @@ const TScriptHostServices &ScriptHostServices()
 void InstallScriptHostFactory()
 {
     // The component owns its hosts through the slot it keeps them in.
-    SetScriptHostFactory([](QObject *) { return std::make_unique<TScriptCompiler>(); });
+    // A component's scripts run for the component's company and user.
+    SetScriptHostFactory([](QObject *owner) {
+        const auto *component = qobject_cast<const TfwDataComponent *>(owner);
+        const TfwContext context = component ? component->Context() : TfwContext {};
+        return std::make_unique<TScriptCompiler>(TTALVOIdentity {.Company = context.Company, .User = context.User});
+    });
 }
 
 void TScriptCompiler::RegisterVisualImports(
@@ -162,9 +175,9 @@ std::shared_ptr<const script::Environment> TScriptCompiler::SharedEnvironment()
     return env;
 }
 
-TScriptCompiler::TScriptCompiler(QObject *owner)
+TScriptCompiler::TScriptCompiler(const TTALVOIdentity &identity, QObject *owner)
     : QObject(owner)
-    , m_session(new TTALVO(this))
+    , m_session(new TTALVO(identity, this))
     , m_params(std::make_unique<TProcessParamsCollection>())
 {
     readSessionDetails(*m_session);

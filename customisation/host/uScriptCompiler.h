@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "framework/data/fwScriptHost.h"
+#include "framework/data/uTALVOClasses.h"
 
 namespace talvo {
 
@@ -21,17 +22,17 @@ class Execution;
 } // namespace script
 
 class TfwConnection;
-class TTALVO;
 class TProcessParamsCollection;
 
 // The one host through which customer scripts are compiled and run: in event
 // mode for a data component (its data set, master data set and changed
 // field), in process mode for a customer process (its parameters). The
-// session a script sees as TALVO is taken when the host is created.
+// session a script sees as TALVO is whom the creator runs it for (a
+// component's host: the component's company and user).
 class TScriptCompiler final : public QObject, public TfwScriptHost {
     Q_OBJECT
 public:
-    explicit TScriptCompiler(QObject *owner = nullptr);
+    explicit TScriptCompiler(const TTALVOIdentity &identity, QObject *owner = nullptr);
     ~TScriptCompiler() override;
     Q_DISABLE_COPY_MOVE(TScriptCompiler)
 

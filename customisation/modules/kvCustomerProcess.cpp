@@ -154,10 +154,11 @@ void CheckRequiredParams(const TkvCustomerProcess &process)
     }
 }
 
-void RunCustomerProcess(const TkvCustomerProcess &process, const std::function<void(const QString &)> &output)
+void RunCustomerProcess(const TkvCustomerProcess &process, const TTALVOIdentity &identity,
+    const std::function<void(const QString &)> &output)
 {
     TfwHourglass hourglass;
-    TScriptCompiler host;
+    TScriptCompiler host(identity);
     host.ProcessMode = true;
     if (output) {
         output(QStringLiteral("Running..."));

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "framework/data/uTALVOClasses.h"
 #include "platform/core/FormText.h"
 
 // Customer processes: the definition stored in a process's _CustomerModules
@@ -131,7 +132,9 @@ void CheckRequiredParams(const TkvCustomerProcess &process);
 // One run: compiles the script (failure: EStop with the compiler's
 // messages), hands the parameters to the host and runs it (failure: EStop
 // with the run's error line). `output`, when given, receives "Running...",
-// every WriteLn line and, after a successful run, "End.".
-void RunCustomerProcess(const TkvCustomerProcess &process, const std::function<void(const QString &)> &output);
+// every WriteLn line and, after a successful run, "End.". The script runs
+// for `identity` (TALVO's company and user).
+void RunCustomerProcess(const TkvCustomerProcess &process, const TTALVOIdentity &identity,
+    const std::function<void(const QString &)> &output);
 
 } // namespace talvo

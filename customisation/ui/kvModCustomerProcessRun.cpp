@@ -10,6 +10,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwFilterParser.h"
 #include "framework/data/fwSession.h"
+#include "framework/data/uTALVOClasses.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwUserStore.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -151,7 +152,7 @@ void TkvModCustomerProcessRun::Accept()
         m_currentNode = m_sheet->GetSelectedItem();
         TCustomerProcessUserValues(FormsStoreSession(), m_name, CurrentUserId).Save(*m_process, m_currentNode);
     }
-    RunCustomerProcess(*m_process, OutputLines);
+    RunCustomerProcess(*m_process, SessionIdentity(), OutputLines);
 }
 
 void TkvModCustomerProcessRun::Execute()

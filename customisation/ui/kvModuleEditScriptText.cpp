@@ -251,7 +251,7 @@ TkvModuleEditScriptText::TkvModuleEditScriptText(QWidget *owner, bool embedded, 
     , m_list(new QListWidget)
     , m_sheet(new TfwCustomDataSheet)
     , m_definition(new TkvCustomerProcess(this))
-    , m_host(new TScriptCompiler(this))
+    , m_host(new TScriptCompiler(SessionIdentity(), this))
 {
     m_editor->setObjectName(QStringLiteral("SynEdit"));
     m_pane->setObjectName(QStringLiteral("MemoCompile"));

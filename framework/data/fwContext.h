@@ -40,4 +40,17 @@ void CheckRight(const TfwContext &context, const QString &code);
 // 0 (the session chooses none). Windows call it; logic never does.
 TfwContext SessionContext();
 
+// Whom a customer script runs for (its TALVO object): the company and the
+// user, numbers and names.
+struct TTALVOIdentity {
+    int Company = 0;
+    QString CompanyName {};
+    int User = 0;
+    QString UserName {};
+};
+
+// The session's company and user with their names. Windows call it; logic
+// never does (it passes on the identity or the context it was given).
+TTALVOIdentity SessionIdentity();
+
 } // namespace talvo

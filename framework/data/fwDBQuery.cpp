@@ -365,11 +365,13 @@ bool TfwSQLNavigator::Last(const QList<dataset::Field *> &fields, const QVariant
 bool TfwSQLNavigator::search(
     const QList<dataset::Field *> &fields, const QVariant &values, const QVariant &operators, bool descending)
 {
+    if (m_perCompany && !m_company)
+        throw DatabaseError(QStringLiteral("Búsqueda en la tabla %1 sin empresa").arg(m_tableName));
     QStringList names;
     for (const dataset::Field *f : fields)
         names << f->FieldName();
     const TfwNavigatorStatement st = BuildNavigatorStatement(
-        names, values, operators, descending, m_tableName, m_perCompany, m_company ? m_company() : int(CurrentCompany));
+        names, values, operators, descending, m_tableName, m_perCompany, m_perCompany ? m_company() : 0);
     try {
         const QString text = st.lines.join(u'\n');
         const bool replaced = text != m_query->SQL().Text();

@@ -211,8 +211,8 @@ public:
     bool PerCompany() const { return m_perCompany; }
     void SetPerCompany(bool perCompany) { m_perCompany = perCompany; }
     // The company a per-company table's rows are searched in, asked at each
-    // search (a data component's navigator asks its component); none set:
-    // the session's open company.
+    // search (a data component's navigator asks its component). A per-company
+    // search without one raises DatabaseError.
     void SetCompany(std::function<int()> company) { m_company = std::move(company); }
 
     // `values` and `operators`: one value each, or lists as long as `fields`;

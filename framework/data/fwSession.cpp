@@ -77,6 +77,11 @@ TfwContext SessionContext()
     return context;
 }
 
+TTALVOIdentity SessionIdentity()
+{
+    return TTALVOIdentity {int(CurrentCompany), CurrentCompanyName(), int(CurrentUserId), CurrentUserName()};
+}
+
 QString InstallationDefaultDBPassword(const QString &installationKey)
 {
     return TfwApplicationRegistry(installationKey).ReadString(QStringLiteral("DefaultDBPassword"), QString());

@@ -5,16 +5,16 @@
 
 namespace talvo {
 
-TTALVO::TTALVO(QObject *owner)
+TTALVO::TTALVO(const TTALVOIdentity &identity, QObject *owner)
     : QObject(owner)
     , m_usuario(new TTALVOUsuario(this))
     , m_empresa(new TTALVOEmpresa(this))
     , m_connection(SessionConnection)
 {
-    m_usuario->setCodigo(CurrentUserId);
-    m_usuario->setNombre(CurrentUserName);
-    m_empresa->setNumero(CurrentCompany);
-    m_empresa->setNombre(CurrentCompanyName);
+    m_usuario->setCodigo(identity.User);
+    m_usuario->setNombre(identity.UserName);
+    m_empresa->setNumero(identity.Company);
+    m_empresa->setNombre(identity.CompanyName);
 }
 
 } // namespace talvo

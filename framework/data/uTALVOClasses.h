@@ -3,13 +3,15 @@
 #include <QObject>
 #include <QString>
 
+#include "framework/data/fwContext.h"
+
 namespace talvo {
 
 class TfwConnection;
 
 // The session as customer scripts see it through their global `TALVO`.
 // Properties are read-only for scripts; the script host fills them once, when
-// it is created, so a script sees the session of that moment.
+// it is created, from whom its creator runs it for.
 
 class TTALVOUsuario final : public QObject {
     Q_OBJECT
@@ -77,8 +79,8 @@ class TTALVO final : public QObject {
     Q_PROPERTY(QObject *Empresa READ EmpresaObject)
     Q_PROPERTY(QString ModuloActivo READ ModuloActivo)
 public:
-    // Takes the user, the company and the session connection of this moment.
-    explicit TTALVO(QObject *owner = nullptr);
+    // Takes whom the script runs for and the session connection.
+    explicit TTALVO(const TTALVOIdentity &identity, QObject *owner = nullptr);
 
     TTALVOUsuario *Usuario() const { return m_usuario; }
     TTALVOEmpresa *Empresa() const { return m_empresa; }

@@ -1,6 +1,7 @@
 #include "reports/ui/ReportsArea.h"
 
 #include "framework/forms/ui/fwGridEditor.h"
+#include "framework/data/fwSession.h"
 #include "reports/PageFormatFunctions.h"
 #include "reports/dmFormatosDocumentos.h"
 #include "reports/ui/PageFormatDesign.h"
@@ -18,7 +19,7 @@ void RegisterArea()
     // and printers.
     InstallReportEngineWindows();
     // Page formats: the program's expression functions and the company's values.
-    RegisterPageFormatFunctions();
+    RegisterPageFormatFunctions([] { return int(CurrentCompany); });
     InstallPageFormatGlobals();
     // Their designer: the "Report" palette page, the expression builder and
     // the page reports' "design format".

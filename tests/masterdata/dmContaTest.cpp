@@ -226,13 +226,13 @@ TEST_F(CountersTest, UndoLastNumber)
     QString theirs;
     other->NextNumber(7, 1, QDate(2024, 5, 2), false, QString(), 0, theirs);
     ASSERT_EQ(theirs, QStringLiteral("A000022"));
-    EXPECT_FALSE(dc->UndoLastNumber(7, 1, QDate(2024, 5, 2), mine));
+    EXPECT_FALSE(dc->UndoLastNumber(7, 1, QDate(2024, 5, 2), mine, dc->Company()));
     EXPECT_EQ(stored(7, 1, QStringLiteral("2024-01-01")), QStringLiteral("A000022"));
 
     // Compared exactly, case included; a null date finds no counter.
-    EXPECT_FALSE(dc->UndoLastNumber(7, 1, QDate(2024, 5, 2), QStringLiteral("a000022")));
-    EXPECT_FALSE(dc->UndoLastNumber(7, 1, QDate(), theirs));
-    EXPECT_TRUE(dc->UndoLastNumber(7, 1, QDate(2024, 5, 2), theirs));
+    EXPECT_FALSE(dc->UndoLastNumber(7, 1, QDate(2024, 5, 2), QStringLiteral("a000022"), dc->Company()));
+    EXPECT_FALSE(dc->UndoLastNumber(7, 1, QDate(), theirs, dc->Company()));
+    EXPECT_TRUE(dc->UndoLastNumber(7, 1, QDate(2024, 5, 2), theirs, dc->Company()));
     EXPECT_EQ(stored(7, 1, QStringLiteral("2024-01-01")), QStringLiteral("A000021"));
     // The date of the last number stays.
     EXPECT_EQ(stored(7, 1, QStringLiteral("2024-01-01"), QStringLiteral("FechaUltUsado")), lastDate);
@@ -250,7 +250,7 @@ TEST_F(CountersTest, NumbersInOneTransactionFollowEveryChange)
     EXPECT_EQ(next(10, 1, QDate(2024, 5, 1)), QStringLiteral("A000012"));
     // Another component of the same connection gives the number back.
     TdcContadores *other = counters();
-    EXPECT_TRUE(other->UndoLastNumber(10, 1, QDate(2024, 5, 1), QStringLiteral("A000012")));
+    EXPECT_TRUE(other->UndoLastNumber(10, 1, QDate(2024, 5, 1), QStringLiteral("A000012"), other->Company()));
     EXPECT_EQ(next(10, 1, QDate(2024, 5, 1)), QStringLiteral("A000012"));
     // A statement moves the counter on.
     session.execute(QStringLiteral("UPDATE Contadores SET UltimoUsado = 'A000040', Actualizado = NULL"

@@ -34,15 +34,16 @@ protected:
     void SetUp() override
     {
         DataConnectionTest::SetUp();
-        reports::RegisterPageFormatFunctions();
+        reports::RegisterPageFormatFunctions([this] { return m_company; });
     }
     void TearDown() override
     {
         // A fresh registration lets the look-up's connection go with this test's database.
-        reports::RegisterPageFormatFunctions();
+        reports::RegisterPageFormatFunctions([] { return 1; });
         DataConnectionTest::TearDown();
     }
     NoData m_ctx;
+    int m_company = 1;
 };
 
 } // namespace
@@ -102,7 +103,7 @@ TEST_F(PageFormatFunctionsTest, FunctionsAsATable)
         EXPECT_EQ(r.kind, c.kind) << c.source;
         EXPECT_EQ(r.AsText(), QString::fromUtf8(c.text)) << c.source;
     }
-    CurrentCompany = 2;
+    m_company = 2;
     EXPECT_EQ(Evaluate(QStringLiteral("fwGetField('fx_articulos', 'Descripcion', 'Codigo', 'A1')"), m_ctx).AsText(),
         QStringLiteral("Otra empresa"));
 }

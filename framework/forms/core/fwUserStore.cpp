@@ -60,10 +60,15 @@ QList<TfwModuleUserStore::Row> TfwModuleUserStore::select() const
     return rows;
 }
 
-void TfwModuleUserStore::Load(bool copyFromModel, int company)
+void TfwModuleUserStore::Load()
 {
     m_rows = select();
-    if (!m_rows.isEmpty() || !copyFromModel || m_user == ModelUser || m_user == CommonUser || !m_session)
+}
+
+void TfwModuleUserStore::LoadOrCopyModel(int company)
+{
+    m_rows = select();
+    if (!m_rows.isEmpty() || m_user == ModelUser || m_user == CommonUser || !m_session)
         return;
     try {
         m_session->execute(QStringLiteral("EXEC UsuarioCopiarParamsModelo :ModuloID, :EmpresaOrigen, :UsuarioOrigen, "

@@ -29,9 +29,11 @@ public:
 
     TfwModuleUserStore(sql::SqlSession *session, const QString &moduleId, int user);
 
-    // Selects the rows; with `copyFromModel`, a user without rows first gets
-    // the model user's values of the module (in `company`).
-    void Load(bool copyFromModel = false, int company = 0);
+    // Selects the rows.
+    void Load();
+    // Selects the rows; a user without rows first gets the model user's
+    // values of the module in `company`.
+    void LoadOrCopyModel(int company);
 
     QString ReadString(const QString &name, const QString &defaultValue) const;
     int ReadInteger(const QString &name, int defaultValue) const;

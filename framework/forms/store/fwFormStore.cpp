@@ -159,18 +159,18 @@ bool TspUsuarioCopiarParamsModelo::Execute()
     return true;
 }
 
-bool CopyModelUserParams(TfwConnection *connection, const QString &moduleClassName)
+bool CopyModelUserParams(TfwConnection *connection, const QString &moduleClassName, const TfwContext &context)
 {
-    TfwModuleUserStore store(openSession(connection), moduleClassName, CurrentUserId());
+    TfwModuleUserStore store(openSession(connection), moduleClassName, context.User);
     store.Load();
     if (store.HasValues())
         return false;
     TspUsuarioCopiarParamsModelo proc(nullptr, connection);
     proc.ModuloID = moduleClassName;
-    proc.EmpresaOrigen = qint16(CurrentCompany);
-    proc.EmpresaDestino = qint16(CurrentCompany);
+    proc.EmpresaOrigen = qint16(context.Company);
+    proc.EmpresaDestino = qint16(context.Company);
     proc.UsuarioOrigen = 0;
-    proc.UsuarioDestino = qint16(CurrentUserId);
+    proc.UsuarioDestino = qint16(context.User);
     return proc.Execute();
 }
 

@@ -112,9 +112,10 @@ private:
     std::unique_ptr<TfwModuleUserStore> m_store;
 };
 
-// Gives the current user the model user's values of a module when the user
-// has none yet; true when it copied (the caller then reads them again).
-bool CopyModelUserParams(TfwConnection *connection, const QString &moduleClassName);
+// Gives the context's user the model user's values of a module in the
+// context's company when the user has none yet; true when it copied (the
+// caller then reads them again).
+bool CopyModelUserParams(TfwConnection *connection, const QString &moduleClassName, const TfwContext &context);
 
 // The saved views of one kind for the window in front, on a connection of
 // their own.

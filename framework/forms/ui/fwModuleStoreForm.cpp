@@ -50,7 +50,7 @@ void TfwModuleStoreForm::SetModuleId(const QString &id)
 void TfwModuleStoreForm::LoadUserStore()
 {
     try {
-        m_userStore->Load(true, CurrentCompany);
+        m_userStore->LoadOrCopyModel(CurrentCompany);
     } catch (...) {
         const TfwErrorReport r = ClassifyException(std::current_exception());
         ShowError(QStringLiteral("Error Leyendo datos en la Tabla \"Datos Usuario\": \"%1\".").arg(r.boxText));

@@ -70,7 +70,7 @@ struct ScriptOutcome {
 inline ScriptOutcome RunScript(
     const QString &script, bool processMode = true, const std::function<void(TScriptCompiler &)> &prepare = {})
 {
-    TScriptCompiler host;
+    TScriptCompiler host {SessionIdentity()};
     host.ProcessMode = processMode;
     host.Script = script;
     ScriptOutcome out;

@@ -77,7 +77,7 @@ protected:
     void recordHosts()
     {
         SetScriptHostFactory([this](QObject *) {
-            auto host = std::make_unique<TScriptCompiler>();
+            auto host = std::make_unique<TScriptCompiler>(SessionIdentity());
             m_hosts << host.get();
             return host;
         });
@@ -221,7 +221,7 @@ TEST_F(ScriptEvents, SessionSnapshotReadsTheCompanyAndTheUser)
         " E'Otro=1\\r\\nContableNivelesPC=6\\r\\ncontablesubcuentaslong=10\\r\\nContableAnaliticaActivada=True\\r\\n');"
         "INSERT INTO Usuarios (Id, Nombre, AccesoAreasRestingidas) VALUES (31, 'ana', 1)");
     CurrentUserId = 31;
-    TScriptCompiler host;
+    TScriptCompiler host {SessionIdentity()};
     EXPECT_EQ(host.Session()->Empresa()->NIF(), "B12345678");
     EXPECT_EQ(host.Session()->Empresa()->NivelesPC(), 6);
     EXPECT_EQ(host.Session()->Empresa()->SubcuentasLong(), 10);
@@ -230,7 +230,7 @@ TEST_F(ScriptEvents, SessionSnapshotReadsTheCompanyAndTheUser)
     EXPECT_EQ(host.Session()->DBConnection(), m_conn.get());
     s_db->exec("UPDATE Usuarios SET AccesoAreasRestingidas = 0 WHERE Id = 31");
     EXPECT_TRUE(host.Session()->Usuario()->AccesoAreasRestringidas()) << "taken once, at creation";
-    EXPECT_FALSE(TScriptCompiler().Session()->Usuario()->AccesoAreasRestringidas());
+    EXPECT_FALSE(TScriptCompiler(SessionIdentity()).Session()->Usuario()->AccesoAreasRestringidas());
 }
 
 TEST_F(ScriptEvents, AScriptPostingItsOwnDataSetDoesNotLoop)
@@ -245,3 +245,23 @@ TEST_F(ScriptEvents, AScriptPostingItsOwnDataSetDoesNotLoop)
 }
 
 #include "ScriptEventsDbTest.moc"
+
+TEST_F(ScriptEvents, AComponentsScriptsRunForItsCompanyAndUser)
+{
+    s_db->exec("DELETE FROM Empresa WHERE ID = 2; DELETE FROM Usuarios WHERE Id = 32;"
+               "INSERT INTO Empresa (ID, Nombre, NIF) VALUES (2, 'Segunda SL', 'B22222222');"
+               "INSERT INTO Usuarios (Id, Nombre) VALUES (32, 'luis')");
+    script(6,
+        "begin\n"
+        "  DataSet.FieldByName('Nota').AsString := IntToStr(TALVO.Empresa.Numero) + ' ' + TALVO.Empresa.Nombre\n"
+        "    + ' ' + TALVO.Empresa.NIF + ' ' + IntToStr(TALVO.Usuario.Codigo) + ' ' + TALVO.Usuario.Nombre;\n"
+        "end.");
+    const int company = CurrentCompany;
+    auto *p = TfwDataComponent::Create<TdcFxPiezas>(
+        m_owner.get(), QString(), m_conn.get(), TfwContext {.Company = 2, .User = 32});
+    p->OpenAndAppend();
+    p->Codigo->setAsString("P1");
+    p->Post();
+    EXPECT_EQ(column("SELECT Nota FROM fx_piezas WHERE Empresa = 2"), QStringList {"2 Segunda SL B22222222 32 luis"});
+    EXPECT_EQ(int(CurrentCompany), company);
+}

@@ -291,7 +291,7 @@ TEST_F(ScriptSandbox, TextFilesLeftOpenAreClosedWithTheirOwner)
                                           "  t.Post;\n"
                                           "end.");
     {
-        TScriptCompiler host;
+        TScriptCompiler host {SessionIdentity()};
         host.Script = script.arg("nil", path("sin_dueno.txt"));
         ASSERT_TRUE(host.Run(true)) << host.Messages.join('\n').toStdString();
         // Nobody owns it: it goes when the run ends.

@@ -77,7 +77,7 @@ TEST_F(ScriptTransactions, HoweverTheRunEndsItsTransactionIsRolledBack)
         {"", "BeginTrans sin CommitTrans"},
     };
     for (const auto &c : cases) {
-        TScriptCompiler host;
+        TScriptCompiler host {SessionIdentity()};
         host.ProcessMode = true;
         host.Script = kOpening + c.ending + "end.";
         EXPECT_FALSE(host.Run(true)) << c.ending;
@@ -91,7 +91,7 @@ TEST_F(ScriptTransactions, HoweverTheRunEndsItsTransactionIsRolledBack)
 
 TEST_F(ScriptTransactions, ACommittedTransactionStays)
 {
-    TScriptCompiler host;
+    TScriptCompiler host {SessionIdentity()};
     host.ProcessMode = true;
     host.Script = kOpening + "  TALVO.DBConnection.CommitTrans;\nend.";
     EXPECT_TRUE(host.Run(true)) << host.Messages.join('\n').toStdString();
@@ -135,7 +135,7 @@ private:
 TEST_F(ScriptTransactions, DetenerCancelsTheStatementAndEndsTheRun)
 {
     StopWhenAsked monitor;
-    TScriptCompiler host;
+    TScriptCompiler host {SessionIdentity()};
     host.ProcessMode = true;
     // The script cannot catch the stop and go on.
     host.Script = kOpening

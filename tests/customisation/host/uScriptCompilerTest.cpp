@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ScriptHost, CompileKeepsCodeOnlyOnSuccess)
 {
-    TScriptCompiler host;
+    TScriptCompiler host {SessionIdentity()};
     host.Script = "begin WriteLn('a') end.";
     ASSERT_TRUE(host.Compile());
     EXPECT_TRUE(host.HasCompiledCode());
@@ -99,7 +99,7 @@ TEST_F(ScriptHost, WriteLnReachesOnWriteLnOnly)
     EXPECT_TRUE(out.ok);
     EXPECT_EQ(out.lines, (QStringList {"abc", "d", "e"}));
 
-    TScriptCompiler silent;
+    TScriptCompiler silent {SessionIdentity()};
     silent.Script = "begin WriteLn('nadie lo ve'); end.";
     EXPECT_TRUE(silent.Run(true));
     EXPECT_TRUE(silent.Messages.isEmpty());
@@ -116,7 +116,7 @@ TEST_F(ScriptHost, RunErrorsAreOneLineAndNeverRaise)
         "var s: TStringList; begin s := TStringList.Create; WriteLn(s[3]); end.",
     };
     for (const char *script : scripts) {
-        TScriptCompiler host;
+        TScriptCompiler host {SessionIdentity()};
         host.Script = QString::fromUtf8(script);
         bool ok = true;
         EXPECT_NO_THROW(ok = host.Run(true)) << script;
@@ -234,7 +234,7 @@ TEST_F(ScriptHost, SessionSnapshotIsReadOnly)
         CurrentCompanyName = "Talleres Ruiz";
         CurrentUserId = 12;
         CurrentUserName = "ana";
-        TScriptCompiler host;
+        TScriptCompiler host {SessionIdentity()};
         CurrentCompany = company;
         CurrentCompanyName = companyName;
         CurrentUserId = user;

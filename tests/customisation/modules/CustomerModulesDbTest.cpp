@@ -227,18 +227,18 @@ TEST(CustomerProcess, ARunWritesBetweenRunningAndEndUnlessItFails)
     addParam(process, QStringLiteral("Nombre"), TkvParamTypes::qroString)->Expression = QStringLiteral("Ana");
     QStringList lines;
     const auto sink = [&lines](const QString &line) { lines << line; };
-    RunCustomerProcess(process, sink);
+    RunCustomerProcess(process, SessionIdentity(), sink);
     EXPECT_EQ(lines, (QStringList {QStringLiteral("Running..."), QStringLiteral("Ana"), QStringLiteral("End.")}));
 
     lines.clear();
     process.SourceCode = {QStringLiteral("begin"), QStringLiteral("  WriteLn('antes');"),
         QStringLiteral("  raise Exception.Create('mal');"), QStringLiteral("end.")};
-    EXPECT_THROW(RunCustomerProcess(process, sink), EStop);
+    EXPECT_THROW(RunCustomerProcess(process, SessionIdentity(), sink), EStop);
     EXPECT_EQ(lines, (QStringList {QStringLiteral("Running..."), QStringLiteral("antes")}));
 
     process.SourceCode = {QStringLiteral("begin"), QStringLiteral("  x := ;"), QStringLiteral("end.")};
     try {
-        RunCustomerProcess(process, {});
+        RunCustomerProcess(process, SessionIdentity(), {});
         FAIL() << "compiled";
     } catch (const EStop &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("[Error]"))) << e.message().toStdString();
@@ -293,7 +293,7 @@ TEST(LoopStop, AnEndlessProcessEndsWithTheRunErrorOnceStopped)
         QStringLiteral("  while True do ;"), QStringLiteral("end.")};
     QStringList lines;
     try {
-        RunCustomerProcess(process, [&lines](const QString &line) { lines << line; });
+        RunCustomerProcess(process, SessionIdentity(), [&lines](const QString &line) { lines << line; });
         FAIL() << "ended by itself";
     } catch (const EStop &e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("[Error de ejecución] (3:"))) << e.message().toStdString();
@@ -307,7 +307,7 @@ TEST(LoopStop, AnEndlessProcessEndsWithTheRunErrorOnceStopped)
 TEST(LoopStop, AStopCannotBeCaughtByTheScript)
 {
     PressStopLater monitor;
-    TScriptCompiler host;
+    TScriptCompiler host {SessionIdentity()};
     host.Script = QStringLiteral("begin\n  while True do\n    try\n      while True do ;\n    except\n    end;\nend.");
     EXPECT_FALSE(host.Run(true));
     ASSERT_FALSE(host.Messages.isEmpty());
@@ -316,7 +316,7 @@ TEST(LoopStop, AStopCannotBeCaughtByTheScript)
 
 TEST(LoopStop, WithoutAMonitorShortRunsAreNeverAsked)
 {
-    TScriptCompiler host;
+    TScriptCompiler host {SessionIdentity()};
     host.Script = QStringLiteral("var i: Integer;\nbegin\n  for i := 1 to 100000 do ;\nend.");
     EXPECT_TRUE(host.Run(true)) << host.Messages.join(u'\n').toStdString();
 }

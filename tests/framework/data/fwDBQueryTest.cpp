@@ -53,6 +53,10 @@ TEST_F(QueryTest, NavigatorWalksACompanyTable)
     nav.SetDBConnection(m_conn.get());
     nav.SetTableName(QStringLiteral("fx_clientes"));
     nav.SetPerCompany(true);
+    // A per-company table is searched only in a company given to it.
+    EXPECT_THROW(nav.First(k.list, QVariant(), QVariant()), dataset::DatabaseError);
+    int company = 1;
+    nav.SetCompany([&company] { return company; });
 
     ASSERT_TRUE(nav.First(k.list, QVariant(), QVariant()));
     EXPECT_EQ(nav.Query()->SQL().join(u'\n'),
@@ -78,7 +82,7 @@ TEST_F(QueryTest, NavigatorWalksACompanyTable)
     EXPECT_EQ(nav.KeyValues(), QVariant(QStringLiteral("c03")));
 
     // Another company: a new statement, its own rows.
-    CurrentCompany = 2;
+    company = 2;
     ASSERT_TRUE(nav.Last(k.list, QVariant(), QVariant()));
     EXPECT_EQ(nav.KeyValues(), QVariant(QStringLiteral("Z99")));
     EXPECT_TRUE(nav.Query()->SQL().join(u'\n').contains(QStringLiteral("Where  Empresa = 2")));

@@ -39,7 +39,7 @@ TEST(ScriptSessionObject, KeepsTheSessionOfItsCreation)
     CurrentUserName = QStringLiteral("Ana");
     CurrentCompany = 3;
     CurrentCompanyName = QStringLiteral("Empresa Tres");
-    TTALVO talvo;
+    TTALVO talvo(SessionIdentity());
     CurrentCompany = 4;
     CurrentCompanyName = QStringLiteral("Otra");
     EXPECT_EQ(talvo.Empresa()->Numero(), 3);

@@ -448,7 +448,7 @@ class ExprBuilderTest : public PageFormatDesignTest {
 protected:
     void SetUp() override
     {
-        RegisterPageFormatFunctions();
+        RegisterPageFormatFunctions([] { return 1; });
         ClearReportConstants();
         RegisterReportConstant(QStringLiteral("Empresa_Nombre"), QStringLiteral("Talvo, S.L."));
         RegisterReportConstant(QStringLiteral("Empresa_NIF"), QStringLiteral("B00000000"));

@@ -37,7 +37,7 @@ TEST(ScriptRunMonitor, DetenerEndsTheRunAndNothingElseRunsMeanwhile)
     QObject::connect(&other, &QTimer::timeout, [&otherTicks] { ++otherTicks; });
     other.start(10);
 
-    TScriptCompiler host;
+    TScriptCompiler host {SessionIdentity()};
     host.Script = QStringLiteral("begin\n  while True do ;\nend.");
     EXPECT_FALSE(host.Run(true));
     scriptui::SetScriptRunWindowShown(nullptr);

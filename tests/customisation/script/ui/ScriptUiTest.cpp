@@ -88,7 +88,7 @@ protected:
         loop.exec();
     }
 
-    TScriptCompiler host;
+    TScriptCompiler host {SessionIdentity()};
     QStringList output;
 };
 

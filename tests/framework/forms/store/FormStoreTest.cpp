@@ -199,13 +199,12 @@ TEST_F(FormStoreTest, NewUserReceivesTheModelUsersValues)
     s_db->exec("INSERT INTO _ModulesUser (ID, Usr, VarName, V_String, V_Integer) VALUES"
                " ('TkvVE302', 0, 'Position', '1 2 3 4', NULL), ('TkvVE302', 0, 'DataSheetWidth', NULL, 120),"
                " ('TkvVE302', -1, 'Serie', 'A', 7), ('TkvVE303', 0, 'Position', '9 9 9 9', NULL)");
-    CurrentUserId = 8;
-    CurrentCompany = 1;
-    EXPECT_TRUE(CopyModelUserParams(m_conn.get(), "TkvVE302"));
+    const TfwContext user8 {.Company = 1, .User = 8};
+    EXPECT_TRUE(CopyModelUserParams(m_conn.get(), "TkvVE302", user8));
     EXPECT_EQ(rows("SELECT VarName, V_String FROM _ModulesUser WHERE Usr = 8 ORDER BY VarName"),
         (QStringList {"DataSheetWidth|", "Position|1 2 3 4"}));
     // Already has values: nothing copied again.
-    EXPECT_FALSE(CopyModelUserParams(m_conn.get(), "TkvVE302"));
+    EXPECT_FALSE(CopyModelUserParams(m_conn.get(), "TkvVE302", user8));
 
     TfwManageModuleParam params(nullptr, "TkvVE302", m_conn.get());
     EXPECT_EQ(params.ReadString("serie", "x"), "A");
