@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "framework/data/fwDataComponent.h"
+#include "framework/data/fwDocument.h"
+#include "framework/forms/core/fwDocumentStateChange.h"
 #include "sales/SalesFillers.h"
 #include "sales/cCreditoDisponibleCliente.h"
 #include "sales/kvVentasBuscar.h"
@@ -16,8 +18,10 @@
 // (TpcEdicionDocumentosVentas) and delivery notes (TpcEdicionAlbaranesVentas)
 // run the same field rules on the columns their headers and lines share;
 // each editor says what its kind of document does differently through the
-// hooks below. The editors meet their card through IpcSalesDocumentCard, so
-// they run without a screen.
+// hooks below. Each editor owns its document as a document of the base
+// (TSalesDocument: the lines following the header, numbering, the header
+// re-posted before its lines change, the delete cascade). The editors meet
+// their card through IpcSalesDocumentCard, so they run without a screen.
 namespace talvo {
 class TdcClientes;
 class TdcClientesDirEnvio;
@@ -186,6 +190,48 @@ struct TSalesMenuItem {
 
 class TpcSalesEditor;
 
+// A sales document as a document of the base: the kind's header and lines by
+// its key (TipoDoc and Numero, or Numero), lines 10000 apart. The header is
+// stored alone (at the latest when its first line is begun) and numbered
+// then from the kind's counter and series, unless it holds a number typed or
+// assigned before; it is re-posted before every line insert, edit and
+// delete, so that its rules govern the lines (a history document refuses
+// them). The line rules are the editor's; the protected period is the
+// kind's (a delivery note's warehouse lock).
+class TSalesDocument final : public TfwDocument {
+    Q_OBJECT
+public:
+    TSalesDocument(TpcSalesEditor &editor, TfwConnection &connection, const TfwContext &context);
+
+protected:
+    bool HoldHeaderRepost() const override;
+    TfwRuleNotes CheckPeriod(const QDate &date) override;
+    TfwRuleNotes CheckLine() override;
+    void HeaderDefaults() override;
+    void LineDefaults() override;
+
+private:
+    TfwNumbering numbering();
+
+    TpcSalesEditor &m_editor;
+};
+
+// The stored document set to a state (a quote or order to history and back,
+// a printed note back to editing) through the editor's header, whose post
+// checks what any post checks, in one transaction on the document's own
+// connection; the state locks let the editor's own change through.
+class TSalesDocumentStateSet final : public TfwDocumentStateChange {
+public:
+    TSalesDocumentStateSet(TpcSalesEditor &editor, int estado);
+
+protected:
+    void Change() override;
+
+private:
+    TpcSalesEditor &m_editor;
+    int m_estado = 0;
+};
+
 // Sets a guard for its scope and puts back what was there on every exit.
 class TSalesGuardScope final {
 public:
@@ -267,17 +313,20 @@ public:
 
     const TSalesDocumentEnvironment &Environment() const { return m_env; }
 
+    // The document as the base keeps it: the card installs its Resolver.
+    TSalesDocument *Document() const { return m_document; }
+
     // Life cycle. The key is the header's key, optionally followed by a
     // Linea to stand the lines on.
     void OpenDocument(const QVariant &key);
-    // The lines of the header's key; a null key empties them.
-    void OpenLines(const QVariant &key);
+    // The lines of the current header selected again.
     void ReopenLines();
     virtual void Refresh();
     // The header's key values of the current header.
     QVariantList HeaderKey() const;
-    // Deletes the current header with its lines in one transaction, so a
-    // header that cannot go keeps its lines; the card deletes through it.
+    // Deletes the current header with its lines (the document's cascade, in
+    // one transaction), so a header that cannot go keeps its lines; the card
+    // deletes through it.
     void DeleteDocument();
     // The next number of the header's counter and series ("Asignar Automático").
     void AssignNumber();
@@ -286,6 +335,9 @@ public:
     // The popup menus of the header's Numero and Proyecto.
     QList<TSalesMenuItem> NumeroMenu();
     QList<TSalesMenuItem> ProyectoMenu();
+    // The stored document set to `estado` (TSalesDocumentStateSet): false
+    // when the user stopped it; a refusal raises, the document as stored.
+    bool SetState(int estado);
     // The defaults of a new header: the central warehouse, the user's centre
     // and the business accounting group.
     virtual void NewHeaderDefaults();
@@ -382,11 +434,13 @@ protected:
     virtual QStringList headerKeyFields() const = 0;
     // The document counter of the header (0: none).
     virtual int counterCode() const = 0;
+    // The protected period of the kind for a document dated `date`.
+    virtual TfwRuleNotes periodNotes(const QDate & /*date*/) { return {}; }
     // Refuses, with its text and a silent abort, a header that may not change.
     virtual void checkBeforeEdit(bool editing) = 0;
     // The header's own checks before a post, after its number.
     virtual void checkHeaderBeforePost() { }
-    virtual void beforeHeaderDelete();
+    virtual void beforeHeaderDelete() { }
     // The customer's and the ship-to address's data into the header.
     virtual void fillFromCustomer() = 0;
     virtual void fillShipTo() = 0;
@@ -436,11 +490,18 @@ protected:
     template<class T> T *lazy(T *&member, const char *name);
 
 private:
+    friend class TSalesDocument;
+
     void createVariables();
     void applyRights();
     void installHeaderEvents();
     void installHeaderFieldRules();
     void moveToTypedNumber();
+    // A new header without a number takes one of its series: refused
+    // without a series.
+    void checkSeriesToNumber();
+    // After the document selected the lines of the header's row.
+    void linesSelected();
     void applyToLine(TSalesLineAction action);
     // The credit check of the customer chosen for the header (its FacturarA).
     void checkChosenCustomerCredit();
@@ -468,13 +529,22 @@ private:
 
     // Line posting and numbering.
     void installLineEvents();
-    void linePostingChecks();
+    // After the document's own: a line linked to a production order or
+    // carrying kit components, once its header may change.
+    void installLineDeleteChecks();
+    // The defaults of a new line the kinds share (the document numbered it).
+    void newLineDefaultsShared();
+    // The document's line check: the refusals as notes; field errors and
+    // the questions of the margin, the quantity and the credit are raised and
+    // asked as the fields' own rules do.
+    TfwRuleNotes linePostingChecks();
     void offerAssociatedProduct();
     void offerAlternativeProduct();
     void moveLine(bool up);
     void locateLineFrom(int linea);
 
     const char *m_totalField;
+    TSalesDocument *m_document = nullptr;
     std::array<bool, int(TSalesGuard::Count)> m_guards {};
     std::unique_ptr<TTotalesFra> m_totalesFra;
 

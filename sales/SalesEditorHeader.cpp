@@ -70,7 +70,8 @@ void TpcSalesEditor::installHeaderFieldRules()
     };
 
     cab.Numero->OnChange = [this](dataset::Field &) {
-        if (!Guarded(TSalesGuard::AsignandoNumero))
+        // Only a number the user typed moves: not one the document writes.
+        if (!Guarded(TSalesGuard::AsignandoNumero) && !(m_document && m_document->SettingNumber()))
             moveToTypedNumber();
     };
 
@@ -335,8 +336,10 @@ void TpcSalesEditor::UpdateExchangeRate()
 
 void TpcSalesEditor::ReapplyToLines(const QList<TSalesLineAction> &actions, bool disableControls)
 {
+    // A new header has no lines yet: those shown until the document selects
+    // its (none) are another header's.
     if (Guarded(TSalesGuard::AplicandoALineas) || Guarded(TSalesGuard::RellenandoCliente) || !Lin->Active()
-        || Lin->IsEmpty())
+        || Lin->IsEmpty() || Cab->State() == DataSetState::Insert)
         return;
     {
         TfwHourglass hourglass;

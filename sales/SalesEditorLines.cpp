@@ -55,34 +55,16 @@ QString limitText(const QString &format, const QString &fieldName, Currency limi
 void TpcSalesEditor::installLineEvents()
 {
     dataset::DataSet *ds = Lin->DataSet();
-    ds->setEvent(DataSetEvent::BeforeInsert, [this](dataset::DataSet &lines) {
+    // The document then re-posts the header (a new one is stored and
+    // numbered; a history header refuses) and numbers the new line.
+    ds->setEvent(DataSetEvent::BeforeInsert, [](dataset::DataSet &lines) {
         ClearSortAndGoLast(&lines);
         lines.Last();
-        LineaNueva = NextLineNumber(Lin->Linea);
-        // A new header is numbered here; a history header refuses.
-        Lin->RepostMaster();
     });
-    Lin->OnNewRecord = [this](TfwDataComponent &) {
-        const TSalesDocumentSettings &s = m_env.Settings;
-        Lin->Linea->setAsInteger(LineaNueva);
-        if (!regimeWithoutVAT(Cab->RegimenIVA))
-            Lin->TipoIVA->setAsString(s.TipoIVA);
-        Lin->Almacen->setValue(Cab->Almacen->Value());
-        Lin->GrupoContable->setAsString(s.GrupoContableProd);
-        newLineDefaults();
-        CopyCustomerDiscount();
-    };
     ds->setEvent(DataSetEvent::AfterInsert, [this](dataset::DataSet &) {
         forgetProduct();
         ProductoAnterior.clear();
         offerAssociatedProduct();
-    });
-    ds->setEvent(DataSetEvent::BeforeEdit, [this](dataset::DataSet &) {
-        // A header rule copying its values to the lines runs inside the
-        // header's own edit, which stays open for the user.
-        const bool headerRule = Guarded(TSalesGuard::PropagandoFechaEntrega) || Guarded(TSalesGuard::AplicandoALineas);
-        if (!(headerRule && Cab->State() != DataSetState::Browse))
-            Lin->RepostMaster();
     });
     ds->setEvent(DataSetEvent::AfterEdit, [this](dataset::DataSet &) {
         forgetProduct();
@@ -91,23 +73,42 @@ void TpcSalesEditor::installLineEvents()
         ProductoAnterior = Lin->Producto->AsString();
         afterLineEdit();
     });
-    ds->setEvent(DataSetEvent::BeforePost, [this](dataset::DataSet &) { linePostingChecks(); });
     ds->setEvent(DataSetEvent::AfterPost, [this](dataset::DataSet &) {
         UpdateTotals();
         afterLinePost();
     });
-    ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
-        Lin->RepostMaster();
+    ds->setEvent(DataSetEvent::AfterDelete, [this](dataset::DataSet &) { UpdateTotals(); });
+}
+
+void TpcSalesEditor::installLineDeleteChecks()
+{
+    dataset::DataSet *ds = Lin->DataSet();
+    const dataset::DataSet::EventHandler document = ds->event(DataSetEvent::BeforeDelete);
+    ds->setEvent(DataSetEvent::BeforeDelete, [this, document](dataset::DataSet &lines) {
+        if (document)
+            document(lines);
         CheckProductionOrderLink(true);
         if (LineHasComponents()
             && !ConfirmYes(QStringLiteral("Esta Línea tiene Componentes. ¿Confirma el borrado?"), QString(), 2))
             Abort();
     });
-    ds->setEvent(DataSetEvent::AfterDelete, [this](dataset::DataSet &) { UpdateTotals(); });
 }
 
-void TpcSalesEditor::linePostingChecks()
+void TpcSalesEditor::newLineDefaultsShared()
 {
+    const TSalesDocumentSettings &s = m_env.Settings;
+    LineaNueva = Lin->Linea->AsInteger();
+    if (!regimeWithoutVAT(Cab->RegimenIVA))
+        Lin->TipoIVA->setAsString(s.TipoIVA);
+    Lin->Almacen->setValue(Cab->Almacen->Value());
+    Lin->GrupoContable->setAsString(s.GrupoContableProd);
+    newLineDefaults();
+    CopyCustomerDiscount();
+}
+
+TfwRuleNotes TpcSalesEditor::linePostingChecks()
+{
+    TfwRuleNotes notes;
     TdcSalesLine &lin = *Lin;
     const TSalesDocumentSettings &s = m_env.Settings;
     const bool inserting = lin.State() == DataSetState::Insert;
@@ -127,8 +128,10 @@ void TpcSalesEditor::linePostingChecks()
                     RaiseFieldError(cost, QStringLiteral("No puede ser 0"), lin.Linea);
             }
             if (ValueOf(lin.Margen) < s.MargenMinimo) {
-                if (!s.PermiteMargenMinimo)
-                    RaiseStop(marginText());
+                if (!s.PermiteMargenMinimo) {
+                    notes.Refuse(marginText());
+                    return notes;
+                }
                 if (!ConfirmYesWarning(marginText() + QStringLiteral("\r\n¿Confirma?"), QString(), 2))
                     Abort();
             }
@@ -163,12 +166,16 @@ void TpcSalesEditor::linePostingChecks()
             const Currency toSend = ValueOf(limited);
             const Currency minimum = ValueOf(Productos()->CantVentaMin);
             const Currency maximum = ValueOf(Productos()->CantVentaMax);
-            if (minimum > toSend)
-                RaiseStop(limitText(QStringLiteral("El valor mínimo permitido para el campo \"%s\" es %n"),
+            if (minimum > toSend) {
+                notes.Refuse(limitText(QStringLiteral("El valor mínimo permitido para el campo \"%s\" es %n"),
                     limited->FieldName(), minimum));
-            if (maximum > Currency() && maximum < toSend)
-                RaiseStop(limitText(QStringLiteral("El valor máximo permitido para el campo \"%s\" es %n"),
+                return notes;
+            }
+            if (maximum > Currency() && maximum < toSend) {
+                notes.Refuse(limitText(QStringLiteral("El valor máximo permitido para el campo \"%s\" es %n"),
                     limited->FieldName(), maximum));
+                return notes;
+            }
         }
         CheckCredit(lineCreditAmount(inserting));
         afterLinePostingChecks(inserting);
@@ -185,6 +192,7 @@ void TpcSalesEditor::linePostingChecks()
     } else {
         ProductoAsociado.clear();
     }
+    return notes;
 }
 
 Currency TpcSalesEditor::lineCreditAmount(bool inserting) const

@@ -23,6 +23,7 @@
 #include "sales/kvFacturarVentas.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
+#include "stock/StockDocumentRules.h"
 #include "stock/kvStock.h"
 
 namespace talvo::sales {
@@ -105,6 +106,11 @@ QStringList TpcEdicionAlbaranesVentas::headerKeyFields() const
 int TpcEdicionAlbaranesVentas::counterCode() const
 {
     return ccAlbaranVentas;
+}
+
+TfwRuleNotes TpcEdicionAlbaranesVentas::periodNotes(const QDate &date)
+{
+    return StockPeriodNotes(*m_connection, m_env.Company, date);
 }
 
 void TpcEdicionAlbaranesVentas::fillFromCustomer()
@@ -362,10 +368,7 @@ void TpcEdicionAlbaranesVentas::RollBack()
     }
     if (estado != kPrinted || !ConfirmYes(QStringLiteral("¿Confirma Retroceso?")))
         return;
-    const TSalesGuardScope own(*this, TSalesGuard::PermitirCambioHistorico);
-    Cab->Edit();
-    Cab->Estado->setAsInteger(0);
-    Cab->Post();
+    SetState(0);
 }
 
 void TpcEdicionAlbaranesVentas::ChangeSeries()
@@ -388,38 +391,59 @@ void TpcEdicionAlbaranesVentas::ChangeSeries(int serie)
     if (serie <= 0 || serie == Cab->Serie->AsInteger() || old.trimmed().isEmpty()
         || Cab->State() == DataSetState::Insert || Cab->Estado->AsInteger() > kPrinted)
         return;
-    if (Lin->State() != DataSetState::Browse)
-        Lin->Post();
-    if (Cab->State() != DataSetState::Browse)
-        Cab->Post();
-    QString numero;
-    {
-        TfwHourglass hourglass;
-        TfwTransaction transaction(*m_connection);
-        Contadores()->NextNumber(
-            ccAlbaranVentas, serie, Cab->Fecha->AsDateTime().date(), false, QString(), m_env.Company, numero);
-        // The note and everything keyed by its number move together.
-        // The header first: the lines' movements take its date and project.
-        TfwDBCommand command;
-        command.SetDBConnection(m_connection);
-        command.SetCommandText(QStringLiteral("UPDATE AlbaranesVentasCab SET Numero = :Nuevo, Serie = :Serie"
-                                              " WHERE Empresa = :Empresa AND Numero = :Numero"));
-        command.Execute({{QStringLiteral("Nuevo"), numero}, {QStringLiteral("Serie"), serie},
-            {QStringLiteral("Empresa"), m_env.Company}, {QStringLiteral("Numero"), old}});
-        const QString tables[] = {QStringLiteral("AlbaranesVentasLin"), QStringLiteral("AlbaranesVentasLinComponentes"),
-            QStringLiteral("AlbaranesVentasEmbalajes"), QStringLiteral("AlbaranesVentasEmbalajesContenido")};
-        const sql::SqlParams params {{QStringLiteral("Nuevo"), numero}, {QStringLiteral("Empresa"), m_env.Company},
-            {QStringLiteral("Numero"), old}};
-        for (const QString &table : tables) {
-            command.SetCommandText(QStringLiteral("UPDATE ") + table
-                + QStringLiteral(" SET Numero = :Nuevo WHERE Empresa = :Empresa AND Numero = :Numero"));
-            command.Execute(params);
-        }
-        transaction.Commit();
+    TfwHourglass hourglass;
+    TSalesNoteSeriesChange change(*this, serie);
+    if (change.Run()) {
+        UltimoNumero = change.NewNumber();
+        UltimaSerie = serie;
+        return;
     }
-    UltimoNumero = numero;
-    UltimaSerie = serie;
-    OpenDocument(numero);
+    // Undone whole: the note as it is stored.
+    for (TfwDataComponent *dc : {static_cast<TfwDataComponent *>(Lin), static_cast<TfwDataComponent *>(Cab)})
+        if (dc->State() != DataSetState::Browse)
+            dc->Cancel();
+    const TfwRuleNotes &notes = change.LastNotes();
+    if (notes.Refused())
+        RaiseStop(notes.RefusalText());
+}
+
+TSalesNoteSeriesChange::TSalesNoteSeriesChange(TpcEdicionAlbaranesVentas &controller, int serie)
+    : TfwDocumentStateChange(&controller, *controller.Document())
+    , m_controller(controller)
+    , m_serie(serie)
+{
+    // The counter's component and the note's rows on the note's connection.
+    UseDocumentConnection();
+}
+
+void TSalesNoteSeriesChange::Change()
+{
+    const int company = Document().Context().Company;
+    const QString old = Key().value(0).toString();
+    m_controller.Contadores()->NextNumber(
+        ccAlbaranVentas, m_serie, m_controller.Cab->Fecha->AsDateTime().date(), false, QString(), company, m_numero);
+    // The note and everything keyed by its number move together.
+    // The header first: the lines' movements take its date and project.
+    TfwDBCommand command;
+    command.SetDBConnection(ProcessConnection.data());
+    command.SetCommandText(QStringLiteral("UPDATE AlbaranesVentasCab SET Numero = :Nuevo, Serie = :Serie"
+                                          " WHERE Empresa = :Empresa AND Numero = :Numero"));
+    command.Execute({{QStringLiteral("Nuevo"), m_numero}, {QStringLiteral("Serie"), m_serie},
+        {QStringLiteral("Empresa"), company}, {QStringLiteral("Numero"), old}});
+    const QString tables[] = {QStringLiteral("AlbaranesVentasLin"), QStringLiteral("AlbaranesVentasLinComponentes"),
+        QStringLiteral("AlbaranesVentasEmbalajes"), QStringLiteral("AlbaranesVentasEmbalajesContenido")};
+    const sql::SqlParams params {
+        {QStringLiteral("Nuevo"), m_numero}, {QStringLiteral("Empresa"), company}, {QStringLiteral("Numero"), old}};
+    for (const QString &table : tables) {
+        command.SetCommandText(QStringLiteral("UPDATE ") + table
+            + QStringLiteral(" SET Numero = :Nuevo WHERE Empresa = :Empresa AND Numero = :Numero"));
+        command.Execute(params);
+    }
+}
+
+void TSalesNoteSeriesChange::ShowChanged()
+{
+    m_controller.OpenDocument(m_numero);
 }
 
 void TpcEdicionAlbaranesVentas::ShowSourceOrder()

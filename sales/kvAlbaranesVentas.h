@@ -124,6 +124,8 @@ public:
 protected:
     QStringList headerKeyFields() const override;
     int counterCode() const override;
+    // The warehouse period lock: a note moves stock.
+    TfwRuleNotes periodNotes(const QDate &date) override;
     void checkBeforeEdit(bool editing) override;
     void checkHeaderBeforePost() override;
     void fillFromCustomer() override;
@@ -140,6 +142,8 @@ protected:
     void storedTotals(TTotalesFra &totals) override;
 
 private:
+    friend class TSalesNoteSeriesChange;
+
     void requireRight(bool right) const;
     // The customer-credit and plant-protection checks before a sale.
     void checkBeforeSale();
@@ -156,6 +160,27 @@ private:
     bool m_quickMode = false;
     bool m_displayOn = false;
     QString m_defaultSalesman;
+};
+
+// "Cambiar Serie": the stored note under the next number of counter 9 in
+// another series, with everything keyed by its number (lines, kit
+// components, packages and their contents), in one transaction on the
+// note's own connection; the warehouse period of its date is checked first.
+class TSalesNoteSeriesChange final : public TfwDocumentStateChange {
+public:
+    TSalesNoteSeriesChange(TpcEdicionAlbaranesVentas &controller, int serie);
+
+    // The note's number in the new series, once changed.
+    const QString &NewNumber() const { return m_numero; }
+
+protected:
+    void Change() override;
+    void ShowChanged() override;
+
+private:
+    TpcEdicionAlbaranesVentas &m_controller;
+    int m_serie = 0;
+    QString m_numero;
 };
 
 } // namespace talvo::sales

@@ -49,6 +49,9 @@ namespace {
 // Each quote keeps its linked files in a folder of its own under this one.
 const char kQuoteFilesFolder[] = "Presupuestos Ventas";
 
+// Lines are numbered this far apart.
+constexpr int kLineStep = 10000;
+
 // The total with VAT, under the name each kind's card reads.
 const char kTotalVariable[] = "TotalConIVA";
 
@@ -162,10 +165,10 @@ void TpcSalesEditor::build()
 {
     TfwConnection *connection = m_connection;
     Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection);
-    Lin->SetMasterDataSet(Cab->DataSet());
-    // "Asignar Automático" follows the header's state; the card reads
-    // CanAssignNumber when the header moves.
-    Lin->OnMasterChange = [](TfwDataComponent &) {};
+    // After the document selected the lines of the header's row. "Asignar
+    // Automático" follows the header's state; the card reads CanAssignNumber
+    // when the header moves.
+    Lin->OnMasterChange = [this](TfwDataComponent &) { linesSelected(); };
     LinSource = new dataset::DataSource(this);
     LinSource->setDataSet(Lin->DataSet());
     connect(LinSource, &dataset::DataSource::stateChange, this, [this] {
@@ -192,12 +195,113 @@ void TpcSalesEditor::build()
 
     createVariables();
 
+    // The editor's own events first: the document's rules run after them.
     installHeaderEvents();
     applyRights();
     installHeaderFieldRules();
     installLineProductRules();
     installLineQuantityRules();
     installLineEvents();
+    m_document = new TSalesDocument(*this, *connection, TfwContext {.Company = m_env.Company});
+    installLineDeleteChecks();
+}
+
+// ---- the document
+
+TSalesDocument::TSalesDocument(TpcSalesEditor &editor, TfwConnection &connection, const TfwContext &context)
+    : TfwDocument(&editor, connection, context)
+    , m_editor(editor)
+{
+    SetHeaderWrite(TfwHeaderWrite::Alone);
+    SetHeaderRepost(TfwHeaderRepost::BeforeLineChange);
+    Attach(editor.Cab, editor.Lin, editor.headerKeyFields(), numbering(), QStringLiteral("Linea"), kLineStep);
+}
+
+TfwNumbering TSalesDocument::numbering()
+{
+    TfwNumbering numbering;
+    numbering.TakenWhen = TfwNumbering::When::OnFirstLine;
+    numbering.KeepsNumber = true;
+    numbering.Take = [this](int series, const QDate &date) {
+        TfwHourglass hourglass;
+        QString number;
+        if (const int counter = m_editor.counterCode(); counter != 0) {
+            m_editor.Contadores()->NextNumber(counter, series, date, false, QString(), Context().Company, number);
+            m_editor.UltimoNumero = number;
+            m_editor.UltimaSerie = series;
+        }
+        return number;
+    };
+    numbering.GiveBack = [this](int series, const QDate &date, const QString &text) {
+        const int counter = m_editor.counterCode();
+        return counter != 0
+            && m_editor.Contadores()->UndoLastNumber(TCounterCode(counter), series, date, text, Context().Company);
+    };
+    return numbering;
+}
+
+bool TSalesDocument::HoldHeaderRepost() const
+{
+    // A header rule copying its values to the lines runs inside the
+    // header's own edit, which stays open for the user.
+    const bool headerRule
+        = m_editor.Guarded(TSalesGuard::PropagandoFechaEntrega) || m_editor.Guarded(TSalesGuard::AplicandoALineas);
+    return headerRule && m_editor.Cab->State() != DataSetState::Browse;
+}
+
+TfwRuleNotes TSalesDocument::CheckPeriod(const QDate &date)
+{
+    return m_editor.periodNotes(date);
+}
+
+TfwRuleNotes TSalesDocument::CheckLine()
+{
+    return m_editor.linePostingChecks();
+}
+
+// ---- state changes
+
+bool TpcSalesEditor::SetState(int estado)
+{
+    TSalesDocumentStateSet change(*this, estado);
+    if (change.Run())
+        return true;
+    // Undone whole: the document as it is stored.
+    if (Cab->State() != DataSetState::Browse)
+        Cab->Cancel();
+    const TfwRuleNotes &notes = change.LastNotes();
+    if (notes.Refused())
+        RaiseStop(notes.RefusalText());
+    return false;
+}
+
+TSalesDocumentStateSet::TSalesDocumentStateSet(TpcSalesEditor &editor, int estado)
+    : TfwDocumentStateChange(&editor, *editor.Document())
+    , m_editor(editor)
+    , m_estado(estado)
+{
+    UseDocumentConnection();
+    // The header's own post checks what any post does.
+    ChecksPeriod = false;
+}
+
+void TSalesDocumentStateSet::Change()
+{
+    TdcSalesHeader *cab = m_editor.Cab;
+    const TSalesGuardScope allowed(m_editor, TSalesGuard::PermitirCambioHistorico);
+    cab->Edit();
+    cab->Estado->setAsInteger(m_estado);
+    cab->Post();
+}
+
+void TSalesDocument::HeaderDefaults()
+{
+    m_editor.NewHeaderDefaults();
+}
+
+void TSalesDocument::LineDefaults()
+{
+    m_editor.newLineDefaultsShared();
 }
 
 TpcEdicionDocumentosVentas::TpcEdicionDocumentosVentas(
@@ -422,8 +526,9 @@ void TpcSalesEditor::OpenDocument(const QVariant &key)
     if (parts.size() < keyFields)
         return;
     const QVariantList headerKey = parts.mid(0, keyFields);
+    // No such header: it opens empty, ready for a new one; the document
+    // selects the lines of the row.
     Cab->SelectByPKInCompany(m_env.Company, keyFields == 1 ? headerKey.first() : QVariant(headerKey));
-    OpenLines(HeaderKey());
     if (parts.size() > keyFields && Lin->DataSet()->Locate(QStringLiteral("Linea"), parts.at(keyFields))) {
         if (Card)
             Card->FocusField(Lin->Producto);
@@ -438,17 +543,8 @@ QVariantList TpcSalesEditor::HeaderKey() const
     return key;
 }
 
-void TpcSalesEditor::OpenLines(const QVariant &key)
+void TpcSalesEditor::linesSelected()
 {
-    const QStringList fields = headerKeyFields();
-    const QVariantList parts = key.toList();
-    QVariantList values;
-    QStringList operators;
-    for (int i = 0; i < fields.size(); ++i) {
-        values << parts.value(i);
-        operators << QStringLiteral("=");
-    }
-    Lin->SelectWhere(m_env.Company, fields, 0, QStringLiteral("Linea"), values, operators);
     forgetProduct();
     Clientes->SelectByPKInCompany(m_env.Company, Cab->VenCliente->Value());
     CreditoDisponible->Reset();
@@ -457,7 +553,7 @@ void TpcSalesEditor::OpenLines(const QVariant &key)
 
 void TpcSalesEditor::ReopenLines()
 {
-    OpenLines(HeaderKey());
+    m_document->ReadLines();
 }
 
 void TpcSalesEditor::Refresh()
@@ -480,14 +576,11 @@ void TpcEdicionDocumentosVentas::GetDeleteConfirmation(dataset::DataSet *dataSet
 void TpcSalesEditor::DeleteDocument()
 {
     try {
-        TfwTransaction transaction(*m_connection);
         Cab->Delete();
-        transaction.Commit();
     } catch (...) {
-        // The lines deleted before the failure are back in the database:
-        // leave the header's edit and show them again.
+        // The document showed the lines again, back in the database with the
+        // header: leave the header's edit.
         Cab->Cancel();
-        ReopenLines();
         throw;
     }
 }
@@ -533,21 +626,21 @@ QList<TSalesMenuItem> TpcSalesEditor::ProyectoMenu()
              }}};
 }
 
-void TpcSalesEditor::AssignNumber()
+void TpcSalesEditor::checkSeriesToNumber()
 {
     if (Cab->Serie->IsNull() || Cab->Serie->AsInteger() == 0)
         RaiseFieldError(Cab->Serie, QStringLiteral("No puede quedarse sin rellenar."), Cab->Numero);
-    const int counter = counterCode();
-    if (counter == 0 || Cab->State() != DataSetState::Insert)
+}
+
+// "Asignar Automático": the new header's number now, from the document's
+// numbering (given back if the header is cancelled).
+void TpcSalesEditor::AssignNumber()
+{
+    checkSeriesToNumber();
+    if (counterCode() == 0 || Cab->State() != DataSetState::Insert)
         return;
-    TfwHourglass hourglass;
-    const int serie = Cab->Serie->AsInteger();
-    QString number;
-    Contadores()->NextNumber(counter, serie, Cab->Fecha->AsDateTime().date(), false, QString(), m_env.Company, number);
-    UltimoNumero = number;
-    UltimaSerie = serie;
     const TSalesGuardScope assigning(*this, TSalesGuard::AsignandoNumero);
-    Cab->Numero->setAsString(number);
+    m_document->TakeNumber();
 }
 
 void TpcSalesEditor::makeRulesSuspendable()
@@ -605,16 +698,15 @@ void TpcEdicionDocumentosVentas::checkBeforeEdit(bool editing)
     Abort();
 }
 
+// The number, the header stored alone, the lines following it and the
+// delete of its lines are the document's (TSalesDocument).
 void TpcSalesEditor::installHeaderEvents()
 {
     dataset::DataSet *ds = Cab->DataSet();
-    ds->setEvent(DataSetEvent::BeforeInsert, [this](dataset::DataSet &) { OpenLines(QVariant()); });
-    Cab->OnNewRecord = [this](TfwDataComponent &) { NewHeaderDefaults(); };
     ds->setEvent(DataSetEvent::AfterInsert, [this](dataset::DataSet &) {
         ClienteAnterior = 0;
         FechaAnterior = Cab->Fecha->Value();
         forgetProduct();
-        ReopenLines();
     });
     ds->setEvent(DataSetEvent::BeforeEdit, [this](dataset::DataSet &) { checkBeforeEdit(true); });
     ds->setEvent(DataSetEvent::AfterEdit, [this](dataset::DataSet &) {
@@ -625,15 +717,13 @@ void TpcSalesEditor::installHeaderEvents()
         // The header's own checks come first, so a refused header takes no
         // number from the counter.
         checkHeaderBeforePost();
-        if (Cab->State() == DataSetState::Insert && blankText(Cab->Numero))
-            AssignNumber();
+        if (Cab->State() == DataSetState::Insert && blankText(Cab->Numero) && counterCode() != 0)
+            checkSeriesToNumber();
     });
-    ds->setEvent(DataSetEvent::AfterCancel, [this](dataset::DataSet &) { ReopenLines(); });
     ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
         checkBeforeEdit(false);
         beforeHeaderDelete();
     });
-    ds->setEvent(DataSetEvent::AfterDelete, [this](dataset::DataSet &) { ReopenLines(); });
 }
 
 void TpcEdicionDocumentosVentas::beforeHeaderDelete()
@@ -642,18 +732,6 @@ void TpcEdicionDocumentosVentas::beforeHeaderDelete()
         // The number comes from the record: the folder helper refuses any
         // name that would leave the company's folder.
         RemoveLinkedFilesFolder(QString::fromLatin1(kQuoteFilesFolder) + QDir::separator() + Cab->Numero->AsString());
-    }
-    TpcSalesEditor::beforeHeaderDelete();
-}
-
-void TpcSalesEditor::beforeHeaderDelete()
-{
-    ReopenLines();
-    try {
-        fwDeleteDetail(Cab->DataSet(), Lin->DataSet());
-    } catch (...) {
-        // A line that cannot go keeps the header, without a further message.
-        Abort();
     }
 }
 
@@ -686,7 +764,9 @@ void TpcEdicionDocumentosVentas::installOwnRules()
 
 void TpcEdicionDocumentosVentas::propagateDeliveryDate()
 {
-    if (Guarded(TSalesGuard::PropagandoFechaEntrega) || !Lin->Active() || Lin->IsEmpty())
+    // A new header has no lines yet (see ReapplyToLines).
+    if (Guarded(TSalesGuard::PropagandoFechaEntrega) || !Lin->Active() || Lin->IsEmpty()
+        || Cab->State() == DataSetState::Insert)
         return;
     const TSalesGuardScope propagating(*this, TSalesGuard::PropagandoFechaEntrega);
     TfwHourglass hourglass;

@@ -281,12 +281,8 @@ void TpcEdicionDocumentosVentas::PrintOrder()
 void TpcEdicionDocumentosVentas::setEstado(int estado)
 {
     TfwHourglass hourglass;
-    {
-        const TSalesGuardScope allowed(*this, TSalesGuard::PermitirCambioHistorico);
-        Cab->Edit();
-        Cab->Estado->setAsInteger(estado);
-        Cab->Post();
-    }
+    if (!SetState(estado))
+        return;
     showStatus(QString());
     Refresh();
 }

@@ -13,6 +13,7 @@
 #include "sales/DeliveryNoteServices.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/kvAlbaranesVentas.h"
+#include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/sales/SalesControllerSupport.h"
 #include "tests/support/CurrencyLiteral.h"
@@ -462,6 +463,54 @@ TEST_F(DeliveryNoteControllerTest, ChangeSeriesTakesTheNextNumberOfCounterNine)
         1);
     // The movements follow the note's new number.
     EXPECT_EQ(mirror(), QStringList());
+}
+
+// A note moves stock: the warehouse period lock refuses every change of a
+// note dated inside it, and nothing is written.
+TEST_F(DeliveryNoteControllerTest, TheWarehousePeriodLockRefusesEveryChange)
+{
+    const struct {
+        const char *name;
+        std::function<void(TpcEdicionAlbaranesVentas &)> change;
+    } cases[] = {
+        {"a new line",
+            [](TpcEdicionAlbaranesVentas &c) {
+                c.Lin->Append();
+                c.Lin->Descripcion->setAsString(QStringLiteral("Portes"));
+                c.Lin->Post();
+            }},
+        {"an edited line",
+            [](TpcEdicionAlbaranesVentas &c) {
+                c.Lin->Edit();
+                c.Lin->Descripcion->setAsString(QStringLiteral("Otra"));
+                c.Lin->Post();
+            }},
+        {"a deleted line", [](TpcEdicionAlbaranesVentas &c) { c.Lin->Delete(); }},
+        {"the note deleted", [](TpcEdicionAlbaranesVentas &c) { c.Cab->Delete(); }},
+        {"the series changed", [](TpcEdicionAlbaranesVentas &c) { c.ChangeSeries(2); }},
+    };
+    PublishCompanySettings([](TkvRegistroEmpresa &record) { record.PeriodoProtegido = QDate(2024, 2, 1); });
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        TpcEdicionAlbaranesVentas *c = openNote(QStringLiteral("A1"), {LineOf(10000)}, 1, 0, withRights());
+        QString refusal;
+        try {
+            k.change(*c);
+        } catch (const EStop &e) {
+            refusal = e.message();
+        }
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("Periodo Bloqueado"))) << refusal.toStdString();
+        EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM AlbaranesVentasCab WHERE Numero = 'A1'")), 1);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM AlbaranesVentasLin WHERE Numero = 'A1'"
+                                         " AND Linea = 10000 AND COALESCE(Descripcion, '') <> 'Otra'")),
+            1);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM AlbaranesVentasLin")), 1);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM Contadores")), 0);
+        c->Lin->Cancel();
+        c->Cab->Cancel();
+    }
+    ClearCompanySettings();
 }
 
 TEST_F(DeliveryNoteControllerTest, CollectAtCashDeskChecksTheSeriesAndFillsTheRecord)
