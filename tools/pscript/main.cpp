@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     talvo::InitFrameworkSettings();
 
     QTextStream out(stdout);
-    talvo::TScriptCompiler host;
+    talvo::TScriptCompiler host(talvo::SessionIdentity());
     host.ProcessMode = true;
     host.Script = QString::fromUtf8(file.readAll());
     file.close();
