@@ -64,7 +64,8 @@ bool parameterOn(const QString &value)
 
 TPurchaseSettings TPurchaseSettings::OfCompany(TfwConnection *connection, int company)
 {
-    const TkvRegistroEmpresa &record = kvRegistroEmpresaActiva();
+    const TCompanySettings settings = CompanySettings(connection ? *connection : *Session().Connection(), company);
+    const TkvRegistroEmpresa &record = *settings;
     TPurchaseSettings s;
     s.ComprasActualizarTarifasProveedores = record.ComprasActualizarTarifasProveedores;
     s.TratarRAEEComoCoste = record.TratarRAEEComoCoste;
