@@ -72,10 +72,9 @@ private:
 
 } // namespace
 
-TPurchaseDocumentEnvironment TPurchaseDocumentEnvironment::OfSession()
+TPurchaseDocumentEnvironment TPurchaseDocumentEnvironment::OfSession(int company, const TkvRegistroEmpresa &c)
 {
-    const TkvRegistroEmpresa &c = kvRegistroEmpresaActiva();
-    return {.Company = Session().Values().CurrentCompany,
+    return {.Company = company,
         .CentroUsuario = State().UserCentre(),
         .PermisoCambioCentro = State().UserRights().mayChangeCentre,
         .AlmacenCentral = c.AlmacenCentral,
@@ -110,7 +109,7 @@ template<class T> T *TpcEdicionDocumentosCompras::lazy(T *&member, const char *n
 {
     if (!member) {
         TfwHourglass hourglass;
-        member = TfwDataComponent::Create<T>(this, QString::fromLatin1(name), m_connection);
+        member = TfwDataComponent::Create<T>(this, QString::fromLatin1(name), m_connection, Context());
     }
     return member;
 }
@@ -130,8 +129,10 @@ TpcEdicionDocumentosCompras::TpcEdicionDocumentosCompras(
         m_connection->Open();
     }
     TfwConnection *c = m_connection;
-    Header = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("DocumentosComprasCab"), c);
-    Lines = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("DocumentosComprasLin"), c);
+    Header
+        = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("DocumentosComprasCab"), c, Context());
+    Lines
+        = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("DocumentosComprasLin"), c, Context());
     Lines->SetMasterDataSet(Header->DataSet());
     LinesSource = new dataset::DataSource(this);
     LinesSource->setDataSet(Lines->DataSet());
@@ -146,7 +147,7 @@ TpcEdicionDocumentosCompras::TpcEdicionDocumentosCompras(
     m_centro = new TkvBuscarDatosCentro(this, c, m_env.Company);
     Comun = new TComunDocumentosCompras(this, c, m_env.Company, TPurchaseSettings::OfCompany(c, m_env.Company));
     Comun->OrderMode = true;
-    ProductStocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("ProductosStocks"), c);
+    ProductStocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("ProductosStocks"), c, Context());
     createVariables();
 
     SerieCentro = 1;
@@ -632,7 +633,7 @@ void TpcEdicionDocumentosCompras::CreateOrderFromQuote()
         TfwHourglass hourglass;
         const TStatusScope status(Card, QStringLiteral("Creando Pedido: ") + numero);
         RecalcTotal();
-        kvPV190::TpuServirPresupuesto process;
+        kvPV190::TpuServirPresupuesto process(nullptr, Context());
         process.OnStatus = [this](const QString &text) {
             if (Card)
                 Card->ShowStatus(text);
@@ -655,7 +656,7 @@ void TpcEdicionDocumentosCompras::CreateDeliveryNote()
     {
         TfwHourglass hourglass;
         const TStatusScope status(Card, QStringLiteral("Recibir Pedido: ") + numero);
-        kvPV290::TpuServirPedido process;
+        kvPV290::TpuServirPedido process(nullptr, Context());
         process.OnStatus = [this](const QString &text) {
             if (Card)
                 Card->ShowStatus(text);

@@ -32,6 +32,7 @@ class TkvBuscarPorEAN;
 class TkvExisteVariante;
 class TkvTienePedidosPendientes;
 class TspGetCotizacionMoneda;
+struct TkvRegistroEmpresa;
 namespace dataset {
 class DataSet;
 class DataSource;
@@ -89,8 +90,9 @@ struct TPurchaseDocumentEnvironment {
     int EANPesoPesoLong = 0;
     int EANPesoPesoPosDecimales = 0;
 
-    // The open company, the logged-in user's centre and right.
-    static TPurchaseDocumentEnvironment OfSession();
+    // The company and its settings the window gives, with the logged-in
+    // user's centre and right.
+    static TPurchaseDocumentEnvironment OfSession(int company, const TkvRegistroEmpresa &settings);
 };
 
 // The guards: each is set while its rule runs and silences the rules that
@@ -208,6 +210,8 @@ public:
     bool Guarded(TPurchaseGuard guard) const { return m_guards[int(guard)]; }
     void SetGuard(TPurchaseGuard guard, bool on) { m_guards[int(guard)] = on; }
     const TPurchaseDocumentEnvironment &Environment() const { return m_env; }
+    // Who the controller works for: the environment's company.
+    TfwContext Context() const { return {.Company = m_env.Company}; }
 
     // The centre's defaults.
     int SerieCentro = 1;

@@ -359,7 +359,8 @@ void TpcEdicionDocumentosCompras::barcodeText(const QString &text)
         RaiseStop(QStringLiteral("No existe ningun Producto con el Código de Barras: %1").arg(code));
     }
     if (IsValidEANCode(text)) {
-        if (IsWeightBarcode(kvRegistroEmpresaActiva(), text))
+        const QString &weightPrefix = m_env.EANPesoDigitosPrefijo;
+        if (!weightPrefix.isEmpty() && text.startsWith(weightPrefix) && IsValidEAN13(text))
             addWeightBarcodeLine(text.trimmed());
         if (!m_buscarPorEAN)
             m_buscarPorEAN = new TkvBuscarPorEAN(this, m_connection, m_env.Company);

@@ -121,9 +121,8 @@ const QString TPendingOrderReceipt::DefaultVisibleColumns = QStringLiteral(
     "CantRecibida;TotCantRecibida;Descripcion;Referencia;Producto;Numero;PedidoVentaNumero;NumeroOT;Almacen;"
     "TotCantRecibida;");
 
-TPendingReceiptSettings TPendingReceiptSettings::OfSession()
+TPendingReceiptSettings TPendingReceiptSettings::OfSession(const TkvRegistroEmpresa &company)
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
     return {.PedidosComprasGuardarHistorico = company.PedidosComprasGuardarHistorico,
         .GrupoContableNego = company.GrupoContableNego,
         .CentroUsuario = State().UserCentre(),
