@@ -107,7 +107,8 @@ TComunDocumentosCompras::~TComunDocumentosCompras() = default;
 TdcProductos *TComunDocumentosCompras::products()
 {
     if (!m_products) {
-        m_products = TfwDataComponent::Create<TdcProductos>(this, QString(), m_connection);
+        m_products
+            = TfwDataComponent::Create<TdcProductos>(this, QString(), m_connection, TfwContext {.Company = m_company});
         // Changes made here reach the e-commerce platform when it is linked.
         m_products->SyncToECommerce = true;
     }
