@@ -195,6 +195,12 @@ void TPurchaseDocumentStateChange::ShowChanged()
     m_controller.Refresh();
 }
 
+TPurchaseDocumentServing::TPurchaseDocumentServing(TpcEdicionDocumentosCompras &controller, TfwProcessUnit &run)
+    : TfwDocumentStateChange(&controller, *controller.Document())
+    , m_run(run)
+{
+}
+
 TPurchaseDocumentEnvironment TPurchaseDocumentEnvironment::OfSession(int company, const TkvRegistroEmpresa &c)
 {
     return {.Company = company,
@@ -760,7 +766,7 @@ void TpcEdicionDocumentosCompras::CreateOrderFromQuote()
         };
         process.QuoteNumber = numero;
         process.KeepQuote = dialog.OptionIndex == 0;
-        if (process.Execute(true) && !process.OrderNumber.isEmpty())
+        if (serve(process) && !process.OrderNumber.isEmpty())
             OpenModuleWindow(QStringLiteral("TkvPV202"), QVariantList {pdkOrder, process.OrderNumber});
     }
     Refresh();
@@ -785,10 +791,21 @@ void TpcEdicionDocumentosCompras::CreateDeliveryNote()
         process.SupplierNote = answer.at(0).toString();
         const QVariant fecha = answer.at(1);
         process.DeliveryDate = fecha.typeId() == QMetaType::QDateTime ? fecha.toDateTime().date() : fecha.toDate();
-        if (process.Execute(true) && !process.DeliveryNote.isEmpty())
+        if (serve(process) && !process.DeliveryNote.isEmpty())
             OpenModuleWindow(QStringLiteral("TkvPV302"), process.DeliveryNote);
     }
     Refresh();
+}
+
+bool TpcEdicionDocumentosCompras::serve(TfwProcessUnit &run)
+{
+    TPurchaseDocumentServing serving(*this, run);
+    if (serving.Run())
+        return true;
+    // Stopped before the run, which shows its own incidences.
+    if (run.Incidences()->Count() == 0 && serving.LastNotes().Refused())
+        RaiseStop(serving.LastNotes().RefusalText());
+    return false;
 }
 
 void TpcEdicionDocumentosCompras::setEstado(int estado)
