@@ -8,7 +8,7 @@ namespace talvo::purchases {
 QString TPurchaseOrderLinesService::AddOrderLine(
     const sales::TPurchaseOrderLineRequest &request, const sales::TdcDocumentosVentasLin &line)
 {
-    TkvPV295 appender(nullptr, line.Connection());
+    TkvPV295 appender(nullptr, line.Connection(), line.Context());
     appender.AddOrderLine({.OrderNumber = request.Pedido,
         .Supplier = request.Proveedor,
         .Serie = request.Serie,

@@ -36,10 +36,13 @@ TpuTraspaso::TpuTraspaso(QObject *owner, TfwConnection *connection, int company,
     , m_company(company)
     , m_centroUsuario(centroUsuario)
 {
-    m_cab = TfwDataComponent::Create<TdcTraspasosProductosCab>(this, QString(), connection);
-    m_lin = TfwDataComponent::Create<TdcTraspasosProductosLin>(this, QString(), connection);
-    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QString(), connection);
-    m_productos = TfwDataComponent::Create<TdcProductos>(this, QString(), connection);
+    m_cab = TfwDataComponent::Create<TdcTraspasosProductosCab>(
+        this, QString(), connection, TfwContext {.Company = company});
+    m_lin = TfwDataComponent::Create<TdcTraspasosProductosLin>(
+        this, QString(), connection, TfwContext {.Company = company});
+    m_contadores
+        = TfwDataComponent::Create<TdcContadores>(this, QString(), connection, TfwContext {.Company = company});
+    m_productos = TfwDataComponent::Create<TdcProductos>(this, QString(), connection, TfwContext {.Company = company});
     m_periodo = new TkvPeriodoProtegidoAlmacen2(this, connection);
 }
 

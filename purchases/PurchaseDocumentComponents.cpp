@@ -31,7 +31,7 @@ void TdcPurchaseHeader::SharedNewRecord()
     FechaActualizado->setValue(now);
     Conforme->setAsInteger(1);
     Cotizacion->setAsFloat(1);
-    MonedaDecimales->setAsInteger(kvRegistroEmpresaActiva().Decimales);
+    MonedaDecimales->setAsInteger(CompanySettings(*this)->Decimales);
     IntrastatDeclarar->setAsInteger(0);
     AplicarIPV->setAsInteger(0);
 }

@@ -18,7 +18,8 @@ void TdcAlbaranesComprasCab::GetParams(TfwDCParams &params)
 
 void TdcAlbaranesComprasCab::DefineFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings settings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *settings;
     AddFields({
         {.field = &Serie,
             .name = "Serie",
@@ -353,7 +354,8 @@ void TdcAlbaranesComprasLin::GetParams(TfwDCParams &params)
 
 void TdcAlbaranesComprasLin::DefineFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings settings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *settings;
     AddFields({
         {.field = &Numero,
             .name = "Numero",
@@ -670,7 +672,8 @@ void TdcAlbaranesComprasLinAnalisis::GetParams(TfwDCParams &params)
 
 void TdcAlbaranesComprasLinAnalisis::DefineFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings settings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *settings;
     AddFields({
         {.field = &AlbaranNumero, .name = "AlbaranNumero", .label = QStringLiteral("Albarán Número"), .hidden = true},
         {.field = &AlbaranLinea, .name = "AlbaranLinea", .label = QStringLiteral("Albarán Línea"), .hidden = true},

@@ -21,7 +21,8 @@ void TdcDocumentosComprasCab::GetParams(TfwDCParams &params)
 
 void TdcDocumentosComprasCab::DefineFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings settings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *settings;
     AddFields({
         {.field = &TipoDoc,
             .name = "TipoDoc",
@@ -321,7 +322,8 @@ void TdcDocumentosComprasLin::GetParams(TfwDCParams &params)
 
 void TdcDocumentosComprasLin::DefineFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings settings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *settings;
     AddFields({
         {.field = &TipoDoc,
             .name = "TipoDoc",

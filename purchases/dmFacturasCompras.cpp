@@ -28,7 +28,8 @@ void TdcFacturasCompras::GetParams(TfwDCParams &params)
 
 void TdcFacturasCompras::DefineFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings settings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *settings;
     AddFields({
         {.field = &Numero,
             .name = "Numero",
@@ -272,7 +273,7 @@ void TdcFacturasCompras::DataCalcFields()
         ValueOf(ImporteFinan), ValueOf(ImporteSuplidos));
     CALImporteTotal->setAsCurrency(total);
     CALImporteTotalDL->setAsCurrency(TotalInCompanyCurrency(
-        total, Cotizacion->IsNull() ? 0 : Cotizacion->AsFloat(), kvRegistroEmpresaActiva().Decimales));
+        total, Cotizacion->IsNull() ? 0 : Cotizacion->AsFloat(), CompanySettings(*this)->Decimales));
 }
 
 bool TdcFacturasCompras::NavigateRecord(int direction)
@@ -315,7 +316,8 @@ void TdcFacturasComprasIVA::GetParams(TfwDCParams &params)
 
 void TdcFacturasComprasIVA::DefineFields()
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings settings = CompanySettings(*this);
+    const TkvRegistroEmpresa &company = *settings;
     AddFields({
         {.field = &Numero, .name = "Numero", .label = QStringLiteral("No. Factura"), .required = true, .code = true},
         {.field = &Tipo,
@@ -386,11 +388,12 @@ void TdcFacturasComprasAlba::DefineFields()
 
 // ---- TqcFacturasComprasLineas
 
-TqcFacturasComprasLineas::TqcFacturasComprasLineas(QObject *owner, TfwConnection *connection)
+TqcFacturasComprasLineas::TqcFacturasComprasLineas(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
 {
-    m_alba = TfwDataComponent::Create<TdcFacturasComprasAlba>(this, QString(), connection);
-    m_lines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QString(), connection);
+    const TfwContext context {.Company = company};
+    m_alba = TfwDataComponent::Create<TdcFacturasComprasAlba>(this, QString(), connection, context);
+    m_lines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QString(), connection, context);
     m_query = new TfwQuery(this);
     m_query->setName(QStringLiteral("DSFacturasLineas"));
     m_query->SetDBConnection(connection);
@@ -399,7 +402,7 @@ TqcFacturasComprasLineas::TqcFacturasComprasLineas(QObject *owner, TfwConnection
                    << QStringLiteral("left join AlbaranesComprasLin on (FacturasComprasAlba.Empresa = "
                                      "AlbaranesComprasLin.Empresa and FacturasComprasAlba.NumAlbaran = "
                                      "AlbaranesComprasLin.Numero )")
-                   << QStringLiteral("where FacturasComprasAlba.Empresa = ") + QString::number(int(CurrentCompany))
+                   << QStringLiteral("where FacturasComprasAlba.Empresa = ") + QString::number(company)
             + QStringLiteral(" and FacturasComprasAlba.Numero = :Numero");
     // The lines belong to their delivery notes: nothing is changed here.
     const auto refuse = [](dataset::DataSet &) { throw dataset::Abort(); };

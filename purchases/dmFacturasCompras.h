@@ -135,13 +135,12 @@ protected:
 
 // The delivery-note lines of one purchase invoice, read only: every column
 // of the invoice's note rows and of their lines (a note without lines gives
-// one row with empty line columns). The company is the one current when it
-// is made.
+// one row with empty line columns), of the company it is made for.
 class TqcFacturasComprasLineas final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TqcFacturasComprasLineas)
 public:
-    TqcFacturasComprasLineas(QObject *owner, TfwConnection *connection);
+    TqcFacturasComprasLineas(QObject *owner, TfwConnection *connection, int company);
     ~TqcFacturasComprasLineas() override;
 
     TfwQuery *GetQuery() const { return m_query; }

@@ -155,14 +155,13 @@ TPurchaseNoteSettings TPurchaseNoteSettings::Of(const TkvRegistroEmpresa &compan
         .Purchase = purchase};
 }
 
-TPurchaseNoteEnvironment TPurchaseNoteEnvironment::OfSession(TfwConnection *connection)
+TPurchaseNoteEnvironment TPurchaseNoteEnvironment::OfSession(
+    TfwConnection *connection, int company, const TkvRegistroEmpresa &settings)
 {
     const UserSessionRights &rights = State().UserRights();
-    const int company = Session().Values().CurrentCompany;
     return {.Company = company,
         .CentroUsuario = State().UserCentre(),
-        .Settings
-        = TPurchaseNoteSettings::Of(kvRegistroEmpresaActiva(), TPurchaseSettings::OfCompany(connection, company)),
+        .Settings = TPurchaseNoteSettings::Of(settings, TPurchaseSettings::OfCompany(connection, company)),
         .Rights
         = {.PermisoCambioCentro = rights.mayChangeCentre, .AccesoAreasRestingidas = rights.restrictedAreaAccess}};
 }
@@ -187,7 +186,7 @@ template<class T> T *TpcEdicionAlbaranesCompras::lazy(T *&member, const char *na
 {
     if (!member) {
         TfwHourglass hourglass;
-        member = TfwDataComponent::Create<T>(this, QString::fromLatin1(name), m_connection);
+        member = TfwDataComponent::Create<T>(this, QString::fromLatin1(name), m_connection, Context());
     }
     return member;
 }
@@ -198,8 +197,8 @@ TpcEdicionAlbaranesCompras::TpcEdicionAlbaranesCompras(
     , m_connection(connection)
     , m_env(environment)
 {
-    Cab = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QStringLiteral("Cab"), connection);
-    Lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("Lin"), connection);
+    Cab = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QStringLiteral("Cab"), connection, Context());
+    Lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("Lin"), connection, Context());
     // After the document selected the lines of the header's row.
     Lin->OnMasterChange = [this](TfwDataComponent &) {
         // A released invoiced note stays released only while it is current.
@@ -218,7 +217,8 @@ TpcEdicionAlbaranesCompras::TpcEdicionAlbaranesCompras(
     Comun->OrderMode = false;
     Stock = new TkvStock(this, connection, m_env.Company);
     HayStockPdtRecibir = new TkvHayStockPdtRecibirProveedor(this, connection);
-    FacturasCompras = TfwDataComponent::Create<TdcFacturasCompras>(this, QStringLiteral("FacturasCompras"), connection);
+    FacturasCompras
+        = TfwDataComponent::Create<TdcFacturasCompras>(this, QStringLiteral("FacturasCompras"), connection, Context());
     BuscarDatosCentro = new TkvBuscarDatosCentro(this, connection, m_env.Company);
     SerieCentro = 1;
     AlmacenCentro.clear();
@@ -229,7 +229,8 @@ TpcEdicionAlbaranesCompras::TpcEdicionAlbaranesCompras(
             AlmacenCentro = BuscarDatosCentro->Almacen;
         }
     }
-    ProductosStocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("ProductosStocks"), connection);
+    ProductosStocks
+        = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("ProductosStocks"), connection, Context());
     createVariables();
 
     // The controller's own events first: the document's rules run after them.
@@ -239,7 +240,7 @@ TpcEdicionAlbaranesCompras::TpcEdicionAlbaranesCompras(
     installLineEvents();
     installLineCommands();
     applyRights();
-    m_document = new TPurchaseNoteDocument(*this, *connection, TfwContext {.Company = m_env.Company});
+    m_document = new TPurchaseNoteDocument(*this, *connection, Context());
     connect(m_document, &TfwDocument::LinesChanged, this, [this](int) { SumLineAmounts(); });
 }
 
@@ -946,11 +947,16 @@ TfwProcessUnit &TPurchaseNoteInvoicing::Work()
 bool CopyPurchaseDeliveryNote(TfwConnection *connection, int company, const QString &numero, int serie,
     bool borrarAnterior, const QString &nuevoNumero)
 {
+    const TfwContext context {.Company = company};
     QObject owner;
-    auto *oldCab = TfwDataComponent::Create<TdcAlbaranesComprasCab>(&owner, QStringLiteral("CabOrigen"), connection);
-    auto *newCab = TfwDataComponent::Create<TdcAlbaranesComprasCab>(&owner, QStringLiteral("CabDestino"), connection);
-    auto *oldLin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(&owner, QStringLiteral("LinOrigen"), connection);
-    auto *newLin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(&owner, QStringLiteral("LinDestino"), connection);
+    auto *oldCab
+        = TfwDataComponent::Create<TdcAlbaranesComprasCab>(&owner, QStringLiteral("CabOrigen"), connection, context);
+    auto *newCab
+        = TfwDataComponent::Create<TdcAlbaranesComprasCab>(&owner, QStringLiteral("CabDestino"), connection, context);
+    auto *oldLin
+        = TfwDataComponent::Create<TdcAlbaranesComprasLin>(&owner, QStringLiteral("LinOrigen"), connection, context);
+    auto *newLin
+        = TfwDataComponent::Create<TdcAlbaranesComprasLin>(&owner, QStringLiteral("LinDestino"), connection, context);
     if (!oldCab->SelectByPKInCompany(company, numero))
         return false;
     newCab->SelectByPKInCompany(company, nuevoNumero);

@@ -123,7 +123,10 @@ struct TPurchaseNoteEnvironment {
     TPurchaseNoteSettings Settings = {};
     TPurchaseNoteRights Rights = {};
 
-    static TPurchaseNoteEnvironment OfSession(TfwConnection *connection);
+    // The company and its settings the window gives (its purchase settings
+    // read on `connection`), with the logged-in user's centre and rights.
+    static TPurchaseNoteEnvironment OfSession(
+        TfwConnection *connection, int company, const TkvRegistroEmpresa &settings);
 };
 
 // The re-entrancy guards: each is set for its rule and cleared on every exit.
@@ -235,6 +238,8 @@ public:
     TkvBuscarPorEAN *BuscarPorEAN();
 
     const TPurchaseNoteEnvironment &Environment() const { return m_env; }
+    // Who the controller works for: the environment's company.
+    TfwContext Context() const { return {.Company = m_env.Company}; }
     bool Guarded(TPurchaseNoteGuard guard) const { return m_guards[int(guard)]; }
     void SetGuard(TPurchaseNoteGuard guard, bool on) { m_guards[int(guard)] = on; }
 

@@ -119,9 +119,10 @@ struct TpuAsiento::Supplier {
     QString CuentaContable;
 };
 
-TpuAsiento::TpuAsiento(QObject *owner)
+TpuAsiento::TpuAsiento(QObject *owner, const TfwContext &context)
     : TfwProcessUnit(owner)
     , FechaAsiento(QDate::currentDate())
+    , m_context(context)
     , m_connection(new TfwConnection(this))
 {
     IncidencesTitle = QStringLiteral("Asientos");
@@ -129,6 +130,15 @@ TpuAsiento::TpuAsiento(QObject *owner)
 }
 
 TpuAsiento::~TpuAsiento() = default;
+
+const TkvRegistroEmpresa &TpuAsiento::settings()
+{
+    if (!m_settings) {
+        sessionOf(*m_connection);
+        m_settings = CompanySettings(*m_connection, m_context);
+    }
+    return *m_settings;
+}
 
 void TpuAsiento::clearEntry()
 {
@@ -162,7 +172,7 @@ void TpuAsiento::ProcessItem()
     Ejercicio = 0;
     NumeroAsiento = 0;
     sql::SqlSession &db = sessionOf(*m_connection);
-    const QVariant company = int(CurrentCompany);
+    const QVariant company = m_context.Company;
     QSqlQuery q = db.exec(
         QStringLiteral("SELECT Numero, Serie, FechaFra, Proveedor, FraProveedor, Nombre, NombreFiscal, NIF, TipoNIF, "
                        "Pais, FormaPago, RegimenIVA, TipoIRPF, ImporteNeto, ImporteIVA, ImporteIRPF, PorcIRPF, "
@@ -246,7 +256,7 @@ void TpuAsiento::ProcessItem()
     if (groups < invoice.ImporteNeto && m_grupos.Count() > 0)
         m_grupos.GetItem(m_grupos.Count() - 1)->Importe1 += invoice.ImporteNeto - groups;
 
-    const QString contado = kvRegistroEmpresaActiva().FormaPagoContado;
+    const QString contado = settings().FormaPagoContado;
     const bool cash = invoice.FormaPago == contado;
     if (!cash)
         addBills(*supplierLine, invoice, supplier);
@@ -290,8 +300,8 @@ void TpuAsiento::ProcessItem()
 QString TpuAsiento::collectPurchases(const Invoice &invoice)
 {
     sql::SqlSession &db = sessionOf(*m_connection);
-    const QVariant company = int(CurrentCompany);
-    const bool analytics = kvRegistroEmpresaActiva().ContableAnaliticaActivada;
+    const QVariant company = m_context.Company;
+    const bool analytics = settings().ContableAnaliticaActivada;
     QSqlQuery notes = db.exec(
         QStringLiteral("SELECT c.Numero, c.GrupoContable, c.Centro, cen.Codigo, cen.CentroContable "
                        "FROM FacturasComprasAlba a "
@@ -355,8 +365,8 @@ void TpuAsiento::fillVatRegister(TAsientoIVA &vat, const Invoice &invoice, const
 void TpuAsiento::addVatRegister(TLineaAsiento &line, const Invoice &invoice, const Supplier &supplier)
 {
     sql::SqlSession &db = sessionOf(*m_connection);
-    const QVariant company = int(CurrentCompany);
-    const TkvRegistroEmpresa &registro = kvRegistroEmpresaActiva();
+    const QVariant company = m_context.Company;
+    const TkvRegistroEmpresa &registro = settings();
     switch (invoice.RegimenIVA) {
     case 2:
         return;
@@ -428,7 +438,7 @@ void TpuAsiento::addBills(TLineaAsiento &line, const Invoice &invoice, const Sup
               .exec(QStringLiteral("SELECT Numero, FechaFra, Cuenta, FechaVto, ImportePdte, TipoEfecto, Banco, "
                                    "CCC, Cancelado, Comentario FROM Efectos WHERE Empresa = :EMPRESA "
                                    "AND Cartera = 1 AND Factura = :NUMERO ORDER BY FechaVto, Numero"),
-                  {{QStringLiteral("EMPRESA"), int(CurrentCompany)}, {QStringLiteral("NUMERO"), invoice.Numero}});
+                  {{QStringLiteral("EMPRESA"), m_context.Company}, {QStringLiteral("NUMERO"), invoice.Numero}});
     bool first = true;
     while (bills.next()) {
         TAsientoEfectos &list = *line.GetEfectos();
@@ -467,7 +477,7 @@ void TpuAsiento::addPurchaseLines(const Invoice &invoice, const QString &centre)
                                              "WHERE Empresa = :EMPRESA "
                                              "AND COALESCE(GrupoContableNegocio, '') = :NEGOCIO "
                                              "AND COALESCE(GrupoContableProducto, '') = :PRODUCTO ORDER BY Contador"),
-            {{QStringLiteral("EMPRESA"), int(CurrentCompany)}, {QStringLiteral("NEGOCIO"), group.Clave1.trimmed()},
+            {{QStringLiteral("EMPRESA"), m_context.Company}, {QStringLiteral("NEGOCIO"), group.Clave1.trimmed()},
                 {QStringLiteral("PRODUCTO"), group.Clave2.trimmed()}});
         const bool zero = group.Importe1.raw() == 0 && group.Importe2.raw() == 0;
         if (!q.next()) {
@@ -488,8 +498,8 @@ void TpuAsiento::addPurchaseLines(const Invoice &invoice, const QString &centre)
 void TpuAsiento::write(const Invoice &invoice)
 {
     sql::SqlSession &db = sessionOf(*m_connection);
-    const QVariant company = int(CurrentCompany);
-    Empresa = GetPostingCompany(*m_connection, int(CurrentCompany), invoice.Serie);
+    const QVariant company = m_context.Company;
+    Empresa = GetPostingCompany(*m_connection, m_context.Company, invoice.Serie);
     TResultadoAsiento resultado;
     // Made per entry: the run's connection is opened by the run.
     TLDGAsiento writer(nullptr, m_connection);

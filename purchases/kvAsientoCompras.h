@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 
 #include "accounting/kvAsiento.h"
+#include "framework/data/fwContext.h"
 #include "framework/forms/core/fwProcessUnit.h"
 
 // The journal entry of a purchase invoice: built in memory from the invoice,
@@ -12,6 +14,7 @@
 // namespace.
 namespace talvo {
 class TfwConnection;
+struct TkvRegistroEmpresa;
 } // namespace talvo
 
 namespace talvo::kvAsientoCompras {
@@ -33,11 +36,11 @@ void SaveParameters(TfwConnection *connection, const QString &module, const TAsi
 
 // "Asientos": posts one purchase invoice per item (NumFactura, set by the
 // next-item handler or before a single run), all in one transaction on a
-// connection of its own. Works on the current company.
+// connection of its own. Works for the context's company, with its settings.
 class TpuAsiento final : public TfwProcessUnit {
     Q_OBJECT
 public:
-    explicit TpuAsiento(QObject *owner = nullptr);
+    TpuAsiento(QObject *owner, const TfwContext &context);
     ~TpuAsiento() override;
 
     // Inputs.
@@ -72,8 +75,12 @@ private:
     TLineaAsiento *addLine(const Invoice &invoice, const QString &cuenta, char signo, Currency importe,
         const QString &documento, const QString &centro = QString());
     void write(const Invoice &invoice);
+    // The settings of the company the run posts for, read once.
+    const TkvRegistroEmpresa &settings();
 
+    TfwContext m_context;
     TfwConnection *m_connection = nullptr;
+    std::shared_ptr<const TkvRegistroEmpresa> m_settings;
     TAsiento m_asiento;
     TContrapartidasGrupos m_grupos;
     TContrapartidas m_contrapartidas;

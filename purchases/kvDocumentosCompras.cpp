@@ -24,6 +24,7 @@
 #include "platform/dataset/core/DataSource.h"
 #include "purchases/PurchaseDocumentTotals.h"
 #include "purchases/PurchaseLineWindows.h"
+#include "purchases/PurchaseNoteHelpers.h"
 #include "purchases/PurchaseOrderRules.h"
 #include "purchases/dmDocumentosCompras.h"
 #include "purchases/kvOCompras.h"
@@ -72,10 +73,137 @@ private:
 
 } // namespace
 
-TPurchaseDocumentEnvironment TPurchaseDocumentEnvironment::OfSession()
+// ---- the document
+
+TPurchaseQuoteOrderDocument::TPurchaseQuoteOrderDocument(
+    TpcEdicionDocumentosCompras &controller, TfwConnection &connection, const TfwContext &context)
+    : TfwDocument(&controller, connection, context)
+    , m_controller(controller)
 {
-    const TkvRegistroEmpresa &c = kvRegistroEmpresaActiva();
-    return {.Company = Session().Values().CurrentCompany,
+    SetHeaderWrite(TfwHeaderWrite::Alone);
+    SetHeaderRepost(TfwHeaderRepost::BeforeLineChange);
+    Attach(controller.Header, controller.Lines, {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, numbering(),
+        QStringLiteral("Linea"), noteeditor::kLineStep);
+}
+
+TfwNumbering TPurchaseQuoteOrderDocument::numbering()
+{
+    TfwNumbering numbering;
+    numbering.TakenWhen = TfwNumbering::When::OnFirstLine;
+    numbering.KeepsNumber = true;
+    numbering.Check = [this](int series, const QDate &) {
+        TfwRuleNotes notes;
+        if (series == 0)
+            notes.Refuse(FieldErrorText(m_controller.Header->Serie, QStringLiteral("No puede quedarse sin rellenar."),
+                m_controller.Header->Numero));
+        return notes;
+    };
+    numbering.Take = [this](int series, const QDate &date) {
+        TfwHourglass hourglass;
+        QString number;
+        m_controller.Contadores()->NextNumber(
+            m_controller.CounterCode(), series, date, false, QString(), Context().Company, number);
+        return number;
+    };
+    numbering.GiveBack = [this](int series, const QDate &date, const QString &text) {
+        return m_controller.Contadores()->UndoLastNumber(
+            m_controller.CounterCode(), series, date, text, Context().Company);
+    };
+    return numbering;
+}
+
+bool TPurchaseQuoteOrderDocument::HoldHeaderRepost() const
+{
+    // A header rule walking the lines runs inside the header's own edit,
+    // which stays open for the user.
+    return (m_controller.Guarded(TPurchaseGuard::RecorriendoLineas)
+               || m_controller.Guarded(TPurchaseGuard::FechaEntrega))
+        && m_controller.Header->State() != DataSetState::Browse;
+}
+
+TfwRuleNotes TPurchaseQuoteOrderDocument::CheckLine()
+{
+    return m_controller.lineNotes();
+}
+
+void TPurchaseQuoteOrderDocument::HeaderDefaults()
+{
+    m_controller.headerDefaults();
+}
+
+void TPurchaseQuoteOrderDocument::LineDefaults()
+{
+    m_controller.lineDefaults();
+}
+
+void TPurchaseQuoteOrderDocument::CalculateLine()
+{
+    m_controller.RecalcLineAmount();
+}
+
+const QStringList &FieldQuestionOptions()
+{
+    static const QStringList options {QStringLiteral("Cancelar"), QStringLiteral("Aceptar")};
+    return options;
+}
+
+bool AskPurchaseDocumentNotes(const TfwRuleNotes &notes)
+{
+    for (const TfwRuleNote &note : notes.Notes()) {
+        if (note.Kind != TfwRuleKind::Question)
+            continue;
+        if (note.Options == FieldQuestionOptions()) {
+            try {
+                ConfirmFieldOrAbort(nullptr, note.Text, 2);
+            } catch (const dataset::Abort &) {
+                return false;
+            }
+        } else if (!ConfirmYes(note.Text, QString(), 2)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- state changes
+
+TPurchaseDocumentStateChange::TPurchaseDocumentStateChange(TpcEdicionDocumentosCompras &controller, int estado)
+    : TfwDocumentStateChange(&controller, *controller.Document())
+    , m_controller(controller)
+    , m_estado(estado)
+{
+    // Through the controller's header and its rules.
+    UseDocumentConnection();
+}
+
+void TPurchaseDocumentStateChange::Change()
+{
+    TdcDocumentosComprasCab *header = m_controller.Header;
+    const TPurchaseGuardScope own(m_controller, TPurchaseGuard::CambioPropio);
+    try {
+        header->Edit();
+        header->Estado->setAsInteger(m_estado);
+        header->Post();
+    } catch (...) {
+        header->Cancel();
+        throw;
+    }
+}
+
+void TPurchaseDocumentStateChange::ShowChanged()
+{
+    m_controller.Refresh();
+}
+
+TPurchaseDocumentServing::TPurchaseDocumentServing(TpcEdicionDocumentosCompras &controller, TfwProcessUnit &run)
+    : TfwDocumentStateChange(&controller, *controller.Document())
+    , m_run(run)
+{
+}
+
+TPurchaseDocumentEnvironment TPurchaseDocumentEnvironment::OfSession(int company, const TkvRegistroEmpresa &c)
+{
+    return {.Company = company,
         .CentroUsuario = State().UserCentre(),
         .PermisoCambioCentro = State().UserRights().mayChangeCentre,
         .AlmacenCentral = c.AlmacenCentral,
@@ -110,7 +238,7 @@ template<class T> T *TpcEdicionDocumentosCompras::lazy(T *&member, const char *n
 {
     if (!member) {
         TfwHourglass hourglass;
-        member = TfwDataComponent::Create<T>(this, QString::fromLatin1(name), m_connection);
+        member = TfwDataComponent::Create<T>(this, QString::fromLatin1(name), m_connection, Context());
     }
     return member;
 }
@@ -130,9 +258,10 @@ TpcEdicionDocumentosCompras::TpcEdicionDocumentosCompras(
         m_connection->Open();
     }
     TfwConnection *c = m_connection;
-    Header = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("DocumentosComprasCab"), c);
-    Lines = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("DocumentosComprasLin"), c);
-    Lines->SetMasterDataSet(Header->DataSet());
+    Header
+        = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("DocumentosComprasCab"), c, Context());
+    Lines
+        = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("DocumentosComprasLin"), c, Context());
     LinesSource = new dataset::DataSource(this);
     LinesSource->setDataSet(Lines->DataSet());
     connect(LinesSource, &dataset::DataSource::stateChange, this, [this] {
@@ -146,7 +275,7 @@ TpcEdicionDocumentosCompras::TpcEdicionDocumentosCompras(
     m_centro = new TkvBuscarDatosCentro(this, c, m_env.Company);
     Comun = new TComunDocumentosCompras(this, c, m_env.Company, TPurchaseSettings::OfCompany(c, m_env.Company));
     Comun->OrderMode = true;
-    ProductStocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("ProductosStocks"), c);
+    ProductStocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("ProductosStocks"), c, Context());
     createVariables();
 
     SerieCentro = 1;
@@ -169,6 +298,9 @@ TpcEdicionDocumentosCompras::TpcEdicionDocumentosCompras(
     installLineEvents();
     installLineEntryRules();
     installLineQuantityRules();
+    // The controller's own events first: the document's rules run after them.
+    m_document = new TPurchaseQuoteOrderDocument(*this, *m_connection, Context());
+    m_document->Resolver = AskPurchaseDocumentNotes;
 }
 
 TpcEdicionDocumentosCompras::~TpcEdicionDocumentosCompras() = default;
@@ -324,15 +456,17 @@ void TpcEdicionDocumentosCompras::checkBeforeEdit(bool editing)
     }
 }
 
+void TpcEdicionDocumentosCompras::headerDefaults()
+{
+    Header->Almacen->setAsString(m_env.AlmacenCentral);
+    Header->Centro->setAsString(m_env.CentroUsuario);
+    Header->GrupoContable->setAsString(m_env.GrupoContableNego);
+}
+
 void TpcEdicionDocumentosCompras::installHeaderEvents()
 {
     dataset::DataSet *ds = Header->DataSet();
     ds->setEvent(DataSetEvent::BeforeInsert, [this](dataset::DataSet &) { OpenLines(QVariant()); });
-    Header->OnNewRecord = [this](TfwDataComponent &) {
-        Header->Almacen->setAsString(m_env.AlmacenCentral);
-        Header->Centro->setAsString(m_env.CentroUsuario);
-        Header->GrupoContable->setAsString(m_env.GrupoContableNego);
-    };
     ds->setEvent(DataSetEvent::AfterInsert, [this](dataset::DataSet &) {
         m_proveedorAnterior = 0;
         ReopenLines();
@@ -341,16 +475,11 @@ void TpcEdicionDocumentosCompras::installHeaderEvents()
     ds->setEvent(DataSetEvent::AfterEdit, [this](dataset::DataSet &) {
         m_proveedorAnterior = Header->ComProveedor->IsNull() ? 0 : Header->ComProveedor->AsInteger();
     });
-    ds->setEvent(DataSetEvent::BeforePost, [this](dataset::DataSet &) {
-        if (Header->State() == DataSetState::Insert && blank(Header->Numero))
-            AssignNumber();
-    });
     ds->setEvent(DataSetEvent::AfterCancel, [this](dataset::DataSet &) { ReopenLines(); });
     ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
+        // Then the document deletes the lines with the header.
         if (Header->Estado->AsInteger() == 2 && !Guarded(TPurchaseGuard::CambioPropio))
             refuseHistoryChange();
-        if (!fwDeleteDetail(Header->DataSet(), Lines->DataSet()))
-            Abort();
     });
     ds->setEvent(DataSetEvent::AfterDelete, [this](dataset::DataSet &) { ReopenLines(); });
 }
@@ -392,7 +521,8 @@ void TpcEdicionDocumentosCompras::installHeaderFieldRules()
             Header->RegimenIVA->setAsInteger(2);
     };
     cab.Numero->OnChange = [this](dataset::Field &) {
-        if (!Guarded(TPurchaseGuard::AsignandoNumero))
+        // The document's own writes of the number are no number typed.
+        if (!Guarded(TPurchaseGuard::AsignandoNumero) && !(m_document && m_document->SettingNumber()))
             moveToTypedNumber();
     };
     cab.Fecha->OnChange = [this](dataset::Field &) { RefreshExchangeRate(); };
@@ -481,25 +611,22 @@ void TpcEdicionDocumentosCompras::moveToTypedNumber()
     }
 }
 
-int TpcEdicionDocumentosCompras::CounterCode() const
+TCounterCode TpcEdicionDocumentosCompras::CounterCode() const
 {
     const int kind = Header->TipoDoc->IsNull() ? Header->GetTipoDoc() : Header->TipoDoc->AsInteger();
-    return kind == pdkQuote ? ccPresupuestoCompras : kind == pdkOrder ? ccPedidoCompras : 0;
+    return kind == pdkQuote ? ccPresupuestoCompras : kind == pdkOrder ? ccPedidoCompras : TCounterCode(0);
 }
 
 void TpcEdicionDocumentosCompras::AssignNumber()
 {
     if (Header->Serie->IsNull() || Header->Serie->AsInteger() == 0)
         RaiseFieldError(Header->Serie, QStringLiteral("No puede quedarse sin rellenar."), Header->Numero);
-    const int counter = CounterCode();
-    if (counter == 0 || Header->State() != DataSetState::Insert)
+    if (CounterCode() == 0 || Header->State() != DataSetState::Insert)
         return;
-    TfwHourglass hourglass;
-    QString number;
-    Contadores()->NextNumber(counter, Header->Serie->AsInteger(), Header->Fecha->AsDateTime().date(), false, QString(),
-        m_env.Company, number);
+    // Shown at once, kept by the header's write, given back if the document
+    // is cancelled.
     const TPurchaseGuardScope assigning(*this, TPurchaseGuard::AsignandoNumero);
-    Header->Numero->setAsString(number);
+    m_document->TakeNumber();
 }
 
 // ---- supplier and currency
@@ -632,14 +759,14 @@ void TpcEdicionDocumentosCompras::CreateOrderFromQuote()
         TfwHourglass hourglass;
         const TStatusScope status(Card, QStringLiteral("Creando Pedido: ") + numero);
         RecalcTotal();
-        kvPV190::TpuServirPresupuesto process;
+        kvPV190::TpuServirPresupuesto process(nullptr, Context());
         process.OnStatus = [this](const QString &text) {
             if (Card)
                 Card->ShowStatus(text);
         };
         process.QuoteNumber = numero;
         process.KeepQuote = dialog.OptionIndex == 0;
-        if (process.Execute(true) && !process.OrderNumber.isEmpty())
+        if (serve(process) && !process.OrderNumber.isEmpty())
             OpenModuleWindow(QStringLiteral("TkvPV202"), QVariantList {pdkOrder, process.OrderNumber});
     }
     Refresh();
@@ -655,7 +782,7 @@ void TpcEdicionDocumentosCompras::CreateDeliveryNote()
     {
         TfwHourglass hourglass;
         const TStatusScope status(Card, QStringLiteral("Recibir Pedido: ") + numero);
-        kvPV290::TpuServirPedido process;
+        kvPV290::TpuServirPedido process(nullptr, Context());
         process.OnStatus = [this](const QString &text) {
             if (Card)
                 Card->ShowStatus(text);
@@ -664,22 +791,29 @@ void TpcEdicionDocumentosCompras::CreateDeliveryNote()
         process.SupplierNote = answer.at(0).toString();
         const QVariant fecha = answer.at(1);
         process.DeliveryDate = fecha.typeId() == QMetaType::QDateTime ? fecha.toDateTime().date() : fecha.toDate();
-        if (process.Execute(true) && !process.DeliveryNote.isEmpty())
+        if (serve(process) && !process.DeliveryNote.isEmpty())
             OpenModuleWindow(QStringLiteral("TkvPV302"), process.DeliveryNote);
     }
     Refresh();
 }
 
+bool TpcEdicionDocumentosCompras::serve(TfwProcessUnit &run)
+{
+    TPurchaseDocumentServing serving(*this, run);
+    if (serving.Run())
+        return true;
+    // Stopped before the run, which shows its own incidences.
+    if (run.Incidences()->Count() == 0 && serving.LastNotes().Refused())
+        RaiseStop(serving.LastNotes().RefusalText());
+    return false;
+}
+
 void TpcEdicionDocumentosCompras::setEstado(int estado)
 {
     TfwHourglass hourglass;
-    {
-        const TPurchaseGuardScope own(*this, TPurchaseGuard::CambioPropio);
-        Header->Edit();
-        Header->Estado->setAsInteger(estado);
-        Header->Post();
-    }
-    Refresh();
+    TPurchaseDocumentStateChange change(*this, estado);
+    if (!change.Run() && change.LastNotes().Refused())
+        RaiseStop(change.LastNotes().RefusalText());
 }
 
 void TpcEdicionDocumentosCompras::MoveToHistory()

@@ -2,16 +2,24 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <functional>
 
 #include "framework/data/fwDataComponent.h"
+#include "framework/data/fwDocument.h"
+#include "framework/forms/core/fwDocumentStateChange.h"
+#include "masterdata/CounterCodes.h"
 #include "platform/core/Currency.h"
 #include "purchases/PurchaseMenuItem.h"
 
 // The editing controller of purchase quotes and orders: every rule that runs
-// while a user edits one, on its header and lines. The quote and order
+// while a user edits one, on its header and lines. It owns the document as
+// one of the base (TPurchaseQuoteOrderDocument: numbering, the header stored
+// alone and re-posted before its line changes, line numbers, the delete
+// cascade), whose line rules answer notes, and makes its state changes
+// (TPurchaseDocumentStateChange) as process units. The quote and order
 // cards own it and meet it through IpcPurchaseDocumentCard, so it runs
 // without a screen.
 namespace talvo {
@@ -32,6 +40,7 @@ class TkvBuscarPorEAN;
 class TkvExisteVariante;
 class TkvTienePedidosPendientes;
 class TspGetCotizacionMoneda;
+struct TkvRegistroEmpresa;
 namespace dataset {
 class DataSet;
 class DataSource;
@@ -89,8 +98,9 @@ struct TPurchaseDocumentEnvironment {
     int EANPesoPesoLong = 0;
     int EANPesoPesoPosDecimales = 0;
 
-    // The open company, the logged-in user's centre and right.
-    static TPurchaseDocumentEnvironment OfSession();
+    // The company and its settings the window gives, with the logged-in
+    // user's centre and right.
+    static TPurchaseDocumentEnvironment OfSession(int company, const TkvRegistroEmpresa &settings);
 };
 
 // The guards: each is set while its rule runs and silences the rules that
@@ -119,6 +129,39 @@ enum class TPurchaseGuard : int {
 enum class TPurchaseLineItem : int { VatType, SupplierTariff, SupplierDiscount, Warehouse };
 
 class TpcEdicionDocumentosCompras;
+
+// A quote or order as a document: DocumentosComprasCab and its lines by
+// TipoDoc and Numero. The header is stored alone (at the latest when its
+// first line is begun) and numbered then from the counter of its kind
+// (CounterCode), unless it holds a number typed or assigned before; it is
+// re-posted before every line insert, edit and delete, so that its rules
+// govern the lines (a document in history refuses them); lines go 10000
+// apart. Quotes and orders move no stock: no protected period. The line
+// check, the defaults and the line amounts are the controller's rules.
+class TPurchaseQuoteOrderDocument final : public TfwDocument {
+    Q_OBJECT
+public:
+    TPurchaseQuoteOrderDocument(
+        TpcEdicionDocumentosCompras &controller, TfwConnection &connection, const TfwContext &context);
+
+protected:
+    bool HoldHeaderRepost() const override;
+    TfwRuleNotes CheckLine() override;
+    void HeaderDefaults() override;
+    void LineDefaults() override;
+    void CalculateLine() override;
+
+private:
+    TfwNumbering numbering();
+
+    TpcEdicionDocumentosCompras &m_controller;
+};
+
+// What the quote and order rules put to the user, asked as they always
+// were: the field confirmation (OK and Cancel) of a question whose options
+// are FieldQuestionOptions, a Yes and No box otherwise, No the default.
+bool AskPurchaseDocumentNotes(const TfwRuleNotes &notes);
+const QStringList &FieldQuestionOptions();
 
 class TPurchaseGuardScope final {
 public:
@@ -150,6 +193,9 @@ public:
     TComunDocumentosCompras *Comun = nullptr;
     IpcPurchaseDocumentCard *Card = nullptr;
     TfwConnection *Connection() const { return m_connection; }
+    // The quote or order as a document: the card may install its Resolver
+    // (the controller's asks as AskPurchaseDocumentNotes).
+    TPurchaseQuoteOrderDocument *Document() const { return m_document; }
 
     // Made on first use.
     TdcProductos *GetProductos();
@@ -176,7 +222,7 @@ public:
     void ChangeComment(const QString &text);
     // "Asignar Automático" of Numero.
     void AssignNumber();
-    int CounterCode() const;
+    TCounterCode CounterCode() const;
     // "Asignar Automático" of the line's lot.
     void AssignLot();
     // The product finder's codes ("|"-separated), one line each.
@@ -208,12 +254,17 @@ public:
     bool Guarded(TPurchaseGuard guard) const { return m_guards[int(guard)]; }
     void SetGuard(TPurchaseGuard guard, bool on) { m_guards[int(guard)] = on; }
     const TPurchaseDocumentEnvironment &Environment() const { return m_env; }
+    // Who the controller works for: the environment's company.
+    TfwContext Context() const { return {.Company = m_env.Company}; }
 
     // The centre's defaults.
     int SerieCentro = 1;
     QString AlmacenCentro;
 
 private:
+    friend class TPurchaseQuoteOrderDocument;
+    friend class TPurchaseDocumentStateChange;
+
     void createVariables();
     // The VAT and total of the stored document into Variables.
     void refreshTaxTotals();
@@ -229,12 +280,19 @@ private:
     void applySupplier();
     void copyDeliveryDateToLines();
     void setEstado(int estado);
+    // Runs a serving process as the document's state change; false when it
+    // did not commit (a refusal before the run raises).
+    bool serve(TfwProcessUnit &run);
     void barcodeText(const QString &text);
     void addWeightBarcodeLine(const QString &code);
     void fillFromBarcode();
     void pendingOrdersNotice();
     void offerAssociatedProduct();
-    void linePostingChecks();
+    // The document's line check: the line's refusals and questions in
+    // their order.
+    TfwRuleNotes lineNotes();
+    void headerDefaults();
+    void lineDefaults();
     void afterLinePost();
     void lineVatTypeByRegime();
     void syncIntrastat();
@@ -250,6 +308,7 @@ private:
     TPurchaseDocumentEnvironment m_env;
     TPurchaseStoredTotals *m_storedTotals = nullptr;
     TfwConnection *m_connection = nullptr;
+    TPurchaseQuoteOrderDocument *m_document = nullptr;
     std::array<bool, int(TPurchaseGuard::Count)> m_guards {};
     TkvBuscarDatosCentro *m_centro = nullptr;
     TkvTienePedidosPendientes *m_pendientes = nullptr;
@@ -265,7 +324,6 @@ private:
     Currency m_unidadesAsociado;
     bool m_precioTecleado = false;
     Currency m_ultimoCoste;
-    int m_lineaNueva = 0;
 
     TdcProductos *m_productos = nullptr;
     TdcProveedores *m_proveedores = nullptr;
@@ -280,6 +338,41 @@ private:
     TspGetCotizacionMoneda *m_cotizacion = nullptr;
     TkvBuscarPorEAN *m_buscarPorEAN = nullptr;
     TkvExisteVariante *m_existeVariante = nullptr;
+};
+
+// "¿Confirma el paso a Histórico?" and "¿Confirma Retroceso?": the stored
+// document's state (Estado) set through the controller's header and its
+// rules, in one transaction on the document's connection; the document then
+// shows as stored. A failed write leaves the header as it was and raises.
+class TPurchaseDocumentStateChange final : public TfwDocumentStateChange {
+public:
+    TPurchaseDocumentStateChange(TpcEdicionDocumentosCompras &controller, int estado);
+
+protected:
+    void Change() override;
+    void ShowChanged() override;
+
+private:
+    TpcEdicionDocumentosCompras &m_controller;
+    int m_estado = 0;
+};
+
+// "Crear Pedido" of a quote and "Crear Albarán" of an order: the document
+// served by the run of its kind (TpuServirPresupuesto, TpuServirPedido),
+// which does the whole work in a transaction of its own and shows its
+// incidences; the controller shows the document again, served or not.
+class TPurchaseDocumentServing final : public TfwDocumentStateChange {
+public:
+    TPurchaseDocumentServing(TpcEdicionDocumentosCompras &controller, TfwProcessUnit &run);
+
+protected:
+    void Change() override { }
+    TfwProcessUnit &Work() override { return m_run; }
+    // A quote served without being kept is gone: nothing to read again.
+    void ShowChanged() override { }
+
+private:
+    TfwProcessUnit &m_run;
 };
 
 } // namespace talvo::purchases

@@ -89,38 +89,33 @@ void TpcEdicionDocumentosCompras::forgetLineState()
 
 // ---- line events
 
+void TpcEdicionDocumentosCompras::lineDefaults()
+{
+    if (!Header->FechaEntrega->IsNull())
+        Lines->FechaEntrega->setValue(Header->FechaEntrega->Value());
+    if (!regimeWithoutVat(Header->RegimenIVA->AsInteger()) && !m_env.TipoIVA.isEmpty())
+        Lines->TipoIVA->setAsString(m_env.TipoIVA);
+    Lines->Almacen->setValue(Header->Almacen->Value());
+    Lines->GrupoContable->setAsString(m_env.GrupoContableProd);
+    {
+        const TPurchaseGuardScope copying(*this, TPurchaseGuard::CopiandoDtoProveedor);
+        Lines->DtoProveedor->setValue(Header->DtoProveedor->Value());
+    }
+    Lines->Proyecto->setValue(Header->Proyecto->Value());
+}
+
 void TpcEdicionDocumentosCompras::installLineEvents()
 {
     dataset::DataSet *ds = Lines->DataSet();
-    ds->setEvent(DataSetEvent::BeforeInsert, [this](dataset::DataSet &lines) {
+    // Then the document re-posts the header (a new one is numbered there)
+    // and gives the line its number and defaults (lineDefaults).
+    ds->setEvent(DataSetEvent::BeforeInsert, [](dataset::DataSet &lines) {
         ClearSortAndGoLast(&lines);
         lines.Last();
-        m_lineaNueva = NextLineNumber(Lines->Linea);
-        Lines->RepostMaster();
     });
-    Lines->OnNewRecord = [this](TfwDataComponent &) {
-        Lines->Linea->setAsInteger(m_lineaNueva);
-        if (!Header->FechaEntrega->IsNull())
-            Lines->FechaEntrega->setValue(Header->FechaEntrega->Value());
-        if (!regimeWithoutVat(Header->RegimenIVA->AsInteger()) && !m_env.TipoIVA.isEmpty())
-            Lines->TipoIVA->setAsString(m_env.TipoIVA);
-        Lines->Almacen->setValue(Header->Almacen->Value());
-        Lines->GrupoContable->setAsString(m_env.GrupoContableProd);
-        {
-            const TPurchaseGuardScope copying(*this, TPurchaseGuard::CopiandoDtoProveedor);
-            Lines->DtoProveedor->setValue(Header->DtoProveedor->Value());
-        }
-        Lines->Proyecto->setValue(Header->Proyecto->Value());
-    };
     ds->setEvent(DataSetEvent::AfterInsert, [this](dataset::DataSet &) {
         forgetLineState();
         offerAssociatedProduct();
-    });
-    ds->setEvent(DataSetEvent::BeforeEdit, [this](dataset::DataSet &) {
-        // A header rule walking the lines runs inside the header's own edit.
-        const bool headerRule = Guarded(TPurchaseGuard::RecorriendoLineas) || Guarded(TPurchaseGuard::FechaEntrega);
-        if (!(headerRule && Header->State() != DataSetState::Browse))
-            Lines->RepostMaster();
     });
     ds->setEvent(DataSetEvent::AfterEdit, [this](dataset::DataSet &) {
         if (!isBlank(Lines->Producto))
@@ -132,11 +127,9 @@ void TpcEdicionDocumentosCompras::installLineEvents()
         m_importeAnterior = ValueOf(Lines->Importe);
     });
     ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
-        Lines->RepostMaster();
         m_unidadesAnterior = ValueOf(Lines->Unidades);
         m_importeAnterior = ValueOf(Lines->Importe);
     });
-    ds->setEvent(DataSetEvent::BeforePost, [this](dataset::DataSet &) { linePostingChecks(); });
     ds->setEvent(DataSetEvent::AfterPost, [this](dataset::DataSet &) { afterLinePost(); });
     ds->setEvent(DataSetEvent::AfterDelete, [this](dataset::DataSet &) {
         Variables->Edit();
@@ -359,7 +352,8 @@ void TpcEdicionDocumentosCompras::barcodeText(const QString &text)
         RaiseStop(QStringLiteral("No existe ningun Producto con el Código de Barras: %1").arg(code));
     }
     if (IsValidEANCode(text)) {
-        if (IsWeightBarcode(kvRegistroEmpresaActiva(), text))
+        const QString &weightPrefix = m_env.EANPesoDigitosPrefijo;
+        if (!weightPrefix.isEmpty() && text.startsWith(weightPrefix) && IsValidEAN13(text))
             addWeightBarcodeLine(text.trimmed());
         if (!m_buscarPorEAN)
             m_buscarPorEAN = new TkvBuscarPorEAN(this, m_connection, m_env.Company);
@@ -780,8 +774,9 @@ void TpcEdicionDocumentosCompras::ApplySupplierTariff(bool quantityOnly)
 
 // ---- posting
 
-void TpcEdicionDocumentosCompras::linePostingChecks()
+TfwRuleNotes TpcEdicionDocumentosCompras::lineNotes()
 {
+    TfwRuleNotes notes;
     TdcDocumentosComprasLin &lin = *Lines;
     const bool hasProduct = !isBlank(lin.Producto);
     TdcProductos *p = nullptr;
@@ -795,19 +790,25 @@ void TpcEdicionDocumentosCompras::linePostingChecks()
         lin.DtoProveedor->setAsCurrency(Currency());
     }
     if (Guarded(TPurchaseGuard::RecorriendoLineas))
-        return;
+        return notes;
+    // The first refusal alone, in the order the fields are checked.
+    const auto refuse = [&notes](const dataset::Field *field, const QString &text, const dataset::Field *second) {
+        notes.Refuse(FieldErrorText(field, text, second));
+        return notes;
+    };
+    const QString required = QStringLiteral("No puede quedarse sin rellenar.");
     const bool priced = ValueOf(lin.PrecioCompra).raw() != 0;
     if (priced && !regimeWithoutVat(Header->RegimenIVA->AsInteger()) && isBlank(lin.TipoIVA))
-        RaiseFieldError(lin.TipoIVA, QStringLiteral("No puede quedarse sin rellenar."), lin.Producto);
+        return refuse(lin.TipoIVA, required, lin.Producto);
     if (priced && ValueOf(lin.Cantidad).raw() == 0)
-        ConfirmFieldOrAbort(lin.Cantidad, QStringLiteral("es 0"), 2);
+        notes.Ask(lin.Cantidad->DisplayName() + QStringLiteral(": es 0"), FieldQuestionOptions());
     if (priced && isBlank(lin.GrupoContable))
-        RaiseFieldError(lin.GrupoContable, QStringLiteral("No puede quedarse sin rellenar."), lin.Producto);
+        return refuse(lin.GrupoContable, required, lin.Producto);
     if (lin.LineKind() == 0 && isBlank(lin.Almacen))
-        RaiseFieldError(lin.Almacen, QStringLiteral("No puede quedarse sin rellenar."), lin.Producto);
+        return refuse(lin.Almacen, required, lin.Producto);
     if (p && lin.DimVariantes->AsInteger() > 0) {
         if (isBlank(lin.Atributo1) && isBlank(lin.Atributo2) && isBlank(lin.Atributo3))
-            RaiseFieldError(lin.Producto,
+            return refuse(lin.Producto,
                 QStringLiteral("%1 es un producto con variantes. Debe rellenar algún atributo o haga clic en el botón "
                                "del campo cantidad ")
                     .arg(lin.Producto->AsString()),
@@ -816,7 +817,7 @@ void TpcEdicionDocumentosCompras::linePostingChecks()
             m_existeVariante = new TkvExisteVariante(this, m_connection, m_env.Company);
         if (!m_existeVariante->Exists(lin.Producto->AsString(), lin.Atributo1->AsString(), lin.Atributo2->AsString(),
                 lin.Atributo3->AsString(), lin.DimVariantes->AsInteger()))
-            RaiseFieldError(lin.Producto,
+            return refuse(lin.Producto,
                 QStringLiteral("%1 no existe con la variante: %2. Asegurese que ha rellenado todos los atributos de "
                                "este producto")
                     .arg(lin.Producto->AsString(),
@@ -831,8 +832,7 @@ void TpcEdicionDocumentosCompras::linePostingChecks()
             QString text = FormatText(QString::fromUtf8(format), QVariantList {QStringLiteral("Cantidad")});
             text.replace(QStringLiteral("%n"), FormatCurr(QStringLiteral("#,##0.00"), limit));
             text += QStringLiteral(" ¿Confirma Acción?");
-            if (!ConfirmYes(text, QString(), 2))
-                Abort();
+            notes.Ask(text, {QStringLiteral("&No"), QStringLiteral("&Sí")});
         };
         const Currency maximo = productMoney(p, "CantPedidoMax");
         if (maximo.raw() > 0 && cantidad > maximo)
@@ -852,6 +852,7 @@ void TpcEdicionDocumentosCompras::linePostingChecks()
     } else {
         m_productoAsociado.clear();
     }
+    return notes;
 }
 
 void TpcEdicionDocumentosCompras::afterLinePost()

@@ -64,7 +64,8 @@ bool parameterOn(const QString &value)
 
 TPurchaseSettings TPurchaseSettings::OfCompany(TfwConnection *connection, int company)
 {
-    const TkvRegistroEmpresa &record = kvRegistroEmpresaActiva();
+    const TCompanySettings settings = CompanySettings(connection ? *connection : *Session().Connection(), company);
+    const TkvRegistroEmpresa &record = *settings;
     TPurchaseSettings s;
     s.ComprasActualizarTarifasProveedores = record.ComprasActualizarTarifasProveedores;
     s.TratarRAEEComoCoste = record.TratarRAEEComoCoste;
@@ -106,7 +107,8 @@ TComunDocumentosCompras::~TComunDocumentosCompras() = default;
 TdcProductos *TComunDocumentosCompras::products()
 {
     if (!m_products) {
-        m_products = TfwDataComponent::Create<TdcProductos>(this, QString(), m_connection);
+        m_products
+            = TfwDataComponent::Create<TdcProductos>(this, QString(), m_connection, TfwContext {.Company = m_company});
         // Changes made here reach the e-commerce platform when it is linked.
         m_products->SyncToECommerce = true;
     }

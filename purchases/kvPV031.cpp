@@ -39,7 +39,7 @@ TqrLineReport::TqrLineReport(TfwConnection *connection, QObject *owner)
     reports::TfwQueryReportCol *amount = reports::AddServerColumn(*this, QStringLiteral("_ImporteDL"),
         QStringLiteral("AlbaranesComprasLin.Importe * AlbaranesComprasCab.Cotizacion"), QStringLiteral("Importe (DL)"),
         FilterFieldType::BCD);
-    amount->Format = kvRegistroEmpresaActiva().FmtMoneda;
+    amount->Format = CompanySettings(*Maker())->FmtMoneda;
 
     for (const char *f : {"Fecha", "Numero", "ComProveedor", "ComNombre"})
         DesignColumns()->Add(QLatin1String(f), kPV031Headers);

@@ -32,9 +32,10 @@ struct TpuServirPresupuesto::Private {
     TspGetCotizacionMoneda *cotizacion = nullptr;
 };
 
-TpuServirPresupuesto::TpuServirPresupuesto(QObject *owner)
+TpuServirPresupuesto::TpuServirPresupuesto(QObject *owner, const TfwContext &context)
     : TfwProcessUnit(owner)
     , OrderDate(QDate::currentDate())
+    , m_context(context)
     , d(std::make_unique<Private>())
 {
     IncidencesTitle = QStringLiteral("Crear Pedido");
@@ -42,13 +43,17 @@ TpuServirPresupuesto::TpuServirPresupuesto(QObject *owner)
     ProcessConnection = m_connection;
     m_connection->Open();
     TfwConnection *c = m_connection;
-    d->pedido = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("DocumentosComprasCab"), c);
+    d->pedido
+        = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("DocumentosComprasCab"), c, m_context);
     d->pedido->SetTipoDoc(purchases::pdkOrder);
-    d->presupuesto = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("Presupuestos"), c);
+    d->presupuesto
+        = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("Presupuestos"), c, m_context);
     d->presupuesto->SetTipoDoc(purchases::pdkQuote);
-    d->pedidoLin = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("DocumentosComprasLin"), c);
-    d->presupuestoLin = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("PresupuestosLin"), c);
-    d->contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c);
+    d->pedidoLin
+        = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("DocumentosComprasLin"), c, m_context);
+    d->presupuestoLin
+        = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("PresupuestosLin"), c, m_context);
+    d->contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c, m_context);
 }
 
 TpuServirPresupuesto::~TpuServirPresupuesto() = default;
@@ -82,7 +87,7 @@ void TpuServirPresupuesto::ProcessItem()
     const int serie = intOf(quote, "Serie");
     order->Serie->setAsInteger(serie);
     QString numero;
-    d->contadores->NextNumber(ccPedidoCompras, serie, OrderDate, false, QString(), 0, numero);
+    d->contadores->NextNumber(ccPedidoCompras, serie, OrderDate, false, QString(), m_context.Company, numero);
     order->Numero->setAsString(numero);
     if (OnStatus)
         OnStatus(QStringLiteral("Creando Pedido: ") + numero);

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include "framework/data/fwContext.h"
 #include "framework/forms/core/fwProcessUnit.h"
 
 // "Crear Pedido": an accepted purchase quote becomes a purchase order. Sales
@@ -16,12 +17,12 @@ class TfwConnection;
 
 namespace talvo::kvPV190 {
 
-// One quote per run, in one transaction on a connection of its own; works on
-// the current company.
+// One quote per run, in one transaction on a connection of its own; works for
+// the context's company.
 class TpuServirPresupuesto final : public TfwProcessUnit {
     Q_OBJECT
 public:
-    explicit TpuServirPresupuesto(QObject *owner = nullptr);
+    TpuServirPresupuesto(QObject *owner, const TfwContext &context);
     ~TpuServirPresupuesto() override;
 
     // Inputs.
@@ -41,6 +42,7 @@ protected:
 
 private:
     struct Private;
+    TfwContext m_context;
     TfwConnection *m_connection = nullptr;
     std::unique_ptr<Private> d;
 };

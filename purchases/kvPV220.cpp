@@ -53,7 +53,7 @@ TqrDocumentosCompras::TqrDocumentosCompras(TfwConnection *connection, QObject *o
             QLatin1String(c.expression), QString::fromUtf8(c.caption),
             c.name == computed[0].name ? FilterFieldType::BCD : FilterFieldType::Float);
         if (c.name == computed[0].name)
-            col->Format = kvRegistroEmpresaActiva().FmtMoneda;
+            col->Format = CompanySettings(*Maker())->FmtMoneda;
     }
 
     for (const char *f : {"Fecha", "Numero", "ComProveedor", "ComNombre"})

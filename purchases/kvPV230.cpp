@@ -50,7 +50,7 @@ TqrPedidosCompras::TqrPedidosCompras(QObject *owner, TfwConnection *connection)
     : TfwQueryPageReport(owner)
 {
     ReportCaption = QStringLiteral("Pedidos Compras");
-    DocumentCopies = kvRegistroEmpresaActiva().CopiasPedidosCompras;
+    DocumentCopies = CompanySettings(Maker())->CopiasPedidosCompras;
     auto *source
         = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("DocumentosComprasCabQR"), connection);
     auto *sourceSuppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("ProveedoresQR"), connection);
@@ -79,7 +79,7 @@ TqrPedidosCompras::TqrPedidosCompras(QObject *owner, TfwConnection *connection)
     m_lineVars = NewReportVars(this, QStringLiteral("LineasVars"),
         {{"Clave1Descripcion", FieldType::String, 40}, {"Clave2Descripcion", FieldType::String, 40}},
         CompanySettings(Maker())->FmtMoneda);
-    m_totals = std::make_unique<TTotalesFra>(connection, int(CurrentCompany));
+    m_totals = std::make_unique<TTotalesFra>(connection, Maker().CompanyNumber);
     dataset::DataSet *lines = m_lines->DataSet();
     const dataset::DataSet::EventHandler previous = lines->event(dataset::DataSetEvent::AfterScroll);
     lines->setEvent(dataset::DataSetEvent::AfterScroll, [this, previous](dataset::DataSet &d) {

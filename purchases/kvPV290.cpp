@@ -81,9 +81,10 @@ struct TpuServirPedido::Private {
     TspGetCotizacionMoneda *cotizacion = nullptr;
 };
 
-TpuServirPedido::TpuServirPedido(QObject *owner)
+TpuServirPedido::TpuServirPedido(QObject *owner, const TfwContext &context)
     : TfwProcessUnit(owner)
     , DeliveryDate(QDate::currentDate())
+    , m_context(context)
     , d(std::make_unique<Private>())
 {
     IncidencesTitle = QStringLiteral("Crear Albaranes");
@@ -91,14 +92,18 @@ TpuServirPedido::TpuServirPedido(QObject *owner)
     ProcessConnection = m_connection;
     m_connection->Open();
     TfwConnection *c = m_connection;
-    d->cab = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QStringLiteral("AlbaranesComprasCab"), c);
-    d->lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("AlbaranesComprasLin"), c);
-    d->pedido = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("DocumentosComprasCab"), c);
+    d->cab
+        = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QStringLiteral("AlbaranesComprasCab"), c, m_context);
+    d->lin
+        = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("AlbaranesComprasLin"), c, m_context);
+    d->pedido
+        = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("DocumentosComprasCab"), c, m_context);
     d->pedido->SetTipoDoc(purchases::pdkOrder);
-    d->pedidoLin = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("DocumentosComprasLin"), c);
-    d->contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c);
-    d->productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), c);
-    d->stock = new TkvStock(this, c, int(CurrentCompany));
+    d->pedidoLin
+        = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("DocumentosComprasLin"), c, m_context);
+    d->contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c, m_context);
+    d->productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), c, m_context);
+    d->stock = new TkvStock(this, c, m_context.Company);
 }
 
 TpuServirPedido::~TpuServirPedido() = default;
@@ -114,7 +119,7 @@ void TpuServirPedido::ProcessItem()
         lock.SetDBConnection(m_connection);
         lock.SetSQLText(QStringLiteral("UPDATE DocumentosComprasCab SET Estado = Estado WHERE Empresa = :PARAM_EMPRESA"
                                        " AND TipoDoc = 2 AND Numero = :PARAM_NUMERO"));
-        lock.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+        lock.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_context.Company);
         lock.ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(OrderNumber);
         lock.ExecSQL();
     }
@@ -149,7 +154,7 @@ void TpuServirPedido::ProcessItem()
     const int serie = intOf(order, "Serie");
     cab->Serie->setAsInteger(serie);
     QString numero;
-    d->contadores->NextNumber(ccAlbaranCompras, serie, DeliveryDate, false, QString(), 0, numero);
+    d->contadores->NextNumber(ccAlbaranCompras, serie, DeliveryDate, false, QString(), m_context.Company, numero);
     cab->Numero->setAsString(numero);
     if (OnStatus)
         OnStatus(QStringLiteral("Creando Albaran: ") + numero);
@@ -306,7 +311,7 @@ void TpuServirPedido::cleanUpOrder()
 {
     TdcDocumentosComprasCab *order = d->pedido;
     TdcDocumentosComprasLin *orderLin = d->pedidoLin;
-    const bool keepHistory = kvRegistroEmpresaActiva().PedidosComprasGuardarHistorico;
+    const bool keepHistory = CompanySettings(*m_connection, m_context)->PedidosComprasGuardarHistorico;
     if (!keepHistory) {
         orderLin->First();
         while (!orderLin->Eof()) {

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include "framework/data/fwContext.h"
 #include "framework/forms/core/fwProcessUnit.h"
 
 // "Crear Albaranes": the quantities entered as received on a purchase order
@@ -17,12 +18,12 @@ class TfwConnection;
 
 namespace talvo::kvPV290 {
 
-// One order per run, in one transaction on a connection of its own; works on
-// the current company.
+// One order per run, in one transaction on a connection of its own; works for
+// the context's company.
 class TpuServirPedido final : public TfwProcessUnit {
     Q_OBJECT
 public:
-    explicit TpuServirPedido(QObject *owner = nullptr);
+    TpuServirPedido(QObject *owner, const TfwContext &context);
     ~TpuServirPedido() override;
 
     // Inputs.
@@ -45,6 +46,7 @@ private:
     struct Private;
     void receiveLine(int linea);
     void cleanUpOrder();
+    TfwContext m_context;
     TfwConnection *m_connection = nullptr;
     std::unique_ptr<Private> d;
 };

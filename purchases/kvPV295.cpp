@@ -48,30 +48,35 @@ Currency sourceMoney(const dataset::Field *field)
 
 } // namespace
 
-TkvPV295::TkvPV295(QObject *owner, TfwConnection *connection)
+TkvPV295::TkvPV295(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
+    , m_context(context)
 {
     TfwConnection *c = connection;
-    m_productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), c);
-    m_cab = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("DocumentosComprasCab"), c);
+    m_productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), c, m_context);
+    m_cab
+        = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("DocumentosComprasCab"), c, m_context);
     m_cab->SetTipoDoc(pdkOrder);
-    m_lin = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("DocumentosComprasLin"), c);
-    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c);
-    m_proveedores = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), c);
-    m_comun = new TComunDocumentosCompras(
-        this, c, int(CurrentCompany), TPurchaseSettings::OfCompany(c, int(CurrentCompany)));
+    m_lin
+        = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("DocumentosComprasLin"), c, m_context);
+    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c, m_context);
+    m_proveedores = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), c, m_context);
+    m_comun
+        = new TComunDocumentosCompras(this, c, m_context.Company, TPurchaseSettings::OfCompany(c, m_context.Company));
     m_comun->OrderMode = true;
-    m_tiposIVA = TfwDataComponent::Create<TdcTiposIVA>(this, QStringLiteral("TiposIVA"), c);
-    m_unidadesMed = TfwDataComponent::Create<TdcProductosUnidadesMed>(this, QStringLiteral("ProductosUnidadesMed"), c);
-    m_centro = new TkvBuscarDatosCentro(this, c, int(CurrentCompany));
+    m_tiposIVA = TfwDataComponent::Create<TdcTiposIVA>(this, QStringLiteral("TiposIVA"), c, m_context);
+    m_unidadesMed
+        = TfwDataComponent::Create<TdcProductosUnidadesMed>(this, QStringLiteral("ProductosUnidadesMed"), c, m_context);
+    m_centro = new TkvBuscarDatosCentro(this, c, m_context.Company);
 }
 
 TkvPV295::~TkvPV295() = default;
 
 void TkvPV295::AddOrderLine(const TOrderLineArgs &args)
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const TCompanySettings settings = CompanySettings(*m_connection, m_context);
+    const TkvRegistroEmpresa &company = *settings;
     int base = 0;
     if (!args.OrderNumber.isEmpty()) {
         // An existing order is posted again so that its stamp shows the change.
@@ -114,7 +119,8 @@ void TkvPV295::AddOrderLine(const TOrderLineArgs &args)
         m_proveedores->SelectByPKOrRaise(args.Supplier);
         CopySupplierToPurchaseHeader(*m_cab, *m_proveedores, company.SerieIVAExento);
         QString numero;
-        m_contadores->NextNumber(ccPedidoCompras, m_cab->Serie->AsInteger(), args.Fecha, false, QString(), 0, numero);
+        m_contadores->NextNumber(
+            ccPedidoCompras, m_cab->Serie->AsInteger(), args.Fecha, false, QString(), m_context.Company, numero);
         m_cab->Numero->setAsString(numero);
         m_cab->Post();
         m_lin->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,

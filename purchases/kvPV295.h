@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include "framework/data/fwContext.h"
 #include "platform/core/Currency.h"
 
 // Purchase orders written without a window: each call appends one line to
@@ -56,7 +57,8 @@ class TkvPV295 final : public QObject {
     Q_DISABLE_COPY_MOVE(TkvPV295)
 public:
     // Works on `connection` in the current company.
-    TkvPV295(QObject *owner, TfwConnection *connection);
+    // Works for the context's company, with its settings.
+    TkvPV295(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TkvPV295() override;
 
     // Appends the line; NewOrderNumber holds the order that received it.
@@ -70,6 +72,7 @@ private:
     void ApplyLineVat();
 
     TfwConnection *m_connection;
+    TfwContext m_context;
     TdcProductos *m_productos;
     TdcDocumentosComprasCab *m_cab;
     TdcDocumentosComprasLin *m_lin;

@@ -121,9 +121,8 @@ const QString TPendingOrderReceipt::DefaultVisibleColumns = QStringLiteral(
     "CantRecibida;TotCantRecibida;Descripcion;Referencia;Producto;Numero;PedidoVentaNumero;NumeroOT;Almacen;"
     "TotCantRecibida;");
 
-TPendingReceiptSettings TPendingReceiptSettings::OfSession()
+TPendingReceiptSettings TPendingReceiptSettings::OfSession(const TkvRegistroEmpresa &company)
 {
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
     return {.PedidosComprasGuardarHistorico = company.PedidosComprasGuardarHistorico,
         .GrupoContableNego = company.GrupoContableNego,
         .CentroUsuario = State().UserCentre(),
@@ -138,13 +137,19 @@ TPendingOrderReceipt::TPendingOrderReceipt(QObject *owner, TfwConnection *connec
     , m_company(company)
     , m_settings(std::move(settings))
 {
-    m_orders = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("PedidosCab"), m_connection);
+    m_orders = TfwDataComponent::Create<TdcDocumentosComprasCab>(
+        this, QStringLiteral("PedidosCab"), m_connection, TfwContext {.Company = m_company});
     m_orders->SetTipoDoc(pdkOrder);
-    m_orderLines = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("PedidosLin"), m_connection);
-    m_note = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QStringLiteral("AlbaranCab"), m_connection);
-    m_noteLines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("AlbaranLin"), m_connection);
-    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), m_connection);
-    m_counters = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_connection);
+    m_orderLines = TfwDataComponent::Create<TdcDocumentosComprasLin>(
+        this, QStringLiteral("PedidosLin"), m_connection, TfwContext {.Company = m_company});
+    m_note = TfwDataComponent::Create<TdcAlbaranesComprasCab>(
+        this, QStringLiteral("AlbaranCab"), m_connection, TfwContext {.Company = m_company});
+    m_noteLines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(
+        this, QStringLiteral("AlbaranLin"), m_connection, TfwContext {.Company = m_company});
+    m_suppliers = TfwDataComponent::Create<TdcProveedores>(
+        this, QStringLiteral("Proveedores"), m_connection, TfwContext {.Company = m_company});
+    m_counters = TfwDataComponent::Create<TdcContadores>(
+        this, QStringLiteral("Contadores"), m_connection, TfwContext {.Company = m_company});
     m_rows = new TfwMemoryDataSet(this);
     m_rows->setName(QStringLiteral("PendientesRecibir"));
 }

@@ -20,6 +20,7 @@ class TfwMemoryDataSet;
 class TfwQuery;
 class TdcContadores;
 class TdcProveedores;
+struct TkvRegistroEmpresa;
 namespace dataset {
 class DataSet;
 class Field;
@@ -68,7 +69,9 @@ struct TPendingReceiptSettings {
     QString CentroUsuario = {};
     int SerieIVAExento = 0;
 
-    static TPendingReceiptSettings OfSession();
+    // The company settings the window gives, with the logged-in user's
+    // centre.
+    static TPendingReceiptSettings OfSession(const TkvRegistroEmpresa &company);
 };
 
 class TPendingOrderReceipt final : public QObject {

@@ -77,7 +77,7 @@ TqrAlbaranesCompras::TqrAlbaranesCompras(TfwConnection *connection, QObject *own
         reports::AddServerColumn(*this, QLatin1String(p.name), QLatin1String(p.expression),
             QString::fromUtf8(p.caption), FilterFieldType::Integer);
 
-    const QString format = kvRegistroEmpresaActiva().FmtMoneda;
+    const QString format = CompanySettings(*Maker())->FmtMoneda;
     const struct {
         const char *name;
         const char *caption;

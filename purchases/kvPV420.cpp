@@ -38,7 +38,7 @@ void TqrPurchaseJournal::addAmount(const char *name, const QString &expression, 
 {
     reports::TfwQueryReportCol *col
         = reports::AddServerColumn(*this, QLatin1String(name), expression, caption, FilterFieldType::BCD);
-    col->Format = kvRegistroEmpresaActiva().FmtMoneda;
+    col->Format = CompanySettings(*Maker())->FmtMoneda;
     reports::AddDesignColumn(*this, QLatin1String(name), caption)->Total = true;
 }
 
@@ -80,7 +80,7 @@ TqrDiarioFacturacion::TqrDiarioFacturacion(TfwConnection *connection, QObject *o
         "_ImporteNetoDL", amount("ImporteNeto") + QStringLiteral(" * ") + rate, QStringLiteral("Importe Neto (DL)"));
     addAmount("_TotalFra", total, QStringLiteral("Total Fra."));
     addAmount("_TotalFraDL",
-        QStringLiteral("ROUND((%1) * %2, %3)").arg(total, rate).arg(int(kvRegistroEmpresaActiva().Decimales)),
+        QStringLiteral("ROUND((%1) * %2, %3)").arg(total, rate).arg(int(CompanySettings(*Maker())->Decimales)),
         QStringLiteral("Total Fra. (DL)"));
 }
 

@@ -342,7 +342,7 @@ void TqrEstadistica::DoAfterOpenQuery(TfwQueryMaker *maker)
                       column.SetValueAsCurrency(sumOf(m_comparison));
               };
         reports::TfwQueryReportCol *desv = addColumn(k505Desv, QStringLiteral("% Desvio"), 60,
-            kvRegistroEmpresaActiva().FmtMargen, reports::ToQColor(TColor(k505Navy)));
+            CompanySettings(*maker)->FmtMargen, reports::ToQColor(TColor(k505Navy)));
         desv->RedStyle = 1;
         desv->OnCalcValue = [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
             if (level == reports::TLineSummaryLevel::slNone) {

@@ -12,6 +12,7 @@
 #include "purchases/PurchaseTexts.h"
 #include "purchases/dmAlbaranesCompras.h"
 #include "purchases/kvAlbaranesCompras.h"
+#include "shell/core/CompanyParameters.h"
 
 namespace talvo::purchases {
 
@@ -203,8 +204,8 @@ void TkvPV302T::Execute()
     int numero = 0;
     {
         TfwHourglass hourglass;
-        numero = CreateTransferFromPurchaseNote(
-            m_connection, m_numero, args, TPurchaseNoteEnvironment::OfSession(m_connection));
+        numero = CreateTransferFromPurchaseNote(m_connection, m_numero, args,
+            TPurchaseNoteEnvironment::OfSession(m_connection, CurrentCompany, kvRegistroEmpresaActiva()));
     }
     showCard(QStringLiteral("TkvPR335"), numero);
     WriteString(QStringLiteral("AlmacenDestino"), args.AlmacenDestino);
@@ -247,8 +248,8 @@ void TkvPV302ED::Execute()
         TfwHourglass hourglass;
         TfwConnection connection;
         connection.Open();
-        entry = ExportPurchaseNoteToCompany(
-            &connection, m_numero, empresa, TPurchaseNoteEnvironment::OfSession(&connection));
+        entry = ExportPurchaseNoteToCompany(&connection, m_numero, empresa,
+            TPurchaseNoteEnvironment::OfSession(&connection, CurrentCompany, kvRegistroEmpresaActiva()));
     }
     // A note without lines writes nothing: there is no entry to announce.
     if (entry.Numero != 0)

@@ -8,6 +8,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwFilterRules.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/util/fwClass.h"
@@ -27,6 +28,7 @@
 #include "purchases/ui/PurchaseCardSupport.h"
 #include "purchases/ui/kvPV202L.h"
 #include "purchases/ui/kvPV296.h"
+#include "shell/core/CompanyParameters.h"
 #include "stock/dmMovimientos.h"
 
 namespace talvo::purchases {
@@ -61,7 +63,8 @@ QString TkvPurchaseDocumentCard::numero() const
 void TkvPurchaseDocumentCard::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
-    m_controller = new TpcEdicionDocumentosCompras(this, TPurchaseDocumentEnvironment::OfSession(), SessionConnection);
+    m_controller = new TpcEdicionDocumentosCompras(
+        this, TPurchaseDocumentEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()), SessionConnection);
     TdcDocumentosComprasCab *cab = m_controller->Header;
     cab->SetTipoDoc(m_kind);
     m_controller->Card = this;

@@ -6,6 +6,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
@@ -25,6 +26,7 @@
 #include "purchases/ui/PurchaseNoteConversionWindows.h"
 #include "purchases/ui/kvPV302C.h"
 #include "purchases/ui/kvPV302P.h"
+#include "shell/core/CompanyParameters.h"
 #include "shell/core/SessionState.h"
 #include "stock/StockDocumentRules.h"
 #include "stock/dmMovimientos.h"
@@ -56,8 +58,8 @@ QString TkvPV302::numero() const
 void TkvPV302::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
-    m_controller = new TpcEdicionAlbaranesCompras(
-        this, SessionConnection, TPurchaseNoteEnvironment::OfSession(SessionConnection));
+    m_controller = new TpcEdicionAlbaranesCompras(this, SessionConnection,
+        TPurchaseNoteEnvironment::OfSession(SessionConnection, CurrentCompany, kvRegistroEmpresaActiva()));
     m_controller->Card = this;
     // What the note's rules put to the user: the stock entry's questions.
     m_controller->Document()->Resolver = AskStockNotes;

@@ -9,6 +9,7 @@
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
+#include "shell/core/CompanyParameters.h"
 
 namespace talvo::purchases {
 
@@ -48,7 +49,8 @@ void TkvPV302P::LoadData()
     if (!m_input.Fecha.isValid())
         m_input.Fecha = QDateTime(QDate::currentDate(), QTime());
     // Its own connection: acceptance is one transaction of its own.
-    m_receipt = new TPendingOrderReceipt(this, nullptr, CurrentCompany, m_input, TPendingReceiptSettings::OfSession());
+    m_receipt = new TPendingOrderReceipt(
+        this, nullptr, CurrentCompany, m_input, TPendingReceiptSettings::OfSession(kvRegistroEmpresaActiva()));
     m_receipt->LoadPendingLines();
     TfwMemoryDataSet *rows = m_receipt->Rows();
     SetMainDataSet(rows);

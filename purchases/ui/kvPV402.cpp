@@ -12,6 +12,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/queries/fwModulePageReport.h"
 #include "framework/forms/ui/fwDesignForm.h"
@@ -70,7 +71,7 @@ void TkvPV402::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_invoices = TfwDataComponent::Create<TdcFacturasCompras>(this, QStringLiteral("FacturasCompras"), m_connection);
-    m_lines = new TqcFacturasComprasLineas(this, m_connection);
+    m_lines = new TqcFacturasComprasLineas(this, m_connection, CurrentCompany);
     // The ship-to address shown is that of the note of the invoice's first line.
     m_shipTo = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, PurchaseInvoiceShipToDataSet(), m_connection);
     DataSets()->Add(m_invoices->DataSet());

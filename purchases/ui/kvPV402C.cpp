@@ -92,7 +92,7 @@ void TkvPV402C::EditParameters()
 
 bool TkvPV402C::PostInvoice(const QString &numFactura)
 {
-    kvAsientoCompras::TpuAsiento process;
+    kvAsientoCompras::TpuAsiento process(nullptr, SessionContext());
     process.Parametros = Parametros;
     process.NumFactura = numFactura;
     process.FechaAsiento = FechaAsiento().isValid() ? FechaAsiento() : QDate::currentDate();

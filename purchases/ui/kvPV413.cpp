@@ -6,6 +6,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
@@ -126,7 +127,7 @@ void TkvPV413::ProcessSelected()
 bool TkvPV413::Post(const QStringList &numbers)
 {
     if (!m_process) {
-        m_process = new kvAsientoCompras::TpuAsiento(this);
+        m_process = new kvAsientoCompras::TpuAsiento(this, SessionContext());
         m_process->OnNextItem = [this](TfwProcessUnit *, bool &done) {
             done = m_next >= m_numbers.size();
             if (done)

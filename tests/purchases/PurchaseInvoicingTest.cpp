@@ -606,7 +606,7 @@ TEST_F(PurchaseInvoicingTest, SessionsInvoicingAtOnceShareNoNoteNorNumber)
 // Posts the invoices in one run; the incidences' texts.
 QStringList postInvoices(const QStringList &numbers, bool *committed, QList<int> *entries = nullptr)
 {
-    kvAsientoCompras::TpuAsiento process;
+    kvAsientoCompras::TpuAsiento process(nullptr, TfwContext {.Company = 1});
     process.ShowIncidencesAtEnd = false;
     process.FechaAsiento = QDate(2024, 2, 1);
     int next = 0;

@@ -94,7 +94,7 @@ protected:
 // boxes; the line follows the product and the order's delivery date.
 TEST_F(PurchaseOrderAppenderTest, LinesIntoOneOrder)
 {
-    TkvPV295 appender(nullptr, m_conn.get());
+    TkvPV295 appender(nullptr, m_conn.get(), TfwContext {.Company = 1});
     appender.AddOrderLine(product(QStringLiteral("P001"), "5"));
     const QString order = appender.NewOrderNumber;
     ASSERT_FALSE(order.isEmpty());
@@ -117,7 +117,7 @@ TEST_F(PurchaseOrderAppenderTest, NewOrderFromTheWorkCentre)
     TOrderLineArgs args = product(QStringLiteral("P001"), "1");
     args.Serie = -1;
     args.Almacen.clear();
-    TkvPV295 appender(nullptr, m_conn.get());
+    TkvPV295 appender(nullptr, m_conn.get(), TfwContext {.Company = 1});
     appender.AddOrderLine(args);
     EXPECT_EQ(rows(QStringLiteral("SELECT c.Serie, c.Almacen, l.Almacen FROM DocumentosComprasCab c JOIN"
                                   " DocumentosComprasLin l ON l.Numero = c.Numero")),
@@ -135,7 +135,7 @@ TEST_F(PurchaseOrderAppenderTest, TextLinesKeepTheirVat)
                               " ('Mano de obra', 'GENERAL', 21, 'SERV')"));
     auto sales = source(QStringLiteral("SELECT * FROM DocumentosVentasLin"));
     auto work = source(QStringLiteral("SELECT * FROM OTOrdenLinFixture"));
-    TkvPV295 appender(nullptr, m_conn.get());
+    TkvPV295 appender(nullptr, m_conn.get(), TfwContext {.Company = 1});
     TOrderLineArgs args = product(QString(), "0");
     args.SalesLine = sales.get();
     appender.AddOrderLine(args);
@@ -161,7 +161,7 @@ TEST_F(PurchaseOrderAppenderTest, TariffUnitMultipliesThePrice)
             .precio = QStringLiteral("2.5"),
             .dto1 = QStringLiteral("5"),
             .unidadMedida = QStringLiteral("CAJA")});
-    TkvPV295 appender(nullptr, m_conn.get());
+    TkvPV295 appender(nullptr, m_conn.get(), TfwContext {.Company = 1});
     appender.AddOrderLine(product(QStringLiteral("P-CAJA"), "24"));
     EXPECT_EQ(rows(QStringLiteral("SELECT UnidadMedida, CantPorUnidadMedida, Cantidad, PrecioCompra, DtoLinea1,"
                                   " Importe FROM DocumentosComprasLin")),
@@ -172,7 +172,7 @@ TEST_F(PurchaseOrderAppenderTest, TariffUnitMultipliesThePrice)
 // order, its line and the number taken.
 TEST_F(PurchaseOrderAppenderTest, CallerRollbackLeavesNothing)
 {
-    TkvPV295 appender(nullptr, m_conn.get());
+    TkvPV295 appender(nullptr, m_conn.get(), TfwContext {.Company = 1});
     m_conn->BeginTrans();
     appender.AddOrderLine(product(QStringLiteral("P001"), "1"));
     m_conn->RollbackTrans();

@@ -343,6 +343,39 @@ TEST_F(PurchaseOrderControllerTest, HistoryRefusesAllButTheComment)
     EXPECT_EQ(rows(QStringLiteral("SELECT Estado FROM DocumentosComprasCab")), QStringList {QStringLiteral("0")});
 }
 
+// The order as one document: a number "Asignar Automático" took goes back
+// when the new order is cancelled (the next order takes it, no gap); the
+// header of a first line is stored alone and numbered then; the header's
+// delete takes its lines.
+TEST_F(PurchaseOrderControllerTest, NumberGivenBackAndLinesFollowTheHeader)
+{
+    TPurchaseDocumentEnvironment env = environment();
+    env.CentroUsuario = QStringLiteral("CENTRAL");
+    TpcEdicionDocumentosCompras *c = controller(pdkOrder, env);
+    c->Header->OpenAndAppend();
+    c->AssignNumber();
+    const QString assigned = c->Header->Numero->AsString();
+    ASSERT_FALSE(assigned.isEmpty());
+    c->Header->Cancel();
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DocumentosComprasCab")), QStringList {QStringLiteral("0")});
+
+    c->Header->Append();
+    c->Header->ComProveedor->setAsInteger(7);
+    c->Lines->Append();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero FROM DocumentosComprasCab")), QStringList {assigned});
+    c->Lines->Producto->setAsString(QStringLiteral("P001"));
+    c->Lines->Post();
+    c->Lines->Append();
+    c->Lines->Producto->setAsString(QStringLiteral("P001"));
+    c->Lines->Post();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Linea FROM DocumentosComprasLin ORDER BY Linea")),
+        (QStringList {assigned + QStringLiteral("|10000"), assigned + QStringLiteral("|20000")}));
+
+    c->Header->Delete();
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DocumentosComprasLin")), QStringList {QStringLiteral("0")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DocumentosComprasCab")), QStringList {QStringLiteral("0")});
+}
+
 TEST_F(PurchaseOrderControllerTest, PrintedDocumentAsksOncePerOpening)
 {
     writeDocument(QStringLiteral("O-1"), {{10000}}, 1);

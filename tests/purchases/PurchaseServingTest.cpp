@@ -59,30 +59,33 @@ protected:
         writeVatTypes(*s_db, {{.name = QStringLiteral("GENERAL"), .iva = QStringLiteral("21")}});
     }
 
-    static void writeDocument(int kind, const QString &numero, const QList<FxLine> &lines, const QString &extra = {})
+    static void writeDocument(
+        int kind, const QString &numero, const QList<FxLine> &lines, const QString &extra = {}, int company = 1)
     {
         s_db->exec(QStringLiteral(
             "INSERT INTO DocumentosComprasCab (Empresa, TipoDoc, Numero, Serie, Fecha, Estado,"
             " Conforme, ComProveedor, ComNombre, Almacen, Centro, Cotizacion, MonedaDecimales, FrarProveedor,"
             " FormaPago, GrupoContable%1)"
-            " VALUES (1, %2, '%3', 1, '2026-03-01', 0, 1, 7, 'Suministros Norte', 'Central',"
+            " VALUES (%5, %2, '%3', 1, '2026-03-01', 0, 1, 7, 'Suministros Norte', 'Central',"
             " 'Central', 1, 2, 7, 'CONTADO', 'NAC'%4)")
                        .arg(extra.isEmpty() ? QString() : QStringLiteral(", NReferencia"))
                        .arg(kind)
                        .arg(numero)
-                       .arg(extra.isEmpty() ? QString() : QStringLiteral(", '") + extra + QStringLiteral("'")));
+                       .arg(extra.isEmpty() ? QString() : QStringLiteral(", '") + extra + QStringLiteral("'"))
+                       .arg(company));
         for (const FxLine &l : lines)
             s_db->exec(QStringLiteral("INSERT INTO DocumentosComprasLin (Empresa, TipoDoc, Numero, Linea, Producto,"
                                       " Almacen, TipoIVA, IVA, GrupoContable, Unidades, Cantidad, UnidadesRecibidas,"
                                       " CantRecibida, CantAFacturar, Envases, EnvasesRecibidos, TotUnidadesRecibidas,"
-                                      " TotCantRecibida, PrecioCompra, FechaCaducidad) VALUES (1, %1, '%2', %3, '%4',"
+                                      " TotCantRecibida, PrecioCompra, FechaCaducidad) VALUES (%9, %1, '%2', %3, '%4',"
                                       " 'Central', 'GENERAL', 21, 'MERC', %5, %5, %6, %6, %6, 0, 0, 0, 0, %7, %8)")
                            .arg(kind)
                            .arg(numero)
                            .arg(l.linea)
                            .arg(l.producto, l.unidades, l.recibidas, l.precio,
                                l.caducidad.isEmpty() ? QStringLiteral("NULL")
-                                                     : QStringLiteral("'") + l.caducidad + QStringLiteral("'")));
+                                                     : QStringLiteral("'") + l.caducidad + QStringLiteral("'"))
+                           .arg(company));
     }
 
     static QStringList rows(const QString &sql) { return QueryRows(s_db->connection(), sql); }
@@ -118,7 +121,7 @@ TEST_F(PurchaseServingTest, QuoteIntoOrder)
             {{10000, QStringLiteral("P001"), QStringLiteral("5"), QStringLiteral("5")},
                 {20000, QStringLiteral("P002"), QStringLiteral("3"), QStringLiteral("0")},
                 {30000, QStringLiteral("P003"), QStringLiteral("8"), QStringLiteral("6")}});
-        TpuServirPresupuesto process;
+        TpuServirPresupuesto process(nullptr, TfwContext {.Company = 1});
         process.ShowIncidencesAtEnd = false;
         process.QuoteNumber = QStringLiteral("Q-1");
         process.OrderDate = QDate(2026, 3, 5);
@@ -159,7 +162,7 @@ TEST_F(PurchaseServingTest, QuoteRefusalsWriteNothing)
         {"Q-REF", "2 Q-REF: Presupuesto no Conforme"}, {"Q-EMPTY", "2 Q-EMPTY Presupuesto sin Líneas"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.quote);
-        TpuServirPresupuesto process;
+        TpuServirPresupuesto process(nullptr, TfwContext {.Company = 1});
         process.ShowIncidencesAtEnd = false;
         process.QuoteNumber = QString::fromUtf8(c.quote);
         process.Execute(true);
@@ -178,7 +181,7 @@ TEST_F(PurchaseServingTest, ReceiptQuantities)
         {{10000, QStringLiteral("P001"), QStringLiteral("10"), QStringLiteral("4")},
             {20000, QStringLiteral("P002"), QStringLiteral("10"), QStringLiteral("12")},
             {30000, QStringLiteral("P003"), QStringLiteral("5"), QStringLiteral("0")}});
-    TpuServirPedido process;
+    TpuServirPedido process(nullptr, TfwContext {.Company = 1});
     process.ShowIncidencesAtEnd = false;
     QStringList statuses;
     process.OnStatus = [&statuses](const QString &text) { statuses << text; };
@@ -224,7 +227,7 @@ TEST_F(PurchaseServingTest, WholeOrderByHistorySetting)
         s_db->clearTables({QStringLiteral("DocumentosComprasCab"), QStringLiteral("AlbaranesComprasCab")});
         writeDocument(
             2, QStringLiteral("O-2"), {{10000, QStringLiteral("P001"), QStringLiteral("3"), QStringLiteral("3")}});
-        TpuServirPedido process;
+        TpuServirPedido process(nullptr, TfwContext {.Company = 1});
         process.ShowIncidencesAtEnd = false;
         ASSERT_TRUE(receive(process, QStringLiteral("O-2"))) << incidences(process).join(u'\n').toStdString();
         EXPECT_EQ(rows(QStringLiteral("SELECT Estado, NumAlbaran, (SELECT COUNT(*) FROM DocumentosComprasLin)"
@@ -232,6 +235,30 @@ TEST_F(PurchaseServingTest, WholeOrderByHistorySetting)
             history ? QStringList {QStringLiteral("2|") + process.DeliveryNote + QStringLiteral("|1")}
                     : QStringList {});
     }
+}
+
+// An order of company 2 received while company 1 is open follows company
+// 2's own history setting, and the open company stays what it was.
+TEST_F(PurchaseServingTest, AnotherCompanysOrderByItsOwnHistorySetting)
+{
+    keepOrderHistory(false);
+    writeCompany(*s_db, {.id = 2, .parameters = {QStringLiteral("PedidosComprasGuardarHistorico=1")}});
+    ForgetCompanySettings();
+    writeWarehouse(*s_db, {.company = 2});
+    writeSupplier(*s_db, {.company = 2, .code = 7, .name = QStringLiteral("Suministros Norte")});
+    writeProduct(*s_db, {.company = 2, .code = QStringLiteral("P001")});
+    writeVatTypes(*s_db, {{.name = QStringLiteral("GENERAL"), .iva = QStringLiteral("21")}}, 2);
+    writeDocument(
+        2, QStringLiteral("O-2"), {{10000, QStringLiteral("P001"), QStringLiteral("3"), QStringLiteral("3")}}, {}, 2);
+    const int open = CurrentCompany;
+    TpuServirPedido process(nullptr, TfwContext {.Company = 2});
+    process.ShowIncidencesAtEnd = false;
+    ASSERT_TRUE(receive(process, QStringLiteral("O-2"))) << incidences(process).join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Empresa, Numero FROM AlbaranesComprasCab")),
+        QStringList {QStringLiteral("2|") + process.DeliveryNote});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Empresa, Estado, NumAlbaran FROM DocumentosComprasCab")),
+        QStringList {QStringLiteral("2|2|") + process.DeliveryNote});
+    EXPECT_EQ(int(CurrentCompany), open);
 }
 
 TEST_F(PurchaseServingTest, ReceiptRefusals)
@@ -255,7 +282,7 @@ TEST_F(PurchaseServingTest, ReceiptRefusals)
                 "Fecha"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.order);
-        TpuServirPedido process;
+        TpuServirPedido process(nullptr, TfwContext {.Company = 1});
         process.ShowIncidencesAtEnd = false;
         receive(process, QString::fromUtf8(c.order));
         EXPECT_TRUE(process.DeliveryNote.isEmpty());
@@ -269,7 +296,7 @@ TEST_F(PurchaseServingTest, ReceiptRefusals)
     }
     // An expiry date after the note's date passes.
     s_db->exec(QStringLiteral("UPDATE DocumentosComprasLin SET FechaCaducidad = '2026-03-11' WHERE Linea = 20000"));
-    TpuServirPedido process;
+    TpuServirPedido process(nullptr, TfwContext {.Company = 1});
     process.ShowIncidencesAtEnd = false;
     EXPECT_TRUE(receive(process, QStringLiteral("O-EXPIRY"))) << incidences(process).join(u'\n').toStdString();
 }
@@ -288,7 +315,7 @@ TEST_F(PurchaseServingTest, TwoSessionsReceiveOnce)
     for (int s = 0; s < kSessions; ++s) {
         sessions.emplace_back([s, &committed, &texts, &start] {
             try {
-                TpuServirPedido process;
+                TpuServirPedido process(nullptr, TfwContext {.Company = 1});
                 process.ShowIncidencesAtEnd = false;
                 start.arrive_and_wait();
                 committed[s] = receive(process, QStringLiteral("O-3")) ? 1 : 0;
