@@ -8,12 +8,14 @@
 #include "documents/TotalesFra.h"
 #include "documents/kvIntrastat.h"
 #include "framework/data/fwComponentValues.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwTextLines.h"
 #include "masterdata/dmAuxiliares.h"
+#include "masterdata/dmConta.h"
 #include "masterdata/dmFormasPago.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/MessageError.h"
@@ -58,10 +60,28 @@ TInvoicingRun::TInvoicingRun(QObject *owner, Side side, const TfwSessionValues *
 
 TInvoicingRun::~TInvoicingRun() = default;
 
-void TInvoicingRun::SetParts(const Parts &parts, std::unique_ptr<TTotalesFra> totals)
+void TInvoicingRun::CreateSharedParts(const TfwContext &context, int cartera)
 {
-    m_parts = parts;
-    m_totales = std::move(totals);
+    // The components read their tables' design when made.
+    m_connection->Open();
+    TfwConnection *c = m_connection;
+    m_parts.Counters = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c, context);
+    m_parts.Bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), c, context);
+    m_parts.Bills->SetCartera(cartera);
+    m_cartera = cartera;
+    m_parts.PaymentMethods = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), c, context);
+    m_parts.WithholdingTypes = TfwDataComponent::Create<TdcTiposIRPF>(this, QStringLiteral("TiposIRPF"), c, context);
+    m_totales = std::make_unique<TTotalesFra>(c, context.Company);
+}
+
+void TInvoicingRun::SetSideParts(TfwDataComponent *notes, TfwDataComponent *noteLines, TfwDataComponent *invoices,
+    TfwDataComponent *links, TfwDataComponent *vatRows)
+{
+    m_parts.Notes = notes;
+    m_parts.NoteLines = noteLines;
+    m_parts.Invoices = invoices;
+    m_parts.Links = links;
+    m_parts.VatRows = vatRows;
 }
 
 void TInvoicingRun::error(const QString &text)
@@ -414,32 +434,33 @@ void TInvoicingRun::checkTaxId(const QString &blankText)
         error(QStringLiteral("Factura: ") + m_numero + QStringLiteral(" NIF o Tipo identificación Incorrecto: ") + nif);
 }
 
-void TInvoicingRun::beginBill(const TInvoiceBill &bill)
+void TInvoicingRun::beginBill(int n, const QString &billType, int situation, Currency amount, const QDate &invoiceDate,
+    const QDate &due, const TInvoiceBillParty &party)
 {
     TdcEfectos *e = m_parts.Bills;
     const TfwDataComponent *fra = m_parts.Invoices;
     e->OpenAndAppend();
-    e->Cartera->setAsInteger(bill.Cartera);
-    e->Documento->setAsString(bill.Documento);
+    e->Cartera->setAsInteger(m_cartera);
+    e->Documento->setAsString(party.Documento);
     e->Factura->setAsString(m_numero);
-    e->NumeroVto->setAsInteger(bill.Numero);
-    e->Situacion->setAsInteger(bill.Situacion);
+    e->NumeroVto->setAsInteger(n);
+    e->Situacion->setAsInteger(situation);
     e->Serie->setAsInteger(intOf(fra, "Serie"));
-    e->ClienteProveedor->setAsInteger(bill.Party);
-    e->Cuenta->setAsString(bill.Account);
+    e->ClienteProveedor->setAsInteger(party.Party);
+    e->Cuenta->setAsString(party.Account);
     e->Nombre->setAsString(textOf(fra, "Nombre"));
     e->Moneda->setAsString(textOf(fra, "Moneda"));
     e->Cotizacion->setValue(fieldOf(fra, "Cotizacion")->Value());
-    e->ImporteInicial->setAsCurrency(bill.Amount);
-    e->ImportePdte->setAsCurrency(bill.Amount);
-    setDate(e, "FechaFra", bill.InvoiceDate);
-    setDate(e, "FechaVto", bill.Due);
-    e->TipoEfecto->setAsString(bill.BillType);
-    e->VendedorComprador->setAsString(bill.Agent);
-    if (bill.Situacion != 2) {
-        e->FormaPago->setAsString(bill.PaymentMethod);
-        e->CCC->setAsString(bill.BankAccount);
-        e->Swift->setAsString(bill.Swift);
+    e->ImporteInicial->setAsCurrency(amount);
+    e->ImportePdte->setAsCurrency(amount);
+    setDate(e, "FechaFra", invoiceDate);
+    setDate(e, "FechaVto", due);
+    e->TipoEfecto->setAsString(billType);
+    e->VendedorComprador->setAsString(party.Agent);
+    if (situation != 2) {
+        e->FormaPago->setAsString(m_formaPagoResuelta);
+        e->CCC->setAsString(party.BankAccount);
+        e->Swift->setAsString(party.Swift);
     }
 }
 

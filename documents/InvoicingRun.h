@@ -18,6 +18,8 @@
 // supplier's own invoice for purchases).
 namespace talvo {
 class TTotalesFra;
+class TdcContadores;
+struct TfwContext;
 struct TfwSessionValues;
 class TdcEfectos;
 class TdcFormasPago;
@@ -37,21 +39,14 @@ QString PeriodClosedText(const QDate &settlement);
 // A withholding type's "CalculoIRPF": 0 or 1; any other value counts as 0.
 int RetentionOnTaxes(int calculo);
 
-// A bill of an invoice: what both sides write the same way.
-struct TInvoiceBill {
-    int Cartera = 0;
+// Who an invoice's bills are for, in this order: the bill's document, the
+// party and its account, the agent (seller or buyer), and the bank account
+// and SWIFT code of a bill that is not a credit.
+struct TInvoiceBillParty {
     QString Documento;
-    int Numero = 0; // its due-date number, from 1
-    int Situacion = 0;
     int Party = 0;
     QString Account;
-    QString BillType;
-    Currency Amount;
-    QDate InvoiceDate;
-    QDate Due;
     QString Agent;
-    // Not written for a credit bill (situation 2).
-    QString PaymentMethod;
     QString BankAccount;
     QString Swift;
 };
@@ -96,21 +91,26 @@ protected:
     // values, for a run on another thread), else for this thread.
     TInvoicingRun(QObject *owner, Side side, const TfwSessionValues *session = nullptr);
 
-    // The components the side made on the run's connection: the notes'
-    // headers and lines, the invoices and their note links and VAT rows,
-    // the bills, the payment methods and withholding types; the totals of
-    // the invoice in hand (owned by the run from here on).
+    // The components of the run, on its connection: the side's own (the
+    // notes' headers and lines, the invoices and their note links and VAT
+    // rows) and those both sides use.
     struct Parts {
         TfwDataComponent *Notes = nullptr;
         TfwDataComponent *NoteLines = nullptr;
         TfwDataComponent *Invoices = nullptr;
         TfwDataComponent *Links = nullptr;
         TfwDataComponent *VatRows = nullptr;
+        TdcContadores *Counters = nullptr;
         TdcEfectos *Bills = nullptr;
         TdcFormasPago *PaymentMethods = nullptr;
         TdcTiposIRPF *WithholdingTypes = nullptr;
     };
-    void SetParts(const Parts &parts, std::unique_ptr<TTotalesFra> totals);
+    // Opens the run's connection and makes, for the context's company, the
+    // components both sides use (the bills those of portfolio `cartera`)
+    // and the totals of the invoice in hand.
+    void CreateSharedParts(const TfwContext &context, int cartera);
+    void SetSideParts(TfwDataComponent *notes, TfwDataComponent *noteLines, TfwDataComponent *invoices,
+        TfwDataComponent *links, TfwDataComponent *vatRows);
 
     // The run, one invoice per item: the notes' checks (period, VAT
     // settlement, one party, series, withholding type and ledger group,
@@ -163,15 +163,19 @@ protected:
     // The invoice's tax identifier; `blankText` follows "Factura: N" when
     // it is blank.
     void checkTaxId(const QString &blankText);
-    // Appends the bill with what both sides write; the side adds its own
-    // fields and calls postBill.
-    void beginBill(const TInvoiceBill &bill);
+    // Appends bill `n` (its due-date number, from 1) with what both sides
+    // write, the resolved payment method on one that is not a credit
+    // (situation 2); the side adds its own fields and calls postBill.
+    void beginBill(int n, const QString &billType, int situation, Currency amount, const QDate &invoiceDate,
+        const QDate &due, const TInvoiceBillParty &party);
     void postBill();
 
     TfwConnection *m_connection = nullptr;
     Parts m_parts;
     std::unique_ptr<TTotalesFra> m_totales;
     QString m_numero; // the invoice in hand
+    // Its payment method once the minimum replacements are resolved.
+    QString m_formaPagoResuelta;
     QStringList m_descripciones;
 
 private:
@@ -180,6 +184,7 @@ private:
     void buildInvoice();
 
     Side m_side;
+    int m_cartera = 0;
     // Read once per run (its date and company do not change).
     bool m_settlementRead = false;
     QDate m_settlement;

@@ -60,13 +60,9 @@ struct TpuFacturar::Private {
     TdcProveedoresCtaPago *ctaPago = nullptr;
     TdcAlbaranesComprasCab *cab = nullptr;
     TdcAlbaranesComprasLin *lin = nullptr;
-    TdcContadores *contadores = nullptr;
     TdcFacturasCompras *facturas = nullptr;
     TdcFacturasComprasAlba *alba = nullptr;
     TdcFacturasComprasIVA *iva = nullptr;
-    TdcEfectos *efectos = nullptr;
-    TdcFormasPago *formasPago = nullptr;
-    TdcTiposIRPF *tiposIRPF = nullptr;
     TCompanySettings settings;
     TfwCalculoVtos vtos;
 
@@ -74,7 +70,6 @@ struct TpuFacturar::Private {
     int serie = 0;
     int proveedor = 0;
     QString formaPago;
-    QString formaPagoResuelta;
     QString tipoEfecto;
     QString comprador;
     QString numeroCuenta;
@@ -92,8 +87,7 @@ TpuFacturar::TpuFacturar(const TfwContext &context, QObject *owner)
     , Context(context)
     , d(std::make_unique<Private>())
 {
-    // The components read their tables' design when made.
-    m_connection->Open();
+    CreateSharedParts(Context, 1);
     d->settings = CompanySettings(*m_connection, Context);
     TfwConnection *c = m_connection;
     const TfwContext &x = Context;
@@ -104,23 +98,10 @@ TpuFacturar::TpuFacturar(const TfwContext &context, QObject *owner)
     // belong to its editing, not to invoicing it.
     d->cab->SkipValidation = true;
     d->lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("AlbaranesComprasLin"), c, x);
-    d->contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c, x);
     d->facturas = TfwDataComponent::Create<TdcFacturasCompras>(this, QStringLiteral("FacturasCompras"), c, x);
     d->alba = TfwDataComponent::Create<TdcFacturasComprasAlba>(this, QStringLiteral("FacturasComprasAlba"), c, x);
     d->iva = TfwDataComponent::Create<TdcFacturasComprasIVA>(this, QStringLiteral("FacturasComprasIVA"), c, x);
-    d->efectos = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), c, x);
-    d->efectos->SetCartera(1);
-    d->formasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), c, x);
-    d->tiposIRPF = TfwDataComponent::Create<TdcTiposIRPF>(this, QStringLiteral("TiposIRPF"), c, x);
-    SetParts({.Notes = d->cab,
-                 .NoteLines = d->lin,
-                 .Invoices = d->facturas,
-                 .Links = d->alba,
-                 .VatRows = d->iva,
-                 .Bills = d->efectos,
-                 .PaymentMethods = d->formasPago,
-                 .WithholdingTypes = d->tiposIRPF},
-        std::make_unique<TTotalesFra>(c, Context.Company));
+    SetSideParts(d->cab, d->lin, d->facturas, d->alba, d->iva);
 }
 
 TpuFacturar::~TpuFacturar() = default;
@@ -158,7 +139,8 @@ void TpuFacturar::createHeader(const QString &proposed)
         m_numero = proposed;
     } else {
         QString number;
-        d->contadores->NextNumber(ccFacturaCompras, d->serie, FechaRegistro, true, QString(), Context.Company, number);
+        m_parts.Counters->NextNumber(
+            ccFacturaCompras, d->serie, FechaRegistro, true, QString(), Context.Company, number);
         m_numero = number;
     }
     if (OnStatus)
@@ -167,7 +149,7 @@ void TpuFacturar::createHeader(const QString &proposed)
     d->formaPago = trimmedOf(cab, "FormaPago");
     d->tipoEfecto.clear();
     if (checkPaymentMethod(d->formaPago, albaran))
-        d->tipoEfecto = textOf(d->formasPago, "TipoEfecto");
+        d->tipoEfecto = textOf(m_parts.PaymentMethods, "TipoEfecto");
 
     if (reuse)
         fra->Edit();
@@ -256,15 +238,15 @@ void TpuFacturar::finishInvoice()
     TTotalesFra &totales = *m_totales;
     TdcFacturasCompras *fra = d->facturas;
     const bool hasMethod = !d->formaPago.isEmpty() && selectPaymentMethod(d->formaPago, false);
-    d->formaPagoResuelta = d->formaPago;
+    m_formaPagoResuelta = d->formaPago;
 
     Currency total = totales.GetTotal();
     if (total.raw() > 0 && hasMethod) {
-        d->formaPagoResuelta = ResolvePaymentMethod(d->formaPago, total);
-        selectPaymentMethod(d->formaPagoResuelta, true);
-        totales.SetFinancing(moneyOf(d->formasPago, "Financiacion"));
+        m_formaPagoResuelta = ResolvePaymentMethod(d->formaPago, total);
+        selectPaymentMethod(m_formaPagoResuelta, true);
+        totales.SetFinancing(moneyOf(m_parts.PaymentMethods, "Financiacion"));
         total = totales.GetTotal();
-        if (intOf(d->formasPago, "NumeroPlazos") < 1) {
+        if (intOf(m_parts.PaymentMethods, "NumeroPlazos") < 1) {
             if (intOf(fra, "RegimenIVA") == 7)
                 error(QStringLiteral("Las Facturas en Regimen de \"Criterio IVA de Caja\" es obligario crear un "
                                      "efecto en Cartera. Revisar la Forma de Pago"));
@@ -274,9 +256,9 @@ void TpuFacturar::finishInvoice()
             v = TfwCalculoVtos();
             v.Amount = total;
             v.InvoiceDate = FechaFra;
-            v.NumeroRecibos = quint8(intOf(d->formasPago, "NumeroPlazos"));
-            v.DaysToFirst = quint16(intOf(d->formasPago, "PrimerPlazo"));
-            v.DaysBetween = quint16(intOf(d->formasPago, "RestoPlazos"));
+            v.NumeroRecibos = quint8(intOf(m_parts.PaymentMethods, "NumeroPlazos"));
+            v.DaysToFirst = quint16(intOf(m_parts.PaymentMethods, "PrimerPlazo"));
+            v.DaysBetween = quint16(intOf(m_parts.PaymentMethods, "RestoPlazos"));
             if (intOf(d->proveedores, "DiaPago1") != 0) {
                 v.PaymentDay1 = quint8(intOf(d->proveedores, "DiaPago1"));
                 v.PaymentDay2 = quint8(intOf(d->proveedores, "DiaPago2"));
@@ -306,28 +288,17 @@ void TpuFacturar::finishInvoice()
     writeTotals(net, taxes, retention, financing);
     fieldOf(fra, "TotalFactura")
         ->setAsCurrency(TdcFacturasCompras::TotalOf(net, taxes, retention, financing, totales.OutlaysAmount));
-    fieldOf(fra, "FormaPago")->setAsString(d->formaPagoResuelta);
+    fieldOf(fra, "FormaPago")->setAsString(m_formaPagoResuelta);
     fra->Post();
     checkTaxId(QStringLiteral(" El NIF no puede estar en blanco."));
 }
 
 void TpuFacturar::addBill(int n, const QString &billType, int situation, Currency amount, const QDate &due)
 {
-    beginBill({.Cartera = 1,
-        .Documento = FraProveedor,
-        .Numero = n,
-        .Situacion = situation,
-        .Party = d->proveedor,
-        .Account = textOf(d->proveedores, "CuentaContable"),
-        .BillType = billType,
-        .Amount = amount,
-        .InvoiceDate = FechaFra,
-        .Due = due,
-        .Agent = d->comprador,
-        .PaymentMethod = d->formaPagoResuelta,
-        .BankAccount = d->numeroCuenta,
-        .Swift = d->swift});
-    TdcEfectos *e = d->efectos;
+    beginBill(n, billType, situation, amount, FechaFra, due,
+        {FraProveedor, d->proveedor, textOf(d->proveedores, "CuentaContable"), d->comprador, d->numeroCuenta,
+            d->swift});
+    TdcEfectos *e = m_parts.Bills;
     e->Banco->setAsString(textOf(d->proveedores, "Banco"));
     if (situation != 2)
         e->IBAN->setAsString(d->iban);

@@ -67,14 +67,10 @@ struct TpuFacturar::Private {
     TdcClientesCtaPago *ctaPago = nullptr;
     TdcAlbaranesVentasCab *cab = nullptr;
     TdcAlbaranesVentasLin *lin = nullptr;
-    TdcContadores *contadores = nullptr;
     TdcFacturasVentas *facturas = nullptr;
     TdcFacturasVentasAlba *alba = nullptr;
     TdcFacturasVentasIVA *iva = nullptr;
     TdcFacturasVentasComi *comi = nullptr;
-    TdcEfectos *efectos = nullptr;
-    TdcFormasPago *formasPago = nullptr;
-    TdcTiposIRPF *tiposIRPF = nullptr;
     TdcProyectos *proyectos = nullptr; // on first use
     TCalculadoraIVALotes *lotes = nullptr; // on first use
     kvAsientoVentas::TpuAsiento *asiento = nullptr; // on first use
@@ -93,7 +89,6 @@ struct TpuFacturar::Private {
     int serie = 0;
     int cliente = 0;
     QString formaPago; // as given by the first note
-    QString formaPagoResuelta;
     QString tipoEfecto;
     bool descuentaAbonos = false;
     QString agente;
@@ -141,8 +136,7 @@ TpuFacturar::TpuFacturar(QObject *owner, const TfwSessionValues *session, const 
     }
     // Any error undoes the whole run.
     UnguardedWrites = true;
-    // The components read their tables' design when made.
-    m_connection->Open();
+    CreateSharedParts(Context, 0);
     Registro = *CompanySettings(*m_connection, Context);
     TfwConnection *c = m_connection;
     const TfwContext &x = Context;
@@ -150,24 +144,11 @@ TpuFacturar::TpuFacturar(QObject *owner, const TfwSessionValues *session, const 
     d->ctaPago = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPago"), c, x);
     d->cab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("AlbaranesVentasCab"), c, x);
     d->lin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("AlbaranesVentasLin"), c, x);
-    d->contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c, x);
     d->facturas = TfwDataComponent::Create<TdcFacturasVentas>(this, QStringLiteral("FacturasVentas"), c, x);
     d->alba = TfwDataComponent::Create<TdcFacturasVentasAlba>(this, QStringLiteral("FacturasVentasAlba"), c, x);
     d->iva = TfwDataComponent::Create<TdcFacturasVentasIVA>(this, QStringLiteral("FacturasVentasIVA"), c, x);
     d->comi = TfwDataComponent::Create<TdcFacturasVentasComi>(this, QStringLiteral("FacturasVentasComi"), c, x);
-    d->efectos = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), c, x);
-    d->efectos->SetCartera(0);
-    d->formasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), c, x);
-    d->tiposIRPF = TfwDataComponent::Create<TdcTiposIRPF>(this, QStringLiteral("TiposIRPF"), c, x);
-    SetParts({.Notes = d->cab,
-                 .NoteLines = d->lin,
-                 .Invoices = d->facturas,
-                 .Links = d->alba,
-                 .VatRows = d->iva,
-                 .Bills = d->efectos,
-                 .PaymentMethods = d->formasPago,
-                 .WithholdingTypes = d->tiposIRPF},
-        std::make_unique<TTotalesFra>(c, Context.Company));
+    SetSideParts(d->cab, d->lin, d->facturas, d->alba, d->iva);
     // A VAT type's withholding flag, asked once per run and type.
     m_totales->Bases.SetRetentionLookup([this, lookup = m_totales->Bases.GetRetentionLookup()](const QString &code) {
         const auto found = d->retentionByVatType.constFind(code);
@@ -233,7 +214,7 @@ void TpuFacturar::renumberInvoices()
     std::stable_sort(bySeries.begin(), bySeries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[serie, numero] : bySeries) {
         QString number;
-        d->contadores->NextNumber(ccFacturaVentas, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas,
+        m_parts.Counters->NextNumber(ccFacturaVentas, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas,
             QString(), Context.Company, number);
         d->finals.insert(numero, number);
     }
@@ -377,7 +358,7 @@ void TpuFacturar::createHeader(const QString &proposed)
         d->provisional.emplace_back(d->serie, m_numero);
     } else {
         QString number;
-        d->contadores->NextNumber(ccFacturaVentas, d->serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas,
+        m_parts.Counters->NextNumber(ccFacturaVentas, d->serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas,
             QString(), Context.Company, number);
         m_numero = number;
     }
@@ -389,16 +370,17 @@ void TpuFacturar::createHeader(const QString &proposed)
     d->tipoEfecto.clear();
     d->descuentaAbonos = false;
     if (methodFound) {
-        d->tipoEfecto = textOf(d->formasPago, "TipoEfecto");
+        d->tipoEfecto = textOf(m_parts.PaymentMethods, "TipoEfecto");
         if (RegistroCaja.PasarPorCaja) {
-            if (intOf(d->formasPago, "NumeroPlazos") != 1 || intOf(d->formasPago, "PrimerPlazo") != 0
-                || intOf(d->formasPago, "RestoPlazos") != 0 || moneyOf(d->formasPago, "Financiacion").raw() != 0
-                || moneyOf(d->formasPago, "PorcIRPF").raw() != 0)
-                error(QStringLiteral("La Forma Pago: ") + textOf(d->formasPago, "Codigo")
+            if (intOf(m_parts.PaymentMethods, "NumeroPlazos") != 1 || intOf(m_parts.PaymentMethods, "PrimerPlazo") != 0
+                || intOf(m_parts.PaymentMethods, "RestoPlazos") != 0
+                || moneyOf(m_parts.PaymentMethods, "Financiacion").raw() != 0
+                || moneyOf(m_parts.PaymentMethods, "PorcIRPF").raw() != 0)
+                error(QStringLiteral("La Forma Pago: ") + textOf(m_parts.PaymentMethods, "Codigo")
                     + QStringLiteral(" tiene parametros no compatibles para pasar por Caja. Verifique que los "
                                      "parametros sean los correctos: Solo 1 plazo, sin aplazamiento, ..."));
         } else {
-            d->descuentaAbonos = intOf(d->formasPago, "DescuentaAbonos") == 1;
+            d->descuentaAbonos = intOf(m_parts.PaymentMethods, "DescuentaAbonos") == 1;
         }
     }
 
@@ -578,9 +560,9 @@ void TpuFacturar::dueDateBills(Currency amount, const QString &billType, int sit
     TfwCalculoVtos &v = d->vtos;
     v.Amount = amount;
     v.InvoiceDate = dateOf(d->facturas, "Fecha");
-    v.NumeroRecibos = quint8(intOf(d->formasPago, "NumeroPlazos"));
-    v.DaysToFirst = quint16(intOf(d->formasPago, "PrimerPlazo"));
-    v.DaysBetween = quint16(intOf(d->formasPago, "RestoPlazos"));
+    v.NumeroRecibos = quint8(intOf(m_parts.PaymentMethods, "NumeroPlazos"));
+    v.DaysToFirst = quint16(intOf(m_parts.PaymentMethods, "PrimerPlazo"));
+    v.DaysBetween = quint16(intOf(m_parts.PaymentMethods, "RestoPlazos"));
     v.PaymentDay1 = quint8(intOf(d->clientes, "DiaPago1"));
     v.PaymentDay2 = quint8(intOf(d->clientes, "DiaPago2"));
     v.PaymentDay3 = quint8(intOf(d->clientes, "DiaPago3"));
@@ -600,20 +582,20 @@ void TpuFacturar::finishInvoice()
     TdcFacturasVentas *fra = d->facturas;
     const QDate fecha = dateOf(fra, "Fecha");
     const bool hasMethod = !d->formaPago.isEmpty() && selectPaymentMethod(d->formaPago, false);
-    d->formaPagoResuelta = d->formaPago;
+    m_formaPagoResuelta = d->formaPago;
     const auto withholdingFromMethod = [&] {
-        d->formaPagoResuelta = ResolvePaymentMethod(d->formaPago, d->totalEfectos);
-        selectPaymentMethod(d->formaPagoResuelta, true);
-        if (moneyOf(d->formasPago, "PorcIRPF").raw() != 0 && trimmedOf(fra, "TipoIRPF").isEmpty()) {
-            totales.SetRetentionPercent(moneyOf(d->formasPago, "PorcIRPF"));
-            totales.RetentionOnTaxes = documents::RetentionOnTaxes(intOf(d->formasPago, "CalculoIRPF"));
+        m_formaPagoResuelta = ResolvePaymentMethod(d->formaPago, d->totalEfectos);
+        selectPaymentMethod(m_formaPagoResuelta, true);
+        if (moneyOf(m_parts.PaymentMethods, "PorcIRPF").raw() != 0 && trimmedOf(fra, "TipoIRPF").isEmpty()) {
+            totales.SetRetentionPercent(moneyOf(m_parts.PaymentMethods, "PorcIRPF"));
+            totales.RetentionOnTaxes = documents::RetentionOnTaxes(intOf(m_parts.PaymentMethods, "CalculoIRPF"));
         }
     };
 
     const Currency total = totales.GetTotal();
     if (total.raw() > 0) {
         if (d->descuentaAbonos && findCreditBill()) {
-            TdcEfectos *e = d->efectos;
+            TdcEfectos *e = m_parts.Bills;
             e->Edit();
             e->Cancelado->setAsInteger(1);
             e->FechaCancel->setAsDateTime(QDate::currentDate().startOfDay());
@@ -626,10 +608,10 @@ void TpuFacturar::finishInvoice()
         d->totalEfectos = totales.GetTotal() + d->importeAbonado;
         if (hasMethod) {
             withholdingFromMethod();
-            totales.SetFinancing(moneyOf(d->formasPago, "Financiacion"));
+            totales.SetFinancing(moneyOf(m_parts.PaymentMethods, "Financiacion"));
             d->totalEfectos = totales.GetTotal() + d->importeAbonado;
             if (d->totalEfectos.raw() > 0) {
-                if (intOf(d->formasPago, "NumeroPlazos") < 1) {
+                if (intOf(m_parts.PaymentMethods, "NumeroPlazos") < 1) {
                     if (intOf(fra, "RegimenIVA") == 7)
                         error(QStringLiteral("Las Facturas en Regimen de \"Criterio IVA de Caja\" es obligario crear "
                                              "un efecto en Cartera. Revisar la Forma de Pago"));
@@ -648,7 +630,7 @@ void TpuFacturar::finishInvoice()
         bool single = true;
         if (hasMethod) {
             withholdingFromMethod();
-            single = intOf(d->formasPago, "NumeroPlazos") < 1;
+            single = intOf(m_parts.PaymentMethods, "NumeroPlazos") < 1;
         }
         const Currency creditTotal = totales.GetTotal();
         if (d->cliente == Registro.TPVClienteContado
@@ -689,10 +671,11 @@ void TpuFacturar::finishInvoice()
     fieldOf(fra, "FacturaAbonada")->setAsString(d->facturaAbonada);
     const Currency totalFactura = CalcInvoiceTotal(net, taxes, retention, financing, totales.OutlaysAmount);
     fieldOf(fra, "TotalFactura")->setAsCurrency(totalFactura);
-    fieldOf(fra, "FormaPago")->setAsString(d->formaPagoResuelta);
+    fieldOf(fra, "FormaPago")->setAsString(m_formaPagoResuelta);
 
-    if (!RegistroCaja.PasarPorCaja && hasMethod && selectPaymentMethod(d->formaPagoResuelta, false)
-        && !trimmedOf(d->formasPago, "Contrapartida").isEmpty() && intOf(d->formasPago, "NumeroPlazos") == 0)
+    if (!RegistroCaja.PasarPorCaja && hasMethod && selectPaymentMethod(m_formaPagoResuelta, false)
+        && !trimmedOf(m_parts.PaymentMethods, "Contrapartida").isEmpty()
+        && intOf(m_parts.PaymentMethods, "NumeroPlazos") == 0)
         fieldOf(fra, "ImporteCobrado")->setAsCurrency(totalFactura);
 
     checkTaxId(QStringLiteral(" El NIF no puede estar en blanco. NOTA: Para ventas al contado el \"Tipo de "
@@ -721,7 +704,7 @@ void TpuFacturar::finishInvoice()
         d->asiento->PostInvoice(m_numero);
     }
     if (RegistroCaja.PasarPorCaja) {
-        RegistroCaja.Efecto = d->efectos->Numero->AsInteger();
+        RegistroCaja.Efecto = m_parts.Bills->Numero->AsInteger();
         CreateCashDesk(m_connection)->CollectInvoice(RegistroCaja);
     }
 }
@@ -734,7 +717,7 @@ bool TpuFacturar::findCreditBill()
             return false;
         serie = Registro.SerieAbonos;
     }
-    TdcEfectos *e = d->efectos;
+    TdcEfectos *e = m_parts.Bills;
     e->SelectWhere(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Cuenta"), QStringLiteral("Serie"),
                        QStringLiteral("Situacion"), QStringLiteral("Cancelado")},
         1, QStringLiteral("Numero"), QVariantList {0, textOf(d->clientes, "CuentaContable"), serie, 2, 0},
@@ -795,21 +778,9 @@ void TpuFacturar::loadMandate()
 void TpuFacturar::addBill(
     int n, const QString &billType, int situation, Currency amount, const QDate &due, const QDate &invoiceDate)
 {
-    beginBill({.Cartera = 0,
-        .Documento = m_numero,
-        .Numero = n,
-        .Situacion = situation,
-        .Party = d->cliente,
-        .Account = textOf(d->clientes, "CuentaContable"),
-        .BillType = billType,
-        .Amount = amount,
-        .InvoiceDate = invoiceDate,
-        .Due = due,
-        .Agent = d->agente,
-        .PaymentMethod = d->formaPagoResuelta,
-        .BankAccount = d->numeroCuenta,
-        .Swift = d->swift});
-    TdcEfectos *e = d->efectos;
+    beginBill(n, billType, situation, amount, invoiceDate, due,
+        {m_numero, d->cliente, textOf(d->clientes, "CuentaContable"), d->agente, d->numeroCuenta, d->swift});
+    TdcEfectos *e = m_parts.Bills;
     e->Proyecto->setAsString(textOf(d->facturas, "Proyecto"));
     if (situation != 2) {
         setDate(e, "SEPA_FechaFirmaMandato", d->sepaFechaFirma);
