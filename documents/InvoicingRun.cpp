@@ -225,6 +225,7 @@ void TInvoicingRun::buildInvoice()
             first = false;
         }
         checkNote(numero);
+        refuseInvoicedNote(numero);
         addDeliveryNote(numero);
     }
     finishInvoice();

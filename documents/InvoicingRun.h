@@ -128,6 +128,8 @@ protected:
     virtual void createHeader(const QString &proposed) = 0;
     // Each note, in hand, before its lines are added.
     virtual void checkNote(const QString &numero) { Q_UNUSED(numero); }
+    // Each note not invoiced yet: its lines into the totals, then
+    // linkAndMarkNote.
     virtual void addDeliveryNote(const QString &numero) = 0;
     virtual void finishInvoice() = 0;
 

@@ -35,14 +35,8 @@ using purchases::TdcFacturasComprasIVA;
 
 namespace {
 
-using componentvalues::copyField;
-using componentvalues::dateOf;
-using componentvalues::fieldOf;
-using componentvalues::intOf;
-using componentvalues::moneyOf;
-using componentvalues::setDate;
-using componentvalues::textOf;
-using componentvalues::trimmedOf;
+// Reading and writing the components' current rows by field name.
+using namespace componentvalues;
 
 } // namespace
 
@@ -199,7 +193,6 @@ void TpuFacturar::createHeader(const QString &proposed)
 void TpuFacturar::addDeliveryNote(const QString &numero)
 {
     TdcAlbaranesComprasCab *cab = d->cab;
-    refuseInvoicedNote(numero);
     TTotalesFra &totales = *m_totales;
     const QString comprador = trimmedOf(cab, "Comprador");
     if (d->comprador.isEmpty())

@@ -46,14 +46,8 @@ using sales::TdcFacturasVentasIVA;
 
 namespace {
 
-using componentvalues::copyField;
-using componentvalues::dateOf;
-using componentvalues::fieldOf;
-using componentvalues::intOf;
-using componentvalues::moneyOf;
-using componentvalues::setDate;
-using componentvalues::textOf;
-using componentvalues::trimmedOf;
+// Reading and writing the components' current rows by field name.
+using namespace componentvalues;
 
 QString seriesLetter(int serie)
 {
@@ -494,7 +488,6 @@ void TpuFacturar::createHeader(const QString &proposed)
 void TpuFacturar::addDeliveryNote(const QString &numero)
 {
     TdcAlbaranesVentasCab *cab = d->cab;
-    refuseInvoicedNote(numero);
     TTotalesFra &totales = *m_totales;
     const QString vendedor = trimmedOf(cab, "Vendedor");
     if (!vendedor.isEmpty() && d->agente.isEmpty())
