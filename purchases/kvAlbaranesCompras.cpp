@@ -927,7 +927,7 @@ TPurchaseNoteInvoicing::~TPurchaseNoteInvoicing() = default;
 kvFacturarCompras::TpuFacturar &TPurchaseNoteInvoicing::Invoicing()
 {
     if (!m_invoicing)
-        m_invoicing = new kvFacturarCompras::TpuFacturar(this);
+        m_invoicing = new kvFacturarCompras::TpuFacturar(m_controller.Document()->Context(), this);
     return *m_invoicing;
 }
 

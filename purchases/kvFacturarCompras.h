@@ -7,7 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "framework/forms/core/fwProcessUnit.h"
+#include "documents/InvoicingRun.h"
+#include "framework/data/fwContext.h"
 #include "platform/core/Currency.h"
 
 // Purchase invoicing: delivery notes of one supplier become one registered
@@ -16,6 +17,7 @@
 // unit's namespace.
 namespace talvo {
 class TfwConnection;
+struct TkvRegistroEmpresa;
 } // namespace talvo
 
 namespace talvo::kvFacturarCompras {
@@ -24,79 +26,60 @@ namespace talvo::kvFacturarCompras {
 // two-digit days in one text ("051525"); 0 when missing or not a day.
 int GetPaymentDay(const QString &diasPago, int n);
 
-// "Facturación": one invoice per run from Albaranes, in one transaction on
-// a connection of its own (TfwProcessUnit). Works on the current company.
-class TpuFacturar final : public TfwProcessUnit {
+// "Facturación": one invoice per run from Albaranes (documents'
+// TInvoicingRun). Works for the context's company and user.
+class TpuFacturar final : public documents::TInvoicingRun {
     Q_OBJECT
 public:
-    explicit TpuFacturar(QObject *owner = nullptr);
+    explicit TpuFacturar(const TfwContext &context, QObject *owner = nullptr);
     ~TpuFacturar() override;
 
-    // Inputs.
-    QStringList Albaranes; // one note a line; blank lines are ignored
+    // Inputs (and Albaranes).
     QDate FechaFra; // the supplier's invoice date
     QString FraProveedor; // the supplier's own invoice number
     QDate FechaRegistro; // today when created
 
-    // Results of the invoice made.
-    QString NumFactura;
-    QString Nombre;
-    int Serie = 0;
     // The status text of the invoice in hand; empty: not shown.
     std::function<void(const QString &text)> OnStatus;
 
-    TfwConnection *Connection() const { return m_connection; }
-
-    // The method a payment method `code` turns into for `amount`: its
-    // replacement while its minimum is above the amount; a chain of
-    // replacements stops at the first method met twice.
-    QString ResolvePaymentMethod(const QString &code, Currency amount);
+    // The company and user the run works for.
+    TfwContext Context;
 
 protected:
-    void ProcessItem() override;
+    const TkvRegistroEmpresa &RunSettings() const override;
+    int RunCompany() const override { return Context.Company; }
+    QDate RunDate() const override { return FechaRegistro; }
+    void createHeader(const QString &proposed) override;
+    void addDeliveryNote(const QString &numero) override;
+    void finishInvoice() override;
 
 private:
     struct Private;
-    bool checkDeliveryNoteIntrastat();
-    void buildInvoice();
-    void createHeader(const QString &proposed);
-    void addDeliveryNote(const QString &numero);
-    void finishInvoice();
     void addBill(int n, const QString &billType, int situation, Currency amount, const QDate &due);
-    void error(const QString &text);
 
-    TfwConnection *m_connection = nullptr;
     std::unique_ptr<Private> d;
 };
 
 // "Retroceso Facturación": removes one purchase invoice per item with its
 // bills and VAT rows and reopens its delivery notes, all items in one
 // transaction on a connection of its own. The counter keeps the number.
-class TpuRetrocesoFacturacion final : public TfwProcessUnit {
+// Works on the invoices of company `company`.
+class TpuRetrocesoFacturacion final : public documents::TInvoiceRollBack {
     Q_OBJECT
 public:
-    explicit TpuRetrocesoFacturacion(QObject *owner = nullptr);
+    explicit TpuRetrocesoFacturacion(int company, QObject *owner = nullptr);
     ~TpuRetrocesoFacturacion() override;
-
-    // The item: set by the next-item handler.
-    QString NumFactura;
-    // The status text of each item; empty: not shown.
-    std::function<void(const QString &text)> OnStatus;
-
-    TfwConnection *Connection() const { return m_connection; }
 
 protected:
     void ProcessItem() override;
-
-private:
-    TfwConnection *m_connection = nullptr;
 };
 
-// Rolls back one invoice per call through its own roll-back process.
-class TpuRetrocederFactura final : public QObject {
+// Rolls back one invoice of company `company` per call through its own
+// roll-back process.
+class TpuRetrocederFactura final : public documents::TInvoiceRollBackCall {
     Q_OBJECT
 public:
-    explicit TpuRetrocederFactura(QObject *owner = nullptr);
+    explicit TpuRetrocederFactura(int company, QObject *owner = nullptr);
     ~TpuRetrocederFactura() override;
 
     // True when the roll-back was committed.
@@ -105,8 +88,7 @@ public:
     TpuRetrocesoFacturacion *Process() const { return m_process; }
 
 private:
-    QString m_numFactura;
-    bool m_handedOver = false;
+    int m_company = 0;
     TpuRetrocesoFacturacion *m_process = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "documents/InvoicingRun.h"
 #include "framework/data/fwContext.h"
 #include "framework/forms/core/fwProcessUnit.h"
 #include "platform/core/Currency.h"
@@ -90,21 +91,16 @@ private:
 // A refusal is an error incidence, so the whole run changes nothing. Works
 // on the invoices of company `company`, with its period lock and the
 // ledger's posting company of its series.
-class TpuRetrocesoFacturacion final : public TfwProcessUnit {
+class TpuRetrocesoFacturacion final : public documents::TInvoiceRollBack {
     Q_OBJECT
 public:
     explicit TpuRetrocesoFacturacion(int company, QObject *owner = nullptr);
     ~TpuRetrocesoFacturacion() override;
 
-    // The item: set by the next-item handler.
-    QString NumFactura;
-    // Results of the last item, for the item-processed handler.
+    // The item (NumFactura) is set by the next-item handler. Results of the
+    // last item, for the item-processed handler.
     QString NumFacturaProcesada;
     QString Nombre;
-    // The status text of each item; empty: not shown.
-    std::function<void(const QString &text)> OnStatus;
-
-    TfwConnection *Connection() const { return m_connection; }
 
 protected:
     void ProcessItem() override;
@@ -122,15 +118,13 @@ private:
     void keepRolledBack(const Invoice &invoice);
     void warn(const QString &text, quint8 kind);
 
-    int m_empresa = 0;
-    TfwConnection *m_connection = nullptr;
     sales::TdcFacturasVentas *m_facturas = nullptr;
     TdcContadores *m_contadores = nullptr;
 };
 
 // Rolls back one invoice of company `company` per call through its own
 // roll-back process.
-class TpuRetrocederFactura final : public QObject {
+class TpuRetrocederFactura final : public documents::TInvoiceRollBackCall {
     Q_OBJECT
 public:
     explicit TpuRetrocederFactura(int company, QObject *owner = nullptr);
@@ -147,16 +141,14 @@ public:
 
 private:
     int m_company = 0;
-    QString m_numFactura;
-    bool m_handedOver = false;
     TpuRetrocesoFacturacion *m_process = nullptr;
 };
 
 // "Facturación": turns the delivery notes of one invoice customer into one
 // sales invoice with its VAT, commission, link and bill rows, on a connection
-// of its own and in one transaction (TfwProcessUnit). Single mode makes one
-// invoice from Albaranes; loop mode one per OnNextItem answer.
-class TpuFacturar : public TfwProcessUnit {
+// of its own and in one transaction (documents' TInvoicingRun). Single mode
+// makes one invoice from Albaranes; loop mode one per OnNextItem answer.
+class TpuFacturar : public documents::TInvoicingRun {
     Q_OBJECT
 public:
     // For a run on another thread: its connection is made from `session`, a
@@ -167,8 +159,7 @@ public:
     explicit TpuFacturar(const TfwContext &context, QObject *owner = nullptr);
     ~TpuFacturar() override;
 
-    // Inputs.
-    QStringList Albaranes; // one note a line; blank lines are ignored
+    // Inputs (and Albaranes).
     QDate FechaFactura; // today when created
     QString Observaciones;
     TcxRegistroCaja RegistroCaja;
@@ -181,10 +172,7 @@ public:
     TkvRegistroEmpresa Registro;
     TfwContext Context;
 
-    // Results of the last invoice made.
-    QString NumFactura;
-    QString Nombre;
-    int Serie = 0;
+    // Results of the last invoice made (and NumFactura, Nombre, Serie).
     QString TipoEFactura;
     QString EMail;
     QString Idioma;
@@ -200,37 +188,29 @@ public:
     // other number as it is.
     QString FinalNumber(const QString &numero) const;
 
-    TfwConnection *Connection() const { return m_connection; }
-
-    // The method a payment method `code` turns into for `amount`: its
-    // replacement while its minimum is above the amount; a chain of
-    // replacements stops at the first method met twice.
-    QString ResolvePaymentMethod(const QString &code, Currency amount);
-
 protected:
     void BeforeProcess() override;
-    void ProcessItem() override;
     void BeforeCommit() override;
+    const TkvRegistroEmpresa &RunSettings() const override { return Registro; }
+    int RunCompany() const override { return Context.Company; }
+    QDate RunDate() const override { return FechaFactura; }
+    void clearSideResults() override;
+    void takeSideResults() override;
+    void createHeader(const QString &proposed) override;
+    void checkNote(const QString &numero) override;
+    void addDeliveryNote(const QString &numero) override;
+    void finishInvoice() override;
 
 private:
     struct Private;
     TpuFacturar(QObject *owner, const TfwSessionValues *session, const TfwContext *context);
-    void clearResults();
-    bool selectPaymentMethod(const QString &code, bool orRaise);
-    bool checkDeliveryNoteIntrastat();
-    void buildInvoice();
-    void createHeader(const QString &proposed);
-    void addDeliveryNote(const QString &numero);
-    void finishInvoice();
     void dueDateBills(Currency amount, const QString &billType, int situation);
     bool findCreditBill();
     void loadMandate();
     void addBill(
         int n, const QString &billType, int situation, Currency amount, const QDate &due, const QDate &invoiceDate);
-    void error(const QString &text);
     void renumberInvoices();
 
-    TfwConnection *m_connection = nullptr;
     std::unique_ptr<Private> d;
 };
 

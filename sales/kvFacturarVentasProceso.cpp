@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -18,19 +17,14 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/fwCalculoVtos.h"
-#include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwException.h"
 #include "framework/util/fwPriceCalc.h"
-#include "framework/util/fwTextLines.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmConta.h"
 #include "masterdata/dmFormasPago.h"
 #include "masterdata/KitVatShares.h"
 #include "masterdata/dmProyectos.h"
-#include "platform/core/FormatDateTime.h"
-#include "platform/core/MessageError.h"
-#include "platform/dataset/core/DatabaseError.h"
 #include "platform/sql/SqlLiteral.h"
 #include "platform/sql/SqlSession.h"
 #include "sales/SalesViews.h"
@@ -38,7 +32,6 @@
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/dmFacturasVentas.h"
 #include "sales/kvAsientoVentas.h"
-#include "documents/kvIntrastat.h"
 #include "shell/core/Routines.h"
 #include "treasury/dmEfectos.h"
 
@@ -53,29 +46,13 @@ using sales::TdcFacturasVentasIVA;
 
 namespace {
 
-using componentvalues::copyField;
-using componentvalues::dateOf;
-using componentvalues::fieldOf;
-using componentvalues::intOf;
-using componentvalues::moneyOf;
-using componentvalues::setDate;
-using componentvalues::textOf;
-using componentvalues::trimmedOf;
-
-// 0 or 1; any other value counts as 0.
-int retentionOnTaxes(int calculo)
-{
-    return calculo == 0 || calculo == 1 ? calculo : 0;
-}
+// Reading and writing the components' current rows by field name.
+using namespace componentvalues;
 
 QString seriesLetter(int serie)
 {
     return serie >= 1 && serie <= 26 ? QString(QChar(u'A' + serie - 1)) : QString();
 }
-
-// Ends the invoice in hand after an error incidence was listed: the run
-// rolls back with "Proceso Abortado!".
-struct InvoiceStopped { };
 
 } // namespace
 
@@ -84,23 +61,16 @@ struct TpuFacturar::Private {
     TdcClientesCtaPago *ctaPago = nullptr;
     TdcAlbaranesVentasCab *cab = nullptr;
     TdcAlbaranesVentasLin *lin = nullptr;
-    TdcContadores *contadores = nullptr;
     TdcFacturasVentas *facturas = nullptr;
     TdcFacturasVentasAlba *alba = nullptr;
     TdcFacturasVentasIVA *iva = nullptr;
     TdcFacturasVentasComi *comi = nullptr;
-    TdcEfectos *efectos = nullptr;
-    TdcFormasPago *formasPago = nullptr;
-    TdcTiposIRPF *tiposIRPF = nullptr;
     TdcProyectos *proyectos = nullptr; // on first use
     TCalculadoraIVALotes *lotes = nullptr; // on first use
     kvAsientoVentas::TpuAsiento *asiento = nullptr; // on first use
-    std::unique_ptr<TTotalesFra> totales;
     TfwCalculoVtos vtos;
-    QStringList descripciones;
     // Read once per run: what one run's invoices would otherwise read again
-    // for each invoice (the run's date and company do not change).
-    std::optional<QDate> settlement;
+    // for each invoice.
     QHash<QString, bool> retentionByVatType;
     // Numbering at the commit: the ledger's provisional numbers, the
     // invoices numbered provisionally (series, number) in the order made,
@@ -112,9 +82,7 @@ struct TpuFacturar::Private {
     // State of the invoice in hand.
     int serie = 0;
     int cliente = 0;
-    QString numero;
     QString formaPago; // as given by the first note
-    QString formaPagoResuelta;
     QString tipoEfecto;
     bool descuentaAbonos = false;
     QString agente;
@@ -144,7 +112,13 @@ TpuFacturar::TpuFacturar(const TfwContext &context, QObject *owner)
 }
 
 TpuFacturar::TpuFacturar(QObject *owner, const TfwSessionValues *session, const TfwContext *context)
-    : TfwProcessUnit(owner)
+    : TInvoicingRun(owner,
+        {.PartyField = "FraCliente",
+            .OtherPartyText = QStringLiteral("Todos los albaranes a facturar deben ser del mismo cliente"),
+            .OtherGroupText
+            = QStringLiteral("Todos los albaranes a facturar deben tener el mismo Grupo Contable (Cabecera)"),
+            .ChainEndsOnRepeat = true},
+        session)
     , FechaFactura(QDate::currentDate())
     , d(std::make_unique<Private>())
 {
@@ -154,13 +128,9 @@ TpuFacturar::TpuFacturar(QObject *owner, const TfwSessionValues *session, const 
         Context.Company = session->CurrentCompany;
         Context.User = session->CurrentUserId;
     }
-    IncidencesTitle = QStringLiteral("Facturación");
-    m_connection = session ? new TfwConnection(*session, this) : new TfwConnection(this);
-    ProcessConnection = m_connection;
     // Any error undoes the whole run.
     UnguardedWrites = true;
-    // The components read their tables' design when made.
-    m_connection->Open();
+    CreateSharedParts(Context, 0);
     Registro = *CompanySettings(*m_connection, Context);
     TfwConnection *c = m_connection;
     const TfwContext &x = Context;
@@ -168,18 +138,13 @@ TpuFacturar::TpuFacturar(QObject *owner, const TfwSessionValues *session, const 
     d->ctaPago = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPago"), c, x);
     d->cab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("AlbaranesVentasCab"), c, x);
     d->lin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("AlbaranesVentasLin"), c, x);
-    d->contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c, x);
     d->facturas = TfwDataComponent::Create<TdcFacturasVentas>(this, QStringLiteral("FacturasVentas"), c, x);
     d->alba = TfwDataComponent::Create<TdcFacturasVentasAlba>(this, QStringLiteral("FacturasVentasAlba"), c, x);
     d->iva = TfwDataComponent::Create<TdcFacturasVentasIVA>(this, QStringLiteral("FacturasVentasIVA"), c, x);
     d->comi = TfwDataComponent::Create<TdcFacturasVentasComi>(this, QStringLiteral("FacturasVentasComi"), c, x);
-    d->efectos = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), c, x);
-    d->efectos->SetCartera(0);
-    d->formasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), c, x);
-    d->tiposIRPF = TfwDataComponent::Create<TdcTiposIRPF>(this, QStringLiteral("TiposIRPF"), c, x);
-    d->totales = std::make_unique<TTotalesFra>(c, Context.Company);
+    SetSideParts(d->cab, d->lin, d->facturas, d->alba, d->iva);
     // A VAT type's withholding flag, asked once per run and type.
-    d->totales->Bases.SetRetentionLookup([this, lookup = d->totales->Bases.GetRetentionLookup()](const QString &code) {
+    m_totales->Bases.SetRetentionLookup([this, lookup = m_totales->Bases.GetRetentionLookup()](const QString &code) {
         const auto found = d->retentionByVatType.constFind(code);
         if (found != d->retentionByVatType.constEnd())
             return *found;
@@ -191,7 +156,6 @@ TpuFacturar::TpuFacturar(QObject *owner, const TfwSessionValues *session, const 
 
 void TpuFacturar::BeforeProcess()
 {
-    d->settlement.reset();
     d->retentionByVatType.clear();
     d->provisional.clear();
     d->finals.clear();
@@ -204,19 +168,6 @@ void TpuFacturar::BeforeProcess()
     // Every invoice's entry moves the same sales and VAT balances.
     if (PostsInvoices())
         DeferLedgerBalances(*m_connection);
-}
-
-// The payment method's row, read only when the component does not hold it
-// already (the invoice reads its method at several steps).
-bool TpuFacturar::selectPaymentMethod(const QString &code, bool orRaise)
-{
-    TdcFormasPago *f = d->formasPago;
-    if (!code.isEmpty() && f->Active() && !f->IsEmpty() && textOf(f, "Codigo") == code)
-        return true;
-    if (!orRaise)
-        return f->SelectByPK(code);
-    f->SelectByPKOrRaise(code);
-    return true;
 }
 
 TpuFacturar::~TpuFacturar() = default;
@@ -257,7 +208,7 @@ void TpuFacturar::renumberInvoices()
     std::stable_sort(bySeries.begin(), bySeries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[serie, numero] : bySeries) {
         QString number;
-        d->contadores->NextNumber(ccFacturaVentas, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas,
+        m_parts.Counters->NextNumber(ccFacturaVentas, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas,
             QString(), Context.Company, number);
         d->finals.insert(numero, number);
     }
@@ -327,86 +278,16 @@ void TpuFacturar::renumberInvoices()
     db.execute(QStringLiteral("DROP TABLE #NumerosFactura"));
 }
 
-void TpuFacturar::error(const QString &text)
+void TpuFacturar::clearSideResults()
 {
-    Incidences()->Add(text, ikError);
-}
-
-void TpuFacturar::clearResults()
-{
-    NumFactura.clear();
-    Nombre.clear();
-    Serie = 0;
     TipoEFactura.clear();
     EMail.clear();
     Idioma.clear();
     Formato.clear();
 }
 
-void TpuFacturar::ProcessItem()
+void TpuFacturar::takeSideResults()
 {
-    clearResults();
-    bool failed = false;
-    int count = 0;
-    int serie = 0;
-    int fraCliente = 0;
-    QString grupoContable;
-    QString tipoIRPF;
-    for (const QString &entry : std::as_const(Albaranes)) {
-        const QString numero = entry.trimmed();
-        if (numero.isEmpty())
-            continue;
-        d->cab->SelectByPKOrRaise(numero);
-        if (count == 0) {
-            CheckPeriodLock(Registro, FechaFactura);
-            if (!d->settlement)
-                d->settlement = GetVATSettlementDate(m_connection, Context.Company);
-            const QDate settlement = *d->settlement;
-            if (settlement.isValid() && FechaFactura <= settlement) {
-                error(QStringLiteral("PERIODO CERRADO PARA CONTABILIZACIÓN FACTURAS \r\n\r\nNo es posible introducir, "
-                                     "modificar o borrar facturas con fecha anterior al %1 porque este periodo ya ha "
-                                     "sido declarado.")
-                          .arg(DateToStr(settlement)));
-                return;
-            }
-            serie = intOf(d->cab, "Serie");
-            fraCliente = intOf(d->cab, "FraCliente");
-            grupoContable = textOf(d->cab, "GrupoContable");
-            tipoIRPF = textOf(d->cab, "TipoIRPF");
-        } else {
-            if (intOf(d->cab, "Serie") != serie) {
-                error(QStringLiteral("Todos los albaranes a facturar deben ser de la misma serie"));
-                failed = true;
-            }
-            if (intOf(d->cab, "FraCliente") != fraCliente) {
-                error(QStringLiteral("Todos los albaranes a facturar deben ser del mismo cliente"));
-                failed = true;
-            }
-            if (textOf(d->cab, "TipoIRPF").compare(tipoIRPF, Qt::CaseInsensitive) != 0) {
-                error(QStringLiteral("Todos los albaranes a facturar deben tener el mismo tipo de IRPF"));
-                failed = true;
-            }
-            if (textOf(d->cab, "GrupoContable").compare(grupoContable, Qt::CaseInsensitive) != 0) {
-                error(QStringLiteral("Todos los albaranes a facturar deben tener el mismo Grupo Contable (Cabecera)"));
-                failed = true;
-            }
-        }
-        if (!checkDeliveryNoteIntrastat())
-            failed = true;
-        ++count;
-    }
-    if (count == 0)
-        error(QStringLiteral("No se han suministrado albaranes para facturar"));
-    if (failed || count == 0)
-        Abort();
-    try {
-        buildInvoice();
-    } catch (const InvoiceStopped &) {
-        return;
-    }
-    NumFactura = d->numero;
-    Nombre = textOf(d->facturas, "Nombre");
-    Serie = intOf(d->facturas, "Serie");
     switch (intOf(d->facturas, "eFacturaTipo")) {
     case 1:
         TipoEFactura = QStringLiteral("PDF");
@@ -417,67 +298,13 @@ void TpuFacturar::ProcessItem()
     default:
         TipoEFactura.clear();
     }
-    DoItemProcessed();
 }
 
-bool TpuFacturar::checkDeliveryNoteIntrastat()
+void TpuFacturar::checkNote(const QString &numero)
 {
-    if (intOf(d->cab, "IntrastatDeclarar") != 1)
-        return true;
-    QString prefix;
-    try {
-        kvIntrastat::CheckIntrastatHeader(textOf(d->cab, "IncotermsCodigo"), textOf(d->cab, "IntrastatNaturaleza"),
-            textOf(d->cab, "IntrastatModoTransporte"), textOf(d->cab, "IntrastatPuerto"));
-        d->lin->SelectWhere(
-            QStringLiteral("Numero"), 0, QStringLiteral("Linea"), textOf(d->cab, "Numero"), QStringLiteral("="));
-        for (d->lin->First(); !d->lin->Eof(); d->lin->Next()) {
-            const TdcAlbaranesVentasLin *lin = d->lin;
-            prefix = QStringLiteral("Nº de Línea: ") + textOf(lin, "Linea") + QStringLiteral(" - Producto: ")
-                + textOf(lin, "Descripcion") + QStringLiteral(". ");
-            if (!trimmedOf(lin, "Producto").isEmpty() && trimmedOf(lin, "IntrastatCodigoNC").isEmpty()) {
-                Incidences()->Add(prefix + QStringLiteral("No se ha rellenado el campo ")
-                        + fieldOf(lin, "IntrastatCodigoNC")->DisplayName(),
-                    ikWarning);
-                continue;
-            }
-            kvIntrastat::CheckIntrastatLine({.CodigoNC = textOf(lin, "IntrastatCodigoNC"),
-                .PaisOrigen = textOf(lin, "IntrastatPaisOrigen"),
-                .RegimenEstadistico = trimmedOf(lin, "IntrastatRegimenEstadistico").toInt(),
-                .Unidades = moneyOf(lin, "Unidades"),
-                .Cantidad = moneyOf(lin, "Cantidad"),
-                .Importe = moneyOf(lin, "Importe"),
-                .UnidadSuplementaria = Currency::fromDouble(fieldOf(lin, "IntrastatUnidadSuplementaria")->AsFloat()),
-                .MasaNeta = Currency::fromDouble(fieldOf(lin, "IntrastatMasaNeta")->AsFloat()),
-                .ImporteFacturado = moneyOf(lin, "IntrastatImporteFacturado"),
-                .ValorEstadistico = moneyOf(lin, "IntrastatValorEstadistico")});
-        }
-    } catch (const MessageError &e) {
-        error(prefix + e.message());
-        return false;
-    }
-    return true;
-}
-
-void TpuFacturar::buildInvoice()
-{
-    bool first = true;
-    for (const QString &entry : std::as_const(Albaranes)) {
-        const QString numero = entry.trimmed();
-        if (numero.isEmpty())
-            continue;
-        // A note the checks just read (the only one, or the last) is in hand.
-        if (!(d->cab->Active() && !d->cab->IsEmpty() && textOf(d->cab, "Numero") == numero))
-            d->cab->SelectByPKOrRaise(numero);
-        if (first) {
-            createHeader(textOf(d->cab, "NumFactura").trimmed());
-            first = false;
-        }
-        if (dateOf(d->cab, "Fecha") > FechaFactura)
-            error(QStringLiteral("No es posible Facturar el Albaran: ") + numero
-                + QStringLiteral(" porqué su fecha es superior a la fecha de la Factura a generar"));
-        addDeliveryNote(numero);
-    }
-    finishInvoice();
+    if (dateOf(d->cab, "Fecha") > FechaFactura)
+        error(QStringLiteral("No es posible Facturar el Albaran: ") + numero
+            + QStringLiteral(" porqué su fecha es superior a la fecha de la Factura a generar"));
 }
 
 void TpuFacturar::createHeader(const QString &proposed)
@@ -486,11 +313,10 @@ void TpuFacturar::createHeader(const QString &proposed)
     TdcAlbaranesVentasCab *cab = d->cab;
     const QString albaran = textOf(cab, "Numero");
     d->serie = intOf(cab, "Serie");
-    d->descripciones.clear();
     d->cliente = intOf(cab, "FraCliente");
     d->primerAlbaran = albaran;
     d->clientes->SelectByPKOrRaise(d->cliente);
-    d->totales->Clear();
+    m_totales->Clear();
 
     // The number: a proposed one is used when the rules allow it, else the
     // counter's next.
@@ -519,45 +345,36 @@ void TpuFacturar::createHeader(const QString &proposed)
         }
     }
     if (reuse || useProposed) {
-        d->numero = proposed;
+        m_numero = proposed;
     } else if (d->late) {
         // Only a run's own provisional numbers start with "~".
-        d->numero = QStringLiteral("~%1.%2").arg(d->late->Band()).arg(d->provisional.size() + 1);
-        d->provisional.emplace_back(d->serie, d->numero);
+        m_numero = QStringLiteral("~%1.%2").arg(d->late->Band()).arg(d->provisional.size() + 1);
+        d->provisional.emplace_back(d->serie, m_numero);
     } else {
         QString number;
-        d->contadores->NextNumber(ccFacturaVentas, d->serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas,
+        m_parts.Counters->NextNumber(ccFacturaVentas, d->serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas,
             QString(), Context.Company, number);
-        d->numero = number;
+        m_numero = number;
     }
 
     d->formaPago = trimmedOf(cab, "FormaPago");
-    bool methodFound = false;
-    if (d->formaPago.isEmpty()) {
-        error(QStringLiteral("No hay forma de pago en el albarán: ") + albaran);
-    } else if (!selectPaymentMethod(d->formaPago, false)) {
-        error(QStringLiteral("Forma de Pago: ") + d->formaPago + QStringLiteral(" Inexistente en el albarán: ")
-            + albaran);
-    } else {
-        methodFound = true;
-    }
-    if (intOf(cab, "Conforme") != 1)
-        error(QStringLiteral("Albaran Número: ") + albaran + QStringLiteral(" no esta Conforme. Verifique el campo ")
-            + fieldOf(cab, "Conforme")->DisplayName() + QStringLiteral(" en la cabercera del albarán."));
+    const bool methodFound = checkPaymentMethod(d->formaPago, albaran);
+    checkNoteAccepted(albaran);
 
     d->tipoEfecto.clear();
     d->descuentaAbonos = false;
     if (methodFound) {
-        d->tipoEfecto = textOf(d->formasPago, "TipoEfecto");
+        d->tipoEfecto = textOf(m_parts.PaymentMethods, "TipoEfecto");
         if (RegistroCaja.PasarPorCaja) {
-            if (intOf(d->formasPago, "NumeroPlazos") != 1 || intOf(d->formasPago, "PrimerPlazo") != 0
-                || intOf(d->formasPago, "RestoPlazos") != 0 || moneyOf(d->formasPago, "Financiacion").raw() != 0
-                || moneyOf(d->formasPago, "PorcIRPF").raw() != 0)
-                error(QStringLiteral("La Forma Pago: ") + textOf(d->formasPago, "Codigo")
+            if (intOf(m_parts.PaymentMethods, "NumeroPlazos") != 1 || intOf(m_parts.PaymentMethods, "PrimerPlazo") != 0
+                || intOf(m_parts.PaymentMethods, "RestoPlazos") != 0
+                || moneyOf(m_parts.PaymentMethods, "Financiacion").raw() != 0
+                || moneyOf(m_parts.PaymentMethods, "PorcIRPF").raw() != 0)
+                error(QStringLiteral("La Forma Pago: ") + textOf(m_parts.PaymentMethods, "Codigo")
                     + QStringLiteral(" tiene parametros no compatibles para pasar por Caja. Verifique que los "
                                      "parametros sean los correctos: Solo 1 plazo, sin aplazamiento, ..."));
         } else {
-            d->descuentaAbonos = intOf(d->formasPago, "DescuentaAbonos") == 1;
+            d->descuentaAbonos = intOf(m_parts.PaymentMethods, "DescuentaAbonos") == 1;
         }
     }
 
@@ -571,11 +388,11 @@ void TpuFacturar::createHeader(const QString &proposed)
     }
 
     fieldOf(fra, "MonedaDecimales")->setValue(fieldOf(cab, "MonedaDecimales")->Value());
-    d->totales->SetDecimals(intOf(cab, "MonedaDecimales"));
+    m_totales->SetDecimals(intOf(cab, "MonedaDecimales"));
     copyField(cab, "PreciosConIVAIncluido", fra, "PreciosConIVAIncluido");
-    d->totales->PricesIncludeVAT = intOf(cab, "PreciosConIVAIncluido") == 1;
+    m_totales->PricesIncludeVAT = intOf(cab, "PreciosConIVAIncluido") == 1;
     if (!reuse) {
-        fieldOf(fra, "Numero")->setAsString(d->numero);
+        fieldOf(fra, "Numero")->setAsString(m_numero);
     }
     fieldOf(fra, "Serie")->setAsInteger(d->serie);
     if (!reuse)
@@ -584,21 +401,7 @@ void TpuFacturar::createHeader(const QString &proposed)
     fieldOf(fra, "Estado")->setAsInteger(1);
     fieldOf(fra, "Cliente")->setAsInteger(d->cliente);
     copyField(d->clientes, "NombreFiscal", fra, "NombreFiscal");
-
-    if (intOf(cab, "VenCliente") == d->cliente) {
-        static const std::pair<const char *, const char *> names[]
-            = {{"VenNombre", "Nombre"}, {"VenDirec1", "Direc1"}, {"VenDirec2", "Direc2"}, {"VenPoblacion", "Poblacion"},
-                {"VenCPostal", "CPostal"}, {"VenEstado", "ClienteEstado"}, {"VenPais", "Pais"},
-                {"VenResponsable", "Responsable"}, {"NIF", "NIF"}, {"TipoNIF", "TipoNIF"}};
-        for (const auto &[from, to] : names)
-            copyField(cab, from, fra, to);
-    } else {
-        static const std::pair<const char *, const char *> names[] = {{"Nombre", "Nombre"}, {"DirFiscal1", "Direc1"},
-            {"DirFiscal2", "Direc2"}, {"Poblacion", "Poblacion"}, {"CPostal", "CPostal"}, {"Estado", "ClienteEstado"},
-            {"Pais", "Pais"}, {"Responsable", "Responsable"}, {"NIF", "NIF"}, {"TipoNIF", "TipoNIF"}};
-        for (const auto &[from, to] : names)
-            copyField(d->clientes, from, fra, to);
-    }
+    copyParty(d->clientes, "Ven", "VenCliente", "ClienteEstado");
 
     const QString email2 = trimmedOf(d->clientes, "EMail2");
     EMail = email2.isEmpty() ? trimmedOf(d->clientes, "EMail1") : email2;
@@ -624,19 +427,7 @@ void TpuFacturar::createHeader(const QString &proposed)
     copyField(cab, "GrupoContable", fra, "GrupoContable");
 
     fieldOf(fra, "PorcIRPF")->setAsCurrency(Currency());
-    const QString tipoIRPF = textOf(cab, "TipoIRPF");
-    fieldOf(fra, "TipoIRPF")->setAsString(tipoIRPF);
-    if (!tipoIRPF.trimmed().isEmpty()) {
-        if (!d->tiposIRPF->SelectByPK(tipoIRPF)) {
-            error(QStringLiteral("Tipo IRPF: ") + tipoIRPF + QStringLiteral(" Inexistente en el albarán: ") + albaran);
-        } else {
-            copyField(d->tiposIRPF, "CalculoIRPF", fra, "CalculoIRPF");
-            copyField(d->tiposIRPF, "PorcIRPF", fra, "PorcIRPF");
-            copyField(d->tiposIRPF, "Grupo", fra, "GrupoIRPF");
-            d->totales->SetRetentionPercent(moneyOf(d->tiposIRPF, "PorcIRPF"));
-            d->totales->RetentionOnTaxes = retentionOnTaxes(intOf(d->tiposIRPF, "CalculoIRPF"));
-        }
-    }
+    applyWithholdingType(albaran);
 
     copyField(cab, "CentralCompras", fra, "CentralCompras");
     copyField(cab, "PuntoOperacional", fra, "PuntoOperacional");
@@ -691,25 +482,13 @@ void TpuFacturar::createHeader(const QString &proposed)
     // The header is written once, with its totals, when the invoice is
     // finished: no reference or trigger reads it before, and a failure
     // ends the run's transaction.
-
-    // Links left by an earlier invoice under this number.
-    d->alba->SelectWhere(QStringLiteral("Numero"), 0, QString(), d->numero, QStringLiteral("="));
-    while (!d->alba->IsEmpty()) {
-        d->alba->First();
-        d->alba->Delete();
-    }
+    dropOldLinks();
 }
 
 void TpuFacturar::addDeliveryNote(const QString &numero)
 {
     TdcAlbaranesVentasCab *cab = d->cab;
-    // A note another run has invoiced meanwhile is never invoiced twice.
-    if (intOf(cab, "Estado") == 2) {
-        error(QStringLiteral("Albarán: ") + numero + QStringLiteral(" ya esta facturado en la Factura: ")
-            + textOf(cab, "NumFactura"));
-        throw InvoiceStopped();
-    }
-    TTotalesFra &totales = *d->totales;
+    TTotalesFra &totales = *m_totales;
     const QString vendedor = trimmedOf(cab, "Vendedor");
     if (!vendedor.isEmpty() && d->agente.isEmpty())
         d->agente = vendedor;
@@ -719,13 +498,7 @@ void TpuFacturar::addDeliveryNote(const QString &numero)
     d->lin->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
     for (d->lin->First(); !d->lin->Eof(); d->lin->Next()) {
         TdcAlbaranesVentasLin *lin = d->lin;
-        QString descripcion = textOf(lin, "Descripcion");
-        descripcion.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        descripcion.replace(u'\n', u' ');
-        descripcion.replace(u'\r', u' ');
-        descripcion = descripcion.trimmed();
-        if (descripcion.size() > 3 && (d->descripciones.isEmpty() || d->descripciones.last() != descripcion))
-            d->descripciones.append(descripcion);
+        addDescription(lin);
 
         const Currency importe = moneyOf(lin, "Importe");
         totales.IPVAmount += moneyOf(lin, "ImporteRecargo");
@@ -770,46 +543,9 @@ void TpuFacturar::addDeliveryNote(const QString &numero)
             totales.Commissions.Add(vendedor, importe, comision);
     }
 
-    d->alba->OpenAndAppend();
-    fieldOf(d->alba, "Numero")->setAsString(d->numero);
-    fieldOf(d->alba, "NumAlbaran")->setAsString(numero);
-    d->alba->Post();
-
     // Another run that invoiced the note first makes the resolver's
-    // original-value check fail here.
-    cab->KeepChangeTime = true;
-    try {
-        cab->Edit();
-        fieldOf(cab, "NumFactura")->setAsString(d->numero);
-        fieldOf(cab, "Estado")->setAsInteger(2);
-        cab->Post();
-    } catch (const dataset::RowNotLocatedError &) {
-        cab->KeepChangeTime = false;
-        cab->Cancel();
-        error(QStringLiteral("Albarán: ") + numero
-            + QStringLiteral(" ha sido modificado por otro usuario mientras se facturaba."));
-        throw InvoiceStopped();
-    }
-    cab->KeepChangeTime = false;
-}
-
-QString TpuFacturar::ResolvePaymentMethod(const QString &code, Currency amount)
-{
-    QString result = code;
-    std::set<QString> visited;
-    for (;;) {
-        selectPaymentMethod(result, true);
-        visited.insert(result.toUpper());
-        const Currency minimum = moneyOf(d->formasPago, "ImporteMinimo");
-        const QString replacement = textOf(d->formasPago, "SiMinimoCambiarPor").trimmed();
-        if (minimum.raw() == 0 || !(minimum > amount) || replacement.isEmpty()
-            || replacement.compare(result, Qt::CaseInsensitive) == 0)
-            return result;
-        result = replacement;
-        // A chain that comes back to a method stops there.
-        if (visited.count(result.toUpper()) != 0)
-            return result;
-    }
+    // original-value check fail.
+    linkAndMarkNote(numero, [cab](bool hold) { cab->KeepChangeTime = hold; });
 }
 
 void TpuFacturar::dueDateBills(Currency amount, const QString &billType, int situation)
@@ -817,9 +553,9 @@ void TpuFacturar::dueDateBills(Currency amount, const QString &billType, int sit
     TfwCalculoVtos &v = d->vtos;
     v.Amount = amount;
     v.InvoiceDate = dateOf(d->facturas, "Fecha");
-    v.NumeroRecibos = quint8(intOf(d->formasPago, "NumeroPlazos"));
-    v.DaysToFirst = quint16(intOf(d->formasPago, "PrimerPlazo"));
-    v.DaysBetween = quint16(intOf(d->formasPago, "RestoPlazos"));
+    v.NumeroRecibos = quint8(intOf(m_parts.PaymentMethods, "NumeroPlazos"));
+    v.DaysToFirst = quint16(intOf(m_parts.PaymentMethods, "PrimerPlazo"));
+    v.DaysBetween = quint16(intOf(m_parts.PaymentMethods, "RestoPlazos"));
     v.PaymentDay1 = quint8(intOf(d->clientes, "DiaPago1"));
     v.PaymentDay2 = quint8(intOf(d->clientes, "DiaPago2"));
     v.PaymentDay3 = quint8(intOf(d->clientes, "DiaPago3"));
@@ -835,29 +571,29 @@ void TpuFacturar::dueDateBills(Currency amount, const QString &billType, int sit
 
 void TpuFacturar::finishInvoice()
 {
-    TTotalesFra &totales = *d->totales;
+    TTotalesFra &totales = *m_totales;
     TdcFacturasVentas *fra = d->facturas;
     const QDate fecha = dateOf(fra, "Fecha");
     const bool hasMethod = !d->formaPago.isEmpty() && selectPaymentMethod(d->formaPago, false);
-    d->formaPagoResuelta = d->formaPago;
+    m_formaPagoResuelta = d->formaPago;
     const auto withholdingFromMethod = [&] {
-        d->formaPagoResuelta = ResolvePaymentMethod(d->formaPago, d->totalEfectos);
-        selectPaymentMethod(d->formaPagoResuelta, true);
-        if (moneyOf(d->formasPago, "PorcIRPF").raw() != 0 && trimmedOf(fra, "TipoIRPF").isEmpty()) {
-            totales.SetRetentionPercent(moneyOf(d->formasPago, "PorcIRPF"));
-            totales.RetentionOnTaxes = retentionOnTaxes(intOf(d->formasPago, "CalculoIRPF"));
+        m_formaPagoResuelta = ResolvePaymentMethod(d->formaPago, d->totalEfectos);
+        selectPaymentMethod(m_formaPagoResuelta, true);
+        if (moneyOf(m_parts.PaymentMethods, "PorcIRPF").raw() != 0 && trimmedOf(fra, "TipoIRPF").isEmpty()) {
+            totales.SetRetentionPercent(moneyOf(m_parts.PaymentMethods, "PorcIRPF"));
+            totales.RetentionOnTaxes = documents::RetentionOnTaxes(intOf(m_parts.PaymentMethods, "CalculoIRPF"));
         }
     };
 
     const Currency total = totales.GetTotal();
     if (total.raw() > 0) {
         if (d->descuentaAbonos && findCreditBill()) {
-            TdcEfectos *e = d->efectos;
+            TdcEfectos *e = m_parts.Bills;
             e->Edit();
             e->Cancelado->setAsInteger(1);
             e->FechaCancel->setAsDateTime(QDate::currentDate().startOfDay());
-            e->Comentario->setAsString(e->Comentario->AsString() + QStringLiteral("Abonado en Factura: ") + d->numero);
-            e->CanceladoEnFactura->setAsString(d->numero);
+            e->Comentario->setAsString(e->Comentario->AsString() + QStringLiteral("Abonado en Factura: ") + m_numero);
+            e->CanceladoEnFactura->setAsString(m_numero);
             d->importeAbonado = e->ImportePdte->AsCurrency();
             d->facturaAbonada = e->Documento->AsString();
             e->Post();
@@ -865,10 +601,10 @@ void TpuFacturar::finishInvoice()
         d->totalEfectos = totales.GetTotal() + d->importeAbonado;
         if (hasMethod) {
             withholdingFromMethod();
-            totales.SetFinancing(moneyOf(d->formasPago, "Financiacion"));
+            totales.SetFinancing(moneyOf(m_parts.PaymentMethods, "Financiacion"));
             d->totalEfectos = totales.GetTotal() + d->importeAbonado;
             if (d->totalEfectos.raw() > 0) {
-                if (intOf(d->formasPago, "NumeroPlazos") < 1) {
+                if (intOf(m_parts.PaymentMethods, "NumeroPlazos") < 1) {
                     if (intOf(fra, "RegimenIVA") == 7)
                         error(QStringLiteral("Las Facturas en Regimen de \"Criterio IVA de Caja\" es obligario crear "
                                              "un efecto en Cartera. Revisar la Forma de Pago"));
@@ -887,7 +623,7 @@ void TpuFacturar::finishInvoice()
         bool single = true;
         if (hasMethod) {
             withholdingFromMethod();
-            single = intOf(d->formasPago, "NumeroPlazos") < 1;
+            single = intOf(m_parts.PaymentMethods, "NumeroPlazos") < 1;
         }
         const Currency creditTotal = totales.GetTotal();
         if (d->cliente == Registro.TPVClienteContado
@@ -900,25 +636,12 @@ void TpuFacturar::finishInvoice()
         }
     }
 
-    totales.CalculateTaxes();
-    for (int i = 0; i < totales.Bases.Count(); ++i) {
-        const TBaseIVA &g = totales.Bases.GetItem(i);
-        d->iva->OpenAndAppend();
-        fieldOf(d->iva, "Numero")->setAsString(d->numero);
-        // The group without VAT type is stored as an empty text, not NULL.
-        fieldOf(d->iva, "Tipo")->setAsString(g.Codigo.isNull() ? QStringLiteral("") : g.Codigo);
-        fieldOf(d->iva, "Base")->setAsCurrency(g.BaseImponible);
-        fieldOf(d->iva, "PorcIVA")->setAsCurrency(g.PorcIVA);
-        fieldOf(d->iva, "CuotaIVA")->setAsCurrency(g.CuotaIVA);
-        fieldOf(d->iva, "PorcRE")->setAsCurrency(g.PorcRE);
-        fieldOf(d->iva, "CuotaRE")->setAsCurrency(g.CuotaRE);
-        d->iva->Post();
-    }
+    writeVatRows();
     const int decimals = totales.Decimals();
     for (int i = 0; i < totales.Commissions.Count(); ++i) {
         const TComision &c = totales.Commissions.GetItem(i);
         d->comi->OpenAndAppend();
-        fieldOf(d->comi, "Numero")->setAsString(d->numero);
+        fieldOf(d->comi, "Numero")->setAsString(m_numero);
         fieldOf(d->comi, "Linea")->setAsInteger(i + 1);
         fieldOf(d->comi, "Vendedor")->setAsString(c.Vendedor);
         fieldOf(d->comi, "Base")->setAsCurrency(c.Base);
@@ -931,44 +654,25 @@ void TpuFacturar::finishInvoice()
     const Currency taxes = totales.GetTaxTotal();
     const Currency retention = totales.GetRetention();
     const Currency financing = totales.FinancingAmount();
-    const int size = fieldOf(fra, "DescripcionOperacion")->Size();
-    fieldOf(fra, "DescripcionOperacion")
-        ->setAsString(JoinTextLines(d->descripciones.join(u'\n'), size > 0 ? size : 500));
     // With prices including VAT the bases are those taken out of the gross
     // amounts: what the total holds.
     const Currency net = grandTotal - taxes + retention + financing - totales.OutlaysAmount;
-    fieldOf(fra, "ImporteNeto")->setAsCurrency(net);
-    fieldOf(fra, "ImporteIVA")->setAsCurrency(taxes);
-    fieldOf(fra, "PorcIRPF")->setAsCurrency(totales.RetentionPercent());
-    fieldOf(fra, "ImporteIRPF")->setAsCurrency(retention);
-    fieldOf(fra, "ImporteSuplidos")->setAsCurrency(totales.OutlaysAmount);
-    fieldOf(fra, "ImporteIPV")->setAsCurrency(totales.IPVAmount);
-    fieldOf(fra, "PorcFinan")->setAsCurrency(totales.FinancingPercent());
-    fieldOf(fra, "ImporteFinan")->setAsCurrency(financing);
+    writeTotals(net, taxes, retention, financing);
     fieldOf(fra, "Comision")->setAsCurrency(totales.GetCommissionTotal());
-    fieldOf(fra, "ImporteDtos")->setAsCurrency(totales.DiscountAmount);
     fieldOf(fra, "CosteDL")->setAsCurrency(totales.CostAmount);
     fieldOf(fra, "ImporteAbonado")->setAsCurrency(d->importeAbonado);
     fieldOf(fra, "FacturaAbonada")->setAsString(d->facturaAbonada);
     const Currency totalFactura = CalcInvoiceTotal(net, taxes, retention, financing, totales.OutlaysAmount);
     fieldOf(fra, "TotalFactura")->setAsCurrency(totalFactura);
-    fieldOf(fra, "FormaPago")->setAsString(d->formaPagoResuelta);
+    fieldOf(fra, "FormaPago")->setAsString(m_formaPagoResuelta);
 
-    if (!RegistroCaja.PasarPorCaja && hasMethod && selectPaymentMethod(d->formaPagoResuelta, false)
-        && !trimmedOf(d->formasPago, "Contrapartida").isEmpty() && intOf(d->formasPago, "NumeroPlazos") == 0)
+    if (!RegistroCaja.PasarPorCaja && hasMethod && selectPaymentMethod(m_formaPagoResuelta, false)
+        && !trimmedOf(m_parts.PaymentMethods, "Contrapartida").isEmpty()
+        && intOf(m_parts.PaymentMethods, "NumeroPlazos") == 0)
         fieldOf(fra, "ImporteCobrado")->setAsCurrency(totalFactura);
 
-    const int tipoNIF = intOf(fra, "TipoNIF");
-    const QString nif = textOf(fra, "NIF");
-    if (!(tipoNIF == 0 && nif.trimmed().isEmpty())) {
-        if (nif.trimmed().isEmpty())
-            error(QStringLiteral("Factura: ") + d->numero
-                + QStringLiteral(" El NIF no puede estar en blanco. NOTA: Para ventas al contado el \"Tipo de "
-                                 "Identificacion\" y el NIF deben estar en blanco"));
-        else if (tipoNIF == 1 && NormalizeTaxId(nif).size() != 9)
-            error(QStringLiteral("Factura: ") + d->numero + QStringLiteral(" NIF o Tipo identificación Incorrecto: ")
-                + nif);
-    }
+    checkTaxId(QStringLiteral(" El NIF no puede estar en blanco. NOTA: Para ventas al contado el \"Tipo de "
+                              "Identificacion\" y el NIF deben estar en blanco"));
 
     if (totalFactura.raw() < 0 && Registro.SerieAbonos != 0 && d->serie != Registro.SerieAbonos
         && d->serie != Registro.SerieTPV) {
@@ -990,10 +694,10 @@ void TpuFacturar::finishInvoice()
             d->asiento = new kvAsientoVentas::TpuAsiento(this, *m_connection, Context);
         d->asiento->Comprobar = true;
         d->asiento->SetLateNumbers(d->late.get());
-        d->asiento->PostInvoice(d->numero);
+        d->asiento->PostInvoice(m_numero);
     }
     if (RegistroCaja.PasarPorCaja) {
-        RegistroCaja.Efecto = d->efectos->Numero->AsInteger();
+        RegistroCaja.Efecto = m_parts.Bills->Numero->AsInteger();
         CreateCashDesk(m_connection)->CollectInvoice(RegistroCaja);
     }
 }
@@ -1006,7 +710,7 @@ bool TpuFacturar::findCreditBill()
             return false;
         serie = Registro.SerieAbonos;
     }
-    TdcEfectos *e = d->efectos;
+    TdcEfectos *e = m_parts.Bills;
     e->SelectWhere(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Cuenta"), QStringLiteral("Serie"),
                        QStringLiteral("Situacion"), QStringLiteral("Cancelado")},
         1, QStringLiteral("Numero"), QVariantList {0, textOf(d->clientes, "CuentaContable"), serie, 2, 0},
@@ -1067,31 +771,11 @@ void TpuFacturar::loadMandate()
 void TpuFacturar::addBill(
     int n, const QString &billType, int situation, Currency amount, const QDate &due, const QDate &invoiceDate)
 {
-    TdcEfectos *e = d->efectos;
-    TdcFacturasVentas *fra = d->facturas;
-    e->OpenAndAppend();
-    e->Cartera->setAsInteger(0);
-    e->Documento->setAsString(d->numero);
-    e->Factura->setAsString(d->numero);
-    e->Proyecto->setAsString(textOf(fra, "Proyecto"));
-    e->NumeroVto->setAsInteger(n);
-    e->Situacion->setAsInteger(situation);
-    e->Serie->setAsInteger(d->serie);
-    e->ClienteProveedor->setAsInteger(d->cliente);
-    e->Cuenta->setAsString(textOf(d->clientes, "CuentaContable"));
-    e->Nombre->setAsString(textOf(fra, "Nombre"));
-    e->Moneda->setAsString(textOf(fra, "Moneda"));
-    e->Cotizacion->setValue(fieldOf(fra, "Cotizacion")->Value());
-    e->ImporteInicial->setAsCurrency(amount);
-    e->ImportePdte->setAsCurrency(amount);
-    setDate(e, "FechaFra", invoiceDate);
-    setDate(e, "FechaVto", due);
-    e->TipoEfecto->setAsString(billType);
-    e->VendedorComprador->setAsString(d->agente);
+    beginBill(n, billType, situation, amount, invoiceDate, due,
+        {m_numero, d->cliente, textOf(d->clientes, "CuentaContable"), d->agente, d->numeroCuenta, d->swift});
+    TdcEfectos *e = m_parts.Bills;
+    e->Proyecto->setAsString(textOf(d->facturas, "Proyecto"));
     if (situation != 2) {
-        e->FormaPago->setAsString(d->formaPagoResuelta);
-        e->CCC->setAsString(d->numeroCuenta);
-        e->Swift->setAsString(d->swift);
         setDate(e, "SEPA_FechaFirmaMandato", d->sepaFechaFirma);
         e->SEPA_TipoPago->setAsInteger(d->sepaTipoPago);
         if (d->sepaTipoPago != 0) {
@@ -1107,8 +791,7 @@ void TpuFacturar::addBill(
         if (!d->sepaReferencia.isEmpty())
             e->SEPA_Sufijo->setAsString(d->sepaSufijo);
     }
-    e->Conforme->setAsInteger(1);
-    e->Post();
+    postBill();
 }
 
 bool FacturarAlbaran(const TfwContext &context, const QString &numAlbaran, const QDate &fecha,

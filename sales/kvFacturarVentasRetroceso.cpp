@@ -18,30 +18,8 @@
 
 namespace talvo::kvFacturarVentas {
 
-namespace {
-
-// A statement on the process connection with the company bound.
-std::unique_ptr<TfwQuery> rollBackStatement(TfwConnection *connection, int empresa, const QString &sql)
-{
-    auto q = std::make_unique<TfwQuery>();
-    q->SetDBConnection(connection);
-    q->SetSQLText(sql);
-    q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
-    return q;
-}
-
-QString textOf(const TfwQuery &q, const char *name)
-{
-    return q.FieldByName(QLatin1String(name))->AsString();
-}
-
-int intOf(const TfwQuery &q, const char *name)
-{
-    const auto *field = q.FieldByName(QLatin1String(name));
-    return field->IsNull() ? 0 : field->AsInteger();
-}
-
-} // namespace
+using documents::QueryInt;
+using documents::QueryText;
 
 struct TpuRetrocesoFacturacion::Invoice {
     QString Numero;
@@ -61,12 +39,8 @@ struct TpuRetrocesoFacturacion::Invoice {
 };
 
 TpuRetrocesoFacturacion::TpuRetrocesoFacturacion(int company, QObject *owner)
-    : TfwProcessUnit(owner)
-    , m_empresa(company)
-    , m_connection(new TfwConnection(this))
+    : TInvoiceRollBack(company, owner)
 {
-    IncidencesTitle = QStringLiteral("Retroceso Facturación");
-    ProcessConnection = m_connection;
 }
 
 TpuRetrocesoFacturacion::~TpuRetrocesoFacturacion() = default;
@@ -89,55 +63,48 @@ void TpuRetrocesoFacturacion::ProcessItem()
         m_facturas = nullptr;
         m_contadores = nullptr;
     });
-    if (OnStatus)
-        OnStatus(QStringLiteral("Retrocediendo Factura: ") + numero);
-    auto q = rollBackStatement(m_connection, m_empresa,
+    showStatus(numero);
+    auto q = statement(
         QStringLiteral(
             "SELECT Numero, Serie, Fecha, Estado, Cliente, Nombre, CtaPago, FacturaAbonada, Proyecto,"
             " MetodoFacturacion, CertificacionNum, AsientoEjercicio, AsientoNumero, EDIFechaEnvio,"
-            " FechaPrimeraImpr FROM FacturasVentas WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_NUMERO"));
-    q->ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(numero);
+            " FechaPrimeraImpr FROM FacturasVentas WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_NUMERO"),
+        numero);
     q->Open();
     if (q->IsEmpty()) {
         warn(numero + QStringLiteral(" Número de factura inexistente"), ikError);
         return;
     }
     Invoice invoice;
-    invoice.Numero = textOf(*q, "Numero");
-    invoice.Serie = intOf(*q, "Serie");
+    invoice.Numero = QueryText(*q, "Numero");
+    invoice.Serie = QueryInt(*q, "Serie");
     invoice.Fecha = q->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date();
-    invoice.Estado = intOf(*q, "Estado");
-    invoice.Cliente = intOf(*q, "Cliente");
-    invoice.CtaPago = textOf(*q, "CtaPago").trimmed();
-    invoice.FacturaAbonada = textOf(*q, "FacturaAbonada").trimmed();
-    invoice.Proyecto = textOf(*q, "Proyecto").trimmed();
-    invoice.MetodoFacturacion = intOf(*q, "MetodoFacturacion");
-    invoice.CertificacionNum = intOf(*q, "CertificacionNum");
-    invoice.AsientoEjercicio = intOf(*q, "AsientoEjercicio");
-    invoice.AsientoNumero = intOf(*q, "AsientoNumero");
+    invoice.Estado = QueryInt(*q, "Estado");
+    invoice.Cliente = QueryInt(*q, "Cliente");
+    invoice.CtaPago = QueryText(*q, "CtaPago").trimmed();
+    invoice.FacturaAbonada = QueryText(*q, "FacturaAbonada").trimmed();
+    invoice.Proyecto = QueryText(*q, "Proyecto").trimmed();
+    invoice.MetodoFacturacion = QueryInt(*q, "MetodoFacturacion");
+    invoice.CertificacionNum = QueryInt(*q, "CertificacionNum");
+    invoice.AsientoEjercicio = QueryInt(*q, "AsientoEjercicio");
+    invoice.AsientoNumero = QueryInt(*q, "AsientoNumero");
     invoice.EnviadaEDI = !q->FieldByName(QStringLiteral("EDIFechaEnvio"))->IsNull();
     const auto *printed = q->FieldByName(QStringLiteral("FechaPrimeraImpr"));
     invoice.Impresa = !printed->IsNull() && printed->AsDateTime().date() > QDate(1899, 12, 30);
-    Nombre = textOf(*q, "Nombre");
+    Nombre = QueryText(*q, "Nombre");
     q.reset();
 
-    CheckPeriodLock(*CompanySettings(*m_connection, m_empresa), invoice.Fecha);
     if (!checkInvoice(invoice))
         return;
 
     giveBackMandate(invoice);
-    for (const char *table : {"FacturasVentasComi", "FacturasVentasIVA"}) {
-        auto del = rollBackStatement(m_connection, m_empresa,
-            QStringLiteral("DELETE FROM %1 WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_NUMERO")
-                .arg(QLatin1String(table)));
-        del->ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(invoice.Numero);
-        del->ExecSQL();
-    }
-    auto bills = rollBackStatement(m_connection, m_empresa,
-        QStringLiteral(
-            "DELETE FROM Efectos WHERE Empresa = :PARAM_EMPRESA AND Cartera = 0 AND Factura = :PARAM_NUMERO"));
-    bills->ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(invoice.Numero);
-    bills->ExecSQL();
+    for (const char *table : {"FacturasVentasComi", "FacturasVentasIVA"})
+        execute(QStringLiteral("DELETE FROM %1 WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_NUMERO")
+                    .arg(QLatin1String(table)),
+            invoice.Numero);
+    execute(QStringLiteral(
+                "DELETE FROM Efectos WHERE Empresa = :PARAM_EMPRESA AND Cartera = 0 AND Factura = :PARAM_NUMERO"),
+        invoice.Numero);
 
     const bool numberGivenBack = undoNumber(invoice);
     reopenDeliveryNotes(invoice, numberGivenBack);
@@ -149,10 +116,8 @@ void TpuRetrocesoFacturacion::ProcessItem()
         ? QStringLiteral(" Por favor destruya todas las copias impresas de esta factura.")
         : QString();
     if (numberGivenBack) {
-        auto del = rollBackStatement(m_connection, m_empresa,
-            QStringLiteral("DELETE FROM FacturasVentas WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_NUMERO"));
-        del->ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(invoice.Numero);
-        del->ExecSQL();
+        execute(QStringLiteral("DELETE FROM FacturasVentas WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_NUMERO"),
+            invoice.Numero);
         warn(invoice.Numero + QStringLiteral(" La Factura ha sido Borrada.") + printedText, 0);
         fixCounterDate(invoice.Serie);
     } else {
@@ -168,49 +133,26 @@ void TpuRetrocesoFacturacion::ProcessItem()
 bool TpuRetrocesoFacturacion::checkInvoice(const Invoice &invoice)
 {
     const QString &numero = invoice.Numero;
+    // The period lock raises before the other refusals.
+    CheckPeriodLock(*CompanySettings(*m_connection, m_empresa), invoice.Fecha);
     if (invoice.Estado == 0) {
         warn(numero + QStringLiteral(" Esta Factura ya estaba Retrocedida."), ikError);
         return false;
     }
-    const QDate settled = GetVATSettlementDate(m_connection, m_empresa);
-    if (settled.isValid() && invoice.Fecha <= settled) {
-        warn(QStringLiteral("PERIODO CERRADO PARA CONTABILIZACIÓN FACTURAS \r\n\r\n"
-                            "No es posible introducir, modificar o borrar facturas con fecha anterior al %1 "
-                            "porque este periodo ya ha sido declarado.")
-                 .arg(DateToStr(settled)),
-            ikError);
+    if (!checkPeriod(invoice.Fecha))
         return false;
-    }
     if (invoice.EnviadaEDI)
         warn(numero + QStringLiteral(" AVISO: Esta factura ya ha sido enviada a EDI"), ikWarning);
 
-    auto bills = rollBackStatement(m_connection, m_empresa,
-        QStringLiteral("SELECT Estado, Remesa, Situacion, Cancelado FROM Efectos"
-                       " WHERE Empresa = :PARAM_EMPRESA AND Cartera = 0 AND Factura = :PARAM_NUMERO ORDER BY Numero"));
-    bills->ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(numero);
-    for (bills->Open(); !bills->Eof(); bills->Next()) {
-        if (intOf(*bills, "Estado") == 1)
-            warn(numero + QStringLiteral(" Efectos Impresos."), ikWarning);
-        if (!textOf(*bills, "Remesa").trimmed().isEmpty()) {
-            warn(numero + QStringLiteral(" Factura con Efectos Remesados."), ikError);
-            return false;
-        }
-        if (intOf(*bills, "Cancelado") == 1) {
-            warn(numero
-                    + (intOf(*bills, "Situacion") == 2 ? QStringLiteral(" Factura Abono cancelada por otra factura")
-                                                       : QStringLiteral(" Factura con Efectos Cancelados.")),
-                ikError);
-            return false;
-        }
-    }
+    if (!checkBills(numero, 0, true))
+        return false;
 
-    auto cash = rollBackStatement(m_connection, m_empresa,
-        QStringLiteral("SELECT COUNT(*) AS Movimientos FROM CajasMovimientosDocumentos"
-                       " WHERE Empresa = :PARAM_EMPRESA AND TipoMovimiento = 0 AND TipoDocumento = 2"
-                       " AND Documento = :PARAM_NUMERO"));
+    auto cash = statement(QStringLiteral("SELECT COUNT(*) AS Movimientos FROM CajasMovimientosDocumentos"
+                                         " WHERE Empresa = :PARAM_EMPRESA AND TipoMovimiento = 0 AND TipoDocumento = 2"
+                                         " AND Documento = :PARAM_NUMERO"));
     cash->ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(numero);
     cash->Open();
-    if (intOf(*cash, "Movimientos") > 0) {
+    if (QueryInt(*cash, "Movimientos") > 0) {
         warn(numero + QStringLiteral(" No es posible retroceder esta factura porque tiene movimientos de caja"),
             ikError);
         return false;
@@ -224,7 +166,7 @@ void TpuRetrocesoFacturacion::giveBackMandate(const Invoice &invoice)
 {
     if (invoice.CtaPago.isEmpty())
         return;
-    auto q = rollBackStatement(m_connection, m_empresa,
+    auto q = statement(
         QStringLiteral("UPDATE ClientesCtaPago SET ContadorUsada = COALESCE(ContadorUsada, 0) - 1,"
                        " Cancelada = CASE WHEN SEPA_TipoPago = 1 THEN 0 ELSE Cancelada END"
                        " WHERE Empresa = :PARAM_EMPRESA AND Cliente = :PARAM_CLIENTE AND Codigo = :PARAM_CTAPAGO"
@@ -247,7 +189,7 @@ bool TpuRetrocesoFacturacion::undoNumber(const Invoice &invoice)
 
 void TpuRetrocesoFacturacion::reopenDeliveryNotes(const Invoice &invoice, bool numberGivenBack)
 {
-    auto links = rollBackStatement(m_connection, m_empresa,
+    auto links = statement(
         QStringLiteral("SELECT A.Numero, A.ReciboACuenta FROM FacturasVentasAlba L"
                        " INNER JOIN AlbaranesVentasCab A ON A.Empresa = L.Empresa AND A.Numero = L.NumAlbaran"
                        " WHERE L.Empresa = :PARAM_EMPRESA AND L.Numero = :PARAM_NUMERO ORDER BY L.NumAlbaran"));
@@ -258,12 +200,11 @@ void TpuRetrocesoFacturacion::reopenDeliveryNotes(const Invoice &invoice, bool n
     };
     QList<Note> notes;
     for (links->Open(); !links->Eof(); links->Next())
-        notes.append({textOf(*links, "Numero"), intOf(*links, "ReciboACuenta")});
+        notes.append({QueryText(*links, "Numero"), QueryInt(*links, "ReciboACuenta")});
     links.reset();
 
     // The notes' update stamps stay as they were: reopening is not an edit.
-    auto reopen = rollBackStatement(m_connection, m_empresa,
-        numberGivenBack
+    auto reopen = statement(numberGivenBack
             ? QStringLiteral("UPDATE AlbaranesVentasCab SET Estado = 1, ImporteCobrado = 0, NumFactura = NULL"
                              " WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_NUMERO")
             : QStringLiteral("UPDATE AlbaranesVentasCab SET Estado = 1, ImporteCobrado = 0"
@@ -273,21 +214,20 @@ void TpuRetrocesoFacturacion::reopenDeliveryNotes(const Invoice &invoice, bool n
         reopen->ExecSQL();
         if (note.ReciboACuenta == 0)
             continue;
-        auto receipt = rollBackStatement(m_connection, m_empresa,
-            QStringLiteral("SELECT Situacion, Cancelado FROM Efectos WHERE Empresa = :PARAM_EMPRESA"
-                           " AND Numero = :PARAM_EFECTO AND CanceladoEnFactura = :PARAM_FACTURA"));
+        auto receipt
+            = statement(QStringLiteral("SELECT Situacion, Cancelado FROM Efectos WHERE Empresa = :PARAM_EMPRESA"
+                                       " AND Numero = :PARAM_EFECTO AND CanceladoEnFactura = :PARAM_FACTURA"));
         receipt->ParamByName(QStringLiteral("PARAM_EFECTO"))->setValue(note.ReciboACuenta);
         receipt->ParamByName(QStringLiteral("PARAM_FACTURA"))->setValue(invoice.Numero);
         receipt->Open();
         if (receipt->IsEmpty())
             continue;
-        if (intOf(*receipt, "Situacion") != 3) {
+        if (QueryInt(*receipt, "Situacion") != 3) {
             warn(QStringLiteral("El Recibo a Cuenta del Albarán: ") + note.Numero + QStringLiteral(" No es correcto"),
                 ikWarning);
-        } else if (intOf(*receipt, "Cancelado") == 1) {
-            auto release = rollBackStatement(m_connection, m_empresa,
-                QStringLiteral("UPDATE Efectos SET Cancelado = 0, CanceladoEnFactura = NULL"
-                               " WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_EFECTO"));
+        } else if (QueryInt(*receipt, "Cancelado") == 1) {
+            auto release = statement(QStringLiteral("UPDATE Efectos SET Cancelado = 0, CanceladoEnFactura = NULL"
+                                                    " WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_EFECTO"));
             release->ParamByName(QStringLiteral("PARAM_EFECTO"))->setValue(note.ReciboACuenta);
             release->ExecSQL();
         }
@@ -303,7 +243,7 @@ void TpuRetrocesoFacturacion::releaseCreditBill(const Invoice &invoice)
     // may have its others deducted by other invoices, which keep theirs.
     // Rows that do not say which invoice cancelled them fall back to the
     // credit invoice's first bill.
-    auto q = rollBackStatement(m_connection, m_empresa,
+    auto q = statement(
         QStringLiteral("UPDATE Efectos SET Cancelado = 0, FechaCancel = NULL, Comentario = NULL"
                        " WHERE Empresa = :PARAM_EMPRESA AND Numero = COALESCE((SELECT MIN(Numero) FROM Efectos"
                        " WHERE Empresa = :PARAM_EMPRESA AND Cartera = 0 AND Factura = :PARAM_FACTURA"
@@ -320,24 +260,21 @@ void TpuRetrocesoFacturacion::undoCertification(const Invoice &invoice)
 {
     if (invoice.Proyecto.isEmpty() || invoice.MetodoFacturacion != 1)
         return;
-    auto project = rollBackStatement(m_connection, m_empresa,
-        QStringLiteral(
-            "SELECT UltimaCertificacion FROM Proyectos WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_PROYECTO"));
+    auto project = statement(QStringLiteral(
+        "SELECT UltimaCertificacion FROM Proyectos WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_PROYECTO"));
     project->ParamByName(QStringLiteral("PARAM_PROYECTO"))->setValue(invoice.Proyecto);
     project->Open();
     if (project->IsEmpty())
         RaiseStop(QStringLiteral("No existe el proyecto ") + invoice.Proyecto);
-    if (intOf(*project, "UltimaCertificacion") != invoice.CertificacionNum)
+    if (QueryInt(*project, "UltimaCertificacion") != invoice.CertificacionNum)
         return;
-    auto step = rollBackStatement(m_connection, m_empresa,
-        QStringLiteral("UPDATE Proyectos SET UltimaCertificacion = UltimaCertificacion - 1"
-                       " WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_PROYECTO"));
+    auto step = statement(QStringLiteral("UPDATE Proyectos SET UltimaCertificacion = UltimaCertificacion - 1"
+                                         " WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_PROYECTO"));
     step->ParamByName(QStringLiteral("PARAM_PROYECTO"))->setValue(invoice.Proyecto);
     step->ExecSQL();
-    auto clear = rollBackStatement(m_connection, m_empresa,
-        QStringLiteral(
-            "UPDATE FacturasVentas SET MetodoFacturacion = 0, CertificacionNum = 0, CertificacionTexto = NULL"
-            " WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_NUMERO"));
+    auto clear = statement(QStringLiteral(
+        "UPDATE FacturasVentas SET MetodoFacturacion = 0, CertificacionNum = 0, CertificacionTexto = NULL"
+        " WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_NUMERO"));
     clear->ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(invoice.Numero);
     clear->ExecSQL();
 }
@@ -348,9 +285,7 @@ void TpuRetrocesoFacturacion::deleteJournalEntry(const Invoice &invoice)
     if (invoice.Estado == 3 || invoice.AsientoNumero != 0)
         note = QStringLiteral("Factura Contabilizada. Debera borrar manualmente el asiento contable de esta factura.");
     if (invoice.AsientoNumero != 0) {
-        TkvBorrarAsiento borrar(nullptr, m_connection);
-        if (borrar.Execute(GetPostingCompany(*m_connection, m_empresa, invoice.Serie), invoice.AsientoEjercicio,
-                invoice.AsientoNumero, invoice.Numero))
+        if (deleteEntry(invoice.Serie, invoice.AsientoEjercicio, invoice.AsientoNumero, invoice.Numero))
             note = QStringLiteral(" El Asiento Contable de la factura ha sido Borrado");
     }
     if (!note.isEmpty())
@@ -364,7 +299,7 @@ void TpuRetrocesoFacturacion::fixCounterDate(int serie)
     m_facturas->LastNumber(serie, last);
     if (last.isEmpty())
         return;
-    auto q = rollBackStatement(m_connection, m_empresa,
+    auto q = statement(
         QStringLiteral("SELECT Fecha FROM FacturasVentas WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_NUMERO"));
     q->ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(last);
     q->Open();
@@ -384,7 +319,7 @@ void TpuRetrocesoFacturacion::fixCounterDate(int serie)
 // its notes again reuses them.
 void TpuRetrocesoFacturacion::keepRolledBack(const Invoice &invoice)
 {
-    auto q = rollBackStatement(m_connection, m_empresa,
+    auto q = statement(
         QStringLiteral("UPDATE FacturasVentas SET Estado = 0, FechaActualizado = :PARAM_AHORA, ImporteDtos = 0,"
                        " ImporteNeto = 0, ImporteIVA = 0, PorcFinan = 0, ImporteFinan = 0, PorcIRPF = 0,"
                        " ImporteIRPF = 0, ImporteSuplidos = 0, ImporteIPV = 0, ImporteCobrado = 0,"
@@ -400,7 +335,7 @@ void TpuRetrocesoFacturacion::keepRolledBack(const Invoice &invoice)
 // ---- TpuRetrocederFactura
 
 TpuRetrocederFactura::TpuRetrocederFactura(int company, QObject *owner)
-    : QObject(owner)
+    : TInvoiceRollBackCall(owner)
     , m_company(company)
 {
 }
@@ -412,19 +347,9 @@ bool TpuRetrocederFactura::Retroceder(const QString &numFactura)
     if (!m_process) {
         m_process = new TpuRetrocesoFacturacion(m_company, this);
         m_process->ShowIncidencesAtEnd = false;
-        m_process->OnNextItem = [this](TfwProcessUnit *, bool &done) {
-            if (m_handedOver) {
-                done = true;
-                return;
-            }
-            m_process->NumFactura = m_numFactura;
-            m_handedOver = true;
-        };
         m_process->OnItemProcessed = [](TfwProcessUnit *) {};
     }
-    m_numFactura = numFactura;
-    m_handedOver = false;
-    if (m_process->Execute(false))
+    if (rollBack(m_process, numFactura))
         return true;
     if (ShowIncidences || m_process->Incidences()->ErrorCount() > 0)
         m_process->Incidences()->Show();

@@ -180,7 +180,7 @@ void TkvPV391::ProcessSelected()
 bool TkvPV391::Invoice()
 {
     if (!m_process) {
-        m_process = new kvFacturarCompras::TpuFacturar(this);
+        m_process = new kvFacturarCompras::TpuFacturar(SessionContext(), this);
         // Every ticked note goes into the first item: one invoice, one transaction.
         m_process->OnNextItem = [this](TfwProcessUnit *, bool &done) {
             done = m_handedOver;

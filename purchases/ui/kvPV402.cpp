@@ -300,7 +300,7 @@ void TkvPV402::RollBackInvoice()
     {
         TfwHourglass hourglass;
         TfwStatusText status(QStringLiteral("Retrocediendo Factura: ") + numero);
-        kvFacturarCompras::TpuRetrocederFactura rollBack;
+        kvFacturarCompras::TpuRetrocederFactura rollBack(CurrentCompany);
         committed = rollBack.Retroceder(numero);
     }
     m_closingAfterRollBack = true;

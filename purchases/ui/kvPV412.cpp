@@ -63,7 +63,7 @@ void TkvPV412::ProcessSelected()
 bool TkvPV412::RollBack(const QStringList &numbers)
 {
     if (!m_process) {
-        m_process = new kvFacturarCompras::TpuRetrocesoFacturacion(this);
+        m_process = new kvFacturarCompras::TpuRetrocesoFacturacion(CurrentCompany, this);
         m_process->OnNextItem = [this](TfwProcessUnit *, bool &done) {
             done = m_next >= m_numbers.size();
             if (!done)

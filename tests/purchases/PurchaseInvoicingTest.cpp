@@ -96,7 +96,7 @@ protected:
     static QStringList invoice(const QStringList &notes, const std::function<void(TpuFacturar &)> &prepare = {},
         bool *committed = nullptr, QString *numero = nullptr)
     {
-        TpuFacturar process;
+        TpuFacturar process(SessionContext());
         process.ShowIncidencesAtEnd = false;
         process.Albaranes = notes;
         process.FechaFra = QDate(2024, 1, 31);
@@ -442,7 +442,7 @@ TEST_F(PurchaseInvoicingTest, InvoiceRollBackAndInvoiceAgainTakesANewNumber)
     EXPECT_EQ(numero, "A000001");
     EXPECT_EQ(noteRows(), QStringList({"C000001|2|A000001"}));
 
-    TpuRetrocederFactura wrapper;
+    TpuRetrocederFactura wrapper(1);
     EXPECT_TRUE(wrapper.Retroceder(numero));
     EXPECT_EQ(noteRows(), QStringList({"C000001|0|"}));
     EXPECT_EQ(headerRows(), QStringList());
@@ -511,7 +511,7 @@ TEST_F(PurchaseInvoicingTest, RollBackRefusalsAndWarnings)
         if (c.arrange)
             c.arrange();
         const QStringList before = dump();
-        kvFacturarCompras::TpuRetrocesoFacturacion process;
+        kvFacturarCompras::TpuRetrocesoFacturacion process(1);
         process.ShowIncidencesAtEnd = false;
         process.NumFactura = c.numero;
         EXPECT_EQ(process.Execute(true), c.committed);
@@ -537,7 +537,7 @@ TEST_F(PurchaseInvoicingTest, TwoRollBacksThroughOneWrapper)
     invoice({"C000001"}, {}, nullptr, &a);
     invoice({"C000002"}, {}, nullptr, &b);
     ASSERT_EQ(headerRows().size(), 2);
-    TpuRetrocederFactura wrapper;
+    TpuRetrocederFactura wrapper(1);
     EXPECT_TRUE(wrapper.Retroceder(a));
     EXPECT_TRUE(wrapper.Retroceder(b));
     EXPECT_EQ(headerRows(), QStringList());
@@ -563,10 +563,11 @@ TEST_F(PurchaseInvoicingTest, SessionsInvoicingAtOnceShareNoNoteNorNumber)
     std::vector<int> committed(kSessions, -1);
     std::latch start(kSessions);
     std::vector<std::thread> sessions;
+    const TfwContext context = SessionContext();
     for (int s = 0; s < kSessions; ++s) {
-        sessions.emplace_back([s, &incidences, &committed, &start] {
+        sessions.emplace_back([s, context, &incidences, &committed, &start] {
             try {
-                TpuFacturar process;
+                TpuFacturar process(context);
                 process.ShowIncidencesAtEnd = false;
                 process.FechaFra = QDate(2024, 1, 31);
                 process.FechaRegistro = QDate(2024, 1, 31);
@@ -772,7 +773,7 @@ TEST_F(PurchaseInvoicingTest, PostedInvoiceRollBackDeletesItsEntry)
     bool committed = false;
     postInvoices({numero}, &committed);
     ASSERT_TRUE(committed);
-    kvFacturarCompras::TpuRetrocesoFacturacion process;
+    kvFacturarCompras::TpuRetrocesoFacturacion process(1);
     process.ShowIncidencesAtEnd = false;
     process.NumFactura = numero;
     EXPECT_TRUE(process.Execute(true));
