@@ -182,15 +182,7 @@ BEGIN
 END
 $$
 GO
-CREATE TRIGGER AlbaranesComprasLin_Resumenes_ins AFTER INSERT ON AlbaranesComprasLin
-REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesComprasLin_Resumenes()
-GO
-CREATE TRIGGER AlbaranesComprasLin_Resumenes_upd AFTER UPDATE ON AlbaranesComprasLin
-REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
-EXECUTE FUNCTION AlbaranesComprasLin_Resumenes()
-GO
-CREATE TRIGGER AlbaranesComprasLin_Resumenes_del AFTER DELETE ON AlbaranesComprasLin
-REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesComprasLin_Resumenes()
+SELECT talvo_statement_triggers('AlbaranesComprasLin', 'AlbaranesComprasLin_Resumenes')
 GO
 
 -- A delivery-note header that comes or goes while lines stay moves their
@@ -293,15 +285,7 @@ BEGIN
 END
 $$
 GO
-CREATE TRIGGER DocumentosComprasLin_Resumenes_ins AFTER INSERT ON DocumentosComprasLin
-REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION DocumentosComprasLin_Resumenes()
-GO
-CREATE TRIGGER DocumentosComprasLin_Resumenes_upd AFTER UPDATE ON DocumentosComprasLin
-REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
-EXECUTE FUNCTION DocumentosComprasLin_Resumenes()
-GO
-CREATE TRIGGER DocumentosComprasLin_Resumenes_del AFTER DELETE ON DocumentosComprasLin
-REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION DocumentosComprasLin_Resumenes()
+SELECT talvo_statement_triggers('DocumentosComprasLin', 'DocumentosComprasLin_Resumenes')
 GO
 
 CREATE FUNCTION DocumentosComprasCab_Resumenes() RETURNS trigger

@@ -256,15 +256,7 @@ BEGIN
 END
 $$
 GO
-CREATE TRIGGER AlbaranesVentasLin_Resumenes_ins AFTER INSERT ON AlbaranesVentasLin
-REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesVentasLin_Resumenes()
-GO
-CREATE TRIGGER AlbaranesVentasLin_Resumenes_upd AFTER UPDATE ON AlbaranesVentasLin
-REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
-EXECUTE FUNCTION AlbaranesVentasLin_Resumenes()
-GO
-CREATE TRIGGER AlbaranesVentasLin_Resumenes_del AFTER DELETE ON AlbaranesVentasLin
-REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesVentasLin_Resumenes()
+SELECT talvo_statement_triggers('AlbaranesVentasLin', 'AlbaranesVentasLin_Resumenes')
 GO
 
 -- A delivery-note header whose customer or state changes (or that comes or
@@ -306,15 +298,7 @@ BEGIN
 END
 $$
 GO
-CREATE TRIGGER AlbaranesVentasCab_Resumenes_ins AFTER INSERT ON AlbaranesVentasCab
-REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesVentasCab_Resumenes()
-GO
-CREATE TRIGGER AlbaranesVentasCab_Resumenes_upd AFTER UPDATE ON AlbaranesVentasCab
-REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
-EXECUTE FUNCTION AlbaranesVentasCab_Resumenes()
-GO
-CREATE TRIGGER AlbaranesVentasCab_Resumenes_del AFTER DELETE ON AlbaranesVentasCab
-REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesVentasCab_Resumenes()
+SELECT talvo_statement_triggers('AlbaranesVentasCab', 'AlbaranesVentasCab_Resumenes')
 GO
 
 -- Quote and order lines: both summaries, the same way. The trigger's name
@@ -349,15 +333,7 @@ BEGIN
 END
 $$
 GO
-CREATE TRIGGER DocumentosVentasLin_Resumenes_ins AFTER INSERT ON DocumentosVentasLin
-REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION DocumentosVentasLin_Resumenes()
-GO
-CREATE TRIGGER DocumentosVentasLin_Resumenes_upd AFTER UPDATE ON DocumentosVentasLin
-REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
-EXECUTE FUNCTION DocumentosVentasLin_Resumenes()
-GO
-CREATE TRIGGER DocumentosVentasLin_Resumenes_del AFTER DELETE ON DocumentosVentasLin
-REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION DocumentosVentasLin_Resumenes()
+SELECT talvo_statement_triggers('DocumentosVentasLin', 'DocumentosVentasLin_Resumenes')
 GO
 
 CREATE FUNCTION DocumentosVentasCab_Resumenes() RETURNS trigger
@@ -398,15 +374,7 @@ BEGIN
 END
 $$
 GO
-CREATE TRIGGER DocumentosVentasCab_Resumenes_ins AFTER INSERT ON DocumentosVentasCab
-REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION DocumentosVentasCab_Resumenes()
-GO
-CREATE TRIGGER DocumentosVentasCab_Resumenes_upd AFTER UPDATE ON DocumentosVentasCab
-REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
-EXECUTE FUNCTION DocumentosVentasCab_Resumenes()
-GO
-CREATE TRIGGER DocumentosVentasCab_Resumenes_del AFTER DELETE ON DocumentosVentasCab
-REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION DocumentosVentasCab_Resumenes()
+SELECT talvo_statement_triggers('DocumentosVentasCab', 'DocumentosVentasCab_Resumenes')
 GO
 
 -- Units pending to serve: order lines (TipoDoc 2) whose header is in

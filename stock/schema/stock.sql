@@ -202,15 +202,7 @@ BEGIN
 END
 $$
 GO
-CREATE TRIGGER DiarioMovProductosLin_Movimientos_ins AFTER INSERT ON DiarioMovProductosLin
-REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION DiarioMovProductosLin_Movimientos()
-GO
-CREATE TRIGGER DiarioMovProductosLin_Movimientos_upd AFTER UPDATE ON DiarioMovProductosLin
-REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
-EXECUTE FUNCTION DiarioMovProductosLin_Movimientos()
-GO
-CREATE TRIGGER DiarioMovProductosLin_Movimientos_del AFTER DELETE ON DiarioMovProductosLin
-REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION DiarioMovProductosLin_Movimientos()
+SELECT talvo_statement_triggers('DiarioMovProductosLin', 'DiarioMovProductosLin_Movimientos')
 GO
 
 -- A journal's date change moves its lines' movements (a header written after
@@ -321,15 +313,7 @@ BEGIN
 END
 $$
 GO
-CREATE TRIGGER TraspasosProductosLin_Movimientos_ins AFTER INSERT ON TraspasosProductosLin
-REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION TraspasosProductosLin_Movimientos()
-GO
-CREATE TRIGGER TraspasosProductosLin_Movimientos_upd AFTER UPDATE ON TraspasosProductosLin
-REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
-EXECUTE FUNCTION TraspasosProductosLin_Movimientos()
-GO
-CREATE TRIGGER TraspasosProductosLin_Movimientos_del AFTER DELETE ON TraspasosProductosLin
-REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION TraspasosProductosLin_Movimientos()
+SELECT talvo_statement_triggers('TraspasosProductosLin', 'TraspasosProductosLin_Movimientos')
 GO
 
 CREATE FUNCTION TraspasosProductosCab_Movimientos() RETURNS trigger

@@ -115,3 +115,22 @@ CREATE TABLE _Audit (
 GO
 CREATE INDEX _Audit_Table ON _Audit (TableName, KeyId)
 GO
+
+-- Attaches the trigger function p_function to p_table as its three statement
+-- triggers p_function_ins, _upd and _del, each given the transition tables it
+-- reads: talvo_new_rows (insert, update) and talvo_old_rows (update, delete).
+-- Triggers of one event fire in the order of their names.
+CREATE FUNCTION talvo_statement_triggers(p_table text, p_function text) RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  tbl text := lower(p_table);
+  fn text := lower(p_function);
+BEGIN
+  EXECUTE format('CREATE TRIGGER %I AFTER INSERT ON %I REFERENCING NEW TABLE AS talvo_new_rows'
+    ' FOR EACH STATEMENT EXECUTE FUNCTION %I()', fn || '_ins', tbl, fn);
+  EXECUTE format('CREATE TRIGGER %I AFTER UPDATE ON %I REFERENCING OLD TABLE AS talvo_old_rows'
+    ' NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION %I()', fn || '_upd', tbl, fn);
+  EXECUTE format('CREATE TRIGGER %I AFTER DELETE ON %I REFERENCING OLD TABLE AS talvo_old_rows'
+    ' FOR EACH STATEMENT EXECUTE FUNCTION %I()', fn || '_del', tbl, fn);
+END
+$$
+GO
