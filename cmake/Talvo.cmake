@@ -52,8 +52,10 @@ endfunction()
 function(talvo_pch_tests)
   add_library(talvo_pch_test STATIC ${_talvo_pch_source})
   target_link_libraries(talvo_pch_test PRIVATE talvo_settings Qt6::Core GTest::gtest GTest::gmock)
-  target_precompile_headers(talvo_pch_test PRIVATE ${TALVO_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>
-    ${PROJECT_SOURCE_DIR}/tests/support/Printers.h)
+  # The printers go ahead of GoogleTest: behind it, its printer picks the
+  # container form for a QString in a precompiled header.
+  target_precompile_headers(talvo_pch_test PRIVATE ${TALVO_PCH_HEADERS}
+    ${PROJECT_SOURCE_DIR}/tests/support/Printers.h <gtest/gtest.h> <gmock/gmock.h>)
   set_target_properties(talvo_pch_test PROPERTIES UNITY_BUILD OFF)
 endfunction()
 

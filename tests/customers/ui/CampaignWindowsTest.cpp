@@ -2,6 +2,7 @@
 // member count, a new campaign's code and the find window's answer.
 #include <QAction>
 
+#include "framework/data/fwDBQuery.h"
 #include "customers/CampaignSelection.h"
 #include "customers/Campaigns.h"
 #include "customers/dmCRM.h"
