@@ -11,7 +11,6 @@
 #include "framework/data/fwDocument.h"
 #include "framework/forms/core/fwDocumentStateChange.h"
 #include "sales/SalesFillers.h"
-#include "shell/core/CompanyParameters.h"
 #include "sales/cCreditoDisponibleCliente.h"
 #include "sales/kvVentasBuscar.h"
 
@@ -94,28 +93,27 @@ struct TSalesDocumentSettings {
     QString AlmacenCentral;
     QString GrupoContableNego;
     QString TipoIVA;
-    bool IntrastatVentas = DefaultCompanyRecord().IntrastatVentas;
+    bool IntrastatVentas = false;
     int Decimales = 2; // the company's currency decimals
     QString FmtMoneda, FmtPrecioCoste, FmtMargen;
-    bool PedidosVentasAutoRellenarCantEnviar
-        = DefaultCompanyRecord().PedidosVentasAutoRellenarCantEnviar; // quantities to deliver follow the ordered ones
-    int TipoCalculoMArgen = DefaultCompanyRecord().TipoCalculoMArgen; // 1 margin on cost, 2 on the sale price
+    bool PedidosVentasAutoRellenarCantEnviar = true; // quantities to deliver follow the ordered ones
+    int TipoCalculoMArgen = 0; // 1 margin on cost, 2 on the sale price
     // Line posting and numbering.
     QString GrupoContableProd;
-    bool AvisaMargenMinimo = DefaultCompanyRecord().AvisaMargenMinimo;
-    bool PermiteVentaACosteZero = DefaultCompanyRecord().PermiteVentaACosteZero;
-    bool PermiteMargenMinimo = DefaultCompanyRecord().PermiteMargenMinimo;
+    bool AvisaMargenMinimo = false;
+    bool PermiteVentaACosteZero = true;
+    bool PermiteMargenMinimo = true;
     Currency MargenMinimo;
     // The installation's switch: offer a product's alternative after its line.
     bool VentasOfrecerProductoAlternativo = false;
     // Line entry: the barcode reader's lead character and the weight codes.
     QString TPVCharLectorOptico;
     QString EANPesoDigitosPrefijo;
-    int EANPesoCodigoLong = DefaultCompanyRecord().EANPesoCodigoLong;
-    int EANPesoPesoLong = DefaultCompanyRecord().EANPesoPesoLong;
-    int EANPesoPesoPosDecimales = DefaultCompanyRecord().EANPesoPesoPosDecimales;
+    int EANPesoCodigoLong = 0;
+    int EANPesoPesoLong = 0;
+    int EANPesoPesoPosDecimales = 0;
     // Totals and credit.
-    bool AvisaLimiteCredito = DefaultCompanyRecord().AvisaLimiteCredito; // the credit check runs
+    bool AvisaLimiteCredito = true; // the credit check runs
 
     static TSalesDocumentSettings Of(const TkvRegistroEmpresa &company, const UserSessionRights &rights);
 };

@@ -9,7 +9,6 @@
 #include "framework/data/fwContext.h"
 #include "platform/core/Currency.h"
 #include "platform/sql/TransactionCache.h"
-#include "shell/core/CompanyParameters.h"
 
 // The journal entry of a sales invoice: built in memory from the invoice, its
 // delivery notes, VAT rows and bills, then written to the ledger or appended
@@ -49,11 +48,10 @@ void SavePostingParameters(TfwConnection *connection, const TAsientoParametros &
 // What posting reads of the company's settings.
 struct TAsientoVentasEmpresa {
     int Decimales = 2;
-    bool ContableAnaliticaActivada = DefaultCompanyRecord().ContableAnaliticaActivada;
-    // Output VAT under cash basis.
-    QString CuentaIVACriterioCaja = DefaultCompanyRecord().ContableCuentaIVARepercutidoCriterioCaja;
-    int SerieAbonos = DefaultCompanyRecord().SerieAbonos; // the credit-note series; 0 none
-    int SubcuentasLong = DefaultCompanyRecord().ContableSubcuentasLong; // sub-account length, for the A3 file
+    bool ContableAnaliticaActivada = false;
+    QString CuentaIVACriterioCaja = QStringLiteral("47701001"); // output VAT under cash basis
+    int SerieAbonos = 0; // the credit-note series; 0 none
+    int SubcuentasLong = 8; // sub-account length, for the A3 file
 
     static TAsientoVentasEmpresa Of(const TkvRegistroEmpresa &record);
 };

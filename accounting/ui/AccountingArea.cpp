@@ -1,6 +1,5 @@
 #include "accounting/ui/AccountingArea.h"
 
-#include "accounting/AccountingParameters.h"
 #include "accounting/LedgerCompanyData.h"
 #include "accounting/kvLDGCuentasIE.h"
 #include "accounting/kvLDGModelosAsientoIE.h"
@@ -24,7 +23,6 @@ namespace talvo::accounting {
 
 void RegisterArea()
 {
-    RegisterAccountingParameters();
     // A new company's first fiscal year.
     RegisterLedgerCompanyData();
     RegisterBankStatementData();

@@ -1,10 +1,13 @@
-// Every area's parameters declared before the tests, as at start.
-#include "tests/support/EveryAreaParameters.h"
+// The master-data and stock parameters declared before the tests, as at start.
+#include "masterdata/MasterDataParameters.h"
+#include "stock/StockParameters.h"
 #include "tests/support/ParametersEnvironment.h"
 
 namespace {
 
-const auto *const parameters = ::testing::AddGlobalTestEnvironment(
-    new talvo::test::ParametersEnvironment([] { talvo::test::DeclareEveryAreaParameters(); }));
+const auto *const parameters = ::testing::AddGlobalTestEnvironment(new talvo::test::ParametersEnvironment([] {
+    talvo::masterdata::RegisterMasterDataParameters();
+    talvo::stock::RegisterStockParameters();
+}));
 
 } // namespace
