@@ -550,7 +550,7 @@ TEST_F(StatementWindowTest, DesignWithoutTheLinesGridStillShowsTheStatement)
 void storeGrid(const QString &text)
 {
     TfwModuleUserStore store(FormsStoreSession(), QStringLiteral("TkvLDG531"), CurrentUserId);
-    store.Load(false, CurrentCompany);
+    store.Load();
     store.WriteObjectText(QStringLiteral("Grid"), text);
 }
 
