@@ -438,6 +438,7 @@ TEST_F(CustomerQueryReportOutput, ExportedDefinitionReadsBackIntoAnotherDatabase
             m_owner.get(), QStringLiteral("_CustomerModules"), &connection);
         ASSERT_TRUE(modules->SelectByPK(QStringLiteral("R0009")));
         TkvCustomerQueryLineReport back;
+        back.Company = 1;
         TkvCustomerQueryLineReportStore reader;
         BindReportStore(reader, back, true);
         reader.FromText(modules->Object->AsString());
