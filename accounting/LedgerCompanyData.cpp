@@ -10,7 +10,8 @@ namespace talvo {
 void AddCompanyFiscalYear(TfwConnection &connection, int company, int year)
 {
     QObject owner;
-    auto *years = TfwDataComponent::Create<TdcLDGEjercicios>(&owner, QStringLiteral("NuevoEjercicio"), &connection);
+    auto *years = TfwDataComponent::Create<TdcLDGEjercicios>(
+        &owner, QStringLiteral("NuevoEjercicio"), &connection, TfwContext {.Company = company});
     years->AddFiscalYearForCompany(company, year);
 }
 

@@ -328,7 +328,8 @@ void TLDGRegenerarCuentasNivelMayor::Execute(int empresa)
         = GetCompanyParameter(m_connection, empresa, QStringLiteral("ContableSubcuentasLong")).toInt(&ok);
     if (!ok || subaccountLength <= 0)
         subaccountLength = AccountParameters().subaccountLength;
-    std::unique_ptr<TdcLDGCuentas> accounts(TfwDataComponent::Create<TdcLDGCuentas>(nullptr, QString(), m_connection));
+    std::unique_ptr<TdcLDGCuentas> accounts(
+        TfwDataComponent::Create<TdcLDGCuentas>(nullptr, QString(), m_connection, TfwContext {.Company = empresa}));
     accounts->SetGroupMode(true);
     for (int b = 1; b < levels; ++b) {
         setParam(m_query, "PARAM_EMPRESA1", empresa);
@@ -386,9 +387,9 @@ bool TLDGAmpliarLongSubcuentas::Execute(
         progress->SetPhase(QStringLiteral("Cambiando Longitud Subcuentas"));
     }
     std::unique_ptr<TdcLDGCuentas> oldAccount(
-        TfwDataComponent::Create<TdcLDGCuentas>(nullptr, QString(), m_connection));
+        TfwDataComponent::Create<TdcLDGCuentas>(nullptr, QString(), m_connection, TfwContext {.Company = empresa}));
     std::unique_ptr<TdcLDGCuentas> newAccount(
-        TfwDataComponent::Create<TdcLDGCuentas>(nullptr, QString(), m_connection));
+        TfwDataComponent::Create<TdcLDGCuentas>(nullptr, QString(), m_connection, TfwContext {.Company = empresa}));
     oldAccount->SetGroupMode(true);
     newAccount->SetGroupMode(true);
     const int zeros = longitudNueva - longitudActual;

@@ -132,7 +132,7 @@ void BM_QueryMakerOpenSameSearch(benchmark::State &state)
     connection.Open();
     QObject owner;
     auto *dc = TfwDataComponent::Create<TdcBenchBuscar>(&owner, QString(), &connection);
-    TfwQueryMaker maker(&owner);
+    TfwQueryMaker maker(1, &owner);
     maker.SetInheritFieldProperties(true);
     maker.SetReadOnly(true);
     maker.SetForwardOnly(true);

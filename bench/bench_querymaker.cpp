@@ -157,7 +157,7 @@ void BM_QueryMakerBuildFiveJoins(benchmark::State &state)
     QObject owner;
     TfwConnection connection; // never opened: only the text is written
     const Gateways g = gateways(&owner, &connection);
-    TfwQueryMaker qm(&owner);
+    TfwQueryMaker qm(1, &owner);
     for (auto _ : state) {
         fill(qm, g);
         qm.Unprepare();
@@ -173,7 +173,7 @@ void BM_QueryMakerOpenFiveJoins100kRows(benchmark::State &state)
     TfwConnection connection;
     connection.Open();
     const Gateways g = gateways(&owner, &connection);
-    TfwQueryMaker qm(&owner);
+    TfwQueryMaker qm(1, &owner);
     qm.SetReadOnly(true);
     for (auto _ : state) {
         fill(qm, g);

@@ -130,13 +130,13 @@ TCRMActivityCard::TCRMActivityCard(QObject *owner, TdcCRMActividades *activities
     , m_context(context)
 {
     TfwConnection *connection = activities->Connection();
-    m_followUps = TfwDataComponent::Create<TdcCRMActividades>(this, QStringLiteral("CRMActividades2"), connection);
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection);
-    m_types = TfwDataComponent::Create<TdcCRMTiposActividad>(this, QStringLiteral("CRMTiposActividad"), connection);
-    m_results = TfwDataComponent::Create<TdcCRMTiposActividadResultados>(
-        this, QStringLiteral("CRMTiposActividadResultados"), connection);
-    m_projects = TfwDataComponent::Create<TdcProyectos>(this, QStringLiteral("Proyectos"), connection);
-    m_contacts = TfwDataComponent::Create<TdcClientesContactos>(this, QStringLiteral("ClientesContactos"), connection);
+    m_followUps = activities->CreateCompanion<TdcCRMActividades>(this, QStringLiteral("CRMActividades2"));
+    m_customers = activities->CreateCompanion<TdcClientes>(this, QStringLiteral("Clientes"));
+    m_types = activities->CreateCompanion<TdcCRMTiposActividad>(this, QStringLiteral("CRMTiposActividad"));
+    m_results = activities->CreateCompanion<TdcCRMTiposActividadResultados>(
+        this, QStringLiteral("CRMTiposActividadResultados"));
+    m_projects = activities->CreateCompanion<TdcProyectos>(this, QStringLiteral("Proyectos"));
+    m_contacts = activities->CreateCompanion<TdcClientesContactos>(this, QStringLiteral("ClientesContactos"));
     m_product = new TkvGetNombreProducto(this, connection, activities->Company());
 }
 

@@ -24,8 +24,8 @@ const QString kOrdenes = QStringLiteral("OTOrdenCab");
 // The header stamped once after a run.
 void stampCampaign(TfwConnection *connection, int company, int campaign)
 {
-    std::unique_ptr<TdcCampanyasCab> header(
-        TfwDataComponent::Create<TdcCampanyasCab>(nullptr, QStringLiteral("CampanyaSeleccion"), connection));
+    std::unique_ptr<TdcCampanyasCab> header(TfwDataComponent::Create<TdcCampanyasCab>(
+        nullptr, QStringLiteral("CampanyaSeleccion"), connection, TfwContext {.Company = company}));
     header->SelectByPKInCompanyOrRaise(company, campaign);
     header->Edit();
     header->Post();
@@ -106,14 +106,14 @@ int AddCampaignMembers(TfwConnection *connection, int company, int campaign, con
     const TCampaignSelectionProgress &progress)
 {
     TfwHourglass hourglass;
-    std::unique_ptr<TdcCampanyasLin> members(
-        TfwDataComponent::Create<TdcCampanyasLin>(nullptr, QStringLiteral("CampanyasLinAlta"), connection));
-    std::unique_ptr<TdcClientes> clientes(
-        TfwDataComponent::Create<TdcClientes>(nullptr, QStringLiteral("ClientesAlta"), connection));
+    std::unique_ptr<TdcCampanyasLin> members(TfwDataComponent::Create<TdcCampanyasLin>(
+        nullptr, QStringLiteral("CampanyasLinAlta"), connection, TfwContext {.Company = company}));
+    std::unique_ptr<TdcClientes> clientes(TfwDataComponent::Create<TdcClientes>(
+        nullptr, QStringLiteral("ClientesAlta"), connection, TfwContext {.Company = company}));
     int added = 0;
     int done = 0;
-    std::unique_ptr<TdcCampanyasCab> check(
-        TfwDataComponent::Create<TdcCampanyasCab>(nullptr, QStringLiteral("CampanyaAlta"), connection));
+    std::unique_ptr<TdcCampanyasCab> check(TfwDataComponent::Create<TdcCampanyasCab>(
+        nullptr, QStringLiteral("CampanyaAlta"), connection, TfwContext {.Company = company}));
     check->SelectByPKInCompanyOrRaise(company, campaign);
     for (int customer : customers) {
         if (!members->SelectByPKInCompany(company, QVariantList {campaign, customer})
@@ -136,10 +136,10 @@ int RemoveCampaignMembers(TfwConnection *connection, int company, int campaign, 
     const TCampaignSelectionProgress &progress)
 {
     TfwHourglass hourglass;
-    std::unique_ptr<TdcCampanyasLin> members(
-        TfwDataComponent::Create<TdcCampanyasLin>(nullptr, QStringLiteral("CampanyasLinBaja"), connection));
-    std::unique_ptr<TdcCampanyasCab> check(
-        TfwDataComponent::Create<TdcCampanyasCab>(nullptr, QStringLiteral("CampanyaBaja"), connection));
+    std::unique_ptr<TdcCampanyasLin> members(TfwDataComponent::Create<TdcCampanyasLin>(
+        nullptr, QStringLiteral("CampanyasLinBaja"), connection, TfwContext {.Company = company}));
+    std::unique_ptr<TdcCampanyasCab> check(TfwDataComponent::Create<TdcCampanyasCab>(
+        nullptr, QStringLiteral("CampanyaBaja"), connection, TfwContext {.Company = company}));
     check->SelectByPKInCompanyOrRaise(company, campaign);
     int removed = 0;
     int done = 0;

@@ -111,9 +111,8 @@ TCampaignMembers::TCampaignMembers(QObject *owner, TdcCampanyasLin *members, Tdc
     , m_header(header)
     , m_company(company)
 {
-    TfwConnection *connection = members->Connection();
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ClientesCampanya"), connection);
-    m_check = TfwDataComponent::Create<TdcCampanyasLin>(this, QStringLiteral("CampanyasLinCheck"), connection);
+    m_customers = members->CreateCompanion<TdcClientes>(this, QStringLiteral("ClientesCampanya"));
+    m_check = members->CreateCompanion<TdcCampanyasLin>(this, QStringLiteral("CampanyasLinCheck"));
     members->SetMasterDataSet(header->DataSet());
     members->OnMasterChange = [this](TfwDataComponent &) { SelectMembers(); };
     members->Cliente->OnChange = [this](dataset::Field &) { CheckNewMember(); };

@@ -110,7 +110,7 @@ TCustomerCard::~TCustomerCard() = default;
 TdcClientes *TCustomerCard::GetAuxClientes()
 {
     if (!m_aux)
-        m_aux = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ClientesAux"), m_customers->Connection());
+        m_aux = m_customers->CreateCompanion<TdcClientes>(this, QStringLiteral("ClientesAux"));
     return m_aux;
 }
 

@@ -52,7 +52,8 @@ TqrSalesHistoryBase::TqrSalesHistoryBase(bool withFreight, QObject *owner)
             SelectColumns()->Add(kSalesNoteLines, QLatin1String(f));
     SelectColumns()->Add(kSalesNotes, QStringLiteral("Cotizacion"));
 
-    const TCompanySettings companySettings = CompanySettings(*Maker());
+    // The sources are added below: the settings are those of the company the listing reads.
+    const TCompanySettings companySettings = CompanySettings(*Clientes);
     const TkvRegistroEmpresa &company = *companySettings;
     hiaddAmountColumn(*this, QStringLiteral("_ImporteDL"), QStringLiteral("Importe (DL)"), company.FmtMoneda)
         ->OnCalcValue

@@ -248,7 +248,8 @@ TMasterCodeCounter::TMasterCodeCounter(QObject *owner, TfwConnection *connection
     , m_table(table)
     , m_counterCode(counterCode)
     , m_today(std::move(today))
-    , m_counters(TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), connection))
+    , m_counters(TfwDataComponent::Create<TdcContadores>(
+          this, QStringLiteral("Contadores"), connection, TfwContext {.Company = company}))
 {
     m_counters->TodayProvider = m_today;
 }

@@ -195,7 +195,7 @@ void AddDefaultIRPFTypes(int company, TfwConnection *connection)
 {
     QObject owner;
     auto *types = TfwDataComponent::Create<TdcTiposIRPF>(&owner, QStringLiteral("dcDefaultIRPFTypes"),
-        connection ? connection : static_cast<TfwConnection *>(SessionConnection));
+        connection ? connection : static_cast<TfwConnection *>(SessionConnection), TfwContext {.Company = company});
     AppendReferenceRows(*types, DefaultIRPFTypes(), company);
 }
 

@@ -679,7 +679,7 @@ Currency TdcProductos::VATPercent()
     if (m_vatCached && type == m_vatType)
         return m_vatPercent;
     if (!m_tiposIVA)
-        m_tiposIVA = TfwDataComponent::Create<TdcTiposIVA>(this, QStringLiteral("dcProductosTiposIVA"), Connection());
+        m_tiposIVA = CreateCompanion<TdcTiposIVA>(this, QStringLiteral("dcProductosTiposIVA"));
     m_vatPercent = Currency();
     if (m_tiposIVA->SelectByPK(type))
         m_vatPercent = currencyOf(m_tiposIVA->DataSet()->FieldByName(QStringLiteral("IVA")));
@@ -762,8 +762,7 @@ bool TdcProductos::RecalculateSpecialTariffs(bool ask)
     if (!Active())
         return false;
     if (!m_tarifas) {
-        m_tarifas
-            = TfwDataComponent::Create<TdcProductosTarifas>(this, QStringLiteral("dcProductosTarifas"), Connection());
+        m_tarifas = CreateCompanion<TdcProductosTarifas>(this, QStringLiteral("dcProductosTarifas"));
         m_tarifas->SetMasterDataSet(DataSet());
         m_tarifas->ProductComponent = this;
     }

@@ -457,11 +457,10 @@ int NextSampleNumber(TfwConnection &connection)
 TSampleCard::TSampleCard(QObject *owner, TdcAnalisisMuestrasCab *sample)
     : QObject(owner)
     , m_sample(sample)
-    , m_customers(TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), sample->Connection()))
-    , m_products(TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), sample->Connection()))
-    , m_salesmen(TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), sample->Connection()))
-    , m_laboratories(
-          TfwDataComponent::Create<TdcAnalisisLaboratorios>(this, QStringLiteral("Laboratorios"), sample->Connection()))
+    , m_customers(sample->CreateCompanion<TdcClientes>(this, QStringLiteral("Clientes")))
+    , m_products(sample->CreateCompanion<TdcProductos>(this, QStringLiteral("Productos")))
+    , m_salesmen(sample->CreateCompanion<TdcVendedores>(this, QStringLiteral("Vendedores")))
+    , m_laboratories(sample->CreateCompanion<TdcAnalisisLaboratorios>(this, QStringLiteral("Laboratorios")))
 {
     wireFieldRules();
     m_sample->OnNewRecord = [this](TfwDataComponent &) { initNewSample(); };
@@ -583,8 +582,8 @@ void TSampleCard::NewSampleFrom(int origin, const QVariantList &values)
 TSampleLines::TSampleLines(QObject *owner, TdcAnalisisMuestrasCab *sample)
     : QObject(owner)
     , m_sample(sample)
-    , m_lines(TfwDataComponent::Create<TdcAnalisisMuestrasLin>(this, QStringLiteral("Lineas"), sample->Connection()))
-    , m_types(TfwDataComponent::Create<TdcAnalisisTipos>(this, QStringLiteral("Tipos"), sample->Connection()))
+    , m_lines(sample->CreateCompanion<TdcAnalisisMuestrasLin>(this, QStringLiteral("Lineas")))
+    , m_types(sample->CreateCompanion<TdcAnalisisTipos>(this, QStringLiteral("Tipos")))
 {
     m_lines->SetMasterDataSet(sample->DataSet());
     m_lines->SetMasterFields(QStringLiteral("Numero"));

@@ -21,8 +21,10 @@ QString NextAutomaticProductCode(TdcContadores &counters, int company)
 TProductCodeCounter::TProductCodeCounter(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
     , m_company(company)
-    , m_counters(TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("ContadoresProductos"), connection))
-    , m_check(TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("ProductosExiste"), connection))
+    , m_counters(TfwDataComponent::Create<TdcContadores>(
+          this, QStringLiteral("ContadoresProductos"), connection, TfwContext {.Company = company}))
+    , m_check(TfwDataComponent::Create<TdcProductos>(
+          this, QStringLiteral("ProductosExiste"), connection, TfwContext {.Company = company}))
 {
 }
 

@@ -28,7 +28,8 @@ template<class T>
 void copySheetRows(TfwConnection &connection, QObject *owner, const TSheetRevisionRequest &r, int company,
     int originCompany, const QString &order, const QString &code, int revision)
 {
-    T *source = TfwDataComponent::Create<T>(owner, QStringLiteral("Origen"), &connection);
+    T *source = TfwDataComponent::Create<T>(
+        owner, QStringLiteral("Origen"), &connection, TfwContext {.Company = originCompany});
     T *target
         = TfwDataComponent::Create<T>(owner, QStringLiteral("Destino"), &connection, TfwContext {.Company = company});
     source->SelectWhere(originCompany, QStringList {QStringLiteral("CodProducto"), QStringLiteral("Revision")}, 0,
@@ -76,7 +77,8 @@ void CreateSheetRevision(TfwConnection &connection, int company, const TSheetRev
     const int current = company;
     const int originCompany = r.originCompany != 0 ? r.originCompany : current;
     QObject owner;
-    auto *model = TfwDataComponent::Create<TdcProductosFichaTecnica>(&owner, QStringLiteral("Modelo"), &connection);
+    auto *model = TfwDataComponent::Create<TdcProductosFichaTecnica>(
+        &owner, QStringLiteral("Modelo"), &connection, TfwContext {.Company = originCompany});
     if (r.copyModel) {
         // The model's rows are read from its company: only one the user's
         // group may open.

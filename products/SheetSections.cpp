@@ -36,25 +36,22 @@ TSheetSection::TSheetSection(QObject *owner, TSheetSectionKind kind, int group, 
     , m_group(kind == TSheetSectionKind::Nutrients ? 0 : group)
     , m_sheet(sheet)
 {
-    TfwConnection *connection = sheet->Connection();
     switch (kind) {
     case TSheetSectionKind::Texts:
-        m_detail = TfwDataComponent::Create<TdcProductosFichaTecnicaTextos>(this, QStringLiteral("Textos"), connection);
+        m_detail = sheet->CreateCompanion<TdcProductosFichaTecnicaTextos>(this, QStringLiteral("Textos"));
         break;
     case TSheetSectionKind::Characteristics:
-        m_detail = TfwDataComponent::Create<TdcProductosFichaTecnicaCaracteres>(
-            this, QStringLiteral("Caracteres"), connection);
+        m_detail = sheet->CreateCompanion<TdcProductosFichaTecnicaCaracteres>(this, QStringLiteral("Caracteres"));
         break;
     case TSheetSectionKind::Standards:
-        m_detail = TfwDataComponent::Create<TdcProductosFichaTecnicaNormas>(this, QStringLiteral("Normas"), connection);
+        m_detail = sheet->CreateCompanion<TdcProductosFichaTecnicaNormas>(this, QStringLiteral("Normas"));
         break;
     case TSheetSectionKind::Nutrients: {
-        auto *nutrients = TfwDataComponent::Create<TdcProductosFichaTecnicaAnalisisNutricional>(
-            this, QStringLiteral("AnalisisNutricional"), connection);
+        auto *nutrients = sheet->CreateCompanion<TdcProductosFichaTecnicaAnalisisNutricional>(
+            this, QStringLiteral("AnalisisNutricional"));
         nutrients->Sheet = sheet;
         m_detail = nutrients;
-        m_types = TfwDataComponent::Create<TdcFichaTecnicaTiposAnalisisNutricional>(
-            this, QStringLiteral("Tipos"), connection);
+        m_types = sheet->CreateCompanion<TdcFichaTecnicaTiposAnalisisNutricional>(this, QStringLiteral("Tipos"));
         nutrients->Clave->OnValidate = [this](dataset::Field &field) {
             if (!m_busy && !field.AsString().trimmed().isEmpty())
                 m_types->SelectByPKOrRaise(field.AsString());

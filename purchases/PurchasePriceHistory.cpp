@@ -37,7 +37,7 @@ TkvHistoricoPreciosProveedor::TkvHistoricoPreciosProveedor(QObject *owner, TfwCo
 {
     m_headers = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, kHistoryHeaders, connection);
     m_lines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, kHistoryLines, connection);
-    m_maker = new TfwQueryMaker(this);
+    m_maker = new TfwQueryMaker(0, this); // Open names the company
     m_maker->SetConnection(connection);
     m_maker->SetInheritFieldProperties(true);
     m_maker->SetReadOnly(true);

@@ -139,7 +139,7 @@ private:
 
 TfwQueryPageReport::TfwQueryPageReport(QObject *owner)
     : QObject(owner)
-    , m_maker(this)
+    , m_maker(0, this)
 {
     m_vars = new dataset::MemTable(this);
     m_vars->setObjectName(QStringLiteral("VarsDataSet"));

@@ -518,7 +518,7 @@ void TfwQueryLineReportStore::ReadText(const QString &text)
 
 TfwQueryLineReport::TfwQueryLineReport(QObject *owner)
     : QObject(owner)
-    , m_maker(new TfwQueryMaker(this))
+    , m_maker(new TfwQueryMaker(0, this))
     , m_dataSource(new dataset::DataSource(this))
     , m_options(std::make_unique<TfwInputFields>())
     , m_filters(std::make_unique<TfwQueryFilters>())
@@ -545,6 +545,11 @@ TfwQueryLineReport::TfwQueryLineReport(QObject *owner)
 TfwQueryLineReport::~TfwQueryLineReport()
 {
     delete m_lineReport;
+}
+
+int TfwQueryLineReport::Company() const
+{
+    return m_maker->CompanyNumber;
 }
 
 TfwQuerySources &TfwQueryLineReport::GetSources() const
@@ -973,7 +978,7 @@ void TfwQueryLineReport::ConfigureLineReport()
     const bool printed = Output == TfwLineReportOutput::lroPrinter || Output == TfwLineReportOutput::lroPDF;
     if (printed) {
         TLineReportTitle &company = r.AddTitle();
-        company.Caption = QString::number(int(CurrentCompany)) + QStringLiteral(" - ") + CurrentCompanyName();
+        company.Caption = QString::number(Company()) + QStringLiteral(" - ") + CompanyName;
         company.PrintDate = true;
         company.PrintPageNumber = true;
         TLineReportTitle &user = r.AddTitle();

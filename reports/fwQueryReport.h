@@ -246,6 +246,11 @@ public:
     ~TfwQueryLineReport() override;
 
     TfwQueryMaker *Maker() const { return m_maker; }
+    // The company the report lists: its maker's, the company of its first
+    // source. The printed title names it with CompanyName, which whoever
+    // shows the report gives (the listing window: the open company's name).
+    int Company() const;
+    QString CompanyName;
     dataset::DataSource *DataSource() const { return m_dataSource; }
     TfwInputFields *Options() const { return m_options.get(); }
     TfwQueryFilters *Filters() const { return m_filters.get(); }

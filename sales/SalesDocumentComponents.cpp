@@ -245,7 +245,7 @@ void TdcSalesLine::DefineSharedFields()
         {.field = &CodigoClienteProducto, .name = "CodigoClienteProducto", .label = "Ref. Cliente"},
         {.field = &CodEAN, .name = "CodEAN", .label = "Código EAN"},
     });
-    AddProductLineFields(kvRegistroEmpresaActiva());
+    AddProductLineFields(*CompanySettings(*this));
     AddFields({
         {.field = &DimVariantes, .name = "DimVariantes"},
         {.field = &CantPorUnidadMedida, .name = "CantPorUnidadMedida", .label = "Cant. por Und. Medida"},

@@ -92,9 +92,11 @@ TqrSalesDocumentReport::TqrSalesDocumentReport(QObject *owner, TfwConnection *co
     m_translations = TfwDataComponent::Create<TdcProductosTraducciones>(
         this, QStringLiteral("dcProductosTraducciones"), connection);
     m_countries = TfwDataComponent::Create<TdcPaises>(this, QStringLiteral("dcPaises"), connection);
-    m_headerVars = NewReportVars(this, QStringLiteral("CabeceraVars"), headerVars, CompanySettings(Maker())->FmtMoneda);
-    m_lineVars = NewReportVars(this, QStringLiteral("LineasVars"), lineVars, CompanySettings(Maker())->FmtMoneda);
-    m_totals = std::make_unique<TTotalesFra>(connection, Maker().CompanyNumber);
+    // The document's sources come later: the company is that of the data the report reads.
+    const QString money = CompanySettings(*m_customers)->FmtMoneda;
+    m_headerVars = NewReportVars(this, QStringLiteral("CabeceraVars"), headerVars, money);
+    m_lineVars = NewReportVars(this, QStringLiteral("LineasVars"), lineVars, money);
+    m_totals = std::make_unique<TTotalesFra>(connection, m_customers->Company());
     if (formatOption)
         documents::AddFormatOption(Options());
 }

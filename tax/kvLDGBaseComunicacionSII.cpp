@@ -15,7 +15,7 @@ TkvLDGBaseComunicacionSII::TkvLDGBaseComunicacionSII(QObject *owner, TfwConnecti
     , m_connection(connection ? connection : static_cast<TfwConnection *>(SessionConnection))
     , m_company(company)
 {
-    m_countries = TfwDataComponent::Create<TdcPaises>(this, QString(), m_connection);
+    m_countries = TfwDataComponent::Create<TdcPaises>(this, QString(), m_connection, TfwContext {.Company = company});
     m_countries->DisableControls();
 }
 

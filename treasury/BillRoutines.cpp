@@ -142,7 +142,7 @@ int DefaultBill(TfwConnection &connection, const TfwContext &context, TdcEfectos
         storeEntry(efectos, asiento.Resultado, efectos.ImpagoAsientoEjercicio, efectos.ImpagoAsientoNumero);
 
         QObject owner;
-        auto *copia = TfwDataComponent::Create<TdcEfectos>(&owner, QString(), &connection);
+        auto *copia = TfwDataComponent::Create<TdcEfectos>(&owner, QString(), &connection, context);
         copia->DisableControls();
         copia->SetCartera(efectos.Cartera->AsInteger());
         copia->OpenAndAppend();

@@ -86,16 +86,16 @@ struct TFileSources {
     TFileSources(TfwConnection &connection, const TfwContext &context, bool collection)
         : company(context.Company)
     {
-        efectos = TfwDataComponent::Create<TdcEfectos>(&owner, QString(), &connection);
+        efectos = TfwDataComponent::Create<TdcEfectos>(&owner, QString(), &connection, context);
         efectos->SetCartera(collection ? 0 : 1);
-        cuentas = TfwDataComponent::Create<TdcLDGCuentas>(&owner, QString(), &connection);
-        bancos = TfwDataComponent::Create<TdcBancos>(&owner, QString(), &connection);
+        cuentas = TfwDataComponent::Create<TdcLDGCuentas>(&owner, QString(), &connection, context);
+        bancos = TfwDataComponent::Create<TdcBancos>(&owner, QString(), &connection, context);
         if (collection) {
-            remesas = TfwDataComponent::Create<TdcRemesasCobros>(&owner, QString(), &connection);
-            clientes = TfwDataComponent::Create<TdcClientes>(&owner, QString(), &connection);
+            remesas = TfwDataComponent::Create<TdcRemesasCobros>(&owner, QString(), &connection, context);
+            clientes = TfwDataComponent::Create<TdcClientes>(&owner, QString(), &connection, context);
         } else {
-            remesas = TfwDataComponent::Create<TdcRemesasPagos>(&owner, QString(), &connection);
-            proveedores = TfwDataComponent::Create<TdcProveedores>(&owner, QString(), &connection);
+            remesas = TfwDataComponent::Create<TdcRemesasPagos>(&owner, QString(), &connection, context);
+            proveedores = TfwDataComponent::Create<TdcProveedores>(&owner, QString(), &connection, context);
         }
     }
     void selectBill(int number) { efectos->SelectByPKInCompanyOrRaise(company, number); }

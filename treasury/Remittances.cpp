@@ -26,16 +26,16 @@ int cartera(TRemittanceSide side)
     return static_cast<int>(side);
 }
 
-TdcRemesas *createHeader(QObject *owner, TfwConnection &connection, TRemittanceSide side)
+TdcRemesas *createHeader(QObject *owner, TfwConnection &connection, const TfwContext &context, TRemittanceSide side)
 {
     if (side == TRemittanceSide::Collection)
-        return TfwDataComponent::Create<TdcRemesasCobros>(owner, QString(), &connection);
-    return TfwDataComponent::Create<TdcRemesasPagos>(owner, QString(), &connection);
+        return TfwDataComponent::Create<TdcRemesasCobros>(owner, QString(), &connection, context);
+    return TfwDataComponent::Create<TdcRemesasPagos>(owner, QString(), &connection, context);
 }
 
-TdcEfectos *createBills(QObject *owner, TfwConnection &connection, TRemittanceSide side)
+TdcEfectos *createBills(QObject *owner, TfwConnection &connection, const TfwContext &context, TRemittanceSide side)
 {
-    auto *bills = TfwDataComponent::Create<TdcEfectos>(owner, QString(), &connection);
+    auto *bills = TfwDataComponent::Create<TdcEfectos>(owner, QString(), &connection, context);
     bills->SetCartera(cartera(side));
     return bills;
 }
@@ -81,7 +81,7 @@ QString NextRemittanceNumber(
     if (serie == 0)
         throw EStop(RemittanceSeriesMissingText());
     QObject owner;
-    auto *counters = TfwDataComponent::Create<TdcContadores>(&owner, QString(), &connection);
+    auto *counters = TfwDataComponent::Create<TdcContadores>(&owner, QString(), &connection, context);
     QString numero;
     counters->NextNumber(side == TRemittanceSide::Collection ? kCollectionRemittanceCounter : kPaymentRemittanceCounter,
         serie, fecha, false, QString(), context.Company, numero);
@@ -92,7 +92,7 @@ QList<int> RemittanceBills(
     TfwConnection &connection, const TfwContext &context, TRemittanceSide side, const QString &numero)
 {
     QObject owner;
-    TdcEfectos *bills = createBills(&owner, connection, side);
+    TdcEfectos *bills = createBills(&owner, connection, context, side);
     QList<int> result;
     bills->SelectWhere(context.Company, QVariantList {QStringLiteral("Cartera"), QStringLiteral("Remesa")}, 0,
         QStringLiteral("FechaVto, Numero"), QVariantList {cartera(side), numero},
@@ -116,8 +116,8 @@ void AddBillsToRemittance(TfwConnection &connection, const TfwContext &context, 
     if (bills.isEmpty())
         return;
     QObject owner;
-    TdcRemesas *header = createHeader(&owner, connection, side);
-    TdcEfectos *efectos = createBills(&owner, connection, side);
+    TdcRemesas *header = createHeader(&owner, connection, context, side);
+    TdcEfectos *efectos = createBills(&owner, connection, context, side);
     TfwTransaction transaction(connection);
     header->SelectByPKInCompanyOrRaise(context.Company, numero);
     if (header->Estado->AsInteger() != kRemittanceDraft)
@@ -149,7 +149,7 @@ void AddBillsToRemittance(TfwConnection &connection, const TfwContext &context, 
 void ExcludeBillFromRemittance(TfwConnection &connection, const TfwContext &context, int bill)
 {
     QObject owner;
-    auto *efectos = TfwDataComponent::Create<TdcEfectos>(&owner, QString(), &connection);
+    auto *efectos = TfwDataComponent::Create<TdcEfectos>(&owner, QString(), &connection, context);
     efectos->SelectByPKInCompanyOrRaise(context.Company, bill);
     efectos->SetCartera(efectos->Cartera->AsInteger());
     if (efectos->Remesa->IsNull() || efectos->Remesa->AsString().isEmpty())
@@ -163,7 +163,7 @@ void SetRemittanceState(
     TfwConnection &connection, const TfwContext &context, TRemittanceSide side, const QString &numero, int estado)
 {
     QObject owner;
-    TdcRemesas *header = createHeader(&owner, connection, side);
+    TdcRemesas *header = createHeader(&owner, connection, context, side);
     TfwTransaction transaction(connection);
     header->SelectByPKInCompanyOrRaise(context.Company, numero);
     if (header->Estado->AsInteger() == estado)
@@ -215,8 +215,8 @@ TResultadoAsiento PostRemittance(TfwConnection &connection, const TfwContext &co
 {
     CheckRight(context, QLatin1String(RemittanceCardCode(side)));
     QObject owner;
-    TdcRemesas *header = createHeader(&owner, connection, side);
-    TdcEfectos *efectos = createBills(&owner, connection, side);
+    TdcRemesas *header = createHeader(&owner, connection, context, side);
+    TdcEfectos *efectos = createBills(&owner, connection, context, side);
     TfwTransaction transaction(connection);
     header->SelectByPKInCompanyOrRaise(context.Company, numero);
     if (header->Estado->AsInteger() != kRemittanceProcessed)
@@ -266,8 +266,8 @@ void MoveRemittanceToDraft(
     TfwConnection &connection, const TfwContext &context, TRemittanceSide side, const QString &numero)
 {
     QObject owner;
-    TdcRemesas *header = createHeader(&owner, connection, side);
-    TdcEfectos *efectos = createBills(&owner, connection, side);
+    TdcRemesas *header = createHeader(&owner, connection, context, side);
+    TdcEfectos *efectos = createBills(&owner, connection, context, side);
     TfwTransaction transaction(connection);
     header->SelectByPKInCompanyOrRaise(context.Company, numero);
     if (header->Estado->AsInteger() == kRemittancePosted) {

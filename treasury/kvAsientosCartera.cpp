@@ -35,9 +35,9 @@ TAsientoCartera::TAsientoCartera(QObject *owner, TfwConnection &connection, cons
     , m_connection(connection)
     , m_context(context)
 {
-    m_efectos = TfwDataComponent::Create<TdcEfectos>(this, QString(), &m_connection);
+    m_efectos = TfwDataComponent::Create<TdcEfectos>(this, QString(), &m_connection, m_context);
     m_efectos->DisableControls();
-    m_bancos = TfwDataComponent::Create<TdcBancos>(this, QString(), &m_connection);
+    m_bancos = TfwDataComponent::Create<TdcBancos>(this, QString(), &m_connection, m_context);
     m_bancos->DisableControls();
     m_vat = CreateCashBasisVatRegistrar(m_connection);
     m_writer = new TLDGAsiento(this, &m_connection);

@@ -125,7 +125,7 @@ void TkvLDG500::mfOnCreate()
     m_connection->Open();
     m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("dcCuentas"), m_connection);
     m_groups = new TLDGGruposContables(this, m_connection, int(CurrentCompany));
-    m_maker = new TfwQueryMaker(this);
+    m_maker = new TfwQueryMaker(CurrentCompany, this);
     m_maker->SetConnection(m_connection);
     m_maker->SetInheritFieldProperties(true);
     m_maker->Sources().Add(m_accounts);

@@ -121,7 +121,7 @@ void TkvLDG512D::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("dcCuentas"), m_connection);
-    m_maker = new TfwQueryMaker(this);
+    m_maker = new TfwQueryMaker(CurrentCompany, this);
     m_maker->SetConnection(m_connection);
     m_maker->SetInheritFieldProperties(true);
     m_maker->Sources().Add(m_accounts);
@@ -418,7 +418,7 @@ void TkvLDG582::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_centres = TfwDataComponent::Create<TdcLDGCentros>(this, QStringLiteral("dcCentros"), m_connection);
-    m_maker = new TfwQueryMaker(this);
+    m_maker = new TfwQueryMaker(CurrentCompany, this);
     m_maker->SetConnection(m_connection);
     m_maker->SetInheritFieldProperties(true);
     m_maker->Sources().Add(m_centres);

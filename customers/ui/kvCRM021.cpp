@@ -224,7 +224,7 @@ void TkvCRM021A::mfOnCreate()
     m_connection->Open();
     m_activities = TfwDataComponent::Create<TdcCRMActividades>(this, kActivitiesTable, m_connection);
     m_types = TfwDataComponent::Create<TdcCRMTiposActividad>(this, QStringLiteral("CRMTiposActividad"), m_connection);
-    m_maker = new TfwQueryMaker(this);
+    m_maker = new TfwQueryMaker(CurrentCompany, this);
     m_maker->SetConnection(m_connection);
     m_maker->SetInheritFieldProperties(true);
     m_maker->Sources().Add(m_activities);

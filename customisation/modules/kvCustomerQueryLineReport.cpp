@@ -295,7 +295,6 @@ TkvCustomerQueryReportDrillDown::TkvCustomerQueryReportDrillDown(QObject *owner)
 
 TkvCustomerQueryLineReport::TkvCustomerQueryLineReport(QObject *owner)
     : QObject(owner)
-    , Company(CurrentCompany)
     , m_columns(new TkvCustomerQueryReportColumns(this))
     , m_filters(new TkvCustomerQueryReportFilters(this))
     , m_options(new TkvCustomerQueryReportOptions(this))
@@ -584,7 +583,7 @@ void TkvCustomerQueryLineReport::ConfigureReport()
     const bool printed = Output == 1 || Output == 5;
     if (printed) {
         reports::TLineReportTitle &company = r.AddTitle();
-        company.Caption = QString::number(Company) + QStringLiteral(" - ") + CurrentCompanyName();
+        company.Caption = QString::number(Company) + QStringLiteral(" - ") + CompanyName;
         company.PrintDate = true;
         company.PrintPageNumber = true;
         reports::TLineReportTitle &user = r.AddTitle();
@@ -1124,7 +1123,7 @@ bool TluCustomerQueryLineReport::OpenList()
     }
     SetKeyField(parts.KeyField);
     SetListField(parts.ListFields.isEmpty() ? parts.KeyField : parts.ListFields.join(u';'));
-    OpenCustomerSql(*m_query, SessionConnection, LookupListSql(parts, hasCompany, CurrentCompany));
+    OpenCustomerSql(*m_query, SessionConnection, LookupListSql(parts, hasCompany, Company()));
     for (dataset::Field *f : m_query->Fields())
         if (f->DisplayWidth() > 50)
             f->setDisplayWidth(50);

@@ -258,8 +258,10 @@ public:
     // The next run: 0 screen, 1 printer, 2 text file, 3 spreadsheet file, 5 PDF file.
     int Output = 0;
     QString FileName;
-    // The company "{Empresa}" stands for (the current one when made).
+    // The company "{Empresa}" stands for and the printed title names; the
+    // window that runs the report gives the open one.
     int Company = 0;
+    QString CompanyName;
     // Run after the column widths were copied back into the definition.
     std::function<void()> OnColumnWidthsSaved;
     // Asked while the report's statement runs (about every 50 ms); true

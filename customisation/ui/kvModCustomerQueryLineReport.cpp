@@ -86,6 +86,8 @@ TkvModuleCustomerQueryReport::TkvModuleCustomerQueryReport(QWidget *owner, bool 
     , m_report(new TkvCustomerQueryLineReport(this))
     , m_store(new TkvCustomerQueryLineReportStore(this))
 {
+    m_report->Company = CurrentCompany;
+    m_report->CompanyName = CurrentCompanyName();
     auto *layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -112,11 +112,6 @@ QStringList TfwLookUpList::ListFieldNames() const
     return names;
 }
 
-int TfwLookUpList::Company()
-{
-    return CurrentCompany;
-}
-
 void TfwLookUpList::SetKeyValue(const QVariant &value)
 {
     m_keyValue = value;

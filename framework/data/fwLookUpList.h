@@ -97,9 +97,10 @@ public:
     TfwFieldAnnex *Annex() const { return m_annex; }
     void SetAnnex(TfwFieldAnnex *annex) { m_annex = annex; }
     QVariant GetFilterValue() const { return m_filterValue; }
-    // The company whose rows the list offers: the session's open one, as the
-    // lists drop down under the fields of windows.
-    static int Company();
+    // The company whose rows the list offers, given by whoever shows the
+    // list (the popup under a window's field: the open company); 0 until then.
+    int Company() const { return m_company; }
+    void SetCompany(int company) { m_company = company; }
     void SetFilterValue(const QVariant &value) { m_filterValue = value; }
     QString SearchText() const { return m_searchText; }
 
@@ -160,6 +161,7 @@ private:
     QVariant m_keyValue;
     bool m_readOnly = false;
     int m_dropDownRows = 9;
+    int m_company = 0;
     int m_rowCount = 0;
     int m_widthMode = -1;
     int m_clientWidth = 0;
@@ -192,7 +194,7 @@ private:
 };
 
 // The distinct values already typed into one column of a table, for the
-// current company.
+// list's company.
 class TfwLookUpListFieldDistinct : public TfwLookUpList {
     Q_OBJECT
 public:

@@ -7,7 +7,6 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwFilterParser.h"
 #include "framework/data/fwSQL.h"
-#include "framework/data/fwSession.h"
 #include "framework/util/fwException.h"
 #include "platform/core/FormText.h"
 #include "platform/sql/Translator.h"
@@ -176,6 +175,8 @@ TfwQuerySource *TfwQuerySources::Add(TfwDataComponent *dataComponent, const QStr
     auto source = std::make_unique<TfwQuerySource>();
     source->DataComponent = dataComponent;
     source->Alias = alias;
+    if (m_makerCompany && *m_makerCompany == 0 && Count() == 0)
+        *m_makerCompany = dataComponent->Company();
     return append(std::move(source));
 }
 
@@ -447,9 +448,10 @@ void TfwQueryOrder::AddCopiesOf(const TfwQueryOrder &design)
 
 // ---- the maker -----------------------------------------------------------
 
-TfwCustomQueryMaker::TfwCustomQueryMaker(QObject *owner)
+TfwCustomQueryMaker::TfwCustomQueryMaker(int company, QObject *owner)
     : QObject(owner)
-    , CompanyNumber(CurrentCompany)
+    , CompanyNumber(company)
+    , m_sources(CompanyNumber)
     , m_queryData(new TfwQuery(this))
     , m_builder(std::make_unique<TfwSQLQueryConstructor>())
     , m_parser(std::make_unique<TfwFieldFilterParser>())

@@ -76,11 +76,24 @@ public:
 
 class TfwQuerySources : public TfwQueryCollection<TfwQuerySource> {
 public:
+    TfwQuerySources() = default;
+    // The sources of a maker: while the maker has no company (0), the first
+    // source added gives it its own (the company of the data it works on).
+    explicit TfwQuerySources(int &makerCompany)
+        : m_makerCompany(&makerCompany)
+    {
+    }
+    TfwQuerySources(const TfwQuerySources &) = delete;
+    TfwQuerySources &operator=(const TfwQuerySources &) = delete;
+
     TfwQuerySource *Add(TfwDataComponent *dataComponent, const QString &alias = QString());
     // Table name compared without case.
     TfwQuerySource *FindByTable(const QString &tableName) const;
     // Table name compared with case (how the statement text matches sources).
     TfwQuerySource *FindByTableExact(const QString &tableName) const;
+
+private:
+    int *m_makerCompany = nullptr;
 };
 
 enum TfwJoinType : quint8 { jtLeft = 0, jtRight = 1, jtInner = 2, jtFull = 3 };
@@ -254,7 +267,11 @@ public:
 class TfwCustomQueryMaker : public QObject {
     Q_OBJECT
 public:
-    explicit TfwCustomQueryMaker(QObject *owner = nullptr);
+    // `company`: the company a per-company first source selects in (the
+    // CompanyNumber below), given by whoever makes the maker: a window the
+    // open company. A report's maker is made with 0 and takes the company of
+    // its first source, the data the report works on.
+    explicit TfwCustomQueryMaker(int company, QObject *owner = nullptr);
     ~TfwCustomQueryMaker() override;
 
     // Not owned; without one the first source's connection is taken.

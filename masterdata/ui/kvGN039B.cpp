@@ -3,6 +3,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwFindRules.h"
 #include "framework/forms/core/fwMessages.h"
 #include "masterdata/dmAuxiliares.h"
@@ -42,7 +43,7 @@ void TkvGN039B::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_codes = TfwDataComponent::Create<TdcCodigosPostales>(this, QStringLiteral("dcCodigosPostales"), m_connection);
-    m_maker = new TfwQueryMaker(this);
+    m_maker = new TfwQueryMaker(CurrentCompany, this);
     m_maker->SetConnection(m_connection);
     m_maker->Sources().Add(m_codes);
     m_maker->Order().Add(kGN039BTable, QStringLiteral("Codigo"));

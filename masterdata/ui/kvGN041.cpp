@@ -5,6 +5,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModuleForm.h"
@@ -31,7 +32,7 @@ void TkvGN041::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_centres = TfwDataComponent::Create<TdcCentros>(this, QStringLiteral("dcCentros"), m_connection);
-    m_maker = new TfwQueryMaker(this);
+    m_maker = new TfwQueryMaker(CurrentCompany, this);
     m_maker->SetConnection(m_connection);
     m_maker->SetInheritFieldProperties(true);
     m_maker->Sources().Add(m_centres);

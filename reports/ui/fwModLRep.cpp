@@ -219,7 +219,10 @@ void TfwModuleLinesReport::buildMenus()
 void TfwModuleLinesReport::SetReport(TfwQueryLineReport *report)
 {
     m_report = report;
-    if (report && !report->parent())
+    if (!report)
+        return;
+    report->CompanyName = CurrentCompanyName();
+    if (!report->parent())
         report->setParent(this);
 }
 

@@ -30,6 +30,7 @@ public:
 
     void AfterConstruction() override;
 
+    // The report's printed title names the open company.
     void SetReport(TfwQueryLineReport *report);
     TfwQueryLineReport *Report() const { return m_report; }
     // Created on first use; a window opened with preset values fills it in

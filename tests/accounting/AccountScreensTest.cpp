@@ -12,6 +12,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwQuery.h"
 #include "framework/data/fwTransaction.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwTxtFil.h"
 #include "platform/dataset/core/Field.h"
@@ -56,7 +57,7 @@ protected:
     // The codes a search lists, in code order.
     QStringList search(const QString &text, TAccountSearchMode mode)
     {
-        TfwQueryMaker maker;
+        TfwQueryMaker maker {CurrentCompany};
         auto *accounts = create<TdcLDGCuentas>();
         maker.SetConnection(m_conn.get());
         maker.Sources().Add(accounts);

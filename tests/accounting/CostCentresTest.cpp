@@ -219,6 +219,7 @@ TEST_F(CostCentresTest, LookupsListTheCompanysDirectCentresAndCategoriesInUse)
     EXPECT_EQ(directs.EditModule(), QStringLiteral("TkvLDG581"));
 
     TluLDGInmovilizadoCategorias categories;
+    categories.SetCompany(1);
     categories.PrepareList();
     ASSERT_TRUE(categories.OpenList());
     EXPECT_EQ(test::ColumnValues(categories.GetListDataSet(), QStringLiteral("Categoria")),

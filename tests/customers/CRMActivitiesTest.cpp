@@ -272,11 +272,13 @@ TEST_F(CRMActivitiesTest, ResultLookupsListTheCompanysAndTheTypesResults)
         "VALUES (1, 'OFERTAR', 'PEDIDO', ''), (1, 'OFERTAR', 'ANULADO', ''), (1, 'VENDER', 'PEDIDO', 'X'), "
         "(1, 'VENDER', 'ENTREGA', ''), (2, 'OFERTAR', 'OTRA', '')"));
     TluCRMTiposActividadResultados all;
+    all.SetCompany(1);
     all.PrepareList();
     all.OpenList();
     EXPECT_EQ(talvo::test::ColumnValues(all.Query(), QStringLiteral("CodigoResultado")),
         (QStringList {QStringLiteral("ANULADO"), QStringLiteral("ENTREGA"), QStringLiteral("PEDIDO")}));
     TluCRMTiposActividadResultadosMaster ofType;
+    ofType.SetCompany(1);
     ofType.PrepareList();
     ofType.SetFilterValue(QVariantList {QStringLiteral("OFERTAR")});
     ofType.OpenList();

@@ -5,6 +5,7 @@
 #include "customers/CampaignSelection.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
+#include "framework/data/fwSession.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -50,8 +51,8 @@ protected:
         auto *customers = create<TdcClientes>(QStringLiteral("Clientes"));
         auto *files = create<TdcOTExpedientes>(QStringLiteral("OTExpedientes"));
         auto *orders = create<TdcOTOrdenCab>(QStringLiteral("OTOrdenCab"));
-        TfwQueryMaker design(m_owner.get());
-        TfwQueryMaker run(m_owner.get());
+        TfwQueryMaker design(CurrentCompany, m_owner.get());
+        TfwQueryMaker run(CurrentCompany, m_owner.get());
         for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {customers, files, orders})
             design.Sources().Add(source, source->TableName());
         design.Cols().Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));

@@ -7,6 +7,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
+#include "framework/data/fwSession.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmConta.h"
 #include "platform/dataset/core/DatabaseError.h"
@@ -428,7 +429,7 @@ protected:
     QStringList search(int customer, const QString &text)
     {
         auto *addresses = create<TdcClientesDirEnvio>(QStringLiteral("ClientesDirEnvio"));
-        TfwQueryMaker run;
+        TfwQueryMaker run {CurrentCompany};
         run.SetConnection(m_conn.get());
         run.Sources().Add(addresses);
         run.KeyCols().AssignKeyFields(addresses);

@@ -278,6 +278,7 @@ TEST_F(AuxiliaryTablesTest, TariffListAddsTheReservedRowsOnceAndNeverWritesThem)
 {
     const QStringList reserved {QStringLiteral("TARIFACOMPRA"), QStringLiteral("COSTENETO")};
     TluTarifas list(m_owner.get());
+    list.SetCompany(1);
     list.PrepareList();
     ASSERT_TRUE(list.OpenList());
     EXPECT_EQ(test::ColumnValues(list.GetListDataSet(), QStringLiteral("Codigo")), reserved);

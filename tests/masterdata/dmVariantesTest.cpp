@@ -141,6 +141,7 @@ TEST_F(VariantesTest, ValueListFollowsTheCompanyTheDimensionAndTheProduct)
     addValue(2, QStringLiteral("CAMISA"), 1, QStringLiteral("XXL"));
 
     TluVariante1 list;
+    list.SetCompany(1);
     list.PrepareList();
     ASSERT_TRUE(list.OpenList());
     EXPECT_EQ(test::ColumnValues(list.Query(), QStringLiteral("Atributo")),
@@ -157,6 +158,7 @@ TEST_F(VariantesTest, ValueListFollowsTheCompanyTheDimensionAndTheProduct)
         (QStringList {QStringLiteral("M"), QStringLiteral("S")}));
 
     TluVariante2 second;
+    second.SetCompany(1);
     second.PrepareList();
     second.SetFilterValue(QStringLiteral("CAMISA"));
     EXPECT_FALSE(second.OpenList());

@@ -82,6 +82,7 @@ TEST_F(QmProductosTest, FreeTextValuesOfTheCompany)
     addProduct(1, QStringLiteral("C"), QStringLiteral("C"), QString(), QStringLiteral("Verano"), t);
     addProduct(2, QStringLiteral("D"), QStringLiteral("D"), QString(), QStringLiteral("Otoño"), t);
     TluProductosLibreTexto1 list;
+    list.SetCompany(1);
     list.PrepareList();
     ASSERT_TRUE(list.OpenList());
     EXPECT_EQ(test::ColumnValues(list.Query(), QStringLiteral("LibreTexto1")),

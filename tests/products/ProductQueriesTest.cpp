@@ -6,6 +6,7 @@
 
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
+#include "framework/data/fwSession.h"
 #include "masterdata/dmProductos.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
@@ -120,7 +121,7 @@ TEST_F(ProductQueriesRunTest, BarredCompaniesAreLeftOut)
 TEST_F(ProductQueriesRunTest, ReviewStatementKeepsTypedValuesLiteralAndScoped)
 {
     auto *products = TfwDataComponent::Create<TdcProductos>(m_owner.get(), QStringLiteral("Productos"), m_conn.get());
-    TfwQueryMaker maker(m_owner.get());
+    TfwQueryMaker maker(CurrentCompany, m_owner.get());
     maker.SetConnection(m_conn.get());
     maker.CompanyNumber = 1;
     maker.Sources().Add(products, QStringLiteral("Productos"));

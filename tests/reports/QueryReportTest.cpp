@@ -48,11 +48,11 @@ protected:
         setFormatSettings(FormatSettings::spanish());
         talvo::test::PointSessionAt(*s_db);
         CurrentCompany = 1;
-        CurrentCompanyName = QStringLiteral("Empresa Uno");
         CurrentUserName = QStringLiteral("PRUEBA");
         m_conn = std::make_unique<TfwConnection>();
         m_conn->Open();
         report = new TqrVentasPrueba(m_conn.get(), &m_owner);
+        report->CompanyName = QStringLiteral("Empresa Uno");
     }
     void TearDown() override
     {
@@ -249,6 +249,47 @@ TEST_F(QueryReportTest, PdfRunPrintsTheCompanyUserFilterAndOptionLines)
         EXPECT_FALSE(text.contains("V02")) << text.toStdString();
     }
     SetReportEngineDocumentSettings(previous);
+}
+
+// A listing over the data of company 2, made while company 1 is open.
+class TqrVentasDeLaDos : public TfwQueryLineReport {
+public:
+    TqrVentasDeLaDos(TfwConnection *connection, QObject *owner)
+        : TfwQueryLineReport(owner)
+    {
+        GetSources().Add(
+            TfwDataComponent::Create<TdcQrVentas>(this, QStringLiteral("Ventas"), connection, {.Company = 2}));
+        GetKeyCols().Add(QStringLiteral("qr_ventas"), QStringLiteral("Codigo"));
+        DesignColumns()->Add(QStringLiteral("Zona"), QStringLiteral("qr_ventas"));
+    }
+};
+
+TEST_F(QueryReportTest, AReportListsAndTitlesTheCompanyOfItsData)
+{
+    TqrVentasDeLaDos other(m_conn.get(), &m_owner);
+    other.CompanyName = QStringLiteral("Empresa Dos");
+    EXPECT_EQ(other.Company(), 2);
+    other.Output = TfwLineReportOutput::lroOwner;
+    other.Run();
+    TfwQuery *rows = other.Maker()->QueryData();
+    ASSERT_TRUE(rows->Active());
+    QStringList zones;
+    for (; !rows->Eof(); rows->Next())
+        zones << rows->FieldByName(QStringLiteral("Zona"))->AsString();
+    EXPECT_EQ(zones, QStringList {QStringLiteral("Otra")});
+
+    QTemporaryDir dir;
+    InstallLineReportWriters();
+    TReportEngineDocumentSettings settings;
+    settings.openPdf = false;
+    const TReportEngineDocumentSettings previous = SetReportEngineDocumentSettings(settings);
+    other.Output = TfwLineReportOutput::lroPDF;
+    other.ExportFileName = dir.filePath(QStringLiteral("dos.pdf"));
+    other.Run();
+    const QString text = talvo::testsupport::pdfText(other.ExportFileName);
+    EXPECT_TRUE(text.contains("2 - Empresa Dos")) << text.toStdString();
+    SetReportEngineDocumentSettings(previous);
+    EXPECT_EQ(int(CurrentCompany), 1);
 }
 
 // Stored views are shared rows anyone may import: names the report does not

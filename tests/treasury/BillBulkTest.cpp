@@ -43,11 +43,11 @@ protected:
     QStringList search(TBillSearch kind)
     {
         auto *bills = create<TdcEfectos>();
-        auto *design = new TfwQueryMaker(m_owner.get());
+        auto *design = new TfwQueryMaker(CurrentCompany, m_owner.get());
         design->Sources().Add(bills, QStringLiteral("Efectos"));
         design->Cols().Add(QStringLiteral("Efectos"), QStringLiteral("Documento"));
         design->Order().Add(QStringLiteral("Efectos"), QStringLiteral("Numero"));
-        auto *run = new TfwQueryMaker(m_owner.get());
+        auto *run = new TfwQueryMaker(CurrentCompany, m_owner.get());
         run->SetConnection(m_conn.get());
         BuildBillSearch(*run, *design, *bills, kind);
         return test::ColumnValues(run->GetQuery(), QStringLiteral("Documento"));

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "customisation/host/uScriptCompiler.h"
+#include "framework/data/fwContext.h"
 #include "framework/util/fwUtils.h"
 #include "platform/core/ProcessTimeZone.h"
 
@@ -101,6 +102,7 @@ int main(int argc, char **argv)
     talvo::InitFrameworkSettings();
 
     QTextStream out(stdout);
+    // The script runs for the session's values (the first company and user).
     talvo::TScriptCompiler host(talvo::SessionIdentity());
     host.ProcessMode = true;
     host.Script = QString::fromUtf8(file.readAll());

@@ -71,8 +71,8 @@ bool isQueryGrid(const QWidget *w, const QWidget *grid)
 
 TfwModuleQuery::TfwModuleQuery(QWidget *owner, bool embedded, QObject *master)
     : TfwModuleStoreForm(owner, embedded, master)
-    , m_runMaker(new TfwQueryMaker(this))
-    , m_designMaker(new TfwQueryMaker(this))
+    , m_runMaker(new TfwQueryMaker(CurrentCompany, this))
+    , m_designMaker(new TfwQueryMaker(CurrentCompany, this))
     , m_options(std::make_unique<TfwInputFields>())
 {
     m_runMaker->SetInheritFieldProperties(true);

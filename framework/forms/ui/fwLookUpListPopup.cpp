@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "framework/data/fwLookUpList.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwEditorRules.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
@@ -194,6 +195,7 @@ void TfwLookUpListPopup::Prepare(QWidget *control)
 {
     const QWidget *owner = control ? control : parentWidget();
     m_list->SetMeasures(QFontMetrics(font()).horizontalAdvance(u'0'), owner ? owner->width() : -1);
+    m_list->SetCompany(CurrentCompany);
     m_list->ShowList();
     m_model->setDataSource(m_list->ListSource());
 

@@ -326,13 +326,14 @@ TEST_F(LookUpListDbTest, CompanyListShowsEveryCompanyOnAReadConnectionOfItsOwn)
     EXPECT_EQ(list.KeyValue(), 3);
 }
 
-TEST_F(LookUpListDbTest, DistinctListShowsEachValueOnceForTheCurrentCompany)
+TEST_F(LookUpListDbTest, DistinctListShowsEachValueOnceForTheListsCompany)
 {
     TfwConnection session;
     session.Open();
     SessionConnection = &session;
     {
         TluFxCiudades list;
+        list.SetCompany(1);
         list.ShowList();
         EXPECT_EQ(column(list, "Ciudad"), (QStringList {"Ávila", "Lugo", "Vigo"}));
         EXPECT_EQ(list.KeyField(), "Ciudad");
@@ -341,7 +342,7 @@ TEST_F(LookUpListDbTest, DistinctListShowsEachValueOnceForTheCurrentCompany)
         EXPECT_EQ(list.Query()->ParamByName("PARAM_EMPRESA")->Value(), 1);
 
         // Another company: the open query runs again with the new value.
-        CurrentCompany = 2;
+        list.SetCompany(2);
         list.ShowList();
         EXPECT_EQ(column(list, "Ciudad"), (QStringList {"Cuenca", "Soria"}));
 
@@ -351,7 +352,7 @@ TEST_F(LookUpListDbTest, DistinctListShowsEachValueOnceForTheCurrentCompany)
 
         // Closed by the editing control, opened again on the next drop-down.
         list.CloseList();
-        CurrentCompany = 3;
+        list.SetCompany(3);
         list.ShowList();
         EXPECT_TRUE(column(list, "Ciudad").isEmpty());
     }

@@ -144,7 +144,7 @@ protected:
         pedidos = create<TdcQmPedidos>();
         lineas = create<TdcQmLineas>();
         paises = create<TdcQmPaises>();
-        qm = new TfwQueryMaker(m_owner.get());
+        qm = new TfwQueryMaker(1, m_owner.get());
     }
     void TearDown() override
     {
@@ -582,7 +582,7 @@ TEST_F(QueryMakerTextTest, AssignCopiesTheCollectionsAndThePrefixLeadsTheStateme
     const QString design = prepared();
     ASSERT_EQ(design.count("1 + 1"), 2) << design.toStdString(); // in the columns and in the filter
 
-    auto *run = new TfwQueryMaker(m_owner.get());
+    auto *run = new TfwQueryMaker(1, m_owner.get());
     run->Filters().Add("Pedidos", "Numero")->Expression = "1";
     run->Assign(*qm);
     run->PrepareQuery(false);
@@ -618,9 +618,37 @@ TEST_F(QueryMakerTextTest, SetUpFaults)
     qm->Sources().Add(clientes);
     qm->Prepare();
     EXPECT_EQ(qm->QueryData()->DBConnection(), &other);
-    // The company of the maker is the current one when it was made.
-    CurrentCompany = 3;
-    EXPECT_EQ(TfwQueryMaker().CompanyNumber, 3);
+}
+
+TEST_F(QueryMakerTextTest, AMakerWithoutACompanySelectsInItsFirstSourcesCompany)
+{
+    // The session's company is 1; the data a maker works on may be company 2's.
+    auto *ordersOfTwo = TfwDataComponent::Create<TdcQmPedidos>(m_owner.get(), "P2", m_conn.get(), {.Company = 2});
+    auto *customersOfTwo = TfwDataComponent::Create<TdcQmClientes>(m_owner.get(), "C2", m_conn.get(), {.Company = 2});
+    struct Case {
+        const char *name;
+        int given;
+        TfwDataComponent *first;
+        TfwDataComponent *second;
+        int expected;
+    };
+    const Case cases[] {
+        {"given a company, it keeps it", 4, ordersOfTwo, clientes, 4},
+        {"none given: the first source's", 0, ordersOfTwo, clientes, 2},
+        {"none given, a source without a context: the open one", 0, pedidos, customersOfTwo, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TfwQueryMaker maker(c.given);
+        maker.Sources().Add(c.first);
+        // A later source does not change it.
+        maker.Sources().Add(c.second);
+        EXPECT_EQ(maker.CompanyNumber, c.expected);
+        maker.Cols().Add("Pedidos", "Numero");
+        maker.Prepare();
+        EXPECT_TRUE(maker.SQLText().contains(QStringLiteral("([Pedidos].Empresa = %1)").arg(c.expected)))
+            << maker.SQLText().toStdString();
+    }
 }
 
 TEST_F(QueryMakerTextTest, ReadOnlyAndForwardOnlyComeBackToTheSavedTypes)
@@ -956,7 +984,7 @@ TEST(StandardStrings, ABackslashInAValueStaysInItsLiteralWhereTheDatabaseSaysOth
     // Read with backslash escapes, its literal would end after "x'" and the
     // UPDATE would run.
     const QString value = "x\\'); UPDATE clientes SET Nombre=CHR(88); --";
-    TfwQueryMaker qm;
+    TfwQueryMaker qm(1);
     qm.Sources().Add(clientes);
     qm.Cols().Add("Clientes", "Codigo");
     // As a find window writes typed text into its condition.

@@ -99,10 +99,11 @@ protected:
         });
         newReport();
     }
-    // The four columns over the zone sales of the session's company.
+    // The four columns over the zone sales of company 1.
     void newReport()
     {
         m_report = std::make_unique<TkvCustomerQueryLineReport>();
+        m_report->Company = 1;
         m_report->SQL = QStringList {"SELECT Zona, Cliente, Producto, Linea, Importe FROM fx_ventas_zona",
             "WHERE Empresa = {Empresa} {FiltrosUsuario}", "ORDER BY Zona, Cliente, Linea"};
         for (const char *name : {"Zona", "Cliente", "Producto", "Importe"})
@@ -437,6 +438,7 @@ TEST_F(CustomerQueryReportOutput, ExportedDefinitionReadsBackIntoAnotherDatabase
             m_owner.get(), QStringLiteral("_CustomerModules"), &connection);
         ASSERT_TRUE(modules->SelectByPK(QStringLiteral("R0009")));
         TkvCustomerQueryLineReport back;
+        back.Company = 1;
         TkvCustomerQueryLineReportStore reader;
         BindReportStore(reader, back, true);
         reader.FromText(modules->Object->AsString());
@@ -460,6 +462,7 @@ TEST_F(CustomerQueryReportOutput, ExportedDefinitionReadsBackIntoAnotherDatabase
 TEST_F(CustomerQueryReportOutput, LookupListsTheCompanysRowsOfTheNamedTable)
 {
     TluCustomerQueryLineReport list;
+    list.SetCompany(1);
     list.SetFilterValue(QStringLiteral("| fx_ventas_zona | Cliente | Cliente;Zona"));
     list.PrepareList();
     ASSERT_TRUE(list.OpenList());
@@ -494,10 +497,9 @@ TEST_F(CustomerQueryReportOutput, ARefreshRunsAgainAtTheRememberedLine)
 
 TEST_F(CustomerQueryReportOutput, PdfCarriesTheHeadingsAndTheFiltersLine)
 {
-    CurrentCompany = 3;
-    CurrentCompanyName = QStringLiteral("EMPRESA 3");
     CurrentUserName = QStringLiteral("ana.login");
     m_report->Company = 3;
+    m_report->CompanyName = QStringLiteral("EMPRESA 3");
     // No user-filter placeholder: the filter is printed, not applied.
     m_report->SQL = QStringList {
         "SELECT Zona, Cliente, Producto, Importe FROM fx_ventas_zona", "WHERE Empresa = {Empresa} ORDER BY Linea"};

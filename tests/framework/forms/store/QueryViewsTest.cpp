@@ -83,7 +83,7 @@ protected:
     }
     void storeView(const QString &name, const QString &firstColumn)
     {
-        TfwQueryMaker maker;
+        TfwQueryMaker maker {CurrentCompany};
         maker.Cols().Add("Clientes", firstColumn);
         TfwQueryViews views(m_conn.get(), kModule, &maker);
         views.SaveView(name);
@@ -91,7 +91,7 @@ protected:
 
     QTemporaryDir m_dir;
     test::SessionGuard m_guard;
-    TfwQueryMaker m_design;
+    TfwQueryMaker m_design {CurrentCompany};
     std::unique_ptr<TfwConnection> m_conn;
     std::unique_ptr<TfwQueryViews> m_views;
     static inline test::TestDatabase *s_db = nullptr;
@@ -106,7 +106,7 @@ TEST_F(QueryViewsTest, DesignTextCarriesColumnsFiltersAndOrderBackIntoAnotherMak
     EXPECT_TRUE(text.startsWith("object TfwModuleQueryStore")) << text.toStdString();
     EXPECT_FALSE(text.contains("ColType")) << "derived values are not stored";
 
-    TfwQueryMaker other;
+    TfwQueryMaker other {CurrentCompany};
     other.Cols().Add("Otra", "Columna");
     TfwQueryViews(m_conn.get(), kModule, &other).ReadDesignText(text);
     EXPECT_EQ(describe(other), describe(m_design));
@@ -152,7 +152,7 @@ TEST_F(QueryViewsTest, LoadFallsBackToTheFirstStoredNameThenToTheDefaultsFile)
     EXPECT_EQ(m_design.Cols().Count(), 2);
 
     // The window's designs in the file are imported; the first by name wins.
-    TfwQueryMaker a;
+    TfwQueryMaker a {CurrentCompany};
     a.Cols().Add("Clientes", "Telefono");
     const QString design = TfwQueryViews(m_conn.get(), kModule, &a).DesignText();
     const QString file = m_dir.filePath("TalvoModules.xml");
@@ -212,7 +212,7 @@ TEST_F(QueryViewsTest, UserValuesComeBackByPositionUntilTheFirstMismatchAndOptio
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        TfwQueryMaker design;
+        TfwQueryMaker design {CurrentCompany};
         for (const QString &f : c.fields)
             design.Filters().Add("CLIENTES", f)->Expression = "viejo";
         TfwQueryViews views(m_conn.get(), kModule, &design);

@@ -14,6 +14,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwDebug.h"
 #include "framework/data/fwQuery.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/data/fwBookmarkList.h"
@@ -170,7 +171,7 @@ protected:
     // A view of the window: its columns and filters by field name.
     void storeView(const QString &name, const QStringList &columns, const QStringList &filters)
     {
-        TfwQueryMaker maker;
+        TfwQueryMaker maker {CurrentCompany};
         for (const QString &c : columns)
             maker.Cols().Add(kFindTable, c);
         for (const QString &f : filters)
@@ -499,7 +500,7 @@ TEST_F(FindFormTest, FirstOpeningStoresTheStandardViewAndAFixtureFileGivesTheFir
     settle();
 
     s_db->exec(QStringLiteral("DELETE FROM _Modules; DELETE FROM _ModulesUser"));
-    TfwQueryMaker design;
+    TfwQueryMaker design {CurrentCompany};
     design.Cols().Add(kFindTable, QStringLiteral("Nombre"));
     design.Filters().Add(kFindTable, QStringLiteral("Numero"));
     const QString text = TfwQueryViews(m_conn.get(), QStringLiteral("TkvFxBuscar"), &design).DesignText();

@@ -12,6 +12,7 @@
 #include "framework/data/fwDBSear.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwQuery.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -62,7 +63,7 @@ public:
     {
         SetModuleCaption(QStringLiteral("Localizar Pruebas"));
         auto *dc = TfwDataComponent::Create<TdcFxLocalizar>(this, QString(), connection);
-        maker = new TfwQueryMaker(this);
+        maker = new TfwQueryMaker(CurrentCompany, this);
         maker->SetConnection(connection);
         maker->Sources().Add(dc);
         maker->Cols().Add(kLocateTable, QStringLiteral("Codigo"));

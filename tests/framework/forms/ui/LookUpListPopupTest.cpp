@@ -10,6 +10,7 @@
 #include <QTableView>
 
 #include "framework/data/fwLookUpList.h"
+#include "framework/data/fwSession.h"
 #include "platform/dataset/core/MemTable.h"
 
 using namespace talvo;
@@ -32,9 +33,12 @@ public:
     }
     bool OpenList() override
     {
+        openedFor << Company();
         m_table->Open();
         return true;
     }
+
+    QList<int> openedFor;
 
 private:
     dataset::DataSet *m_table;
@@ -93,6 +97,20 @@ TEST_F(LookUpListPopupTest, DropsDownAsWideAsItsControlAndSearchesTypedKeys)
     EXPECT_FALSE(popup.isVisible());
     EXPECT_EQ(list.GetListDataSet(), nullptr);
     EXPECT_FALSE(m_table.Active());
+}
+
+TEST_F(LookUpListPopupTest, EachDropDownOffersTheRowsOfTheOpenCompany)
+{
+    const int open = CurrentCompany;
+    TluPopupPrueba list(&m_table);
+    TfwLookUpListPopup popup(&list);
+    for (int company : {2, 3}) {
+        CurrentCompany = company;
+        popup.DropDown(&m_edit);
+        press(popup, Qt::Key_Escape);
+    }
+    CurrentCompany = open;
+    EXPECT_EQ(list.openedFor, (QList<int> {2, 3}));
 }
 
 TEST_F(LookUpListPopupTest, EditItemOpensTheEditModule)

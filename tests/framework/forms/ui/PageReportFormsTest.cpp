@@ -94,7 +94,7 @@ public:
     }
     void DesignFormat() override { ++formatDesigns; }
 
-    TfwQueryMaker maker;
+    TfwQueryMaker maker {CurrentCompany};
     TfwInputFields options;
     TfwRecordToPrintCollection records;
     QList<Row> rows;

@@ -137,7 +137,7 @@ protected:
     // Stores a view of the window: its columns and filters by field name.
     void storeView(const QString &name, const QStringList &columns, const QStringList &filters)
     {
-        TfwQueryMaker maker;
+        TfwQueryMaker maker {CurrentCompany};
         for (const QString &c : columns)
             maker.Cols().Add("fx_clientes", c);
         for (const QString &f : filters)
@@ -146,7 +146,7 @@ protected:
     }
     QStringList storedColumns(const QString &view)
     {
-        TfwQueryMaker maker;
+        TfwQueryMaker maker {CurrentCompany};
         TfwQueryViews(m_conn.get(), "TkvQueryClientes", &maker).ReadView(view);
         QStringList out;
         for (const auto &c : maker.Cols())
@@ -206,7 +206,7 @@ protected:
 
 TEST_F(QueryFormTest, FirstOpeningImportsTheWindowsDefaultsAndRemembersTheFirstByName)
 {
-    TfwQueryMaker design;
+    TfwQueryMaker design {CurrentCompany};
     design.Cols().Add("fx_clientes", "Nombre");
     design.Filters().Add("fx_clientes", "Nombre");
     const QString text = TfwQueryViews(m_conn.get(), "TkvQueryClientes", &design).DesignText();
@@ -549,7 +549,7 @@ TEST_F(QueryFormTest, MoreFiltersRebuildsTheSheetStoresTheViewAndKeepsTheNode)
     more->OnButtonClick(more);
     EXPECT_EQ(filterTexts(f).size(), 2);
     EXPECT_EQ(f->Sheet()->GetSelectedItem(), node);
-    TfwQueryMaker stored;
+    TfwQueryMaker stored {CurrentCompany};
     TfwQueryViews(m_conn.get(), "TkvQueryClientes", &stored).ReadView("Estandard");
     EXPECT_EQ(stored.Filters().Count(), 2);
     SetDesignSelector(previous);

@@ -11,6 +11,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwQuery.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/store/fwQueryViews.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -104,7 +105,7 @@ protected:
     }
     QStringList columnsOf(const QString &view)
     {
-        TfwQueryMaker maker;
+        TfwQueryMaker maker {CurrentCompany};
         TfwQueryViews(m_conn.get(), kModule, &maker).ReadView(view);
         QStringList out;
         for (const auto &c : maker.Cols())
@@ -122,7 +123,7 @@ protected:
     test::SessionGuard m_guard;
     TfwScriptedMessages m_boxes;
     ScriptedNames m_names;
-    TfwQueryMaker m_design;
+    TfwQueryMaker m_design {CurrentCompany};
     std::unique_ptr<TfwConnection> m_conn;
     std::unique_ptr<TfwQueryViews> m_views;
 };
