@@ -195,12 +195,6 @@ void TPurchaseDocumentStateChange::ShowChanged()
     m_controller.Refresh();
 }
 
-TPurchaseDocumentServing::TPurchaseDocumentServing(TpcEdicionDocumentosCompras &controller, TfwProcessUnit &run)
-    : TfwDocumentStateChange(&controller, *controller.Document())
-    , m_run(run)
-{
-}
-
 TPurchaseDocumentEnvironment TPurchaseDocumentEnvironment::OfSession(int company, const TkvRegistroEmpresa &c)
 {
     return {.Company = company,
@@ -799,13 +793,10 @@ void TpcEdicionDocumentosCompras::CreateDeliveryNote()
 
 bool TpcEdicionDocumentosCompras::serve(TfwProcessUnit &run)
 {
-    TPurchaseDocumentServing serving(*this, run);
-    if (serving.Run())
-        return true;
-    // Stopped before the run, which shows its own incidences.
-    if (run.Incidences()->Count() == 0 && serving.LastNotes().Refused())
-        RaiseStop(serving.LastNotes().RefusalText());
-    return false;
+    // The run does the whole work and shows its incidences; the controller
+    // shows the document again, served or not (a quote not kept is gone).
+    TfwDocumentProcessChange serving(this, *Document(), run);
+    return serving.RunOrRaise();
 }
 
 void TpcEdicionDocumentosCompras::setEstado(int estado)

@@ -357,22 +357,4 @@ private:
     int m_estado = 0;
 };
 
-// "Crear Pedido" of a quote and "Crear Albarán" of an order: the document
-// served by the run of its kind (TpuServirPresupuesto, TpuServirPedido),
-// which does the whole work in a transaction of its own and shows its
-// incidences; the controller shows the document again, served or not.
-class TPurchaseDocumentServing final : public TfwDocumentStateChange {
-public:
-    TPurchaseDocumentServing(TpcEdicionDocumentosCompras &controller, TfwProcessUnit &run);
-
-protected:
-    void Change() override { }
-    TfwProcessUnit &Work() override { return m_run; }
-    // A quote served without being kept is gone: nothing to read again.
-    void ShowChanged() override { }
-
-private:
-    TfwProcessUnit &m_run;
-};
-
 } // namespace talvo::purchases

@@ -2,6 +2,9 @@
 
 #include <QVariantMap>
 
+#include "framework/data/fwDB.h"
+#include "sales/SalesEditor.h"
+
 namespace talvo::sales {
 
 namespace {
@@ -10,7 +13,50 @@ TSalesDocumentServices &installed()
     static TSalesDocumentServices services;
     return services;
 }
+
+// A serving call as a run of one item, on a connection of its own; the
+// call reports its incidences itself.
+class TSalesServeCall final : public TfwProcessUnit {
+public:
+    explicit TSalesServeCall(std::function<bool()> call)
+        : m_call(std::move(call))
+    {
+        ProcessConnection = new TfwConnection(this);
+        ShowIncidencesAtEnd = false;
+    }
+
+protected:
+    void ProcessItem() override
+    {
+        if (!m_call())
+            Incidences()->Add(QString(), ikError);
+    }
+
+private:
+    std::function<bool()> m_call;
+};
+
 } // namespace
+
+TSalesServingRun ISalesServeProcesses::QuoteServing(
+    const TSalesDocumentEnvironment &environment, const QString &numero, int mode)
+{
+    auto made = std::make_shared<QString>();
+    const int company = environment.Company;
+    return {std::make_unique<TSalesServeCall>(
+                [this, company, numero, mode, made] { return ServeQuote(company, numero, mode, *made); }),
+        [made] { return *made; }, {}};
+}
+
+TSalesServingRun ISalesServeProcesses::OrderServing(
+    const TSalesDocumentEnvironment &environment, const QString &numero, const QDate &fecha)
+{
+    auto made = std::make_shared<QList<TServedDocument>>();
+    const int company = environment.Company;
+    return {std::make_unique<TSalesServeCall>(
+                [this, company, numero, fecha, made] { return ServeOrder(company, numero, fecha, *made); }),
+        {}, [made] { return *made; }};
+}
 
 TSalesDocumentServices SetSalesDocumentServices(const TSalesDocumentServices &services)
 {

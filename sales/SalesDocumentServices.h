@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <memory>
 
+#include "framework/forms/core/fwProcessUnit.h"
 #include "platform/core/Currency.h"
 
 // The processes and dialogs of other areas that the quote and order
@@ -24,6 +27,20 @@ struct TServedDocument {
     QString NumAlbaran;
 };
 
+struct TSalesDocumentEnvironment;
+
+// A serving as a document's state change carries it out
+// (TfwDocumentProcessChange): the process, which works in a transaction of
+// its own and reports its incidences itself, and what it made once it
+// committed.
+struct TSalesServingRun {
+    std::unique_ptr<TfwProcessUnit> Process;
+    // The order a quote was made into (empty: none).
+    std::function<QString()> OrderNumber;
+    // What an order was served into.
+    std::function<QList<TServedDocument>()> Documents;
+};
+
 // Quotes into orders and orders into delivery notes. A process that fails
 // reports its incidences itself and returns false.
 class ISalesServeProcesses {
@@ -34,6 +51,13 @@ public:
     // Serves the order into delivery notes of `fecha`; what it made in `documents`.
     virtual bool ServeOrder(int company, const QString &numero, const QDate &fecha, QList<TServedDocument> &documents)
         = 0;
+    // The same servings as runs for the controller's state change, working
+    // for the controller's environment. By default a run whose one item
+    // makes the call above (an error without text when it answers false).
+    virtual TSalesServingRun QuoteServing(
+        const TSalesDocumentEnvironment &environment, const QString &numero, int mode);
+    virtual TSalesServingRun OrderServing(
+        const TSalesDocumentEnvironment &environment, const QString &numero, const QDate &fecha);
 };
 
 // What the receipt-on-account dialog is given.

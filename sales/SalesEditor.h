@@ -190,6 +190,14 @@ struct TSalesMenuItem {
 
 class TpcSalesEditor;
 
+// What the sales rules put to the user through the document's Resolver,
+// asked as they always were: a question whose options are
+// SalesFieldQuestionOptions is the field confirmation (OK the default), any
+// other a Yes and No warning box with No the default; warnings pass. The
+// editor installs it on its document; a card may put another in its place.
+bool AskSalesDocumentNotes(const TfwRuleNotes &notes);
+const QStringList &SalesFieldQuestionOptions();
+
 // A sales document as a document of the base: the kind's header and lines by
 // its key (TipoDoc and Numero, or Numero), lines 10000 apart. The header is
 // stored alone (at the latest when its first line is begun) and numbered
@@ -534,10 +542,14 @@ private:
     void installLineDeleteChecks();
     // The defaults of a new line the kinds share (the document numbered it).
     void newLineDefaultsShared();
-    // The document's line check: the refusals as notes; field errors and
-    // the questions of the margin, the quantity and the credit are raised and
-    // asked as the fields' own rules do.
+    // The document's line check: the refusals as notes; the margin and
+    // quantity questions put through the document's Resolver where they
+    // arise (so they keep their order among the checks, a "no" stopping
+    // silently); field errors and the credit question are raised and asked
+    // as the fields' own rules do.
     TfwRuleNotes linePostingChecks();
+    // Puts one question to the document's Resolver: EAbort unless answered yes.
+    void askOrAbort(const QString &text, const QStringList &options);
     void offerAssociatedProduct();
     void offerAlternativeProduct();
     void moveLine(bool up);

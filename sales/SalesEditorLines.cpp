@@ -132,14 +132,14 @@ TfwRuleNotes TpcSalesEditor::linePostingChecks()
                     notes.Refuse(marginText());
                     return notes;
                 }
-                if (!ConfirmYesWarning(marginText() + QStringLiteral("\r\n¿Confirma?"), QString(), 2))
-                    Abort();
+                askOrAbort(
+                    marginText() + QStringLiteral("\r\n¿Confirma?"), {QStringLiteral("No"), QStringLiteral("Sí")});
             }
         }
         if (priced && !regimeWithoutVAT(Cab->RegimenIVA) && blankText(lin.TipoIVA))
             RaiseFieldError(lin.TipoIVA, QStringLiteral("No puede quedarse sin rellenar."), lin.Producto);
         if (priced && ValueOf(lin.Cantidad) == Currency())
-            ConfirmFieldOrAbort(lin.Cantidad, QStringLiteral("es 0"), 1);
+            askOrAbort(lin.Cantidad->DisplayName() + QStringLiteral(": es 0"), SalesFieldQuestionOptions());
         if (priced && blankText(lin.GrupoContable))
             RaiseFieldError(lin.GrupoContable, QStringLiteral("No puede quedarse sin rellenar."), lin.Producto);
         if (lin.LineKind() == 0 && blankText(lin.Almacen))
@@ -193,6 +193,38 @@ TfwRuleNotes TpcSalesEditor::linePostingChecks()
         ProductoAsociado.clear();
     }
     return notes;
+}
+
+void TpcSalesEditor::askOrAbort(const QString &text, const QStringList &options)
+{
+    TfwRuleNotes question;
+    question.Ask(text, options);
+    if (!m_document->Resolve(question))
+        Abort();
+}
+
+const QStringList &SalesFieldQuestionOptions()
+{
+    static const QStringList options {QStringLiteral("Cancelar"), QStringLiteral("Aceptar")};
+    return options;
+}
+
+bool AskSalesDocumentNotes(const TfwRuleNotes &notes)
+{
+    for (const TfwRuleNote &note : notes.Notes()) {
+        if (note.Kind != TfwRuleKind::Question)
+            continue;
+        if (note.Options == SalesFieldQuestionOptions()) {
+            try {
+                ConfirmFieldOrAbort(nullptr, note.Text, 1);
+            } catch (const dataset::Abort &) {
+                return false;
+            }
+        } else if (!ConfirmYesWarning(note.Text, QString(), 2)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Currency TpcSalesEditor::lineCreditAmount(bool inserting) const

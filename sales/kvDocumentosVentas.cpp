@@ -203,6 +203,7 @@ void TpcSalesEditor::build()
     installLineQuantityRules();
     installLineEvents();
     m_document = new TSalesDocument(*this, *connection, TfwContext {.Company = m_env.Company});
+    m_document->Resolver = AskSalesDocumentNotes;
     installLineDeleteChecks();
 }
 

@@ -63,7 +63,8 @@ public:
     // The VAT groups of the stored document; made with the controller.
     kvFacturarVentas::TkvDesglosarBasesDocumentosVentas *DesglosarBases = nullptr;
     // "Convertir a Pedido...": asks, then makes an order of the quote and
-    // opens it.
+    // opens it. The credit question of the quote's total is asked (and
+    // cancelling it aborts) before the serving runs.
     void ConvertToOrder();
     // The quote made an order (process mode `mode`); true with its number.
     bool CreateOrderFromQuote(QString &orderNumber, int mode);
@@ -124,6 +125,10 @@ private:
     bool isOrder() const;
     void printDocument(const QString &className);
     void openServedDocuments(const QList<TServedDocument> &documents);
+    // A serving run carried out as the document's state change
+    // (TfwDocumentProcessChange): false when it did not commit, a refusal
+    // before the run raised.
+    bool serve(TfwProcessUnit &run);
 };
 
 } // namespace talvo::sales

@@ -192,11 +192,20 @@ bool TpcEdicionDocumentosVentas::CreateOrderFromQuote(QString &orderNumber, int 
 {
     UpdateTotals();
     CheckCredit(Variables->FieldByName(QStringLiteral("TotalConIVA"))->AsCurrency());
-    QString made;
-    if (!serveProcesses().ServeQuote(m_env.Company, Cab->Numero->AsString(), mode, made) || made.isEmpty())
+    const TSalesServingRun run = serveProcesses().QuoteServing(m_env, Cab->Numero->AsString(), mode);
+    if (!serve(*run.Process))
+        return false;
+    const QString made = run.OrderNumber ? run.OrderNumber() : QString();
+    if (made.isEmpty())
         return false;
     orderNumber = made;
     return true;
+}
+
+bool TpcEdicionDocumentosVentas::serve(TfwProcessUnit &run)
+{
+    TfwDocumentProcessChange serving(this, *Document(), run);
+    return serving.RunOrRaise();
 }
 
 bool TpcEdicionDocumentosVentas::ServeOrder()
@@ -212,9 +221,10 @@ bool TpcEdicionDocumentosVentas::ServeOrder()
     CheckCustomerChange();
     const QString numero = Cab->Numero->AsString();
     showStatus(QStringLiteral("Servir Pedido: ") + numero);
-    QList<TServedDocument> documents;
-    if (!serveProcesses().ServeOrder(m_env.Company, numero, fecha.toDate(), documents))
+    const TSalesServingRun run = serveProcesses().OrderServing(m_env, numero, fecha.toDate());
+    if (!serve(*run.Process))
         return false;
+    const QList<TServedDocument> documents = run.Documents ? run.Documents() : QList<TServedDocument>();
     showStatus(QString());
     OpenDocument(QVariantList {Cab->TipoDoc->Value(), numero});
     openServedDocuments(documents);

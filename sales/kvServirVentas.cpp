@@ -832,29 +832,49 @@ TSalesDocumentEnvironment environmentOf(int company)
 
 } // namespace
 
+TSalesServingRun TSalesServeProcesses::QuoteServing(
+    const TSalesDocumentEnvironment &environment, const QString &numero, int mode)
+{
+    auto process = std::make_unique<TpuServirPresupuesto>(nullptr, environment);
+    process->QuoteNumber = numero;
+    process->KeepQuote = mode == 1;
+    const TpuServirPresupuesto *run = process.get();
+    return {std::move(process), [run] { return run->OrderNumber; }, {}};
+}
+
+TSalesServingRun TSalesServeProcesses::OrderServing(
+    const TSalesDocumentEnvironment &environment, const QString &numero, const QDate &fecha)
+{
+    auto process = std::make_unique<TpuServirPedido>(nullptr, environment);
+    process->OrderNumber = numero;
+    process->DeliveryDate = fecha;
+    const TpuServirPedido *run = process.get();
+    return {std::move(process), {}, [run] {
+                QList<TServedDocument> documents;
+                TfwMemoryDataSet *r = run->Resultado();
+                for (r->First(); !r->Eof(); r->Next())
+                    documents << TServedDocument {r->FieldByName(QStringLiteral("Tipo"))->AsString(),
+                        r->FieldByName(QStringLiteral("NumAlbaran"))->AsString()};
+                return documents;
+            }};
+}
+
 bool TSalesServeProcesses::ServeQuote(int company, const QString &numero, int mode, QString &orderNumber)
 {
-    TpuServirPresupuesto process(nullptr, environmentOf(company));
-    process.QuoteNumber = numero;
-    process.KeepQuote = mode == 1;
-    const bool committed = process.Execute(true);
-    orderNumber = committed ? process.OrderNumber : QString();
+    const TSalesServingRun run = QuoteServing(environmentOf(company), numero, mode);
+    const bool committed = run.Process->Execute(true);
+    orderNumber = committed ? run.OrderNumber() : QString();
     return committed;
 }
 
 bool TSalesServeProcesses::ServeOrder(
     int company, const QString &numero, const QDate &fecha, QList<TServedDocument> &documents)
 {
-    TpuServirPedido process(nullptr, environmentOf(company));
-    process.OrderNumber = numero;
-    process.DeliveryDate = fecha;
+    const TSalesServingRun run = OrderServing(environmentOf(company), numero, fecha);
     documents.clear();
-    if (!process.Execute(true))
+    if (!run.Process->Execute(true))
         return false;
-    TfwMemoryDataSet *r = process.Resultado();
-    for (r->First(); !r->Eof(); r->Next())
-        documents << TServedDocument {r->FieldByName(QStringLiteral("Tipo"))->AsString(),
-            r->FieldByName(QStringLiteral("NumAlbaran"))->AsString()};
+    documents = run.Documents();
     return true;
 }
 

@@ -111,13 +111,18 @@ private:
 };
 
 // The quote and order cards' serving through the processes above (each run
-// shows its incidences at the end), for the area's registration to install.
+// shows its incidences at the end), for the area's registration to install:
+// the controller's state changes carry the runs out themselves.
 class TSalesServeProcesses final : public sales::ISalesServeProcesses {
 public:
     // Mode 1 keeps the quote as "Histórico"; any other deletes it.
     bool ServeQuote(int company, const QString &numero, int mode, QString &orderNumber) override;
     bool ServeOrder(
         int company, const QString &numero, const QDate &fecha, QList<sales::TServedDocument> &documents) override;
+    sales::TSalesServingRun QuoteServing(
+        const sales::TSalesDocumentEnvironment &environment, const QString &numero, int mode) override;
+    sales::TSalesServingRun OrderServing(
+        const sales::TSalesDocumentEnvironment &environment, const QString &numero, const QDate &fecha) override;
 };
 
 } // namespace talvo::kvServirVentas

@@ -283,6 +283,76 @@ TEST_F(SalesLinePostingTest, EachPostingCheckRefusesWithItsText)
     }
 }
 
+// The margin and quantity questions are the document's: a card's Resolver
+// in place of the editor's sees them in the order they arise (the margin
+// first) and its answer decides; without a resolver a question stops.
+TEST_F(SalesLinePostingTest, TheLineQuestionsGoThroughTheDocumentsResolver)
+{
+    const QString marginQuestion = QStringLiteral("El Margen de Venta es inferior al Permitido\r\n¿Confirma?");
+    struct Case {
+        const char *name;
+        bool resolver;
+        int yesAnswers; // the resolver answers yes this many times, then no
+        QStringList asked;
+        bool stored;
+    };
+    const QString quantityQuestion = QStringLiteral("%1: es 0");
+    const Case cases[] = {
+        {"both answered yes: stored", true, 2, {marginQuestion, quantityQuestion}, true},
+        {"the margin answered no: the quantity is never asked", true, 0, {marginQuestion}, false},
+        {"the quantity answered no", true, 1, {marginQuestion, quantityQuestion}, false},
+        {"no resolver: the first question stops", false, 0, {}, false},
+    };
+    int n = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        TSalesDocumentEnvironment env = TestEnvironment();
+        env.Settings.AvisaMargenMinimo = true;
+        env.Settings.MargenMinimo = Currency::fromInt(30);
+        const QString numero = QStringLiteral("PR-%1").arg(++n);
+        TpcEdicionDocumentosVentas *c = open(sdkQuote, numero, {}, env);
+        QStringList asked;
+        QList<QStringList> options;
+        int yes = k.yesAnswers;
+        c->Document()->Resolver = nullptr;
+        if (k.resolver) {
+            c->Document()->Resolver = [&asked, &options, &yes](const TfwRuleNotes &notes) {
+                for (const TfwRuleNote &note : notes.Notes()) {
+                    asked << note.Text;
+                    options << note.Options;
+                }
+                return yes-- > 0;
+            };
+        }
+        TdcDocumentosVentasLin &l = *c->Lin;
+        l.DataSet()->Append();
+        l.Descripcion->setAsString(QStringLiteral("Servicio"));
+        l.Cantidad->setAsCurrency(Currency::fromInt(2));
+        l.PrecioVenta->setAsCurrency(Currency::fromInt(10));
+        l.TipoIVA->setAsString(QStringLiteral("GENERAL"));
+        l.GrupoContable->setAsString(QStringLiteral("MERC"));
+        l.PrecioCosteManualDL->setAsCurrency(Currency::fromInt(5));
+        l.Cantidad->setAsCurrency(Currency());
+        l.Margen->setAsCurrency(Currency::fromInt(10));
+        QStringList expected = k.asked;
+        for (QString &text : expected)
+            text = text.arg(l.Cantidad->DisplayName());
+        if (k.stored) {
+            l.Post();
+        } else {
+            EXPECT_THROW(l.Post(), EAbort);
+        }
+        EXPECT_EQ(asked, expected);
+        if (asked.size() == 2) {
+            EXPECT_NE(options.at(0), SalesFieldQuestionOptions()) << "the margin is a Yes and No question";
+            EXPECT_EQ(options.at(1), SalesFieldQuestionOptions()) << "the quantity is the field confirmation";
+        }
+        EXPECT_EQ(storedLines(numero).size(), k.stored ? 1 : 0);
+        if (l.State() != DataSetState::Browse)
+            l.Cancel();
+    }
+}
+
 TEST_F(SalesLinePostingTest, AnOrderLineChecksTheCreditItAdds)
 {
     // Customer 1 may owe 1000: a new order line of 1210 asks, Cancel keeps it

@@ -14,6 +14,8 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/util/fwModuleOpener.h"
+#include "framework/util/fwServices.h"
 #include "sales/kvServirVentas.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -502,6 +504,133 @@ TEST_F(SalesQuoteServingTest, RefusedQuotes)
     }
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DocumentosVentasCab WHERE TipoDoc = 2")),
         QStringList {QStringLiteral("0")});
+}
+
+// ---- the order card's and the quote card's serving
+
+// The controllers hand the serving to the processes above as the document's
+// state change: what the run made opens, the run's own incidences are shown
+// by the run (not raised), an order or quote gone meanwhile serves nothing.
+class SalesServingByControllerTest : public SalesQuoteServingTest {
+protected:
+    void SetUp() override
+    {
+        SalesQuoteServingTest::SetUp();
+        m_previousServices = sales::SetSalesDocumentServices({&m_processes, nullptr, nullptr});
+        m_previousOpener = SetModuleWindowOpener([this](const QString &className, const QVariant &key, bool) {
+            if (className == QLatin1String("TkvVE202c"))
+                return QVariant(kServeDay);
+            opened << className + u'|'
+                    + (key.typeId() == QMetaType::QVariantList ? key.toStringList().join(u',') : key.toString());
+            return QVariant();
+        });
+        m_previousWindow = ReplaceService(
+            &TfwServices::incidencesWindow,
+            [this](const TfwIncidenceCollection &incidences, const QString &) {
+                for (int i = 0; i < incidences.Count(); ++i)
+                    if (!incidences.Items(i)->Text.isEmpty())
+                        shown << incidences.Items(i)->Text;
+            },
+            "test");
+    }
+    // The tables as SetUp leaves them, for the next case.
+    void reset()
+    {
+        SalesQuoteServingTest::SetUp();
+        opened.clear();
+        shown.clear();
+    }
+    void TearDown() override
+    {
+        ReplaceService(&TfwServices::incidencesWindow, m_previousWindow, "test");
+        SetModuleWindowOpener(m_previousOpener);
+        sales::SetSalesDocumentServices(m_previousServices);
+        SalesQuoteServingTest::TearDown();
+    }
+    // Owned by `owner`, which goes before the next case's connection.
+    sales::TpcEdicionDocumentosVentas *open(QObject *owner, int kind, const QString &numero)
+    {
+        sales::TSalesDocumentEnvironment env = TestEnvironment();
+        env.Settings.AvisaLimiteCredito = false;
+        auto *c = new sales::TpcEdicionDocumentosVentas(owner, m_conn.get(), env);
+        c->Cab->SetTipoDoc(kind);
+        c->OpenDocument(QVariantList {kind, numero});
+        return c;
+    }
+
+    QStringList opened;
+    QStringList shown;
+
+private:
+    TSalesServeProcesses m_processes;
+    sales::TSalesDocumentServices m_previousServices;
+    TfwModuleWindowOpener m_previousOpener;
+    std::function<void(const TfwIncidenceCollection &, const QString &)> m_previousWindow;
+};
+
+TEST_F(SalesServingByControllerTest, AnOrderServedOpensWhatItMadeAndShowsTheRunsIncidences)
+{
+    struct Case {
+        const char *name;
+        int conforme;
+        bool goneMeanwhile;
+        bool served;
+        QStringList opened;
+        QStringList shown;
+        QStringList notes;
+    };
+    const Case cases[] = {
+        {"committed: the note made opens", 1, false, true, {QStringLiteral("TkvVE302|A000001")}, {},
+            {QStringLiteral("A000001")}},
+        {"a warning of the run: committed with nothing made", 0, false, true, {},
+            {QStringLiteral("P-1: Pedido no Conforme")}, {}},
+        {"deleted by another session: the run's error, nothing raised", 1, true, false, {},
+            {QStringLiteral("P-1: Número de Pedido Inexistente")}, {}},
+    };
+    for (const Case &c : cases) {
+        reset();
+        writeOrder(FxOrder {.conforme = c.conforme});
+        QObject owner;
+        sales::TpcEdicionDocumentosVentas *controller = open(&owner, sales::sdkOrder, QStringLiteral("P-1"));
+        if (c.goneMeanwhile)
+            s_db->exec(QStringLiteral("DELETE FROM DocumentosVentasLin; DELETE FROM DocumentosVentasCab"));
+        EXPECT_EQ(controller->ServeOrder(), c.served) << c.name;
+        EXPECT_EQ(opened, c.opened) << c.name;
+        EXPECT_EQ(shown.mid(0, c.shown.size()), c.shown) << c.name;
+        EXPECT_EQ(rows(QStringLiteral("SELECT Numero FROM AlbaranesVentasCab")), c.notes) << c.name;
+    }
+}
+
+TEST_F(SalesServingByControllerTest, AQuoteConvertedOpensItsOrderOnlyWhenTheRunMadeOne)
+{
+    struct Case {
+        const char *name;
+        int conforme;
+        bool goneMeanwhile;
+        QString order;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"committed: the order made", 1, false, QStringLiteral("A000001"), {}},
+        {"a warning of the run: no order", 0, false, QString(), {QStringLiteral("Q-1: Presupuesto no Conforme")}},
+        {"deleted by another session: the run's error", 1, true, QString(),
+            {QStringLiteral("Q-1: Número de Presupuesto Inexistente")}},
+    };
+    for (const Case &c : cases) {
+        reset();
+        writeQuote(QStringLiteral("Q-1"), c.conforme, {{}});
+        QObject owner;
+        sales::TpcEdicionDocumentosVentas *controller = open(&owner, sales::sdkQuote, QStringLiteral("Q-1"));
+        if (c.goneMeanwhile)
+            s_db->exec(QStringLiteral("DELETE FROM DocumentosVentasLin; DELETE FROM DocumentosVentasCab"));
+        QString made;
+        EXPECT_EQ(controller->CreateOrderFromQuote(made, 1), !c.order.isEmpty()) << c.name;
+        EXPECT_EQ(made, c.order) << c.name;
+        EXPECT_EQ(shown.mid(0, c.shown.size()), c.shown) << c.name;
+        EXPECT_EQ(rows(QStringLiteral("SELECT Numero FROM DocumentosVentasCab WHERE TipoDoc = 2")),
+            c.order.isEmpty() ? QStringList() : QStringList {c.order})
+            << c.name;
+    }
 }
 
 } // namespace

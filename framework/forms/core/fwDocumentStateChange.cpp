@@ -117,4 +117,27 @@ void TfwDocumentStateChange::ProcessItem()
     Change();
 }
 
+TfwDocumentProcessChange::TfwDocumentProcessChange(QObject *owner, TfwDocument &document, TfwProcessUnit &process)
+    : TfwDocumentStateChange(owner, document)
+    , m_process(process)
+{
+}
+
+TfwDocumentProcessChange::~TfwDocumentProcessChange() = default;
+
+TfwRuleNotes TfwDocumentProcessChange::Check()
+{
+    return Checks ? Checks() : TfwRuleNotes();
+}
+
+bool TfwDocumentProcessChange::RunOrRaise()
+{
+    if (Run())
+        return true;
+    // Stopped before the process, which shows its own incidences.
+    if (m_process.Incidences()->Count() == 0 && LastNotes().Refused())
+        RaiseStop(LastNotes().RefusalText());
+    return false;
+}
+
 } // namespace talvo

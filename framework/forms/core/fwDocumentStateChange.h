@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 #include "framework/data/fwRuleNotes.h"
 #include "framework/forms/core/fwProcessUnit.h"
@@ -82,6 +83,41 @@ private:
     QVariantList m_key;
     TfwRuleNotes m_notes;
     QString m_withdrawn;
+};
+
+// A state change that an area's process carries out whole (serving a quote
+// or an order, invoicing a delivery note): the process is the work, in a
+// transaction of its own, and shows its own incidences as it always does;
+// the change adds the document's side (its pending edits saved, the
+// protected period and the given check answered as notes before the
+// process runs). Whoever runs it shows the document afterwards: what the
+// process made may have taken the document away (a quote served and not
+// kept).
+class TfwDocumentProcessChange : public TfwDocumentStateChange {
+    Q_OBJECT
+public:
+    // `process` is not owned and outlives the change.
+    TfwDocumentProcessChange(QObject *owner, TfwDocument &document, TfwProcessUnit &process);
+    ~TfwDocumentProcessChange() override;
+
+    // The change's own rules before the process runs (none when empty).
+    std::function<TfwRuleNotes()> Checks;
+    // Off for a process that writes nothing the protected period holds.
+    void SetChecksPeriod(bool on) { ChecksPeriod = on; }
+
+    // Runs the change: true when the process committed. A refusal before
+    // the process ran (the checks, the save of a pending edit) raises
+    // (EStop) with its text; the process's own outcome it has shown itself.
+    bool RunOrRaise();
+
+protected:
+    TfwRuleNotes Check() override;
+    void Change() override { }
+    TfwProcessUnit &Work() override { return m_process; }
+    void ShowChanged() override { }
+
+private:
+    TfwProcessUnit &m_process;
 };
 
 } // namespace talvo

@@ -5,7 +5,8 @@
 // document's pending edits are saved first; a change that finds nothing left
 // to change is undone with a warning. A change may instead run on the
 // document's own connection, through its components, or hand its work to a
-// process of its own, with or without the period check.
+// process of its own, with or without the period check (the base's process
+// change raising only what stopped it before the process).
 #include "framework/forms/core/fwDocumentStateChange.h"
 
 #include <gtest/gtest.h>
@@ -323,6 +324,76 @@ TEST_F(DocumentStateChangeTest, AChangeHandedToAProcessAnswersItsIncidencesAndMa
             EXPECT_EQ(order->header->DataSet()->FieldByName(QStringLiteral("Estado"))->AsInteger(), 1)
                 << c.name << ": the document shows its header as stored";
         }
+    }
+}
+
+// The base's change carried out by a process: the checks and the period
+// before the process runs, a refusal there raised by RunOrRaise, the
+// process's own outcome (committed, or its error) answered without raising.
+TEST_F(DocumentStateChangeTest, AProcessChangeRaisesOnlyWhatStoppedItBeforeTheProcess)
+{
+    enum class Note { None, Refusal, Warning }; // what the change's check answers
+    struct Case {
+        const char *name;
+        int number;
+        bool closedPeriod;
+        bool checksPeriod;
+        Note check;
+        bool answer;
+        bool committed;
+        QString raised;
+        QString refusal; // of LastNotes, when nothing was raised
+        bool processRan;
+    };
+    const QString kCheck = QStringLiteral("Compruebe la orden.");
+    const Case cases[] = {
+        {"committed", 7, false, true, Note::None, true, true, QString(), QString(), true},
+        {"refused by its check: raised, the process never runs", 7, false, true, Note::Refusal, true, false, kCheck,
+            QString(), false},
+        {"a warning answered no: withdrawn silently", 7, false, true, Note::Warning, false, false, QString(), QString(),
+            false},
+        {"a warning answered yes goes on", 7, false, true, Note::Warning, true, true, QString(), QString(), true},
+        {"the closed period refuses first", 7, true, true, Note::None, true, false, TFxWorkOrder::ClosedText, QString(),
+            false},
+        {"without the period check the process runs", 7, true, false, Note::None, true, true, QString(), QString(),
+            true},
+        {"the process's error: not committed, not raised", 8, false, true, Note::None, true, false, QString(), kNoHours,
+            true},
+    };
+    for (const Case &c : cases) {
+        resetOrders();
+        if (c.closedPeriod)
+            s_db->exec(QStringLiteral("INSERT INTO fx_ot_cierre VALUES (2, '2024-03-31')"));
+        QObject owner;
+        TFxWorkOrder *order = document(&owner);
+        order->Resolver = [answer = c.answer](const TfwRuleNotes &) { return answer; };
+        order->OpenDocument({c.number});
+        TFxCloseRun run(&owner);
+        run.Number = c.number;
+        TfwDocumentProcessChange change(&owner, *order, run);
+        change.SetChecksPeriod(c.checksPeriod);
+        change.Checks = [check = c.check, kCheck] {
+            TfwRuleNotes notes;
+            if (check == Note::Refusal)
+                notes.Refuse(kCheck);
+            else if (check == Note::Warning)
+                notes.Warn(kCheck);
+            return notes;
+        };
+        QString raised;
+        bool committed = false;
+        try {
+            committed = change.RunOrRaise();
+        } catch (const EStop &e) {
+            raised = e.message();
+        }
+        EXPECT_EQ(committed, c.committed) << c.name;
+        EXPECT_EQ(raised, c.raised) << c.name;
+        if (c.raised.isEmpty()) {
+            EXPECT_EQ(change.LastNotes().RefusalText(), c.refusal) << c.name;
+        }
+        EXPECT_EQ(run.Incidences()->Count() > 0 || committed, c.processRan) << c.name;
+        EXPECT_EQ(state(c.number).left(1), c.committed ? "1" : "0") << c.name;
     }
 }
 
