@@ -68,7 +68,7 @@ TqrLiniaEtiquetas::TqrLiniaEtiquetas(QObject *owner)
     m_calculated = documents::NewReportVars(this, QStringLiteral("Calculados"),
         {{"ProductoYLote", FieldType::String, 255}, {"ProductoLoteYFechaCaducidad", FieldType::String, 255},
             {"Alergenos", FieldType::String, 255}},
-        CompanySettings(Maker())->FmtMoneda);
+        CompanySettings(*m_products)->FmtMoneda);
     m_calculated->FieldByName(QStringLiteral("ProductoYLote"))->setDisplayLabel(QStringLiteral("Producto y Lote"));
     m_calculated->FieldByName(QStringLiteral("ProductoLoteYFechaCaducidad"))
         ->setDisplayLabel(QStringLiteral("Producto, Lote y Fecha Caducidad"));

@@ -50,7 +50,6 @@ TqrPedidosCompras::TqrPedidosCompras(QObject *owner, TfwConnection *connection)
     : TfwQueryPageReport(owner)
 {
     ReportCaption = QStringLiteral("Pedidos Compras");
-    DocumentCopies = CompanySettings(Maker())->CopiasPedidosCompras;
     auto *source
         = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("DocumentosComprasCabQR"), connection);
     auto *sourceSuppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("ProveedoresQR"), connection);
@@ -62,6 +61,8 @@ TqrPedidosCompras::TqrPedidosCompras(QObject *owner, TfwConnection *connection)
     m_lines
         = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("dcDocumentosComprasLin"), connection);
     m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("dcProveedores"), connection);
+    // The sources come later: the settings are those of the company the report reads.
+    DocumentCopies = CompanySettings(*m_suppliers)->CopiasPedidosCompras;
     m_formats = TfwDataComponent::Create<TdcFormatosDocumentosLin>(
         this, QStringLiteral("dcFormatosDocumentosLin"), connection);
     m_tables
@@ -75,11 +76,11 @@ TqrPedidosCompras::TqrPedidosCompras(QObject *owner, TfwConnection *connection)
     m_translations = TfwDataComponent::Create<TdcProductosTraducciones>(
         this, QStringLiteral("dcProductosTraducciones"), connection);
     m_headerVars = NewReportVars(
-        this, QStringLiteral("CabeceraVars"), orderHeaderVarFields(), CompanySettings(Maker())->FmtMoneda);
+        this, QStringLiteral("CabeceraVars"), orderHeaderVarFields(), CompanySettings(*m_suppliers)->FmtMoneda);
     m_lineVars = NewReportVars(this, QStringLiteral("LineasVars"),
         {{"Clave1Descripcion", FieldType::String, 40}, {"Clave2Descripcion", FieldType::String, 40}},
-        CompanySettings(Maker())->FmtMoneda);
-    m_totals = std::make_unique<TTotalesFra>(connection, Maker().CompanyNumber);
+        CompanySettings(*m_suppliers)->FmtMoneda);
+    m_totals = std::make_unique<TTotalesFra>(connection, m_suppliers->Company());
     dataset::DataSet *lines = m_lines->DataSet();
     const dataset::DataSet::EventHandler previous = lines->event(dataset::DataSetEvent::AfterScroll);
     lines->setEvent(dataset::DataSetEvent::AfterScroll, [this, previous](dataset::DataSet &d) {

@@ -67,7 +67,7 @@ TqrFacturasCompras::TqrFacturasCompras(QObject *owner, TfwConnection *connection
         m_products->SelectByPK(product ? product->Value() : QVariant());
     });
     m_calculated = NewReportVars(
-        this, QStringLiteral("dcCalculados"), InvoiceCalculatedFields(false), CompanySettings(Maker())->FmtMoneda);
+        this, QStringLiteral("dcCalculados"), InvoiceCalculatedFields(false), CompanySettings(*m_banks)->FmtMoneda);
     OfferDataSets(*this,
         {"dcFacturasCompras", "dcFacturasAlbaranes", "dcProveedores", "dcCalculados", "dcProductos", "dcFormasPago",
             "dcBancos", "dcProveedoresCtaPago", "dcProductosTraducciones", "dcPaises"});

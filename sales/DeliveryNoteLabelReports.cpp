@@ -171,7 +171,7 @@ TqrEmbalajesEtiquetas::TqrEmbalajesEtiquetas(QObject *owner, TfwConnection *conn
         {{"TotalBultos", FieldType::Integer}, {"NumeroBulto", FieldType::Integer}, {"TotalEnvases", FieldType::Float},
             {"SSCC", FieldType::String, 255}, {"SSCCTexto", FieldType::String, 255},
             {"DireccionEnvio", FieldType::String, 255}},
-        CompanySettings(Maker())->FmtMoneda);
+        CompanySettings(*m_carriers)->FmtMoneda);
     const struct {
         const char *field;
         const char *label;

@@ -103,7 +103,7 @@ TqrFacturasVentas::TqrFacturasVentas(QObject *owner, TfwConnection *connection)
     for (TfwQuery *q : {m_lines, m_grouped})
         q->setEvent(dataset::DataSetEvent::AfterScroll, [this](dataset::DataSet &ds) { lineAfterScroll(ds); });
 
-    const QString money = CompanySettings(Maker())->FmtMoneda;
+    const QString money = CompanySettings(*m_banks)->FmtMoneda;
     m_calculated = documents::NewReportVars(
         this, QStringLiteral("dcCalculados"), documents::InvoiceCalculatedFields(true), money);
     m_lineVars = documents::NewReportVars(
