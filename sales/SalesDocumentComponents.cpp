@@ -37,11 +37,88 @@ bool TdcSalesHeader::PricesIncludeVAT() const
     return !PreciosConIVAIncluido->IsNull() && PreciosConIVAIncluido->AsInteger() == 1;
 }
 
+TfwField TdcSalesHeader::SerieField(TfwSmallintField **member)
+{
+    return {.field = member, .name = "Serie", .label = "Serie", .items = SeriesItems()};
+}
+
+TfwField TdcSalesHeader::FechaField(TfwDateTimeField **member)
+{
+    return {.field = member, .name = "Fecha", .label = "Fecha", .required = true};
+}
+
+TfwField TdcSalesHeader::NIFField(TfwStringField **member)
+{
+    return {.field = member, .name = "NIF", .label = "NIF", .upper = true};
+}
+
+TfwField TdcSalesHeader::TipoNIFField(TfwSmallintField **member)
+{
+    return {.field = member, .name = "TipoNIF", .label = "Tipo NIF"};
+}
+
+TfwField TdcSalesHeader::CentralComprasField(TfwStringField **member)
+{
+    return {.field = member, .name = "CentralCompras", .label = "Central Compras", .code = true, .emptyIsNull = true};
+}
+
+TfwField TdcSalesHeader::PuntoOperacionalField(TfwStringField **member)
+{
+    return {
+        .field = member, .name = "PuntoOperacional", .label = "Punto Operacional", .code = true, .emptyIsNull = true};
+}
+
+TfwField TdcSalesHeader::CtaPagoField(TfwStringField **member)
+{
+    return {.field = member, .name = "CtaPago", .label = "Cuenta de Pago", .code = true, .emptyIsNull = true};
+}
+
+TfwField TdcSalesHeader::RegimenIVAField(TfwSmallintField **member)
+{
+    return {.field = member, .name = "RegimenIVA", .label = "Régimen IVA", .items = VATRegimeItems()};
+}
+
+TfwField TdcSalesHeader::TipoIRPFField(TfwStringField **member)
+{
+    return {.field = member, .name = "TipoIRPF", .label = "Tipo IRPF", .code = true, .emptyIsNull = true};
+}
+
+TfwField TdcSalesHeader::CotizacionField(TfwFloatField **member)
+{
+    return {.field = member, .name = "Cotizacion", .label = "Cotización"};
+}
+
+TfwField TdcSalesHeader::MonedaDecimalesField(TfwSmallintField **member)
+{
+    return {.field = member, .name = "MonedaDecimales", .label = "Decimales"};
+}
+
+TfwField TdcSalesHeader::ComentarioField(TfwStringField **member)
+{
+    return {.field = member, .name = "Comentario", .label = "Comentario"};
+}
+
+TfwField TdcSalesHeader::FechaCreadoField(TfwDateTimeField **member)
+{
+    return {.field = member, .name = "FechaCreado", .label = "Fecha Creado", .edit = TfwEditRestriction::Never};
+}
+
+TfwField TdcSalesHeader::FechaActualizadoField(TfwDateTimeField **member)
+{
+    return {
+        .field = member, .name = "FechaActualizado", .label = "Fecha Actualizado", .edit = TfwEditRestriction::Never};
+}
+
+TfwField TdcSalesHeader::OperadorField(TfwSmallintField **member)
+{
+    return {.field = member, .name = "Operador", .label = "Operador", .edit = TfwEditRestriction::Never};
+}
+
 void TdcSalesHeader::DefineSharedFields()
 {
     AddFields({
-        {.field = &Serie, .name = "Serie", .label = "Serie", .items = SeriesItems()},
-        {.field = &Fecha, .name = "Fecha", .label = "Fecha", .required = true},
+        SerieField(&Serie),
+        FechaField(&Fecha),
         {.field = &Conforme, .name = "Conforme", .label = "Conforme", .boolean = true},
         {.field = &Centro,
             .name = "Centro",
@@ -71,8 +148,8 @@ void TdcSalesHeader::DefineSharedFields()
             .lookup = "TluPaises"},
         {.field = &VenResponsable, .name = "VenResponsable", .label = "Responsable"},
         {.field = &VenTelefono, .name = "VenTelefono", .label = "Teléfono"},
-        {.field = &NIF, .name = "NIF", .label = "NIF", .upper = true},
-        {.field = &TipoNIF, .name = "TipoNIF", .label = "Tipo NIF"},
+        NIFField(&NIF),
+        TipoNIFField(&TipoNIF),
         {.field = &EnvCodigo, .name = "EnvCodigo", .label = "Dirección Envío", .code = true, .emptyIsNull = true},
         {.field = &EnvNombre, .name = "EnvNombre", .label = "Nombre Envío"},
         {.field = &EnvDirec1, .name = "EnvDirec1", .label = "Dirección Envío"},
@@ -89,16 +166,8 @@ void TdcSalesHeader::DefineSharedFields()
         {.field = &EnvResponsable, .name = "EnvResponsable", .label = "Responsable Envío"},
         {.field = &SuReferencia, .name = "SuReferencia", .label = "Su Referencia"},
         {.field = &Departamento, .name = "Departamento", .label = "Departamento"},
-        {.field = &CentralCompras,
-            .name = "CentralCompras",
-            .label = "Central Compras",
-            .code = true,
-            .emptyIsNull = true},
-        {.field = &PuntoOperacional,
-            .name = "PuntoOperacional",
-            .label = "Punto Operacional",
-            .code = true,
-            .emptyIsNull = true},
+        CentralComprasField(&CentralCompras),
+        PuntoOperacionalField(&PuntoOperacional),
         {.field = &Proyecto,
             .name = "Proyecto",
             .label = "Proyecto",
@@ -133,15 +202,15 @@ void TdcSalesHeader::DefineSharedFields()
             .code = true,
             .emptyIsNull = true,
             .lookup = "TluFormasPago"},
-        {.field = &CtaPago, .name = "CtaPago", .label = "Cuenta de Pago", .code = true, .emptyIsNull = true},
+        CtaPagoField(&CtaPago),
         {.field = &NumeroCuenta, .name = "NumeroCuenta", .label = "Número Cuenta"},
         {.field = &Swift, .name = "Swift", .label = "Swift"},
         {.field = &SEPA_TipoMandato, .name = "SEPA_TipoMandato", .label = "SEPA Tipo Mandato"},
         {.field = &SEPA_ReferenciaMandato, .name = "SEPA_ReferenciaMandato", .label = "SEPA Referencia Mandato"},
         {.field = &SEPA_FechaFirmaMandato, .name = "SEPA_FechaFirmaMandato", .label = "SEPA Fecha Firma Mandato"},
         {.field = &SEPA_Sufijo, .name = "SEPA_Sufijo", .label = "SEPA Sufijo"},
-        {.field = &RegimenIVA, .name = "RegimenIVA", .label = "Régimen IVA", .items = VATRegimeItems()},
-        {.field = &TipoIRPF, .name = "TipoIRPF", .label = "Tipo IRPF", .code = true, .emptyIsNull = true},
+        RegimenIVAField(&RegimenIVA),
+        TipoIRPFField(&TipoIRPF),
         {.field = &TipoFra, .name = "TipoFra", .label = "Facturación", .items = InvoicingPeriodItems()},
         {.field = &AgrupaAlbaranes,
             .name = "AgrupaAlbaranes",
@@ -184,8 +253,8 @@ void TdcSalesHeader::DefineSharedFields()
             .code = true,
             .emptyIsNull = true,
             .lookup = "TluMonedas"},
-        {.field = &Cotizacion, .name = "Cotizacion", .label = "Cotización"},
-        {.field = &MonedaDecimales, .name = "MonedaDecimales", .label = "Decimales"},
+        CotizacionField(&Cotizacion),
+        MonedaDecimalesField(&MonedaDecimales),
         {.field = &PreciosConIVAIncluido,
             .name = "PreciosConIVAIncluido",
             .label = "Precios con IVA Incluido",
@@ -193,7 +262,7 @@ void TdcSalesHeader::DefineSharedFields()
         {.field = &RecargoEnergetico, .name = "RecargoEnergetico", .label = "Recargo Energético"},
         {.field = &AplicarIPV, .name = "AplicarIPV", .label = "Aplicar IPV", .boolean = true},
         {.field = &ReciboACuenta, .name = "ReciboACuenta", .label = "Recibo a Cuenta"},
-        {.field = &Comentario, .name = "Comentario", .label = "Comentario"},
+        ComentarioField(&Comentario),
         {.field = &LibreClave1, .name = "LibreClave1", .label = "Libre Clave 1"},
         {.field = &LibreClave2, .name = "LibreClave2", .label = "Libre Clave 2"},
         {.field = &LibreTexto1, .name = "LibreTexto1", .label = "Libre Texto 1"},
@@ -201,12 +270,9 @@ void TdcSalesHeader::DefineSharedFields()
         {.field = &LibreFecha1, .name = "LibreFecha1", .label = "Libre Fecha 1"},
         {.field = &LibreEntero1, .name = "LibreEntero1", .label = "Libre Entero 1"},
         {.field = &LibreNumerico1, .name = "LibreNumerico1", .label = "Libre Numérico 1"},
-        {.field = &FechaCreado, .name = "FechaCreado", .label = "Fecha Creado", .edit = TfwEditRestriction::Never},
-        {.field = &FechaActualizado,
-            .name = "FechaActualizado",
-            .label = "Fecha Actualizado",
-            .edit = TfwEditRestriction::Never},
-        {.field = &Operador, .name = "Operador", .label = "Operador", .edit = TfwEditRestriction::Never},
+        FechaCreadoField(&FechaCreado),
+        FechaActualizadoField(&FechaActualizado),
+        OperadorField(&Operador),
     });
 }
 

@@ -108,6 +108,24 @@ public:
     double ExchangeRate() const;
     bool PricesIncludeVAT() const;
 
+    // The rows of the columns the invoice declares as the headers do, for
+    // the member of whichever component fills them.
+    static TfwField SerieField(TfwSmallintField **member);
+    static TfwField FechaField(TfwDateTimeField **member);
+    static TfwField NIFField(TfwStringField **member);
+    static TfwField TipoNIFField(TfwSmallintField **member);
+    static TfwField CentralComprasField(TfwStringField **member);
+    static TfwField PuntoOperacionalField(TfwStringField **member);
+    static TfwField CtaPagoField(TfwStringField **member);
+    static TfwField RegimenIVAField(TfwSmallintField **member);
+    static TfwField TipoIRPFField(TfwStringField **member);
+    static TfwField CotizacionField(TfwFloatField **member);
+    static TfwField MonedaDecimalesField(TfwSmallintField **member);
+    static TfwField ComentarioField(TfwStringField **member);
+    static TfwField FechaCreadoField(TfwDateTimeField **member);
+    static TfwField FechaActualizadoField(TfwDateTimeField **member);
+    static TfwField OperadorField(TfwSmallintField **member);
+
 protected:
     explicit TdcSalesHeader(QObject *owner)
         : TfwDataComponent(owner)

@@ -14,6 +14,7 @@
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/CurrencyLiteral.h"
+#include "tests/support/FieldDeclarations.h"
 #include "tests/support/PurchaseBuilders.h"
 
 namespace talvo::purchases {
@@ -307,6 +308,23 @@ TEST_F(PurchaseComponentsTest, InvoiceLinesReadOnlyAndLeftJoined)
     lines.Open(QStringLiteral("F1"));
     EXPECT_THROW(q->Edit(), dataset::Abort);
     EXPECT_THROW(q->Delete(), dataset::Abort);
+}
+
+// Every column of the header and line tables, in the order designers and
+// grids show them, with its label, format, size, lookups and edit rules: the
+// same as the copy kept beside this test.
+TEST_F(PurchaseComponentsTest, ColumnDeclarationsOfEveryTable)
+{
+    QString actual;
+    actual += test::FieldDeclarations(QStringLiteral("AlbaranesComprasCab"), *create<TdcAlbaranesComprasCab>());
+    actual += test::FieldDeclarations(QStringLiteral("AlbaranesComprasLin"), *create<TdcAlbaranesComprasLin>());
+    actual += test::FieldDeclarations(QStringLiteral("DocumentosComprasCab"), *create<TdcDocumentosComprasCab>());
+    actual += test::FieldDeclarations(QStringLiteral("DocumentosComprasLin"), *create<TdcDocumentosComprasLin>());
+    actual += test::FieldDeclarations(QStringLiteral("FacturasCompras"), *create<TdcFacturasCompras>());
+    const QString kept
+        = test::KeptFieldDeclarations(QStringLiteral("tests/purchases/golden/purchase-columns.txt"), actual);
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_EQ(actual.toStdString(), kept.toStdString());
 }
 
 } // namespace

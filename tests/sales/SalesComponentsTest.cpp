@@ -12,6 +12,7 @@
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/CurrencyLiteral.h"
+#include "tests/support/FieldDeclarations.h"
 #include "tests/support/SalesBuilders.h"
 
 namespace talvo::sales {
@@ -391,6 +392,22 @@ TEST_F(SalesComponentsTest, InvoiceTotal)
     auto *dc = create<TdcFacturasVentas>();
     ASSERT_TRUE(dc->SelectByPK(QStringLiteral("A1")));
     EXPECT_EQ(dc->CALImporteTotal->AsCurrency(), C("109"));
+}
+
+// Every column of the header, line and invoice tables, in the order designers
+// and grids show them, with its label, format, size, lookups and edit rules:
+// the same as the copy kept beside this test.
+TEST_F(SalesComponentsTest, ColumnDeclarationsOfEveryTable)
+{
+    QString actual;
+    actual += test::FieldDeclarations(QStringLiteral("DocumentosVentasCab"), *create<TdcDocumentosVentasCab>());
+    actual += test::FieldDeclarations(QStringLiteral("DocumentosVentasLin"), *create<TdcDocumentosVentasLin>());
+    actual += test::FieldDeclarations(QStringLiteral("AlbaranesVentasCab"), *create<TdcAlbaranesVentasCab>());
+    actual += test::FieldDeclarations(QStringLiteral("AlbaranesVentasLin"), *create<TdcAlbaranesVentasLin>());
+    actual += test::FieldDeclarations(QStringLiteral("FacturasVentas"), *create<TdcFacturasVentas>());
+    const QString kept = test::KeptFieldDeclarations(QStringLiteral("tests/sales/golden/sales-columns.txt"), actual);
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_EQ(actual.toStdString(), kept.toStdString());
 }
 
 } // namespace
