@@ -29,6 +29,18 @@ namespace talvo {
 
 class TfwColumns;
 
+// A number as a Currency: a Currency, a text or a double; null or invalid:
+// nought.
+inline Currency CurrencyOfValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return Currency();
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return value.value<Currency>();
+    Currency out;
+    return Currency::tryParse(value.toString(), &out) ? out : Currency::fromDouble(value.toDouble());
+}
+
 // A column of a select list that reads as T: QString, int, bool (a number
 // not 0), QDate (of a date or date and time) or Currency (nought when null).
 template<typename T> class TfwColumn {
@@ -115,12 +127,7 @@ template<> inline QDate TfwRow::read<QDate>(const QVariant &value)
 
 template<> inline Currency TfwRow::read<Currency>(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return Currency();
-    if (value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>();
-    Currency out;
-    return Currency::tryParse(value.toString(), &out) ? out : Currency::fromDouble(value.toDouble());
+    return CurrencyOfValue(value);
 }
 
 } // namespace talvo
