@@ -61,6 +61,12 @@ struct WithholdingColumns : TfwColumns {
 };
 const WithholdingColumns kWithholding;
 
+struct PaymentColumns : TfwColumns {
+    TfwColumn<QString> Contrapartida {this, "Contrapartida"};
+    const QString Sql = Select("FROM FormasPago WHERE Empresa = :EMPRESA AND Codigo = :CODIGO");
+};
+const PaymentColumns kPayment;
+
 struct BillColumns : TfwColumns {
     TfwColumn<int> Numero {this, "Numero"};
     TfwColumn<QDate> FechaFra {this, "FechaFra"};
@@ -320,10 +326,9 @@ std::optional<std::pair<QString, QString>> TInvoicePosting::withholdingAccounts(
 
 QString TInvoicePosting::paymentCounterpart(const QString &formaPago) const
 {
-    QSqlQuery q = db().exec(
-        QStringLiteral("SELECT Contrapartida FROM FormasPago WHERE Empresa = :EMPRESA AND Codigo = :CODIGO"),
-        {{QStringLiteral("EMPRESA"), company()}, {QStringLiteral("CODIGO"), formaPago}});
-    return q.next() ? q.value(0).toString() : QString();
+    QSqlQuery q
+        = db().exec(kPayment.Sql, {{QStringLiteral("EMPRESA"), company()}, {QStringLiteral("CODIGO"), formaPago}});
+    return q.next() ? TfwRow(q)[kPayment.Contrapartida] : QString();
 }
 
 QList<TPostedBill> TInvoicePosting::bills(const QString &numero) const
