@@ -13,6 +13,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/util/fwCodeChecks.h"
+#include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwTextLines.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmConta.h"
@@ -286,11 +287,13 @@ QString TInvoicingRun::ResolvePaymentMethod(const QString &code, Currency amount
     }
 }
 
-void TInvoicingRun::copyParty(
-    const TfwDataComponent *party, const char *prefix, const char *addressParty, const char *stateField)
+void TInvoicingRun::copyParty(const char *partyField, int code, const TfwDataComponent *party, const char *prefix,
+    const char *addressParty, const char *stateField)
 {
     const TfwDataComponent *cab = m_parts.Notes;
     TfwDataComponent *fra = m_parts.Invoices;
+    fieldOf(fra, partyField)->setAsInteger(code);
+    copyField(party, "NombreFiscal", fra, "NombreFiscal");
     if (intOf(cab, addressParty) == intOf(cab, m_side.PartyField)) {
         const auto own = [prefix](const char *name) { return QByteArray(prefix) + name; };
         const std::pair<QByteArray, const char *> names[]
@@ -358,6 +361,15 @@ void TInvoicingRun::addDescription(const TfwDataComponent *line)
     descripcion = descripcion.trimmed();
     if (descripcion.size() > 3 && (m_descripciones.isEmpty() || m_descripciones.last() != descripcion))
         m_descripciones.append(descripcion);
+}
+
+Currency TInvoicingRun::lineDiscount(
+    const TfwDataComponent *line, int decimals, const char *partyDiscount, const char *price) const
+{
+    return DiscountChainAmount(decimals,
+        {moneyOf(line, "DtoLinea1"), moneyOf(line, "DtoLinea2"), moneyOf(line, "DtoCantidad"),
+            moneyOf(line, partyDiscount)},
+        moneyOf(line, price).mulRoundEven(fieldOf(line, "CantAFacturar")->AsFloat()));
 }
 
 void TInvoicingRun::linkAndMarkNote(const QString &numero, const std::function<void(bool hold)> &holdStamp)

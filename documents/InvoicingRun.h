@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "framework/data/fwDataComponent.h"
 #include "framework/forms/core/fwProcessUnit.h"
 #include "platform/core/Currency.h"
 
@@ -49,6 +50,16 @@ struct TInvoiceBillParty {
     QString Agent;
     QString BankAccount;
     QString Swift;
+};
+
+// The components of an invoicing run's side, typed as the side has them: the
+// notes' headers and lines, the invoices, their note links and VAT rows.
+template<class Notes, class NoteLines, class Invoices, class Links, class VatRows> struct TInvoicingParts {
+    Notes *cab = nullptr;
+    NoteLines *lin = nullptr;
+    Invoices *facturas = nullptr;
+    Links *alba = nullptr;
+    VatRows *iva = nullptr;
 };
 
 class TInvoicingRun : public TfwProcessUnit {
@@ -111,6 +122,22 @@ protected:
     void CreateSharedParts(const TfwContext &context, int cartera);
     void SetSideParts(TfwDataComponent *notes, TfwDataComponent *noteLines, TfwDataComponent *invoices,
         TfwDataComponent *links, TfwDataComponent *vatRows);
+    // Makes the side's components on the run's connection for the context's
+    // company, each named after its table ("Albaranes" and "Facturas" with
+    // the `area`, "Ventas" or "Compras"), and sets them as the side's parts.
+    template<class Notes, class NoteLines, class Invoices, class Links, class VatRows>
+    void CreateSideParts(const TfwContext &context, const QString &area,
+        TInvoicingParts<Notes, NoteLines, Invoices, Links, VatRows> &parts)
+    {
+        const QString notes = QStringLiteral("Albaranes") + area;
+        const QString invoices = QStringLiteral("Facturas") + area;
+        parts.cab = TfwDataComponent::Create<Notes>(this, notes + QStringLiteral("Cab"), m_connection, context);
+        parts.lin = TfwDataComponent::Create<NoteLines>(this, notes + QStringLiteral("Lin"), m_connection, context);
+        parts.facturas = TfwDataComponent::Create<Invoices>(this, invoices, m_connection, context);
+        parts.alba = TfwDataComponent::Create<Links>(this, invoices + QStringLiteral("Alba"), m_connection, context);
+        parts.iva = TfwDataComponent::Create<VatRows>(this, invoices + QStringLiteral("IVA"), m_connection, context);
+        SetSideParts(parts.cab, parts.lin, parts.facturas, parts.alba, parts.iva);
+    }
 
     // The run, one invoice per item: the notes' checks (period, VAT
     // settlement, one party, series, withholding type and ledger group,
@@ -145,7 +172,10 @@ protected:
     // The invoice's party name and address: the note's own (its fields of
     // `prefix`) when the note's `addressParty` is the invoice's party, else
     // the party record's fiscal ones.
-    void copyParty(const TfwDataComponent *party, const char *prefix, const char *addressParty, const char *stateField);
+    // First the invoice's party code (its field `partyField`) and the
+    // party's fiscal name.
+    void copyParty(const char *partyField, int code, const TfwDataComponent *party, const char *prefix,
+        const char *addressParty, const char *stateField);
     // The note's withholding type on the invoice and its totals.
     void applyWithholdingType(const QString &albaran);
     // Links left by an earlier invoice under this number go.
@@ -154,6 +184,10 @@ protected:
     void refuseInvoicedNote(const QString &numero);
     // The line's description for the invoice's operation text.
     void addDescription(const TfwDataComponent *line);
+    // A note line's discount: its chain of discounts (the party's in
+    // `partyDiscount`) off its price in `price` times its quantity to invoice.
+    Currency lineDiscount(
+        const TfwDataComponent *line, int decimals, const char *partyDiscount, const char *price) const;
     // Links the note to the invoice and marks it invoiced; `holdStamp`
     // turns the notes' update stamp off (true) and on again around it. A
     // run that invoiced the note first makes the original-value check of

@@ -2,6 +2,8 @@
 
 #include <QVariantMap>
 
+#include "framework/data/fwRowReader.h"
+
 namespace talvo {
 
 namespace {
@@ -13,12 +15,7 @@ const QString kNewForSupplier = QStringLiteral("NEWPRODUCTFORSUPPLIER");
 
 Currency CurrencyOfAnswer(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return Currency();
-    if (value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>();
-    Currency out;
-    return Currency::tryParse(value.toString(), &out) ? out : Currency::fromDouble(value.toDouble());
+    return CurrencyOfValue(value);
 }
 
 QVariant NewProductForSupplierKey(const QString &codigo, const QString &referencia, int proveedor)

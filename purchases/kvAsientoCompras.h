@@ -5,13 +5,14 @@
 #include <memory>
 
 #include "accounting/kvAsiento.h"
+#include "documents/InvoicePosting.h"
 #include "framework/data/fwContext.h"
 #include "framework/forms/core/fwProcessUnit.h"
 
 // The journal entry of a purchase invoice: built in memory from the invoice,
 // its delivery notes, VAT rows and bills, and written to the ledger as a
 // draft (origin 2). Sales has a unit with the same class names, hence the
-// namespace.
+// namespace; what both build alike is documents' TInvoicePosting.
 namespace talvo {
 class TfwConnection;
 struct TkvRegistroEmpresa;
@@ -37,7 +38,7 @@ void SaveParameters(TfwConnection *connection, const QString &module, const TAsi
 // "Asientos": posts one purchase invoice per item (NumFactura, set by the
 // next-item handler or before a single run), all in one transaction on a
 // connection of its own. Works for the context's company, with its settings.
-class TpuAsiento final : public TfwProcessUnit {
+class TpuAsiento final : public TfwProcessUnit, public documents::TInvoicePosting {
     Q_OBJECT
 public:
     TpuAsiento(QObject *owner, const TfwContext &context);
@@ -48,15 +49,8 @@ public:
     QDate FechaAsiento; // today when created
     TAsientoParametros Parametros;
 
-    // Results of the last invoice posted.
-    int Empresa = 0;
-    int Ejercicio = 0;
-    int NumeroAsiento = 0;
-    QDate FechaEntrada;
-    QString NombreFactura;
-
-    // The entry as last built.
-    const TAsiento &Asiento() const { return m_asiento; }
+    // The results of the last invoice posted and its entry are those of
+    // TInvoicePosting.
     TfwConnection *Connection() const { return m_connection; }
 
 protected:
@@ -66,7 +60,6 @@ protected:
 private:
     struct Invoice;
     struct Supplier;
-    void clearEntry();
     QString collectPurchases(const Invoice &invoice);
     void addVatRegister(TLineaAsiento &line, const Invoice &invoice, const Supplier &supplier);
     void fillVatRegister(TAsientoIVA &vat, const Invoice &invoice, const Supplier &supplier);
@@ -78,12 +71,7 @@ private:
     // The settings of the company the run posts for, read once.
     const TkvRegistroEmpresa &settings();
 
-    TfwContext m_context;
-    TfwConnection *m_connection = nullptr;
     std::shared_ptr<const TkvRegistroEmpresa> m_settings;
-    TAsiento m_asiento;
-    TContrapartidasGrupos m_grupos;
-    TContrapartidas m_contrapartidas;
 };
 
 } // namespace talvo::kvAsientoCompras

@@ -49,14 +49,10 @@ int GetPaymentDay(const QString &diasPago, int n)
     return ok && day >= 1 && day <= 31 ? day : 0;
 }
 
-struct TpuFacturar::Private {
+struct TpuFacturar::Private : documents::TInvoicingParts<TdcAlbaranesComprasCab, TdcAlbaranesComprasLin,
+                                  TdcFacturasCompras, TdcFacturasComprasAlba, TdcFacturasComprasIVA> {
     TdcProveedores *proveedores = nullptr;
     TdcProveedoresCtaPago *ctaPago = nullptr;
-    TdcAlbaranesComprasCab *cab = nullptr;
-    TdcAlbaranesComprasLin *lin = nullptr;
-    TdcFacturasCompras *facturas = nullptr;
-    TdcFacturasComprasAlba *alba = nullptr;
-    TdcFacturasComprasIVA *iva = nullptr;
     TCompanySettings settings;
     TfwCalculoVtos vtos;
 
@@ -87,15 +83,10 @@ TpuFacturar::TpuFacturar(const TfwContext &context, QObject *owner)
     const TfwContext &x = Context;
     d->proveedores = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), c, x);
     d->ctaPago = TfwDataComponent::Create<TdcProveedoresCtaPago>(this, QStringLiteral("ProveedoresCtaPago"), c, x);
-    d->cab = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QStringLiteral("AlbaranesComprasCab"), c, x);
+    CreateSideParts(x, QStringLiteral("Compras"), *d);
     // Only the invoice link and state of a note change: its own checks
     // belong to its editing, not to invoicing it.
     d->cab->SkipValidation = true;
-    d->lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("AlbaranesComprasLin"), c, x);
-    d->facturas = TfwDataComponent::Create<TdcFacturasCompras>(this, QStringLiteral("FacturasCompras"), c, x);
-    d->alba = TfwDataComponent::Create<TdcFacturasComprasAlba>(this, QStringLiteral("FacturasComprasAlba"), c, x);
-    d->iva = TfwDataComponent::Create<TdcFacturasComprasIVA>(this, QStringLiteral("FacturasComprasIVA"), c, x);
-    SetSideParts(d->cab, d->lin, d->facturas, d->alba, d->iva);
 }
 
 TpuFacturar::~TpuFacturar() = default;
@@ -158,9 +149,7 @@ void TpuFacturar::createHeader(const QString &proposed)
     setDate(fra, "FechaFra", FechaFra);
     fieldOf(fra, "FraProveedor")->setAsString(FraProveedor);
     fieldOf(fra, "Estado")->setAsInteger(1);
-    fieldOf(fra, "Proveedor")->setAsInteger(d->proveedor);
-    copyField(d->proveedores, "NombreFiscal", fra, "NombreFiscal");
-    copyParty(d->proveedores, "Com", "ComProveedor", "ProveedorEstado");
+    copyParty("Proveedor", d->proveedor, d->proveedores, "Com", "ComProveedor", "ProveedorEstado");
 
     fieldOf(fra, "FormaPago")->setAsString(d->formaPago);
     copyField(cab, "CtaPago", fra, "CtaPago");
@@ -211,10 +200,7 @@ void TpuFacturar::addDeliveryNote(const QString &numero)
         totales.NetAmount += importe;
         totales.OutlaysAmount += moneyOf(lin, "ImporteSuplidos");
         if (importe.raw() != 0)
-            totales.DiscountAmount += DiscountChainAmount(decimals,
-                {moneyOf(lin, "DtoLinea1"), moneyOf(lin, "DtoLinea2"), moneyOf(lin, "DtoCantidad"),
-                    moneyOf(lin, "DtoProveedor")},
-                moneyOf(lin, "PrecioCompra").mulRoundEven(fieldOf(lin, "CantAFacturar")->AsFloat()));
+            totales.DiscountAmount += lineDiscount(lin, decimals, "DtoProveedor", "PrecioCompra");
         const QString tipoIVA = trimmedOf(lin, "TipoIVA");
         if (!tipoIVA.isEmpty()
             && !totales.Bases.AddBase(tipoIVA, true, importe, moneyOf(lin, "IVA"), moneyOf(lin, "RE"), Currency()))

@@ -6,15 +6,16 @@
 #include <QStringList>
 
 #include "accounting/kvAsiento.h"
+#include "documents/InvoicePosting.h"
 #include "framework/data/fwContext.h"
 #include "platform/core/Currency.h"
-#include "platform/sql/TransactionCache.h"
 
 // The journal entry of a sales invoice: built in memory from the invoice, its
 // delivery notes, VAT rows and bills, then written to the ledger or appended
 // to an interchange file. It works on the connection its caller gives it and
 // opens no transaction: the caller commits or rolls back. Purchases have a
-// unit with the same class names, hence the namespace.
+// unit with the same class names, hence the namespace; what both build alike
+// is documents' TInvoicePosting.
 namespace talvo {
 class TfwConnection;
 class TLDGAsiento;
@@ -59,7 +60,7 @@ struct TAsientoVentasEmpresa {
 // Where the entry goes.
 enum class TModoExportacion { Contabilidad = 0, FicheroLDG = 1, FicheroA3 = 2 };
 
-class TpuAsiento final : public QObject {
+class TpuAsiento final : public QObject, public documents::TInvoicePosting {
     Q_OBJECT
 public:
     // Loads Parametros and the settings of the context's company.
@@ -79,12 +80,7 @@ public:
     QString EmpresaA3;
     int DigitosA3 = 0;
 
-    // Results of the last PostInvoice.
-    int Empresa = 0;
-    int Ejercicio = 0;
-    int NumeroAsiento = 0;
-    QDate FechaEntrada;
-    QString NombreFactura;
+    // Results of the last PostInvoice (besides those of TInvoicePosting).
     QString FicheroExportacion;
 
     // Builds and writes the entry of the invoice and marks it posted
@@ -92,13 +88,9 @@ public:
     // itself, and the caller's transaction undoes the rest.
     void PostInvoice(const QString &numFactura);
 
-    // The entry as last built.
-    const TAsiento &Asiento() const { return m_asiento; }
-
 private:
     struct Invoice;
     struct Customer;
-    void addCustomerAccount(const Customer &customer);
     QString collectSales(const Invoice &invoice, const Customer &customer);
     void addVatRegister(TLineaAsiento &line, const Invoice &invoice, const Customer &customer, const QString &centre);
     void addBills(TLineaAsiento &line, const Invoice &invoice, const Customer &customer);
@@ -107,16 +99,7 @@ private:
         const Invoice &invoice, const QString &cuenta, char signo, Currency importe, const QString &centro = QString());
     void write(const Invoice &invoice);
 
-    TfwConnection &m_connection;
-    TfwContext m_context;
-    TAsiento m_asiento;
-    TContrapartidasGrupos m_grupos;
-    TContrapartidas m_contrapartidas;
     TLDGAsiento *m_writer = nullptr;
-    // Read once in a transaction: a VAT type's output accounts, an account
-    // group's sales, cost and stock accounts.
-    sql::TransactionCache<QStringList> m_vatAccounts;
-    sql::TransactionCache<QStringList> m_groupAccounts;
 };
 
 } // namespace talvo::kvAsientoVentas

@@ -56,14 +56,10 @@ QString seriesLetter(int serie)
 
 } // namespace
 
-struct TpuFacturar::Private {
+struct TpuFacturar::Private : documents::TInvoicingParts<TdcAlbaranesVentasCab, TdcAlbaranesVentasLin,
+                                  TdcFacturasVentas, TdcFacturasVentasAlba, TdcFacturasVentasIVA> {
     TdcClientes *clientes = nullptr;
     TdcClientesCtaPago *ctaPago = nullptr;
-    TdcAlbaranesVentasCab *cab = nullptr;
-    TdcAlbaranesVentasLin *lin = nullptr;
-    TdcFacturasVentas *facturas = nullptr;
-    TdcFacturasVentasAlba *alba = nullptr;
-    TdcFacturasVentasIVA *iva = nullptr;
     TdcFacturasVentasComi *comi = nullptr;
     TdcProyectos *proyectos = nullptr; // on first use
     TCalculadoraIVALotes *lotes = nullptr; // on first use
@@ -136,13 +132,8 @@ TpuFacturar::TpuFacturar(QObject *owner, const TfwSessionValues *session, const 
     const TfwContext &x = Context;
     d->clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), c, x);
     d->ctaPago = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPago"), c, x);
-    d->cab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("AlbaranesVentasCab"), c, x);
-    d->lin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("AlbaranesVentasLin"), c, x);
-    d->facturas = TfwDataComponent::Create<TdcFacturasVentas>(this, QStringLiteral("FacturasVentas"), c, x);
-    d->alba = TfwDataComponent::Create<TdcFacturasVentasAlba>(this, QStringLiteral("FacturasVentasAlba"), c, x);
-    d->iva = TfwDataComponent::Create<TdcFacturasVentasIVA>(this, QStringLiteral("FacturasVentasIVA"), c, x);
+    CreateSideParts(x, QStringLiteral("Ventas"), *d);
     d->comi = TfwDataComponent::Create<TdcFacturasVentasComi>(this, QStringLiteral("FacturasVentasComi"), c, x);
-    SetSideParts(d->cab, d->lin, d->facturas, d->alba, d->iva);
     // A VAT type's withholding flag, asked once per run and type.
     m_totales->Bases.SetRetentionLookup([this, lookup = m_totales->Bases.GetRetentionLookup()](const QString &code) {
         const auto found = d->retentionByVatType.constFind(code);
@@ -399,9 +390,7 @@ void TpuFacturar::createHeader(const QString &proposed)
         setDate(fra, "Fecha", FechaFactura);
     fieldOf(fra, "Observaciones")->setAsString(Observaciones);
     fieldOf(fra, "Estado")->setAsInteger(1);
-    fieldOf(fra, "Cliente")->setAsInteger(d->cliente);
-    copyField(d->clientes, "NombreFiscal", fra, "NombreFiscal");
-    copyParty(d->clientes, "Ven", "VenCliente", "ClienteEstado");
+    copyParty("Cliente", d->cliente, d->clientes, "Ven", "VenCliente", "ClienteEstado");
 
     const QString email2 = trimmedOf(d->clientes, "EMail2");
     EMail = email2.isEmpty() ? trimmedOf(d->clientes, "EMail1") : email2;
@@ -506,10 +495,7 @@ void TpuFacturar::addDeliveryNote(const QString &numero)
         totales.GrossAmount += moneyOf(lin, "ImporteConIVA");
         totales.OutlaysAmount += moneyOf(lin, "ImporteSuplidos");
         if (importe.raw() != 0)
-            totales.DiscountAmount += DiscountChainAmount(decimals,
-                {moneyOf(lin, "DtoLinea1"), moneyOf(lin, "DtoLinea2"), moneyOf(lin, "DtoCantidad"),
-                    moneyOf(lin, "DtoCliente")},
-                moneyOf(lin, "PrecioVenta").mulRoundEven(fieldOf(lin, "CantAFacturar")->AsFloat()));
+            totales.DiscountAmount += lineDiscount(lin, decimals, "DtoCliente", "PrecioVenta");
 
         const QString descripcionLinea = textOf(lin, "Descripcion");
         if (intracomunitario) {

@@ -12,6 +12,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFilterParser.h"
+#include "framework/data/fwRowReader.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwMessages.h"
@@ -30,10 +31,52 @@ const QString kAmountFormat = QStringLiteral("#,##0.00##;;");
 const QString kAmountFormatBlank = QStringLiteral("#,##0.00##;; ");
 const QString kCountFormat = QStringLiteral("#,###");
 
-Currency moneyOf(const QVariant &value)
-{
-    return value.isNull() ? Currency() : Currency::parse(value.toString());
-}
+// The sums of the cash-basis VAT rows.
+struct CashColumns : TfwColumns {
+    TfwColumn<Currency> Importe {this, "ImporteIVACaja = SUM(LDGFacturasIVACaja.Importe)"};
+    TfwColumn<Currency> Base {this, "BaseIVACaja = SUM(LDGFacturasIVACaja.Base)"};
+    TfwColumn<Currency> Cuota {this, "CuotaIVACaja = SUM(LDGFacturasIVACaja.IVA)"};
+};
+const CashColumns kCash;
+
+// The VAT rows grouped by nature (%1), kind, base type and rates.
+struct VatColumns : TfwColumns {
+    TfwColumn<Currency> PorcIVA {this, "LDGFacturasIVA.PorcIVA"};
+    TfwColumn<int> Tipo {this, "LDGFacturasCab.Tipo"};
+    TfwColumn<int> Contador {this, "Contador = Count(*)"};
+    TfwColumn<Currency> Base {this, "Base = Sum(LDGFacturasIVA.Base)"};
+    TfwColumn<Currency> CuotaIVA {this, "CuotaIVA = Sum(LDGFacturasIVA.CuotaIVA)"};
+    TfwColumn<Currency> PorcRE {this, "LDGFacturasIVA.PorcRE"};
+    TfwColumn<Currency> CuotaRE {this, "CuotaRE = Sum(LDGFacturasIVA.CuotaRE)"};
+    TfwColumn<Currency> Total {
+        this, "Total = Sum(LDGFacturasIVA.Base) + Sum(LDGFacturasIVA.CuotaIVA) + Sum(LDGFacturasIVA.CuotaRE)"};
+    TfwColumn<int> Naturaleza {this, "Naturaleza = %1"};
+    TfwColumn<Currency> CuotaDeducible {this, "CuotaDeducible = Sum(LDGFacturasIVA.CuotaDeducible)"};
+    TfwColumn<QString> TipoBase {this, "LDGFacturasIVA.TipoBase"};
+};
+const VatColumns kVat;
+
+// The posted entries' sums by account.
+struct AccountColumns : TfwColumns {
+    TfwColumn<QString> Cuenta {this, "LDGAsientosLin.Cuenta"};
+    TfwColumn<QString> Titulo {this, "LDGCuentas.Titulo"};
+    TfwColumn<Currency> Debe {this, "Debe = Sum(LDGAsientosLin.Debe)"};
+    TfwColumn<Currency> Haber {this, "Haber = Sum(LDGAsientosLin.Haber)"};
+    TfwColumn<int> Contador {this, "Contador = Count(*)"};
+};
+const AccountColumns kAccount;
+
+// The withholdings by kind and account.
+struct WithholdingColumns : TfwColumns {
+    TfwColumn<int> Tipo {this, "LDGCuentas.LibreEntero1"};
+    TfwColumn<QString> Cuenta {this, "LDGFacturasCab.Cuenta"};
+    TfwColumn<QString> Titulo {this, "LDGCuentas.Titulo"};
+    TfwColumn<QString> NIF {this, "LDGCuentas.NIF"};
+    TfwColumn<int> Contador {this, "Contador = Count(*)"};
+    TfwColumn<Currency> Base {this, "Base = Sum(LDGFacturasCab.IRPFBase)"};
+    TfwColumn<Currency> Importe {this, "ImporteIRPF = Sum(LDGFacturasCab.IRPFImporte)"};
+};
+const WithholdingColumns kWithholding;
 
 Currency amountOf(const dataset::Field *field)
 {
@@ -260,10 +303,8 @@ void TLDGTotalesFacturaIVA::Calculate(const QString &periodFilter, bool withTota
         DefineFields();
     const sql::SqlParams params {{companyParam(), m_company}, {QStringLiteral("PARAM_LIBRO"), m_book}};
 
-    QString cashSql = QStringLiteral(
-        "SELECT ImporteIVACaja = SUM(LDGFacturasIVACaja.Importe), BaseIVACaja = SUM(LDGFacturasIVACaja.Base), "
-        "CuotaIVACaja = SUM(LDGFacturasIVACaja.IVA) FROM LDGFacturasIVACaja WHERE LDGFacturasIVACaja.Empresa = "
-        ":PARAM_EMPRESA AND LDGFacturasIVACaja.Libro = :PARAM_LIBRO");
+    QString cashSql = kCash.Select("FROM LDGFacturasIVACaja WHERE LDGFacturasIVACaja.Empresa = :PARAM_EMPRESA "
+                                   "AND LDGFacturasIVACaja.Libro = :PARAM_LIBRO");
     const QString cashDate
         = DateFilterCondition(periodFilter, QStringLiteral("LDGFacturasIVACaja"), QStringLiteral("Fecha"));
     if (!cashDate.isEmpty())
@@ -272,23 +313,23 @@ void TLDGTotalesFacturaIVA::Calculate(const QString &periodFilter, bool withTota
         QSqlQuery q = m_connection->ADOConnection().exec(cashSql, params);
         m_cashBase = m_cashQuota = Currency();
         if (q.next()) {
-            m_cashBase = moneyOf(q.value(1));
-            m_cashQuota = moneyOf(q.value(2));
+            const TfwRow row(q);
+            m_cashBase = row[kCash.Base];
+            m_cashQuota = row[kCash.Cuota];
         }
     }
 
     const QString nature = QStringLiteral("CASE WHEN LDGFacturasCab.Naturaleza = 1 THEN 1 WHEN LDGFacturasIVA.Base < "
                                           "0 THEN 2 ELSE 0 END");
-    QString sql = QStringLiteral(
-        "SELECT LDGFacturasIVA.PorcIVA, LDGFacturasCab.Tipo, Contador = Count(*), Base = Sum(LDGFacturasIVA.Base), "
-        "CuotaIVA = Sum(LDGFacturasIVA.CuotaIVA), LDGFacturasIVA.PorcRE, CuotaRE = Sum(LDGFacturasIVA.CuotaRE), "
-        "Total = Sum(LDGFacturasIVA.Base) + Sum(LDGFacturasIVA.CuotaIVA) + Sum(LDGFacturasIVA.CuotaRE), "
-        "Naturaleza = %1, CuotaDeducible = Sum(LDGFacturasIVA.CuotaDeducible), LDGFacturasIVA.TipoBase "
-        "FROM LDGFacturasCab LEFT JOIN LDGFacturasIVA ON (LDGFacturasCab.Empresa = LDGFacturasIVA.Empresa AND "
-        "LDGFacturasCab.Ejercicio = LDGFacturasIVA.Ejercicio AND LDGFacturasCab.Libro = LDGFacturasIVA.Libro AND "
-        "LDGFacturasCab.Numero = LDGFacturasIVA.Numero) WHERE LDGFacturasCab.Empresa = :PARAM_EMPRESA AND "
-        "LDGFacturasCab.Libro = :PARAM_LIBRO")
-                      .arg(nature);
+    QString sql
+        = kVat.Select(
+                  "FROM LDGFacturasCab LEFT JOIN LDGFacturasIVA ON (LDGFacturasCab.Empresa = LDGFacturasIVA.Empresa "
+                  "AND "
+                  "LDGFacturasCab.Ejercicio = LDGFacturasIVA.Ejercicio AND LDGFacturasCab.Libro = LDGFacturasIVA.Libro "
+                  "AND "
+                  "LDGFacturasCab.Numero = LDGFacturasIVA.Numero) WHERE LDGFacturasCab.Empresa = :PARAM_EMPRESA AND "
+                  "LDGFacturasCab.Libro = :PARAM_LIBRO")
+              .arg(nature);
     const QString date = DateFilterCondition(periodFilter, QStringLiteral("LDGFacturasCab"), QStringLiteral("Fecha"));
     if (!date.isEmpty())
         sql += QStringLiteral(" AND ") + date;
@@ -300,20 +341,21 @@ void TLDGTotalesFacturaIVA::Calculate(const QString &periodFilter, bool withTota
     std::vector<TVatRow> rows;
     {
         QSqlQuery q = m_connection->ADOConnection().exec(sql, params);
+        const TfwRow row(q);
         while (q.next()) {
             TVatRow r;
-            if (!q.value(0).isNull())
-                r.porcIVA = moneyOf(q.value(0));
-            r.tipo = q.value(1).toInt();
-            r.contador = q.value(2).toInt();
-            r.base = moneyOf(q.value(3));
-            r.cuotaIVA = moneyOf(q.value(4));
-            if (!q.value(5).isNull())
-                r.porcRE = moneyOf(q.value(5));
-            r.cuotaRE = moneyOf(q.value(6));
-            r.total = moneyOf(q.value(7));
-            r.naturaleza = q.value(8).toInt();
-            r.cuotaDeducible = moneyOf(q.value(9));
+            if (!row.IsNull(kVat.PorcIVA))
+                r.porcIVA = row[kVat.PorcIVA];
+            r.tipo = row[kVat.Tipo];
+            r.contador = row[kVat.Contador];
+            r.base = row[kVat.Base];
+            r.cuotaIVA = row[kVat.CuotaIVA];
+            if (!row.IsNull(kVat.PorcRE))
+                r.porcRE = row[kVat.PorcRE];
+            r.cuotaRE = row[kVat.CuotaRE];
+            r.total = row[kVat.Total];
+            r.naturaleza = row[kVat.Naturaleza];
+            r.cuotaDeducible = row[kVat.CuotaDeducible];
             rows.push_back(r);
         }
     }
@@ -487,9 +529,8 @@ void TLDGTotalesCuentas::Calculate(const QString &periodFilter, bool withTotals)
 {
     if (!m_table->Active())
         DefineFields();
-    QString sql = QStringLiteral(
-        "SELECT LDGAsientosLin.Cuenta, LDGCuentas.Titulo, Debe = Sum(LDGAsientosLin.Debe), Haber = "
-        "Sum(LDGAsientosLin.Haber), Contador = Count(*) FROM LDGAsientosCab LEFT JOIN LDGAsientosLin ON "
+    QString sql = kAccount.Select(
+        "FROM LDGAsientosCab LEFT JOIN LDGAsientosLin ON "
         "(LDGAsientosCab.Empresa = LDGAsientosLin.Empresa AND LDGAsientosCab.Ejercicio = LDGAsientosLin.Ejercicio "
         "AND LDGAsientosCab.Numero = LDGAsientosLin.Numero) LEFT JOIN LDGCuentas ON (LDGAsientosLin.Empresa = "
         "LDGCuentas.Empresa AND LDGAsientosLin.Cuenta = LDGCuentas.Cuenta) WHERE LDGCuentas.Empresa = :PARAM_EMPRESA "
@@ -524,20 +565,21 @@ void TLDGTotalesCuentas::Calculate(const QString &periodFilter, bool withTotals)
     TSums group, all;
     QString groupCode;
     const bool perGroup = m_totals == Totals::PerThreeCharacterGroup;
+    const TfwRow row(q);
     while (q.next()) {
-        const QString account = q.value(0).toString();
+        const QString account = row[kAccount.Cuenta];
         if (perGroup && group.accounts > 0 && account.left(3) != groupCode) {
             if (withTotals && group.accounts > 1)
                 appendTotal(group);
             group = TSums();
         }
         groupCode = account.left(3);
-        const Currency debe = moneyOf(q.value(2));
-        const Currency haber = moneyOf(q.value(3));
-        const int contador = q.value(4).toInt();
+        const Currency debe = row[kAccount.Debe];
+        const Currency haber = row[kAccount.Haber];
+        const int contador = row[kAccount.Contador];
         m_table->Append();
         fieldOf(m_table, "Cuenta")->setAsString(account);
-        fieldOf(m_table, "Titulo")->setAsString(q.value(1).toString());
+        fieldOf(m_table, "Titulo")->setAsString(row[kAccount.Titulo]);
         fieldOf(m_table, "Contador")->setAsInteger(contador);
         fieldOf(m_table, "Debe")->setAsCurrency(debe);
         fieldOf(m_table, "Haber")->setAsCurrency(haber);
@@ -597,10 +639,8 @@ void TLDGTotalesFacturaIRPF::Calculate(const QString &periodFilter, bool withTot
 {
     if (!m_table->Active())
         DefineFields();
-    QString sql = QStringLiteral(
-        "SELECT LDGCuentas.LibreEntero1, LDGFacturasCab.Cuenta, LDGCuentas.Titulo, LDGCuentas.NIF, Contador = "
-        "Count(*), Base = Sum(LDGFacturasCab.IRPFBase), ImporteIRPF = Sum(LDGFacturasCab.IRPFImporte) FROM "
-        "LDGFacturasCab LEFT JOIN LDGCuentas ON (LDGFacturasCab.Empresa = LDGCuentas.Empresa AND "
+    QString sql = kWithholding.Select(
+        "FROM LDGFacturasCab LEFT JOIN LDGCuentas ON (LDGFacturasCab.Empresa = LDGCuentas.Empresa AND "
         "LDGFacturasCab.Cuenta = LDGCuentas.Cuenta) WHERE LDGFacturasCab.Empresa = :PARAM_EMPRESA AND "
         "LDGFacturasCab.Libro = 0 AND (LDGFacturasCab.IRPFBase <> 0 OR LDGFacturasCab.IRPFImporte <> 0)");
     const QString date = DateFilterCondition(periodFilter, QStringLiteral("LDGFacturasCab"), QStringLiteral("Fecha"));
@@ -618,14 +658,15 @@ void TLDGTotalesFacturaIRPF::Calculate(const QString &periodFilter, bool withTot
     std::vector<TRow> rows;
     {
         QSqlQuery q = m_connection->ADOConnection().exec(sql, {{companyParam(), m_company}});
+        const TfwRow row(q);
         while (q.next())
-            rows.push_back({.tipo = q.value(0).isNull() ? -1 : q.value(0).toInt(),
-                .cuenta = q.value(1).toString(),
-                .nombre = q.value(2).toString(),
-                .nif = NormalizeTaxId(q.value(3).toString()),
-                .contador = q.value(4).toInt(),
-                .base = moneyOf(q.value(5)),
-                .irpf = moneyOf(q.value(6))});
+            rows.push_back({.tipo = row.IsNull(kWithholding.Tipo) ? -1 : row[kWithholding.Tipo],
+                .cuenta = row[kWithholding.Cuenta],
+                .nombre = row[kWithholding.Titulo],
+                .nif = NormalizeTaxId(row[kWithholding.NIF]),
+                .contador = row[kWithholding.Contador],
+                .base = row[kWithholding.Base],
+                .irpf = row[kWithholding.Importe]});
     }
 
     TRefill refill(m_table);
