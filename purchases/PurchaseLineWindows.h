@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "documents/DocumentCard.h"
+
 // What the purchase controllers (quotes and orders, delivery notes) share of
 // the windows a line or a header field opens: the product finder, the
 // variant selector, the product card for an unknown supplier reference, the
@@ -56,7 +58,7 @@ template<class Line> TPurchaseLineWindowFields PurchaseLineWindowFieldsOf(Line &
 }
 
 // The lines grid of a card (none without a card).
-template<class Card> TPurchaseLineGrid PurchaseLineGridOf(Card *card)
+inline TPurchaseLineGrid PurchaseLineGridOf(documents::IdcDocumentCard *card)
 {
     if (!card)
         return {};

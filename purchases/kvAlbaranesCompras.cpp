@@ -818,7 +818,7 @@ void TpcEdicionAlbaranesCompras::InvoiceDeliveryNote()
     {
         // The status bar is cleared on every exit.
         struct ClearStatus {
-            IpcPurchaseNoteCard *card;
+            documents::IdcDocumentCard *card;
             ~ClearStatus() { card->ShowStatus(QString()); }
         } clearStatus {Card};
         Card->ShowStatus(QStringLiteral("Facturando Albarán: ") + Cab->Numero->AsString());

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "documents/DocumentCard.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwDocument.h"
 #include "framework/forms/core/fwDocumentStateChange.h"
@@ -20,7 +21,7 @@
 // line write rules, the period lock, the delete cascade), carries every
 // field rule, check and command of the note, makes its state changes as
 // process units (TPurchaseNoteSeriesChange, TPurchaseNoteInvoicing) and
-// meets its card through IpcPurchaseNoteCard, so it runs without a screen.
+// meets its card through documents::IdcDocumentCard, so it runs without a screen.
 // The rules the document runs answer notes; the card resolves them.
 namespace talvo {
 class TdcContadores;
@@ -59,36 +60,6 @@ class TdcAlbaranesComprasLin;
 class TPurchaseStoredTotals;
 class TdcFacturasCompras;
 class TkvHayStockPdtRecibirProveedor;
-
-// What the controller needs of the card that hosts it.
-class IpcPurchaseNoteCard {
-public:
-    virtual ~IpcPurchaseNoteCard() = default;
-    virtual void ShowMessageBar(const QString &text) = 0;
-    // An information box.
-    virtual void ShowInformation(const QString &text) = 0;
-    // Writes what the user is typing into the fields.
-    virtual void SavePendingEdits() = 0;
-    virtual void RefreshData() = 0;
-    // The edit control of the header field is the active control.
-    virtual bool HasFocus(const dataset::Field *field) const = 0;
-    // Focus to the edit control of a header field, or to the lines grid
-    // column of a line field.
-    virtual void FocusField(dataset::Field *field) = 0;
-    // The lines grid's first column (with the focus when asked) and its next
-    // column (Tab).
-    virtual void SelectFirstLineColumn(bool /*focus*/) { }
-    virtual void SelectNextLineColumn() { }
-    // The main window's status bar (empty: cleared).
-    virtual void ShowStatus(const QString & /*text*/) { }
-    // "Facturar Albarán Compras": the supplier's invoice number and date,
-    // preset by the caller; true on OK.
-    virtual bool AskInvoiceData(QString &numero, QDate &fecha) = 0;
-    // The purchase invoice card on an invoice just made ("Facturando").
-    virtual void ShowNewInvoice(const QString &numFactura) = 0;
-    // The confirmation of deleting the header, which counts its lines.
-    virtual QString HeaderDeleteText(int lines) = 0;
-};
 
 // The company settings the controller reads.
 struct TPurchaseNoteSettings {
@@ -217,7 +188,7 @@ public:
     TkvBuscarDatosCentro *BuscarDatosCentro = nullptr;
     TdcProductosStocks *ProductosStocks = nullptr;
     TfwMemoryDataSet *Variables = nullptr;
-    IpcPurchaseNoteCard *Card = nullptr;
+    documents::IdcDocumentCard *Card = nullptr;
 
     // The note as a document: the card installs its Resolver.
     TPurchaseNoteDocument *Document() const { return m_document; }

@@ -55,11 +55,6 @@ TPurchaseLineWindowFields lineWindowFields(TdcAlbaranesComprasLin &lin)
     return PurchaseLineWindowFieldsOf(lin);
 }
 
-TPurchaseLineGrid lineGrid(IpcPurchaseNoteCard *card)
-{
-    return PurchaseLineGridOf(card);
-}
-
 } // namespace
 
 bool TpcEdicionAlbaranesCompras::LineHasNoProduct() const
@@ -911,12 +906,12 @@ void TpcEdicionAlbaranesCompras::installLineCommands()
 
 void TpcEdicionAlbaranesCompras::SearchProduct()
 {
-    SelectPurchaseLineProducts(lineWindowFields(*Lin), lineGrid(Card));
+    SelectPurchaseLineProducts(lineWindowFields(*Lin), PurchaseLineGridOf(Card));
 }
 
 void TpcEdicionAlbaranesCompras::SelectVariants()
 {
-    ChoosePurchaseLineVariants(lineWindowFields(*Lin), lineGrid(Card));
+    ChoosePurchaseLineVariants(lineWindowFields(*Lin), PurchaseLineGridOf(Card));
 }
 
 void TpcEdicionAlbaranesCompras::ChooseCarrierRate()

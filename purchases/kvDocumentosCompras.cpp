@@ -53,7 +53,7 @@ bool blank(const dataset::Field *field)
 // The status-bar text for the scope, cleared on every exit.
 class TStatusScope final {
 public:
-    TStatusScope(IpcPurchaseDocumentCard *card, const QString &text)
+    TStatusScope(documents::IdcDocumentCard *card, const QString &text)
         : m_card(card)
     {
         if (m_card)
@@ -68,7 +68,7 @@ public:
     TStatusScope &operator=(const TStatusScope &) = delete;
 
 private:
-    IpcPurchaseDocumentCard *m_card;
+    documents::IdcDocumentCard *m_card;
 };
 
 } // namespace

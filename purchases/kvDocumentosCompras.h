@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "documents/DocumentCard.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwDocument.h"
 #include "framework/forms/core/fwDocumentStateChange.h"
@@ -20,7 +21,7 @@
 // alone and re-posted before its line changes, line numbers, the delete
 // cascade), whose line rules answer notes, and makes its state changes
 // (TPurchaseDocumentStateChange) as process units. The quote and order
-// cards own it and meet it through IpcPurchaseDocumentCard, so it runs
+// cards own it and meet it through documents::IdcDocumentCard, so it runs
 // without a screen.
 namespace talvo {
 class TdcContadores;
@@ -55,28 +56,6 @@ class TPurchaseStoredTotals;
 class TdcDocumentosComprasCab;
 class TdcDocumentosComprasLin;
 struct TTarifaCompra;
-
-// What the controller needs of the card that hosts it.
-class IpcPurchaseDocumentCard {
-public:
-    virtual ~IpcPurchaseDocumentCard() = default;
-    virtual void ShowMessageBar(const QString &text) = 0;
-    // Writes what the user is typing into the fields.
-    virtual void SavePendingEdits() = 0;
-    // The edit control of the header field has the focus.
-    virtual bool HasFocus(const dataset::Field *field) const = 0;
-    // Focus to the edit control of a header field or the lines grid column
-    // of a line field.
-    virtual void FocusField(dataset::Field *field) = 0;
-    // The lines grid's first column (with the focus when asked) and its next
-    // column (Tab).
-    virtual void SelectFirstLineColumn(bool /*focus*/) { }
-    virtual void SelectNextLineColumn() { }
-    // The main window's status bar (empty: cleared).
-    virtual void ShowStatus(const QString &text) = 0;
-    // The question before a header with `lines` lines is deleted.
-    virtual QString HeaderDeleteText(int lines) = 0;
-};
 
 // The company settings and user values the controller reads.
 struct TPurchaseDocumentEnvironment {
@@ -191,7 +170,7 @@ public:
     // SumaImportes (the running sum of the lines), ImporteIVA and TotalConIVA.
     TfwMemoryDataSet *Variables = nullptr;
     TComunDocumentosCompras *Comun = nullptr;
-    IpcPurchaseDocumentCard *Card = nullptr;
+    documents::IdcDocumentCard *Card = nullptr;
     TfwConnection *Connection() const { return m_connection; }
     // The quote or order as a document: the card may install its Resolver
     // (the controller's asks as AskPurchaseDocumentNotes).

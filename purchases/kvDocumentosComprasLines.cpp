@@ -71,11 +71,6 @@ TPurchaseLineWindowFields lineWindowFields(TdcDocumentosComprasLin &lin)
     return PurchaseLineWindowFieldsOf(lin);
 }
 
-TPurchaseLineGrid lineGrid(IpcPurchaseDocumentCard *card)
-{
-    return PurchaseLineGridOf(card);
-}
-
 } // namespace
 
 void TpcEdicionDocumentosCompras::forgetLineState()
@@ -438,17 +433,17 @@ void TpcEdicionDocumentosCompras::offerAssociatedProduct()
 
 void TpcEdicionDocumentosCompras::AddSelectedProducts(const QString &codes)
 {
-    AddPurchaseLineProducts(lineWindowFields(*Lines), codes.split(u'|'), lineGrid(Card));
+    AddPurchaseLineProducts(lineWindowFields(*Lines), codes.split(u'|'), PurchaseLineGridOf(Card));
 }
 
 void TpcEdicionDocumentosCompras::SelectProducts()
 {
-    SelectPurchaseLineProducts(lineWindowFields(*Lines), lineGrid(Card));
+    SelectPurchaseLineProducts(lineWindowFields(*Lines), PurchaseLineGridOf(Card));
 }
 
 void TpcEdicionDocumentosCompras::ChooseVariants()
 {
-    ChoosePurchaseLineVariants(lineWindowFields(*Lines), lineGrid(Card));
+    ChoosePurchaseLineVariants(lineWindowFields(*Lines), PurchaseLineGridOf(Card));
 }
 
 void TpcEdicionDocumentosCompras::ChoosePriceFromHistory()

@@ -15,10 +15,6 @@
 // controller starts: their owners install them at start-up, tests install
 // recording doubles. Without one installed the action says it is not
 // available.
-namespace talvo::dataset {
-class DataSet;
-} // namespace talvo::dataset
-
 namespace talvo::sales {
 
 // A document made by serving an order.
@@ -115,17 +111,6 @@ struct TKitSummary {
     QVariant ToVariant() const;
     // False when `value` holds no summary (the window computed none).
     static bool FromVariant(const QVariant &value, TKitSummary &summary);
-};
-
-// "Pegar desde Excel..." on the lines, as the card runs it.
-struct TSalesPasteRequest {
-    QString DefaultColumns;
-    QString PastedColumns; // the user's saved list; afterwards the list in use
-    dataset::DataSet *Target = nullptr;
-    // Columns whose pasted values are dropped, and the note the paste shows
-    // when the pasted list holds any of them.
-    QStringList IgnoredColumns;
-    QString IgnoredNote;
 };
 
 } // namespace talvo::sales

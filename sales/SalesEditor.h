@@ -9,6 +9,7 @@
 
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwDocument.h"
+#include "documents/DocumentCard.h"
 #include "framework/forms/core/fwDocumentStateChange.h"
 #include "sales/SalesFillers.h"
 #include "sales/cCreditoDisponibleCliente.h"
@@ -21,7 +22,7 @@
 // hooks below. Each editor owns its document as a document of the base
 // (TSalesDocument: the lines following the header, numbering, the header
 // re-posted before its lines change, the delete cascade). The editors meet
-// their card through IpcSalesDocumentCard, so they run without a screen.
+// their card through documents::IdcDocumentCard, so they run without a screen.
 namespace talvo {
 class TdcClientes;
 class TdcClientesDirEnvio;
@@ -56,34 +57,6 @@ class TdcSalesHeader;
 class TdcSalesLine;
 class TdcSalesKitComponent;
 class TdcProyectosVentas;
-struct TSalesPasteRequest;
-
-// What the controller needs of the card that hosts it.
-class IpcSalesDocumentCard {
-public:
-    virtual ~IpcSalesDocumentCard() = default;
-    virtual void ShowMessageBar(const QString &text) = 0;
-    // Writes what the user is typing into the fields.
-    virtual void SavePendingEdits() = 0;
-    virtual void RefreshData() = 0;
-    // The edit control of the header field has the focus.
-    virtual bool HasFocus(const dataset::Field *field) const = 0;
-    // Focus to the edit control of a header field, or to the lines grid
-    // column of a line field.
-    virtual void FocusField(dataset::Field *field) = 0;
-    // Line posting and entry: the lines grid's first column (with the focus
-    // when asked) and its next column (Tab).
-    virtual void SelectFirstLineColumn(bool /*focus*/) { }
-    virtual void SelectNextLineColumn() { }
-    // The main window's status bar (empty: cleared).
-    virtual void ShowStatus(const QString &text) = 0;
-    // The card's per-user values.
-    virtual QString ReadUserString(const QString &name, const QString &defaultValue) = 0;
-    virtual void WriteUserString(const QString &name, const QString &value) = 0;
-    // Runs the spreadsheet paste dialog; true on OK, with the list of
-    // columns then in use in request.PastedColumns.
-    virtual bool PasteFromSpreadsheet(TSalesPasteRequest &request) = 0;
-};
 
 // The company settings the controller reads.
 struct TSalesDocumentSettings {
@@ -281,7 +254,7 @@ public:
     TkvStock *Stock = nullptr;
     TkvBuscarDatosCentro *BuscarDatosCentro = nullptr;
     TfwMemoryDataSet *Variables = nullptr;
-    IpcSalesDocumentCard *Card = nullptr;
+    documents::IdcDocumentCard *Card = nullptr;
 
     // Members made when a rule first needs them.
     TdcClientesDirEnvio *ClientesDirEnvio();

@@ -33,7 +33,7 @@ const char kExcelColumns[] = "ExcelColumns";
 // The status bar text for a scope, cleared on every exit.
 class TStatusScope final {
 public:
-    TStatusScope(IpcSalesDocumentCard *card, const QString &text)
+    TStatusScope(documents::IdcDocumentCard *card, const QString &text)
         : m_card(card)
     {
         if (m_card && !text.isEmpty())
@@ -48,7 +48,7 @@ public:
     TStatusScope &operator=(const TStatusScope &) = delete;
 
 private:
-    IpcSalesDocumentCard *m_card;
+    documents::IdcDocumentCard *m_card;
 };
 
 ISalesServeProcesses &serveProcesses()
@@ -454,7 +454,7 @@ void TpcSalesEditor::PasteFromSpreadsheet()
 {
     if (!Card || Cab->Estado->AsInteger() != 0)
         return;
-    TSalesPasteRequest request;
+    documents::TSpreadsheetPasteRequest request;
     request.DefaultColumns = DefaultPasteColumns;
     request.PastedColumns = Card->ReadUserString(QString::fromLatin1(kExcelColumns), QString());
     request.Target = Lin->DataSet();

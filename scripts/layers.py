@@ -30,6 +30,7 @@ LAYERS = [
     (["documents"], ""),
     (["sales", "purchases"], ""),
     (["conversions"], ""),
+    (["documents/ui"], "ui"),
     (["sales/ui", "purchases/ui"], "ui"),
     (["customers"], ""),
     (["customers/ui"], "ui"),

@@ -1,6 +1,5 @@
 #include "purchases/ui/PurchaseCardSupport.h"
 
-#include <QApplication>
 #include <QMenu>
 
 #include "framework/data/fwDataComponent.h"
@@ -8,7 +7,6 @@
 #include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/util/fwClass.h"
 #include "framework/forms/store/fwFormStore.h"
-#include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModules.h"
 
@@ -26,26 +24,6 @@ void AddPurchaseMenuItems(TfwModuleForm &form, QMenu *menu, const QList<TPurchas
                 run();
         });
     }
-}
-
-bool PurchaseCardEditHasFocus(const QWidget &card, const dataset::Field *field)
-{
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (auto *edit = qobject_cast<TfwDBEdit *>(w))
-            return field && edit->BoundField() == field && card.isAncestorOf(edit);
-    return false;
-}
-
-bool FocusPurchaseCardEdit(QWidget &card, dataset::Field *field)
-{
-    if (!field)
-        return false;
-    for (TfwDBEdit *edit : card.findChildren<TfwDBEdit *>())
-        if (edit->BoundField() == field) {
-            edit->setFocus();
-            return true;
-        }
-    return false;
 }
 
 void OpenPendingSalesOrders(const QString &producto, const QString &almacen)
@@ -74,19 +52,6 @@ void OpenPendingWorkOrders(TfwModuleForm &card, const QString &producto, const Q
         }
     }
     w->ShowModule();
-}
-
-int ShowPurchaseWindowModal(TfwModuleForm *window)
-{
-    int result = 0;
-    try {
-        result = window->ShowModuleModal();
-    } catch (...) {
-        window->Free();
-        throw;
-    }
-    window->Free();
-    return result;
 }
 
 bool PurchaseCardWithoutStoredLayout(const TfwMFData &card)

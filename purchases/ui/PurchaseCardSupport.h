@@ -6,18 +6,13 @@
 #include "purchases/PurchaseMenuItem.h"
 
 // What the purchase document cards (quotes and orders, delivery notes) share:
-// the controller's pop-up menus as card menus, the focus questions their
-// controllers ask, the two "Pendientes" reports, the modal companion
-// windows, and whether a card has a stored layout.
+// the controller's pop-up menus as card menus, the two "Pendientes" reports
+// and whether a card has a stored layout.
 class QMenu;
-class QWidget;
 
 namespace talvo {
 class TfwMFData;
 class TfwModuleForm;
-namespace dataset {
-class Field;
-} // namespace dataset
 } // namespace talvo
 
 namespace talvo::purchases {
@@ -25,20 +20,12 @@ namespace talvo::purchases {
 // One action per item ("-": a separator), each running the item's handler.
 void AddPurchaseMenuItems(TfwModuleForm &form, QMenu *menu, const QList<TPurchaseMenuItem> &items);
 
-// The active control is the card's edit of the field.
-bool PurchaseCardEditHasFocus(const QWidget &card, const dataset::Field *field);
-// Focus to the card's edit of the field; false when the card has none.
-bool FocusPurchaseCardEdit(QWidget &card, dataset::Field *field);
-
 // "Pedidos Ventas  Pendientes": the sales orders pending of the product in
 // the warehouse, as an ordinary window.
 void OpenPendingSalesOrders(const QString &producto, const QString &almacen);
 // "Ordenes Trabajo Pendientes": the open work-order lines of the product in
 // the warehouse, as an ordinary child window of the card.
 void OpenPendingWorkOrders(TfwModuleForm &card, const QString &producto, const QString &almacen);
-
-// Shows the window modally and frees it on every exit; its result.
-int ShowPurchaseWindowModal(TfwModuleForm *window);
 
 // The card has no stored layout of its own yet.
 bool PurchaseCardWithoutStoredLayout(const TfwMFData &card);

@@ -24,6 +24,7 @@
 #include "purchases/SupplierCard.h"
 #include "purchases/ui/kvPV031.h"
 #include "purchases/ui/kvPV202.h"
+#include "purchases/ui/kvPV302.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
 #include "shell/core/SessionState.h"
@@ -38,20 +39,6 @@ const QString kModelNode = QStringLiteral("ProveedorModelo");
 bool pv002Editing(const dataset::DataSet *ds)
 {
     return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
-}
-
-// Runs a modal window and frees it; its result.
-int pv002ShowModal(TfwModuleForm *form)
-{
-    int result = 0;
-    try {
-        result = form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-    return result;
 }
 
 QVariant firstKey(const QVariant &key)
@@ -168,7 +155,7 @@ void TkvPV002::buildMenus()
         TfwModuleForm *w = CreateModule(QStringLiteral("TkvPV022"));
         w->Link()->SetKeyKind(QStringLiteral("PK"));
         w->Link()->KeyValue = m_suppliers->Codigo->AsInteger();
-        pv002ShowModal(w);
+        ShowModuleModalAndFree(w);
     });
     // The agency check of the NIF, off while the tax area installed none.
     m_actVerifyTaxId = new QAction(QStringLiteral("Verificar NIF"), this);
@@ -301,7 +288,7 @@ void TkvPV002::openWindow(const QString &className, const QVariant &key, bool wi
     if (key.isValid())
         w->Link()->KeyValue = key;
     if (modal)
-        pv002ShowModal(w);
+        ShowModuleModalAndFree(w);
     else
         w->ShowModule();
 }
@@ -324,9 +311,8 @@ void TkvPV002::NewPurchaseDocument(const QString &className)
     w->ShowModule();
     if (auto *order = qobject_cast<TkvPV202 *>(w))
         order->NewForSupplier(code);
-    else
-        // The delivery-note card answers the same call by name.
-        QMetaObject::invokeMethod(w, "NewForSupplier", Q_ARG(int, code));
+    else if (auto *note = qobject_cast<TkvPV302 *>(w))
+        note->NewForSupplier(code);
 }
 
 void TkvPV002::showSuppliers(const QList<int> &codes)

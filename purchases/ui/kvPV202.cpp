@@ -1,6 +1,5 @@
 #include "purchases/ui/kvPV202.h"
 
-#include <QBoxLayout>
 #include <QMenu>
 #include <QPointer>
 
@@ -10,19 +9,16 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwFilterRules.h"
-#include "framework/forms/ui/fwPickers.h"
 #include "framework/util/fwClass.h"
+#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
-#include "framework/forms/ui/fwDBCtrls.h"
-#include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
-#include "platform/dataset/core/DataSource.h"
 #include "purchases/PurchaseCardLayouts.h"
 #include "purchases/dmDocumentosCompras.h"
 #include "purchases/ui/PurchaseCardSupport.h"
@@ -43,21 +39,8 @@ bool editing(const TfwDataComponent *dc)
 } // namespace
 
 TkvPurchaseDocumentCard::TkvPurchaseDocumentCard(int kind, QWidget *owner, bool embedded, QObject *master)
-    : TfwMFData(owner, embedded, master)
-    , m_kind(kind)
+    : TDocumentCardWindow(kind, owner, embedded, master)
 {
-}
-
-TkvPurchaseDocumentCard::~TkvPurchaseDocumentCard() = default;
-
-bool TkvPurchaseDocumentCard::isOrder() const
-{
-    return m_kind == pdkOrder;
-}
-
-QString TkvPurchaseDocumentCard::numero() const
-{
-    return m_controller->Header->Numero->AsString();
 }
 
 void TkvPurchaseDocumentCard::mfOnCreate()
@@ -66,7 +49,7 @@ void TkvPurchaseDocumentCard::mfOnCreate()
     m_controller = new TpcEdicionDocumentosCompras(
         this, TPurchaseDocumentEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()), SessionConnection);
     TdcDocumentosComprasCab *cab = m_controller->Header;
-    cab->SetTipoDoc(m_kind);
+    cab->SetTipoDoc(Kind());
     m_controller->Card = this;
     if (!isOrder()) {
         // On a quote the received quantities are what is to be ordered.
@@ -74,75 +57,21 @@ void TkvPurchaseDocumentCard::mfOnCreate()
         m_controller->Lines->UnidadesRecibidas->setDisplayLabel(QStringLiteral("Unid. a Pedir"));
     }
 
-    SetMainDataSet(cab->DataSet());
-    DataSets()->Add(cab->DataSet());
-    DataSets()->Add(m_controller->Lines->DataSet());
-    DesignDataSets()->Add(m_controller->Variables);
-    DesignDataSets()->Add(m_controller->GetProductos()->DataSet());
-    DesignDataSets()->Add(m_controller->ProductStocks->DataSet());
-    SetDockMaster(cab);
-
-    RememberRecord = true;
-    KeyFieldNames = QStringLiteral("TipoDoc;Numero");
-    SetModuleCaption(isOrder() ? QStringLiteral("Pedido Compra") : QStringLiteral("Presupuesto Compra"));
-    SetCaptionFields(QStringLiteral("Numero;ComNombre;Estado"));
-    if (actFind)
-        actFind->setEnabled(true);
-    if (actGoTo)
-        actGoTo->setEnabled(true);
+    SetUpCard({.Document = m_controller->Document(),
+        .LinesSource = m_controller->LinesSource,
+        .DesignDataSets
+        = {m_controller->Variables, m_controller->GetProductos()->DataSet(), m_controller->ProductStocks->DataSet()},
+        .DockMaster = cab,
+        .Caption = isOrder() ? QStringLiteral("Pedido Compra") : QStringLiteral("Presupuesto Compra"),
+        .CaptionFields = QStringLiteral("Numero;ComNombre;Estado"),
+        .KeyFields = QStringLiteral("TipoDoc;Numero"),
+        .Layout = PurchaseDocumentCardLayout(Kind()),
+        .Finder = isOrder() ? QStringLiteral("TkvPV201") : QStringLiteral("TkvPV101"),
+        .Calls = documents::DocumentCardCallsOf(m_controller)});
     buildMenus();
-
-    // The number's lookup button opens the card's own finder.
-    if (TfwFieldAnnex *annex = FieldAnnexOf(cab->Numero)) {
-        annex->EditModule.clear();
-        annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };
-    }
-
-    auto *lineSource = m_controller->LinesSource;
-    if (!lineSource) {
-        lineSource = new dataset::DataSource(this);
-        lineSource->setDataSet(m_controller->Lines->DataSet());
-    }
-    m_grid = new TfwDBGrid(ClientArea());
-    m_grid->setObjectName(QStringLiteral("GridLineas"));
-    m_grid->SetDataSource(lineSource);
-    ApplyGridColumnLayout(PurchaseDocumentCardLayout(m_kind).Lines, m_grid);
-    SetRoomBelowDesign(QSize(960, 360));
-}
-
-void TkvPurchaseDocumentCard::AfterConstruction()
-{
-    TfwMFData::AfterConstruction();
-    DesignPanel()->setMinimumHeight(DesignForm()->height());
-    if (auto *layout = qobject_cast<QBoxLayout *>(ClientArea()->layout()))
-        layout->addWidget(m_grid, 1);
-}
-
-bool TkvPurchaseDocumentCard::BringsOwnLayout() const
-{
-    return PurchaseCardWithoutStoredLayout(*this);
-}
-
-QString TkvPurchaseDocumentCard::OwnLayoutText() const
-{
-    return BuildDefaultLayout();
-}
-
-QString TkvPurchaseDocumentCard::BuildDefaultLayout() const
-{
-    return BuildDescribedLayout(PurchaseDocumentCardLayout(m_kind));
 }
 
 // ---- menus
-
-QAction *TkvPurchaseDocumentCard::command(
-    QMenu *menu, const QString &caption, const QString &shortcut, std::function<void()> run)
-{
-    QAction *action
-        = AddAction(caption, menu, 0, -1, QString(), shortcut, [run = std::move(run)](QAction *) { run(); });
-    m_commands.insert(caption, action);
-    return action;
-}
 
 void TkvPurchaseDocumentCard::buildMenus()
 {
@@ -154,21 +83,22 @@ void TkvPurchaseDocumentCard::buildMenus()
     AddPurchaseMenuItems(*this, AddMenu(QStringLiteral("&Producto"), QStringLiteral("MenuProducto")), c->ProductMenu());
 
     QMenu *lines = AddMenu(QStringLiteral("&Líneas"), QStringLiteral("MenuLineas"));
-    command(lines, QStringLiteral("Insertar"), QStringLiteral("Ctrl+Insert"), [c] { c->InsertLine(); });
-    command(lines, order ? QStringLiteral("Copiar de otro Pedido...") : QStringLiteral("Copiar de Otro Presupuesto..."),
-        QString(), [this] { copyLines(); });
+    AddCommand(lines, QStringLiteral("Insertar"), QStringLiteral("Ctrl+Insert"), [c] { c->InsertLine(); });
+    AddCommand(lines,
+        order ? QStringLiteral("Copiar de otro Pedido...") : QStringLiteral("Copiar de Otro Presupuesto..."), QString(),
+        [this] { copyLines(); });
     if (order) {
         AddMenuSeparator(lines);
-        command(lines, QStringLiteral("Pedidos Ventas  Pendientes"), QString(), [this] { pendingSalesOrders(); });
-        command(lines, QStringLiteral("Ordenes Trabajo Pendientes"), QString(), [this] { pendingWorkOrders(); });
+        AddCommand(lines, QStringLiteral("Pedidos Ventas  Pendientes"), QString(), [this] { pendingSalesOrders(); });
+        AddCommand(lines, QStringLiteral("Ordenes Trabajo Pendientes"), QString(), [this] { pendingWorkOrders(); });
     }
 
     QMenu *doc
         = AddMenu(order ? QStringLiteral("Pedido") : QStringLiteral("&Presupuesto"), QStringLiteral("MenuDocumento"));
     AddMenuSeparator(doc);
-    command(doc, QStringLiteral("Nuevo"), QStringLiteral("F6"), [this] { AppendMainRecord(); });
+    AddCommand(doc, QStringLiteral("Nuevo"), QStringLiteral("F6"), [this] { AppendMainRecord(); });
     AddMenuSeparator(doc);
-    command(doc, QStringLiteral("Imprimir..."), QStringLiteral("Ctrl+I"), [this] {
+    AddCommand(doc, QStringLiteral("Imprimir..."), QStringLiteral("Ctrl+I"), [this] {
         SaveChanges();
         if (isOrder())
             m_controller->PrintOrder();
@@ -176,7 +106,7 @@ void TkvPurchaseDocumentCard::buildMenus()
             m_controller->PrintQuote();
     });
     AddMenuSeparator(doc);
-    command(doc, order ? QStringLiteral("Crear Albarán...") : QStringLiteral("Crear Pedido..."),
+    AddCommand(doc, order ? QStringLiteral("Crear Albarán...") : QStringLiteral("Crear Pedido..."),
         QStringLiteral("Ctrl+F"), [this] {
             SaveChanges();
             if (isOrder())
@@ -185,28 +115,24 @@ void TkvPurchaseDocumentCard::buildMenus()
                 m_controller->CreateOrderFromQuote();
         });
     AddMenuSeparator(doc);
-    command(doc, QStringLiteral("Pasar a Histórico..."), QString(), [c] { c->MoveToHistory(); });
-    command(doc, QStringLiteral("Retroceder..."), QStringLiteral("Alt+F9"), [c] { c->RollBack(); });
+    AddCommand(doc, QStringLiteral("Pasar a Histórico..."), QString(), [c] { c->MoveToHistory(); });
+    AddCommand(doc, QStringLiteral("Retroceder..."), QStringLiteral("Alt+F9"), [c] { c->RollBack(); });
     if (order) {
         AddMenuSeparator(doc);
-        command(
+        AddCommand(
             doc, QStringLiteral("Crear como Pedido de Venta en Empresa..."), QString(), [this] { copyToCompany(); });
     }
 }
 
-void TkvPurchaseDocumentCard::updateCommands()
+void TkvPurchaseDocumentCard::UpdateCommands()
 {
     TdcDocumentosComprasCab *cab = m_controller->Header;
     const int estado = cab->Active() && !cab->IsEmpty() ? cab->Estado->AsInteger() : 0;
-    const auto enable = [this](const QString &caption, bool on) {
-        if (QAction *action = m_commands.value(caption))
-            action->setEnabled(on);
-    };
-    enable(QStringLiteral("Retroceder..."), estado > 0);
+    EnableCommand(QStringLiteral("Retroceder..."), estado > 0);
     for (const QString &caption : {QStringLiteral("Pasar a Histórico..."),
              QStringLiteral("Crear como Pedido de Venta en Empresa..."), QStringLiteral("Insertar"),
              QStringLiteral("Copiar de otro Pedido..."), QStringLiteral("Copiar de Otro Presupuesto...")})
-        enable(caption, estado < 2);
+        EnableCommand(caption, estado < 2);
 }
 
 // ---- commands
@@ -225,8 +151,8 @@ void TkvPurchaseDocumentCard::copyLines()
     auto *w = static_cast<TkvPV202L *>(CreateModule(QStringLiteral("TkvPV202L")));
     bool added = false;
     try {
-        w->DocumentKind = m_kind;
-        w->TargetNumber = numero();
+        w->DocumentKind = Kind();
+        w->TargetNumber = Numero();
         w->Supplier = m_controller->Header->ComProveedor->AsInteger();
         w->ShowModuleModal();
         added = w->Imported;
@@ -261,7 +187,7 @@ void TkvPurchaseDocumentCard::copyToCompany()
     if (!dialog)
         return;
     try {
-        dialog->Prepare(numero());
+        dialog->Prepare(Numero());
     } catch (...) {
         if (dialog)
             dialog->Free();
@@ -270,119 +196,6 @@ void TkvPurchaseDocumentCard::copyToCompany()
     if (dialog)
         dialog->Free();
     RefreshData();
-}
-
-// ---- framework slots
-
-void TkvPurchaseDocumentCard::openNumber(const QVariant &number)
-{
-    m_controller->OpenDocument(QVariantList {m_kind, number});
-    updateCommands();
-}
-
-void TkvPurchaseDocumentCard::LoadData()
-{
-    const QVariant key = HasLinkKey() ? Link()->KeyValue : LastKey;
-    if (key.typeId() == QMetaType::QVariantList && key.toList().size() >= 2)
-        m_controller->OpenDocument(key);
-    else if (key.isValid() && !key.isNull() && key.typeId() != QMetaType::QVariantList)
-        m_controller->OpenDocument(QVariantList {m_kind, key});
-    else
-        // No document yet: header and lines open empty, ready for a new one.
-        m_controller->OpenDocument(QVariantList {m_kind, QString()});
-    updateCommands();
-}
-
-void TkvPurchaseDocumentCard::DataChanged()
-{
-    TfwMFData::DataChanged();
-    updateCommands();
-}
-
-void TkvPurchaseDocumentCard::NavigateRecord(int direction)
-{
-    if (m_controller->Header->Navigate(direction))
-        m_controller->ReopenLines();
-    else
-        WarningBeep();
-}
-
-void TkvPurchaseDocumentCard::ReloadCardData()
-{
-    TfwMFData::ReloadCardData();
-    m_controller->Refresh();
-}
-
-void TkvPurchaseDocumentCard::GetDeleteConfirmation(dataset::DataSet *ds, QString &text)
-{
-    m_controller->GetDeleteConfirmation(ds, text);
-}
-
-void TkvPurchaseDocumentCard::Find()
-{
-    SaveChanges();
-    TfwModuleForm *find = CreateModule(isOrder() ? QStringLiteral("TkvPV201") : QStringLiteral("TkvPV101"));
-    QVariant result;
-    int answer = 0;
-    try {
-        find->Link()->SetMode(QStringLiteral("LOOKUP"));
-        find->Link()->CallerClass = ClassName();
-        answer = find->ShowModuleModal();
-        result = find->Link()->ResultValue;
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
-    if (answer != mrOk || !result.isValid() || result.isNull())
-        return;
-    if (result.typeId() == QMetaType::QVariantList)
-        result = result.toList().value(0);
-    openNumber(result);
-}
-
-void TkvPurchaseDocumentCard::GoToKey()
-{
-    if (const std::optional<QString> typed = AskRecordToGoTo(numero()))
-        openNumber(*typed);
-    FocusActiveEditor(this);
-}
-
-// ---- IpcPurchaseDocumentCard
-
-void TkvPurchaseDocumentCard::ShowMessageBar(const QString &text)
-{
-    TfwModuleForm::ShowMessageBar(text);
-}
-
-void TkvPurchaseDocumentCard::SavePendingEdits()
-{
-    SaveChanges();
-}
-
-bool TkvPurchaseDocumentCard::HasFocus(const dataset::Field *field) const
-{
-    return PurchaseCardEditHasFocus(*this, field);
-}
-
-void TkvPurchaseDocumentCard::FocusField(dataset::Field *field)
-{
-    if (!field || FocusPurchaseCardEdit(*this, field))
-        return;
-    if (field->dataSet() == m_controller->Lines->DataSet()) {
-        m_grid->SetSelectedField(field);
-        m_grid->setFocus();
-    }
-}
-
-void TkvPurchaseDocumentCard::ShowStatus(const QString &text)
-{
-    TfwModuleStatusBar::Instance().ShowStatus(text);
-}
-
-QString TkvPurchaseDocumentCard::HeaderDeleteText(int lines)
-{
-    return HeaderDeleteConfirmText(lines);
 }
 
 // ---- the two kinds

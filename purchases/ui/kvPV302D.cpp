@@ -76,7 +76,7 @@ void TkvPV302D::PrintLine()
         presets->Add(QStringLiteral("AlbaranesComprasLin"), QStringLiteral("Numero"), m_lin->Numero->AsString());
         presets->Add(QStringLiteral("AlbaranesComprasLin"), QStringLiteral("Linea"), m_lin->Linea->AsString());
     }
-    ShowPurchaseWindowModal(w);
+    ShowModuleModalAndFree(w);
 }
 
 bool TkvPV302D::BringsOwnLayout() const

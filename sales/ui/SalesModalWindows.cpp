@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
 
 namespace talvo::sales {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +18,7 @@
 // every right, and the master data the notes use.
 namespace talvo::purchases::notetest {
 
-class FakeNoteCard final : public IpcPurchaseNoteCard {
+class FakeNoteCard final : public documents::IdcDocumentCard {
 public:
     void ShowMessageBar(const QString &text) override { messageBar << text; }
     void ShowInformation(const QString &text) override { informations << text; }
@@ -36,6 +37,11 @@ public:
     }
     void ShowNewInvoice(const QString &numFactura) override { shownInvoices << numFactura; }
     QString HeaderDeleteText(int lines) override { return QStringLiteral("borrar %1").arg(lines); }
+    QString ReadUserString(const QString &name, const QString &defaultValue) override
+    {
+        return userValues.value(name, defaultValue);
+    }
+    void WriteUserString(const QString &name, const QString &value) override { userValues[name] = value; }
 
     QStringList messageBar;
     QStringList informations;
@@ -49,6 +55,7 @@ public:
     QString invoiceNumber;
     bool acceptInvoice = false;
     QStringList shownInvoices;
+    QMap<QString, QString> userValues;
 };
 
 inline TPurchaseNoteEnvironment NoteEnvironment()

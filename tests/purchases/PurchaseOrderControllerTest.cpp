@@ -2,6 +2,8 @@
 // defaults, numbering and navigation, the supplier change, history and
 // printed documents, the line quantity, price and VAT rules, the checks
 // before a line is written, line entry and the running total.
+#include <QMap>
+
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
@@ -22,24 +24,34 @@ namespace {
 
 using testsupport::QueryRows;
 
-class FakePurchaseCard final : public IpcPurchaseDocumentCard {
+class FakePurchaseCard final : public documents::IdcDocumentCard {
 public:
     void ShowMessageBar(const QString &text) override { messageBar << text; }
+    void ShowInformation(const QString &text) override { informations << text; }
     void SavePendingEdits() override { ++pendingSaves; }
+    void RefreshData() override { ++refreshes; }
     bool HasFocus(const dataset::Field *field) const override { return field && field == focused; }
     void FocusField(dataset::Field *field) override { focusRequests << field; }
     void SelectFirstLineColumn(bool focus) override { firstColumn << focus; }
     void SelectNextLineColumn() override { ++nextColumn; }
     void ShowStatus(const QString &text) override { statusTexts << text; }
     QString HeaderDeleteText(int lines) override { return QStringLiteral("borrar %1").arg(lines); }
+    QString ReadUserString(const QString &name, const QString &defaultValue) override
+    {
+        return userValues.value(name, defaultValue);
+    }
+    void WriteUserString(const QString &name, const QString &value) override { userValues[name] = value; }
 
     QStringList messageBar;
+    QStringList informations;
     int pendingSaves = 0;
+    int refreshes = 0;
     const dataset::Field *focused = nullptr;
     QList<const dataset::Field *> focusRequests;
     QList<bool> firstColumn;
     int nextColumn = 0;
     QStringList statusTexts;
+    QMap<QString, QString> userValues;
 };
 
 // A line of a stored document: number, product (empty: none), quantity,

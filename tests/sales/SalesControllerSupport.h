@@ -18,9 +18,10 @@
 // controller asks of it, and the environment of a user with every right.
 namespace talvo::sales {
 
-class FakeSalesCard final : public IpcSalesDocumentCard {
+class FakeSalesCard final : public documents::IdcDocumentCard {
 public:
     void ShowMessageBar(const QString &text) override { messageBar << text; }
+    void ShowInformation(const QString &text) override { informations << text; }
     void SavePendingEdits() override { ++pendingSaves; }
     void RefreshData() override
     {
@@ -32,6 +33,7 @@ public:
     void FocusField(dataset::Field *field) override { focusRequests << field; }
 
     QStringList messageBar;
+    QStringList informations;
     int pendingSaves = 0;
     int refreshes = 0;
     const dataset::Field *focused = nullptr;
@@ -50,16 +52,17 @@ public:
         return userValues.value(name, defaultValue);
     }
     void WriteUserString(const QString &name, const QString &value) override { userValues[name] = value; }
-    bool PasteFromSpreadsheet(TSalesPasteRequest &request) override
+    QString HeaderDeleteText(int lines) override { return QStringLiteral("borrar %1").arg(lines); }
+    bool PasteFromSpreadsheet(documents::TSpreadsheetPasteRequest &request) override
     {
         pasteRequests << request;
         return onPaste && onPaste(request);
     }
     QStringList statusTexts;
     QMap<QString, QString> userValues;
-    QList<TSalesPasteRequest> pasteRequests;
+    QList<documents::TSpreadsheetPasteRequest> pasteRequests;
     // What the paste dialog does (the user's paste); none: cancelled.
-    std::function<bool(TSalesPasteRequest &)> onPaste;
+    std::function<bool(documents::TSpreadsheetPasteRequest &)> onPaste;
 };
 
 inline TSalesDocumentEnvironment TestEnvironment()
@@ -100,7 +103,7 @@ inline int CountOf(test::TestDatabase &db, const QString &sql)
 // lines (`headerSql` then runs on the database, e.g. an UPDATE of the
 // header), open in a new controller with a new line appended.
 inline TpcEdicionDocumentosVentas *OpenOrderWithNewLine(test::TestDatabase &db, QObject *owner,
-    TfwConnection *connection, const TSalesDocumentEnvironment &env, IpcSalesDocumentCard *card,
+    TfwConnection *connection, const TSalesDocumentEnvironment &env, documents::IdcDocumentCard *card,
     const test::FxSalesHeader &header, const QString &headerSql = QString())
 {
     test::FxSalesHeader h = header;

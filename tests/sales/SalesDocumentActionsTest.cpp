@@ -619,14 +619,14 @@ TEST_F(SalesDocumentActionsTest, APasteWithoutThePriceRightKeepsTheLinesPrices)
         numberPastedLines(c, QStringLiteral("PV1"));
         card.pasteRequests.clear();
         card.userValues[QStringLiteral("ExcelColumns")] = QStringLiteral("Descripcion;Cantidad;PrecioVenta;DtoLinea1");
-        card.onPaste = [&cells](TSalesPasteRequest &request) {
+        card.onPaste = [&cells](documents::TSpreadsheetPasteRequest &request) {
             PasteRows(*request.Target, request.PastedColumns, cells, request.IgnoredColumns);
             request.PastedColumns = QStringLiteral("Descripcion;Cantidad;PrecioVenta;DtoLinea1;");
             return true;
         };
         c->PasteFromSpreadsheet();
         ASSERT_EQ(card.pasteRequests.size(), 1);
-        const TSalesPasteRequest &asked = card.pasteRequests.first();
+        const documents::TSpreadsheetPasteRequest &asked = card.pasteRequests.first();
         EXPECT_EQ(asked.DefaultColumns, QStringLiteral("Producto;Descripcion;Cantidad;PrecioVenta;DtoLinea1"));
         EXPECT_EQ(asked.Target, c->Lin->DataSet());
         EXPECT_EQ(PasteIgnoredColumns(asked.PastedColumns, asked.IgnoredColumns).isEmpty(), mayChangePrices);
@@ -675,7 +675,7 @@ TEST_F(SalesDocumentActionsTest, APastedProductWithoutThePriceRightTakesTheResol
         TpcEdicionDocumentosVentas *c = open(sdkOrder, QStringLiteral("PV2"), env);
         numberPastedLines(c, QStringLiteral("PV2"));
         card.userValues[QStringLiteral("ExcelColumns")] = QStringLiteral("Producto;Cantidad;PrecioVenta;DtoLinea1");
-        card.onPaste = [](TSalesPasteRequest &request) {
+        card.onPaste = [](documents::TSpreadsheetPasteRequest &request) {
             PasteRows(
                 *request.Target, request.PastedColumns, QStringLiteral("P010\t3\t99\t50\r\n"), request.IgnoredColumns);
             return true;

@@ -1,7 +1,11 @@
 // The purchase quote and order cards offscreen on a database, and the copy
 // of an order as a sales order into another company of the same database.
 #include <QAction>
+#include <QApplication>
 #include <QPointer>
+#include <QTimer>
+
+#include <string>
 
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
@@ -9,7 +13,9 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwPickers.h"
 #include "platform/dataset/core/DataSet.h"
 #include "purchases/dmDocumentosCompras.h"
 #include "purchases/ui/PurchaseWindows.h"
@@ -21,6 +27,7 @@
 #include "purchases/ui/kvPV296.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/FindWindowTestSupport.h"
+#include "tests/support/DeferredSteps.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/PurchaseBuilders.h"
 
@@ -36,6 +43,7 @@ protected:
     static void SetUpTestSuite()
     {
         OpenAreaDatabase(QStringLiteral("purchase_document_cards"));
+        InstallGotoRecordForm();
         const QStringList parameters {QStringLiteral("GrupoContableNego=NEGO"), QStringLiteral("TipoIVA=GENERAL")};
         test::writeCompany(*s_db, test::FxMasterCompany {.parameters = parameters});
         test::writeCompany(
@@ -151,6 +159,54 @@ TEST_F(PurchaseDocumentCardsTest, OrderCardStaysAmongOrders)
     EXPECT_EQ(w->Controller()->Header->Numero->AsString(), QStringLiteral("N-2"));
     EXPECT_EQ(w->Controller()->Header->TipoDoc->AsInteger(), 2);
     w->Free();
+}
+
+// The number the finder answers or the user types opens the document of the
+// card's own kind, not the other kind's of the same number.
+TEST_F(PurchaseDocumentCardsTest, FindAndGoToOpenTheCardsOwnKind)
+{
+    for (FxPurchaseKind kind : {FxPurchaseKind::Order, FxPurchaseKind::Quote})
+        for (const char *numero : {"N-1", "N-2"})
+            document(kind, numero, 0);
+    struct Case {
+        const char *card;
+        int kind;
+        bool typed; // go-to; otherwise find
+    };
+    for (const Case &c : {Case {"TkvPV202", 2, false}, Case {"TkvPV202", 2, true}, Case {"TkvPV102", 1, false},
+             Case {"TkvPV102", 1, true}}) {
+        SCOPED_TRACE(std::string(c.card) + (c.typed ? " go-to" : " find"));
+        TkvPurchaseDocumentCard *w = card(c.card, QVariantList {c.kind, QStringLiteral("N-1")});
+        ASSERT_EQ(w->Controller()->Header->Numero->AsString(), QStringLiteral("N-1"));
+        {
+            const test::DeferredContext scope = test::NewDeferredContext();
+            QTimer::singleShot(0, scope.get(), [] {
+                for (QWidget *widget : QApplication::allWidgets()) {
+                    auto *form = qobject_cast<TfwModuleForm *>(widget);
+                    if (!form || !form->isVisible())
+                        continue;
+                    if (auto *goTo = qobject_cast<TfwFormGotoRecord *>(form)) {
+                        goTo->SetRecordID(QStringLiteral("N-2"));
+                        goTo->CloseWithResult(mrOk);
+                        return;
+                    }
+                    if (form->Link()->Mode() == QLatin1String("LOOKUP")) {
+                        form->Link()->ResultValue = QStringLiteral("N-2");
+                        form->CloseWithResult(mrOk);
+                        return;
+                    }
+                }
+            });
+            if (c.typed)
+                w->GoToKey();
+            else
+                w->Find();
+            test::settle();
+        }
+        EXPECT_EQ(w->Controller()->Header->Numero->AsString(), QStringLiteral("N-2"));
+        EXPECT_EQ(w->Controller()->Header->TipoDoc->AsInteger(), c.kind);
+        w->Free();
+    }
 }
 
 TEST_F(PurchaseDocumentCardsTest, NewOrderForSupplier)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "documents/ui/DocumentCardWindow.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwProcess.h"
@@ -168,6 +169,30 @@ TEST_F(SupplierWindowsTest, CompanionWindowsFollowTheCardsSupplier)
     EXPECT_TRUE(a->IsEmpty());
     closeWindow(accounts);
     closeWindow(card);
+}
+
+// "Pedido Nuevo" and "Albaran Nuevo" open their card on a new document of
+// the card's supplier.
+TEST_F(SupplierWindowsTest, NewPurchaseDocumentsAreTheSuppliers)
+{
+    // The user's centre the new documents take.
+    test::writeBusinessCentre(*s_db, 1, QStringLiteral("Central"));
+    for (const char *className : {"TkvPV202", "TkvPV302"}) {
+        SCOPED_TRACE(className);
+        TkvPV002 *card = openCard();
+        card->NewPurchaseDocument(QString::fromLatin1(className));
+        test::settle();
+        documents::TDocumentCardWindow *document = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *shown = qobject_cast<documents::TDocumentCardWindow *>(w);
+                shown && shown->ClassName() == QLatin1String(className))
+                document = shown;
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->MainDataSet()->State(), dataset::DataSetState::Insert);
+        EXPECT_EQ(document->MainDataSet()->FieldByName(QStringLiteral("ComProveedor"))->AsInteger(), 2);
+        closeWindow(document);
+        closeWindow(card);
+    }
 }
 
 // "Solo Activos" hides a de-registered supplier; "Todos" shows it; the
