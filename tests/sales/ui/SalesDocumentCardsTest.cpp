@@ -311,9 +311,11 @@ TEST_F(SalesDocumentCardsTest, CopyWindowOpenedToPickHandsBackTheRowsKey)
     w->Run();
     test::settle();
     w->ShowDetail();
-    test::settle();
-    EXPECT_EQ(w->Link()->ResultKind(), QStringLiteral("PK"));
+    // The window closes with its result and goes once events run: read it first.
+    const QString kind = w->Link()->ResultKind();
     const QVariantList key = w->Link()->ResultValue.toList();
+    test::settle();
+    EXPECT_EQ(kind, QStringLiteral("PK"));
     ASSERT_EQ(key.size(), 2);
     EXPECT_EQ(key.value(0).toInt(), int(sdkOrder));
     EXPECT_FALSE(key.value(1).toString().isEmpty());
