@@ -314,6 +314,52 @@ bool readsOnly(const QString &sql)
     return !first;
 }
 
+// True for an INSERT (PostgreSQL text) of one row of values that reads
+// nothing: INSERT INTO ... VALUES (...) and nothing after, no SELECT in it.
+// Its count is one whenever it succeeds.
+bool insertsOneRow(const QString &sql)
+{
+    if (!sql.startsWith(QLatin1String("INSERT INTO "), Qt::CaseInsensitive))
+        return false;
+    const qsizetype n = sql.size();
+    int depth = 0;
+    bool values = false; // inside the row of values, or past it
+    bool ended = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (ended && !c.isSpace())
+            return false;
+        if (c == u'\'' || c == u'"') {
+            const qsizetype close = sql.indexOf(c, i + 1);
+            if (close < 0)
+                return false;
+            i = close;
+            continue;
+        }
+        if (c.isLetter() && (i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == u'_'))) {
+            qsizetype end = i;
+            while (end < n && (sql.at(end).isLetterOrNumber() || sql.at(end) == u'_'))
+                ++end;
+            const QStringView word = QStringView(sql).mid(i, end - i);
+            if (word.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0)
+                return false;
+            if (depth == 0 && word.compare(QLatin1String("values"), Qt::CaseInsensitive) == 0)
+                values = true;
+            i = end - 1;
+            continue;
+        }
+        if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            if (--depth == 0 && values)
+                ended = true;
+        } else if (c == u';' || c == u'$') {
+            return false;
+        }
+    }
+    return ended;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ statement
@@ -372,7 +418,8 @@ void SqlStatement::exec()
         values.reserve(part.positions.size());
         for (const int position : part.positions)
             values.push_back(toDatabase(x.values[size_t(position)]));
-        session.runCached(part.query, part.sql, values, x.text, prelude);
+        // Its count is read from its query: it runs at once.
+        session.runCached(part.query, part.sql, values, x.text, prelude, false);
     }
 }
 
@@ -497,7 +544,8 @@ SqlSession::~SqlSession()
     if (m_db.isOpen() && m_level == 0 && !m_running) {
         for (const StatementCache::Entry &entry : m_statements->entries)
             m_deallocations << entry.name;
-        if (const QString text = takeDeallocations(); !text.isEmpty()) {
+        QStringList names;
+        if (const QString text = takeDeallocations(names); !text.isEmpty()) {
             QSqlQuery q(m_db);
             q.exec(text);
         }
@@ -742,18 +790,21 @@ QString SqlSession::executeText(const QString &name, const std::vector<QVariant>
 // commands to go in front of the next one whose text cannot fail to parse.
 // A prepared statement is no part of a transaction: its DEALLOCATE holds
 // whatever becomes of the transaction it is sent in.
-QString SqlSession::takeDeallocations()
+QString SqlSession::takeDeallocations(QStringList &writes)
 {
     QString text;
-    for (const QString &name : std::as_const(m_deallocations))
+    for (const QString &name : std::as_const(m_deallocations)) {
         text += QStringLiteral("DEALLOCATE ") + name + QStringLiteral("; ");
+        writes << QString();
+    }
     m_deallocations.clear();
     return text;
 }
 
-// The control commands not sent yet, to go in front of the next command in
-// the same simple query (empty when none is pending).
-QString SqlSession::takePending()
+// The commands not sent yet, to go in front of the next command in the same
+// simple query (empty when none is pending); `writes` gets, for each, the
+// program's text of a deferred write, empty for the session's own.
+QString SqlSession::takePending(QStringList &writes)
 {
     QString text;
     for (const Pending &p : m_pending) {
@@ -767,25 +818,50 @@ QString SqlSession::takePending()
         case Pending::Kind::StartLevel:
             text += QStringLiteral("SAVEPOINT talvo_level_%1; ").arg(p.level);
             break;
+        case Pending::Kind::Write:
+            text += p.command + QStringLiteral("; ");
+            break;
         }
+        writes << (p.kind == Pending::Kind::Write ? p.statement : QString());
     }
     m_pending.clear();
     return text;
 }
 
-QString SqlSession::takePendingBeforeInnermostLevel(bool *levelSkipped)
+QString SqlSession::takePendingBeforeInnermostLevel(bool *levelSkipped, QStringList &writes)
 {
     const auto start = pendingStart(m_level);
     *levelSkipped = start != m_pending.end();
     if (!*levelSkipped)
-        return takePending();
+        return takePending(writes);
     // What follows the innermost level's savepoint was done inside it and
     // stays pending with it.
     std::vector<Pending> kept(start, m_pending.end());
     m_pending.erase(start, m_pending.end());
-    QString text = takePending();
+    QString text = takePending(writes);
     m_pending = std::move(kept);
     return text;
+}
+
+// A write that cannot fail but for the server itself (an unguarded one),
+// which hands back nothing but its count, known before it runs: it goes in
+// front of the session's next command, in the same round trip, where it
+// would have run had it been sent now. Its failure undoes the whole
+// transaction then, as it would have now.
+void SqlSession::deferWrite(const QString &command, const QString &statementText)
+{
+    const auto start = pendingStart(m_level);
+    if (start != m_pending.end()
+        && std::find(m_skippedLevels.begin(), m_skippedLevels.end(), m_level) == m_skippedLevels.end())
+        m_skippedLevels.push_back(m_level);
+    m_pending.insert(start, {Pending::Kind::Write, m_level, command, statementText});
+    m_rowsAffected = 1;
+}
+
+bool SqlSession::writesPending() const
+{
+    return std::any_of(
+        m_pending.begin(), m_pending.end(), [](const Pending &p) { return p.kind == Pending::Kind::Write; });
 }
 
 // Runs `text`: `commands` commands each ended by "; " (the session's own,
@@ -891,8 +967,8 @@ void SqlSession::sendPendingLevels()
     // What runs beside the session may change data after the statement
     // savepoint still to be released: a read may not share it any more.
     m_savepointClean = false;
-    if (std::any_of(
-            m_pending.begin(), m_pending.end(), [](const Pending &p) { return p.kind == Pending::Kind::StartLevel; }))
+    if (std::any_of(m_pending.begin(), m_pending.end(),
+            [](const Pending &p) { return p.kind == Pending::Kind::StartLevel || p.kind == Pending::Kind::Write; }))
         simple(QString(), 0);
 }
 
@@ -904,10 +980,12 @@ void SqlSession::CommitTrans()
     refuseWhenUndone(QStringLiteral("COMMIT"));
     // An unguarded write of this level is in its parent already.
     std::erase(m_skippedLevels, m_level);
+    const auto control = [](const Pending &p) { return p.kind != Pending::Kind::Write; };
     if (m_level > 1) {
-        // A level that never reached the server ends without a trace.
+        // A level that never reached the server ends without a trace; its
+        // deferred writes go on into the level around it.
         if (const auto start = pendingStart(m_level); start != m_pending.end()) {
-            m_pending.erase(start, m_pending.end());
+            m_pending.erase(std::remove_if(start, m_pending.end(), control), m_pending.end());
             --m_level;
             return;
         }
@@ -915,8 +993,8 @@ void SqlSession::CommitTrans()
     // What is pending was done inside the level (no savepoint is pending
     // any more: the level's own was sent, and those before it with it):
     // COMMIT, and the release of the level's savepoint (sent with the next
-    // command), end it too.
-    m_pending.clear();
+    // command), end it too. Its deferred writes go first.
+    std::erase_if(m_pending, control);
     if (m_level == 1) {
         ++m_lockScope;
         simple(QStringLiteral("COMMIT"));
@@ -1053,7 +1131,7 @@ QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)
             runGuarded(q, tsql, prelude, QString(), sql, readsOnly(sql));
             continue;
         }
-        runCached(q, sql, v, tsql, prelude);
+        runCached(q, sql, v, tsql, prelude, true);
         // A write's count is in rowsAffected(); the query goes empty.
         if (StatementCache::writesWithoutRows(sql))
             q = QSqlQuery(m_db);
@@ -1068,7 +1146,7 @@ QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)
 // prepared afresh and run again, when its failure left the transaction as
 // it was; any other failure keeps what was prepared for the next run.
 void SqlSession::runCached(QSqlQuery &q, const QString &sql, const std::vector<QVariant> &values,
-    const QString &statementText, const QStringList &prelude)
+    const QString &statementText, const QStringList &prelude, bool mayDefer)
 {
     const bool write = StatementCache::writesWithoutRows(sql);
     const bool readOnly = !write && prelude.isEmpty() && readsOnly(sql);
@@ -1088,6 +1166,13 @@ void SqlSession::runCached(QSqlQuery &q, const QString &sql, const std::vector<Q
         } else {
             name = entry->name;
             prepare = false;
+        }
+        if (!prepare && mayDefer && prelude.isEmpty() && !m_identityWanted && m_level > 0 && m_guarded == 0
+            && m_unguardedWrites > 0 && insertsOneRow(sql)) {
+            refuseWhileRunning(statementText);
+            refuseWhenUndone(statementText);
+            deferWrite(executeText(name, values), statementText);
+            return;
         }
         try {
             runGuarded(q, statementText, prelude, prepare ? prepareText(name, sql) : QString(),
@@ -1201,6 +1286,8 @@ int SqlSession::rowsAffected() const
 QVariant SqlSession::lastIdentity()
 {
     refuseWhileRunning(QStringLiteral("SELECT scope_identity()"));
+    if (writesPending())
+        simple(QString(), 0);
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SELECT scope_identity()")) || !q.next() || q.value(0).isNull())
         return QVariant();
@@ -1225,33 +1312,39 @@ void SqlSession::runGuarded(QSqlQuery &q, const QString &statementText, const QS
     m_prepared = false;
     m_failureUndone = false;
     refuseWhenUndone(statementText);
-    const bool unguarded
-        = m_level > 0 && m_guarded == 0 && (m_unguarded > 0 || (m_unguardedWrites > 0 && m_cachedWrite));
+    const bool unguarded = unguardedNow();
     const bool guarded = m_level > 0 && !unguarded;
     const bool shares = guarded && readOnly && prelude.isEmpty() && sharesStatementSavepoint();
     const bool rides = prelude.isEmpty() && prepare.isEmpty() && sql.startsWith(QLatin1String("EXECUTE "));
-    QString head = rides ? takeDeallocations() : QString();
+    // The commands in front of the statement, and the program's text of
+    // those that are deferred writes.
+    QStringList writes;
+    QString head = rides ? takeDeallocations(writes) : QString();
     if (shares) {
         // The savepoint still to be released is this statement's too.
     } else if (guarded) {
-        if (rides)
-            head += takePending() + QStringLiteral("SAVEPOINT talvo_stmt; ");
-        else
+        if (rides) {
+            head += takePending(writes) + QStringLiteral("SAVEPOINT talvo_stmt; ");
+            writes << QString();
+        } else {
             simple(QStringLiteral("SAVEPOINT talvo_stmt"));
+        }
     } else if (unguarded) {
         bool skipped = false;
-        head += takePendingBeforeInnermostLevel(&skipped);
+        head += takePendingBeforeInnermostLevel(&skipped, writes);
         if (skipped && std::find(m_skippedLevels.begin(), m_skippedLevels.end(), m_level) == m_skippedLevels.end())
             m_skippedLevels.push_back(m_level);
         if (!rides && !head.isEmpty()) {
             // The commands in front go in a round trip of their own.
             QSqlQuery commands(m_db);
+            int done = 0;
             bool ok = commands.exec(head);
-            for (qsizetype i = 1; ok && i < head.count(u';'); ++i)
+            while (ok && ++done < writes.size())
                 ok = commands.nextResult();
             head.clear();
             if (!ok) {
-                const SqlError error = classify(commands, statementText);
+                const QString failed = writes.value(done);
+                const SqlError error = classify(commands, failed.isEmpty() ? statementText : failed);
                 if (error.kind() == SqlError::Kind::LostConnection) {
                     m_level = 0;
                     forgetStatementState();
@@ -1260,12 +1353,15 @@ void SqlSession::runGuarded(QSqlQuery &q, const QString &statementText, const QS
                 }
                 throw error;
             }
+            writes.clear();
         }
     }
-    const int headCommands = int(head.count(u';'));
-    // `savepointMade`: the statement's savepoint is there to go back to.
-    const auto fail = [&](const QSqlQuery &failed, bool savepointMade) {
-        SqlError error = classify(failed, statementText);
+    const int headCommands = int(writes.size());
+    // `savepointMade`: the statement's savepoint is there to go back to;
+    // `ran`: the commands in front that ran before the failure.
+    const auto fail = [&](const QSqlQuery &failed, bool savepointMade, int ran = -1) {
+        const QString failedWrite = ran >= 0 ? writes.value(ran) : QString();
+        SqlError error = classify(failed, failedWrite.isEmpty() ? statementText : failedWrite);
         if (error.kind() == SqlError::Kind::LostConnection) {
             m_level = 0;
             forgetStatementState();
@@ -1305,7 +1401,7 @@ void SqlSession::runGuarded(QSqlQuery &q, const QString &statementText, const QS
     const int ran = runStoppable(q, text, headCommands + (prepare.isEmpty() ? 0 : 1));
     if (ran >= 0) {
         m_prepared = !prepare.isEmpty() && ran > headCommands;
-        fail(q, shares || ran >= headCommands);
+        fail(q, shares || ran >= headCommands, ran);
     }
     m_prepared = !prepare.isEmpty();
     m_rowsAffected = q.numRowsAffected();
@@ -1319,6 +1415,12 @@ void SqlSession::runGuarded(QSqlQuery &q, const QString &statementText, const QS
         m_pending.push_back({Pending::Kind::ReleaseStatement, m_level});
         m_savepointClean = readOnly;
     }
+}
+
+// The statement about to run goes without a savepoint of its own.
+bool SqlSession::unguardedNow() const
+{
+    return m_level > 0 && m_guarded == 0 && (m_unguarded > 0 || (m_unguardedWrites > 0 && m_cachedWrite));
 }
 
 // True when the savepoint still to be released was made in the innermost
@@ -1385,21 +1487,27 @@ SqlError SqlSession::classify(const QSqlQuery &q, const QString &statementText)
 }
 
 // Runs one of the session's own control statements (`commands` of them,
-// separated by "; "), after the commands still pending.
+// separated by "; "), after the commands still pending. A deferred write
+// that fails among those undoes the whole transaction, with its own text.
 void SqlSession::simple(const QString &sql, int commands)
 {
     refuseWhileRunning(sql);
-    const QString head = takePending();
-    const int results = int(head.count(u';')) + commands;
+    QStringList writes;
+    const QString head = takePending(writes);
+    const int results = int(writes.size()) + commands;
     QSqlQuery q(m_db);
+    int done = 0;
     bool ok = q.exec(head + sql);
-    for (int i = 1; ok && i < results; ++i)
+    while (ok && ++done < results)
         ok = q.nextResult();
     if (!ok) {
-        SqlError error = classify(q, sql);
+        const QString failed = done < writes.size() ? writes[done] : QString();
+        SqlError error = classify(q, failed.isEmpty() ? sql : failed);
         if (error.kind() == SqlError::Kind::LostConnection) {
             m_level = 0;
             forgetStatementState();
+        } else if (!failed.isEmpty()) {
+            undoWholeTransaction();
         }
         throw error;
     }

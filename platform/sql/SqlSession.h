@@ -186,7 +186,11 @@ public:
     // fail but for the server itself (their rows already locked in this
     // transaction, their values checked): a failure undoes the whole
     // transaction, and so does rolling back a level whose savepoint such a
-    // write skipped.
+    // write skipped. Such a write of one row of values (INSERT ... VALUES,
+    // through exec or execute, without the identity asked) is not even sent
+    // at once: its count is one, and it goes in front of the session's next
+    // command (or commit), in that round trip, which reports its failure
+    // with the write's own text.
     class Unguarded final {
     public:
         explicit Unguarded(SqlSession &session)
@@ -203,8 +207,12 @@ public:
     };
     // The same for the parameterised writes alone (INSERT, UPDATE, DELETE
     // without rows to hand back); reads keep their savepoint, which costs no
-    // subtransaction id. For a run of many documents in one
-    // transaction that any failed write undoes whole.
+    // subtransaction id. For a run of many documents in one transaction
+    // that any failed write undoes whole. A write of one row of values
+    // (INSERT ... VALUES, through exec or execute, without the identity
+    // asked) is not even sent at once: its count is one, and it goes in
+    // front of the session's next command (or commit), in that round trip,
+    // whose failure then names the write.
     class UnguardedWrites final {
     public:
         explicit UnguardedWrites(SqlSession &session)
@@ -298,7 +306,10 @@ private:
     void runGuarded(QSqlQuery &q, const QString &statementText, const QStringList &prelude, const QString &prepare,
         const QString &sql, bool readOnly);
     void runCached(QSqlQuery &q, const QString &sql, const std::vector<QVariant> &values, const QString &statementText,
-        const QStringList &prelude);
+        const QStringList &prelude, bool mayDefer);
+    bool unguardedNow() const;
+    void deferWrite(const QString &command, const QString &statementText);
+    bool writesPending() const;
     void keepPrepared(const QString &sql, const QString &name);
     bool sharesStatementSavepoint() const;
     SqlError classify(const QSqlQuery &q, const QString &statementText);
@@ -309,12 +320,12 @@ private:
     void stopRunning() noexcept;
     void undoWholeTransaction();
     void refuseWhenUndone(const QString &statementText) const;
-    QString takePending();
+    QString takePending(QStringList &writes);
     void forgetStatementState();
     QString newStatementName();
     static QString prepareText(const QString &name, const QString &sql);
     QString executeText(const QString &name, const std::vector<QVariant> &values) const;
-    QString takeDeallocations();
+    QString takeDeallocations(QStringList &writes);
 
     QSqlDatabase m_db;
     Options m_options;
@@ -323,20 +334,23 @@ private:
     int m_rowsAffected = 0;
     // Commands that go with the session's next command, in the same round
     // trip: the savepoint of a level begun, the release of a committed
-    // level's savepoint and of the last good statement's savepoint. Until a
-    // release is sent the savepoint is only ever released,
-    // or undone together with a level that holds it, so the work done
-    // meanwhile shares the fate it would have had after the release.
+    // level's savepoint and of the last good statement's savepoint, and the
+    // unguarded writes deferred (deferWrite). Until a release is sent the
+    // savepoint is only ever released, or undone together with a level that
+    // holds it, so the work done meanwhile shares the fate it would have had
+    // after the release.
     struct Pending {
-        enum class Kind { ReleaseLevel, ReleaseStatement, StartLevel };
+        enum class Kind { ReleaseLevel, ReleaseStatement, StartLevel, Write };
         Kind kind = Kind::ReleaseStatement;
         int level = 0;
+        QString command; // a write's EXECUTE
+        QString statement; // and the program's text of it, for its failure
     };
     std::vector<Pending> m_pending;
     std::vector<Pending>::iterator pendingStart(int level);
     // The pending commands in front of the savepoint of the innermost level,
     // which stays pending; all of them when that one is not pending.
-    QString takePendingBeforeInnermostLevel(bool *levelSkipped);
+    QString takePendingBeforeInnermostLevel(bool *levelSkipped, QStringList &writes);
     int m_unguarded = 0; // Unguarded scopes alive
     int m_unguardedWrites = 0; // UnguardedWrites scopes alive
     int m_guarded = 0; // Guarded scopes alive

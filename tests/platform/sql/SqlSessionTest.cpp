@@ -699,6 +699,132 @@ TEST_F(Session, ASelectThatChangesSomethingKeepsItWhenALaterReadFails)
     raw.exec(QStringLiteral("DROP FUNCTION fx.anade(varchar)"));
 }
 
+// ---- one-row inserts of a run, sent with the next command
+
+// Under UnguardedWrites an insert of one row goes with the session's next
+// command: whatever comes next (a read of the session, a command beside it,
+// the identity, the commit) finds the row written.
+TEST_F(Session, ARunsInsertsGoWithTheNextCommand)
+{
+    const QString add = QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)");
+    const QString addInvoice = QStringLiteral("INSERT INTO Facturas (Empresa, Cliente, Total) VALUES (1, 'C3', :T)");
+    // Prepared first (the statements outlive the transaction).
+    s().BeginTrans();
+    s().execute(add, {{QStringLiteral("N"), QStringLiteral("previo")}});
+    s().execute(addInvoice, {{QStringLiteral("T"), 0}});
+    s().RollbackTrans();
+    const auto has = [](const QString &n) {
+        return s().scalar(QStringLiteral("SELECT COUNT(*) FROM Nombres WHERE Nombre = :N"), {{QStringLiteral("N"), n}})
+                   .toInt()
+            == 1;
+    };
+    const struct {
+        const char *what;
+        std::function<bool(const QString &)> sees;
+    } cases[] = {
+        {"a read of the session", has},
+        {"a command beside the session",
+            [](const QString &n) {
+                s().sendPendingLevels();
+                QSqlQuery raw(s().database());
+                raw.exec(QStringLiteral("SELECT COUNT(*) FROM fx.Nombres WHERE Nombre = '%1'").arg(n));
+                return raw.next() && raw.value(0).toInt() == 1;
+            }},
+        {"the identity of the last insert",
+            [&addInvoice](const QString &) {
+                s().execute(addInvoice, {{QStringLiteral("T"), 77}});
+                return s().scalar(QStringLiteral("SELECT Total FROM Facturas WHERE Id = :I"),
+                              {{QStringLiteral("I"), s().lastIdentity()}})
+                           .toString()
+                    == QStringLiteral("77.0000");
+            }},
+        {"the commit",
+            [](const QString &n) {
+                s().CommitTrans();
+                s().BeginTrans();
+                QSqlQuery other(fx->db.connection(QStringLiteral("observer")));
+                other.exec(QStringLiteral("SELECT COUNT(*) FROM fx.Nombres WHERE Nombre = '%1'").arg(n));
+                return other.next() && other.value(0).toInt() == 1;
+            }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("n%1").arg(++n);
+        s().BeginTrans();
+        {
+            SqlSession::UnguardedWrites unguarded(s());
+            EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), name}}), 1);
+            EXPECT_EQ(s().rowsAffected(), 1);
+            EXPECT_TRUE(c.sees(name));
+        }
+        s().RollbackTrans();
+    }
+}
+
+// A deferred insert that fails undoes the whole run, as it would have when
+// sent at once, and the failure names it, whether the next command is a
+// read or the commit.
+TEST_F(Session, AFailedDeferredInsertUndoesTheRunAndNamesItself)
+{
+    const QString add = QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)");
+    s().execute(add, {{QStringLiteral("N"), QStringLiteral("a")}});
+    const struct {
+        const char *what;
+        std::function<void()> next;
+    } cases[] = {
+        {"a read", [] { s().scalar(QStringLiteral("SELECT COUNT(*) FROM Nombres")); }},
+        {"the commit", [] { s().CommitTrans(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        s().BeginTrans();
+        {
+            SqlSession::UnguardedWrites unguarded(s());
+            EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), QStringLiteral("b")}}), 1);
+            EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), QStringLiteral("A")}}), 1);
+            try {
+                c.next();
+                ADD_FAILURE() << "no error";
+            } catch (const SqlError &e) {
+                EXPECT_EQ(e.kind(), SqlError::Kind::UniqueViolation);
+                EXPECT_EQ(e.statement(), add);
+            }
+            EXPECT_THROW(s().execute(add, {{QStringLiteral("N"), QStringLiteral("c")}}), SqlError);
+        }
+        s().RollbackTrans();
+        EXPECT_FALSE(s().InTransaction());
+        EXPECT_EQ(committedNames(), 1);
+    }
+}
+
+// A deferred insert belongs to the level it was made in: a level committed
+// before anything of it reached the server keeps it, one rolled back takes
+// it away unsent.
+TEST_F(Session, DeferredInsertsFollowTheirLevels)
+{
+    const QString add = QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)");
+    const auto name = [](const char *n) {
+        return talvo::sql::SqlParams {{QStringLiteral("N"), QString::fromLatin1(n)}};
+    };
+    s().execute(add, name("a"));
+    s().BeginTrans();
+    {
+        SqlSession::UnguardedWrites unguarded(s());
+        s().BeginTrans();
+        s().execute(add, name("b"));
+        s().CommitTrans();
+        s().BeginTrans();
+        EXPECT_EQ(s().scalar(QStringLiteral("SELECT COUNT(*) FROM Nombres")).toInt(), 2);
+        s().execute(add, name("c"));
+        s().RollbackTrans();
+        s().execute(add, name("d"));
+    }
+    s().CommitTrans();
+    EXPECT_EQ(s().scalar(QStringLiteral("SELECT string_agg(Nombre, ',' ORDER BY Nombre) FROM Nombres")).toString(),
+        QStringLiteral("a,b,d"));
+}
+
 // A transaction cache keeps a value for the rest of the transaction it was
 // read in: not outside one, not past its end, not past a rolled-back level.
 TEST_F(Session, TransactionCacheLastsItsTransaction)
