@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -231,21 +232,145 @@ QString normalName(QString name)
     return name.toLower();
 }
 
+// Functions a read may call without changing anything: the server's own
+// and the helpers of the program's runtime schema that translated
+// statements call. Any other function may write, lock or change a setting.
+bool changesNothing(const QString &function)
+{
+    static const QSet<QString> pure = [] {
+        QSet<QString> names;
+        for (const char *name :
+            {"abs", "age", "array_agg", "avg", "bool_and", "bool_or", "btrim", "ceil", "ceiling", "char_length",
+                "charindex", "coalesce", "concat", "concat_ws", "count", "date_part", "date_trunc", "dense_rank",
+                "every", "exp", "extract", "first_value", "floor", "format", "getdate", "greatest", "isnumeric", "lag",
+                "last_value", "lead", "least", "left", "len", "length", "ln", "log", "lower", "lpad", "ltrim",
+                "make_date", "max", "md5", "min", "mod", "now", "nullif", "octet_length", "position", "power", "rank",
+                "regexp_replace", "repeat", "replace", "reverse", "right", "round", "row_number", "rpad", "rtrim",
+                "scope_identity", "sign", "space", "split_part", "sqrt", "str", "string_agg", "strpos", "stuff",
+                "substr", "substring", "sum", "talvo_datefirst", "talvo_datetime_text", "talvo_fold", "talvo_like",
+                "talvo_like_regex", "talvo_replace", "talvo_textcat", "talvo_to_datetime", "talvo_ts_minus_days",
+                "talvo_ts_plus_days", "to_char", "to_date", "to_number", "to_timestamp", "trim", "trunc", "upper",
+                // Words of the language written before a parenthesis.
+                "all", "and", "any", "as", "between", "by", "case", "cast", "char", "character", "decimal", "distinct",
+                "else", "except", "exists", "filter", "from", "having", "ilike", "in", "intersect", "is", "join",
+                "like", "not", "numeric", "on", "or", "over", "select", "some", "then", "timestamp", "union", "using",
+                "values", "varchar", "when", "where", "within"})
+            names.insert(QString::fromLatin1(name));
+        return names;
+    }();
+    if (function.startsWith(QLatin1String("datepart_")) || function.startsWith(QLatin1String("dateadd_"))
+        || function.startsWith(QLatin1String("datediff_")))
+        return true;
+    return pure.contains(function);
+}
+
+// True for a SELECT (PostgreSQL text) that changes nothing on the server:
+// no row locks, no SELECT INTO, no function that might write or change a
+// setting. Undoing it undoes nothing, so it needs no savepoint of its own.
+// Whatever is not plainly such a read counts as a change.
+bool readsOnly(const QString &sql)
+{
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    bool first = true;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"') {
+            // A literal or a quoted name; a doubled quote stays inside.
+            const qsizetype close = sql.indexOf(c, i + 1);
+            if (close < 0)
+                return false;
+            i = close + 1;
+            // A function named in quotes is not known.
+            if (c == u'"' && i < n && sql.at(i) == u'(')
+                return false;
+            continue;
+        }
+        if (c.isLetter() || c == u'_') {
+            const qsizetype start = i;
+            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == u'_' || sql.at(i) == u'$'))
+                ++i;
+            const QString word = sql.mid(start, i - start).toLower();
+            if (first && word != u"select")
+                return false;
+            first = false;
+            // A prefixed literal (E'..', B'..') is not read through.
+            if (word == u"for" || word == u"into" || (i < n && sql.at(i) == u'\''))
+                return false;
+            qsizetype next = i;
+            while (next < n && sql.at(next).isSpace())
+                ++next;
+            if (next < n && sql.at(next) == u'(' && ((start > 0 && sql.at(start - 1) == u'.') || !changesNothing(word)))
+                return false;
+            continue;
+        }
+        // Comments, dollar quoting and a second statement are not read
+        // through.
+        if (c == u'$' || c == u';'
+            || ((c == u'-' || c == u'/') && i + 1 < n && (sql.at(i + 1) == u'-' || sql.at(i + 1) == u'*')))
+            return false;
+        ++i;
+    }
+    return !first;
+}
+
+// True for an INSERT (PostgreSQL text) of one row of values that reads
+// nothing: INSERT INTO ... VALUES (...) and nothing after, no SELECT in it.
+// Its count is one whenever it succeeds.
+bool insertsOneRow(const QString &sql)
+{
+    if (!sql.startsWith(QLatin1String("INSERT INTO "), Qt::CaseInsensitive))
+        return false;
+    const qsizetype n = sql.size();
+    int depth = 0;
+    bool values = false; // inside the row of values, or past it
+    bool ended = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (ended && !c.isSpace())
+            return false;
+        if (c == u'\'' || c == u'"') {
+            const qsizetype close = sql.indexOf(c, i + 1);
+            if (close < 0)
+                return false;
+            i = close;
+            continue;
+        }
+        if (c.isLetter() && (i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == u'_'))) {
+            qsizetype end = i;
+            while (end < n && (sql.at(end).isLetterOrNumber() || sql.at(end) == u'_'))
+                ++end;
+            const QStringView word = QStringView(sql).mid(i, end - i);
+            if (word.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0)
+                return false;
+            if (depth == 0 && word.compare(QLatin1String("values"), Qt::CaseInsensitive) == 0)
+                values = true;
+            i = end - 1;
+            continue;
+        }
+        if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            if (--depth == 0 && values)
+                ended = true;
+        } else if (c == u';' || c == u'$') {
+            return false;
+        }
+    }
+    return ended;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ statement
 
 struct SqlStatement::Data {
-    // One PostgreSQL statement of the text: prepared on the server on first
-    // run when it has markers (under `name`, on the connection `connection`
-    // of the session), else run as it is.
+    // One PostgreSQL statement of the text: run through the session's
+    // prepared statements when it has markers, else run as it is.
     struct Part {
         QSqlQuery query;
         QString sql;
         std::vector<int> positions; // marker -> index in names
-        QString name;
-        quint64 connection = 0;
-        ReplanCount replan;
     };
     SqlSession *session = nullptr;
     std::vector<Part> parts;
@@ -260,30 +385,8 @@ SqlStatement::SqlStatement(std::unique_ptr<Data> data)
 {
 }
 SqlStatement::SqlStatement(SqlStatement &&) noexcept = default;
-
-SqlStatement &SqlStatement::operator=(SqlStatement &&other) noexcept
-{
-    if (this != &other) {
-        forget();
-        d = std::move(other.d);
-    }
-    return *this;
-}
-
-SqlStatement::~SqlStatement()
-{
-    forget();
-}
-
-// The server-side statements go with the object that prepared them.
-void SqlStatement::forget() noexcept
-{
-    if (!d)
-        return;
-    for (Data::Part &part : d->parts)
-        if (!part.name.isEmpty())
-            d->session->deallocate(part.name, part.connection);
-}
+SqlStatement &SqlStatement::operator=(SqlStatement &&) noexcept = default;
+SqlStatement::~SqlStatement() = default;
 
 void SqlStatement::bind(const QString &name, const QVariant &value)
 {
@@ -308,33 +411,15 @@ void SqlStatement::exec()
         const QStringList &prelude = i == 0 ? x.translation.prelude : QStringList();
         SqlSession &session = *x.session;
         if (part.positions.empty()) {
-            session.runGuarded(part.query, x.text, prelude, QString(), part.sql);
+            session.runGuarded(part.query, x.text, prelude, QString(), part.sql, readsOnly(part.sql));
             continue;
         }
         std::vector<QVariant> values;
         values.reserve(part.positions.size());
         for (const int position : part.positions)
             values.push_back(toDatabase(x.values[size_t(position)]));
-        QString prepare;
-        const bool replan = part.replan.due() && !part.name.isEmpty() && part.connection == session.m_connection;
-        if (replan)
-            session.deallocate(part.name, part.connection);
-        if (replan || part.name.isEmpty() || part.connection != session.m_connection) {
-            part.name = session.newStatementName();
-            part.connection = session.m_connection;
-            prepare = SqlSession::prepareText(part.name, part.sql);
-        }
-        try {
-            session.runGuarded(part.query, x.text, prelude, prepare, session.executeText(part.name, values));
-        } catch (...) {
-            if (!prepare.isEmpty()) {
-                // The next run prepares again, under a name of its own.
-                if (session.m_prepared)
-                    session.deallocate(part.name, part.connection);
-                part.name.clear();
-            }
-            throw;
-        }
+        // Its count is read from its query: it runs at once.
+        session.runCached(part.query, part.sql, values, x.text, prelude, false);
     }
 }
 
@@ -351,11 +436,8 @@ int SqlStatement::rowsAffected() const
 
 void SqlStatement::releaseResult()
 {
-    for (Data::Part &part : d->parts) {
-        if (!part.positions.empty() && part.query.size() < 1000)
-            continue;
+    for (Data::Part &part : d->parts)
         part.query = QSqlQuery(d->session->m_db);
-    }
 }
 
 QString SqlStatement::text() const
@@ -374,12 +456,10 @@ QStringList SqlStatement::parameterNames() const
 
 // ------------------------------------------------------------------ session
 
-// Parameterised writes keep their server-side prepared statement between
-// runs, so a repeated write costs one round trip instead of three (prepare,
-// execute, deallocate). Only statements without result rows: the cache maps
-// the statement's text to the name it was prepared under.
-struct SqlSession::WriteCache {
-    static constexpr size_t capacity = 64;
+// Parameterised statements stay prepared on the server, by their text, so
+// that a repeated one costs one round trip instead of three (prepare,
+// execute, deallocate). The least recently run goes when the cache is full.
+struct SqlSession::StatementCache {
     struct Entry {
         QString sql;
         QString name;
@@ -403,7 +483,7 @@ struct SqlSession::WriteCache {
             return QString();
         entries.push_front({sql, name, {}});
         index.insert(sql, entries.begin());
-        if (entries.size() <= capacity)
+        if (entries.size() <= size_t(SqlSession::PreparedStatementCapacity))
             return QString();
         QString evicted = entries.back().name;
         index.remove(entries.back().sql);
@@ -425,7 +505,7 @@ struct SqlSession::WriteCache {
     }
 
     // INSERT, UPDATE or DELETE that hands back no rows.
-    static bool cacheable(const QString &sql)
+    static bool writesWithoutRows(const QString &sql)
     {
         qsizetype i = 0;
         while (i < sql.size() && sql.at(i).isSpace())
@@ -446,7 +526,7 @@ SqlSession::SqlSession(QSqlDatabase db)
 SqlSession::SqlSession(QSqlDatabase db, Options options)
     : m_db(std::move(db))
     , m_options(std::move(options))
-    , m_writes(std::make_unique<WriteCache>())
+    , m_statements(std::make_unique<StatementCache>())
 {
     // numeric columns (money) arrive as exact text, never through a double.
     m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -459,6 +539,17 @@ SqlSession::~SqlSession()
     // A scope that outlives its session has nothing left to end.
     for (StopScope *scope = m_stopScope; scope; scope = scope->m_previous)
         scope->m_session = nullptr;
+    // Sessions may share one physical connection: one that stays open keeps
+    // none of the statements this session prepared.
+    if (m_db.isOpen() && m_level == 0 && !m_running) {
+        for (const StatementCache::Entry &entry : m_statements->entries)
+            m_deallocations << entry.name;
+        QStringList names;
+        if (const QString text = takeDeallocations(names); !text.isEmpty()) {
+            QSqlQuery q(m_db);
+            q.exec(text);
+        }
+    }
 }
 
 // The helper thread of a stop scope: it runs one statement at a time for
@@ -578,10 +669,10 @@ bool SqlSession::RunStoppable(const std::function<void()> &work)
     return m_cancelSent;
 }
 
-int SqlSession::runStoppable(QSqlQuery &q, const QString &head, const QString &sql)
+int SqlSession::runStoppable(QSqlQuery &q, const QString &text, int commands)
 {
     int ran = 0;
-    RunStoppable([&] { ran = runWithHead(q, head, sql); });
+    RunStoppable([&] { ran = runWithHead(q, text, commands); });
     if (ran < 0)
         m_cancelSent = false;
     return ran;
@@ -622,20 +713,22 @@ void SqlSession::open()
 void SqlSession::close()
 {
     stopRunning();
-    // Prepared statements go while the connection can still deallocate them.
+    // The server lets go of the connection's prepared statements with it.
     forgetStatementState();
     m_db.close();
     m_level = 0;
     m_undone = false;
 }
 
-// What belongs to one physical connection: its prepared writes and the
-// statement savepoint still to be released.
+// What belongs to one physical connection: its prepared statements, those
+// still to be let go, and the statement savepoint still to be released.
 void SqlSession::forgetStatementState()
 {
     m_pending.clear();
     m_skippedLevels.clear();
-    m_writes->clear();
+    m_statements->clear();
+    m_deallocations.clear();
+    m_savepointClean = false;
     ++m_connection;
     ++m_lockScope;
 }
@@ -693,21 +786,25 @@ QString SqlSession::executeText(const QString &name, const std::vector<QVariant>
     return text;
 }
 
-// Lets go of a server-side statement prepared on the connection
-// `connection`; one of an earlier connection went with it.
-void SqlSession::deallocate(const QString &name, quint64 connection) noexcept
+// The statements let go of since the last statement that carried them, as
+// commands to go in front of the next one whose text cannot fail to parse.
+// A prepared statement is no part of a transaction: its DEALLOCATE holds
+// whatever becomes of the transaction it is sent in.
+QString SqlSession::takeDeallocations(QStringList &writes)
 {
-    // While a statement runs the connection is not this thread's: the
-    // statement stays prepared until the connection goes.
-    if (connection != m_connection || !m_db.isOpen() || m_running)
-        return;
-    QSqlQuery q(m_db);
-    q.exec(QStringLiteral("DEALLOCATE ") + name);
+    QString text;
+    for (const QString &name : std::as_const(m_deallocations)) {
+        text += QStringLiteral("DEALLOCATE ") + name + QStringLiteral("; ");
+        writes << QString();
+    }
+    m_deallocations.clear();
+    return text;
 }
 
-// The control commands not sent yet, to go in front of the next command in
-// the same simple query (empty when none is pending).
-QString SqlSession::takePending()
+// The commands not sent yet, to go in front of the next command in the same
+// simple query (empty when none is pending); `writes` gets, for each, the
+// program's text of a deferred write, empty for the session's own.
+QString SqlSession::takePending(QStringList &writes)
 {
     QString text;
     for (const Pending &p : m_pending) {
@@ -721,35 +818,60 @@ QString SqlSession::takePending()
         case Pending::Kind::StartLevel:
             text += QStringLiteral("SAVEPOINT talvo_level_%1; ").arg(p.level);
             break;
+        case Pending::Kind::Write:
+            text += p.command + QStringLiteral("; ");
+            break;
         }
+        writes << (p.kind == Pending::Kind::Write ? p.statement : QString());
     }
     m_pending.clear();
     return text;
 }
 
-QString SqlSession::takePendingBeforeInnermostLevel(bool *levelSkipped)
+QString SqlSession::takePendingBeforeInnermostLevel(bool *levelSkipped, QStringList &writes)
 {
     const auto start = pendingStart(m_level);
     *levelSkipped = start != m_pending.end();
     if (!*levelSkipped)
-        return takePending();
+        return takePending(writes);
     // What follows the innermost level's savepoint was done inside it and
     // stays pending with it.
     std::vector<Pending> kept(start, m_pending.end());
     m_pending.erase(start, m_pending.end());
-    QString text = takePending();
+    QString text = takePending(writes);
     m_pending = std::move(kept);
     return text;
 }
 
-// Runs `head` (the session's own commands, each ended by "; ") and `sql` in
-// one simple query; the driver hands their results one by one. Answers how
-// many of head's commands ran before a failure (all of them and the
-// statement's own result read when it answers -1).
-int SqlSession::runWithHead(QSqlQuery &q, const QString &head, const QString &sql)
+// A write that cannot fail but for the server itself (an unguarded one),
+// which hands back nothing but its count, known before it runs: it goes in
+// front of the session's next command, in the same round trip, where it
+// would have run had it been sent now. Its failure undoes the whole
+// transaction then, as it would have now.
+void SqlSession::deferWrite(const QString &command, const QString &statementText)
 {
-    const int commands = int(head.count(u';'));
-    if (!q.exec(head + sql))
+    const auto start = pendingStart(m_level);
+    if (start != m_pending.end()
+        && std::find(m_skippedLevels.begin(), m_skippedLevels.end(), m_level) == m_skippedLevels.end())
+        m_skippedLevels.push_back(m_level);
+    m_pending.insert(start, {Pending::Kind::Write, m_level, command, statementText});
+    m_rowsAffected = 1;
+}
+
+bool SqlSession::writesPending() const
+{
+    return std::any_of(
+        m_pending.begin(), m_pending.end(), [](const Pending &p) { return p.kind == Pending::Kind::Write; });
+}
+
+// Runs `text`: `commands` commands each ended by "; " (the session's own,
+// and a PREPARE of the statement) and then the statement, in one simple
+// query; the driver hands their results one by one. Answers how many of the
+// commands ran before a failure (all of them and the statement's own result
+// read when it answers -1).
+int SqlSession::runWithHead(QSqlQuery &q, const QString &text, int commands)
+{
+    if (!q.exec(text))
         return 0;
     for (int done = 1; done <= commands; ++done)
         if (!q.nextResult())
@@ -766,10 +888,7 @@ void SqlSession::setUp()
 {
     // A connection just (re)opened holds none of the statements prepared on
     // the one before, nor its locks, nor anything still to be sent to it.
-    m_pending.clear();
-    m_writes->clear();
-    ++m_connection;
-    ++m_lockScope;
+    forgetStatementState();
     QString name = m_options.applicationTitle;
     if (!m_options.login.isEmpty())
         name += QStringLiteral(" - ") + m_options.login;
@@ -845,8 +964,11 @@ std::vector<SqlSession::Pending>::iterator SqlSession::pendingStart(int level)
 
 void SqlSession::sendPendingLevels()
 {
-    if (std::any_of(
-            m_pending.begin(), m_pending.end(), [](const Pending &p) { return p.kind == Pending::Kind::StartLevel; }))
+    // What runs beside the session may change data after the statement
+    // savepoint still to be released: a read may not share it any more.
+    m_savepointClean = false;
+    if (std::any_of(m_pending.begin(), m_pending.end(),
+            [](const Pending &p) { return p.kind == Pending::Kind::StartLevel || p.kind == Pending::Kind::Write; }))
         simple(QString(), 0);
 }
 
@@ -858,10 +980,12 @@ void SqlSession::CommitTrans()
     refuseWhenUndone(QStringLiteral("COMMIT"));
     // An unguarded write of this level is in its parent already.
     std::erase(m_skippedLevels, m_level);
+    const auto control = [](const Pending &p) { return p.kind != Pending::Kind::Write; };
     if (m_level > 1) {
-        // A level that never reached the server ends without a trace.
+        // A level that never reached the server ends without a trace; its
+        // deferred writes go on into the level around it.
         if (const auto start = pendingStart(m_level); start != m_pending.end()) {
-            m_pending.erase(start, m_pending.end());
+            m_pending.erase(std::remove_if(start, m_pending.end(), control), m_pending.end());
             --m_level;
             return;
         }
@@ -869,8 +993,8 @@ void SqlSession::CommitTrans()
     // What is pending was done inside the level (no savepoint is pending
     // any more: the level's own was sent, and those before it with it):
     // COMMIT, and the release of the level's savepoint (sent with the next
-    // command), end it too.
-    m_pending.clear();
+    // command), end it too. Its deferred writes go first.
+    std::erase_if(m_pending, control);
     if (m_level == 1) {
         ++m_lockScope;
         simple(QStringLiteral("COMMIT"));
@@ -1002,73 +1126,94 @@ QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)
         const QString &sql = t.statements[s];
         const std::vector<QVariant> &v = values[size_t(s)];
         const QStringList &prelude = s == 0 ? t.prelude : QStringList();
-        if (!v.empty() && WriteCache::cacheable(sql)) {
-            runWrite(sql, v, tsql, prelude);
-            q = QSqlQuery(m_db);
-            continue;
-        }
         q = QSqlQuery(m_db);
         if (v.empty()) {
-            runGuarded(q, tsql, prelude, QString(), sql);
+            runGuarded(q, tsql, prelude, QString(), sql, readsOnly(sql));
             continue;
         }
-        // A one-off statement; the rows stay with the query when it goes.
-        const QString name = newStatementName();
-        const quint64 connection = m_connection;
-        try {
-            runGuarded(q, tsql, prelude, prepareText(name, sql), executeText(name, v));
-        } catch (...) {
-            if (m_prepared)
-                deallocate(name, connection);
-            throw;
-        }
-        deallocate(name, connection);
+        runCached(q, sql, v, tsql, prelude, true);
+        // A write's count is in rowsAffected(); the query goes empty.
+        if (StatementCache::writesWithoutRows(sql))
+            q = QSqlQuery(m_db);
     }
     return q;
 }
 
-// A parameterised write through its cached prepared statement.
-void SqlSession::runWrite(
-    const QString &sql, const std::vector<QVariant> &values, const QString &statementText, const QStringList &prelude)
+// Runs a statement with values through its prepared statement, preparing it
+// first when the cache has none (or it is due to be prepared again). One
+// that the server no longer holds as it was prepared (dropped behind the
+// session's back, or its result changed by a change of its tables) is
+// prepared afresh and run again, when its failure left the transaction as
+// it was; any other failure keeps what was prepared for the next run.
+void SqlSession::runCached(QSqlQuery &q, const QString &sql, const std::vector<QVariant> &values,
+    const QString &statementText, const QStringList &prelude, bool mayDefer)
 {
-    WriteCache::Entry *entry = m_writes->find(sql);
-    const quint64 connection = m_connection;
-    if (entry && entry->replan.due()) {
-        // Prepared again under a new name; the entry keeps its count.
-        deallocate(entry->name, connection);
-        entry->name = newStatementName();
-        QSqlQuery q(m_db);
-        runPrepared(q, sql, entry->name, values, statementText, prelude, true);
+    const bool write = StatementCache::writesWithoutRows(sql);
+    const bool readOnly = !write && prelude.isEmpty() && readsOnly(sql);
+    m_cachedWrite = write;
+    const auto done = qScopeGuard([this] { m_cachedWrite = false; });
+    for (bool retried = false;;) {
+        const quint64 connection = m_connection;
+        StatementCache::Entry *entry = m_statements->find(sql);
+        bool prepare = true;
+        QString name;
+        if (!entry) {
+            name = newStatementName();
+        } else if (entry->replan.due()) {
+            // Prepared again under a new name; the entry keeps its count.
+            m_deallocations << entry->name;
+            name = entry->name = newStatementName();
+        } else {
+            name = entry->name;
+            prepare = false;
+        }
+        if (!prepare && mayDefer && prelude.isEmpty() && !m_identityWanted && m_level > 0 && m_guarded == 0
+            && m_unguardedWrites > 0 && insertsOneRow(sql)) {
+            refuseWhileRunning(statementText);
+            refuseWhenUndone(statementText);
+            deferWrite(executeText(name, values), statementText);
+            return;
+        }
+        try {
+            runGuarded(q, statementText, prelude, prepare ? prepareText(name, sql) : QString(),
+                executeText(name, values), readOnly);
+        } catch (const SqlError &error) {
+            if (m_connection != connection)
+                throw; // the statements went with the connection
+            if (prepare) {
+                if (m_prepared)
+                    keepPrepared(sql, name);
+                else
+                    m_statements->drop(sql);
+                throw;
+            }
+            const bool stale = error.sqlState() == u"0A000" || error.sqlState() == u"26000";
+            if (!stale || retried || !m_failureUndone)
+                throw;
+            m_statements->drop(sql);
+            if (error.sqlState() == u"0A000")
+                m_deallocations << name;
+            retried = true;
+            continue;
+        }
+        if (prepare && m_connection == connection)
+            keepPrepared(sql, name);
         return;
-    }
-    const bool cached = entry != nullptr;
-    const QString name = cached ? entry->name : newStatementName();
-    QSqlQuery q(m_db);
-    runPrepared(q, sql, name, values, statementText, prelude, !cached);
-    if (!cached) {
-        const QString evicted = m_writes->put(sql, name);
-        if (!evicted.isEmpty())
-            deallocate(evicted, connection);
     }
 }
 
-// Runs a cached write under `name`, preparing it first when `prepare`.
-// Whatever goes wrong, the statement is dropped from the cache (after the
-// failed statement has been undone) and the next run prepares it afresh.
-void SqlSession::runPrepared(QSqlQuery &q, const QString &sql, const QString &name, const std::vector<QVariant> &values,
-    const QString &statementText, const QStringList &prelude, bool prepare)
+// Takes a statement just prepared into the cache; the one it pushes out is
+// let go with the next statement.
+void SqlSession::keepPrepared(const QString &sql, const QString &name)
 {
-    const quint64 connection = m_connection;
-    try {
-        m_cachedWrite = true;
-        const auto done = qScopeGuard([this] { m_cachedWrite = false; });
-        runGuarded(q, statementText, prelude, prepare ? prepareText(name, sql) : QString(), executeText(name, values));
-    } catch (...) {
-        m_writes->drop(sql);
-        if (!prepare || m_prepared)
-            deallocate(name, connection);
-        throw;
+    if (const StatementCache::Entry *entry = m_statements->find(sql)) {
+        if (entry->name != name)
+            m_deallocations << name;
+        return;
     }
+    const QString evicted = m_statements->put(sql, name);
+    if (!evicted.isEmpty())
+        m_deallocations << evicted;
 }
 
 int SqlSession::execute(const QString &tsql, const SqlParams &params)
@@ -1141,6 +1286,8 @@ int SqlSession::rowsAffected() const
 QVariant SqlSession::lastIdentity()
 {
     refuseWhileRunning(QStringLiteral("SELECT scope_identity()"));
+    if (writesPending())
+        simple(QString(), 0);
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SELECT scope_identity()")) || !q.next() || q.value(0).isNull())
         return QVariant();
@@ -1148,42 +1295,56 @@ QVariant SqlSession::lastIdentity()
 }
 
 // Runs `sql` on q, after `prepare` when there is one; inside a transaction a
-// savepoint around it keeps a failed statement from aborting the transaction,
-// as SQL Server does. The savepoint of an EXECUTE of a statement already on
-// the server rides in front of it in the same simple query: that text cannot
+// savepoint keeps a failed statement from aborting the transaction, as SQL
+// Server does. The savepoint of an EXECUTE of a statement already on the
+// server rides in front of it in the same simple query: that text cannot
 // fail to parse, which would fail the savepoint with it. Any other text, and
-// a statement still to be prepared, get the savepoint in a round trip of
-// its own.
-void SqlSession::runGuarded(
-    QSqlQuery &q, const QString &statementText, const QStringList &prelude, const QString &prepare, const QString &sql)
+// a statement still to be prepared, get the savepoint in a round trip of its
+// own. A read that changes nothing (`readOnly`) takes no savepoint of its
+// own while the one still to be released has seen only such reads: going
+// back to it then undoes nothing but the failed read, and a statement that
+// cannot fail to parse carries nothing in front, so that its PREPARE goes in
+// the same round trip as its EXECUTE.
+void SqlSession::runGuarded(QSqlQuery &q, const QString &statementText, const QStringList &prelude,
+    const QString &prepare, const QString &sql, bool readOnly)
 {
     refuseWhileRunning(statementText);
     m_prepared = false;
+    m_failureUndone = false;
     refuseWhenUndone(statementText);
-    const bool unguarded
-        = m_level > 0 && m_guarded == 0 && (m_unguarded > 0 || (m_unguardedWrites > 0 && m_cachedWrite));
+    const bool unguarded = unguardedNow();
     const bool guarded = m_level > 0 && !unguarded;
-    QString head;
+    const bool shares = guarded && readOnly && prelude.isEmpty() && sharesStatementSavepoint();
     const bool rides = prelude.isEmpty() && prepare.isEmpty() && sql.startsWith(QLatin1String("EXECUTE "));
-    if (guarded) {
-        if (rides)
-            head = takePending() + QStringLiteral("SAVEPOINT talvo_stmt; ");
-        else
+    // The commands in front of the statement, and the program's text of
+    // those that are deferred writes.
+    QStringList writes;
+    QString head = rides ? takeDeallocations(writes) : QString();
+    if (shares) {
+        // The savepoint still to be released is this statement's too.
+    } else if (guarded) {
+        if (rides) {
+            head += takePending(writes) + QStringLiteral("SAVEPOINT talvo_stmt; ");
+            writes << QString();
+        } else {
             simple(QStringLiteral("SAVEPOINT talvo_stmt"));
+        }
     } else if (unguarded) {
         bool skipped = false;
-        head = takePendingBeforeInnermostLevel(&skipped);
+        head += takePendingBeforeInnermostLevel(&skipped, writes);
         if (skipped && std::find(m_skippedLevels.begin(), m_skippedLevels.end(), m_level) == m_skippedLevels.end())
             m_skippedLevels.push_back(m_level);
         if (!rides && !head.isEmpty()) {
             // The commands in front go in a round trip of their own.
             QSqlQuery commands(m_db);
+            int done = 0;
             bool ok = commands.exec(head);
-            for (qsizetype i = 1; ok && i < head.count(u';'); ++i)
+            while (ok && ++done < writes.size())
                 ok = commands.nextResult();
             head.clear();
             if (!ok) {
-                const SqlError error = classify(commands, statementText);
+                const QString failed = writes.value(done);
+                const SqlError error = classify(commands, failed.isEmpty() ? statementText : failed);
                 if (error.kind() == SqlError::Kind::LostConnection) {
                     m_level = 0;
                     forgetStatementState();
@@ -1192,22 +1353,36 @@ void SqlSession::runGuarded(
                 }
                 throw error;
             }
+            writes.clear();
         }
     }
-    // `savepointMade`: the statement's savepoint is there to go back to.
-    const auto fail = [&](const QSqlQuery &failed, bool savepointMade) {
-        SqlError error = classify(failed, statementText);
+    const int headCommands = int(writes.size());
+    // `savepointMade`: the statement's savepoint is there to go back to;
+    // `ran`: the commands in front that ran before the failure.
+    const auto fail = [&](const QSqlQuery &failed, bool savepointMade, int ran = -1) {
+        const QString failedWrite = ran >= 0 ? writes.value(ran) : QString();
+        SqlError error = classify(failed, failedWrite.isEmpty() ? statementText : failedWrite);
         if (error.kind() == SqlError::Kind::LostConnection) {
             m_level = 0;
             forgetStatementState();
         } else if (guarded && savepointMade) {
+            // Back to the savepoint, which stays with nothing done after it.
             QSqlQuery undo(m_db);
-            undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT talvo_stmt; RELEASE SAVEPOINT talvo_stmt"));
+            if (!undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT talvo_stmt"))) {
+                undoWholeTransaction();
+                throw error;
+            }
+            if (!shares)
+                m_pending.push_back({Pending::Kind::ReleaseStatement, m_level});
+            m_savepointClean = true;
+            m_failureUndone = true;
         } else if (guarded || unguarded) {
             // One of the session's own commands failed, or a statement with
             // no savepoint to go back to: what the transaction holds is not
             // known any more.
             undoWholeTransaction();
+        } else {
+            m_failureUndone = true;
         }
         throw error;
     };
@@ -1216,16 +1391,19 @@ void SqlSession::runGuarded(
         if (!lock.exec(text))
             fail(lock, true);
     }
-    if (!prepare.isEmpty()) {
-        QSqlQuery p(m_db);
-        if (!p.exec(prepare))
-            fail(p, true);
-        m_prepared = true;
-    }
+    QString text = head;
+    if (!prepare.isEmpty())
+        text += prepare + QStringLiteral("; ");
+    text += sql;
     const bool identity = m_identityWanted;
-    const int ran = runStoppable(q, head, identity ? sql + QStringLiteral("; SELECT scope_identity()") : sql);
-    if (ran >= 0)
-        fail(q, ran == int(head.count(u';')));
+    if (identity)
+        text += QStringLiteral("; SELECT scope_identity()");
+    const int ran = runStoppable(q, text, headCommands + (prepare.isEmpty() ? 0 : 1));
+    if (ran >= 0) {
+        m_prepared = !prepare.isEmpty() && ran > headCommands;
+        fail(q, shares || ran >= headCommands, ran);
+    }
+    m_prepared = !prepare.isEmpty();
     m_rowsAffected = q.numRowsAffected();
     if (identity) {
         if (!q.nextResult())
@@ -1233,8 +1411,24 @@ void SqlSession::runGuarded(
         if (q.next() && !q.value(0).isNull())
             m_identity = q.value(0);
     }
-    if (guarded)
+    if (guarded && !shares) {
         m_pending.push_back({Pending::Kind::ReleaseStatement, m_level});
+        m_savepointClean = readOnly;
+    }
+}
+
+// The statement about to run goes without a savepoint of its own.
+bool SqlSession::unguardedNow() const
+{
+    return m_level > 0 && m_guarded == 0 && (m_unguarded > 0 || (m_unguardedWrites > 0 && m_cachedWrite));
+}
+
+// True when the savepoint still to be released was made in the innermost
+// level and only reads that change nothing ran after it.
+bool SqlSession::sharesStatementSavepoint() const
+{
+    return m_savepointClean && !m_pending.empty() && m_pending.back().kind == Pending::Kind::ReleaseStatement
+        && m_pending.back().level == m_level;
 }
 
 namespace {
@@ -1293,21 +1487,27 @@ SqlError SqlSession::classify(const QSqlQuery &q, const QString &statementText)
 }
 
 // Runs one of the session's own control statements (`commands` of them,
-// separated by "; "), after the commands still pending.
+// separated by "; "), after the commands still pending. A deferred write
+// that fails among those undoes the whole transaction, with its own text.
 void SqlSession::simple(const QString &sql, int commands)
 {
     refuseWhileRunning(sql);
-    const QString head = takePending();
-    const int results = int(head.count(u';')) + commands;
+    QStringList writes;
+    const QString head = takePending(writes);
+    const int results = int(writes.size()) + commands;
     QSqlQuery q(m_db);
+    int done = 0;
     bool ok = q.exec(head + sql);
-    for (int i = 1; ok && i < results; ++i)
+    while (ok && ++done < results)
         ok = q.nextResult();
     if (!ok) {
-        SqlError error = classify(q, sql);
+        const QString failed = done < writes.size() ? writes[done] : QString();
+        SqlError error = classify(q, failed.isEmpty() ? sql : failed);
         if (error.kind() == SqlError::Kind::LostConnection) {
             m_level = 0;
             forgetStatementState();
+        } else if (!failed.isEmpty()) {
+            undoWholeTransaction();
         }
         throw error;
     }

@@ -39,7 +39,7 @@ SlotShape shapeOf(SlotKind kind)
     case SlotKind::Time:
         return {sizeof(QTime), alignof(QTime)};
     case SlotKind::DateTime:
-        return {sizeof(QDateTime), alignof(QDateTime)};
+        return {sizeof(qint64), alignof(qint64)};
     case SlotKind::String:
         return {sizeof(QString), alignof(QString)};
     case SlotKind::Bytes:
@@ -50,8 +50,7 @@ SlotShape shapeOf(SlotKind kind)
 
 bool needsDestructor(SlotKind kind)
 {
-    return kind == SlotKind::Variant || kind == SlotKind::DateTime || kind == SlotKind::String
-        || kind == SlotKind::Bytes;
+    return kind == SlotKind::Variant || kind == SlotKind::String || kind == SlotKind::Bytes;
 }
 
 bool holdsClass(SlotKind kind)
@@ -61,6 +60,11 @@ bool holdsClass(SlotKind kind)
 
 // The QVariant type a slot holds, so that a value of exactly that type goes
 // into the slot and any other stays as it came.
+bool isLocalWallTime(const QDateTime &v)
+{
+    return v.isValid() && v.timeSpec() == Qt::LocalTime && QDateTime(v.date(), v.time()) == v;
+}
+
 QMetaType slotMetaType(SlotKind kind)
 {
     switch (kind) {
@@ -274,9 +278,6 @@ RowPtr RowPtr::make(RowLayout *layout, quint64 id)
         case SlotKind::Variant:
             new (s) QVariant;
             break;
-        case SlotKind::DateTime:
-            new (s) QDateTime;
-            break;
         case SlotKind::String:
             new (s) QString;
             break;
@@ -310,9 +311,6 @@ void RowPtr::release()
         switch (c.kind) {
         case SlotKind::Variant:
             static_cast<QVariant *>(s)->~QVariant();
-            break;
-        case SlotKind::DateTime:
-            static_cast<QDateTime *>(s)->~QDateTime();
             break;
         case SlotKind::String:
             static_cast<QString *>(s)->~QString();
@@ -377,8 +375,11 @@ QVariant Row::value(int column) const
         return QVariant(*static_cast<const QDate *>(s));
     case SlotKind::Time:
         return QVariant(*static_cast<const QTime *>(s));
-    case SlotKind::DateTime:
-        return QVariant(*static_cast<const QDateTime *>(s));
+    case SlotKind::DateTime: {
+        const qint64 wall = *static_cast<const qint64 *>(s);
+        return QVariant(
+            QDateTime(QDate::fromJulianDay(wall / 86400000), QTime::fromMSecsSinceStartOfDay(int(wall % 86400000))));
+    }
     case SlotKind::String:
         return QVariant(*static_cast<const QString *>(s));
     case SlotKind::Bytes:
@@ -393,9 +394,6 @@ void Row::clearSlot(int column)
     switch (m_layout->kind(column)) {
     case SlotKind::Variant:
         *static_cast<QVariant *>(s) = QVariant();
-        break;
-    case SlotKind::DateTime:
-        *static_cast<QDateTime *>(s) = QDateTime();
         break;
     case SlotKind::String:
         *static_cast<QString *>(s) = QString();
@@ -446,7 +444,13 @@ void Row::setValue(int column, const QVariant &value)
         return;
     }
     const SlotKind kind = m_layout->kind(column);
-    if (kind != SlotKind::Variant && value.metaType() != slotMetaType(kind)) {
+    // A date-time goes into its slot only when the local time its date and
+    // time name is that very value: not one of another time spec, nor the
+    // other of a wall time that happens twice when the clocks go back.
+    const bool onSide = kind != SlotKind::Variant
+        && (value.metaType() != slotMetaType(kind)
+            || (kind == SlotKind::DateTime && !isLocalWallTime(*static_cast<const QDateTime *>(value.constData()))));
+    if (onSide) {
         if (state(column) == InSlot)
             clearSlot(column);
         setOnSide(column, value);
@@ -482,9 +486,11 @@ void Row::setValue(int column, const QVariant &value)
     case SlotKind::Time:
         *static_cast<QTime *>(s) = *static_cast<const QTime *>(d);
         break;
-    case SlotKind::DateTime:
-        *static_cast<QDateTime *>(s) = *static_cast<const QDateTime *>(d);
+    case SlotKind::DateTime: {
+        const QDateTime &v = *static_cast<const QDateTime *>(d);
+        *static_cast<qint64 *>(s) = wallTime(v.date(), v.time());
         break;
+    }
     case SlotKind::String:
         *static_cast<QString *>(s) = *static_cast<const QString *>(d);
         break;

@@ -18,6 +18,9 @@ namespace talvo::dataset {
 
 // How a column's values sit in a row: a typed slot per field type, a QVariant
 // for calculated and lookup fields and for types without a slot of their own.
+// A DateTime slot holds a local wall-clock time as a number (milliseconds
+// from the start of the Julian day count); the QDateTime is made when the
+// value is read, so filling a row costs no local-time conversion.
 enum class SlotKind : quint8 { Variant, Int32, Int64, Bool, Double, Currency, Date, Time, DateTime, String, Bytes };
 
 // The slot kind of a field of this type and kind.
@@ -118,7 +121,8 @@ public:
     void setCurrencyRaw(int column, qint64 raw) { put(column, raw); }
     void setDate(int column, QDate v) { put(column, v); }
     void setTime(int column, QTime v) { put(column, v); }
-    void setDateTime(int column, QDateTime &&v) { put(column, std::move(v)); }
+    // The local time `date` `time`, as QDateTime(date, time) reads it.
+    void setLocalDateTime(int column, QDate date, QTime time) { put(column, wallTime(date, time)); }
     void setString(int column, QString &&v) { put(column, std::move(v)); }
     void setBytes(int column, QByteArray &&v) { put(column, std::move(v)); }
 
@@ -150,6 +154,10 @@ private:
     }
     void clearSlot(int column);
     void setOnSide(int column, const QVariant &value);
+    static qint64 wallTime(QDate date, QTime time)
+    {
+        return date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
+    }
 };
 
 // A counted reference to a row (rows are shared by a data set's order, its

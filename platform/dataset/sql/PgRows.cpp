@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QSqlResult>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -181,11 +182,12 @@ bool parseInt64(const char *p, int len, qint64 *out)
     return ok;
 }
 
+// The server writes a float8 as the shortest text that reads back exactly;
+// from_chars reads it to the same double, without a locale.
 bool parseDouble(const char *p, int len, double *out)
 {
-    bool ok = false;
-    *out = QByteArray::fromRawData(p, len).toDouble(&ok);
-    return ok;
+    const std::from_chars_result r = std::from_chars(p, p + len, *out);
+    return r.ec == std::errc() && r.ptr == p + len;
 }
 
 PGresult *resultOf(const QSqlQuery &query)
@@ -340,7 +342,7 @@ bool fetchRowsFromResult(
                 QDate d;
                 done = len == 10 && parseDate(v, len, &d);
                 if (done)
-                    out.setDateTime(i, QDateTime(d, QTime(0, 0)));
+                    out.setLocalDateTime(i, d, QTime(0, 0));
                 break;
             }
             case Reader::Time: {
@@ -355,7 +357,7 @@ bool fetchRowsFromResult(
                 QTime t;
                 done = len >= 19 && v[10] == ' ' && parseDate(v, 10, &d) && parseTime(v + 11, len - 11, &t);
                 if (done)
-                    out.setDateTime(i, QDateTime(d, t));
+                    out.setLocalDateTime(i, d, t);
                 break;
             }
             case Reader::Bytes: {

@@ -1,3 +1,6 @@
+#include <QDateTime>
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 #include "platform/dataset/core/Row.h"
@@ -98,6 +101,82 @@ TEST(Row, ColumnsPastTheLayoutAndWholeListsAndSharing)
     RowPtr copy = row;
     row.reset();
     EXPECT_EQ(copy->value(1), QVariant(QStringLiteral("x")));
+}
+
+// A date-time slot keeps a wall-clock time as a number. In a zone with
+// daylight saving, every QDateTime written reads back as the very value it
+// was (the second 02:30 of a night the clocks go back, other time specs, an
+// invalid one); a wall time filled by a reader reads as QDateTime(date, time)
+// reads it, also one the clocks skip.
+class DateTimeSlot : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_hadTz = qEnvironmentVariableIsSet("TZ");
+        s_oldTz = qgetenv("TZ");
+        qputenv("TZ", "Europe/Madrid");
+        ::tzset();
+    }
+    static void TearDownTestSuite()
+    {
+        if (s_hadTz)
+            qputenv("TZ", s_oldTz);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+    static inline QByteArray s_oldTz;
+    static inline bool s_hadTz = false;
+};
+
+TEST_F(DateTimeSlot, EveryValueReadsBackAsItWas)
+{
+    // 2026-10-25 02:30 happens twice in Madrid: at 00:30 and at 01:30 UTC.
+    const QDateTime firstHalfPast = QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC).toLocalTime();
+    const QDateTime secondHalfPast = QDateTime(QDate(2026, 10, 25), QTime(1, 30), Qt::UTC).toLocalTime();
+    ASSERT_EQ(firstHalfPast.time(), secondHalfPast.time());
+    const struct {
+        const char *what;
+        QDateTime value;
+    } cases[] = {
+        {"a local time", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999))},
+        {"the first 02:30 of the night the clocks go back", firstHalfPast},
+        {"the second 02:30 of that night", secondHalfPast},
+        {"just after the clocks go forward", QDateTime(QDate(2026, 3, 29), QTime(3, 0))},
+        {"a time in UTC", QDateTime(QDate(2026, 7, 1), QTime(12, 0), Qt::UTC)},
+        {"a time with its own offset", QDateTime(QDate(2026, 7, 1), QTime(12, 0), Qt::OffsetFromUTC, -3600)},
+        {"an invalid one", QDateTime()},
+    };
+    RowStore store;
+    store.setLayout({slotKindOf(FieldType::DateTime)});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RowPtr row = store.newRow(1);
+        row->setValue(0, QVariant(c.value));
+        const QDateTime read = row->value(0).toDateTime();
+        EXPECT_EQ(row->value(0).metaType(), QMetaType::fromType<QDateTime>());
+        EXPECT_EQ(read.isValid(), c.value.isValid());
+        EXPECT_EQ(read.timeSpec(), c.value.timeSpec());
+        EXPECT_EQ(read.toMSecsSinceEpoch(), c.value.toMSecsSinceEpoch());
+        EXPECT_EQ(read.offsetFromUtc(), c.value.offsetFromUtc());
+    }
+    const struct {
+        QDate date;
+        QTime time;
+    } filled[] = {
+        {QDate(2026, 3, 29), QTime(1, 59, 59, 999)},
+        {QDate(2026, 3, 29), QTime(2, 30)},
+        {QDate(2026, 10, 25), QTime(2, 30)},
+        {QDate(1, 1, 1), QTime(0, 0)},
+        {QDate(9999, 12, 31), QTime(23, 59, 59, 999)},
+    };
+    for (const auto &f : filled) {
+        SCOPED_TRACE(f.date.toString(Qt::ISODate).toStdString() + " " + f.time.toString().toStdString());
+        RowPtr row = store.newRow(1);
+        row->setLocalDateTime(0, f.date, f.time);
+        EXPECT_EQ(row->value(0), QVariant(QDateTime(f.date, f.time)));
+        EXPECT_EQ(row->value(0).toDateTime().timeSpec(), Qt::LocalTime);
+    }
 }
 
 // Rows are carved out of blocks held by their layout: places of released rows

@@ -3,6 +3,7 @@
 #include <functional>
 #include <thread>
 
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -480,6 +481,348 @@ TEST_F(Session, PreparedStatementsFollowTheirTablesAsTheyGrow)
     }
     s().RollbackTrans();
     raw.exec(QStringLiteral("DROP TABLE crece"));
+}
+
+// ---- statements kept prepared
+
+// How many statements are prepared on the connection of `db` under the
+// session's names, those whose text holds `part` when one is given.
+int preparedOn(QSqlDatabase db, const QString &part = QStringLiteral("PREPARE"))
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE name LIKE 'talvo_p%'"
+                             " AND strpos(statement, ?) > 0"));
+    q.addBindValue(part);
+    if (!q.exec() || !q.next()) {
+        ADD_FAILURE() << q.lastError().text().toStdString();
+        return -1;
+    }
+    return q.value(0).toInt();
+}
+
+// Statements with values stay prepared by their text, for exec and for
+// prepared statements alike, up to the capacity: the one run least recently
+// is let go, and comes back prepared afresh when it runs again.
+TEST_F(Session, StatementsStayPreparedUpToTheCapacity)
+{
+    const int capacity = SqlSession::PreparedStatementCapacity;
+    const auto lookup = [](int i) { return QStringLiteral("SELECT 'tope' AS t, :N + %1 AS v").arg(i); };
+    const auto run = [&lookup](int i, int n) {
+        QSqlQuery q = s().exec(lookup(i), {{QStringLiteral("N"), n}});
+        return q.next() ? q.value(1).toInt() : -1;
+    };
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "outside a transaction");
+        if (inTransaction)
+            s().BeginTrans();
+        for (int i = 0; i < capacity + 10; ++i)
+            ASSERT_EQ(run(i, i), 2 * i);
+        // Run again, it is not prepared again; the statements let go are
+        // deallocated with it.
+        EXPECT_EQ(run(capacity + 9, 1), capacity + 10);
+        EXPECT_EQ(preparedOn(s().database(), QStringLiteral("+ %1 AS v").arg(capacity + 9)), 1);
+        EXPECT_EQ(preparedOn(s().database(), QStringLiteral("'tope'")), capacity);
+        EXPECT_EQ(preparedOn(s().database()), capacity);
+        EXPECT_EQ(run(0, 7), 7);
+        if (inTransaction)
+            s().CommitTrans();
+    }
+    // A statement prepared through the session's prepare finds it there,
+    // and leaves it there when it goes.
+    for (int round = 0; round < 2; ++round) {
+        auto st = s().prepare(lookup(3));
+        st.bind(QStringLiteral("N"), round);
+        st.exec();
+        ASSERT_TRUE(st.query().next());
+        EXPECT_EQ(st.query().value(1).toInt(), 3 + round);
+    }
+    EXPECT_EQ(preparedOn(s().database(), QStringLiteral("+ 3 AS v")), 1);
+}
+
+// A statement that the server no longer holds as it was prepared runs
+// prepared afresh: on a new link, on one reopened behind the session's back,
+// and after its table changed what a SELECT * hands back; inside a
+// transaction, what the transaction did before stays.
+TEST_F(Session, StatementsArePreparedAgainWhenTheServerLostThem)
+{
+    QSqlQuery raw(s().database());
+    ASSERT_TRUE(raw.exec(QStringLiteral("CREATE TABLE fx.cambia (a integer PRIMARY KEY)")));
+    const QString read = QStringLiteral("SELECT * FROM cambia WHERE a = :A");
+    const QString add = QStringLiteral("INSERT INTO cambia (a) VALUES (:A)");
+    const auto searchPath = [] {
+        QSqlQuery path(s().database());
+        ASSERT_TRUE(path.exec(QStringLiteral("SET search_path = fx, public")));
+    };
+    const struct {
+        const char *what;
+        bool inTransaction;
+        std::function<void()> change;
+    } cases[] = {
+        {"the session reconnects", false,
+            [&searchPath] {
+                s().close();
+                s().open();
+                searchPath();
+            }},
+        {"the link is reopened behind the session's back", false,
+            [&searchPath] {
+                s().database().close();
+                ASSERT_TRUE(s().database().open());
+                searchPath();
+            }},
+        {"the table gets another column", false,
+            [] {
+                QSqlQuery alter(s().database());
+                ASSERT_TRUE(alter.exec(QStringLiteral("ALTER TABLE fx.cambia ADD COLUMN b%1 integer DEFAULT 7")
+                                           .arg(s().scalar(QStringLiteral("SELECT count(*) FROM cambia")).toInt())));
+            }},
+        {"the table gets another column in the transaction", true,
+            [] {
+                s().sendPendingLevels();
+                QSqlQuery alter(s().database());
+                ASSERT_TRUE(alter.exec(QStringLiteral("ALTER TABLE fx.cambia ADD COLUMN c integer DEFAULT 8")));
+            }},
+    };
+    int next = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int first = ++next;
+        EXPECT_EQ(s().execute(add, {{QStringLiteral("A"), first}}), 1);
+        QSqlQuery before = s().exec(read, {{QStringLiteral("A"), first}});
+        ASSERT_TRUE(before.next());
+        const int columns = before.record().count();
+        if (c.inTransaction) {
+            s().BeginTrans();
+            s().execute(add, {{QStringLiteral("A"), 100 + first}});
+        }
+        c.change();
+        const int second = ++next;
+        EXPECT_EQ(s().execute(add, {{QStringLiteral("A"), second}}), 1);
+        QSqlQuery after = s().exec(read, {{QStringLiteral("A"), second}});
+        ASSERT_TRUE(after.next());
+        EXPECT_EQ(after.value(0).toInt(), second);
+        const bool widened = QString::fromLatin1(c.what).contains(QLatin1String("column"));
+        EXPECT_EQ(after.record().count(), columns + (widened ? 1 : 0));
+        if (c.inTransaction)
+            s().CommitTrans();
+        EXPECT_EQ(s().scalar(QStringLiteral("SELECT count(*) FROM cambia WHERE a IN (:A, :B)"),
+                         {{QStringLiteral("A"), 100 + first}, {QStringLiteral("B"), second}})
+                      .toInt(),
+            c.inTransaction ? 2 : 1);
+    }
+    raw = QSqlQuery(s().database());
+    raw.exec(QStringLiteral("DROP TABLE fx.cambia"));
+}
+
+// A read that changes nothing shares the savepoint of the reads before it;
+// when it fails, going back undoes nothing else: not a write of the session
+// before those reads, not one made beside the session, not one of an outer
+// level.
+TEST_F(Session, AFailedReadUndoesNothingElse)
+{
+    const QString add = QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)");
+    const auto name = [](const char *n) {
+        return talvo::sql::SqlParams {{QStringLiteral("N"), QString::fromLatin1(n)}};
+    };
+    const auto count = [] { return s().scalar(QStringLiteral("SELECT COUNT(*) FROM Nombres")).toInt(); };
+    const QStringList failingReads {
+        QStringLiteral("SELECT 1 / (COUNT(*) * :N - COUNT(*)) FROM Nombres"),
+        QStringLiteral("SELECT nada FROM Nombres"),
+        QStringLiteral("SELECT nada FROM Nombres WHERE Nombre = :N"),
+    };
+    const auto failReads = [&failingReads] {
+        for (const QString &read : failingReads)
+            EXPECT_THROW(s().exec(read, {{QStringLiteral("N"), 1}}), SqlError) << read.toStdString();
+    };
+    s().BeginTrans();
+    s().execute(add, name("a"));
+    EXPECT_EQ(count(), 1);
+    failReads();
+    EXPECT_EQ(count(), 1);
+    s().sendPendingLevels();
+    QSqlQuery raw(s().database());
+    ASSERT_TRUE(raw.exec(QStringLiteral("INSERT INTO Nombres (Nombre) VALUES ('b')")));
+    failReads();
+    EXPECT_EQ(count(), 2);
+    s().BeginTrans();
+    failReads();
+    s().execute(add, name("c"));
+    failReads();
+    EXPECT_EQ(count(), 3);
+    s().RollbackTrans();
+    failReads();
+    s().execute(add, name("d"));
+    s().CommitTrans();
+    EXPECT_EQ(s().scalar(QStringLiteral("SELECT string_agg(Nombre, ',' ORDER BY Nombre) FROM Nombres")).toString(),
+        QStringLiteral("a,b,d"));
+}
+
+// A SELECT that writes, locks or changes a setting is no read of the kind
+// above: a failed read after it keeps what it did.
+TEST_F(Session, ASelectThatChangesSomethingKeepsItWhenALaterReadFails)
+{
+    QSqlQuery raw(s().database());
+    ASSERT_TRUE(raw.exec(QStringLiteral("CREATE FUNCTION fx.anade(n varchar) RETURNS integer LANGUAGE sql"
+                                        " AS $$ INSERT INTO fx.Nombres (Nombre) VALUES (n) RETURNING 1 $$")));
+    s().execute(QStringLiteral("INSERT INTO Nombres (Nombre) VALUES ('a')"));
+    const auto has = [](const char *n) {
+        return s().scalar(QStringLiteral("SELECT COUNT(*) FROM Nombres WHERE Nombre = :N"),
+                      {{QStringLiteral("N"), QString::fromLatin1(n)}})
+                   .toInt()
+            == 1;
+    };
+    const auto lockedForOthers = [] {
+        QSqlQuery other(fx->db.connection(QStringLiteral("observer")));
+        return !other.exec(QStringLiteral("SELECT 1 FROM fx.Nombres WHERE Nombre = 'a' FOR UPDATE NOWAIT"));
+    };
+    const struct {
+        const char *what;
+        QString statement;
+        std::function<bool()> kept;
+    } cases[] = {
+        {"a function that writes", QStringLiteral("SELECT anade('x')"), [&has] { return has("x"); }},
+        {"a function that writes, with a value", QStringLiteral("SELECT anade(:N)"), [&has] { return has("y"); }},
+        {"a function that writes, by its schema", QStringLiteral("SELECT fx.anade('z')"), [&has] { return has("z"); }},
+        {"rows locked", QStringLiteral("SELECT Nombre FROM Nombres WITH (UPDLOCK) WHERE Nombre = 'a'"),
+            lockedForOthers},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        s().BeginTrans();
+        s().scalar(QStringLiteral("SELECT COUNT(*) FROM Nombres"));
+        s().exec(c.statement, {{QStringLiteral("N"), QStringLiteral("y")}});
+        EXPECT_THROW(s().exec(QStringLiteral("SELECT 1 / (COUNT(*) * 0) FROM Nombres")), SqlError);
+        EXPECT_TRUE(c.kept());
+        s().RollbackTrans();
+    }
+    raw = QSqlQuery(s().database());
+    raw.exec(QStringLiteral("DROP FUNCTION fx.anade(varchar)"));
+}
+
+// ---- one-row inserts of a run, sent with the next command
+
+// Under UnguardedWrites an insert of one row goes with the session's next
+// command: whatever comes next (a read of the session, a command beside it,
+// the identity, the commit) finds the row written.
+TEST_F(Session, ARunsInsertsGoWithTheNextCommand)
+{
+    const QString add = QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)");
+    const QString addInvoice = QStringLiteral("INSERT INTO Facturas (Empresa, Cliente, Total) VALUES (1, 'C3', :T)");
+    // Prepared first (the statements outlive the transaction).
+    s().BeginTrans();
+    s().execute(add, {{QStringLiteral("N"), QStringLiteral("previo")}});
+    s().execute(addInvoice, {{QStringLiteral("T"), 0}});
+    s().RollbackTrans();
+    const auto has = [](const QString &n) {
+        return s().scalar(QStringLiteral("SELECT COUNT(*) FROM Nombres WHERE Nombre = :N"), {{QStringLiteral("N"), n}})
+                   .toInt()
+            == 1;
+    };
+    const struct {
+        const char *what;
+        std::function<bool(const QString &)> sees;
+    } cases[] = {
+        {"a read of the session", has},
+        {"a command beside the session",
+            [](const QString &n) {
+                s().sendPendingLevels();
+                QSqlQuery raw(s().database());
+                raw.exec(QStringLiteral("SELECT COUNT(*) FROM fx.Nombres WHERE Nombre = '%1'").arg(n));
+                return raw.next() && raw.value(0).toInt() == 1;
+            }},
+        {"the identity of the last insert",
+            [&addInvoice](const QString &) {
+                s().execute(addInvoice, {{QStringLiteral("T"), 77}});
+                return s().scalar(QStringLiteral("SELECT Total FROM Facturas WHERE Id = :I"),
+                              {{QStringLiteral("I"), s().lastIdentity()}})
+                           .toString()
+                    == QStringLiteral("77.0000");
+            }},
+        {"the commit",
+            [](const QString &n) {
+                s().CommitTrans();
+                s().BeginTrans();
+                QSqlQuery other(fx->db.connection(QStringLiteral("observer")));
+                other.exec(QStringLiteral("SELECT COUNT(*) FROM fx.Nombres WHERE Nombre = '%1'").arg(n));
+                return other.next() && other.value(0).toInt() == 1;
+            }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("n%1").arg(++n);
+        s().BeginTrans();
+        {
+            SqlSession::UnguardedWrites unguarded(s());
+            EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), name}}), 1);
+            EXPECT_EQ(s().rowsAffected(), 1);
+            EXPECT_TRUE(c.sees(name));
+        }
+        s().RollbackTrans();
+    }
+}
+
+// A deferred insert that fails undoes the whole run, as it would have when
+// sent at once, and the failure names it, whether the next command is a
+// read or the commit.
+TEST_F(Session, AFailedDeferredInsertUndoesTheRunAndNamesItself)
+{
+    const QString add = QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)");
+    s().execute(add, {{QStringLiteral("N"), QStringLiteral("a")}});
+    const struct {
+        const char *what;
+        std::function<void()> next;
+    } cases[] = {
+        {"a read", [] { s().scalar(QStringLiteral("SELECT COUNT(*) FROM Nombres")); }},
+        {"the commit", [] { s().CommitTrans(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        s().BeginTrans();
+        {
+            SqlSession::UnguardedWrites unguarded(s());
+            EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), QStringLiteral("b")}}), 1);
+            EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), QStringLiteral("A")}}), 1);
+            try {
+                c.next();
+                ADD_FAILURE() << "no error";
+            } catch (const SqlError &e) {
+                EXPECT_EQ(e.kind(), SqlError::Kind::UniqueViolation);
+                EXPECT_EQ(e.statement(), add);
+            }
+            EXPECT_THROW(s().execute(add, {{QStringLiteral("N"), QStringLiteral("c")}}), SqlError);
+        }
+        s().RollbackTrans();
+        EXPECT_FALSE(s().InTransaction());
+        EXPECT_EQ(committedNames(), 1);
+    }
+}
+
+// A deferred insert belongs to the level it was made in: a level committed
+// before anything of it reached the server keeps it, one rolled back takes
+// it away unsent.
+TEST_F(Session, DeferredInsertsFollowTheirLevels)
+{
+    const QString add = QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)");
+    const auto name = [](const char *n) {
+        return talvo::sql::SqlParams {{QStringLiteral("N"), QString::fromLatin1(n)}};
+    };
+    s().execute(add, name("a"));
+    s().BeginTrans();
+    {
+        SqlSession::UnguardedWrites unguarded(s());
+        s().BeginTrans();
+        s().execute(add, name("b"));
+        s().CommitTrans();
+        s().BeginTrans();
+        EXPECT_EQ(s().scalar(QStringLiteral("SELECT COUNT(*) FROM Nombres")).toInt(), 2);
+        s().execute(add, name("c"));
+        s().RollbackTrans();
+        s().execute(add, name("d"));
+    }
+    s().CommitTrans();
+    EXPECT_EQ(s().scalar(QStringLiteral("SELECT string_agg(Nombre, ',' ORDER BY Nombre) FROM Nombres")).toString(),
+        QStringLiteral("a,b,d"));
 }
 
 // A transaction cache keeps a value for the rest of the transaction it was
