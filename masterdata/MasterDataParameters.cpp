@@ -33,15 +33,13 @@ void addFreeFieldTitles(std::vector<D> &list, const QString &group, const QStrin
         {"Titulo Clave 2", "LibreClave2Titulo"}, {"Titulo Texto 1", "LibreTexto1Titulo"},
         {"Titulo Texto 2", "LibreTexto2Titulo"}, {"Titulo Fecha", "LibreFecha1Titulo"},
         {"Titulo Numero Entero", "LibreEntero1Titulo"}, {"Titulo Numero Decimal", "LibreNumerico1Titulo"}};
-    QString previous = after;
+    // The first names the key to follow; the others follow it in their order.
     for (std::size_t i = 0; i < members.size(); ++i) {
-        const QString key = prefix + QLatin1String(captions[i][1]);
-        list.push_back({.key = key,
+        list.push_back({.key = prefix + QLatin1String(captions[i][1]),
             .group = group,
             .caption = QString::fromUtf8(captions[i][0]),
-            .after = previous,
+            .after = i == 0 ? after : QString(),
             .field = LoadInto(members[i])});
-        previous = key;
     }
 }
 

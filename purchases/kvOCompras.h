@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "platform/core/Currency.h"
+#include "shell/core/CompanyParameters.h"
 
 // What the purchase document controllers share: the purchase conditions of a
 // product for a supplier, the product a supplier's reference stands for, the
@@ -37,12 +38,12 @@ struct TTarifaCompra {
 
 // The company settings the operations follow.
 struct TPurchaseSettings {
-    bool ComprasActualizarTarifasProveedores = false;
-    bool TratarRAEEComoCoste = true;
-    int TipoCalculoMArgen = 0; // 1 markup on cost, 2 margin on price
-    bool AvisaMargenMinimo = true;
+    bool ComprasActualizarTarifasProveedores = DefaultCompanyRecord().ComprasActualizarTarifasProveedores;
+    bool TratarRAEEComoCoste = DefaultCompanyRecord().TratarRAEEComoCoste;
+    int TipoCalculoMArgen = DefaultCompanyRecord().TipoCalculoMArgen; // 1 markup on cost, 2 margin on price
+    bool AvisaMargenMinimo = DefaultCompanyRecord().AvisaMargenMinimo;
     Currency MargenMinimo;
-    bool VentasConIVAIncluido = false;
+    bool VentasConIVAIncluido = DefaultCompanyRecord().VentasConIVAIncluido;
     bool CosteCompraDesdeFichaProducto = false; // the card's cost whatever the usual supplier
     // The open company's record and its parameter CosteCompraDesdeFichaProducto.
     static TPurchaseSettings OfCompany(TfwConnection *connection, int company);

@@ -12,6 +12,7 @@
 #include "documents/DocumentCard.h"
 #include "framework/forms/core/fwDocumentStateChange.h"
 #include "sales/SalesFillers.h"
+#include "shell/core/CompanyParameters.h"
 #include "sales/cCreditoDisponibleCliente.h"
 #include "sales/kvVentasBuscar.h"
 
@@ -66,27 +67,28 @@ struct TSalesDocumentSettings {
     QString AlmacenCentral;
     QString GrupoContableNego;
     QString TipoIVA;
-    bool IntrastatVentas = false;
+    bool IntrastatVentas = DefaultCompanyRecord().IntrastatVentas;
     int Decimales = 2; // the company's currency decimals
     QString FmtMoneda, FmtPrecioCoste, FmtMargen;
-    bool PedidosVentasAutoRellenarCantEnviar = true; // quantities to deliver follow the ordered ones
-    int TipoCalculoMArgen = 0; // 1 margin on cost, 2 on the sale price
+    bool PedidosVentasAutoRellenarCantEnviar
+        = DefaultCompanyRecord().PedidosVentasAutoRellenarCantEnviar; // quantities to deliver follow the ordered ones
+    int TipoCalculoMArgen = DefaultCompanyRecord().TipoCalculoMArgen; // 1 margin on cost, 2 on the sale price
     // Line posting and numbering.
     QString GrupoContableProd;
-    bool AvisaMargenMinimo = false;
-    bool PermiteVentaACosteZero = true;
-    bool PermiteMargenMinimo = true;
+    bool AvisaMargenMinimo = DefaultCompanyRecord().AvisaMargenMinimo;
+    bool PermiteVentaACosteZero = DefaultCompanyRecord().PermiteVentaACosteZero;
+    bool PermiteMargenMinimo = DefaultCompanyRecord().PermiteMargenMinimo;
     Currency MargenMinimo;
     // The installation's switch: offer a product's alternative after its line.
     bool VentasOfrecerProductoAlternativo = false;
     // Line entry: the barcode reader's lead character and the weight codes.
     QString TPVCharLectorOptico;
     QString EANPesoDigitosPrefijo;
-    int EANPesoCodigoLong = 0;
-    int EANPesoPesoLong = 0;
-    int EANPesoPesoPosDecimales = 0;
+    int EANPesoCodigoLong = DefaultCompanyRecord().EANPesoCodigoLong;
+    int EANPesoPesoLong = DefaultCompanyRecord().EANPesoPesoLong;
+    int EANPesoPesoPosDecimales = DefaultCompanyRecord().EANPesoPesoPosDecimales;
     // Totals and credit.
-    bool AvisaLimiteCredito = true; // the credit check runs
+    bool AvisaLimiteCredito = DefaultCompanyRecord().AvisaLimiteCredito; // the credit check runs
 
     static TSalesDocumentSettings Of(const TkvRegistroEmpresa &company, const UserSessionRights &rights);
 };

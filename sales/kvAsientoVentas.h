@@ -49,10 +49,11 @@ void SavePostingParameters(TfwConnection *connection, const TAsientoParametros &
 // What posting reads of the company's settings.
 struct TAsientoVentasEmpresa {
     int Decimales = 2;
-    bool ContableAnaliticaActivada = false;
-    QString CuentaIVACriterioCaja = QStringLiteral("47701001"); // output VAT under cash basis
-    int SerieAbonos = 0; // the credit-note series; 0 none
-    int SubcuentasLong = 8; // sub-account length, for the A3 file
+    bool ContableAnaliticaActivada = DefaultCompanyRecord().ContableAnaliticaActivada;
+    // Output VAT under cash basis.
+    QString CuentaIVACriterioCaja = DefaultCompanyRecord().ContableCuentaIVARepercutidoCriterioCaja;
+    int SerieAbonos = DefaultCompanyRecord().SerieAbonos; // the credit-note series; 0 none
+    int SubcuentasLong = DefaultCompanyRecord().ContableSubcuentasLong; // sub-account length, for the A3 file
 
     static TAsientoVentasEmpresa Of(const TkvRegistroEmpresa &record);
 };

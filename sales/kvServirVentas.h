@@ -7,6 +7,7 @@
 #include "framework/forms/core/fwProcessUnit.h"
 #include "sales/SalesDocumentServices.h"
 #include "sales/SalesEditor.h"
+#include "shell/core/CompanyParameters.h"
 
 // Serving sales documents one step along the cycle: an accepted quote into
 // an order, accepted orders into delivery notes (or into a stock transfer
@@ -23,10 +24,10 @@ namespace talvo::kvServirVentas {
 
 // The company parameters the serving reads.
 struct TServeSettings {
-    bool PedidosGuardarHistorico = false;
-    bool PedidosVentasAutoRellenarCantEnviar = true;
-    bool TPV_RepartoPedidosActivado = false;
-    int SerieIVAExento = 0;
+    bool PedidosGuardarHistorico = DefaultCompanyRecord().PedidosGuardarHistorico;
+    bool PedidosVentasAutoRellenarCantEnviar = DefaultCompanyRecord().PedidosVentasAutoRellenarCantEnviar;
+    bool TPV_RepartoPedidosActivado = DefaultCompanyRecord().TPV_RepartoPedidosActivado;
+    int SerieIVAExento = DefaultCompanyRecord().SerieIVAExento;
 
     static TServeSettings Of(const TkvRegistroEmpresa &company);
 };

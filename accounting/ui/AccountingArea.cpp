@@ -1,5 +1,6 @@
 #include "accounting/ui/AccountingArea.h"
 
+#include "accounting/AccountingParameters.h"
 #include "accounting/LedgerCompanyData.h"
 #include "accounting/kvLDGCuentasIE.h"
 #include "accounting/kvLDGModelosAsientoIE.h"
@@ -23,6 +24,7 @@ namespace talvo::accounting {
 
 void RegisterArea()
 {
+    RegisterAccountingParameters();
     // A new company's first fiscal year.
     RegisterLedgerCompanyData();
     RegisterBankStatementData();

@@ -1,6 +1,7 @@
 #include "purchases/ui/PurchasesArea.h"
 
 #include "purchases/PurchaseFormatReports.h"
+#include "purchases/PurchasesParameters.h"
 #include "purchases/kvOCompras.h"
 #include "purchases/ui/PurchaseWindows.h"
 #include "conversions/PurchaseOrderLinesService.h"
@@ -9,6 +10,7 @@ namespace talvo::purchases {
 
 void RegisterArea()
 {
+    RegisterPurchasesParameters();
     // The rebuilds of its summaries.
     RegisterPurchaseViewRegenerations();
     // The designer of document layouts gets this area's page reports.

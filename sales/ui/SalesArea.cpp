@@ -1,6 +1,7 @@
 #include "sales/ui/SalesArea.h"
 
 #include "sales/SalesFormatReports.h"
+#include "sales/SalesParameters.h"
 #include "sales/SalesViews.h"
 #include "sales/SampleBilling.h"
 #include "sales/ui/SalesWindows.h"
@@ -9,6 +10,7 @@ namespace talvo::sales {
 
 void RegisterArea()
 {
+    RegisterSalesParameters();
     // The rebuilds of its summaries and the recalculation of its amounts with VAT.
     RegisterSalesViewRegenerations();
     // The designer of document layouts gets this area's page reports.

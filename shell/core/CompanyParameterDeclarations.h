@@ -69,7 +69,10 @@ struct TCompanyParameterDeclaration {
     bool column = false; // a column of the company row shown among the parameters
     QVariant shownDefault {}; // what the window shows for a missing key, when not the default
     bool (*shownWith)(const TMenuSwitches &switches) = nullptr; // null: always shown
-    // Placed right after this key (of an area registered before); empty: where its area's list puts it.
+    // Placed right after this key (of any area), with the declarations
+    // without one that come next in its list; several placed after one key
+    // follow it in the order registered. Empty, or a key nobody declares:
+    // where its area's list puts it.
     QString after {};
 
     // A new company: the value its text starts with (none when empty), and
@@ -90,14 +93,23 @@ struct TCompanyParameterDeclaration {
 void RegisterCompanyParameters(const QString &area, std::vector<TCompanyParameterDeclaration> declarations);
 // Every declaration in the window's order.
 const std::vector<TCompanyParameterDeclaration> &CompanyParameterDeclarations();
+// The rows of the company window, in its order: the declarations with a
+// group that the installation's switches show.
+std::vector<const TCompanyParameterDeclaration *> ShownCompanyParameters(const TMenuSwitches &switches);
+// A run of an area's declarations kept together right after `key` (the first
+// names it; the others follow in their order).
+std::vector<TCompanyParameterDeclaration> PlacedAfter(QString key, std::vector<TCompanyParameterDeclaration> run);
 // The declaration of a key (any case); null when none declares it.
 const TCompanyParameterDeclaration *FindCompanyParameter(const QString &key);
 // The stored text of a declared key with its derived default applied.
 QString CompanyParameterText(const TCompanyParameterDeclaration &declaration, const TCompanyParameterSource &source);
 // The text a new company starts with: the starting values, one line each.
 QString StartingCompanyParameters();
-// The program's general parameters (company data, sales, purchases, ledger,
-// portfolio, taxes, system), which no area owns yet.
+// The items of a series choice: none, then "A" .. "Z" (the index is the series).
+QStringList CompanySeriesItems();
+// The program's general parameters: the company's data and the settings of
+// the whole program that no area owns (usual VAT type, workshop, rental,
+// system, formats).
 std::vector<TCompanyParameterDeclaration> GeneralCompanyParameters();
 
 // A value read as a record member of type T, with the declaration's default.

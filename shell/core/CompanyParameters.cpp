@@ -137,6 +137,12 @@ QString settingsKey(const TfwConnection &connection, int company)
 
 // ---- the session's record
 
+const TkvRegistroEmpresa &DefaultCompanyRecord()
+{
+    static const TkvRegistroEmpresa record;
+    return record;
+}
+
 const TkvRegistroEmpresa &kvRegistroEmpresaActiva()
 {
     return activeCompanyRecord();

@@ -162,6 +162,10 @@ struct TkvRegistroEmpresa {
     QVariantMap PublishedSettings;
 };
 
+// The record of a company whose parameters text is empty: every declared
+// default. A copy of a parameter in an area's settings starts from it.
+const TkvRegistroEmpresa &DefaultCompanyRecord();
+
 // The open company's record: empty until a company is opened. Written by the
 // user-interface thread only; windows read it, logic reads CompanySettings.
 const TkvRegistroEmpresa &kvRegistroEmpresaActiva();

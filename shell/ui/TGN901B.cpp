@@ -41,18 +41,6 @@ using K = TCompanyParameterKind;
 
 const QString gn901bMaskedPassword = QStringLiteral("************");
 
-// The declared parameters the sheet shows, in their order, as the
-// installation switches say.
-std::vector<const TCompanyParameterDeclaration *> gn901bNodes(const TMenuSwitches &switches)
-{
-    std::vector<const TCompanyParameterDeclaration *> nodes;
-    for (const TCompanyParameterDeclaration &declaration : CompanyParameterDeclarations()) {
-        if (!declaration.group.isEmpty() && (!declaration.shownWith || declaration.shownWith(switches)))
-            nodes.push_back(&declaration);
-    }
-    return nodes;
-}
-
 TfwNodeType gn901bNodeType(const TCompanyParameterDeclaration &declaration)
 {
     if (declaration.button)
@@ -187,7 +175,7 @@ void TGN901B::BuildSheet()
     id->ReadOnly = !m_creating;
     m_sheet->AddNode(QStringLiteral("Nombre Empresa"), QStringLiteral("Nombre"), ntString);
     QHash<QString, TfwDataSheetNode *> groups;
-    for (const TCompanyParameterDeclaration *declaration : gn901bNodes(Switches)) {
+    for (const TCompanyParameterDeclaration *declaration : ShownCompanyParameters(Switches)) {
         TfwDataSheetNode *parent = nullptr;
         QString path;
         for (const QString &caption : declaration->group.split(u'>')) {
@@ -302,7 +290,7 @@ void TGN901B::LoadSheet()
         Node(QStringLiteral("NIF"))->SetValue(m_empresa->NIF->AsString());
         Node(QStringLiteral("PeriodoProtegido"))->SetValue(gn901bRowDate(m_empresa->PeriodoProtegido));
         m_parameters.SetText(m_empresa->Parametros->AsString());
-        for (const TCompanyParameterDeclaration *declaration : gn901bNodes(Switches)) {
+        for (const TCompanyParameterDeclaration *declaration : ShownCompanyParameters(Switches)) {
             if (declaration->column)
                 continue;
             TfwDataSheetNode *node = Node(declaration->key);
@@ -523,7 +511,7 @@ bool TGN901B::FormCloseQuery(int result)
 
 void TGN901B::WriteParameters(TCompanyParameterList &list) const
 {
-    for (const TCompanyParameterDeclaration *declaration : gn901bNodes(Switches)) {
+    for (const TCompanyParameterDeclaration *declaration : ShownCompanyParameters(Switches)) {
         if (declaration->column)
             continue;
         const TfwDataSheetNode *node = Node(declaration->key);

@@ -1,13 +1,10 @@
-// The master-data and stock parameters declared before the tests, as at start.
-#include "masterdata/MasterDataParameters.h"
-#include "stock/StockParameters.h"
+// Every area's parameters declared before the tests, as at start.
+#include "tests/support/EveryAreaParameters.h"
 #include "tests/support/ParametersEnvironment.h"
 
 namespace {
 
-const auto *const parameters = ::testing::AddGlobalTestEnvironment(new talvo::test::ParametersEnvironment([] {
-    talvo::masterdata::RegisterMasterDataParameters();
-    talvo::stock::RegisterStockParameters();
-}));
+const auto *const parameters = ::testing::AddGlobalTestEnvironment(
+    new talvo::test::ParametersEnvironment([] { talvo::test::DeclareEveryAreaParameters(); }));
 
 } // namespace

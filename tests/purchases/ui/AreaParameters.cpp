@@ -1,0 +1,15 @@
+// The parameters of the areas this program tests, declared before the tests as at start.
+#include "accounting/AccountingParameters.h"
+#include "treasury/TreasuryParameters.h"
+#include "purchases/PurchasesParameters.h"
+#include "tests/support/ParametersEnvironment.h"
+
+namespace {
+
+const auto *const parameters = ::testing::AddGlobalTestEnvironment(new talvo::test::ParametersEnvironment([] {
+    talvo::accounting::RegisterAccountingParameters();
+    talvo::treasury::RegisterTreasuryParameters();
+    talvo::purchases::RegisterPurchasesParameters();
+}));
+
+} // namespace
