@@ -17,34 +17,10 @@ void RegisterAccountingParameters()
     const QString contable = QStringLiteral("Contable");
     const QString emitidas = contable + QStringLiteral(">Facturas Emitidas");
     const QString recibidas = contable + QStringLiteral(">Facturas Recibidas");
-    const QString analitica = contable + QStringLiteral(">Analítica");
+    const QString sii = contable + QStringLiteral(">SII");
     // After the sales' keys; the analytic accounts after the taxes' model 340.
-    std::vector<TCompanyParameterDeclaration> p = PlacedAfter(QStringLiteral("SerieTPV"),
+    std::vector<TCompanyParameterDeclaration> p = PlacedAfter(QStringLiteral("ContableGruposClientes"),
         {
-            {.key = "ContableNivelesPC",
-                .kind = K::Integer,
-                .defaultValue = 5,
-                .group = contable,
-                .caption = "Niveles Plan Contable",
-                .items = {"5", "6"},
-                .startingValue = "5",
-                .startingLine = 2,
-                .field = LoadInto(&R::ContableNivelesPC)},
-            {.key = "ContableSubcuentasLong",
-                .kind = K::Integer,
-                .defaultValue = 8,
-                .group = contable,
-                .caption = "Longitud Subcuentas",
-                .items = {"8", "9", "10", "11", "12"},
-                .field = LoadInto(&R::ContableSubcuentasLong)},
-            {.key = "ContableGruposClientes",
-                .kind = K::TextOrDefault,
-                .defaultValue = "43;44",
-                .group = emitidas,
-                .caption = "Grupos de Cuentas Clientes",
-                .startingValue = "43;44",
-                .startingLine = 4,
-                .field = LoadInto(&R::ContableGruposClientes)},
             {.key = "ContableGruposIVARepercutido",
                 .kind = K::TextOrDefault,
                 .defaultValue = "477",
@@ -79,25 +55,12 @@ void RegisterAccountingParameters()
                 .group = emitidas,
                 .caption = "Cuenta IVA Repercutido Cobro Criterio Caja",
                 .field = LoadInto(&R::ContableCuentaIVARepercutidoCobradoCriterioCaja)},
-            {.key = "ContableGruposProveedores",
-                .kind = K::TextOrDefault,
-                .defaultValue = "40;41;173;523",
-                .group = recibidas,
-                .caption = "Grupos de Cuentas Acreedores/Proveedores",
-                .startingValue = "40;41;173;523",
-                .startingLine = 3,
-                .field = LoadInto(&R::ContableGruposProveedores)},
-            {.key = "ContableGruposIVASoportado",
-                .kind = K::TextOrDefault,
-                .defaultValue = "472",
-                .group = recibidas,
-                .caption = "Grupos de Cuentas IVA Soportado",
-                .field = LoadInto(&R::ContableGruposIVASoportado)},
             {.key = "ContableSoportadoPorcIVA",
                 .kind = K::Percentage,
                 .defaultValue = 21,
                 .group = recibidas,
                 .caption = "% IVA Habitual",
+                .after = "ContableGruposIVASoportado",
                 .startingValue = "21",
                 .startingLine = 7,
                 .field = LoadInto(&R::ContableSoportadoPorcIVA)},
@@ -128,23 +91,22 @@ void RegisterAccountingParameters()
                 .caption = "Cuenta IVA Soportado Pago Criterio Caja",
                 .field = LoadInto(&R::ContableCuentaIVASoportadoPagoCriterioCaja)},
         });
-    for (TCompanyParameterDeclaration &d : PlacedAfter(QStringLiteral("LiquidacionIVAHastaFecha"),
-             {
-                 {.key = "ContableAnaliticaGrupos",
-                .kind = K::TextOrDefault,
-                .defaultValue = "6;7",
-                .group = analitica,
-                .caption = "Grupos",
-                .button = true,
-                .field = LoadInto(&R::ContableAnaliticaGrupos)},
-                 {.key = "ContableAnaliticaActivada",
-                 .kind = K::Boolean,
-                 .defaultValue = false,
-                 .group = analitica,
-                 .caption = "Activada",
-                 .field = LoadInto(&R::ContableAnaliticaActivada)},
-             }))
-        p.push_back(std::move(d));
+    // The immediate supply of information: whether the company is in it and the days it has to send an
+    // invoice, which the ledger's entries of invoices use; the rest of its keys are the taxes'.
+    p.push_back({.key = "SII_Activo",
+        .kind = K::Boolean,
+        .defaultValue = false,
+        .group = sii,
+        .caption = "Inscrita en el SII",
+        .after = "ContableAnaliticaActivada",
+        .field = LoadInto(&R::SII_Activo)});
+    p.push_back({.key = "SII_DiasPlazoEnvioFacturas",
+        .kind = K::Integer,
+        .defaultValue = 4,
+        .group = sii,
+        .caption = "Plazo Envío Facturas (Días Laborales)",
+        .after = "SII_FechaInicio",
+        .field = LoadInto(&R::SII_DiasPlazoEnvioFacturas)});
     // Written for a new company, read by no part of the program.
     p.push_back({.key = "CarpetaEnlaceContable", .startingValue = ".\\LDG6\\DAT", .startingLine = 39});
     RegisterCompanyParameters(QStringLiteral("accounting"), std::move(p));

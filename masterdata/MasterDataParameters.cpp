@@ -2,6 +2,7 @@
 
 #include "shell/core/CompanyParameterDeclarations.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/MenuTree.h"
 
 namespace talvo::masterdata {
 
@@ -171,6 +172,43 @@ void RegisterMasterDataParameters()
         QStringLiteral("CopiasFacturasVentas"),
         {&R::ClieLibreClave1Titulo, &R::ClieLibreClave2Titulo, &R::ClieLibreTexto1Titulo, &R::ClieLibreTexto2Titulo,
             &R::ClieLibreFecha1Titulo, &R::ClieLibreEntero1Titulo, &R::ClieLibreNumerico1Titulo});
+    // Read by the products' prices and the bills' due dates: shown among the
+    // sales' keys and the bills' keys.
+    const QString ventas = QStringLiteral("Ventas");
+    const QString margen = ventas + QStringLiteral(">Margen");
+    const QString cartera = QStringLiteral("Cartera");
+    p.push_back({.key = "VentasConIVAIncluido",
+        .kind = K::Boolean,
+        .defaultValue = false,
+        .group = ventas,
+        .caption = "Documentos con IVA Incluido",
+        .shownWith = [](const TMenuSwitches &s) { return !s.VentasTiendas; },
+        .after = "PrecioVentaIVAIncluido",
+        .field = LoadInto(&R::VentasConIVAIncluido)});
+    p.push_back({.key = "TipoCalculoMArgen",
+        .kind = K::List,
+        .defaultValue = 0,
+        .group = margen,
+        .caption = "Tipo Calculo Precio",
+        .items = {QString(), "Margen Sobre Coste", "Margen Sobre Venta"},
+        .after = "TPVImporteMaxSinNIF",
+        .startingValue = "2",
+        .startingLine = 9,
+        .field = LoadInto(&R::TipoCalculoMArgen)});
+    p.push_back({.key = "DiasCirculante",
+        .kind = K::Integer,
+        .defaultValue = 58,
+        .group = cartera,
+        .caption = "Dias Crédito Circulante",
+        .after = "DiasPago",
+        .field = LoadInto(&R::DiasCirculante)});
+    p.push_back({.key = "SEPA_Sufijo",
+        .kind = K::TextOrDefault,
+        .defaultValue = "000",
+        .group = cartera,
+        .caption = "Sufijo SEPA",
+        .after = "DiasCirculante",
+        .field = LoadInto(&R::SEPA_Sufijo)});
     RegisterCompanyParameters(QStringLiteral("masterdata"), std::move(p));
 }
 

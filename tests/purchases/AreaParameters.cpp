@@ -3,11 +3,13 @@
 #include "treasury/TreasuryParameters.h"
 #include "sales/SalesParameters.h"
 #include "purchases/PurchasesParameters.h"
+#include "masterdata/MasterDataParameters.h"
 #include "tests/support/ParametersEnvironment.h"
 
 namespace {
 
 const auto *const parameters = ::testing::AddGlobalTestEnvironment(new talvo::test::ParametersEnvironment([] {
+    talvo::masterdata::RegisterMasterDataParameters();
     talvo::accounting::RegisterAccountingParameters();
     talvo::treasury::RegisterTreasuryParameters();
     talvo::sales::RegisterSalesParameters();

@@ -52,7 +52,7 @@ TEST_F(SalesParametersTest, AKeyAddedToAnAreaReachesEveryReader)
         .defaultValue = 7,
         .group = "Ventas>Margen",
         .caption = "Días de Prueba",
-        .after = "AvisaMargenMinimo",
+        .after = "PermiteMargenMinimo",
         .startingValue = "15"});
     RegisterCompanyParameters(QStringLiteral("sales"), std::move(list));
     const TCompanyParameter<int> dias {QStringLiteral("PruebaDiasMargen")};
@@ -61,7 +61,7 @@ TEST_F(SalesParametersTest, AKeyAddedToAnAreaReachesEveryReader)
     const QStringList shown = shownKeys();
     ASSERT_TRUE(shown.contains(QStringLiteral("PruebaDiasMargen")));
     EXPECT_EQ(
-        shown.indexOf(QStringLiteral("PruebaDiasMargen")), shown.indexOf(QStringLiteral("AvisaMargenMinimo")) + 1);
+        shown.indexOf(QStringLiteral("PruebaDiasMargen")), shown.indexOf(QStringLiteral("PermiteMargenMinimo")) + 1);
     EXPECT_EQ(FindCompanyParameter(QStringLiteral("pruebadiasmargen"))->group, QStringLiteral("Ventas>Margen"));
 
     const struct {

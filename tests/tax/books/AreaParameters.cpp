@@ -2,11 +2,13 @@
 #include "accounting/AccountingParameters.h"
 #include "treasury/TreasuryParameters.h"
 #include "tax/TaxParameters.h"
+#include "masterdata/MasterDataParameters.h"
 #include "tests/support/ParametersEnvironment.h"
 
 namespace {
 
 const auto *const parameters = ::testing::AddGlobalTestEnvironment(new talvo::test::ParametersEnvironment([] {
+    talvo::masterdata::RegisterMasterDataParameters();
     talvo::accounting::RegisterAccountingParameters();
     talvo::treasury::RegisterTreasuryParameters();
     talvo::tax::RegisterTaxParameters();
