@@ -950,7 +950,7 @@ int SqlSession::BeginTrans()
     if (m_level == 0)
         simple(QStringLiteral("BEGIN"));
     else
-        m_pending.push_back({Pending::Kind::StartLevel, m_level + 1});
+        m_pending.push_back({Pending::Kind::StartLevel, m_level + 1, {}, {}});
     return ++m_level;
 }
 
@@ -999,7 +999,7 @@ void SqlSession::CommitTrans()
         ++m_lockScope;
         simple(QStringLiteral("COMMIT"));
     } else {
-        m_pending.push_back({Pending::Kind::ReleaseLevel, m_level});
+        m_pending.push_back({Pending::Kind::ReleaseLevel, m_level, {}, {}});
     }
     --m_level;
 }
@@ -1373,7 +1373,7 @@ void SqlSession::runGuarded(QSqlQuery &q, const QString &statementText, const QS
                 throw error;
             }
             if (!shares)
-                m_pending.push_back({Pending::Kind::ReleaseStatement, m_level});
+                m_pending.push_back({Pending::Kind::ReleaseStatement, m_level, {}, {}});
             m_savepointClean = true;
             m_failureUndone = true;
         } else if (guarded || unguarded) {
@@ -1412,7 +1412,7 @@ void SqlSession::runGuarded(QSqlQuery &q, const QString &statementText, const QS
             m_identity = q.value(0);
     }
     if (guarded && !shares) {
-        m_pending.push_back({Pending::Kind::ReleaseStatement, m_level});
+        m_pending.push_back({Pending::Kind::ReleaseStatement, m_level, {}, {}});
         m_savepointClean = readOnly;
     }
 }

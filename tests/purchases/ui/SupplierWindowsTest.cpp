@@ -34,6 +34,7 @@
 #include "shell/core/ProgramStart.h"
 #include "shell/core/SessionState.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/support/PurchaseBuilders.h"
 #include "tests/framework/forms/ui/StandardCardChecks.h"
 #include "tests/support/CustomerCardBuilders.h"
 #include "tests/support/DeferredSteps.h"
