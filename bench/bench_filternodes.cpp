@@ -42,7 +42,7 @@ struct Fixture {
     Fixture()
     {
         talvo::CurrentCompany = 1;
-        dc = talvo::TfwDataComponent::Create<TdcBenchPedidos>(&owner, QString(), &connection);
+        dc = talvo::TfwDataComponent::Create<TdcBenchPedidos>(&owner, QString(), &connection, talvo::SessionContext());
         sources.Add(dc);
     }
     // `count` filters over the component's fields in turn.

@@ -74,7 +74,7 @@ public:
 
     void mfOnCreate() override
     {
-        auto *dc = TfwDataComponent::Create<TdcBenchBuscar>(this, QString(), connection);
+        auto *dc = TfwDataComponent::Create<TdcBenchBuscar>(this, QString(), connection, SessionContext());
         RunMaker()->Sources().Add(dc);
         RunMaker()->SetConnection(connection);
         RunMaker()->KeyCols().AssignKeyFields(dc);
@@ -131,7 +131,7 @@ void BM_QueryMakerOpenSameSearch(benchmark::State &state)
     TfwConnection connection;
     connection.Open();
     QObject owner;
-    auto *dc = TfwDataComponent::Create<TdcBenchBuscar>(&owner, QString(), &connection);
+    auto *dc = TfwDataComponent::Create<TdcBenchBuscar>(&owner, QString(), &connection, SessionContext());
     TfwQueryMaker maker(1, &owner);
     maker.SetInheritFieldProperties(true);
     maker.SetReadOnly(true);

@@ -70,7 +70,7 @@ TfwDataComponent *gateway(QObject *owner, TfwConnection *connection, const QStri
     TdcBench::nextKey = key;
     TdcBench::nextFields = fields;
     TdcBench::nextPerCompany = perCompany;
-    return TfwDataComponent::Create<TdcBench>(owner, QString(), connection);
+    return TfwDataComponent::Create<TdcBench>(owner, QString(), connection, SessionContext());
 }
 
 struct Gateways {

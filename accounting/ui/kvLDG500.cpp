@@ -123,7 +123,8 @@ void TkvLDG500::mfOnCreate()
     SetModuleCaption(QStringLiteral("Plan Contable"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("dcCuentas"), m_connection);
+    m_accounts
+        = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("dcCuentas"), m_connection, SessionContext());
     m_groups = new TLDGGruposContables(this, m_connection, int(CurrentCompany));
     m_maker = new TfwQueryMaker(CurrentCompany, this);
     m_maker->SetConnection(m_connection);

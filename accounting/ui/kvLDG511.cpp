@@ -62,7 +62,8 @@ void TkvLDG511::mfOnCreate()
     TfwMFData::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
+    m_accounts
+        = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection, SessionContext());
     TAccountCardContext context;
     context.accounts = AccountParameters();
     context.restrictedAreaAccess = talvo::State().UserRights().restrictedAreaAccess;

@@ -120,7 +120,8 @@ void TkvLDG512D::mfOnCreate()
     SetModuleCaption(QStringLiteral("Buscar Cuenta"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("dcCuentas"), m_connection);
+    m_accounts
+        = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("dcCuentas"), m_connection, SessionContext());
     m_maker = new TfwQueryMaker(CurrentCompany, this);
     m_maker->SetConnection(m_connection);
     m_maker->SetInheritFieldProperties(true);
@@ -271,7 +272,7 @@ void TkvLDG512M::mfOnCreate()
 {
     TfwModuleFind::mfOnCreate();
     SetModuleCaption(QStringLiteral("Seleccionar Subcuentas"));
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, kSearchAccounts, SessionConnection);
+    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, kSearchAccounts, SessionConnection, SessionContext());
     for (TfwQueryMaker *maker : {DesignMaker(), RunMaker()})
         maker->Sources().Add(m_accounts);
     RunMaker()->KeyCols().AssignKeyFields(m_accounts);
@@ -344,7 +345,7 @@ void TkvLDG512::mfOnCreate()
     SetModuleCaption(QStringLiteral("Buscar Cuentas"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, kSearchAccounts, m_connection);
+    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, kSearchAccounts, m_connection, SessionContext());
     m_accounts->SetGroupMode(true);
     DesignMaker()->Sources().Add(m_accounts, kSearchAccounts);
     DesignMaker()->SetConnection(m_connection);
@@ -417,7 +418,8 @@ void TkvLDG582::mfOnCreate()
     SetModuleCaption(QStringLiteral("Buscar Centro"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_centres = TfwDataComponent::Create<TdcLDGCentros>(this, QStringLiteral("dcCentros"), m_connection);
+    m_centres
+        = TfwDataComponent::Create<TdcLDGCentros>(this, QStringLiteral("dcCentros"), m_connection, SessionContext());
     m_maker = new TfwQueryMaker(CurrentCompany, this);
     m_maker->SetConnection(m_connection);
     m_maker->SetInheritFieldProperties(true);

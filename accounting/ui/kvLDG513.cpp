@@ -55,7 +55,8 @@ void TkvLDG513::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_models = TfwDataComponent::Create<TdcLDGModelosAsientoCab>(this, QStringLiteral("Modelos"), m_connection);
+    m_models = TfwDataComponent::Create<TdcLDGModelosAsientoCab>(
+        this, QStringLiteral("Modelos"), m_connection, SessionContext());
     m_models->CalcLineasOn = true;
     SetModuleCaption(QStringLiteral("Asientos Modelo  (Tabla común para todas las empresas)"));
     SetDefaultColumns(QStringLiteral("Codigo;Descripcion;CALLineas;Comentario"));
@@ -125,12 +126,14 @@ void TkvLDG513L::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     SetModuleCaption(QStringLiteral("Lineas Asiento Modelo"));
-    m_lines = TfwDataComponent::Create<TdcLDGModelosAsientoLin>(this, QStringLiteral("ModelosLin"), m_connection);
+    m_lines = TfwDataComponent::Create<TdcLDGModelosAsientoLin>(
+        this, QStringLiteral("ModelosLin"), m_connection, SessionContext());
     if (auto *given = qobject_cast<TdcLDGModelosAsientoCab *>(Link()->Master.data())) {
         m_models = given;
         SetSharedMaster(true);
     } else {
-        m_models = TfwDataComponent::Create<TdcLDGModelosAsientoCab>(this, QStringLiteral("Modelos"), m_connection);
+        m_models = TfwDataComponent::Create<TdcLDGModelosAsientoCab>(
+            this, QStringLiteral("Modelos"), m_connection, SessionContext());
     }
     m_lines->OnMasterChange = [this](TfwDataComponent &) {
         if (!m_lines->Reposting())

@@ -30,10 +30,10 @@ void TkvLDG520::mfOnCreate()
     SetModuleCaption(QStringLiteral("Buscar Asientos"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_headers = TfwDataComponent::Create<TdcLDGAsientosCab>(this, kHeaders, m_connection);
-    m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(this, kLines, m_connection);
+    m_headers = TfwDataComponent::Create<TdcLDGAsientosCab>(this, kHeaders, m_connection, SessionContext());
+    m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(this, kLines, m_connection, SessionContext());
     m_lines->Importe->setVisible(true);
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, kAccounts, m_connection);
+    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, kAccounts, m_connection, SessionContext());
     TfwQueryMaker *design = DesignMaker();
     design->Sources().Add(m_headers, kHeaders);
     design->Sources().Add(m_lines, kLines);

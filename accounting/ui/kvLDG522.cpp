@@ -62,7 +62,7 @@ void TkvLDG522::mfOnCreate()
     SelectAllAfterRun = true;
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_headers = TfwDataComponent::Create<TdcLDGAsientosCab>(this, kHeaders, m_connection);
+    m_headers = TfwDataComponent::Create<TdcLDGAsientosCab>(this, kHeaders, m_connection, SessionContext());
     m_transfer = new TLDGDraftTransfer(this, m_connection, SessionContext());
     DesignMaker()->Sources().Add(m_headers, kHeaders);
     DesignMaker()->SetConnection(m_connection);

@@ -85,9 +85,12 @@ void TkvLDG531::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_totals = new TLDGPunteoTotales();
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
-    m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(this, QStringLiteral("LDGAsientosLin"), m_connection);
-    m_header = TfwDataComponent::Create<TdcLDGTemporal>(this, QStringLiteral("LDGTemporal"), m_connection);
+    m_accounts
+        = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection, SessionContext());
+    m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(
+        this, QStringLiteral("LDGAsientosLin"), m_connection, SessionContext());
+    m_header
+        = TfwDataComponent::Create<TdcLDGTemporal>(this, QStringLiteral("LDGTemporal"), m_connection, SessionContext());
     m_statement = new TLDGExtracto(this, m_connection, SessionContext());
     m_statement->OnProgress = [](const QString &text) {
         TfwModuleStatusBar::Instance().ShowStatus(text);

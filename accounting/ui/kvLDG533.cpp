@@ -39,9 +39,12 @@ void TkvLDG533::mfOnCreate()
     // The statement's account component is shared, never closed here.
     m_accounts = qobject_cast<TdcLDGCuentas *>(Link()->Master);
     if (!m_accounts)
-        m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
-    m_cab = TfwDataComponent::Create<TdcLDGAsientosCab>(this, QStringLiteral("LDGAsientosCab"), m_connection);
-    m_lin = TfwDataComponent::Create<TdcLDGAsientosLin>(this, QStringLiteral("LDGAsientosLin"), m_connection);
+        m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(
+            this, QStringLiteral("LDGCuentas"), m_connection, SessionContext());
+    m_cab = TfwDataComponent::Create<TdcLDGAsientosCab>(
+        this, QStringLiteral("LDGAsientosCab"), m_connection, SessionContext());
+    m_lin = TfwDataComponent::Create<TdcLDGAsientosLin>(
+        this, QStringLiteral("LDGAsientosLin"), m_connection, SessionContext());
     m_source = new TfwMemoryDataSet(this);
     m_shown = new TfwMemoryDataSet(this);
     m_shown->setObjectName(QStringLiteral("DocumentosVivos"));

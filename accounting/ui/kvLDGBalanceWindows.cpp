@@ -28,7 +28,8 @@ void TkvLDG511S::mfOnCreate()
     SetModuleCaption(QStringLiteral("Saldos Mensuales"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
+    m_accounts
+        = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection, SessionContext());
     m_balances = new TLDGSaldosMensuales(this, m_connection, CurrentCompany);
     DataSets()->Add(m_accounts->DataSet());
     DataSets()->Add(m_balances->Table());

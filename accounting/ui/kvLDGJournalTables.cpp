@@ -19,7 +19,7 @@ Component *openCodeTable(TfwModuleFormGrid &form, TfwConnection *&connection, co
 {
     connection = new TfwConnection(&form);
     connection->Open();
-    auto *dc = TfwDataComponent::Create<Component>(&form, QStringLiteral("Tabla"), connection);
+    auto *dc = TfwDataComponent::Create<Component>(&form, QStringLiteral("Tabla"), connection, SessionContext());
     form.SetModuleCaption(caption);
     form.SetDefaultColumns(QStringLiteral("Codigo;Descripcion"));
     form.DataSets()->Add(dc->DataSet());

@@ -54,15 +54,15 @@ void TkvVE901::mfOnCreate()
 {
     TkvCommissionGrid::mfOnCreate();
     TfwConnection *connection = openConnection();
-    bind(TfwDataComponent::Create<TdcVendedores>(this, QString(), connection), QStringLiteral("Vendedores"),
-        QStringLiteral("Codigo;Nombre;GrupoComis;Email1"), QStringLiteral("Codigo"));
+    bind(TfwDataComponent::Create<TdcVendedores>(this, QString(), connection, SessionContext()),
+        QStringLiteral("Vendedores"), QStringLiteral("Codigo;Nombre;GrupoComis;Email1"), QStringLiteral("Codigo"));
 }
 
 void TkvVE902::mfOnCreate()
 {
     TkvCommissionGrid::mfOnCreate();
     TfwConnection *connection = openConnection();
-    bind(TfwDataComponent::Create<TdcComisionesGrupos>(this, QString(), connection), QString(),
+    bind(TfwDataComponent::Create<TdcComisionesGrupos>(this, QString(), connection, SessionContext()), QString(),
         QStringLiteral("Codigo;Descripcion"), QStringLiteral("Codigo"));
 }
 
@@ -70,7 +70,7 @@ void TkvVE903::mfOnCreate()
 {
     TkvCommissionGrid::mfOnCreate();
     TfwConnection *connection = openConnection();
-    auto *dc = TfwDataComponent::Create<TdcComisiones>(this, QString(), connection);
+    auto *dc = TfwDataComponent::Create<TdcComisiones>(this, QString(), connection, SessionContext());
     // The trailing ";" as the users' layouts know it.
     bind(dc, QString(), QStringLiteral("CategoriaProducto;GrupoComision;Comision;"),
         QStringLiteral("CategoriaProducto, GrupoComision"));

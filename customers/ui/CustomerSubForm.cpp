@@ -25,7 +25,9 @@ TfwConnection *TCustomerSubForm::prepare(TfwModuleDBForm &form, const CustomerSu
         connection->Open();
     }
     auto *given = qobject_cast<TdcClientes *>(form.Link()->Master.data());
-    m_customers = given ? given : TfwDataComponent::Create<TdcClientes>(&form, QStringLiteral("Clientes"), connection);
+    m_customers = given
+        ? given
+        : TfwDataComponent::Create<TdcClientes>(&form, QStringLiteral("Clientes"), connection, SessionContext());
     useMaster(form, connection, given, m_customers);
     return connection;
 }

@@ -51,7 +51,7 @@ public:
     // window. Call once.
     template<class T> T *Create(TfwModuleDBForm &form, const QString &name, const CustomerSubFormSetup &setup)
     {
-        T *child = TfwDataComponent::Create<T>(&form, name, prepare(form, setup));
+        T *child = TfwDataComponent::Create<T>(&form, name, prepare(form, setup), SessionContext());
         attach(child);
         return child;
     }

@@ -44,7 +44,8 @@ void TkvVE081::mfOnCreate()
     SetCaptionFields(QStringLiteral("Codigo;Descripcion"));
     RememberRecord = true;
     KeyFieldNames = QStringLiteral("Codigo");
-    m_promotions = TfwDataComponent::Create<TdcPromociones>(this, QStringLiteral("Promociones"), SessionConnection);
+    m_promotions = TfwDataComponent::Create<TdcPromociones>(
+        this, QStringLiteral("Promociones"), SessionConnection, SessionContext());
     m_rules = new TPromotionCardRules(m_promotions, SessionConnection);
     m_rules->Attach();
     m_promotions->Codigo->OnChange = [this](dataset::Field &) { codeChanged(); };
@@ -210,7 +211,7 @@ void TkvVE080::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     const QString table = QStringLiteral("Promociones");
-    m_promotions = TfwDataComponent::Create<TdcPromociones>(this, table, m_connection);
+    m_promotions = TfwDataComponent::Create<TdcPromociones>(this, table, m_connection, SessionContext());
     TfwQueryMaker *design = DesignMaker();
     design->Sources().Add(m_promotions, table);
     design->SetConnection(m_connection);
@@ -245,7 +246,8 @@ void TkvPromotionRowsGrid::bindRows(TfwDataComponent *rows, std::function<void(c
         m_promotion = given;
         SetSharedMaster(true);
     } else {
-        m_promotion = TfwDataComponent::Create<TdcPromociones>(this, QStringLiteral("Promociones"), SessionConnection);
+        m_promotion = TfwDataComponent::Create<TdcPromociones>(
+            this, QStringLiteral("Promociones"), SessionConnection, SessionContext());
     }
     rows->SetMasterDataSet(m_promotion->DataSet());
     rows->OnMasterChange = [this, select](TfwDataComponent &) { select(m_promotion->Codigo->AsString()); };

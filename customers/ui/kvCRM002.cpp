@@ -66,7 +66,8 @@ void TkvCRM002Base::mfOnCreate()
     SetCaptionFields(QStringLiteral("Codigo;Nombre"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_activities = TfwDataComponent::Create<TdcCRMActividades>(this, QStringLiteral("CRMActividades"), m_connection);
+    m_activities = TfwDataComponent::Create<TdcCRMActividades>(
+        this, QStringLiteral("CRMActividades"), m_connection, SessionContext());
     SetGridDataSet(m_activities->DataSet());
     SetGridMode(1);
     SetEditMode(1);

@@ -60,7 +60,8 @@ void TkvCRM003::mfOnCreate()
     KeyFieldNames = QStringLiteral("Numero");
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_activities = TfwDataComponent::Create<TdcCRMActividades>(this, QStringLiteral("CRMActividades"), m_connection);
+    m_activities = TfwDataComponent::Create<TdcCRMActividades>(
+        this, QStringLiteral("CRMActividades"), m_connection, SessionContext());
     const UserSessionRights &rights = State().UserRights();
     TCRMActivityContext context;
     context.userCentre = State().UserCentre();

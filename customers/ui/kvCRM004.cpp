@@ -32,8 +32,8 @@ void TkvCRM004::mfOnCreate()
     SetModuleCaption(QStringLiteral("CRM - Buscar Actividades"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_activities = TfwDataComponent::Create<TdcCRMActividades>(this, kActivities, m_connection);
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, kCustomers, m_connection);
+    m_activities = TfwDataComponent::Create<TdcCRMActividades>(this, kActivities, m_connection, SessionContext());
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, kCustomers, m_connection, SessionContext());
     TfwQueryMaker *design = DesignMaker();
     design->Sources().Add(m_activities, kActivities);
     design->Sources().Add(m_customers, kCustomers);

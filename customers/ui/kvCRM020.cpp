@@ -56,8 +56,10 @@ void TkvCRM020::mfOnCreate()
     SetModuleCaption(QStringLiteral("CRM - Actividades Pendientes"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_activities = TfwDataComponent::Create<TdcCRMActividades>(this, QStringLiteral("CRMActividades"), m_connection);
-    m_parameters = TfwDataComponent::Create<TdcLDGTemporal>(this, QStringLiteral("LDGTemporal"), m_connection);
+    m_activities = TfwDataComponent::Create<TdcCRMActividades>(
+        this, QStringLiteral("CRMActividades"), m_connection, SessionContext());
+    m_parameters
+        = TfwDataComponent::Create<TdcLDGTemporal>(this, QStringLiteral("LDGTemporal"), m_connection, SessionContext());
     for (dataset::Field *f : m_parameters->DataSet()->Fields())
         f->setVisible(false);
     TfwDateTimeField *due = dueDateField(m_parameters);
@@ -187,13 +189,15 @@ void TkvCRM020List::mfOnCreate()
                              "ContactoDepartamento;"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_activities = TfwDataComponent::Create<TdcCRMActividades>(this, QStringLiteral("CRMActividades"), m_connection);
+    m_activities = TfwDataComponent::Create<TdcCRMActividades>(
+        this, QStringLiteral("CRMActividades"), m_connection, SessionContext());
     auto *given = qobject_cast<TdcLDGTemporal *>(Link()->Master.data());
     if (given) {
         m_parameters = given;
         SetSharedMaster(true);
     } else {
-        m_parameters = TfwDataComponent::Create<TdcLDGTemporal>(this, QStringLiteral("LDGTemporal"), m_connection);
+        m_parameters = TfwDataComponent::Create<TdcLDGTemporal>(
+            this, QStringLiteral("LDGTemporal"), m_connection, SessionContext());
     }
     m_activities->SetMasterDataSet(m_parameters->DataSet());
     DataSets()->Add(m_parameters->DataSet());

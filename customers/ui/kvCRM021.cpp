@@ -222,8 +222,9 @@ void TkvCRM021A::mfOnCreate()
     SetModuleCaption(QStringLiteral("CRM - Actividades"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_activities = TfwDataComponent::Create<TdcCRMActividades>(this, kActivitiesTable, m_connection);
-    m_types = TfwDataComponent::Create<TdcCRMTiposActividad>(this, QStringLiteral("CRMTiposActividad"), m_connection);
+    m_activities = TfwDataComponent::Create<TdcCRMActividades>(this, kActivitiesTable, m_connection, SessionContext());
+    m_types = TfwDataComponent::Create<TdcCRMTiposActividad>(
+        this, QStringLiteral("CRMTiposActividad"), m_connection, SessionContext());
     m_maker = new TfwQueryMaker(CurrentCompany, this);
     m_maker->SetConnection(m_connection);
     m_maker->SetInheritFieldProperties(true);

@@ -66,7 +66,8 @@ void TkvCRM070::mfOnCreate()
 {
     TfwModuleFormGrid::mfOnCreate();
     m_connection = openConnection(this);
-    m_types = TfwDataComponent::Create<TdcCRMTiposActividad>(this, QStringLiteral("CRMTiposActividad"), m_connection);
+    m_types = TfwDataComponent::Create<TdcCRMTiposActividad>(
+        this, QStringLiteral("CRMTiposActividad"), m_connection, SessionContext());
     SetModuleCaption(QStringLiteral("CRM - Tipos de Actividad"));
     SetDefaultColumns(QStringLiteral("Codigo;Descripcion;CALResultado"));
     DataSets()->Add(m_types->DataSet());
@@ -120,10 +121,11 @@ void TkvCRM071::mfOnCreate()
         m_shared = true;
         SetSharedMaster(true);
     } else {
-        m_types = TfwDataComponent::Create<TdcCRMTiposActividad>(this, QStringLiteral("CRMTiposActividad"), connection);
+        m_types = TfwDataComponent::Create<TdcCRMTiposActividad>(
+            this, QStringLiteral("CRMTiposActividad"), connection, SessionContext());
     }
     m_results = TfwDataComponent::Create<TdcCRMTiposActividadResultados>(
-        this, QStringLiteral("CRMTiposActividadResultados"), connection);
+        this, QStringLiteral("CRMTiposActividadResultados"), connection, SessionContext());
     m_results->SetMasterDataSet(m_types->DataSet());
     m_results->OnMasterChange = [this](TfwDataComponent &dc) {
         if (!dc.Reposting())
@@ -169,7 +171,8 @@ TkvCRM072::TkvCRM072(QWidget *owner, bool embedded, QObject *master)
 void TkvCRM072::mfOnCreate()
 {
     TfwModuleFormGrid::mfOnCreate();
-    m_media = TfwDataComponent::Create<TdcCRMMedios>(this, QStringLiteral("CRMMedios"), openConnection(this));
+    m_media = TfwDataComponent::Create<TdcCRMMedios>(
+        this, QStringLiteral("CRMMedios"), openConnection(this), SessionContext());
     SetModuleCaption(QStringLiteral("CRM - Medios Actividad"));
     SetDefaultColumns(QStringLiteral("Codigo;Descripcion"));
     DataSets()->Add(m_media->DataSet());

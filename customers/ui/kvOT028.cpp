@@ -70,8 +70,9 @@ void TkvOT028::mfOnCreate()
     RememberRecord = true;
     KeyFieldNames = QStringLiteral("Codigo");
     m_connection = ot028Connection(this);
-    m_header = TfwDataComponent::Create<TdcCampanyasCab>(this, kCampaigns, m_connection);
-    m_numbering = TfwDataComponent::Create<TdcCampanyasCab>(this, QStringLiteral("CampanyasNumeracion"), m_connection);
+    m_header = TfwDataComponent::Create<TdcCampanyasCab>(this, kCampaigns, m_connection, SessionContext());
+    m_numbering = TfwDataComponent::Create<TdcCampanyasCab>(
+        this, QStringLiteral("CampanyasNumeracion"), m_connection, SessionContext());
     m_count = new TqpContadorLineasCampanya(this, m_connection, CurrentCompany);
     m_header->OnNewRecord = [this](TfwDataComponent &) { AssignNewCode(); };
     if (TfwFieldAnnex *annex = FieldAnnexOf(m_header->Codigo))
@@ -241,9 +242,10 @@ void TkvOT028L::mfOnCreate()
         m_shared = true;
         SetSharedMaster(true);
     } else {
-        m_header = TfwDataComponent::Create<TdcCampanyasCab>(this, kCampaigns, connection);
+        m_header = TfwDataComponent::Create<TdcCampanyasCab>(this, kCampaigns, connection, SessionContext());
     }
-    m_members = TfwDataComponent::Create<TdcCampanyasLin>(this, QStringLiteral("CampanyasLin"), connection);
+    m_members
+        = TfwDataComponent::Create<TdcCampanyasLin>(this, QStringLiteral("CampanyasLin"), connection, SessionContext());
     m_rules = new TCampaignMembers(this, m_members, m_header, CurrentCompany);
     SetModuleCaption(QStringLiteral("Clientes Campaña"));
     SetDefaultColumns(QStringLiteral("Cliente;Nombre;Poblacion;CPostal;Telefono1;Telefono2;EMail1;Comentario"));
@@ -326,7 +328,7 @@ void TkvOT028B::mfOnCreate()
 {
     SetModuleCaption(QStringLiteral("Buscar Campañas"));
     m_connection = ot028Connection(this);
-    m_campaigns = TfwDataComponent::Create<TdcCampanyasCab>(this, kCampaigns, m_connection);
+    m_campaigns = TfwDataComponent::Create<TdcCampanyasCab>(this, kCampaigns, m_connection, SessionContext());
     TfwQueryMaker *design = DesignMaker();
     design->Sources().Add(m_campaigns, kCampaigns);
     design->SetConnection(m_connection);

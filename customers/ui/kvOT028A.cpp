@@ -45,9 +45,11 @@ void TkvOT028ABase::mfOnCreate()
 {
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, kClientes, m_connection);
-    m_files = TfwDataComponent::Create<TdcOTExpedientes>(this, QStringLiteral("OTExpedientes"), m_connection);
-    m_orders = TfwDataComponent::Create<TdcOTOrdenCab>(this, QStringLiteral("OTOrdenCab"), m_connection);
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, kClientes, m_connection, SessionContext());
+    m_files = TfwDataComponent::Create<TdcOTExpedientes>(
+        this, QStringLiteral("OTExpedientes"), m_connection, SessionContext());
+    m_orders
+        = TfwDataComponent::Create<TdcOTOrdenCab>(this, QStringLiteral("OTOrdenCab"), m_connection, SessionContext());
     TfwQueryMaker *design = DesignMaker();
     for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {m_customers, m_files, m_orders})
         design->Sources().Add(source, source->TableName());

@@ -26,7 +26,7 @@ void TkvPY010::mfOnCreate()
 {
     TfwModuleFind::mfOnCreate();
     SetModuleCaption(QStringLiteral("Buscar Proyectos"));
-    m_projects = TfwDataComponent::Create<TdcProyectos>(this, kProyectos, SessionConnection);
+    m_projects = TfwDataComponent::Create<TdcProyectos>(this, kProyectos, SessionConnection, SessionContext());
     for (TfwQueryMaker *maker : {DesignMaker(), RunMaker()})
         maker->Sources().Add(m_projects);
     RunMaker()->KeyCols().Add(kProyectos, QStringLiteral("Codigo"));

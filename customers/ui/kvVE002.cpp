@@ -74,9 +74,10 @@ void TkvVE002::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
     TfwConnection *connection = SessionConnection;
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection);
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection, SessionContext());
     m_customers->SyncToECommerce = true;
-    m_paymentMethods = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection);
+    m_paymentMethods
+        = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection, SessionContext());
 
     const UserSessionRights &rights = talvo::State().UserRights();
     TCustomerCardContext context;

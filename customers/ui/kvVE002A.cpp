@@ -12,8 +12,8 @@ TkvVE002A::TkvVE002A(QWidget *owner, bool embedded, QObject *master)
 void TkvVE002A::mfOnCreate()
 {
     TkvCustomerDocumentsQuery::mfOnCreate();
-    SetDocuments(
-        TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, QStringLiteral("Albaranes"), OpenConnection()),
+    SetDocuments(TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(
+                     this, QStringLiteral("Albaranes"), OpenConnection(), SessionContext()),
         {.caption = QStringLiteral("Albaranes Cliente"),
             .alias = QString(),
             .customerField = QStringLiteral("VenCliente"),

@@ -12,7 +12,8 @@ TkvVE002F::TkvVE002F(QWidget *owner, bool embedded, QObject *master)
 void TkvVE002F::mfOnCreate()
 {
     TkvCustomerDocumentsQuery::mfOnCreate();
-    SetDocuments(TfwDataComponent::Create<sales::TdcFacturasVentas>(this, QStringLiteral("Facturas"), OpenConnection()),
+    SetDocuments(TfwDataComponent::Create<sales::TdcFacturasVentas>(
+                     this, QStringLiteral("Facturas"), OpenConnection(), SessionContext()),
         {.caption = QStringLiteral("Facturas Cliente"),
             .alias = QStringLiteral("Facturas"),
             .customerField = QStringLiteral("Cliente"),

@@ -27,7 +27,7 @@ void TkvVE004B::mfOnCreate()
     TfwModuleFind::mfOnCreate();
     SetModuleCaption(QStringLiteral("Buscar Dirección Envío"));
     AutoSearch = true;
-    m_addresses = TfwDataComponent::Create<TdcClientesDirEnvio>(this, kTable, SessionConnection);
+    m_addresses = TfwDataComponent::Create<TdcClientesDirEnvio>(this, kTable, SessionConnection, SessionContext());
     RunMaker()->Sources().Add(m_addresses);
     DesignMaker()->Sources().Add(m_addresses);
     RunMaker()->KeyCols().AssignKeyFields(m_addresses);

@@ -85,8 +85,8 @@ void TkvVE005::PrintMandate()
         if (!ConfirmYes(customers::GenerateReferenceQuestion(), QString(), 1))
             return;
         if (!m_counters)
-            m_counters
-                = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), SubForm().Connection());
+            m_counters = TfwDataComponent::Create<TdcContadores>(
+                this, QStringLiteral("Contadores"), SubForm().Connection(), SessionContext());
         try {
             customers::AssignMandateReference(*m_accounts, *m_counters, int(CurrentCompany));
         } catch (...) {

@@ -18,7 +18,8 @@ void TkvVE006::mfOnCreate()
     SetDefaultColumns(QStringLiteral("Codigo;Descripcion"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_categories = TfwDataComponent::Create<TdcClientesCategorias>(this, QStringLiteral("Categorias"), m_connection);
+    m_categories = TfwDataComponent::Create<TdcClientesCategorias>(
+        this, QStringLiteral("Categorias"), m_connection, SessionContext());
     DataSets()->Add(m_categories->DataSet());
     SetMainDataSet(m_categories->DataSet());
     SetGridDataSet(m_categories->DataSet());

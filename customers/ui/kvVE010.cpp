@@ -34,7 +34,7 @@ void TkvVE010Base::mfOnCreate()
 {
     TfwModuleFind::mfOnCreate();
     SetModuleCaption(QStringLiteral("Buscar Clientes"));
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, kClientes, SessionConnection);
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, kClientes, SessionConnection, SessionContext());
     for (TfwQueryMaker *maker : {DesignMaker(), RunMaker()})
         maker->Sources().Add(m_customers);
     RunMaker()->KeyCols().Add(kClientes, QStringLiteral("Codigo"));

@@ -27,7 +27,7 @@ void TkvVE012::mfOnCreate()
     SetModuleCaption(QStringLiteral("Seleccionar Clientes"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, kVE012Customers, m_connection);
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, kVE012Customers, m_connection, SessionContext());
     DesignMaker()->Sources().Add(m_customers, kVE012Customers);
     DesignMaker()->SetConnection(m_connection);
     RunMaker()->SetConnection(m_connection);

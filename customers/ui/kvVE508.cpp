@@ -40,12 +40,14 @@ void TkvVE508::mfOnCreate()
     TfwModuleFind::mfOnCreate();
     SetModuleCaption(QStringLiteral("Seleccionar Productos Consumidos por el Cliente"));
     TfwConnection *connection = SessionConnection;
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection);
-    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection);
-    m_notes = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, kSalesNotes, connection);
-    m_lines = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, kSalesNoteLines, connection);
-    m_categories
-        = TfwDataComponent::Create<TdcProductosCategorias>(this, QStringLiteral("ProductosCategorias"), connection);
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection, SessionContext());
+    m_products
+        = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection, SessionContext());
+    m_notes = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, kSalesNotes, connection, SessionContext());
+    m_lines
+        = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, kSalesNoteLines, connection, SessionContext());
+    m_categories = TfwDataComponent::Create<TdcProductosCategorias>(
+        this, QStringLiteral("ProductosCategorias"), connection, SessionContext());
     for (TfwQueryMaker *maker : {DesignMaker(), RunMaker()}) {
         maker->Sources().Add(m_customers);
         maker->Sources().Add(m_products);

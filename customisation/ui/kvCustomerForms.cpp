@@ -35,8 +35,8 @@ struct TCustomerFormRow {
 
 TCustomerFormRow readCustomerFormRow(QObject *owner, const QString &name)
 {
-    std::unique_ptr<Tdc_CustomerModules> modules(
-        TfwDataComponent::Create<Tdc_CustomerModules>(owner, QStringLiteral("_CustomerModules"), SessionConnection));
+    std::unique_ptr<Tdc_CustomerModules> modules(TfwDataComponent::Create<Tdc_CustomerModules>(
+        owner, QStringLiteral("_CustomerModules"), SessionConnection, SessionContext()));
     modules->SelectByPKOrRaise(name);
     TCustomerFormRow row {modules->Description->AsString(), modules->Object->AsString()};
     modules->Close();
@@ -307,8 +307,8 @@ void TkvModulCustomerForm::SetModuleName(const QString &name)
 
 void TkvModulCustomerForm::showDefinition()
 {
-    std::unique_ptr<Tdc_CustomerModules> modules(
-        TfwDataComponent::Create<Tdc_CustomerModules>(this, QStringLiteral("_CustomerModules"), SessionConnection));
+    std::unique_ptr<Tdc_CustomerModules> modules(TfwDataComponent::Create<Tdc_CustomerModules>(
+        this, QStringLiteral("_CustomerModules"), SessionConnection, SessionContext()));
     modules->SelectByPKOrRaise(m_name);
     SetModuleCaption(modules->Name->AsString() + QStringLiteral(" - ") + modules->Description->AsString());
     const QString definition = modules->Object->AsString();
@@ -327,8 +327,8 @@ void TkvModulCustomerForm::StoreDefinition()
     if (m_name.isEmpty())
         return;
     m_sheet->CommitEdit();
-    std::unique_ptr<Tdc_CustomerModules> modules(
-        TfwDataComponent::Create<Tdc_CustomerModules>(this, QStringLiteral("_CustomerModules"), SessionConnection));
+    std::unique_ptr<Tdc_CustomerModules> modules(TfwDataComponent::Create<Tdc_CustomerModules>(
+        this, QStringLiteral("_CustomerModules"), SessionConnection, SessionContext()));
     modules->SelectByPKOrRaise(m_name);
     TkvCustomerForm form;
     if (!modules->Object->AsString().isEmpty())

@@ -32,8 +32,8 @@ void TkvGN060Base::mfOnCreate()
 {
     TfwModuleFormGrid::mfOnCreate();
     SetDefaultColumns(QStringLiteral("Description"));
-    m_modules
-        = TfwDataComponent::Create<Tdc_CustomerModules>(this, QStringLiteral("_CustomerModules"), SessionConnection);
+    m_modules = TfwDataComponent::Create<Tdc_CustomerModules>(
+        this, QStringLiteral("_CustomerModules"), SessionConnection, SessionContext());
     dataset::DataSet *ds = m_modules->DataSet();
     ds->setEvent(dataset::DataSetEvent::BeforePost, [this](dataset::DataSet &) { CheckModuleName(*m_modules); });
     ds->setEvent(dataset::DataSetEvent::OnNewRecord, [this](dataset::DataSet &) { InitNewModule(*m_modules, m_kind); });

@@ -40,7 +40,8 @@ void TkvGN062::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     SetModuleCaption(QStringLiteral("Personalización Tablas"));
     SetDefaultColumns(QStringLiteral("TableName;CALCampos;CALEventos"));
-    m_tables = TfwDataComponent::Create<Tdc_CustomerDC>(this, QStringLiteral("_CustomerDC"), SessionConnection);
+    m_tables = TfwDataComponent::Create<Tdc_CustomerDC>(
+        this, QStringLiteral("_CustomerDC"), SessionConnection, SessionContext());
     dataset::DataSet *ds = m_tables->DataSet();
     ds->setEvent(dataset::DataSetEvent::BeforeInsert, [this](dataset::DataSet &) { CheckRights(); });
     DataSets()->Add(ds);
@@ -140,7 +141,8 @@ void TkvGN062Detail::attach(TfwDataComponent *detail, const QString &order, cons
     m_suffix = suffix;
     m_tables = qobject_cast<Tdc_CustomerDC *>(Link()->Master.data());
     if (!m_tables)
-        m_tables = TfwDataComponent::Create<Tdc_CustomerDC>(this, QStringLiteral("_CustomerDC"), SessionConnection);
+        m_tables = TfwDataComponent::Create<Tdc_CustomerDC>(
+            this, QStringLiteral("_CustomerDC"), SessionConnection, SessionContext());
     SetSharedMaster(true);
     detail->SetMasterDataSet(m_tables->DataSet());
     detail->OnMasterChange = [this](TfwDataComponent &dc) {
@@ -188,8 +190,8 @@ TkvGN062F::TkvGN062F(QWidget *owner, bool embedded, QObject *master)
 void TkvGN062F::mfOnCreate()
 {
     TkvGN062Detail::mfOnCreate();
-    m_fields
-        = TfwDataComponent::Create<Tdc_CustomerDCFields>(this, QStringLiteral("_CustomerDCFields"), SessionConnection);
+    m_fields = TfwDataComponent::Create<Tdc_CustomerDCFields>(
+        this, QStringLiteral("_CustomerDCFields"), SessionConnection, SessionContext());
     SetDefaultColumns(
         QStringLiteral("FieldName;FieldType;DisplayLabel;Required;LookukModule;DisplayFormat;EnumText;DisplayWidth"));
     dataset::DataSet *ds = m_fields->DataSet();
@@ -225,8 +227,8 @@ TkvGN062E::TkvGN062E(QWidget *owner, bool embedded, QObject *master)
 void TkvGN062E::mfOnCreate()
 {
     TkvGN062Detail::mfOnCreate();
-    m_events
-        = TfwDataComponent::Create<Tdc_CustomerDCEvents>(this, QStringLiteral("_CustomerDCEvents"), SessionConnection);
+    m_events = TfwDataComponent::Create<Tdc_CustomerDCEvents>(
+        this, QStringLiteral("_CustomerDCEvents"), SessionConnection, SessionContext());
     SetDefaultColumns(QStringLiteral("Event;ScriptText"));
     m_events->OnNewRecord
         = [this](TfwDataComponent &) { m_events->TableName->setAsString(Tables()->TableName->AsString()); };

@@ -32,8 +32,8 @@ void TkvMCProcessEditScriptText::mfOnCreate()
 void TkvMCProcessEditScriptText::Load()
 {
     TkvModuleEditScriptText::Load();
-    auto *modules
-        = TfwDataComponent::Create<Tdc_CustomerModules>(nullptr, QStringLiteral("_CustomerModules"), SessionConnection);
+    auto *modules = TfwDataComponent::Create<Tdc_CustomerModules>(
+        nullptr, QStringLiteral("_CustomerModules"), SessionConnection, SessionContext());
     std::unique_ptr<Tdc_CustomerModules> owner(modules);
     modules->SelectByPKOrRaise(m_name);
     SetModuleCaption(modules->Description->AsString());
@@ -52,8 +52,8 @@ void TkvMCProcessEditScriptText::Save()
 {
     TkvModuleEditScriptText::Save();
     Definition()->SourceCode = TrimScriptText(Editor()->toPlainText()).split(u'\n');
-    auto *modules
-        = TfwDataComponent::Create<Tdc_CustomerModules>(nullptr, QStringLiteral("_CustomerModules"), SessionConnection);
+    auto *modules = TfwDataComponent::Create<Tdc_CustomerModules>(
+        nullptr, QStringLiteral("_CustomerModules"), SessionConnection, SessionContext());
     std::unique_ptr<Tdc_CustomerModules> owner(modules);
     modules->SelectByPKOrRaise(m_name);
     modules->Edit();
@@ -112,7 +112,7 @@ void TkvMCDCEventEditScriptText::Load()
 {
     TkvModuleEditScriptText::Load();
     auto *events = TfwDataComponent::Create<Tdc_CustomerDCEvents>(
-        nullptr, QStringLiteral("_CustomerDCEvents"), SessionConnection);
+        nullptr, QStringLiteral("_CustomerDCEvents"), SessionConnection, SessionContext());
     std::unique_ptr<Tdc_CustomerDCEvents> owner(events);
     events->SelectByPKOrRaise(QVariantList {m_table, m_event});
     const QString text = events->ScriptText->AsString();
@@ -125,7 +125,7 @@ void TkvMCDCEventEditScriptText::Save()
 {
     TkvModuleEditScriptText::Save();
     auto *events = TfwDataComponent::Create<Tdc_CustomerDCEvents>(
-        nullptr, QStringLiteral("_CustomerDCEvents"), SessionConnection);
+        nullptr, QStringLiteral("_CustomerDCEvents"), SessionConnection, SessionContext());
     std::unique_ptr<Tdc_CustomerDCEvents> owner(events);
     events->SelectByPKOrRaise(QVariantList {m_table, m_event});
     events->Edit();

@@ -82,8 +82,8 @@ bool TkvModCustomerProcessRun::hasParams() const
 void TkvModCustomerProcessRun::LoadProcess(const QString &name)
 {
     m_name = name;
-    Tdc_CustomerModules *modules
-        = TfwDataComponent::Create<Tdc_CustomerModules>(this, QStringLiteral("_CustomerModules"), SessionConnection);
+    Tdc_CustomerModules *modules = TfwDataComponent::Create<Tdc_CustomerModules>(
+        this, QStringLiteral("_CustomerModules"), SessionConnection, SessionContext());
     modules->SelectByPKOrRaise(name);
     SetModuleCaption(modules->Description->AsString());
     const QString definition = modules->Object->AsString();

@@ -180,8 +180,8 @@ void TkvModuleCustomerQueryReport::UpdateCaption()
 void TkvModuleCustomerQueryReport::LoadModuleName(const QString &name)
 {
     m_name = name;
-    Tdc_CustomerModules *modules
-        = TfwDataComponent::Create<Tdc_CustomerModules>(this, QStringLiteral("_CustomerModules"), SessionConnection);
+    Tdc_CustomerModules *modules = TfwDataComponent::Create<Tdc_CustomerModules>(
+        this, QStringLiteral("_CustomerModules"), SessionConnection, SessionContext());
     if (modules->SelectByPK(name))
         SetModuleCaption(modules->Description->AsString());
     modules->Close();
@@ -190,8 +190,8 @@ void TkvModuleCustomerQueryReport::LoadModuleName(const QString &name)
 
 void TkvModuleCustomerQueryReport::LoadDefinition()
 {
-    Tdc_CustomerModules *modules
-        = TfwDataComponent::Create<Tdc_CustomerModules>(this, QStringLiteral("_CustomerModules"), SessionConnection);
+    Tdc_CustomerModules *modules = TfwDataComponent::Create<Tdc_CustomerModules>(
+        this, QStringLiteral("_CustomerModules"), SessionConnection, SessionContext());
     QString definition;
     if (modules->SelectByPK(m_name))
         definition = modules->Object->AsString();
@@ -208,8 +208,8 @@ void TkvModuleCustomerQueryReport::SaveDefinition()
 {
     BindReportStore(*m_store, *m_report, false);
     const QString text = m_store->ToText();
-    Tdc_CustomerModules *modules
-        = TfwDataComponent::Create<Tdc_CustomerModules>(this, QStringLiteral("_CustomerModules"), SessionConnection);
+    Tdc_CustomerModules *modules = TfwDataComponent::Create<Tdc_CustomerModules>(
+        this, QStringLiteral("_CustomerModules"), SessionConnection, SessionContext());
     try {
         modules->SelectByPKOrRaise(m_name);
         modules->Edit();
@@ -410,8 +410,8 @@ void TkvModuleCustomerQueryReport::ExportDefinition()
 {
     CheckCustomisationRights(
         TCustomisationRights::Current(), ModuleCommandNeedsAdmin(cmtReport, TModuleCommand::Export));
-    Tdc_CustomerModules *modules
-        = TfwDataComponent::Create<Tdc_CustomerModules>(this, QStringLiteral("_CustomerModules"), SessionConnection);
+    Tdc_CustomerModules *modules = TfwDataComponent::Create<Tdc_CustomerModules>(
+        this, QStringLiteral("_CustomerModules"), SessionConnection, SessionContext());
     QString definition;
     if (modules->SelectByPK(m_name))
         definition = modules->Object->AsString();
@@ -430,8 +430,8 @@ void TkvModuleCustomerQueryReport::ImportDefinition()
         return;
     if (name.compare(m_name, Qt::CaseInsensitive) != 0)
         RaiseStop(QStringLiteral("No es posible importar este fichero porque contiene otro report ") + name);
-    Tdc_CustomerModules *modules
-        = TfwDataComponent::Create<Tdc_CustomerModules>(this, QStringLiteral("_CustomerModules"), SessionConnection);
+    Tdc_CustomerModules *modules = TfwDataComponent::Create<Tdc_CustomerModules>(
+        this, QStringLiteral("_CustomerModules"), SessionConnection, SessionContext());
     try {
         modules->SelectByPKOrRaise(m_name);
         modules->Edit();

@@ -36,13 +36,15 @@ void TkvGN002T::build(bool acceptMaster)
     SetDefaultColumns(QStringLiteral("Codigo;Descripcion;Precio"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_tariffs = TfwDataComponent::Create<TdcTransportistasTarifas>(this, QStringLiteral("Tarifas"), m_connection);
+    m_tariffs = TfwDataComponent::Create<TdcTransportistasTarifas>(
+        this, QStringLiteral("Tarifas"), m_connection, SessionContext());
     auto *given = acceptMaster ? qobject_cast<TdcTransportistas *>(Link()->Master.data()) : nullptr;
     if (given) {
         m_carriers = given;
         SetSharedMaster(true);
     } else {
-        m_carriers = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("Transportistas"), m_connection);
+        m_carriers = TfwDataComponent::Create<TdcTransportistas>(
+            this, QStringLiteral("Transportistas"), m_connection, SessionContext());
     }
     m_tariffs->OnMasterChange = [this](TfwDataComponent &) { SelectTariffs(); };
     m_tariffs->SetMasterDataSet(m_carriers->DataSet());

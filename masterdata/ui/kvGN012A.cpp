@@ -43,14 +43,16 @@ void TkvGN012A::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_fractions = TfwDataComponent::Create<TdcMonedasFracciones>(this, QStringLiteral("Fracciones"), m_connection);
+    m_fractions = TfwDataComponent::Create<TdcMonedasFracciones>(
+        this, QStringLiteral("Fracciones"), m_connection, SessionContext());
     SetModuleCaption(QStringLiteral("Fracciones de la Moneda"));
     SetDefaultColumns(QStringLiteral("CodigoFraccion;Valor;"));
     if (auto *given = qobject_cast<TdcMonedas *>(Link()->Master.data())) {
         m_currencies = given;
         SetSharedMaster(true);
     } else {
-        m_currencies = TfwDataComponent::Create<TdcMonedas>(this, QStringLiteral("Monedas"), m_connection);
+        m_currencies
+            = TfwDataComponent::Create<TdcMonedas>(this, QStringLiteral("Monedas"), m_connection, SessionContext());
     }
     m_fractions->OnMasterChange = [this](TfwDataComponent &) { SelectFractions(); };
     m_fractions->SetMasterDataSet(m_currencies->DataSet());
@@ -93,8 +95,8 @@ void TkvGN013::mfOnCreate()
     SetModuleCaption(QStringLiteral("Cotizaciones Monedas"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_rates
-        = TfwDataComponent::Create<TdcMonedasCotizaciones>(this, QStringLiteral("MonedasCotizaciones"), m_connection);
+    m_rates = TfwDataComponent::Create<TdcMonedasCotizaciones>(
+        this, QStringLiteral("MonedasCotizaciones"), m_connection, SessionContext());
     DesignMaker()->Sources().Add(m_rates, QStringLiteral("MonedasCotizaciones"));
     DesignMaker()->SetConnection(m_connection);
     RunMaker()->SetConnection(m_connection);
@@ -161,7 +163,8 @@ void TkvGN013A::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_rates = TfwDataComponent::Create<TdcMonedasCotizaciones>(this, QStringLiteral("Cotizaciones"), m_connection);
+    m_rates = TfwDataComponent::Create<TdcMonedasCotizaciones>(
+        this, QStringLiteral("Cotizaciones"), m_connection, SessionContext());
     m_rates->OnNewRecord = [](TfwDataComponent &dc) {
         dc.DataSet()->FieldByName(QStringLiteral("Fecha"))->setValue(QDateTime(Today(), QTime()));
     };

@@ -61,8 +61,10 @@ void TkvGN014::mfOnCreate()
     RememberRecord = true;
     KeyFieldNames = QStringLiteral("Codigo");
     TfwConnection *connection = SessionConnection;
-    m_warehouses = TfwDataComponent::Create<TdcAlmacenes>(this, QStringLiteral("Almacenes"), connection);
-    m_check = TfwDataComponent::Create<TdcAlmacenes>(this, QStringLiteral("AlmacenesExiste"), connection);
+    m_warehouses
+        = TfwDataComponent::Create<TdcAlmacenes>(this, QStringLiteral("Almacenes"), connection, SessionContext());
+    m_check
+        = TfwDataComponent::Create<TdcAlmacenes>(this, QStringLiteral("AlmacenesExiste"), connection, SessionContext());
     DataSets()->Add(m_warehouses->DataSet());
     SetMainDataSet(m_warehouses->DataSet());
     SetCaptionFields(QStringLiteral("Codigo;Descripcion"));
@@ -164,7 +166,8 @@ void TkvGN014B::mfOnCreate()
     TfwModuleFind::mfOnCreate();
     SetModuleCaption(QStringLiteral("Buscar Almacenes"));
     AutoSearch = true;
-    m_warehouses = TfwDataComponent::Create<TdcAlmacenes>(this, QStringLiteral("Almacenes"), SessionConnection);
+    m_warehouses = TfwDataComponent::Create<TdcAlmacenes>(
+        this, QStringLiteral("Almacenes"), SessionConnection, SessionContext());
     RunMaker()->Sources().Add(m_warehouses);
     DesignMaker()->Sources().Add(m_warehouses);
     RunMaker()->KeyCols().AssignKeyFields(m_warehouses);
@@ -255,13 +258,14 @@ void TkvGN014I::mfOnCreate()
     SetDefaultColumns(QStringLiteral("Fecha;PorcImpurezas;PorcHumedad;PorcAcidez;CALAnalisis;Comentario;"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_inspections
-        = TfwDataComponent::Create<TdcAlmacenesInspecciones>(this, QStringLiteral("Inspecciones"), m_connection);
+    m_inspections = TfwDataComponent::Create<TdcAlmacenesInspecciones>(
+        this, QStringLiteral("Inspecciones"), m_connection, SessionContext());
     if (auto *given = qobject_cast<TdcAlmacenes *>(Link()->Master.data())) {
         m_warehouses = given;
         SetSharedMaster(true);
     } else {
-        m_warehouses = TfwDataComponent::Create<TdcAlmacenes>(this, QStringLiteral("Almacenes"), m_connection);
+        m_warehouses
+            = TfwDataComponent::Create<TdcAlmacenes>(this, QStringLiteral("Almacenes"), m_connection, SessionContext());
     }
     m_inspections->OnMasterChange = [this](TfwDataComponent &) { SelectInspections(); };
     m_inspections->SetMasterDataSet(m_warehouses->DataSet());
@@ -309,18 +313,19 @@ void TkvGN014A::mfOnCreate()
     SetDefaultColumns(QStringLiteral("Analisis;Valor"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_analyses
-        = TfwDataComponent::Create<TdcAlmacenesInspeccionesAnalisis>(this, QStringLiteral("Analisis"), m_connection);
+    m_analyses = TfwDataComponent::Create<TdcAlmacenesInspeccionesAnalisis>(
+        this, QStringLiteral("Analisis"), m_connection, SessionContext());
     if (auto *given = qobject_cast<TdcAlmacenesInspecciones *>(Link()->Master.data())) {
         m_inspections = given;
         SetSharedMaster(true);
     } else {
-        m_inspections
-            = TfwDataComponent::Create<TdcAlmacenesInspecciones>(this, QStringLiteral("Inspecciones"), m_connection);
+        m_inspections = TfwDataComponent::Create<TdcAlmacenesInspecciones>(
+            this, QStringLiteral("Inspecciones"), m_connection, SessionContext());
     }
     m_analyses->OnMasterChange = [this](TfwDataComponent &) { SelectAnalyses(); };
     m_analyses->SetMasterDataSet(m_inspections->DataSet());
-    m_codes = TfwDataComponent::Create<TdcCodigosAnalisis>(this, QStringLiteral("CodigosAnalisis"), m_connection);
+    m_codes = TfwDataComponent::Create<TdcCodigosAnalisis>(
+        this, QStringLiteral("CodigosAnalisis"), m_connection, SessionContext());
     DataSets()->Add(m_inspections->DataSet());
     DataSets()->Add(m_analyses->DataSet());
     SetMainDataSet(m_inspections->DataSet());
@@ -364,7 +369,8 @@ void TkvGN015::mfOnCreate()
     TfwModuleFormGridMultiSelect::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_warehouses = TfwDataComponent::Create<TdcAlmacenes>(this, QStringLiteral("Almacenes"), m_connection);
+    m_warehouses
+        = TfwDataComponent::Create<TdcAlmacenes>(this, QStringLiteral("Almacenes"), m_connection, SessionContext());
     SetModuleCaption(QStringLiteral("Almacenes"));
     SetDefaultColumns(QStringLiteral("Codigo;Descripcion"));
     DataSets()->Add(m_warehouses->DataSet());

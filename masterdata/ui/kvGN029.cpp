@@ -32,9 +32,10 @@ void TkvGN029::mfOnCreate()
         m_connection = new TfwConnection(this);
         m_connection->Open();
     }
-    m_textos = TfwDataComponent::Create<TdcTextos>(this, QStringLiteral("dcTextos"), m_connection);
+    m_textos = TfwDataComponent::Create<TdcTextos>(this, QStringLiteral("dcTextos"), m_connection, SessionContext());
     m_textos->DisableControls();
-    m_textosIdiomas = TfwDataComponent::Create<TdcTextosIdiomas>(this, QStringLiteral("dcTextosIdiomas"), m_connection);
+    m_textosIdiomas = TfwDataComponent::Create<TdcTextosIdiomas>(
+        this, QStringLiteral("dcTextosIdiomas"), m_connection, SessionContext());
     m_textosIdiomas->DisableControls();
     m_texts = new TkvTextos(this, m_connection);
     dataset::DataSet *pivot = m_texts->GetTable();

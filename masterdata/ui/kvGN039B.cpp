@@ -42,7 +42,8 @@ void TkvGN039B::mfOnCreate()
     SetModuleCaption(QStringLiteral("Buscar Codigo Postal"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_codes = TfwDataComponent::Create<TdcCodigosPostales>(this, QStringLiteral("dcCodigosPostales"), m_connection);
+    m_codes = TfwDataComponent::Create<TdcCodigosPostales>(
+        this, QStringLiteral("dcCodigosPostales"), m_connection, SessionContext());
     m_maker = new TfwQueryMaker(CurrentCompany, this);
     m_maker->SetConnection(m_connection);
     m_maker->Sources().Add(m_codes);

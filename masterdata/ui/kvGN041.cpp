@@ -31,7 +31,7 @@ void TkvGN041::mfOnCreate()
     SetModuleCaption(QStringLiteral("Seleccionar Centro"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_centres = TfwDataComponent::Create<TdcCentros>(this, QStringLiteral("dcCentros"), m_connection);
+    m_centres = TfwDataComponent::Create<TdcCentros>(this, QStringLiteral("dcCentros"), m_connection, SessionContext());
     m_maker = new TfwQueryMaker(CurrentCompany, this);
     m_maker->SetConnection(m_connection);
     m_maker->SetInheritFieldProperties(true);

@@ -25,7 +25,7 @@ namespace {
 template<class T> TGeneralTableComponentMaker gtComponentMaker()
 {
     return [](QObject *owner, TfwConnection *connection) -> TfwDataComponent * {
-        return TfwDataComponent::Create<T>(owner, QString(), connection);
+        return TfwDataComponent::Create<T>(owner, QString(), connection, SessionContext());
     };
 }
 

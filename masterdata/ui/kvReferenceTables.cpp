@@ -97,7 +97,7 @@ TGeneralTableMember rtSheetMember(const char *window, const char *caption, TGene
 template<class T> TGeneralTableComponentMaker rtMaker()
 {
     return [](QObject *owner, TfwConnection *connection) -> TfwDataComponent * {
-        return TfwDataComponent::Create<T>(owner, QString(), connection);
+        return TfwDataComponent::Create<T>(owner, QString(), connection, SessionContext());
     };
 }
 

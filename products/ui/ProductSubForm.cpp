@@ -36,7 +36,8 @@ TfwConnection *TProductSubForm::prepare(TfwModuleDBForm &form, const ProductSubF
         m_products = given;
         form.SetSharedMaster(true);
     } else {
-        m_products = TfwDataComponent::Create<TdcProductos>(&form, QStringLiteral("Productos"), m_connection);
+        m_products = TfwDataComponent::Create<TdcProductos>(
+            &form, QStringLiteral("Productos"), m_connection, SessionContext());
     }
     return m_connection;
 }

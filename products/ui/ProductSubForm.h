@@ -51,7 +51,7 @@ public:
     // Creates the child component T and wires the window. Call once.
     template<class T> T *Create(TfwModuleDBForm &form, const QString &name, const ProductSubFormSetup &setup)
     {
-        T *child = TfwDataComponent::Create<T>(&form, name, prepare(form, setup));
+        T *child = TfwDataComponent::Create<T>(&form, name, prepare(form, setup), SessionContext());
         attach(child);
         return child;
     }

@@ -94,9 +94,11 @@ void TkvPR002::mfOnCreate()
     RememberRecord = true;
     KeyFieldNames = QStringLiteral("Codigo");
     TfwConnection *connection = SessionConnection;
-    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection);
+    m_products
+        = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection, SessionContext());
     m_products->SyncToECommerce = true;
-    m_stocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("ProductosStocks"), connection);
+    m_stocks = TfwDataComponent::Create<TdcProductosStocks>(
+        this, QStringLiteral("ProductosStocks"), connection, SessionContext());
     DataSets()->Add(m_products->DataSet());
     DataSets()->Add(m_stocks->DataSet());
     SetMainDataSet(m_products->DataSet());
@@ -353,8 +355,8 @@ void TkvPR002::AssignAutomaticEAN()
     if (AutomaticProductEAN(manufacturer, 0).isEmpty())
         RaiseStop(NoManufacturerEANText());
     if (!m_counters)
-        m_counters
-            = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_products->Connection());
+        m_counters = TfwDataComponent::Create<TdcContadores>(
+            this, QStringLiteral("Contadores"), m_products->Connection(), SessionContext());
     QString number;
     m_counters->NextNumber(ccEANProducto, 0, QDate(), false, QString(), CurrentCompany, number);
     m_products->CodBarras->setAsString(AutomaticProductEAN(manufacturer, number.toLongLong()));
@@ -422,7 +424,7 @@ void TkvPR002::showCategoryDescription()
     if (!code.isEmpty()) {
         if (!m_categories)
             m_categories = TfwDataComponent::Create<TdcProductosCategorias>(
-                this, QStringLiteral("Categorias"), m_products->Connection());
+                this, QStringLiteral("Categorias"), m_products->Connection(), SessionContext());
         if (m_categories->SelectByPK(code)) {
             description = m_categories->Descripcion->AsString();
             const QString group = m_categories->GrupoContable->AsString();
@@ -440,8 +442,8 @@ QString TkvPR002::supplierName(int number)
         return QString();
     TfwHourglass hourglass;
     if (!m_suppliers)
-        m_suppliers
-            = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), m_products->Connection());
+        m_suppliers = TfwDataComponent::Create<TdcProveedores>(
+            this, QStringLiteral("Proveedores"), m_products->Connection(), SessionContext());
     return m_suppliers->SelectByPK(number) ? m_suppliers->Nombre->AsString() : QString();
 }
 

@@ -69,7 +69,8 @@ void TkvPR002BaseV::mfOnCreate()
         m_products = given;
         SetSharedMaster(true);
     } else {
-        m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), SessionConnection);
+        m_products = TfwDataComponent::Create<TdcProductos>(
+            this, QStringLiteral("Productos"), SessionConnection, SessionContext());
     }
     DataSets()->Add(m_products->DataSet());
     SetMainDataSet(m_products->DataSet());
@@ -371,7 +372,8 @@ void TkvPR002VD::mfOnCreate()
         }
     m_products->PlantillaVariantes->OnValidate = [this](dataset::Field &) { ConfirmTemplateChange(); };
     m_products->PlantillaVariantes->OnChange = [this](dataset::Field &) { TemplateChanged(); };
-    m_values = TfwDataComponent::Create<TdcProductosVariantes>(this, QStringLiteral("Variantes"), SessionConnection);
+    m_values = TfwDataComponent::Create<TdcProductosVariantes>(
+        this, QStringLiteral("Variantes"), SessionConnection, SessionContext());
 
     QMenu *templates = AddMenu(QStringLiteral("Plantillas"), QStringLiteral("PlantillasItem"));
     AddAction(QStringLiteral("Crear/Modificar"), templates, 0, -1, QStringLiteral("CrearModificarItem"), QString(),

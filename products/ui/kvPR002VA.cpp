@@ -25,10 +25,11 @@ void TkvPR002VA::mfOnCreate()
         m_products = given;
         SetSharedMaster(true);
     } else {
-        m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), SessionConnection);
+        m_products = TfwDataComponent::Create<TdcProductos>(
+            this, QStringLiteral("Productos"), SessionConnection, SessionContext());
     }
     m_values = TfwDataComponent::Create<TdcProductosVariantes>(
-        this, QStringLiteral("ProductosVariantes"), m_products->Connection());
+        this, QStringLiteral("ProductosVariantes"), m_products->Connection(), SessionContext());
     m_rules = new TVariantAttributeRules(this, SessionConnection);
     m_values->Atributo->setDisplayLabel(QStringLiteral(" "));
     m_values->OnMasterChange = [this](TfwDataComponent &) { selectValues(); };

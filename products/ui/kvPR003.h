@@ -42,7 +42,7 @@ protected:
     // Makes the table's component T on the window's connection and wires it.
     template<class T> T *CreateTable(const QString &caption, const QString &columns)
     {
-        T *table = TfwDataComponent::Create<T>(this, QStringLiteral("Tabla"), openConnection());
+        T *table = TfwDataComponent::Create<T>(this, QStringLiteral("Tabla"), openConnection(), SessionContext());
         attach(table, caption, columns);
         return table;
     }

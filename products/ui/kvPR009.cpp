@@ -34,7 +34,7 @@ template<class T> void checkCodeExists(QObject *owner, T *&table, const dataset:
     if (code.isEmpty())
         return;
     if (!table)
-        table = TfwDataComponent::Create<T>(owner, QString(), SessionConnection);
+        table = TfwDataComponent::Create<T>(owner, QString(), SessionConnection, SessionContext());
     table->SelectByPKOrRaise(code);
 }
 
@@ -204,7 +204,7 @@ void TkvPR027I::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     auto *lines = TfwDataComponent::Create<TdcProductosFasesFabricacionInstrucciones>(
-        this, QStringLiteral("Instrucciones"), m_connection);
+        this, QStringLiteral("Instrucciones"), m_connection, SessionContext());
     m_instructions = lines;
     DataSets()->Add(lines->DataSet());
     SetMainDataSet(lines->DataSet());
@@ -290,7 +290,8 @@ void TkvPR008I::mfOnCreate()
         m_products = given;
         SetSharedMaster(true);
     } else {
-        m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), SessionConnection);
+        m_products = TfwDataComponent::Create<TdcProductos>(
+            this, QStringLiteral("Productos"), SessionConnection, SessionContext());
     }
     DataSets()->Add(m_products->DataSet());
     SetMainDataSet(m_products->DataSet());

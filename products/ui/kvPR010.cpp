@@ -62,10 +62,11 @@ void TkvPR010Base::mfOnCreate()
     TfwModuleFind::mfOnCreate();
     SetModuleCaption(QStringLiteral("Buscar Productos"));
     TfwConnection *connection = SessionConnection;
-    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection);
-    m_categories
-        = TfwDataComponent::Create<TdcProductosCategorias>(this, QStringLiteral("ProductosCategorias"), connection);
-    m_vatTypes = TfwDataComponent::Create<TdcTiposIVA>(this, QStringLiteral("TiposIVA"), connection);
+    m_products
+        = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection, SessionContext());
+    m_categories = TfwDataComponent::Create<TdcProductosCategorias>(
+        this, QStringLiteral("ProductosCategorias"), connection, SessionContext());
+    m_vatTypes = TfwDataComponent::Create<TdcTiposIVA>(this, QStringLiteral("TiposIVA"), connection, SessionContext());
     for (TfwQueryMaker *maker : {DesignMaker(), RunMaker()}) {
         maker->Sources().Add(m_products);
         maker->Sources().Add(m_categories);

@@ -70,7 +70,8 @@ void TkvPR004B::mfOnCreate()
 {
     TfwModuleFind::mfOnCreate();
     SetModuleCaption(QStringLiteral("Buscar Categorias"));
-    m_categories = TfwDataComponent::Create<TdcProductosCategorias>(this, kQueryCategories, SessionConnection);
+    m_categories
+        = TfwDataComponent::Create<TdcProductosCategorias>(this, kQueryCategories, SessionConnection, SessionContext());
     RunMaker()->Sources().Add(m_categories);
     DesignMaker()->Sources().Add(m_categories);
     RunMaker()->KeyCols().AssignKeyFields(m_categories);
@@ -128,7 +129,7 @@ void TkvPR010M::mfOnCreate()
     TfwModuleQuery::mfOnCreate();
     SetModuleCaption(QStringLiteral("Consulta Productos y Stocks"));
     m_connection = openQueryConnection(this);
-    m_products = TfwDataComponent::Create<TdcProductos>(this, kQueryProducts, m_connection);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, kQueryProducts, m_connection, SessionContext());
     if (TfwSmallintField *company = m_products->GetCompanyField())
         company->setVisible(true);
     DesignMaker()->Sources().Add(m_products, kQueryProducts);
@@ -240,9 +241,10 @@ void TkvPR012::mfOnCreate()
     TfwModuleQuery::mfOnCreate();
     SetModuleCaption(QStringLiteral("Buscar Productos por MultiReferencia"));
     m_connection = openQueryConnection(this);
-    m_products = TfwDataComponent::Create<TdcProductos>(this, kQueryProducts, m_connection);
-    m_supplierRows = TfwDataComponent::Create<TdcProductosProveedores>(this, kQuerySupplierRows, m_connection);
-    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, kQuerySuppliers, m_connection);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, kQueryProducts, m_connection, SessionContext());
+    m_supplierRows
+        = TfwDataComponent::Create<TdcProductosProveedores>(this, kQuerySupplierRows, m_connection, SessionContext());
+    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, kQuerySuppliers, m_connection, SessionContext());
     DesignMaker()->Sources().Add(m_products, kQueryProducts);
     DesignMaker()->Sources().Add(m_supplierRows, kQuerySupplierRows);
     DesignMaker()->Sources().Add(m_suppliers, kQuerySuppliers);

@@ -19,7 +19,8 @@ void TkvPR026::mfOnCreate()
     TfwModuleFormGridMultiSelect::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_types = TfwDataComponent::Create<TdcProductosTipos>(this, QStringLiteral("Tipos"), m_connection);
+    m_types
+        = TfwDataComponent::Create<TdcProductosTipos>(this, QStringLiteral("Tipos"), m_connection, SessionContext());
     SetModuleCaption(QStringLiteral("Productos Tipos"));
     SetDefaultColumns(QStringLiteral("Codigo;Descripcion"));
     DataSets()->Add(m_types->DataSet());

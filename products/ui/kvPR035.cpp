@@ -38,9 +38,10 @@ void TkvPR035::mfOnCreate()
     SetModuleCaption(QStringLiteral("Plantillas Variantes"));
     RememberRecord = true;
     KeyFieldNames = QStringLiteral("Codigo");
-    m_templates = TfwDataComponent::Create<TdcProductosVariantesPlantillas>(this, kPR035Table, SessionConnection);
+    m_templates = TfwDataComponent::Create<TdcProductosVariantesPlantillas>(
+        this, kPR035Table, SessionConnection, SessionContext());
     m_check = TfwDataComponent::Create<TdcProductosVariantesPlantillas>(
-        this, QStringLiteral("PlantillasExiste"), SessionConnection);
+        this, QStringLiteral("PlantillasExiste"), SessionConnection, SessionContext());
     DataSets()->Add(m_templates->DataSet());
     SetMainDataSet(m_templates->DataSet());
     SetCaptionFields(QStringLiteral("Codigo;Descripcion"));
@@ -129,7 +130,8 @@ void TkvPR035B::mfOnCreate()
 {
     TfwModuleFind::mfOnCreate();
     SetModuleCaption(QStringLiteral("Buscar Plantillas Variantes"));
-    m_templates = TfwDataComponent::Create<TdcProductosVariantesPlantillas>(this, kPR035Table, SessionConnection);
+    m_templates = TfwDataComponent::Create<TdcProductosVariantesPlantillas>(
+        this, kPR035Table, SessionConnection, SessionContext());
     RunMaker()->Sources().Add(m_templates);
     DesignMaker()->Sources().Add(m_templates);
     RunMaker()->KeyCols().AssignKeyFields(m_templates);
@@ -196,10 +198,11 @@ void TkvPR035A::mfOnCreate()
         m_templates = given;
         SetSharedMaster(true);
     } else {
-        m_templates = TfwDataComponent::Create<TdcProductosVariantesPlantillas>(this, kPR035Table, SessionConnection);
+        m_templates = TfwDataComponent::Create<TdcProductosVariantesPlantillas>(
+            this, kPR035Table, SessionConnection, SessionContext());
     }
     m_values = TfwDataComponent::Create<TdcProductosVariantesPlantillasAtributos>(
-        this, QStringLiteral("ProductosVariantesPlantillasAtributos"), m_templates->Connection());
+        this, QStringLiteral("ProductosVariantesPlantillasAtributos"), m_templates->Connection(), SessionContext());
     m_values->Atributo->setDisplayLabel(QStringLiteral(" "));
     m_values->OnMasterChange = [this](TfwDataComponent &) { selectValues(); };
     m_values->SetMasterDataSet(m_templates->DataSet());

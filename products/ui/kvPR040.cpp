@@ -172,7 +172,7 @@ void TkvPR040::mfOnCreate()
     SetModuleCaption(QStringLiteral("Aumentar Tarifas Productos"));
     HasFinishPage = true;
     TfwConnection *connection = openConnection();
-    m_products = TfwDataComponent::Create<TdcProductos>(this, kProducts, connection);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, kProducts, connection, SessionContext());
     // Traceability is no price: it is kept out of the column choice.
     if (dataset::Field *f = m_products->DataSet()->FindField(QStringLiteral("Trazabilidad")))
         f->setVisible(false);
@@ -182,7 +182,7 @@ void TkvPR040::mfOnCreate()
     QStringList tariffs;
     {
         QObject owner;
-        auto *codes = TfwDataComponent::Create<TdcTarifas>(&owner, QString(), connection);
+        auto *codes = TfwDataComponent::Create<TdcTarifas>(&owner, QString(), connection, SessionContext());
         if (codes->SelectAll(QStringLiteral("Codigo")))
             for (codes->First(); !codes->Eof(); codes->Next())
                 tariffs << codes->DataSet()->FieldByName(QStringLiteral("Codigo"))->AsString();
@@ -241,7 +241,7 @@ void TkvPR041::mfOnCreate()
 {
     SetModuleCaption(QStringLiteral("Generar Códigos EAN"));
     TfwConnection *connection = openConnection();
-    m_products = TfwDataComponent::Create<TdcProductos>(this, kProducts, connection);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, kProducts, connection, SessionContext());
     setUp(m_products, kProducts, {"Codigo", "Nombre", "Categoria"}, {"Codigo", "Nombre", "Categoria"},
         QStringLiteral("Codigo"));
 }
@@ -296,8 +296,8 @@ void TkvPR042::mfOnCreate()
     SetModuleCaption(QStringLiteral("Aumentar Tarifas Proveedores"));
     HasFinishPage = true;
     TfwConnection *connection = openConnection();
-    m_costs = TfwDataComponent::Create<TdcProductosProveedores>(this, kSupplierRows, connection);
-    m_products = TfwDataComponent::Create<TdcProductos>(this, kProducts, connection);
+    m_costs = TfwDataComponent::Create<TdcProductosProveedores>(this, kSupplierRows, connection, SessionContext());
+    m_products = TfwDataComponent::Create<TdcProductos>(this, kProducts, connection, SessionContext());
     DesignMaker()->Sources().Add(m_products, kProducts);
     DesignMaker()->Joins().Add(kSupplierRows, QStringLiteral("Producto"), kProducts, QStringLiteral("Codigo"), jtLeft);
     setUp(m_costs, kSupplierRows, {"Producto", "Proveedor", "Referencia", "TCCosteEstandard"},

@@ -34,7 +34,7 @@ void TkvPR044::mfOnCreate()
     SetModuleCaption(QStringLiteral("Revisar Tarifas Productos Manualmente"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_products = TfwDataComponent::Create<TdcProductos>(this, kReviewProducts, m_connection);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, kReviewProducts, m_connection, SessionContext());
     DesignMaker()->Sources().Add(m_products, kReviewProducts);
     DesignMaker()->SetConnection(m_connection);
     RunMaker()->SetConnection(m_connection);

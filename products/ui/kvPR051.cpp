@@ -65,10 +65,11 @@ void TkvPR051::mfOnCreate()
         m_product = given;
         SetSharedMaster(true);
     } else {
-        m_product = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), SessionConnection);
+        m_product = TfwDataComponent::Create<TdcProductos>(
+            this, QStringLiteral("Productos"), SessionConnection, SessionContext());
     }
     auto *sheet = TfwDataComponent::Create<TdcProductosFichaTecnica>(
-        this, QStringLiteral("ProductosFichaTecnica"), SessionConnection);
+        this, QStringLiteral("ProductosFichaTecnica"), SessionConnection, SessionContext());
     m_editing = new TSheetEditing(this, sheet);
     m_editing->ShowMessageBar = [this](const QString &text) { ShowMessageBar(text); };
     sheet->OnNewRecord = [this](TfwDataComponent &) { m_editing->InitNewSheet(m_product->Codigo->AsString()); };
@@ -367,10 +368,11 @@ void TkvPR050::mfOnCreate()
         m_product = given;
         SetSharedMaster(true);
     } else {
-        m_product = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), SessionConnection);
+        m_product = TfwDataComponent::Create<TdcProductos>(
+            this, QStringLiteral("Productos"), SessionConnection, SessionContext());
     }
     m_revisions = TfwDataComponent::Create<TdcProductosFichaTecnica>(
-        this, QStringLiteral("ProductosFichaTecnica"), SessionConnection);
+        this, QStringLiteral("ProductosFichaTecnica"), SessionConnection, SessionContext());
     m_revisions->SetMasterDataSet(m_product->DataSet());
     m_revisions->SetMasterFields(QStringLiteral("Codigo"));
     m_revisions->OnMasterChange = [this](TfwDataComponent &) { selectSheets(); };

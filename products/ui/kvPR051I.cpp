@@ -25,7 +25,7 @@ void TkvPR051I::mfOnCreate()
         SetSharedMaster(true);
     } else {
         m_sheet = TfwDataComponent::Create<TdcProductosFichaTecnica>(
-            this, QStringLiteral("ProductosFichaTecnica"), SessionConnection);
+            this, QStringLiteral("ProductosFichaTecnica"), SessionConnection, SessionContext());
     }
     SetModuleCaption(QStringLiteral("Imagen Ficha Técnica"));
     DataSets()->Add(m_sheet->DataSet());

@@ -51,7 +51,7 @@ void TkvPR051Section::mfOnCreate()
         SetSharedMaster(true);
     } else {
         m_sheet = TfwDataComponent::Create<TdcProductosFichaTecnica>(
-            this, QStringLiteral("ProductosFichaTecnica"), SessionConnection);
+            this, QStringLiteral("ProductosFichaTecnica"), SessionConnection, SessionContext());
     }
     m_section = new TSheetSection(this, m_kind, m_group, m_sheet);
     m_section->SaveChanges = [this] { SaveChanges(); };

@@ -33,8 +33,8 @@ void TkvPR546::mfOnCreate()
     SetModuleCaption(QStringLiteral("Buscar Análisis Muestras"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_samples
-        = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(this, QStringLiteral("AnalisisMuestrasCab"), m_connection);
+    m_samples = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(
+        this, QStringLiteral("AnalisisMuestrasCab"), m_connection, SessionContext());
     TfwQueryMaker *design = DesignMaker();
     design->Sources().Add(m_samples);
     design->SetConnection(m_connection);

@@ -44,7 +44,7 @@ TdcProductos *pr110Product(TfwModuleDBForm &form, TfwConnection *connection)
         form.SetSharedMaster(true);
         return given;
     }
-    return TfwDataComponent::Create<TdcProductos>(&form, QStringLiteral("Productos"), connection);
+    return TfwDataComponent::Create<TdcProductos>(&form, QStringLiteral("Productos"), connection, SessionContext());
 }
 
 } // namespace
@@ -62,7 +62,8 @@ void TkvPR102::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_products = pr110Product(*this, m_connection);
-    m_lines = TfwDataComponent::Create<TdcProductosConjuntos>(this, QStringLiteral("Lineas"), m_connection);
+    m_lines = TfwDataComponent::Create<TdcProductosConjuntos>(
+        this, QStringLiteral("Lineas"), m_connection, SessionContext());
     m_lines->CalcComponentData = true;
     m_lines->OnMasterChange = [this](TfwDataComponent &) { LoadLines(); };
     m_lines->SetMasterDataSet(m_products->DataSet());
@@ -107,10 +108,10 @@ void TkvPR110::mfOnCreate()
 {
     TfwModuleFind::mfOnCreate();
     SetModuleCaption(QStringLiteral("Buscar Conjuntos"));
-    m_products = TfwDataComponent::Create<TdcProductos>(this, kPR110Products, SessionConnection);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, kPR110Products, SessionConnection, SessionContext());
     m_products->Caption = QStringLiteral("Conjuntos");
     m_products->Codigo->setDisplayLabel(QStringLiteral("Código"));
-    m_lines = TfwDataComponent::Create<TdcProductosConjuntos>(this, kPR110Lines, SessionConnection);
+    m_lines = TfwDataComponent::Create<TdcProductosConjuntos>(this, kPR110Lines, SessionConnection, SessionContext());
     for (TfwQueryMaker *maker : {RunMaker(), DesignMaker()}) {
         maker->Sources().Add(m_products);
         maker->Sources().Add(m_lines);

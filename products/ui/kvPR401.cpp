@@ -94,7 +94,7 @@ void TkvPR401::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_brands = TfwDataComponent::Create<TdcTarbaseCab>(this, kPR401Table, m_connection);
+    m_brands = TfwDataComponent::Create<TdcTarbaseCab>(this, kPR401Table, m_connection, SessionContext());
     DataSets()->Add(m_brands->DataSet());
     SetMainDataSet(m_brands->DataSet());
     SetGridDataSet(m_brands->DataSet());
@@ -211,7 +211,8 @@ int TkvPR402::PasteFromClipboard()
     const TTarbaseColumns columns = TTarbaseColumns::Read(layout);
     Currency vat;
     if (columns.iva < 0) {
-        auto *types = TfwDataComponent::Create<TdcTiposIVA>(nullptr, QStringLiteral("TiposIVA"), SessionConnection);
+        auto *types = TfwDataComponent::Create<TdcTiposIVA>(
+            nullptr, QStringLiteral("TiposIVA"), SessionConnection, SessionContext());
         std::unique_ptr<TdcTiposIVA> owned(types);
         types->SelectByPKOrRaise(m_brand->TipoIVA->AsString());
         vat = types->DataSet()->FieldByName(QStringLiteral("IVA"))->AsCurrency();

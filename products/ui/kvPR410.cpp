@@ -39,7 +39,7 @@ void TkvPR410::mfOnCreate()
 {
     TfwModuleFind::mfOnCreate();
     SetModuleCaption(QStringLiteral("Buscar en Tarbase"));
-    m_lines = TfwDataComponent::Create<TdcTarbaseLin>(this, kPR410Table, SessionConnection);
+    m_lines = TfwDataComponent::Create<TdcTarbaseLin>(this, kPR410Table, SessionConnection, SessionContext());
     m_choice = new TTarbaseArticleChoice(this, SessionConnection);
     for (TfwQueryMaker *maker : {DesignMaker(), RunMaker()})
         maker->Sources().Add(m_lines);

@@ -59,7 +59,7 @@ void TkvPR545::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
     auto *sample = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(
-        this, QStringLiteral("AnalisisMuestrasCab"), SessionConnection);
+        this, QStringLiteral("AnalisisMuestrasCab"), SessionConnection, SessionContext());
     m_card = new TSampleCard(this, sample);
     m_card->UserCentre = [] { return State().UserCentre(); };
     m_card->ShowMessageBar = [this](const QString &text) { ShowMessageBar(text); };
@@ -85,7 +85,8 @@ void TkvPR545::mfOnCreate()
     // certificate.
     const auto laboratoryLanguage = [this] {
         QObject owner;
-        auto *lab = TfwDataComponent::Create<TdcAnalisisLaboratorios>(&owner, QStringLiteral("Lab"), SessionConnection);
+        auto *lab = TfwDataComponent::Create<TdcAnalisisLaboratorios>(
+            &owner, QStringLiteral("Lab"), SessionConnection, SessionContext());
         return lab->SelectByPK(Sample()->CodLaboratorio->Value()) && !lab->IsEmpty() ? lab->CodIdioma->AsString()
                                                                                      : QString();
     };
@@ -98,7 +99,8 @@ void TkvPR545::mfOnCreate()
     AddMenuSeparator(menu);
     command(QStringLiteral("Imprimir Certificado"), QString(), [this] {
         QObject owner;
-        auto *customer = TfwDataComponent::Create<TdcClientes>(&owner, QStringLiteral("Cliente"), SessionConnection);
+        auto *customer = TfwDataComponent::Create<TdcClientes>(
+            &owner, QStringLiteral("Cliente"), SessionConnection, SessionContext());
         const bool found = customer->SelectByPK(Sample()->CodCliente->Value()) && !customer->IsEmpty();
         print(QStringLiteral("TkvPR545P"), found ? customer->Idioma->AsString() : QString());
     });
@@ -352,7 +354,7 @@ void TkvPR545L::mfOnCreate()
         SetSharedMaster(true);
     } else {
         m_sample = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(
-            this, QStringLiteral("AnalisisMuestrasCab"), SessionConnection);
+            this, QStringLiteral("AnalisisMuestrasCab"), SessionConnection, SessionContext());
     }
     m_lines = new TSampleLines(this, m_sample);
     DataSets()->Add(m_sample->DataSet());

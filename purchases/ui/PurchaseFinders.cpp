@@ -62,16 +62,17 @@ TfwDataComponent *TkvPurchaseFinder::CreateHeaders()
     switch (m_kind) {
     case TPurchaseFinderKind::Quote:
     case TPurchaseFinderKind::Order: {
-        auto *headers = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, table, SessionConnection);
+        auto *headers
+            = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, table, SessionConnection, SessionContext());
         headers->SetTipoDoc(PurchaseFinderDocumentKind(m_kind));
         return headers;
     }
     case TPurchaseFinderKind::DeliveryNote:
-        return TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, table, SessionConnection);
+        return TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, table, SessionConnection, SessionContext());
     case TPurchaseFinderKind::Invoice:
         break;
     }
-    return TfwDataComponent::Create<TdcFacturasCompras>(this, table, SessionConnection);
+    return TfwDataComponent::Create<TdcFacturasCompras>(this, table, SessionConnection, SessionContext());
 }
 
 void TkvPurchaseFinder::mfOnCreate()
@@ -115,7 +116,7 @@ void TkvPV201L::mfOnCreate()
 {
     TkvPV201::mfOnCreate();
     m_lines = TfwDataComponent::Create<TdcDocumentosComprasLin>(
-        this, QStringLiteral("DocumentosComprasLin"), SessionConnection);
+        this, QStringLiteral("DocumentosComprasLin"), SessionConnection, SessionContext());
     for (TfwQueryMaker *maker : {DesignMaker(), RunMaker()})
         maker->Sources().Add(m_lines);
     RunMaker()->Distinct = true;

@@ -50,7 +50,8 @@ struct TNoteLink {
 TNoteLink readNoteLink(const QString &numero)
 {
     QObject owner;
-    auto &cab = *TfwDataComponent::Create<TdcAlbaranesComprasCab>(&owner, QString(), SessionConnection);
+    auto &cab
+        = *TfwDataComponent::Create<TdcAlbaranesComprasCab>(&owner, QString(), SessionConnection, SessionContext());
     cab.SelectByPKOrRaise(QVariantList {numero});
     return {cab.DestinoNumDoc->AsString(), cab.Almacen->AsString(), cab.Serie->AsInteger()};
 }

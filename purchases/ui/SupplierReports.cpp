@@ -58,8 +58,10 @@ void TkvPV022::mfOnCreate()
 {
     TfwModulePrintFreeLabel::mfOnCreate();
     SetModuleCaption(QStringLiteral("Etiqueta Rápida Proveedor"));
-    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("ProveedoresLabel"), SessionConnection);
-    m_countries = TfwDataComponent::Create<TdcPaises>(this, QStringLiteral("Paises"), SessionConnection);
+    m_suppliers = TfwDataComponent::Create<TdcProveedores>(
+        this, QStringLiteral("ProveedoresLabel"), SessionConnection, SessionContext());
+    m_countries
+        = TfwDataComponent::Create<TdcPaises>(this, QStringLiteral("Paises"), SessionConnection, SessionContext());
     SetReport(reports::TfwQueryPageReport::Create<TqrProveedorEtiquetaRapida>(SessionConnection));
 }
 

@@ -18,8 +18,9 @@ TfwConnection *TSupplierSubForm::prepare(TfwModuleDBForm &form, const QString &o
     auto *connection = new TfwConnection(&form);
     connection->Open();
     auto *given = qobject_cast<TdcProveedores *>(form.Link()->Master.data());
-    m_suppliers
-        = given ? given : TfwDataComponent::Create<TdcProveedores>(&form, QStringLiteral("Proveedores"), connection);
+    m_suppliers = given
+        ? given
+        : TfwDataComponent::Create<TdcProveedores>(&form, QStringLiteral("Proveedores"), connection, SessionContext());
     useMaster(form, connection, given, m_suppliers);
     return connection;
 }

@@ -31,7 +31,7 @@ public:
 
     template<class T> T *Create(TfwModuleDBForm &form, const QString &name, const QString &order)
     {
-        T *child = TfwDataComponent::Create<T>(&form, name, prepare(form, order));
+        T *child = TfwDataComponent::Create<T>(&form, name, prepare(form, order), SessionContext());
         attach(child);
         return child;
     }

@@ -63,7 +63,8 @@ bool TkvPV002::ReadOnly() const
 void TkvPV002::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
-    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), SessionConnection);
+    m_suppliers = TfwDataComponent::Create<TdcProveedores>(
+        this, QStringLiteral("Proveedores"), SessionConnection, SessionContext());
 
     TSupplierCardContext context;
     context.company = CurrentCompany;
@@ -397,13 +398,14 @@ void TkvPV002T::mfOnCreate()
     SetModuleCaption(QStringLiteral("Efectos Proveedor"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), m_connection);
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), m_connection, SessionContext());
     m_bills->SetCartera(1);
     if (auto *given = qobject_cast<TdcProveedores *>(Link()->Master.data())) {
         m_suppliers = given;
         SetSharedMaster(true);
     } else {
-        m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), m_connection);
+        m_suppliers = TfwDataComponent::Create<TdcProveedores>(
+            this, QStringLiteral("Proveedores"), m_connection, SessionContext());
     }
     m_bills->OnMasterChange = [this](TfwDataComponent &) { selectBills(); };
     m_bills->SetMasterDataSet(m_suppliers->DataSet());

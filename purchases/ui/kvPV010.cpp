@@ -38,7 +38,7 @@ void TkvPV010::mfOnCreate()
 {
     TfwModuleFind::mfOnCreate();
     SetModuleCaption(QStringLiteral("Buscar Proveedores"));
-    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, kProveedores, SessionConnection);
+    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, kProveedores, SessionConnection, SessionContext());
     for (TfwQueryMaker *maker : {DesignMaker(), RunMaker()})
         maker->Sources().Add(m_suppliers);
     RunMaker()->KeyCols().Add(kProveedores, QStringLiteral("Codigo"));

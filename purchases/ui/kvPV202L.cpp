@@ -28,7 +28,7 @@ void TkvPV202L::mfOnCreate()
     SetModuleCaption(QStringLiteral("Importar Líneas"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_documents = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, kHeaders, m_connection);
+    m_documents = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, kHeaders, m_connection, SessionContext());
     TfwQueryMaker *design = DesignMaker();
     design->Sources().Add(m_documents, kHeaders);
     design->SetConnection(m_connection);

@@ -64,7 +64,8 @@ void TkvPV296::LoadUserData()
 bool TkvPV296::PrepareValues(const QString &orderNumber)
 {
     QObject owner;
-    auto &order = *TfwDataComponent::Create<TdcDocumentosComprasCab>(&owner, QString(), SessionConnection);
+    auto &order
+        = *TfwDataComponent::Create<TdcDocumentosComprasCab>(&owner, QString(), SessionConnection, SessionContext());
     order.SetTipoDoc(pdkOrder);
     order.SelectByPKOrRaise(QVariantList {int(pdkOrder), orderNumber});
     const QString linked = order.NReferencia->AsString();
@@ -103,7 +104,7 @@ void TkvPV296::Execute()
     copy.TargetCompany = chosen != 0 ? chosen : int(CurrentCompany);
     {
         QObject owner;
-        TfwDataComponent::Create<TdcEmpresa>(&owner, QString(), SessionConnection)
+        TfwDataComponent::Create<TdcEmpresa>(&owner, QString(), SessionConnection, SessionContext())
             ->SelectByPKOrRaise(QVariantList {copy.TargetCompany});
     }
     copy.Fecha = dateOf(node(sheet, "Fecha")->GetValue());

@@ -27,12 +27,13 @@ void TkvPV302A::mfOnCreate()
     SetModuleCaption(QStringLiteral("Análisis Compra"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_analysis
-        = TfwDataComponent::Create<TdcAlbaranesComprasLinAnalisis>(this, QStringLiteral("Analisis"), m_connection);
+    m_analysis = TfwDataComponent::Create<TdcAlbaranesComprasLinAnalisis>(
+        this, QStringLiteral("Analisis"), m_connection, SessionContext());
     if (m_shared)
         SetSharedMaster(true);
     else
-        m_lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("Lin"), m_connection);
+        m_lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(
+            this, QStringLiteral("Lin"), m_connection, SessionContext());
     m_analysis->SetMasterDataSet(m_lin->DataSet());
     m_analysis->OnMasterChange
         = [this](TfwDataComponent &) { OpenPurchaseLineAnalysis(*m_analysis, *m_lin, CurrentCompany); };

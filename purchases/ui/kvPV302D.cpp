@@ -31,7 +31,8 @@ void TkvPV302D::mfOnCreate()
     if (m_shared)
         SetSharedMaster(true);
     else
-        m_lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("Lin"), SessionConnection);
+        m_lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(
+            this, QStringLiteral("Lin"), SessionConnection, SessionContext());
     SetMainDataSet(m_lin->DataSet());
     DataSets()->Add(m_lin->DataSet());
     SetModuleCaption(QStringLiteral("Línea"));

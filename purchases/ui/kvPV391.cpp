@@ -50,8 +50,8 @@ void TkvPV391::mfOnCreate()
     HasFinishPage = true;
     ShowTotals = true;
     TfwConnection *connection = SessionConnection;
-    m_notes = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, k391Notes, connection);
-    m_lines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, k391Lines, connection);
+    m_notes = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, k391Notes, connection, SessionContext());
+    m_lines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, k391Lines, connection, SessionContext());
     TfwQueryMaker *design = DesignMaker();
     design->Sources().Add(m_notes, k391Notes);
     design->SetConnection(connection);

@@ -70,10 +70,12 @@ void TkvPV402::mfOnCreate()
     KeyFieldNames = QStringLiteral("Numero");
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_invoices = TfwDataComponent::Create<TdcFacturasCompras>(this, QStringLiteral("FacturasCompras"), m_connection);
+    m_invoices = TfwDataComponent::Create<TdcFacturasCompras>(
+        this, QStringLiteral("FacturasCompras"), m_connection, SessionContext());
     m_lines = new TqcFacturasComprasLineas(this, m_connection, CurrentCompany);
     // The ship-to address shown is that of the note of the invoice's first line.
-    m_shipTo = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, PurchaseInvoiceShipToDataSet(), m_connection);
+    m_shipTo = TfwDataComponent::Create<TdcAlbaranesComprasCab>(
+        this, PurchaseInvoiceShipToDataSet(), m_connection, SessionContext());
     DataSets()->Add(m_invoices->DataSet());
     SetMainDataSet(m_invoices->DataSet());
     DesignDataSets()->Add(m_shipTo->DataSet());
@@ -390,9 +392,11 @@ void TkvPV403::mfOnCreate()
     } else {
         connection = new TfwConnection(this);
         connection->Open();
-        m_invoices = TfwDataComponent::Create<TdcFacturasCompras>(this, QStringLiteral("FacturasCompras"), connection);
+        m_invoices = TfwDataComponent::Create<TdcFacturasCompras>(
+            this, QStringLiteral("FacturasCompras"), connection, SessionContext());
     }
-    m_rows = TfwDataComponent::Create<TdcFacturasComprasIVA>(this, QStringLiteral("FacturasComprasIVA"), connection);
+    m_rows = TfwDataComponent::Create<TdcFacturasComprasIVA>(
+        this, QStringLiteral("FacturasComprasIVA"), connection, SessionContext());
     m_rows->OnMasterChange = [this](TfwDataComponent &) { selectRows(); };
     m_rows->SetMasterDataSet(m_invoices->DataSet());
     using E = dataset::DataSetEvent;

@@ -34,9 +34,10 @@ void TkvPV405::mfOnCreate()
     } else {
         connection = new TfwConnection(this);
         connection->Open();
-        m_invoices = TfwDataComponent::Create<TdcFacturasCompras>(this, QStringLiteral("FacturasCompras"), connection);
+        m_invoices = TfwDataComponent::Create<TdcFacturasCompras>(
+            this, QStringLiteral("FacturasCompras"), connection, SessionContext());
     }
-    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), connection);
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), connection, SessionContext());
     m_bills->SetCartera(1);
     m_bills->OnMasterChange = [this](TfwDataComponent &) { SelectBills(); };
     m_bills->SetMasterDataSet(m_invoices->DataSet());

@@ -32,7 +32,7 @@ void TkvPV412::mfOnCreate()
     SetModuleCaption(QStringLiteral("Retroceso de Facturas Compras"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_invoices = TfwDataComponent::Create<TdcFacturasCompras>(this, kPV412Invoices, m_connection);
+    m_invoices = TfwDataComponent::Create<TdcFacturasCompras>(this, kPV412Invoices, m_connection, SessionContext());
     PreparePurchaseInvoiceWizard(*this, m_invoices, m_connection);
 }
 

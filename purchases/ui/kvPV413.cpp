@@ -53,7 +53,8 @@ void TkvPV413::mfOnCreate()
     SetModuleCaption(QStringLiteral("Asiento Facturas Compras"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_invoices = TfwDataComponent::Create<TdcFacturasCompras>(this, PurchaseInvoicesAlias(), m_connection);
+    m_invoices
+        = TfwDataComponent::Create<TdcFacturasCompras>(this, PurchaseInvoicesAlias(), m_connection, SessionContext());
     PreparePurchaseInvoiceWizard(*this, m_invoices, m_connection);
     m_posted = CreatePostedEntriesList(this);
     SetUserButton(QStringLiteral("Parametros Asiento"), [this] { EditParameters(); });

@@ -64,9 +64,9 @@ void TkvGN097::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_formats = TfwDataComponent::Create<TdcFormatosDocumentosCab>(
-        this, QStringLiteral("FormatosDocumentosCab"), m_connection);
+        this, QStringLiteral("FormatosDocumentosCab"), m_connection, SessionContext());
     m_layouts = TfwDataComponent::Create<TdcFormatosDocumentosLin>(
-        this, QStringLiteral("FormatosDocumentosLin"), m_connection);
+        this, QStringLiteral("FormatosDocumentosLin"), m_connection, SessionContext());
     m_layouts->SetMasterDataSet(m_formats->DataSet());
     // Not while a layout change re-posts the format: the layout being
     // changed stays the current row.
@@ -276,7 +276,7 @@ void TkvGN097::CopyLayout()
         return;
     if (!m_modelLayouts)
         m_modelLayouts = TfwDataComponent::Create<TdcFormatosDocumentosLin>(
-            this, QStringLiteral("FormatosDocumentosModelo"), m_connection);
+            this, QStringLiteral("FormatosDocumentosModelo"), m_connection, SessionContext());
     if (m_modelLayouts->SelectByPK(QVariantList {*model, m_layouts->TipoDoc->AsInteger()}))
         m_layouts->Objeto->setAsString(m_modelLayouts->Objeto->AsString());
     m_modelLayouts->Close();

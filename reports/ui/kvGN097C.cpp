@@ -21,7 +21,7 @@ void TkvGN097C::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_formats = TfwDataComponent::Create<TdcFormatosDocumentosCab>(
-        this, QStringLiteral("dcFormatosDocumentosCab"), m_connection);
+        this, QStringLiteral("dcFormatosDocumentosCab"), m_connection, SessionContext());
     DataSets()->Add(m_formats->DataSet());
     SetMainDataSet(m_formats->DataSet());
     SetGridDataSet(m_formats->DataSet());

@@ -27,7 +27,8 @@ TfwConnection *TkvInvoiceSubGrid::prepareInvoice(bool ownDetailConnection)
         return ownDetailConnection ? newConnection() : given->Connection();
     }
     TfwConnection *connection = newConnection();
-    m_invoices = TfwDataComponent::Create<TdcFacturasVentas>(this, QStringLiteral("FacturasVentas"), connection);
+    m_invoices = TfwDataComponent::Create<TdcFacturasVentas>(
+        this, QStringLiteral("FacturasVentas"), connection, SessionContext());
     return connection;
 }
 

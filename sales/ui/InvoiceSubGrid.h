@@ -37,7 +37,7 @@ protected:
     // when the invoice is the opener's.
     template<class T> T *CreateDetail(const QString &name, const QString &order, bool ownDetailConnection = false)
     {
-        T *detail = TfwDataComponent::Create<T>(this, name, prepareInvoice(ownDetailConnection));
+        T *detail = TfwDataComponent::Create<T>(this, name, prepareInvoice(ownDetailConnection), SessionContext());
         attachDetail(detail, order);
         return detail;
     }

@@ -58,16 +58,17 @@ TfwDataComponent *TkvSalesFinder::CreateHeaders()
     switch (m_kind) {
     case TSalesFinderKind::Quote:
     case TSalesFinderKind::Order: {
-        auto *headers = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, table, SessionConnection);
+        auto *headers
+            = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, table, SessionConnection, SessionContext());
         headers->SetTipoDoc(SalesFinderDocumentKind(m_kind));
         return headers;
     }
     case TSalesFinderKind::DeliveryNote:
-        return TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, table, SessionConnection);
+        return TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, table, SessionConnection, SessionContext());
     case TSalesFinderKind::Invoice:
         break;
     }
-    return TfwDataComponent::Create<TdcFacturasVentas>(this, table, SessionConnection);
+    return TfwDataComponent::Create<TdcFacturasVentas>(this, table, SessionConnection, SessionContext());
 }
 
 void TkvSalesFinder::BuildQuery()

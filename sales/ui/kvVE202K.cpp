@@ -26,7 +26,8 @@ void TkvVE202K::mfOnCreate()
     SetModuleCaption(QStringLiteral("Albaranes del Pedido"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_notes = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("AlbaranesVentasCab"), m_connection);
+    m_notes = TfwDataComponent::Create<TdcAlbaranesVentasCab>(
+        this, QStringLiteral("AlbaranesVentasCab"), m_connection, SessionContext());
     if (auto *given = qobject_cast<TdcDocumentosVentasCab *>(Link()->Master.data())) {
         // The card's header: the caller's to close and save.
         m_orders = given;
@@ -34,7 +35,7 @@ void TkvVE202K::mfOnCreate()
         SetSharedMaster(true);
     } else {
         m_orders = TfwDataComponent::Create<TdcDocumentosVentasCab>(
-            this, QStringLiteral("DocumentosVentasCab"), m_connection);
+            this, QStringLiteral("DocumentosVentasCab"), m_connection, SessionContext());
         m_orders->SetTipoDoc(sdkOrder);
     }
     m_notes->OnMasterChange = [this](TfwDataComponent &) { selectNotes(); };

@@ -87,7 +87,7 @@ void TkvVE240::mfOnCreate()
     SetModuleCaption(QStringLiteral("Copiar Pedidos"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_orders = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, kHeaders, m_connection);
+    m_orders = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, kHeaders, m_connection, SessionContext());
     m_orders->SetTipoDoc(sdkOrder);
     defineDocumentsDesign(DesignMaker(), m_connection, m_orders);
     RunMaker()->SetConnection(m_connection);
@@ -97,7 +97,7 @@ void TkvVE240::mfOnCreate()
     TfwInputField *ordenar = Options()->Add(QStringLiteral("Ordenar Lineas"), kOrdenar, TfwInputField::vtList);
     // The line fields, in field order: the only names the copy sorts by.
     QObject owner;
-    auto *lines = TfwDataComponent::Create<TdcDocumentosVentasLin>(&owner, QString(), m_connection);
+    auto *lines = TfwDataComponent::Create<TdcDocumentosVentasLin>(&owner, QString(), m_connection, SessionContext());
     ordenar->GetItems() << QString();
     for (int i = 0; i < lines->DataSet()->FieldCount(); ++i)
         ordenar->GetItems() << lines->DataSet()->Fields().at(i)->FieldName();
@@ -274,7 +274,7 @@ void TkvVE202L::mfOnCreate()
     SetModuleCaption(QStringLiteral("Importar Líneas"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_documents = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, kHeaders, m_connection);
+    m_documents = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, kHeaders, m_connection, SessionContext());
     defineDocumentsDesign(DesignMaker(), m_connection, m_documents);
     RunMaker()->SetConnection(m_connection);
     Options()->Add(QStringLiteral("Actualizar Tarifas"), kTarifas, TfwInputField::vtBoolean)->SetValue(true);

@@ -66,9 +66,9 @@ void TkvVE290::mfOnCreate()
     SetModuleCaption(QStringLiteral("Crear Albaranes"));
     HasFinishPage = true;
     TfwConnection *connection = SessionConnection;
-    m_orders = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, kOrders, connection);
+    m_orders = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, kOrders, connection, SessionContext());
     m_orders->SetTipoDoc(sdkOrder);
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, kCustomers, connection);
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, kCustomers, connection, SessionContext());
     TfwQueryMaker *design = DesignMaker();
     design->Sources().Add(m_orders, kOrders);
     design->Sources().Add(m_customers, kCustomers);

@@ -26,7 +26,7 @@ void TkvVE302I::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     auto *connection = new TfwConnection(this);
     connection->Open();
-    m_tariffs = TfwDataComponent::Create<TdcProductosTarifas>(this, QString(), connection);
+    m_tariffs = TfwDataComponent::Create<TdcProductosTarifas>(this, QString(), connection, SessionContext());
     SetModuleCaption(m_tariffs->GetCaption());
     SetMainDataSet(m_tariffs->DataSet());
     SetGridDataSet(m_tariffs->DataSet());

@@ -47,7 +47,7 @@ TkvVE302L::~TkvVE302L() = default;
 void TkvVE302L::mfOnCreate()
 {
     SetModuleCaption(QStringLiteral("Importar Líneas Albaranes Venta"));
-    m_notes = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, kNoteHeaders, SessionConnection);
+    m_notes = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, kNoteHeaders, SessionConnection, SessionContext());
     TfwQueryMaker *design = DesignMaker();
     design->Sources().Add(m_notes, kNoteHeaders);
     design->SetConnection(SessionConnection);

@@ -167,10 +167,12 @@ void TkvVE303CE::mfOnCreate()
     m_packages = qobject_cast<TdcAlbaranesVentasEmbalajes *>(Link()->Master.data());
     TfwConnection *connection = m_packages ? m_packages->Connection() : SessionConnection;
     if (!m_packages)
-        m_packages = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajes>(this, QString(), connection);
-    m_contents = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajesContenido>(this, QString(), connection);
-    m_pending = TfwDataComponent::Create<TdcAlbaranesVentasLinExt>(this, QString(), connection);
-    m_counters = TfwDataComponent::Create<TdcContadores>(this, QString(), connection);
+        m_packages
+            = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajes>(this, QString(), connection, SessionContext());
+    m_contents
+        = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajesContenido>(this, QString(), connection, SessionContext());
+    m_pending = TfwDataComponent::Create<TdcAlbaranesVentasLinExt>(this, QString(), connection, SessionContext());
+    m_counters = TfwDataComponent::Create<TdcContadores>(this, QString(), connection, SessionContext());
     m_rows = new TfwMemoryDataSet(this);
     m_rows->setEvent(dataset::DataSetEvent::AfterPost, [this](dataset::DataSet &) { updateTotals(); });
     m_rows->setEvent(dataset::DataSetEvent::AfterDelete, [this](dataset::DataSet &) { updateTotals(); });
@@ -313,11 +315,14 @@ void TkvVE303C::mfOnCreate()
     m_shared = m_packages != nullptr;
     TfwConnection *connection = m_shared ? m_packages->Connection() : SessionConnection;
     if (!m_shared)
-        m_packages = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajes>(this, QString(), connection);
+        m_packages
+            = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajes>(this, QString(), connection, SessionContext());
     else
         SetSharedMaster(true);
-    m_contents = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajesContenido>(this, QString(), connection);
-    m_totalsContents = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajesContenido>(this, QString(), connection);
+    m_contents
+        = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajesContenido>(this, QString(), connection, SessionContext());
+    m_totalsContents
+        = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajesContenido>(this, QString(), connection, SessionContext());
     m_contents->OnMasterChange = [this](TfwDataComponent &) { selectContents(); };
     m_contents->SetMasterDataSet(m_packages->DataSet());
     dataset::DataSet *ds = m_contents->DataSet();
@@ -434,7 +439,7 @@ void TkvVE303L::mfOnCreate()
     SetModuleCaption(QStringLiteral("Lineas Albarán"));
     auto *contents = qobject_cast<TfwDataComponent *>(Link()->Master.data());
     m_lines = TfwDataComponent::Create<TdcAlbaranesVentasLinExt>(
-        this, QString(), contents ? contents->Connection() : SessionConnection);
+        this, QString(), contents ? contents->Connection() : SessionConnection, SessionContext());
     // A read-only pick list: the lines' own insert and post rules stay out.
     m_lines->DataSet()->setEvent(dataset::DataSetEvent::BeforeInsert, [](dataset::DataSet &) {});
     m_lines->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [](dataset::DataSet &) {});

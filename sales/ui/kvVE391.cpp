@@ -87,9 +87,9 @@ void TkvVE391::mfOnCreate()
     HasFinishPage = true;
     ShowTotals = true;
     TfwConnection *connection = SessionConnection;
-    m_notes = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, k391Notes, connection);
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, k391Customers, connection);
-    m_lines = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, k391Lines, connection);
+    m_notes = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, k391Notes, connection, SessionContext());
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, k391Customers, connection, SessionContext());
+    m_lines = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, k391Lines, connection, SessionContext());
     TfwQueryMaker *design = DesignMaker();
     design->Sources().Add(m_notes, k391Notes);
     design->Sources().Add(m_customers, k391Customers);

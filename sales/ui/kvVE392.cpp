@@ -54,7 +54,7 @@ void TkvVE392::mfOnCreate()
     SetModuleCaption(QStringLiteral("Pasar Albaranes a Histórico"));
     HasFinishPage = true;
     TfwConnection *connection = SessionConnection;
-    m_notes = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, kVE392Notes, connection);
+    m_notes = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, kVE392Notes, connection, SessionContext());
     m_notes->KeepChangeTime = true;
     DesignMaker()->Sources().Add(m_notes, kVE392Notes);
     DesignMaker()->SetConnection(connection);

@@ -79,10 +79,12 @@ void TkvVE402::mfOnCreate()
     RememberRecord = true;
     KeyFieldNames = QStringLiteral("Numero");
     m_connection = SessionConnection;
-    m_invoices = TfwDataComponent::Create<TdcFacturasVentas>(this, QStringLiteral("FacturasVentas"), m_connection);
+    m_invoices = TfwDataComponent::Create<TdcFacturasVentas>(
+        this, QStringLiteral("FacturasVentas"), m_connection, SessionContext());
     m_lines = new TqcFacturasVentasLineas(this, m_connection, CurrentCompany);
     // The ship-to address shown is that of the note of the invoice's first line.
-    m_shipTo = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, InvoiceShipToDataSet(), m_connection);
+    m_shipTo
+        = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, InvoiceShipToDataSet(), m_connection, SessionContext());
     DataSets()->Add(m_invoices->DataSet());
     SetMainDataSet(m_invoices->DataSet());
     DesignDataSets()->Add(m_shipTo->DataSet());

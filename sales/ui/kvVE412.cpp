@@ -34,7 +34,7 @@ void TkvVE412::mfOnCreate()
     SetModuleCaption(QStringLiteral("Retroceso de Facturas"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_invoices = TfwDataComponent::Create<TdcFacturasVentas>(this, kVE412Invoices, m_connection);
+    m_invoices = TfwDataComponent::Create<TdcFacturasVentas>(this, kVE412Invoices, m_connection, SessionContext());
     DesignMaker()->Sources().Add(m_invoices, kVE412Invoices);
     DesignMaker()->SetConnection(m_connection);
     RunMaker()->SetConnection(m_connection);
@@ -136,7 +136,7 @@ void TkvVE412::RollBackSelected(const QStringList &numbers)
 bool TkvVE412::invoiceExists(const QString &numero) const
 {
     QObject owner;
-    auto *invoices = TfwDataComponent::Create<TdcFacturasVentas>(&owner, QString(), m_connection);
+    auto *invoices = TfwDataComponent::Create<TdcFacturasVentas>(&owner, QString(), m_connection, SessionContext());
     return invoices->SelectByPK(numero);
 }
 

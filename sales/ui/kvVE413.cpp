@@ -58,7 +58,7 @@ void TkvVE413::mfOnCreate()
     SetModuleCaption(QStringLiteral("Asiento Facturas Ventas"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_invoices = TfwDataComponent::Create<sales::TdcFacturasVentas>(this, kInvoices, m_connection);
+    m_invoices = TfwDataComponent::Create<sales::TdcFacturasVentas>(this, kInvoices, m_connection, SessionContext());
     DesignMaker()->Sources().Add(m_invoices, kInvoices);
     DesignMaker()->SetConnection(m_connection);
     RunMaker()->SetConnection(m_connection);

@@ -105,7 +105,7 @@ TGN901B::TGN901B(QWidget *parent, TfwConnection *connection)
         m_ownConnection->Open();
         m_connection = m_ownConnection.get();
     }
-    m_empresa = TfwDataComponent::Create<TdcEmpresa>(this, QString(), m_connection);
+    m_empresa = TfwDataComponent::Create<TdcEmpresa>(this, QString(), m_connection, SessionContext());
     Switches = ReadMenuSwitches(InstallationKey());
 
     auto *layout = new QVBoxLayout(this);

@@ -35,7 +35,7 @@ void TkvGN900::mfOnCreate()
 {
     SetModuleCaption(QStringLiteral("Seleccionar Empresa"));
     TfwConnection *connection = SessionConnection;
-    m_companies = TfwDataComponent::Create<TdcEmpresa>(this, QStringLiteral("dcEmpresa"), connection);
+    m_companies = TfwDataComponent::Create<TdcEmpresa>(this, QStringLiteral("dcEmpresa"), connection, SessionContext());
     m_maker = new TfwQueryMaker(CurrentCompany, this);
     m_maker->SetConnection(connection);
     m_maker->Sources().Add(m_companies);

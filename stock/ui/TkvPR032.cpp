@@ -60,9 +60,11 @@ void TkvPR032E::mfOnCreate()
         m_products = given;
         SetSharedMaster(true);
     } else {
-        m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), m_connection);
+        m_products = TfwDataComponent::Create<TdcProductos>(
+            this, QStringLiteral("dcProductos"), m_connection, SessionContext());
     }
-    m_stocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("dcProductosStocks"), m_connection);
+    m_stocks = TfwDataComponent::Create<TdcProductosStocks>(
+        this, QStringLiteral("dcProductosStocks"), m_connection, SessionContext());
     m_stocks->CosteMedio->setVisible(false);
     m_stocks->CALValorExistencias->setVisible(false);
     // A row added here belongs to the company shown, which may not be the
@@ -209,7 +211,8 @@ void TkvPR032::mfOnCreate()
     TfwModuleFormTabs::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), m_connection);
+    m_products
+        = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), m_connection, SessionContext());
     SetDockMaster(m_products);
     TabSet()->addTab(QStringLiteral("Almacenes"));
     TabSet()->addTab(QStringLiteral("Lotes"));

@@ -51,7 +51,8 @@ void TkvLDGPeriodCard::mfOnCreate()
 {
     TfwMFDataRO::mfOnCreate();
     SetModuleCaption(m_caption);
-    m_scratch = TfwDataComponent::Create<TdcLDGTemporal>(this, QStringLiteral("LDGTemporal"), SessionConnection);
+    m_scratch = TfwDataComponent::Create<TdcLDGTemporal>(
+        this, QStringLiteral("LDGTemporal"), SessionConnection, SessionContext());
     for (dataset::Field *f : m_scratch->DataSet()->Fields())
         f->setVisible(false);
     TfwStringField *period = periodField(m_scratch);
@@ -203,7 +204,8 @@ void TkvLDGTotalsGrid::mfOnCreate()
         m_scratch = given;
         SetSharedMaster(true);
     } else {
-        m_scratch = TfwDataComponent::Create<TdcLDGTemporal>(this, QStringLiteral("LDGTemporal"), m_connection);
+        m_scratch = TfwDataComponent::Create<TdcLDGTemporal>(
+            this, QStringLiteral("LDGTemporal"), m_connection, SessionContext());
     }
     DataSets()->Add(m_scratch->DataSet());
     SetMainDataSet(m_scratch->DataSet());

@@ -25,8 +25,8 @@ TdcLDGFacturasCab *InvoiceHeaderOf(TfwModuleDBForm *window, bool &own)
         return given;
     }
     own = true;
-    auto *header
-        = TfwDataComponent::Create<TdcLDGFacturasCab>(window, QStringLiteral("LDGFacturasCab"), SessionConnection);
+    auto *header = TfwDataComponent::Create<TdcLDGFacturasCab>(
+        window, QStringLiteral("LDGFacturasCab"), SessionConnection, SessionContext());
     const QVariantList key = window->Link()->KeyValue.toList();
     header->SetBook(key.value(1).toInt() == 1);
     return header;

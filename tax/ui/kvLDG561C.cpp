@@ -27,8 +27,8 @@ void TkvLDG561C::mfOnCreate()
     // The bills and accounts have a connection of their own.
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), m_connection);
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), m_connection);
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), m_connection, SessionContext());
+    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), m_connection, SessionContext());
     m_proposer = std::make_unique<TInvoiceBillProposer>(*Header(), *m_bills, *m_connection);
     using E = dataset::DataSetEvent;
     dataset::DataSet *ds = m_bills->DataSet();

@@ -14,8 +14,8 @@ namespace talvo::tax {
 void TkvLDG561CI::mfOnCreate()
 {
     TkvLDGInvoiceGrid::mfOnCreate();
-    m_cash
-        = TfwDataComponent::Create<TdcLDGFacturasIVACaja>(this, QStringLiteral("LDGFacturasIVACaja"), RowsConnection());
+    m_cash = TfwDataComponent::Create<TdcLDGFacturasIVACaja>(
+        this, QStringLiteral("LDGFacturasIVACaja"), RowsConnection(), SessionContext());
     m_cash->SetMasterDataSet(Header()->DataSet());
     HookCashLineFields(*Header(), *m_cash);
     using E = dataset::DataSetEvent;

@@ -30,7 +30,8 @@ QVariantList equals()
 void TkvLDG561L::mfOnCreate()
 {
     TkvLDGInvoiceGrid::mfOnCreate();
-    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, QStringLiteral("LDGFacturasIVA"), RowsConnection());
+    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVA>(
+        this, QStringLiteral("LDGFacturasIVA"), RowsConnection(), SessionContext());
     m_lines->SetMasterDataSet(Header()->DataSet());
     HookVatLineFields(*Header(), *m_lines);
     hookEvents();

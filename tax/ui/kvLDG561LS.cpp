@@ -17,7 +17,7 @@ void TkvLDG561LS::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     m_header = InvoiceHeaderOf(this, m_ownHeader);
     m_log = TfwDataComponent::Create<TdcLDGFacturasSIILog>(
-        this, QStringLiteral("LDGFacturasSIILog"), m_header->Connection());
+        this, QStringLiteral("LDGFacturasSIILog"), m_header->Connection(), SessionContext());
     // The log is the SII runs' record: nobody writes it from here.
     using E = dataset::DataSetEvent;
     for (E event : {E::BeforeInsert, E::BeforeEdit, E::BeforePost, E::BeforeDelete})

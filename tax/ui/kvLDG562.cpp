@@ -24,9 +24,9 @@ void TkvLDGInvoiceFind::SetupFind(bool issued)
     SetModuleCaption(issued ? QStringLiteral("Buscar Facturas Emitidas") : QStringLiteral("Buscar Facturas Recibida"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_headers = TfwDataComponent::Create<TdcLDGFacturasCab>(this, kHeaders, m_connection);
+    m_headers = TfwDataComponent::Create<TdcLDGFacturasCab>(this, kHeaders, m_connection, SessionContext());
     m_headers->SetBook(issued);
-    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, kLines, m_connection);
+    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, kLines, m_connection, SessionContext());
     TfwQueryMaker *design = DesignMaker();
     design->Sources().Add(m_headers, kHeaders);
     design->Sources().Add(m_lines, kLines);

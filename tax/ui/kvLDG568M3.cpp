@@ -129,7 +129,7 @@ void TkvLDG568M3::Execute()
         .Bank = sheet->FindNode(k303BankNode)->GetValue().toString().trimmed(),
         .Exempt390 = sheet->FindNode(k303ExemptNode)->GetValue().toBool()};
     if (!options.Bank.isEmpty()) {
-        auto *banks = TfwDataComponent::Create<TdcBancos>(this, QString(), SessionConnection);
+        auto *banks = TfwDataComponent::Create<TdcBancos>(this, QString(), SessionConnection, SessionContext());
         if (banks->SelectByPK(options.Bank)) {
             options.Swift = banks->Swift->AsString();
             options.Account = banks->CCC->AsString();

@@ -78,7 +78,8 @@ void TkvLDG569L::mfOnCreate()
         m_record = given;
         SetSharedMaster(true);
     } else {
-        m_record = TfwDataComponent::Create<TdcLDGTemporal>(this, QStringLiteral("LDGTemporal"), m_connection);
+        m_record = TfwDataComponent::Create<TdcLDGTemporal>(
+            this, QStringLiteral("LDGTemporal"), m_connection, SessionContext());
     }
     DataSets()->Add(m_record->DataSet());
     SetMainDataSet(m_record->DataSet());
@@ -237,7 +238,8 @@ void TkvLDG569::mfOnCreate()
 {
     TfwMFDataRO::mfOnCreate();
     SetModuleCaption(QStringLiteral("Declaración Anual (347)"));
-    m_record = TfwDataComponent::Create<TdcLDGTemporal>(this, QStringLiteral("LDGTemporal"), SessionConnection);
+    m_record = TfwDataComponent::Create<TdcLDGTemporal>(
+        this, QStringLiteral("LDGTemporal"), SessionConnection, SessionContext());
     for (dataset::Field *f : m_record->DataSet()->Fields())
         f->setVisible(false);
     const auto show = [](dataset::Field *f, const char *label) {

@@ -55,7 +55,7 @@ void TkvLDG576L::mfOnCreate()
     SetGridMode(1);
     m_engine = new TkvLDGEnvioSII(this, nullptr, CurrentCompany);
     m_engine->Progress = &m_progress;
-    m_invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), SessionConnection);
+    m_invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), SessionConnection, SessionContext());
     dataset::DataSet *list = m_engine->Pending()->DataSet();
     SetSharedMaster(true);
     SetMainDataSet(list);

@@ -47,7 +47,7 @@ void TkvLDG577L::mfOnCreate()
     SetGridMode(1);
     m_engine = new TkvLDGConciliacionSII(this, nullptr, CurrentCompany);
     m_engine->Progress = &m_progress;
-    m_invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), SessionConnection);
+    m_invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), SessionConnection, SessionContext());
     m_results = TfwMemoryDataComponent::Create<TdcFacturasConciliacionSII>(this, QStringLiteral("ConciliacionFrasSII"));
     m_images = new TFrmETalvoImagenes(this);
     dataset::DataSet *list = m_results->DataSet();

@@ -31,11 +31,11 @@ protected:
 
 // A session of its own with the year 2024 selected.
 struct YearSession {
-    explicit YearSession(const TfwSessionValues &values)
+    YearSession(const TfwSessionValues &values, const TfwContext &context)
         : connection(values)
     {
         connection.Open();
-        years.reset(TfwDataComponent::Create<TdcLDGEjercicios>(nullptr, QString(), &connection));
+        years.reset(TfwDataComponent::Create<TdcLDGEjercicios>(nullptr, QString(), &connection, context));
         years->SelectByPK(2024);
     }
     int next(int book)
@@ -66,15 +66,16 @@ TEST_F(FiscalYearCountersTest, SixSessionsNeitherRepeatNorSkip)
     constexpr int kSessions = 6;
     constexpr int kNumbers = 200;
     const TfwSessionValues values = Session().Snapshot();
+    const TfwContext context = SessionContext();
     std::vector<std::map<int, QList<int>>> kept(kSessions);
     std::vector<QString> errors(kSessions);
     std::atomic<int> ready {0};
     std::vector<std::thread> sessions;
     for (int s = 0; s < kSessions; ++s) {
-        sessions.emplace_back([s, &values, &kept, &errors, &ready] {
+        sessions.emplace_back([s, &values, &context, &kept, &errors, &ready] {
             std::unique_ptr<YearSession> mine;
             try {
-                mine = std::make_unique<YearSession>(values);
+                mine = std::make_unique<YearSession>(values, context);
             } catch (const std::exception &e) {
                 errors[s] = QString::fromUtf8(e.what());
             }
@@ -137,12 +138,12 @@ TEST_F(FiscalYearCountersTest, SixSessionsNeitherRepeatNorSkip)
 // leaves the caller's transaction going on.
 TEST_F(FiscalYearCountersTest, AWaitBeyondTheTimeOutFailsWithAMessageAndTakesNothing)
 {
-    YearSession first(Session().Snapshot());
+    YearSession first(Session().Snapshot(), SessionContext());
     std::optional<TfwTransaction> holding;
     holding.emplace(first.connection);
     EXPECT_EQ(first.next(0), 2);
 
-    YearSession waiting(Session().Snapshot());
+    YearSession waiting(Session().Snapshot(), SessionContext());
     sql::SqlSession &session = waiting.connection.ADOConnection();
     session.setCommandTimeout(1);
     {

@@ -47,7 +47,8 @@ protected:
         m_statement = std::make_unique<TLDGExtracto>(nullptr, m_conn.get(), TfwContext {.Company = 1});
         m_statement->ReadFiscalYears();
         m_statement->Load(kBank);
-        m_lines.reset(TfwDataComponent::Create<TdcLDGAsientosLin>(nullptr, QStringLiteral("Punteo"), m_conn.get()));
+        m_lines.reset(TfwDataComponent::Create<TdcLDGAsientosLin>(
+            nullptr, QStringLiteral("Punteo"), m_conn.get(), SessionContext()));
     }
     TfwMemoryDataSet &view() { return *m_statement->Lines(); }
     // Goes to the line `number`/`line` of 2024 in the view.

@@ -81,7 +81,10 @@ protected:
             out << q.value(0).toString();
         return out;
     }
-    template<class T> T *make() { return TfwDataComponent::Create<T>(m_owner.get(), QString(), m_conn.get()); }
+    template<class T> T *make()
+    {
+        return TfwDataComponent::Create<T>(m_owner.get(), QString(), m_conn.get(), SessionContext());
+    }
 };
 
 TEST_F(AuxiliaryTablesTest, EveryMemberHasItsTableKeyAndScope)

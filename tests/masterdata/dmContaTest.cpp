@@ -35,8 +35,8 @@ protected:
     }
     TdcContadores *counters(TfwConnection *connection = nullptr)
     {
-        auto *c
-            = TfwDataComponent::Create<TdcContadores>(m_owner.get(), QString(), connection ? connection : m_conn.get());
+        auto *c = TfwDataComponent::Create<TdcContadores>(
+            m_owner.get(), QString(), connection ? connection : m_conn.get(), SessionContext());
         c->TodayProvider = [] { return kToday; };
         return c;
     }
@@ -373,7 +373,8 @@ struct CounterSession {
         : connection(values)
     {
         connection.Open();
-        counters.reset(TfwDataComponent::Create<TdcContadores>(nullptr, QString(), &connection));
+        counters.reset(TfwDataComponent::Create<TdcContadores>(nullptr, QString(), &connection,
+            TfwContext {.Company = values.CurrentCompany, .User = values.CurrentUserId}));
     }
     QString next(int code, int series, const QDate &date)
     {

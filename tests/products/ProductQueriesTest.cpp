@@ -120,7 +120,8 @@ TEST_F(ProductQueriesRunTest, BarredCompaniesAreLeftOut)
 
 TEST_F(ProductQueriesRunTest, ReviewStatementKeepsTypedValuesLiteralAndScoped)
 {
-    auto *products = TfwDataComponent::Create<TdcProductos>(m_owner.get(), QStringLiteral("Productos"), m_conn.get());
+    auto *products = TfwDataComponent::Create<TdcProductos>(
+        m_owner.get(), QStringLiteral("Productos"), m_conn.get(), SessionContext());
     TfwQueryMaker maker(CurrentCompany, m_owner.get());
     maker.SetConnection(m_conn.get());
     maker.CompanyNumber = 1;

@@ -101,7 +101,8 @@ TEST_F(MailTextsTest, DocumentMailFillsThePlaceholderOnceAndNamesTheCompany)
 
 TEST_F(MailTextsTest, ReportMailKeepsThePlaceholderAndTheFirstRowWins)
 {
-    std::unique_ptr<TdcTextoEmails> dc(TfwDataComponent::Create<TdcTextoEmails>(nullptr, QString(), m_conn.get()));
+    std::unique_ptr<TdcTextoEmails> dc(
+        TfwDataComponent::Create<TdcTextoEmails>(nullptr, QString(), m_conn.get(), SessionContext()));
     dc->CreateDefaultTexts(QStringLiteral("TkvFxInforme"));
     s_db->exec(QStringLiteral("UPDATE TextoEmails SET Cuerpo = 'Informe %DOCUMENTO%' WHERE Idioma = 'Ingles'"));
     dc->CreateDefaultTexts(QStringLiteral("TkvFxInforme"));

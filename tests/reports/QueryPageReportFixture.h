@@ -24,7 +24,7 @@ class TqpVentas : public TfwQueryPageReport {
 public:
     explicit TqpVentas(TfwConnection *connection)
     {
-        ventas = TfwDataComponent::Create<TdcQrVentas>(this, QStringLiteral("Ventas"), connection);
+        ventas = TfwDataComponent::Create<TdcQrVentas>(this, QStringLiteral("Ventas"), connection, SessionContext());
         GetSources().Add(ventas);
         GetKeyCols().Add(QStringLiteral("qr_ventas"), QStringLiteral("Codigo"));
         GetKeyCols().Add(QStringLiteral("qr_ventas"), QStringLiteral("Serie"));

@@ -63,7 +63,7 @@ public:
     explicit TqrVentasPrueba(TfwConnection *connection, QObject *owner = nullptr)
         : TfwQueryLineReport(owner)
     {
-        ventas = TfwDataComponent::Create<TdcQrVentas>(this, QStringLiteral("Ventas"), connection);
+        ventas = TfwDataComponent::Create<TdcQrVentas>(this, QStringLiteral("Ventas"), connection, SessionContext());
         GetSources().Add(ventas);
         DrillDownColumns()->AssignKeyFields(ventas);
         GetKeyCols().Add(QStringLiteral("qr_ventas"), QStringLiteral("Codigo"));

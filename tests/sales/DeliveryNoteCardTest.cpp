@@ -92,8 +92,10 @@ protected:
             "UPDATE AlbaranesVentasLin SET Descripcion = 'Nota de texto' WHERE Linea = 20000;"
             "UPDATE AlbaranesVentasLin SET Descripcion = 'Pimiento', Unidades = 12, LibreTexto1 = 'P-02',"
             " LibreNumerico1 = 1, LibreEntero1 = 8 WHERE Linea = 30000"));
-        m_cab.reset(TfwDataComponent::Create<TdcAlbaranesVentasCab>(nullptr, QString(), m_conn.get()));
-        m_lin.reset(TfwDataComponent::Create<TdcAlbaranesVentasLin>(nullptr, QString(), m_conn.get()));
+        m_cab.reset(
+            TfwDataComponent::Create<TdcAlbaranesVentasCab>(nullptr, QString(), m_conn.get(), SessionContext()));
+        m_lin.reset(
+            TfwDataComponent::Create<TdcAlbaranesVentasLin>(nullptr, QString(), m_conn.get(), SessionContext()));
     }
 
     // The note and its lines as the card shows them, on line 20000.

@@ -126,7 +126,8 @@ protected:
 
     QStringList pending()
     {
-        auto *ext = TfwDataComponent::Create<TdcAlbaranesVentasLinExt>(nullptr, QString(), m_conn.get());
+        auto *ext
+            = TfwDataComponent::Create<TdcAlbaranesVentasLinExt>(nullptr, QString(), m_conn.get(), SessionContext());
         std::unique_ptr<TdcAlbaranesVentasLinExt> owner(ext);
         ext->OpenPending(1, QStringLiteral("N'1"));
         QStringList out;
@@ -169,8 +170,10 @@ TEST_F(DeliveryNotePackagingTest, PendingLinesAndTheDistributionCheck)
 
 TEST_F(DeliveryNotePackagingTest, ConfirmMakesOnePackageAfterTheLastWithItsContents)
 {
-    auto *packages = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajes>(nullptr, QString(), m_conn.get());
-    auto *contents = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajesContenido>(nullptr, QString(), m_conn.get());
+    auto *packages
+        = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajes>(nullptr, QString(), m_conn.get(), SessionContext());
+    auto *contents = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajesContenido>(
+        nullptr, QString(), m_conn.get(), SessionContext());
     std::unique_ptr<TfwDataComponent> ownPackages(packages), ownContents(contents);
     pack(30000, 20000, 1);
     packages->SelectWhere(1, QStringList {QStringLiteral("Numero")}, 0, QStringLiteral("Pos"),
@@ -217,7 +220,7 @@ TEST_F(DeliveryNotePackagingTest, ConfirmMakesOnePackageAfterTheLastWithItsConte
 
 TEST_F(DeliveryNotePackagingTest, NextSSCCDrawsCounterTwentyEight)
 {
-    auto *counters = TfwDataComponent::Create<TdcContadores>(nullptr, QString(), m_conn.get());
+    auto *counters = TfwDataComponent::Create<TdcContadores>(nullptr, QString(), m_conn.get(), SessionContext());
     std::unique_ptr<TdcContadores> own(counters);
     const QString first = NextSSCC(*counters, QStringLiteral("8412345"), QDate(2026, 8, 3), 1);
     const QString second = NextSSCC(*counters, QStringLiteral("8412345"), QDate(2026, 8, 3), 1);

@@ -586,11 +586,12 @@ TEST_F(CashDeskTest, AMovementRegistersOnce)
 
     QString refusal;
     std::atomic<bool> done {false};
-    std::thread other([&refusal, &done] {
+    const TfwContext context = SessionContext();
+    std::thread other([&refusal, &done, &context] {
         TfwConnection connection;
         connection.Open();
         QObject owner;
-        auto *stale = TfwDataComponent::Create<TdcCajasMovimientos>(&owner, QStringLiteral("m"), &connection);
+        auto *stale = TfwDataComponent::Create<TdcCajasMovimientos>(&owner, QStringLiteral("m"), &connection, context);
         stale->SetTipoMovimiento(kMovimientoProceso);
         stale->SelectByPK(QStringLiteral("M1"));
         TkvProcesoCaja otherCard(nullptr, connection);
@@ -758,11 +759,12 @@ TEST_F(CashCountTest, MovementAndCountOfOneDeskRegisteringAtOnce)
         countOf(*lines, "5", round);
 
         std::atomic<bool> go {false};
-        std::thread other([&numero, &go] {
+        const TfwContext context = SessionContext();
+        std::thread other([&numero, &go, &context] {
             TfwConnection connection;
             connection.Open();
             QObject owner;
-            auto *m = TfwDataComponent::Create<TdcCajasMovimientos>(&owner, QStringLiteral("m"), &connection);
+            auto *m = TfwDataComponent::Create<TdcCajasMovimientos>(&owner, QStringLiteral("m"), &connection, context);
             m->SetTipoMovimiento(kMovimientoProceso);
             m->SelectByPK(numero);
             TkvProcesoCaja proceso(nullptr, connection);
@@ -798,7 +800,7 @@ TEST_F(CashCountTest, ACountWaitsForAMovementRegisteringOnItsDesk)
     TfwConnection movements;
     movements.Open();
     QObject owner;
-    auto *m = TfwDataComponent::Create<TdcCajasMovimientos>(&owner, QStringLiteral("m"), &movements);
+    auto *m = TfwDataComponent::Create<TdcCajasMovimientos>(&owner, QStringLiteral("m"), &movements, SessionContext());
     m->SetTipoMovimiento(kMovimientoProceso);
     ASSERT_TRUE(m->SelectByPK(QStringLiteral("P1")));
     TkvProcesoCaja proceso(nullptr, movements);
@@ -808,12 +810,14 @@ TEST_F(CashCountTest, ACountWaitsForAMovementRegisteringOnItsDesk)
     QString saldoInicial;
     QString failure;
     std::atomic<bool> done {false};
-    std::thread counting([&numero, &saldoInicial, &failure, &done] {
+    const TfwContext context = SessionContext();
+    std::thread counting([&numero, &saldoInicial, &failure, &done, &context] {
         try {
             TfwConnection connection;
             connection.Open();
             QObject parts;
-            auto *count = TfwDataComponent::Create<TdcCajasMovimientosCierre>(&parts, QStringLiteral("c"), &connection);
+            auto *count = TfwDataComponent::Create<TdcCajasMovimientosCierre>(
+                &parts, QStringLiteral("c"), &connection, context);
             count->SelectByPKOrRaise(numero);
             TkvArqueoCaja other(nullptr, connection);
             other.Register(*count);

@@ -176,7 +176,7 @@ protected:
 
     TdcEfectos *billOn(TfwConnection &connection, int number, QObject *owner)
     {
-        auto *dc = TfwDataComponent::Create<TdcEfectos>(owner, QString(), &connection);
+        auto *dc = TfwDataComponent::Create<TdcEfectos>(owner, QString(), &connection, SessionContext());
         EXPECT_TRUE(dc->SelectByPK(number)) << number;
         dc->SetCartera(dc->Cartera->AsInteger());
         return dc;
@@ -624,7 +624,7 @@ TEST_F(PortfolioEntriesTest, SettlementWaitingOnAnotherSessionIsRefused)
             TfwConnection connection(values);
             connection.Open();
             QObject owner;
-            auto *dc = TfwDataComponent::Create<TdcEfectos>(&owner, QString(), &connection);
+            auto *dc = TfwDataComponent::Create<TdcEfectos>(&owner, QString(), &connection, kCompany1);
             if (dc->SelectByPK(900001))
                 refused = test::RaisedText([&] {
                     CollectBill(connection, kCompany1, *dc, {.Banco = QStringLiteral("B1"), .Fecha = kPosted});

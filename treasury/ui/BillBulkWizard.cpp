@@ -53,7 +53,7 @@ void TkvBillBulkWizard::mfOnCreate()
     HasFinishPage = true;
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_bills = TfwDataComponent::Create<TdcEfectos>(this, kBulkBills, m_connection);
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, kBulkBills, m_connection, SessionContext());
     DesignMaker()->Sources().Add(m_bills, kBulkBills);
     DesignMaker()->SetConnection(m_connection);
     RunMaker()->SetConnection(m_connection);

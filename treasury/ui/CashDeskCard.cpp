@@ -103,9 +103,11 @@ void TCashDeskCard::beginCashCard(const QString &caption)
 void TCashDeskCard::setCashRow(const TCashCardRow &row)
 {
     m_row = row;
-    m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("Cajas"), m_connection);
-    m_cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
-    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_connection);
+    m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("Cajas"), m_connection, SessionContext());
+    m_cuentas
+        = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection, SessionContext());
+    m_contadores
+        = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_connection, SessionContext());
     m_abiertos = new TkvHayArqueosSinRegistrar(this, m_connection);
     m_permiso = new TkvUsuarioConPermisoParaCaja(this, m_connection);
     SetMainDataSet(m_row.row->DataSet());

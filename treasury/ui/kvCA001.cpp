@@ -13,7 +13,7 @@ void TkvCA001::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("dcBancos"), m_connection);
+    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("dcBancos"), m_connection, SessionContext());
     SetModuleCaption(QStringLiteral("Bancos"));
     SetDefaultColumns(QStringLiteral("Codigo;Nombre"));
     DataSets()->Add(m_banks->DataSet());

@@ -41,7 +41,7 @@ void TkvCA003::mfOnCreate()
     TfwMFData::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("dcBancos"), m_connection);
+    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("dcBancos"), m_connection, SessionContext());
     m_rules = new TBankCardRules(this, m_banks, m_connection, AccountParameters());
     m_rules->OnPostalCodeSearch = [this] { PostalCodeSearch(); };
     m_rules->Attach();

@@ -24,7 +24,7 @@ TkvCA400Base::TkvCA400Base(QWidget *owner, bool embedded, QObject *master)
 void TkvCA400Base::mfOnCreate()
 {
     TfwModuleFind::mfOnCreate();
-    m_bills = TfwDataComponent::Create<TdcEfectos>(this, kCA400Bills, SessionConnection);
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, kCA400Bills, SessionConnection, SessionContext());
     RunMaker()->Sources().Add(m_bills);
     DesignMaker()->Sources().Add(m_bills);
     RunMaker()->KeyCols().AssignKeyFields(m_bills);

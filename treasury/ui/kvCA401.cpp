@@ -290,9 +290,10 @@ void TkvCA401::mfOnCreate()
     KeyFieldNames = QStringLiteral("Numero");
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), m_connection);
-    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), m_connection);
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), m_connection, SessionContext());
+    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), m_connection, SessionContext());
+    m_accounts
+        = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection, SessionContext());
     DataSets()->Add(m_bills->DataSet());
     SetMainDataSet(m_bills->DataSet());
     SetCaptionFields(QStringLiteral("Documento;Nombre"));
@@ -308,13 +309,15 @@ void TkvCA401::SetSide(int side)
     m_bills->SetCartera(side);
     SetModuleCaption(side == 0 ? QStringLiteral("Efecto a Cobrar") : QStringLiteral("Efecto a Pagar"));
     if (side == 1 && !m_suppliers) {
-        m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), m_connection);
-        m_supplierAccounts
-            = TfwDataComponent::Create<TdcProveedoresCtaPago>(this, QStringLiteral("ProveedoresCtaPago"), m_connection);
+        m_suppliers = TfwDataComponent::Create<TdcProveedores>(
+            this, QStringLiteral("Proveedores"), m_connection, SessionContext());
+        m_supplierAccounts = TfwDataComponent::Create<TdcProveedoresCtaPago>(
+            this, QStringLiteral("ProveedoresCtaPago"), m_connection, SessionContext());
     } else if (side == 0 && !m_customers) {
-        m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), m_connection);
-        m_customerAccounts
-            = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPago"), m_connection);
+        m_customers
+            = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), m_connection, SessionContext());
+        m_customerAccounts = TfwDataComponent::Create<TdcClientesCtaPago>(
+            this, QStringLiteral("ClientesCtaPago"), m_connection, SessionContext());
     }
     updateActions();
 }

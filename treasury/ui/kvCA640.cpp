@@ -89,12 +89,14 @@ void TkvRemittanceCard::SetupCard(int side)
     m_connection = new TfwConnection(this);
     m_connection->Open();
     if (side == 0)
-        m_header = TfwDataComponent::Create<TdcRemesasCobros>(this, QStringLiteral("RemesasCobros"), m_connection);
+        m_header = TfwDataComponent::Create<TdcRemesasCobros>(
+            this, QStringLiteral("RemesasCobros"), m_connection, SessionContext());
     else
-        m_header = TfwDataComponent::Create<TdcRemesasPagos>(this, QStringLiteral("RemesasPagos"), m_connection);
-    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), m_connection);
+        m_header = TfwDataComponent::Create<TdcRemesasPagos>(
+            this, QStringLiteral("RemesasPagos"), m_connection, SessionContext());
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), m_connection, SessionContext());
     m_bills->SetCartera(side);
-    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), m_connection);
+    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), m_connection, SessionContext());
     auto *bankName = m_header->AddCalcField(QStringLiteral("CALNombreBanco"), dataset::FieldType::String, 50);
     bankName->setDisplayLabel(QStringLiteral("Nombre Banco / Gestor"));
     m_header->DataSet()->setEvent(dataset::DataSetEvent::OnCalcFields, [this](dataset::DataSet &ds) {
@@ -287,10 +289,10 @@ void TkvRemittanceCard::ShowCounters()
 bool TkvRemittanceCard::remittanceExists(const QString &numero)
 {
     if (!m_lookup)
-        m_lookup = m_side == 0
-            ? static_cast<TdcRemesas *>(
-                TfwDataComponent::Create<TdcRemesasCobros>(this, QStringLiteral("RemesasCobrosBuscar"), m_connection))
-            : TfwDataComponent::Create<TdcRemesasPagos>(this, QStringLiteral("RemesasPagosBuscar"), m_connection);
+        m_lookup = m_side == 0 ? static_cast<TdcRemesas *>(TfwDataComponent::Create<TdcRemesasCobros>(
+                       this, QStringLiteral("RemesasCobrosBuscar"), m_connection, SessionContext()))
+                               : TfwDataComponent::Create<TdcRemesasPagos>(
+                                   this, QStringLiteral("RemesasPagosBuscar"), m_connection, SessionContext());
     return m_lookup->SelectByPK(numero) && !m_lookup->IsEmpty();
 }
 

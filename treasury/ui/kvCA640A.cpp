@@ -26,7 +26,7 @@ void TkvBillWizardBase::mfOnCreate()
 {
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_bills = TfwDataComponent::Create<TdcEfectos>(this, kCA640Bills, m_connection);
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, kCA640Bills, m_connection, SessionContext());
     DesignMaker()->Sources().Add(m_bills, kCA640Bills);
     DesignMaker()->SetConnection(m_connection);
     RunMaker()->SetConnection(m_connection);

@@ -23,9 +23,9 @@ void TkvRemittanceFinder::SetFinder(int side)
     m_connection = new TfwConnection(this);
     m_connection->Open();
     if (side == 0)
-        m_headers = TfwDataComponent::Create<TdcRemesasCobros>(this, m_table, m_connection);
+        m_headers = TfwDataComponent::Create<TdcRemesasCobros>(this, m_table, m_connection, SessionContext());
     else
-        m_headers = TfwDataComponent::Create<TdcRemesasPagos>(this, m_table, m_connection);
+        m_headers = TfwDataComponent::Create<TdcRemesasPagos>(this, m_table, m_connection, SessionContext());
     DesignMaker()->Sources().Add(m_headers, m_table);
     DesignMaker()->SetConnection(m_connection);
     RunMaker()->SetConnection(m_connection);

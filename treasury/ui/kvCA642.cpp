@@ -31,7 +31,7 @@ void TkvCA642::mfOnCreate()
 {
     TfwModuleFind::mfOnCreate();
     SetModuleCaption(QStringLiteral("Seleccionar efectos"));
-    m_bills = TfwDataComponent::Create<TdcEfectos>(this, kCA642Bills, SessionConnection);
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, kCA642Bills, SessionConnection, SessionContext());
     m_bills->SetCartera(0);
     RunMaker()->Sources().Add(m_bills);
     DesignMaker()->Sources().Add(m_bills);

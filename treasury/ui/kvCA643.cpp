@@ -29,7 +29,7 @@ void TkvCA643::mfOnCreate()
     SetModuleCaption(QStringLiteral("Buscar Efecto Impagado"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_bills = TfwDataComponent::Create<TdcEfectos>(this, kDefaultBills, m_connection);
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, kDefaultBills, m_connection, SessionContext());
     m_bills->SetCartera(0);
     DesignMaker()->Sources().Add(m_bills, kDefaultBills);
     DesignMaker()->SetConnection(m_connection);

@@ -45,8 +45,9 @@ void TkvCX001::mfOnCreate()
     KeyFieldNames = QStringLiteral("Codigo");
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("Cajas"), m_connection);
-    m_cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
+    m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("Cajas"), m_connection, SessionContext());
+    m_cuentas
+        = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection, SessionContext());
     DataSets()->Add(m_cajas->DataSet());
     SetMainDataSet(m_cajas->DataSet());
     SetCaptionFields(QStringLiteral("Codigo;Descripcion"));
@@ -118,9 +119,10 @@ void TkvCX003::mfOnCreate()
         m_shared = true;
         SetSharedMaster(true);
     } else {
-        m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("Cajas"), connection);
+        m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("Cajas"), connection, SessionContext());
     }
-    m_users = TfwDataComponent::Create<TdcCajasUsuarios>(this, QStringLiteral("CajasUsuarios"), connection);
+    m_users = TfwDataComponent::Create<TdcCajasUsuarios>(
+        this, QStringLiteral("CajasUsuarios"), connection, SessionContext());
     m_users->SetMasterDataSet(m_cajas->DataSet());
     m_users->OnMasterChange = [this](TfwDataComponent &dc) {
         if (!dc.Reposting())

@@ -32,7 +32,8 @@ TfwConnection *TkvCXMasterGrid::Connection()
 void TkvCXMasterGrid::setUp(TfwDataComponent *component, const QString &caption, const QString &columns)
 {
     m_component = component;
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("dcLDGCuentas"), Connection());
+    m_accounts
+        = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("dcLDGCuentas"), Connection(), SessionContext());
     SetModuleCaption(caption);
     SetDefaultColumns(columns);
     DataSets()->Add(m_component->DataSet());
@@ -75,7 +76,7 @@ TkvCX002::TkvCX002(QWidget *owner, bool embedded, QObject *master)
 void TkvCX002::mfOnCreate()
 {
     TkvCXMasterGrid::mfOnCreate();
-    auto *dc = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("dcCajas"), Connection());
+    auto *dc = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("dcCajas"), Connection(), SessionContext());
     setUp(dc, QStringLiteral("Cajas"),
         QStringLiteral("Codigo;Descripcion;CuentaCaja;CuentaDiferencias;DispositivoCajon;CajonActivo;"));
     dc->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [this, dc](dataset::DataSet &) {
@@ -122,7 +123,8 @@ TkvCX004::TkvCX004(QWidget *owner, bool embedded, QObject *master)
 void TkvCX004::mfOnCreate()
 {
     TkvCXMasterGrid::mfOnCreate();
-    auto *dc = TfwDataComponent::Create<TdcCajasFormasPago>(this, QStringLiteral("dcCajasFormasPago"), Connection());
+    auto *dc = TfwDataComponent::Create<TdcCajasFormasPago>(
+        this, QStringLiteral("dcCajasFormasPago"), Connection(), SessionContext());
     setUp(dc, QStringLiteral("Cajas: Formas de Pago"), QStringLiteral("Codigo;Descripcion;Tipo;Cuenta;Limite;"));
     dc->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [this, dc](dataset::DataSet &) {
         if (m_loading)
@@ -149,7 +151,8 @@ TkvCX005::TkvCX005(QWidget *owner, bool embedded, QObject *master)
 void TkvCX005::mfOnCreate()
 {
     TkvCXMasterGrid::mfOnCreate();
-    auto *dc = TfwDataComponent::Create<TdcCajasOperaciones>(this, QStringLiteral("dcCajasOperaciones"), Connection());
+    auto *dc = TfwDataComponent::Create<TdcCajasOperaciones>(
+        this, QStringLiteral("dcCajasOperaciones"), Connection(), SessionContext());
     setUp(dc, QStringLiteral("Cajas: Operaciones"), QStringLiteral("Codigo;Descripcion;Operacion;Cuenta"));
     dc->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [this, dc](dataset::DataSet &) {
         if (!m_loading)

@@ -40,12 +40,13 @@ void TkvCX013::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
     beginCashCard(QStringLiteral("Proceso de Caja"));
-    m_mov = TfwDataComponent::Create<TdcCajasMovimientos>(this, QStringLiteral("CajasMovimientos"), m_connection);
+    m_mov = TfwDataComponent::Create<TdcCajasMovimientos>(
+        this, QStringLiteral("CajasMovimientos"), m_connection, SessionContext());
     m_mov->SetTipoMovimiento(kMovimientoProceso);
-    m_operaciones
-        = TfwDataComponent::Create<TdcCajasOperaciones>(this, QStringLiteral("CajasOperaciones"), m_connection);
+    m_operaciones = TfwDataComponent::Create<TdcCajasOperaciones>(
+        this, QStringLiteral("CajasOperaciones"), m_connection, SessionContext());
     m_lineas = TfwDataComponent::Create<TdcCajasMovimientosFormasPago>(
-        this, QStringLiteral("CajasMovimientosFormasPagoCaja"), m_connection);
+        this, QStringLiteral("CajasMovimientosFormasPagoCaja"), m_connection, SessionContext());
     m_registrados = new TkvHayArqueosRegistrados(this, m_connection);
     m_proceso = new TkvProcesoCaja(this, *m_connection);
     DataSets()->Add(m_mov->DataSet());
@@ -236,12 +237,14 @@ void TkvCX013E::mfOnCreate()
         m_shared = true;
         SetSharedMaster(true);
     } else {
-        m_mov = TfwDataComponent::Create<TdcCajasMovimientos>(this, QStringLiteral("CajasMovimientos"), connection);
+        m_mov = TfwDataComponent::Create<TdcCajasMovimientos>(
+            this, QStringLiteral("CajasMovimientos"), connection, SessionContext());
         m_mov->SetTipoMovimiento(kMovimientoProceso);
     }
     m_lines = TfwDataComponent::Create<TdcCajasMovimientosFormasPago>(
-        this, QStringLiteral("CajasMovimientosFormasPago"), connection);
-    m_formasPago = TfwDataComponent::Create<TdcCajasFormasPago>(this, QStringLiteral("CajasFormasPago"), connection);
+        this, QStringLiteral("CajasMovimientosFormasPago"), connection, SessionContext());
+    m_formasPago = TfwDataComponent::Create<TdcCajasFormasPago>(
+        this, QStringLiteral("CajasFormasPago"), connection, SessionContext());
     m_lines->SetMasterDataSet(m_mov->DataSet());
     m_lines->SetMasterFields(QStringLiteral("Numero"));
     m_lines->OnMasterChange = [this](TfwDataComponent &dc) {

@@ -55,8 +55,9 @@ void TkvCX030::mfOnCreate()
     TfwMFData::mfOnCreate();
     beginCashCard(QStringLiteral("Arqueo Caja"));
     m_arqueo = TfwDataComponent::Create<TdcCajasMovimientosCierre>(
-        this, QStringLiteral("CajasMovimientosCierre"), m_connection);
-    m_formasPago = TfwDataComponent::Create<TdcCajasFormasPago>(this, QStringLiteral("CajasFormasPago"), m_connection);
+        this, QStringLiteral("CajasMovimientosCierre"), m_connection, SessionContext());
+    m_formasPago = TfwDataComponent::Create<TdcCajasFormasPago>(
+        this, QStringLiteral("CajasFormasPago"), m_connection, SessionContext());
     m_movimientos = new TkvHayMovimientosSinRegistrar(this, m_connection);
     m_logic = new TkvArqueoCaja(this, *m_connection);
 
@@ -336,10 +337,10 @@ void TkvCX030D::mfOnCreate()
         SetSharedMaster(true);
     } else {
         m_arqueo = TfwDataComponent::Create<TdcCajasMovimientosCierre>(
-            this, QStringLiteral("CajasMovimientosCierre"), m_connection);
+            this, QStringLiteral("CajasMovimientosCierre"), m_connection, SessionContext());
     }
     m_lines = TfwDataComponent::Create<TdcCajasMovimientosCierreLineas>(
-        this, QStringLiteral("CajasMovimientosCierreLineas"), m_connection);
+        this, QStringLiteral("CajasMovimientosCierreLineas"), m_connection, SessionContext());
     m_logic = new TkvArqueoCaja(this, *m_connection);
     m_lines->SetMasterDataSet(m_arqueo->DataSet());
     m_lines->OnMasterChange = [this](TfwDataComponent &dc) {
@@ -426,7 +427,7 @@ void TkvCX031::mfOnCreate()
     const QString table = QStringLiteral("CajasMovimientosCierre");
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_counts = TfwDataComponent::Create<TdcCajasMovimientosCierre>(this, table, m_connection);
+    m_counts = TfwDataComponent::Create<TdcCajasMovimientosCierre>(this, table, m_connection, SessionContext());
     DesignMaker()->Sources().Add(m_counts, table);
     DesignMaker()->SetConnection(m_connection);
     RunMaker()->SetConnection(m_connection);

@@ -19,13 +19,14 @@ void TkvLDG511R::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), m_connection);
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), m_connection, SessionContext());
     m_bills->SetCartera(0);
     if (auto *given = qobject_cast<TdcLDGCuentas *>(Link()->Master.data())) {
         m_accounts = given;
         SetSharedMaster(true);
     } else {
-        m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
+        m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(
+            this, QStringLiteral("LDGCuentas"), m_connection, SessionContext());
         m_ownAccounts = true;
     }
     DataSets()->Add(m_accounts->DataSet());

@@ -69,9 +69,10 @@ void TkvLDG550::mfOnCreate()
 {
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), m_connection);
-    m_check = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("BancosCodigo"), m_connection);
-    m_fields = TfwDataComponent::Create<TdcLDGTemporal>(this, QStringLiteral("LDGTemporal"), m_connection);
+    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), m_connection, SessionContext());
+    m_check = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("BancosCodigo"), m_connection, SessionContext());
+    m_fields
+        = TfwDataComponent::Create<TdcLDGTemporal>(this, QStringLiteral("LDGTemporal"), m_connection, SessionContext());
     m_rec = std::make_unique<TBankReconciliation>(*m_connection, int(CurrentCompany));
     TfwIntegerField *filter = m_fields->Entero[0];
     filter->setDisplayLabel(QStringLiteral("FiltroPunteados"));

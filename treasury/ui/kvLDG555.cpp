@@ -52,7 +52,8 @@ void TkvLDG555::mfOnCreate()
     SetModuleCaption(QStringLiteral("Tabla Entidades Bancarias  (Tabla común para todas las empresas)"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_entities = TfwDataComponent::Create<TdcBancosEntidades>(this, QStringLiteral("dcBancosEntidades"), m_connection);
+    m_entities = TfwDataComponent::Create<TdcBancosEntidades>(
+        this, QStringLiteral("dcBancosEntidades"), m_connection, SessionContext());
     m_entities->CountConcepts = true;
     DataSets()->Add(m_entities->DataSet());
     SetMainDataSet(m_entities->DataSet());
@@ -138,11 +139,11 @@ void TkvLDG555C::mfOnCreate()
         m_entities = given;
         SetSharedMaster(true);
     } else {
-        m_entities
-            = TfwDataComponent::Create<TdcBancosEntidades>(this, QStringLiteral("dcBancosEntidades"), m_connection);
+        m_entities = TfwDataComponent::Create<TdcBancosEntidades>(
+            this, QStringLiteral("dcBancosEntidades"), m_connection, SessionContext());
     }
     m_concepts = TfwDataComponent::Create<TdcBancosEntidadesConceptosN43>(
-        this, QStringLiteral("dcBancosEntidadesConceptosN43"), m_connection);
+        this, QStringLiteral("dcBancosEntidadesConceptosN43"), m_connection, SessionContext());
     m_concepts->OnMasterChange = [this](TfwDataComponent &) {
         if (!m_reposting)
             selectConcepts();

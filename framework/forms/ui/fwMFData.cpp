@@ -126,7 +126,7 @@ void TfwMFData::AfterConstruction()
     m_cardClass = ClassName();
     TfwModuleDBForm::AfterConstruction();
     BottomBar()->setVisible(true);
-    m_store = TfwDataComponent::Create<TfwDCFormStore>(this, QString(), StoreConnection());
+    m_store = TfwDataComponent::Create<TfwDCFormStore>(this, QString(), StoreConnection(), SessionContext());
     installLayout(BringsOwnLayout() ? OwnLayoutText() : storedLayout(true));
 }
 

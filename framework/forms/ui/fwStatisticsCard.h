@@ -28,7 +28,7 @@ protected:
         if (component)
             SetSharedMaster(true);
         else
-            component = TfwDataComponent::Create<T>(this, name, OwnConnection());
+            component = TfwDataComponent::Create<T>(this, name, OwnConnection(), SessionContext());
         setMainComponent(component);
         return component;
     }

@@ -56,7 +56,8 @@ void TkvGN081::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_users = TfwDataComponent::Create<TdcUsuarios2>(this, QStringLiteral("dcUsuarios"), m_connection);
+    m_users
+        = TfwDataComponent::Create<TdcUsuarios2>(this, QStringLiteral("dcUsuarios"), m_connection, SessionContext());
     m_users->SelectAll(-1, QStringLiteral("ID"));
     SetGridDataSet(m_users->DataSet());
     SetDefaultColumns(QStringLiteral("ID;Nombre;Login;Grupo;Estatus"));
@@ -157,7 +158,7 @@ void TkvGN081A::mfOnCreate()
     reports::TfwModuleOptionsForm::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_user = TfwDataComponent::Create<TdcUsuarios2>(this, QStringLiteral("dcUsuario"), m_connection);
+    m_user = TfwDataComponent::Create<TdcUsuarios2>(this, QStringLiteral("dcUsuario"), m_connection, SessionContext());
     buildSheet();
 }
 
@@ -378,7 +379,7 @@ void TkvGN080::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_users = TfwDataComponent::Create<TdcUsuarios>(this, QStringLiteral("dcUsuarios"), m_connection);
+    m_users = TfwDataComponent::Create<TdcUsuarios>(this, QStringLiteral("dcUsuarios"), m_connection, SessionContext());
     // The stored value is a hash: only whether one is set is shown, and what
     // is typed is stored hashed.
     m_users->Password->OnGetText = [](dataset::Field &f, QString &text, bool) {

@@ -24,7 +24,8 @@ void TkvGN085::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_groups = TfwDataComponent::Create<TdcUsuariosGrupos>(this, QStringLiteral("dcUsuariosGrupos"), m_connection);
+    m_groups = TfwDataComponent::Create<TdcUsuariosGrupos>(
+        this, QStringLiteral("dcUsuariosGrupos"), m_connection, SessionContext());
     FieldAnnexOf(m_groups->CALPermisos)->OnButtonClick = [this](TfwFieldAnnex &) { EditModuleRights(); };
     FieldAnnexOf(m_groups->CALPermisosEmpresas)->OnButtonClick = [this](TfwFieldAnnex &) { EditCompanyAccess(); };
     m_groups->SelectAll(-1, QStringLiteral("Nombre"));

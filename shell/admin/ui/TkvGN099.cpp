@@ -65,7 +65,8 @@ void TkvGN099::mfOnCreate()
     SetModuleCaption(QStringLiteral("Modules"));
     m_connection = new TfwFormsConnection(this);
     m_connection->Open();
-    m_store = TfwDataComponent::Create<TfwDCFormStore>(this, QStringLiteral("_Modules"), m_connection);
+    m_store
+        = TfwDataComponent::Create<TfwDCFormStore>(this, QStringLiteral("_Modules"), m_connection, SessionContext());
     DataSets()->Add(m_store->DataSet());
     SetMainDataSet(m_store->DataSet());
     SetGridDataSet(m_store->DataSet());
@@ -205,7 +206,8 @@ void TkvGN099A::mfOnCreate()
     } else {
         auto *connection = new TfwFormsConnection(this);
         connection->Open();
-        m_store = TfwDataComponent::Create<TfwDCFormStore>(this, QStringLiteral("_Modules"), connection);
+        m_store
+            = TfwDataComponent::Create<TfwDCFormStore>(this, QStringLiteral("_Modules"), connection, SessionContext());
     }
     SetDataField(QStringLiteral("Object"));
     SetDataSet(m_store->DataSet());

@@ -15,8 +15,9 @@ namespace talvo {
 TqrAudit::TqrAudit(TfwConnection *connection, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    m_audit = TfwDataComponent::Create<TdcAudit>(this, QStringLiteral("Audit"), connection);
-    m_users = TfwDataComponent::Create<TdcUsuariosLogin>(this, QStringLiteral("UsuariosLogin"), connection);
+    m_audit = TfwDataComponent::Create<TdcAudit>(this, QStringLiteral("Audit"), connection, SessionContext());
+    m_users = TfwDataComponent::Create<TdcUsuariosLogin>(
+        this, QStringLiteral("UsuariosLogin"), connection, SessionContext());
     m_users->Password->setVisible(false);
     m_audit->Company->GetAnnex()->LookupListClass = &TluEmpresa::staticMetaObject;
     m_audit->UserCode->GetAnnex()->LookupListClass = &TluUsuarios::staticMetaObject;

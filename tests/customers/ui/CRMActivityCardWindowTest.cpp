@@ -87,7 +87,8 @@ protected:
     void mfOnCreate() override
     {
         TfwMFData::mfOnCreate();
-        prospects = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), SessionConnection);
+        prospects = TfwDataComponent::Create<TdcClientes>(
+            this, QStringLiteral("Clientes"), SessionConnection, SessionContext());
         DataSets()->Add(prospects->DataSet());
         SetMainDataSet(prospects->DataSet());
     }

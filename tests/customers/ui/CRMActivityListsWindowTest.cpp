@@ -29,7 +29,8 @@ protected:
         // The containers' master as their area would register it.
         test::createOrders(*s_db, {{.number = 12, .customer = QStringLiteral("1")}});
         RegisterCRMListMaster(QStringLiteral("TdcGDAContenedores"), [](QObject *owner, TfwConnection *connection) {
-            return TfwDataComponent::Create<TdcFxPedidos>(owner, QStringLiteral("fx_pedidos"), connection);
+            return TfwDataComponent::Create<TdcFxPedidos>(
+                owner, QStringLiteral("fx_pedidos"), connection, SessionContext());
         });
     }
     void SetUp() override

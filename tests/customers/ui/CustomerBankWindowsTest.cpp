@@ -52,7 +52,8 @@ protected:
     // The card's customer component, on customer 1.
     TdcClientes *card()
     {
-        m_card = TfwDataComponent::Create<TdcClientes>(nullptr, QStringLiteral("Clientes"), m_conn.get());
+        m_card = TfwDataComponent::Create<TdcClientes>(
+            nullptr, QStringLiteral("Clientes"), m_conn.get(), SessionContext());
         m_card->SelectByPK(1);
         return m_card;
     }

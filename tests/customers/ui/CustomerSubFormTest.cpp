@@ -76,7 +76,8 @@ TEST_F(CustomerSubFormTest, OwnCustomerByKeyAndNavigation)
 
 TEST_F(CustomerSubFormTest, UnsavedNewCustomerIsSavedBeforeItsFirstChildRow)
 {
-    auto *customers = TfwDataComponent::Create<TdcClientes>(nullptr, QStringLiteral("Clientes"), m_conn.get());
+    auto *customers
+        = TfwDataComponent::Create<TdcClientes>(nullptr, QStringLiteral("Clientes"), m_conn.get(), SessionContext());
     customers->SelectByPK(1);
     auto *w = open<TkvFxCustomerContacts>(QStringLiteral("TkvFxCustomerContacts"), 1, customers);
     EXPECT_TRUE(w->SharedMaster());

@@ -64,7 +64,7 @@ protected:
     }
     template<class T> T *create(const QString &name = QString())
     {
-        return TfwDataComponent::Create<T>(m_owner.get(), name, m_conn.get());
+        return TfwDataComponent::Create<T>(m_owner.get(), name, m_conn.get(), SessionContext());
     }
 
     std::unique_ptr<QObject> m_owner = std::make_unique<QObject>();

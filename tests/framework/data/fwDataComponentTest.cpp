@@ -84,7 +84,8 @@ TEST_F(DataComponentTest, CompanyTablesSeeOnlyTheirCompany)
     EXPECT_EQ(column(pa, "Codigo"), (QStringList {"ES", "PT"}));
     EXPECT_EQ(pa->Query()->SQL().Text(), "Select *\n   From [fx.paises x]\n   Order By Codigo");
 
-    CurrentCompany = 2;
+    // Another company's component on the same connection.
+    cl = TfwDataComponent::Create<TdcFxClientes>(m_owner.get(), QString(), m_conn.get(), {.Company = 2});
     ASSERT_TRUE(cl->SelectByPK("C01"));
     EXPECT_EQ(column(cl, "Nombre"), QStringList {"Otra"});
     EXPECT_EQ(

@@ -47,8 +47,8 @@ public:
             return command.Execute({{QStringLiteral("@n"), text.toInt()}}) == 1;
         };
         numbering.FieldValue = [](const QString &text) { return QVariant(text.toInt()); };
-        header = TfwDataComponent::Create<TdcFxPedidos>(this, QString(), &connection);
-        lines = TfwDataComponent::Create<TdcFxLineas>(this, QString(), &connection);
+        header = TfwDataComponent::Create<TdcFxPedidos>(this, QString(), &connection, SessionContext());
+        lines = TfwDataComponent::Create<TdcFxLineas>(this, QString(), &connection, SessionContext());
         Attach(header, lines, {QStringLiteral("Numero")}, numbering);
     }
 

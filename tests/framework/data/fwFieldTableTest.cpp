@@ -211,7 +211,7 @@ TEST_F(FieldTableTest, TheStampWritesEveryPostAndKeepsTheFirst)
     copy.CurrentUserId = 21;
     TfwConnection background(copy);
     background.Open();
-    auto *other = TfwDataComponent::Create<TdcFxFichas>(m_owner.get(), QString(), &background);
+    auto *other = TfwDataComponent::Create<TdcFxFichas>(m_owner.get(), QString(), &background, SessionContext());
     other->SelectByPK("N2");
     other->Append();
     other->Codigo->setAsString("N2");

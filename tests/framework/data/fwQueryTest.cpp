@@ -152,7 +152,10 @@ protected:
         m_owner.reset();
         m_conn.reset();
     }
-    template<class T> T *create() { return TfwDataComponent::Create<T>(m_owner.get(), QString(), m_conn.get()); }
+    template<class T> T *create()
+    {
+        return TfwDataComponent::Create<T>(m_owner.get(), QString(), m_conn.get(), SessionContext());
+    }
     QString prepared(bool autoGroup = false)
     {
         qm->PrepareQuery(autoGroup);
@@ -980,7 +983,7 @@ TEST(StandardStrings, ABackslashInAValueStaysInItsLiteralWhereTheDatabaseSaysOth
     conn.Open();
     EXPECT_EQ(setting(conn.Database()), "on");
     QObject owner;
-    auto *clientes = TfwDataComponent::Create<TdcQmClientes>(&owner, QString(), &conn);
+    auto *clientes = TfwDataComponent::Create<TdcQmClientes>(&owner, QString(), &conn, SessionContext());
     // Read with backslash escapes, its literal would end after "x'" and the
     // UPDATE would run.
     const QString value = "x\\'); UPDATE clientes SET Nombre=CHR(88); --";

@@ -406,7 +406,8 @@ TEST_F(GeneralTablesTest, CounterEditsGoToTheChangeAudit)
     EXPECT_TRUE(audited[0].contains(QStringLiteral("00000041"))) << audited[0].toStdString();
 
     // The component on its own keeps numbers taken by documents out of the audit.
-    std::unique_ptr<TdcContadores> plain(TfwDataComponent::Create<TdcContadores>(nullptr, QString(), m_conn.get()));
+    std::unique_ptr<TdcContadores> plain(
+        TfwDataComponent::Create<TdcContadores>(nullptr, QString(), m_conn.get(), SessionContext()));
     EXPECT_FALSE(plain->AuditEnabled);
 }
 

@@ -141,7 +141,8 @@ TEST_F(ProductDetailWindowsTest, SupplierPriceEditedIsDatedTodayAfterTheProductI
 {
     test::writeSupplierPrice(*s_db, QStringLiteral("P1"), 5);
     QObject owner;
-    auto *products = TfwDataComponent::Create<TdcProductos>(&owner, QStringLiteral("Productos"), SessionConnection);
+    auto *products = TfwDataComponent::Create<TdcProductos>(
+        &owner, QStringLiteral("Productos"), SessionConnection, SessionContext());
     ASSERT_TRUE(products->SelectByPK(QStringLiteral("P1")));
     auto *w = open<TkvPR019>(QStringLiteral("TkvPR019"), QStringLiteral("P1"), products);
     EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Tarifas Proveedores"));
@@ -161,7 +162,8 @@ TEST_F(ProductDetailWindowsTest, SupplierPriceEditedIsDatedTodayAfterTheProductI
 TEST_F(ProductDetailWindowsTest, QuantityPriceOfAProductBeingEditedSavesTheProductFirst)
 {
     QObject owner;
-    auto *products = TfwDataComponent::Create<TdcProductos>(&owner, QStringLiteral("Productos"), SessionConnection);
+    auto *products = TfwDataComponent::Create<TdcProductos>(
+        &owner, QStringLiteral("Productos"), SessionConnection, SessionContext());
     ASSERT_TRUE(products->SelectByPK(QStringLiteral("P2")));
     auto *w = open<TkvPR009>(QStringLiteral("TkvPR009"), QStringLiteral("P2"), products);
     products->Edit();
@@ -181,7 +183,8 @@ TEST_F(ProductDetailWindowsTest, PictureFollowsTheCurrentProduct)
     ASSERT_TRUE(folder.isValid());
     SetCompanyFolderReader([path = folder.path()](const QString &) { return path; });
     QObject owner;
-    auto *products = TfwDataComponent::Create<TdcProductos>(&owner, QStringLiteral("Productos"), SessionConnection);
+    auto *products = TfwDataComponent::Create<TdcProductos>(
+        &owner, QStringLiteral("Productos"), SessionConnection, SessionContext());
     ASSERT_TRUE(products->SelectAll(QStringLiteral("Codigo")));
     auto *w = open<TkvPR008I>(QStringLiteral("TkvPR008I"), QStringLiteral("P1"), products);
     EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Producto Imagen"));
@@ -282,8 +285,8 @@ TEST_F(ProductDetailWindowsTest, CategoryFindShowsThePyramidAndReturnsTheKeyOnly
 {
     test::writeProductTablesFixture(*s_db, QStringLiteral("A"));
     QObject owner;
-    auto *categories
-        = TfwDataComponent::Create<TdcProductosCategorias>(&owner, QStringLiteral("Categorias"), SessionConnection);
+    auto *categories = TfwDataComponent::Create<TdcProductosCategorias>(
+        &owner, QStringLiteral("Categorias"), SessionConnection, SessionContext());
     ASSERT_TRUE(categories->SelectAll(QStringLiteral("Codigo")));
     InsertSubCategory(*categories);
     for (const char *mode : {"", "LOOKUP"}) {

@@ -134,7 +134,8 @@ TEST_F(SpecialTariffWindowsTest, ZeroPriceWarnsAndSaves)
 TEST_F(SpecialTariffWindowsTest, DeletingATariffSavesTheSharedProductFirst)
 {
     QObject owner;
-    auto *products = TfwDataComponent::Create<TdcProductos>(&owner, QStringLiteral("Productos"), SessionConnection);
+    auto *products = TfwDataComponent::Create<TdcProductos>(
+        &owner, QStringLiteral("Productos"), SessionConnection, SessionContext());
     ASSERT_TRUE(products->SelectByPK(QStringLiteral("P1")));
     auto *w = open<TkvPR006>(QStringLiteral("TkvPR006"), QStringLiteral("P1"), products);
     products->Edit();

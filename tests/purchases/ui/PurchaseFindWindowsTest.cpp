@@ -596,8 +596,8 @@ TEST_F(PurchaseFindWindowsTest, StatisticsShowTwoYearsByMonth)
     }
 
     // The caller's suppliers component: the card follows its supplier.
-    TdcProveedores *suppliers
-        = TfwDataComponent::Create<TdcProveedores>(nullptr, QStringLiteral("Proveedores"), m_conn.get());
+    TdcProveedores *suppliers = TfwDataComponent::Create<TdcProveedores>(
+        nullptr, QStringLiteral("Proveedores"), m_conn.get(), SessionContext());
     const std::unique_ptr<TdcProveedores> owned(suppliers);
     suppliers->SelectByPK(12);
     auto *w = open<TkvPV002E>(QStringLiteral("TkvPV002E"), {}, suppliers);

@@ -151,7 +151,7 @@ TEST_F(DeliveryNotePackagingWindowTest, AssignedPacksBecomeOnePackage)
 TEST_F(DeliveryNotePackagingWindowTest, SharesTheCardsHeader)
 {
     writeNote(QStringLiteral("E2"));
-    auto *cab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(nullptr, QString(), m_conn.get());
+    auto *cab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(nullptr, QString(), m_conn.get(), SessionContext());
     std::unique_ptr<TdcAlbaranesVentasCab> own(cab);
     ASSERT_TRUE(cab->SelectByPKInCompany(1, QStringLiteral("E2")));
     auto *packages = open<TkvVE303>(QStringLiteral("TkvVE303"), QStringLiteral("OTRO"), cab);

@@ -343,7 +343,8 @@ TEST_F(SalesFindWindowsTest, PriceHistoryReturnsSevenValues)
 // no available credit to show.
 TEST_F(SalesFindWindowsTest, StatisticsShowTheCustomersCreditFigures)
 {
-    TdcClientes *customers = TfwDataComponent::Create<TdcClientes>(nullptr, QStringLiteral("Clientes"), m_conn.get());
+    TdcClientes *customers
+        = TfwDataComponent::Create<TdcClientes>(nullptr, QStringLiteral("Clientes"), m_conn.get(), SessionContext());
     const std::unique_ptr<TdcClientes> owned(customers);
     customers->SelectByPK(2);
     const struct {

@@ -202,7 +202,8 @@ TEST_F(SalesServingWindowsTest, MemoWindowWalksTheCardsLines)
     second.linea = 20000;
     second.producto = QString();
     test::writeSalesDocument(*s_db, h, {first, second});
-    auto *lines = TfwDataComponent::Create<TdcDocumentosVentasLin>(m_owner.get(), QString(), m_conn.get());
+    auto *lines
+        = TfwDataComponent::Create<TdcDocumentosVentasLin>(m_owner.get(), QString(), m_conn.get(), SessionContext());
     lines->SelectWhere(1, QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
         QStringLiteral("Linea"), QVariantList {2, QStringLiteral("M1")},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});

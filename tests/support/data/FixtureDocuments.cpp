@@ -128,9 +128,9 @@ TFxWorkOrder::TFxWorkOrder(
             == 1;
     };
     numbering.FieldValue = [](const QString &text) { return QVariant(text.toInt()); };
-    header = TfwDataComponent::Create<TdcFxOT>(this, QString(), &connection);
-    materials = TfwDataComponent::Create<TdcFxOTMateriales>(this, QString(), &connection);
-    hours = TfwDataComponent::Create<TdcFxOTHoras>(this, QString(), &connection);
+    header = TfwDataComponent::Create<TdcFxOT>(this, QString(), &connection, SessionContext());
+    materials = TfwDataComponent::Create<TdcFxOTMateriales>(this, QString(), &connection, SessionContext());
+    hours = TfwDataComponent::Create<TdcFxOTHoras>(this, QString(), &connection, SessionContext());
     SetHeaderWrite(policies.header);
     SetHeaderRepost(policies.repost);
     header->DataSet()->setEvent(dataset::DataSetEvent::BeforeEdit, [](dataset::DataSet &d) {

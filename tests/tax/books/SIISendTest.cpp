@@ -841,7 +841,7 @@ TEST_F(SIISendTest, TheListsShowTheTextsOfTheirColumns)
     const dataset::Field *amount = engine().Pending()->DataSet()->FieldByName(QStringLiteral("ImporteFactura"));
     EXPECT_EQ(amount->DisplayLabel(), QStringLiteral("Importe Total Factura"));
     const std::unique_ptr<TdcLDGFacturasCab> header(
-        TfwDataComponent::Create<TdcLDGFacturasCab>(nullptr, QString(), m_conn.get()));
+        TfwDataComponent::Create<TdcLDGFacturasCab>(nullptr, QString(), m_conn.get(), SessionContext()));
     EXPECT_EQ(amount->DisplayFormat(), header->ImporteFactura->DisplayFormat());
     EXPECT_FALSE(amount->DisplayFormat().isEmpty());
 

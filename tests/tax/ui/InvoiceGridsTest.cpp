@@ -47,7 +47,8 @@ protected:
     void SetUp() override
     {
         test::TaxWindowTest<InvoiceGridsTest>::SetUp();
-        m_header = TfwDataComponent::Create<TdcLDGFacturasCab>(nullptr, QStringLiteral("LDGFacturasCab"), m_conn.get());
+        m_header = TfwDataComponent::Create<TdcLDGFacturasCab>(
+            nullptr, QStringLiteral("LDGFacturasCab"), m_conn.get(), SessionContext());
     }
     void TearDown() override
     {

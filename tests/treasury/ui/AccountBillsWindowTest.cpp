@@ -125,7 +125,8 @@ TEST_F(AccountBillsWindowTest, FilterModesListTheAccountsBillsByDueDate)
 TEST_F(AccountBillsWindowTest, TheOpenersAccountsAreFollowedAndLeftOpen)
 {
     QObject owner;
-    auto *accounts = TfwDataComponent::Create<TdcLDGCuentas>(&owner, QStringLiteral("LDGCuentas"), m_conn.get());
+    auto *accounts
+        = TfwDataComponent::Create<TdcLDGCuentas>(&owner, QStringLiteral("LDGCuentas"), m_conn.get(), SessionContext());
     accounts->SelectByPK(QStringLiteral("43000002"));
     QPointer<TkvLDG511R> w = open<TkvLDG511R>(QStringLiteral("TkvLDG511R"), QStringLiteral("43000002"), accounts);
     EXPECT_EQ(w->Accounts(), accounts);

@@ -435,7 +435,7 @@ TEST_F(CustomerQueryReportOutput, ExportedDefinitionReadsBackIntoAnotherDatabase
     SessionConnection = &connection;
     {
         auto *modules = TfwDataComponent::Create<Tdc_CustomerModules>(
-            m_owner.get(), QStringLiteral("_CustomerModules"), &connection);
+            m_owner.get(), QStringLiteral("_CustomerModules"), &connection, SessionContext());
         ASSERT_TRUE(modules->SelectByPK(QStringLiteral("R0009")));
         TkvCustomerQueryLineReport back;
         back.Company = 1;

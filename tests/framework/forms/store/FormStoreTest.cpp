@@ -65,7 +65,8 @@ protected:
     }
     std::unique_ptr<TfwDCFormStore> store()
     {
-        return std::unique_ptr<TfwDCFormStore>(TfwDataComponent::Create<TfwDCFormStore>(nullptr, "", m_conn.get()));
+        return std::unique_ptr<TfwDCFormStore>(
+            TfwDataComponent::Create<TfwDCFormStore>(nullptr, "", m_conn.get(), SessionContext()));
     }
 
     QStringList m_saved;

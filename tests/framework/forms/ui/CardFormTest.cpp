@@ -81,7 +81,8 @@ public:
     static inline TfwConnection *connection = nullptr;
     void mfOnCreate() override
     {
-        auto *dc = TfwDataComponent::Create<TdcFxAlmacenes>(this, QStringLiteral("Almacenes"), connection);
+        auto *dc
+            = TfwDataComponent::Create<TdcFxAlmacenes>(this, QStringLiteral("Almacenes"), connection, SessionContext());
         DataSets()->Add(dc->DataSet());
         SetMainDataSet(dc->DataSet());
     }

@@ -109,7 +109,7 @@ public:
     void mfOnCreate() override
     {
         SetModuleCaption(QStringLiteral("Fichas"));
-        dc = TfwDataComponent::Create<TdcFxFichas>(this, QString(), SessionConnection);
+        dc = TfwDataComponent::Create<TdcFxFichas>(this, QString(), SessionConnection, SessionContext());
         DataSets()->Add(dc->DataSet());
         SetMainDataSet(dc->DataSet());
         auto *layout = new QVBoxLayout(ClientArea());
@@ -135,8 +135,8 @@ public:
     void mfOnCreate() override
     {
         SetModuleCaption(QStringLiteral("Pedidos"));
-        header = TfwDataComponent::Create<TdcFxPedidos>(this, QString(), SessionConnection);
-        lines = TfwDataComponent::Create<TdcFxLineas>(this, QString(), SessionConnection);
+        header = TfwDataComponent::Create<TdcFxPedidos>(this, QString(), SessionConnection, SessionContext());
+        lines = TfwDataComponent::Create<TdcFxLineas>(this, QString(), SessionConnection, SessionContext());
         lines->OnMasterChange = [](TfwDataComponent &dc) {
             const QVariant numero = dc.MasterDataSet()->FieldByName(QStringLiteral("Numero"))->Value();
             dc.SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));

@@ -36,7 +36,7 @@ public:
     void mfOnCreate() override
     {
         SetModuleCaption(QStringLiteral("Clientes"));
-        dc = TfwDataComponent::Create<TdcFxClientes>(this, QString(), SessionConnection);
+        dc = TfwDataComponent::Create<TdcFxClientes>(this, QString(), SessionConnection, SessionContext());
         DataSets()->Add(dc->DataSet());
         SetMainDataSet(dc->DataSet());
         SetCaptionFields(QStringLiteral("Nombre"));
@@ -129,7 +129,7 @@ protected:
         TfwConnection other;
         other.Open();
         QObject owner;
-        auto *dc = TfwDataComponent::Create<TdcFxClientes>(&owner, QString(), &other);
+        auto *dc = TfwDataComponent::Create<TdcFxClientes>(&owner, QString(), &other, SessionContext());
         ASSERT_TRUE(dc->SelectByPK(code));
         dc->Edit();
         dc->Nombre->setValue(name);

@@ -84,8 +84,8 @@ protected:
         CurrentCompany = 1;
         m_conn = std::make_unique<TfwConnection>();
         m_owner = std::make_unique<QObject>();
-        clientes = TfwDataComponent::Create<TdcFnClientes>(m_owner.get(), QString(), m_conn.get());
-        pedidos = TfwDataComponent::Create<TdcFnPedidos>(m_owner.get(), QString(), m_conn.get());
+        clientes = TfwDataComponent::Create<TdcFnClientes>(m_owner.get(), QString(), m_conn.get(), SessionContext());
+        pedidos = TfwDataComponent::Create<TdcFnPedidos>(m_owner.get(), QString(), m_conn.get(), SessionContext());
         sources.Add(clientes);
         sources.Add(pedidos);
         auto *layout = new QVBoxLayout(&host);

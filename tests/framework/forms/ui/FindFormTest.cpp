@@ -69,7 +69,7 @@ public:
     void mfOnCreate() override
     {
         SetModuleCaption(QStringLiteral("Buscar Pruebas"));
-        auto *dc = TfwDataComponent::Create<TdcFxBuscar>(this, QString(), connection);
+        auto *dc = TfwDataComponent::Create<TdcFxBuscar>(this, QString(), connection, SessionContext());
         RunMaker()->Sources().Add(dc);
         RunMaker()->SetConnection(connection);
         RunMaker()->KeyCols().AssignKeyFields(dc);

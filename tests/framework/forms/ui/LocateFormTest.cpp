@@ -62,7 +62,7 @@ public:
     void mfOnCreate() override
     {
         SetModuleCaption(QStringLiteral("Localizar Pruebas"));
-        auto *dc = TfwDataComponent::Create<TdcFxLocalizar>(this, QString(), connection);
+        auto *dc = TfwDataComponent::Create<TdcFxLocalizar>(this, QString(), connection, SessionContext());
         maker = new TfwQueryMaker(CurrentCompany, this);
         maker->SetConnection(connection);
         maker->Sources().Add(dc);

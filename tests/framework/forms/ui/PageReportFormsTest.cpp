@@ -124,7 +124,7 @@ public:
         this->SetModuleCaption(QStringLiteral("Etiquetas"));
         auto report = std::make_unique<FakePageReport>();
         g_report = report.get();
-        dc = TfwDataComponent::Create<TdcFxClientes>(this, QString(), SessionConnection);
+        dc = TfwDataComponent::Create<TdcFxClientes>(this, QString(), SessionConnection, SessionContext());
         report->maker.Sources().Add(dc);
         report->maker.Filters().Add("fx_clientes", "Codigo");
         report->maker.Filters().Add("fx_clientes", "Nombre");
@@ -533,7 +533,7 @@ TEST_F(PageReportFormsTest, DesigningAViewStoresItAndEnterOnTheSheetOffersTheOut
 TEST_F(PageReportFormsTest, TheDesignDialogListsTheReportsFieldsAndDesignsOnlyWhatMayBe)
 {
     FakePageReport report;
-    auto *dc = TfwDataComponent::Create<TdcFxClientes>(m_main, QString(), SessionConnection);
+    auto *dc = TfwDataComponent::Create<TdcFxClientes>(m_main, QString(), SessionConnection, SessionContext());
     dc->SelectAll();
     report.maker.Sources().Add(dc);
     report.maker.Filters().Add("fx_clientes", "Nombre");

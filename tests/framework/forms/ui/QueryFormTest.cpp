@@ -49,7 +49,7 @@ public:
     void mfOnCreate() override
     {
         SetModuleCaption(QStringLiteral("Consulta Clientes"));
-        dc = TfwDataComponent::Create<TdcFxClientes>(this, QString(), SessionConnection);
+        dc = TfwDataComponent::Create<TdcFxClientes>(this, QString(), SessionConnection, SessionContext());
         DesignMaker()->Sources().Add(dc);
         DesignMaker()->Cols().Add("fx_clientes", "Codigo");
         DesignMaker()->Cols().Add("fx_clientes", "Nombre");

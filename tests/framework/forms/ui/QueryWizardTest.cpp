@@ -47,7 +47,7 @@ public:
         SetModuleCaption(QStringLiteral("Asistente de Prueba"));
         ShowTotals = true;
         // The design: customers filtered by code and name.
-        auto *customers = TfwDataComponent::Create<TdcFxClientes>(this, QString(), SessionConnection);
+        auto *customers = TfwDataComponent::Create<TdcFxClientes>(this, QString(), SessionConnection, SessionContext());
         DesignMaker()->Sources().Add(customers);
         DesignMaker()->Cols().Add(QStringLiteral("fx_clientes"), QStringLiteral("Codigo"));
         DesignMaker()->Filters().Add(QStringLiteral("fx_clientes"), QStringLiteral("Codigo"));
