@@ -68,7 +68,8 @@ void TluEmpresa::PrepareList()
 {
     TfwLookUpList::PrepareList();
     if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcEmpresa>(this, QStringLiteral("luEmpresa"), ReadConnection());
+        m_dc = TfwDataComponent::Create<TdcEmpresa>(
+            this, QStringLiteral("luEmpresa"), ReadConnection(), {.Company = Company()});
     SetListDataSet(m_dc->DataSet());
     SetKeyField(QStringLiteral("Id"));
     SetListField(QStringLiteral("Id;Nombre"));

@@ -24,7 +24,7 @@ void TfwDeclaredLookUpList::PrepareList()
 {
     TfwLookUpList::PrepareList();
     if (!m_dc)
-        m_dc = m_maker(this, latin1(m_declaration.name), ReadConnection());
+        m_dc = m_maker(this, latin1(m_declaration.name), ReadConnection(), TfwContext {.Company = Company()});
     SetListDataSet(m_dc->DataSet());
     SetKeyField(latin1(m_declaration.key));
     SetListField(latin1(m_declaration.list));
@@ -35,6 +35,8 @@ void TfwDeclaredLookUpList::PrepareList()
 bool TfwDeclaredLookUpList::OpenList()
 {
     const QString order = latin1(m_declaration.order);
+    // Whoever shows the list may have given it another company since it was made.
+    m_dc->SetContext(TfwContext {.Company = Company()});
     const TfwLookUpFilter &filter = m_declaration.filter;
     if (!filter.field)
         return m_dc->SelectAll(order);

@@ -16,6 +16,7 @@
 namespace talvo {
 
 class TfwDataComponent;
+struct TfwContext;
 
 // How the editing control's filter value is compared.
 enum class TfwFilterAs : quint8 {
@@ -43,10 +44,12 @@ struct TfwLookUpDeclaration {
 };
 
 // The list behind a declaration; TfwLookUpOf gives it its component type.
+// Its component works for the list's Company(), taken again at every open.
 class TfwDeclaredLookUpList : public TfwLookUpList {
     Q_OBJECT
 public:
-    using Maker = TfwDataComponent *(*)(QObject *owner, const QString &name, TfwConnection *connection);
+    using Maker = TfwDataComponent *(*)(QObject *owner, const QString &name, TfwConnection *connection,
+        const TfwContext &context);
 
     void PrepareList() override;
     bool OpenList() override;
@@ -73,9 +76,10 @@ protected:
     }
 
 private:
-    static TfwDataComponent *make(QObject *owner, const QString &name, TfwConnection *connection)
+    static TfwDataComponent *make(
+        QObject *owner, const QString &name, TfwConnection *connection, const TfwContext &context)
     {
-        return Dc::template Create<Dc>(owner, name, connection);
+        return Dc::template Create<Dc>(owner, name, connection, context);
     }
 };
 

@@ -30,9 +30,9 @@ void PassProgress(TfwScriptProgress *progress, const QString &table, const QStri
     progress->BeginProgress(rows);
 }
 
-template<class T> std::unique_ptr<T> Component(TfwConnection &connection)
+template<class T> std::unique_ptr<T> Component(TfwConnection &connection, int company)
 {
-    return std::unique_ptr<T>(TfwDataComponent::Create<T>(nullptr, QString(), &connection));
+    return std::unique_ptr<T>(TfwDataComponent::Create<T>(nullptr, QString(), &connection, {.Company = company}));
 }
 
 int RowCount(TfwDataComponent &component)
@@ -48,7 +48,7 @@ template<class T>
 int CleanTaxIdsOf(
     TfwConnection &connection, int company, const QString &table, const QString &order, TfwScriptProgress *progress)
 {
-    auto rows = Component<T>(connection);
+    auto rows = Component<T>(connection, company);
     if (progress) {
         progress->SetPhase(table);
         progress->SetTask(QStringLiteral("Leyendo..."));
@@ -170,12 +170,12 @@ void ConvertToSepa(TfwConnection &connection, int company, const TSepaConversion
 
     // 1: the accounts of active customers, customers in code order.
     ReadPass(progress, QStringLiteral("ClientesCtaPago"));
-    auto customers = Component<TdcClientesCtaPago>(connection);
+    auto customers = Component<TdcClientesCtaPago>(connection, company);
     customers->OpenSQL(QStringLiteral("SELECT * FROM ClientesCtaPago WHERE Empresa = ") + inCompany
         + QStringLiteral(" AND Cliente IN (SELECT Codigo FROM Clientes WHERE Empresa = ") + inCompany
         + QStringLiteral(" AND Estatus = 0) ORDER BY Cliente, Codigo"));
     PassProgress(progress, QStringLiteral("ClientesCtaPago"), QStringLiteral("Clientes..."), RowCount(*customers));
-    auto counters = Component<TdcContadores>(connection);
+    auto counters = Component<TdcContadores>(connection, company);
     for (customers->First(); !customers->Eof(); customers->Next()) {
         Step(progress);
         const QString id = customers->Cliente->AsString();
@@ -204,7 +204,7 @@ void ConvertToSepa(TfwConnection &connection, int company, const TSepaConversion
 
     // 2: the accounts of active suppliers.
     ReadPass(progress, QStringLiteral("ProveedoresCtaPago"));
-    auto suppliers = Component<TdcProveedoresCtaPago>(connection);
+    auto suppliers = Component<TdcProveedoresCtaPago>(connection, company);
     suppliers->OpenSQL(QStringLiteral("SELECT * FROM ProveedoresCtaPago WHERE Empresa = ") + inCompany
         + QStringLiteral(" AND Proveedor IN (SELECT Codigo FROM Proveedores WHERE Empresa = ") + inCompany
         + QStringLiteral(" AND Estatus = 0) ORDER BY Proveedor, Codigo"));
@@ -219,7 +219,7 @@ void ConvertToSepa(TfwConnection &connection, int company, const TSepaConversion
 
     // 3: banks.
     ReadPass(progress, QStringLiteral("Bancos"));
-    auto banks = Component<TdcBancos>(connection);
+    auto banks = Component<TdcBancos>(connection, company);
     banks->SelectAll(company, QStringLiteral("Codigo"));
     PassProgress(progress, QStringLiteral("Bancos"), QStringLiteral("Bancos..."), RowCount(*banks));
     for (banks->First(); !banks->Eof(); banks->Next()) {
@@ -231,7 +231,7 @@ void ConvertToSepa(TfwConnection &connection, int company, const TSepaConversion
 
     // 4: ledger accounts.
     ReadPass(progress, QStringLiteral("LDGCuentas"));
-    auto accounts = Component<TdcLDGCuentas>(connection);
+    auto accounts = Component<TdcLDGCuentas>(connection, company);
     accounts->SelectAll(company, QStringLiteral("Cuenta"));
     PassProgress(progress, QStringLiteral("LDGCuentas"), QStringLiteral("Cuentas Contables..."), RowCount(*accounts));
     for (accounts->First(); !accounts->Eof(); accounts->Next()) {
@@ -243,7 +243,7 @@ void ConvertToSepa(TfwConnection &connection, int company, const TSepaConversion
 
     // 5: open bills; receivable ones take the customer's mandate.
     ReadPass(progress, QStringLiteral("Efectos"));
-    auto bills = Component<TdcEfectos>(connection);
+    auto bills = Component<TdcEfectos>(connection, company);
     bills->OpenSQL(QStringLiteral("SELECT * FROM Efectos WHERE Empresa = ") + inCompany
         + QStringLiteral(" AND Cancelado = 0 ORDER BY Numero"));
     PassProgress(progress, QStringLiteral("Efectos"), QStringLiteral("Efectos..."), RowCount(*bills));

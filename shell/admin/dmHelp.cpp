@@ -24,7 +24,8 @@ void labelled(dataset::Field *field, const QString &label)
 
 template<class T> std::unique_ptr<T> component(TfwConnection *connection)
 {
-    return std::unique_ptr<T>(TfwDataComponent::Create<T>(nullptr, QString(), connection));
+    // The help tables are shared by the companies: the context names none.
+    return std::unique_ptr<T>(TfwDataComponent::Create<T>(nullptr, QString(), connection, TfwContext {}));
 }
 
 // Selects the row of `key`; true when it exists, else an appended row with the key filled.

@@ -23,7 +23,8 @@ const QString kTexto = QStringLiteral("Texto");
 
 template<class T> std::unique_ptr<T> helpComponent(TfwConnection *connection)
 {
-    return std::unique_ptr<T>(TfwDataComponent::Create<T>(nullptr, QString(), connection));
+    // The help tables are shared by the companies: the context names none.
+    return std::unique_ptr<T>(TfwDataComponent::Create<T>(nullptr, QString(), connection, TfwContext {}));
 }
 
 QString column(const TfwDataComponent &dc, const char *name)

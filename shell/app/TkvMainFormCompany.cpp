@@ -103,7 +103,8 @@ bool TkvMainForm::OpenCompany(int company)
 bool TkvMainForm::LoadCompany(TfwConnection &connection)
 {
     const int company = Session().Values().CurrentCompany;
-    std::unique_ptr<TdcEmpresa> row(TfwDataComponent::Create<TdcEmpresa>(nullptr, QString(), &connection));
+    std::unique_ptr<TdcEmpresa> row(
+        TfwDataComponent::Create<TdcEmpresa>(nullptr, QString(), &connection, {.Company = company}));
     const bool found = row->SelectByPK(company);
     const TkvCompanyLook look = LoadCompanySettings(*row);
     const QString name = found ? row->Nombre->AsString() : QString();

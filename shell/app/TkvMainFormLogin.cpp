@@ -75,7 +75,8 @@ bool isMissingColumn(const std::exception &e)
 // The user's complete row; raises the missing-user error when it is gone.
 template<class T> std::unique_ptr<T> selectUser(TfwConnection &connection, int userId)
 {
-    std::unique_ptr<T> user(TfwDataComponent::Create<T>(nullptr, QString(), &connection));
+    // The users are shared by the companies: the context names none.
+    std::unique_ptr<T> user(TfwDataComponent::Create<T>(nullptr, QString(), &connection, TfwContext {}));
     if (!user->SelectByPK(userId))
         throw MessageError(MissingUserText(QString::number(userId)));
     return user;
@@ -150,7 +151,8 @@ bool TkvMainForm::AskLogin(QString &login, QString &password)
 
 bool TkvMainForm::CheckLoginOnConnection(const QString &login, const QString &password)
 {
-    auto *users = TfwDataComponent::Create<TdcUsuariosLogin>(nullptr, QString(), m_connection.get());
+    // No company is open before the login.
+    auto *users = TfwDataComponent::Create<TdcUsuariosLogin>(nullptr, QString(), m_connection.get(), TfwContext {});
     std::unique_ptr<TdcUsuariosLogin> owner(users);
     bool scrambled = false;
     const bool accepted = users->CheckLogin(login, password, &scrambled);

@@ -60,7 +60,8 @@ bool ccInOneTransaction(TfwConnection &connection, const std::function<bool()> &
 void ccWriteCompanyRow(TfwConnection &connection, const TNewCompany &company)
 {
     QObject owner;
-    auto *empresa = TfwDataComponent::Create<TdcEmpresa>(&owner, QStringLiteral("dcNewCompany"), &connection);
+    auto *empresa = TfwDataComponent::Create<TdcEmpresa>(
+        &owner, QStringLiteral("dcNewCompany"), &connection, {.Company = company.code});
     empresa->OpenAndAppend();
     empresa->ID->setValue(company.code);
     empresa->Nombre->setValue(company.name);

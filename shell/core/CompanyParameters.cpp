@@ -207,7 +207,8 @@ void LoadCompanySettings(TdcEmpresa &company)
 void ReloadCompanySettings(TfwConnection *connection)
 {
     QObject owner;
-    auto *dc = TfwDataComponent::Create<TdcEmpresa>(&owner, QStringLiteral("Empresa"), companyConnection(connection));
+    auto *dc = TfwDataComponent::Create<TdcEmpresa>(
+        &owner, QStringLiteral("Empresa"), companyConnection(connection), TfwContext {.Company = int(CurrentCompany)});
     dc->SelectByPKOrRaise(int(CurrentCompany));
     LoadCompanySettings(*dc);
     dc->Close();
@@ -241,7 +242,8 @@ TCompanySettings CompanySettings(TfwConnection &connection, int company)
     }
     auto record = std::make_shared<TkvRegistroEmpresa>();
     QObject owner;
-    auto *row = TfwDataComponent::Create<TdcEmpresa>(&owner, QStringLiteral("Empresa"), &connection);
+    auto *row
+        = TfwDataComponent::Create<TdcEmpresa>(&owner, QStringLiteral("Empresa"), &connection, {.Company = company});
     if (row->SelectByPK(company))
         readCompanyRow(*record, *row);
     else
@@ -384,7 +386,8 @@ QString WithoutCertificatePassword(const QString &parametersText)
 QString GetCompanyParameter(TfwConnection *connection, int company, const QString &name)
 {
     QObject owner;
-    auto *dc = TfwDataComponent::Create<TdcEmpresa>(&owner, QStringLiteral("Empresa"), companyConnection(connection));
+    auto *dc = TfwDataComponent::Create<TdcEmpresa>(
+        &owner, QStringLiteral("Empresa"), companyConnection(connection), {.Company = company});
     if (!dc->SelectByPK(company))
         return QString();
     return TCompanyParameterList(dc->Parametros->AsString()).Value(name);
@@ -393,7 +396,8 @@ QString GetCompanyParameter(TfwConnection *connection, int company, const QStrin
 void SetCompanyParameter(TfwConnection *connection, int company, const QString &name, const QString &value)
 {
     QObject owner;
-    auto *dc = TfwDataComponent::Create<TdcEmpresa>(&owner, QStringLiteral("Empresa"), companyConnection(connection));
+    auto *dc = TfwDataComponent::Create<TdcEmpresa>(
+        &owner, QStringLiteral("Empresa"), companyConnection(connection), {.Company = company});
     if (!dc->SelectByPK(company))
         return;
     TCompanyParameterList list(dc->Parametros->AsString());
@@ -414,8 +418,8 @@ TkvParametrosEmpresa::TkvParametrosEmpresa(TfwConnection *connection, int compan
     : m_owner(std::make_unique<QObject>())
     , m_company(company)
 {
-    m_dc
-        = TfwDataComponent::Create<TdcEmpresa>(m_owner.get(), QStringLiteral("Empresa"), companyConnection(connection));
+    m_dc = TfwDataComponent::Create<TdcEmpresa>(
+        m_owner.get(), QStringLiteral("Empresa"), companyConnection(connection), {.Company = company});
     // The row stays open: its original values let Save notice another user's change.
     m_dc->SelectByPKOrRaise(m_company);
     m_list.SetText(m_dc->Parametros->AsString());

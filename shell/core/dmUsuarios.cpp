@@ -390,7 +390,8 @@ void TluUsuariosGrupos::PrepareList()
 {
     TfwLookUpList::PrepareList();
     if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcUsuariosGrupos>(this, QStringLiteral("luUsuariosGrupos"), ReadConnection());
+        m_dc = TfwDataComponent::Create<TdcUsuariosGrupos>(
+            this, QStringLiteral("luUsuariosGrupos"), ReadConnection(), {.Company = Company()});
     SetListDataSet(m_dc->DataSet());
     SetKeyField(QStringLiteral("Nombre"));
     SetListField(QStringLiteral("Nombre;Descripcion"));

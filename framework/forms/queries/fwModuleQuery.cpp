@@ -736,7 +736,9 @@ void TfwModelList::mfOnCreate()
     SetModuleCaption(QStringLiteral("Lista Vistas"));
     m_connection = std::make_unique<TfwFormsConnection>();
     m_connection->Open();
-    m_store = TfwDataComponent::Create<TfwDCFormStore>(this, QStringLiteral("Store"), m_connection.get());
+    // The table is shared by the companies: the context names none.
+    m_store
+        = TfwDataComponent::Create<TfwDCFormStore>(this, QStringLiteral("Store"), m_connection.get(), TfwContext {});
     DataSets()->Add(m_store->DataSet());
     SetMainDataSet(m_store->DataSet());
     SetDefaultColumns(QStringLiteral("Name"));

@@ -222,7 +222,8 @@ void TluVistas::PrepareList()
 {
     TfwLookUpList::PrepareList();
     if (!m_store)
-        m_store = TfwDataComponent::Create<TfwDCFormStore>(this, QStringLiteral("luVistas"), ReadConnection());
+        m_store = TfwDataComponent::Create<TfwDCFormStore>(
+            this, QStringLiteral("luVistas"), ReadConnection(), {.Company = Company()});
     SetListDataSet(m_store->DataSet());
     SetKeyField(QStringLiteral("Name"));
     SetListField(QStringLiteral("Name"));

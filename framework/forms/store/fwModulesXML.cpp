@@ -16,7 +16,9 @@ namespace {
 
 std::unique_ptr<TfwDCFormStore> openStore(TfwConnection *connection)
 {
-    return std::unique_ptr<TfwDCFormStore>(TfwDataComponent::Create<TfwDCFormStore>(nullptr, QString(), connection));
+    // The table is shared by the companies: the context names none.
+    return std::unique_ptr<TfwDCFormStore>(
+        TfwDataComponent::Create<TfwDCFormStore>(nullptr, QString(), connection, TfwContext {}));
 }
 
 QList<ModuleDesign> rowsOf(TfwDCFormStore &store, const QString &description, bool ownDescription)

@@ -269,7 +269,9 @@ TfwDCFormStore *TfwQueryViews::Store()
 {
     if (!m_store) {
         m_storeOwner = std::make_unique<QObject>();
-        m_store = TfwDataComponent::Create<TfwDCFormStore>(m_storeOwner.get(), QStringLiteral("Store"), m_connection);
+        // The table is shared by the companies: the context names none.
+        m_store = TfwDataComponent::Create<TfwDCFormStore>(
+            m_storeOwner.get(), QStringLiteral("Store"), m_connection, TfwContext {});
     }
     return m_store;
 }
