@@ -24,11 +24,11 @@ void copyField(dataset::Field *to, const dataset::Field *from)
 
 } // namespace
 
-TSalesNoteSources CreateSalesNoteSources(
-    QObject *owner, TfwConnection *connection, const QString &headersName, const QString &linesName)
+TSalesNoteSources CreateSalesNoteSources(QObject *owner, TfwConnection *connection, const TfwContext &context,
+    const QString &headersName, const QString &linesName)
 {
-    return {.Headers = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(owner, headersName, connection),
-        .Lines = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(owner, linesName, connection)};
+    return {.Headers = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(owner, headersName, connection, context),
+        .Lines = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(owner, linesName, connection, context)};
 }
 
 TpuCopiarAlbaran::TpuCopiarAlbaran(QObject *owner)
@@ -38,13 +38,16 @@ TpuCopiarAlbaran::TpuCopiarAlbaran(QObject *owner)
     ProcessConnection = m_connection;
     // The components read the table's definitions when they are made.
     m_connection->Open();
-    m_empresas = TfwDataComponent::Create<TdcEmpresa>(this, QString(), m_connection);
-    m_proveedores = TfwDataComponent::Create<TdcProveedores>(this, QString(), m_connection);
-    m_cab = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QString(), m_connection);
-    m_lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QString(), m_connection);
-    m_ventasCab = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, QString(), m_connection);
-    m_ventasLin = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, QString(), m_connection);
-    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QString(), m_connection);
+    // The companies are given before each run (ProcessItem sets them on
+    // the components): none yet.
+    const TfwContext none;
+    m_empresas = TfwDataComponent::Create<TdcEmpresa>(this, QString(), m_connection, none);
+    m_proveedores = TfwDataComponent::Create<TdcProveedores>(this, QString(), m_connection, none);
+    m_cab = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QString(), m_connection, none);
+    m_lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QString(), m_connection, none);
+    m_ventasCab = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, QString(), m_connection, none);
+    m_ventasLin = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, QString(), m_connection, none);
+    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QString(), m_connection, none);
     m_periodo = new TkvPeriodoProtegidoAlmacen2(this, m_connection);
     m_productos = new TSincronizarProductos(this, m_connection);
 }
@@ -60,6 +63,13 @@ void TpuCopiarAlbaran::status(const QString &text)
 void TpuCopiarAlbaran::ProcessItem()
 {
     NumeroCompra.clear();
+    const TfwContext origin {.Company = EmpresaOrigen};
+    const TfwContext into {.Company = Empresa};
+    for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {m_ventasCab, m_ventasLin})
+        dc->SetContext(origin);
+    for (TfwDataComponent *dc :
+        std::initializer_list<TfwDataComponent *> {m_empresas, m_proveedores, m_cab, m_lin, m_contadores})
+        dc->SetContext(into);
     m_empresas->SelectByPKOrRaise(QVariantList {EmpresaOrigen});
     sales::TdcAlbaranesVentasCab &venta = *m_ventasCab;
     venta.SelectByPKInCompanyOrRaise(EmpresaOrigen, QVariantList {NumeroVenta});

@@ -14,6 +14,7 @@
 // read.
 namespace talvo {
 class TfwDataComponent;
+struct TfwContext;
 class TdcContadores;
 class TdcEmpresa;
 class TdcProveedores;
@@ -37,8 +38,8 @@ struct TSalesNoteSources {
     TfwDataComponent *Headers = nullptr;
     TfwDataComponent *Lines = nullptr;
 };
-TSalesNoteSources CreateSalesNoteSources(
-    QObject *owner, TfwConnection *connection, const QString &headersName, const QString &linesName);
+TSalesNoteSources CreateSalesNoteSources(QObject *owner, TfwConnection *connection, const TfwContext &context,
+    const QString &headersName, const QString &linesName);
 
 class TpuCopiarAlbaran final : public TfwProcessUnit {
     Q_OBJECT

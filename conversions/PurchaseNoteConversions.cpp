@@ -29,11 +29,11 @@ struct TSourceNote {
     TdcAlbaranesComprasLin *lin = nullptr;
 };
 
-TSourceNote openSourceNote(QObject &owner, TfwConnection *connection, const QString &numero)
+TSourceNote openSourceNote(QObject &owner, TfwConnection *connection, const TfwContext &context, const QString &numero)
 {
     TSourceNote note;
-    note.cab = TfwDataComponent::Create<TdcAlbaranesComprasCab>(&owner, QString(), connection);
-    note.lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(&owner, QString(), connection);
+    note.cab = TfwDataComponent::Create<TdcAlbaranesComprasCab>(&owner, QString(), connection, context);
+    note.lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(&owner, QString(), connection, context);
     note.cab->SelectByPKOrRaise(QVariantList {numero});
     note.lin->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
     return note;
@@ -66,7 +66,8 @@ QString CreateSalesNoteFromPurchaseNote(TfwConnection *connection, const QString
 {
     TfwTransaction transaction(*connection);
     QObject owner;
-    const TSourceNote note = openSourceNote(owner, connection, numero);
+    const TfwContext source {.Company = environment.Company};
+    const TSourceNote note = openSourceNote(owner, connection, source, numero);
     TdcAlbaranesComprasCab &cab = *note.cab;
     TdcAlbaranesComprasLin &lin = *note.lin;
 
@@ -117,7 +118,8 @@ int CreateTransferFromPurchaseNote(TfwConnection *connection, const QString &num
 {
     TfwTransaction transaction(*connection);
     QObject owner;
-    const TSourceNote note = openSourceNote(owner, connection, numero);
+    const TfwContext source {.Company = environment.Company};
+    const TSourceNote note = openSourceNote(owner, connection, source, numero);
     TdcAlbaranesComprasCab &cab = *note.cab;
     TdcAlbaranesComprasLin &lin = *note.lin;
 
@@ -155,16 +157,17 @@ TPurchaseNoteEntry ExportPurchaseNoteToCompany(
 
     TfwTransaction transaction(*connection);
     QObject owner;
-    auto *empresas = TfwDataComponent::Create<TdcEmpresa>(&owner, QString(), connection);
+    const TfwContext source {.Company = environment.Company};
+    auto *empresas = TfwDataComponent::Create<TdcEmpresa>(&owner, QString(), connection, source);
     empresas->SelectByPKOrRaise(QVariantList {environment.Company});
     const QString companyName = empresas->Nombre->AsString();
     empresas->SelectByPKOrRaise(QVariantList {entry.Empresa});
 
-    const TSourceNote note = openSourceNote(owner, connection, numero);
+    const TSourceNote note = openSourceNote(owner, connection, source, numero);
     TdcAlbaranesComprasCab &cab = *note.cab;
     TdcAlbaranesComprasLin &lin = *note.lin;
-    auto *almacenes = TfwDataComponent::Create<TdcAlmacenes>(&owner, QString(), connection);
-    auto *productos = TfwDataComponent::Create<TdcProductos>(&owner, QString(), connection);
+    auto *almacenes = TfwDataComponent::Create<TdcAlmacenes>(&owner, QString(), connection, source);
+    auto *productos = TfwDataComponent::Create<TdcProductos>(&owner, QString(), connection, source);
     // The journal's rows belong to the destination company.
     const TfwContext destination {.Company = entry.Empresa};
     auto *contadores = TfwDataComponent::Create<TdcContadores>(&owner, QString(), connection, destination);

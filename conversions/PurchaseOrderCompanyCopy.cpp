@@ -17,12 +17,12 @@
 namespace talvo::purchases {
 
 QString CopyPurchaseOrderToCompany(
-    TfwConnection *connection, const QString &orderNumber, const TPurchaseOrderCopy &copy)
+    TfwConnection *connection, const TfwContext &context, const QString &orderNumber, const TPurchaseOrderCopy &copy)
 {
     TfwTransaction transaction(*connection);
     QObject owner;
-    auto *order = TfwDataComponent::Create<TdcDocumentosComprasCab>(&owner, QString(), connection);
-    auto *lines = TfwDataComponent::Create<TdcDocumentosComprasLin>(&owner, QString(), connection);
+    auto *order = TfwDataComponent::Create<TdcDocumentosComprasCab>(&owner, QString(), connection, context);
+    auto *lines = TfwDataComponent::Create<TdcDocumentosComprasLin>(&owner, QString(), connection, context);
     order->SetTipoDoc(pdkOrder);
     order->SelectByPKOrRaise(QVariantList {int(pdkOrder), orderNumber});
     lines->SelectWhere(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0, QStringLiteral("Linea"),

@@ -9,6 +9,7 @@
 // SuReferencia the purchase order.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 } // namespace talvo
 
 namespace talvo::purchases {
@@ -21,11 +22,11 @@ struct TPurchaseOrderCopy {
     QString Almacen = {};
 };
 
-// Copies the order of the open company; the new sales order's number. One
+// Copies the order of `context`'s company; the new sales order's number. One
 // transaction on `connection` holds the rows of both companies, and the
 // session's current company is given back on every exit: a refused customer
 // or a failing line leaves nothing written in either company.
 QString CopyPurchaseOrderToCompany(
-    TfwConnection *connection, const QString &orderNumber, const TPurchaseOrderCopy &copy);
+    TfwConnection *connection, const TfwContext &context, const QString &orderNumber, const TPurchaseOrderCopy &copy);
 
 } // namespace talvo::purchases

@@ -116,7 +116,7 @@ void TkvPV296::Execute()
 
     {
         TfwHourglass hourglass;
-        m_salesNumber = CopyPurchaseOrderToCompany(SessionConnection, m_orderNumber, copy);
+        m_salesNumber = CopyPurchaseOrderToCompany(SessionConnection, SessionContext(), m_orderNumber, copy);
     }
     ShowInformation(QStringLiteral("Se ha creado el Pedido de Venta: ") + m_salesNumber
         + QStringLiteral(" en la empresa ") + QString::number(copy.TargetCompany));

@@ -47,7 +47,8 @@ void TkvPV330::mfOnCreate()
 {
     SetModuleCaption(QStringLiteral("Importar Albaranes de Ventas a Albaranes de Compra"));
     TfwConnection *connection = SessionConnection;
-    const TSalesNoteSources sources = CreateSalesNoteSources(this, connection, k330Headers, k330Lines);
+    const TSalesNoteSources sources
+        = CreateSalesNoteSources(this, connection, SessionContext(), k330Headers, k330Lines);
     m_headers = sources.Headers;
     m_lines = sources.Lines;
     TfwQueryMaker *design = DesignMaker();
