@@ -10,7 +10,7 @@ namespace {
 // Mode 2 orders, 1 quotes.
 reports::TDocumentFormatReportMaker purchaseReport(int mode)
 {
-    return [mode](TfwConnection *connection) -> std::unique_ptr<reports::TfwQueryPageReport> {
+    return [mode](TfwConnection *connection, const TfwContext &) -> std::unique_ptr<reports::TfwQueryPageReport> {
         auto report = reports::TfwQueryPageReport::Create<TqrPedidosCompras>(nullptr, connection);
         report->SetKind(mode);
         return report;

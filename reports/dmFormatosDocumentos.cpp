@@ -99,7 +99,8 @@ void TluFormatosDocumentosCab::PrepareList()
 {
     TfwLookUpList::PrepareList();
     if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcFormatosDocumentosCab>(this, QString(), ReadConnection());
+        m_dc = TfwDataComponent::Create<TdcFormatosDocumentosCab>(
+            this, QString(), ReadConnection(), {.Company = Company()});
     SetListDataSet(m_dc->DataSet());
     SetKeyField(QStringLiteral("Codigo"));
     SetListField(QStringLiteral("Codigo;Descripcion"));

@@ -157,9 +157,11 @@ void TdcTextoEmails::CreateDefaultTexts(const QString &documentCode)
     }
 }
 
-std::optional<TMailText> FindMailText(TfwConnection *connection, const QString &documentCode, const QString &language)
+std::optional<TMailText> FindMailText(
+    TfwConnection *connection, const TfwContext &context, const QString &documentCode, const QString &language)
 {
-    std::unique_ptr<TdcTextoEmails> dc(TfwDataComponent::Create<TdcTextoEmails>(nullptr, QString(), connection));
+    std::unique_ptr<TdcTextoEmails> dc(
+        TfwDataComponent::Create<TdcTextoEmails>(nullptr, QString(), connection, context));
     auto select = [&] {
         return dc->SelectWhere(
             QStringLiteral("Documento"), 0, QStringLiteral("Codigo"), documentCode, QStringLiteral("="));
@@ -176,11 +178,11 @@ std::optional<TMailText> FindMailText(TfwConnection *connection, const QString &
     return std::nullopt;
 }
 
-TDocumentMail BuildDocumentMail(TfwConnection *connection, const QString &documentCode, const QString &defaultSubject,
-    const QString &documentName, const QString &language, const QString &companyName)
+TDocumentMail BuildDocumentMail(TfwConnection *connection, const TfwContext &context, const QString &documentCode,
+    const QString &defaultSubject, const QString &documentName, const QString &language, const QString &companyName)
 {
     TDocumentMail mail {defaultSubject, QString()};
-    if (const std::optional<TMailText> text = FindMailText(connection, documentCode, language)) {
+    if (const std::optional<TMailText> text = FindMailText(connection, context, documentCode, language)) {
         if (!text->subject.isEmpty())
             mail.subject = text->subject;
         // One pass: a document name holding the placeholder is not replaced again.
@@ -191,11 +193,11 @@ TDocumentMail BuildDocumentMail(TfwConnection *connection, const QString &docume
     return mail;
 }
 
-TDocumentMail BuildReportMail(TfwConnection *connection, const QString &documentCode, const QString &defaultSubject,
-    const QString &language, const QString &companyName)
+TDocumentMail BuildReportMail(TfwConnection *connection, const TfwContext &context, const QString &documentCode,
+    const QString &defaultSubject, const QString &language, const QString &companyName)
 {
     TDocumentMail mail {defaultSubject, QString()};
-    if (const std::optional<TMailText> text = FindMailText(connection, documentCode, language)) {
+    if (const std::optional<TMailText> text = FindMailText(connection, context, documentCode, language)) {
         if (!text->subject.isEmpty())
             mail.subject = text->subject;
         mail.body = text->body;

@@ -42,7 +42,8 @@ QList<TMailText> DefaultMailTexts(const QString &documentCode);
 // The stored text of `documentCode` in `language` (any case), the first
 // found; the code's default texts are created first when it has none.
 // Empty optional when the language has no row.
-std::optional<TMailText> FindMailText(TfwConnection *connection, const QString &documentCode, const QString &language);
+std::optional<TMailText> FindMailText(
+    TfwConnection *connection, const TfwContext &context, const QString &documentCode, const QString &language);
 
 struct TDocumentMail {
     QString subject;
@@ -52,11 +53,11 @@ struct TDocumentMail {
 // A print window's mail: the stored subject (else the default) followed by
 // the document name and the company; every "%DOCUMENTO%" of the body becomes
 // the document name, in one pass.
-TDocumentMail BuildDocumentMail(TfwConnection *connection, const QString &documentCode, const QString &defaultSubject,
-    const QString &documentName, const QString &language, const QString &companyName);
+TDocumentMail BuildDocumentMail(TfwConnection *connection, const TfwContext &context, const QString &documentCode,
+    const QString &defaultSubject, const QString &documentName, const QString &language, const QString &companyName);
 // A page report's mail: the stored subject (else the default) and the
 // company; the body as stored.
-TDocumentMail BuildReportMail(TfwConnection *connection, const QString &documentCode, const QString &defaultSubject,
-    const QString &language, const QString &companyName);
+TDocumentMail BuildReportMail(TfwConnection *connection, const TfwContext &context, const QString &documentCode,
+    const QString &defaultSubject, const QString &language, const QString &companyName);
 
 } // namespace talvo::reports

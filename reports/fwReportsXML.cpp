@@ -28,7 +28,8 @@ int reportTypeOf(const QXmlStreamAttributes &attributes)
 
 template<class T> std::unique_ptr<T> formatComponent(TfwConnection *connection)
 {
-    return std::unique_ptr<T>(TfwDataComponent::Create<T>(nullptr, QString(), connection));
+    // The format tables are shared by the companies: the context names none.
+    return std::unique_ptr<T>(TfwDataComponent::Create<T>(nullptr, QString(), connection, TfwContext {}));
 }
 
 } // namespace

@@ -104,8 +104,8 @@ bool TfwModuleOptionsForm::AskPDFOptions(const QString &settingsName)
 void TfwModuleOptionsForm::SendDocumentByEmail(const QString &documentCode, const QString &defaultSubject,
     const QString &documentName, const QString &language, const QString &attachment, const QString &address)
 {
-    const TDocumentMail mail = BuildDocumentMail(
-        Session().Connection(), documentCode, defaultSubject, documentName, language, CurrentCompanyName());
+    const TDocumentMail mail = BuildDocumentMail(Session().Connection(), SessionContext(), documentCode, defaultSubject,
+        documentName, language, CurrentCompanyName());
     SendMail(MailThroughAccount(), address, QString(), mail.subject, mail.body, attachment);
 }
 
@@ -209,8 +209,8 @@ void TfwPDFOptionsEmailReport::Execute()
 void TfwPDFOptionsEmailReport::SendReportByEmail(const QString &documentCode, const QString &defaultSubject,
     const QString &language, const QString &attachment, const QString &address)
 {
-    const TDocumentMail mail
-        = BuildReportMail(Session().Connection(), documentCode, defaultSubject, language, CurrentCompanyName());
+    const TDocumentMail mail = BuildReportMail(
+        Session().Connection(), SessionContext(), documentCode, defaultSubject, language, CurrentCompanyName());
     SendMail(MailThroughAccount(), address, QString(), mail.subject, mail.body, attachment);
 }
 

@@ -229,7 +229,7 @@ void TkvGN097::DesignLayout()
     std::unique_ptr<reports::TfwQueryPageReport> report;
     {
         TfwHourglass hourglass;
-        report = reports::MakeDocumentFormatReport(m_layouts->TipoDoc->AsInteger(), m_connection);
+        report = reports::MakeDocumentFormatReport(m_layouts->TipoDoc->AsInteger(), m_connection, SessionContext());
         if (!report)
             return;
         report->SetFormatText(m_layouts->Objeto->AsString());

@@ -57,7 +57,7 @@ TEST_F(MailTextsTest, FirstMailOfACodeCreatesItsThreeDefaultTexts)
                            "\r\n\r\nSalutacions.")},
     };
     for (const Case &c : cases) {
-        const std::optional<TMailText> text = FindMailText(m_conn.get(), c.code, c.language);
+        const std::optional<TMailText> text = FindMailText(m_conn.get(), SessionContext(), c.code, c.language);
         ASSERT_TRUE(text) << c.code.toStdString();
         EXPECT_EQ(text->subject, c.subject) << c.code.toStdString();
         EXPECT_EQ(text->body, c.body) << c.code.toStdString();
@@ -65,7 +65,7 @@ TEST_F(MailTextsTest, FirstMailOfACodeCreatesItsThreeDefaultTexts)
     }
     // The table is per company: a second company gets its own rows.
     CurrentCompany = 2;
-    ASSERT_TRUE(FindMailText(m_conn.get(), QStringLiteral("FacturaV"), QStringLiteral("INGLES")));
+    ASSERT_TRUE(FindMailText(m_conn.get(), SessionContext(), QStringLiteral("FacturaV"), QStringLiteral("INGLES")));
     EXPECT_EQ(mailRows(QStringLiteral("Documento = 'FacturaV'")), 6);
     EXPECT_EQ(mailRows(QStringLiteral("Empresa = 2")), 3);
 }
@@ -88,7 +88,7 @@ TEST_F(MailTextsTest, DocumentMailFillsThePlaceholderOnceAndNamesTheCompany)
             QString()},
     };
     for (const Case &c : cases) {
-        const TDocumentMail mail = BuildDocumentMail(m_conn.get(), QStringLiteral("FacturaV"),
+        const TDocumentMail mail = BuildDocumentMail(m_conn.get(), SessionContext(), QStringLiteral("FacturaV"),
             QStringLiteral("Rechnung"), c.documentName, c.language, CompanyName);
         EXPECT_EQ(mail.subject, c.subject) << c.language.toStdString();
         if (c.sentence.isEmpty())
@@ -107,8 +107,8 @@ TEST_F(MailTextsTest, ReportMailKeepsThePlaceholderAndTheFirstRowWins)
     s_db->exec(QStringLiteral("UPDATE TextoEmails SET Cuerpo = 'Informe %DOCUMENTO%' WHERE Idioma = 'Ingles'"));
     dc->CreateDefaultTexts(QStringLiteral("TkvFxInforme"));
     EXPECT_EQ(mailRows(QStringLiteral("Documento = 'TkvFxInforme'")), 6);
-    const TDocumentMail mail = BuildReportMail(
-        m_conn.get(), QStringLiteral("TkvFxInforme"), QStringLiteral("Listado"), QStringLiteral("ingles"), CompanyName);
+    const TDocumentMail mail = BuildReportMail(m_conn.get(), SessionContext(), QStringLiteral("TkvFxInforme"),
+        QStringLiteral("Listado"), QStringLiteral("ingles"), CompanyName);
     EXPECT_EQ(mail.subject, QStringLiteral("Document - Empresa de Pruebas"));
     EXPECT_EQ(mail.body, QStringLiteral("Informe %DOCUMENTO%"));
 }
