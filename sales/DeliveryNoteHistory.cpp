@@ -28,11 +28,11 @@ QString DeliveryNoteHistoryQuestion(const QList<int> &estados)
                           "¿Confirma que desea Continuar?");
 }
 
-void MoveToHistory(
-    TfwConnection *connection, const QStringList &numeros, const std::function<void(const QString &numero)> &step)
+void MoveToHistory(TfwConnection *connection, const TfwContext &context, const QStringList &numeros,
+    const std::function<void(const QString &numero)> &step)
 {
     QObject owner;
-    auto *notes = TfwDataComponent::Create<TdcAlbaranesVentasCab>(&owner, QString(), connection);
+    auto *notes = TfwDataComponent::Create<TdcAlbaranesVentasCab>(&owner, QString(), connection, context);
     // Moving a note to history is not an edit of it.
     notes->KeepChangeTime = true;
     for (const QString &numero : numeros) {

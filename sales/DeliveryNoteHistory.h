@@ -8,7 +8,8 @@
 // Moving sales delivery notes to the state "Histórico" in a batch.
 namespace talvo {
 class TfwConnection;
-}
+struct TfwContext;
+} // namespace talvo
 
 namespace talvo::sales {
 
@@ -20,10 +21,10 @@ QString DeliveryNoteHistoryFrom(int empresa);
 // (`estados` below 2); empty when there is nothing to ask.
 QString DeliveryNoteHistoryQuestion(const QList<int> &estados);
 
-// Sets each note of the current company to "Histórico" (Estado 3) without
+// Sets each note of `context`'s company to "Histórico" (Estado 3) without
 // touching its update stamps; `step` runs before each note with its number.
 // Refuses a note that no longer exists.
-void MoveToHistory(
-    TfwConnection *connection, const QStringList &numeros, const std::function<void(const QString &numero)> &step = {});
+void MoveToHistory(TfwConnection *connection, const TfwContext &context, const QStringList &numeros,
+    const std::function<void(const QString &numero)> &step = {});
 
 } // namespace talvo::sales

@@ -65,11 +65,11 @@ void TqrLineLabels::Attach(TdcSalesLine *source, TdcSalesHeader *header, TdcSale
     GetKeyCols().AssignKeyFields(source);
     m_header = header;
     m_lines = lines;
-    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), m_connection);
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("dcClientes"), m_connection);
-    m_paymentMethods = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("dcFormasPago"), m_connection);
-    m_agents = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("dcVendedores"), m_connection);
-    m_carriers = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("dcTransportistas"), m_connection);
+    m_products = header->CreateCompanion<TdcProductos>(this, QStringLiteral("dcProductos"));
+    m_customers = header->CreateCompanion<TdcClientes>(this, QStringLiteral("dcClientes"));
+    m_paymentMethods = header->CreateCompanion<TdcFormasPago>(this, QStringLiteral("dcFormasPago"));
+    m_agents = header->CreateCompanion<TdcVendedores>(this, QStringLiteral("dcVendedores"));
+    m_carriers = header->CreateCompanion<TdcTransportistas>(this, QStringLiteral("dcTransportistas"));
     DataSets().Add(lines->DataSet());
     DataSets().Add(header->DataSet());
     for (TfwDataComponent *dc :
@@ -110,13 +110,16 @@ void TqrLineLabels::PrepareRecord(const QVariant &keys, quint16 currentCopy, qui
 
 namespace kvVE302ET {
 
-TqrLiniaEtiquetas::TqrLiniaEtiquetas(QObject *owner)
+TqrLiniaEtiquetas::TqrLiniaEtiquetas(const TfwContext &context, QObject *owner)
     : TqrLineLabels(owner, QStringLiteral("Etiquetas Líneas"))
 {
     TfwConnection *connection = Connection();
-    Attach(TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("AlbaranesVentasLinQR"), connection),
-        TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("dcAlbaranesVentasCab"), connection),
-        TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("dcAlbaranesVentasLin"), connection));
+    Attach(TfwDataComponent::Create<TdcAlbaranesVentasLin>(
+               this, QStringLiteral("AlbaranesVentasLinQR"), connection, context),
+        TfwDataComponent::Create<TdcAlbaranesVentasCab>(
+            this, QStringLiteral("dcAlbaranesVentasCab"), connection, context),
+        TfwDataComponent::Create<TdcAlbaranesVentasLin>(
+            this, QStringLiteral("dcAlbaranesVentasLin"), connection, context));
 }
 
 QVariant TqrLiniaEtiquetas::HeaderKey() const
@@ -128,16 +131,18 @@ QVariant TqrLiniaEtiquetas::HeaderKey() const
 
 namespace kvVE202E {
 
-TqrLiniaEtiquetas::TqrLiniaEtiquetas(QObject *owner)
+TqrLiniaEtiquetas::TqrLiniaEtiquetas(const TfwContext &context, QObject *owner)
     : TqrLineLabels(owner, QStringLiteral("Etiquetas Líneas"))
 {
     TfwConnection *connection = Connection();
-    auto *header
-        = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QStringLiteral("dcDocumentosVentasCab"), connection);
+    auto *header = TfwDataComponent::Create<TdcDocumentosVentasCab>(
+        this, QStringLiteral("dcDocumentosVentasCab"), connection, context);
     header->SetTipoDoc(2);
-    Attach(TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QStringLiteral("DocumentosVentasLinQR"), connection),
+    Attach(TfwDataComponent::Create<TdcDocumentosVentasLin>(
+               this, QStringLiteral("DocumentosVentasLinQR"), connection, context),
         header,
-        TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QStringLiteral("dcDocumentosVentasLin"), connection));
+        TfwDataComponent::Create<TdcDocumentosVentasLin>(
+            this, QStringLiteral("dcDocumentosVentasLin"), connection, context));
 }
 
 QVariant TqrLiniaEtiquetas::HeaderKey() const
@@ -150,23 +155,24 @@ QVariant TqrLiniaEtiquetas::HeaderKey() const
 
 // ---- package labels
 
-TqrEmbalajesEtiquetas::TqrEmbalajesEtiquetas(QObject *owner, TfwConnection *connection)
+TqrEmbalajesEtiquetas::TqrEmbalajesEtiquetas(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : TfwQueryPageReport(owner)
 {
     ReportCaption = QStringLiteral("Etiquetas Embalajes");
     SetAllowDesign(true);
     auto *source = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajes>(
-        this, QStringLiteral("AlbaranesVentasEmbalajesQR"), connection);
+        this, QStringLiteral("AlbaranesVentasEmbalajesQR"), connection, context);
     GetSources().Add(source);
     GetKeyCols().AssignKeyFields(source);
-    m_header
-        = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("dcAlbaranesVentasCab"), connection);
+    m_header = TfwDataComponent::Create<TdcAlbaranesVentasCab>(
+        this, QStringLiteral("dcAlbaranesVentasCab"), connection, context);
     m_packages = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajes>(
-        this, QStringLiteral("dcAlbaranesVentasEmbalajes"), connection);
+        this, QStringLiteral("dcAlbaranesVentasEmbalajes"), connection, context);
     m_contents = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajesContenido>(
-        this, QStringLiteral("dcAlbaranesVentasEmbalajesContenido"), connection);
+        this, QStringLiteral("dcAlbaranesVentasEmbalajesContenido"), connection, context);
     m_contents->DisableControls();
-    m_carriers = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("dcTransportistas"), connection);
+    m_carriers
+        = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("dcTransportistas"), connection, context);
     m_calculated = documents::NewReportVars(this, QStringLiteral("Calculados"),
         {{"TotalBultos", FieldType::Integer}, {"NumeroBulto", FieldType::Integer}, {"TotalEnvases", FieldType::Float},
             {"SSCC", FieldType::String, 255}, {"SSCCTexto", FieldType::String, 255},
@@ -234,30 +240,31 @@ void TqrEmbalajesEtiquetas::PrepareRecord(const QVariant &keys, quint16 currentC
 
 namespace kvVE302DI {
 
-TqrReport::TqrReport(QObject *owner)
+TqrReport::TqrReport(const TfwContext &context, QObject *owner)
     : TfwQueryPageReport(owner)
 {
     ReportCaption = QStringLiteral("Imprimir Línea");
     SetAllowDesign(true);
     m_connection = labelReportConnection(this);
-    auto *source
-        = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("AlbaranesVentasLinQR"), m_connection);
+    auto *source = TfwDataComponent::Create<TdcAlbaranesVentasLin>(
+        this, QStringLiteral("AlbaranesVentasLinQR"), m_connection, context);
     GetSources().Add(source);
     GetKeyCols().AssignKeyFields(source);
-    m_header
-        = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("dcAlbaranesVentasCab"), m_connection);
-    m_lines
-        = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("dcAlbaranesVentasLin"), m_connection);
-    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), m_connection);
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("dcClientes"), m_connection);
-    m_carriers = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("dcTransportistas"), m_connection);
-    m_projects = TfwDataComponent::Create<TdcProyectos>(this, QStringLiteral("dcProyectos"), m_connection);
+    m_header = TfwDataComponent::Create<TdcAlbaranesVentasCab>(
+        this, QStringLiteral("dcAlbaranesVentasCab"), m_connection, context);
+    m_lines = TfwDataComponent::Create<TdcAlbaranesVentasLin>(
+        this, QStringLiteral("dcAlbaranesVentasLin"), m_connection, context);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), m_connection, context);
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("dcClientes"), m_connection, context);
+    m_carriers
+        = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("dcTransportistas"), m_connection, context);
+    m_projects = TfwDataComponent::Create<TdcProyectos>(this, QStringLiteral("dcProyectos"), m_connection, context);
     m_inspections = TfwDataComponent::Create<TdcAlmacenesInspecciones>(
-        this, QStringLiteral("dcAlmacenesInspecciones"), m_connection);
+        this, QStringLiteral("dcAlmacenesInspecciones"), m_connection, context);
     m_analyses = TfwDataComponent::Create<TdcAlmacenesInspeccionesAnalisis>(
-        this, QStringLiteral("dcAlmacenesInspeccionesAnalisis"), m_connection);
+        this, QStringLiteral("dcAlmacenesInspeccionesAnalisis"), m_connection, context);
     m_translations = TfwDataComponent::Create<TdcProductosTraducciones>(
-        this, QStringLiteral("dcProductosTraducciones"), m_connection);
+        this, QStringLiteral("dcProductosTraducciones"), m_connection, context);
     documents::OfferDataSets(*this,
         {"dcAlbaranesVentasCab", "dcAlbaranesVentasLin", "dcProductos", "dcClientes", "dcTransportistas", "dcProyectos",
             "dcAlmacenesInspecciones", "dcAlmacenesInspeccionesAnalisis", "dcProductosTraducciones"});

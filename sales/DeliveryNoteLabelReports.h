@@ -7,6 +7,7 @@
 // line, a label per package with its SSCC, and one line of a note with the
 // latest inspection of its warehouse.
 namespace talvo {
+struct TfwContext;
 
 class TdcAlmacenesInspecciones;
 class TdcAlmacenesInspeccionesAnalisis;
@@ -44,7 +45,8 @@ public:
 
 protected:
     TqrLineLabels(QObject *owner, const QString &caption);
-    // The descendant's components (they name the tables), on Connection().
+    // The descendant's components (they name the tables), on Connection();
+    // the header's look-ups work for the header's company.
     void Attach(TdcSalesLine *source, TdcSalesHeader *header, TdcSalesLine *lines);
     // The header's key of the current line.
     virtual QVariant HeaderKey() const = 0;
@@ -69,7 +71,7 @@ namespace kvVE302ET {
 class TqrLiniaEtiquetas : public TqrLineLabels {
     Q_OBJECT
 public:
-    explicit TqrLiniaEtiquetas(QObject *owner = nullptr);
+    explicit TqrLiniaEtiquetas(const TfwContext &context, QObject *owner = nullptr);
 
 protected:
     QVariant HeaderKey() const override;
@@ -81,7 +83,7 @@ namespace kvVE202E {
 class TqrLiniaEtiquetas : public TqrLineLabels {
     Q_OBJECT
 public:
-    explicit TqrLiniaEtiquetas(QObject *owner = nullptr);
+    explicit TqrLiniaEtiquetas(const TfwContext &context, QObject *owner = nullptr);
 
 protected:
     QVariant HeaderKey() const override;
@@ -95,7 +97,7 @@ protected:
 class TqrEmbalajesEtiquetas : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
-    TqrEmbalajesEtiquetas(QObject *owner, TfwConnection *connection);
+    TqrEmbalajesEtiquetas(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TqrEmbalajesEtiquetas() override;
 
     dataset::MemTable *Calculated() const { return m_calculated; }
@@ -122,7 +124,7 @@ namespace kvVE302DI {
 class TqrReport : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
-    explicit TqrReport(QObject *owner = nullptr);
+    explicit TqrReport(const TfwContext &context, QObject *owner = nullptr);
     ~TqrReport() override;
 
     TdcAlmacenesInspecciones *Inspections() const { return m_inspections; }

@@ -244,8 +244,11 @@ TDeliveryNotePackages::TDeliveryNotePackages(
     , m_company(company)
     , m_shared(cab != nullptr)
 {
-    Cab = cab ? cab : TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QString(), connection);
-    Packages = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajes>(this, QString(), connection);
+    Cab = cab
+        ? cab
+        : TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QString(), connection, TfwContext {.Company = company});
+    Packages = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajes>(
+        this, QString(), connection, TfwContext {.Company = company});
     Manufacturer = [] { return TCompanyParameter<QString>(QStringLiteral("NumeroEANFabricante"))(); };
     Packages->OnMasterChange = [this](TfwDataComponent &) { SelectPackages(); };
     Packages->SetMasterDataSet(Cab->DataSet());
@@ -323,7 +326,8 @@ void TDeliveryNotePackages::postHeader()
 QString TDeliveryNotePackages::DrawSSCC()
 {
     if (!m_counters)
-        m_counters = TfwDataComponent::Create<TdcContadores>(this, QString(), m_connection);
+        m_counters
+            = TfwDataComponent::Create<TdcContadores>(this, QString(), m_connection, TfwContext {.Company = m_company});
     return NextSSCC(*m_counters, Manufacturer(), Today ? Today() : QDate::currentDate(), m_company);
 }
 

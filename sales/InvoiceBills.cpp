@@ -13,7 +13,7 @@ namespace talvo::sales {
 void FillNewBill(TdcEfectos &bill, const TdcFacturasVentas &invoice)
 {
     QObject owner;
-    auto *customers = TfwDataComponent::Create<TdcClientes>(&owner, QString(), bill.Connection());
+    auto *customers = TfwDataComponent::Create<TdcClientes>(&owner, QString(), bill.Connection(), invoice.Context());
     customers->SelectByPKOrRaise(invoice.Cliente->AsInteger());
     const QString numero = invoice.Numero->AsString();
     bill.Cartera->setAsInteger(0);
@@ -35,7 +35,8 @@ void FillNewBill(TdcEfectos &bill, const TdcFacturasVentas &invoice)
     const QString ctaPago = invoice.CtaPago->AsString().trimmed();
     if (ctaPago.isEmpty())
         return;
-    auto *accounts = TfwDataComponent::Create<TdcClientesCtaPago>(&owner, QString(), bill.Connection());
+    auto *accounts
+        = TfwDataComponent::Create<TdcClientesCtaPago>(&owner, QString(), bill.Connection(), invoice.Context());
     accounts->SelectByPKOrRaise(QVariantList {invoice.Cliente->AsInteger(), ctaPago});
     bill.CCC->setValue(accounts->NumeroCuenta->Value());
     bill.Swift->setValue(accounts->Swift->Value());

@@ -30,20 +30,21 @@ QString CopyInvoiceToDeliveryNote(
     TfwConnection *connection, int company, const QString &numFactura, int serie, bool corrective)
 {
     QObject parts;
-    auto *facturas = TfwDataComponent::Create<TdcFacturasVentas>(&parts, QString(), connection);
+    const TfwContext context {.Company = company};
+    auto *facturas = TfwDataComponent::Create<TdcFacturasVentas>(&parts, QString(), connection, context);
     facturas->SelectByPKInCompanyOrRaise(company, numFactura);
     if (facturas->Estado->AsInteger() == 0)
         throw EStop(QStringLiteral("Factura Retrocedida!"));
-    auto *alba = TfwDataComponent::Create<TdcFacturasVentasAlba>(&parts, QString(), connection);
+    auto *alba = TfwDataComponent::Create<TdcFacturasVentasAlba>(&parts, QString(), connection, context);
     alba->SelectWhere(
         company, QStringLiteral("Numero"), 0, QStringLiteral("NumAlbaran"), numFactura, QStringLiteral("="));
     if (alba->IsEmpty())
         return QString();
-    auto *origen = TfwDataComponent::Create<TdcAlbaranesVentasCab>(&parts, QString(), connection);
-    auto *origenLin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(&parts, QString(), connection);
-    auto *cab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(&parts, QString(), connection);
-    auto *lin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(&parts, QString(), connection);
-    auto *contadores = TfwDataComponent::Create<TdcContadores>(&parts, QString(), connection);
+    auto *origen = TfwDataComponent::Create<TdcAlbaranesVentasCab>(&parts, QString(), connection, context);
+    auto *origenLin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(&parts, QString(), connection, context);
+    auto *cab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(&parts, QString(), connection, context);
+    auto *lin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(&parts, QString(), connection, context);
+    auto *contadores = TfwDataComponent::Create<TdcContadores>(&parts, QString(), connection, context);
     alba->First();
     origen->SelectByPKInCompanyOrRaise(company, alba->NumAlbaran->AsString());
 
@@ -143,10 +144,11 @@ void ChangeInvoiceFiscalData(TfwConnection *connection, int company, const QStri
     const TInvoiceFiscalData &data, const std::function<bool(int ejercicio, int asiento)> &changeVatRecord)
 {
     QObject parts;
-    auto *facturas = TfwDataComponent::Create<TdcFacturasVentas>(&parts, QString(), connection);
-    auto *efectos = TfwDataComponent::Create<TdcEfectos>(&parts, QString(), connection);
-    auto *alba = TfwDataComponent::Create<TdcFacturasVentasAlba>(&parts, QString(), connection);
-    auto *notas = TfwDataComponent::Create<TdcAlbaranesVentasCab>(&parts, QString(), connection);
+    const TfwContext context {.Company = company};
+    auto *facturas = TfwDataComponent::Create<TdcFacturasVentas>(&parts, QString(), connection, context);
+    auto *efectos = TfwDataComponent::Create<TdcEfectos>(&parts, QString(), connection, context);
+    auto *alba = TfwDataComponent::Create<TdcFacturasVentasAlba>(&parts, QString(), connection, context);
+    auto *notas = TfwDataComponent::Create<TdcAlbaranesVentasCab>(&parts, QString(), connection, context);
 
     TfwTransaction transaction(*connection);
     facturas->SelectByPKInCompanyOrRaise(company, numFactura);

@@ -56,20 +56,22 @@ QStringList pickingListSelect()
 
 } // namespace
 
-TqrPackingListBase::TqrPackingListBase(QObject *owner, TfwConnection *connection)
-    : TqrSalesDocumentReport(owner, connection, packingHeaderVarFields(), packingLineVarFields(), false)
+TqrPackingListBase::TqrPackingListBase(QObject *owner, TfwConnection *connection, const TfwContext &context)
+    : TqrSalesDocumentReport(owner, connection, context, packingHeaderVarFields(), packingLineVarFields(), false)
 {
     ReportCaption = QStringLiteral("Impresión Packing List");
     SetAllowDesign(true);
-    auto *source
-        = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("AlbaranesVentasCabQR"), connection);
+    auto *source = TfwDataComponent::Create<TdcAlbaranesVentasCab>(
+        this, QStringLiteral("AlbaranesVentasCabQR"), connection, context);
     GetSources().Add(source);
     GetKeyCols().AssignKeyFields(source);
-    AttachDocument(
-        TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("dcAlbaranesVentasCab"), connection),
-        TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("dcAlbaranesVentasLin"), connection));
-    m_shipTo = TfwDataComponent::Create<TdcClientesDirEnvio>(this, QStringLiteral("dcClientesDirEnvio"), connection);
-    m_users = TfwDataComponent::Create<TdcUsuarios>(this, QStringLiteral("dcUsuarios"), connection);
+    AttachDocument(TfwDataComponent::Create<TdcAlbaranesVentasCab>(
+                       this, QStringLiteral("dcAlbaranesVentasCab"), connection, context),
+        TfwDataComponent::Create<TdcAlbaranesVentasLin>(
+            this, QStringLiteral("dcAlbaranesVentasLin"), connection, context));
+    m_shipTo = TfwDataComponent::Create<TdcClientesDirEnvio>(
+        this, QStringLiteral("dcClientesDirEnvio"), connection, context);
+    m_users = TfwDataComponent::Create<TdcUsuarios>(this, QStringLiteral("dcUsuarios"), connection, context);
     m_pickingList = new TfwQuery(this);
     m_pickingList->setObjectName(QStringLiteral("dcPickingList"));
     m_pickingList->SetDBConnection(connection);

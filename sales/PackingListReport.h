@@ -7,6 +7,7 @@
 // on the row's line), the note's header variables, the customer's address
 // blocks and per-line extras. The layout is the window's.
 namespace talvo {
+struct TfwContext;
 class TdcClientesDirEnvio;
 class TdcUsuarios;
 class TfwQuery;
@@ -17,7 +18,7 @@ namespace talvo::sales {
 class TqrPackingListBase : public TqrSalesDocumentReport {
     Q_OBJECT
 public:
-    TqrPackingListBase(QObject *owner, TfwConnection *connection);
+    TqrPackingListBase(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TqrPackingListBase() override;
 
     TfwQuery *PickingList() const { return m_pickingList; }

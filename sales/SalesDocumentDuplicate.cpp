@@ -46,21 +46,22 @@ TSalesDocumentDuplicate::TSalesDocumentDuplicate(
     , m_group(userGroup)
     , m_incidences(std::make_unique<TfwIncidenceCollection>())
 {
-    m_empresas = TfwDataComponent::Create<TdcEmpresa>(this, QString(), connection);
-    m_cabOrigen = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QString(), connection);
-    m_cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QString(), connection);
+    const TfwContext context {.Company = currentCompany, .User = currentUser};
+    m_empresas = TfwDataComponent::Create<TdcEmpresa>(this, QString(), connection, context);
+    m_cabOrigen = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QString(), connection, context);
+    m_cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QString(), connection, context);
     // The copy carries its own stamps; the source keeps its own.
     m_cabOrigen->KeepChangeTime = true;
     m_cab->KeepChangeTime = true;
-    m_linOrigen = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QString(), connection);
-    m_lin = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QString(), connection);
-    m_compOrigen = TfwDataComponent::Create<TdcDocumentosVentasLinComponentes>(this, QString(), connection);
-    m_comp = TfwDataComponent::Create<TdcDocumentosVentasLinComponentes>(this, QString(), connection);
-    m_productos = TfwDataComponent::Create<TdcProductos>(this, QString(), connection);
-    m_almacenes = TfwDataComponent::Create<TdcAlmacenes>(this, QString(), connection);
-    m_centros = TfwDataComponent::Create<TdcCentros>(this, QString(), connection);
-    m_clientes = TfwDataComponent::Create<TdcClientes>(this, QString(), connection);
-    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QString(), connection);
+    m_linOrigen = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QString(), connection, context);
+    m_lin = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QString(), connection, context);
+    m_compOrigen = TfwDataComponent::Create<TdcDocumentosVentasLinComponentes>(this, QString(), connection, context);
+    m_comp = TfwDataComponent::Create<TdcDocumentosVentasLinComponentes>(this, QString(), connection, context);
+    m_productos = TfwDataComponent::Create<TdcProductos>(this, QString(), connection, context);
+    m_almacenes = TfwDataComponent::Create<TdcAlmacenes>(this, QString(), connection, context);
+    m_centros = TfwDataComponent::Create<TdcCentros>(this, QString(), connection, context);
+    m_clientes = TfwDataComponent::Create<TdcClientes>(this, QString(), connection, context);
+    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QString(), connection, context);
 }
 
 TSalesDocumentDuplicate::~TSalesDocumentDuplicate() = default;

@@ -72,26 +72,29 @@ void setReportMoney(dataset::MemTable &table, const char *name, Currency value)
 
 } // namespace
 
-TqrSalesDocumentReport::TqrSalesDocumentReport(QObject *owner, TfwConnection *connection,
+TqrSalesDocumentReport::TqrSalesDocumentReport(QObject *owner, TfwConnection *connection, const TfwContext &context,
     const documents::TReportVarFields &headerVars, const documents::TReportVarFields &lineVars, bool formatOption)
     : TfwQueryPageReport(owner)
     , m_connection(connection)
 {
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("dcClientes"), connection);
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("dcClientes"), connection, context);
     m_formats = TfwDataComponent::Create<TdcFormatosDocumentosLin>(
-        this, QStringLiteral("dcFormatosDocumentosLin"), connection);
-    m_tables
-        = TfwDataComponent::Create<TdcTablasClasificacion>(this, QStringLiteral("dcTablasClasificacion"), connection);
-    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection);
-    m_paymentMethods = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("dcFormasPago"), connection);
-    m_accounts = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("dcClientesCtaPago"), connection);
-    m_carriers = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("dcTransportistas"), connection);
-    m_freight = TfwDataComponent::Create<TdcPortes>(this, QStringLiteral("dcPortes"), connection);
-    m_agents = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("dcVendedores"), connection);
-    m_projects = TfwDataComponent::Create<TdcProyectos>(this, QStringLiteral("dcProyectos"), connection);
+        this, QStringLiteral("dcFormatosDocumentosLin"), connection, context);
+    m_tables = TfwDataComponent::Create<TdcTablasClasificacion>(
+        this, QStringLiteral("dcTablasClasificacion"), connection, context);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection, context);
+    m_paymentMethods
+        = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("dcFormasPago"), connection, context);
+    m_accounts
+        = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("dcClientesCtaPago"), connection, context);
+    m_carriers
+        = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("dcTransportistas"), connection, context);
+    m_freight = TfwDataComponent::Create<TdcPortes>(this, QStringLiteral("dcPortes"), connection, context);
+    m_agents = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("dcVendedores"), connection, context);
+    m_projects = TfwDataComponent::Create<TdcProyectos>(this, QStringLiteral("dcProyectos"), connection, context);
     m_translations = TfwDataComponent::Create<TdcProductosTraducciones>(
-        this, QStringLiteral("dcProductosTraducciones"), connection);
-    m_countries = TfwDataComponent::Create<TdcPaises>(this, QStringLiteral("dcPaises"), connection);
+        this, QStringLiteral("dcProductosTraducciones"), connection, context);
+    m_countries = TfwDataComponent::Create<TdcPaises>(this, QStringLiteral("dcPaises"), connection, context);
     // The document's sources come later: the company is that of the data the report reads.
     const QString money = CompanySettings(*m_customers)->FmtMoneda;
     m_headerVars = NewReportVars(this, QStringLiteral("CabeceraVars"), headerVars, money);
@@ -291,21 +294,22 @@ documents::TReportVarFields QuoteOrderLineVarFields()
 
 // ---- quotes and orders
 
-TqrDocumentosVentas::TqrDocumentosVentas(QObject *owner, TfwConnection *connection, int kind)
-    : TqrSalesDocumentReport(owner, connection, QuoteOrderHeaderVarFields(), QuoteOrderLineVarFields())
+TqrDocumentosVentas::TqrDocumentosVentas(QObject *owner, TfwConnection *connection, const TfwContext &context, int kind)
+    : TqrSalesDocumentReport(owner, connection, context, QuoteOrderHeaderVarFields(), QuoteOrderLineVarFields())
     , m_kind(kind)
 {
-    auto *source
-        = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QStringLiteral("DocumentosVentasCabQR"), connection);
-    auto *sourceCustomers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ClientesQR"), connection);
+    auto *source = TfwDataComponent::Create<TdcDocumentosVentasCab>(
+        this, QStringLiteral("DocumentosVentasCabQR"), connection, context);
+    auto *sourceCustomers
+        = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ClientesQR"), connection, context);
     GetSources().Add(source);
     GetSources().Add(sourceCustomers);
     GetKeyCols().AssignKeyFields(source);
-    auto *header
-        = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QStringLiteral("dcDocumentosVentasCab"), connection);
+    auto *header = TfwDataComponent::Create<TdcDocumentosVentasCab>(
+        this, QStringLiteral("dcDocumentosVentasCab"), connection, context);
     header->SetTipoDoc(kind);
-    auto *lines
-        = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QStringLiteral("dcDocumentosVentasLin"), connection);
+    auto *lines = TfwDataComponent::Create<TdcDocumentosVentasLin>(
+        this, QStringLiteral("dcDocumentosVentasLin"), connection, context);
     AttachDocument(header, lines);
 }
 

@@ -11,6 +11,7 @@
 // totals, address blocks, classification texts), the line variables and
 // the checked line order of the format.
 namespace talvo {
+struct TfwContext;
 
 class TdcClientes;
 class TdcClientesCtaPago;
@@ -47,9 +48,11 @@ public:
     TdcClientes *Customers() const { return m_customers; }
 
 protected:
-    // `formatOption` off: the layout is the window's, not a stored format.
-    TqrSalesDocumentReport(QObject *owner, TfwConnection *connection, const documents::TReportVarFields &headerVars,
-        const documents::TReportVarFields &lineVars, bool formatOption = true);
+    // Prints documents of `context`'s company. `formatOption` off: the layout
+    // is the window's, not a stored format.
+    TqrSalesDocumentReport(QObject *owner, TfwConnection *connection, const TfwContext &context,
+        const documents::TReportVarFields &headerVars, const documents::TReportVarFields &lineVars,
+        bool formatOption = true);
     // The document's components, made by the descendant (they name the
     // tables); the lines' moves fill the line variables.
     void AttachDocument(TdcSalesHeader *header, TdcSalesLine *lines);
@@ -120,7 +123,7 @@ public:
 
 protected:
     // kind 1 quote (format type 0), 2 order (format type 1).
-    TqrDocumentosVentas(QObject *owner, TfwConnection *connection, int kind);
+    TqrDocumentosVentas(QObject *owner, TfwConnection *connection, const TfwContext &context, int kind);
     void DoSetupQuery(TfwQueryMaker &maker) override;
     void BeforeExecute() override;
     void PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &copies, bool &skip) override;

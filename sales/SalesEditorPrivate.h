@@ -68,7 +68,8 @@ template<class T> T *TpcSalesEditor::lazy(T *&member, const char *name)
 {
     if (!member) {
         TfwHourglass hourglass;
-        member = TfwDataComponent::Create<T>(this, QString::fromLatin1(name), m_connection);
+        member = TfwDataComponent::Create<T>(
+            this, QString::fromLatin1(name), m_connection, TfwContext {.Company = m_env.Company});
     }
     return member;
 }

@@ -68,7 +68,7 @@ void bankAccountFromCustomer(TdcSalesHeader &cab, const TdcClientes &c)
     if (blank(c.CtaPago))
         return;
     QObject owner;
-    auto *accounts = TfwDataComponent::Create<TdcClientesCtaPago>(&owner, QString(), c.Connection());
+    auto *accounts = c.CreateCompanion<TdcClientesCtaPago>(&owner, QString());
     if (!accounts->SelectByPK(QVariantList {c.Codigo->Value(), c.CtaPago->AsString()}))
         return;
     copy(cab.NumeroCuenta, accounts->NumeroCuenta);

@@ -12,8 +12,8 @@ namespace {
 
 template<class T> reports::TDocumentFormatReportMaker makerOf()
 {
-    return [](TfwConnection *connection) -> std::unique_ptr<reports::TfwQueryPageReport> {
-        return reports::TfwQueryPageReport::Create<T>(nullptr, connection);
+    return [](TfwConnection *connection, const TfwContext &context) -> std::unique_ptr<reports::TfwQueryPageReport> {
+        return reports::TfwQueryPageReport::Create<T>(nullptr, connection, context);
     };
 }
 

@@ -44,11 +44,12 @@ TSalesPurchaseOrders::TSalesPurchaseOrders(
     , m_company(company)
     , m_lines(lines)
 {
-    m_productos = TfwDataComponent::Create<TdcProductos>(this, QString(), connection);
-    m_proveedores = TfwDataComponent::Create<TdcProveedores>(this, QString(), connection);
-    m_cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QString(), connection);
+    const TfwContext context {.Company = company};
+    m_productos = TfwDataComponent::Create<TdcProductos>(this, QString(), connection, context);
+    m_proveedores = TfwDataComponent::Create<TdcProveedores>(this, QString(), connection, context);
+    m_cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QString(), connection, context);
     m_cab->SetTipoDoc(sdkOrder);
-    m_lin = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QString(), connection);
+    m_lin = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QString(), connection, context);
     m_openOrders = new TfwQuery(this);
     m_openOrders->SetDBConnection(connection);
     m_openOrders->SetSQLText(QStringLiteral("SELECT Numero, Fecha FROM DocumentosComprasCab"

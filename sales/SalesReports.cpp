@@ -27,12 +27,12 @@ void addRawFilter(TfwQueryMaker *maker, const QString &condition)
 
 } // namespace
 
-TqrDetalleStockPdtServir::TqrDetalleStockPdtServir(TfwConnection *connection, QObject *owner)
+TqrDetalleStockPdtServir::TqrDetalleStockPdtServir(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Cabecera = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, kCab, connection);
+    Cabecera = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, kCab, connection, context);
     Cabecera->SetTipoDoc(2);
-    Lineas = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, kLin, connection);
+    Lineas = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, kLin, connection, context);
     GetSources().Add(Cabecera);
     GetSources().Add(Lineas);
     for (const char *f : {"TipoDoc", "Numero", "Linea"})

@@ -5,6 +5,7 @@
 // The sales area's listings: their sources, columns, filters and order.
 // Their windows live in sales/ui.
 namespace talvo {
+struct TfwContext;
 class TfwConnection;
 } // namespace talvo
 
@@ -19,7 +20,7 @@ class TdcDocumentosVentasLin;
 class TqrDetalleStockPdtServir : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrDetalleStockPdtServir(TfwConnection *connection, QObject *owner = nullptr);
+    TqrDetalleStockPdtServir(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
     TdcDocumentosVentasCab *Cabecera = nullptr;
     TdcDocumentosVentasLin *Lineas = nullptr;
 

@@ -112,7 +112,8 @@ TSalesWebOrderState::TSalesWebOrderState(
     , m_connection(new TfwConnection(this))
 {
     m_connection->Open();
-    m_cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QString(), m_connection);
+    m_cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(
+        this, QString(), m_connection, TfwContext {.Company = company});
     m_cab->SetTipoDoc(sdkOrder);
 }
 

@@ -24,12 +24,13 @@ TpuAlbaranVenta::TpuAlbaranVenta(
     : QObject(owner)
     , m_env(environment)
 {
-    m_clientes = TfwDataComponent::Create<TdcClientes>(this, QString(), connection);
-    m_cab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QString(), connection);
-    m_lin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QString(), connection);
-    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QString(), connection);
-    m_productos = TfwDataComponent::Create<TdcProductos>(this, QString(), connection);
-    m_tiposIVA = TfwDataComponent::Create<TdcTiposIVA>(this, QString(), connection);
+    const TfwContext context {.Company = environment.Company};
+    m_clientes = TfwDataComponent::Create<TdcClientes>(this, QString(), connection, context);
+    m_cab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QString(), connection, context);
+    m_lin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QString(), connection, context);
+    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QString(), connection, context);
+    m_productos = TfwDataComponent::Create<TdcProductos>(this, QString(), connection, context);
+    m_tiposIVA = TfwDataComponent::Create<TdcTiposIVA>(this, QString(), connection, context);
     m_buscarPrecios = new TkvVentasBuscarPrecioYDtos(this, connection, m_env.Company, m_env.Settings.Lookup);
     m_periodo = new TkvPeriodoProtegidoAlmacen2(this, connection);
 }

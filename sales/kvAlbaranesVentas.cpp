@@ -84,8 +84,10 @@ TpcEdicionAlbaranesVentas::TpcEdicionAlbaranesVentas(QObject *owner, TfwConnecti
     : TpcSalesEditor(owner, connection, environment, "TotalAlbaranConIVA")
     , m_note(settings)
 {
-    AlbaranesVentasCab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("Cab"), connection);
-    AlbaranesVentasLin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("Lin"), connection);
+    AlbaranesVentasCab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(
+        this, QStringLiteral("Cab"), connection, TfwContext {.Company = environment.Company});
+    AlbaranesVentasLin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(
+        this, QStringLiteral("Lin"), connection, TfwContext {.Company = environment.Company});
     Cab = AlbaranesVentasCab;
     Lin = AlbaranesVentasLin;
     m_desglosarBases = new kvFacturarVentas::TkvDesglosarBasesAlbaran(this, connection);

@@ -164,7 +164,8 @@ TpcSalesEditor::~TpcSalesEditor() = default;
 void TpcSalesEditor::build()
 {
     TfwConnection *connection = m_connection;
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection);
+    Clientes = TfwDataComponent::Create<TdcClientes>(
+        this, QStringLiteral("Clientes"), connection, TfwContext {.Company = m_env.Company});
     // After the document selected the lines of the header's row. "Asignar
     // Automático" follows the header's state; the card reads CanAssignNumber
     // when the header moves.
@@ -189,7 +190,8 @@ void TpcSalesEditor::build()
         }
     }
 
-    ProductosStocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("ProductosStocks"), connection);
+    ProductosStocks = TfwDataComponent::Create<TdcProductosStocks>(
+        this, QStringLiteral("ProductosStocks"), connection, TfwContext {.Company = m_env.Company});
     Stock = new TkvStock(this, connection, m_env.Company);
     CreditoDisponible = new TcCreditoDisponibleCliente(this, connection, m_env.Company, m_env.Settings.Credit);
 
@@ -309,8 +311,10 @@ TpcEdicionDocumentosVentas::TpcEdicionDocumentosVentas(
     QObject *owner, TfwConnection *connection, const TSalesDocumentEnvironment &environment)
     : TpcSalesEditor(owner, connection, environment, "TotalConIVA")
 {
-    Cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QStringLiteral("Cab"), connection);
-    Lin = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QStringLiteral("Lin"), connection);
+    Cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(
+        this, QStringLiteral("Cab"), connection, TfwContext {.Company = environment.Company});
+    Lin = TfwDataComponent::Create<TdcDocumentosVentasLin>(
+        this, QStringLiteral("Lin"), connection, TfwContext {.Company = environment.Company});
     TpcSalesEditor::Cab = Cab;
     TpcSalesEditor::Lin = Lin;
     m_toDeliver = {.Cantidad = Lin->CantAEnviar, .Unidades = Lin->UnidadesAEnviar, .Envases = Lin->EnvasesAEnviar};

@@ -2,8 +2,8 @@
 
 namespace talvo::sales {
 
-TqrPresupuestosVentas::TqrPresupuestosVentas(QObject *owner, TfwConnection *connection)
-    : TqrDocumentosVentas(owner, connection, 1)
+TqrPresupuestosVentas::TqrPresupuestosVentas(QObject *owner, TfwConnection *connection, const TfwContext &context)
+    : TqrDocumentosVentas(owner, connection, context, 1)
 {
     ReportCaption = QStringLiteral("Presupuestos Ventas");
     documents::OfferDataSets(*this,

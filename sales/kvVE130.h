@@ -8,7 +8,7 @@ namespace talvo::sales {
 class TqrPresupuestosVentas : public TqrDocumentosVentas {
     Q_OBJECT
 public:
-    TqrPresupuestosVentas(QObject *owner, TfwConnection *connection);
+    TqrPresupuestosVentas(QObject *owner, TfwConnection *connection, const TfwContext &context);
 };
 
 } // namespace talvo::sales

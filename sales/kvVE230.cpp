@@ -5,11 +5,12 @@
 
 namespace talvo::sales {
 
-TqrPedidosVentas::TqrPedidosVentas(QObject *owner, TfwConnection *connection)
-    : TqrDocumentosVentas(owner, connection, 2)
+TqrPedidosVentas::TqrPedidosVentas(QObject *owner, TfwConnection *connection, const TfwContext &context)
+    : TqrDocumentosVentas(owner, connection, context, 2)
 {
     ReportCaption = QStringLiteral("Pedidos Ventas");
-    m_notes = TfwDataComponent::Create<TdcProductosNotas>(this, QStringLiteral("dcProductosNotas"), connection);
+    m_notes
+        = TfwDataComponent::Create<TdcProductosNotas>(this, QStringLiteral("dcProductosNotas"), connection, context);
     documents::OfferDataSets(*this,
         {"dcDocumentosVentasCab", "dcDocumentosVentasLin", "dcClientes", "dcProductos", "CabeceraVars", "LineasVars",
             "dcFormasPago", "dcClientesCtaPago", "dcTransportistas", "dcPortes", "dcVendedores", "dcProyectos",

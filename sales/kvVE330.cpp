@@ -47,26 +47,29 @@ documents::TReportVarFields noteLineVarFields()
 
 } // namespace
 
-TqrAlbaranesVentasBase::TqrAlbaranesVentasBase(QObject *owner, TfwConnection *connection)
-    : TqrSalesDocumentReport(owner, connection, noteHeaderVarFields(), noteLineVarFields())
+TqrAlbaranesVentasBase::TqrAlbaranesVentasBase(QObject *owner, TfwConnection *connection, const TfwContext &context)
+    : TqrSalesDocumentReport(owner, connection, context, noteHeaderVarFields(), noteLineVarFields())
 {
     ReportCaption = QStringLiteral("Albaranes Ventas");
-    auto *source
-        = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("AlbaranesVentasCabQR"), connection);
-    auto *sourceCustomers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ClientesQR"), connection);
+    auto *source = TfwDataComponent::Create<TdcAlbaranesVentasCab>(
+        this, QStringLiteral("AlbaranesVentasCabQR"), connection, context);
+    auto *sourceCustomers
+        = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ClientesQR"), connection, context);
     GetSources().Add(source);
     GetSources().Add(sourceCustomers);
     GetKeyCols().AssignKeyFields(source);
-    AttachDocument(
-        TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("dcAlbaranesVentasCab"), connection),
-        TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("dcAlbaranesVentasLin"), connection));
-    m_shipTo = TfwDataComponent::Create<TdcClientesDirEnvio>(this, QStringLiteral("dcClientesDirEnvio"), connection);
-    m_users = TfwDataComponent::Create<TdcUsuarios>(this, QStringLiteral("dcUsuarios"), connection);
-    m_orders
-        = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QStringLiteral("dcDocumentosVentasCab"), connection);
+    AttachDocument(TfwDataComponent::Create<TdcAlbaranesVentasCab>(
+                       this, QStringLiteral("dcAlbaranesVentasCab"), connection, context),
+        TfwDataComponent::Create<TdcAlbaranesVentasLin>(
+            this, QStringLiteral("dcAlbaranesVentasLin"), connection, context));
+    m_shipTo = TfwDataComponent::Create<TdcClientesDirEnvio>(
+        this, QStringLiteral("dcClientesDirEnvio"), connection, context);
+    m_users = TfwDataComponent::Create<TdcUsuarios>(this, QStringLiteral("dcUsuarios"), connection, context);
+    m_orders = TfwDataComponent::Create<TdcDocumentosVentasCab>(
+        this, QStringLiteral("dcDocumentosVentasCab"), connection, context);
     m_orders->SetTipoDoc(2);
-    m_pendingLines
-        = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QStringLiteral("dcLineasPendienteServir"), connection);
+    m_pendingLines = TfwDataComponent::Create<TdcDocumentosVentasLin>(
+        this, QStringLiteral("dcLineasPendienteServir"), connection, context);
     m_prices = new TkvVentasBuscarPrecios(this, connection, Maker().CompanyNumber);
     documents::OfferDataSets(*this,
         {"dcAlbaranesVentasCab", "dcAlbaranesVentasLin", "dcClientes", "dcProductos", "CabeceraVars", "LineasVars",
@@ -169,11 +172,11 @@ void TqrAlbaranesVentasBase::LineScrolled(dataset::DataSet &)
     FillLineProductionDate();
 }
 
-void SetDeliveryNoteValued(TfwConnection *connection, const QString &numero, bool valued)
+void SetDeliveryNoteValued(TfwConnection *connection, const TfwContext &context, const QString &numero, bool valued)
 {
     QObject owner;
-    auto *notes
-        = TfwDataComponent::Create<TdcAlbaranesVentasCab>(&owner, QStringLiteral("AlbaranesVentasCab"), connection);
+    auto *notes = TfwDataComponent::Create<TdcAlbaranesVentasCab>(
+        &owner, QStringLiteral("AlbaranesVentasCab"), connection, context);
     notes->SelectByPKOrRaise(numero);
     notes->Edit();
     notes->ValorarAlbaran->setAsInteger(valued ? 1 : 0);

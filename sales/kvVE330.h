@@ -7,6 +7,7 @@
 // line's tariff price and lot production date and the lines of the source
 // order still to be sent.
 namespace talvo {
+struct TfwContext;
 class TdcClientesDirEnvio;
 class TdcUsuarios;
 class TkvVentasBuscarPrecios;
@@ -20,7 +21,7 @@ class TdcDocumentosVentasLin;
 class TqrAlbaranesVentasBase : public TqrSalesDocumentReport {
     Q_OBJECT
 public:
-    TqrAlbaranesVentasBase(QObject *owner, TfwConnection *connection);
+    TqrAlbaranesVentasBase(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TqrAlbaranesVentasBase() override;
 
     // Copies of each note on the printer when 1 or more.
@@ -46,9 +47,9 @@ private:
     int m_copiesOverride = 0;
 };
 
-// Stores whether a delivery note prints its amounts; a note that no longer
-// exists stops with the not-found error.
-void SetDeliveryNoteValued(TfwConnection *connection, const QString &numero, bool valued);
+// Stores whether a delivery note of `context`'s company prints its amounts; a
+// note that no longer exists stops with the not-found error.
+void SetDeliveryNoteValued(TfwConnection *connection, const TfwContext &context, const QString &numero, bool valued);
 
 // The delivery note in the format chosen by "Formato" (type 2).
 class TqrAlbaranesVentas : public TqrAlbaranesVentasBase {

@@ -57,42 +57,46 @@ QString TotalEAN13Code(Currency total)
     return EAN13CheckDigit(digits);
 }
 
-TqrFacturasVentas::TqrFacturasVentas(QObject *owner, TfwConnection *connection)
+TqrFacturasVentas::TqrFacturasVentas(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : TfwQueryPageReport(owner)
     , m_connection(connection)
 {
     ReportCaption = QStringLiteral("Facturas Ventas");
     m_sourceInvoices
-        = TfwDataComponent::Create<TdcFacturasVentas>(this, QStringLiteral("FacturasVentasQR"), connection);
-    m_sourceCustomers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ClientesQR"), connection);
+        = TfwDataComponent::Create<TdcFacturasVentas>(this, QStringLiteral("FacturasVentasQR"), connection, context);
+    m_sourceCustomers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ClientesQR"), connection, context);
     GetSources().Add(m_sourceInvoices);
     GetSources().Add(m_sourceCustomers);
     GetKeyCols().AssignKeyFields(m_sourceInvoices);
 
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("dcClientes"), connection);
-    m_invoices = TfwDataComponent::Create<TdcFacturasVentas>(this, QStringLiteral("dcFacturasVentas"), connection);
-    m_invoiceNotes
-        = TfwDataComponent::Create<TdcFacturasVentasAlba>(this, QStringLiteral("dcFacturasVentasAlba"), connection);
-    m_vatRows = TfwDataComponent::Create<TdcFacturasVentasIVA>(this, QStringLiteral("dcFacturasVentasIVA"), connection);
-    m_noteHeaders
-        = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("dcAlbaranesVentasCab"), connection);
-    m_noteLines
-        = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("dcAlbaranesVentasLin"), connection);
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("dcClientes"), connection, context);
+    m_invoices
+        = TfwDataComponent::Create<TdcFacturasVentas>(this, QStringLiteral("dcFacturasVentas"), connection, context);
+    m_invoiceNotes = TfwDataComponent::Create<TdcFacturasVentasAlba>(
+        this, QStringLiteral("dcFacturasVentasAlba"), connection, context);
+    m_vatRows = TfwDataComponent::Create<TdcFacturasVentasIVA>(
+        this, QStringLiteral("dcFacturasVentasIVA"), connection, context);
+    m_noteHeaders = TfwDataComponent::Create<TdcAlbaranesVentasCab>(
+        this, QStringLiteral("dcAlbaranesVentasCab"), connection, context);
+    m_noteLines = TfwDataComponent::Create<TdcAlbaranesVentasLin>(
+        this, QStringLiteral("dcAlbaranesVentasLin"), connection, context);
     m_formats = TfwDataComponent::Create<TdcFormatosDocumentosLin>(
-        this, QStringLiteral("dcFormatosDocumentosLin"), connection);
-    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection);
-    m_paymentMethods = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("dcFormasPago"), connection);
-    m_accounts = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("dcClientesCtaPago"), connection);
-    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("dcEfectos"), connection);
-    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("dcBancos"), connection);
+        this, QStringLiteral("dcFormatosDocumentosLin"), connection, context);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection, context);
+    m_paymentMethods
+        = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("dcFormasPago"), connection, context);
+    m_accounts
+        = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("dcClientesCtaPago"), connection, context);
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("dcEfectos"), connection, context);
+    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("dcBancos"), connection, context);
     m_translations = TfwDataComponent::Create<TdcProductosTraducciones>(
-        this, QStringLiteral("dcProductosTraducciones"), connection);
-    m_projects = TfwDataComponent::Create<TdcProyectos>(this, QStringLiteral("dcProyectos"), connection);
-    m_countries = TfwDataComponent::Create<TdcPaises>(this, QStringLiteral("dcPaises"), connection);
+        this, QStringLiteral("dcProductosTraducciones"), connection, context);
+    m_projects = TfwDataComponent::Create<TdcProyectos>(this, QStringLiteral("dcProyectos"), connection, context);
+    m_countries = TfwDataComponent::Create<TdcPaises>(this, QStringLiteral("dcPaises"), connection, context);
     m_cashDocuments = TfwDataComponent::Create<TdcCajasMovimientosDocumentos>(
-        this, QStringLiteral("dcCajasMovimientosDocumentos"), connection);
+        this, QStringLiteral("dcCajasMovimientosDocumentos"), connection, context);
     m_cashPayments = TfwDataComponent::Create<TdcCajasMovimientosFormasPago>(
-        this, QStringLiteral("dcCajasMovimientosFormasPago"), connection);
+        this, QStringLiteral("dcCajasMovimientosFormasPago"), connection, context);
 
     m_lines = new TfwQuery(this);
     m_lines->setObjectName(QStringLiteral("dcFacturasAlbaranes"));

@@ -10,6 +10,7 @@
 // values a format cannot compute (VAT rows, due dates, totals, addresses,
 // the total as a bar code).
 namespace talvo {
+struct TfwContext;
 
 class TdcClientes;
 class TdcClientesCtaPago;
@@ -41,7 +42,7 @@ QString TotalEAN13Code(Currency total);
 class TqrFacturasVentas : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
-    TqrFacturasVentas(QObject *owner, TfwConnection *connection);
+    TqrFacturasVentas(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TqrFacturasVentas() override;
 
     void SetFormat(const QString &code);

@@ -94,12 +94,15 @@ struct TkvVE415_E::Private {
         : e(exporter)
     {
         TfwConnection *c = &e.m_connection;
-        facturas = TfwDataComponent::Create<TdcFacturasVentas>(&owner, QStringLiteral("FacturasVentas"), c);
-        clientes = TfwDataComponent::Create<TdcClientes>(&owner, QStringLiteral("Clientes"), c);
-        albaranes = TfwDataComponent::Create<TdcAlbaranesVentasCab>(&owner, QStringLiteral("AlbaranesVentasCab"), c);
-        centros = TfwDataComponent::Create<TdcCentrosAdministrativos>(&owner, QStringLiteral("Centros"), c);
-        tiposEfecto = TfwDataComponent::Create<TdcTiposEfecto>(&owner, QStringLiteral("TiposEfecto"), c);
-        formasPago = TfwDataComponent::Create<TdcFormasPago>(&owner, QStringLiteral("FormasPago"), c);
+        facturas
+            = TfwDataComponent::Create<TdcFacturasVentas>(&owner, QStringLiteral("FacturasVentas"), c, e.m_context);
+        clientes = TfwDataComponent::Create<TdcClientes>(&owner, QStringLiteral("Clientes"), c, e.m_context);
+        albaranes = TfwDataComponent::Create<TdcAlbaranesVentasCab>(
+            &owner, QStringLiteral("AlbaranesVentasCab"), c, e.m_context);
+        centros
+            = TfwDataComponent::Create<TdcCentrosAdministrativos>(&owner, QStringLiteral("Centros"), c, e.m_context);
+        tiposEfecto = TfwDataComponent::Create<TdcTiposEfecto>(&owner, QStringLiteral("TiposEfecto"), c, e.m_context);
+        formasPago = TfwDataComponent::Create<TdcFormasPago>(&owner, QStringLiteral("FormasPago"), c, e.m_context);
     }
 
     int company() const { return e.m_context.Company; }

@@ -11,7 +11,8 @@ TqcFacturasVentasLineas::TqcFacturasVentasLineas(QObject *owner, TfwConnection *
     : QObject(owner)
     , m_company(company)
 {
-    m_lines = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, QString(), connection);
+    m_lines = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(
+        this, QString(), connection, TfwContext {.Company = company});
     m_query = new TfwQuery(this);
     m_query->SetDBConnection(connection);
     m_query->SQL() << QStringLiteral("SELECT FA.NumAlbaran, L.*") << QStringLiteral("FROM FacturasVentasAlba FA")

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/data/fwContext.h"
 #include "documents/DocumentReports.h"
 #include "framework/data/fwDB.h"
 #include "reports/fwQueryPageReport.h"
@@ -31,7 +32,7 @@ protected:
     template<class R> R &Prepared(std::unique_ptr<R> &report)
     {
         if (!report)
-            report = reports::TfwQueryPageReport::Create<R>(nullptr, SessionConnection);
+            report = reports::TfwQueryPageReport::Create<R>(nullptr, SessionConnection, SessionContext());
         report->SetFormat(Format());
         report->DocumentNumber = DocumentNumber;
         report->SetPrinterName(QString());

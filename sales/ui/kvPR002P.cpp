@@ -29,7 +29,7 @@ void TkvPR002P::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Detalle Stock Pdt. Servir"));
-    SetReport(new TqrDetalleStockPdtServir(SessionConnection, this));
+    SetReport(new TqrDetalleStockPdtServir(SessionConnection, SessionContext(), this));
 }
 
 void TkvPR002P::BeforeShowModule()

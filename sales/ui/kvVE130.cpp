@@ -10,7 +10,8 @@ void TkvVE130::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Impresión Presupuestos"));
-    auto report = reports::TfwQueryPageReport::Create<TqrPresupuestosVentas>(nullptr, SessionConnection);
+    auto report
+        = reports::TfwQueryPageReport::Create<TqrPresupuestosVentas>(nullptr, SessionConnection, SessionContext());
     SetReport(std::move(report));
 }
 

@@ -10,7 +10,7 @@ void TkvVE230::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Impresión Pedidos"));
-    auto report = reports::TfwQueryPageReport::Create<TqrPedidosVentas>(nullptr, SessionConnection);
+    auto report = reports::TfwQueryPageReport::Create<TqrPedidosVentas>(nullptr, SessionConnection, SessionContext());
     SetReport(std::move(report));
 }
 

@@ -220,7 +220,7 @@ void TkvVE290A::mfOnCreate()
     SetCaptionFields(QString());
     SetEditMode(1);
     SetGridMode(1);
-    m_report = new TqrAlbaranesVentas(this, SessionConnection);
+    m_report = new TqrAlbaranesVentas(this, SessionConnection, SessionContext());
     QMenu *actions = AddMenu(QStringLiteral("Acci&ones"), QStringLiteral("maAcciones"));
     AddAction(QStringLiteral("Imprimir..."), actions, 0, -1, QStringLiteral("ImprimirItem"), QString(),
         [this](QAction *) { PrintDeliveryNotes(); });

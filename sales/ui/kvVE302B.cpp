@@ -1,5 +1,6 @@
 #include "sales/ui/kvVE302B.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "sales/kvVE330.h"
 #include "shell/core/CompanyParameters.h"
@@ -56,7 +57,7 @@ void TkvVE302B::BeforeOutput()
     const bool valued = DataSheet()->NodeByName(QStringLiteral("Valorar"))->GetValue().toBool();
     if (valued == m_valued)
         return;
-    SetDeliveryNoteValued(SessionConnection, DocumentNumber, valued);
+    SetDeliveryNoteValued(SessionConnection, SessionContext(), DocumentNumber, valued);
     m_valued = valued;
 }
 

@@ -1,5 +1,6 @@
 #include "sales/ui/kvVE302ET.h"
 
+#include "framework/data/fwContext.h"
 #include "sales/DeliveryNoteLabelReports.h"
 
 namespace talvo::sales {
@@ -10,7 +11,7 @@ void TkvVE302ET::mfOnCreate()
     SetModuleCaption(QStringLiteral("Etiquetas Líneas"));
     // The printer is the report's own option.
     AskPrinter = false;
-    SetReport(reports::TfwQueryPageReport::Create<kvVE302ET::TqrLiniaEtiquetas>(nullptr));
+    SetReport(reports::TfwQueryPageReport::Create<kvVE302ET::TqrLiniaEtiquetas>(SessionContext()));
 }
 
 } // namespace talvo::sales

@@ -1,5 +1,6 @@
 #include "sales/ui/kvVE303E.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "sales/DeliveryNoteLabelReports.h"
 
@@ -9,7 +10,7 @@ void TkvVE303E::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Etiquetas Embalajes"));
-    SetReport(reports::TfwQueryPageReport::Create<TqrEmbalajesEtiquetas>(nullptr, SessionConnection));
+    SetReport(reports::TfwQueryPageReport::Create<TqrEmbalajesEtiquetas>(nullptr, SessionConnection, SessionContext()));
 }
 
 } // namespace talvo::sales

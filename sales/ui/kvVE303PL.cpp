@@ -9,7 +9,7 @@ void TkvVE303PL::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Impresión Packing List"));
-    auto report = reports::TfwQueryPageReport::Create<TqrPackingListBase>(nullptr, SessionConnection);
+    auto report = reports::TfwQueryPageReport::Create<TqrPackingListBase>(nullptr, SessionConnection, SessionContext());
     // "Copias" 0 prints each customer's count.
     report->SetCopies(0);
     SetReport(std::move(report));

@@ -10,7 +10,7 @@ void TkvVE330::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Impresión Albaranes"));
-    auto report = reports::TfwQueryPageReport::Create<TqrAlbaranesVentas>(nullptr, SessionConnection);
+    auto report = reports::TfwQueryPageReport::Create<TqrAlbaranesVentas>(nullptr, SessionConnection, SessionContext());
     report->SetCopies(quint8(kvRegistroEmpresaActiva().CopiasAlbaranesVentas));
     SetReport(std::move(report));
 }

@@ -358,7 +358,7 @@ dataset::DataSet *TkvVE391A::list() const
 TqrFacturasVentas &TkvVE391A::report()
 {
     if (!m_report)
-        m_report = reports::TfwQueryPageReport::Create<TqrFacturasVentas>(nullptr, SessionConnection);
+        m_report = reports::TfwQueryPageReport::Create<TqrFacturasVentas>(nullptr, SessionConnection, SessionContext());
     return *m_report;
 }
 

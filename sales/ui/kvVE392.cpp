@@ -161,7 +161,7 @@ void TkvVE392::MoveToHistory()
         return;
     TfwHourglass hourglass;
     TMoveToHistoryProgress progress(int(numbers.size()));
-    sales::MoveToHistory(m_notes->Connection(), numbers, [](const QString &numero) {
+    sales::MoveToHistory(m_notes->Connection(), SessionContext(), numbers, [](const QString &numero) {
         TfwModuleStatusBar &bar = TfwModuleStatusBar::Instance();
         bar.SetProcessTask(numero);
         bar.StepProgress();

@@ -706,9 +706,9 @@ void TkvVE402F::Execute()
 void TkvVE402F::GenerateInvoicePDF(
     const QString &numero, const QString &eMail, const QString &idioma, const QString &formato)
 {
-    const reports::TDocumentMail mail = reports::BuildDocumentMail(
-        Session().Connection(), k402InvoiceMailCode, QStringLiteral("Factura"), numero, idioma, CurrentCompanyName());
-    TqrFacturasVentas report(nullptr, SessionConnection);
+    const reports::TDocumentMail mail = reports::BuildDocumentMail(Session().Connection(), SessionContext(),
+        k402InvoiceMailCode, QStringLiteral("Factura"), numero, idioma, CurrentCompanyName());
+    TqrFacturasVentas report(nullptr, SessionConnection, SessionContext());
     report.SetFormat(formato);
     report.DocumentNumber = numero;
     report.SetOutput(proPDF);

@@ -10,7 +10,7 @@ void TkvVE410::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Impresión Facturas"));
-    auto report = reports::TfwQueryPageReport::Create<TqrFacturasVentas>(nullptr, SessionConnection);
+    auto report = reports::TfwQueryPageReport::Create<TqrFacturasVentas>(nullptr, SessionConnection, SessionContext());
     report->SetCopies(quint8(kvRegistroEmpresaActiva().CopiasFacturasVentas));
     SetReport(std::move(report));
 }

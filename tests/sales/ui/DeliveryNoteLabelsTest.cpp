@@ -207,7 +207,7 @@ TEST_F(DeliveryNoteLabelsTest, LineLabelsPrintTheirHeaderAndStopOnAMissingOne)
 {
     writeNote();
     QTemporaryDir dir;
-    kvVE302ET::TqrLiniaEtiquetas report;
+    kvVE302ET::TqrLiniaEtiquetas report(SessionContext());
     report.AfterConstruction();
     report.SetFormatText(test::documentFormatText(
         {.groupExpression = QStringLiteral("STR(dcAlbaranesVentasLin.Linea) + STR(VarsDataSet.CurrentCopy)"),
@@ -240,7 +240,7 @@ TEST_F(DeliveryNoteLabelsTest, OrderLineLabelsCountTheOrdersLines)
         *s_db, test::FxSalesKind::Order, QStringLiteral("P1"), 1, keyOf({{"Descripcion", QStringLiteral("Caja")}}));
     test::setSalesDocumentColumns(
         *s_db, test::FxSalesKind::Order, QStringLiteral("P1"), 2, keyOf({{"Descripcion", QString()}}));
-    kvVE202E::TqrLiniaEtiquetas report;
+    kvVE202E::TqrLiniaEtiquetas report(SessionContext());
     report.AfterConstruction();
     report.Filters().Add(QStringLiteral("DocumentosVentasLin"), QStringLiteral("TipoDoc"))->Expression
         = QStringLiteral("2");
@@ -309,7 +309,7 @@ TEST_F(DeliveryNoteLabelsTest, PackageLabelsNumberThePackagesAndCarryTheirSSCC)
     writePackage(QStringLiteral("AL1"), 1, sscc, {{1, 2}, {2, 3}});
     writePackage(QStringLiteral("AL1"), 2, QString(), {{2, 1}});
     writePackage(QStringLiteral("AL1"), 3, QStringLiteral("18412A450000000079"), {});
-    TqrEmbalajesEtiquetas report(nullptr, m_conn.get());
+    TqrEmbalajesEtiquetas report(nullptr, m_conn.get(), SessionContext());
     report.AfterConstruction();
     report.SetFormatText(packageLabelFormat());
     report.Filters().Add(QStringLiteral("AlbaranesVentasEmbalajes"), QStringLiteral("Numero"))->Expression
@@ -354,7 +354,7 @@ TEST_F(DeliveryNoteLabelsTest, CopiesOutsideOneToAHundredPrintOne)
     };
     for (const Case c : {Case {0, 1}, Case {101, 1}, Case {3, 3}}) {
         SCOPED_TRACE(c.copias);
-        TqrEmbalajesEtiquetas report(nullptr, m_conn.get());
+        TqrEmbalajesEtiquetas report(nullptr, m_conn.get(), SessionContext());
         report.AfterConstruction();
         report.SetFormatText(packageLabelFormat());
         report.Filters().Add(QStringLiteral("AlbaranesVentasEmbalajes"), QStringLiteral("Numero"))->Expression
@@ -387,7 +387,7 @@ TEST_F(DeliveryNoteLabelsTest, SingleLinePrintTakesTheLatestInspectionUpToTheNot
                 keyOf({{"Valor", 1.5}}));
     }
     const auto run = [this](const QString &name) {
-        kvVE302DI::TqrReport report;
+        kvVE302DI::TqrReport report(SessionContext());
         report.AfterConstruction();
         report.SetFormatText(test::documentFormatText(
             {.groupExpression = QStringLiteral("STR(dcAlbaranesVentasLin.Linea) + STR(VarsDataSet.CurrentCopy)"),
@@ -434,7 +434,7 @@ TEST_F(DeliveryNoteLabelsTest, PackingListPrintsThePackagesInSSCCOrder)
     writePackage(QStringLiteral("AL1"), 1, QStringLiteral("184123450000000093"), {{2, 3}, {1, 2}});
     writePackage(QStringLiteral("AL1"), 2, QStringLiteral("184123450000000079"), {{1, 1}});
     writePackage(QStringLiteral("AL1"), 3, QStringLiteral("184123450000000086"), {});
-    TqrPackingListBase report(nullptr, m_conn.get());
+    TqrPackingListBase report(nullptr, m_conn.get(), SessionContext());
     report.AfterConstruction();
     report.SetFormatText(packingListFormat());
     report.Filters().Add(QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Numero"))->Expression
@@ -457,7 +457,7 @@ TEST_F(DeliveryNoteLabelsTest, PackingListCopiesZeroTakeTheCustomersAndMarkTheNo
     writeNote();
     test::setRowColumns(
         *s_db, QStringLiteral("Clientes"), keyOf({{"Empresa", 1}, {"Codigo", 1}}), keyOf({{"CopiasALb", 2}}));
-    TqrPackingListBase report(nullptr, m_conn.get());
+    TqrPackingListBase report(nullptr, m_conn.get(), SessionContext());
     report.AfterConstruction();
     report.SetFormatText(packingListFormat());
     report.Filters().Add(QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Numero"))->Expression

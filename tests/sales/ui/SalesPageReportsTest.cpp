@@ -151,7 +151,7 @@ protected:
     std::unique_ptr<TqrFacturasVentas> invoiceReport(const QString &design)
     {
         test::writeDocumentFormat(*s_db, kFormat, 3, design);
-        auto report = reports::TfwQueryPageReport::Create<TqrFacturasVentas>(nullptr, m_conn.get());
+        auto report = reports::TfwQueryPageReport::Create<TqrFacturasVentas>(nullptr, m_conn.get(), SessionContext());
         report->DocumentNumber = QStringLiteral("F-1");
         return report;
     }
@@ -296,7 +296,7 @@ TEST_F(SalesPageReportsTest, TheShippedInvoiceFormatPrintsEachInvoiceWithItsOwnF
             .amount = QStringLiteral("92.4"),
             .dueDate = QDate(2024, 5, 9)});
 
-    auto report = reports::TfwQueryPageReport::Create<TqrFacturasVentas>(nullptr, m_conn.get());
+    auto report = reports::TfwQueryPageReport::Create<TqrFacturasVentas>(nullptr, m_conn.get(), SessionContext());
     toPdf(*report, QStringLiteral("estandard"));
     TfwScriptedMessages boxes;
     report->Execute();
@@ -485,7 +485,8 @@ TEST_F(SalesPageReportsTest, QuoteTotalsShowTheFirstThreeVatTypesAndCountTheFour
         .lines = fields({{"", "dcDocumentosVentasLin.Linea"}, {"", "dcProductos.Nombre"},
             {"", "LineasVars.DescripcionConTraduccion"}, {"", "dcProductosTraducciones.Nombre"}})};
     test::writeDocumentFormat(*s_db, kFormat, 0, test::documentFormatText(fx));
-    auto report = reports::TfwQueryPageReport::Create<sales::TqrPresupuestosVentas>(nullptr, m_conn.get());
+    auto report
+        = reports::TfwQueryPageReport::Create<sales::TqrPresupuestosVentas>(nullptr, m_conn.get(), SessionContext());
     report->DocumentNumber = QStringLiteral("P-1");
     toPdf(*report, QStringLiteral("presupuesto"));
     report->PrintDocument();
@@ -520,7 +521,7 @@ TEST_F(SalesPageReportsTest, OrderReportPrintsOnlyOrdersWithTheNotesOfEachProduc
     test::writeDocumentFormat(*s_db, kFormat, 1,
         test::documentFormatText(copyFormat("dcDocumentosVentasCab.TipoDoc", "dcDocumentosVentasLin",
             "dcDocumentosVentasLin.Producto,dcProductosNotas.Notas")));
-    auto report = reports::TfwQueryPageReport::Create<sales::TqrPedidosVentas>(nullptr, m_conn.get());
+    auto report = reports::TfwQueryPageReport::Create<sales::TqrPedidosVentas>(nullptr, m_conn.get(), SessionContext());
     report->DocumentNumber = QStringLiteral("P-1");
     toPdf(*report, QStringLiteral("pedido"));
     report->PrintDocument();
@@ -540,7 +541,8 @@ TEST_F(SalesPageReportsTest, DeliveryNoteAmountsOnlyWhenValuedAndItsStateAndCopi
     fx.header += fields({{"Fiscal", "CabeceraVars.DireccionFiscal"}, {"Suma", "CabeceraVars.SumaImportes"},
         {"Total", "CabeceraVars.Total"}, {"Base1", "CabeceraVars.Base1"}, {"DirEnvio", "dcClientesDirEnvio.Codigo"}});
     test::writeDocumentFormat(*s_db, kFormat, 2, test::documentFormatText(fx));
-    auto report = reports::TfwQueryPageReport::Create<sales::TqrAlbaranesVentas>(nullptr, m_conn.get());
+    auto report
+        = reports::TfwQueryPageReport::Create<sales::TqrAlbaranesVentas>(nullptr, m_conn.get(), SessionContext());
     report->DocumentNumber = QStringLiteral("AL0001");
     const auto run = [&](const QString &name) {
         toPdf(*report, name);
@@ -583,7 +585,8 @@ TEST_F(SalesPageReportsTest, DeliveryNoteListsTheLinesStillToSendOfItsOpenOrder)
     test::writeDocumentFormat(*s_db, kFormat, 2,
         test::documentFormatText(copyFormat("dcAlbaranesVentasCab.Numero", "dcLineasPendienteServir",
             "dcLineasPendienteServir.Producto,dcLineasPendienteServir.CantAEnviar")));
-    auto report = reports::TfwQueryPageReport::Create<sales::TqrAlbaranesVentas>(nullptr, m_conn.get());
+    auto report
+        = reports::TfwQueryPageReport::Create<sales::TqrAlbaranesVentas>(nullptr, m_conn.get(), SessionContext());
     report->DocumentNumber = QStringLiteral("AL0001");
     struct Case {
         const char *order;
