@@ -253,7 +253,7 @@ void TCustomerCard::CodeChanged()
         m_customers->FacturarA->setAsInteger(code);
         return;
     case TCodeChangeStep::NotFound:
-        m_steps->UnknownCode(code, m_moving, OnUnknownCode);
+        m_steps->UnknownCode(code, m_moving, OnUnknownCode, m_context.ask);
         return;
     case TCodeChangeStep::JumpToExisting: {
         const QScopedValueRollback<bool> moving(m_moving, true);

@@ -238,7 +238,7 @@ void TSupplierCard::CodeChanged()
         return;
     case TCodeChangeStep::NotFound:
         // A supplier's code is never changed in the card.
-        m_steps->UnknownCode(code, m_moving, OnUnknownCode);
+        m_steps->UnknownCode(code, m_moving, OnUnknownCode, m_context.ask);
         return;
     case TCodeChangeStep::JumpToExisting: {
         const QScopedValueRollback<bool> moving(m_moving, true);

@@ -10,8 +10,8 @@ using namespace talvo;
 
 namespace {
 
-TfwRuleNote noteOf(TfwRuleKind kind, const QString &text, TfwRuleLook look, int defaultAnswer = 1,
-    const QString &caption = QString())
+TfwRuleNote noteOf(
+    TfwRuleKind kind, const QString &text, TfwRuleLook look, int defaultAnswer = 1, const QString &caption = QString())
 {
     TfwRuleNote note;
     note.Kind = kind;
@@ -115,8 +115,7 @@ TEST(RuleNotesAsk, AnOkCancelQuestionIsTheFieldConfirmation)
     };
     InstallServices(services);
     TfwRuleNotes notes;
-    const TfwRuleNote &note
-        = notes.Confirm(QStringLiteral("NIF: no reconocido"), 2).Shown(TfwRuleLook::OkCancel);
+    const TfwRuleNote &note = notes.Confirm(QStringLiteral("NIF: no reconocido"), 2).Shown(TfwRuleLook::OkCancel);
     EXPECT_EQ(AskInWindow(note), 1);
     answer = false;
     EXPECT_EQ(AskInWindow(note), 0);
