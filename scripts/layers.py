@@ -67,7 +67,6 @@ MESSAGE_SERVICE_WAITING = {
     "accounting/qmLDG.cpp",
     "customers/CRMActivityCard.cpp",
     "customers/Campaigns.cpp",
-    "customers/Commissions.cpp",
     "customers/Promotions.cpp",
     "customers/ProspectConversion.cpp",
     "customisation/host/ImportRuntime.cpp",
