@@ -59,7 +59,6 @@ MESSAGE_SERVICE = "framework/forms/core/fwMessages.h"
 # Logic files that still show boxes themselves, until each returns its notes
 # or asks through its window's TfwAsk; a file leaves the list when it moves.
 MESSAGE_SERVICE_WAITING = {
-    "accounting/AccountCard.cpp",
     "accounting/EntryEditing.cpp",
     "accounting/EntryEditingModels.cpp",
     "accounting/LedgerTicking.cpp",
