@@ -7,7 +7,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"
 #include "masterdata/dmAuxiliares.h"
 #include "platform/dataset/core/DataSet.h"
@@ -138,7 +137,7 @@ void TAccountCard::AccountCodeChanged()
             m_accounts->SelectByPK(code);
             return;
         }
-        ShowWarning(QStringLiteral("Cuenta Inexistente: ") + code);
+        Tell(m_context.ask, QStringLiteral("Cuenta Inexistente: ") + code);
         if (OnFocusCode)
             OnFocusCode();
     } else if (state == dataset::DataSetState::Insert && codeExists(code)) {
@@ -260,7 +259,8 @@ void TAccountCard::TaxIdValidate()
         codes << m_lookup->Cuenta->AsString();
     if (codes.isEmpty())
         return;
-    if (ConfirmYesWarning(QStringLiteral("Ya Existen otras cuentas con este mismo número de NIF ¿Desea verlas?"))
+    if (AskYes(m_context.ask, QStringLiteral("Ya Existen otras cuentas con este mismo número de NIF ¿Desea verlas?"), 1,
+            TfwRuleLook::Caution)
         && OnShowAccounts)
         OnShowAccounts(codes);
 }

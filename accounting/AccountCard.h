@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "framework/data/fwRuleNotes.h"
 #include "shell/core/AccountCodes.h"
 
 // The account card without its screen: the rules the card hangs on the
@@ -30,6 +31,7 @@ QString TypedAccountCode(const QString &text, const TAccountParameters &p);
 struct TAccountCardContext {
     TAccountParameters accounts;
     bool restrictedAreaAccess = false; // AccesoAreasRestingidas of the user
+    TfwAsk ask; // the window's: the card's questions and warnings
 };
 
 class TAccountCard final : public QObject {

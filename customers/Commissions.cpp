@@ -5,7 +5,6 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
-#include "framework/forms/core/fwMessages.h"
 #include "masterdata/dmVendedores.h"
 #include "platform/dataset/core/Field.h"
 #include "sales/dmFacturasVentas.h"
@@ -46,10 +45,10 @@ QStringList CommissionFactorWarnings(const TdcComisiones &row)
     return out;
 }
 
-void WarnOnZeroCommissionFactors(const TdcComisiones &row)
+void WarnOnZeroCommissionFactors(const TdcComisiones &row, const TfwAsk &ask)
 {
     for (const QString &text : CommissionFactorWarnings(row))
-        ShowWarning(text);
+        Tell(ask, text);
 }
 
 void AddCommissionJoins(TfwQueryMaker &maker)

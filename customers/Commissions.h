@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "framework/data/fwRuleNotes.h"
 #include "reports/fwQueryPageReport.h"
 #include "customers/SalesJournals.h"
 
@@ -27,8 +28,8 @@ QString ZeroIndirectFactorWarning();
 // The warnings a commission row earns before it is posted, direct first;
 // an empty factor counts as 0.
 QStringList CommissionFactorWarnings(const TdcComisiones &row);
-// Shows each warning; the row is posted all the same.
-void WarnOnZeroCommissionFactors(const TdcComisiones &row);
+// Puts each warning through `ask`; the row is posted all the same.
+void WarnOnZeroCommissionFactors(const TdcComisiones &row, const TfwAsk &ask);
 
 // "Diario de Comisiones": one line per commission row of an invoice, with
 // the invoice's and the agent's data. A line opens the invoice card.

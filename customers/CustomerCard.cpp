@@ -8,7 +8,6 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "masterdata/PartyCard.h"
 #include "masterdata/dmClientes.h"
@@ -143,14 +142,14 @@ bool TCustomerCard::codeExists(int code)
         > 0;
 }
 
-void TCustomerCard::Apply(const TCardCheck &check)
+void TCustomerCard::Apply(const TfwRuleNotes &notes)
 {
-    ApplyCardCheck(*m_customers->DataSet(), check);
+    ApplyCardNotes(*m_customers->DataSet(), notes, m_context.ask);
 }
 
 void TCustomerCard::storeText(dataset::Field &field, const TCardTextRule &rule)
 {
-    StoreCardText(*m_customers->DataSet(), field, rule);
+    StoreCardText(*m_customers->DataSet(), field, rule, m_context.ask);
 }
 
 void TCustomerCard::hookFields()
@@ -159,7 +158,7 @@ void TCustomerCard::hookFields()
     c->Codigo->OnChange = [this](dataset::Field &) { CodeChanged(); };
     HookPartyTextRules(*c->DataSet(),
         {c->Codigo, c->CuentaContable, c->NIF, c->TipoNIF, c->Pais, c->EMail1, c->EMail2, c->TTelefono3},
-        m_context.accounts);
+        m_context.accounts, m_context.ask);
     c->NIF->OnValidate = [this](dataset::Field &f) {
         const QString nif = f.AsString();
         if (nif.trimmed().isEmpty())
@@ -179,13 +178,9 @@ void TCustomerCard::hookFields()
             if (ChooseOption) {
                 chosen = ChooseOption(f.DisplayLabel(), EnergySurchargeOptions());
             } else {
-                TfwOptionsDialog dialog;
-                dialog.Options = EnergySurchargeOptions();
-                dialog.OptionIndex = 0;
-                dialog.DlgType = mtWarning;
-                dialog.SetMessage(f.DisplayLabel());
-                if (dialog.Execute())
-                    chosen = dialog.OptionIndex;
+                TfwRuleNotes question;
+                question.Ask(f.DisplayLabel(), EnergySurchargeOptions()).Default(0).Shown(TfwRuleLook::Caution);
+                chosen = AskNote(m_context.ask, question.Notes().first());
             }
         }
         const QVariant value = EnergySurchargeValue(text, chosen);
@@ -258,7 +253,7 @@ void TCustomerCard::CodeChanged()
         m_customers->FacturarA->setAsInteger(code);
         return;
     case TCodeChangeStep::NotFound:
-        m_steps->UnknownCode(code, m_moving, OnUnknownCode);
+        m_steps->UnknownCode(code, m_moving, OnUnknownCode, m_context.ask);
         return;
     case TCodeChangeStep::JumpToExisting: {
         const QScopedValueRollback<bool> moving(m_moving, true);
@@ -290,8 +285,7 @@ void TCustomerCard::CheckBeforePost()
     values.tipoNIF = c->TipoNIF->AsInteger();
     values.nif = c->NIF->AsString();
     values.tipoNIFLabel = c->TipoNIF->DisplayLabel();
-    for (const TCardCheck &check : customers::CheckBeforePost(values))
-        Apply(check);
+    Apply(customers::CheckBeforePost(values));
 }
 
 void TCustomerCard::WriteLedgerAccount()

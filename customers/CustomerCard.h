@@ -58,6 +58,7 @@ struct TCustomerCardContext {
     QString userSalesman; // the user's salesperson code
     bool salesmanRestricted = false; // CRMClientes = 1 with a salesperson
     TAccountParameters accounts;
+    TfwAsk ask; // the window's: the card's questions and warnings
 };
 
 class TCustomerCard final : public QObject {
@@ -96,7 +97,7 @@ public:
     void ApplyPostalCode(const QString &code, const QString &town, const QString &province, const QString &country);
 
     // Puts a refusal or question to the user through the framework.
-    void Apply(const TCardCheck &check);
+    void Apply(const TfwRuleNotes &notes);
 
     // The window's part.
     std::function<void()> OnPostalCodeSearch; // two or more towns

@@ -22,7 +22,7 @@ TCardTextRule EANCodeTextRule(const QString &field, const QString &text)
         return rule;
     rule.value = text;
     if (!IsValidEAN13(text))
-        rule.check = TCardCheck::confirm(field, QStringLiteral("Valor Incorrecto"), 1);
+        rule.notes.Confirm(QStringLiteral("Valor Incorrecto"), 1).About(field).Shown(TfwRuleLook::OkCancel);
     return rule;
 }
 
@@ -68,25 +68,27 @@ QString MissingTaxIdText(const QString &tipoNIFLabel)
         + tipoNIFLabel + u'"';
 }
 
-QList<TCardCheck> CheckBeforePost(const TCustomerPostValues &v)
+TfwRuleNotes CheckBeforePost(const TCustomerPostValues &v)
 {
-    QList<TCardCheck> checks;
-    const auto unfilled = [](const char *field) {
-        return TCardCheck::confirm(QString::fromLatin1(field), QStringLiteral("Esta sin rellenar"), 1);
+    TfwRuleNotes checks;
+    const auto unfilled = [&checks](const char *field) {
+        checks.Confirm(QStringLiteral("Esta sin rellenar"), 1)
+            .About(QString::fromLatin1(field))
+            .Shown(TfwRuleLook::OkCancel);
     };
     if (blank(v.nombre))
-        checks << unfilled("Nombre");
+        unfilled("Nombre");
     if (blank(v.formaPago))
-        checks << unfilled("FormaPago");
+        unfilled("FormaPago");
     // A row without FacturarA is billed to itself (the component fills it).
     const bool billedToOther = !v.facturarA.isNull() && v.facturarA.isValid() && v.facturarA.toInt() != v.codigo;
     if (v.creditLimit && billedToOther)
-        checks << TCardCheck::error(QStringLiteral("LimiteCredito"),
-            QStringLiteral("No es posible poner Límite de Credito a este cliente porque el Código del Cliente a "
-                           "Facturar es otro"),
-            QStringLiteral("Codigo"));
+        checks
+            .Refuse(QStringLiteral("No es posible poner Límite de Credito a este cliente porque el Código del Cliente "
+                                   "a Facturar es otro"))
+            .About(QStringLiteral("LimiteCredito"), QStringLiteral("Codigo"));
     if (v.tipoNIF > 0 && blank(v.nif))
-        checks << TCardCheck::stop(MissingTaxIdText(v.tipoNIFLabel));
+        checks.Refuse(MissingTaxIdText(v.tipoNIFLabel));
     return checks;
 }
 

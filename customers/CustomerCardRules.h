@@ -20,7 +20,6 @@ using talvo::EMailRule;
 using talvo::PhoneKindCount;
 using talvo::PhoneKindText;
 using talvo::TaxIdTextRule;
-using talvo::TCardCheck;
 using talvo::TCardState;
 using talvo::TCardTextRule;
 using talvo::TCodeChangeStep;
@@ -57,7 +56,7 @@ struct TCustomerPostValues {
 };
 // The save checks in order; the card stops at the first refusal or the
 // first question not answered OK.
-QList<TCardCheck> CheckBeforePost(const TCustomerPostValues &v);
+TfwRuleNotes CheckBeforePost(const TCustomerPostValues &v);
 QString MissingTaxIdText(const QString &tipoNIFLabel);
 
 // The message bar: "BAJA " for a withdrawn customer, "BLOQUEADO " for a

@@ -5,7 +5,6 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmConta.h"
@@ -31,58 +30,19 @@ QString withoutLeadingZeros(const QString &text)
 
 } // namespace
 
-TCardCheck TCardCheck::error(const QString &field, const QString &text, const QString &secondField)
-{
-    TCardCheck check;
-    check.kind = Kind::FieldError;
-    check.field = field;
-    check.text = text;
-    check.secondField = secondField;
-    return check;
-}
-
-TCardCheck TCardCheck::confirm(const QString &field, const QString &text, int defaultButton)
-{
-    TCardCheck check;
-    check.kind = Kind::FieldConfirm;
-    check.field = field;
-    check.text = text;
-    check.defaultButton = defaultButton;
-    return check;
-}
-
-TCardCheck TCardCheck::stop(const QString &text)
-{
-    TCardCheck check;
-    check.kind = Kind::Stop;
-    check.text = text;
-    return check;
-}
-
-TCardCheck TCardCheck::warning(const QString &text)
-{
-    TCardCheck check;
-    check.kind = Kind::Warning;
-    check.text = text;
-    return check;
-}
-
-void ApplyCardCheck(dataset::DataSet &row, const TCardCheck &check)
+void ApplyCardNotes(dataset::DataSet &row, const TfwRuleNotes &notes, const TfwAsk &ask)
 {
     const auto field = [&row](const QString &name) { return name.isEmpty() ? nullptr : row.FindField(name); };
-    switch (check.kind) {
-    case TCardCheck::Kind::None:
-        return;
-    case TCardCheck::Kind::FieldError:
-        RaiseFieldError(field(check.field), check.text, field(check.secondField));
-    case TCardCheck::Kind::FieldConfirm:
-        ConfirmFieldOrAbort(field(check.field), check.text, check.defaultButton);
-        return;
-    case TCardCheck::Kind::Stop:
-        RaiseStop(check.text);
-    case TCardCheck::Kind::Warning:
-        ShowWarning(check.text);
-        return;
+    for (TfwRuleNote note : notes.Notes()) {
+        if (note.Kind == TfwRuleKind::Refusal) {
+            if (!note.Field.isEmpty())
+                RaiseFieldError(field(note.Field), note.Text, field(note.SecondField));
+            RaiseStop(note.Text);
+        }
+        if (const dataset::Field *about = field(note.Field))
+            note.Text = about->DisplayName() + QStringLiteral(": ") + note.Text;
+        if (AskNote(ask, note) == 0)
+            throw dataset::Abort();
     }
 }
 
@@ -93,16 +53,17 @@ TCardTextRule AccountTextRule(const QString &text, const QString &code, const TA
         return rule;
     const QString account = ExpandAccountCode(text.trimmed(), p.subaccountLength);
     if (!IsSubaccountCode(account, p)) {
-        rule.check = TCardCheck::error(
-            QStringLiteral("CuentaContable"), QStringLiteral("Valor Incorrecto"), QStringLiteral("Codigo"));
+        rule.notes.Refuse(QStringLiteral("Valor Incorrecto"))
+            .About(QStringLiteral("CuentaContable"), QStringLiteral("Codigo"));
         return rule;
     }
     rule.value = account;
     const QString trimmed = code.trimmed();
     const QString tail = withoutLeadingZeros(account.right(trimmed.size()));
     if (tail != withoutLeadingZeros(trimmed))
-        rule.check = TCardCheck::confirm(QStringLiteral("CuentaContable"),
-            QStringLiteral("La Cuenta contable no coincide con el Codigo de la Ficha."), 1);
+        rule.notes.Confirm(QStringLiteral("La Cuenta contable no coincide con el Codigo de la Ficha."), 1)
+            .About(QStringLiteral("CuentaContable"))
+            .Shown(TfwRuleLook::OkCancel);
     return rule;
 }
 
@@ -113,15 +74,18 @@ TCardTextRule TaxIdTextRule(const QString &text, int tipoNIF, const QString &pai
         return rule;
     rule.value = NormalizeTaxId(text);
     if (!ValidateTaxIdOfType(tipoNIF, pais, text))
-        rule.check = TCardCheck::confirm(QStringLiteral("NIF"), QStringLiteral("no reconocido"), 2);
+        rule.notes.Confirm(QStringLiteral("no reconocido"), 2)
+            .About(QStringLiteral("NIF"))
+            .Shown(TfwRuleLook::OkCancel);
     return rule;
 }
 
-TCardCheck EMailRule(const QString &field, const QString &text)
+TfwRuleNotes EMailRule(const QString &field, const QString &text)
 {
-    if (blank(text) || IsPlainEMailAddress(text))
-        return {};
-    return TCardCheck::error(field, QStringLiteral("eMail incorrecto"));
+    TfwRuleNotes notes;
+    if (!blank(text) && !IsPlainEMailAddress(text))
+        notes.Refuse(QStringLiteral("eMail incorrecto")).About(field);
+    return notes;
 }
 
 QString PhoneKindText(const QVariant &value, bool display)
@@ -170,27 +134,29 @@ TCardState CardStateOf(const dataset::DataSet &row)
     }
 }
 
-void StoreCardText(dataset::DataSet &row, dataset::Field &field, const TCardTextRule &rule)
+void StoreCardText(dataset::DataSet &row, dataset::Field &field, const TCardTextRule &rule, const TfwAsk &ask)
 {
-    ApplyCardCheck(row, rule.check);
+    ApplyCardNotes(row, rule.notes, ask);
     if (rule.value.isNull())
         field.Clear();
     else
         field.setAsString(rule.value.toString());
 }
 
-void HookPartyTextRules(dataset::DataSet &row, const TPartyFields &f, const TAccountParameters &accounts)
+void HookPartyTextRules(
+    dataset::DataSet &row, const TPartyFields &f, const TAccountParameters &accounts, const TfwAsk &ask)
 {
     dataset::DataSet *ds = &row;
-    f.cuentaContable->OnSetText = [ds, f, accounts](dataset::Field &field, const QString &text) {
-        StoreCardText(*ds, field, AccountTextRule(text, f.codigo->AsString(), accounts));
+    f.cuentaContable->OnSetText = [ds, f, accounts, ask](dataset::Field &field, const QString &text) {
+        StoreCardText(*ds, field, AccountTextRule(text, f.codigo->AsString(), accounts), ask);
     };
-    f.nif->OnSetText = [ds, f](dataset::Field &field, const QString &text) {
-        StoreCardText(*ds, field, TaxIdTextRule(text, f.tipoNIF->AsInteger(), f.pais->AsString()));
+    f.nif->OnSetText = [ds, f, ask](dataset::Field &field, const QString &text) {
+        StoreCardText(*ds, field, TaxIdTextRule(text, f.tipoNIF->AsInteger(), f.pais->AsString()), ask);
     };
     for (dataset::Field *mail : {f.eMail1, f.eMail2})
-        mail->OnValidate
-            = [ds](dataset::Field &field) { ApplyCardCheck(*ds, EMailRule(field.FieldName(), field.AsString())); };
+        mail->OnValidate = [ds, ask](dataset::Field &field) {
+            ApplyCardNotes(*ds, EMailRule(field.FieldName(), field.AsString()), ask);
+        };
     f.tTelefono3->OnGetText
         = [](dataset::Field &field, QString &text, bool display) { text = PhoneKindText(field.Value(), display); };
 }

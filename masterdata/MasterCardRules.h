@@ -8,13 +8,14 @@
 
 #include <functional>
 
+#include "framework/data/fwRuleNotes.h"
 #include "shell/core/AccountCodes.h"
 
 // The rules the master cards of parties (customers, suppliers) share that
 // need no screen: what a typed account or tax identifier becomes, the
 // refusals and questions they raise, the third phone's kind, what a typed
 // code does and the automatic code from a counter. Refusals and questions
-// come back as data; ApplyCardCheck puts them to the user.
+// come back as notes; ApplyCardNotes puts them to the user.
 namespace talvo {
 
 class TdcContadores;
@@ -24,38 +25,17 @@ class DataSet;
 class Field;
 } // namespace dataset
 
-// A refusal or a question about one field of the card's row.
-struct TCardCheck {
-    enum class Kind {
-        None, // nothing to say
-        FieldError, // refused: "<label>: <text> (<second label>: <value>)"
-        FieldConfirm, // OK goes on, anything else abandons silently
-        Stop, // refused with the text alone
-        Warning, // shown (OK only), then the step goes on
-    };
-    Kind kind = Kind::None;
-    QString field; // the column the message is about
-    QString text;
-    QString secondField; // named in a field error (empty: none)
-    int defaultButton = 1; // of a confirmation: 1 OK, 2 Cancel
-
-    bool operator==(const TCardCheck &) const = default;
-
-    static TCardCheck error(const QString &field, const QString &text, const QString &secondField = QString());
-    static TCardCheck confirm(const QString &field, const QString &text, int defaultButton);
-    static TCardCheck stop(const QString &text);
-    static TCardCheck warning(const QString &text);
-};
-
-// Puts a check to the user: a field error or a stop raises, a confirmation
-// not answered OK aborts silently, a warning is shown and returns.
-void ApplyCardCheck(dataset::DataSet &row, const TCardCheck &check);
+// Puts a card's notes to the user: a refusal raises (a field error, with
+// the labels of its fields, when it names one, else a stop), a question not
+// answered yes aborts silently, a warning is shown and the step goes on.
+// A note about a field is put with the field's label first.
+void ApplyCardNotes(dataset::DataSet &row, const TfwRuleNotes &notes, const TfwAsk &ask);
 
 // A typed text: the value to store (a null QVariant stores no value) and
 // what to say first. After a refused or abandoned question nothing is stored.
 struct TCardTextRule {
     QVariant value;
-    TCardCheck check;
+    TfwRuleNotes notes;
 };
 
 // CuentaContable typed: blank stores nothing; the text is expanded to a
@@ -71,7 +51,7 @@ TCardTextRule TaxIdTextRule(const QString &text, int tipoNIF, const QString &pai
 
 // EMail1 / EMail2: a non-blank value that is not one plain address
 // (IsPlainEMailAddress) is refused.
-TCardCheck EMailRule(const QString &field, const QString &text);
+TfwRuleNotes EMailRule(const QString &field, const QString &text);
 
 // The third phone's kind: the number of kinds (radio items "T0".."T12").
 inline constexpr int PhoneKindCount = 13;
@@ -93,9 +73,9 @@ QString UnknownCodeText(qint64 code);
 // Browsing, editing or inserting: the state of the card's row.
 TCardState CardStateOf(const dataset::DataSet &row);
 
-// Puts the rule's check to the user, then stores its value (a null value
+// Puts the rule's notes to the user, then stores its value (a null value
 // clears the field).
-void StoreCardText(dataset::DataSet &row, dataset::Field &field, const TCardTextRule &rule);
+void StoreCardText(dataset::DataSet &row, dataset::Field &field, const TCardTextRule &rule, const TfwAsk &ask);
 
 // The fields of a party's row the shared typed-value rules work on.
 struct TPartyFields {
@@ -110,7 +90,9 @@ struct TPartyFields {
 };
 // Hooks AccountTextRule on the account, TaxIdTextRule on the NIF, EMailRule
 // on both mail fields and PhoneKindText on the third phone's kind.
-void HookPartyTextRules(dataset::DataSet &row, const TPartyFields &fields, const TAccountParameters &accounts);
+// Their questions and warnings go to `ask`.
+void HookPartyTextRules(
+    dataset::DataSet &row, const TPartyFields &fields, const TAccountParameters &accounts, const TfwAsk &ask);
 
 // The postal-code columns of a party's row.
 struct TPostalFields {

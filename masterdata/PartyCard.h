@@ -11,7 +11,6 @@
 #include "framework/data/fwTransaction.h"
 #include "framework/data/fwWriteScope.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "masterdata/MasterCardRules.h"
 #include "platform/dataset/core/DataSet.h"
@@ -105,13 +104,13 @@ public:
     }
 
     // A code that no party has typed while editing: the change is
-    // cancelled and "Codigo Inexistente" shown. `moving` is the card's
-    // guard against its own code handler while the row moves.
-    template<class TAfter> void UnknownCode(int code, bool &moving, const TAfter &after)
+    // cancelled and "Codigo Inexistente" shown through `ask`. `moving` is
+    // the card's guard against its own code handler while the row moves.
+    template<class TAfter> void UnknownCode(int code, bool &moving, const TAfter &after, const TfwAsk &ask)
     {
         const QScopedValueRollback<bool> guard(moving, true);
         m_party->Cancel();
-        ShowWarning(UnknownCodeText(code));
+        Tell(ask, UnknownCodeText(code));
         if (after)
             after();
     }

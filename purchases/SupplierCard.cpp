@@ -11,7 +11,6 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "masterdata/MasterNavigation.h"
 #include "masterdata/PartyCard.h"
@@ -84,20 +83,22 @@ QString SupplierDuplicateTaxIdText()
     return QStringLiteral("Ya Existen otros Registros con este mismo número de NIF ¿Desea verlos?");
 }
 
-QList<TCardCheck> SupplierCheckBeforePost(const TSupplierPostValues &v)
+TfwRuleNotes SupplierCheckBeforePost(const TSupplierPostValues &v)
 {
-    QList<TCardCheck> checks;
-    const auto unfilled = [](const char *field) {
-        return TCardCheck::confirm(QString::fromLatin1(field), QStringLiteral("Esta sin rellenar"), 1);
+    TfwRuleNotes checks;
+    const auto unfilled = [&checks](const char *field) {
+        checks.Confirm(QStringLiteral("Esta sin rellenar"), 1)
+            .About(QString::fromLatin1(field))
+            .Shown(TfwRuleLook::OkCancel);
     };
     if (supplierBlank(v.nombre))
-        checks << unfilled("Nombre");
+        unfilled("Nombre");
     else if (v.nombre.compare(v.nombreFiscal, Qt::CaseInsensitive) == 0)
-        checks << TCardCheck::warning(SupplierEqualNamesText());
+        checks.Warn(SupplierEqualNamesText());
     if (supplierBlank(v.formaPago))
-        checks << unfilled("FormaPago");
+        unfilled("FormaPago");
     if (v.tipoNIF > 0 && supplierBlank(v.nif))
-        checks << TCardCheck::stop(SupplierMissingTaxIdText(v.tipoNIFLabel));
+        checks.Refuse(SupplierMissingTaxIdText(v.tipoNIFLabel));
     return checks;
 }
 
@@ -163,14 +164,15 @@ void TSupplierCard::hookFields()
     s->Codigo->OnChange = [this](dataset::Field &) { CodeChanged(); };
     HookPartyTextRules(*s->DataSet(),
         {s->Codigo, s->CuentaContable, s->NIF, s->TipoNIF, s->Pais, s->EMail1, s->EMail2, s->TTelefono3},
-        m_context.accounts);
+        m_context.accounts, m_context.ask);
     s->NIF->OnValidate = [this](dataset::Field &f) {
         const QString nif = f.AsString();
         if (supplierBlank(nif))
             return;
         const QList<int> others = SuppliersWithTaxId(nif);
         // The identifier stays whatever the answer.
-        if (!others.isEmpty() && ConfirmYesWarning(SupplierDuplicateTaxIdText(), QString(), 1) && OnShowSuppliers)
+        if (!others.isEmpty() && AskYes(m_context.ask, SupplierDuplicateTaxIdText(), 1, TfwRuleLook::Caution)
+            && OnShowSuppliers)
             OnShowSuppliers(others);
     };
     s->CPostal->OnValidate = [this](dataset::Field &) { PostalCodeValidate(); };
@@ -236,7 +238,7 @@ void TSupplierCard::CodeChanged()
         return;
     case TCodeChangeStep::NotFound:
         // A supplier's code is never changed in the card.
-        m_steps->UnknownCode(code, m_moving, OnUnknownCode);
+        m_steps->UnknownCode(code, m_moving, OnUnknownCode, m_context.ask);
         return;
     case TCodeChangeStep::JumpToExisting: {
         const QScopedValueRollback<bool> moving(m_moving, true);
@@ -258,8 +260,7 @@ void TSupplierCard::CheckBeforePost()
     values.tipoNIF = s->TipoNIF->AsInteger();
     values.nif = s->NIF->AsString();
     values.tipoNIFLabel = s->TipoNIF->DisplayLabel();
-    for (const TCardCheck &check : SupplierCheckBeforePost(values))
-        ApplyCardCheck(*s->DataSet(), check);
+    ApplyCardNotes(*s->DataSet(), SupplierCheckBeforePost(values), m_context.ask);
 }
 
 void TSupplierCard::WriteLedgerAccount()

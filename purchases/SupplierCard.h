@@ -46,7 +46,7 @@ struct TSupplierPostValues {
 };
 // The save checks in order; the card stops at the first refusal or the
 // first question not answered OK (the equal-names warning goes on).
-QList<TCardCheck> SupplierCheckBeforePost(const TSupplierPostValues &v);
+TfwRuleNotes SupplierCheckBeforePost(const TSupplierPostValues &v);
 QString SupplierMissingTaxIdText(const QString &tipoNIFLabel);
 QString SupplierEqualNamesText();
 QString SupplierDuplicateTaxIdText();
@@ -64,6 +64,7 @@ struct TSupplierCardContext {
     TAccountParameters accounts;
     bool readOnly = false; // PermisoProveedores 1
     std::function<QDate()> today; // null: the machine's date
+    TfwAsk ask; // the window's: the card's questions and warnings
 };
 
 class TSupplierCard final : public QObject {

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "framework/data/fwFields.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"
 #include "masterdata/BankAccountCodes.h"
 #include "masterdata/PartyQuickLabel.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwMessageTexts.h"
 #include "framework/util/fwExecut.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/pagedevice/PageDevice.h"

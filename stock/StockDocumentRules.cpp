@@ -80,25 +80,14 @@ TfwRuleNotes StockMovementNotes(
             before->Atributo3, before->FechaCaducidad, before->Unidades);
     else
         stock.ClearPrevious();
-    const TStockCheckResult result
-        = stock.Review(movement.Producto, movement.Almacen, movement.Lote, movement.Atributo1, movement.Atributo2,
-            movement.Atributo3, movement.FechaCaducidad, movement.Unidades, fecha, movement.DimVariantes, true);
-    TfwRuleNotes notes;
-    if (result.Refused) {
-        notes.Refuse(result.Refusal);
-        return notes;
-    }
-    for (const QString &warning : result.Warnings)
-        notes.Warn(warning);
-    if (!result.Shortage.isEmpty())
-        notes.Ask(result.Message, StockShortageOptions(), movement.Producto);
-    return notes;
+    return stock.Review(movement.Producto, movement.Almacen, movement.Lote, movement.Atributo1, movement.Atributo2,
+        movement.Atributo3, movement.FechaCaducidad, movement.Unidades, fecha, movement.DimVariantes, true);
 }
 
-bool AskStockNotes(const TfwRuleNotes &notes)
+bool AskStockNotes(const TfwRuleNotes &notes, const TfwAsk &ask)
 {
     for (const TfwRuleNote &note : notes.Notes())
-        if (note.Kind == TfwRuleKind::Question && !AskStockShortage(note.Text, note.Subject.toString()))
+        if (note.Kind == TfwRuleKind::Question && !AskStockShortage(ask, note.Text, note.Subject.toString()))
             return false;
     return true;
 }

@@ -44,10 +44,11 @@ TfwRuleNotes StockPeriodNotes(TfwConnection &connection, int company, const QDat
 TfwRuleNotes StockMovementNotes(
     TkvStock &stock, const TStockMovement &movement, const std::optional<TStockMovement> &before, const QDate &fecha);
 
-// What the stock rules put to the user, as a document's Resolver: a
-// shortage is asked (AskStockShortage, the note's subject the product); the
-// stock check's warnings stay silent. False when the user cancels.
-bool AskStockNotes(const TfwRuleNotes &notes);
+// What the stock rules put to the user through the window's `ask`, as a
+// document's Resolver: a shortage is asked (AskStockShortage, the note's
+// subject the product); the stock check's warnings stay silent. False when
+// the user cancels.
+bool AskStockNotes(const TfwRuleNotes &notes, const TfwAsk &ask);
 
 // What the two stock documents share: the counters, the stock check and the
 // period lock of the context's company.

@@ -136,22 +136,42 @@ const QStringList &StockShortageOptions()
     return options;
 }
 
-bool AskStockShortage(const QString &message, const QString &producto)
+TfwRuleNote StockShortageQuestion(const QString &message, const QString &producto)
 {
+    TfwRuleNotes notes;
+    return notes.Ask(message, StockShortageOptions(), producto)
+        .Default(0)
+        .Shown(TfwRuleLook::Caution, texts::ShortageCaption);
+}
+
+bool AskStockShortage(const TfwAsk &ask, const QString &message, const QString &producto)
+{
+    const TfwRuleNote question = StockShortageQuestion(message, producto);
     for (;;) {
-        TfwOptionsDialog dialog;
-        dialog.Caption = texts::ShortageCaption;
-        dialog.SetMessage(message);
-        dialog.DlgType = mtWarning;
-        dialog.Options = StockShortageOptions();
-        dialog.OptionIndex = 0;
-        if (!dialog.Execute() || dialog.OptionIndex == 0)
+        const int answer = AskNote(ask, question);
+        if (answer == 0)
             return false;
-        if (dialog.OptionIndex == 1)
+        if (answer == 1)
             return true;
         OpenModuleWindow(QStringLiteral("TkvPR032"), producto, true);
     }
 }
+
+namespace {
+
+// The shortage box for the callers that pass no ask of their own yet.
+int shortageBox(const TfwRuleNote &note)
+{
+    TfwOptionsDialog dialog;
+    dialog.Caption = note.Caption;
+    dialog.SetMessage(note.Text);
+    dialog.DlgType = mtWarning;
+    dialog.Options = note.Options;
+    dialog.OptionIndex = note.DefaultAnswer;
+    return dialog.Execute() ? dialog.OptionIndex : 0;
+}
+
+} // namespace
 
 TkvStock::TkvStock(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
@@ -180,31 +200,36 @@ TfwQuery *TkvStock::newQuery(const QString &sql)
     return q;
 }
 
-TStockCheckResult TkvStock::Review(const QString &Producto, const QString &Almacen, const QString &Lote,
+TfwRuleNotes TkvStock::Review(const QString &Producto, const QString &Almacen, const QString &Lote,
     const QString &Atributo1, const QString &Atributo2, const QString &Atributo3, const QDate &FechaCaducidad,
     Currency Unidades, const QDate &Fecha, int DimVariantes, bool WarnStock)
 {
-    TStockCheckResult result;
+    m_message.clear();
+    TfwRuleNotes result;
     if (Producto.trimmed().isEmpty())
         return result;
 
     const int empresa = Company();
-    QStringList notes; // refusal and warnings, in the order found
+    QStringList found; // refusal, warnings and shortage, in the order found
+    QString shortageFound;
     auto finish = [&]() {
-        if (!notes.isEmpty())
-            result.Message = notes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + texts::ProductLine + Producto
+        if (!found.isEmpty())
+            m_message = found.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + texts::ProductLine + Producto
                 + QStringLiteral("\r\n") + texts::WarehouseLine + Almacen;
+        if (!shortageFound.isEmpty())
+            result.Add(StockShortageQuestion(m_message, Producto));
         return result;
     };
     auto refuse = [&](const QString &text) {
-        notes << text;
-        result.Refused = true;
-        result.Refusal = text;
+        found << text;
+        // The refusal says it all: the warnings found before it go.
+        result = TfwRuleNotes();
+        result.Refuse(text);
         return finish();
     };
     auto warn = [&](const QString &text) {
-        notes << text;
-        result.Warnings << text;
+        found << text;
+        result.Warn(text);
     };
 
     // Warehouse and period first: they refuse entries and exits alike.
@@ -296,8 +321,8 @@ TStockCheckResult TkvStock::Review(const QString &Producto, const QString &Almac
             return refuse(shortage + QStringLiteral("\r\n") + texts::NegativeRefused);
         if (!WarnStock || !parameters.warnNegative)
             return finish();
-        notes << shortage;
-        result.Shortage = shortage;
+        found << shortage;
+        shortageFound = shortage;
         return finish();
     }
 
@@ -315,18 +340,16 @@ bool TkvStock::Check(const QString &Producto, const QString &Almacen, const QStr
     const QString &Atributo2, const QString &Atributo3, const QDate &FechaCaducidad, Currency Unidades,
     const QDate &Fecha, int DimVariantes, bool RaiseOnError, bool WarnStock)
 {
-    m_message.clear();
-    const TStockCheckResult result = Review(Producto, Almacen, Lote, Atributo1, Atributo2, Atributo3, FechaCaducidad,
+    const TfwRuleNotes result = Review(Producto, Almacen, Lote, Atributo1, Atributo2, Atributo3, FechaCaducidad,
         Unidades, Fecha, DimVariantes, WarnStock);
-    m_message = result.Message;
-    if (result.Refused) {
+    if (result.Refused()) {
         if (RaiseOnError)
-            throw EStop(result.Refusal);
+            throw EStop(result.RefusalText());
         return false;
     }
-    if (result.Shortage.isEmpty() || !RaiseOnError)
+    if (!result.Has(TfwRuleKind::Question) || !RaiseOnError)
         return true;
-    if (!AskStockShortage(m_message, Producto))
+    if (!AskStockShortage(Ask ? Ask : TfwAsk(shortageBox), m_message, Producto))
         Abort();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 
 // The check of one stock movement before a line is saved (warehouse, period
@@ -16,29 +17,17 @@ namespace talvo {
 class TfwConnection;
 class TfwQuery;
 
-// What the check of one movement found, asking no one.
-struct TStockCheckResult {
-    bool Refused = false;
-    // The refusal's text alone.
-    QString Refusal;
-    // A shortage the user is to be asked about (StockShortageOptions); empty
-    // when there is none to ask about.
-    QString Shortage;
-    // An expired batch, stock reaching zero or falling below the minimum.
-    QStringList Warnings;
-    // All of it in the order found, then the "Producto: " and "Almacen: "
-    // lines; empty when all is well.
-    QString Message;
-};
-
 // The choices of the shortage question: "&Cancelar" (0, stops the
 // movement), "&Continuar con la salida" (1), "&Ver Stocks" (2, shows the
 // product's stocks and asks again).
 const QStringList &StockShortageOptions();
-// Puts a shortage (the check's message) to the user under "Aviso de Stock":
-// false when they cancel, true when they go on with the exit; "&Ver Stocks"
-// shows the product's stocks and asks again.
-bool AskStockShortage(const QString &message, const QString &producto);
+// The shortage question (the check's message) under "Aviso de Stock", with
+// the warning look, "&Cancelar" preselected and the product as subject.
+TfwRuleNote StockShortageQuestion(const QString &message, const QString &producto);
+// Puts a shortage through `ask`: false when the user cancels, true when
+// they go on with the exit; "&Ver Stocks" shows the product's stocks and
+// asks again.
+bool AskStockShortage(const TfwAsk &ask, const QString &message, const QString &producto);
 
 // The check of one stock movement on a connection. Positive units leave the
 // warehouse, negative units enter it (entries are never short).
@@ -53,10 +42,15 @@ public:
 
     int Company() const;
 
-    // Check's findings without raising or asking.
-    TStockCheckResult Review(const QString &Producto, const QString &Almacen, const QString &Lote,
-        const QString &Atributo1, const QString &Atributo2, const QString &Atributo3, const QDate &FechaCaducidad,
-        Currency Unidades, const QDate &Fecha, int DimVariantes, bool WarnStock);
+    // Check's findings without raising or asking: a refusal alone (its
+    // text), else the warnings (an expired batch, stock reaching zero or
+    // falling below the minimum) and a shortage to ask about, as a question
+    // with StockShortageOptions, the product as subject and Message() as
+    // its text. Message() holds all of it in the order found, then the
+    // "Producto: " and "Almacen: " lines; empty when all is well.
+    TfwRuleNotes Review(const QString &Producto, const QString &Almacen, const QString &Lote, const QString &Atributo1,
+        const QString &Atributo2, const QString &Atributo3, const QDate &FechaCaducidad, Currency Unidades,
+        const QDate &Fecha, int DimVariantes, bool WarnStock);
 
     // Validates the movement; false refuses it. With RaiseOnError a refusal
     // raises EStop; without it the refusal and the warnings stay in
@@ -87,6 +81,10 @@ public:
 
     // The refusal and warnings of the last Check or CheckWarehouseActive.
     QString Message() const { return m_message; }
+
+    // The window's ask for Check's shortage question; without one the
+    // shortage box is shown as before.
+    TfwAsk Ask;
 
 private:
     struct Previous {

@@ -5,7 +5,6 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFieldTable.h"
-#include "framework/forms/core/fwMessages.h"
 #include "masterdata/BankAccountCodes.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"

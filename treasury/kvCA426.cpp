@@ -10,7 +10,6 @@
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/Field.h"
 #include "shell/core/AccountCodes.h"
@@ -103,10 +102,12 @@ TqrCACuadre::TqrCACuadre(TfwConnection *connection, QObject *owner)
 void TqrCACuadre::Execute()
 {
     if (Borrador->Execute() > 0
-        && !ConfirmYes(QStringLiteral("ATENCIÓN: Hay Asientos en el Borrador pendientes de pasar al Diario. Para que "
-                                      "los saldos de las cuentas sean actuales recomendamos realizar la \"Diagnosis "
-                                      "del Borrador\".\n\n¿Desea continuar con el informe?"),
-            QString(), 1))
+        && !AskYes(Ask,
+            QStringLiteral(
+                "ATENCIÓN: Hay Asientos en el Borrador pendientes de pasar al Diario. Para que los saldos de "
+                "las cuentas sean actuales recomendamos realizar la \"Diagnosis del Borrador\".\n\n¿Desea "
+                "continuar con el informe?"),
+            1))
         return;
     reports::TfwQueryLineReport::Execute();
 }

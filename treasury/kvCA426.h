@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/data/fwRuleNotes.h"
 #include "reports/fwQueryReport.h"
 #include "treasury/PortfolioReportParts.h"
 
@@ -29,6 +30,9 @@ public:
     TdcLDGCuentas *Cuentas = nullptr;
     TLDGSaldoActualCuentas *Saldos = nullptr;
     TLDGContarAsientosEnElBorrador *Borrador = nullptr;
+
+    // The window's ask (none: the question stops the report).
+    TfwAsk Ask;
 
     // Asks first when journal entries wait in the draft; No runs nothing.
     void Execute() override;

@@ -18,6 +18,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwExecut.h"
 #include "masterdata/TaxIdVerification.h"
 #include "platform/dataset/core/DataSet.h"
@@ -67,6 +68,7 @@ void TkvLDG511::mfOnCreate()
     TAccountCardContext context;
     context.accounts = AccountParameters();
     context.restrictedAreaAccess = talvo::State().UserRights().restrictedAreaAccess;
+    context.ask = WindowAsk();
     m_card = new TAccountCard(this, m_accounts, context);
     m_card->OnPickPostalCode = [this] { PickPostalCode(); };
     m_card->OnFocusCode = [this] { FocusActiveEditor(this); };

@@ -5,6 +5,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/dmVendedores.h"
 #include "platform/dataset/core/DataSet.h"
 
@@ -20,7 +21,7 @@ void warnOnZeroFactors(TdcComisiones &dc)
     ds->setEvent(dataset::DataSetEvent::BeforePost, [&dc, previous](dataset::DataSet &d) {
         if (previous)
             previous(d);
-        WarnOnZeroCommissionFactors(dc);
+        WarnOnZeroCommissionFactors(dc, WindowAsk());
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "customers/CustomerCard.h"
 #include "customers/ui/CustomerSubForm.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/TaxIdVerification.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
@@ -86,6 +87,7 @@ void TkvVE002::mfOnCreate()
     context.userSalesman = rights.crmUser;
     context.salesmanRestricted = SalesmanRestricted();
     context.accounts = AccountParameters();
+    context.ask = WindowAsk();
     m_card = new TCustomerCard(this, m_customers, context);
     m_card->OnPostalCodeSearch = [this] { PostalCodeSearch(); };
     m_card->OnUnknownCode = [this] { FocusActiveEditor(this); };

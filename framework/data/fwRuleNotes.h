@@ -5,32 +5,84 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 // What a business rule answers: texts with their kind. A refusal stops the
 // operation; a warning informs; a question is put to the user, who chooses
 // one of its options (option 0 stops). The rule decides nothing for the
 // user: the window shows and asks, logic without a window takes the
-// cautious reading (a question stops).
+// cautious reading (warnings pass, a question stops).
 namespace talvo {
 
 enum class TfwRuleKind { Refusal, Warning, Question };
 
+// How the window shows a note, beside its kind.
+enum class TfwRuleLook {
+    Usual, // a refusal as an error, a warning as a warning, a yes/no question
+    Information, // a warning shown as information
+    Caution, // a question shown with the warning look
+    OkCancel, // a question answered OK (1) or Cancel (0)
+};
+
 struct TfwRuleNote {
     TfwRuleKind Kind = TfwRuleKind::Refusal;
     QString Text;
-    // A question's choices, as shown; option 0 stops the operation.
+    // A question's choices, as shown; option 0 stops the operation. Empty:
+    // a yes/no question (1 yes, 0 no).
     QStringList Options;
     // What the note is about (a product code, a key), for the window that
     // offers more than the options (showing the product's stock).
     QVariant Subject;
+    // The column the note is about (its label goes first) and, in a
+    // refusal, a second column whose value goes after the text.
+    QString Field;
+    QString SecondField;
+    // The answer Enter gives: 1 yes (or OK), 2 no (or Cancel); for options
+    // the one preselected.
+    int DefaultAnswer = 1;
+    TfwRuleLook Look = TfwRuleLook::Usual;
+    // The box's caption; empty: the program's.
+    QString Caption;
+
+    bool operator==(const TfwRuleNote &) const = default;
+
+    TfwRuleNote &About(const QString &field, const QString &secondField = QString())
+    {
+        Field = field;
+        SecondField = secondField;
+        return *this;
+    }
+    TfwRuleNote &Default(int answer)
+    {
+        DefaultAnswer = answer;
+        return *this;
+    }
+    TfwRuleNote &Shown(TfwRuleLook look, const QString &caption = QString())
+    {
+        Look = look;
+        Caption = caption;
+        return *this;
+    }
 };
 
 class TfwRuleNotes {
 public:
-    void Refuse(const QString &text) { m_notes.append({TfwRuleKind::Refusal, text, {}, {}}); }
-    void Warn(const QString &text) { m_notes.append({TfwRuleKind::Warning, text, {}, {}}); }
-    void Ask(const QString &text, const QStringList &options, const QVariant &subject = QVariant())
+    TfwRuleNote &Refuse(const QString &text) { return add(TfwRuleKind::Refusal, text); }
+    TfwRuleNote &Warn(const QString &text) { return add(TfwRuleKind::Warning, text); }
+    TfwRuleNote &Inform(const QString &text) { return add(TfwRuleKind::Warning, text).Shown(TfwRuleLook::Information); }
+    TfwRuleNote &Ask(const QString &text, const QStringList &options, const QVariant &subject = QVariant())
     {
-        m_notes.append({TfwRuleKind::Question, text, options, subject});
+        return add(TfwRuleKind::Question, text, options, subject);
+    }
+    // A yes/no question; `defaultAnswer` 1 yes, 2 no.
+    TfwRuleNote &Confirm(const QString &text, int defaultAnswer = 1)
+    {
+        return add(TfwRuleKind::Question, text).Default(defaultAnswer);
+    }
+    TfwRuleNote &Add(const TfwRuleNote &note)
+    {
+        m_notes.append(note);
+        return m_notes.last();
     }
     void Append(const TfwRuleNotes &other) { m_notes.append(other.m_notes); }
 
@@ -53,8 +105,65 @@ public:
     }
     const QList<TfwRuleNote> &Notes() const { return m_notes; }
 
+    bool operator==(const TfwRuleNotes &) const = default;
+
 private:
+    TfwRuleNote &add(TfwRuleKind kind, const QString &text, const QStringList &options = QStringList(),
+        const QVariant &subject = QVariant())
+    {
+        TfwRuleNote note;
+        note.Kind = kind;
+        note.Text = text;
+        note.Options = options;
+        note.Subject = subject;
+        m_notes.append(note);
+        return m_notes.last();
+    }
+
     QList<TfwRuleNote> m_notes;
 };
+
+// Puts one note to the user for a process or routine that must ask in the
+// middle of its work: the answer chosen (a question's option, 1 yes or OK,
+// 0 no or Cancel; 1 for a warning once shown, 0 for a refusal). The window
+// passes its own (AskInWindow); a test answers with a lambda.
+using TfwAsk = std::function<int(const TfwRuleNote &note)>;
+
+// The answer to a note: the call-back's, else the cautious reading (a
+// warning passes, a question or a refusal stops).
+inline int AskNote(const TfwAsk &ask, const TfwRuleNote &note)
+{
+    if (ask)
+        return ask(note);
+    return note.Kind == TfwRuleKind::Warning ? 1 : 0;
+}
+
+// Puts the notes in turn; false at the first refusal or question answered
+// 0 (the notes after it are not put).
+inline bool AskNotes(const TfwAsk &ask, const TfwRuleNotes &notes)
+{
+    for (const TfwRuleNote &note : notes.Notes())
+        if (AskNote(ask, note) == 0)
+            return false;
+    return true;
+}
+
+// A yes/no question put through `ask`: true on yes.
+inline bool AskYes(const TfwAsk &ask, const QString &text, int defaultAnswer = 1, TfwRuleLook look = TfwRuleLook::Usual,
+    const QString &caption = QString())
+{
+    TfwRuleNotes notes;
+    notes.Confirm(text, defaultAnswer).Shown(look, caption);
+    return AskNote(ask, notes.Notes().first()) != 0;
+}
+
+// A warning (or, with the information look, a message) put through `ask`.
+inline void Tell(
+    const TfwAsk &ask, const QString &text, TfwRuleLook look = TfwRuleLook::Usual, const QString &caption = QString())
+{
+    TfwRuleNotes notes;
+    notes.Warn(text).Shown(look, caption);
+    AskNote(ask, notes.Notes().first());
+}
 
 } // namespace talvo

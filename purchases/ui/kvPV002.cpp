@@ -16,6 +16,7 @@
 #include "framework/forms/ui/fwModulePick.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwExecut.h"
 #include "masterdata/TaxIdVerification.h"
 #include "masterdata/dmClientes.h"
@@ -70,6 +71,7 @@ void TkvPV002::mfOnCreate()
     context.company = CurrentCompany;
     context.formaPagoContado = kvRegistroEmpresaActiva().FormaPagoContado;
     context.accounts = AccountParameters();
+    context.ask = WindowAsk();
     context.readOnly = talvo::State().UserRights().supplierPermission == 1;
     m_card = new TSupplierCard(this, m_suppliers, context);
     m_card->OnPostalCodeSearch = [this] { PostalCodeSearch(); };

@@ -11,6 +11,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/queries/fwPresetFilters.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
@@ -54,7 +55,7 @@ void TkvPV302::mfOnCreate()
         TPurchaseNoteEnvironment::OfSession(SessionConnection, CurrentCompany, kvRegistroEmpresaActiva()));
     m_controller->Card = this;
     // What the note's rules put to the user: the stock entry's questions.
-    m_controller->Document()->Resolver = AskStockNotes;
+    m_controller->Document()->Resolver = [](const TfwRuleNotes &notes) { return AskStockNotes(notes, WindowAsk()); };
     SetUpCard({.Document = m_controller->Document(),
         .DesignDataSets = {m_controller->Variables, m_controller->Productos()->DataSet(),
             m_controller->ProductosStocks->DataSet(), m_controller->FacturasCompras->DataSet()},

@@ -15,6 +15,7 @@
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwTaskForm.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
@@ -475,7 +476,7 @@ void TkvMainForm::LoadBaseTables(TfwConnection &connection)
         TfwProcessDialog &dialog;
         ~CloseProgress() { dialog.CloseTask(); }
     } closeProgress {progress};
-    talvo::LoadBaseTables(connection, [&progress](const QString &task) {
+    talvo::LoadBaseTables(connection, talvo::WindowAsk(), [&progress](const QString &task) {
         progress.StepProgress();
         progress.SetTask(task);
     });

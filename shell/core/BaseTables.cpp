@@ -6,7 +6,6 @@
 #include <array>
 
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
 #include "platform/core/MessageError.h"
 #include "shell/core/fwBDScript.h"
 #include "shell/core/SessionState.h"
@@ -79,7 +78,8 @@ QString BaseTablesFolder()
     return QDir(ProgramDataFolder()).filePath(QStringLiteral("LDG"));
 }
 
-void LoadBaseTables(TfwConnection &connection, const BaseTableProgress &progress, const QString &folder)
+void LoadBaseTables(
+    TfwConnection &connection, const TfwAsk &ask, const BaseTableProgress &progress, const QString &folder)
 {
     const AuditSwitchOff auditOff;
     for (const StepInfo &info : steps()) {
@@ -102,7 +102,7 @@ void LoadBaseTables(TfwConnection &connection, const BaseTableProgress &progress
             error = QString::fromUtf8(e.what());
         }
         if (failed)
-            ShowWarning(QString::fromUtf8(info.failure) + QStringLiteral("\r\n\r\n") + error);
+            Tell(ask, QString::fromUtf8(info.failure) + QStringLiteral("\r\n\r\n") + error);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "framework/data/fwRuleNotes.h"
+
 // The first load of a new database: five steps, each filled by the area that
 // owns its table or import (a step no area registered is skipped).
 namespace talvo {
@@ -29,10 +31,11 @@ using BaseTableProgress = std::function<void(const QString &task)>;
 // Where the steps' files are: "LDG" in the program's data folder.
 QString BaseTablesFolder();
 // Runs the registered steps in order, data-change audit off meanwhile (and
-// restored on every path). A failing step (or a missing file) shows a warning
-// with its text, two line breaks and the error, and the next step runs; a
-// missing optional file (BIC.txt, CodigosPostales.txt) is skipped in silence.
-void LoadBaseTables(
-    TfwConnection &connection, const BaseTableProgress &progress = {}, const QString &folder = BaseTablesFolder());
+// restored on every path). A failing step (or a missing file) warns through
+// `ask` with its text, two line breaks and the error, and the next step
+// runs; a missing optional file (BIC.txt, CodigosPostales.txt) is skipped in
+// silence.
+void LoadBaseTables(TfwConnection &connection, const TfwAsk &ask, const BaseTableProgress &progress = {},
+    const QString &folder = BaseTablesFolder());
 
 } // namespace talvo

@@ -8,7 +8,6 @@
 
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/SecretBox.h"
 #include "framework/util/fwException.h"
 #include "framework/util/Xtea.h"
@@ -205,13 +204,13 @@ bool IsEmbeddedServer(const QString &serverName)
 }
 
 bool PrepareProgramDatabase(const sql::ServerAddress &server, const QString &database, const QString &scriptPath,
-    const sql::BatchHook &afterBatch, const std::function<bool()> &cancelRequested)
+    const TfwAsk &ask, const sql::BatchHook &afterBatch, const std::function<bool()> &cancelRequested)
 {
     sql::PrepareOptions options;
     options.create = [&] { CreateDatabaseFromScript(server, database, scriptPath, afterBatch); };
     options.cancelRequested = cancelRequested;
     // Destructive: No is the preselected answer.
-    options.confirmRecreate = [](const QString &message) { return ConfirmYesWarning(message, QString(), 2); };
+    options.confirmRecreate = [ask](const QString &message) { return AskYes(ask, message, 2, TfwRuleLook::Caution); };
     return sql::prepareDatabase(server, database, options) != sql::PrepareResult::Refused;
 }
 

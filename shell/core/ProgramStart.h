@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/sql/DbScript.h"
+#include "framework/data/fwRuleNotes.h"
 #include "shell/core/fwBDScript.h"
 
 // What the program needs before its main window: the command line, the
@@ -65,9 +66,9 @@ bool IsEmbeddedServer(const QString &serverName);
 
 // The start-up's rule for the program's database: created when missing; a
 // database whose creation was cut short is reported and re-created only
-// after the user confirms, never opened. True when the database may be
-// opened.
+// after the user confirms through `ask`, never opened. True when the
+// database may be opened.
 bool PrepareProgramDatabase(const sql::ServerAddress &server, const QString &database, const QString &scriptPath,
-    const sql::BatchHook &afterBatch = {}, const std::function<bool()> &cancelRequested = {});
+    const TfwAsk &ask, const sql::BatchHook &afterBatch = {}, const std::function<bool()> &cancelRequested = {});
 
 } // namespace talvo

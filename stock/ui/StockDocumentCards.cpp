@@ -13,6 +13,7 @@
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/store/fwFormStore.h"
 #include "framework/forms/ui/fwGrids.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
 #include "stock/StockDocumentRules.h"
@@ -33,7 +34,7 @@ void TkvStockDocumentCard::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
     m_document = CreateDocument(SessionContext());
-    m_document->Resolver = AskStockNotes;
+    m_document->Resolver = [](const TfwRuleNotes &notes) { return AskStockNotes(notes, WindowAsk()); };
     DataSets()->Add(HeaderComponent()->DataSet());
     DataSets()->Add(LinesComponent()->DataSet());
     SetMainDataSet(HeaderComponent()->DataSet());

@@ -16,6 +16,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/sql/SqlSession.h"
 #include "framework/util/fwCodeChecks.h"
 #include "masterdata/dmClientes.h"
@@ -27,7 +28,35 @@
 namespace talvo::customers {
 namespace {
 
-using Kind = TCardCheck::Kind;
+// The kind of a card rule's first note, as the card treats it.
+enum class Kind { None, FieldError, FieldConfirm, Stop, Warning };
+Kind kindOf(const TfwRuleNotes &notes)
+{
+    if (notes.IsEmpty())
+        return Kind::None;
+    const TfwRuleNote &n = notes.Notes().first();
+    switch (n.Kind) {
+    case TfwRuleKind::Refusal:
+        return n.Field.isEmpty() ? Kind::Stop : Kind::FieldError;
+    case TfwRuleKind::Question:
+        return n.Look == TfwRuleLook::OkCancel ? Kind::FieldConfirm : Kind::None;
+    case TfwRuleKind::Warning:
+        return Kind::Warning;
+    }
+    return Kind::None;
+}
+const TfwRuleNote &first(const TfwRuleNotes &notes)
+{
+    return notes.Notes().first();
+}
+// A field left blank, asked OK/Cancel with OK preselected.
+TfwRuleNote unfilled(const char *field)
+{
+    TfwRuleNotes n;
+    return n.Confirm(QStringLiteral("Esta sin rellenar"), 1)
+        .About(QString::fromLatin1(field))
+        .Shown(TfwRuleLook::OkCancel);
+}
 
 // ---- rules without a database
 
@@ -51,16 +80,16 @@ TEST(CustomerCardRules, AccountTyped)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.code);
         const TCardTextRule rule = AccountTextRule(QString::fromLatin1(c.text), QString::fromLatin1(c.code), p);
-        EXPECT_EQ(rule.check.kind, c.kind);
+        EXPECT_EQ(kindOf(rule.notes), c.kind);
         EXPECT_EQ(rule.value, c.value);
     }
-    const TCardCheck refused = AccountTextRule(QStringLiteral("4300"), QStringLiteral("12"), p).check;
-    EXPECT_EQ(refused.text, QStringLiteral("Valor Incorrecto"));
-    EXPECT_EQ(refused.field, QStringLiteral("CuentaContable"));
-    EXPECT_EQ(refused.secondField, QStringLiteral("Codigo"));
-    const TCardCheck asked = AccountTextRule(QStringLiteral("43.12"), QStringLiteral("13"), p).check;
-    EXPECT_EQ(asked.text, QStringLiteral("La Cuenta contable no coincide con el Codigo de la Ficha."));
-    EXPECT_EQ(asked.defaultButton, 1);
+    const TfwRuleNote refused = first(AccountTextRule(QStringLiteral("4300"), QStringLiteral("12"), p).notes);
+    EXPECT_EQ(refused.Text, QStringLiteral("Valor Incorrecto"));
+    EXPECT_EQ(refused.Field, QStringLiteral("CuentaContable"));
+    EXPECT_EQ(refused.SecondField, QStringLiteral("Codigo"));
+    const TfwRuleNote asked = first(AccountTextRule(QStringLiteral("43.12"), QStringLiteral("13"), p).notes);
+    EXPECT_EQ(asked.Text, QStringLiteral("La Cuenta contable no coincide con el Codigo de la Ficha."));
+    EXPECT_EQ(asked.DefaultAnswer, 1);
 }
 
 // The NIF is stored as python3-stdnum compacts it and questioned exactly
@@ -90,29 +119,29 @@ TEST(CustomerCardRules, TaxIdTypedAgreesWithStdnum)
         const QString compact = lines[i].section(u'|', 1).trimmed();
         const TCardTextRule rule = TaxIdTextRule(inputs[i], 1, QStringLiteral("ES"));
         EXPECT_EQ(rule.value.toString(), compact);
-        EXPECT_EQ(rule.check.kind, valid ? Kind::None : Kind::FieldConfirm);
+        EXPECT_EQ(kindOf(rule.notes), valid ? Kind::None : Kind::FieldConfirm);
         if (!valid) {
-            EXPECT_EQ(rule.check.text, QStringLiteral("no reconocido"));
-            EXPECT_EQ(rule.check.defaultButton, 2);
+            EXPECT_EQ(first(rule.notes).Text, QStringLiteral("no reconocido"));
+            EXPECT_EQ(first(rule.notes).DefaultAnswer, 2);
         }
-        EXPECT_EQ(TaxIdTextRule(inputs[i], 1, QStringLiteral("FR")).check.kind, Kind::None);
-        EXPECT_EQ(TaxIdTextRule(inputs[i], 3, QStringLiteral("ES")).check.kind, Kind::None);
+        EXPECT_EQ(kindOf(TaxIdTextRule(inputs[i], 1, QStringLiteral("FR")).notes), Kind::None);
+        EXPECT_EQ(kindOf(TaxIdTextRule(inputs[i], 3, QStringLiteral("ES")).notes), Kind::None);
     }
     EXPECT_TRUE(TaxIdTextRule(QStringLiteral("  "), 1, QString()).value.isNull());
 }
 
 TEST(CustomerCardRules, MailAndLocationCodes)
 {
-    EXPECT_EQ(EMailRule(QStringLiteral("EMail1"), QString()).kind, Kind::None);
-    EXPECT_EQ(EMailRule(QStringLiteral("EMail1"), QStringLiteral("ventas@acme.es")).kind, Kind::None);
-    const TCardCheck mail = EMailRule(QStringLiteral("EMail2"), QStringLiteral("ventas.acme.es"));
-    EXPECT_EQ(mail.kind, Kind::FieldError);
-    EXPECT_EQ(mail.field, QStringLiteral("EMail2"));
-    EXPECT_EQ(mail.text, QStringLiteral("eMail incorrecto"));
+    EXPECT_EQ(kindOf(EMailRule(QStringLiteral("EMail1"), QString())), Kind::None);
+    EXPECT_EQ(kindOf(EMailRule(QStringLiteral("EMail1"), QStringLiteral("ventas@acme.es"))), Kind::None);
+    const TfwRuleNotes mail = EMailRule(QStringLiteral("EMail2"), QStringLiteral("ventas.acme.es"));
+    EXPECT_EQ(kindOf(mail), Kind::FieldError);
+    EXPECT_EQ(first(mail).Field, QStringLiteral("EMail2"));
+    EXPECT_EQ(first(mail).Text, QStringLiteral("eMail incorrecto"));
     // An address with more around it could add recipients in the mail program.
     for (const char *more : {"cliente@example.es',bcc='spy@evil.example',attachment='/ruta/cert.p12',cc='x@example.es",
              "cliente@example.es, otro@example.es"})
-        EXPECT_EQ(EMailRule(QStringLiteral("EMail1"), QString::fromUtf8(more)).kind, Kind::FieldError) << more;
+        EXPECT_EQ(kindOf(EMailRule(QStringLiteral("EMail1"), QString::fromUtf8(more))), Kind::FieldError) << more;
 
     const struct {
         const char *code;
@@ -126,12 +155,12 @@ TEST(CustomerCardRules, MailAndLocationCodes)
     for (const auto &c : eans) {
         SCOPED_TRACE(c.code);
         const TCardTextRule rule = EANCodeTextRule(QStringLiteral("EDI_Pide"), QString::fromLatin1(c.code));
-        EXPECT_EQ(rule.check.kind, c.kind);
+        EXPECT_EQ(kindOf(rule.notes), c.kind);
         // OK on the question keeps what was typed.
         EXPECT_EQ(rule.value.toString(), QString::fromLatin1(c.code));
         if (c.kind == Kind::FieldConfirm) {
-            EXPECT_EQ(rule.check.text, QStringLiteral("Valor Incorrecto"));
-            EXPECT_EQ(rule.check.defaultButton, 1);
+            EXPECT_EQ(first(rule.notes).Text, QStringLiteral("Valor Incorrecto"));
+            EXPECT_EQ(first(rule.notes).DefaultAnswer, 1);
         }
     }
 }
@@ -173,19 +202,19 @@ TEST(CustomerCardRules, CheckBeforePostInOrder)
     complete.facturarA = 7;
     complete.tipoNIF = 1;
     complete.nif = QStringLiteral("B12345674");
-    EXPECT_TRUE(CheckBeforePost(complete).isEmpty());
+    EXPECT_TRUE(CheckBeforePost(complete).IsEmpty());
 
     TCustomerPostValues counterSale = complete; // TipoNIF 0 without a NIF saves
     counterSale.tipoNIF = 0;
     counterSale.nif.clear();
-    EXPECT_TRUE(CheckBeforePost(counterSale).isEmpty());
+    EXPECT_TRUE(CheckBeforePost(counterSale).IsEmpty());
 
     TCustomerPostValues limitOwn = complete;
     limitOwn.creditLimit = true;
-    EXPECT_TRUE(CheckBeforePost(limitOwn).isEmpty());
+    EXPECT_TRUE(CheckBeforePost(limitOwn).IsEmpty());
     TCustomerPostValues billedElsewhereNoLimit = complete;
     billedElsewhereNoLimit.facturarA = 9;
-    EXPECT_TRUE(CheckBeforePost(billedElsewhereNoLimit).isEmpty());
+    EXPECT_TRUE(CheckBeforePost(billedElsewhereNoLimit).IsEmpty());
 
     TCustomerPostValues everything;
     everything.nombre = QStringLiteral("  ");
@@ -193,12 +222,15 @@ TEST(CustomerCardRules, CheckBeforePostInOrder)
     everything.facturarA = 9;
     everything.creditLimit = true;
     everything.tipoNIF = 1;
-    const QList<TCardCheck> checks = CheckBeforePost(everything);
+    const QList<TfwRuleNote> checks = CheckBeforePost(everything).Notes();
     ASSERT_EQ(checks.size(), 4);
-    EXPECT_EQ(checks[0], TCardCheck::confirm(QStringLiteral("Nombre"), QStringLiteral("Esta sin rellenar"), 1));
-    EXPECT_EQ(checks[1], TCardCheck::confirm(QStringLiteral("FormaPago"), QStringLiteral("Esta sin rellenar"), 1));
-    EXPECT_EQ(checks[2], TCardCheck::error(QStringLiteral("LimiteCredito"), creditLimit, QStringLiteral("Codigo")));
-    EXPECT_EQ(checks[3], TCardCheck::stop(missingNif));
+    EXPECT_EQ(checks[0], unfilled("Nombre"));
+    EXPECT_EQ(checks[1], unfilled("FormaPago"));
+    TfwRuleNotes refusals;
+    refusals.Refuse(creditLimit).About(QStringLiteral("LimiteCredito"), QStringLiteral("Codigo"));
+    refusals.Refuse(missingNif);
+    EXPECT_EQ(checks[2], refusals.Notes()[0]);
+    EXPECT_EQ(checks[3], refusals.Notes()[1]);
 }
 
 TEST(CustomerCardRules, CodeChangesJumpAndNeverRenumber)
@@ -292,6 +324,7 @@ protected:
         context.formaPagoContado = QStringLiteral("CONTADO");
         context.userSalesman = restrictedTo;
         context.salesmanRestricted = !restrictedTo.isEmpty();
+        context.ask = WindowAsk();
         auto *c = new TCustomerCard(m_owner.get(), customers, context);
         c->Attach();
         c->AccountSync = [this](const TAsientoCuenta &item) { synced << item; };

@@ -9,6 +9,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/dmClientes.h"
 #include "platform/core/MessageError.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -84,6 +85,7 @@ protected:
         TCustomerCardContext context;
         context.company = 1;
         context.formaPagoContado = QStringLiteral("CONTADO");
+        context.ask = WindowAsk();
         auto *c = new TCustomerCard(m_owner.get(), customers, context);
         c->Attach();
         c->AccountSync = [this](const TAsientoCuenta &item) { synced << item.GestionCodigo; };

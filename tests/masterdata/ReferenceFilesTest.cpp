@@ -191,7 +191,7 @@ TEST_F(ReferenceFilesTest, TheFirstLoadUsesTheImports)
     writeFile(QStringLiteral("Paises.txt"), {QStringLiteral("ES\tEspaña")});
     writeFile(QStringLiteral("BIC.txt"), {QStringLiteral("CAIXESBBXXX\t2100\tCaixaBank")});
     writeFile(QStringLiteral("CodigosPostales.txt"), {QStringLiteral("ES\t08001\tBarcelona\tBarcelona")});
-    LoadBaseTables(*m_conn, {}, m_dir.path());
+    LoadBaseTables(*m_conn, TfwAsk(), {}, m_dir.path());
     EXPECT_EQ(count(QStringLiteral("Paises")), QStringLiteral("1"));
     EXPECT_EQ(count(QStringLiteral("BancosBIC")), QStringLiteral("1"));
     EXPECT_EQ(count(QStringLiteral("CodigosPostales")), QStringLiteral("1"));

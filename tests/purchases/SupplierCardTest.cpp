@@ -12,6 +12,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/dmProveedores.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/sql/SqlSession.h"
@@ -25,7 +26,14 @@
 namespace talvo::purchases {
 namespace {
 
-using Kind = TCardCheck::Kind;
+// A field left blank, asked OK/Cancel with OK preselected.
+TfwRuleNote unfilled(const char *field)
+{
+    TfwRuleNotes n;
+    return n.Confirm(QStringLiteral("Esta sin rellenar"), 1)
+        .About(QString::fromLatin1(field))
+        .Shown(TfwRuleLook::OkCancel);
+}
 
 TEST(SupplierCardRules, ChecksBeforePostInOrder)
 {
@@ -37,27 +45,31 @@ TEST(SupplierCardRules, ChecksBeforePostInOrder)
     complete.formaPago = QStringLiteral("CONTADO");
     complete.tipoNIF = 1;
     complete.nif = QStringLiteral("B12345674");
-    EXPECT_TRUE(SupplierCheckBeforePost(complete).isEmpty());
+    EXPECT_TRUE(SupplierCheckBeforePost(complete).IsEmpty());
 
     TSupplierPostValues counterSale = complete; // TipoNIF 0 needs no NIF
     counterSale.tipoNIF = 0;
     counterSale.nif.clear();
-    EXPECT_TRUE(SupplierCheckBeforePost(counterSale).isEmpty());
+    EXPECT_TRUE(SupplierCheckBeforePost(counterSale).IsEmpty());
 
     TSupplierPostValues sameName = complete; // differing only in case
     sameName.nombreFiscal = QStringLiteral("HARINAS PÉREZ");
-    EXPECT_EQ(SupplierCheckBeforePost(sameName), QList<TCardCheck> {TCardCheck::warning(SupplierEqualNamesText())});
+    TfwRuleNotes sameNameWarning;
+    sameNameWarning.Warn(SupplierEqualNamesText());
+    EXPECT_EQ(SupplierCheckBeforePost(sameName), sameNameWarning);
 
     TSupplierPostValues everything;
     everything.nombre = QStringLiteral("  ");
     everything.nombreFiscal = QStringLiteral("  ");
     everything.tipoNIF = 1;
     everything.nif = QStringLiteral(" ");
-    const QList<TCardCheck> checks = SupplierCheckBeforePost(everything);
+    const QList<TfwRuleNote> checks = SupplierCheckBeforePost(everything).Notes();
     ASSERT_EQ(checks.size(), 3);
-    EXPECT_EQ(checks[0], TCardCheck::confirm(QStringLiteral("Nombre"), QStringLiteral("Esta sin rellenar"), 1));
-    EXPECT_EQ(checks[1], TCardCheck::confirm(QStringLiteral("FormaPago"), QStringLiteral("Esta sin rellenar"), 1));
-    EXPECT_EQ(checks[2], TCardCheck::stop(missingNif));
+    EXPECT_EQ(checks[0], unfilled("Nombre"));
+    EXPECT_EQ(checks[1], unfilled("FormaPago"));
+    TfwRuleNotes stop;
+    stop.Refuse(missingNif);
+    EXPECT_EQ(checks[2], stop.Notes().first());
     EXPECT_EQ(
         SupplierModelCopyExcludedFields(), QStringLiteral("Codigo;FechaAlta;Actualizado;Operador;CuentaContable"));
 }
@@ -105,6 +117,7 @@ protected:
         context.formaPagoContado = QStringLiteral("CONTADO");
         context.readOnly = readOnly;
         context.today = [] { return kToday; };
+        context.ask = WindowAsk();
         auto *c = new TSupplierCard(m_owner.get(), suppliers, context);
         c->Attach();
         if (recordLedger)

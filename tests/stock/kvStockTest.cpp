@@ -262,6 +262,57 @@ TEST_F(StockCheckTest, AShortageIsPutToTheUserWhenRaising)
     SetModuleWindowOpener({});
 }
 
+// A window that passes its ask answers the shortage: the box is its own,
+// "&Ver Stocks" still shows the stocks and asks again.
+TEST_F(StockCheckTest, AShortageIsAnsweredThroughTheWindowsAsk)
+{
+    int opened = 0;
+    SetModuleWindowOpener([&opened](const QString &, const QVariant &, bool) {
+        ++opened;
+        return QVariant();
+    });
+    const struct {
+        QList<int> answers;
+        bool goesOn;
+        int opened;
+    } cases[] = {
+        {{1}, true, 0},
+        {{0}, false, 0},
+        {{2, 2, 1}, true, 2},
+        {{2, 0}, false, 1},
+    };
+    TfwScriptedMessages messages; // nothing reaches the message service
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answers.size());
+        opened = 0;
+        QList<TfwRuleNote> asked;
+        m_stock->Ask = [&asked, &c](const TfwRuleNote &note) {
+            asked.append(note);
+            return c.answers.value(asked.size() - 1, 0);
+        };
+        if (c.goesOn)
+            EXPECT_TRUE(check(QStringLiteral("P"), QStringLiteral("Central"), 12, {}, {}, Today, true));
+        else
+            EXPECT_THROW(check(QStringLiteral("P"), QStringLiteral("Central"), 12, {}, {}, Today, true), EAbort);
+        EXPECT_EQ(asked.size(), c.answers.size());
+        EXPECT_EQ(opened, c.opened);
+        ASSERT_FALSE(asked.isEmpty());
+        const TfwRuleNote &question = asked.first();
+        EXPECT_EQ(question.Kind, TfwRuleKind::Question);
+        EXPECT_EQ(question.Caption, QStringLiteral("Aviso de Stock"));
+        EXPECT_EQ(question.Look, TfwRuleLook::Caution);
+        EXPECT_EQ(question.DefaultAnswer, 0) << "cancelling is the default";
+        EXPECT_EQ(question.Options, StockShortageOptions());
+        EXPECT_EQ(question.Subject.toString(), QStringLiteral("P"));
+        EXPECT_EQ(
+            question.Text, QStringLiteral("Stock insuficiente: hay 10 y se necesitan 12.") + tail("P", "Central"));
+    }
+    m_stock->Ask = nullptr;
+    EXPECT_TRUE(messages.optionRequests.isEmpty());
+    EXPECT_TRUE(messages.messages.isEmpty());
+    SetModuleWindowOpener({});
+}
+
 TEST_F(StockCheckTest, ExitsBeyondStockAreRefusedWhenTheCompanyForbidsThem)
 {
     setCompany(true, false);

@@ -1,5 +1,6 @@
 #include "treasury/ui/kvCA426.h"
 
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "treasury/kvCA426.h"
 
 namespace talvo::treasury {
@@ -8,7 +9,9 @@ void TkvCA426::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Cuadre Cartera con Cuentas"));
-    SetReport(new TqrCACuadre(nullptr, this));
+    auto *report = new TqrCACuadre(nullptr, this);
+    report->Ask = WindowAsk();
+    SetReport(report);
 }
 
 } // namespace talvo::treasury

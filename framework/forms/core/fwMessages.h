@@ -11,6 +11,8 @@
 #include <initializer_list>
 #include <optional>
 
+#include "framework/forms/core/fwMessageTexts.h"
+
 // Every message, question and small choice the user sees goes through one
 // service: the Widgets library installs the real dialogs at start-up, tests
 // install TfwScriptedMessages and answer without a screen.
@@ -63,12 +65,6 @@ struct TMsgTypeLook {
     TMsgIcon icon;
 };
 TMsgTypeLook MsgTypeLook(TMsgDlgType type);
-
-// The program's title (the session's ApplicationTitle, else the Qt application name).
-QString ApplicationTitleText();
-// One program-wide caption for boxes shown without one; empty until the shell sets it.
-void SetDefaultMessageCaption(const QString &caption);
-QString DefaultMessageCaption();
 
 // What one box shows.
 struct TfwMessageRequest {
@@ -207,9 +203,6 @@ void ShowInformation(const QString &text, const QString &caption = QString());
 // defaultButton: 1 = Yes, 2 = No.
 bool ConfirmYes(const QString &text, const QString &caption = QString(), int defaultButton = 1);
 bool ConfirmYesWarning(const QString &text, const QString &caption = QString(), int defaultButton = 1);
-// Raises EStop with the text formatted from "%s"/"%d" markers and the arguments in turn.
-[[noreturn]] void RaiseStopFmt(const QString &format, const QVariantList &args);
-QString FormatText(const QString &format, const QVariantList &args);
 // Warning sound, then lets pending events run.
 void WarningBeep();
 QString BrowseForFolder();

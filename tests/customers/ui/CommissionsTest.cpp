@@ -13,6 +13,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwProcess.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmVendedores.h"
 #include "platform/core/FormatSettings.h"
@@ -94,7 +95,7 @@ TEST_F(CommissionsTest, ZeroFactorsWarnDirectFirstAndEmptyCountsAsZero)
         dc->FactorIndirecto->setValue(c.indirect);
         EXPECT_EQ(CommissionFactorWarnings(*dc), c.warnings);
         TfwScriptedMessages boxes;
-        WarnOnZeroCommissionFactors(*dc);
+        WarnOnZeroCommissionFactors(*dc, WindowAsk());
         EXPECT_EQ(boxes.texts(), c.warnings);
     }
     dc->Cancel();

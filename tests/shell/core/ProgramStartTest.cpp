@@ -9,6 +9,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/Xtea.h"
 #include "shell/core/ServerConnection.h"
 #include "shell/core/SessionState.h"
@@ -35,10 +36,11 @@ TEST(HalfMadeDatabase, ChildKilledWhileCreating)
     const QString database = qEnvironmentVariable(ChildVariable);
     if (database.isEmpty())
         GTEST_SKIP() << "runs as the child of ReportedAndRecreatedOnlyAfterConfirmation";
-    talvo::PrepareProgramDatabase(talvo::test::testServer(), database, talvo::DatabaseScriptFile(), [](int done, int) {
-        if (done == BatchesBeforeKill)
-            ::raise(SIGKILL);
-    });
+    talvo::PrepareProgramDatabase(
+        talvo::test::testServer(), database, talvo::DatabaseScriptFile(), talvo::WindowAsk(), [](int done, int) {
+            if (done == BatchesBeforeKill)
+                ::raise(SIGKILL);
+        });
     FAIL() << "the hook did not stop the creation";
 }
 
@@ -62,7 +64,7 @@ TEST(HalfMadeDatabase, ReportedAndRecreatedOnlyAfterConfirmation)
         // Refused: reported, left alone and not to be opened.
         talvo::TfwScriptedMessages messages;
         messages.answer(talvo::TfwScriptedMessages::result(talvo::mrNo));
-        EXPECT_FALSE(talvo::PrepareProgramDatabase(server, database, talvo::DatabaseScriptFile()));
+        EXPECT_FALSE(talvo::PrepareProgramDatabase(server, database, talvo::DatabaseScriptFile(), talvo::WindowAsk()));
         ASSERT_EQ(messages.messages.size(), 1);
         EXPECT_TRUE(messages.messages[0].text.startsWith(report)) << messages.messages[0].text.toStdString();
         EXPECT_EQ(talvo::sql::databaseState(server, database), DatabaseState::Incomplete);
@@ -70,7 +72,7 @@ TEST(HalfMadeDatabase, ReportedAndRecreatedOnlyAfterConfirmation)
     {
         talvo::TfwScriptedMessages messages;
         messages.answer(talvo::TfwScriptedMessages::result(talvo::mrYes));
-        EXPECT_TRUE(talvo::PrepareProgramDatabase(server, database, talvo::DatabaseScriptFile()));
+        EXPECT_TRUE(talvo::PrepareProgramDatabase(server, database, talvo::DatabaseScriptFile(), talvo::WindowAsk()));
         ASSERT_EQ(messages.messages.size(), 1);
         EXPECT_TRUE(messages.messages[0].text.startsWith(report));
         EXPECT_EQ(talvo::sql::databaseState(server, database), DatabaseState::Complete);
@@ -78,7 +80,7 @@ TEST(HalfMadeDatabase, ReportedAndRecreatedOnlyAfterConfirmation)
     {
         // Complete now: opened without a question.
         talvo::TfwScriptedMessages messages;
-        EXPECT_TRUE(talvo::PrepareProgramDatabase(server, database, talvo::DatabaseScriptFile()));
+        EXPECT_TRUE(talvo::PrepareProgramDatabase(server, database, talvo::DatabaseScriptFile(), talvo::WindowAsk()));
         EXPECT_TRUE(messages.messages.isEmpty());
     }
     QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("half_made"), server, database);

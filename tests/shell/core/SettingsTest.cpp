@@ -9,6 +9,7 @@
 #include "framework/data/fwErrorLog.h"
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwException.h"
 #include "shell/core/BaseTables.h"
 #include "shell/core/ProgramStart.h"
@@ -189,7 +190,7 @@ TEST_F(SettingsTest, BaseTablesLoad)
     talvo::TfwConnection connection;
     {
         talvo::TfwScriptedMessages messages;
-        talvo::LoadBaseTables(connection, {}, folder);
+        talvo::LoadBaseTables(connection, talvo::WindowAsk(), {}, folder);
         EXPECT_TRUE(messages.messages.isEmpty()) << "no loader registered, no box";
     }
 
@@ -215,7 +216,7 @@ TEST_F(SettingsTest, BaseTablesLoad)
     {
         talvo::TfwScriptedMessages messages;
         talvo::LoadBaseTables(
-            connection, [&](const QString &task) { tasks << task; }, folder);
+            connection, talvo::WindowAsk(), [&](const QString &task) { tasks << task; }, folder);
         ASSERT_EQ(messages.messages.size(), 1) << messages.texts().join(u'\n').toStdString();
         EXPECT_EQ(messages.messages[0].text,
             QStringLiteral("No ha sido posible cargar los Modelos de Informes Contables Predefinidos\r\n\r\n"
@@ -240,7 +241,7 @@ TEST_F(SettingsTest, BaseTablesLoad)
     ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/Paises.txt")));
     {
         talvo::TfwScriptedMessages messages;
-        talvo::LoadBaseTables(connection, {}, folder);
+        talvo::LoadBaseTables(connection, talvo::WindowAsk(), {}, folder);
         const QStringList countries = messages.texts().filter(QStringLiteral("tabla de Paises"));
         ASSERT_EQ(countries.size(), 1) << messages.texts().join(u'\n').toStdString();
         EXPECT_TRUE(countries[0].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Paises\r\n\r\n")));

@@ -3,6 +3,7 @@
 // draft-entries question and the windows a cell opens.
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
@@ -69,6 +70,7 @@ protected:
     TqrCACuadre *check(bool onlyWithBills, bool onlyDifferences)
     {
         auto *r = new TqrCACuadre(m_conn.get(), &m_owner);
+        r->Ask = WindowAsk();
         r->Options()->FindField(QStringLiteral("SoloCuentasConCartera"))->SetValue(onlyWithBills);
         r->Options()->FindField(QStringLiteral("SoloDescuadres"))->SetValue(onlyDifferences);
         r->GetOrder().Add(QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"));

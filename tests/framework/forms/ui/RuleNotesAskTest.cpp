@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "framework/util/fwServices.h"
+
+using namespace talvo;
+
+namespace {
+
+TfwRuleNote noteOf(
+    TfwRuleKind kind, const QString &text, TfwRuleLook look, int defaultAnswer = 1, const QString &caption = QString())
+{
+    TfwRuleNote note;
+    note.Kind = kind;
+    note.Text = text;
+    note.Look = look;
+    note.DefaultAnswer = defaultAnswer;
+    note.Caption = caption;
+    return note;
+}
+
+// A note shows the box the message call it stands for shows, and answers
+// as that call reads the box.
+TEST(RuleNotesAsk, ANoteShowsTheBoxOfItsMessageCall)
+{
+    const QString text = QStringLiteral("¿Continuar?");
+    const QString caption = QStringLiteral("Aviso");
+    const struct {
+        const char *name;
+        TfwRuleNote note;
+        std::function<int()> call;
+        TfwScriptedMessages::Answer answer;
+        int expected;
+    } cases[] = {
+        {"refusal", noteOf(TfwRuleKind::Refusal, text, TfwRuleLook::Usual, 1, caption),
+            [&] {
+                ShowError(text, caption);
+                return 0;
+            },
+            TfwScriptedMessages::enter(), 0},
+        {"warning", noteOf(TfwRuleKind::Warning, text, TfwRuleLook::Usual),
+            [&] {
+                ShowWarning(text);
+                return 1;
+            },
+            TfwScriptedMessages::enter(), 1},
+        {"information", noteOf(TfwRuleKind::Warning, text, TfwRuleLook::Information, 1, caption),
+            [&] {
+                ShowInformation(text, caption);
+                return 1;
+            },
+            TfwScriptedMessages::enter(), 1},
+        {"yes/no, yes by default", noteOf(TfwRuleKind::Question, text, TfwRuleLook::Usual, 1),
+            [&] { return ConfirmYes(text) ? 1 : 0; }, TfwScriptedMessages::enter(), 1},
+        {"yes/no, no by default", noteOf(TfwRuleKind::Question, text, TfwRuleLook::Usual, 2, caption),
+            [&] { return ConfirmYes(text, caption, 2) ? 1 : 0; }, TfwScriptedMessages::enter(), 0},
+        {"yes/no answered no", noteOf(TfwRuleKind::Question, text, TfwRuleLook::Usual, 1),
+            [&] { return ConfirmYes(text) ? 1 : 0; }, TfwScriptedMessages::result(mrNo), 0},
+        {"yes/no, warning look", noteOf(TfwRuleKind::Question, text, TfwRuleLook::Caution, 2),
+            [&] { return ConfirmYesWarning(text, QString(), 2) ? 1 : 0; }, TfwScriptedMessages::result(mrYes), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TfwScriptedMessages before;
+        before.answer(c.answer);
+        EXPECT_EQ(c.call(), c.expected);
+        TfwScriptedMessages after;
+        after.answer(c.answer);
+        EXPECT_EQ(AskInWindow(c.note), c.expected);
+        ASSERT_EQ(before.messages.size(), 1);
+        ASSERT_EQ(after.messages.size(), 1);
+        const TfwMessageRequest &was = before.messages.first();
+        const TfwMessageRequest &is = after.messages.first();
+        EXPECT_EQ(is.text, was.text);
+        EXPECT_EQ(is.caption, was.caption);
+        EXPECT_EQ(is.type, was.type);
+        EXPECT_EQ(is.buttons, was.buttons);
+        EXPECT_EQ(is.defaultButton, was.defaultButton);
+        EXPECT_EQ(is.beep, was.beep);
+    }
+}
+
+TEST(RuleNotesAsk, AQuestionOfOptionsGoesToTheOptionsDialog)
+{
+    TfwRuleNotes notes;
+    const TfwRuleNote &note = notes.Ask(QStringLiteral("Recargo"), {QStringLiteral("No"), QStringLiteral("Sí")})
+                                  .Default(0)
+                                  .Shown(TfwRuleLook::Caution, QStringLiteral("Aviso de Stock"));
+    TfwScriptedMessages boxes;
+    boxes.answer({TfwScriptedMessages::option(1), TfwScriptedMessages::cancel()});
+    EXPECT_EQ(AskInWindow(note), 1);
+    EXPECT_EQ(AskInWindow(note), 0) << "the dialog's Cancel stops";
+    ASSERT_EQ(boxes.optionRequests.size(), 2);
+    const TfwOptionsRequest &asked = boxes.optionRequests.first();
+    EXPECT_EQ(asked.caption, QStringLiteral("Aviso de Stock"));
+    EXPECT_EQ(asked.message, QStringLiteral("Recargo"));
+    EXPECT_EQ(asked.options, note.Options);
+    EXPECT_EQ(asked.optionIndex, 0);
+    EXPECT_EQ(asked.type, mtWarning);
+}
+
+// An OK/Cancel question is the field confirmation the shell installs.
+TEST(RuleNotesAsk, AnOkCancelQuestionIsTheFieldConfirmation)
+{
+    QList<std::pair<QString, int>> asked;
+    bool answer = true;
+    TfwServices services = Services();
+    const TfwServices saved = services;
+    services.fieldConfirmation = [&asked, &answer](const QString &text, int defaultButton) {
+        asked.append({text, defaultButton});
+        return answer;
+    };
+    InstallServices(services);
+    TfwRuleNotes notes;
+    const TfwRuleNote &note = notes.Confirm(QStringLiteral("NIF: no reconocido"), 2).Shown(TfwRuleLook::OkCancel);
+    EXPECT_EQ(AskInWindow(note), 1);
+    answer = false;
+    EXPECT_EQ(AskInWindow(note), 0);
+    InstallServices(saved);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.first(), std::make_pair(QStringLiteral("NIF: no reconocido"), 2));
+}
+
+// Without a window's ask logic reads the notes cautiously.
+TEST(RuleNotesAsk, WithoutAnAskWarningsPassAndQuestionsStop)
+{
+    TfwRuleNotes warnings;
+    warnings.Warn(QStringLiteral("Stock a cero"));
+    warnings.Inform(QStringLiteral("Hecho"));
+    EXPECT_TRUE(AskNotes(TfwAsk(), warnings));
+    TfwRuleNotes question = warnings;
+    question.Confirm(QStringLiteral("¿Seguir?"));
+    EXPECT_FALSE(AskNotes(TfwAsk(), question));
+    TfwRuleNotes refused;
+    refused.Refuse(QStringLiteral("No"));
+    EXPECT_FALSE(AskNotes(TfwAsk(), refused));
+    EXPECT_FALSE(AskYes(TfwAsk(), QStringLiteral("¿Seguir?")));
+}
+
+} // namespace
