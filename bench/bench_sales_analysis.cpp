@@ -18,6 +18,7 @@
 #include "bench/BenchServer.h"
 #include "platform/core/ProcessTimeZone.h"
 #include "customers/SalesStatistics.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwProcess.h"
@@ -89,7 +90,7 @@ void setPeriods(talvo::customers::TqrEstadisticasProductos &report)
 void BM_ProductStatistics(benchmark::State &state)
 {
     ScreenRun screen;
-    talvo::customers::TqrEstadisticasProductos report;
+    talvo::customers::TqrEstadisticasProductos report(talvo::SessionContext());
     setPeriods(report);
     qint64 lines = 0;
     for (auto _ : state) {
@@ -102,7 +103,7 @@ BENCHMARK(BM_ProductStatistics)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ProductStatisticsStatementAlone(benchmark::State &state)
 {
-    talvo::customers::TqrEstadisticasProductos report;
+    talvo::customers::TqrEstadisticasProductos report(talvo::SessionContext());
     setPeriods(report);
     talvo::TfwQuery query;
     query.SetDBConnection(report.Connection());

@@ -39,9 +39,11 @@ int masterInteger(const TfwDataComponent &master, const QString &name)
 
 template<class T> void registerListMaster(const char *className, const char *name)
 {
-    RegisterCRMListMaster(QLatin1String(className), [name](QObject *owner, TfwConnection *connection) {
-        return static_cast<TfwDataComponent *>(TfwDataComponent::Create<T>(owner, QLatin1String(name), connection));
-    });
+    RegisterCRMListMaster(
+        QLatin1String(className), [name](QObject *owner, TfwConnection *connection, const TfwContext &context) {
+            return static_cast<TfwDataComponent *>(
+                TfwDataComponent::Create<T>(owner, QLatin1String(name), connection, context));
+        });
 }
 
 bool masterHasRow(const TfwDataComponent &master)
@@ -303,12 +305,13 @@ void RegisterCRMListMaster(const QString &masterClass, TCRMListMasterFactory fac
     listMasters().insert(masterClass.toUpper(), std::move(factory));
 }
 
-TfwDataComponent *CreateCRMListMaster(const QString &masterClass, QObject *owner, TfwConnection *connection)
+TfwDataComponent *CreateCRMListMaster(
+    const QString &masterClass, QObject *owner, TfwConnection *connection, const TfwContext &context)
 {
     const auto it = listMasters().constFind(masterClass.toUpper());
     if (it == listMasters().constEnd() || !*it)
         throw MessageError(QStringLiteral("No se encuentra la clase %1").arg(masterClass));
-    return (*it)(owner, connection);
+    return (*it)(owner, connection, context);
 }
 
 void RegisterCRMListMasters()

@@ -17,6 +17,7 @@ namespace talvo {
 class TdcCRMActividades;
 class TfwConnection;
 class TfwDataComponent;
+struct TfwContext;
 
 // What a new activity of the list takes from its master row.
 enum class TCRMListNewValues {
@@ -70,11 +71,14 @@ bool GoToCRMActivity(TdcCRMActividades &activities, int numero, const QDate &tod
 bool SelectCRMPendingActivities(TdcCRMActividades &activities, const QString &salesman, const QDate &due);
 bool SelectCRMFinishedActivities(TdcCRMActividades &activities, const QString &salesman, const QDate &due);
 
-// The masters' registry: a data component of `masterClass` on `connection`.
-using TCRMListMasterFactory = std::function<TfwDataComponent *(QObject *owner, TfwConnection *connection)>;
+// The masters' registry: a data component of `masterClass` on `connection`,
+// working for `context`'s company.
+using TCRMListMasterFactory
+    = std::function<TfwDataComponent *(QObject *owner, TfwConnection *connection, const TfwContext &context)>;
 void RegisterCRMListMaster(const QString &masterClass, TCRMListMasterFactory factory);
 // Raises "No se encuentra la clase ..." for a class no area registered.
-TfwDataComponent *CreateCRMListMaster(const QString &masterClass, QObject *owner, TfwConnection *connection);
+TfwDataComponent *CreateCRMListMaster(
+    const QString &masterClass, QObject *owner, TfwConnection *connection, const TfwContext &context);
 // The masters this library holds (customers, projects, sales documents,
 // delivery notes, bills).
 void RegisterCRMListMasters();

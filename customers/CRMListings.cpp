@@ -61,17 +61,17 @@ QString CRMActivitySalesmanCondition(const UserSessionRights &rights)
 
 namespace kvCRM005 {
 
-TqrClientes::TqrClientes(TfwConnection *connection, QObject *owner)
+TqrClientes::TqrClientes(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    CRMActividades = TfwDataComponent::Create<TdcCRMActividades>(this, kActividades, connection);
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection);
-    ClientesCategorias
-        = TfwDataComponent::Create<TdcClientesCategorias>(this, QStringLiteral("ClientesCategorias"), connection);
-    Zonas = TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), connection);
-    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection);
-    Actividades = TfwDataComponent::Create<TdcActividades>(this, QStringLiteral("Actividades"), connection);
-    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection);
+    CRMActividades = TfwDataComponent::Create<TdcCRMActividades>(this, kActividades, connection, context);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection, context);
+    ClientesCategorias = TfwDataComponent::Create<TdcClientesCategorias>(
+        this, QStringLiteral("ClientesCategorias"), connection, context);
+    Zonas = TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), connection, context);
+    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection, context);
+    Actividades = TfwDataComponent::Create<TdcActividades>(this, QStringLiteral("Actividades"), connection, context);
+    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection, context);
     for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {
              CRMActividades, Clientes, ClientesCategorias, Zonas, Vendedores, Actividades, FormasPago})
         GetSources().Add(source);
@@ -110,8 +110,8 @@ void TqrClientes::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBan
 
 namespace kvCRM016 {
 
-TqrClientes::TqrClientes(TfwConnection *connection, QObject *owner)
-    : talvo::TqrClientes(connection, owner)
+TqrClientes::TqrClientes(TfwConnection *connection, const TfwContext &context, QObject *owner)
+    : talvo::TqrClientes(connection, context, owner)
 {
     IncludeProspects = true;
     CardClass = QStringLiteral("TkvCRM001");
@@ -124,12 +124,12 @@ TqrClientes::TqrClientes(TfwConnection *connection, QObject *owner)
 
 namespace kvCRM030 {
 
-TqrInforme::TqrInforme(TfwConnection *connection, QObject *owner)
+TqrInforme::TqrInforme(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_viewOrder(std::make_unique<TfwQueryOrder>())
 {
-    CRMActividades = TfwDataComponent::Create<TdcCRMActividades>(this, kActividades, connection);
-    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection);
+    CRMActividades = TfwDataComponent::Create<TdcCRMActividades>(this, kActividades, connection, context);
+    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection, context);
     GetSources().Add(CRMActividades);
     GetSources().Add(Vendedores);
     DrillDownColumns()->Clear();

@@ -26,7 +26,7 @@ namespace kvCRM005 {
 class TqrClientes : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrClientes(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrClientes(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcCRMActividades *CRMActividades = nullptr;
     TdcClientes *Clientes = nullptr;
@@ -50,7 +50,7 @@ namespace kvCRM016 {
 class TqrClientes : public talvo::TqrClientes {
     Q_OBJECT
 public:
-    explicit TqrClientes(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrClientes(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 };
 
 } // namespace kvCRM016
@@ -66,7 +66,7 @@ inline constexpr int MaxResults = 250;
 class TqrInforme : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrInforme(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrInforme(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
     ~TqrInforme() override;
 
     TdcCRMActividades *CRMActividades = nullptr;

@@ -159,12 +159,12 @@ int RemoveCampaignMembers(TfwConnection *connection, int company, int campaign, 
 
 namespace kvOT028E {
 
-TqrClientesEtiquetas::TqrClientesEtiquetas(TfwConnection *connection, QObject *owner)
+TqrClientesEtiquetas::TqrClientesEtiquetas(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryPageReport(owner)
 {
     ReportCaption = QStringLiteral("Etiquetas de Campaña");
-    Miembros = TfwDataComponent::Create<TdcCampanyasLin>(this, QStringLiteral("CampanyasLin"), connection);
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, kClientes, connection);
+    Miembros = TfwDataComponent::Create<TdcCampanyasLin>(this, QStringLiteral("CampanyasLin"), connection, context);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, kClientes, connection, context);
     GetSources().Add(Miembros);
     GetKeyCols().Add(QStringLiteral("CampanyasLin"), QStringLiteral("Codigo"));
     GetKeyCols().Add(QStringLiteral("CampanyasLin"), QStringLiteral("Cliente"));

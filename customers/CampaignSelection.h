@@ -16,6 +16,7 @@ class TdcCampanyasLin;
 class TdcClientes;
 class TfwQueryMaker;
 class TfwConnection;
+struct TfwContext;
 } // namespace talvo
 
 namespace talvo::customers {
@@ -98,7 +99,7 @@ namespace kvOT028E {
 class TqrClientesEtiquetas : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
-    explicit TqrClientesEtiquetas(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrClientesEtiquetas(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcCampanyasLin *Miembros = nullptr;
     TdcClientes *Clientes = nullptr;

@@ -59,13 +59,13 @@ void AddCommissionJoins(TfwQueryMaker &maker)
 
 // ---------------------------------------------------------------------------
 
-TqrDiarioComisiones::TqrDiarioComisiones(TfwConnection *connection, QObject *owner)
-    : TqrSalesJournal(connection, owner)
+TqrDiarioComisiones::TqrDiarioComisiones(TfwConnection *connection, const TfwContext &context, QObject *owner)
+    : TqrSalesJournal(connection, context, owner)
 {
     DesignTitle << QStringLiteral("Diario de Comisiones");
-    Comisiones = TfwDataComponent::Create<sales::TdcFacturasVentasComi>(this, kCommissions, connection);
+    Comisiones = TfwDataComponent::Create<sales::TdcFacturasVentasComi>(this, kCommissions, connection, context);
     Comisiones->Caption = QStringLiteral("Comisiones");
-    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, kAgents, connection);
+    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, kAgents, connection, context);
     // The commission rows first: the company restriction goes on them.
     GetSources().Add(Comisiones);
     GetSources().Add(Facturas);
@@ -92,14 +92,14 @@ void TqrDiarioComisiones::DoSetupQuery(TfwQueryMaker *maker)
 
 namespace kvVE906 {
 
-TqrReport::TqrReport(TfwConnection *connection, QObject *owner)
+TqrReport::TqrReport(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryPageReport(owner)
 {
     ReportCaption = QStringLiteral("Liquidación Comisiones");
     SetAllowDesign(true);
     m_vendedores = TfwDataComponent::Create<TdcVendedores2>(this, kAgents, connection);
-    m_facturas = TfwDataComponent::Create<sales::TdcFacturasVentas>(this, kInvoices, connection);
-    m_comisiones = TfwDataComponent::Create<sales::TdcFacturasVentasComi>(this, kCommissions, connection);
+    m_facturas = TfwDataComponent::Create<sales::TdcFacturasVentas>(this, kInvoices, connection, context);
+    m_comisiones = TfwDataComponent::Create<sales::TdcFacturasVentasComi>(this, kCommissions, connection, context);
     // The agents first: the company restriction on them leaves out the
     // commission rows of an unknown agent.
     GetSources().Add(m_vendedores);

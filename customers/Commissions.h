@@ -12,6 +12,7 @@
 // the commission rows the invoicing wrote.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcComisiones;
 class TdcVendedores;
 class TdcVendedores2;
@@ -36,7 +37,7 @@ void WarnOnZeroCommissionFactors(const TdcComisiones &row, const TfwAsk &ask);
 class TqrDiarioComisiones : public TqrSalesJournal {
     Q_OBJECT
 public:
-    explicit TqrDiarioComisiones(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrDiarioComisiones(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     sales::TdcFacturasVentasComi *Comisiones = nullptr;
     TdcVendedores *Vendedores = nullptr;
@@ -55,7 +56,7 @@ namespace kvVE906 {
 class TqrReport : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
-    explicit TqrReport(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrReport(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     sales::TdcFacturasVentas *Facturas() const { return m_facturas; }
     sales::TdcFacturasVentasComi *Comisiones() const { return m_comisiones; }

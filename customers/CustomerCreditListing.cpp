@@ -48,15 +48,15 @@ bool RejectedByFigures(TCreditShow show, const TCustomerCredit &credit)
 
 namespace kvVE024 {
 
-TqrClientes::TqrClientes(TfwConnection *connection, QObject *owner)
+TqrClientes::TqrClientes(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, kCreditCustomers, connection);
-    ClientesCategorias
-        = TfwDataComponent::Create<TdcClientesCategorias>(this, QStringLiteral("ClientesCategorias"), connection);
-    Zonas = TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), connection);
-    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection);
-    Actividades = TfwDataComponent::Create<TdcActividades>(this, QStringLiteral("Actividades"), connection);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, kCreditCustomers, connection, context);
+    ClientesCategorias = TfwDataComponent::Create<TdcClientesCategorias>(
+        this, QStringLiteral("ClientesCategorias"), connection, context);
+    Zonas = TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), connection, context);
+    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection, context);
+    Actividades = TfwDataComponent::Create<TdcActividades>(this, QStringLiteral("Actividades"), connection, context);
     for (TfwDataComponent *source :
         std::initializer_list<TfwDataComponent *> {Clientes, ClientesCategorias, Zonas, Vendedores, Actividades})
         GetSources().Add(source);

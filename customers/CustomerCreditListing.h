@@ -9,6 +9,7 @@
 // customer card.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcActividades;
 class TdcClientes;
 class TdcClientesCategorias;
@@ -50,7 +51,7 @@ namespace kvVE024 {
 class TqrClientes : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrClientes(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrClientes(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
     ~TqrClientes() override;
 
     TdcClientes *Clientes = nullptr;

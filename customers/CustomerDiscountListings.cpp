@@ -18,10 +18,10 @@ const QString kTermsCustomers = QStringLiteral("Clientes");
 
 } // namespace
 
-TqrCustomerTerms::TqrCustomerTerms(TfwConnection *connection, QObject *owner)
+TqrCustomerTerms::TqrCustomerTerms(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, kTermsCustomers, connection);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, kTermsCustomers, connection, context);
 }
 
 void TqrCustomerTerms::setTerms(const Terms &terms)
@@ -58,11 +58,12 @@ void TqrCustomerTerms::DoDrillDown(reports::TLineReportCol *, reports::TLineRepo
 
 namespace kvVE022 {
 
-TqrLineReport::TqrLineReport(TfwConnection *connection, QObject *owner)
-    : TqrCustomerTerms(connection, owner)
+TqrLineReport::TqrLineReport(TfwConnection *connection, const TfwContext &context, QObject *owner)
+    : TqrCustomerTerms(connection, context, owner)
 {
-    ClientesPrecios = TfwDataComponent::Create<TdcClientesPrecios>(this, QStringLiteral("ClientesPrecios"), connection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection);
+    ClientesPrecios
+        = TfwDataComponent::Create<TdcClientesPrecios>(this, QStringLiteral("ClientesPrecios"), connection, context);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection, context);
     setTerms({.terms = ClientesPrecios, .target = Productos, .termsField = "Producto", .window = "TkvVE007"});
     DesignTitle << QStringLiteral("Listado Dtos. Clientes/Productos");
     DesignColumns()->Add(QStringLiteral("Cliente"), QStringLiteral("ClientesPrecios"));
@@ -77,12 +78,12 @@ TqrLineReport::TqrLineReport(TfwConnection *connection, QObject *owner)
 
 namespace kvVE023 {
 
-TqrLineReport::TqrLineReport(TfwConnection *connection, QObject *owner)
-    : TqrCustomerTerms(connection, owner)
+TqrLineReport::TqrLineReport(TfwConnection *connection, const TfwContext &context, QObject *owner)
+    : TqrCustomerTerms(connection, context, owner)
 {
-    ClientesDtos = TfwDataComponent::Create<TdcClientesDtos>(this, QStringLiteral("ClientesDtos"), connection);
-    ProductosCategorias
-        = TfwDataComponent::Create<TdcProductosCategorias>(this, QStringLiteral("ProductosCategorias"), connection);
+    ClientesDtos = TfwDataComponent::Create<TdcClientesDtos>(this, QStringLiteral("ClientesDtos"), connection, context);
+    ProductosCategorias = TfwDataComponent::Create<TdcProductosCategorias>(
+        this, QStringLiteral("ProductosCategorias"), connection, context);
     setTerms({.terms = ClientesDtos,
         .target = ProductosCategorias,
         .termsField = "CategoriaProducto",

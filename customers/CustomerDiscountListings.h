@@ -8,6 +8,7 @@
 // listed, never prospects; a line opens the customer's window of those terms.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TfwDataComponent;
 class TdcClientes;
 class TdcClientesDtos;
@@ -37,7 +38,7 @@ protected:
         const char *termsField = nullptr; // the terms' column naming the target's Codigo
         const char *window = nullptr;
     };
-    TqrCustomerTerms(TfwConnection *connection, QObject *owner);
+    TqrCustomerTerms(TfwConnection *connection, const TfwContext &context, QObject *owner);
     // Called by the subclass once its components exist.
     void setTerms(const Terms &terms);
 
@@ -50,7 +51,7 @@ namespace kvVE022 {
 class TqrLineReport : public TqrCustomerTerms {
     Q_OBJECT
 public:
-    explicit TqrLineReport(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrLineReport(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcClientesPrecios *ClientesPrecios = nullptr;
     TdcProductos *Productos = nullptr;
@@ -63,7 +64,7 @@ namespace kvVE023 {
 class TqrLineReport : public TqrCustomerTerms {
     Q_OBJECT
 public:
-    explicit TqrLineReport(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrLineReport(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcClientesDtos *ClientesDtos = nullptr;
     TdcProductosCategorias *ProductosCategorias = nullptr;

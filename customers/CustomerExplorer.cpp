@@ -220,7 +220,9 @@ TCustomerExplorer::TCustomerExplorer(QObject *owner, TfwConnection *connection, 
     : QObject(owner)
     , m_connection(connection)
     , m_creditSettings(credit)
-    , m_customers(TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection))
+    // Only its caption is read (in the not-found message): each exploration
+    // names its company.
+    , m_customers(TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection, TfwContext {}))
     , m_balance(new TLDGSaldoActualSubCuenta(this, connection))
 {
 }

@@ -24,15 +24,16 @@ QString CustomerLetterPresenterId(const QString &companySuffix, const QString &c
 
 namespace kvVE025 {
 
-TqrClientesEtiquetas::TqrClientesEtiquetas(
-    TfwConnection *connection, const QString &companySuffix, const QString &companyTaxId, QObject *owner)
-    : talvo::TqrClientesEtiquetas(connection, owner)
+TqrClientesEtiquetas::TqrClientesEtiquetas(TfwConnection *connection, const TfwContext &context,
+    const QString &companySuffix, const QString &companyTaxId, QObject *owner)
+    : talvo::TqrClientesEtiquetas(connection, context, owner)
     , m_presenterId(CustomerLetterPresenterId(companySuffix, companyTaxId))
 {
     ReportCaption = QStringLiteral("Cartas a Clientes");
     SetAllowDesign(true);
     Direcciones->addFieldDef(leIDPresentador, dataset::FieldType::String, 35);
-    ClientesCtaPago = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPago"), connection);
+    ClientesCtaPago
+        = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPago"), connection, context);
     DataSets().Add(ClientesCtaPago->DataSet());
 }
 

@@ -26,8 +26,8 @@ namespace kvVE025 {
 class TqrClientesEtiquetas : public talvo::TqrClientesEtiquetas {
     Q_OBJECT
 public:
-    TqrClientesEtiquetas(
-        TfwConnection *connection, const QString &companySuffix, const QString &companyTaxId, QObject *owner = nullptr);
+    TqrClientesEtiquetas(TfwConnection *connection, const TfwContext &context, const QString &companySuffix,
+        const QString &companyTaxId, QObject *owner = nullptr);
 
     TdcClientesCtaPago *ClientesCtaPago = nullptr;
     QString PresenterId() const { return m_presenterId; }

@@ -47,19 +47,20 @@ void dropCondition(TfwQueryMaker &maker, const QString &condition)
 
 // ---- TqrClientes
 
-TqrClientes::TqrClientes(TfwConnection *connection, QObject *owner)
+TqrClientes::TqrClientes(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, kClientes, connection);
-    ClientesCategorias
-        = TfwDataComponent::Create<TdcClientesCategorias>(this, QStringLiteral("ClientesCategorias"), connection);
-    Zonas = TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), connection);
-    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection);
-    Actividades = TfwDataComponent::Create<TdcActividades>(this, QStringLiteral("Actividades"), connection);
-    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, kClientes, connection, context);
+    ClientesCategorias = TfwDataComponent::Create<TdcClientesCategorias>(
+        this, QStringLiteral("ClientesCategorias"), connection, context);
+    Zonas = TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), connection, context);
+    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection, context);
+    Actividades = TfwDataComponent::Create<TdcActividades>(this, QStringLiteral("Actividades"), connection, context);
+    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection, context);
     ClientesDirEnvio
-        = TfwDataComponent::Create<TdcClientesDirEnvio>(this, QStringLiteral("ClientesDirEnvio"), connection);
-    ClientesCtaPago = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPago"), connection);
+        = TfwDataComponent::Create<TdcClientesDirEnvio>(this, QStringLiteral("ClientesDirEnvio"), connection, context);
+    ClientesCtaPago
+        = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPago"), connection, context);
     for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {Clientes, ClientesCategorias, Zonas,
              Vendedores, Actividades, FormasPago, ClientesDirEnvio, ClientesCtaPago})
         GetSources().Add(source);
@@ -105,10 +106,10 @@ void TqrClientes::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBan
 
 // ---- TqrClientesAddressReport
 
-TqrClientesAddressReport::TqrClientesAddressReport(TfwConnection *connection, QObject *owner)
+TqrClientesAddressReport::TqrClientesAddressReport(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryPageReport(owner)
 {
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, kClientes, connection);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, kClientes, connection, context);
     GetSources().Add(Clientes);
     GetKeyCols().Add(kClientes, QStringLiteral("Codigo"));
     Direcciones = CreatePartyAddressTable(this);
@@ -142,8 +143,8 @@ void TqrClientesAddressReport::PrepareRecord(const QVariant &keys, quint16 curre
 
 // ---- TqrClientesEtiquetas
 
-TqrClientesEtiquetas::TqrClientesEtiquetas(TfwConnection *connection, QObject *owner)
-    : TqrClientesAddressReport(connection, owner)
+TqrClientesEtiquetas::TqrClientesEtiquetas(TfwConnection *connection, const TfwContext &context, QObject *owner)
+    : TqrClientesAddressReport(connection, context, owner)
 {
     ReportCaption = QStringLiteral("Etiquetas Clientes");
 }
@@ -170,8 +171,8 @@ void TqrClientesEtiquetas::AfterPrint()
 
 // ---- TqrClientesRGPD
 
-TqrClientesRGPD::TqrClientesRGPD(TfwConnection *connection, QObject *owner)
-    : TqrClientesAddressReport(connection, owner)
+TqrClientesRGPD::TqrClientesRGPD(TfwConnection *connection, const TfwContext &context, QObject *owner)
+    : TqrClientesAddressReport(connection, context, owner)
 {
     ReportCaption = QStringLiteral("Impresión Consentimiento RGPD");
 }

@@ -9,6 +9,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TdcActividades;
 class TdcClientes;
 class TdcClientesCategorias;
@@ -28,7 +29,7 @@ class MemTable;
 class TqrClientes : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrClientes(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrClientes(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcClientes *Clientes = nullptr;
     TdcClientesCategorias *ClientesCategorias = nullptr;
@@ -62,7 +63,7 @@ public:
     static int CopiesOf(int option);
 
 protected:
-    explicit TqrClientesAddressReport(TfwConnection *connection, QObject *owner);
+    explicit TqrClientesAddressReport(TfwConnection *connection, const TfwContext &context, QObject *owner);
     void PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &copies, bool &skip) override;
     void DoReadOptions() override;
 };
@@ -72,7 +73,7 @@ protected:
 class TqrClientesEtiquetas : public TqrClientesAddressReport {
     Q_OBJECT
 public:
-    explicit TqrClientesEtiquetas(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrClientesEtiquetas(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
 protected:
     // The condition joins the statement for one query only: the report's
@@ -88,7 +89,7 @@ protected:
 class TqrClientesRGPD : public TqrClientesAddressReport {
     Q_OBJECT
 public:
-    explicit TqrClientesRGPD(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrClientesRGPD(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 };
 
 } // namespace talvo

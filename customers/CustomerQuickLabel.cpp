@@ -11,12 +11,13 @@
 
 namespace talvo::customers {
 
-TCustomerLabelComposer::TCustomerLabelComposer(TfwConnection *connection, QObject *owner)
+TCustomerLabelComposer::TCustomerLabelComposer(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : QObject(owner)
 {
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ClientesLabel"), connection);
-    DirEnvio = TfwDataComponent::Create<TdcClientesDirEnvio>(this, QStringLiteral("DirEnvioLabel"), connection);
-    Paises = TfwDataComponent::Create<TdcPaises>(this, QStringLiteral("PaisesLabel"), connection);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ClientesLabel"), connection, context);
+    DirEnvio
+        = TfwDataComponent::Create<TdcClientesDirEnvio>(this, QStringLiteral("DirEnvioLabel"), connection, context);
+    Paises = TfwDataComponent::Create<TdcPaises>(this, QStringLiteral("PaisesLabel"), connection, context);
 }
 
 QString TCustomerLabelComposer::countryName(const QString &code)
@@ -67,12 +68,12 @@ QString TCustomerLabelComposer::Compose(int customer, const QString &shipTo)
 
 namespace kvVE021E {
 
-TqrLiniaEtiquetas::TqrLiniaEtiquetas(TfwConnection *connection, QObject *owner)
+TqrLiniaEtiquetas::TqrLiniaEtiquetas(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryPageReport(owner)
 {
     ReportCaption = QStringLiteral("Etiqueta rápida Cliente");
     SetAllowDesign(true);
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection, context);
     GetSources().Add(Clientes);
     GetKeyCols().AssignKeyFields(Clientes);
     Calculados = CreateLabelTextTable(this);

@@ -10,6 +10,7 @@
 // before it prints.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcClientes;
 class TdcClientesDirEnvio;
 class TdcPaises;
@@ -26,7 +27,7 @@ class TCustomerLabelComposer final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TCustomerLabelComposer)
 public:
-    TCustomerLabelComposer(TfwConnection *connection, QObject *owner);
+    TCustomerLabelComposer(TfwConnection *connection, const TfwContext &context, QObject *owner);
 
     // The label's lines joined by "\n"; empty when the customer does not
     // exist. A ship-to code of the customer gives that address, with the
@@ -51,7 +52,7 @@ namespace kvVE021E {
 class TqrLiniaEtiquetas : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
-    explicit TqrLiniaEtiquetas(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrLiniaEtiquetas(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcClientes *Clientes = nullptr;
     dataset::MemTable *Calculados = nullptr;

@@ -96,13 +96,13 @@ Currency resultValue(const dataset::Field *field)
 
 } // namespace
 
-TqrDeliveryNoteListing::TqrDeliveryNoteListing(TfwConnection *connection, QObject *owner)
+TqrDeliveryNoteListing::TqrDeliveryNoteListing(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Cabecera = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, kHeaders, connection);
+    Cabecera = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, kHeaders, connection, context);
     Cabecera->Caption = QStringLiteral("Cabecera");
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, kCustomers, connection);
-    Facturas = TfwDataComponent::Create<sales::TdcFacturasVentas>(this, kInvoices, connection);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, kCustomers, connection, context);
+    Facturas = TfwDataComponent::Create<sales::TdcFacturasVentas>(this, kInvoices, connection, context);
     Options()->Add(QStringLiteral("Solo Totales"), kSoloTotales, TfwInputField::vtBoolean)->SetValue(false);
 }
 
@@ -149,20 +149,21 @@ QString TqrDeliveryNoteListing::marginFormat() const
 
 // ---------------------------------------------------------------------------
 
-TqrDeliveryNoteLines::TqrDeliveryNoteLines(TfwConnection *connection, Kind kind, QObject *owner)
-    : TqrDeliveryNoteListing(connection, owner)
+TqrDeliveryNoteLines::TqrDeliveryNoteLines(
+    TfwConnection *connection, const TfwContext &context, Kind kind, QObject *owner)
+    : TqrDeliveryNoteListing(connection, context, owner)
     , m_kind(kind)
 {
     const bool lotCost = kind != Kind::Lines;
-    Lineas = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, kLines, connection);
+    Lineas = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, kLines, connection, context);
     Lineas->Caption = QStringLiteral("Líneas");
-    Productos = TfwDataComponent::Create<TdcProductos>(this, kProducts, connection);
-    Proyectos = TfwDataComponent::Create<TdcProyectos>(this, kProjects, connection);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, kProducts, connection, context);
+    Proyectos = TfwDataComponent::Create<TdcProyectos>(this, kProjects, connection, context);
     for (TfwDataComponent *source :
         std::initializer_list<TfwDataComponent *> {Cabecera, Lineas, Clientes, Productos, Proyectos, Facturas})
         GetSources().Add(source);
     if (lotCost) {
-        CostesLotes = TfwDataComponent::Create<TdcProductosLotesCostesManuales>(this, kLotCosts, connection);
+        CostesLotes = TfwDataComponent::Create<TdcProductosLotesCostesManuales>(this, kLotCosts, connection, context);
         GetSources().Add(CostesLotes);
         GetKeyCols().Add(kHeaders, QStringLiteral("Numero"));
     } else {
@@ -339,24 +340,24 @@ void TqrDeliveryNoteLines::ResetTotals(L level)
 // ---------------------------------------------------------------------------
 
 namespace kvVE320 {
-TqrAlbaranesVentas::TqrAlbaranesVentas(TfwConnection *connection, QObject *owner)
-    : TqrDeliveryNoteLines(connection, Kind::Lines, owner)
+TqrAlbaranesVentas::TqrAlbaranesVentas(TfwConnection *connection, const TfwContext &context, QObject *owner)
+    : TqrDeliveryNoteLines(connection, context, Kind::Lines, owner)
 {
     DesignTitle << QStringLiteral("Listado Albaranes Ventas");
 }
 } // namespace kvVE320
 
 namespace kvVE323 {
-TqrAlbaranesVentas::TqrAlbaranesVentas(TfwConnection *connection, QObject *owner)
-    : TqrDeliveryNoteLines(connection, Kind::LotCost, owner)
+TqrAlbaranesVentas::TqrAlbaranesVentas(TfwConnection *connection, const TfwContext &context, QObject *owner)
+    : TqrDeliveryNoteLines(connection, context, Kind::LotCost, owner)
 {
     DesignTitle << QStringLiteral("Listado Albaranes Ventas (con Coste Lotes)");
 }
 } // namespace kvVE323
 
 namespace kvVE323E {
-TqrAlbaranesVentas::TqrAlbaranesVentas(TfwConnection *connection, QObject *owner)
-    : TqrDeliveryNoteLines(connection, Kind::LotCostUnits, owner)
+TqrAlbaranesVentas::TqrAlbaranesVentas(TfwConnection *connection, const TfwContext &context, QObject *owner)
+    : TqrDeliveryNoteLines(connection, context, Kind::LotCostUnits, owner)
 {
     DesignTitle << QStringLiteral("Listado Albaranes Ventas (con Coste Lotes)");
 }
@@ -366,11 +367,11 @@ TqrAlbaranesVentas::TqrAlbaranesVentas(TfwConnection *connection, QObject *owner
 
 namespace kvVE321 {
 
-TqrAlbaranesVentas::TqrAlbaranesVentas(TfwConnection *connection, QObject *owner)
-    : TqrDeliveryNoteListing(connection, owner)
+TqrAlbaranesVentas::TqrAlbaranesVentas(TfwConnection *connection, const TfwContext &context, QObject *owner)
+    : TqrDeliveryNoteListing(connection, context, owner)
 {
     DesignTitle << QStringLiteral("Listado de Caja");
-    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, kPaymentMethods, connection);
+    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, kPaymentMethods, connection, context);
     for (TfwDataComponent *source :
         std::initializer_list<TfwDataComponent *> {Cabecera, Clientes, FormasPago, Facturas})
         GetSources().Add(source);

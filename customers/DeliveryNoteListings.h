@@ -14,6 +14,7 @@
 // A line opens the delivery-note card.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcClientes;
 class TdcFormasPago;
 class TdcProductos;
@@ -34,7 +35,7 @@ namespace talvo::customers {
 class TqrDeliveryNoteListing : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrDeliveryNoteListing(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrDeliveryNoteListing(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     sales::TdcAlbaranesVentasCab *Cabecera = nullptr;
     TdcClientes *Clientes = nullptr;
@@ -63,7 +64,7 @@ public:
         LotCost, // with the manual cost of the line's lot, in quantities
         LotCostUnits, // the same in units (CantPorUnidadMedida)
     };
-    TqrDeliveryNoteLines(TfwConnection *connection, Kind kind, QObject *owner = nullptr);
+    TqrDeliveryNoteLines(TfwConnection *connection, const TfwContext &context, Kind kind, QObject *owner = nullptr);
 
     sales::TdcAlbaranesVentasLin *Lineas = nullptr;
     TdcProductos *Productos = nullptr;
@@ -107,7 +108,7 @@ namespace kvVE320 {
 class TqrAlbaranesVentas : public TqrDeliveryNoteLines {
     Q_OBJECT
 public:
-    explicit TqrAlbaranesVentas(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrAlbaranesVentas(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 };
 } // namespace kvVE320
 
@@ -116,7 +117,7 @@ namespace kvVE323 {
 class TqrAlbaranesVentas : public TqrDeliveryNoteLines {
     Q_OBJECT
 public:
-    explicit TqrAlbaranesVentas(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrAlbaranesVentas(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 };
 } // namespace kvVE323
 
@@ -125,7 +126,7 @@ namespace kvVE323E {
 class TqrAlbaranesVentas : public TqrDeliveryNoteLines {
     Q_OBJECT
 public:
-    explicit TqrAlbaranesVentas(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrAlbaranesVentas(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 };
 } // namespace kvVE323E
 
@@ -137,7 +138,7 @@ namespace kvVE321 {
 class TqrAlbaranesVentas : public TqrDeliveryNoteListing {
     Q_OBJECT
 public:
-    explicit TqrAlbaranesVentas(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrAlbaranesVentas(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcFormasPago *FormasPago = nullptr;
 

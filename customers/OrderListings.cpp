@@ -77,16 +77,16 @@ QVariantList olKeyParts(const QVariant &key)
 
 namespace kvVE220 {
 
-TqrDocumentosVentas::TqrDocumentosVentas(TfwConnection *connection, QObject *owner)
+TqrDocumentosVentas::TqrDocumentosVentas(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Cabecera = TfwDataComponent::Create<sales::TdcDocumentosVentasCab>(this, olHeaders, connection);
+    Cabecera = TfwDataComponent::Create<sales::TdcDocumentosVentasCab>(this, olHeaders, connection, context);
     Cabecera->Caption = QStringLiteral("Cabecera");
-    Lineas = TfwDataComponent::Create<sales::TdcDocumentosVentasLin>(this, olLines, connection);
+    Lineas = TfwDataComponent::Create<sales::TdcDocumentosVentasLin>(this, olLines, connection, context);
     Lineas->Caption = QStringLiteral("Lineas");
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, olCustomers, connection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, olProducts, connection);
-    Proyectos = TfwDataComponent::Create<TdcProyectos>(this, olProjects, connection);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, olCustomers, connection, context);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, olProducts, connection, context);
+    Proyectos = TfwDataComponent::Create<TdcProyectos>(this, olProjects, connection, context);
     for (TfwDataComponent *source :
         std::initializer_list<TfwDataComponent *> {Cabecera, Lineas, Clientes, Productos, Proyectos})
         GetSources().Add(source);
@@ -240,17 +240,17 @@ void TqrDocumentosVentas::DoDrillDown(reports::TLineReportCol *, reports::TLineR
 
 namespace kvVE260 {
 
-TqrPrepararPedidos::TqrPrepararPedidos(TfwConnection *connection, QObject *owner)
+TqrPrepararPedidos::TqrPrepararPedidos(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_connection(connection)
     , m_viewOrder(std::make_unique<TfwQueryOrder>())
 {
-    Productos = TfwDataComponent::Create<TdcProductos>(this, olProducts, connection);
-    Cabecera = TfwDataComponent::Create<sales::TdcDocumentosVentasCab>(this, olHeaders, connection);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, olProducts, connection, context);
+    Cabecera = TfwDataComponent::Create<sales::TdcDocumentosVentasCab>(this, olHeaders, connection, context);
     Cabecera->Caption = QStringLiteral("Cabecera");
-    Lineas = TfwDataComponent::Create<sales::TdcDocumentosVentasLin>(this, olLines, connection);
+    Lineas = TfwDataComponent::Create<sales::TdcDocumentosVentasLin>(this, olLines, connection, context);
     Lineas->Caption = QStringLiteral("Líneas");
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, olCustomers, connection);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, olCustomers, connection, context);
     for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {Productos, Cabecera, Lineas, Clientes})
         GetSources().Add(source);
     m_stock = new TkvGetStock(this, connection);
@@ -507,13 +507,13 @@ void TqrPrepararPedidos::FilterRecord(const QVariant &, bool &reject)
 
 namespace kvVE295 {
 
-TqrAnalisis::TqrAnalisis(TfwConnection *connection, QObject *owner)
+TqrAnalisis::TqrAnalisis(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Pedidos = TfwDataComponent::Create<sales::TdcDocumentosVentasCab>(this, olHeaders, connection);
+    Pedidos = TfwDataComponent::Create<sales::TdcDocumentosVentasCab>(this, olHeaders, connection, context);
     Pedidos->SetTipoDoc(sales::sdkOrder);
-    Albaranes = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, olNotes, connection);
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, olCustomers, connection);
+    Albaranes = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, olNotes, connection, context);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, olCustomers, connection, context);
     for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {Pedidos, Albaranes, Clientes})
         GetSources().Add(source);
     GetKeyCols().Add(olNotes, QStringLiteral("Numero"));

@@ -16,6 +16,7 @@
 // analysis of the delivery notes served from an order.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcClientes;
 class TdcProductos;
 class TdcProyectos;
@@ -35,7 +36,7 @@ namespace kvVE220 {
 class TqrDocumentosVentas : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrDocumentosVentas(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrDocumentosVentas(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     sales::TdcDocumentosVentasCab *Cabecera = nullptr;
     sales::TdcDocumentosVentasLin *Lineas = nullptr;
@@ -86,7 +87,7 @@ class TqrPrepararPedidos : public reports::TfwQueryLineReport {
 public:
     static constexpr int MaxCustomers = 250;
 
-    explicit TqrPrepararPedidos(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrPrepararPedidos(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
     ~TqrPrepararPedidos() override;
 
     TdcProductos *Productos = nullptr;
@@ -136,7 +137,7 @@ namespace kvVE295 {
 class TqrAnalisis : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrAnalisis(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrAnalisis(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     sales::TdcDocumentosVentasCab *Pedidos = nullptr;
     sales::TdcAlbaranesVentasCab *Albaranes = nullptr;

@@ -23,14 +23,14 @@ const QString fiClassificationLabel = QStringLiteral("Clasificación Fitosanitar
 
 } // namespace
 
-TqrLineReport::TqrLineReport(TfwConnection *connection, QObject *owner)
+TqrLineReport::TqrLineReport(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Cabecera = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, kSalesNotes, connection);
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, fiClientes, connection);
-    Lineas = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, kSalesNoteLines, connection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, fiProductos, connection);
-    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, fiProveedores, connection);
+    Cabecera = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, kSalesNotes, connection, context);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, fiClientes, connection, context);
+    Lineas = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, kSalesNoteLines, connection, context);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, fiProductos, connection, context);
+    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, fiProveedores, connection, context);
     for (TfwDataComponent *source :
         std::initializer_list<TfwDataComponent *> {Cabecera, Clientes, Lineas, Productos, Proveedores})
         GetSources().Add(source);

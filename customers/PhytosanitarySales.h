@@ -8,6 +8,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TdcClientes;
 class TdcProductos;
 class TdcProveedores;
@@ -25,7 +26,7 @@ namespace customers::kvVE032 {
 class TqrLineReport : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrLineReport(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrLineReport(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     sales::TdcAlbaranesVentasCab *Cabecera = nullptr;
     TdcClientes *Clientes = nullptr;

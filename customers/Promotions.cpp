@@ -69,11 +69,12 @@ TPromotionCardRules::TPromotionCardRules(
     , m_connection(connection)
     , m_today(std::move(today))
 {
-    m_counters = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), connection);
+    m_counters = TfwDataComponent::Create<TdcContadores>(
+        this, QStringLiteral("Contadores"), connection, promotions->Context());
     if (m_today)
         m_counters->TodayProvider = m_today;
-    m_customerProbe
-        = TfwDataComponent::Create<TdcPromocionesClientes>(this, QStringLiteral("PromoClientes"), connection);
+    m_customerProbe = TfwDataComponent::Create<TdcPromocionesClientes>(
+        this, QStringLiteral("PromoClientes"), connection, promotions->Context());
     m_customerProbe->DisableControls();
 }
 
@@ -105,7 +106,8 @@ QString TPromotionCardRules::nextNumber()
 bool TPromotionCardRules::PromotionExists(const QString &code)
 {
     if (!m_probe)
-        m_probe = TfwDataComponent::Create<TdcPromociones>(this, QStringLiteral("PromocionesProbe"), m_connection);
+        m_probe = TfwDataComponent::Create<TdcPromociones>(
+            this, QStringLiteral("PromocionesProbe"), m_connection, m_promotions->Context());
     return m_probe->SelectByPK(code) && !m_probe->IsEmpty();
 }
 
@@ -262,12 +264,13 @@ void TPromotionCardRules::SyncCustomerScope()
 
 // ---------------------------------------------------------------------------
 
-TPromotionCustomers::TPromotionCustomers(QObject *owner, TfwConnection *connection)
+TPromotionCustomers::TPromotionCustomers(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
 {
-    m_rows = TfwDataComponent::Create<TdcPromocionesClientes>(this, kPmPromotionCustomers, connection);
-    m_probe = TfwDataComponent::Create<TdcPromocionesClientes>(this, QStringLiteral("PromoClientesProbe"), connection);
+    m_rows = TfwDataComponent::Create<TdcPromocionesClientes>(this, kPmPromotionCustomers, connection, context);
+    m_probe = TfwDataComponent::Create<TdcPromocionesClientes>(
+        this, QStringLiteral("PromoClientesProbe"), connection, context);
     m_names = new dmClientes::TkvGetNombreCliente(this, connection, m_rows->Company());
     m_rows->Cliente->OnValidate = [this](dataset::Field &f) {
         if (!m_names->Execute(f.AsInteger()))
@@ -359,13 +362,13 @@ bool TPromotionCustomers::ExcludeAll()
 
 // ---------------------------------------------------------------------------
 
-TPromotionProducts::TPromotionProducts(QObject *owner, TfwConnection *connection)
+TPromotionProducts::TPromotionProducts(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
 {
-    m_rows = TfwDataComponent::Create<TdcPromocionesProductos>(this, kPmPromotionProducts, connection);
-    m_probe
-        = TfwDataComponent::Create<TdcPromocionesProductos>(this, QStringLiteral("PromoProductosProbe"), connection);
+    m_rows = TfwDataComponent::Create<TdcPromocionesProductos>(this, kPmPromotionProducts, connection, context);
+    m_probe = TfwDataComponent::Create<TdcPromocionesProductos>(
+        this, QStringLiteral("PromoProductosProbe"), connection, context);
     m_names = new TkvGetNombreProducto(this, connection, m_rows->Company());
     m_rows->Producto->OnValidate = [this](dataset::Field &f) {
         if (!m_names->Execute(f.AsString()))
@@ -417,14 +420,16 @@ void TPromotionProducts::AddList(const QString &keys)
 
 // ---------------------------------------------------------------------------
 
-TqrPromotionListing::TqrPromotionListing(Kind kind, TfwConnection *connection, QObject *owner)
+TqrPromotionListing::TqrPromotionListing(
+    Kind kind, TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_kind(kind)
 {
-    auto *promotions = TfwDataComponent::Create<TdcPromociones>(this, kPmPromotions, connection);
-    auto *products = TfwDataComponent::Create<TdcPromocionesProductos>(this, kPmPromotionProducts, connection);
-    auto *catalogue = TfwDataComponent::Create<TdcProductos>(this, kPmProducts, connection);
-    auto *categories = TfwDataComponent::Create<TdcProductosCategorias>(this, kPmProductCategories, connection);
+    auto *promotions = TfwDataComponent::Create<TdcPromociones>(this, kPmPromotions, connection, context);
+    auto *products = TfwDataComponent::Create<TdcPromocionesProductos>(this, kPmPromotionProducts, connection, context);
+    auto *catalogue = TfwDataComponent::Create<TdcProductos>(this, kPmProducts, connection, context);
+    auto *categories
+        = TfwDataComponent::Create<TdcProductosCategorias>(this, kPmProductCategories, connection, context);
     switch (kind) {
     case Kind::ByPromotion:
         DesignTitle << QStringLiteral("Listado de Promociones de Ventas");
@@ -440,18 +445,22 @@ TqrPromotionListing::TqrPromotionListing(Kind kind, TfwConnection *connection, Q
         break;
     case Kind::ByCustomer: {
         DesignTitle << QStringLiteral("Listado de Clientes con Promociones");
-        auto *customers = TfwDataComponent::Create<TdcClientes>(this, kPmCustomers, connection);
-        auto *chosen = TfwDataComponent::Create<TdcPromocionesClientes>(this, kPmPromotionCustomers, connection);
+        auto *customers = TfwDataComponent::Create<TdcClientes>(this, kPmCustomers, connection, context);
+        auto *chosen
+            = TfwDataComponent::Create<TdcPromocionesClientes>(this, kPmPromotionCustomers, connection, context);
         GetSources().Add(customers);
         GetSources().Add(promotions);
         GetSources().Add(chosen);
         GetSources().Add(products);
+        GetSources().Add(TfwDataComponent::Create<TdcClientesCategorias>(
+            this, QStringLiteral("ClientesCategorias"), connection, context));
+        GetSources().Add(TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), connection, context));
         GetSources().Add(
-            TfwDataComponent::Create<TdcClientesCategorias>(this, QStringLiteral("ClientesCategorias"), connection));
-        GetSources().Add(TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), connection));
-        GetSources().Add(TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection));
-        GetSources().Add(TfwDataComponent::Create<TdcActividades>(this, QStringLiteral("Actividades"), connection));
-        GetSources().Add(TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection));
+            TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection, context));
+        GetSources().Add(
+            TfwDataComponent::Create<TdcActividades>(this, QStringLiteral("Actividades"), connection, context));
+        GetSources().Add(
+            TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection, context));
         GetSources().Add(catalogue);
         GetSources().Add(categories);
         break;

@@ -18,6 +18,7 @@
 namespace talvo {
 enum class TfwEditRestriction : quint8;
 class TfwConnection;
+struct TfwContext;
 class TdcContadores;
 class TdcPromociones;
 class TdcPromocionesClientes;
@@ -40,7 +41,8 @@ QString PromotionsInactiveWarning();
 // Shows the notice when the company's promotions are off; true when shown.
 bool WarnIfPromotionsInactive(const TkvRegistroEmpresa &company);
 
-// The rules of the promotion card over its promotion component.
+// The rules of the promotion card over its promotion component, for its
+// company.
 class TPromotionCardRules : public QObject {
     Q_OBJECT
 public:
@@ -106,7 +108,7 @@ private:
 class TPromotionCustomers : public QObject {
     Q_OBJECT
 public:
-    TPromotionCustomers(QObject *owner, TfwConnection *connection);
+    TPromotionCustomers(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TPromotionCustomers() override;
 
     TdcPromocionesClientes *Rows() const { return m_rows; }
@@ -135,7 +137,7 @@ private:
 class TPromotionProducts : public QObject {
     Q_OBJECT
 public:
-    TPromotionProducts(QObject *owner, TfwConnection *connection);
+    TPromotionProducts(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TPromotionProducts() override;
 
     TdcPromocionesProductos *Rows() const { return m_rows; }
@@ -157,7 +159,7 @@ class TqrPromotionListing : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
     enum class Kind { ByPromotion, ByProduct, ByCustomer };
-    TqrPromotionListing(Kind kind, TfwConnection *connection, QObject *owner = nullptr);
+    TqrPromotionListing(Kind kind, TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     Kind ListingKind() const { return m_kind; }
     void SetPeriodo(const QDate &date);

@@ -23,10 +23,11 @@ namespace {
 
 const QString kCliente = QStringLiteral("Cliente");
 
-// A component over one table for the length of the conversion.
-template<class T> std::unique_ptr<T> conversionComponent(TfwConnection *connection, const QString &name)
+// A component over one table for the length of the conversion, working for
+// the customers' company on their connection.
+template<class T> std::unique_ptr<T> conversionComponent(const TdcClientes &customers, const QString &name)
 {
-    return std::unique_ptr<T>(TfwDataComponent::Create<T>(nullptr, name, connection));
+    return std::unique_ptr<T>(customers.CreateCompanion<T>(nullptr, name));
 }
 
 int typedCustomerCode(const QString &text)
@@ -51,9 +52,9 @@ void moveCustomerRows(TfwDataComponent &dc, int company, int from, int to)
     }
 }
 
-template<class T> void moveChildRows(TfwConnection *connection, int company, int from, int to)
+template<class T> void moveChildRows(const TdcClientes &customers, int company, int from, int to)
 {
-    auto dc = conversionComponent<T>(connection, QStringLiteral("ConversionHijos"));
+    auto dc = conversionComponent<T>(customers, QStringLiteral("ConversionHijos"));
     moveCustomerRows(*dc, company, from, to);
 }
 
@@ -94,7 +95,7 @@ int convertInTransaction(TCustomerCard &card, const sales::TSalesFillSettings &f
         RaiseStop(QStringLiteral("Ya existe un cliente con el código: ") + QString::number(newCode));
 
     // The quotes' answers first: nothing is written while the user decides.
-    auto quotes = conversionComponent<sales::TdcDocumentosVentasCab>(connection, QStringLiteral("ConversionPresup"));
+    auto quotes = conversionComponent<sales::TdcDocumentosVentasCab>(*customers, QStringLiteral("ConversionPresup"));
     const auto selectQuotes = [&] {
         quotes->SelectWhere(company, QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("VenCliente")}, 0,
             QStringLiteral("Numero"), QVariantList {1, oldCode},
@@ -119,13 +120,13 @@ int convertInTransaction(TCustomerCard &card, const sales::TSalesFillSettings &f
     customers->Edit();
     customers->Post();
 
-    moveChildRows<TdcClientesDirEnvio>(connection, company, oldCode, newCode);
-    moveChildRows<TdcClientesCtaPago>(connection, company, oldCode, newCode);
-    moveChildRows<TdcClientesNotas>(connection, company, oldCode, newCode);
-    moveChildRows<TdcClientesVinculos>(connection, company, oldCode, newCode);
-    moveChildRows<TdcClientesDtos>(connection, company, oldCode, newCode);
-    moveChildRows<TdcClientesPrecios>(connection, company, oldCode, newCode);
-    moveChildRows<TdcClientesContactos>(connection, company, oldCode, newCode);
+    moveChildRows<TdcClientesDirEnvio>(*customers, company, oldCode, newCode);
+    moveChildRows<TdcClientesCtaPago>(*customers, company, oldCode, newCode);
+    moveChildRows<TdcClientesNotas>(*customers, company, oldCode, newCode);
+    moveChildRows<TdcClientesVinculos>(*customers, company, oldCode, newCode);
+    moveChildRows<TdcClientesDtos>(*customers, company, oldCode, newCode);
+    moveChildRows<TdcClientesPrecios>(*customers, company, oldCode, newCode);
+    moveChildRows<TdcClientesContactos>(*customers, company, oldCode, newCode);
 
     selectQuotes();
     for (; !quotes->Eof(); quotes->Next()) {
@@ -139,7 +140,7 @@ int convertInTransaction(TCustomerCard &card, const sales::TSalesFillSettings &f
         quotes->Post();
     }
 
-    moveChildRows<TdcCRMActividades>(connection, company, oldCode, newCode);
+    moveChildRows<TdcCRMActividades>(*customers, company, oldCode, newCode);
 
     aux->SelectByPKInCompanyOrRaise(company, oldCode);
     aux->Delete();

@@ -64,16 +64,16 @@ TSalesStatisticsSpec ConsumptionStatisticsSpec(bool productFirst)
     return spec;
 }
 
-TqrAnalisisConsumos::TqrAnalisisConsumos(QObject *owner)
+TqrAnalisisConsumos::TqrAnalisisConsumos(const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), SessionConnection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), SessionConnection);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), SessionConnection, context);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), SessionConnection, context);
     ProductosCategorias = TfwDataComponent::Create<TdcProductosCategorias>(
-        this, QStringLiteral("ProductosCategorias"), SessionConnection);
+        this, QStringLiteral("ProductosCategorias"), SessionConnection, context);
     ClientesCategorias = TfwDataComponent::Create<TdcClientesCategorias>(
-        this, QStringLiteral("ClientesCategorias"), SessionConnection);
-    Zonas = TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), SessionConnection);
+        this, QStringLiteral("ClientesCategorias"), SessionConnection, context);
+    Zonas = TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), SessionConnection, context);
     for (TfwDataComponent *dc :
         std::initializer_list<TfwDataComponent *> {Clientes, Productos, ProductosCategorias, ClientesCategorias, Zonas})
         GetSources().Add(dc);

@@ -12,6 +12,7 @@
 namespace talvo {
 
 class TfwQueryCol;
+struct TfwContext;
 class TdcClientes;
 class TdcClientesCategorias;
 class TdcProductos;
@@ -27,7 +28,7 @@ TSalesStatisticsSpec ConsumptionStatisticsSpec(bool productFirst);
 class TqrAnalisisConsumos : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrAnalisisConsumos(QObject *owner = nullptr);
+    explicit TqrAnalisisConsumos(const TfwContext &context, QObject *owner = nullptr);
     ~TqrAnalisisConsumos() override;
 
     TdcClientes *Clientes = nullptr;

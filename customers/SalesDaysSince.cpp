@@ -70,28 +70,28 @@ QString SalesDatesText(TDaysSinceKind kind, int company, const QString &periodCo
     return text + crlf;
 }
 
-TqrDaysSinceBase::TqrDaysSinceBase(TDaysSinceKind kind, QObject *owner)
+TqrDaysSinceBase::TqrDaysSinceBase(TDaysSinceKind kind, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_kind(kind)
 {
     m_connection = new TfwConnection(this);
     m_connection->Open();
     const bool products = kind == TDaysSinceKind::Products;
-    Cabecera = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, kSalesNotes, m_connection);
-    Lineas = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, kSalesNoteLines, m_connection);
+    Cabecera = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, kSalesNotes, m_connection, context);
+    Lineas = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, kSalesNoteLines, m_connection, context);
     if (products) {
-        Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), m_connection);
+        Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), m_connection, context);
         ProductosCategorias = TfwDataComponent::Create<TdcProductosCategorias>(
-            this, QStringLiteral("ProductosCategorias"), m_connection);
+            this, QStringLiteral("ProductosCategorias"), m_connection, context);
         GetSources().Add(Productos);
         GetSources().Add(ProductosCategorias);
         GetKeyCols().Add(QStringLiteral("Productos"), QStringLiteral("Codigo"));
         DrillDownColumns()->Add(QStringLiteral("Productos"), QStringLiteral("Codigo"));
     } else {
-        Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), m_connection);
-        ClientesCategorias
-            = TfwDataComponent::Create<TdcClientesCategorias>(this, QStringLiteral("ClientesCategorias"), m_connection);
-        Zonas = TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), m_connection);
+        Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), m_connection, context);
+        ClientesCategorias = TfwDataComponent::Create<TdcClientesCategorias>(
+            this, QStringLiteral("ClientesCategorias"), m_connection, context);
+        Zonas = TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), m_connection, context);
         GetSources().Add(Clientes);
         GetSources().Add(Zonas);
         GetSources().Add(ClientesCategorias);
@@ -99,7 +99,7 @@ TqrDaysSinceBase::TqrDaysSinceBase(TDaysSinceKind kind, QObject *owner)
         DrillDownColumns()->Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));
         if (kind == TDaysSinceKind::CustomerCategories) {
             ProductosCategorias = TfwDataComponent::Create<TdcProductosCategorias>(
-                this, QStringLiteral("ProductosCategorias"), m_connection);
+                this, QStringLiteral("ProductosCategorias"), m_connection, context);
             GetSources().Add(ProductosCategorias);
             DrillDownColumns()->Add(QStringLiteral("ProductosCategorias"), QStringLiteral("Codigo"));
         }
@@ -193,22 +193,22 @@ void TqrDaysSinceBase::DoDrillDown(reports::TLineReportCol *, reports::TLineRepo
 }
 
 namespace kvVE511 {
-TqrEstadisticasClientes::TqrEstadisticasClientes(QObject *owner)
-    : TqrDaysSinceBase(TDaysSinceKind::Customers, owner)
+TqrEstadisticasClientes::TqrEstadisticasClientes(const TfwContext &context, QObject *owner)
+    : TqrDaysSinceBase(TDaysSinceKind::Customers, context, owner)
 {
 }
 } // namespace kvVE511
 
 namespace kvVE512 {
-TqrEstadisticasClientes::TqrEstadisticasClientes(QObject *owner)
-    : TqrDaysSinceBase(TDaysSinceKind::CustomerCategories, owner)
+TqrEstadisticasClientes::TqrEstadisticasClientes(const TfwContext &context, QObject *owner)
+    : TqrDaysSinceBase(TDaysSinceKind::CustomerCategories, context, owner)
 {
 }
 } // namespace kvVE512
 
 namespace kvVE514 {
-TqrEstadisticasProductos::TqrEstadisticasProductos(QObject *owner)
-    : TqrDaysSinceBase(TDaysSinceKind::Products, owner)
+TqrEstadisticasProductos::TqrEstadisticasProductos(const TfwContext &context, QObject *owner)
+    : TqrDaysSinceBase(TDaysSinceKind::Products, context, owner)
 {
 }
 } // namespace kvVE514

@@ -10,6 +10,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TdcClientes;
 class TdcClientesCategorias;
 class TdcProductos;
@@ -48,7 +49,7 @@ public:
     void DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key) override;
 
 protected:
-    TqrDaysSinceBase(TDaysSinceKind kind, QObject *owner);
+    TqrDaysSinceBase(TDaysSinceKind kind, const TfwContext &context, QObject *owner);
 
 private:
     TDaysSinceKind m_kind;
@@ -61,7 +62,7 @@ namespace kvVE511 {
 class TqrEstadisticasClientes : public TqrDaysSinceBase {
     Q_OBJECT
 public:
-    explicit TqrEstadisticasClientes(QObject *owner = nullptr);
+    explicit TqrEstadisticasClientes(const TfwContext &context, QObject *owner = nullptr);
 };
 } // namespace kvVE511
 
@@ -70,7 +71,7 @@ namespace kvVE512 {
 class TqrEstadisticasClientes : public TqrDaysSinceBase {
     Q_OBJECT
 public:
-    explicit TqrEstadisticasClientes(QObject *owner = nullptr);
+    explicit TqrEstadisticasClientes(const TfwContext &context, QObject *owner = nullptr);
 };
 } // namespace kvVE512
 
@@ -79,7 +80,7 @@ namespace kvVE514 {
 class TqrEstadisticasProductos : public TqrDaysSinceBase {
     Q_OBJECT
 public:
-    explicit TqrEstadisticasProductos(QObject *owner = nullptr);
+    explicit TqrEstadisticasProductos(const TfwContext &context, QObject *owner = nullptr);
 };
 } // namespace kvVE514
 

@@ -36,16 +36,16 @@ reports::TfwQueryReportCol *hiaddAmountColumn(
 
 } // namespace
 
-TqrSalesHistoryBase::TqrSalesHistoryBase(bool withFreight, QObject *owner)
+TqrSalesHistoryBase::TqrSalesHistoryBase(bool withFreight, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_withFreight(withFreight)
 {
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, hiClientes, m_connection);
-    Cabecera = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, kSalesNotes, m_connection);
-    Lineas = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, kSalesNoteLines, m_connection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, hiProductos, m_connection);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, hiClientes, m_connection, context);
+    Cabecera = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, kSalesNotes, m_connection, context);
+    Lineas = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, kSalesNoteLines, m_connection, context);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, hiProductos, m_connection, context);
 
     for (const char *f : {"Importe", "Cantidad", "PrecioCosteDL", "CostePortes"})
         if (withFreight || qstrcmp(f, "CostePortes") != 0)
@@ -127,8 +127,8 @@ void TqrSalesHistoryBase::DoBeforeGenerate(reports::TLineReport *)
 
 namespace kvVE031 {
 
-TqrLineReport::TqrLineReport(QObject *owner)
-    : TqrSalesHistoryBase(true, owner)
+TqrLineReport::TqrLineReport(const TfwContext &context, QObject *owner)
+    : TqrSalesHistoryBase(true, context, owner)
 {
     for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {Cabecera, Clientes, Lineas, Productos})
         GetSources().Add(dc);
@@ -160,8 +160,8 @@ void TqrLineReport::DoDrillDown(reports::TLineReportCol *, reports::TLineReportB
 
 namespace kvPR033 {
 
-TqrLineReport::TqrLineReport(QObject *owner)
-    : TqrSalesHistoryBase(false, owner)
+TqrLineReport::TqrLineReport(const TfwContext &context, QObject *owner)
+    : TqrSalesHistoryBase(false, context, owner)
 {
     for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {Lineas, Productos, Cabecera})
         GetSources().Add(dc);

@@ -10,6 +10,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TfwQueryCol;
 class TdcClientes;
 class TdcProductos;
@@ -45,7 +46,7 @@ public:
 
 protected:
     // The product history leaves the freight out of the cost.
-    TqrSalesHistoryBase(bool withFreight, QObject *owner);
+    TqrSalesHistoryBase(bool withFreight, const TfwContext &context, QObject *owner);
     Currency hidden(const QString &table, const QString &field) const;
 
 private:
@@ -62,7 +63,7 @@ namespace kvVE031 {
 class TqrLineReport : public TqrSalesHistoryBase {
     Q_OBJECT
 public:
-    explicit TqrLineReport(QObject *owner = nullptr);
+    explicit TqrLineReport(const TfwContext &context, QObject *owner = nullptr);
     void DoSetupQuery(TfwQueryMaker *maker) override;
     void DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key) override;
 };
@@ -77,7 +78,7 @@ namespace kvPR033 {
 class TqrLineReport : public TqrSalesHistoryBase {
     Q_OBJECT
 public:
-    explicit TqrLineReport(QObject *owner = nullptr);
+    explicit TqrLineReport(const TfwContext &context, QObject *owner = nullptr);
     void DoSetupQuery(TfwQueryMaker *maker) override;
     void DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key) override;
 };

@@ -28,10 +28,10 @@ using L = reports::TLineSummaryLevel;
 
 } // namespace
 
-TqrSalesJournal::TqrSalesJournal(TfwConnection *connection, QObject *owner)
+TqrSalesJournal::TqrSalesJournal(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Facturas = TfwDataComponent::Create<sales::TdcFacturasVentas>(this, kInvoices, connection);
+    Facturas = TfwDataComponent::Create<sales::TdcFacturasVentas>(this, kInvoices, connection, context);
     Facturas->Caption = QStringLiteral("Facturas");
     GetKeyCols().Add(kInvoices, QStringLiteral("Numero"));
     Options()->Add(QStringLiteral("Solo Totales"), kSoloTotales, TfwInputField::vtBoolean)->SetValue(false);
@@ -69,12 +69,12 @@ Currency TqrSalesJournal::selected(const QString &table, const QString &field) c
 
 // ---------------------------------------------------------------------------
 
-TqrDiarioFacturacion::TqrDiarioFacturacion(TfwConnection *connection, QObject *owner)
-    : TqrSalesJournal(connection, owner)
+TqrDiarioFacturacion::TqrDiarioFacturacion(TfwConnection *connection, const TfwContext &context, QObject *owner)
+    : TqrSalesJournal(connection, context, owner)
 {
     DesignTitle << QStringLiteral("Diario de Facturación");
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, kCustomers, connection);
-    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, kPaymentMethods, connection);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, kCustomers, connection, context);
+    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, kPaymentMethods, connection, context);
     GetSources().Add(Facturas);
     GetSources().Add(Clientes);
     GetSources().Add(FormasPago);
@@ -163,11 +163,11 @@ void TqrDiarioFacturacion::ResetTotals(reports::TLineSummaryLevel level)
 
 // ---------------------------------------------------------------------------
 
-TqrDiarioIVA::TqrDiarioIVA(TfwConnection *connection, QObject *owner)
-    : TqrSalesJournal(connection, owner)
+TqrDiarioIVA::TqrDiarioIVA(TfwConnection *connection, const TfwContext &context, QObject *owner)
+    : TqrSalesJournal(connection, context, owner)
 {
     DesignTitle << QStringLiteral("Diario de IVA");
-    IVA = TfwDataComponent::Create<sales::TdcFacturasVentasIVA>(this, kVat, connection);
+    IVA = TfwDataComponent::Create<sales::TdcFacturasVentasIVA>(this, kVat, connection, context);
     IVA->Caption = QStringLiteral("IVA");
     GetSources().Add(Facturas);
     GetSources().Add(IVA);

@@ -9,6 +9,7 @@
 // (one line per VAT row of each invoice). A line opens the invoice card.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcClientes;
 class TdcFormasPago;
 namespace sales {
@@ -25,7 +26,7 @@ namespace talvo::customers {
 class TqrSalesJournal : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrSalesJournal(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrSalesJournal(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     sales::TdcFacturasVentas *Facturas = nullptr;
 
@@ -43,7 +44,7 @@ protected:
 class TqrDiarioFacturacion : public TqrSalesJournal {
     Q_OBJECT
 public:
-    explicit TqrDiarioFacturacion(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrDiarioFacturacion(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcClientes *Clientes = nullptr;
     TdcFormasPago *FormasPago = nullptr;
@@ -70,7 +71,7 @@ private:
 class TqrDiarioIVA : public TqrSalesJournal {
     Q_OBJECT
 public:
-    explicit TqrDiarioIVA(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrDiarioIVA(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     sales::TdcFacturasVentasIVA *IVA = nullptr;
 

@@ -131,7 +131,7 @@ Currency ReturnsPercent(const Currency &sales, const Currency &returns)
     return (-returns).mulRoundEven(100.0 / sales.toDouble());
 }
 
-TqrSalesByPeriodBase::TqrSalesByPeriodBase(bool returns, QObject *owner)
+TqrSalesByPeriodBase::TqrSalesByPeriodBase(bool returns, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_returns(returns)
     , m_viewOrder(std::make_unique<TfwQueryOrder>())
@@ -141,17 +141,17 @@ TqrSalesByPeriodBase::TqrSalesByPeriodBase(bool returns, QObject *owner)
     // The week setting belongs to this connection only.
     m_command = new TfwDBCommand(this);
     m_command->SetDBConnection(m_connection);
-    Cabecera = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, peCab, m_connection);
+    Cabecera = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, peCab, m_connection, context);
     Cabecera->Caption = QStringLiteral("Cabecera");
-    Lineas = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, peLin, m_connection);
+    Lineas = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, peLin, m_connection, context);
     Lineas->Caption = QStringLiteral("Líneas");
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), m_connection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), m_connection);
-    ProductosCategorias
-        = TfwDataComponent::Create<TdcProductosCategorias>(this, QStringLiteral("ProductosCategorias"), m_connection);
-    ClientesCategorias
-        = TfwDataComponent::Create<TdcClientesCategorias>(this, QStringLiteral("ClientesCategorias"), m_connection);
-    Zonas = TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), m_connection);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), m_connection, context);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), m_connection, context);
+    ProductosCategorias = TfwDataComponent::Create<TdcProductosCategorias>(
+        this, QStringLiteral("ProductosCategorias"), m_connection, context);
+    ClientesCategorias = TfwDataComponent::Create<TdcClientesCategorias>(
+        this, QStringLiteral("ClientesCategorias"), m_connection, context);
+    Zonas = TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), m_connection, context);
     for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {
              Cabecera, Lineas, Clientes, Productos, ProductosCategorias, ClientesCategorias, Zonas})
         GetSources().Add(dc);
@@ -627,8 +627,8 @@ void TqrSalesByPeriodBase::DoDrillDown(
 
 namespace kvVE505 {
 
-TqrEstadistica::TqrEstadistica(QObject *owner)
-    : TqrSalesByPeriodBase(false, owner)
+TqrEstadistica::TqrEstadistica(const TfwContext &context, QObject *owner)
+    : TqrSalesByPeriodBase(false, context, owner)
 {
 }
 
@@ -636,8 +636,8 @@ TqrEstadistica::TqrEstadistica(QObject *owner)
 
 namespace kvVE507 {
 
-TqrEstadistica::TqrEstadistica(QObject *owner)
-    : TqrSalesByPeriodBase(true, owner)
+TqrEstadistica::TqrEstadistica(const TfwContext &context, QObject *owner)
+    : TqrSalesByPeriodBase(true, context, owner)
 {
 }
 

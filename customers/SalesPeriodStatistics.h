@@ -19,6 +19,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TfwDBCommand;
 class TfwQueryOrder;
 class TdcClientes;
@@ -80,7 +81,7 @@ public:
 protected:
     // `returns`: the "Abonos" report (no comparison; a second value per
     // period).
-    TqrSalesByPeriodBase(bool returns, QObject *owner);
+    TqrSalesByPeriodBase(bool returns, const TfwContext &context, QObject *owner);
 
     struct Period {
         QString label;
@@ -128,7 +129,7 @@ namespace kvVE505 {
 class TqrEstadistica : public TqrSalesByPeriodBase {
     Q_OBJECT
 public:
-    explicit TqrEstadistica(QObject *owner = nullptr);
+    explicit TqrEstadistica(const TfwContext &context, QObject *owner = nullptr);
 };
 } // namespace kvVE505
 
@@ -137,7 +138,7 @@ namespace kvVE507 {
 class TqrEstadistica : public TqrSalesByPeriodBase {
     Q_OBJECT
 public:
-    explicit TqrEstadistica(QObject *owner = nullptr);
+    explicit TqrEstadistica(const TfwContext &context, QObject *owner = nullptr);
 };
 } // namespace kvVE507
 

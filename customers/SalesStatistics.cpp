@@ -81,14 +81,14 @@ TSalesStatisticsSpec ProductStatisticsSpec()
     return spec;
 }
 
-TqrSalesStatisticsBase::TqrSalesStatisticsBase(bool products, QObject *owner)
+TqrSalesStatisticsBase::TqrSalesStatisticsBase(bool products, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_products(products)
 {
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    Cabecera = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, kSalesNotes, m_connection);
-    Lineas = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, kSalesNoteLines, m_connection);
+    Cabecera = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, kSalesNotes, m_connection, context);
+    Lineas = TfwDataComponent::Create<sales::TdcAlbaranesVentasLin>(this, kSalesNoteLines, m_connection, context);
 
     TfwInputField *serie = Options()->Add(QStringLiteral("Serie"), stSerie, TfwInputField::vtText);
     FillSeriesLetters(&serie->GetItems());
@@ -295,13 +295,13 @@ void TqrSalesStatisticsBase::DoDrillDown(
     OpenModuleWindow(m_products ? QStringLiteral("TkvPR002V") : QStringLiteral("TkvVE002H"), history.ToVariant(), true);
 }
 
-TqrEstadisticasClientes::TqrEstadisticasClientes(QObject *owner)
-    : TqrSalesStatisticsBase(false, owner)
+TqrEstadisticasClientes::TqrEstadisticasClientes(const TfwContext &context, QObject *owner)
+    : TqrSalesStatisticsBase(false, context, owner)
 {
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), Connection());
-    ClientesCategorias
-        = TfwDataComponent::Create<TdcClientesCategorias>(this, QStringLiteral("ClientesCategorias"), Connection());
-    Zonas = TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), Connection());
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), Connection(), context);
+    ClientesCategorias = TfwDataComponent::Create<TdcClientesCategorias>(
+        this, QStringLiteral("ClientesCategorias"), Connection(), context);
+    Zonas = TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), Connection(), context);
     for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {Clientes, ClientesCategorias, Zonas})
         GetSources().Add(dc);
     GetKeyCols().Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));
@@ -325,12 +325,12 @@ TqrEstadisticasClientes::TqrEstadisticasClientes(QObject *owner)
     addMargin(QStringLiteral("_MargenB"), QStringLiteral("(Ant) % Margen"), true);
 }
 
-TqrEstadisticasProductos::TqrEstadisticasProductos(QObject *owner)
-    : TqrSalesStatisticsBase(true, owner)
+TqrEstadisticasProductos::TqrEstadisticasProductos(const TfwContext &context, QObject *owner)
+    : TqrSalesStatisticsBase(true, context, owner)
 {
-    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), Connection());
-    ProductosCategorias
-        = TfwDataComponent::Create<TdcProductosCategorias>(this, QStringLiteral("ProductosCategorias"), Connection());
+    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), Connection(), context);
+    ProductosCategorias = TfwDataComponent::Create<TdcProductosCategorias>(
+        this, QStringLiteral("ProductosCategorias"), Connection(), context);
     GetSources().Add(Productos);
     GetSources().Add(ProductosCategorias);
     GetKeyCols().Add(QStringLiteral("Productos"), QStringLiteral("Codigo"));

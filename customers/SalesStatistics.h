@@ -10,6 +10,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TfwQueryCol;
 class TdcClientes;
 class TdcClientesCategorias;
@@ -51,7 +52,7 @@ public:
     void DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key) override;
 
 protected:
-    TqrSalesStatisticsBase(bool products, QObject *owner);
+    TqrSalesStatisticsBase(bool products, const TfwContext &context, QObject *owner);
     // The figure of the current row (0 when absent).
     Currency figure(const QString &name) const;
     reports::TfwQueryReportCol *addFixed(
@@ -78,7 +79,7 @@ private:
 class TqrEstadisticasClientes : public TqrSalesStatisticsBase {
     Q_OBJECT
 public:
-    explicit TqrEstadisticasClientes(QObject *owner = nullptr);
+    explicit TqrEstadisticasClientes(const TfwContext &context, QObject *owner = nullptr);
     TdcClientes *Clientes = nullptr;
     TdcClientesCategorias *ClientesCategorias = nullptr;
     TdcZonas *Zonas = nullptr;
@@ -88,7 +89,7 @@ public:
 class TqrEstadisticasProductos : public TqrSalesStatisticsBase {
     Q_OBJECT
 public:
-    explicit TqrEstadisticasProductos(QObject *owner = nullptr);
+    explicit TqrEstadisticasProductos(const TfwContext &context, QObject *owner = nullptr);
     TdcProductos *Productos = nullptr;
     TdcProductosCategorias *ProductosCategorias = nullptr;
 };

@@ -9,15 +9,18 @@
 
 namespace talvo::customers {
 
-TqrClientesMandatoSEPA::TqrClientesMandatoSEPA(TfwConnection *connection, QString companyTaxId)
+TqrClientesMandatoSEPA::TqrClientesMandatoSEPA(
+    TfwConnection *connection, const TfwContext &context, QString companyTaxId)
     : m_companyTaxId(std::move(companyTaxId))
 {
     ReportCaption = QStringLiteral("Cartas a Clientes");
-    m_source = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPagoQR"), connection);
+    m_source
+        = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPagoQR"), connection, context);
     GetSources().Add(m_source);
     GetKeyCols().AssignKeyFields(m_source);
-    m_accounts = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPago"), connection);
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection);
+    m_accounts
+        = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPago"), connection, context);
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection, context);
     m_addresses = new dataset::MemTable(this);
     m_addresses->setObjectName(QStringLiteral("Direcciones"));
     m_addresses->addFieldDef(QStringLiteral("DireccionPostal"), dataset::FieldType::String, 255);

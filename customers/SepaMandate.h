@@ -8,6 +8,7 @@
 namespace talvo {
 class TdcClientes;
 class TdcClientesCtaPago;
+struct TfwContext;
 namespace dataset {
 class MemTable;
 }
@@ -22,7 +23,7 @@ class TqrClientesMandatoSEPA : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
     // companyTaxId: the tax identifier of the company that collects.
-    TqrClientesMandatoSEPA(TfwConnection *connection, QString companyTaxId);
+    TqrClientesMandatoSEPA(TfwConnection *connection, const TfwContext &context, QString companyTaxId);
 
     TdcClientesCtaPago *Accounts() const { return m_accounts; }
     TdcClientes *Customers() const { return m_customers; }

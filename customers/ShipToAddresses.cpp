@@ -36,8 +36,9 @@ QList<TPostalPlace> PostalPlaces(TfwConnection *connection, const QString &code)
     QList<TPostalPlace> places;
     if (code.trimmed().isEmpty())
         return places;
-    std::unique_ptr<TdcCodigosPostales> codes(
-        TfwDataComponent::Create<TdcCodigosPostales>(nullptr, QStringLiteral("CodigosPostales"), connection));
+    // The postal codes are one table for every company.
+    std::unique_ptr<TdcCodigosPostales> codes(TfwDataComponent::Create<TdcCodigosPostales>(
+        nullptr, QStringLiteral("CodigosPostales"), connection, TfwContext {}));
     if (!codes->SelectWhere(
             -1, QStringLiteral("Codigo"), 0, QStringLiteral("Pais, Poblacion"), code, QStringLiteral("=")))
         return places;

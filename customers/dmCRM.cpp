@@ -765,8 +765,8 @@ void LoadCRMSampleTypes(TdcCRMTiposActividad &types)
         types.Descripcion->setAsString(QString::fromUtf8(row.descripcion));
         types.Post();
     }
-    auto *results = TfwDataComponent::Create<TdcCRMTiposActividadResultados>(
-        nullptr, QStringLiteral("CRMTiposActividadResultados"), types.Connection());
+    auto *results
+        = types.CreateCompanion<TdcCRMTiposActividadResultados>(nullptr, QStringLiteral("CRMTiposActividadResultados"));
     const std::unique_ptr<TdcCRMTiposActividadResultados> owned(results);
     for (const TCRMSampleResult &row : kCRMSampleResults) {
         results->OpenAndAppend();

@@ -36,8 +36,9 @@ std::optional<QString> BicForAccount(TfwConnection *connection, const QString &a
     const QString bankCode = iban.mid(4, 4);
     if (bankCode.size() != 4)
         return std::nullopt;
+    // The bank codes are one table for every company: no company to work for.
     std::unique_ptr<TdcBancosBIC> banks(
-        TfwDataComponent::Create<TdcBancosBIC>(nullptr, QStringLiteral("BancosBIC"), connection));
+        TfwDataComponent::Create<TdcBancosBIC>(nullptr, QStringLiteral("BancosBIC"), connection, TfwContext {}));
     if (!banks->SelectWhere(
             -1, QStringLiteral("CodigoEntidadEs"), 1, QStringLiteral("CodigoBIC"), bankCode, QStringLiteral("="))
         || banks->IsEmpty())

@@ -19,7 +19,8 @@ Currency cents(std::int64_t n)
 void ensureEuro(TfwConnection *connection)
 {
     QObject owner;
-    auto *currencies = TfwDataComponent::Create<TdcMonedas>(&owner, QStringLiteral("EUR"), connection);
+    // The currencies are one table for every company.
+    auto *currencies = TfwDataComponent::Create<TdcMonedas>(&owner, QStringLiteral("EUR"), connection, TfwContext {});
     const QString code = QString::fromLatin1(EuroCode);
     if (currencies->SelectByPK(code))
         return;

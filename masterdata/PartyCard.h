@@ -77,7 +77,7 @@ public:
             return false;
         TfwHourglass hourglass;
         if (!m_model)
-            m_model = TfwDataComponent::Create<TParty>(m_owner, m_modelName, m_party->Connection());
+            m_model = m_party->template CreateCompanion<TParty>(m_owner, m_modelName);
         if (!m_model->SelectByPKInCompany(m_company, modelCode))
             return false;
         CopyRecordFields(m_model->DataSet(), m_party->DataSet(), m_excludedFields, true);

@@ -127,8 +127,9 @@ void ImportCountriesFile(TdcPaises &countries, const QString &fileName)
 void ImportPostalCodesFile(TfwConnection &connection, const QString &fileName, const TImportProgress &progress)
 {
     QObject owner;
-    auto *codes
-        = TfwDataComponent::Create<TdcCodigosPostales>(&owner, QStringLiteral("dcImportPostalCodes"), &connection);
+    // The reference tables are shared by every company: no company to work for.
+    auto *codes = TfwDataComponent::Create<TdcCodigosPostales>(
+        &owner, QStringLiteral("dcImportPostalCodes"), &connection, TfwContext {});
     codes->DisableControls();
     RfStartupFile file(fileName);
     const int total = file.countLines();
@@ -191,7 +192,8 @@ void RegisterReferenceTableLoaders()
     RegisterBaseTableLoader(BaseTableStep::Countries, [](TfwConnection &connection, const QString &path) {
         QObject owner;
         ImportCountriesFile(
-            *TfwDataComponent::Create<TdcPaises>(&owner, QStringLiteral("dcLoadCountries"), &connection), path);
+            *TfwDataComponent::Create<TdcPaises>(&owner, QStringLiteral("dcLoadCountries"), &connection, TfwContext {}),
+            path);
     });
     RegisterBaseTableLoader(BaseTableStep::BankBIC,
         [](TfwConnection &connection, const QString &path) { ImportBankBICFile(connection, path); });

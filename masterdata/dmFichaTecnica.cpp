@@ -141,6 +141,9 @@ void TdcFichaTecnicaNormas::DataNewRecord()
 
 // ---- Lookups
 
+// The technical-sheet tables are shared by every company: their lists have
+// no company to work for.
+
 TluFichaTecnicaCaracteres::TluFichaTecnicaCaracteres(QObject *owner)
     : TfwLookUpList(owner)
 {
@@ -151,7 +154,7 @@ void TluFichaTecnicaCaracteres::PrepareList()
     TfwLookUpList::PrepareList();
     if (!m_dc)
         m_dc = TfwDataComponent::Create<TdcFichaTecnicaCaracteres>(
-            this, QStringLiteral("luFichaTecnicaCaracteres"), SessionConnection);
+            this, QStringLiteral("luFichaTecnicaCaracteres"), SessionConnection, TfwContext {});
     SetListDataSet(m_dc->DataSet());
     SetKeyField(QStringLiteral("Clave"));
     SetListField(QStringLiteral("Clave"));
@@ -174,7 +177,7 @@ void TluFichaTecnicaTiposAnalisisNutricional::PrepareList()
     TfwLookUpList::PrepareList();
     if (!m_dc)
         m_dc = TfwDataComponent::Create<TdcFichaTecnicaTiposAnalisisNutricional>(
-            this, QStringLiteral("luFichaTecnicaTiposAnalisisNutricional"), SessionConnection);
+            this, QStringLiteral("luFichaTecnicaTiposAnalisisNutricional"), SessionConnection, TfwContext {});
     SetListDataSet(m_dc->DataSet());
     SetKeyField(QStringLiteral("Clave"));
     SetListField(QStringLiteral("Clave"));
@@ -196,7 +199,7 @@ void TluFichaTecnicaNormas::PrepareList()
     TfwLookUpList::PrepareList();
     if (!m_dc)
         m_dc = TfwDataComponent::Create<TdcFichaTecnicaNormas>(
-            this, QStringLiteral("luFichaTecnicaNormas"), SessionConnection);
+            this, QStringLiteral("luFichaTecnicaNormas"), SessionConnection, TfwContext {});
     SetListDataSet(m_dc->DataSet());
     SetKeyField(QStringLiteral("Clave"));
     SetListField(QStringLiteral("Clave"));

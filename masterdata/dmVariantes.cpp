@@ -412,10 +412,11 @@ void CreateDefaultVariantTemplates(TfwConnection *connection)
 {
     connection = orSession(connection);
     QObject owner;
+    // The templates are shared by every company: no company to work for.
     auto *templates = TfwDataComponent::Create<TdcProductosVariantesPlantillas>(
-        &owner, QStringLiteral("dcDefaultTemplates"), connection);
+        &owner, QStringLiteral("dcDefaultTemplates"), connection, TfwContext {});
     auto *values = TfwDataComponent::Create<TdcProductosVariantesPlantillasAtributos>(
-        &owner, QStringLiteral("dcDefaultTemplateValues"), connection);
+        &owner, QStringLiteral("dcDefaultTemplateValues"), connection, TfwContext {});
     // A template without its values would keep the list from ever completing
     // it, so every row goes in together or none does.
     TfwTransaction transaction(*connection);

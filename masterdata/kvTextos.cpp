@@ -52,7 +52,8 @@ QString TextToOffer(const QString &callerText)
 TkvTextos::TkvTextos(QObject *owner, TfwConnection *connection)
     : QObject(owner)
     , m_connection(connection)
-    , m_idiomas(TfwDataComponent::Create<TdcIdiomas>(this, QString(), connection))
+    // The languages and texts are shared by every company.
+    , m_idiomas(TfwDataComponent::Create<TdcIdiomas>(this, QString(), connection, TfwContext {}))
     , m_table(new TfwMemoryDataSet(this))
     , m_query(new TfwQuery(this))
 {

@@ -1,5 +1,6 @@
 #include "customers/ui/CommissionWindows.h"
 
+#include "framework/data/fwContext.h"
 #include "customers/Commissions.h"
 #include "customers/ui/OwnConnectionListing.h"
 #include "framework/data/fwDB.h"
@@ -107,7 +108,7 @@ void TkvVE906::mfOnCreate()
     SetModuleCaption(QStringLiteral("Liquidación Comisiones"));
     auto *connection = new TfwConnection(this);
     connection->Open();
-    SetReport(reports::TfwQueryPageReport::Create<kvVE906::TqrReport>(connection));
+    SetReport(reports::TfwQueryPageReport::Create<kvVE906::TqrReport>(connection, SessionContext()));
 }
 
 void RegisterCommissionWindows()

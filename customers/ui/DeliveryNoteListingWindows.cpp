@@ -1,5 +1,6 @@
 #include "customers/ui/DeliveryNoteListingWindows.h"
 
+#include "framework/data/fwContext.h"
 #include "customers/DeliveryNoteListings.h"
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwPermissions.h"
@@ -17,7 +18,7 @@ template<class Report> void bindOwnConnection(reports::TfwModuleLinesReport &win
     window.SetModuleCaption(caption);
     auto *connection = new TfwConnection(&window);
     connection->Open();
-    window.SetReport(new Report(connection, &window));
+    window.SetReport(new Report(connection, SessionContext(), &window));
 }
 
 } // namespace
@@ -26,7 +27,7 @@ void TkvVE320::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado Albaranes Ventas"));
-    SetReport(new kvVE320::TqrAlbaranesVentas(SessionConnection, this));
+    SetReport(new kvVE320::TqrAlbaranesVentas(SessionConnection, SessionContext(), this));
 }
 
 void TkvVE321::mfOnCreate()

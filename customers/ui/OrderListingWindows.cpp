@@ -1,5 +1,6 @@
 #include "customers/ui/OrderListingWindows.h"
 
+#include "framework/data/fwContext.h"
 #include "customers/OrderListings.h"
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwPermissions.h"
@@ -16,7 +17,7 @@ template<class Report> Report *bindOrderListing(reports::TfwModuleLinesReport &w
     window.SetModuleCaption(caption);
     auto *connection = new TfwConnection(&window);
     connection->Open();
-    auto *report = new Report(connection, &window);
+    auto *report = new Report(connection, SessionContext(), &window);
     window.SetReport(report);
     return report;
 }

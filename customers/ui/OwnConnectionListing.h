@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "reports/ui/fwModLRep.h"
 
@@ -12,7 +13,7 @@ template<class Report> void BindOwnConnectionListing(reports::TfwModuleLinesRepo
     window.SetModuleCaption(caption);
     auto *connection = new TfwConnection(&window);
     connection->Open();
-    window.SetReport(new Report(connection, &window));
+    window.SetReport(new Report(connection, SessionContext(), &window));
 }
 
 } // namespace talvo::customers

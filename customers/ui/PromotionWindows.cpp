@@ -1,5 +1,6 @@
 #include "customers/ui/PromotionWindows.h"
 
+#include "framework/data/fwContext.h"
 #include "customers/Promotions.h"
 #include "customers/ui/FinderCommon.h"
 #include "customers/ui/kvVE012.h"
@@ -32,7 +33,7 @@ void bindListing(reports::TfwModuleLinesReport &window, TqrPromotionListing::Kin
     WarnIfPromotionsInactive(kvRegistroEmpresaActiva());
     auto *connection = new TfwConnection(&window);
     connection->Open();
-    window.SetReport(new TqrPromotionListing(kind, connection, &window));
+    window.SetReport(new TqrPromotionListing(kind, connection, SessionContext(), &window));
 }
 
 } // namespace
@@ -279,7 +280,7 @@ void TkvVE082::mfOnCreate()
     TkvPromotionRowsGrid::mfOnCreate();
     SetModuleCaption(QStringLiteral("Promoción a Clientes"));
     SetDefaultColumns(QStringLiteral("Cliente;ClienteNombre"));
-    m_customers = new TPromotionCustomers(this, SessionConnection);
+    m_customers = new TPromotionCustomers(this, SessionConnection, SessionContext());
     bindRows(m_customers->Rows(), [this](const QString &code) { m_customers->Select(code); });
     if (TfwFieldAnnex *annex = FieldAnnexOf(m_customers->Rows()->Cliente))
         annex->OnButtonClick = [this](TfwFieldAnnex &) { guarded([this] { PickCustomers(); }); };
@@ -332,7 +333,7 @@ void TkvVE083::mfOnCreate()
     TkvPromotionRowsGrid::mfOnCreate();
     SetModuleCaption(QStringLiteral("Productos en Promoción"));
     SetDefaultColumns(QStringLiteral("Producto;NombreProducto;Atributo1;Atributo2;"));
-    m_products = new TPromotionProducts(this, SessionConnection);
+    m_products = new TPromotionProducts(this, SessionConnection, SessionContext());
     bindRows(m_products->Rows(), [this](const QString &code) { m_products->Select(code); });
     // A new promotion is saved before its first product.
     dataset::DataSet *rows = m_products->Rows()->DataSet();

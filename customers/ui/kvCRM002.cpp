@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPainter>
 
+#include "framework/data/fwContext.h"
 #include "customers/CRMActivityLists.h"
 #include "customers/CRMPlanning.h"
 #include "customers/dmCRM.h"
@@ -91,7 +92,7 @@ void TkvCRM002Base::mfOnCreate()
     if (crm002IsOfClass(given, m_list->masterClass))
         setMaster(static_cast<TfwDataComponent *>(given), true);
     else
-        setMaster(CreateCRMListMaster(m_list->masterClass, this, m_connection), false);
+        setMaster(CreateCRMListMaster(m_list->masterClass, this, m_connection, SessionContext()), false);
 }
 
 void TkvCRM002Base::setMaster(TfwDataComponent *master, bool shared)

@@ -1,5 +1,6 @@
 #include "customers/ui/kvCRM005.h"
 
+#include "framework/data/fwContext.h"
 #include "customers/CRMListings.h"
 #include "framework/data/fwDB.h"
 #include "framework/util/fwClass.h"
@@ -22,7 +23,7 @@ void TkvCRM005::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado de Actividades"));
-    SetReport(new kvCRM005::TqrClientes(listingConnection(this), this));
+    SetReport(new kvCRM005::TqrClientes(listingConnection(this), SessionContext(), this));
 }
 
 void TkvCRM005D::BeforeShowModule()
@@ -37,14 +38,14 @@ void TkvCRM016::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado de Clientes/Prospectos"));
-    SetReport(new kvCRM016::TqrClientes(listingConnection(this), this));
+    SetReport(new kvCRM016::TqrClientes(listingConnection(this), SessionContext(), this));
 }
 
 void TkvCRM030::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("CRM - Análisis Resultados"));
-    SetReport(new kvCRM030::TqrInforme(listingConnection(this), this));
+    SetReport(new kvCRM030::TqrInforme(listingConnection(this), SessionContext(), this));
 }
 
 } // namespace talvo::customers

@@ -1,5 +1,6 @@
 #include "customers/ui/kvOT028A.h"
 
+#include "framework/data/fwContext.h"
 #include "customers/CampaignSelection.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
@@ -151,7 +152,7 @@ void TkvOT028E::mfOnCreate()
     SetModuleCaption(QStringLiteral("Imprimir Etiquetas Campaña"));
     auto *connection = new TfwConnection(this);
     connection->Open();
-    SetReport(reports::TfwQueryPageReport::Create<kvOT028E::TqrClientesEtiquetas>(connection));
+    SetReport(reports::TfwQueryPageReport::Create<kvOT028E::TqrClientesEtiquetas>(connection, SessionContext()));
 }
 
 } // namespace talvo::customers

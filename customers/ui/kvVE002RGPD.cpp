@@ -1,5 +1,6 @@
 #include "customers/ui/kvVE002RGPD.h"
 
+#include "framework/data/fwContext.h"
 #include "customers/CustomerListings.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
@@ -12,7 +13,7 @@ void TkvVE002RGPD::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Impresión Consentimiento RGPD"));
-    SetReport(reports::TfwQueryPageReport::Create<TqrClientesRGPD>(SessionConnection));
+    SetReport(reports::TfwQueryPageReport::Create<TqrClientesRGPD>(SessionConnection, SessionContext()));
 }
 
 void TkvVE002RGPD::BeforeShowModule()

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "framework/data/fwContext.h"
 #include "customers/CustomerBankAccounts.h"
 #include "customers/CustomerDefaults.h"
 #include "customers/SepaMandate.h"
@@ -24,7 +25,7 @@ void setUpMandateReport(TfwModulePageReport &window, const QString &caption)
 {
     window.SetModuleCaption(caption);
     auto report = reports::TfwQueryPageReport::Create<customers::TqrClientesMandatoSEPA>(
-        SessionConnection, kvRegistroEmpresaActiva().NIF);
+        SessionConnection, SessionContext(), kvRegistroEmpresaActiva().NIF);
     // The opener hands the account's key over as these filters.
     report->Filters().Add(QStringLiteral("ClientesCtaPago"), QStringLiteral("Cliente"));
     report->Filters().Add(QStringLiteral("ClientesCtaPago"), QStringLiteral("Codigo"));

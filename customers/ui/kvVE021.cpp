@@ -1,5 +1,6 @@
 #include "customers/ui/kvVE021.h"
 
+#include "framework/data/fwContext.h"
 #include "customers/CustomerListings.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
@@ -10,7 +11,7 @@ void TkvVE021::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Etiquetas de Clientes"));
-    SetReport(reports::TfwQueryPageReport::Create<TqrClientesEtiquetas>(SessionConnection));
+    SetReport(reports::TfwQueryPageReport::Create<TqrClientesEtiquetas>(SessionConnection, SessionContext()));
 }
 
 } // namespace talvo

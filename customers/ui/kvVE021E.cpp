@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 
+#include "framework/data/fwContext.h"
 #include "customers/CustomerQuickLabel.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwPageReports.h"
@@ -22,8 +23,8 @@ void TkvVE021E::mfOnCreate()
     TfwModulePrintFreeLabel::mfOnCreate();
     SetModuleCaption(QStringLiteral("Etiqueta rápida Cliente"));
     AskPrinter = true;
-    m_composer = new TCustomerLabelComposer(SessionConnection, this);
-    SetReport(reports::TfwQueryPageReport::Create<kvVE021E::TqrLiniaEtiquetas>(SessionConnection));
+    m_composer = new TCustomerLabelComposer(SessionConnection, SessionContext(), this);
+    SetReport(reports::TfwQueryPageReport::Create<kvVE021E::TqrLiniaEtiquetas>(SessionConnection, SessionContext()));
 }
 
 void TkvVE021E::BuildSheet()

@@ -1,5 +1,6 @@
 #include "customers/ui/kvVE025.h"
 
+#include "framework/data/fwContext.h"
 #include "customers/CustomerLetters.h"
 #include "framework/data/fwDB.h"
 #include "shell/core/CompanyParameters.h"
@@ -14,7 +15,7 @@ void TkvVE025::mfOnCreate()
     connection->Open();
     const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
     SetReport(reports::TfwQueryPageReport::Create<kvVE025::TqrClientesEtiquetas>(
-        connection, company.SEPA_Sufijo, company.NIF));
+        connection, SessionContext(), company.SEPA_Sufijo, company.NIF));
 }
 
 } // namespace talvo::customers

@@ -1,5 +1,6 @@
 #include "customers/ui/kvVE031.h"
 
+#include "framework/data/fwContext.h"
 #include "customers/SalesHistory.h"
 #include "framework/util/fwClass.h"
 
@@ -25,7 +26,7 @@ void TkvVE031::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Histórico Clientes"));
-    SetReport(new kvVE031::TqrLineReport(this));
+    SetReport(new kvVE031::TqrLineReport(SessionContext(), this));
 }
 
 void TkvVE002H::mfOnCreate()
@@ -50,7 +51,7 @@ void TkvPR033::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Histórico Ventas Productos"));
-    SetReport(new kvPR033::TqrLineReport(this));
+    SetReport(new kvPR033::TqrLineReport(SessionContext(), this));
 }
 
 void TkvPR002V::mfOnCreate()

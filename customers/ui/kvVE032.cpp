@@ -1,5 +1,6 @@
 #include "customers/ui/kvVE032.h"
 
+#include "framework/data/fwContext.h"
 #include "customers/PhytosanitarySales.h"
 #include "framework/data/fwDB.h"
 
@@ -11,7 +12,7 @@ void TkvVE032::mfOnCreate()
     SetModuleCaption(QStringLiteral("Histórico Ventas Fitosanitarios a Clientes"));
     auto *connection = new TfwConnection(this);
     connection->Open();
-    SetReport(new kvVE032::TqrLineReport(connection, this));
+    SetReport(new kvVE032::TqrLineReport(connection, SessionContext(), this));
 }
 
 } // namespace talvo::customers

@@ -1,5 +1,6 @@
 #include "customers/ui/kvVE501.h"
 
+#include "framework/data/fwContext.h"
 #include "customers/SalesAnalysis.h"
 #include "customers/SalesConsumption.h"
 #include "customers/SalesStatistics.h"
@@ -11,28 +12,28 @@ void TkvVE501::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Ventas Clientes"));
-    SetReport(new TqrEstadisticasClientes(this));
+    SetReport(new TqrEstadisticasClientes(SessionContext(), this));
 }
 
 void TkvVE504::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Ventas Productos"));
-    SetReport(new TqrEstadisticasProductos(this));
+    SetReport(new TqrEstadisticasProductos(SessionContext(), this));
 }
 
 void TkvVE502::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Consumos Clientes/Productos"));
-    SetReport(new TqrAnalisisConsumos(this));
+    SetReport(new TqrAnalisisConsumos(SessionContext(), this));
 }
 
 void TkvVE503::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Consumos Productos/Clientes"));
-    auto *report = new TqrAnalisisConsumos(this);
+    auto *report = new TqrAnalisisConsumos(SessionContext(), this);
     report->ProductFirst = true;
     SetReport(report);
 }

@@ -1,5 +1,6 @@
 #include "customers/ui/kvVE505.h"
 
+#include "framework/data/fwContext.h"
 #include "customers/SalesPeriodStatistics.h"
 
 namespace talvo::customers {
@@ -8,7 +9,7 @@ void TkvVE505::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Estadística Ventas Productos"));
-    auto *report = new kvVE505::TqrEstadistica(this);
+    auto *report = new kvVE505::TqrEstadistica(SessionContext(), this);
     report->SetByCustomer(false);
     SetReport(report);
 }
@@ -17,7 +18,7 @@ void TkvVE506::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Estadística Ventas Clientes"));
-    auto *report = new kvVE505::TqrEstadistica(this);
+    auto *report = new kvVE505::TqrEstadistica(SessionContext(), this);
     report->SetByCustomer(true);
     SetReport(report);
 }
@@ -26,7 +27,7 @@ void TkvVE507::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Analisis Abonos Productos"));
-    auto *report = new kvVE507::TqrEstadistica(this);
+    auto *report = new kvVE507::TqrEstadistica(SessionContext(), this);
     report->SetByCustomer(false);
     SetReport(report);
 }

@@ -1,5 +1,6 @@
 #include "customers/ui/kvVE511.h"
 
+#include "framework/data/fwContext.h"
 #include "customers/SalesDaysSince.h"
 
 namespace talvo::customers {
@@ -8,21 +9,21 @@ void TkvVE511::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Dias sin Comprar - Clientes"));
-    SetReport(new kvVE511::TqrEstadisticasClientes(this));
+    SetReport(new kvVE511::TqrEstadisticasClientes(SessionContext(), this));
 }
 
 void TkvVE512::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Dias sin Comprar Clientes por Categorias"));
-    SetReport(new kvVE512::TqrEstadisticasClientes(this));
+    SetReport(new kvVE512::TqrEstadisticasClientes(SessionContext(), this));
 }
 
 void TkvVE514::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Dias sin Vender - Productos"));
-    SetReport(new kvVE514::TqrEstadisticasProductos(this));
+    SetReport(new kvVE514::TqrEstadisticasProductos(SessionContext(), this));
 }
 
 } // namespace talvo::customers

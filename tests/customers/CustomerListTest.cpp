@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/data/fwContext.h"
 #include "framework/util/fwModuleOpener.h"
 #include "tests/framework/data/DataTestSupport.h"
 
@@ -29,7 +30,7 @@ TEST_F(CustomerListTest, ALineOpensTheCustomerCard)
               opened << className + u'|' + key.toString() + (modal ? QStringLiteral("|modal") : QString());
               return QVariant();
           });
-    DrillableList list(m_conn.get());
+    DrillableList list(m_conn.get(), SessionContext());
     list.DoDrillDown(nullptr, nullptr, 7);
     list.DoDrillDown(nullptr, nullptr, QVariant()); // a line without a key (totals)
     SetModuleWindowOpener(previous);

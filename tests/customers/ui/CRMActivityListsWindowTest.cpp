@@ -28,10 +28,10 @@ protected:
         OpenAreaDatabase(QStringLiteral("customers_crm002_ui"));
         // The containers' master as their area would register it.
         test::createOrders(*s_db, {{.number = 12, .customer = QStringLiteral("1")}});
-        RegisterCRMListMaster(QStringLiteral("TdcGDAContenedores"), [](QObject *owner, TfwConnection *connection) {
-            return TfwDataComponent::Create<TdcFxPedidos>(
-                owner, QStringLiteral("fx_pedidos"), connection, SessionContext());
-        });
+        RegisterCRMListMaster(QStringLiteral("TdcGDAContenedores"),
+            [](QObject *owner, TfwConnection *connection, const TfwContext &context) {
+                return TfwDataComponent::Create<TdcFxPedidos>(owner, QStringLiteral("fx_pedidos"), connection, context);
+            });
     }
     void SetUp() override
     {

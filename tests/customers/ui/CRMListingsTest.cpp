@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "customers/CRMListings.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/util/fwModuleOpener.h"
@@ -85,7 +86,7 @@ TEST_F(CRMListingsTest, AnalysisGivesALinePerSalesmanAndTypeWhateverTheOrder)
     writeExample();
     for (const char *order : {"", "Resultado"}) {
         SCOPED_TRACE(order);
-        kvCRM030::TqrInforme report(m_conn.get());
+        kvCRM030::TqrInforme report(m_conn.get(), SessionContext());
         if (*order)
             report.GetOrder().Add(QStringLiteral("CRMActividades"), QLatin1String(order));
         EXPECT_EQ(rows(report),
@@ -104,7 +105,7 @@ TEST_F(CRMListingsTest, AnalysisFoldsTheCaseOfResultsAndSkipsMissingOnes)
     activity("V1", "VENDER", 1, "Pedido");
     activity("V1", "VENDER", 1, "PEDIDO");
     activity("V1", "VENDER", 1, "");
-    kvCRM030::TqrInforme report(m_conn.get());
+    kvCRM030::TqrInforme report(m_conn.get(), SessionContext());
     EXPECT_EQ(rows(report).value(0), QStringLiteral("V1|VENDER|2|2"));
     EXPECT_EQ(report.ResultNames(), QStringList {QStringLiteral("PEDIDO")});
 
@@ -120,7 +121,7 @@ TEST_F(CRMListingsTest, AnalysisFoldsTheCaseOfResultsAndSkipsMissingOnes)
 TEST_F(CRMListingsTest, AnalysisCellsOpenTheActivityListingFiltered)
 {
     writeExample();
-    kvCRM030::TqrInforme report(m_conn.get());
+    kvCRM030::TqrInforme report(m_conn.get(), SessionContext());
     report.Filters()->Find(QStringLiteral("CRMActividades"), QStringLiteral("Tipo"))->Expression
         = QStringLiteral("OFERTAR");
     rows(report);
@@ -165,7 +166,7 @@ TEST_F(CRMListingsTest, ActivityListingKeepsARestrictedUserToHisSalesman)
         rights.crmUser = QLatin1String(c.salesman);
         rights.crmActivities = c.restricted;
         State().SetUserRights(rights);
-        kvCRM005::TqrClientes report(m_conn.get());
+        kvCRM005::TqrClientes report(m_conn.get(), SessionContext());
         report.DesignColumns()->clear();
         report.DesignColumns()->Add(QStringLiteral("Vendedor"), QStringLiteral("CRMActividades"));
         QStringList shown = rows(report);

@@ -2,6 +2,7 @@
 // member count, a new campaign's code and the find window's answer.
 #include <QAction>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDBQuery.h"
 #include "customers/CampaignSelection.h"
 #include "customers/Campaigns.h"
@@ -65,7 +66,7 @@ TEST_F(CampaignWindowsTest, FindWindowHandsBackTheChosenCampaign)
 // "Copias" outside 1..100 prints one label a member, and says so.
 TEST_F(CampaignWindowsTest, LabelCopiesStayWithinOneToAHundred)
 {
-    kvOT028E::TqrClientesEtiquetas labels(m_conn.get());
+    kvOT028E::TqrClientesEtiquetas labels(m_conn.get(), SessionContext());
     EXPECT_EQ(labels.DocumentTitle(), QStringLiteral("Etiquetas de Campaña"));
     for (const auto &[typed, copies] : {std::pair {0, 1}, {101, 1}, {3, 3}, {100, 100}}) {
         labels.Options().FindField(QStringLiteral("Copias"))->SetValue(typed);

@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwProcess.h"
 #include "framework/forms/core/fwMessages.h"
@@ -113,7 +114,7 @@ TEST_F(CommissionsTest, JournalListsEachCommissionRowOfInvoicesThatHaveThem)
             .porcComision = QStringLiteral("5"),
             .importeComision = QStringLiteral("4")});
     const QStringList before = test::invoiceCommissionRows(*s_db);
-    TqrDiarioComisiones report(m_conn.get());
+    TqrDiarioComisiones report(m_conn.get(), SessionContext());
     report.Run();
     ASSERT_NE(report.LineReport(), nullptr);
     QStringList rows;
@@ -137,7 +138,7 @@ TEST_F(CommissionsTest, JournalListsEachCommissionRowOfInvoicesThatHaveThem)
 TEST_F(CommissionsTest, JournalSoloTotalesPrintsOnlyTheTotals)
 {
     writeExample();
-    TqrDiarioComisiones report(m_conn.get());
+    TqrDiarioComisiones report(m_conn.get(), SessionContext());
     report.SetSoloTotales(true);
     report.Run();
     ASSERT_NE(report.LineReport(), nullptr);
@@ -184,7 +185,7 @@ TEST_F(CommissionsTest, SettlementPrintsEachKnownAgentAsManyCopiesAsAsked)
     };
     for (const Case c : {Case {0, 1, 2}, Case {-3, 1, 2}, Case {101, 1, 2}, Case {2, 2, 4}, Case {100, 100, 200}}) {
         SCOPED_TRACE(c.copies);
-        auto report = reports::TfwQueryPageReport::Create<kvVE906::TqrReport>(m_conn.get());
+        auto report = reports::TfwQueryPageReport::Create<kvVE906::TqrReport>(m_conn.get(), SessionContext());
         EXPECT_EQ(report->ReportCaption, QStringLiteral("Liquidación Comisiones"));
         EXPECT_TRUE(report->AllowDesign());
         report->SetFormatText(settlementFormat());

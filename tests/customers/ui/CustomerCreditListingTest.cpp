@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwQuery.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/core/FormatSettings.h"
@@ -125,7 +126,7 @@ TEST_F(CustomerCreditListingTest, MostrarChoosesTheLinesWithTheirFigures)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.show));
-        kvVE024::TqrClientes report(m_conn.get());
+        kvVE024::TqrClientes report(m_conn.get(), SessionContext());
         report.SetShow(c.show);
         report.GetOrder().Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));
         report.Run();
@@ -140,7 +141,7 @@ TEST_F(CustomerCreditListingTest, MostrarChoosesTheLinesWithTheirFigures)
 
 TEST_F(CustomerCreditListingTest, TotalsRedRulesAndDrillDown)
 {
-    kvVE024::TqrClientes report(m_conn.get());
+    kvVE024::TqrClientes report(m_conn.get(), SessionContext());
     // The window opens on "Solo con Límite de Crédito".
     EXPECT_EQ(report.Show(), TCreditShow::Limited);
     report.GetOrder().Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));
@@ -173,14 +174,14 @@ TEST_F(CustomerCreditListingTest, DiscountListingsListCustomersWithTerms)
     test::writeCustomerDiscount(*s_db, {.customer = 5, .category = QStringLiteral("CAT"), .dto1 = QStringLiteral("7")});
     test::writeCustomerDiscount(*s_db, {.customer = -6, .category = QStringLiteral("CAT")});
 
-    kvVE022::TqrLineReport prices(m_conn.get());
+    kvVE022::TqrLineReport prices(m_conn.get(), SessionContext());
     prices.Run();
     ASSERT_NE(prices.LineReport(), nullptr);
     EXPECT_EQ(test::screenRows(*prices.LineReport()).value(0), QStringLiteral("2|Cliente 2|P1|Tornillo|9,5|0|0|0||"));
     EXPECT_EQ(test::screenRows(*prices.LineReport()).size(), 1);
     prices.DoDrillDown(nullptr, nullptr, QVariantList {2});
 
-    kvVE023::TqrLineReport discounts(m_conn.get());
+    kvVE023::TqrLineReport discounts(m_conn.get(), SessionContext());
     discounts.Run();
     ASSERT_NE(discounts.LineReport(), nullptr);
     EXPECT_EQ(test::screenRows(*discounts.LineReport()).value(0), QStringLiteral("5|Cliente 5|CAT|Ferretería|7|0|0||"));

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "platform/pagereport/PageReport.h"
@@ -107,7 +108,7 @@ TEST_F(CustomerLabelsTest, CopiesGivePagesPerCustomerAndProspectsGetNone)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.copies);
-        auto labels = reports::TfwQueryPageReport::Create<TqrClientesEtiquetas>(m_conn.get());
+        auto labels = reports::TfwQueryPageReport::Create<TqrClientesEtiquetas>(m_conn.get(), SessionContext());
         labels->GetOrder().Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));
         EXPECT_EQ(print(*labels, c.copies, QStringLiteral("Etiquetas%1").arg(c.copies)), c.pages);
         // The condition that leaves out prospects is not kept among the user's filters.
@@ -120,7 +121,7 @@ TEST_F(CustomerLabelsTest, ConsentLetterOfOneCustomerOrProspect)
     for (const auto &[code, text] : {std::pair {"-3", "B33333333 Prospecto Castro Calle Mayor 1 Madrid"},
              std::pair {"2", "B22222222 Pinturas Beltran Apartado de Correos 12"}}) {
         SCOPED_TRACE(code);
-        auto letter = reports::TfwQueryPageReport::Create<TqrClientesRGPD>(m_conn.get());
+        auto letter = reports::TfwQueryPageReport::Create<TqrClientesRGPD>(m_conn.get(), SessionContext());
         letter->Filters().Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"))->Expression = QLatin1String(code);
         EXPECT_EQ(print(*letter, 1, QStringLiteral("RGPD")), QStringList {QString::fromLatin1(text)});
         EXPECT_NE(letter->DataSets()

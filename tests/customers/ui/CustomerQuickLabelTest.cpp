@@ -11,6 +11,7 @@
 #include "customers/CustomerQuickLabel.h"
 #include "customers/ui/kvVE021E.h"
 #include "customers/ui/CustomerTermsWindows.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwProcess.h"
 #include "framework/forms/core/fwPageReports.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -130,7 +131,7 @@ TEST_F(CustomerQuickLabelTest, ComposesTheAddressTexts)
             QStringLiteral("Pinturas Beltrán\nBeltrán e Hijos S.L.\nAv. Diagonal 2\nLocal 4\n08001 Barcelona\nPT")},
         {"no such customer", 99, "1", QString()},
     };
-    TCustomerLabelComposer composer(m_conn.get(), nullptr);
+    TCustomerLabelComposer composer(m_conn.get(), SessionContext(), nullptr);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(composer.Compose(c.customer, QLatin1String(c.shipTo)), c.text);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "customers/ui/DeliveryNoteListingWindows.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwQuery.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/core/FormatSettings.h"
@@ -100,7 +101,7 @@ TEST_F(DeliveryNoteListingsTest, LineListConvertsAmountsAndAveragesPrices)
                 .importe = QStringLiteral("0"),
                 .importeCoste = QStringLiteral("20")}});
     line(QStringLiteral("A1"), 1, {{QStringLiteral("CostePortes"), QStringLiteral("10")}});
-    kvVE320::TqrAlbaranesVentas report(m_conn.get());
+    kvVE320::TqrAlbaranesVentas report(m_conn.get(), SessionContext());
     view(report,
         {QStringLiteral("AlbaranesVentasLin.Linea"), QStringLiteral("_ImporteDL+"),
             QStringLiteral("_Importe Coste DL+"), QStringLiteral("_BenefBrutoDL+"), QStringLiteral("_Margen+"),
@@ -165,10 +166,10 @@ TEST_F(DeliveryNoteListingsTest, LotCostListsInQuantitiesAndUnits)
         QStringList rows;
     };
     const Case cases[] = {
-        {"quantities", [this] { return std::make_unique<kvVE323::TqrAlbaranesVentas>(m_conn.get()); },
+        {"quantities", [this] { return std::make_unique<kvVE323::TqrAlbaranesVentas>(m_conn.get(), SessionContext()); },
             {QStringLiteral("1|19|2|1|1,5|1|0,5|0,75"), QStringLiteral("2|10|4|1|0|0|0|0"),
                 QStringLiteral("B:TOTALES (2)||29|6|2|1,5|1|0,5|0,25")}},
-        {"units", [this] { return std::make_unique<kvVE323E::TqrAlbaranesVentas>(m_conn.get()); },
+        {"units", [this] { return std::make_unique<kvVE323E::TqrAlbaranesVentas>(m_conn.get(), SessionContext()); },
             {QStringLiteral("1|19|24|12|18|12|6|0,75"), QStringLiteral("2|10|4|1|0|0|0|0"),
                 QStringLiteral("B:TOTALES (2)||29|28|13|18|12|6|0,6429")}},
     };
@@ -182,7 +183,7 @@ TEST_F(DeliveryNoteListingsTest, LotCostListsInQuantitiesAndUnits)
 
     // A view without the invoiced units or the sold value still runs; the
     // cost per unit is then 0 at every level.
-    kvVE323E::TqrAlbaranesVentas report(m_conn.get());
+    kvVE323E::TqrAlbaranesVentas report(m_conn.get(), SessionContext());
     view(report,
         {QStringLiteral("AlbaranesVentasLin.Linea"), QStringLiteral("UnidadesFacturadas+"),
             QStringLiteral("_CosteVentaUnidad+")});
@@ -226,7 +227,7 @@ TEST_F(DeliveryNoteListingsTest, CashListCollectedAmountsAndPerLineVat)
     test::setSalesDocumentColumns(*s_db, FxSalesKind::DeliveryNote, QStringLiteral("E3"), 0,
         {{QStringLiteral("NumFactura"), QStringLiteral("F9")}});
 
-    kvVE321::TqrAlbaranesVentas report(m_conn.get());
+    kvVE321::TqrAlbaranesVentas report(m_conn.get(), SessionContext());
     EXPECT_TRUE(report.SoloCobrados());
     view(report,
         {QStringLiteral("AlbaranesVentasCab.Numero"), QStringLiteral("_Importe+"), QStringLiteral("_CuotaIVA+"),

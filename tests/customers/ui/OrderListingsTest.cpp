@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "customers/ui/OrderListingWindows.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/util/fwModuleOpener.h"
@@ -130,7 +131,7 @@ TEST_F(OrderListingsTest, OrderListAmountsInLocalCurrencyWeightsAndMargins)
     test::writeSalesDocument(*s_db, {.kind = FxSalesKind::Quote, .numero = QStringLiteral("A1")},
         {{.producto = QStringLiteral("P2"), .importe = QStringLiteral("7")}});
 
-    kvVE220::TqrDocumentosVentas report(m_conn.get());
+    kvVE220::TqrDocumentosVentas report(m_conn.get(), SessionContext());
     report.SetDocumentKind(2);
     report.DesignColumns()->clear();
     report.DesignColumns()->Add(QStringLiteral("Numero"), QStringLiteral("DocumentosVentasLin"));
@@ -183,7 +184,7 @@ TEST_F(OrderListingsTest, RouteListShowsTheChosenQuantity)
         SCOPED_TRACE(testing::Message() << c.item << (c.secondTrip ? "" : " without second trip"));
         test::setSalesDocumentColumns(*s_db, FxSalesKind::Order, QStringLiteral("A1"), 1,
             {{QStringLiteral("UnidadesAEnviar2Viaje"), c.secondTrip ? QVariant(4) : QVariant()}});
-        kvVE260::TqrPrepararPedidos report(m_conn.get());
+        kvVE260::TqrPrepararPedidos report(m_conn.get(), SessionContext());
         routeView(report);
         report.SetMagnitud(c.item);
         report.Run();
@@ -215,7 +216,7 @@ TEST_F(OrderListingsTest, RouteListSumsEveryRowOfACustomerAndOfTheLine)
     test::writeStockEntry(*s_db, QStringLiteral("P"), QStringLiteral("Central"), QStringLiteral("4"));
     test::writeStockEntry(*s_db, QStringLiteral("R"), QStringLiteral("Central"), QStringLiteral("5"));
 
-    kvVE260::TqrPrepararPedidos report(m_conn.get());
+    kvVE260::TqrPrepararPedidos report(m_conn.get(), SessionContext());
     routeView(report, {QStringLiteral("Numero")});
     report.GetOrder().Add(QStringLiteral("DocumentosVentasCab"), QStringLiteral("Numero"));
     report.Run();
@@ -249,7 +250,7 @@ TEST_F(OrderListingsTest, RouteListKeepsTwoHundredFiftyColumnsAndTotalsEveryRow)
 {
     product(QStringLiteral("P"));
     test::writeOneLineOrders(*s_db, {.count = 260, .product = QStringLiteral("P")});
-    kvVE260::TqrPrepararPedidos report(m_conn.get());
+    kvVE260::TqrPrepararPedidos report(m_conn.get(), SessionContext());
     routeView(report);
     report.Run();
     ASSERT_NE(report.LineReport(), nullptr);
@@ -293,7 +294,7 @@ TEST_F(OrderListingsTest, LeadTimesCountFromTheOrdersFreeDate)
             test::setSalesDocumentColumns(*s_db, FxSalesKind::DeliveryNote, QLatin1String(n.note), 0,
                 {{QStringLiteral("NumPedido"), QLatin1String(n.order)}});
     }
-    kvVE295::TqrAnalisis report(m_conn.get());
+    kvVE295::TqrAnalisis report(m_conn.get(), SessionContext());
     report.DesignColumns()->clear();
     report.DesignColumns()->Add(QStringLiteral("Numero"), QStringLiteral("AlbaranesVentasCab"));
     report.DesignColumns()->Add(QStringLiteral("Numero"), QStringLiteral("DocumentosVentasCab"));
@@ -323,12 +324,12 @@ TEST_F(OrderListingsTest, DefaultViewsListTheirRows)
         {{QStringLiteral("NumPedido"), QStringLiteral("A1")}});
     std::vector<std::unique_ptr<reports::TfwQueryLineReport>> reports;
     for (int kind : {1, 2}) {
-        auto list = std::make_unique<kvVE220::TqrDocumentosVentas>(m_conn.get());
+        auto list = std::make_unique<kvVE220::TqrDocumentosVentas>(m_conn.get(), SessionContext());
         list->SetDocumentKind(kind);
         reports.push_back(std::move(list));
     }
-    reports.push_back(std::make_unique<kvVE260::TqrPrepararPedidos>(m_conn.get()));
-    reports.push_back(std::make_unique<kvVE295::TqrAnalisis>(m_conn.get()));
+    reports.push_back(std::make_unique<kvVE260::TqrPrepararPedidos>(m_conn.get(), SessionContext()));
+    reports.push_back(std::make_unique<kvVE295::TqrAnalisis>(m_conn.get(), SessionContext()));
     for (const auto &report : reports) {
         SCOPED_TRACE(report->DesignTitle.value(0).toStdString());
         report->Run();

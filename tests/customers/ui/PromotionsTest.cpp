@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwProcess.h"
@@ -200,7 +201,7 @@ TEST_F(PromotionsTest, CustomerScopeFollowsTheChosenCustomers)
     test::writePromotion(*s_db, {.codigo = QStringLiteral("P")});
     TPromotionCardRules *rules = card();
     ASSERT_TRUE(rules->SelectPromotion(QStringLiteral("P")));
-    TPromotionCustomers customers(m_owner.get(), m_conn.get());
+    TPromotionCustomers customers(m_owner.get(), m_conn.get(), SessionContext());
     customers.Select(QStringLiteral("P"));
     customers.AddList(QStringLiteral("2|1"));
     rules->SyncCustomerScope();
@@ -225,7 +226,7 @@ TEST_F(PromotionsTest, CustomerScopeFollowsTheChosenCustomers)
 TEST_F(PromotionsTest, AFailedBatchLeavesNoRow)
 {
     test::writePromotion(*s_db, {.codigo = QStringLiteral("P")});
-    TPromotionCustomers customers(m_owner.get(), m_conn.get());
+    TPromotionCustomers customers(m_owner.get(), m_conn.get(), SessionContext());
     customers.Select(QStringLiteral("P"));
     // The third customer does not exist.
     EXPECT_THROW(customers.AddGroup({1, 2, 99}), EStop);
@@ -269,7 +270,7 @@ TEST_F(PromotionsTest, ListingsKeepWhatTheirFirstSourceHas)
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.kind));
         SCOPED_TRACE(c.periodo.toString().toStdString());
-        TqrPromotionListing report(c.kind, m_conn.get());
+        TqrPromotionListing report(c.kind, m_conn.get(), SessionContext());
         report.SetPeriodo(c.periodo);
         report.Run();
         ASSERT_NE(report.LineReport(), nullptr);
@@ -283,7 +284,7 @@ TEST_F(PromotionsTest, ListingsKeepWhatTheirFirstSourceHas)
         codes.sort();
         EXPECT_EQ(codes, c.codes);
     }
-    TqrPromotionListing report(K::ByPromotion, m_conn.get());
+    TqrPromotionListing report(K::ByPromotion, m_conn.get(), SessionContext());
     report.DoDrillDown(nullptr, nullptr, QVariantList {QStringLiteral("A")});
     report.DoDrillDown(nullptr, nullptr, QVariant());
     EXPECT_EQ(m_opens->opened, QStringList {QStringLiteral("TkvVE081=A")});

@@ -13,6 +13,7 @@
 #include "customers/SalesStatistics.h"
 #include "customers/ui/kvVE031.h"
 #include "customers/ui/kvVE508.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwDBGrids.h"
@@ -162,7 +163,7 @@ protected:
 TEST_F(SalesAnalysisReportTest, CustomerStatisticsAgainstTheYearBefore)
 {
     writeTwoPeriods();
-    TqrEstadisticasClientes r;
+    TqrEstadisticasClientes r(SessionContext());
     view(r, QStringLiteral("Clientes"),
         {"_VentasA", "_VentasB", "_DesvVentas", "_CosteA", "_CosteB", "_MargenA", "_MargenB"});
     setOption(r, "PeriodoActual", kMarch2024);
@@ -179,7 +180,7 @@ TEST_F(SalesAnalysisReportTest, CustomerStatisticsAgainstTheYearBefore)
 TEST_F(SalesAnalysisReportTest, ProductStatisticsAgainstTheYearBefore)
 {
     writeTwoPeriods();
-    TqrEstadisticasProductos r;
+    TqrEstadisticasProductos r(SessionContext());
     view(r, QStringLiteral("Productos"),
         {"_VentasA", "_VentasB", "_UnidadesA", "_UnidadesB", "_CantidadSCA", "_UnidadesSCA", "_DesvVentas",
             "_MargenA"});
@@ -198,7 +199,7 @@ TEST_F(SalesAnalysisReportTest, ProductStatisticsAgainstTheYearBefore)
 TEST_F(SalesAnalysisReportTest, WithoutAComparisonTheBColumnsStayEmpty)
 {
     writeTwoPeriods();
-    TqrEstadisticasClientes r;
+    TqrEstadisticasClientes r(SessionContext());
     view(r, QStringLiteral("Clientes"), {"_VentasA", "_VentasB", "_DesvVentas", "_MargenB"});
     setOption(r, "PeriodoActual", kMarch2024);
     EXPECT_EQ(run(r),
@@ -226,7 +227,8 @@ TEST_F(SalesAnalysisReportTest, TheRawFiguresAreOfferedToTheViewDesigner)
         QStringList orderBy; // by code
         QStringList rows;
     } cases[] = {
-        {"TqrAnalisisConsumos", [] { return std::make_unique<TqrAnalisisConsumos>(); }, "PeriodoA", "PeriodoB",
+        {"TqrAnalisisConsumos", [] { return std::make_unique<TqrAnalisisConsumos>(SessionContext()); }, "PeriodoA",
+            "PeriodoB",
             {"CAL_CANTIDAD=Cantidad", "CAL_CANTIDAD_FACTURADA=Cantidad Facturada", "CAL_UNIDADES=Unidades",
                 "CAL_IMPORTE_NETO_DL=Importe Ventas", "CAL_COSTE_DL=Importe Coste", "CAL_BENEFICIO_DL=Beneficio"},
             {{TChosenColumn::SourceField, "Clientes", "Nombre"}, {TChosenColumn::SourceField, "Productos", "Codigo"},
@@ -237,8 +239,9 @@ TEST_F(SalesAnalysisReportTest, TheRawFiguresAreOfferedToTheViewDesigner)
             {"Clientes", "Productos"},
             {"||1|30|30|30", "Cliente 1|P1|10|100|40|100", "Cliente 1|P2|5|220|110|220", "Cliente 2|P1|-2|-20|-8|-20",
                 "B:TOTALES (4)|||14|330|172|"}},
-        {"TqrEstadisticasClientes", [] { return std::make_unique<TqrEstadisticasClientes>(); }, "PeriodoActual",
-            "PeriodoAnterior", {"CAL_IMPORTE_NETO_DL=Ventas", "CAL_COSTE_DL=Coste", "CAL_BENEFICIO_DL=Beneficio"},
+        {"TqrEstadisticasClientes", [] { return std::make_unique<TqrEstadisticasClientes>(SessionContext()); },
+            "PeriodoActual", "PeriodoAnterior",
+            {"CAL_IMPORTE_NETO_DL=Ventas", "CAL_COSTE_DL=Coste", "CAL_BENEFICIO_DL=Beneficio"},
             {{TChosenColumn::SourceField, "Clientes", "Codigo"},
                 {TChosenColumn::Expression, "#ESTAD_A", "CAL_IMPORTE_NETO_DL"},
                 {TChosenColumn::Expression, "#ESTAD_A", "CAL_COSTE_DL"},
@@ -246,8 +249,8 @@ TEST_F(SalesAnalysisReportTest, TheRawFiguresAreOfferedToTheViewDesigner)
                 {TChosenColumn::Calculated, "", "_VentasA"}, {TChosenColumn::Calculated, "", "_MargenA"}},
             {"Clientes"},
             {"1|320|170|150|320|46,875", "2|-20|-12|-8|-20|-40", "B:TOTALES (2)||300|158|142|300|47,3333"}},
-        {"TqrEstadisticasProductos", [] { return std::make_unique<TqrEstadisticasProductos>(); }, "PeriodoActual",
-            "PeriodoAnterior",
+        {"TqrEstadisticasProductos", [] { return std::make_unique<TqrEstadisticasProductos>(SessionContext()); },
+            "PeriodoActual", "PeriodoAnterior",
             {"CAL_UNIDADES=Unidades", "CAL_CANTIDAD=Cantidad", "CAL_CANTIDAD_FACTURADA=Cantidad Facturada",
                 "CAL_IMPORTE_NETO_DL=Importe", "CAL_COSTE_DL=Coste", "CAL_BENEFICIO_DL=Beneficio"},
             {{TChosenColumn::SourceField, "Productos", "Codigo"},
@@ -292,12 +295,12 @@ TEST_F(SalesAnalysisReportTest, HistoriesByCustomerAndByProduct)
         r.Filters()->Add(QStringLiteral("AlbaranesVentasCab"), QStringLiteral("VenCliente"))->Expression
             = QStringLiteral("1");
     };
-    kvVE031::TqrLineReport customer;
+    kvVE031::TqrLineReport customer(SessionContext());
     historyView(customer);
     EXPECT_EQ(run(customer),
         (QStringList {QStringLiteral("B1|50|30|60"), QStringLiteral("A1|100|40|40"), QStringLiteral("A2|220|110|50"),
             QStringLiteral("B:TOTALES (3)||370|180|48,6486")}));
-    kvPR033::TqrLineReport product;
+    kvPR033::TqrLineReport product(SessionContext());
     historyView(product);
     product.GetOrder().Add(QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Fecha"));
     EXPECT_EQ(run(product),
@@ -360,7 +363,7 @@ protected:
 TEST_F(ConsumptionTest, TheSamePeriodTwiceGivesNoDeviation)
 {
     writeTwoPeriods();
-    TqrAnalisisConsumos r;
+    TqrAnalisisConsumos r(SessionContext());
     consumptionView(r);
     setOption(r, "PeriodoA", kMarch2024);
     setOption(r, "PeriodoB", kMarch2024);
@@ -379,7 +382,7 @@ TEST_F(ConsumptionTest, TheSamePeriodTwiceGivesNoDeviation)
 TEST_F(ConsumptionTest, OnlyReturnsCountNegativeUnits)
 {
     writeTwoPeriods();
-    TqrAnalisisConsumos r;
+    TqrAnalisisConsumos r(SessionContext());
     consumptionView(r);
     setOption(r, "PeriodoA", kMarch2024);
     setOption(r, "PeriodoB", kMarch2023);
@@ -394,7 +397,7 @@ TEST_F(ConsumptionTest, OnlyReturnsCountNegativeUnits)
 TEST_F(ConsumptionTest, AProductFilterNarrowsTheTotals)
 {
     writeTwoPeriods();
-    TqrAnalisisConsumos r;
+    TqrAnalisisConsumos r(SessionContext());
     consumptionView(r);
     setOption(r, "PeriodoA", kMarch2024);
     setOption(r, "PeriodoB", kMarch2023);
@@ -408,7 +411,7 @@ TEST_F(ConsumptionTest, AProductFilterNarrowsTheTotals)
 // period for a column ending in "B", and the centre, project and series.
 TEST_F(ConsumptionTest, ADrillDownOpensTheHistoryOfThePair)
 {
-    TqrAnalisisConsumos r;
+    TqrAnalisisConsumos r(SessionContext());
     setOption(r, "PeriodoA", kMarch2024);
     setOption(r, "PeriodoB", kMarch2023);
     setOption(r, "Centro", QStringLiteral("Central"));
@@ -490,7 +493,7 @@ TEST_F(PeriodStatisticsTest, MonthsAgainstTheYearBefore)
     sale(QStringLiteral("N2"), QDate(2024, 3, 2), "6");
     sale(QStringLiteral("N3"), QDate(2024, 4, 20), "2");
     sale(QStringLiteral("N4"), QDate(2024, 6, 1), "99"); // outside the range
-    kvVE505::TqrEstadistica r;
+    kvVE505::TqrEstadistica r(SessionContext());
     periodView(r, 2, QStringLiteral("01/03/2024..30/04/2024"));
     // Product, "Total", "(Ant) Total", "% Desvio", each month and the same
     // month a year before.
@@ -507,7 +510,7 @@ TEST_F(PeriodStatisticsTest, AComparisonWithoutAPeriodPutsEverythingInTheCurrent
 {
     sale(QStringLiteral("N1"), QDate(2023, 3, 10), "4");
     sale(QStringLiteral("N2"), QDate(2024, 3, 2), "6");
-    kvVE505::TqrEstadistica r;
+    kvVE505::TqrEstadistica r(SessionContext());
     periodView(r, 2, QString());
     EXPECT_EQ(run(r),
         (QStringList {QStringLiteral("P1|10|0|100|4|0|6|0"), QStringLiteral("B:TOTALES (1)||10|0|100|4|0|6|0")}));
@@ -519,7 +522,7 @@ TEST_F(PeriodStatisticsTest, MoreThan159PeriodsGive159Columns)
     int n = 0;
     for (QDate d(2025, 1, 1); d < QDate(2025, 7, 1); d = d.addDays(1))
         sale(QStringLiteral("D%1").arg(++n), d, "1");
-    kvVE505::TqrEstadistica r;
+    kvVE505::TqrEstadistica r(SessionContext());
     setOption(r, "Comparativo", 0);
     periodView(r, 0, QString());
     const QStringList rows = run(r);
@@ -536,7 +539,7 @@ TEST_F(PeriodStatisticsTest, ReturnsAndTheirPercentage)
     sale(QStringLiteral("N1"), QDate(2024, 3, 2), "200");
     sale(QStringLiteral("N2"), QDate(2024, 3, 9), "-50");
     sale(QStringLiteral("N3"), QDate(2024, 4, 9), "-5");
-    kvVE507::TqrEstadistica r;
+    kvVE507::TqrEstadistica r(SessionContext());
     periodView(r, 2, QString());
     // Product, sales total, returns total, percentage, then each month's
     // sales, returns and percentage.
@@ -552,7 +555,7 @@ TEST_F(PeriodStatisticsTest, ReturnsAndTheirPercentage)
 TEST_F(PeriodStatisticsTest, ADrillDownOnAMonthOpensItsHistory)
 {
     sale(QStringLiteral("N1"), QDate(2024, 3, 2), "6");
-    kvVE505::TqrEstadistica r;
+    kvVE505::TqrEstadistica r(SessionContext());
     periodView(r, 2, QStringLiteral("01/01/2024..31/12/2024"));
     r.Filters()->Add(QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Serie"))->Expression = QStringLiteral("A");
     run(r);
@@ -587,7 +590,7 @@ TEST_F(SalesAnalysisReportTest, DaysSinceTheLastSale)
     test::writeAnalysisNote(*s_db, {.numero = QStringLiteral("T2"), .fecha = today, .cliente = 1});
     test::writeAnalysisNote(*s_db, {.numero = QStringLiteral("T3"), .fecha = today.addDays(-1), .cliente = 2});
     const auto day = [](const QDate &d) { return d.toString(QStringLiteral("dd-MM-yyyy")); };
-    kvVE511::TqrEstadisticasClientes r;
+    kvVE511::TqrEstadisticasClientes r(SessionContext());
     r.DesignColumns()->clear();
     r.DesignColumns()->Add(QStringLiteral("Codigo"), QStringLiteral("Clientes"));
     for (const char *c : {"PrimeraVenta", "UltimaVenta", "DiasSinComprar"})
@@ -620,7 +623,7 @@ TEST_F(SalesAnalysisReportTest, DaysSinceByCategoryGiveOneLinePerCategory)
         {.numero = QStringLiteral("C2"),
             .fecha = QDate(2024, 4, 5),
             .lines = {FxAnalysisLine {.producto = QStringLiteral("P1")}}});
-    kvVE512::TqrEstadisticasClientes r;
+    kvVE512::TqrEstadisticasClientes r(SessionContext());
     r.DesignColumns()->clear();
     r.DesignColumns()->Add(QStringLiteral("Codigo"), QStringLiteral("Clientes"));
     for (const char *c : {"Categoria", "PrimeraVenta", "UltimaVenta"})

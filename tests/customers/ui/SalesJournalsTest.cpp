@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwQuery.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/core/FormatSettings.h"
@@ -62,7 +63,7 @@ TEST_F(SalesJournalsTest, InvoicingJournalAmountsInLocalCurrencyAndMargins)
     test::setSalesInvoiceColumns(
         *s_db, QStringLiteral("FC2"), {{QStringLiteral("Cotizacion"), 1}, {QStringLiteral("CosteDL"), 100}});
 
-    TqrDiarioFacturacion report(m_conn.get());
+    TqrDiarioFacturacion report(m_conn.get(), SessionContext());
     report.GetOrder().Add(QStringLiteral("FacturasVentas"), QStringLiteral("Numero"));
     report.Run();
     ASSERT_NE(report.LineReport(), nullptr);
@@ -97,7 +98,7 @@ TEST_F(SalesJournalsTest, VatJournalGivesALinePerVatRow)
             .porcRE = QStringLiteral("1.4"),
             .cuotaRE = QStringLiteral("0.7")});
     test::writeSalesInvoice(*s_db, {.numero = QStringLiteral("FC2")});
-    TqrDiarioIVA report(m_conn.get());
+    TqrDiarioIVA report(m_conn.get(), SessionContext());
     report.Run();
     ASSERT_NE(report.LineReport(), nullptr);
     QStringList totals;

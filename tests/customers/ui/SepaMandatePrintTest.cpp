@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwQuery.h"
 #include "masterdata/dmClientes.h"
 #include "platform/pagereport/PageReport.h"
@@ -80,8 +81,8 @@ TEST_F(SepaMandatePrintTest, ThePrintedMandateHoldsTheCreditorIdentifierOnEachCo
     };
     for (const Case c : {Case {3, 3}, Case {0, 1}, Case {101, 1}}) {
         SCOPED_TRACE(c.copies);
-        auto report
-            = reports::TfwQueryPageReport::Create<TqrClientesMandatoSEPA>(m_conn.get(), QStringLiteral("B12345674"));
+        auto report = reports::TfwQueryPageReport::Create<TqrClientesMandatoSEPA>(
+            m_conn.get(), SessionContext(), QStringLiteral("B12345674"));
         report->SetFormatText(mandateFormat());
         report->Filters().Add(QStringLiteral("ClientesCtaPago"), QStringLiteral("Cliente"))->Expression
             = QStringLiteral("1");
