@@ -104,11 +104,11 @@ Currency TLDGSaldosPorNivel::Balance(reports::TLineSummaryLevel level) const
 
 // ---- chart listing
 
-TqrLDGListadoCuentas::TqrLDGListadoCuentas(QObject *owner, TfwConnection *connection)
+TqrLDGListadoCuentas::TqrLDGListadoCuentas(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : reports::TfwQueryLineReport(owner)
 {
     TfwConnection *c = reportConnection(this, connection);
-    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kReportAccounts, c);
+    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kReportAccounts, c, context);
     Cuentas->SetGroupMode(true);
     GetSources().Add(Cuentas);
     GetKeyCols().AssignKeyFields(Cuentas);
@@ -169,13 +169,13 @@ void TqrLDGListadoCuentas::DoDrillDown(reports::TLineReportCol *, reports::TLine
 
 // ---- balance drill-down
 
-TqrLDGBalancesDrillDown::TqrLDGBalancesDrillDown(QObject *owner, TfwConnection *connection)
+TqrLDGBalancesDrillDown::TqrLDGBalancesDrillDown(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : reports::TfwQueryLineReport(owner)
 {
     TfwConnection *c = reportConnection(this, connection);
-    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kReportAccounts, c);
-    Cabecera = TfwDataComponent::Create<TdcLDGAsientosCab>(this, kReportHeaders, c);
-    Lineas = TfwDataComponent::Create<TdcLDGAsientosLin>(this, kReportLines, c);
+    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kReportAccounts, c, context);
+    Cabecera = TfwDataComponent::Create<TdcLDGAsientosCab>(this, kReportHeaders, c, context);
+    Lineas = TfwDataComponent::Create<TdcLDGAsientosLin>(this, kReportLines, c, context);
     for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {Cuentas, Cabecera, Lineas})
         GetSources().Add(source);
     GetKeyCols().AssignKeyFields(Lineas);
@@ -249,13 +249,13 @@ void TqrLDGBalancesDrillDown::DoDrillDown(
 
 // ---- general ledger and journal
 
-TqrLDGAsientosReport::TqrLDGAsientosReport(QObject *owner, TfwConnection *connection)
+TqrLDGAsientosReport::TqrLDGAsientosReport(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : reports::TfwQueryLineReport(owner)
 {
     m_connection = reportConnection(this, connection);
-    Cabecera = TfwDataComponent::Create<TdcLDGAsientosCab>(this, kReportHeaders, m_connection);
-    Lineas = TfwDataComponent::Create<TdcLDGAsientosLin>(this, kReportLines, m_connection);
-    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kReportAccounts, m_connection);
+    Cabecera = TfwDataComponent::Create<TdcLDGAsientosCab>(this, kReportHeaders, m_connection, context);
+    Lineas = TfwDataComponent::Create<TdcLDGAsientosLin>(this, kReportLines, m_connection, context);
+    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kReportAccounts, m_connection, context);
     for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {Cabecera, Lineas, Cuentas})
         GetSources().Add(source);
     GetKeyCols().AssignKeyFields(Lineas);
@@ -326,10 +326,11 @@ void TqrLDGAsientosReport::DoDrillDown(reports::TLineReportCol *, reports::TLine
         OpenModuleWindow(QStringLiteral("TkvLDG521"), key);
 }
 
-TqrLDGLibroMayor::TqrLDGLibroMayor(QObject *owner, TfwConnection *connection)
-    : TqrLDGAsientosReport(owner, connection)
+TqrLDGLibroMayor::TqrLDGLibroMayor(QObject *owner, TfwConnection *connection, const TfwContext &context)
+    : TqrLDGAsientosReport(owner, connection, context)
 {
-    Ejercicios = TfwDataComponent::Create<TdcLDGEjercicios>(this, QStringLiteral("LDGEjercicios"), m_connection);
+    Ejercicios
+        = TfwDataComponent::Create<TdcLDGEjercicios>(this, QStringLiteral("LDGEjercicios"), m_connection, context);
     // Group codes are accepted as accounts; several are chosen at once.
     Cuentas->SetGroupMode(true);
     for (TfwStringField *account : {Cuentas->Cuenta, Lineas->Cuenta})
@@ -365,8 +366,8 @@ void TqrLDGLibroMayor::ResetTotals(reports::TLineSummaryLevel level)
     m_totals.Reset(level);
 }
 
-TqrLDGDiario::TqrLDGDiario(QObject *owner, TfwConnection *connection)
-    : TqrLDGAsientosReport(owner, connection)
+TqrLDGDiario::TqrLDGDiario(QObject *owner, TfwConnection *connection, const TfwContext &context)
+    : TqrLDGAsientosReport(owner, connection, context)
 {
     DesignTitle << QStringLiteral("Diario Asientos");
 }

@@ -6,7 +6,8 @@
 #include "reports/fwQueryReport.h"
 
 // The line reports of the ledger's windows: the indented chart of accounts
-// and the journal lines behind a balance figure.
+// and the journal lines behind a balance figure. Each lists the company of the
+// context it is made with, on the connection given (null: one of its own).
 namespace talvo {
 
 class TdcLDGAsientosCab;
@@ -14,6 +15,7 @@ class TdcLDGAsientosLin;
 class TdcLDGCuentas;
 class TdcLDGEjercicios;
 class TfwConnection;
+struct TfwContext;
 
 // Debit and credit accumulated per summary level of the engine (detail, end
 // of report, groups 1 to 4): every line adds to all of them, a printed band
@@ -32,7 +34,7 @@ struct TLDGSaldosPorNivel {
 class TqrLDGListadoCuentas final : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrLDGListadoCuentas(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    TqrLDGListadoCuentas(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     TdcLDGCuentas *Cuentas = nullptr;
 
@@ -50,7 +52,7 @@ public:
 class TqrLDGBalancesDrillDown final : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrLDGBalancesDrillDown(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    TqrLDGBalancesDrillDown(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     TdcLDGCuentas *Cuentas = nullptr;
     TdcLDGAsientosCab *Cabecera = nullptr;
@@ -77,7 +79,7 @@ private:
 class TqrLDGAsientosReport : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    TqrLDGAsientosReport(QObject *owner, TfwConnection *connection);
+    TqrLDGAsientosReport(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     TdcLDGCuentas *Cuentas = nullptr;
     TdcLDGAsientosCab *Cabecera = nullptr;
@@ -103,7 +105,7 @@ protected:
 class TqrLDGLibroMayor final : public TqrLDGAsientosReport {
     Q_OBJECT
 public:
-    explicit TqrLDGLibroMayor(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    TqrLDGLibroMayor(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     TdcLDGEjercicios *Ejercicios = nullptr;
     Currency RunningBalance(reports::TLineSummaryLevel level) const { return m_totals.Balance(level); }
@@ -121,7 +123,7 @@ private:
 class TqrLDGDiario final : public TqrLDGAsientosReport {
     Q_OBJECT
 public:
-    explicit TqrLDGDiario(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    TqrLDGDiario(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     int Contador() const { return m_counter; }
     void DoBeforeGenerate(reports::TLineReport *report) override;

@@ -426,9 +426,11 @@ const TAsientoErrorColeccion &TLDGDraftTransfer::Errors() const
 TLedgerEntrySelection::TLedgerEntrySelection(QObject *owner, TfwConnection *connection)
     : m_connection(connection ? connection : new TfwConnection(owner))
 {
-    m_header = TfwDataComponent::Create<TdcLDGAsientosCab>(owner, QString(), m_connection);
-    m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(owner, QString(), m_connection);
-    m_invoices = TfwDataComponent::Create<TdcLDGFacturasCab>(owner, QString(), m_connection);
+    // Each operation names the company it works for (useCompany) before it reads.
+    const TfwContext none {};
+    m_header = TfwDataComponent::Create<TdcLDGAsientosCab>(owner, QString(), m_connection, none);
+    m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(owner, QString(), m_connection, none);
+    m_invoices = TfwDataComponent::Create<TdcLDGFacturasCab>(owner, QString(), m_connection, none);
     m_diagnosis = new TkvDiagnosisAsiento(owner, m_connection);
     m_diagnosis->SetEntry(m_header, m_lines);
 }

@@ -174,11 +174,13 @@ TLDGAsiento::TLDGAsiento(QObject *owner, TfwConnection *connection)
     : QObject(owner)
     , m_connection(ownOrGiven(this, connection))
 {
-    m_header = TfwDataComponent::Create<TdcLDGAsientosCab>(this, QString(), m_connection);
-    m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(this, QString(), m_connection);
-    m_invoiceLines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, QString(), m_connection);
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), m_connection);
-    m_years = TfwDataComponent::Create<TdcLDGEjercicios>(this, QString(), m_connection);
+    // Each write names its company (useCompany); none until the first.
+    const TfwContext none {};
+    m_header = TfwDataComponent::Create<TdcLDGAsientosCab>(this, QString(), m_connection, none);
+    m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(this, QString(), m_connection, none);
+    m_invoiceLines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, QString(), m_connection, none);
+    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), m_connection, none);
+    m_years = TfwDataComponent::Create<TdcLDGEjercicios>(this, QString(), m_connection, none);
     for (TfwDataComponent *dc :
         std::initializer_list<TfwDataComponent *> {m_header, m_lines, m_invoiceLines, m_accounts})
         dc->DisableControls();

@@ -34,7 +34,8 @@ void openChartFile(TfwTextFile &file, const QString &fileName)
 TkvLDGCuentasIE::TkvLDGCuentasIE(QObject *owner, TfwConnection *connection)
     : QObject(owner)
     , m_connection(connection)
-    , m_accounts(TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("CuentasIE"), connection))
+    // Each call names the company it works for.
+    , m_accounts(TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("CuentasIE"), connection, TfwContext {}))
 {
 }
 
@@ -52,8 +53,9 @@ const QStringList &TkvLDGCuentasIE::Columns()
     return columns;
 }
 
-void TkvLDGCuentasIE::Export(const QString &fileName)
+void TkvLDGCuentasIE::Export(const TfwContext &context, const QString &fileName)
 {
+    m_accounts->SetContext(context);
     TfwTextFile file;
     file.FileName = fileName;
     file.Mode = TfwCustomTextFile::fmRewrite;
@@ -72,8 +74,9 @@ void TkvLDGCuentasIE::Export(const QString &fileName)
     }
 }
 
-void TkvLDGCuentasIE::Import(const QString &fileName)
+void TkvLDGCuentasIE::Import(const TfwContext &context, const QString &fileName)
 {
+    m_accounts->SetContext(context);
     TfwTextFile file;
     openChartFile(file, fileName);
     CloseFile closer {file};
@@ -101,6 +104,7 @@ void TkvLDGCuentasIE::Import(const QString &fileName)
 
 void TkvLDGCuentasIE::ImportModelChart(int company)
 {
+    m_accounts->SetContext(TfwContext {.Company = company});
     TfwTextFile file;
     openChartFile(file, GetDefaultFileName());
     CloseFile closer {file};

@@ -12,6 +12,7 @@ namespace talvo {
 
 class TdcLDGCuentas;
 class TfwConnection;
+struct TfwContext;
 
 class TkvLDGCuentasIE final : public QObject {
     Q_OBJECT
@@ -21,13 +22,13 @@ public:
     // The columns of an account line, in file order.
     static const QStringList &Columns();
 
-    // Every account of the current company, asking before an existing file
-    // is replaced (any answer but Yes stops silently).
-    void Export(const QString &fileName);
-    // Adds the accounts of the file that do not exist and updates those that
-    // do; an empty column leaves the value as it was. A file of another kind
-    // is refused before anything changes.
-    void Import(const QString &fileName);
+    // Every account of the context's company, asking before an existing
+    // file is replaced (any answer but Yes stops silently).
+    void Export(const TfwContext &context, const QString &fileName);
+    // Adds to the context's company the accounts of the file that it lacks
+    // and updates those it has; an empty column leaves the value as it was.
+    // A file of another kind is refused before anything changes.
+    void Import(const TfwContext &context, const QString &fileName);
     // The model chart (code and title of each line) into a new company.
     void ImportModelChart(int company);
     // LDG/LDGPlanContable.txt of the program's data folder.

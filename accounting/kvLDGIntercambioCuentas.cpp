@@ -88,7 +88,8 @@ TLDGExistenCuentasGrupo::TLDGExistenCuentasGrupo(QObject *owner, TfwConnection *
 TLDGIntercambioCuentas::TLDGIntercambioCuentas(QObject *owner, TfwConnection *connection)
     : QObject(owner)
     , m_connection(ownedConnection(this, connection))
-    , m_accounts(TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), m_connection))
+    // Each call names the company it works for.
+    , m_accounts(TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), m_connection, TfwContext {}))
 {
 }
 
@@ -100,6 +101,7 @@ void TLDGIntercambioCuentas::checkAccounts(
             + QStringLiteral(" no puede ser igual a la Cuenta Origen: ") + origin);
     openIfClosed(*m_connection);
     if (check == TAccountCheck::Check) {
+        m_accounts->SetContext(TfwContext {.Company = empresa});
         m_accounts->SelectByPKInCompanyOrRaise(empresa, origin);
         m_accounts->SelectByPKInCompanyOrRaise(empresa, target);
     }
@@ -157,8 +159,9 @@ TLDGIntercambioGrupoCuentas::TLDGIntercambioGrupoCuentas(QObject *owner, TfwConn
     : QObject(owner)
     , m_connection(ownedConnection(this, connection))
     , m_results(new TfwMemoryDataSet(this))
-    , m_target(TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), m_connection))
-    , m_origin(TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), m_connection))
+    // Each call names the company it works for.
+    , m_target(TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), m_connection, TfwContext {}))
+    , m_origin(TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), m_connection, TfwContext {}))
     , m_subaccounts(new TLDGExistenSubCuentasGrupo(this, m_connection))
     , m_exchange(new TLDGIntercambioCuentas(this, m_connection))
 {
@@ -173,6 +176,8 @@ TLDGIntercambioGrupoCuentas::TLDGIntercambioGrupoCuentas(QObject *owner, TfwConn
 void TLDGIntercambioGrupoCuentas::CreateTargetAccount(int empresa, const QString &origin, const QString &target)
 {
     openIfClosed(*m_connection);
+    for (TdcLDGCuentas *accounts : {m_target, m_origin})
+        accounts->SetContext(TfwContext {.Company = empresa});
     if (m_target->SelectByPKInCompany(empresa, target))
         return;
     m_origin->SelectByPKInCompanyOrRaise(empresa, origin);

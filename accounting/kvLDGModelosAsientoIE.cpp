@@ -41,11 +41,13 @@ void setInteger(dataset::Field *field, const QString &text)
 
 } // namespace
 
-TkvLDGModelosAsientoIE::TkvLDGModelosAsientoIE(QObject *owner, TfwConnection *connection)
+TkvLDGModelosAsientoIE::TkvLDGModelosAsientoIE(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
-    , m_models(TfwDataComponent::Create<TdcLDGModelosAsientoCab>(this, QStringLiteral("ModelosIE"), connection))
-    , m_lines(TfwDataComponent::Create<TdcLDGModelosAsientoLin>(this, QStringLiteral("ModelosLinIE"), connection))
+    , m_models(
+          TfwDataComponent::Create<TdcLDGModelosAsientoCab>(this, QStringLiteral("ModelosIE"), connection, context))
+    , m_lines(
+          TfwDataComponent::Create<TdcLDGModelosAsientoLin>(this, QStringLiteral("ModelosLinIE"), connection, context))
 {
 }
 
@@ -223,7 +225,8 @@ void TkvLDGModelosAsientoIE::ImportDefault()
 void RegisterEntryModelsLoader()
 {
     RegisterBaseTableLoader(BaseTableStep::EntryModels, [](TfwConnection &connection, const QString &path) {
-        TkvLDGModelosAsientoIE engine(nullptr, &connection);
+        // A new database: no company yet.
+        TkvLDGModelosAsientoIE engine(nullptr, &connection, TfwContext {});
         engine.Import(path);
     });
 }

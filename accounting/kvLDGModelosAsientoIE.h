@@ -13,11 +13,14 @@ namespace talvo {
 class TdcLDGModelosAsientoCab;
 class TdcLDGModelosAsientoLin;
 class TfwConnection;
+struct TfwContext;
 
 class TkvLDGModelosAsientoIE final : public QObject {
     Q_OBJECT
 public:
-    TkvLDGModelosAsientoIE(QObject *owner, TfwConnection *connection);
+    // The models belong to no company; `context` says whom the components'
+    // customer scripts run for.
+    TkvLDGModelosAsientoIE(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     void Export(const QString &fileName);
     // A file of another kind, a model or a line of a model that comes twice,

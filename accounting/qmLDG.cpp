@@ -423,7 +423,8 @@ void TLDGActivarAnalitica::Execute(const QString &grupos)
 {
     if (grupos.trimmed().isEmpty())
         RaiseStop(QStringLiteral("No ha asignado ningún grupo contable como analitico."));
-    std::unique_ptr<TdcLDGCentros> centres(TfwDataComponent::Create<TdcLDGCentros>(nullptr, QString(), m_connection));
+    std::unique_ptr<TdcLDGCentros> centres(
+        TfwDataComponent::Create<TdcLDGCentros>(nullptr, QString(), m_connection, TfwContext {.Company = m_company}));
     QString centre = QStringLiteral("001");
     if (centres->SelectWhere(QStringLiteral("Tipo"), 0, QStringLiteral("Codigo"), 0, QStringLiteral("=")))
         centre = centres->Codigo->AsString();

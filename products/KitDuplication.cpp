@@ -1,5 +1,7 @@
 #include "products/KitDuplication.h"
 
+#include <initializer_list>
+
 #include "framework/data/dmEmpresa.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
@@ -45,10 +47,13 @@ QString KitCreatedInCompanyText(const QString &code, int company)
 TKitDuplicator::TKitDuplicator(QObject *owner, TfwConnection *connection)
     : QObject(owner)
     , m_connection(connection)
-    , m_companies(TfwDataComponent::Create<TdcEmpresa>(this, QStringLiteral("Empresas"), connection))
-    , m_products(TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection))
-    , m_source(TfwDataComponent::Create<TdcProductosConjuntos>(this, QStringLiteral("Origen"), connection))
-    , m_target(TfwDataComponent::Create<TdcProductosConjuntos>(this, QStringLiteral("Destino"), connection))
+    // Each request names its companies (Execute).
+    , m_companies(TfwDataComponent::Create<TdcEmpresa>(this, QStringLiteral("Empresas"), connection, TfwContext {}))
+    , m_products(TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection, TfwContext {}))
+    , m_source(
+          TfwDataComponent::Create<TdcProductosConjuntos>(this, QStringLiteral("Origen"), connection, TfwContext {}))
+    , m_target(
+          TfwDataComponent::Create<TdcProductosConjuntos>(this, QStringLiteral("Destino"), connection, TfwContext {}))
 {
 }
 
@@ -70,6 +75,9 @@ TKitDuplicationResult TKitDuplicator::Execute(const TKitDuplication &request)
     TKitDuplicationResult result;
     const int current = request.currentCompany;
     result.company = request.destinationCompany != 0 ? request.destinationCompany : current;
+    for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {m_companies, m_products, m_source})
+        dc->SetContext(TfwContext {.Company = current});
+    m_target->SetContext(TfwContext {.Company = result.company});
     // The lines go into the destination company: only one the user's group
     // may open, refused before anything is read there.
     if (!IsCompanyAllowed(*m_connection, request.group, result.company))

@@ -72,16 +72,16 @@ QString UnknownKitCodeText(const QString &code)
     return QStringLiteral("Codigo Inexistente: ") + code;
 }
 
-TpcEdicionConjuntos::TpcEdicionConjuntos(QObject *owner)
+TpcEdicionConjuntos::TpcEdicionConjuntos(QObject *owner, const TfwContext &context)
     : QObject(owner)
     , m_connection(new TfwConnection(this))
 {
     m_connection->Open();
-    m_kit = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Conjunto"), m_connection);
-    m_lines = TfwDataComponent::Create<TdcProductosConjuntos>(this, QStringLiteral("Lineas"), m_connection);
+    m_kit = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Conjunto"), m_connection, context);
+    m_lines = m_kit->CreateCompanion<TdcProductosConjuntos>(this, QStringLiteral("Lineas"));
     m_lines->CalcComponentData = true;
     m_lines->SetMasterDataSet(m_kit->DataSet());
-    m_sumLines = TfwDataComponent::Create<TdcProductosConjuntos>(this, QStringLiteral("SumaLineas"), m_connection);
+    m_sumLines = m_kit->CreateCompanion<TdcProductosConjuntos>(this, QStringLiteral("SumaLineas"));
     m_sumLines->CalcComponentData = true;
     m_sumLines->DisableControls();
     m_totals = new TdcKitTotals(this, QStringLiteral("Variables"), CompanySettings(*m_kit)->FmtPrecioCoste);
@@ -306,7 +306,7 @@ void TpcEdicionConjuntos::KitCodeChanged()
     const QString code = m_kit->Codigo->AsString();
     const QScopedValueRollback<bool> navigating(m_codeNavigating, true);
     if (!m_codeCheck)
-        m_codeCheck = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("CodigoConjunto"), m_connection);
+        m_codeCheck = m_kit->CreateCompanion<TdcProductos>(this, QStringLiteral("CodigoConjunto"));
     struct TCloseCheck {
         TdcProductos *check;
         ~TCloseCheck() { check->Close(); }
@@ -333,7 +333,7 @@ void TpcEdicionConjuntos::loadComponentProduct()
 {
     TfwHourglass hourglass;
     if (!m_component)
-        m_component = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Componente"), m_connection);
+        m_component = m_kit->CreateCompanion<TdcProductos>(this, QStringLiteral("Componente"));
     const QScopedValueRollback<bool> loading(m_loadingComponent, true);
     m_component->SelectByPKOrRaise(m_lines->Elemento->Value());
 }

@@ -15,6 +15,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TdcProductos;
 class TdcProductosConjuntos;
 class TfwSQLNavigator;
@@ -83,7 +84,8 @@ struct TKitMenuItem {
 class TpcEdicionConjuntos : public QObject {
     Q_OBJECT
 public:
-    explicit TpcEdicionConjuntos(QObject *owner);
+    // The kit and its lines are the context's company's.
+    TpcEdicionConjuntos(QObject *owner, const TfwContext &context);
     ~TpcEdicionConjuntos() override;
 
     void SetOwnerWindow(IKitCardWindow *window) { m_window = window; }

@@ -410,9 +410,12 @@ TluAnalisisLaboratorios::TluAnalisisLaboratorios(QObject *owner)
 void TluAnalisisLaboratorios::PrepareList()
 {
     TfwLookUpList::PrepareList();
+    const TfwContext context {.Company = Company()};
     if (!m_dc)
         m_dc = TfwDataComponent::Create<TdcAnalisisLaboratorios>(
-            this, QStringLiteral("luAnalisisLaboratorios"), ReadConnection());
+            this, QStringLiteral("luAnalisisLaboratorios"), ReadConnection(), context);
+    else
+        m_dc->SetContext(context);
     SetListDataSet(m_dc->DataSet());
     SetKeyField(QStringLiteral("Codigo"));
     SetListField(QStringLiteral("Codigo;Nombre"));
@@ -432,8 +435,12 @@ TluAnalisisTipos::TluAnalisisTipos(QObject *owner)
 void TluAnalisisTipos::PrepareList()
 {
     TfwLookUpList::PrepareList();
+    const TfwContext context {.Company = Company()};
     if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcAnalisisTipos>(this, QStringLiteral("luAnalisisTipos"), ReadConnection());
+        m_dc = TfwDataComponent::Create<TdcAnalisisTipos>(
+            this, QStringLiteral("luAnalisisTipos"), ReadConnection(), context);
+    else
+        m_dc->SetContext(context);
     SetListDataSet(m_dc->DataSet());
     SetKeyField(QStringLiteral("Codigo"));
     SetListField(QStringLiteral("Codigo;Nombre"));
@@ -447,10 +454,11 @@ bool TluAnalisisTipos::OpenList()
 
 // ---- Numbering and the card
 
-int NextSampleNumber(TfwConnection &connection)
+int NextSampleNumber(TfwConnection &connection, const TfwContext &context)
 {
     QObject owner;
-    auto *last = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(&owner, QStringLiteral("Ultima"), &connection);
+    auto *last
+        = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(&owner, QStringLiteral("Ultima"), &connection, context);
     return last->NavigateRecord(3) ? last->Numero->AsInteger() + 1 : 1;
 }
 
@@ -542,7 +550,7 @@ void TSampleCard::initNewSample()
     if (UserCentre)
         m_sample->Centro->setValue(UserCentre().isEmpty() ? QVariant() : QVariant(UserCentre()));
     m_sample->Fecha->setAsDateTime(TruncateToMinute(QDateTime::currentDateTime()));
-    m_sample->Numero->setAsInteger(NextSampleNumber(*m_sample->Connection()));
+    m_sample->Numero->setAsInteger(NextSampleNumber(*m_sample->Connection(), m_sample->Context()));
     m_sample->OPOrigen->setAsInteger(2);
 }
 
@@ -659,19 +667,18 @@ void TSampleLines::beforePost()
 
 // ---- Duplication
 
-int DuplicateSample(TfwConnection &connection, int numero, const QDateTime &fecha)
+int DuplicateSample(TfwConnection &connection, const TfwContext &context, int numero, const QDateTime &fecha)
 {
     QObject owner;
-    auto *source = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(&owner, QStringLiteral("Origen"), &connection);
-    auto *target = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(&owner, QStringLiteral("Destino"), &connection);
-    auto *sourceLines
-        = TfwDataComponent::Create<TdcAnalisisMuestrasLin>(&owner, QStringLiteral("OrigenLin"), &connection);
-    auto *targetLines
-        = TfwDataComponent::Create<TdcAnalisisMuestrasLin>(&owner, QStringLiteral("DestinoLin"), &connection);
+    auto *source
+        = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(&owner, QStringLiteral("Origen"), &connection, context);
+    auto *target = source->CreateCompanion<TdcAnalisisMuestrasCab>(&owner, QStringLiteral("Destino"));
+    auto *sourceLines = source->CreateCompanion<TdcAnalisisMuestrasLin>(&owner, QStringLiteral("OrigenLin"));
+    auto *targetLines = source->CreateCompanion<TdcAnalisisMuestrasLin>(&owner, QStringLiteral("DestinoLin"));
     source->SelectByPKOrRaise(numero);
 
     TfwTransaction transaction(connection);
-    const int number = NextSampleNumber(connection);
+    const int number = NextSampleNumber(connection, context);
     target->OpenAndAppend();
     CopyRecordFields(source->DataSet(), target->DataSet(),
         QStringLiteral("Empresa;Numero;Fecha;Estado;FechaCreado;FechaModificado;CreadoPorUsuario;ModificadoPorUsuario"),
@@ -707,11 +714,12 @@ ISampleBilling *SampleBilling()
     return sampleBillingSlot().get();
 }
 
-TSampleNoteRequest SampleNoteRequest(TfwConnection &connection, int numero)
+TSampleNoteRequest SampleNoteRequest(TfwConnection &connection, const TfwContext &context, int numero)
 {
     QObject owner;
-    auto *sample = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(&owner, QStringLiteral("Muestra"), &connection);
-    auto *lines = TfwDataComponent::Create<TdcAnalisisMuestrasLin>(&owner, QStringLiteral("Lineas"), &connection);
+    auto *sample
+        = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(&owner, QStringLiteral("Muestra"), &connection, context);
+    auto *lines = sample->CreateCompanion<TdcAnalisisMuestrasLin>(&owner, QStringLiteral("Lineas"));
     sample->SelectByPKOrRaise(numero);
     TSampleNoteRequest r;
     r.company = sample->Company();
@@ -731,10 +739,11 @@ TSampleNoteRequest SampleNoteRequest(TfwConnection &connection, int numero)
     return r;
 }
 
-std::optional<TSampleBillingResult> BillSample(TfwConnection &connection, int numero)
+std::optional<TSampleBillingResult> BillSample(TfwConnection &connection, const TfwContext &context, int numero)
 {
     QObject owner;
-    auto *sample = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(&owner, QStringLiteral("Muestra"), &connection);
+    auto *sample
+        = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(&owner, QStringLiteral("Muestra"), &connection, context);
     sample->SelectByPKOrRaise(numero);
     if (!sample->Albaran->AsString().trimmed().isEmpty())
         return TSampleBillingResult {.note = sample->Albaran->AsString(), .created = false};
@@ -743,7 +752,7 @@ std::optional<TSampleBillingResult> BillSample(TfwConnection &connection, int nu
         RaiseStop(SampleBillingUnavailableText());
     if (!ConfirmYes(SampleBillQuestion()))
         return std::nullopt;
-    const TSampleNoteRequest request = SampleNoteRequest(connection, numero);
+    const TSampleNoteRequest request = SampleNoteRequest(connection, context, numero);
     TfwTransaction transaction(connection);
     const QString note = billing->CreateDeliveryNote(connection, request);
     sample->Edit();

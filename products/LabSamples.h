@@ -21,6 +21,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TdcClientes;
 class TdcProductos;
 class TdcVendedores;
@@ -264,8 +265,8 @@ private:
     TdcAnalisisTipos *m_dc = nullptr;
 };
 
-// The highest sample number of the company + 1; 1 for the first.
-int NextSampleNumber(TfwConnection &connection);
+// The highest sample number of the context's company + 1; 1 for the first.
+int NextSampleNumber(TfwConnection &connection, const TfwContext &context);
 
 // The card's rules over its sample component.
 class TSampleCard final : public QObject {
@@ -315,9 +316,9 @@ private:
     bool m_reposting = false;
 };
 
-// A copy of a sample and its analyses, without results or delivery note,
-// dated `fecha`; its number.
-int DuplicateSample(TfwConnection &connection, int numero, const QDateTime &fecha);
+// A copy of a sample of the context's company and its analyses, without
+// results or delivery note, dated `fecha`; its number.
+int DuplicateSample(TfwConnection &connection, const TfwContext &context, int numero, const QDateTime &fecha);
 
 // The delivery note the billing of a sample asks for.
 struct TSampleNoteRequest {
@@ -349,8 +350,8 @@ struct TSampleBillingResult {
 // A sample with a note gives that note without asking. Otherwise, after
 // "¿Confirma que desea Facturar?", the note and the sample's Albaran are
 // written in one transaction: a failure leaves neither.
-std::optional<TSampleBillingResult> BillSample(TfwConnection &connection, int numero);
+std::optional<TSampleBillingResult> BillSample(TfwConnection &connection, const TfwContext &context, int numero);
 // The note a sample asks for (exposed for the billing's tests).
-TSampleNoteRequest SampleNoteRequest(TfwConnection &connection, int numero);
+TSampleNoteRequest SampleNoteRequest(TfwConnection &connection, const TfwContext &context, int numero);
 
 } // namespace talvo

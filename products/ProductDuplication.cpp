@@ -49,9 +49,12 @@ QString KitComponentsQuestion()
 TProductDuplicator::TProductDuplicator(QObject *owner, TfwConnection *connection)
     : QObject(owner)
     , m_connection(connection)
-    , m_companies(TfwDataComponent::Create<TdcEmpresa>(this, QStringLiteral("Empresas"), connection))
-    , m_products(TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("ProductosOrigen"), connection))
-    , m_existing(TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("ProductosDestino"), connection))
+    // Each call names its companies (Resolve).
+    , m_companies(TfwDataComponent::Create<TdcEmpresa>(this, QStringLiteral("Empresas"), connection, TfwContext {}))
+    , m_products(
+          TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("ProductosOrigen"), connection, TfwContext {}))
+    , m_existing(
+          TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("ProductosDestino"), connection, TfwContext {}))
     , m_copier(new TSincronizarProductos(this, connection))
 {
 }
@@ -67,13 +70,20 @@ TDuplicateTarget TProductDuplicator::Resolve(
         target.refusal = CompanyNotAllowedText();
         return target;
     }
+    const TfwContext current {.Company = currentCompany};
+    m_companies->SetContext(current);
+    m_products->SetContext(current);
+    m_existing->SetContext(TfwContext {.Company = target.company});
     m_companies->SelectByPKOrRaise(target.company);
     m_products->SelectByPKInCompanyOrRaise(currentCompany, source);
     target.code = typedCode.trimmed();
     if (target.company == currentCompany) {
         if (target.code.isEmpty() || target.code.compare(AutomaticCodeText(), Qt::CaseInsensitive) == 0) {
             if (!m_counters)
-                m_counters = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_connection);
+                m_counters = TfwDataComponent::Create<TdcContadores>(
+                    this, QStringLiteral("Contadores"), m_connection, current);
+            else
+                m_counters->SetContext(current);
             target.code = NextAutomaticProductCode(*m_counters, currentCompany);
         }
         if (target.code.compare(source, Qt::CaseInsensitive) == 0) {

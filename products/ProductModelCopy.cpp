@@ -14,9 +14,10 @@ const QString kModelExcluded
     = QStringLiteral("Codigo;TCActualizada;TVActualizada;FechaAlta;Actualizado;Operador;CodBarras");
 const QString kTariffExcluded = QStringLiteral("Producto;Contador;Actualizado;Operador");
 
+// Each call names the company it works for (useCompany).
 template<class T> T *modelComponent(QObject *owner, const char *name, TfwConnection *connection)
 {
-    return TfwDataComponent::Create<T>(owner, QString::fromLatin1(name), connection);
+    return TfwDataComponent::Create<T>(owner, QString::fromLatin1(name), connection, TfwContext {});
 }
 
 } // namespace
@@ -31,8 +32,17 @@ TProductModelCopy::TProductModelCopy(QObject *owner, TfwConnection *connection)
 {
 }
 
+void TProductModelCopy::useCompany(int company)
+{
+    for (TfwDataComponent *dc : {static_cast<TfwDataComponent *>(m_source),
+             static_cast<TfwDataComponent *>(m_sourceTariffs), static_cast<TfwDataComponent *>(m_targetTariffs),
+             static_cast<TfwDataComponent *>(m_sourceVariants), static_cast<TfwDataComponent *>(m_targetVariants)})
+        dc->SetContext(TfwContext {.Company = company});
+}
+
 bool TProductModelCopy::CopyFields(int company, const QString &source, TdcProductos &target)
 {
+    useCompany(company);
     if (!m_source->SelectByPKInCompany(company, source))
         return false;
     CopyRecordFields(m_source->DataSet(), target.DataSet(), kModelExcluded, true);
@@ -41,6 +51,7 @@ bool TProductModelCopy::CopyFields(int company, const QString &source, TdcProduc
 
 bool TProductModelCopy::HasTariffs(int company, const QString &source)
 {
+    useCompany(company);
     m_sourceTariffs->SelectWhere(
         company, QStringLiteral("Producto"), 0, QStringLiteral("Tarifa"), source, QStringLiteral("="));
     return !m_sourceTariffs->IsEmpty();
@@ -48,6 +59,7 @@ bool TProductModelCopy::HasTariffs(int company, const QString &source)
 
 bool TProductModelCopy::HasVariants(int company, const QString &source)
 {
+    useCompany(company);
     m_sourceVariants->SelectWhere(company, QStringLiteral("CodProducto"), 0, QStringLiteral("NumVariante, Atributo"),
         source, QStringLiteral("="));
     return !m_sourceVariants->IsEmpty();
@@ -55,6 +67,7 @@ bool TProductModelCopy::HasVariants(int company, const QString &source)
 
 void TProductModelCopy::CopyTariffs(int company, const QString &source, const QString &code)
 {
+    useCompany(company);
     m_sourceTariffs->SelectWhere(
         company, QStringLiteral("Producto"), 0, QStringLiteral("Tarifa"), source, QStringLiteral("="));
     m_targetTariffs->SelectWhere(
@@ -74,6 +87,7 @@ void TProductModelCopy::CopyTariffs(int company, const QString &source, const QS
 
 void TProductModelCopy::CopyVariants(int company, const QString &source, const QString &code)
 {
+    useCompany(company);
     m_sourceVariants->SelectWhere(company, QStringLiteral("CodProducto"), 0, QStringLiteral("NumVariante, Atributo"),
         source, QStringLiteral("="));
     m_targetVariants->SelectWhere(

@@ -32,6 +32,9 @@ public:
     void Close();
 
 private:
+    // The components work for `company` from now on.
+    void useCompany(int company);
+
     TdcProductos *m_source;
     TdcProductosTarifas *m_sourceTariffs;
     TdcProductosTarifas *m_targetTariffs;

@@ -46,10 +46,10 @@ void TdcDatosLector::CreateFields()
     AddIntegerField(QStringLiteral("Vendedor"));
 }
 
-TReaderFile::TReaderFile(QObject *owner, TfwConnection *connection)
+TReaderFile::TReaderFile(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_lines(TfwMemoryDataComponent::Create<TdcDatosLector>(this, QStringLiteral("dsDatosLector")))
-    , m_products(TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection))
+    , m_products(TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection, context))
     , m_barcodes(new TkvBuscarPorEAN(this, connection, m_products->Company()))
 {
 }

@@ -12,6 +12,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TdcProductos;
 class TkvBuscarPorEAN;
 
@@ -30,7 +31,8 @@ protected:
 class TReaderFile : public QObject {
     Q_OBJECT
 public:
-    TReaderFile(QObject *owner, TfwConnection *connection);
+    // Products and barcodes are looked up in the context's company.
+    TReaderFile(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     // Every line but those of another seller when `sellerFilter` is set;
     // the read lines are positioned on the first.

@@ -27,13 +27,13 @@ QVariant qualityFirstKey(const QVariant &key)
 
 // ---- technical sheets
 
-TqrListadoFichasTecnicas::TqrListadoFichasTecnicas(TfwConnection *connection, QObject *owner)
+TqrListadoFichasTecnicas::TqrListadoFichasTecnicas(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
     DesignTitle << QStringLiteral("Listado Fichas Técnicas");
-    auto *products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection);
-    auto *categories
-        = TfwDataComponent::Create<TdcProductosCategorias>(this, QStringLiteral("ProductosCategorias"), connection);
+    auto *products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection, context);
+    auto *categories = TfwDataComponent::Create<TdcProductosCategorias>(
+        this, QStringLiteral("ProductosCategorias"), connection, context);
     GetSources().Add(products);
     GetSources().Add(categories);
     GetKeyCols().Add(QStringLiteral("Productos"), QStringLiteral("Codigo"));
@@ -95,18 +95,20 @@ void TqrListadoFichasTecnicas::DoDrillDown(reports::TLineReportCol *, reports::T
 
 // ---- laboratory samples
 
-TqrAnalisisMuestras::TqrAnalisisMuestras(TfwConnection *connection, QObject *owner)
+TqrAnalisisMuestras::TqrAnalisisMuestras(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
     DesignTitle << QStringLiteral("Listado Control de Muestras");
-    auto *samples = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(this, QStringLiteral("Cabecera"), connection);
+    auto *samples
+        = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(this, QStringLiteral("Cabecera"), connection, context);
     samples->Caption = QStringLiteral("Cabecera");
-    auto *lines = TfwDataComponent::Create<TdcAnalisisMuestrasLin>(this, QStringLiteral("Lineas"), connection);
+    auto *lines = TfwDataComponent::Create<TdcAnalisisMuestrasLin>(this, QStringLiteral("Lineas"), connection, context);
     lines->Caption = QStringLiteral("Líneas");
     for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {samples, lines,
-             TfwDataComponent::Create<TdcAnalisisLaboratorios>(this, QStringLiteral("Laboratorios"), connection),
-             TfwDataComponent::Create<TdcAnalisisTipos>(this, QStringLiteral("Tipos"), connection),
-             TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection)})
+             TfwDataComponent::Create<TdcAnalisisLaboratorios>(
+                 this, QStringLiteral("Laboratorios"), connection, context),
+             TfwDataComponent::Create<TdcAnalisisTipos>(this, QStringLiteral("Tipos"), connection, context),
+             TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection, context)})
         GetSources().Add(source);
     GetKeyCols().Add(QStringLiteral("AnalisisMuestrasCab"), QStringLiteral("Numero"));
 }

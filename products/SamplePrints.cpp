@@ -24,23 +24,24 @@ QVariant sampleKey(const QVariant &keys)
 
 namespace kvPR545P {
 
-TqrReport::TqrReport(QObject *owner, TfwConnection *connection, bool certificate)
+TqrReport::TqrReport(QObject *owner, TfwConnection *connection, const TfwContext &context, bool certificate)
     : reports::TfwQueryPageReport(owner)
     , m_certificate(certificate)
 {
     SetAllowDesign(true);
-    auto *source = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(this, QStringLiteral("MuestrasQR"), connection);
+    auto *source
+        = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(this, QStringLiteral("MuestrasQR"), connection, context);
     GetSources().Add(source);
     GetKeyCols().AssignKeyFields(source);
-    m_sample
-        = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(this, QStringLiteral("dcAnalisisMuestrasCab"), connection);
-    m_lines
-        = TfwDataComponent::Create<TdcAnalisisMuestrasLin>(this, QStringLiteral("dcAnalisisMuestrasLin"), connection);
-    m_laboratory
-        = TfwDataComponent::Create<TdcAnalisisLaboratorios>(this, QStringLiteral("dcAnalisisLaboratorios"), connection);
-    m_product = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection);
-    m_customer = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("dcClientes"), connection);
-    m_technician = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("dcVendedores"), connection);
+    m_sample = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(
+        this, QStringLiteral("dcAnalisisMuestrasCab"), connection, context);
+    m_lines = TfwDataComponent::Create<TdcAnalisisMuestrasLin>(
+        this, QStringLiteral("dcAnalisisMuestrasLin"), connection, context);
+    m_laboratory = TfwDataComponent::Create<TdcAnalisisLaboratorios>(
+        this, QStringLiteral("dcAnalisisLaboratorios"), connection, context);
+    m_product = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection, context);
+    m_customer = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("dcClientes"), connection, context);
+    m_technician = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("dcVendedores"), connection, context);
     for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {
              m_sample, m_lines, m_laboratory, m_product, m_customer, m_technician})
         DataSets().Add(dc->DataSet());
@@ -83,16 +84,17 @@ void TqrReport::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16
 
 namespace kvPR545E {
 
-TqrLiniaEtiquetas::TqrLiniaEtiquetas(QObject *owner, TfwConnection *connection)
+TqrLiniaEtiquetas::TqrLiniaEtiquetas(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : reports::TfwQueryLabelPageReport(owner)
 {
     SetAllowDesign(true);
-    auto *source = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(this, QStringLiteral("MuestrasQR"), connection);
+    auto *source
+        = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(this, QStringLiteral("MuestrasQR"), connection, context);
     GetSources().Add(source);
     GetKeyCols().AssignKeyFields(source);
-    m_sample
-        = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(this, QStringLiteral("dcAnalisisMuestrasCab"), connection);
-    m_product = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection);
+    m_sample = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(
+        this, QStringLiteral("dcAnalisisMuestrasCab"), connection, context);
+    m_product = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection, context);
     DataSets().Add(m_sample->DataSet());
     DataSets().Add(m_product->DataSet());
     SetPrintCollected(true);

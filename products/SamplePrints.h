@@ -8,6 +8,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TdcAnalisisMuestrasCab;
 class TdcAnalisisMuestrasLin;
 class TdcAnalisisLaboratorios;
@@ -21,8 +22,8 @@ class TqrReport : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
     // The certificate goes to the customer; the request and the package
-    // label to the laboratory.
-    TqrReport(QObject *owner, TfwConnection *connection, bool certificate);
+    // label to the laboratory. The samples are the context's company's.
+    TqrReport(QObject *owner, TfwConnection *connection, const TfwContext &context, bool certificate);
     ~TqrReport() override;
 
     TdcAnalisisMuestrasLin *Lines() const { return m_lines; }
@@ -48,7 +49,7 @@ namespace kvPR545E {
 class TqrLiniaEtiquetas : public reports::TfwQueryLabelPageReport {
     Q_OBJECT
 public:
-    TqrLiniaEtiquetas(QObject *owner, TfwConnection *connection);
+    TqrLiniaEtiquetas(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TqrLiniaEtiquetas() override;
 
 protected:

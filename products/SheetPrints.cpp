@@ -69,16 +69,16 @@ int SheetPrintCopies(int requested)
 
 namespace kvPR051IT {
 
-TqrReport::TqrReport(QObject *owner, TfwConnection *connection)
+TqrReport::TqrReport(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : reports::TfwQueryPageReport(owner)
     , m_connection(connection)
 {
     SetAllowDesign(true);
-    m_product = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection);
+    m_product = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection, context);
     m_sheet = TfwDataComponent::Create<TdcProductosFichaTecnica>(
-        this, QStringLiteral("dcProductosFichaTecnica"), connection);
+        this, QStringLiteral("dcProductosFichaTecnica"), connection, context);
     auto *source = TfwDataComponent::Create<TdcProductosFichaTecnica>(
-        this, QStringLiteral("ProductosFichaTecnicaQR"), connection);
+        this, QStringLiteral("ProductosFichaTecnicaQR"), connection, context);
     GetSources().Add(source);
     GetKeyCols().AssignKeyFields(source);
     DataSets().Add(m_product->DataSet());
@@ -93,7 +93,8 @@ TqrReport::TqrReport(QObject *owner, TfwConnection *connection)
     for (int i = 0; i < 5; ++i)
         m_texts << nullptr;
     for (const auto &t : texts) {
-        auto *dc = TfwDataComponent::Create<TdcProductosFichaTecnicaTextos>(this, QLatin1String(t.name), connection);
+        auto *dc = TfwDataComponent::Create<TdcProductosFichaTecnicaTextos>(
+            this, QLatin1String(t.name), connection, context);
         m_texts[t.group] = dc;
         DataSets().Add(dc->DataSet());
     }
@@ -101,18 +102,20 @@ TqrReport::TqrReport(QObject *owner, TfwConnection *connection)
         = {"dcFT_CaracteresOrganolepticos", "dcFT_CaracteresFisicoQuimicos", "dcFT_CaracteresMicrobiologicos",
             "dcFT_UtilizacionConservacion", "dcFT_Envase", "dcFT_Embalaje", "dcFT_Paletizacion", "dcFT_Alergenos"};
     for (const char *name : characteristics) {
-        auto *dc = TfwDataComponent::Create<TdcProductosFichaTecnicaCaracteres>(this, QLatin1String(name), connection);
+        auto *dc = TfwDataComponent::Create<TdcProductosFichaTecnicaCaracteres>(
+            this, QLatin1String(name), connection, context);
         m_characteristics << dc;
         DataSets().Add(dc->DataSet());
     }
     m_nutrients = TfwDataComponent::Create<TdcProductosFichaTecnicaAnalisisNutricional>(
-        this, QStringLiteral("dcFT_AnalisisNutricional"), connection);
+        this, QStringLiteral("dcFT_AnalisisNutricional"), connection, context);
     m_nutrients->Sheet = m_sheet;
     DataSets().Add(m_nutrients->DataSet());
 
     m_standardRows
-        = TfwDataComponent::Create<TdcProductosFichaTecnicaNormas>(this, QStringLiteral("Normas"), connection);
-    m_classification = TfwDataComponent::Create<TdcFichaTecnicaNormas>(this, QStringLiteral("NormasClas"), connection);
+        = TfwDataComponent::Create<TdcProductosFichaTecnicaNormas>(this, QStringLiteral("Normas"), connection, context);
+    m_classification
+        = TfwDataComponent::Create<TdcFichaTecnicaNormas>(this, QStringLiteral("NormasClas"), connection, context);
     const char *standards[] = {"dcFT_InstruccionesEtiquetado", "dcFT_InstruccionesCalidad", "dcFT_OtrasNormas"};
     for (const char *name : standards) {
         auto *table = new dataset::MemTable(this);
@@ -135,8 +138,8 @@ TqrReport::TqrReport(QObject *owner, TfwConnection *connection)
     for (const char *name : {"Descripcion", "Ingredientes", "Claims", "ProcesoProductivo"})
         m_paragraphs->addFieldDef(QLatin1String(name), dataset::FieldType::Memo);
     DataSets().Add(m_paragraphs);
-    m_paragraphLines
-        = TfwDataComponent::Create<TdcProductosFichaTecnicaTextos>(this, QStringLiteral("Parrafos"), connection);
+    m_paragraphLines = TfwDataComponent::Create<TdcProductosFichaTecnicaTextos>(
+        this, QStringLiteral("Parrafos"), connection, context);
 
     Options().Add(QStringLiteral("Lote"), QStringLiteral("Lote"), TfwInputField::vtText);
     Options().Add(QStringLiteral("Copias"), QStringLiteral("Copias"), TfwInputField::vtInteger)->SetValue(1);

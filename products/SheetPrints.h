@@ -13,6 +13,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TdcProductos;
 class TdcProductosFichaTecnica;
 class TdcProductosFichaTecnicaTextos;
@@ -53,7 +54,8 @@ namespace kvPR051IT {
 class TqrReport : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
-    TqrReport(QObject *owner, TfwConnection *connection);
+    // The sheets are the context's company's.
+    TqrReport(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TqrReport() override;
 
     TdcProductosFichaTecnica *Sheet() const { return m_sheet; }

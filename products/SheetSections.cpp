@@ -203,8 +203,7 @@ void TSheetSection::fillFromClassification()
         return;
     const QScopedValueRollback<bool> busy(m_busy, true);
     if (!m_classification)
-        m_classification = TfwDataComponent::Create<TdcFichaTecnicaCaracteres>(
-            this, QStringLiteral("Clasificacion"), m_detail->Connection());
+        m_classification = m_detail->CreateCompanion<TdcFichaTecnicaCaracteres>(this, QStringLiteral("Clasificacion"));
     m_classification->SelectWhere(
         -1, QStringLiteral("Grupo"), 0, QStringLiteral("Posicion"), m_group, QStringLiteral("="));
     auto *rows = static_cast<TdcProductosFichaTecnicaCaracteres *>(m_detail);

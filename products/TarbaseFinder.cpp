@@ -43,10 +43,10 @@ bool TarbaseProductoPorReferencia()
 
 // ---- TTarbaseArticleChoice
 
-TTarbaseArticleChoice::TTarbaseArticleChoice(QObject *owner, TfwConnection *connection)
+TTarbaseArticleChoice::TTarbaseArticleChoice(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
-    , m_article(TfwDataComponent::Create<TdcTarbaseLin>(this, QStringLiteral("TarbaseLin"), connection))
+    , m_article(TfwDataComponent::Create<TdcTarbaseLin>(this, QStringLiteral("TarbaseLin"), connection, context))
 {
 }
 
@@ -65,9 +65,9 @@ void TTarbaseArticleChoice::Select(const QString &marca, const QString &referenc
 {
     m_article->SelectByPKOrRaise(QVariantList {marca, referencia});
     if (!m_brand)
-        m_brand = TfwDataComponent::Create<TdcTarbaseCab>(this, QStringLiteral("TarbaseCab"), m_connection);
+        m_brand = m_article->CreateCompanion<TdcTarbaseCab>(this, QStringLiteral("TarbaseCab"));
     if (!m_products)
-        m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), m_connection);
+        m_products = m_article->CreateCompanion<TdcProductos>(this, QStringLiteral("Productos"));
     if (m_products->Active() && m_products->State() != dataset::DataSetState::Browse)
         m_products->Cancel();
     m_brand->SelectByPKOrRaise(m_article->Marca->AsString());
@@ -88,7 +88,7 @@ QStringList TTarbaseArticleChoice::MatchingProducts()
 QString TTarbaseArticleChoice::VatTypeForPercent(Currency percent)
 {
     if (!m_vatTypes)
-        m_vatTypes = TfwDataComponent::Create<TdcTiposIVA>(this, QStringLiteral("TiposIVA"), m_connection);
+        m_vatTypes = m_article->CreateCompanion<TdcTiposIVA>(this, QStringLiteral("TiposIVA"));
     m_vatTypes->SelectAll();
     dataset::DataSet *ds = m_vatTypes->DataSet();
     for (ds->First(); !ds->Eof(); ds->Next()) {
@@ -199,8 +199,7 @@ QString TTarbaseArticleChoice::CreateProductByReference(const TTarbaseProductVal
     p.RecalculateSalesTariff(false, false);
     p.Post();
     if (!m_tariffs)
-        m_tariffs
-            = TfwDataComponent::Create<TdcProductosTarifas>(this, QStringLiteral("ProductosTarifas"), m_connection);
+        m_tariffs = m_article->CreateCompanion<TdcProductosTarifas>(this, QStringLiteral("ProductosTarifas"));
     m_tariffs->OpenAndAppend();
     m_tariffs->Producto->setAsString(values.codigo);
     m_tariffs->Tarifa->setAsString(QStringLiteral("2"));
@@ -213,9 +212,9 @@ QString TTarbaseArticleChoice::CreateProductByReference(const TTarbaseProductVal
 
 // ---- TTarbaseProductNumber
 
-TTarbaseProductNumber::TTarbaseProductNumber(QObject *owner, TfwConnection *connection)
+TTarbaseProductNumber::TTarbaseProductNumber(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
-    , m_counters(TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), connection))
+    , m_counters(TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), connection, context))
 {
 }
 

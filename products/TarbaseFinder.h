@@ -13,6 +13,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TdcContadores;
 class TdcProductos;
 class TdcProductosTarifas;
@@ -42,20 +43,21 @@ struct TTarbaseProductValues {
 class TTarbaseArticleChoice : public QObject {
     Q_OBJECT
 public:
-    TTarbaseArticleChoice(QObject *owner, TfwConnection *connection);
+    // Products, tariffs and VAT types are the context's company's.
+    TTarbaseArticleChoice(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     // Selects the article and its brand (a missing one raises the key error).
     void Select(const QString &marca, const QString &referencia);
     TdcTarbaseLin *Article() const { return m_article; }
     TdcTarbaseCab *Brand() const;
 
-    // The current company's products of the brand's supplier and the
-    // article's reference.
+    // The company's products of the brand's supplier and the article's
+    // reference.
     QStringList MatchingProducts();
     // The seven values a document line takes from the article, then its
     // brand.
     QVariantList DocumentResult();
-    // The first VAT type of the current company with exactly that percent.
+    // The first VAT type of the company with exactly that percent.
     QString VatTypeForPercent(Currency percent);
 
     // The dialog's preset values (the code is the caller's).
@@ -79,12 +81,12 @@ private:
     TkvBuscarPorEAN *m_barcodes = nullptr;
 };
 
-// The product number the dialog proposes (counter 2): given back when the
-// dialog is cancelled or another code is chosen.
+// The product number the dialog proposes (counter 2 of the context's
+// company): given back when the dialog is cancelled or another code is chosen.
 class TTarbaseProductNumber : public QObject {
     Q_OBJECT
 public:
-    TTarbaseProductNumber(QObject *owner, TfwConnection *connection);
+    TTarbaseProductNumber(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     QString Propose();
     QString Proposed() const { return m_number; }

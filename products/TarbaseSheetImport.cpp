@@ -299,7 +299,8 @@ int PasteIntoStaging(TdcTarbaseTemp &staging, const QString &text, const TTarbas
 TTarbaseSheetImport::TTarbaseSheetImport(QObject *owner, TfwConnection *connection)
     : QObject(owner)
     , m_connection(connection)
-    , m_lines(TfwDataComponent::Create<TdcTarbaseLin>(this, QStringLiteral("TarbaseLin"), connection))
+    // Each phase works for its brand's context.
+    , m_lines(TfwDataComponent::Create<TdcTarbaseLin>(this, QStringLiteral("TarbaseLin"), connection, TfwContext {}))
 {
 }
 
@@ -318,6 +319,7 @@ bool TTarbaseSheetImport::importedRow(const QString &marca, const QString &refer
 
 void TTarbaseSheetImport::UpdateCatalogue(TdcTarbaseCab &brand, TdcTarbaseTemp &staging)
 {
+    m_lines->SetContext(brand.Context());
     dataset::DataSet *rows = staging.DataSet();
     struct TCloser {
         dataset::DataSet *ds;
@@ -366,8 +368,9 @@ void TTarbaseSheetImport::UpdateSupplierPrices(const TdcTarbaseCab &brand)
     if (Progress.task)
         Progress.task(QStringLiteral("Actualizando Tarifas Proveedores Productos en TALVO"));
     const QString marca = brand.Marca->AsString();
+    m_lines->SetContext(brand.Context());
     auto *prices = TfwDataComponent::Create<TdcProductosProveedores>(
-        nullptr, QStringLiteral("ProductosProveedores"), m_connection);
+        nullptr, QStringLiteral("ProductosProveedores"), m_connection, brand.Context());
     std::unique_ptr<TdcProductosProveedores> owned(prices);
     prices->SelectWhere(
         QStringLiteral("Proveedor"), 0, QStringLiteral("Producto"), brand.Proveedor->AsInteger(), QStringLiteral("="));
@@ -395,7 +398,9 @@ void TTarbaseSheetImport::UpdateProducts(const TdcTarbaseCab &brand, QStringList
     if (Progress.task)
         Progress.task(QStringLiteral("Actualizando Productos en TALVO"));
     const QString marca = brand.Marca->AsString();
-    auto *products = TfwDataComponent::Create<TdcProductos>(nullptr, QStringLiteral("Productos"), m_connection);
+    m_lines->SetContext(brand.Context());
+    auto *products
+        = TfwDataComponent::Create<TdcProductos>(nullptr, QStringLiteral("Productos"), m_connection, brand.Context());
     std::unique_ptr<TdcProductos> owned(products);
     TdcProductos &p = *products;
     p.SelectWhere(QStringLiteral("PreveedorHabitual"), 0, QStringLiteral("Codigo"), brand.Proveedor->AsInteger(),

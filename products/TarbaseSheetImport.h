@@ -78,7 +78,8 @@ int PasteIntoStaging(TdcTarbaseTemp &staging, const QString &text, const TTarbas
 // The stop of a paste that cannot be read, with the instructions after it.
 [[noreturn]] void RaiseWithInstructions(const QString &text);
 
-// Phases 1 to 3 on the staged rows, each in a transaction of `connection`.
+// Phases 1 to 3 on the staged rows, each in a transaction of `connection`,
+// for the company of the brand's context.
 class TTarbaseSheetImport : public QObject {
     Q_OBJECT
 public:

@@ -102,12 +102,11 @@ QString TariffsChangedText(int count)
 
 // ---- TTariffIncrease
 
-TTariffIncrease::TTariffIncrease(QObject *owner, TfwConnection *connection)
+TTariffIncrease::TTariffIncrease(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
-    , m_products(TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection))
-    , m_tariffs(TfwDataComponent::Create<TdcProductosTarifas>(this, QStringLiteral("ProductosTarifas"), connection))
-    , m_quantityPrices(
-          TfwDataComponent::Create<TdcProductosDtosVenta>(this, QStringLiteral("ProductosDtosVenta"), connection))
+    , m_products(TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection, context))
+    , m_tariffs(m_products->CreateCompanion<TdcProductosTarifas>(this, QStringLiteral("ProductosTarifas")))
+    , m_quantityPrices(m_products->CreateCompanion<TdcProductosDtosVenta>(this, QStringLiteral("ProductosDtosVenta")))
     , m_recostKits(new TspRecalcularCosteConjuntosDelElemento(this, connection))
 {
     m_tariffs->ProductComponent = m_products;
@@ -187,10 +186,10 @@ bool TTariffIncrease::raise(const TTariffIncreaseOptions &o)
 
 // ---- TSupplierCostIncrease
 
-TSupplierCostIncrease::TSupplierCostIncrease(QObject *owner, TfwConnection *connection)
+TSupplierCostIncrease::TSupplierCostIncrease(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
-    , m_costs(
-          TfwDataComponent::Create<TdcProductosProveedores>(this, QStringLiteral("ProductosProveedores"), connection))
+    , m_costs(TfwDataComponent::Create<TdcProductosProveedores>(
+          this, QStringLiteral("ProductosProveedores"), connection, context))
 {
 }
 
@@ -248,15 +247,20 @@ QString EANGeneratedText(int count)
 TEANGeneration::TEANGeneration(QObject *owner, TfwConnection *connection)
     : QObject(owner)
     , m_connection(connection)
-    , m_products(TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection))
+    // Each run names the company it works for.
+    , m_products(TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection, TfwContext {}))
 {
 }
 
 int TEANGeneration::Run(const QStringList &codes, const QString &manufacturer, int company)
 {
     const QString digits = ManufacturerEANDigits(manufacturer);
+    const TfwContext context {.Company = company};
+    m_products->SetContext(context);
     if (!m_counters)
-        m_counters = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_connection);
+        m_counters = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_connection, context);
+    else
+        m_counters->SetContext(context);
     int count = 0;
     for (const QString &code : codes) {
         m_products->SelectByPKOrRaise(code);

@@ -15,6 +15,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TdcContadores;
 class TdcProductos;
 class TdcProductosDtosVenta;
@@ -48,13 +49,13 @@ struct TTariffIncreaseOptions {
     bool recalculateKits = false;
 };
 
-// Raises the chosen price of products of the current company. A product that
-// no longer exists stops the run with the key-not-found error; those done
-// stay changed.
+// Raises the chosen price of products of the context's company. A product
+// that no longer exists stops the run with the key-not-found error; those
+// done stay changed.
 class TTariffIncrease : public QObject {
     Q_OBJECT
 public:
-    TTariffIncrease(QObject *owner, TfwConnection *connection);
+    TTariffIncrease(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     // Called with each product's code before it is changed.
     std::function<void(const QString &)> OnProduct;
@@ -71,7 +72,7 @@ private:
     TspRecalcularCosteConjuntosDelElemento *m_recostKits;
 };
 
-// Raises the standard cost of product-supplier rows.
+// Raises the standard cost of product-supplier rows of the context's company.
 class TSupplierCostIncrease : public QObject {
     Q_OBJECT
 public:
@@ -79,7 +80,7 @@ public:
         QString product = {};
         int supplier = 0;
     };
-    TSupplierCostIncrease(QObject *owner, TfwConnection *connection);
+    TSupplierCostIncrease(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     // Called with "supplier - product" before each row is changed.
     std::function<void(const QString &)> OnRow;
@@ -108,7 +109,8 @@ public:
 
     std::function<void(const QString &)> OnProduct;
     std::function<void(const QString &)> OnSaveFailed;
-    // `manufacturer` is the company parameter as stored. The products saved.
+    // `manufacturer` is the parameter of `company` as stored, whose products
+    // and counter the run uses. The products saved.
     int Run(const QStringList &codes, const QString &manufacturer, int company);
     TdcProductos *Products() const { return m_products; }
 

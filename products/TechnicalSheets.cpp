@@ -564,8 +564,7 @@ QStringList SheetSuggestions(TfwConnection &connection, const QString &lookupCla
 TSheetEditing::TSheetEditing(QObject *owner, TdcProductosFichaTecnica *sheet)
     : QObject(owner)
     , m_sheet(sheet)
-    , m_query(
-          TfwDataComponent::Create<TdcProductosFichaTecnica>(this, QStringLiteral("FichaQuery"), sheet->Connection()))
+    , m_query(sheet->CreateCompanion<TdcProductosFichaTecnica>(this, QStringLiteral("FichaQuery")))
 {
     dataset::DataSet *ds = m_sheet->DataSet();
     ds->setEvent(dataset::DataSetEvent::BeforeEdit, [this](dataset::DataSet &) { ensureEditable(); });

@@ -90,10 +90,9 @@ void TVariantAttributeRules::CheckAttributeNotInUse(
 
 int ApplyVariantTemplate(TdcProductos &product)
 {
-    TfwConnection *connection = product.Connection();
     QObject owner;
-    auto *templates = TfwDataComponent::Create<TdcProductosVariantesPlantillas>(
-        &owner, QStringLiteral("ProductosVariantesPlantillas"), connection);
+    auto *templates = product.CreateCompanion<TdcProductosVariantesPlantillas>(
+        &owner, QStringLiteral("ProductosVariantesPlantillas"));
     templates->SelectByPKOrRaise(product.PlantillaVariantes->Value());
     if (!dataset::DataSet::isEditState(product.DataSet()->State()))
         product.Edit();
@@ -103,9 +102,9 @@ int ApplyVariantTemplate(TdcProductos &product)
     product.Post();
 
     const QString code = product.Codigo->AsString();
-    auto *values = TfwDataComponent::Create<TdcProductosVariantes>(&owner, QStringLiteral("Valores"), connection);
-    auto *templateValues = TfwDataComponent::Create<TdcProductosVariantesPlantillasAtributos>(
-        &owner, QStringLiteral("ValoresPlantilla"), connection);
+    auto *values = product.CreateCompanion<TdcProductosVariantes>(&owner, QStringLiteral("Valores"));
+    auto *templateValues
+        = product.CreateCompanion<TdcProductosVariantesPlantillasAtributos>(&owner, QStringLiteral("ValoresPlantilla"));
     const TfwStringField *names[3] = {product.Atributo1, product.Atributo2, product.Atributo3};
     int added = 0;
     for (int n = 1; n <= 3; ++n) {

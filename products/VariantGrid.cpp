@@ -214,13 +214,12 @@ TVariantGrid::TVariantGrid(
     m_rows = TdcVariantes::Create(
         this, CompanySettings(*product), withWarehouses ? warehouses : QStringList(), QStringLiteral("Variantes"));
     m_rows->DataSet()->Open();
-    TfwConnection *connection = product->Connection();
-    m_values = TfwDataComponent::Create<TdcProductosVariantes>(this, QStringLiteral("ProductosVariantes"), connection);
-    m_prices = TfwDataComponent::Create<TdcProductosVariantesPrecios>(
-        this, QStringLiteral("ProductosVariantesPrecios"), connection);
+    m_values = product->CreateCompanion<TdcProductosVariantes>(this, QStringLiteral("ProductosVariantes"));
+    m_prices
+        = product->CreateCompanion<TdcProductosVariantesPrecios>(this, QStringLiteral("ProductosVariantesPrecios"));
     m_values->DisableControls();
     m_prices->DisableControls();
-    m_stock = new TqmStockProductoPorVariantes(this, connection);
+    m_stock = new TqmStockProductoPorVariantes(this, product->Connection());
     m_barcodes = new TkvBuscarPorEAN(this, session, product->Company());
     bindRules();
 }

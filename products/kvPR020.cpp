@@ -20,14 +20,14 @@ void OpenProductCard(const QVariant &key)
 
 namespace kvPR020 {
 
-TqrProductos::TqrProductos(TfwConnection *connection, QObject *owner)
+TqrProductos::TqrProductos(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
     if (!connection)
         connection = SessionConnection;
-    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection);
-    Categorias
-        = TfwDataComponent::Create<TdcProductosCategorias>(this, QStringLiteral("ProductosCategorias"), connection);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection, context);
+    Categorias = TfwDataComponent::Create<TdcProductosCategorias>(
+        this, QStringLiteral("ProductosCategorias"), connection, context);
     GetSources().Add(Productos);
     GetSources().Add(Categorias);
     GetKeyCols().AssignKeyFields(Productos);

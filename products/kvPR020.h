@@ -6,6 +6,7 @@
 // the product card.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcProductos;
 class TdcProductosCategorias;
 } // namespace talvo
@@ -21,7 +22,7 @@ class TqrProductos : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
     // `connection` none: the session's (the window gives its own).
-    explicit TqrProductos(TfwConnection *connection = nullptr, QObject *owner = nullptr);
+    TqrProductos(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcProductos *Productos = nullptr;
     TdcProductosCategorias *Categorias = nullptr;

@@ -11,14 +11,14 @@
 
 namespace talvo::products::kvPR021 {
 
-TqrProductos::TqrProductos(TfwConnection *connection, QObject *owner)
+TqrProductos::TqrProductos(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
     if (!connection)
         connection = SessionConnection;
-    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection);
-    Unidades
-        = TfwDataComponent::Create<TdcProductosUnidadesMed>(this, QStringLiteral("ProductosUnidadesMed"), connection);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection, context);
+    Unidades = TfwDataComponent::Create<TdcProductosUnidadesMed>(
+        this, QStringLiteral("ProductosUnidadesMed"), connection, context);
     GetSources().Add(Productos);
     GetSources().Add(Unidades);
     GetKeyCols().AssignKeyFields(Productos);

@@ -6,6 +6,7 @@
 // unit's barcode), a product without units once; a row opens the product card.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcProductos;
 class TdcProductosUnidadesMed;
 } // namespace talvo
@@ -16,7 +17,7 @@ class TqrProductos : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
     // `connection` none: the session's (the window gives its own).
-    explicit TqrProductos(TfwConnection *connection = nullptr, QObject *owner = nullptr);
+    TqrProductos(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcProductos *Productos = nullptr;
     TdcProductosUnidadesMed *Unidades = nullptr;

@@ -41,22 +41,22 @@ bool hasValue(const TfwQueryCol *c)
 
 } // namespace
 
-TqrListadoTarifas::TqrListadoTarifas(TfwConnection *connection, QObject *owner)
+TqrListadoTarifas::TqrListadoTarifas(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
     if (!connection)
         connection = SessionConnection;
-    Productos = TfwDataComponent::Create<TdcProductos>(this, kPR022Products, connection);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, kPR022Products, connection, context);
     for (dataset::Field *f : {static_cast<dataset::Field *>(Productos->TVTarifaVenta),
              static_cast<dataset::Field *>(Productos->TVRecargo1), static_cast<dataset::Field *>(Productos->TVRecargo2),
              static_cast<dataset::Field *>(Productos->TVDto), Productos->CALPrecioConIVA})
         if (f)
             f->setVisible(false);
-    Tarifas = TfwDataComponent::Create<TdcProductosTarifas>(this, kPR022Tariffs, connection);
-    Categorias
-        = TfwDataComponent::Create<TdcProductosCategorias>(this, QStringLiteral("ProductosCategorias"), connection);
-    TiposIVA = TfwDataComponent::Create<TdcTiposIVA>(this, kPR022Vat, connection);
-    Traducciones = TfwDataComponent::Create<TdcProductosTraducciones>(this, kPR022Translations, connection);
+    Tarifas = TfwDataComponent::Create<TdcProductosTarifas>(this, kPR022Tariffs, connection, context);
+    Categorias = TfwDataComponent::Create<TdcProductosCategorias>(
+        this, QStringLiteral("ProductosCategorias"), connection, context);
+    TiposIVA = TfwDataComponent::Create<TdcTiposIVA>(this, kPR022Vat, connection, context);
+    Traducciones = TfwDataComponent::Create<TdcProductosTraducciones>(this, kPR022Translations, connection, context);
     GetSources().Add(Productos);
     GetSources().Add(Categorias);
     GetSources().Add(TiposIVA);

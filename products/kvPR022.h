@@ -9,6 +9,7 @@
 // language; a row opens the product card.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TfwQueryCol;
 class TCalculadoraIVALotes;
 class TdcProductos;
@@ -24,7 +25,7 @@ class TqrListadoTarifas : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
     // `connection` none: the session's.
-    explicit TqrListadoTarifas(TfwConnection *connection = nullptr, QObject *owner = nullptr);
+    TqrListadoTarifas(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcProductos *Productos = nullptr;
     TdcProductosTarifas *Tarifas = nullptr;

@@ -27,22 +27,24 @@ int ProductLabelCopies(int copias)
     return copias < 1 || copias > 1000 ? 1 : copias;
 }
 
-TqrProductosEtiquetas::TqrProductosEtiquetas(TfwConnection *connection, QObject *owner)
+TqrProductosEtiquetas::TqrProductosEtiquetas(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryPageReport(owner)
 {
     ReportCaption = QStringLiteral("Etiquetas Productos");
     SetAllowDesign(true);
-    auto *source = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("ProductosQR"), connection);
+    auto *source = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("ProductosQR"), connection, context);
     GetSources().Add(source);
     GetKeyCols().AssignKeyFields(source);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection, context);
     Productos->DataSet()->DisableControls();
     Traducciones = TfwDataComponent::Create<TdcProductosTraducciones>(
-        this, QStringLiteral("dcProductosTraducciones"), connection);
-    Stocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("dcProductosStocks"), connection);
-    Tarifas = TfwDataComponent::Create<TdcProductosTarifas>(this, QStringLiteral("dcProductosTarifas"), connection);
+        this, QStringLiteral("dcProductosTraducciones"), connection, context);
+    Stocks
+        = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("dcProductosStocks"), connection, context);
+    Tarifas = TfwDataComponent::Create<TdcProductosTarifas>(
+        this, QStringLiteral("dcProductosTarifas"), connection, context);
     Tarifas->SetMasterDataSet(Productos->DataSet());
-    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("dcProveedores"), connection);
+    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("dcProveedores"), connection, context);
     for (TfwDataComponent *dc :
         std::initializer_list<TfwDataComponent *> {Productos, Traducciones, Stocks, Tarifas, Proveedores})
         DataSets().Add(dc->DataSet());

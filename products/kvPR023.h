@@ -7,6 +7,7 @@
 // users design.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcProductos;
 class TdcProductosStocks;
 class TdcProductosTarifas;
@@ -23,7 +24,7 @@ class TqrProductosEtiquetas : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
     // `connection`: the window's own.
-    explicit TqrProductosEtiquetas(TfwConnection *connection, QObject *owner = nullptr);
+    TqrProductosEtiquetas(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
     ~TqrProductosEtiquetas() override;
 
     TdcProductos *Productos = nullptr;

@@ -12,17 +12,18 @@
 
 namespace talvo::products {
 
-TStockLabelRefresh ReadStockLabel(TfwConnection &connection, const QString &codigo, const QString &almacen)
+TStockLabelRefresh ReadStockLabel(
+    TfwConnection &connection, const TfwContext &context, const QString &codigo, const QString &almacen)
 {
     TStockLabelRefresh out;
     if (codigo.trimmed().isEmpty())
         return out;
     QObject owner;
-    auto *products = TfwDataComponent::Create<TdcProductos>(&owner, QStringLiteral("Productos"), &connection);
+    auto *products = TfwDataComponent::Create<TdcProductos>(&owner, QStringLiteral("Productos"), &connection, context);
     if (products->SelectByPK(codigo.trimmed()) && !products->IsEmpty())
         out.name = products->Nombre->AsString();
     if (!almacen.trimmed().isEmpty()) {
-        auto *stocks = TfwDataComponent::Create<TdcProductosStocks>(&owner, QStringLiteral("Stocks"), &connection);
+        auto *stocks = products->CreateCompanion<TdcProductosStocks>(&owner, QStringLiteral("Stocks"));
         if (stocks->SelectByPK(QVariantList {codigo.trimmed(), almacen.trimmed()}) && !stocks->IsEmpty()) {
             out.hasStock = true;
             out.stock = stocks->StockActual->AsFloat();
@@ -44,18 +45,19 @@ QString ProductLotAndExpiry(const QString &codigo, const QString &lote, const QD
 
 namespace kvPR023E {
 
-TqrLiniaEtiquetas::TqrLiniaEtiquetas(TfwConnection *connection, QObject *owner)
+TqrLiniaEtiquetas::TqrLiniaEtiquetas(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryPageReport(owner)
     , m_connection(connection ? connection : SessionConnection)
 {
     ReportCaption = QStringLiteral("Etiqueta Stock Producto");
     SetAllowDesign(true);
     UseRecordsToPrint = true;
-    auto *source = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("ProductosQR"), m_connection);
+    auto *source = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("ProductosQR"), m_connection, context);
     GetSources().Add(source);
     GetKeyCols().AssignKeyFields(source);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), m_connection);
-    Stocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("dcProductosStocks"), m_connection);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), m_connection, context);
+    Stocks = TfwDataComponent::Create<TdcProductosStocks>(
+        this, QStringLiteral("dcProductosStocks"), m_connection, context);
     m_calculated = new dataset::MemTable(this);
     m_calculated->setObjectName(QStringLiteral("Calculados"));
     using dataset::FieldType;

@@ -10,6 +10,7 @@
 // expiry date with a free text, over a page format the users design.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcProductos;
 class TdcProductosStocks;
 namespace dataset {
@@ -30,15 +31,16 @@ struct TStockLabel {
     int copias = 1;
 };
 
-// What a refresh of the sheet reads: the stock of the product in the
-// warehouse when it has a row there, and the product's name (empty when
+// What a refresh of the sheet reads in the context's company: the stock of
+// the product in the warehouse when it has a row there, and the product's name (empty when
 // there is no such product).
 struct TStockLabelRefresh {
     bool hasStock = false;
     double stock = 0;
     QString name = {};
 };
-TStockLabelRefresh ReadStockLabel(TfwConnection &connection, const QString &codigo, const QString &almacen);
+TStockLabelRefresh ReadStockLabel(
+    TfwConnection &connection, const TfwContext &context, const QString &codigo, const QString &almacen);
 
 // trim(code + " " + batch).
 QString ProductAndLot(const QString &codigo, const QString &lote);
@@ -52,7 +54,7 @@ class TqrLiniaEtiquetas : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
     // `connection` none: the session's.
-    explicit TqrLiniaEtiquetas(TfwConnection *connection = nullptr, QObject *owner = nullptr);
+    TqrLiniaEtiquetas(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
     ~TqrLiniaEtiquetas() override;
 
     TdcProductos *Productos = nullptr;

@@ -147,12 +147,12 @@ void TdcHistoricoComprasLin::DefineFields()
 
 namespace kvPR034 {
 
-TqrLineReport::TqrLineReport(TfwConnection *connection, QObject *owner)
+TqrLineReport::TqrLineReport(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Lineas = TfwDataComponent::Create<TdcHistoricoComprasLin>(this, kPR034Lines, connection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, kPR034Products, connection);
-    Cabecera = TfwDataComponent::Create<TdcHistoricoComprasCab>(this, kPR034Headers, connection);
+    Lineas = TfwDataComponent::Create<TdcHistoricoComprasLin>(this, kPR034Lines, connection, context);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, kPR034Products, connection, context);
+    Cabecera = TfwDataComponent::Create<TdcHistoricoComprasCab>(this, kPR034Headers, connection, context);
     GetSources().Add(Lineas);
     GetSources().Add(Productos);
     GetSources().Add(Cabecera);

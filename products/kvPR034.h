@@ -14,6 +14,7 @@
 // products, each valued in the company's currency; a line opens its note.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcProductos;
 class TfwStringField;
 class TfwIntegerField;
@@ -96,7 +97,7 @@ class TqrLineReport : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
     // The window gives a connection of its own.
-    explicit TqrLineReport(TfwConnection *connection, QObject *owner = nullptr);
+    TqrLineReport(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcHistoricoComprasLin *Lineas = nullptr;
     TdcProductos *Productos = nullptr;

@@ -96,15 +96,16 @@ Currency TqrConjuntosEscandallo::Line::tariffAmount() const
     return Currency::fromDouble(RoundFloat(4, quantity * tariff.toDouble()));
 }
 
-TqrConjuntosEscandallo::TqrConjuntosEscandallo(TfwConnection *connection, QObject *owner)
+TqrConjuntosEscandallo::TqrConjuntosEscandallo(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
     if (!connection)
         connection = SessionConnection;
-    Conjuntos = TfwDataComponent::Create<TdcProductosConjuntos>(this, kPR120Lines, connection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, kPR120Products, connection);
-    Categorias = TfwDataComponent::Create<TdcProductosCategorias>(this, kPR120Categories, connection);
-    m_kitProduct = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("ConjuntoProducto"), connection);
+    Conjuntos = TfwDataComponent::Create<TdcProductosConjuntos>(this, kPR120Lines, connection, context);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, kPR120Products, connection, context);
+    Categorias = TfwDataComponent::Create<TdcProductosCategorias>(this, kPR120Categories, connection, context);
+    m_kitProduct
+        = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("ConjuntoProducto"), connection, context);
     GetSources().Add(Conjuntos);
     GetSources().Add(Productos, QStringLiteral("Elementos"));
     GetSources().Add(Categorias, QStringLiteral("Conjuntos Categorias"));

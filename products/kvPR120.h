@@ -9,6 +9,7 @@
 // level the kit's own stored costs and tariff beside its components' sums.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcProductos;
 class TdcProductosCategorias;
 class TdcProductosConjuntos;
@@ -34,7 +35,7 @@ class TqrConjuntosEscandallo : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
     // `connection` none: the session's.
-    explicit TqrConjuntosEscandallo(TfwConnection *connection = nullptr, QObject *owner = nullptr);
+    TqrConjuntosEscandallo(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcProductosConjuntos *Conjuntos = nullptr;
     TdcProductos *Productos = nullptr;

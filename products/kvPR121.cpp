@@ -23,13 +23,13 @@ const QString kPR121Categories = QStringLiteral("ProductosCategorias");
 
 } // namespace
 
-TqrConjuntosAlergenos::TqrConjuntosAlergenos(TfwConnection *connection, QObject *owner)
+TqrConjuntosAlergenos::TqrConjuntosAlergenos(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_connection(connection ? connection : SessionConnection)
 {
-    Conjuntos = TfwDataComponent::Create<TdcProductosConjuntos>(this, kPR121Lines, m_connection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, kPR121Products, m_connection);
-    Categorias = TfwDataComponent::Create<TdcProductosCategorias>(this, kPR121Categories, m_connection);
+    Conjuntos = TfwDataComponent::Create<TdcProductosConjuntos>(this, kPR121Lines, m_connection, context);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, kPR121Products, m_connection, context);
+    Categorias = TfwDataComponent::Create<TdcProductosCategorias>(this, kPR121Categories, m_connection, context);
     GetSources().Add(Conjuntos);
     GetSources().Add(Productos, QStringLiteral("Elementos"));
     GetSources().Add(Categorias, QStringLiteral("Conjuntos Categorias"));

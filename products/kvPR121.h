@@ -6,6 +6,7 @@
 // of its component.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcProductos;
 class TdcProductosCategorias;
 class TdcProductosConjuntos;
@@ -17,7 +18,7 @@ class TqrConjuntosAlergenos : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
     // `connection` none: the session's.
-    explicit TqrConjuntosAlergenos(TfwConnection *connection = nullptr, QObject *owner = nullptr);
+    TqrConjuntosAlergenos(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcProductosConjuntos *Conjuntos = nullptr;
     TdcProductos *Productos = nullptr;

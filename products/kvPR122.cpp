@@ -18,14 +18,14 @@ const QString kPR122SoloConAlergenos = QStringLiteral("SoloConAlergenos");
 
 } // namespace
 
-TqrProductos::TqrProductos(TfwConnection *connection, QObject *owner)
+TqrProductos::TqrProductos(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_connection(connection ? connection : SessionConnection)
 {
-    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), m_connection);
-    Categorias
-        = TfwDataComponent::Create<TdcProductosCategorias>(this, QStringLiteral("ProductosCategorias"), m_connection);
-    m_kit = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Conjunto"), m_connection);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), m_connection, context);
+    Categorias = TfwDataComponent::Create<TdcProductosCategorias>(
+        this, QStringLiteral("ProductosCategorias"), m_connection, context);
+    m_kit = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Conjunto"), m_connection, context);
     GetSources().Add(Productos);
     GetSources().Add(Categorias);
     GetKeyCols().AssignKeyFields(Productos);

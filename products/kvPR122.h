@@ -8,6 +8,7 @@
 // all its components at any depth; a row opens the kit card.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcProductos;
 class TdcProductosCategorias;
 } // namespace talvo
@@ -18,7 +19,7 @@ class TqrProductos : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
     // `connection` none: the session's.
-    explicit TqrProductos(TfwConnection *connection = nullptr, QObject *owner = nullptr);
+    TqrProductos(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcProductos *Productos = nullptr;
     TdcProductosCategorias *Categorias = nullptr;

@@ -173,7 +173,9 @@ void TTarbaseImportar::Import(TdcTarbaseCab *brand)
     NewCount = 0;
     UpdatedCount = 0;
     if (!m_lines)
-        m_lines = TfwDataComponent::Create<TdcTarbaseLin>(this, QStringLiteral("TarbaseLin"), brand->Connection());
+        m_lines = brand->CreateCompanion<TdcTarbaseLin>(this, QStringLiteral("TarbaseLin"));
+    else
+        m_lines->SetContext(brand->Context());
     // A file left by an earlier run is never taken for this one.
     TTarbaseFile(FileName).DeleteFile();
     if (CallConverter(modulo) != 1)
@@ -271,8 +273,7 @@ void TTarbaseImportar::UpdateProducts()
     call(Progress.task, QStringLiteral("Actualizando Productos con Código [") + prefix + u']');
     if (Progress.total)
         Progress.total(0);
-    auto *products
-        = TfwDataComponent::Create<TdcProductos>(nullptr, QStringLiteral("Productos"), m_brand->Connection());
+    auto *products = m_brand->CreateCompanion<TdcProductos>(nullptr, QStringLiteral("Productos"));
     std::unique_ptr<TdcProductos> owned(products);
     products->OpenSQL(QStringLiteral("SELECT * FROM PRODUCTOS WHERE EMPRESA = ") + QString::number(m_brand->Company())
         + QStringLiteral(" AND Codigo LIKE ") + sql::quotedString(LikeTextOf(prefix, LikePercent::Literal) + u'%'));
@@ -309,7 +310,10 @@ void TTarbaseImportar::WriteAgentsTariff(const QString &codigo, const QString &m
     if (!isAgentsBrand(marca))
         return;
     if (!m_agents)
-        m_agents = TfwDataComponent::Create<TdcProductosTarifas>(this, QStringLiteral("AgentsTariff"), m_shared);
+        m_agents = TfwDataComponent::Create<TdcProductosTarifas>(
+            this, QStringLiteral("AgentsTariff"), m_shared, m_brand->Context());
+    else
+        m_agents->SetContext(m_brand->Context());
     if (m_agents->SelectWhere(QVariantList {QStringLiteral("Producto"), QStringLiteral("Tarifa")}, 0,
             QStringLiteral("Contador"), QVariantList {codigo, kAgentsTariff},
             QVariantList {QStringLiteral("="), QStringLiteral("=")}))

@@ -56,6 +56,7 @@ public:
     void Import(TdcTarbaseCab *brand);
     // The brand's article count before they are all removed.
     int ClearBrandLines(const QString &marca);
+    // During Import: in the company of the brand's context.
     void WriteAgentsTariff(const QString &codigo, const QString &marca, Currency tarifa, Currency dto1);
 
     int ReadCount = 0;

@@ -185,9 +185,13 @@ void TSincronizarProductos::insertOrUpdate(const Copy &c, const QString &table, 
 void TSincronizarProductos::CopyProduct(
     int originCompany, const QString &code, const QString &destinationCode, int destinationCompany)
 {
+    // The origin row is read in its own company, whichever the calls before named.
+    const TfwContext origin {.Company = originCompany};
     if (!m_products)
-        m_products
-            = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcSincronizarProductos"), m_connection);
+        m_products = TfwDataComponent::Create<TdcProductos>(
+            this, QStringLiteral("dcSincronizarProductos"), m_connection, origin);
+    else
+        m_products->SetContext(origin);
     m_products->SelectByPKInCompanyOrRaise(originCompany, code);
     const Copy c {originCompany, code, destinationCode, destinationCompany};
     if (originCompany != destinationCompany) {

@@ -50,10 +50,10 @@ const QString kSignedUnits
 
 // ---- TqrHistoricoProducto
 
-TqrHistoricoProducto::TqrHistoricoProducto(TfwConnection *connection, QObject *owner)
+TqrHistoricoProducto::TqrHistoricoProducto(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Movimientos = TfwDataComponent::Create<TdcMovimientos>(this, kMovimientos, connection);
+    Movimientos = TfwDataComponent::Create<TdcMovimientos>(this, kMovimientos, connection, context);
     GetSources().Add(Movimientos);
     GetKeyCols().Add(kMovimientos, QStringLiteral("Numero"));
     DesignTitle << QStringLiteral("Histórico Producto");
@@ -74,10 +74,10 @@ void TqrHistoricoProducto::DoSetupQuery(TfwQueryMaker *maker)
 
 // ---- TqrDetalleStockProducto
 
-TqrDetalleStockProducto::TqrDetalleStockProducto(TfwConnection *connection, QObject *owner)
+TqrDetalleStockProducto::TqrDetalleStockProducto(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Movimientos = TfwDataComponent::Create<TdcMovimientos>(this, kMovimientos, connection);
+    Movimientos = TfwDataComponent::Create<TdcMovimientos>(this, kMovimientos, connection, context);
     GetSources().Add(Movimientos);
     GetKeyCols().Add(kMovimientos, QStringLiteral("Numero"));
     DesignTitle << QStringLiteral("Detalle Stock Producto");
@@ -98,11 +98,11 @@ void TqrDetalleStockProducto::DoSetupQuery(TfwQueryMaker *maker)
 
 // ---- TqrListadoTraspasos
 
-TqrListadoTraspasos::TqrListadoTraspasos(TfwConnection *connection, QObject *owner)
+TqrListadoTraspasos::TqrListadoTraspasos(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Cabecera = TfwDataComponent::Create<TdcTraspasosProductosCab>(this, kCab, connection);
-    Lineas = TfwDataComponent::Create<TdcTraspasosProductosLin>(this, kLin, connection);
+    Cabecera = TfwDataComponent::Create<TdcTraspasosProductosCab>(this, kCab, connection, context);
+    Lineas = TfwDataComponent::Create<TdcTraspasosProductosLin>(this, kLin, connection, context);
     GetSources().Add(Cabecera);
     GetSources().Add(Lineas);
     GetKeyCols().Add(kLin, QStringLiteral("Numero"));
@@ -133,11 +133,11 @@ void TqrListadoTraspasos::DoSetupQuery(TfwQueryMaker *maker)
 
 // ---- TqrInventarioFisico
 
-TqrInventarioFisico::TqrInventarioFisico(TfwConnection *connection, QObject *owner)
+TqrInventarioFisico::TqrInventarioFisico(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Stocks = TfwDataComponent::Create<TdcProductosStocks>(this, kStocks, connection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, kProductos, connection);
+    Stocks = TfwDataComponent::Create<TdcProductosStocks>(this, kStocks, connection, context);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, kProductos, connection, context);
     GetSources().Add(Stocks);
     GetSources().Add(Productos);
     GetKeyCols().Add(kStocks, QStringLiteral("Producto"));

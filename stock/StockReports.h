@@ -2,11 +2,13 @@
 
 #include "reports/fwQueryReport.h"
 
-// The stock area's listings: their sources, columns, filters and order.
-// Their windows live in stock/ui.
+// The stock area's listings: their sources, columns, filters and order,
+// each for the company of the context it is made with. Their windows live in
+// stock/ui.
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TdcMovimientos;
 class TdcProductos;
 class TdcProductosStocks;
@@ -17,7 +19,7 @@ class TdcTraspasosProductosLin;
 class TqrHistoricoProducto : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrHistoricoProducto(TfwConnection *connection, QObject *owner = nullptr);
+    TqrHistoricoProducto(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
     TdcMovimientos *Movimientos = nullptr;
 
 protected:
@@ -29,7 +31,7 @@ protected:
 class TqrDetalleStockProducto : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrDetalleStockProducto(TfwConnection *connection, QObject *owner = nullptr);
+    TqrDetalleStockProducto(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
     TdcMovimientos *Movimientos = nullptr;
 
 protected:
@@ -40,7 +42,7 @@ protected:
 class TqrListadoTraspasos : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrListadoTraspasos(TfwConnection *connection, QObject *owner = nullptr);
+    TqrListadoTraspasos(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
     TdcTraspasosProductosCab *Cabecera = nullptr;
     TdcTraspasosProductosLin *Lineas = nullptr;
 
@@ -54,7 +56,7 @@ protected:
 class TqrInventarioFisico : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrInventarioFisico(TfwConnection *connection, QObject *owner = nullptr);
+    TqrInventarioFisico(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
     TdcProductosStocks *Stocks = nullptr;
     TdcProductos *Productos = nullptr;
 

@@ -5,6 +5,7 @@
 #include "accounting/AccountCard.h"
 #include "accounting/dmLDG.h"
 #include "accounting/kvLDGCuentasIE.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDBQuery.h"
@@ -327,7 +328,7 @@ void TkvLDG511E::Execute()
     WriteString(kFileNode, FileName());
     {
         TfwHourglass hourglass;
-        m_engine->Export(FileName());
+        m_engine->Export(SessionContext(), FileName());
     }
     ShowInformation(QStringLiteral("Exportación Fianlizada"));
     CloseModule();
@@ -348,7 +349,7 @@ void TkvLDG511I::Execute()
         TfwHourglass hourglass;
         // One transaction: a file failing half-way leaves the chart as it was.
         TfwTransaction transaction(*m_connection);
-        m_engine->Import(FileName());
+        m_engine->Import(SessionContext(), FileName());
         transaction.Commit();
     }
     ShowInformation(QStringLiteral("Importación Finalizada"));

@@ -12,6 +12,7 @@
 #include "accounting/dmLDGModelos.h"
 #include "accounting/kvLDGModelosAsientoIE.h"
 #include "accounting/kvParserModelos.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwFields.h"
@@ -87,7 +88,7 @@ void TkvLDG513::ImportModels()
     const std::optional<QString> file = askModelFile(TfwFileRequest::Open);
     if (file && ConfirmYes(QStringLiteral("¿Confirma la Importación?"), QString(), 2)) {
         TfwHourglass hourglass;
-        TkvLDGModelosAsientoIE engine(nullptr, m_connection);
+        TkvLDGModelosAsientoIE engine(nullptr, m_connection, SessionContext());
         engine.Import(*file);
     }
     m_models->Refresh();
@@ -100,7 +101,7 @@ void TkvLDG513::ExportModels()
     if (!file)
         return;
     TfwHourglass hourglass;
-    TkvLDGModelosAsientoIE engine(nullptr, m_connection);
+    TkvLDGModelosAsientoIE engine(nullptr, m_connection, SessionContext());
     engine.Export(*file);
 }
 

@@ -1,6 +1,7 @@
 #include "accounting/ui/kvLDG532.h"
 
 #include "accounting/LedgerReports.h"
+#include "framework/data/fwContext.h"
 #include "framework/forms/ui/fwModules.h"
 
 namespace talvo {
@@ -9,7 +10,7 @@ void TkvLDG532::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Libro de Mayor"));
-    m_report = new TqrLDGLibroMayor(this);
+    m_report = new TqrLDGLibroMayor(this, nullptr, SessionContext());
     SetReport(m_report);
 }
 
@@ -17,7 +18,7 @@ void TkvLDG535::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Diario Asientos"));
-    m_report = new TqrLDGDiario(this);
+    m_report = new TqrLDGDiario(this, nullptr, SessionContext());
     SetReport(m_report);
 }
 

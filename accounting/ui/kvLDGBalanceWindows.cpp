@@ -6,6 +6,7 @@
 #include "accounting/LedgerReports.h"
 #include "accounting/dmLDG.h"
 #include "accounting/kvLDGSaldosMensuales.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDBQuery.h"
@@ -134,7 +135,7 @@ void TkvLDG541D::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Detalle Saldo"));
-    m_report = new TqrLDGBalancesDrillDown(this);
+    m_report = new TqrLDGBalancesDrillDown(this, nullptr, SessionContext());
     SetReport(m_report);
 }
 
@@ -148,7 +149,7 @@ void TkvLDG514::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado Plan Contable"));
-    SetReport(new TqrLDGListadoCuentas(this));
+    SetReport(new TqrLDGListadoCuentas(this, nullptr, SessionContext()));
 }
 
 void RegisterBalanceWindows()

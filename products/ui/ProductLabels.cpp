@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
@@ -29,7 +30,7 @@ void TkvPR023::mfOnCreate()
     SetModuleCaption(QStringLiteral("Etiquetas de Productos"));
     auto *connection = new TfwConnection(this);
     connection->Open();
-    SetReport(reports::TfwQueryPageReport::Create<products::TqrProductosEtiquetas>(connection));
+    SetReport(reports::TfwQueryPageReport::Create<products::TqrProductosEtiquetas>(connection, SessionContext()));
 }
 
 void TkvPR023::BeforeShowModule()
@@ -43,7 +44,8 @@ void TkvPR023E::mfOnCreate()
 {
     TfwModulePrintFreeLabel::mfOnCreate();
     SetModuleCaption(QStringLiteral("Etiqueta Stock Producto"));
-    auto report = reports::TfwQueryPageReport::Create<products::kvPR023E::TqrLiniaEtiquetas>(SessionConnection);
+    auto report = reports::TfwQueryPageReport::Create<products::kvPR023E::TqrLiniaEtiquetas>(
+        SessionConnection, SessionContext());
     report->SetDocumentTitle(ModuleCaption());
     SetReport(std::move(report));
     if (QWidget *panel = EditablePanel())
@@ -115,7 +117,7 @@ void TkvPR023E::StockKeyChanged()
 
 void TkvPR023E::RefreshLabel()
 {
-    const products::TStockLabelRefresh r = products::ReadStockLabel(*SessionConnection,
+    const products::TStockLabelRefresh r = products::ReadStockLabel(*SessionConnection, SessionContext(),
         node(QStringLiteral("Codigo"))->GetValue().toString(), node(QStringLiteral("Almacen"))->GetValue().toString());
     if (r.hasStock)
         setQuietly(QStringLiteral("Stock"), r.stock);

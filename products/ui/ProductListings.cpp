@@ -1,5 +1,6 @@
 #include "products/ui/ProductListings.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/fwClass.h"
@@ -39,28 +40,28 @@ void TkvPR020::mfOnCreate()
 {
     TkvProductKeyListing::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado de Productos"));
-    SetReport(new products::kvPR020::TqrProductos(OwnConnection(), this));
+    SetReport(new products::kvPR020::TqrProductos(OwnConnection(), SessionContext(), this));
 }
 
 void TkvPR021::mfOnCreate()
 {
     TkvProductKeyListing::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado de EAN's"));
-    SetReport(new products::kvPR021::TqrProductos(OwnConnection(), this));
+    SetReport(new products::kvPR021::TqrProductos(OwnConnection(), SessionContext(), this));
 }
 
 void TkvPR022::mfOnCreate()
 {
     TkvProductKeyListing::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado de Tarifas"));
-    SetReport(new products::TqrListadoTarifas(SessionConnection, this));
+    SetReport(new products::TqrListadoTarifas(SessionConnection, SessionContext(), this));
 }
 
 void TkvPR122::mfOnCreate()
 {
     TkvProductKeyListing::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado Alérgenos"));
-    SetReport(new products::kvPR122::TqrProductos(SessionConnection, this));
+    SetReport(new products::kvPR122::TqrProductos(SessionConnection, SessionContext(), this));
     SetKeyFilter(QStringLiteral("Productos"), QStringLiteral("Codigo"));
 }
 
@@ -68,7 +69,7 @@ void TkvPR120::mfOnCreate()
 {
     TkvProductKeyListing::mfOnCreate();
     SetModuleCaption(QStringLiteral("Escandallos"));
-    SetReport(new products::TqrConjuntosEscandallo(SessionConnection, this));
+    SetReport(new products::TqrConjuntosEscandallo(SessionConnection, SessionContext(), this));
 }
 
 void TkvPR101I::mfOnCreate()
@@ -82,7 +83,7 @@ void TkvPR121::mfOnCreate()
 {
     TkvProductKeyListing::mfOnCreate();
     SetModuleCaption(QStringLiteral("Alérgenos Conjunto"));
-    SetReport(new products::TqrConjuntosAlergenos(SessionConnection, this));
+    SetReport(new products::TqrConjuntosAlergenos(SessionConnection, SessionContext(), this));
     SetKeyFilter(QStringLiteral("ProductosConjuntos"), QStringLiteral("Conjunto"));
 }
 
@@ -90,7 +91,7 @@ void TkvPR034::mfOnCreate()
 {
     TkvProductKeyListing::mfOnCreate();
     SetModuleCaption(QStringLiteral("Histórico Compras Productos"));
-    SetReport(new products::kvPR034::TqrLineReport(OwnConnection(), this));
+    SetReport(new products::kvPR034::TqrLineReport(OwnConnection(), SessionContext(), this));
 }
 
 void TkvPR002HC::mfOnCreate()

@@ -1,5 +1,6 @@
 #include "products/ui/kvPR040.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwProcess.h"
@@ -219,7 +220,7 @@ void TkvPR040::ProcessSelected()
     {
         TfwHourglass hourglass;
         TPriceRunProgress progress(int(codes.size()));
-        TTariffIncrease increase(nullptr, connection());
+        TTariffIncrease increase(nullptr, connection(), SessionContext());
         increase.OnProduct = &TPriceRunProgress::Step;
         QStringList list;
         for (const QVariant &c : codes)
@@ -324,7 +325,7 @@ void TkvPR042::ProcessSelected()
     {
         TfwHourglass hourglass;
         TPriceRunProgress progress(int(rows.size()));
-        TSupplierCostIncrease increase(nullptr, connection());
+        TSupplierCostIncrease increase(nullptr, connection(), SessionContext());
         increase.OnRow = &TPriceRunProgress::Step;
         count = increase.Run(rows, percentOption(FinishOptions()), listIndex(FinishOptions(), kRounding));
     }

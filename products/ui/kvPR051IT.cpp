@@ -1,5 +1,6 @@
 #include "products/ui/kvPR051IT.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwSession.h"
@@ -11,7 +12,7 @@ void TkvPR051IT::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Imprimir Ficha Técnica"));
-    auto report = reports::TfwQueryPageReport::Create<TqrReport>(nullptr, SessionConnection);
+    auto report = reports::TfwQueryPageReport::Create<TqrReport>(nullptr, SessionConnection, SessionContext());
     m_report = report.get();
     m_report->ReportCaption = ModuleCaption();
     m_report->SetTranslateTexts(true);

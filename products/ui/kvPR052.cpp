@@ -1,5 +1,6 @@
 #include "products/ui/kvPR052.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
@@ -15,7 +16,7 @@ void TkvPR052::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado Fichas Técnicas"));
-    SetReport(new TqrListadoFichasTecnicas(SessionConnection, this));
+    SetReport(new TqrListadoFichasTecnicas(SessionConnection, SessionContext(), this));
 }
 
 void TkvPR547::mfOnCreate()
@@ -24,7 +25,7 @@ void TkvPR547::mfOnCreate()
     SetModuleCaption(QStringLiteral("Listado Control de Muestras"));
     auto *connection = new TfwConnection(this);
     connection->Open();
-    SetReport(new TqrAnalisisMuestras(connection, this));
+    SetReport(new TqrAnalisisMuestras(connection, SessionContext(), this));
 }
 
 void TkvPR546::mfOnCreate()

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
@@ -56,7 +57,7 @@ TkvPR101::~TkvPR101() = default;
 void TkvPR101::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
-    m_editor = new TpcEdicionConjuntos(this);
+    m_editor = new TpcEdicionConjuntos(this, SessionContext());
     m_editor->SetOwnerWindow(this);
     TdcProductos *kit = m_editor->Kit();
     SetMainDataSet(kit->DataSet());

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
@@ -40,7 +41,7 @@ void TkvPR410::mfOnCreate()
     TfwModuleFind::mfOnCreate();
     SetModuleCaption(QStringLiteral("Buscar en Tarbase"));
     m_lines = TfwDataComponent::Create<TdcTarbaseLin>(this, kPR410Table, SessionConnection, SessionContext());
-    m_choice = new TTarbaseArticleChoice(this, SessionConnection);
+    m_choice = new TTarbaseArticleChoice(this, SessionConnection, SessionContext());
     for (TfwQueryMaker *maker : {DesignMaker(), RunMaker()})
         maker->Sources().Add(m_lines);
     RunMaker()->KeyCols().Add(kPR410Table, QStringLiteral("Marca"));
@@ -191,7 +192,7 @@ void TkvPR410P::mfOnCreate()
     sheet->EndUpdate();
     if (btnStart())
         btnStart()->setText(QStringLiteral("Crear"));
-    m_number = new TNumber(this, SessionConnection);
+    m_number = new TNumber(this, SessionConnection, SessionContext());
     sheet->FindNode(QLatin1String(kPR410CodeNode))->SetValue(m_number->Propose());
 }
 

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
@@ -329,7 +330,8 @@ void TkvPR545::Bill()
     SaveChanges();
     if (!Sample()->Active() || Sample()->IsEmpty())
         return;
-    const std::optional<TSampleBillingResult> result = BillSample(*SessionConnection, Sample()->Numero->AsInteger());
+    const std::optional<TSampleBillingResult> result
+        = BillSample(*SessionConnection, Sample()->Context(), Sample()->Numero->AsInteger());
     if (!result)
         return;
     if (result->created)
@@ -406,7 +408,7 @@ void TkvPR545D::Execute()
 {
     TfwHourglass hourglass;
     const QDateTime when = ParseUserDateLoose(DataSheet()->FindNode(kPR545DateNode)->GetValue().toString());
-    m_copy = DuplicateSample(*SessionConnection, Link()->KeyValue.toInt(), when);
+    m_copy = DuplicateSample(*SessionConnection, SessionContext(), Link()->KeyValue.toInt(), when);
     SetModalResult(mrOk);
     if (ModalLoop())
         CloseWithResult(mrOk);
@@ -421,7 +423,8 @@ namespace {
 template<class W> void pr545Report(W *window, const QString &caption, bool certificate)
 {
     window->SetModuleCaption(caption);
-    auto report = reports::TfwQueryPageReport::Create<kvPR545P::TqrReport>(nullptr, SessionConnection, certificate);
+    auto report = reports::TfwQueryPageReport::Create<kvPR545P::TqrReport>(
+        nullptr, SessionConnection, SessionContext(), certificate);
     report->ReportCaption = caption;
     report->SetTranslateTexts(true);
     window->SetReport(std::move(report));
@@ -451,7 +454,8 @@ void TkvPR545E::mfOnCreate()
 {
     TfwModulePageLabels::mfOnCreate();
     SetModuleCaption(QStringLiteral("Etiquetas Envase"));
-    SetReport(reports::TfwQueryPageReport::Create<kvPR545E::TqrLiniaEtiquetas>(nullptr, SessionConnection));
+    SetReport(
+        reports::TfwQueryPageReport::Create<kvPR545E::TqrLiniaEtiquetas>(nullptr, SessionConnection, SessionContext()));
 }
 
 } // namespace talvo

@@ -1,5 +1,6 @@
 #include "products/ui/kvPR900.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwCursor.h"
@@ -49,7 +50,7 @@ void TkvPR900::mfOnCreate()
     SetModuleCaption(QStringLiteral("Importar Datos Lector"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_reader = new TReaderFile(this, m_connection);
+    m_reader = new TReaderFile(this, m_connection, SessionContext());
     m_grouped = new TProductosLector(this);
     for (const TPR900Node &n : pr900Nodes())
         m_captions.insert(n.name, QString::fromUtf8(n.caption));

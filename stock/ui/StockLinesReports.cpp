@@ -1,5 +1,6 @@
 #include "stock/ui/StockLinesReports.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/fwClass.h"
 #include "stock/StockReports.h"
@@ -25,7 +26,7 @@ void TkvPR002H::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Histórico Producto"));
-    SetReport(new TqrHistoricoProducto(SessionConnection, this));
+    SetReport(new TqrHistoricoProducto(SessionConnection, SessionContext(), this));
 }
 
 void TkvPR002H::BeforeShowModule()
@@ -44,7 +45,7 @@ void TkvPR002S::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Detalle Stock Producto"));
-    SetReport(new TqrDetalleStockProducto(SessionConnection, this));
+    SetReport(new TqrDetalleStockProducto(SessionConnection, SessionContext(), this));
 }
 
 void TkvPR002S::BeforeShowModule()
@@ -71,7 +72,7 @@ void TkvPR336::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado Traspasos"));
-    SetReport(new TqrListadoTraspasos(SessionConnection, this));
+    SetReport(new TqrListadoTraspasos(SessionConnection, SessionContext(), this));
 }
 
 // ---- TkvPR374
@@ -80,7 +81,7 @@ void TkvPR374::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Inventario Físico"));
-    m_report = new TqrInventarioFisico(SessionConnection, this);
+    m_report = new TqrInventarioFisico(SessionConnection, SessionContext(), this);
     SetReport(m_report);
 }
 

@@ -9,6 +9,7 @@
 #include "accounting/dmLDG.h"
 #include "accounting/kvLDGCuentasIE.h"
 #include "accounting/kvLDGSaldosMensuales.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwQuery.h"
 #include "framework/data/fwTransaction.h"
@@ -216,7 +217,7 @@ TEST_F(AccountScreensTest, ExportThenImportIntoAnEmptyCompanyRestoresTheRows)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("cuentas.txt"));
     TkvLDGCuentasIE engine(m_owner.get(), m_conn.get());
-    engine.Export(file);
+    engine.Export(SessionContext(), file);
     const QStringList lines = readAnsiLines(file);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], "[LDG CUENTAS]\t1.0");
@@ -224,7 +225,7 @@ TEST_F(AccountScreensTest, ExportThenImportIntoAnEmptyCompanyRestoresTheRows)
     EXPECT_EQ(lines[2].split(u'\t').size(), 29);
 
     CurrentCompany = 2;
-    engine.Import(file);
+    engine.Import(SessionContext(), file);
     const QString columns = TkvLDGCuentasIE::Columns().join(u',');
     const auto rows = [&](int company) {
         QSqlQuery q(s_db->connection());
@@ -250,13 +251,13 @@ TEST_F(AccountScreensTest, ImportRefusesAnotherFileAndAddsAndUpdatesOnly)
     const QString other = dir.filePath(QStringLiteral("otro.txt"));
     writeAnsiFile(other, "[LDG ASIENTOS MODELO]\t1.0\r\n[CTA]\t6\tSeis\r\n");
     TkvLDGCuentasIE engine(m_owner.get(), m_conn.get());
-    EXPECT_EQ(test::RaisedText([&] { engine.Import(other); }),
+    EXPECT_EQ(test::RaisedText([&] { engine.Import(SessionContext(), other); }),
         QStringLiteral("El contenido del fichero %1 es desconocido").arg(other));
     EXPECT_EQ(test::accountCodes(*s_db), QStringList({"4", "5"}));
 
     const QString good = dir.filePath(QStringLiteral("bueno.txt"));
     writeAnsiFile(good, "[ldg cuentas]\t1.0\r\n[CTA]\t4\tNuevo título\r\n[CTA]\t 6 \tSeis\t\t\r\n");
-    engine.Import(good);
+    engine.Import(SessionContext(), good);
     EXPECT_EQ(test::accountCodes(*s_db), QStringList({"4", "5", "6"}));
     EXPECT_EQ(value("SELECT Titulo FROM LDGCuentas WHERE Cuenta = '4'").toString(), "Nuevo título");
     EXPECT_EQ(value("SELECT Titulo FROM LDGCuentas WHERE Cuenta = '5'").toString(), "Se queda");
@@ -275,7 +276,7 @@ TEST_F(AccountScreensTest, AnImportFailingHalfWayInsideItsTransactionLeavesTheCh
     TkvLDGCuentasIE engine(m_owner.get(), m_conn.get());
     const QString raised = test::RaisedText([&] {
         TfwTransaction transaction(*m_conn);
-        engine.Import(file);
+        engine.Import(SessionContext(), file);
         transaction.Commit();
     });
     EXPECT_FALSE(raised.isEmpty());
@@ -354,7 +355,7 @@ TEST_F(AccountScreensTest, TheShippedModelChartHoldsTheLevelsAndTheDefaultAccoun
             << a.code;
 
     CurrentCompany = 4;
-    engine.Import(TkvLDGCuentasIE::GetDefaultFileName());
+    engine.Import(SessionContext(), TkvLDGCuentasIE::GetDefaultFileName());
     const auto chart = [](int company) {
         QSqlQuery q(s_db->connection());
         q.exec(QStringLiteral("SELECT Cuenta || '|' || Titulo FROM LDGCuentas WHERE Empresa = %1 ORDER BY Cuenta")

@@ -9,6 +9,7 @@
 #include "accounting/kvLDGCuentasIE.h"
 #include "accounting/kvLDGModelosAsientoIE.h"
 #include "accounting/kvParserModelos.h"
+#include "framework/data/fwContext.h"
 #include "tests/accounting/LedgerTestSupport.h"
 
 namespace talvo {
@@ -66,7 +67,7 @@ TEST_F(ModelExchangeTest, ExportThenImportGivesTheSameModels)
         "(3, 30000, 'IVA', '472', 1, 'FraTotalCuotas', 0, 0, 2, 0),"
         "(1, 10000, 'Cliente', '430', 1, '', 2, 1, 2, 1)"));
     const QString before = models();
-    TkvLDGModelosAsientoIE engine(nullptr, m_conn.get());
+    TkvLDGModelosAsientoIE engine(nullptr, m_conn.get(), SessionContext());
     engine.Export(path("m.txt"));
     const QByteArray bytes = readFile("m.txt");
     EXPECT_TRUE(bytes.startsWith("[LDG ASIENTOS MODELO]\t1.0\r\n"));
@@ -89,7 +90,7 @@ TEST_F(ModelExchangeTest, ImportedNumberReplacesItsModel)
     writeFile("n.txt",
         QByteArray("[ldg asientos modelo]\t1.0\r\n[CAB]\t5\tN\xf3mina\tPersonal\t\r\n"
                    "[lin]\t10000\tSueldo\t640\t1\tFraTotal\t0\t0\t0\t0\r\nbasura\r\n"));
-    TkvLDGModelosAsientoIE engine(nullptr, m_conn.get());
+    TkvLDGModelosAsientoIE engine(nullptr, m_conn.get(), SessionContext());
     engine.Import(path("n.txt"));
     EXPECT_EQ(models(),
         QStringLiteral("5;Nómina;Personal;|10000;Sueldo;640;1;FraTotal;0;0;0;0|6;Otra;;|"
@@ -99,7 +100,7 @@ TEST_F(ModelExchangeTest, ImportedNumberReplacesItsModel)
 TEST_F(ModelExchangeTest, OtherFilesAreRefusedBeforeAnyChange)
 {
     s_db->exec(QStringLiteral("INSERT INTO LDGModelosAsientoCab (Codigo, Descripcion) VALUES (5, 'Vieja')"));
-    TkvLDGModelosAsientoIE engine(nullptr, m_conn.get());
+    TkvLDGModelosAsientoIE engine(nullptr, m_conn.get(), SessionContext());
     for (const char *first : {"[LDG ASIENTOS MODEL]\r\n[CAB]\t5\tX\r\n", "[LDG CUENTAS]\t1.0\r\n[CAB]\t5\tX\r\n"}) {
         writeFile("x.txt", QByteArray(first));
         EXPECT_EQ(test::RaisedText([&] { engine.Import(path("x.txt")); }),
@@ -143,7 +144,7 @@ TEST_F(ModelExchangeTest, AFileWithARepeatedOrBadLineChangesNothing)
     };
     s_db->exec(QStringLiteral(
         "ALTER TABLE LDGModelosAsientoCab ADD CONSTRAINT prueba_refusado CHECK (Descripcion <> 'Refusado')"));
-    TkvLDGModelosAsientoIE engine(nullptr, m_conn.get());
+    TkvLDGModelosAsientoIE engine(nullptr, m_conn.get(), SessionContext());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         writeFile("m.txt", c.text);
@@ -179,7 +180,7 @@ TEST_F(ModelExchangeTest, TheShippedModelsPostToTheModelChartAndBalance)
             if (line.startsWith(QStringLiteral("[CTA]\t")))
                 chart.insert(line.split(u'\t').value(1).trimmed());
     }
-    TkvLDGModelosAsientoIE engine(nullptr, m_conn.get());
+    TkvLDGModelosAsientoIE engine(nullptr, m_conn.get(), SessionContext());
     engine.ImportDefault();
 
     struct TLine {
@@ -239,7 +240,7 @@ TEST_F(ModelExchangeTest, TabsInsideTextsDoNotShiftTheColumns)
 {
     s_db->exec(QStringLiteral("INSERT INTO LDGModelosAsientoCab (Codigo, Descripcion, Grupo) VALUES "
                               "(2, E'Dos\\tpartes', 'G')"));
-    TkvLDGModelosAsientoIE engine(nullptr, m_conn.get());
+    TkvLDGModelosAsientoIE engine(nullptr, m_conn.get(), SessionContext());
     engine.Export(path("t.txt"));
     s_db->exec(QStringLiteral("DELETE FROM LDGModelosAsientoCab"));
     engine.Import(path("t.txt"));

@@ -1,6 +1,7 @@
 // The kit controller without its card: line numbers and moves, the cost
 // totals with restricted lines, the cost update, the component change; then
 // the kit duplication and the where-used tree.
+#include "framework/data/fwContext.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
@@ -72,7 +73,7 @@ protected:
     }
     TpcEdicionConjuntos *editor(const QString &kit = QStringLiteral("KIT"))
     {
-        auto *e = new TpcEdicionConjuntos(m_owner.get());
+        auto *e = new TpcEdicionConjuntos(m_owner.get(), SessionContext());
         e->SetOwnerWindow(&m_card);
         e->GoToKit(kit);
         return e;

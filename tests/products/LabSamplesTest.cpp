@@ -1,6 +1,7 @@
 // Laboratory samples without their windows: numbering, the filed sample,
 // the analysis lines' dates, duplication and billing through a recording
 // double of the sales area's seam.
+#include "framework/data/fwContext.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
@@ -187,7 +188,7 @@ TEST_F(LabSampleTest, DuplicationCopiesTheAnalysesWithoutResults)
     for (int linea : {10000, 20000, 30000})
         writeLine(7, linea, QStringLiteral("FAC"));
     const QDateTime when(QDate(2026, 4, 1), QTime(9, 30));
-    const int copy = DuplicateSample(*m_conn, 7, when);
+    const int copy = DuplicateSample(*m_conn, SessionContext(), 7, when);
     EXPECT_EQ(copy, 8);
     EXPECT_EQ(rows(QStringLiteral("SELECT Estado, COALESCE(Albaran, '-'), Lote, CodProducto, Fecha FROM "
                                   "AnalisisMuestrasCab WHERE Numero = 8")),
@@ -207,7 +208,7 @@ TEST_F(LabSampleTest, BillingWritesTheNoteAndTheSampleTogether)
     {
         TfwScriptedMessages boxes;
         boxes.answer(TfwScriptedMessages::result(mrYes));
-        const std::optional<TSampleBillingResult> r = BillSample(*m_conn, 4);
+        const std::optional<TSampleBillingResult> r = BillSample(*m_conn, SessionContext(), 4);
         ASSERT_TRUE(r.has_value());
         EXPECT_TRUE(r->created);
         EXPECT_EQ(r->note, QStringLiteral("A-1"));
@@ -223,7 +224,7 @@ TEST_F(LabSampleTest, BillingWritesTheNoteAndTheSampleTogether)
 
     // Billed: the note is only opened again.
     TfwScriptedMessages none;
-    const std::optional<TSampleBillingResult> again = BillSample(*m_conn, 4);
+    const std::optional<TSampleBillingResult> again = BillSample(*m_conn, SessionContext(), 4);
     ASSERT_TRUE(again.has_value());
     EXPECT_FALSE(again->created);
     EXPECT_EQ(m_billing->requests.size(), 1u);
@@ -238,7 +239,7 @@ TEST_F(LabSampleTest, AFailedBillingLeavesNeitherNoteNorAlbaran)
     {
         TfwScriptedMessages boxes;
         boxes.answer(TfwScriptedMessages::result(mrYes));
-        EXPECT_THROW(BillSample(*m_conn, 5), MessageError);
+        EXPECT_THROW(BillSample(*m_conn, SessionContext(), 5), MessageError);
     }
     EXPECT_EQ(m_billing->requests.front().products, QStringList {QStringLiteral("FAC")});
     EXPECT_EQ(m_billing->requests.front().textLines.value(1), QStringLiteral("Su aceite"));
@@ -249,7 +250,7 @@ TEST_F(LabSampleTest, AFailedBillingLeavesNeitherNoteNorAlbaran)
     m_billing->fail = false;
     TfwScriptedMessages no;
     no.answer(TfwScriptedMessages::result(mrNo));
-    EXPECT_FALSE(BillSample(*m_conn, 5).has_value());
+    EXPECT_FALSE(BillSample(*m_conn, SessionContext(), 5).has_value());
     EXPECT_EQ(m_billing->requests.size(), 1u);
 }
 

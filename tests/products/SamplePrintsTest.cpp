@@ -3,6 +3,7 @@
 // label for a sample without product name.
 #include <QTemporaryDir>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwProcess.h"
 #include "framework/forms/core/fwPageReports.h"
 #include "products/SamplePrints.h"
@@ -64,7 +65,7 @@ protected:
 
 TEST_F(SamplePrintTest, CertificatePrintsTheMarkedLinesByGroupForTheCustomer)
 {
-    auto r = reports::TfwQueryPageReport::Create<kvPR545P::TqrReport>(nullptr, m_conn.get(), true);
+    auto r = reports::TfwQueryPageReport::Create<kvPR545P::TqrReport>(nullptr, m_conn.get(), SessionContext(), true);
     toPdf(*r, 0);
     r->Execute();
     const QList<QStringList> printed = pages();
@@ -74,7 +75,8 @@ TEST_F(SamplePrintTest, CertificatePrintsTheMarkedLinesByGroupForTheCustomer)
             QStringLiteral("BIOLOGICO MOHO"), QStringLiteral("QUIMICO PH"), QStringLiteral("QUIMICO ACIDEZ")}));
     EXPECT_EQ(r->EmailAddress, QStringLiteral("cli@x.es"));
 
-    auto request = reports::TfwQueryPageReport::Create<kvPR545P::TqrReport>(nullptr, m_conn.get(), false);
+    auto request
+        = reports::TfwQueryPageReport::Create<kvPR545P::TqrReport>(nullptr, m_conn.get(), SessionContext(), false);
     toPdf(*request, 2);
     request->Execute();
     EXPECT_EQ(pages().size(), 2);
@@ -83,7 +85,7 @@ TEST_F(SamplePrintTest, CertificatePrintsTheMarkedLinesByGroupForTheCustomer)
 
 TEST_F(SamplePrintTest, NoContainerLabelWithoutProductName)
 {
-    auto r = reports::TfwQueryPageReport::Create<kvPR545E::TqrLiniaEtiquetas>(nullptr, m_conn.get());
+    auto r = reports::TfwQueryPageReport::Create<kvPR545E::TqrLiniaEtiquetas>(nullptr, m_conn.get(), SessionContext());
     r->CollectRecords();
     TfwRecordToPrintCollection &records = r->RecordsToPrint();
     ASSERT_EQ(records.Count(), 2);

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwProcess.h"
 #include "framework/forms/core/fwPageReports.h"
 #include "platform/dataset/core/MemTable.h"
@@ -165,7 +166,7 @@ protected:
     }
     std::unique_ptr<kvPR051IT::TqrReport> report(int copies)
     {
-        auto r = reports::TfwQueryPageReport::Create<kvPR051IT::TqrReport>(nullptr, m_conn.get());
+        auto r = reports::TfwQueryPageReport::Create<kvPR051IT::TqrReport>(nullptr, m_conn.get(), SessionContext());
         const test::FxDocumentFormat format {
             .groupExpression = QStringLiteral("dcProductosFichaTecnica.CodProducto + STR(VarsDataSet.CurrentCopy)"),
             .header = {{.label = QStringLiteral("Producto"),

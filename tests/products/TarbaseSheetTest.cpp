@@ -1,6 +1,7 @@
 // The spreadsheet import (layout text, paste rules, the three phases), the
 // catalogue finder's search and product creation, and the reader file.
 
+#include "framework/data/fwContext.h"
 #include "products/TarbaseSheetImport.h"
 
 #include <QFile>
@@ -203,7 +204,7 @@ TEST_F(TarbaseSheetTest, ArticleChoiceFindsCreatesAndHandsOverTheArticle)
 {
     s_db->exec(QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre, Referencia, PreveedorHabitual) VALUES"
                               " (1, 'D1', 'Uno', 'FA-1', 7), (1, 'D2', 'Dos', 'FA-1', 7)"));
-    TTarbaseArticleChoice choice(m_owner.get(), m_conn.get());
+    TTarbaseArticleChoice choice(m_owner.get(), m_conn.get(), SessionContext());
     choice.Select(QStringLiteral("HOJA"), QStringLiteral("FA-1"));
     EXPECT_EQ(choice.MatchingProducts(), (QStringList {QStringLiteral("D1"), QStringLiteral("D2")}));
     const QVariantList result = choice.DocumentResult();
@@ -244,7 +245,7 @@ TEST_F(TarbaseSheetTest, ArticleChoiceFindsCreatesAndHandsOverTheArticle)
 
 TEST_F(TarbaseSheetTest, ProductByReferenceTakesTheTariffTwoFromTheCost)
 {
-    TTarbaseArticleChoice choice(m_owner.get(), m_conn.get());
+    TTarbaseArticleChoice choice(m_owner.get(), m_conn.get(), SessionContext());
     choice.Select(QStringLiteral("HOJA"), QStringLiteral("FA-1"));
     TTarbaseProductValues values = choice.Proposal(true);
     EXPECT_EQ(values.codigo, QStringLiteral("FA-1"));
@@ -262,7 +263,7 @@ TEST_F(TarbaseSheetTest, ProposedNumberGoesBackWhenReplacedOrCancelled)
 {
     const auto last
         = [this] { return rows(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 2")).value(0); };
-    TTarbaseProductNumber number(m_owner.get(), m_conn.get());
+    TTarbaseProductNumber number(m_owner.get(), m_conn.get(), SessionContext());
     EXPECT_EQ(number.Propose(), QStringLiteral("00042"));
     EXPECT_EQ(last(), QStringLiteral("00042"));
     number.Accept(QStringLiteral("TECLEADO"));
@@ -291,7 +292,7 @@ TEST_F(TarbaseSheetTest, ReaderFileLinesGroupAndMove)
             "3,NOHAY,1,\r\n"
             "3,,1,1\r\n");
     f.close();
-    TReaderFile reader(m_owner.get(), m_conn.get());
+    TReaderFile reader(m_owner.get(), m_conn.get(), SessionContext());
     reader.Read(path, QStringLiteral(" 3 "));
     QStringList read;
     TfwMemoryDataSet *lines = reader.Lines()->DataSet();

@@ -2,6 +2,7 @@
 // named tariff, the runs over products, quantity prices, special tariffs and
 // supplier costs, and the EAN-13 codes given to products without barcode.
 
+#include "framework/data/fwContext.h"
 #include "products/TariffTools.h"
 
 #include "framework/data/fwExceptions.h"
@@ -160,7 +161,7 @@ protected:
     QStringList rows(const QString &sql) { return testsupport::QueryRows(s_db->connection(), sql); }
     int run(const QStringList &codes, TTariffIncreaseOptions options)
     {
-        TTariffIncrease increase(m_owner.get(), m_conn.get());
+        TTariffIncrease increase(m_owner.get(), m_conn.get(), SessionContext());
         return increase.Run(codes, options);
     }
 };
@@ -214,7 +215,7 @@ TEST_F(TariffToolsRunTest, VanishedProductStopsAndKeepsWhatWasDone)
 
 TEST_F(TariffToolsRunTest, SupplierCostsRiseRowByRow)
 {
-    TSupplierCostIncrease increase(m_owner.get(), m_conn.get());
+    TSupplierCostIncrease increase(m_owner.get(), m_conn.get(), SessionContext());
     QStringList seen;
     increase.OnRow = [&seen](const QString &task) { seen << task; };
     EXPECT_EQ(increase.Run({{"A", 8}, {"A", 7}}, cur("3"), 3), 2);

@@ -3,6 +3,7 @@
 // analysis, with the sample's Albaran in the same transaction.
 #include <gtest/gtest.h>
 
+#include "framework/data/fwContext.h"
 #include "framework/forms/core/fwMessages.h"
 #include "platform/core/MessageError.h"
 #include "sales/SampleBilling.h"
@@ -60,7 +61,7 @@ TEST_F(SampleBillingTest, TheNoteCarriesTheReferenceTextsAndBillableAnalyses)
 {
     TfwScriptedMessages boxes;
     boxes.answer(TfwScriptedMessages::result(mrYes));
-    const std::optional<TSampleBillingResult> r = BillSample(*m_conn, 9);
+    const std::optional<TSampleBillingResult> r = BillSample(*m_conn, SessionContext(), 9);
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Serie, VenCliente, Comentario FROM AlbaranesVentasCab")),
         QStringList {r->note + QStringLiteral("|1|43|Análisis Muestras: 9")});

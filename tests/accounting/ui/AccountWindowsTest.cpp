@@ -16,6 +16,7 @@
 #include "accounting/ui/kvLDG511.h"
 #include "accounting/ui/kvLDG512.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwQuery.h"
@@ -538,7 +539,7 @@ TEST_F(AccountWindowsTest, DrillDownRunsTheBalanceOfPostedLinesOnly)
     for (const test::FxJournalEntry &e :
         {entry(1, "D", "100", 1), entry(2, "H", "30", 1), entry(3, "D", "500", 0), entry(4, "D", "20", 1)})
         test::writeJournalEntry(*s_db, e);
-    TqrLDGBalancesDrillDown report(m_owner.get(), m_conn.get());
+    TqrLDGBalancesDrillDown report(m_owner.get(), m_conn.get(), SessionContext());
     report.DesignColumns()->clear();
     report.DesignColumns()->Add(QStringLiteral("Numero"), QStringLiteral("LDGAsientosCab"));
     report.DesignColumns()->Add(QStringLiteral("_Saldo"));
@@ -552,7 +553,7 @@ TEST_F(AccountWindowsTest, DrillDownRunsTheBalanceOfPostedLinesOnly)
 
 TEST_F(AccountWindowsTest, ChartListingOfLevelsOneAndFive)
 {
-    TqrLDGListadoCuentas report(m_owner.get(), m_conn.get());
+    TqrLDGListadoCuentas report(m_owner.get(), m_conn.get(), SessionContext());
     report.SetNiveles(QStringLiteral("1;5"));
     QTemporaryDir dir;
     reports::InstallLineReportWriters();
@@ -650,8 +651,8 @@ TEST_F(AccountWindowsTest, AccountWindowsHandTheirKeysToTheWindowsTheyOpen)
               opened << className + u' ' + (parts.isEmpty() ? key.toString() : parts.join(u'/'));
               return QVariant();
           });
-    TqrLDGListadoCuentas listing(m_owner.get(), m_conn.get());
-    TqrLDGBalancesDrillDown balances(m_owner.get(), m_conn.get());
+    TqrLDGListadoCuentas listing(m_owner.get(), m_conn.get(), SessionContext());
+    TqrLDGBalancesDrillDown balances(m_owner.get(), m_conn.get(), SessionContext());
     balances.Filters()->Add(QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"))->Expression = QStringLiteral("43*");
     const struct {
         const char *name;

@@ -7,6 +7,7 @@
 #include "accounting/LedgerReports.h"
 #include "accounting/ui/AccountingArea.h"
 #include "accounting/ui/kvLDG532.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwQuery.h"
 #include "framework/util/fwExecut.h"
 #include "reports/ui/ReportEngineProgressForm.h"
@@ -96,7 +97,7 @@ protected:
 
 TEST_F(LedgerBooksTest, GeneralLedgerNeedsOneExistingYearQuotedAsTyped)
 {
-    TqrLDGLibroMayor report(m_owner.get(), m_conn.get());
+    TqrLDGLibroMayor report(m_owner.get(), m_conn.get(), SessionContext());
     columns(report, {"Numero", "Debe", "Haber", "_Saldo"});
     test::ScreenViewer viewer;
     EXPECT_EQ(raised([&] { report.Run(); }), QStringLiteral("Debe indicar el ejercicio para sacar el Libro de Mayor"));
@@ -112,7 +113,7 @@ TEST_F(LedgerBooksTest, GeneralLedgerNeedsOneExistingYearQuotedAsTyped)
 
 TEST_F(LedgerBooksTest, GeneralLedgerRunsTheBalanceOfEachAccountFromItsFirstLine)
 {
-    TqrLDGLibroMayor report(m_owner.get(), m_conn.get());
+    TqrLDGLibroMayor report(m_owner.get(), m_conn.get(), SessionContext());
     columns(report, {"Numero", "Debe", "Haber", "_Saldo"});
     report.Filters()->Add(QStringLiteral("LDGAsientosCab"), QStringLiteral("Ejercicio"))->Expression
         = QStringLiteral("2024");
@@ -137,7 +138,7 @@ TEST_F(LedgerBooksTest, GeneralLedgerRunsTheBalanceOfEachAccountFromItsFirstLine
 
 TEST_F(LedgerBooksTest, JournalNumbersEntriesInPrintOrder)
 {
-    TqrLDGDiario report(m_owner.get(), m_conn.get());
+    TqrLDGDiario report(m_owner.get(), m_conn.get(), SessionContext());
     columns(report, {"Cuenta", "Debe", "Haber"});
     report.GroupBy()->Add(QStringLiteral("LDGAsientosCab"), QStringLiteral("Numero"));
     report.GroupByShow()->Add(QStringLiteral("LDGAsientosCab"), QStringLiteral("Numero"));
@@ -169,7 +170,7 @@ TEST_F(LedgerBooksTest, JournalNumbersEntriesInPrintOrder)
 
 TEST_F(LedgerBooksTest, JournalInTotalsPrintsEachEntryHeadingAboveItsTotals)
 {
-    TqrLDGDiario report(m_owner.get(), m_conn.get());
+    TqrLDGDiario report(m_owner.get(), m_conn.get(), SessionContext());
     columns(report, {"Cuenta", "Debe", "Haber"});
     report.GroupBy()->Add(QStringLiteral("LDGAsientosCab"), QStringLiteral("Numero"));
     report.GroupByShow()->Add(QStringLiteral("LDGAsientosCab"), QStringLiteral("Numero"));
@@ -201,7 +202,7 @@ TEST_F(LedgerBooksTest, GeneralLedgerInTotalsPrintsTheTotalsLinesAlone)
 {
     // The journal's headings in totals are its own: other printouts keep
     // the engine's totals lines alone.
-    TqrLDGLibroMayor report(m_owner.get(), m_conn.get());
+    TqrLDGLibroMayor report(m_owner.get(), m_conn.get(), SessionContext());
     columns(report, {"Numero", "Debe", "Haber", "_Saldo"});
     report.Filters()->Add(QStringLiteral("LDGAsientosCab"), QStringLiteral("Ejercicio"))->Expression
         = QStringLiteral("2024");
@@ -226,7 +227,7 @@ TEST_F(LedgerBooksTest, GeneralLedgerInTotalsPrintsTheTotalsLinesAlone)
 
 TEST_F(LedgerBooksTest, PageNumberAndListingDateOptionsReachThePages)
 {
-    TqrLDGDiario report(m_owner.get(), m_conn.get());
+    TqrLDGDiario report(m_owner.get(), m_conn.get(), SessionContext());
     columns(report, {"Cuenta", "Debe", "Haber"});
     QTemporaryDir dir;
     report.Output = reports::TfwLineReportOutput::lroPDF;

@@ -2,6 +2,7 @@
 // golden files (components, the kit's values on its summary line, totals
 // only, the special tax, the restricted rows), its drill-down and a missing
 // kit; the component allergens and the merged allergens of nested kits.
+#include "framework/data/fwContext.h"
 #include "framework/data/fwQuery.h"
 #include "products/kvPR120.h"
 #include "products/kvPR121.h"
@@ -26,7 +27,7 @@ protected:
     // margin and the kit's values, all totalled.
     TqrConjuntosEscandallo *breakdown()
     {
-        auto *r = new TqrConjuntosEscandallo(m_conn.get(), m_owner.get());
+        auto *r = new TqrConjuntosEscandallo(m_conn.get(), SessionContext(), m_owner.get());
         r->DesignColumns()->clear();
         for (const char *f : {"Conjunto", "Elemento", "Cantidad"})
             r->DesignColumns()->Add(QLatin1String(f), QStringLiteral("ProductosConjuntos"));
@@ -98,7 +99,7 @@ TEST_F(KitListingsTest, RestrictedKitsLinesAndComponentsStayOutWithoutTheRight)
         SCOPED_TRACE(c.name);
         right = c.right;
         test::setProductRestricted(*s_db, QStringLiteral("K1"), c.kitRestricted);
-        auto *report = new TqrConjuntosEscandallo(m_conn.get(), m_owner.get());
+        auto *report = new TqrConjuntosEscandallo(m_conn.get(), SessionContext(), m_owner.get());
         report->DesignColumns()->clear();
         for (const char *f : {"Conjunto", "Elemento"})
             report->DesignColumns()->Add(QLatin1String(f), QStringLiteral("ProductosConjuntos"));
@@ -124,9 +125,9 @@ TEST_F(KitListingsTest, AKitMissingFromTheProductsStopsItsPriceWithVat)
 
 TEST_F(KitListingsTest, DrillDownsOpenTheKitAndTheComponent)
 {
-    TqrConjuntosEscandallo breakdownReport(m_conn.get(), m_owner.get());
+    TqrConjuntosEscandallo breakdownReport(m_conn.get(), SessionContext(), m_owner.get());
     breakdownReport.DoDrillDown(nullptr, nullptr, QVariantList {QStringLiteral("K1"), 10000});
-    TqrConjuntosAlergenos allergens(m_conn.get(), m_owner.get());
+    TqrConjuntosAlergenos allergens(m_conn.get(), SessionContext(), m_owner.get());
     allergens.DoDrillDown(nullptr, nullptr, QStringLiteral("C2"));
     allergens.DoDrillDown(nullptr, nullptr, QVariant());
     EXPECT_EQ(opened, QStringList({"TkvPR101=K1", "TkvPR002=C2"}));
@@ -135,7 +136,7 @@ TEST_F(KitListingsTest, DrillDownsOpenTheKitAndTheComponent)
 TEST_F(KitListingsTest, ComponentAllergensOfEachLine)
 {
     test::writeKitAllergenFixture(*s_db);
-    auto *report = new TqrConjuntosAlergenos(m_conn.get(), m_owner.get());
+    auto *report = new TqrConjuntosAlergenos(m_conn.get(), SessionContext(), m_owner.get());
     report->DesignColumns()->clear();
     for (const char *f : {"Conjunto", "Elemento"})
         report->DesignColumns()->Add(QLatin1String(f), QStringLiteral("ProductosConjuntos"));
@@ -179,7 +180,7 @@ TEST_F(KitListingsTest, AllergenListingShowsKitsOnly)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.onlyWithAllergens);
-        auto *report = new kvPR122::TqrProductos(m_conn.get(), m_owner.get());
+        auto *report = new kvPR122::TqrProductos(m_conn.get(), SessionContext(), m_owner.get());
         report->DesignColumns()->clear();
         report->DesignColumns()->Add(QStringLiteral("Codigo"), QStringLiteral("Productos"));
         test::addCalculatedColumn(*report, QStringLiteral("_Alergenos"));

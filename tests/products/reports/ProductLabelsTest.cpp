@@ -1,6 +1,7 @@
 // The product labels and the stock label printed to PDF on small formats and
 // read back: the copies asked (out of range: one), a product per label, the
 // supplier and stock it shows, and the stock label's combined texts.
+#include "framework/data/fwContext.h"
 #include "products/kvPR023.h"
 #include "products/kvPR023E.h"
 
@@ -90,7 +91,7 @@ TEST_F(ProductLabelsTest, CopiesOutOfRangePrintOneLabelPerProduct)
         {"dcProductos.Codigo", "dcProductos.Nombre", "dcProveedores.Nombre", "dcProductosStocks.StockActual"});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.copies);
-        auto labels = reports::TfwQueryPageReport::Create<TqrProductosEtiquetas>(m_conn.get());
+        auto labels = reports::TfwQueryPageReport::Create<TqrProductosEtiquetas>(m_conn.get(), SessionContext());
         labels->GetOrder().Add(QStringLiteral("Productos"), QStringLiteral("Codigo"));
         labels->Options().FindField(QStringLiteral("Copias"))->SetValue(c.copies);
         labels->Options().FindField(QStringLiteral("Almacen"))->SetValue(QStringLiteral("ALM"));
@@ -113,7 +114,7 @@ TEST_F(ProductLabelsTest, StockLabelCarriesProductBatchAndExpiry)
     EXPECT_EQ(ProductLotAndExpiry(QStringLiteral("P"), QString(), QDateTime()), "P");
     EXPECT_EQ(ProductAndLot(QStringLiteral("P"), QStringLiteral(" L")), "P  L");
 
-    auto label = reports::TfwQueryPageReport::Create<kvPR023E::TqrLiniaEtiquetas>(m_conn.get());
+    auto label = reports::TfwQueryPageReport::Create<kvPR023E::TqrLiniaEtiquetas>(m_conn.get(), SessionContext());
     label->SetLabel({.codigo = QStringLiteral("P"),
         .texto = QStringLiteral("Harina molida"),
         .almacen = QStringLiteral("ALM"),
@@ -143,7 +144,8 @@ TEST_F(ProductLabelsTest, StockLabelRefreshReadsStockAndName)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.codigo);
-        const TStockLabelRefresh r = ReadStockLabel(*m_conn, QLatin1String(c.codigo), QLatin1String(c.almacen));
+        const TStockLabelRefresh r
+            = ReadStockLabel(*m_conn, SessionContext(), QLatin1String(c.codigo), QLatin1String(c.almacen));
         EXPECT_EQ(r.hasStock, c.hasStock);
         EXPECT_EQ(r.stock, c.stock);
         EXPECT_EQ(r.name, QLatin1String(c.name));

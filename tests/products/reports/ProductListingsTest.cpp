@@ -2,6 +2,7 @@
 // products, a row per unit of measure, the chosen tariff's rows, net and unit
 // prices, prices with VAT (also split over a kit's components) and the
 // description in a chosen language.
+#include "framework/data/fwContext.h"
 #include "products/kvPR020.h"
 #include "products/kvPR021.h"
 #include "products/kvPR022.h"
@@ -42,8 +43,10 @@ TEST_F(ProductListingsTest, RestrictedProductsOnlyForUsersWithTheRight)
         SCOPED_TRACE(c.right);
         right = c.right;
         for (reports::TfwQueryLineReport *report :
-            {static_cast<reports::TfwQueryLineReport *>(new kvPR020::TqrProductos(m_conn.get(), m_owner.get())),
-                static_cast<reports::TfwQueryLineReport *>(new kvPR021::TqrProductos(m_conn.get(), m_owner.get()))}) {
+            {static_cast<reports::TfwQueryLineReport *>(
+                 new kvPR020::TqrProductos(m_conn.get(), SessionContext(), m_owner.get())),
+                static_cast<reports::TfwQueryLineReport *>(
+                    new kvPR021::TqrProductos(m_conn.get(), SessionContext(), m_owner.get()))}) {
             report->DesignColumns()->clear();
             report->DesignColumns()->Add(QStringLiteral("Codigo"), QStringLiteral("Productos"));
             EXPECT_EQ(detailRows(rows(*report)), c.rows) << report->metaObject()->className();
@@ -54,7 +57,7 @@ TEST_F(ProductListingsTest, RestrictedProductsOnlyForUsersWithTheRight)
 TEST_F(ProductListingsTest, EanListingHasARowPerUnitOfMeasure)
 {
     test::writeTariffListingFixture(*s_db);
-    auto *report = new kvPR021::TqrProductos(m_conn.get(), m_owner.get());
+    auto *report = new kvPR021::TqrProductos(m_conn.get(), SessionContext(), m_owner.get());
     report->Filters()->Add(QStringLiteral("Productos"), QStringLiteral("Codigo"))->Expression
         = QStringLiteral("DOS|PROPIA");
     report->DesignColumns()->clear();
@@ -65,9 +68,9 @@ TEST_F(ProductListingsTest, EanListingHasARowPerUnitOfMeasure)
 
 TEST_F(ProductListingsTest, DrillDownOpensTheProductCard)
 {
-    kvPR020::TqrProductos products(m_conn.get(), m_owner.get());
+    kvPR020::TqrProductos products(m_conn.get(), SessionContext(), m_owner.get());
     products.DoDrillDown(nullptr, nullptr, QStringLiteral("P1"));
-    TqrListadoTarifas tariffs(m_conn.get(), m_owner.get());
+    TqrListadoTarifas tariffs(m_conn.get(), SessionContext(), m_owner.get());
     tariffs.DoDrillDown(nullptr, nullptr, QVariantList {QStringLiteral("P2")});
     tariffs.DoDrillDown(nullptr, nullptr, QVariant());
     EXPECT_EQ(opened, QStringList({"TkvPR002=P1", "TkvPR002=P2"}));
@@ -99,7 +102,7 @@ TEST_F(ProductListingsTest, TariffListingRowsAndPrices)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        auto *report = new TqrListadoTarifas(m_conn.get(), m_owner.get());
+        auto *report = new TqrListadoTarifas(m_conn.get(), SessionContext(), m_owner.get());
         report->SetTarifa(QLatin1String(c.tarifa));
         report->SetIdioma(QLatin1String(c.idioma));
         report->DesignColumns()->clear();

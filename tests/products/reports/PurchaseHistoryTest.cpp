@@ -1,6 +1,7 @@
 // The purchase history of products: amounts in the company's currency by the
 // note's rate, their totals, restricted products, totals only and the note a
 // line opens.
+#include "framework/data/fwContext.h"
 #include "products/kvPR034.h"
 #include "tests/products/reports/ListingTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
@@ -20,7 +21,7 @@ protected:
     }
     kvPR034::TqrLineReport *report()
     {
-        auto *r = new kvPR034::TqrLineReport(m_conn.get(), m_owner.get());
+        auto *r = new kvPR034::TqrLineReport(m_conn.get(), SessionContext(), m_owner.get());
         r->DesignColumns()->clear();
         r->DesignColumns()->Add(QStringLiteral("Numero"), QStringLiteral("AlbaranesComprasCab"));
         r->DesignColumns()->Add(QStringLiteral("Producto"), QStringLiteral("AlbaranesComprasLin"));
