@@ -12,6 +12,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/forms/core/fwDocumentStateChange.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwTextLines.h"
@@ -571,6 +572,16 @@ bool TInvoiceRollBack::deleteEntry(int serie, int ejercicio, int asiento, const 
 {
     TkvBorrarAsiento borrar(nullptr, m_connection);
     return borrar.Execute(GetPostingCompany(*m_connection, m_empresa, serie), ejercicio, asiento, numero);
+}
+
+// ---- a note's invoicing
+
+bool InvoiceNote(QObject *owner, TfwDocument &document, TfwProcessUnit &run, std::function<TfwRuleNotes()> checks)
+{
+    TfwDocumentProcessChange invoicing(owner, document, run);
+    invoicing.SetChecksPeriod(false);
+    invoicing.Checks = std::move(checks);
+    return invoicing.RunOrRaise();
 }
 
 // ---- TInvoiceRollBackCall

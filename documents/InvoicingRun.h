@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "framework/data/fwDataComponent.h"
+#include "framework/data/fwRuleNotes.h"
 #include "framework/forms/core/fwProcessUnit.h"
 #include "platform/core/Currency.h"
 
@@ -18,6 +19,7 @@
 // side does (credit bills, mandates, projects and posting for sales; the
 // supplier's own invoice for purchases).
 namespace talvo {
+class TfwDocument;
 class TTotalesFra;
 class TdcContadores;
 struct TfwContext;
@@ -225,6 +227,16 @@ private:
     bool m_settlementRead = false;
     QDate m_settlement;
 };
+
+// A delivery note invoiced alone, as the note's state change
+// (TfwDocumentProcessChange): the note's pending edits are saved and
+// `checks` answered (warnings and questions through the document's
+// Resolver) before `run`, the side's invoicing run (or a process standing
+// for it), does the whole work in its own transaction and shows its own
+// incidences. Invoicing leaves the note's stock movements alone: no period
+// check. True when the run committed; a refusal before it ran raises
+// (EStop) with its text. Whoever calls it shows the note afterwards.
+bool InvoiceNote(QObject *owner, TfwDocument &document, TfwProcessUnit &run, std::function<TfwRuleNotes()> checks = {});
 
 // Reading a query's current row by field name (a null number reads 0).
 QString QueryText(const TfwQuery &q, const char *name);

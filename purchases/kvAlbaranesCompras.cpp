@@ -801,11 +801,18 @@ Currency TpcEdicionAlbaranesCompras::SumaImportes() const
 
 // ---- commands
 
+TfwRuleNotes TpcEdicionAlbaranesCompras::invoicingChecks() const
+{
+    TfwRuleNotes notes;
+    if (Cab->Estado->AsInteger() > 1)
+        notes.Refuse(FacturadoYaText);
+    return notes;
+}
+
 void TpcEdicionAlbaranesCompras::InvoiceDeliveryNote()
 {
     TfwHourglass hourglass;
-    TPurchaseNoteInvoicing invoicing(*this);
-    const TfwRuleNotes notes = invoicing.Notes();
+    const TfwRuleNotes notes = invoicingChecks();
     if (notes.Refused())
         RaiseStop(notes.RefusalText());
     if (!Card)
@@ -814,26 +821,22 @@ void TpcEdicionAlbaranesCompras::InvoiceDeliveryNote()
     QDate fecha = Cab->Fecha->AsDateTime().date();
     if (!Card->AskInvoiceData(numero, fecha))
         return;
-    TfwRuleNotes refused;
-    {
-        // The status bar is cleared on every exit.
-        struct ClearStatus {
-            documents::IdcDocumentCard *card;
-            ~ClearStatus() { card->ShowStatus(QString()); }
-        } clearStatus {Card};
-        Card->ShowStatus(QStringLiteral("Facturando Albarán: ") + Cab->Numero->AsString());
-        kvFacturarCompras::TpuFacturar &run = invoicing.Invoicing();
-        run.Albaranes = QStringList {Cab->Numero->AsString()};
-        run.FraProveedor = numero;
-        run.FechaFra = fecha;
-        // Committed, the note is read again in its new state.
-        if (invoicing.Run())
-            Card->ShowNewInvoice(run.NumFactura);
-        else if (run.Incidences()->Count() == 0)
-            refused = invoicing.LastNotes(); // stopped before the run, which shows its own incidences
-    }
-    if (refused.Refused())
-        RaiseStop(refused.RefusalText());
+    // The status bar is cleared on every exit.
+    struct ClearStatus {
+        documents::IdcDocumentCard *card;
+        ~ClearStatus() { card->ShowStatus(QString()); }
+    } clearStatus {Card};
+    const QString albaran = Cab->Numero->AsString();
+    Card->ShowStatus(QStringLiteral("Facturando Albarán: ") + albaran);
+    kvFacturarCompras::TpuFacturar run(m_document->Context());
+    run.Albaranes = QStringList {albaran};
+    run.FraProveedor = numero;
+    run.FechaFra = fecha;
+    if (!documents::InvoiceNote(this, *m_document, run, [this] { return invoicingChecks(); }))
+        return;
+    // Committed: the note is read again in its new state.
+    m_document->OpenDocument(m_document->DocumentKey());
+    Card->ShowNewInvoice(run.NumFactura);
 }
 
 bool TpcEdicionAlbaranesCompras::ChangeSeries()
@@ -913,35 +916,6 @@ void TPurchaseNoteSeriesChange::Change()
 void TPurchaseNoteSeriesChange::ShowChanged()
 {
     Document().OpenDocument({m_numero});
-}
-
-TPurchaseNoteInvoicing::TPurchaseNoteInvoicing(TpcEdicionAlbaranesCompras &controller)
-    : TfwDocumentStateChange(&controller, *controller.Document())
-    , m_controller(controller)
-{
-    ChecksPeriod = false;
-}
-
-TPurchaseNoteInvoicing::~TPurchaseNoteInvoicing() = default;
-
-kvFacturarCompras::TpuFacturar &TPurchaseNoteInvoicing::Invoicing()
-{
-    if (!m_invoicing)
-        m_invoicing = new kvFacturarCompras::TpuFacturar(m_controller.Document()->Context(), this);
-    return *m_invoicing;
-}
-
-TfwRuleNotes TPurchaseNoteInvoicing::Check()
-{
-    TfwRuleNotes notes;
-    if (m_controller.Cab->Estado->AsInteger() > 1)
-        notes.Refuse(TpcEdicionAlbaranesCompras::FacturadoYaText);
-    return notes;
-}
-
-TfwProcessUnit &TPurchaseNoteInvoicing::Work()
-{
-    return Invoicing();
 }
 
 bool CopyPurchaseDeliveryNote(TfwConnection *connection, int company, const QString &numero, int serie,

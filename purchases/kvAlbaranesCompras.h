@@ -20,7 +20,8 @@
 // document of the base (TPurchaseNoteDocument: numbering, the header and
 // line write rules, the period lock, the delete cascade), carries every
 // field rule, check and command of the note, makes its state changes as
-// process units (TPurchaseNoteSeriesChange, TPurchaseNoteInvoicing) and
+// process units (TPurchaseNoteSeriesChange, the invoicing run handed over
+// by documents::InvoiceNote) and
 // meets its card through documents::IdcDocumentCard, so it runs without a screen.
 // The rules the document runs answer notes; the card resolves them.
 namespace talvo {
@@ -48,10 +49,6 @@ class DataSource;
 class Field;
 } // namespace dataset
 } // namespace talvo
-
-namespace talvo::kvFacturarCompras {
-class TpuFacturar;
-} // namespace talvo::kvFacturarCompras
 
 namespace talvo::purchases {
 
@@ -231,8 +228,10 @@ public:
     // otherwise the text the card asks with.
     void DeleteConfirmText(dataset::DataSet *dataSet, QString &text);
     void AllowEditInvoiced();
-    // "Facturar...": the note invoiced alone (TPurchaseNoteInvoicing) with
-    // the supplier's number and date the card asks for.
+    // "Facturar...": the note invoiced alone by the invoicing run, handed
+    // over as the note's state change (documents::InvoiceNote), with the
+    // supplier's number and date the card asks for; a note already invoiced
+    // is refused (FacturadoYaText).
     void InvoiceDeliveryNote();
     // "Cambiar la Serie..." (TPurchaseNoteSeriesChange): false when the user
     // keeps the series or the note is no longer there to move (the card
@@ -292,6 +291,8 @@ private:
     void checkBeforeEdit();
     // The header's series rules after its series changed from `before`.
     void applySeriesChange(int before);
+    // The refusal of invoicing a note already invoiced.
+    TfwRuleNotes invoicingChecks() const;
     void checkProvAlbaran();
     void applyToLine(TPurchaseLineAction action);
     void forgetLineProduct();
@@ -365,29 +366,6 @@ private:
     TpcEdicionAlbaranesCompras &m_controller;
     int m_serie = 0;
     QString m_numero;
-};
-
-// "Facturar...": the note invoiced alone by the invoicing run, which makes
-// the invoice in a transaction of its own and shows its incidences; a note
-// already invoiced is refused (FacturadoYaText). Invoicing leaves the
-// note's stock movements alone: no period check.
-class TPurchaseNoteInvoicing final : public TfwDocumentStateChange {
-public:
-    explicit TPurchaseNoteInvoicing(TpcEdicionAlbaranesCompras &controller);
-    ~TPurchaseNoteInvoicing() override;
-
-    // The run, for its inputs and results (made on first use).
-    kvFacturarCompras::TpuFacturar &Invoicing();
-
-protected:
-    TfwRuleNotes Check() override;
-    // The invoicing run does the work (Work).
-    void Change() override { }
-    TfwProcessUnit &Work() override;
-
-private:
-    TpcEdicionAlbaranesCompras &m_controller;
-    kvFacturarCompras::TpuFacturar *m_invoicing = nullptr;
 };
 
 // Copies the note `numero` with its lines as `nuevoNumero` in `serie`, on

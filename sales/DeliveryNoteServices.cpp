@@ -1,5 +1,9 @@
 #include "sales/DeliveryNoteServices.h"
 
+#include "framework/data/fwContext.h"
+#include "framework/forms/core/fwProcessUnit.h"
+#include "sales/SalesDocumentServices.h"
+
 namespace talvo::sales {
 
 namespace {
@@ -9,6 +13,25 @@ TDeliveryNoteServices &installedNoteServices()
     return services;
 }
 } // namespace
+
+TSalesNoteInvoicingRun ISalesDeliveryInvoicing::InvoicingRun(const TfwContext &context, const QString &numAlbaran,
+    const QDate &fecha, const TcxRegistroCaja &registro, bool contabilizar)
+{
+    auto made = std::make_shared<QString>();
+    const int company = context.Company;
+    return {CallRun([this, company, numAlbaran, fecha, registro, contabilizar, made] {
+                TcxRegistroCaja record = registro;
+                return Invoice(company, numAlbaran, fecha, record, contabilizar, *made);
+            }),
+        [made] { return *made; }};
+}
+
+bool ISalesDeliveryInvoicing::AskAndInvoice(int company, const QString &numAlbaran, bool posMode,
+    const std::function<bool(TcxRegistroCaja &registro)> &collect,
+    const std::function<bool(const QDate &fecha, TcxRegistroCaja &registro)> &)
+{
+    return InvoiceDialog(company, numAlbaran, posMode, collect);
+}
 
 TDeliveryNoteServices SetDeliveryNoteServices(const TDeliveryNoteServices &services)
 {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <functional>
+#include <memory>
 #include <QList>
 #include <QString>
 
@@ -14,6 +15,11 @@
 // install them at start-up; tests install recording doubles. Without one
 // installed the display shows nothing and a step that needs the others says
 // it is not available.
+namespace talvo {
+struct TfwContext;
+class TfwProcessUnit;
+} // namespace talvo
+
 namespace talvo::sales {
 
 // The user's point-of-sale settings.
@@ -77,6 +83,15 @@ public:
         = 0;
 };
 
+// An invoicing of one note as the note's state change carries it out
+// (TfwDocumentProcessChange): the process, which works in a transaction of
+// its own and reports its incidences itself, and the invoice it made once
+// it committed.
+struct TSalesNoteInvoicingRun {
+    std::unique_ptr<TfwProcessUnit> Process;
+    std::function<QString()> NumFactura;
+};
+
 // The invoicing of one note and its dialogs.
 class ISalesDeliveryInvoicing {
 public:
@@ -92,6 +107,18 @@ public:
     virtual bool InvoiceDialog(int company, const QString &numAlbaran, bool posMode,
         const std::function<bool(TcxRegistroCaja &registro)> &collect)
         = 0;
+    // The same invoicing as a run for the note's state change, for the
+    // context's company. By default a run whose one item makes the call
+    // Invoice (an error without text when it answers false).
+    virtual TSalesNoteInvoicingRun InvoicingRun(const TfwContext &context, const QString &numAlbaran,
+        const QDate &fecha, const TcxRegistroCaja &registro, bool contabilizar);
+    // The invoicing dialog whose invoice `invoice` makes, given the date
+    // and cash record the user chose (true when it invoiced), so that the
+    // note's controller runs it as the note's state change. By default the
+    // dialog above, which invoices through Invoice.
+    virtual bool AskAndInvoice(int company, const QString &numAlbaran, bool posMode,
+        const std::function<bool(TcxRegistroCaja &registro)> &collect,
+        const std::function<bool(const QDate &fecha, TcxRegistroCaja &registro)> &invoice);
     // The "Canviar la Serie" dialog of the note: true with the chosen series.
     virtual bool ChooseSeries(const QString &numAlbaran, int current, int &chosen) = 0;
 };

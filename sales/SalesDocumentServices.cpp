@@ -14,11 +14,10 @@ TSalesDocumentServices &installed()
     return services;
 }
 
-// A serving call as a run of one item, on a connection of its own; the
-// call reports its incidences itself.
-class TSalesServeCall final : public TfwProcessUnit {
+// A call as a run of one item (CallRun).
+class TSalesCallRun final : public TfwProcessUnit {
 public:
-    explicit TSalesServeCall(std::function<bool()> call)
+    explicit TSalesCallRun(std::function<bool()> call)
         : m_call(std::move(call))
     {
         ProcessConnection = new TfwConnection(this);
@@ -38,13 +37,17 @@ private:
 
 } // namespace
 
+std::unique_ptr<TfwProcessUnit> CallRun(std::function<bool()> call)
+{
+    return std::make_unique<TSalesCallRun>(std::move(call));
+}
+
 TSalesServingRun ISalesServeProcesses::QuoteServing(
     const TSalesDocumentEnvironment &environment, const QString &numero, int mode)
 {
     auto made = std::make_shared<QString>();
     const int company = environment.Company;
-    return {std::make_unique<TSalesServeCall>(
-                [this, company, numero, mode, made] { return ServeQuote(company, numero, mode, *made); }),
+    return {CallRun([this, company, numero, mode, made] { return ServeQuote(company, numero, mode, *made); }),
         [made] { return *made; }, {}};
 }
 
@@ -53,9 +56,8 @@ TSalesServingRun ISalesServeProcesses::OrderServing(
 {
     auto made = std::make_shared<QList<TServedDocument>>();
     const int company = environment.Company;
-    return {std::make_unique<TSalesServeCall>(
-                [this, company, numero, fecha, made] { return ServeOrder(company, numero, fecha, *made); }),
-        {}, [made] { return *made; }};
+    return {CallRun([this, company, numero, fecha, made] { return ServeOrder(company, numero, fecha, *made); }), {},
+        [made] { return *made; }};
 }
 
 TSalesDocumentServices SetSalesDocumentServices(const TSalesDocumentServices &services)

@@ -37,6 +37,11 @@ struct TSalesServingRun {
     std::function<QList<TServedDocument>()> Documents;
 };
 
+// A call of an installed process (which reports its incidences itself) as a
+// run of one item on a connection of its own, for a document's state change:
+// an error without text when the call answers false.
+std::unique_ptr<TfwProcessUnit> CallRun(std::function<bool()> call);
+
 // Quotes into orders and orders into delivery notes. A process that fails
 // reports its incidences itself and returns false.
 class ISalesServeProcesses {

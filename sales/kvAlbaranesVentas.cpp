@@ -7,6 +7,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwDocumentStateChange.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwModuleOpener.h"
@@ -362,9 +363,7 @@ void TpcEdicionAlbaranesVentas::RollBack()
         Card->SavePendingEdits();
     const int estado = Cab->Estado->AsInteger();
     if (estado == kInvoiced) {
-        const QString factura = AlbaranesVentasCab->NumFactura->AsString();
-        kvFacturarVentas::TpuRetrocederFactura rollBack(m_env.Company);
-        rollBack.Retroceder(factura);
+        rollBackInvoice(AlbaranesVentasCab->NumFactura->AsString());
         Refresh();
         return;
     }
@@ -521,7 +520,11 @@ void TpcEdicionAlbaranesVentas::PrintInvoice()
         return;
     }
     const auto collect = [this](TcxRegistroCaja &registro) { return CollectAtCashDesk(registro); };
-    if (invoicing().InvoiceDialog(m_env.Company, Cab->Numero->AsString(), m_posMode, collect))
+    const auto invoice = [this](const QDate &fecha, TcxRegistroCaja &registro) {
+        QString factura;
+        return invoiceNote(fecha, registro, factura);
+    };
+    if (invoicing().AskAndInvoice(m_env.Company, Cab->Numero->AsString(), m_posMode, collect, invoice))
         Refresh();
 }
 
@@ -548,7 +551,7 @@ void TpcEdicionAlbaranesVentas::PassThroughCash()
             Cab->FormaPago->setAsString(m_note.FormaPagoContado);
             Cab->Post();
         }
-        if (invoiceNote(registro, factura)) {
+        if (invoiceNote(QDate::currentDate(), registro, factura)) {
             PrintSimplifiedInvoice(factura);
             if (m_posMode)
                 NewSale();
@@ -558,15 +561,35 @@ void TpcEdicionAlbaranesVentas::PassThroughCash()
     Refresh();
 }
 
-bool TpcEdicionAlbaranesVentas::invoiceNote(TcxRegistroCaja &registro, QString &factura)
+bool TpcEdicionAlbaranesVentas::invoiceNote(const QDate &fecha, const TcxRegistroCaja &registro, QString &factura)
 {
     const QString numero = Cab->Numero->AsString();
-    const QDate today = QDate::currentDate();
-    if (ISalesDeliveryInvoicing *installed = DeliveryNoteServices().Invoicing)
-        return installed->Invoice(m_env.Company, numero, today, registro, true, factura);
+    const TfwContext &context = Document()->Context();
+    ISalesDeliveryInvoicing *installed = DeliveryNoteServices().Invoicing;
     // The invoicing of this area, when no owner put another in its place.
-    return kvFacturarVentas::FacturarAlbaran(
-        TfwContext {.Company = m_env.Company}, numero, today, registro, true, factura);
+    const TSalesNoteInvoicingRun run = installed
+        ? installed->InvoicingRun(context, numero, fecha, registro, true)
+        : kvFacturarVentas::NoteInvoicingRun(context, numero, fecha, registro, true);
+    if (!documents::InvoiceNote(this, *Document(), *run.Process))
+        return false;
+    factura = run.NumFactura ? run.NumFactura() : QString();
+    return !factura.isEmpty();
+}
+
+bool TpcEdicionAlbaranesVentas::rollBackInvoice(const QString &factura)
+{
+    kvFacturarVentas::TpuRetrocesoFacturacion process(Document()->Context().Company);
+    process.NumFactura = factura;
+    // Shown below when the run did not commit, as the roll-back always did.
+    process.ShowIncidencesAtEnd = false;
+    TfwDocumentProcessChange rollBack(this, *Document(), process);
+    // The run checks the invoice's own period lock and VAT settlement.
+    rollBack.SetChecksPeriod(false);
+    if (rollBack.RunOrRaise())
+        return true;
+    if (process.Incidences()->Count() > 0)
+        process.Incidences()->Show();
+    return false;
 }
 
 bool TpcEdicionAlbaranesVentas::CollectAtCashDesk(TcxRegistroCaja &registro)

@@ -149,8 +149,14 @@ private:
     void checkBeforeSale();
     Currency total() const;
     void reprintInvoice();
-    // The note invoiced today with the cash record, posting allowed.
-    bool invoiceNote(TcxRegistroCaja &registro, QString &factura);
+    // The note invoiced on `fecha` with the cash record, posting allowed, as
+    // the note's state change (TfwDocumentProcessChange): its pending edits
+    // saved first, the invoicing run's own transaction; true with the new
+    // invoice's number. A refusal before the run raises.
+    bool invoiceNote(const QDate &fecha, const TcxRegistroCaja &registro, QString &factura);
+    // The note's invoice rolled back as the note's state change; true when
+    // the roll-back committed (otherwise the run showed its incidences).
+    bool rollBackInvoice(const QString &factura);
 
     TDeliveryNoteSettings m_note;
     kvFacturarVentas::TkvDesglosarBasesAlbaran *m_desglosarBases = nullptr;

@@ -12,6 +12,7 @@
 #include "framework/data/fwContext.h"
 #include "framework/forms/core/fwProcessUnit.h"
 #include "platform/core/Currency.h"
+#include "sales/DeliveryNoteServices.h"
 #include "shell/core/CompanyParameters.h"
 #include "treasury/kvCaja.h"
 
@@ -220,5 +221,8 @@ private:
 // For the context's company and user.
 bool FacturarAlbaran(const TfwContext &context, const QString &numAlbaran, const QDate &fecha,
     TcxRegistroCaja &registro, bool contabilizar, QString &numFactura);
+// The same invoicing as a run not yet made, for the note's state change.
+sales::TSalesNoteInvoicingRun NoteInvoicingRun(const TfwContext &context, const QString &numAlbaran, const QDate &fecha,
+    const TcxRegistroCaja &registro, bool contabilizar);
 
 } // namespace talvo::kvFacturarVentas

@@ -780,19 +780,38 @@ void TpuFacturar::addBill(
     postBill();
 }
 
+namespace {
+
+std::unique_ptr<TpuFacturar> noteInvoicing(const TfwContext &context, const QString &numAlbaran, const QDate &fecha,
+    const TcxRegistroCaja &registro, bool contabilizar)
+{
+    auto process = std::make_unique<TpuFacturar>(context);
+    process->Albaranes = {numAlbaran};
+    process->FechaFactura = fecha;
+    process->RegistroCaja = registro;
+    process->Contabilizar = contabilizar;
+    return process;
+}
+
+} // namespace
+
 bool FacturarAlbaran(const TfwContext &context, const QString &numAlbaran, const QDate &fecha,
     TcxRegistroCaja &registro, bool contabilizar, QString &numFactura)
 {
-    TpuFacturar process(context);
-    process.Albaranes = {numAlbaran};
-    process.FechaFactura = fecha;
-    process.RegistroCaja = registro;
-    process.Contabilizar = contabilizar;
-    if (!process.Execute(true))
+    const std::unique_ptr<TpuFacturar> process = noteInvoicing(context, numAlbaran, fecha, registro, contabilizar);
+    if (!process->Execute(true))
         return false;
-    registro = process.RegistroCaja;
-    numFactura = process.NumFactura;
+    registro = process->RegistroCaja;
+    numFactura = process->NumFactura;
     return !numFactura.isEmpty();
+}
+
+sales::TSalesNoteInvoicingRun NoteInvoicingRun(const TfwContext &context, const QString &numAlbaran, const QDate &fecha,
+    const TcxRegistroCaja &registro, bool contabilizar)
+{
+    std::unique_ptr<TpuFacturar> process = noteInvoicing(context, numAlbaran, fecha, registro, contabilizar);
+    const TpuFacturar *run = process.get();
+    return {std::move(process), [run] { return run->NumFactura; }};
 }
 
 } // namespace talvo::kvFacturarVentas

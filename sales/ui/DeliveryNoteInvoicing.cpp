@@ -12,18 +12,43 @@ namespace talvo::sales {
 
 namespace {
 
+// The session's user working for `company`.
+TfwContext userContext(int company)
+{
+    TfwContext context = SessionContext();
+    context.Company = company;
+    return context;
+}
+
 class TDeliveryNoteInvoicing final : public ISalesDeliveryInvoicing {
 public:
     bool Invoice(int company, const QString &numAlbaran, const QDate &fecha, TcxRegistroCaja &registro,
         bool contabilizar, QString &numFactura) override
     {
-        TfwContext context = SessionContext();
-        context.Company = company;
-        return kvFacturarVentas::FacturarAlbaran(context, numAlbaran, fecha, registro, contabilizar, numFactura);
+        return kvFacturarVentas::FacturarAlbaran(
+            userContext(company), numAlbaran, fecha, registro, contabilizar, numFactura);
+    }
+
+    TSalesNoteInvoicingRun InvoicingRun(const TfwContext &context, const QString &numAlbaran, const QDate &fecha,
+        const TcxRegistroCaja &registro, bool contabilizar) override
+    {
+        return kvFacturarVentas::NoteInvoicingRun(
+            userContext(context.Company), numAlbaran, fecha, registro, contabilizar);
     }
 
     bool InvoiceDialog(int company, const QString &numAlbaran, bool posMode,
         const std::function<bool(TcxRegistroCaja &registro)> &collect) override
+    {
+        return AskAndInvoice(company, numAlbaran, posMode, collect,
+            [this, company, numAlbaran](const QDate &fecha, TcxRegistroCaja &registro) {
+                QString numFactura;
+                return Invoice(company, numAlbaran, fecha, registro, true, numFactura);
+            });
+    }
+
+    bool AskAndInvoice(int, const QString &numAlbaran, bool posMode,
+        const std::function<bool(TcxRegistroCaja &registro)> &collect,
+        const std::function<bool(const QDate &fecha, TcxRegistroCaja &registro)> &invoice) override
     {
         auto *dialog = static_cast<TkvVE302C *>(CreateModule(QStringLiteral("TkvVE302C")));
         struct FreeDialog {
@@ -46,8 +71,7 @@ public:
             ~ClearStatus() { status.ShowStatus(QString()); }
         } clearStatus {status};
         status.ShowStatus(QStringLiteral("Facturando Albarán: ") + numAlbaran);
-        QString numFactura;
-        return Invoice(company, numAlbaran, fecha, registro, true, numFactura);
+        return invoice(fecha, registro);
     }
 
     bool ChooseSeries(const QString &numAlbaran, int current, int &chosen) override

@@ -389,6 +389,30 @@ TEST_F(PurchaseInvoicingTest, DeliveryNoteControllerInvoicesItsNoteToTheEnd)
     }
 }
 
+// A line edit the card still holds is stored before the run reads the note:
+// the invoice's operation text is the edited description.
+TEST_F(PurchaseInvoicingTest, DeliveryNoteControllerStoresThePendingLineFirst)
+{
+    FxNote note;
+    writeNote(note);
+    purchases::notetest::FakeNoteCard card;
+    card.acceptInvoice = true;
+    auto *c = new purchases::TpcEdicionAlbaranesCompras(
+        m_owner.get(), m_conn.get(), purchases::notetest::NoteEnvironment());
+    c->Card = &card;
+    c->OpenDocument(note.numero);
+    c->Lin->Edit();
+    c->Lin->Descripcion->setAsString(QStringLiteral("Tornillos de acero"));
+    c->InvoiceDeliveryNote();
+
+    ASSERT_EQ(card.shownInvoices, QStringList {QStringLiteral("A000001")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT DescripcionOperacion FROM FacturasCompras")),
+        QStringList {QStringLiteral("Tornillos de acero")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Descripcion FROM AlbaranesComprasLin")),
+        QStringList {QStringLiteral("Tornillos de acero")});
+    delete c;
+}
+
 TEST_F(PurchaseInvoicingTest, ProposedNumberOfARolledBackInvoice)
 {
     struct Case {

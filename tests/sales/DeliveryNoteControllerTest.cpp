@@ -9,6 +9,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/DeliveryNoteServices.h"
 #include "sales/dmAlbaranesVentas.h"
@@ -106,6 +107,36 @@ public:
     QList<int> offered;
 };
 
+// The invoicing owner whose dialog accepts today's date outside the cash
+// desk and hands it to the controller's invoicing; each invoicing records
+// what `onInvoice` reads of the note as it is stored then.
+class RecordingInvoicing final : public ISalesDeliveryInvoicing {
+public:
+    bool Invoice(int, const QString &numAlbaran, const QDate &, TcxRegistroCaja &, bool, QString &numFactura) override
+    {
+        invoiced << numAlbaran;
+        stored << (onInvoice ? onInvoice() : QString());
+        numFactura = factura;
+        return !factura.isEmpty();
+    }
+    bool InvoiceDialog(int, const QString &, bool, const std::function<bool(TcxRegistroCaja &)> &) override
+    {
+        ADD_FAILURE() << "the controller asks through AskAndInvoice";
+        return false;
+    }
+    bool AskAndInvoice(int, const QString &, bool, const std::function<bool(TcxRegistroCaja &)> &,
+        const std::function<bool(const QDate &, TcxRegistroCaja &)> &invoice) override
+    {
+        TcxRegistroCaja registro;
+        return invoice(QDate::currentDate(), registro);
+    }
+    bool ChooseSeries(const QString &, int, int &) override { return false; }
+
+    std::function<QString()> onInvoice;
+    QString factura = QStringLiteral("T000001");
+    QStringList invoiced, stored;
+};
+
 // The point of sale and its customer display, recording what they were asked.
 class FakePointOfSale final : public ISalesPointOfSale, public ISalesCustomerDisplay {
 public:
@@ -180,6 +211,27 @@ protected:
         test::writeSalesDocument(*s_db, h, lines);
         TpcEdicionAlbaranesVentas *c = controller(env);
         c->OpenDocument(numero);
+        return c;
+    }
+
+    // The note "N1" of one line, invoiced in A000001 of a company whose
+    // settings are loaded, with the roll-back right; `meanwhile` runs on the
+    // tables before the controller reads the note again.
+    TpcEdicionAlbaranesVentas *openInvoicedNote(const QString &meanwhile = QString())
+    {
+        test::FxMasterCompany company;
+        test::writeCompany(*s_db, company);
+        ReloadCompanySettings(m_conn.get());
+        s_db->exec(QStringLiteral("DELETE FROM FacturasVentas; DELETE FROM FacturasVentasAlba; DELETE FROM Efectos"));
+        test::writeInvoiceCounter(*s_db, 1, QStringLiteral("A000001"), QDate(2024, 1, 15));
+        TpcEdicionAlbaranesVentas *c = openNote(QStringLiteral("N1"), {LineOf(10000)}, 1, 2, withRights());
+        test::FxInvoiced f;
+        f.albaranes = {QStringLiteral("N1")};
+        test::writeInvoiced(*s_db, f);
+        s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET NumFactura = 'A000001'"));
+        if (!meanwhile.isEmpty())
+            s_db->exec(meanwhile);
+        c->Refresh();
         return c;
     }
 
@@ -743,17 +795,7 @@ TEST_F(DeliveryNoteControllerTest, PassThroughCashInvoicesWithTheCashRecord)
 
 TEST_F(DeliveryNoteControllerTest, RollBackOfAnInvoicedNoteRollsItsInvoiceBack)
 {
-    test::FxMasterCompany company;
-    test::writeCompany(*s_db, company);
-    ReloadCompanySettings(m_conn.get());
-    s_db->exec(QStringLiteral("DELETE FROM FacturasVentas; DELETE FROM FacturasVentasAlba; DELETE FROM Efectos"));
-    test::writeInvoiceCounter(*s_db, 1, QStringLiteral("A000001"), QDate(2024, 1, 15));
-    TpcEdicionAlbaranesVentas *c = openNote(QStringLiteral("N1"), {LineOf(10000)}, 1, 2, withRights());
-    test::FxInvoiced f;
-    f.albaranes = {QStringLiteral("N1")};
-    test::writeInvoiced(*s_db, f);
-    s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET NumFactura = 'A000001'"));
-    c->Refresh();
+    TpcEdicionAlbaranesVentas *c = openInvoicedNote();
     c->RollBack();
     EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM FacturasVentas")), 0);
     EXPECT_EQ(c->Cab->Estado->AsInteger(), 1);
@@ -781,6 +823,89 @@ TEST_F(DeliveryNoteControllerTest, PrintInvoiceReprintsOrRunsTheInvoicingDialog)
     EXPECT_EQ(opened, QStringList {QStringLiteral("TkvVE402C|T000007")});
     EXPECT_EQ(dialogs.dialogNotes.size(), 1);
     SetModuleWindowOpener(previous);
+}
+
+// Both ways of invoicing from the card run as the note's state change: an
+// edit the card holds is stored before the invoicing reads the note.
+TEST_F(DeliveryNoteControllerTest, InvoicingStoresThePendingEditFirst)
+{
+    RecordingInvoicing invoicing;
+    invoicing.onInvoice = [] {
+        return CountOf(*s_db,
+                   QStringLiteral("SELECT count(*) FROM AlbaranesVentasCab WHERE Numero = 'E1'"
+                                  " AND SuReferencia = 'PEDIDO 7'"))
+                == 1
+            ? QStringLiteral("stored")
+            : QStringLiteral("not stored");
+    };
+    SetDeliveryNoteServices(
+        {.Display = &pos, .PointOfSale = &pos, .CashDesk = &desk, .Invoicing = &invoicing, .OpenDrawer = {}});
+    const struct {
+        const char *name;
+        std::function<void(TpcEdicionAlbaranesVentas *)> invoice;
+    } cases[] = {
+        {"through the cash desk", [](TpcEdicionAlbaranesVentas *c) { c->PassThroughCash(); }},
+        {"through the invoicing dialog", [](TpcEdicionAlbaranesVentas *c) { c->PrintInvoice(); }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        s_db->exec(QStringLiteral("DELETE FROM AlbaranesVentasLin; DELETE FROM AlbaranesVentasCab"));
+        invoicing.invoiced.clear();
+        invoicing.stored.clear();
+        TpcEdicionAlbaranesVentas *c = openCounterSale(noteSettings());
+        c->Cab->Edit();
+        c->Cab->SuReferencia->setAsString(QStringLiteral("PEDIDO 7"));
+        k.invoice(c);
+        EXPECT_EQ(invoicing.invoiced, QStringList {QStringLiteral("E1")});
+        EXPECT_EQ(invoicing.stored, QStringList {QStringLiteral("stored")});
+    }
+}
+
+// The pending edit the note may not store stops the invoicing before it
+// runs, and its refusal reaches the card's command.
+TEST_F(DeliveryNoteControllerTest, ARefusedPendingEditStopsTheInvoicing)
+{
+    RecordingInvoicing invoicing;
+    SetDeliveryNoteServices(
+        {.Display = &pos, .PointOfSale = &pos, .CashDesk = &desk, .Invoicing = &invoicing, .OpenDrawer = {}});
+    pos.settings = {.VendedorObligatorio = true, .Caja = QStringLiteral("TIENDA")};
+    TpcEdicionAlbaranesVentas *c = openCounterSale(noteSettings());
+    c->Cab->Edit();
+    c->Cab->SuReferencia->setAsString(QStringLiteral("PEDIDO 7"));
+    try {
+        c->PrintInvoice();
+        ADD_FAILURE() << "invoiced with a note that may not be stored";
+    } catch (const EStop &e) {
+        EXPECT_EQ(e.message(), c->Cab->Vendedor->DisplayName() + QStringLiteral(": No puede quedarse sin rellenar."));
+    }
+    EXPECT_TRUE(invoicing.invoiced.isEmpty());
+    EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM AlbaranesVentasCab WHERE SuReferencia IS NULL")), 1);
+}
+
+// A roll-back the run refuses changes nothing, and its incidences are
+// shown as the run recorded them.
+TEST_F(DeliveryNoteControllerTest, ARefusedRollBackShowsItsIncidencesAndKeepsTheNoteInvoiced)
+{
+    QStringList shown;
+    const auto previousWindow = ReplaceService(
+        &TfwServices::incidencesWindow,
+        [&shown](const TfwIncidenceCollection &incidences, const QString &) {
+            for (int i = 0; i < incidences.Count(); ++i)
+                if (!incidences.Items(i)->Text.isEmpty())
+                    shown << incidences.Items(i)->Text;
+        },
+        "test");
+    // Rolled back meanwhile by another session, which left the note as it was.
+    TpcEdicionAlbaranesVentas *c = openInvoicedNote(QStringLiteral("UPDATE FacturasVentas SET Estado = 0"));
+    c->RollBack();
+    EXPECT_TRUE(shown.contains(QStringLiteral("A000001 Esta Factura ya estaba Retrocedida.")))
+        << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Proceso Abortado!")));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM FacturasVentas")), 1);
+    EXPECT_EQ(c->Cab->Estado->AsInteger(), 2);
+    EXPECT_EQ(c->AlbaranesVentasCab->NumFactura->AsString(), QStringLiteral("A000001"));
+    ReplaceService(&TfwServices::incidencesWindow, previousWindow, "test");
+    ClearCompanySettings();
 }
 
 } // namespace
