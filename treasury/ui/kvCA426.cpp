@@ -1,5 +1,6 @@
 #include "treasury/ui/kvCA426.h"
 
+#include "framework/data/fwContext.h"
 #include "treasury/kvCA426.h"
 
 namespace talvo::treasury {
@@ -8,7 +9,7 @@ void TkvCA426::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Cuadre Cartera con Cuentas"));
-    SetReport(new TqrCACuadre(nullptr, this));
+    SetReport(new TqrCACuadre(SessionContext(), nullptr, this));
 }
 
 } // namespace talvo::treasury
