@@ -24,12 +24,13 @@ void RegisterDocumentFormatReport(int documentType, TDocumentFormatReportMaker m
         makers().remove(documentType);
 }
 
-std::unique_ptr<TfwQueryPageReport> MakeDocumentFormatReport(int documentType, TfwConnection *connection)
+std::unique_ptr<TfwQueryPageReport> MakeDocumentFormatReport(
+    int documentType, TfwConnection *connection, const TfwContext &context)
 {
     const auto it = makers().constFind(documentType);
     if (it == makers().constEnd())
         return nullptr;
-    return it.value()(connection);
+    return it.value()(connection, context);
 }
 
 } // namespace talvo::reports

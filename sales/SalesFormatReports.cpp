@@ -12,7 +12,7 @@ namespace {
 
 template<class T> reports::TDocumentFormatReportMaker makerOf()
 {
-    return [](TfwConnection *connection) -> std::unique_ptr<reports::TfwQueryPageReport> {
+    return [](TfwConnection *connection, const TfwContext &) -> std::unique_ptr<reports::TfwQueryPageReport> {
         return reports::TfwQueryPageReport::Create<T>(nullptr, connection);
     };
 }

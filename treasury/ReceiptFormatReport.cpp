@@ -8,9 +8,10 @@ namespace talvo::treasury {
 void RegisterReceiptFormatReport()
 {
     // The receipts read on the session's connection.
-    reports::RegisterDocumentFormatReport(4, [](TfwConnection *) -> std::unique_ptr<reports::TfwQueryPageReport> {
-        return reports::TfwQueryPageReport::Create<TqrEdicionRecibos>(nullptr);
-    });
+    reports::RegisterDocumentFormatReport(
+        4, [](TfwConnection *, const TfwContext &context) -> std::unique_ptr<reports::TfwQueryPageReport> {
+            return reports::TfwQueryPageReport::Create<TqrEdicionRecibos>(context, nullptr);
+        });
 }
 
 } // namespace talvo::treasury

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QMenu>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
@@ -229,7 +230,7 @@ void TkvGN097::DesignLayout()
     std::unique_ptr<reports::TfwQueryPageReport> report;
     {
         TfwHourglass hourglass;
-        report = reports::MakeDocumentFormatReport(m_layouts->TipoDoc->AsInteger(), m_connection);
+        report = reports::MakeDocumentFormatReport(m_layouts->TipoDoc->AsInteger(), m_connection, SessionContext());
         if (!report)
             return;
         report->SetFormatText(m_layouts->Objeto->AsString());

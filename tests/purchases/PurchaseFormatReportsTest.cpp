@@ -3,6 +3,7 @@
 // connection.
 #include <gtest/gtest.h>
 
+#include "framework/data/fwContext.h"
 #include "purchases/PurchaseFormatReports.h"
 #include "purchases/dmDocumentosCompras.h"
 #include "purchases/kvPV230.h"
@@ -27,7 +28,7 @@ TEST_F(PurchaseFormatReportsTest, OrdersAndQuotesAreDesignedOverThePurchaseRepor
     } cases[] = {{5, 2}, {7, 1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
-        auto report = reports::MakeDocumentFormatReport(c.type, m_conn.get());
+        auto report = reports::MakeDocumentFormatReport(c.type, m_conn.get(), SessionContext());
         ASSERT_TRUE(report);
         ASSERT_EQ(report->metaObject(), &purchases::TqrPedidosCompras::staticMetaObject);
         auto *purchase = static_cast<purchases::TqrPedidosCompras *>(report.get());
@@ -36,7 +37,8 @@ TEST_F(PurchaseFormatReportsTest, OrdersAndQuotesAreDesignedOverThePurchaseRepor
         EXPECT_GT(report->DataSets().Count(), 1);
     }
     for (int type : {0, 1, 2, 3, 4, 6, 8})
-        EXPECT_FALSE(reports::MakeDocumentFormatReport(type, m_conn.get())) << type << " is not the purchases' own";
+        EXPECT_FALSE(reports::MakeDocumentFormatReport(type, m_conn.get(), SessionContext()))
+            << type << " is not the purchases' own";
     for (int type : {5, 7})
         reports::RegisterDocumentFormatReport(type, nullptr);
 }

@@ -1,6 +1,7 @@
 // The sales page reports the layout designer gets per kind of layout.
 #include <gtest/gtest.h>
 
+#include "framework/data/fwContext.h"
 #include "reports/DocumentFormatReports.h"
 #include "reports/fwQueryPageReport.h"
 #include "sales/SalesFormatReports.h"
@@ -29,12 +30,13 @@ TEST_F(SalesFormatReportsTest, TicketsAndSimplifiedInvoicesAreDesignedOverTheirD
         {8, "talvo::sales::TqrFacturasVentas"},
     };
     for (const auto &c : cases) {
-        auto report = reports::MakeDocumentFormatReport(c.type, m_conn.get());
+        auto report = reports::MakeDocumentFormatReport(c.type, m_conn.get(), SessionContext());
         ASSERT_TRUE(report) << c.type;
         EXPECT_STREQ(report->metaObject()->className(), c.report) << c.type;
         EXPECT_GT(report->DataSets().Count(), 1) << c.type;
     }
-    EXPECT_FALSE(reports::MakeDocumentFormatReport(5, m_conn.get())) << "purchase orders are not the sales' own";
+    EXPECT_FALSE(reports::MakeDocumentFormatReport(5, m_conn.get(), SessionContext()))
+        << "purchase orders are not the sales' own";
     for (int type : {0, 1, 2, 3, 6, 8})
         reports::RegisterDocumentFormatReport(type, nullptr);
 }

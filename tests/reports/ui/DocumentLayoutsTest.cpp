@@ -66,7 +66,7 @@ protected:
         asked.clear();
         for (int type : {2, 3, 6, 8}) {
             const QString name = type == 2 || type == 6 ? QStringLiteral("Albaranes") : QStringLiteral("Facturas");
-            reports::RegisterDocumentFormatReport(type, [this, type, name](TfwConnection *) {
+            reports::RegisterDocumentFormatReport(type, [this, type, name](TfwConnection *, const TfwContext &) {
                 asked << type;
                 return reports::TfwQueryPageReport::Create<TNamedDataSetReport>(name);
             });
