@@ -913,8 +913,8 @@ void TpcEdicionAsientos::CheckLineDelete()
     auto *invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(&owner, QString(), m_connection, m_context);
     if (!invoice->SelectByPK(Lin->GetInvoiceKey()) || !invoice->IsKnownToSII())
         return;
-    if (!CancelSIIRecordOfLine(
-            *invoice->Connection(), Lin->Ejercicio->AsInteger(), Lin->Numero->AsInteger(), Lin->Linea->AsInteger()))
+    if (!CancelSIIRecordOfLine(*invoice->Connection(), m_context, Lin->Ejercicio->AsInteger(), Lin->Numero->AsInteger(),
+            Lin->Linea->AsInteger()))
         Abort();
 }
 

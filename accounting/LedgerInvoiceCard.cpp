@@ -28,11 +28,11 @@ bool HasSIIRecordCanceller()
     return static_cast<bool>(installedCanceller());
 }
 
-bool CancelSIIRecordOfLine(TfwConnection &connection, int ejercicio, int asiento, int linea)
+bool CancelSIIRecordOfLine(TfwConnection &connection, const TfwContext &context, int ejercicio, int asiento, int linea)
 {
     if (!installedCanceller())
         return false;
-    return installedCanceller()(connection, ejercicio, asiento, linea);
+    return installedCanceller()(connection, context, ejercicio, asiento, linea);
 }
 
 void SetEntryLineInvoiceEditor(TEntryLineInvoiceEditor editor)

@@ -12,6 +12,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 
 // The amounts of a VAT-book invoice the entry editor builds or checks its
 // VAT and counterpart lines from.
@@ -52,10 +53,11 @@ bool EditEntryLineInvoice(TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals)
 // the tax books install: true when the invoice became a pending
 // cancellation, false when the user declined (the line is kept); a refusal
 // raises. Asked only when the line's invoice is known to SII.
-using TSIIRecordCanceller = std::function<bool(TfwConnection &connection, int ejercicio, int asiento, int linea)>;
+using TSIIRecordCanceller
+    = std::function<bool(TfwConnection &connection, const TfwContext &context, int ejercicio, int asiento, int linea)>;
 void SetSIIRecordCanceller(TSIIRecordCanceller canceller);
 bool HasSIIRecordCanceller();
 // Runs the installed canceller; without one the line is kept (false).
-bool CancelSIIRecordOfLine(TfwConnection &connection, int ejercicio, int asiento, int linea);
+bool CancelSIIRecordOfLine(TfwConnection &connection, const TfwContext &context, int ejercicio, int asiento, int linea);
 
 } // namespace talvo

@@ -10,11 +10,12 @@ namespace {
 // Mode 2 orders, 1 quotes.
 reports::TDocumentFormatReportMaker purchaseReport(int mode)
 {
-    return [mode](TfwConnection *connection, const TfwContext &) -> std::unique_ptr<reports::TfwQueryPageReport> {
-        auto report = reports::TfwQueryPageReport::Create<TqrPedidosCompras>(nullptr, connection);
-        report->SetKind(mode);
-        return report;
-    };
+    return
+        [mode](TfwConnection *connection, const TfwContext &context) -> std::unique_ptr<reports::TfwQueryPageReport> {
+            auto report = reports::TfwQueryPageReport::Create<TqrPedidosCompras>(nullptr, connection, context);
+            report->SetKind(mode);
+            return report;
+        };
 }
 
 } // namespace

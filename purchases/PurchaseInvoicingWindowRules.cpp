@@ -25,7 +25,7 @@ QString PurchaseInvoicingRefusal(const QString &numeroFra, const QDate &fechaFra
 void FillNewPurchaseBill(TdcEfectos &bill, const TdcFacturasCompras &invoice)
 {
     QObject owner;
-    auto *suppliers = TfwDataComponent::Create<TdcProveedores>(&owner, QString(), bill.Connection());
+    auto *suppliers = bill.CreateCompanion<TdcProveedores>(&owner, QString());
     suppliers->SelectByPKOrRaise(invoice.Proveedor->AsInteger());
     bill.Cartera->setAsInteger(1);
     bill.Factura->setAsString(invoice.Numero->AsString());
@@ -47,7 +47,7 @@ void FillNewPurchaseBill(TdcEfectos &bill, const TdcFacturasCompras &invoice)
     const QString ctaPago = invoice.CtaPago->AsString().trimmed();
     if (ctaPago.isEmpty())
         return;
-    auto *accounts = TfwDataComponent::Create<TdcProveedoresCtaPago>(&owner, QString(), bill.Connection());
+    auto *accounts = bill.CreateCompanion<TdcProveedoresCtaPago>(&owner, QString());
     accounts->SelectByPKOrRaise(QVariantList {invoice.Proveedor->AsInteger(), ctaPago});
     bill.CCC->setValue(accounts->NumeroCuenta->Value());
 }

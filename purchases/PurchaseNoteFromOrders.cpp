@@ -24,14 +24,14 @@ QString FirstMissingNoteValue(const TSupplierNoteInput &input)
 }
 
 std::optional<TSupplierNoteFound> FindSupplierNote(
-    TfwConnection *connection, const QString &proveedor, const QString &numeroAlbaran)
+    TfwConnection *connection, const TfwContext &context, const QString &proveedor, const QString &numeroAlbaran)
 {
     bool isNumber = false;
     const int code = proveedor.trimmed().toInt(&isNumber);
     if (!isNumber)
         return std::nullopt;
     QObject owner;
-    auto *notes = TfwDataComponent::Create<TdcAlbaranesComprasCab>(&owner, QString(), connection);
+    auto *notes = TfwDataComponent::Create<TdcAlbaranesComprasCab>(&owner, QString(), connection, context);
     if (!notes->SelectWhere(QVariantList {QStringLiteral("ComProveedor"), QStringLiteral("ProvAlbaran")}, 0, QString(),
             QVariantList {code, numeroAlbaran}, QVariantList {QStringLiteral("="), QStringLiteral("=")})
         || notes->IsEmpty())

@@ -8,6 +8,7 @@
 // supplier's pending order lines into a delivery note.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 } // namespace talvo
 
 namespace talvo::purchases {
@@ -32,6 +33,6 @@ struct TSupplierNoteFound {
 // A delivery note of the open company already entered with this supplier
 // and note number (any date).
 std::optional<TSupplierNoteFound> FindSupplierNote(
-    TfwConnection *connection, const QString &proveedor, const QString &numeroAlbaran);
+    TfwConnection *connection, const TfwContext &context, const QString &proveedor, const QString &numeroAlbaran);
 
 } // namespace talvo::purchases

@@ -47,23 +47,24 @@ QString trimmedJoin(const QStringList &parts)
 
 namespace kvPV302E {
 
-TqrLiniaEtiquetas::TqrLiniaEtiquetas(QObject *owner)
+TqrLiniaEtiquetas::TqrLiniaEtiquetas(const TfwContext &context, QObject *owner)
     : TfwQueryLabelPageReport(owner)
 {
     ReportCaption = QStringLiteral("Etiquetas Compras");
     SetAllowDesign(true);
     TfwConnection *connection = SessionConnection;
-    auto *source
-        = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("AlbaranesComprasLinQR"), connection);
+    auto *source = TfwDataComponent::Create<TdcAlbaranesComprasLin>(
+        this, QStringLiteral("AlbaranesComprasLinQR"), connection, context);
     GetSources().Add(source);
     GetKeyCols().AssignKeyFields(source);
-    m_lines
-        = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("dcAlbaranesComprasLin"), connection);
-    m_header
-        = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QStringLiteral("dcAlbaranesComprasCab"), connection);
-    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection);
-    m_stocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("dcProductosStocks"), connection);
-    m_allergens = TfwDataComponent::Create<TdcProductosAlergenos>(this, QString(), connection);
+    m_lines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(
+        this, QStringLiteral("dcAlbaranesComprasLin"), connection, context);
+    m_header = TfwDataComponent::Create<TdcAlbaranesComprasCab>(
+        this, QStringLiteral("dcAlbaranesComprasCab"), connection, context);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection, context);
+    m_stocks
+        = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("dcProductosStocks"), connection, context);
+    m_allergens = TfwDataComponent::Create<TdcProductosAlergenos>(this, QString(), connection, context);
     using dataset::FieldType;
     m_calculated = documents::NewReportVars(this, QStringLiteral("Calculados"),
         {{"ProductoYLote", FieldType::String, 255}, {"ProductoLoteYFechaCaducidad", FieldType::String, 255},
@@ -134,24 +135,26 @@ void TqrLiniaEtiquetas::PrepareRecord(const QVariant &keys, quint16 currentCopy,
 
 namespace kvPV302I {
 
-TqrReport::TqrReport(QObject *owner)
+TqrReport::TqrReport(const TfwContext &context, QObject *owner)
     : TfwQueryPageReport(owner)
 {
     ReportCaption = QStringLiteral("Imprimir Albarán de Compra");
     SetAllowDesign(true);
     TfwConnection *connection = SessionConnection;
-    auto *source
-        = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QStringLiteral("AlbaranesComprasCabQR"), connection);
+    auto *source = TfwDataComponent::Create<TdcAlbaranesComprasCab>(
+        this, QStringLiteral("AlbaranesComprasCabQR"), connection, context);
     GetSources().Add(source);
     GetKeyCols().AssignKeyFields(source);
-    m_header
-        = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QStringLiteral("dcAlbaranesComprasCab"), connection);
-    m_lines
-        = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("dcAlbaranesComprasLin"), connection);
-    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("dcProveedores"), connection);
-    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection);
-    m_stocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("dcProductosStocks"), connection);
-    m_carriers = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("dcTransportistas"), connection);
+    m_header = TfwDataComponent::Create<TdcAlbaranesComprasCab>(
+        this, QStringLiteral("dcAlbaranesComprasCab"), connection, context);
+    m_lines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(
+        this, QStringLiteral("dcAlbaranesComprasLin"), connection, context);
+    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("dcProveedores"), connection, context);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection, context);
+    m_stocks
+        = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("dcProductosStocks"), connection, context);
+    m_carriers
+        = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("dcTransportistas"), connection, context);
     OfferDataSets(*this,
         {"dcAlbaranesComprasCab", "dcAlbaranesComprasLin", "dcProveedores", "dcProductos", "dcProductosStocks",
             "dcTransportistas"});
@@ -197,29 +200,32 @@ void TqrReport::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16
 
 namespace kvPV302DI {
 
-TqrReport::TqrReport(QObject *owner)
+TqrReport::TqrReport(const TfwContext &context, QObject *owner)
     : TfwQueryPageReport(owner)
 {
     ReportCaption = QStringLiteral("Imprimir Línea");
     SetAllowDesign(true);
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    auto *source
-        = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("AlbaranesComprasLinQR"), m_connection);
+    auto *source = TfwDataComponent::Create<TdcAlbaranesComprasLin>(
+        this, QStringLiteral("AlbaranesComprasLinQR"), m_connection, context);
     GetSources().Add(source);
     GetKeyCols().AssignKeyFields(source);
-    m_header
-        = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QStringLiteral("dcAlbaranesComprasCab"), m_connection);
-    m_lines
-        = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("dcAlbaranesComprasLin"), m_connection);
+    m_header = TfwDataComponent::Create<TdcAlbaranesComprasCab>(
+        this, QStringLiteral("dcAlbaranesComprasCab"), m_connection, context);
+    m_lines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(
+        this, QStringLiteral("dcAlbaranesComprasLin"), m_connection, context);
     m_analyses = TfwDataComponent::Create<TdcAlbaranesComprasLinAnalisis>(
-        this, QStringLiteral("dcAlbaranesComprasLinAnalisis"), m_connection);
-    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), m_connection);
-    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("dcProveedores"), m_connection);
-    m_carriers = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("dcTransportistas"), m_connection);
-    m_projects = TfwDataComponent::Create<TdcProyectosCompra>(this, QStringLiteral("dcProyectosCompra"), m_connection);
+        this, QStringLiteral("dcAlbaranesComprasLinAnalisis"), m_connection, context);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), m_connection, context);
+    m_suppliers
+        = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("dcProveedores"), m_connection, context);
+    m_carriers
+        = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("dcTransportistas"), m_connection, context);
+    m_projects = TfwDataComponent::Create<TdcProyectosCompra>(
+        this, QStringLiteral("dcProyectosCompra"), m_connection, context);
     m_translations = TfwDataComponent::Create<TdcProductosTraducciones>(
-        this, QStringLiteral("dcProductosTraducciones"), m_connection);
+        this, QStringLiteral("dcProductosTraducciones"), m_connection, context);
     OfferDataSets(*this,
         {"dcAlbaranesComprasCab", "dcAlbaranesComprasLin", "dcAlbaranesComprasLinAnalisis", "dcProductos",
             "dcProveedores", "dcTransportistas", "dcProyectosCompra", "dcProductosTraducciones"});

@@ -6,6 +6,7 @@
 // lets the user design: a label per unit of every line (kvPV302E), the whole
 // note (kvPV302I) and one line with its analyses (kvPV302DI).
 namespace talvo {
+struct TfwContext;
 class TdcProductos;
 class TdcProductosAlergenos;
 class TdcProductosStocks;
@@ -31,7 +32,7 @@ namespace kvPV302E {
 class TqrLiniaEtiquetas : public reports::TfwQueryLabelPageReport {
     Q_OBJECT
 public:
-    explicit TqrLiniaEtiquetas(QObject *owner = nullptr);
+    explicit TqrLiniaEtiquetas(const TfwContext &context, QObject *owner = nullptr);
     ~TqrLiniaEtiquetas() override;
     dataset::MemTable *Calculated() const { return m_calculated; }
     // Reads the line and what it shows, as the first copy of its label does.
@@ -57,7 +58,7 @@ namespace kvPV302I {
 class TqrReport : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
-    explicit TqrReport(QObject *owner = nullptr);
+    explicit TqrReport(const TfwContext &context, QObject *owner = nullptr);
     ~TqrReport() override;
 
 protected:
@@ -82,7 +83,7 @@ namespace kvPV302DI {
 class TqrReport : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
-    explicit TqrReport(QObject *owner = nullptr);
+    explicit TqrReport(const TfwContext &context, QObject *owner = nullptr);
     ~TqrReport() override;
 
 protected:

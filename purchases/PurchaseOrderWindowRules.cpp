@@ -11,12 +11,16 @@
 
 namespace talvo::purchases {
 
-bool ImportPurchaseLines(TfwConnection *connection, int kind, const QString &target, const QString &source)
+bool ImportPurchaseLines(
+    TfwConnection *connection, const TfwContext &context, int kind, const QString &target, const QString &source)
 {
     QObject owner;
-    auto *cab = TfwDataComponent::Create<TdcDocumentosComprasCab>(&owner, QStringLiteral("Destino"), connection);
-    auto *from = TfwDataComponent::Create<TdcDocumentosComprasLin>(&owner, QStringLiteral("Origen"), connection);
-    auto *to = TfwDataComponent::Create<TdcDocumentosComprasLin>(&owner, QStringLiteral("DestinoLin"), connection);
+    auto *cab
+        = TfwDataComponent::Create<TdcDocumentosComprasCab>(&owner, QStringLiteral("Destino"), connection, context);
+    auto *from
+        = TfwDataComponent::Create<TdcDocumentosComprasLin>(&owner, QStringLiteral("Origen"), connection, context);
+    auto *to
+        = TfwDataComponent::Create<TdcDocumentosComprasLin>(&owner, QStringLiteral("DestinoLin"), connection, context);
     if (!cab->SelectByPK(QVariantList {kind, target}))
         return false;
     const auto linesOf = [kind](TdcDocumentosComprasLin *lin, const QString &numero) {

@@ -7,6 +7,7 @@
 // other pending order lines of a product.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TfwQuery;
 } // namespace talvo
 
@@ -20,7 +21,8 @@ namespace talvo::purchases {
 // False when the target does not exist or nothing was copied. The lines run
 // the component's own checks; a refused line raises, and the lines before it
 // stay written.
-bool ImportPurchaseLines(TfwConnection *connection, int kind, const QString &target, const QString &source);
+bool ImportPurchaseLines(
+    TfwConnection *connection, const TfwContext &context, int kind, const QString &target, const QString &source);
 
 // The lines of the purchase orders still pending of a product (parameters
 // PARAM_EMPRESA, PARAM_PRODUCTO, PARAM_PEDIDO and PARAM_LINEA: the asking

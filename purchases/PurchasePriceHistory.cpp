@@ -32,11 +32,12 @@ TPurchasePriceChoice TPurchasePriceChoice::OfRow(dataset::DataSet &rows)
     return c;
 }
 
-TkvHistoricoPreciosProveedor::TkvHistoricoPreciosProveedor(QObject *owner, TfwConnection *connection)
+TkvHistoricoPreciosProveedor::TkvHistoricoPreciosProveedor(
+    QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
 {
-    m_headers = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, kHistoryHeaders, connection);
-    m_lines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, kHistoryLines, connection);
+    m_headers = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, kHistoryHeaders, connection, context);
+    m_lines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, kHistoryLines, connection, context);
     m_maker = new TfwQueryMaker(0, this); // Open names the company
     m_maker->SetConnection(connection);
     m_maker->SetInheritFieldProperties(true);

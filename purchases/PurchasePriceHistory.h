@@ -11,6 +11,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TfwQuery;
 class TfwQueryMaker;
 namespace dataset {
@@ -46,7 +47,7 @@ class TkvHistoricoPreciosProveedor final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TkvHistoricoPreciosProveedor)
 public:
-    TkvHistoricoPreciosProveedor(QObject *owner, TfwConnection *connection);
+    TkvHistoricoPreciosProveedor(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TkvHistoricoPreciosProveedor() override;
 
     void Open(int company, int proveedor, const QString &producto);

@@ -165,10 +165,10 @@ void AddToSupplierExplorerRow(
     exploration.Warnings.append(QStringLiteral("No se ha definido el Origen: ") + QString::number(codigo));
 }
 
-TSupplierExplorer::TSupplierExplorer(QObject *owner, TfwConnection *connection)
+TSupplierExplorer::TSupplierExplorer(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_query(new TfwQuery(this))
-    , m_suppliers(TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), connection))
+    , m_suppliers(TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), connection, context))
     , m_balance(new TLDGSaldoActualSubCuenta(this, connection))
 {
     m_query->SetDBConnection(connection);

@@ -14,6 +14,7 @@
 namespace talvo {
 class TdcProveedores;
 class TfwConnection;
+struct TfwContext;
 class TfwQuery;
 class TLDGSaldoActualSubCuenta;
 } // namespace talvo
@@ -72,7 +73,7 @@ void AddToSupplierExplorerRow(TSupplierExploration &exploration, int codigo, qin
 class TSupplierExplorer : public QObject {
     Q_OBJECT
 public:
-    TSupplierExplorer(QObject *owner, TfwConnection *connection);
+    TSupplierExplorer(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     // Runs an exploration of `filter` (already trimmed) in `company`. A
     // supplier that does not exist raises the framework's "not found" error.

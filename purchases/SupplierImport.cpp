@@ -125,21 +125,24 @@ QString SupplierImportRefusedText()
     return QStringLiteral("No tiene permiso para modificar Proveedores: la importación no se ha realizado.");
 }
 
-std::unique_ptr<TfwDataComponent> CreateSupplierImportTarget(TfwConnection &connection, TSupplierImportTarget target)
+std::unique_ptr<TfwDataComponent> CreateSupplierImportTarget(
+    TfwConnection &connection, const TfwContext &context, TSupplierImportTarget target)
 {
     const bool accounts = target == TSupplierImportTarget::PaymentAccounts;
     std::unique_ptr<TfwDataComponent> component;
     if (accounts)
         component.reset(TfwDataComponent::Create<TdcProveedoresCtaPago>(
-            nullptr, QStringLiteral("ProveedoresCtaPago"), &connection));
+            nullptr, QStringLiteral("ProveedoresCtaPago"), &connection, context));
     else
-        component.reset(TfwDataComponent::Create<TdcProveedores>(nullptr, QStringLiteral("Proveedores"), &connection));
+        component.reset(
+            TfwDataComponent::Create<TdcProveedores>(nullptr, QStringLiteral("Proveedores"), &connection, context));
     component->SelectByPK(accounts ? QVariant(QVariantList {0, QString()}) : QVariant(0));
     return component;
 }
 
-TSupplierImport::TSupplierImport(TfwConnection &connection, TSupplierImportTarget target)
+TSupplierImport::TSupplierImport(TfwConnection &connection, const TfwContext &context, TSupplierImportTarget target)
     : m_connection(connection)
+    , m_context(context)
     , m_target(target)
 {
 }
@@ -152,7 +155,7 @@ int TSupplierImport::Run(const QString &fileName, const QString &structureFile)
     file.Mode = TfwCustomTextFile::fmRead;
     file.Open();
 
-    const std::unique_ptr<TfwDataComponent> target = CreateSupplierImportTarget(m_connection, m_target);
+    const std::unique_ptr<TfwDataComponent> target = CreateSupplierImportTarget(m_connection, m_context, m_target);
     dataset::DataSet &ds = *target->DataSet();
 
     TfwExternalDefinitionData structure;

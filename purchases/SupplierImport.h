@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "framework/data/fwContext.h"
+
 // The import of suppliers or of their payment accounts from an outside text
 // file described by an import structure (".edd"): each line becomes one row,
 // updated when its key exists and appended otherwise, all of the file in
@@ -23,11 +25,12 @@ enum class TSupplierImportTarget {
 
 // The component the rows are written through, open on an empty selection:
 // its fields are those a structure's columns may feed.
-std::unique_ptr<TfwDataComponent> CreateSupplierImportTarget(TfwConnection &connection, TSupplierImportTarget target);
+std::unique_ptr<TfwDataComponent> CreateSupplierImportTarget(
+    TfwConnection &connection, const TfwContext &context, TSupplierImportTarget target);
 
 class TSupplierImport final {
 public:
-    TSupplierImport(TfwConnection &connection, TSupplierImportTarget target);
+    TSupplierImport(TfwConnection &connection, const TfwContext &context, TSupplierImportTarget target);
     TSupplierImport(const TSupplierImport &) = delete;
     TSupplierImport &operator=(const TSupplierImport &) = delete;
 
@@ -42,6 +45,7 @@ public:
 
 private:
     TfwConnection &m_connection;
+    TfwContext m_context;
     TSupplierImportTarget m_target;
 };
 

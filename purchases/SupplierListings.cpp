@@ -38,17 +38,17 @@ bool hasJoin(TfwQueryMaker &maker, const QString &sql)
 
 // ---- listing
 
-TqrProveedores::TqrProveedores(TfwConnection *connection, QObject *owner)
+TqrProveedores::TqrProveedores(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kProveedores, connection);
-    ProveedoresCategorias
-        = TfwDataComponent::Create<TdcProveedoresCategorias>(this, QStringLiteral("ProveedoresCategorias"), connection);
-    Actividades = TfwDataComponent::Create<TdcActividades>(this, QStringLiteral("Actividades"), connection);
-    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection);
-    Bancos = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), connection);
-    ProveedoresCtaPago
-        = TfwDataComponent::Create<TdcProveedoresCtaPago>(this, QStringLiteral("ProveedoresCtaPago"), connection);
+    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kProveedores, connection, context);
+    ProveedoresCategorias = TfwDataComponent::Create<TdcProveedoresCategorias>(
+        this, QStringLiteral("ProveedoresCategorias"), connection, context);
+    Actividades = TfwDataComponent::Create<TdcActividades>(this, QStringLiteral("Actividades"), connection, context);
+    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection, context);
+    Bancos = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), connection, context);
+    ProveedoresCtaPago = TfwDataComponent::Create<TdcProveedoresCtaPago>(
+        this, QStringLiteral("ProveedoresCtaPago"), connection, context);
     for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {
              Proveedores, ProveedoresCategorias, Actividades, FormasPago, Bancos, ProveedoresCtaPago})
         GetSources().Add(source);
@@ -88,11 +88,11 @@ void TqrProveedores::DoDrillDown(reports::TLineReportCol *, reports::TLineReport
 
 // ---- labels
 
-TqrProveedoresEtiquetas::TqrProveedoresEtiquetas(TfwConnection *connection, QObject *owner)
+TqrProveedoresEtiquetas::TqrProveedoresEtiquetas(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryPageReport(owner)
 {
     ReportCaption = QStringLiteral("Etiquetas Proveedores");
-    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kProveedores, connection);
+    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kProveedores, connection, context);
     GetSources().Add(Proveedores);
     GetKeyCols().Add(kProveedores, QStringLiteral("Codigo"));
     Direcciones = CreatePartyAddressTable(this);
@@ -121,11 +121,12 @@ void TqrProveedoresEtiquetas::PrepareRecord(const QVariant &keys, quint16 curren
 
 // ---- quick label
 
-TqrProveedorEtiquetaRapida::TqrProveedorEtiquetaRapida(TfwConnection *connection, QObject *owner)
+TqrProveedorEtiquetaRapida::TqrProveedorEtiquetaRapida(
+    TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryPageReport(owner)
 {
     ReportCaption = QStringLiteral("Etiqueta Rápida Proveedor");
-    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kProveedores, connection);
+    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kProveedores, connection, context);
     GetSources().Add(Proveedores);
     GetKeyCols().Add(kProveedores, QStringLiteral("Codigo"));
     Calculados = CreateLabelTextTable(this);
@@ -145,15 +146,15 @@ void TqrProveedorEtiquetaRapida::PrepareRecord(const QVariant &keys, quint16 cur
 
 // ---- phytosanitary products
 
-TqrComprasFitosanitarios::TqrComprasFitosanitarios(TfwConnection *connection, QObject *owner)
+TqrComprasFitosanitarios::TqrComprasFitosanitarios(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
     const QString headers = QStringLiteral("AlbaranesComprasCab");
     const QString lines = QStringLiteral("AlbaranesComprasLin");
-    Cabecera = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, headers, connection);
-    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kProveedores, connection);
-    Lineas = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, lines, connection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection);
+    Cabecera = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, headers, connection, context);
+    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kProveedores, connection, context);
+    Lineas = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, lines, connection, context);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection, context);
     for (TfwDataComponent *source :
         std::initializer_list<TfwDataComponent *> {Cabecera, Proveedores, Lineas, Productos})
         GetSources().Add(source);

@@ -8,6 +8,7 @@
 // phytosanitary products. Their windows live in purchases/ui.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcActividades;
 class TdcBancos;
 class TdcFormasPago;
@@ -31,7 +32,7 @@ class TdcAlbaranesComprasLin;
 class TqrProveedores : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrProveedores(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrProveedores(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcProveedores *Proveedores = nullptr;
     TdcProveedoresCategorias *ProveedoresCategorias = nullptr;
@@ -52,7 +53,7 @@ protected:
 class TqrProveedoresEtiquetas : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
-    explicit TqrProveedoresEtiquetas(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrProveedoresEtiquetas(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcProveedores *Proveedores = nullptr;
     dataset::MemTable *Direcciones = nullptr;
@@ -67,7 +68,7 @@ protected:
 class TqrProveedorEtiquetaRapida : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
-    explicit TqrProveedorEtiquetaRapida(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrProveedorEtiquetaRapida(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcProveedores *Proveedores = nullptr;
     dataset::MemTable *Calculados = nullptr;
@@ -83,7 +84,7 @@ protected:
 class TqrComprasFitosanitarios : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrComprasFitosanitarios(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrComprasFitosanitarios(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcAlbaranesComprasCab *Cabecera = nullptr;
     TdcProveedores *Proveedores = nullptr;

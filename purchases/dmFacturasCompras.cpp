@@ -355,10 +355,9 @@ void TdcFacturasComprasAlba::DefineFields()
 
 // ---- TqcFacturasComprasLineas
 
-TqcFacturasComprasLineas::TqcFacturasComprasLineas(QObject *owner, TfwConnection *connection, int company)
+TqcFacturasComprasLineas::TqcFacturasComprasLineas(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
 {
-    const TfwContext context {.Company = company};
     m_alba = TfwDataComponent::Create<TdcFacturasComprasAlba>(this, QString(), connection, context);
     m_lines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QString(), connection, context);
     m_query = new TfwQuery(this);
@@ -369,7 +368,7 @@ TqcFacturasComprasLineas::TqcFacturasComprasLineas(QObject *owner, TfwConnection
                    << QStringLiteral("left join AlbaranesComprasLin on (FacturasComprasAlba.Empresa = "
                                      "AlbaranesComprasLin.Empresa and FacturasComprasAlba.NumAlbaran = "
                                      "AlbaranesComprasLin.Numero )")
-                   << QStringLiteral("where FacturasComprasAlba.Empresa = ") + QString::number(company)
+                   << QStringLiteral("where FacturasComprasAlba.Empresa = ") + QString::number(context.Company)
             + QStringLiteral(" and FacturasComprasAlba.Numero = :Numero");
     // The lines belong to their delivery notes: nothing is changed here.
     const auto refuse = [](dataset::DataSet &) { throw dataset::Abort(); };

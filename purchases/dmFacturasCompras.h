@@ -140,7 +140,7 @@ class TqcFacturasComprasLineas final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TqcFacturasComprasLineas)
 public:
-    TqcFacturasComprasLineas(QObject *owner, TfwConnection *connection, int company);
+    TqcFacturasComprasLineas(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TqcFacturasComprasLineas() override;
 
     TfwQuery *GetQuery() const { return m_query; }

@@ -22,13 +22,13 @@ const QString kSoloTotales = QStringLiteral("SoloTotales");
 
 } // namespace
 
-TqrLineReport::TqrLineReport(TfwConnection *connection, QObject *owner)
+TqrLineReport::TqrLineReport(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Cabecera = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, kPV031Headers, connection);
-    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kPV031Suppliers, connection);
-    Lineas = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, kPV031Lines, connection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, kPV031Products, connection);
+    Cabecera = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, kPV031Headers, connection, context);
+    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kPV031Suppliers, connection, context);
+    Lineas = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, kPV031Lines, connection, context);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, kPV031Products, connection, context);
     for (TfwDataComponent *source :
         std::initializer_list<TfwDataComponent *> {Cabecera, Proveedores, Lineas, Productos})
         GetSources().Add(source);

@@ -8,6 +8,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TdcProductos;
 class TdcProveedores;
 
@@ -20,7 +21,7 @@ class TdcAlbaranesComprasLin;
 class TqrLineReport : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrLineReport(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrLineReport(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcAlbaranesComprasCab *Cabecera = nullptr;
     TdcProveedores *Proveedores = nullptr;

@@ -23,13 +23,13 @@ const QString kListingSoloTotales = QStringLiteral("SoloTotales");
 
 } // namespace
 
-TqrDocumentosCompras::TqrDocumentosCompras(TfwConnection *connection, QObject *owner)
+TqrDocumentosCompras::TqrDocumentosCompras(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Cabecera = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, kListingHeaders, connection);
-    Lineas = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, kListingLines, connection);
-    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kListingSuppliers, connection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, kListingProducts, connection);
+    Cabecera = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, kListingHeaders, connection, context);
+    Lineas = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, kListingLines, connection, context);
+    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kListingSuppliers, connection, context);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, kListingProducts, connection, context);
     for (TfwDataComponent *source :
         std::initializer_list<TfwDataComponent *> {Cabecera, Lineas, Proveedores, Productos})
         GetSources().Add(source);

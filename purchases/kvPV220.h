@@ -9,6 +9,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TdcProductos;
 class TdcProveedores;
 
@@ -20,7 +21,7 @@ class TdcDocumentosComprasLin;
 class TqrDocumentosCompras : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrDocumentosCompras(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrDocumentosCompras(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcDocumentosComprasCab *Cabecera = nullptr;
     TdcDocumentosComprasLin *Lineas = nullptr;

@@ -46,35 +46,39 @@ TReportVarFields orderHeaderVarFields()
 
 } // namespace
 
-TqrPedidosCompras::TqrPedidosCompras(QObject *owner, TfwConnection *connection)
+TqrPedidosCompras::TqrPedidosCompras(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : TfwQueryPageReport(owner)
 {
     ReportCaption = QStringLiteral("Pedidos Compras");
-    auto *source
-        = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("DocumentosComprasCabQR"), connection);
-    auto *sourceSuppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("ProveedoresQR"), connection);
+    auto *source = TfwDataComponent::Create<TdcDocumentosComprasCab>(
+        this, QStringLiteral("DocumentosComprasCabQR"), connection, context);
+    auto *sourceSuppliers
+        = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("ProveedoresQR"), connection, context);
     GetSources().Add(source);
     GetSources().Add(sourceSuppliers);
     GetKeyCols().AssignKeyFields(source);
-    m_header
-        = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("dcDocumentosComprasCab"), connection);
-    m_lines
-        = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("dcDocumentosComprasLin"), connection);
-    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("dcProveedores"), connection);
+    m_header = TfwDataComponent::Create<TdcDocumentosComprasCab>(
+        this, QStringLiteral("dcDocumentosComprasCab"), connection, context);
+    m_lines = TfwDataComponent::Create<TdcDocumentosComprasLin>(
+        this, QStringLiteral("dcDocumentosComprasLin"), connection, context);
+    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("dcProveedores"), connection, context);
     // The sources come later: the settings are those of the company the report reads.
     DocumentCopies = CompanySettings(*m_suppliers)->CopiasPedidosCompras;
     m_formats = TfwDataComponent::Create<TdcFormatosDocumentosLin>(
-        this, QStringLiteral("dcFormatosDocumentosLin"), connection);
-    m_tables
-        = TfwDataComponent::Create<TdcTablasClasificacion>(this, QStringLiteral("dcTablasClasificacion"), connection);
-    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection);
-    m_paymentMethods = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("dcFormasPago"), connection);
-    m_accounts
-        = TfwDataComponent::Create<TdcProveedoresCtaPago>(this, QStringLiteral("dcProveedoresCtaPago"), connection);
-    m_carriers = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("dcTransportistas"), connection);
-    m_projects = TfwDataComponent::Create<TdcProyectosCompra>(this, QStringLiteral("dcProyectosCompra"), connection);
+        this, QStringLiteral("dcFormatosDocumentosLin"), connection, context);
+    m_tables = TfwDataComponent::Create<TdcTablasClasificacion>(
+        this, QStringLiteral("dcTablasClasificacion"), connection, context);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection, context);
+    m_paymentMethods
+        = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("dcFormasPago"), connection, context);
+    m_accounts = TfwDataComponent::Create<TdcProveedoresCtaPago>(
+        this, QStringLiteral("dcProveedoresCtaPago"), connection, context);
+    m_carriers
+        = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("dcTransportistas"), connection, context);
+    m_projects
+        = TfwDataComponent::Create<TdcProyectosCompra>(this, QStringLiteral("dcProyectosCompra"), connection, context);
     m_translations = TfwDataComponent::Create<TdcProductosTraducciones>(
-        this, QStringLiteral("dcProductosTraducciones"), connection);
+        this, QStringLiteral("dcProductosTraducciones"), connection, context);
     m_headerVars = NewReportVars(
         this, QStringLiteral("CabeceraVars"), orderHeaderVarFields(), CompanySettings(*m_suppliers)->FmtMoneda);
     m_lineVars = NewReportVars(this, QStringLiteral("LineasVars"),

@@ -11,6 +11,7 @@
 namespace talvo {
 
 class TTotalesFra;
+struct TfwContext;
 class TdcFormasPago;
 class TdcFormatosDocumentosLin;
 class TdcProductos;
@@ -29,7 +30,7 @@ class TdcDocumentosComprasLin;
 class TqrPedidosCompras : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
-    TqrPedidosCompras(QObject *owner, TfwConnection *connection);
+    TqrPedidosCompras(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TqrPedidosCompras() override;
 
     // 1 quote (format type 7), 2 order (format type 5).

@@ -129,27 +129,27 @@ TPendingReceiptSettings TPendingReceiptSettings::OfSession(const TkvRegistroEmpr
         .SerieIVAExento = company.SerieIVAExento};
 }
 
-TPendingOrderReceipt::TPendingOrderReceipt(QObject *owner, TfwConnection *connection, int company,
+TPendingOrderReceipt::TPendingOrderReceipt(QObject *owner, TfwConnection *connection, const TfwContext &context,
     TPendingReceiptInput input, TPendingReceiptSettings settings)
     : QObject(owner)
     , Input(std::move(input))
     , m_connection(ownConnection(this, connection))
-    , m_company(company)
+    , m_context(context)
+    , m_company(context.Company)
     , m_settings(std::move(settings))
 {
     m_orders = TfwDataComponent::Create<TdcDocumentosComprasCab>(
-        this, QStringLiteral("PedidosCab"), m_connection, TfwContext {.Company = m_company});
+        this, QStringLiteral("PedidosCab"), m_connection, m_context);
     m_orders->SetTipoDoc(pdkOrder);
     m_orderLines = TfwDataComponent::Create<TdcDocumentosComprasLin>(
-        this, QStringLiteral("PedidosLin"), m_connection, TfwContext {.Company = m_company});
-    m_note = TfwDataComponent::Create<TdcAlbaranesComprasCab>(
-        this, QStringLiteral("AlbaranCab"), m_connection, TfwContext {.Company = m_company});
-    m_noteLines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(
-        this, QStringLiteral("AlbaranLin"), m_connection, TfwContext {.Company = m_company});
-    m_suppliers = TfwDataComponent::Create<TdcProveedores>(
-        this, QStringLiteral("Proveedores"), m_connection, TfwContext {.Company = m_company});
-    m_counters = TfwDataComponent::Create<TdcContadores>(
-        this, QStringLiteral("Contadores"), m_connection, TfwContext {.Company = m_company});
+        this, QStringLiteral("PedidosLin"), m_connection, m_context);
+    m_note
+        = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QStringLiteral("AlbaranCab"), m_connection, m_context);
+    m_noteLines
+        = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("AlbaranLin"), m_connection, m_context);
+    m_suppliers
+        = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), m_connection, m_context);
+    m_counters = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_connection, m_context);
     m_rows = new TfwMemoryDataSet(this);
     m_rows->setName(QStringLiteral("PendientesRecibir"));
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "framework/data/fwContext.h"
 #include "platform/core/Currency.h"
 
 // Receiving the pending lines of a supplier's open purchase orders into a
@@ -83,8 +84,8 @@ public:
     static const QString DefaultVisibleColumns;
 
     // Without a connection it opens one of its own.
-    TPendingOrderReceipt(QObject *owner, TfwConnection *connection, int company, TPendingReceiptInput input,
-        TPendingReceiptSettings settings);
+    TPendingOrderReceipt(QObject *owner, TfwConnection *connection, const TfwContext &context,
+        TPendingReceiptInput input, TPendingReceiptSettings settings);
     ~TPendingOrderReceipt() override;
 
     TPendingReceiptInput Input;
@@ -109,6 +110,7 @@ private:
     void checkPeriod(const QDateTime &fecha);
 
     TfwConnection *m_connection = nullptr;
+    TfwContext m_context;
     int m_company = 0;
     TPendingReceiptSettings m_settings;
     TfwMemoryDataSet *m_rows = nullptr;

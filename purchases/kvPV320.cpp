@@ -42,16 +42,16 @@ Currency PurchaseAveragePrice(Currency importe, Currency divisor)
     return QuotientOrZero(importe, divisor);
 }
 
-TqrAlbaranesCompras::TqrAlbaranesCompras(TfwConnection *connection, QObject *owner)
+TqrAlbaranesCompras::TqrAlbaranesCompras(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
     DesignTitle << QStringLiteral("Listado Albaranes Compras");
-    Cabecera = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, k320Headers, connection);
+    Cabecera = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, k320Headers, connection, context);
     Cabecera->Caption = QStringLiteral("Cabecera");
-    Lineas = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, k320Lines, connection);
+    Lineas = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, k320Lines, connection, context);
     Lineas->Caption = QStringLiteral("Lineas");
-    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, k320Suppliers, connection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, k320Products, connection);
+    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, k320Suppliers, connection, context);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, k320Products, connection, context);
     for (TfwDataComponent *source :
         std::initializer_list<TfwDataComponent *> {Cabecera, Lineas, Proveedores, Productos})
         GetSources().Add(source);

@@ -11,6 +11,7 @@
 // from its own sums; a line opens the note's card on that line.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcProductos;
 class TdcProveedores;
 } // namespace talvo
@@ -26,7 +27,7 @@ Currency PurchaseAveragePrice(Currency importe, Currency divisor);
 class TqrAlbaranesCompras : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrAlbaranesCompras(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrAlbaranesCompras(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcAlbaranesComprasCab *Cabecera = nullptr;
     TdcAlbaranesComprasLin *Lineas = nullptr;

@@ -29,36 +29,40 @@ const QString kPurchaseCab = QStringLiteral("AlbaranesComprasCab");
 const QString kPurchaseLin = QStringLiteral("AlbaranesComprasLin");
 } // namespace
 
-TqrFacturasCompras::TqrFacturasCompras(QObject *owner, TfwConnection *connection)
+TqrFacturasCompras::TqrFacturasCompras(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : TfwQueryPageReport(owner)
     , m_connection(connection)
 {
     ReportCaption = QStringLiteral("Facturas Compras");
     SetAllowDesign(true);
-    auto *source = TfwDataComponent::Create<TdcFacturasCompras>(this, QStringLiteral("FacturasComprasQR"), connection);
-    auto *sourceSuppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("ProveedoresQR"), connection);
+    auto *source
+        = TfwDataComponent::Create<TdcFacturasCompras>(this, QStringLiteral("FacturasComprasQR"), connection, context);
+    auto *sourceSuppliers
+        = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("ProveedoresQR"), connection, context);
     GetSources().Add(source);
     GetSources().Add(sourceSuppliers);
     GetKeyCols().AssignKeyFields(source);
-    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("dcProveedores"), connection);
-    m_invoices = TfwDataComponent::Create<TdcFacturasCompras>(this, QStringLiteral("dcFacturasCompras"), connection);
-    m_invoiceNotes
-        = TfwDataComponent::Create<TdcFacturasComprasAlba>(this, QStringLiteral("dcFacturasComprasAlba"), connection);
-    m_vatRows
-        = TfwDataComponent::Create<TdcFacturasComprasIVA>(this, QStringLiteral("dcFacturasComprasIVA"), connection);
-    m_noteHeaders
-        = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QStringLiteral("dcAlbaranesComprasCab"), connection);
-    m_noteLines
-        = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("dcAlbaranesComprasLin"), connection);
-    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection);
-    m_paymentMethods = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("dcFormasPago"), connection);
-    m_accounts
-        = TfwDataComponent::Create<TdcProveedoresCtaPago>(this, QStringLiteral("dcProveedoresCtaPago"), connection);
-    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("dcEfectos"), connection);
-    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("dcBancos"), connection);
+    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("dcProveedores"), connection, context);
+    m_invoices
+        = TfwDataComponent::Create<TdcFacturasCompras>(this, QStringLiteral("dcFacturasCompras"), connection, context);
+    m_invoiceNotes = TfwDataComponent::Create<TdcFacturasComprasAlba>(
+        this, QStringLiteral("dcFacturasComprasAlba"), connection, context);
+    m_vatRows = TfwDataComponent::Create<TdcFacturasComprasIVA>(
+        this, QStringLiteral("dcFacturasComprasIVA"), connection, context);
+    m_noteHeaders = TfwDataComponent::Create<TdcAlbaranesComprasCab>(
+        this, QStringLiteral("dcAlbaranesComprasCab"), connection, context);
+    m_noteLines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(
+        this, QStringLiteral("dcAlbaranesComprasLin"), connection, context);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection, context);
+    m_paymentMethods
+        = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("dcFormasPago"), connection, context);
+    m_accounts = TfwDataComponent::Create<TdcProveedoresCtaPago>(
+        this, QStringLiteral("dcProveedoresCtaPago"), connection, context);
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("dcEfectos"), connection, context);
+    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("dcBancos"), connection, context);
     m_translations = TfwDataComponent::Create<TdcProductosTraducciones>(
-        this, QStringLiteral("dcProductosTraducciones"), connection);
-    m_countries = TfwDataComponent::Create<TdcPaises>(this, QStringLiteral("dcPaises"), connection);
+        this, QStringLiteral("dcProductosTraducciones"), connection, context);
+    m_countries = TfwDataComponent::Create<TdcPaises>(this, QStringLiteral("dcPaises"), connection, context);
     m_lines = new TfwQuery(this);
     m_lines->setObjectName(QStringLiteral("dcFacturasAlbaranes"));
     m_lines->SetDBConnection(connection);

@@ -8,6 +8,7 @@
 namespace talvo {
 
 class TdcBancos;
+struct TfwContext;
 class TdcEfectos;
 class TdcFormasPago;
 class TdcPaises;
@@ -27,7 +28,7 @@ class TdcFacturasComprasIVA;
 class TqrFacturasCompras : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
-    TqrFacturasCompras(QObject *owner, TfwConnection *connection);
+    TqrFacturasCompras(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TqrFacturasCompras() override;
 
     dataset::MemTable *Calculated() const { return m_calculated; }

@@ -23,10 +23,10 @@ QString amount(const char *column)
 
 } // namespace
 
-TqrPurchaseJournal::TqrPurchaseJournal(TfwConnection *connection, QObject *owner)
+TqrPurchaseJournal::TqrPurchaseJournal(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Facturas = TfwDataComponent::Create<TdcFacturasCompras>(this, kJournalInvoices, connection);
+    Facturas = TfwDataComponent::Create<TdcFacturasCompras>(this, kJournalInvoices, connection, context);
     GetSources().Add(Facturas);
     GetKeyCols().Add(kJournalInvoices, QStringLiteral("Numero"));
     for (const char *f : {"FechaFra", "Numero", "Serie", "Proveedor", "Estado"})
@@ -66,8 +66,8 @@ void TqrPurchaseJournal::DoDrillDown(reports::TLineReportCol *, reports::TLineRe
     OpenModuleWindow(QStringLiteral("TkvPV402"), numero);
 }
 
-TqrDiarioFacturacion::TqrDiarioFacturacion(TfwConnection *connection, QObject *owner)
-    : TqrPurchaseJournal(connection, owner)
+TqrDiarioFacturacion::TqrDiarioFacturacion(TfwConnection *connection, const TfwContext &context, QObject *owner)
+    : TqrPurchaseJournal(connection, context, owner)
 {
     DesignTitle << QStringLiteral("Diario de Facturación Compras");
     for (const char *f : {"FechaFra", "Numero", "FraProveedor", "Proveedor", "Nombre", "ImporteNeto", "ImporteIVA"})
@@ -84,11 +84,11 @@ TqrDiarioFacturacion::TqrDiarioFacturacion(TfwConnection *connection, QObject *o
         QStringLiteral("Total Fra. (DL)"));
 }
 
-TqrDiarioIVA::TqrDiarioIVA(TfwConnection *connection, QObject *owner)
-    : TqrPurchaseJournal(connection, owner)
+TqrDiarioIVA::TqrDiarioIVA(TfwConnection *connection, const TfwContext &context, QObject *owner)
+    : TqrPurchaseJournal(connection, context, owner)
 {
     DesignTitle << QStringLiteral("Diario de IVA");
-    IVA = TfwDataComponent::Create<TdcFacturasComprasIVA>(this, kJournalVat, connection);
+    IVA = TfwDataComponent::Create<TdcFacturasComprasIVA>(this, kJournalVat, connection, context);
     IVA->Caption = QStringLiteral("IVA");
     GetSources().Add(IVA);
     for (const char *f : {"FechaFra", "Numero", "FraProveedor", "Nombre"})

@@ -8,6 +8,7 @@
 // each invoice). A line opens the invoice card.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 } // namespace talvo
 
 namespace talvo::purchases {
@@ -20,7 +21,7 @@ class TdcFacturasComprasIVA;
 class TqrPurchaseJournal : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrPurchaseJournal(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrPurchaseJournal(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcFacturasCompras *Facturas = nullptr;
 
@@ -38,13 +39,13 @@ protected:
 class TqrDiarioFacturacion : public TqrPurchaseJournal {
     Q_OBJECT
 public:
-    explicit TqrDiarioFacturacion(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrDiarioFacturacion(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 };
 
 class TqrDiarioIVA : public TqrPurchaseJournal {
     Q_OBJECT
 public:
-    explicit TqrDiarioIVA(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrDiarioIVA(TfwConnection *connection, const TfwContext &context, QObject *owner = nullptr);
 
     TdcFacturasComprasIVA *IVA = nullptr;
 

@@ -108,7 +108,7 @@ QDate PurchaseComparisonDate(const QDate &date)
     return isDate505(date) ? date.addYears(-1) : QDate();
 }
 
-TqrEstadistica::TqrEstadistica(QObject *owner)
+TqrEstadistica::TqrEstadistica(const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_viewOrder(std::make_unique<TfwQueryOrder>())
 {
@@ -116,16 +116,16 @@ TqrEstadistica::TqrEstadistica(QObject *owner)
     connection->Open();
     m_command = new TfwDBCommand(this);
     m_command->SetDBConnection(connection);
-    Cabecera = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, k505Cab, connection);
+    Cabecera = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, k505Cab, connection, context);
     Cabecera->Caption = QStringLiteral("Cabecera");
-    Lineas = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, k505Lin, connection);
+    Lineas = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, k505Lin, connection, context);
     Lineas->Caption = QStringLiteral("Líneas");
-    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), connection);
-    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection);
-    ProductosCategorias
-        = TfwDataComponent::Create<TdcProductosCategorias>(this, QStringLiteral("ProductosCategorias"), connection);
-    ProveedoresCategorias
-        = TfwDataComponent::Create<TdcProveedoresCategorias>(this, QStringLiteral("ProveedoresCategorias"), connection);
+    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), connection, context);
+    Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection, context);
+    ProductosCategorias = TfwDataComponent::Create<TdcProductosCategorias>(
+        this, QStringLiteral("ProductosCategorias"), connection, context);
+    ProveedoresCategorias = TfwDataComponent::Create<TdcProveedoresCategorias>(
+        this, QStringLiteral("ProveedoresCategorias"), connection, context);
     for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {
              Cabecera, Lineas, Proveedores, Productos, ProductosCategorias, ProveedoresCategorias})
         GetSources().Add(dc);

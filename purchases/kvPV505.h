@@ -20,6 +20,7 @@
 // period; the report folds one key's rows into its line in one pass.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TfwDBCommand;
 class TfwQueryOrder;
 class TdcProductos;
@@ -47,7 +48,7 @@ class TqrEstadistica : public reports::TfwQueryLineReport {
 public:
     static constexpr int MaxPeriods = 159;
 
-    explicit TqrEstadistica(QObject *owner = nullptr);
+    explicit TqrEstadistica(const TfwContext &context, QObject *owner = nullptr);
     ~TqrEstadistica() override;
 
     // Rows are suppliers (true) or products (false).

@@ -684,7 +684,7 @@ void TpuFacturar::finishInvoice()
     }
     if (RegistroCaja.PasarPorCaja) {
         RegistroCaja.Efecto = m_parts.Bills->Numero->AsInteger();
-        CreateCashDesk(m_connection)->CollectInvoice(RegistroCaja);
+        CreateCashDesk(m_connection, Context)->CollectInvoice(RegistroCaja);
     }
 }
 

@@ -75,20 +75,22 @@ Currency InvoiceCardTotal(const TInvoiceCardSums &sums, Currency suplidos, Curre
     return sums.Base + sums.Quota - irpf + suplidos + financiacion - prontoPago + otrosImpuestos;
 }
 
-TkvLDGInvoiceCardRules::TkvLDGInvoiceCardRules(QObject *owner, TfwConnection &connection, bool issued)
+TkvLDGInvoiceCardRules::TkvLDGInvoiceCardRules(
+    QObject *owner, TfwConnection &connection, const TfwContext &context, bool issued)
     : QObject(owner)
     , m_connection(connection)
     , m_issued(issued)
 {
     if (!m_connection.Connected())
         m_connection.Open();
-    m_header = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QStringLiteral("LDGFacturasCab"), &m_connection);
+    m_header
+        = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QStringLiteral("LDGFacturasCab"), &m_connection, context);
     m_header->SetBook(issued);
     m_header->CheckSettledPeriodOn = true;
-    m_lookup = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), &m_connection);
+    m_lookup = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), &m_connection, context);
     m_lookup->SetBook(issued);
-    m_years = TfwDataComponent::Create<TdcLDGEjercicios>(this, QString(), &m_connection);
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), &m_connection);
+    m_years = TfwDataComponent::Create<TdcLDGEjercicios>(this, QString(), &m_connection, context);
+    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), &m_connection, context);
     hookFields();
     hookEvents();
 }
@@ -445,7 +447,8 @@ void TkvLDGInvoiceCardRules::beforeDelete()
     const int entry = h.Asiento->AsInteger();
     if (entry != 0) {
         if (!m_entries)
-            m_entries = TfwDataComponent::Create<TdcLDGAsientosCab>(this, QString(), &m_connection);
+            m_entries
+                = TfwDataComponent::Create<TdcLDGAsientosCab>(this, QString(), &m_connection, m_header->Context());
         if (m_entries->SelectByPK(QVariantList {h.Ejercicio->AsInteger(), entry}))
             RaiseStop(QStringLiteral("No es posible borrar este registro porque esta vinculado con el asiento ")
                 + QString::number(entry));

@@ -21,6 +21,7 @@ class TdcLDGCuentas;
 class TdcLDGEjercicios;
 class TdcLDGFacturasCab;
 class TfwConnection;
+struct TfwContext;
 
 // What the card sums of its invoice as stored.
 struct TInvoiceCardSums {
@@ -42,7 +43,7 @@ class TkvLDGInvoiceCardRules final : public QObject {
     Q_OBJECT
 public:
     // The header of the book (issued or received) on `connection`.
-    TkvLDGInvoiceCardRules(QObject *owner, TfwConnection &connection, bool issued);
+    TkvLDGInvoiceCardRules(QObject *owner, TfwConnection &connection, const TfwContext &context, bool issued);
     ~TkvLDGInvoiceCardRules() override;
 
     TdcLDGFacturasCab &Header() const { return *m_header; }

@@ -85,13 +85,13 @@ void OpenVatListingInvoice(bool issued, const QVariant &key)
 
 namespace kvLDG563 {
 
-TqrListadoLibroIVA::TqrListadoLibroIVA(QObject *owner, TfwConnection *connection)
+TqrListadoLibroIVA::TqrListadoLibroIVA(const TfwContext &context, QObject *owner, TfwConnection *connection)
     : reports::TfwQueryLineReport(owner)
     , m_connection(listingConnection(this, connection))
 {
-    Cabecera = TfwDataComponent::Create<TdcLDGFacturasCab>(this, kInvoices, m_connection);
-    Lineas = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, kVatLines, m_connection);
-    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kAccounts, m_connection);
+    Cabecera = TfwDataComponent::Create<TdcLDGFacturasCab>(this, kInvoices, m_connection, context);
+    Lineas = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, kVatLines, m_connection, context);
+    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kAccounts, m_connection, context);
     for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {Cabecera, Lineas, Cuentas})
         GetSources().Add(source);
     GetKeyCols().AssignKeyFields(Cabecera);
@@ -232,12 +232,12 @@ void TqrListadoLibroIVA::DoDrillDown(reports::TLineReportCol *, reports::TLineRe
 
 } // namespace kvLDG563
 
-TqrListadoFacturas::TqrListadoFacturas(QObject *owner, TfwConnection *connection)
+TqrListadoFacturas::TqrListadoFacturas(const TfwContext &context, QObject *owner, TfwConnection *connection)
     : reports::TfwQueryLineReport(owner)
 {
     TfwConnection *c = listingConnection(this, connection);
-    Cabecera = TfwDataComponent::Create<TdcLDGFacturasCab>(this, kInvoices, c);
-    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kAccounts, c);
+    Cabecera = TfwDataComponent::Create<TdcLDGFacturasCab>(this, kInvoices, c, context);
+    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kAccounts, c, context);
     GetSources().Add(Cabecera);
     GetSources().Add(Cuentas);
     GetKeyCols().AssignKeyFields(Cabecera);

@@ -11,6 +11,7 @@ class TdcLDGCuentas;
 class TdcLDGFacturasCab;
 class TdcLDGFacturasIVA;
 class TfwConnection;
+struct TfwContext;
 } // namespace talvo
 
 namespace talvo {
@@ -30,7 +31,8 @@ namespace talvo::kvLDG563 {
 class TqrListadoLibroIVA : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrListadoLibroIVA(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    explicit TqrListadoLibroIVA(
+        const TfwContext &context, QObject *owner = nullptr, TfwConnection *connection = nullptr);
 
     TdcLDGFacturasCab *Cabecera = nullptr;
     TdcLDGFacturasIVA *Lineas = nullptr;
@@ -64,7 +66,8 @@ namespace talvo {
 class TqrListadoFacturas : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrListadoFacturas(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    explicit TqrListadoFacturas(
+        const TfwContext &context, QObject *owner = nullptr, TfwConnection *connection = nullptr);
 
     TdcLDGFacturasCab *Cabecera = nullptr;
     TdcLDGCuentas *Cuentas = nullptr;

@@ -54,17 +54,18 @@ QString CarriedCreditCaption(const QString &account)
 
 // ---- shared
 
-TqrVatPeriodReport::TqrVatPeriodReport(QObject *owner, TfwConnection *connection, const QString &caption)
+TqrVatPeriodReport::TqrVatPeriodReport(
+    const TfwContext &context, QObject *owner, TfwConnection *connection, const QString &caption)
     : TfwQueryPageReport(owner)
     , m_connection(reportConnection(this, connection))
 {
     ReportCaption = caption;
     // No format is built in: the users design theirs.
     SetAllowDesign(true);
-    m_source = TfwDataComponent::Create<TdcEmpresa>(this, QStringLiteral("EmpresaQR"), m_connection);
+    m_source = TfwDataComponent::Create<TdcEmpresa>(this, QStringLiteral("EmpresaQR"), m_connection, context);
     GetSources().Add(m_source);
     GetKeyCols().AssignKeyFields(m_source);
-    m_company = TfwDataComponent::Create<TdcEmpresa>(this, QStringLiteral("Empresa"), m_connection);
+    m_company = TfwDataComponent::Create<TdcEmpresa>(this, QStringLiteral("Empresa"), m_connection, context);
     DataSets().Add(m_company->DataSet());
 }
 
@@ -92,8 +93,8 @@ void TqrVatPeriodReport::PrepareRecord(const QVariant &keys, quint16 currentCopy
 
 // ---- settlement
 
-TqrLiquidacionIVA::TqrLiquidacionIVA(QObject *owner, TfwConnection *connection)
-    : TqrVatPeriodReport(owner, connection, QStringLiteral("Liquidación IVA"))
+TqrLiquidacionIVA::TqrLiquidacionIVA(const TfwContext &context, QObject *owner, TfwConnection *connection)
+    : TqrVatPeriodReport(context, owner, connection, QStringLiteral("Liquidación IVA"))
 {
     m_settlement = new TLDGLiquidacionIVA(this, Connection(), Maker().CompanyNumber);
     DataSets().Add(m_settlement->Table());
@@ -129,8 +130,8 @@ void TqrLiquidacionIVA::DoAfterOpenQuery(TfwQueryMaker &)
 
 // ---- summary
 
-TqrResumenIVA::TqrResumenIVA(QObject *owner, TfwConnection *connection)
-    : TqrVatPeriodReport(owner, connection, QStringLiteral("Resumen IVA"))
+TqrResumenIVA::TqrResumenIVA(const TfwContext &context, QObject *owner, TfwConnection *connection)
+    : TqrVatPeriodReport(context, owner, connection, QStringLiteral("Resumen IVA"))
 {
     m_received = new TLDGTotalesFacturaIVASoportado(this, Connection(), Maker().CompanyNumber);
     m_issued = new TLDGTotalesFacturaIVARepercutido(this, Connection(), Maker().CompanyNumber);

@@ -12,6 +12,7 @@
 namespace talvo {
 class TdcEmpresa;
 class TfwConnection;
+struct TfwContext;
 class TLDGLiquidacionIVA;
 class TLDGTotalesFacturaIVARepercutido;
 class TLDGTotalesFacturaIVASoportado;
@@ -32,7 +33,7 @@ public:
     TdcEmpresa *Company() const { return m_company; }
 
 protected:
-    TqrVatPeriodReport(QObject *owner, TfwConnection *connection, const QString &caption);
+    TqrVatPeriodReport(const TfwContext &context, QObject *owner, TfwConnection *connection, const QString &caption);
     void DoReadOptions() override;
     void PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &copies, bool &skip) override;
     // The company record was just read (first copy of each company).
@@ -52,7 +53,8 @@ private:
 class TqrLiquidacionIVA final : public TqrVatPeriodReport {
     Q_OBJECT
 public:
-    explicit TqrLiquidacionIVA(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    explicit TqrLiquidacionIVA(
+        const TfwContext &context, QObject *owner = nullptr, TfwConnection *connection = nullptr);
     ~TqrLiquidacionIVA() override;
 
     // The period and the debtor account whose balance is the proposed carried credit.
@@ -75,7 +77,7 @@ private:
 class TqrResumenIVA final : public TqrVatPeriodReport {
     Q_OBJECT
 public:
-    explicit TqrResumenIVA(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    explicit TqrResumenIVA(const TfwContext &context, QObject *owner = nullptr, TfwConnection *connection = nullptr);
     ~TqrResumenIVA() override;
 
     void SetPeriod(const QString &periodFilter) { m_period = periodFilter; }

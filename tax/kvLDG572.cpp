@@ -84,13 +84,13 @@ void TInvoiceOrderColumn::Next(const reports::TfwQueryLineReport &report)
 
 namespace kvLDG572 {
 
-TqrListadoLibroIVA::TqrListadoLibroIVA(QObject *owner, TfwConnection *connection)
+TqrListadoLibroIVA::TqrListadoLibroIVA(const TfwContext &context, QObject *owner, TfwConnection *connection)
     : reports::TfwQueryLineReport(owner)
 {
     TfwConnection *c = cashListingConnection(this, connection);
-    Cabecera = TfwDataComponent::Create<TdcLDGFacturasCab>(this, kCashInvoices, c);
-    Caja = TfwDataComponent::Create<TdcLDGFacturasIVACaja>(this, kCashLines, c);
-    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kCashAccounts, c);
+    Cabecera = TfwDataComponent::Create<TdcLDGFacturasCab>(this, kCashInvoices, c, context);
+    Caja = TfwDataComponent::Create<TdcLDGFacturasIVACaja>(this, kCashLines, c, context);
+    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kCashAccounts, c, context);
     for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {Cabecera, Caja, Cuentas})
         GetSources().Add(source);
     GetKeyCols().AssignKeyFields(Cabecera);
@@ -151,12 +151,12 @@ void TqrListadoLibroIVA::DoDrillDown(reports::TLineReportCol *, reports::TLineRe
 
 namespace kvLDG574 {
 
-TqrListadoLibroIVA::TqrListadoLibroIVA(QObject *owner, TfwConnection *connection)
+TqrListadoLibroIVA::TqrListadoLibroIVA(const TfwContext &context, QObject *owner, TfwConnection *connection)
     : reports::TfwQueryLineReport(owner)
 {
     TfwConnection *c = cashListingConnection(this, connection);
-    Cabecera = TfwDataComponent::Create<TdcLDGFacturasCab>(this, kCashInvoices, c);
-    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kCashAccounts, c);
+    Cabecera = TfwDataComponent::Create<TdcLDGFacturasCab>(this, kCashInvoices, c, context);
+    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kCashAccounts, c, context);
     GetSources().Add(Cabecera);
     GetSources().Add(Cuentas);
     GetKeyCols().AssignKeyFields(Cabecera);

@@ -13,6 +13,7 @@ class TdcLDGCuentas;
 class TdcLDGFacturasCab;
 class TdcLDGFacturasIVACaja;
 class TfwConnection;
+struct TfwContext;
 } // namespace talvo
 
 namespace talvo::tax {
@@ -38,7 +39,8 @@ namespace talvo::kvLDG572 {
 class TqrListadoLibroIVA : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrListadoLibroIVA(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    explicit TqrListadoLibroIVA(
+        const TfwContext &context, QObject *owner = nullptr, TfwConnection *connection = nullptr);
 
     TdcLDGFacturasCab *Cabecera = nullptr;
     TdcLDGFacturasIVACaja *Caja = nullptr;
@@ -64,7 +66,8 @@ namespace talvo::kvLDG574 {
 class TqrListadoLibroIVA : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrListadoLibroIVA(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    explicit TqrListadoLibroIVA(
+        const TfwContext &context, QObject *owner = nullptr, TfwConnection *connection = nullptr);
 
     TdcLDGFacturasCab *Cabecera = nullptr;
     TdcLDGCuentas *Cuentas = nullptr;

@@ -10,12 +10,13 @@
 
 namespace talvo {
 
-TkvLDGBaseComunicacionSII::TkvLDGBaseComunicacionSII(QObject *owner, TfwConnection *connection, int company)
+TkvLDGBaseComunicacionSII::TkvLDGBaseComunicacionSII(
+    QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection ? connection : static_cast<TfwConnection *>(SessionConnection))
-    , m_company(company)
+    , m_context(context)
 {
-    m_countries = TfwDataComponent::Create<TdcPaises>(this, QString(), m_connection, TfwContext {.Company = company});
+    m_countries = TfwDataComponent::Create<TdcPaises>(this, QString(), m_connection, context);
     m_countries->DisableControls();
 }
 
@@ -34,7 +35,7 @@ void TkvLDGBaseComunicacionSII::LoadTitular()
 {
     ForgetPassword();
     {
-        TkvParametrosEmpresa parameters(m_connection, m_company);
+        TkvParametrosEmpresa parameters(m_connection, m_context.Company);
         QString name;
         if (parameters.GetTipoFiscal() == 1)
             name = QString(parameters.GetPersonaFisicaApellido2() + u' ' + parameters.GetPersonaFisicaApellido1() + u' '
@@ -43,9 +44,9 @@ void TkvLDGBaseComunicacionSII::LoadTitular()
         if (name.isEmpty())
             name = parameters.GetNombreFiscal();
         if (name.isEmpty())
-            name = CompanySettings(*m_connection, m_company)->Nombre;
+            name = CompanySettings(*m_connection, m_context.Company)->Nombre;
         TitularNombre = name;
-        TitularNIF = CompanySettings(*m_connection, m_company)->NIF.trimmed();
+        TitularNIF = CompanySettings(*m_connection, m_context.Company)->NIF.trimmed();
         CertificateFile = parameters.GetCertificadoDigital().trimmed();
         m_certificatePassword = parameters.GetCertificadoContrasenya();
     }
@@ -76,7 +77,7 @@ QString TkvLDGBaseComunicacionSII::GetCountryCode(const QString &code) const
 
 bool TkvLDGBaseComunicacionSII::IsTestMode() const
 {
-    return CompanySettings(*m_connection, m_company)->SIIModoPruebas;
+    return CompanySettings(*m_connection, m_context.Company)->SIIModoPruebas;
 }
 
 QString TkvLDGBaseComunicacionSII::TestModeCaptionSuffix()

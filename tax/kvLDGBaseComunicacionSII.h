@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include "framework/data/fwContext.h"
 #include "tax/SIIProgress.h"
 
 // What every SII run tells the library about the reporting company: the
@@ -18,7 +19,7 @@ class TkvLDGBaseComunicacionSII : public QObject {
     Q_OBJECT
 public:
     // The reporting company is `company`; a null connection is the session's.
-    TkvLDGBaseComunicacionSII(QObject *owner, TfwConnection *connection, int company);
+    TkvLDGBaseComunicacionSII(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TkvLDGBaseComunicacionSII() override;
 
     // Fills the titular and the certificate; stops with "Es necesario
@@ -40,7 +41,8 @@ public:
     QString CertificateFile;
 
     TfwConnection *Connection() const { return m_connection; }
-    int Company() const { return m_company; }
+    int Company() const { return m_context.Company; }
+    const TfwContext &Context() const { return m_context; }
 
     // Where a run shows its phase, task and bars (not owned; none: nowhere).
     ISIIProgress *Progress = nullptr;
@@ -56,7 +58,7 @@ protected:
 
 private:
     TfwConnection *m_connection = nullptr;
-    int m_company = 0;
+    TfwContext m_context;
     TdcPaises *m_countries = nullptr;
 };
 

@@ -53,11 +53,6 @@ TkvLDGClonarIntracomunitario::TkvLDGClonarIntracomunitario(QObject *owner, TfwCo
         m_connection = new TfwConnection(this);
         m_connection->SetMode(1);
     }
-    m_twin = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), m_connection);
-    m_twin->SetBook(true);
-    m_twin->DisableControls();
-    m_twinLines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, QString(), m_connection);
-    m_twinLines->DisableControls();
 }
 
 TkvLDGClonarIntracomunitario::~TkvLDGClonarIntracomunitario() = default;
@@ -68,6 +63,7 @@ void TkvLDGClonarIntracomunitario::Clone(TdcLDGFacturasCab &header, TdcLDGFactur
         RaiseStop(QStringLiteral("Solo se permite clonar registros desde el libro de compras"));
     if (!m_connection->Connected())
         m_connection->Open();
+    bindTwin(header);
     if (m_connection->InTransaction()) {
         // The caller's unit of work decides what stays.
         try {
@@ -96,6 +92,20 @@ void TkvLDGClonarIntracomunitario::Clone(TdcLDGFacturasCab &header, TdcLDGFactur
         cancelIfEditing(header);
     }
     RaiseStop(QStringLiteral("Error Grave al vincular Factura Intracomunitaria. Detalles Error: ") + failure);
+}
+
+void TkvLDGClonarIntracomunitario::bindTwin(const TdcLDGFacturasCab &header)
+{
+    if (m_twin) {
+        m_twin->SetContext(header.Context());
+        m_twinLines->SetContext(header.Context());
+        return;
+    }
+    m_twin = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), m_connection, header.Context());
+    m_twin->SetBook(true);
+    m_twin->DisableControls();
+    m_twinLines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, QString(), m_connection, header.Context());
+    m_twinLines->DisableControls();
 }
 
 void TkvLDGClonarIntracomunitario::cloneSteps(

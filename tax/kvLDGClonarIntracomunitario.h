@@ -32,6 +32,9 @@ public:
     }
 
 private:
+    // The twin belongs to the company of the invoice it copies: its
+    // components are made on the first clone and follow each header's.
+    void bindTwin(const TdcLDGFacturasCab &header);
     void cloneSteps(TdcLDGFacturasCab &header, TdcLDGFacturasIVA &lines, TdcLDGEjercicios &years);
 
     TfwConnection *m_connection = nullptr;

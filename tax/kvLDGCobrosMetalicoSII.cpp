@@ -98,8 +98,8 @@ void TdcCobrosMetalicoSII::AddIncidence(const QString &text)
 
 // ---- the engine
 
-TkvLDGCobrosMetalicoSII::TkvLDGCobrosMetalicoSII(QObject *owner, TfwConnection *connection, int company)
-    : TkvLDGBaseComunicacionSII(owner, connection, company)
+TkvLDGCobrosMetalicoSII::TkvLDGCobrosMetalicoSII(QObject *owner, TfwConnection *connection, const TfwContext &context)
+    : TkvLDGBaseComunicacionSII(owner, connection, context)
 {
     m_list = TfwMemoryDataComponent::Create<TdcCobrosMetalicoSII>(this);
     ShowSIIColumnTexts(*m_list->DataSet());

@@ -37,7 +37,7 @@ public:
     static constexpr int BatchLimit = 10000;
 
     // The reporting company is `company`.
-    TkvLDGCobrosMetalicoSII(QObject *owner, TfwConnection *connection, int company);
+    TkvLDGCobrosMetalicoSII(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TkvLDGCobrosMetalicoSII() override;
 
     int Year = 0;

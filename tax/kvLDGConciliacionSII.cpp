@@ -75,15 +75,13 @@ void TdcFacturasConciliacionSII::CreateFields()
     ShowSIIColumnTexts(*DataSet());
 }
 
-TkvLDGConciliacionSII::TkvLDGConciliacionSII(QObject *owner, TfwConnection *connection, int company)
-    : TkvLDGBaseComunicacionSII(owner, connection, company)
+TkvLDGConciliacionSII::TkvLDGConciliacionSII(QObject *owner, TfwConnection *connection, const TfwContext &context)
+    : TkvLDGBaseComunicacionSII(owner, connection, context)
 {
     m_results = TfwMemoryDataComponent::Create<TdcFacturasConciliacionSII>(this);
     m_results->DataSet()->DisableControls();
-    m_headers = TfwDataComponent::Create<TdcLDGFacturasCabSII>(
-        this, QString(), Connection(), TfwContext {.Company = Company()});
-    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVASII>(
-        this, QString(), Connection(), TfwContext {.Company = Company()});
+    m_headers = TfwDataComponent::Create<TdcLDGFacturasCabSII>(this, QString(), Connection(), Context());
+    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVASII>(this, QString(), Connection(), Context());
     m_lineCopy = new TfwMemoryDataSet(this);
     m_issued = TfwClientDataSet::Create<TdmFrasEmitidasSII>(this);
     m_received = TfwClientDataSet::Create<TdmFrasRecibidaSII>(this);

@@ -32,7 +32,7 @@ class TkvLDGConciliacionSII : public TkvLDGBaseComunicacionSII {
     Q_OBJECT
 public:
     // The reporting company is `company`.
-    TkvLDGConciliacionSII(QObject *owner, TfwConnection *connection, int company);
+    TkvLDGConciliacionSII(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TkvLDGConciliacionSII() override;
 
     int Ejercicio = 0;

@@ -68,8 +68,7 @@ void TdcFacturasPendientesEnvioSII::SetConnection(TfwConnection *connection)
 {
     if (m_header)
         return;
-    m_header = TfwDataComponent::Create<TdcLDGFacturasCabSII>(
-        this, QString(), connection, TfwContext {.Company = m_company});
+    m_header = TfwDataComponent::Create<TdcLDGFacturasCabSII>(this, QString(), connection, m_context);
     TakeSIIColumnLooks(*DataSet(), *m_header->DataSet(),
         {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
             QStringLiteral("Documento"), QStringLiteral("NIF"), QStringLiteral("Nombre"),
@@ -168,7 +167,7 @@ void TdcFacturasPendientesEnvioSII::RefreshCurrent()
     SetConnection(SessionConnection);
     bool found = false;
     try {
-        found = m_header->SelectByPKInCompany(m_company, CurrentKey());
+        found = m_header->SelectByPKInCompany(m_context.Company, CurrentKey());
     } catch (const std::exception &) {
         found = false;
     }
@@ -196,18 +195,15 @@ bool TdcFacturasPendientesEnvioSII::SetIncidence(const QVariant &key, const QStr
 // ---------------------------------------------------------------------------
 // The engine.
 
-TkvLDGEnvioSII::TkvLDGEnvioSII(QObject *owner, TfwConnection *connection, int company)
-    : TkvLDGBaseComunicacionSII(owner, connection, company)
+TkvLDGEnvioSII::TkvLDGEnvioSII(QObject *owner, TfwConnection *connection, const TfwContext &context)
+    : TkvLDGBaseComunicacionSII(owner, connection, context)
 {
     m_pending = TfwMemoryDataComponent::Create<TdcFacturasPendientesEnvioSII>(this);
-    m_pending->SetCompany(company);
+    m_pending->SetContext(context);
     m_pending->SetConnection(Connection());
-    m_headers = TfwDataComponent::Create<TdcLDGFacturasCabSII>(
-        this, QString(), Connection(), TfwContext {.Company = Company()});
-    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVASII>(
-        this, QString(), Connection(), TfwContext {.Company = Company()});
-    m_log = TfwDataComponent::Create<TdcLDGFacturasSIILog>(
-        this, QString(), Connection(), TfwContext {.Company = Company()});
+    m_headers = TfwDataComponent::Create<TdcLDGFacturasCabSII>(this, QString(), Connection(), Context());
+    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVASII>(this, QString(), Connection(), Context());
+    m_log = TfwDataComponent::Create<TdcLDGFacturasSIILog>(this, QString(), Connection(), Context());
     m_issued = TfwClientDataSet::Create<TdmFrasEmitidasSII>(this);
     m_received = TfwClientDataSet::Create<TdmFrasRecibidaSII>(this);
     m_issued->Dataset()->DisableControls();

@@ -31,8 +31,9 @@ public:
 
     // The connection the refreshes read on (before Load).
     void SetConnection(TfwConnection *connection);
-    // The company whose invoices the rows are; set before the connection.
-    void SetCompany(int company) { m_company = company; }
+    // The context whose company's invoices the rows are; set before the
+    // connection.
+    void SetContext(const TfwContext &context) { m_context = context; }
     void Load(int book, int kind, int agencyState, const QDate &from, const QDate &to);
     bool LocateKey(const QVariant &key);
     // Reads the current row's invoice again; deletes the row when it is gone.
@@ -47,7 +48,7 @@ protected:
 private:
     void copyRow(const TdcLDGFacturasCab &header);
     TdcLDGFacturasCabSII *m_header = nullptr;
-    int m_company = 0;
+    TfwContext m_context;
     // The rows by key, so that a long run's answers find theirs at once.
     QHash<QString, dataset::Bookmark> m_rows;
 };
@@ -58,7 +59,7 @@ public:
     static constexpr int BatchLimit = 10000;
 
     // The reporting company is `company`.
-    TkvLDGEnvioSII(QObject *owner, TfwConnection *connection, int company);
+    TkvLDGEnvioSII(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TkvLDGEnvioSII() override;
 
     // The filters of the search, stored by the window before it searches.

@@ -70,8 +70,7 @@ void TdcPagosCobrosPendientesEnvioSII::SetConnection(TfwConnection *connection)
 {
     if (m_lines)
         return;
-    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVACajaSIIConsulta>(
-        this, QString(), connection, TfwContext {.Company = m_company});
+    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVACajaSIIConsulta>(this, QString(), connection, m_context);
     TakeSIIColumnLooks(*DataSet(), *m_lines->DataSet(),
         {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
             QStringLiteral("Documento"), QStringLiteral("Lin"), QStringLiteral("FechaEmision"),
@@ -157,18 +156,15 @@ bool TdcPagosCobrosPendientesEnvioSII::SetIncidence(const QVariant &key, const Q
 
 namespace cashbasis {
 
-TkvLDGEnvioSII::TkvLDGEnvioSII(QObject *owner, TfwConnection *connection, int company)
-    : TkvLDGBaseComunicacionSII(owner, connection, company)
+TkvLDGEnvioSII::TkvLDGEnvioSII(QObject *owner, TfwConnection *connection, const TfwContext &context)
+    : TkvLDGBaseComunicacionSII(owner, connection, context)
 {
     m_pending = TfwMemoryDataComponent::Create<TdcPagosCobrosPendientesEnvioSII>(this);
-    m_pending->SetCompany(company);
+    m_pending->SetContext(context);
     m_pending->SetConnection(Connection());
-    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVACajaSII>(
-        this, QString(), Connection(), TfwContext {.Company = Company()});
-    m_header
-        = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), Connection(), TfwContext {.Company = Company()});
-    m_log = TfwDataComponent::Create<TdcLDGFacturasSIILog>(
-        this, QString(), Connection(), TfwContext {.Company = Company()});
+    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVACajaSII>(this, QString(), Connection(), Context());
+    m_header = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), Connection(), Context());
+    m_log = TfwDataComponent::Create<TdcLDGFacturasSIILog>(this, QString(), Connection(), Context());
     m_exchange = TfwClientDataSet::Create<TdmPagosCobrosSII>(this);
     m_exchange->Dataset()->DisableControls();
 }

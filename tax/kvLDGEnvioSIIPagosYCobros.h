@@ -27,8 +27,8 @@ public:
     TdcPagosCobrosPendientesEnvioSII(QObject *owner, const QString &name);
 
     void SetConnection(TfwConnection *connection);
-    // The company whose lines the rows are; set before the connection.
-    void SetCompany(int company) { m_company = company; }
+    // The context whose company's lines the rows are; set before the connection.
+    void SetContext(const TfwContext &context) { m_context = context; }
     void Load(int book, const QDate &from, const QDate &to);
     // Ejercicio, Libro, Numero, Lin.
     bool LocateKey(const QVariant &key);
@@ -39,7 +39,7 @@ protected:
 
 private:
     TdcLDGFacturasIVACajaSIIConsulta *m_lines = nullptr;
-    int m_company = 0;
+    TfwContext m_context;
     QHash<QString, dataset::Bookmark> m_rows;
 };
 
@@ -53,7 +53,7 @@ public:
     static constexpr int BatchLimit = 10000;
 
     // The reporting company is `company`.
-    TkvLDGEnvioSII(QObject *owner, TfwConnection *connection, int company);
+    TkvLDGEnvioSII(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TkvLDGEnvioSII() override;
 
     int FilterBook = 0; // 0 all, 1 received, 2 issued

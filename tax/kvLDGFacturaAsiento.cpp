@@ -103,15 +103,16 @@ bool HasIssuedTwin(int book, int kind)
     return book == 0 && (kind == 2 || kind == 6 || kind == 9);
 }
 
-TkvLDGFacturaDesdeAsiento::TkvLDGFacturaDesdeAsiento(QObject *owner, TfwConnection &connection)
+TkvLDGFacturaDesdeAsiento::TkvLDGFacturaDesdeAsiento(
+    QObject *owner, TfwConnection &connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
 {
-    m_header = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), &m_connection);
+    m_header = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), &m_connection, context);
     m_header->CheckSettledPeriodOn = true;
-    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, QString(), &m_connection);
-    m_years = TfwDataComponent::Create<TdcLDGEjercicios>(this, QString(), &m_connection);
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), &m_connection);
+    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, QString(), &m_connection, context);
+    m_years = TfwDataComponent::Create<TdcLDGEjercicios>(this, QString(), &m_connection, context);
+    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), &m_connection, context);
     for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {m_header, m_lines, m_years, m_accounts})
         dc->DisableControls();
 }
@@ -245,13 +246,13 @@ void TkvLDGFacturaDesdeAsiento::cloneTwin()
 
 void TkvLDGFacturaDesdeAsiento::GenerateBills(const QString &paymentMethod, Currency amount)
 {
-    auto *methods = TfwDataComponent::Create<TdcFormasPago>(this, QString(), &m_connection);
+    auto *methods = TfwDataComponent::Create<TdcFormasPago>(this, QString(), &m_connection, m_header->Context());
     methods->DisableControls();
     const std::unique_ptr<TdcFormasPago> methodsOwner(methods);
     if (!methods->SelectByPK(paymentMethod) || methods->NumeroPlazos->AsInteger() <= 0)
         return;
     const bool issued = m_header->Libro->AsInteger() == 1;
-    auto *bills = TfwDataComponent::Create<TdcEfectos>(this, QString(), &m_connection);
+    auto *bills = TfwDataComponent::Create<TdcEfectos>(this, QString(), &m_connection, m_header->Context());
     const std::unique_ptr<TdcEfectos> billsOwner(bills);
     bills->DisableControls();
     bills->SetCartera(issued ? 0 : 1);
@@ -345,13 +346,13 @@ TLDGInvoiceTotals TkvLDGFacturaDesdeAsiento::ReadTotals(int year, int book, int 
     return totals;
 }
 
-bool EditFromEntryLine(TfwConnection &connection, TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals,
-    const TInvoiceCardShower &showCard)
+bool EditFromEntryLine(TfwConnection &connection, const TfwContext &context, TLDGEntryLineInvoice &line,
+    TLDGInvoiceTotals &totals, const TInvoiceCardShower &showCard)
 {
     totals = TLDGInvoiceTotals {};
     if (!connection.Connected())
         connection.Open();
-    TkvLDGFacturaDesdeAsiento invoice(nullptr, connection);
+    TkvLDGFacturaDesdeAsiento invoice(nullptr, connection, context);
     if (!invoice.Prepare(line))
         return true;
     const int book = line.Emitida ? 1 : 0;
@@ -361,8 +362,8 @@ bool EditFromEntryLine(TfwConnection &connection, TLDGEntryLineInvoice &line, TL
     TdcLDGFacturasCab &header = invoice.Header();
     if (header.SelectByPK(QVariantList {int(line.Ejercicio), book, line.Numero})
         && HasIssuedTwin(book, header.Tipo->AsInteger())) {
-        auto *lines = TfwDataComponent::Create<TdcLDGFacturasIVA>(&invoice, QString(), &connection);
-        auto *years = TfwDataComponent::Create<TdcLDGEjercicios>(&invoice, QString(), &connection);
+        auto *lines = TfwDataComponent::Create<TdcLDGFacturasIVA>(&invoice, QString(), &connection, context);
+        auto *years = TfwDataComponent::Create<TdcLDGEjercicios>(&invoice, QString(), &connection, context);
         years->SelectByPK(int(line.Ejercicio));
         TkvLDGClonarIntracomunitario cloner(nullptr, &connection);
         cloner.Clone(header, *lines, *years);

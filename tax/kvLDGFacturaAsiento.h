@@ -17,6 +17,7 @@ class TdcLDGEjercicios;
 class TdcLDGFacturasCab;
 class TdcLDGFacturasIVA;
 class TfwConnection;
+struct TfwContext;
 
 // Tipo of a new invoice from the model line's VAT type (0 when it says
 // nothing), in the issued or the received book.
@@ -29,7 +30,7 @@ bool HasIssuedTwin(int book, int kind);
 class TkvLDGFacturaDesdeAsiento final : public QObject {
     Q_OBJECT
 public:
-    TkvLDGFacturaDesdeAsiento(QObject *owner, TfwConnection &connection);
+    TkvLDGFacturaDesdeAsiento(QObject *owner, TfwConnection &connection, const TfwContext &context);
     ~TkvLDGFacturaDesdeAsiento() override;
 
     // Finds the line's invoice or makes it. False when the linked invoice is
@@ -60,7 +61,7 @@ private:
 // (`showCard`, modal, on the invoice key), clone the twin again after it and
 // read the totals. What journal-entry editing calls.
 using TInvoiceCardShower = std::function<void(TfwConnection &connection, int year, int book, int number)>;
-bool EditFromEntryLine(TfwConnection &connection, TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals,
-    const TInvoiceCardShower &showCard);
+bool EditFromEntryLine(TfwConnection &connection, const TfwContext &context, TLDGEntryLineInvoice &line,
+    TLDGInvoiceTotals &totals, const TInvoiceCardShower &showCard);
 
 } // namespace talvo

@@ -130,13 +130,14 @@ QDate LastCashLineDate(const QDate &issued)
     return QDate(issued.year() + 1, 12, 31);
 }
 
-TkvLDGRegistrarMovimientoIVACaja::TkvLDGRegistrarMovimientoIVACaja(QObject *owner, TfwConnection &connection)
+TkvLDGRegistrarMovimientoIVACaja::TkvLDGRegistrarMovimientoIVACaja(
+    QObject *owner, TfwConnection &connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
 {
-    m_header = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), &m_connection);
-    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, QString(), &m_connection);
-    m_cash = TfwDataComponent::Create<TdcLDGFacturasIVACaja>(this, QString(), &m_connection);
+    m_header = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), &m_connection, context);
+    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, QString(), &m_connection, context);
+    m_cash = TfwDataComponent::Create<TdcLDGFacturasIVACaja>(this, QString(), &m_connection, context);
     m_header->DisableControls();
     m_lines->DisableControls();
     m_cash->DisableControls();
@@ -296,9 +297,10 @@ void TkvLDGRegistrarMovimientoIVACaja::CancelRegistration(TdcEfectos &bill)
 
 void InstallCashBasisVatRegistrar()
 {
-    SetCashBasisVatRegistrarMaker([](TfwConnection &connection) -> std::unique_ptr<TCashBasisVatRegistrar> {
-        return std::make_unique<TkvLDGRegistrarMovimientoIVACaja>(nullptr, connection);
-    });
+    SetCashBasisVatRegistrarMaker(
+        [](TfwConnection &connection, const TfwContext &context) -> std::unique_ptr<TCashBasisVatRegistrar> {
+            return std::make_unique<TkvLDGRegistrarMovimientoIVACaja>(nullptr, connection, context);
+        });
 }
 
 } // namespace talvo

@@ -15,6 +15,7 @@ class TdcLDGFacturasCab;
 class TdcLDGFacturasIVA;
 class TdcLDGFacturasIVACaja;
 class TfwConnection;
+struct TfwContext;
 
 // What an invoice holds and what its cash-basis lines took already.
 struct TInvoiceCashSums {
@@ -54,7 +55,7 @@ class TkvLDGRegistrarMovimientoIVACaja final : public QObject, public TCashBasis
     Q_OBJECT
 public:
     // Works on `connection`, inside whatever transaction its caller holds.
-    explicit TkvLDGRegistrarMovimientoIVACaja(QObject *owner, TfwConnection &connection);
+    explicit TkvLDGRegistrarMovimientoIVACaja(QObject *owner, TfwConnection &connection, const TfwContext &context);
     ~TkvLDGRegistrarMovimientoIVACaja() override;
 
     // The collection or payment of the bill: a cash-basis line of its

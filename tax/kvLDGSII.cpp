@@ -26,15 +26,16 @@ void cancelEdit(TfwDataComponent &dc)
 
 } // namespace
 
-TkvLDG_SII_AnularRegistro::TkvLDG_SII_AnularRegistro(QObject *owner, TfwConnection *connection)
+TkvLDG_SII_AnularRegistro::TkvLDG_SII_AnularRegistro(
+    QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
 {
-    m_entry = TfwDataComponent::Create<TdcLDGAsientosCab>(this, QString(), m_connection);
-    m_line = TfwDataComponent::Create<TdcLDGAsientosLin>(this, QString(), m_connection);
-    m_invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), m_connection);
-    m_vatLines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, QString(), m_connection);
-    m_years = TfwDataComponent::Create<TdcLDGEjercicios>(this, QString(), m_connection);
+    m_entry = TfwDataComponent::Create<TdcLDGAsientosCab>(this, QString(), m_connection, context);
+    m_line = TfwDataComponent::Create<TdcLDGAsientosLin>(this, QString(), m_connection, context);
+    m_invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), m_connection, context);
+    m_vatLines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, QString(), m_connection, context);
+    m_years = TfwDataComponent::Create<TdcLDGEjercicios>(this, QString(), m_connection, context);
 }
 
 bool TkvLDG_SII_AnularRegistro::confirm() const
@@ -114,9 +115,10 @@ bool TkvLDG_SII_AnularRegistro::Execute(int ejercicio, int asiento, int linea)
 
 void InstallSIIRecordCanceller()
 {
-    SetSIIRecordCanceller([](TfwConnection &connection, int ejercicio, int asiento, int linea) {
-        return TkvLDG_SII_AnularRegistro(nullptr, &connection).Execute(ejercicio, asiento, linea);
-    });
+    SetSIIRecordCanceller(
+        [](TfwConnection &connection, const TfwContext &context, int ejercicio, int asiento, int linea) {
+            return TkvLDG_SII_AnularRegistro(nullptr, &connection, context).Execute(ejercicio, asiento, linea);
+        });
 }
 
 } // namespace talvo

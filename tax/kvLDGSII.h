@@ -9,6 +9,7 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 class TdcLDGAsientosCab;
 class TdcLDGAsientosLin;
 class TdcLDGFacturasCab;
@@ -18,7 +19,7 @@ class TdcLDGEjercicios;
 class TkvLDG_SII_AnularRegistro : public QObject {
     Q_OBJECT
 public:
-    TkvLDG_SII_AnularRegistro(QObject *owner, TfwConnection *connection);
+    TkvLDG_SII_AnularRegistro(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     // True when the invoice of the line became a pending cancellation; false
     // when the user did not confirm (nothing changed). A failed check raises

@@ -38,11 +38,12 @@ const char *const kSameAmount
 
 } // namespace
 
-TBankEntryModels::TBankEntryModels(QObject *owner, TfwConnection &connection)
+TBankEntryModels::TBankEntryModels(QObject *owner, TfwConnection &connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
 {
-    m_line = TfwDataComponent::Create<TdcBancosMovimientos>(this, QStringLiteral("BancosMovimientos"), &connection);
+    m_line = TfwDataComponent::Create<TdcBancosMovimientos>(
+        this, QStringLiteral("BancosMovimientos"), &connection, context);
     m_models = new TfwQuery(this);
     m_models->SetDBConnection(&connection);
 }
@@ -112,7 +113,7 @@ QString TBankEntryModels::LedgerSign(const QString &statementSign)
 
 QVariantList TBankEntryModels::CreateWithoutModel(const QString &bankAccount)
 {
-    TEntryDuplicator entries(nullptr, &m_connection, TfwContext {.Company = m_line->Company()});
+    TEntryDuplicator entries(nullptr, &m_connection, m_line->Context());
     return entries.CreateSingleLineEntry(bankAccount, m_line->ConceptoOperacion->AsString(),
         m_line->ImporteOperacion->AsCurrency(), LedgerSign(m_line->SignoOperacion->AsString()), QString(), QString(),
         m_line->FechaOperacion->AsDateTime().date());

@@ -11,6 +11,7 @@
 namespace talvo {
 class TdcBancosMovimientos;
 class TfwConnection;
+struct TfwContext;
 class TfwQuery;
 } // namespace talvo
 
@@ -19,7 +20,7 @@ namespace talvo::treasury {
 class TBankEntryModels final : public QObject {
     Q_OBJECT
 public:
-    TBankEntryModels(QObject *owner, TfwConnection &connection);
+    TBankEntryModels(QObject *owner, TfwConnection &connection, const TfwContext &context);
 
     // The statement line; raises the missing-key error when it is not one
     // of the current company.

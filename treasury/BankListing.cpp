@@ -14,10 +14,10 @@ const QString kBancos = QStringLiteral("Bancos");
 
 } // namespace
 
-TqrBancos::TqrBancos(TfwConnection *connection, QObject *owner)
+TqrBancos::TqrBancos(const TfwContext &context, TfwConnection *connection, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Bancos = TfwDataComponent::Create<TdcBancos>(this, kBancos, connection);
+    Bancos = TfwDataComponent::Create<TdcBancos>(this, kBancos, connection, context);
     GetSources().Add(Bancos);
     GetKeyCols().Add(kBancos, QStringLiteral("Codigo"));
     DesignTitle << QStringLiteral("Listado de Bancos");

@@ -8,11 +8,12 @@ namespace talvo {
 
 class TdcBancos;
 class TfwConnection;
+struct TfwContext;
 
 class TqrBancos : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
-    explicit TqrBancos(TfwConnection *connection, QObject *owner = nullptr);
+    explicit TqrBancos(const TfwContext &context, TfwConnection *connection, QObject *owner = nullptr);
 
     TdcBancos *Bancos = nullptr;
 

@@ -58,12 +58,12 @@ std::function<void(TfwConnection &, int)> &TBankReconciliation::BeforePairPost()
     return hook;
 }
 
-void WriteReconciliationPairs(TfwConnection &connection, int empresa, const QList<int> &statementLines,
+void WriteReconciliationPairs(TfwConnection &connection, const TfwContext &context, const QList<int> &statementLines,
     const QList<TJournalLineKey> &journalLines)
 {
     QObject owner;
     auto *pairs = TfwDataComponent::Create<TdcBancosMovimientosConciliacion>(
-        &owner, QStringLiteral("BancosMovimientosConciliacion"), &connection);
+        &owner, QStringLiteral("BancosMovimientosConciliacion"), &connection, context);
     TfwTransaction transaction(connection);
     int index = 0;
     for (int numOperacion : statementLines) {
@@ -75,7 +75,7 @@ void WriteReconciliationPairs(TfwConnection &connection, int empresa, const QLis
             ++index;
             pairs->Append();
             if (TfwSmallintField *company = pairs->GetCompanyField())
-                company->setValue(empresa);
+                company->setValue(context.Company);
             pairs->NumOperacion->setValue(numOperacion);
             pairs->AsientoEjercicio->setValue(line.Ejercicio);
             pairs->AsientoNumero->setValue(line.Numero);
@@ -116,9 +116,10 @@ QList<int> PairsOfJournalLine(TfwConnection &connection, int empresa, const TJou
     return lines;
 }
 
-TBankReconciliation::TBankReconciliation(TfwConnection &connection, int empresa)
+TBankReconciliation::TBankReconciliation(TfwConnection &connection, const TfwContext &context)
     : m_connection(connection)
-    , m_empresa(empresa)
+    , m_context(context)
+    , m_empresa(context.Company)
 {
 }
 
@@ -266,7 +267,7 @@ TReconcileOutcome TBankReconciliation::writeSelection()
     for (int row : m_ledger.Selection())
         journalLines << m_ledger.Rows().at(size_t(row)).Line;
     try {
-        WriteReconciliationPairs(m_connection, m_empresa, statementLines, journalLines);
+        WriteReconciliationPairs(m_connection, m_context, statementLines, journalLines);
     } catch (const std::exception &error) {
         // Nothing of the pairs stayed: the user must not think them reconciled.
         return {.Message = QString::fromUtf8(error.what()), .Failed = true};
@@ -396,7 +397,7 @@ TReconcileOutcome TBankReconciliation::ImportStatement(
     TReconcileOutcome outcome {.Message = QStringLiteral("Importación Finalizada"), .Written = true};
     try {
         TfwTransaction transaction(m_connection);
-        TkvLDGN43 importer(nullptr, &m_connection);
+        TkvLDGN43 importer(nullptr, &m_connection, m_context);
         importer.Progress = progress;
         importer.Import(m_banco, fileName, swapDebitCredit);
         transaction.Commit();

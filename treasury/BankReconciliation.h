@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "framework/data/fwContext.h"
 #include "treasury/BankStatementViews.h"
 
 // The reconciliation of one bank: its two statement views, the pairs that
@@ -22,7 +23,7 @@ namespace talvo::treasury {
 // Writes every pair of the statement lines with the journal lines that is
 // not there yet, in one transaction: on any failure nothing of it stays and
 // the error goes on to the caller.
-void WriteReconciliationPairs(TfwConnection &connection, int empresa, const QList<int> &statementLines,
+void WriteReconciliationPairs(TfwConnection &connection, const TfwContext &context, const QList<int> &statementLines,
     const QList<TJournalLineKey> &journalLines);
 // The journal lines paired with a statement line, in key order.
 QList<TJournalLineKey> PairsOfStatementLine(TfwConnection &connection, int numOperacion);
@@ -42,7 +43,7 @@ struct TReconcileOutcome {
 
 class TBankReconciliation final {
 public:
-    TBankReconciliation(TfwConnection &connection, int empresa);
+    TBankReconciliation(TfwConnection &connection, const TfwContext &context);
 
     TStatementView &BankView() { return m_bank; }
     TStatementView &LedgerView() { return m_ledger; }
@@ -113,6 +114,7 @@ private:
     void undoGroup(int numOperacion);
 
     TfwConnection &m_connection;
+    TfwContext m_context;
     int m_empresa;
     QString m_banco;
     QString m_cuenta;

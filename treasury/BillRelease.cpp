@@ -18,7 +18,7 @@ void TdcEfectos::ReleaseFromJournalLine()
         throw EStop(QStringLiteral("No es posible borrar este apunte porque esa relacionado con la Remesa: ") + remesa);
     if (!ConfirmYes(QStringLiteral("¿Confirma que desea dejar como pendiente el efecto relacionado con este apunte?")))
         Abort();
-    CreateCashBasisVatRegistrar(*Connection())->Unregister(*this);
+    CreateCashBasisVatRegistrar(*Connection(), Context())->Unregister(*this);
     RefreshBill();
     Edit();
     Cancelado->setAsInteger(0);
@@ -30,10 +30,10 @@ void TdcEfectos::ReleaseFromJournalLine()
     Post();
 }
 
-bool ReleaseBillOfDeletedLine(TfwConnection *connection, int numero)
+bool ReleaseBillOfDeletedLine(TfwConnection *connection, const TfwContext &context, int numero)
 {
     QObject owner;
-    auto *bills = TfwDataComponent::Create<TdcEfectos>(&owner, QStringLiteral("EfectoApunte"), connection);
+    auto *bills = TfwDataComponent::Create<TdcEfectos>(&owner, QStringLiteral("EfectoApunte"), connection, context);
     if (!bills->SelectByPK(QVariantList {numero}))
         return false;
     bills->ReleaseFromJournalLine();

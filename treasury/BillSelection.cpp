@@ -43,7 +43,7 @@ public:
             &m_owner, QString(), &connection, TfwContext {.Company = entry.company});
         m_bills = TfwDataComponent::Create<TdcEfectos>(
             &m_owner, QString(), &connection, TfwContext {.Company = entry.company});
-        m_vat = CreateCashBasisVatRegistrar(connection);
+        m_vat = CreateCashBasisVatRegistrar(connection, m_bills->Context());
     }
 
     BillSelectionResult Run(const QList<int> &bills)

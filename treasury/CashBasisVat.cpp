@@ -63,10 +63,11 @@ TCashBasisVatRegistrarMaker SetCashBasisVatRegistrarMaker(TCashBasisVatRegistrar
     return previous;
 }
 
-std::unique_ptr<TCashBasisVatRegistrar> CreateCashBasisVatRegistrar(TfwConnection &connection)
+std::unique_ptr<TCashBasisVatRegistrar> CreateCashBasisVatRegistrar(
+    TfwConnection &connection, const TfwContext &context)
 {
     if (const TCashBasisVatRegistrarMaker &maker = installedMaker())
-        return maker(connection);
+        return maker(connection, context);
     return std::make_unique<TNoCashBasisVatRegistrar>();
 }
 

@@ -13,6 +13,7 @@ namespace talvo {
 
 class TdcEfectos;
 class TfwConnection;
+struct TfwContext;
 
 class TCashBasisVatRegistrar {
 public:
@@ -28,8 +29,10 @@ public:
     virtual void Unregister(TdcEfectos &efectos) = 0;
 };
 
-// Makes a registrar working on the VAT books of `connection`.
-using TCashBasisVatRegistrarMaker = std::function<std::unique_ptr<TCashBasisVatRegistrar>(TfwConnection &)>;
+// Makes a registrar working on the VAT books of `connection` for the
+// context's company.
+using TCashBasisVatRegistrarMaker
+    = std::function<std::unique_ptr<TCashBasisVatRegistrar>(TfwConnection &, const TfwContext &)>;
 // Installs `maker` (null: none); returns the one installed before.
 TCashBasisVatRegistrarMaker SetCashBasisVatRegistrarMaker(TCashBasisVatRegistrarMaker maker);
 
@@ -39,7 +42,8 @@ TCashBasisVatRegistrarMaker SetCashBasisVatRegistrarMaker(TCashBasisVatRegistrar
 // CashBasisVatMissingText) for a bill with one rather than let its entry go
 // without the VAT lines. Unregister does nothing for a bill without a
 // registered record.
-std::unique_ptr<TCashBasisVatRegistrar> CreateCashBasisVatRegistrar(TfwConnection &connection);
+std::unique_ptr<TCashBasisVatRegistrar> CreateCashBasisVatRegistrar(
+    TfwConnection &connection, const TfwContext &context);
 
 // The stop of a bill with an accounting invoice while no registrar is installed.
 QString CashBasisVatMissingText();

@@ -122,14 +122,14 @@ void deleteRowsOf(TfwDataComponent &dc, const QString &numero)
 
 // ---- TkvProcesoCaja
 
-TkvProcesoCaja::TkvProcesoCaja(QObject *owner, TfwConnection &connection)
+TkvProcesoCaja::TkvProcesoCaja(QObject *owner, TfwConnection &connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
     , m_asiento(std::make_unique<TAsiento>())
 {
     m_lines = TfwDataComponent::Create<TdcCajasMovimientosFormasPago>(
-        this, QStringLiteral("dcProcesoFormasPago"), &connection);
-    m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("dcProcesoCajas"), &connection);
+        this, QStringLiteral("dcProcesoFormasPago"), &connection, context);
+    m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("dcProcesoCajas"), &connection, context);
     m_permiso = new TkvUsuarioConPermisoParaCaja(this, &connection);
 }
 
@@ -219,19 +219,20 @@ bool TkvProcesoCaja::Delete(TdcCajasMovimientos &movimiento, TdcContadores &cont
 
 // ---- TkvArqueoCaja
 
-TkvArqueoCaja::TkvArqueoCaja(QObject *owner, TfwConnection &connection)
+TkvArqueoCaja::TkvArqueoCaja(QObject *owner, TfwConnection &connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
     , m_asiento(std::make_unique<TAsiento>())
 {
-    m_movimientos
-        = TfwDataComponent::Create<TdcCajasMovimientos>(this, QStringLiteral("dcArqueoMovimientos"), &connection);
+    m_movimientos = TfwDataComponent::Create<TdcCajasMovimientos>(
+        this, QStringLiteral("dcArqueoMovimientos"), &connection, context);
     m_formasPago = TfwDataComponent::Create<TdcCajasMovimientosFormasPago>(
-        this, QStringLiteral("dcArqueoFormasPago"), &connection);
+        this, QStringLiteral("dcArqueoFormasPago"), &connection, context);
     m_lineas = TfwDataComponent::Create<TdcCajasMovimientosCierreLineas>(
-        this, QStringLiteral("dcArqueoLineas"), &connection);
-    m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("dcArqueoCajas"), &connection);
-    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("dcArqueoContadores"), &connection);
+        this, QStringLiteral("dcArqueoLineas"), &connection, context);
+    m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("dcArqueoCajas"), &connection, context);
+    m_contadores
+        = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("dcArqueoContadores"), &connection, context);
     m_saldo = new TkvGetSaldoActualCaja(this, &connection);
     m_registrados = new TkvHayArqueosRegistrados(this, &connection);
     m_atar = new TkvRegistrarArqueoEnMovimientos(this, &connection);
@@ -266,8 +267,8 @@ TCashCountTotals TkvArqueoCaja::Totals(TdcCajasMovimientosCierre &arqueo)
 void TkvArqueoCaja::FillDenominations(const QString &numero, TdcCajasMovimientosCierreLineas &lineas)
 {
     QObject owner;
-    auto *fractions
-        = TfwDataComponent::Create<TdcMonedasFracciones>(&owner, QStringLiteral("dcMonedasFracciones"), &m_connection);
+    auto *fractions = TfwDataComponent::Create<TdcMonedasFracciones>(
+        &owner, QStringLiteral("dcMonedasFracciones"), &m_connection, lineas.Context());
     const auto select = [fractions] {
         fractions->SelectWhere(-1, QStringLiteral("CodigoMoneda"), 0, QStringLiteral("Valor"),
             QString::fromLatin1(EuroCode), QStringLiteral("="));

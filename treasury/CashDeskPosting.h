@@ -22,6 +22,7 @@ class TdcCajasMovimientosCierreLineas;
 class TdcCajasMovimientosFormasPago;
 class TdcContadores;
 class TfwConnection;
+struct TfwContext;
 class TkvGetSaldoActualCaja;
 class TkvHayArqueosRegistrados;
 class TkvRegistrarArqueoEnMovimientos;
@@ -50,7 +51,7 @@ QString CashCountRegisteredText();
 class TkvProcesoCaja final : public QObject {
     Q_OBJECT
 public:
-    TkvProcesoCaja(QObject *owner, TfwConnection &connection);
+    TkvProcesoCaja(QObject *owner, TfwConnection &connection, const TfwContext &context);
     ~TkvProcesoCaja() override;
 
     // Raises EStop when the movement has no line, or has no counterpart
@@ -90,7 +91,7 @@ struct TCashCountTotals {
 class TkvArqueoCaja final : public QObject {
     Q_OBJECT
 public:
-    TkvArqueoCaja(QObject *owner, TfwConnection &connection);
+    TkvArqueoCaja(QObject *owner, TfwConnection &connection, const TfwContext &context);
     ~TkvArqueoCaja() override;
 
     // The totals of the count `arqueo` stands on.

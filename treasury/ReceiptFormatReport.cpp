@@ -9,8 +9,8 @@ void RegisterReceiptFormatReport()
 {
     // The receipts read on the session's connection.
     reports::RegisterDocumentFormatReport(
-        4, [](TfwConnection *, const TfwContext &) -> std::unique_ptr<reports::TfwQueryPageReport> {
-            return reports::TfwQueryPageReport::Create<TqrEdicionRecibos>(nullptr);
+        4, [](TfwConnection *, const TfwContext &context) -> std::unique_ptr<reports::TfwQueryPageReport> {
+            return reports::TfwQueryPageReport::Create<TqrEdicionRecibos>(context, nullptr);
         });
 }
 

@@ -163,7 +163,7 @@ QString writeSepa(TFileSources &src, TfwConnection &connection, const QList<int>
         if (customer || src.account()) {
             const TFiscalAddress address = customer ? fiscalAddressOf(*src.clientes) : fiscalAddressOf(*src.cuentas);
             setAddress(line, address);
-            line.Pais = SepaCountryCode(connection, address.Pais);
+            line.Pais = SepaCountryCode(connection, src.efectos->Context(), address.Pais);
         }
         line.Importe = bill.ImportePdte->AsCurrency();
         line.Documento = bill.Documento->AsString();
@@ -256,13 +256,13 @@ bool IsSepaCollectionType(int tipo)
     return (tipo >= 0 && tipo <= 2) || (tipo >= 4 && tipo <= 6);
 }
 
-QString SepaCountryCode(TfwConnection &connection, const QString &code)
+QString SepaCountryCode(TfwConnection &connection, const TfwContext &context, const QString &code)
 {
     if (code.trimmed().isEmpty())
         return QStringLiteral("ES");
     const QString upper = code.toUpper();
     QObject owner;
-    auto *paises = TfwDataComponent::Create<TdcPaises>(&owner, QString(), &connection);
+    auto *paises = TfwDataComponent::Create<TdcPaises>(&owner, QString(), &connection, context);
     if (paises->SelectByPK(code)) {
         const dataset::Field *fiscal = paises->DataSet()->FindField(QStringLiteral("CodigoFiscal"));
         const QString value = fiscal ? fiscal->AsString().trimmed().toUpper() : QString();

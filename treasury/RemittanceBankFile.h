@@ -49,7 +49,7 @@ inline constexpr int kPaperCollectionType = 3;
 // The two-letter country of a SEPA file: "ES" for an empty code, else the
 // code in upper case, or the trimmed, upper-case CodigoFiscal of its Paises
 // row when it has one; Spain's numeric code 724 without it is "ES".
-QString SepaCountryCode(TfwConnection &connection, const QString &code);
+QString SepaCountryCode(TfwConnection &connection, const TfwContext &context, const QString &code);
 
 // The SEPA concept of a bill: `format` (the default "FACTURA
 // {NumeroDocumento} - VTO {FechaVencimiento}" when blank) with every

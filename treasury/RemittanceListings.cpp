@@ -23,7 +23,7 @@ const QString kListingTotalsOnly = QStringLiteral("SoloTotales");
 
 } // namespace
 
-TqrRemittanceBills::TqrRemittanceBills(int side, QObject *owner)
+TqrRemittanceBills::TqrRemittanceBills(int side, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_side(side)
 {
@@ -32,16 +32,17 @@ TqrRemittanceBills::TqrRemittanceBills(int side, QObject *owner)
     m_headers = side == 0 ? QStringLiteral("RemesasCobros") : QStringLiteral("RemesasPagos");
     m_parties = side == 0 ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
     TfwDataComponent *headers = side == 0
-        ? static_cast<TfwDataComponent *>(TfwDataComponent::Create<TdcRemesasCobros>(this, m_headers, m_connection))
-        : TfwDataComponent::Create<TdcRemesasPagos>(this, m_headers, m_connection);
-    auto *bills = TfwDataComponent::Create<TdcEfectos>(this, kListingBills, m_connection);
+        ? static_cast<TfwDataComponent *>(
+            TfwDataComponent::Create<TdcRemesasCobros>(this, m_headers, m_connection, context))
+        : TfwDataComponent::Create<TdcRemesasPagos>(this, m_headers, m_connection, context);
+    auto *bills = TfwDataComponent::Create<TdcEfectos>(this, kListingBills, m_connection, context);
     bills->SetCartera(side);
     TfwDataComponent *parties = side == 0
-        ? static_cast<TfwDataComponent *>(TfwDataComponent::Create<TdcClientes>(this, m_parties, m_connection))
-        : TfwDataComponent::Create<TdcProveedores>(this, m_parties, m_connection);
+        ? static_cast<TfwDataComponent *>(TfwDataComponent::Create<TdcClientes>(this, m_parties, m_connection, context))
+        : TfwDataComponent::Create<TdcProveedores>(this, m_parties, m_connection, context);
     for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {headers, bills,
-             TfwDataComponent::Create<TdcLDGCuentas>(this, kListingAccounts, m_connection), parties,
-             TfwDataComponent::Create<TdcBancos>(this, kListingBanks, m_connection)})
+             TfwDataComponent::Create<TdcLDGCuentas>(this, kListingAccounts, m_connection, context), parties,
+             TfwDataComponent::Create<TdcBancos>(this, kListingBanks, m_connection, context)})
         GetSources().Add(source);
     GetKeyCols().AssignKeyFields(bills);
     DesignTitle << (side == 0 ? QStringLiteral("Listado Remesa Cobros") : QStringLiteral("Listado Remesa Pagos"));

@@ -9,13 +9,14 @@
 namespace talvo {
 
 class TfwConnection;
+struct TfwContext;
 
 class TqrRemittanceBills : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
     // side 0 collections, 1 payments; the report reads on a connection of
     // its own.
-    explicit TqrRemittanceBills(int side, QObject *owner = nullptr);
+    explicit TqrRemittanceBills(int side, const TfwContext &context, QObject *owner = nullptr);
 
     int Side() const { return m_side; }
     bool SoloTotales() const;

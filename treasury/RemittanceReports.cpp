@@ -62,22 +62,23 @@ int DocumentCopies(int requested)
 
 // ---- receipts
 
-TqrEdicionRecibos::TqrEdicionRecibos(QObject *owner)
+TqrEdicionRecibos::TqrEdicionRecibos(const TfwContext &context, QObject *owner)
     : TfwQueryPageReport(owner)
 {
     ReportCaption = QStringLiteral("Recibo");
     m_connection = ownConnection(this);
-    m_source = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("EfectosQR"), m_connection);
+    m_source = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("EfectosQR"), m_connection, context);
     m_source->SetCartera(0);
     GetSources().Add(m_source);
     GetKeyCols().AssignKeyFields(m_source);
-    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), m_connection);
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), m_connection, context);
     m_bills->SetCartera(0);
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), m_connection);
-    m_paymentMethods = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), m_connection);
+    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection, context);
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), m_connection, context);
+    m_paymentMethods
+        = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), m_connection, context);
     m_formats = TfwDataComponent::Create<TdcFormatosDocumentosLin>(
-        this, QStringLiteral("FormatosDocumentosLin"), m_connection);
+        this, QStringLiteral("FormatosDocumentosLin"), m_connection, context);
     m_variables = new dataset::MemTable(this);
     m_variables->setObjectName(QStringLiteral("Variables"));
     m_variables->addFieldDef(QStringLiteral("Pagina"), dataset::FieldType::Integer);
@@ -176,22 +177,23 @@ void TqrEdicionRecibos::PrepareRecord(const QVariant &keys, quint16 currentCopy,
 
 // ---- cheques
 
-TqrCheques::TqrCheques(QObject *owner)
+TqrCheques::TqrCheques(const TfwContext &context, QObject *owner)
     : TfwQueryPageReport(owner)
 {
     ReportCaption = QStringLiteral("Impresión Cheques/Pagares");
     SetAllowDesign(true);
     m_connection = ownConnection(this);
-    m_source = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("EfectosQR"), m_connection);
+    m_source = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("EfectosQR"), m_connection, context);
     m_source->SetCartera(1);
     GetSources().Add(m_source);
     GetKeyCols().AssignKeyFields(m_source);
-    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), m_connection);
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), m_connection, context);
     m_bills->SetCartera(1);
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
-    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), m_connection);
-    m_remittances = TfwDataComponent::Create<TdcRemesasPagos>(this, QStringLiteral("RemesasPagos"), m_connection);
-    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), m_connection);
+    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection, context);
+    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), m_connection, context);
+    m_remittances
+        = TfwDataComponent::Create<TdcRemesasPagos>(this, QStringLiteral("RemesasPagos"), m_connection, context);
+    m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), m_connection, context);
     m_addresses = addressTable(this);
     DataSets().Add(m_bills->DataSet());
     DataSets().Add(m_accounts->DataSet());

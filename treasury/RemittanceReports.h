@@ -16,6 +16,7 @@ class TdcLDGCuentas;
 class TdcProveedores;
 class TdcRemesasPagos;
 class TfwConnection;
+struct TfwContext;
 namespace dataset {
 class MemTable;
 }
@@ -32,7 +33,7 @@ inline constexpr int kReceiptDocumentType = 4;
 class TqrEdicionRecibos : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
-    explicit TqrEdicionRecibos(QObject *owner = nullptr);
+    explicit TqrEdicionRecibos(const TfwContext &context, QObject *owner = nullptr);
     ~TqrEdicionRecibos() override;
 
     TdcEfectos *Bills() const { return m_bills; }
@@ -65,7 +66,7 @@ private:
 class TqrCheques : public reports::TfwQueryPageReport {
     Q_OBJECT
 public:
-    explicit TqrCheques(QObject *owner = nullptr);
+    explicit TqrCheques(const TfwContext &context, QObject *owner = nullptr);
     ~TqrCheques() override;
 
     dataset::MemTable *Addresses() const { return m_addresses; }

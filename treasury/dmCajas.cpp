@@ -314,10 +314,13 @@ TluCajasOperaciones::TluCajasOperaciones(QObject *owner)
 void LoadCashDeskSampleData(TfwConnection &connection, int empresa)
 {
     QObject owner;
-    TfwDataComponent::Create<TdcCajas>(&owner, QStringLiteral("dcCajas"), &connection)->LoadSampleData(empresa);
-    TfwDataComponent::Create<TdcCajasFormasPago>(&owner, QStringLiteral("dcCajasFormasPago"), &connection)
+    // The company being made: its rows, whichever company is open.
+    const TfwContext context {.Company = empresa};
+    TfwDataComponent::Create<TdcCajas>(&owner, QStringLiteral("dcCajas"), &connection, context)
         ->LoadSampleData(empresa);
-    TfwDataComponent::Create<TdcCajasOperaciones>(&owner, QStringLiteral("dcCajasOperaciones"), &connection)
+    TfwDataComponent::Create<TdcCajasFormasPago>(&owner, QStringLiteral("dcCajasFormasPago"), &connection, context)
+        ->LoadSampleData(empresa);
+    TfwDataComponent::Create<TdcCajasOperaciones>(&owner, QStringLiteral("dcCajasOperaciones"), &connection, context)
         ->LoadSampleData(empresa);
 }
 

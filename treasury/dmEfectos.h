@@ -119,9 +119,9 @@ private:
 // not settled is "Pendiente".
 QString BillStateText(int cancelado, int situacion);
 
-// The bill `numero` of the current company released from its deleted
+// The bill `numero` of the context's company released from its deleted
 // journal line (TdcEfectos::ReleaseFromJournalLine); false when there is no
 // such bill.
-bool ReleaseBillOfDeletedLine(TfwConnection *connection, int numero);
+bool ReleaseBillOfDeletedLine(TfwConnection *connection, const TfwContext &context, int numero);
 
 } // namespace talvo

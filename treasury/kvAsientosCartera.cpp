@@ -39,7 +39,7 @@ TAsientoCartera::TAsientoCartera(QObject *owner, TfwConnection &connection, cons
     m_efectos->DisableControls();
     m_bancos = TfwDataComponent::Create<TdcBancos>(this, QString(), &m_connection, m_context);
     m_bancos->DisableControls();
-    m_vat = CreateCashBasisVatRegistrar(m_connection);
+    m_vat = CreateCashBasisVatRegistrar(m_connection, m_context);
     m_writer = new TLDGAsiento(this, &m_connection);
 }
 

@@ -31,7 +31,8 @@ bool optionOn(const TfwInputFields &options, const QString &name)
 
 } // namespace
 
-TqrEfectos::TqrEfectos(int cartera, bool openPortfolio, TfwConnection *connection, QObject *owner)
+TqrEfectos::TqrEfectos(
+    int cartera, bool openPortfolio, const TfwContext &context, TfwConnection *connection, QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_openPortfolio(openPortfolio)
 {
@@ -39,14 +40,14 @@ TqrEfectos::TqrEfectos(int cartera, bool openPortfolio, TfwConnection *connectio
         connection = new TfwConnection(this);
         connection->Open();
     }
-    Efectos = TfwDataComponent::Create<TdcEfectos>(this, kEfectos, connection);
-    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), connection);
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection);
-    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), connection);
-    Bancos = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), connection);
-    TiposEfecto = TfwDataComponent::Create<TdcTiposEfecto>(this, QStringLiteral("TiposEfecto"), connection);
-    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection);
-    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection);
+    Efectos = TfwDataComponent::Create<TdcEfectos>(this, kEfectos, connection, context);
+    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), connection, context);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection, context);
+    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), connection, context);
+    Bancos = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), connection, context);
+    TiposEfecto = TfwDataComponent::Create<TdcTiposEfecto>(this, QStringLiteral("TiposEfecto"), connection, context);
+    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection, context);
+    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection, context);
     GetKeyCols().Add(kEfectos, QStringLiteral("Numero"));
     DrillDownColumns()->Add(kEfectos, QStringLiteral("Numero"));
     for (const char *f : {"Numero", "Documento", "Cuenta", "Nombre", "FechaVto", "ImportePdte"})

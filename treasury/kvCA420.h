@@ -8,6 +8,7 @@
 // opens the side's bill card.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcEfectos;
 class TdcLDGCuentas;
 class TdcClientes;
@@ -28,7 +29,8 @@ class TqrEfectos : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
     // `connection` none: the report opens one of its own.
-    TqrEfectos(int cartera, bool openPortfolio, TfwConnection *connection = nullptr, QObject *owner = nullptr);
+    TqrEfectos(int cartera, bool openPortfolio, const TfwContext &context, TfwConnection *connection = nullptr,
+        QObject *owner = nullptr);
 
     // The side: of the bill component, and which party table is a source.
     void SetCartera(int cartera);

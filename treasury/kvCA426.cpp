@@ -45,12 +45,12 @@ QString PortfolioAccountGroupsFilter(const QString &customerGroups, const QStrin
     return text;
 }
 
-TqrCACuadre::TqrCACuadre(TfwConnection *connection, QObject *owner)
+TqrCACuadre::TqrCACuadre(const TfwContext &context, TfwConnection *connection, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
     if (!connection)
         connection = SessionConnection;
-    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kCuentas, connection);
+    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kCuentas, connection, context);
     Cuentas->SetGroupMode(true);
     const TCompanySettings companySettings = CompanySettings(*Cuentas);
     const TkvRegistroEmpresa &company = *companySettings;

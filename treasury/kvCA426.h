@@ -8,6 +8,7 @@
 // balance beside the pending amount of its bills and the difference.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcLDGCuentas;
 class TLDGSaldoActualCuentas;
 class TLDGContarAsientosEnElBorrador;
@@ -25,7 +26,7 @@ class TqrCACuadre : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
     // `connection` none: the session's.
-    explicit TqrCACuadre(TfwConnection *connection = nullptr, QObject *owner = nullptr);
+    explicit TqrCACuadre(const TfwContext &context, TfwConnection *connection = nullptr, QObject *owner = nullptr);
 
     TdcLDGCuentas *Cuentas = nullptr;
     TLDGSaldoActualCuentas *Saldos = nullptr;

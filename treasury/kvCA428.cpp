@@ -48,15 +48,15 @@ void setIfPresent(dataset::DataSet &ds, const QString &name, const QVariant &val
 
 } // namespace
 
-TQueryReport::TQueryReport(TfwConnection *connection, QObject *owner)
+TQueryReport::TQueryReport(const TfwContext &context, TfwConnection *connection, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
     if (!connection)
         connection = SessionConnection;
-    Efectos = TfwDataComponent::Create<TdcEfectos>(this, kEfectos, connection);
-    TiposEfecto = TfwDataComponent::Create<TdcTiposEfecto>(this, QStringLiteral("TiposEfecto"), connection);
-    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection);
-    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection);
+    Efectos = TfwDataComponent::Create<TdcEfectos>(this, kEfectos, connection, context);
+    TiposEfecto = TfwDataComponent::Create<TdcTiposEfecto>(this, QStringLiteral("TiposEfecto"), connection, context);
+    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection, context);
+    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection, context);
     m_balances = new TLDGSaldoActualCuentas(this, connection);
     m_titles = new TLDGGetNombreCuenta(this, connection, Efectos->Company());
     Periodicos = TfwMemoryDataComponent::Create<TdcPeriodicos>(this, QStringLiteral("Periodicos"));

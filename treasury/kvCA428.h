@@ -10,6 +10,7 @@
 // periodic payments and receipts in due-date order with a running balance.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcEfectos;
 class TdcTiposEfecto;
 class TdcFormasPago;
@@ -29,7 +30,7 @@ class TQueryReport : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
     // `connection` none: the session's.
-    explicit TQueryReport(TfwConnection *connection = nullptr, QObject *owner = nullptr);
+    explicit TQueryReport(const TfwContext &context, TfwConnection *connection = nullptr, QObject *owner = nullptr);
     ~TQueryReport() override;
 
     TdcEfectos *Efectos = nullptr;

@@ -65,7 +65,7 @@ QList<TPresetFilter> PresetFiltersOf(const QVariant &key)
     return out;
 }
 
-TqrEstadistica::TqrEstadistica(int cartera, TfwConnection *connection, QObject *owner)
+TqrEstadistica::TqrEstadistica(int cartera, const TfwContext &context, TfwConnection *connection, QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_viewOrder(std::make_unique<TfwQueryOrder>())
 {
@@ -75,14 +75,14 @@ TqrEstadistica::TqrEstadistica(int cartera, TfwConnection *connection, QObject *
     }
     m_command = new TfwDBCommand(this);
     m_command->SetDBConnection(connection);
-    Efectos = TfwDataComponent::Create<TdcEfectos>(this, kEfectos, connection);
-    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), connection);
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection);
-    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), connection);
-    Bancos = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), connection);
-    TiposEfecto = TfwDataComponent::Create<TdcTiposEfecto>(this, QStringLiteral("TiposEfecto"), connection);
-    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection);
-    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection);
+    Efectos = TfwDataComponent::Create<TdcEfectos>(this, kEfectos, connection, context);
+    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), connection, context);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection, context);
+    Proveedores = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), connection, context);
+    Bancos = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), connection, context);
+    TiposEfecto = TfwDataComponent::Create<TdcTiposEfecto>(this, QStringLiteral("TiposEfecto"), connection, context);
+    FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection, context);
+    Vendedores = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), connection, context);
     GetKeyCols().Add(kEfectos, QStringLiteral("Cuenta"));
     DrillDownColumns()->Add(kEfectos, QStringLiteral("Cuenta"));
     UseFilterRecord = true;

@@ -14,6 +14,7 @@
 // column per period found in the data.
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TfwDBCommand;
 class TfwQueryOrder;
 class TdcEfectos;
@@ -52,7 +53,8 @@ public:
     static constexpr int MaxPeriods = 254;
 
     // `connection` none: the report opens one of its own.
-    explicit TqrEstadistica(int cartera, TfwConnection *connection = nullptr, QObject *owner = nullptr);
+    explicit TqrEstadistica(
+        int cartera, const TfwContext &context, TfwConnection *connection = nullptr, QObject *owner = nullptr);
     ~TqrEstadistica() override;
 
     void SetCartera(int cartera);

@@ -21,7 +21,7 @@ const QString kCajas = QStringLiteral("Cajas");
 
 } // namespace
 
-TqrInforme::TqrInforme(bool pendingOnly, TfwConnection *connection, QObject *owner)
+TqrInforme::TqrInforme(bool pendingOnly, const TfwContext &context, TfwConnection *connection, QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_pendingOnly(pendingOnly)
 {
@@ -29,9 +29,9 @@ TqrInforme::TqrInforme(bool pendingOnly, TfwConnection *connection, QObject *own
         connection = new TfwConnection(this);
         connection->Open();
     }
-    Movimientos = TfwDataComponent::Create<TdcCajasMovimientos>(this, kMovimientos, connection);
-    FormasPago = TfwDataComponent::Create<TdcCajasMovimientosFormasPago>(this, kFormasPago, connection);
-    Cajas = TfwDataComponent::Create<TdcCajas>(this, kCajas, connection);
+    Movimientos = TfwDataComponent::Create<TdcCajasMovimientos>(this, kMovimientos, connection, context);
+    FormasPago = TfwDataComponent::Create<TdcCajasMovimientosFormasPago>(this, kFormasPago, connection, context);
+    Cajas = TfwDataComponent::Create<TdcCajas>(this, kCajas, connection, context);
     GetSources().Add(Movimientos);
     GetSources().Add(FormasPago);
     GetSources().Add(Cajas);

@@ -9,6 +9,7 @@
 // the count card).
 namespace talvo {
 class TfwConnection;
+struct TfwContext;
 class TdcCajas;
 class TdcCajasMovimientos;
 class TdcCajasMovimientosFormasPago;
@@ -21,7 +22,8 @@ class TqrInforme : public reports::TfwQueryLineReport {
 public:
     // `pendingOnly`: only the movements not yet tied to a count.
     // `connection` none: the report opens one of its own.
-    explicit TqrInforme(bool pendingOnly, TfwConnection *connection = nullptr, QObject *owner = nullptr);
+    explicit TqrInforme(
+        bool pendingOnly, const TfwContext &context, TfwConnection *connection = nullptr, QObject *owner = nullptr);
 
     TdcCajasMovimientos *Movimientos = nullptr;
     TdcCajasMovimientosFormasPago *FormasPago = nullptr;

@@ -142,7 +142,7 @@ bool TkvCajaRegistar::Register(bool contabilizar, TdcCajasMovimientos &movimient
             bills << efecto;
             if (efectos.FraContableNumero->AsInteger() != 0) {
                 if (!m_vat)
-                    m_vat = CreateCashBasisVatRegistrar(connection);
+                    m_vat = CreateCashBasisVatRegistrar(connection, efectos.Context());
                 iva = m_vat->Register(efectos);
             }
         }
@@ -241,18 +241,20 @@ struct TkvCaja::Parts {
     TdcEfectos *efectos = nullptr;
     TkvCajaRegistar *registrar = nullptr;
 
-    explicit Parts(TfwConnection *connection)
+    Parts(TfwConnection *connection, const TfwContext &context)
     {
-        movimientos
-            = TfwDataComponent::Create<TdcCajasMovimientos>(&owner, QStringLiteral("dcCajasMovimientos"), connection);
+        movimientos = TfwDataComponent::Create<TdcCajasMovimientos>(
+            &owner, QStringLiteral("dcCajasMovimientos"), connection, context);
         movimientos->SetTipoMovimiento(kMovimientoCobro);
         documentos = TfwDataComponent::Create<TdcCajasMovimientosDocumentos>(
-            &owner, QStringLiteral("dcCajasMovimientosDocumentos"), connection);
+            &owner, QStringLiteral("dcCajasMovimientosDocumentos"), connection, context);
         formasPago = TfwDataComponent::Create<TdcCajasMovimientosFormasPago>(
-            &owner, QStringLiteral("dcCajasMovimientosFormasPago"), connection);
-        metodos = TfwDataComponent::Create<TdcCajasFormasPago>(&owner, QStringLiteral("dcCajasFormasPago"), connection);
-        contadores = TfwDataComponent::Create<TdcContadores>(&owner, QStringLiteral("dcContadores"), connection);
-        efectos = TfwDataComponent::Create<TdcEfectos>(&owner, QStringLiteral("dcEfectos"), connection);
+            &owner, QStringLiteral("dcCajasMovimientosFormasPago"), connection, context);
+        metodos = TfwDataComponent::Create<TdcCajasFormasPago>(
+            &owner, QStringLiteral("dcCajasFormasPago"), connection, context);
+        contadores
+            = TfwDataComponent::Create<TdcContadores>(&owner, QStringLiteral("dcContadores"), connection, context);
+        efectos = TfwDataComponent::Create<TdcEfectos>(&owner, QStringLiteral("dcEfectos"), connection, context);
         for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {
                  movimientos, documentos, formasPago, metodos, contadores, efectos})
             dc->DisableControls();
@@ -273,8 +275,9 @@ struct TkvCaja::Parts {
 
 TkvCaja::TkvCaja() = default;
 
-TkvCaja::TkvCaja(TfwConnection *connection)
+TkvCaja::TkvCaja(TfwConnection *connection, const TfwContext &context)
     : m_connection(connection)
+    , m_context(context)
 {
 }
 
@@ -288,7 +291,7 @@ void TkvCaja::CollectInvoice(TcxRegistroCaja &registro)
 void TkvCaja::Register(TcxRegistroCaja &registro)
 {
     if (!m_parts)
-        m_parts = std::make_unique<Parts>(m_connection);
+        m_parts = std::make_unique<Parts>(m_connection, m_context);
     Parts &p = *m_parts;
     struct Release {
         Parts &parts;
@@ -374,7 +377,7 @@ TkvCajaFactory InstallCashDesk(TkvCajaFactory factory)
     return std::exchange(installedCashDesk(), std::move(factory));
 }
 
-std::unique_ptr<TkvCaja> CreateCashDesk(TfwConnection *connection)
+std::unique_ptr<TkvCaja> CreateCashDesk(TfwConnection *connection, const TfwContext &context)
 {
     TkvCajaFactory factory;
     {
@@ -382,9 +385,9 @@ std::unique_ptr<TkvCaja> CreateCashDesk(TfwConnection *connection)
         factory = installedCashDesk();
     }
     if (factory)
-        if (std::unique_ptr<TkvCaja> desk = factory(connection))
+        if (std::unique_ptr<TkvCaja> desk = factory(connection, context))
             return desk;
-    return std::make_unique<TkvCaja>(connection);
+    return std::make_unique<TkvCaja>(connection, context);
 }
 
 } // namespace talvo

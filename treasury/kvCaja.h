@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include "framework/data/fwContext.h"
 #include "platform/core/Currency.h"
 
 // The cash desk as money taken or paid at the counter meets the books: the
@@ -79,7 +80,7 @@ private:
 class TkvCaja {
 public:
     TkvCaja();
-    explicit TkvCaja(TfwConnection *connection);
+    TkvCaja(TfwConnection *connection, const TfwContext &context);
     virtual ~TkvCaja();
     TkvCaja(const TkvCaja &) = delete;
     TkvCaja &operator=(const TkvCaja &) = delete;
@@ -96,6 +97,7 @@ public:
 private:
     struct Parts;
     TfwConnection *m_connection = nullptr;
+    TfwContext m_context;
     std::unique_ptr<Parts> m_parts;
 };
 
@@ -106,11 +108,12 @@ QString CashBillChangedText();
 // The summary of a payment line of a movement of several documents.
 QString CashMovementConcept(const QString &numero);
 
-using TkvCajaFactory = std::function<std::unique_ptr<TkvCaja>(TfwConnection *connection)>;
+using TkvCajaFactory = std::function<std::unique_ptr<TkvCaja>(TfwConnection *connection, const TfwContext &context)>;
 // Installs a desk in place of the real one (empty: the real one); returns
 // the one installed before.
 TkvCajaFactory InstallCashDesk(TkvCajaFactory factory);
-// The installed desk working on `connection`, else the real one.
-std::unique_ptr<TkvCaja> CreateCashDesk(TfwConnection *connection);
+// The installed desk working on `connection` for `context`'s company, else
+// the real one.
+std::unique_ptr<TkvCaja> CreateCashDesk(TfwConnection *connection, const TfwContext &context);
 
 } // namespace talvo

@@ -64,13 +64,14 @@ bool selectConcepts(TdcBancosEntidadesConceptosN43 &concepts, const QString &ent
 
 // ---- the entities file
 
-TkvLDGEntidadesIE::TkvLDGEntidadesIE(QObject *owner, TfwConnection *connection)
+TkvLDGEntidadesIE::TkvLDGEntidadesIE(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
 {
-    m_entities = TfwDataComponent::Create<TdcBancosEntidades>(this, QStringLiteral("BancosEntidades"), connection);
+    m_entities
+        = TfwDataComponent::Create<TdcBancosEntidades>(this, QStringLiteral("BancosEntidades"), connection, context);
     m_concepts = TfwDataComponent::Create<TdcBancosEntidadesConceptosN43>(
-        this, QStringLiteral("BancosEntidadesConceptosN43"), connection);
+        this, QStringLiteral("BancosEntidadesConceptosN43"), connection, context);
 }
 
 void TkvLDGEntidadesIE::Export(const QString &fileName)
@@ -195,12 +196,13 @@ void TkvLDGEntidadesIE::Import(const QString &fileName)
 
 // ---- the concepts file of one entity
 
-TkvLDGEntidadesConceptosN43Importar::TkvLDGEntidadesConceptosN43Importar(QObject *owner, TfwConnection *connection)
+TkvLDGEntidadesConceptosN43Importar::TkvLDGEntidadesConceptosN43Importar(
+    QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
 {
     m_concepts = TfwDataComponent::Create<TdcBancosEntidadesConceptosN43>(
-        this, QStringLiteral("BancosEntidadesConceptosN43"), connection);
+        this, QStringLiteral("BancosEntidadesConceptosN43"), connection, context);
 }
 
 void TkvLDGEntidadesConceptosN43Importar::Export(const QString &entidad, const QString &fileName)

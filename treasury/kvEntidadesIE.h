@@ -16,11 +16,12 @@ namespace talvo {
 class TdcBancosEntidades;
 class TdcBancosEntidadesConceptosN43;
 class TfwConnection;
+struct TfwContext;
 
 class TkvLDGEntidadesIE final : public QObject {
     Q_OBJECT
 public:
-    TkvLDGEntidadesIE(QObject *owner, TfwConnection *connection);
+    TkvLDGEntidadesIE(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     // Asks before an existing file is rewritten; declining writes nothing.
     void Export(const QString &fileName);
@@ -38,7 +39,7 @@ private:
 class TkvLDGEntidadesConceptosN43Importar final : public QObject {
     Q_OBJECT
 public:
-    TkvLDGEntidadesConceptosN43Importar(QObject *owner, TfwConnection *connection);
+    TkvLDGEntidadesConceptosN43Importar(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
     void Export(const QString &entidad, const QString &fileName);
     // A code already stored takes the file's description; lines without a

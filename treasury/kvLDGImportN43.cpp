@@ -221,15 +221,16 @@ QString N43RecordFault(const QString &line)
     return QString();
 }
 
-TkvLDGN43::TkvLDGN43(QObject *owner, TfwConnection *connection)
+TkvLDGN43::TkvLDGN43(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_connection(connection)
     , m_file(std::make_unique<TfwTextFile>())
 {
-    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), connection);
-    m_movements = TfwDataComponent::Create<TdcBancosMovimientos>(this, QStringLiteral("BancosMovimientos"), connection);
+    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), connection, context);
+    m_movements = TfwDataComponent::Create<TdcBancosMovimientos>(
+        this, QStringLiteral("BancosMovimientos"), connection, context);
     m_concepts = TfwDataComponent::Create<TdcBancosEntidadesConceptosN43>(
-        this, QStringLiteral("BancosEntidadesConceptosN43"), connection);
+        this, QStringLiteral("BancosEntidadesConceptosN43"), connection, context);
     m_balance = new TkvSaldoActualBanco(this, connection);
     m_lastLine = new TkvBancoTieneMovimientos(this, connection);
     m_header = makeLayout("Registro11",

@@ -20,6 +20,7 @@ class TdcBancos;
 class TdcBancosEntidadesConceptosN43;
 class TdcBancosMovimientos;
 class TfwConnection;
+struct TfwContext;
 class TfwRecord;
 class TfwTextFile;
 class TkvBancoTieneMovimientos;
@@ -58,7 +59,7 @@ struct TN43Progress {
 class TkvLDGN43 final : public QObject {
     Q_OBJECT
 public:
-    TkvLDGN43(QObject *owner, TfwConnection *connection);
+    TkvLDGN43(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TkvLDGN43() override;
 
     TN43Progress Progress;

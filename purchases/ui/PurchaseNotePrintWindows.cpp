@@ -1,5 +1,6 @@
 #include "purchases/ui/PurchaseNotePrintWindows.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "purchases/PurchaseNoteReports.h"
 #include "purchases/kvPV320.h"
@@ -12,21 +13,21 @@ void TkvPV302E::mfOnCreate()
     SetModuleCaption(QStringLiteral("Etiquetas Compras"));
     // The printer is the report's own option.
     AskPrinter = false;
-    SetReport(reports::TfwQueryPageReport::Create<kvPV302E::TqrLiniaEtiquetas>(nullptr));
+    SetReport(reports::TfwQueryPageReport::Create<kvPV302E::TqrLiniaEtiquetas>(SessionContext(), nullptr));
 }
 
 void TkvPV302I::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Imprimir Albarán de Compra"));
-    SetReport(reports::TfwQueryPageReport::Create<kvPV302I::TqrReport>(nullptr));
+    SetReport(reports::TfwQueryPageReport::Create<kvPV302I::TqrReport>(SessionContext(), nullptr));
 }
 
 void TkvPV302DI::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Imprimir Línea"));
-    SetReport(reports::TfwQueryPageReport::Create<kvPV302DI::TqrReport>(nullptr));
+    SetReport(reports::TfwQueryPageReport::Create<kvPV302DI::TqrReport>(SessionContext(), nullptr));
 }
 
 void TkvPV320::mfOnCreate()
@@ -35,7 +36,7 @@ void TkvPV320::mfOnCreate()
     SetModuleCaption(QStringLiteral("Listado Albaranes Compras"));
     auto *connection = new TfwConnection(this);
     connection->Open();
-    SetReport(new TqrAlbaranesCompras(connection, this));
+    SetReport(new TqrAlbaranesCompras(connection, SessionContext(), this));
 }
 
 } // namespace talvo::purchases

@@ -1,5 +1,6 @@
 #include "purchases/ui/PurchasePrintOptions.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "masterdata/qmProveedores.h"
 #include "purchases/kvPV230.h"
@@ -43,7 +44,7 @@ void TkvPurchasePrintOptions::BeforeOutput()
 reports::TfwQueryPageReport &TkvPurchasePrintOptions::PrepareReport()
 {
     if (!m_report)
-        m_report = reports::TfwQueryPageReport::Create<TqrPedidosCompras>(nullptr, SessionConnection);
+        m_report = reports::TfwQueryPageReport::Create<TqrPedidosCompras>(nullptr, SessionConnection, SessionContext());
     m_report->SetFormat(Format());
     m_report->DocumentNumber = DocumentNumber;
     m_report->SetPrinterName(QString());

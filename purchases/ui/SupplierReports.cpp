@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwExceptions.h"
@@ -35,21 +36,21 @@ void TkvPV020::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado de Proveedores"));
-    SetReport(new TqrProveedores(SessionConnection, this));
+    SetReport(new TqrProveedores(SessionConnection, SessionContext(), this));
 }
 
 void TkvPV021::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Etiquetas de Proveedores"));
-    SetReport(reports::TfwQueryPageReport::Create<TqrProveedoresEtiquetas>(SessionConnection));
+    SetReport(reports::TfwQueryPageReport::Create<TqrProveedoresEtiquetas>(SessionConnection, SessionContext()));
 }
 
 void TkvPV032::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Histórico Compras Productos Fitosanitarios"));
-    SetReport(new TqrComprasFitosanitarios(SessionConnection, this));
+    SetReport(new TqrComprasFitosanitarios(SessionConnection, SessionContext(), this));
 }
 
 // ---- quick label
@@ -62,7 +63,7 @@ void TkvPV022::mfOnCreate()
         this, QStringLiteral("ProveedoresLabel"), SessionConnection, SessionContext());
     m_countries
         = TfwDataComponent::Create<TdcPaises>(this, QStringLiteral("Paises"), SessionConnection, SessionContext());
-    SetReport(reports::TfwQueryPageReport::Create<TqrProveedorEtiquetaRapida>(SessionConnection));
+    SetReport(reports::TfwQueryPageReport::Create<TqrProveedorEtiquetaRapida>(SessionConnection, SessionContext()));
 }
 
 void TkvPV022::BuildSheet()
@@ -170,7 +171,7 @@ void TkvPV070::OpenStructureWizard(bool modify)
     {
         TfwHourglass hourglass;
         if (!m_target)
-            m_target = CreateSupplierImportTarget(*m_connection,
+            m_target = CreateSupplierImportTarget(*m_connection, SessionContext(),
                 PaymentAccounts() ? TSupplierImportTarget::PaymentAccounts : TSupplierImportTarget::Suppliers);
         wizard.DataSet = m_target->DataSet();
         wizard.DataFileName = file;
@@ -211,8 +212,8 @@ void TkvPV070::Execute()
     if (talvo::State().UserRights().supplierPermission == 1)
         RaiseStop(SupplierImportRefusedText());
     TfwHourglass hourglass;
-    TSupplierImport import(
-        *m_connection, PaymentAccounts() ? TSupplierImportTarget::PaymentAccounts : TSupplierImportTarget::Suppliers);
+    TSupplierImport import(*m_connection, SessionContext(),
+        PaymentAccounts() ? TSupplierImportTarget::PaymentAccounts : TSupplierImportTarget::Suppliers);
     import.OnStatus = [](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text);
 };
 m_lastCount = import.Run(file, structure);

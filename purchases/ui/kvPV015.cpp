@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
@@ -70,7 +71,7 @@ TkvPV015::~TkvPV015() = default;
 void TkvPV015::mfOnCreate()
 {
     TfwModuleNavigateForm::mfOnCreate();
-    m_explorer = new TSupplierExplorer(this, SessionConnection);
+    m_explorer = new TSupplierExplorer(this, SessionConnection, SessionContext());
     TfwDataSheet *sheet = DataSheet();
     sheet->BeginUpdate();
     sheet->AddNode(QStringLiteral("Proveedor"), kProveedorNode, ntString)->EditModule = QStringLiteral("TkvPV010");

@@ -1,5 +1,6 @@
 #include "purchases/ui/kvPV031.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/fwClass.h"
@@ -12,7 +13,7 @@ void TkvPV031::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Histórico Proveedores"));
-    SetReport(new TqrLineReport(SessionConnection, this));
+    SetReport(new TqrLineReport(SessionConnection, SessionContext(), this));
 }
 
 void TkvPV002H::mfOnCreate()

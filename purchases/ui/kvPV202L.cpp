@@ -1,5 +1,6 @@
 #include "purchases/ui/kvPV202L.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/util/fwClass.h"
@@ -95,7 +96,7 @@ void TkvPV202L::RowChosen()
 
 bool TkvPV202L::ImportLines(const QString &sourceKey)
 {
-    return ImportPurchaseLines(m_connection, DocumentKind, TargetNumber, sourceKey);
+    return ImportPurchaseLines(m_connection, SessionContext(), DocumentKind, TargetNumber, sourceKey);
 }
 
 } // namespace talvo::purchases

@@ -1,5 +1,6 @@
 #include "purchases/ui/kvPV220.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "purchases/PurchaseDocumentComponents.h"
@@ -12,7 +13,7 @@ namespace {
 void bindListing(reports::TfwModuleLinesReport &window, const QString &caption, int kind)
 {
     window.SetModuleCaption(caption);
-    auto *report = new TqrDocumentosCompras(SessionConnection, &window);
+    auto *report = new TqrDocumentosCompras(SessionConnection, SessionContext(), &window);
     report->SetDocumentType(kind);
     window.SetReport(report);
 }

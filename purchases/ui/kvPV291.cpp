@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
@@ -112,7 +113,8 @@ void TkvPV291::Execute()
     const QString missing = FirstMissingNoteValue(values);
     if (!missing.isEmpty())
         RaiseStop(QStringLiteral("Debe rellenar el campo ") + missing);
-    if (const auto found = FindSupplierNote(SessionConnection, values.Proveedor, values.NumeroAlbaran)) {
+    if (const auto found
+        = FindSupplierNote(SessionConnection, SessionContext(), values.Proveedor, values.NumeroAlbaran)) {
         if (ConfirmYesWarning(
                 QStringLiteral("Ya existe otro albarán de este proveedor con la misma numeración y con fecha ")
                     + found->Fecha.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(". ¿Desea verlo?"),

@@ -1,5 +1,6 @@
 #include "purchases/ui/kvPV302H.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDBQuery.h"
@@ -16,7 +17,7 @@ void TkvPV302H::mfOnCreate()
     // Its own connection: the caller's line may be in the middle of an edit.
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_history = new TkvHistoricoPreciosProveedor(this, m_connection);
+    m_history = new TkvHistoricoPreciosProveedor(this, m_connection, SessionContext());
     DataSets()->Add(m_history->Rows());
     AddOkMenu();
 }

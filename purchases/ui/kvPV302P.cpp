@@ -50,7 +50,7 @@ void TkvPV302P::LoadData()
         m_input.Fecha = QDateTime(QDate::currentDate(), QTime());
     // Its own connection: acceptance is one transaction of its own.
     m_receipt = new TPendingOrderReceipt(
-        this, nullptr, CurrentCompany, m_input, TPendingReceiptSettings::OfSession(kvRegistroEmpresaActiva()));
+        this, nullptr, SessionContext(), m_input, TPendingReceiptSettings::OfSession(kvRegistroEmpresaActiva()));
     m_receipt->LoadPendingLines();
     TfwMemoryDataSet *rows = m_receipt->Rows();
     SetMainDataSet(rows);

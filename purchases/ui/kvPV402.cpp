@@ -72,7 +72,7 @@ void TkvPV402::mfOnCreate()
     m_connection->Open();
     m_invoices = TfwDataComponent::Create<TdcFacturasCompras>(
         this, QStringLiteral("FacturasCompras"), m_connection, SessionContext());
-    m_lines = new TqcFacturasComprasLineas(this, m_connection, CurrentCompany);
+    m_lines = new TqcFacturasComprasLineas(this, m_connection, SessionContext());
     // The ship-to address shown is that of the note of the invoice's first line.
     m_shipTo = TfwDataComponent::Create<TdcAlbaranesComprasCab>(
         this, PurchaseInvoiceShipToDataSet(), m_connection, SessionContext());

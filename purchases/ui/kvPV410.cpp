@@ -1,5 +1,6 @@
 #include "purchases/ui/kvPV410.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "purchases/kvPV410.h"
 
@@ -9,7 +10,7 @@ void TkvPV410::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Imprimir Factura de Compra"));
-    auto report = reports::TfwQueryPageReport::Create<TqrFacturasCompras>(nullptr, SessionConnection);
+    auto report = reports::TfwQueryPageReport::Create<TqrFacturasCompras>(nullptr, SessionConnection, SessionContext());
     report->SetDocumentTitle(ModuleCaption());
     SetReport(std::move(report));
 }

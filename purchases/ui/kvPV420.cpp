@@ -1,5 +1,6 @@
 #include "purchases/ui/kvPV420.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "purchases/kvPV420.h"
 
@@ -11,7 +12,7 @@ void TkvPV420::mfOnCreate()
     SetModuleCaption(QStringLiteral("Diario de Facturación Compras"));
     auto *connection = new TfwConnection(this);
     connection->Open();
-    SetReport(new TqrDiarioFacturacion(connection, this));
+    SetReport(new TqrDiarioFacturacion(connection, SessionContext(), this));
 }
 
 void TkvPV421::mfOnCreate()
@@ -20,7 +21,7 @@ void TkvPV421::mfOnCreate()
     SetModuleCaption(QStringLiteral("Diario de IVA"));
     auto *connection = new TfwConnection(this);
     connection->Open();
-    SetReport(new TqrDiarioIVA(connection, this));
+    SetReport(new TqrDiarioIVA(connection, SessionContext(), this));
 }
 
 } // namespace talvo::purchases

@@ -1,5 +1,6 @@
 #include "purchases/ui/kvPV505.h"
 
+#include "framework/data/fwContext.h"
 #include "purchases/kvPV505.h"
 
 namespace talvo::purchases {
@@ -8,7 +9,7 @@ void TkvPV505::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Estadística Compras Productos"));
-    auto *report = new TqrEstadistica(this);
+    auto *report = new TqrEstadistica(SessionContext(), this);
     report->SetBySupplier(false);
     SetReport(report);
 }
@@ -17,7 +18,7 @@ void TkvPV506::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Estadística por Proveedor"));
-    auto *report = new TqrEstadistica(this);
+    auto *report = new TqrEstadistica(SessionContext(), this);
     report->SetBySupplier(true);
     SetReport(report);
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QMenu>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"

@@ -3,6 +3,7 @@
 #include <QVariantList>
 
 #include "accounting/LedgerInvoiceCard.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
@@ -84,7 +85,7 @@ void RegisterTaxWindows()
     SetTaxIdVerifier(VerifyTaxIdWithAgencyWindow);
     SetEntryLineInvoiceEditor([](TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals) {
         const int linkedBefore = line.Numero;
-        return EditFromEntryLine(*static_cast<TfwConnection *>(SessionConnection), line, totals,
+        return EditFromEntryLine(*static_cast<TfwConnection *>(SessionConnection), SessionContext(), line, totals,
             [&line, linkedBefore](
                 TfwConnection &, int, int, int number) { showEntryLineCard(line, linkedBefore, number); });
     });

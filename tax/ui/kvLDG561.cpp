@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 #include "accounting/dmLDGFacturas.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
@@ -60,7 +61,7 @@ void TkvLDG561::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
     m_issued = IssuedBook();
-    m_rules = new TkvLDGInvoiceCardRules(this, *SessionConnection, m_issued);
+    m_rules = new TkvLDGInvoiceCardRules(this, *SessionConnection, SessionContext(), m_issued);
     m_rules->NumberFieldFocused = [this] {
         auto *edit = qobject_cast<TfwDBEdit *>(QApplication::focusWidget());
         return edit && isAncestorOf(edit) && edit->BoundField() == Header()->Numero;

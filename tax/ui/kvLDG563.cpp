@@ -1,5 +1,6 @@
 #include "tax/ui/kvLDG563.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 #include "tax/kvLDG563.h"
@@ -18,7 +19,7 @@ void TkvLDGVatBookListing::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(m_caption);
-    m_listing = new kvLDG563::TqrListadoLibroIVA(this);
+    m_listing = new kvLDG563::TqrListadoLibroIVA(SessionContext(), this);
     m_listing->SetBook(m_issued);
     SetReport(m_listing);
 }
@@ -47,7 +48,7 @@ void TkvLDG564D::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Detalle Facturas"));
-    m_listing = new TqrListadoFacturas(this);
+    m_listing = new TqrListadoFacturas(SessionContext(), this);
     m_listing->SetBook(false);
     SetReport(m_listing);
 }

@@ -1,5 +1,6 @@
 #include "tax/ui/kvLDG568L.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwProcess.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -23,7 +24,7 @@ void TkvLDG568L::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Liquidación IVA"));
-    auto report = reports::TfwQueryPageReport::Create<TqrLiquidacionIVA>(nullptr);
+    auto report = reports::TfwQueryPageReport::Create<TqrLiquidacionIVA>(SessionContext(), nullptr);
     TqrLiquidacionIVA *settlement = report.get();
     if (TfwInputField *carried = settlement->Options().FindField(QStringLiteral("CuotaACompensar")))
         carried->OnButtonClick = [settlement](TfwInputField &) {
@@ -65,7 +66,7 @@ void TkvLDG568R::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Imprimir Resumen IVA"));
-    SetReport(reports::TfwQueryPageReport::Create<TqrResumenIVA>(nullptr));
+    SetReport(reports::TfwQueryPageReport::Create<TqrResumenIVA>(SessionContext(), nullptr));
 }
 
 TqrResumenIVA *TkvLDG568R::Summary() const

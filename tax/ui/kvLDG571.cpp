@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QPushButton>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
@@ -29,7 +30,7 @@ void TkvLDG571L::mfOnCreate()
     SetCaptionFields(QString());
     SetEditMode(1);
     SetGridMode(1);
-    m_engine = new TkvLDGCobrosMetalicoSII(this, static_cast<TfwConnection *>(SessionConnection), CurrentCompany);
+    m_engine = new TkvLDGCobrosMetalicoSII(this, static_cast<TfwConnection *>(SessionConnection), SessionContext());
     m_engine->Progress = &m_progress;
     dataset::DataSet *list = m_engine->List()->DataSet();
     SetSharedMaster(true);

@@ -1,5 +1,6 @@
 #include "tax/ui/kvLDG572.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 #include "tax/kvLDG572.h"
@@ -20,11 +21,11 @@ void TkvLDGCashBookListing::mfOnCreate()
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(m_caption);
     if (m_withTotals) {
-        m_totals = new kvLDG574::TqrListadoLibroIVA(this);
+        m_totals = new kvLDG574::TqrListadoLibroIVA(SessionContext(), this);
         m_totals->SetBook(m_issued);
         SetReport(m_totals);
     } else {
-        m_lines = new kvLDG572::TqrListadoLibroIVA(this);
+        m_lines = new kvLDG572::TqrListadoLibroIVA(SessionContext(), this);
         m_lines->SetBook(m_issued);
         SetReport(m_lines);
     }

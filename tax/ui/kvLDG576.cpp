@@ -6,6 +6,7 @@
 
 #include "accounting/dmLDGFacturas.h"
 #include "accounting/qmLDG.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
@@ -53,7 +54,7 @@ void TkvLDG576L::mfOnCreate()
     SetCaptionFields(QString());
     SetEditMode(1);
     SetGridMode(1);
-    m_engine = new TkvLDGEnvioSII(this, nullptr, CurrentCompany);
+    m_engine = new TkvLDGEnvioSII(this, nullptr, SessionContext());
     m_engine->Progress = &m_progress;
     m_invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), SessionConnection, SessionContext());
     dataset::DataSet *list = m_engine->Pending()->DataSet();
@@ -160,7 +161,7 @@ void TkvLDG576PCL::mfOnCreate()
     SetCaptionFields(QString());
     SetEditMode(1);
     SetGridMode(1);
-    m_engine = new cashbasis::TkvLDGEnvioSII(this, nullptr, CurrentCompany);
+    m_engine = new cashbasis::TkvLDGEnvioSII(this, nullptr, SessionContext());
     m_engine->Progress = &m_progress;
     dataset::DataSet *list = m_engine->Pending()->DataSet();
     SetSharedMaster(true);

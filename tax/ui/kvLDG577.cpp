@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "accounting/dmLDGFacturas.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
@@ -45,7 +46,7 @@ void TkvLDG577L::mfOnCreate()
     SetCaptionFields(QString());
     SetEditMode(1);
     SetGridMode(1);
-    m_engine = new TkvLDGConciliacionSII(this, nullptr, CurrentCompany);
+    m_engine = new TkvLDGConciliacionSII(this, nullptr, SessionContext());
     m_engine->Progress = &m_progress;
     m_invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), SessionConnection, SessionContext());
     m_results = TfwMemoryDataComponent::Create<TdcFacturasConciliacionSII>(this, QStringLiteral("ConciliacionFrasSII"));

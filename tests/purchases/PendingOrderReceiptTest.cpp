@@ -80,7 +80,7 @@ protected:
         TPendingReceiptSettings settings {.PedidosComprasGuardarHistorico = history,
             .GrupoContableNego = QStringLiteral("NAC"),
             .CentroUsuario = QStringLiteral("CENTRAL")};
-        auto *r = new TPendingOrderReceipt(m_owner.get(), m_conn.get(), 1, input, settings);
+        auto *r = new TPendingOrderReceipt(m_owner.get(), m_conn.get(), TfwContext {.Company = 1}, input, settings);
         r->LoadPendingLines();
         return r;
     }

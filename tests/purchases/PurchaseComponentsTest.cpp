@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QSqlQuery>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
@@ -289,7 +290,7 @@ TEST_F(PurchaseComponentsTest, InvoiceLinesReadOnlyAndLeftJoined)
         "INSERT INTO FacturasCompras (Empresa, Numero, FraProveedor) VALUES (1, 'F1', 'X'), (1, 'F2', 'Y'),"
         " (2, 'F1', 'Z'); INSERT INTO FacturasComprasAlba (Empresa, Numero, NumAlbaran) VALUES (1, 'F1', 'A1'),"
         " (1, 'F1', 'A2'), (2, 'F1', 'A1')"));
-    TqcFacturasComprasLineas lines(nullptr, m_conn.get(), 1);
+    TqcFacturasComprasLineas lines(nullptr, m_conn.get(), TfwContext {.Company = 1});
     lines.Open(QStringLiteral("F1"));
     TfwQuery *q = lines.GetQuery();
     int rows = 0;

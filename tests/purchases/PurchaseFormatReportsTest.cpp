@@ -3,6 +3,7 @@
 // connection.
 #include <gtest/gtest.h>
 
+#include "framework/data/fwContext.h"
 #include "purchases/PurchaseFormatReports.h"
 #include "purchases/dmDocumentosCompras.h"
 #include "purchases/kvPV230.h"

@@ -3,6 +3,7 @@
 // average prices on its lines and in its total band.
 #include <gtest/gtest.h>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwProcess.h"
 #include "platform/dataset/core/MemTable.h"
 #include "purchases/PurchaseNoteReports.h"
@@ -50,7 +51,7 @@ protected:
 
 TEST_F(PurchaseNoteReportsTest, LabelShowsProductLotExpiryAndAllergens)
 {
-    kvPV302E::TqrLiniaEtiquetas report(m_owner.get());
+    kvPV302E::TqrLiniaEtiquetas report(SessionContext(), m_owner.get());
     const auto calculated = [&](int linea) {
         bool skip = false;
         report.PrepareLine(QVariantList {QStringLiteral("C-1"), linea}, skip);
@@ -70,8 +71,8 @@ TEST_F(PurchaseNoteReportsTest, LabelShowsProductLotExpiryAndAllergens)
 
 TEST_F(PurchaseNoteReportsTest, CopiesOutsideOneToAHundredPrintOne)
 {
-    kvPV302I::TqrReport note(m_owner.get());
-    kvPV302DI::TqrReport line(m_owner.get());
+    kvPV302I::TqrReport note(SessionContext(), m_owner.get());
+    kvPV302DI::TqrReport line(SessionContext(), m_owner.get());
     for (reports::TfwQueryPageReport *report : std::initializer_list<reports::TfwQueryPageReport *> {&note, &line})
         for (const auto &[typed, used] :
             {std::pair {0, 1}, std::pair {150, 1}, std::pair {7, 7}, std::pair {100, 100}}) {
@@ -85,7 +86,7 @@ TEST_F(PurchaseNoteReportsTest, CopiesOutsideOneToAHundredPrintOne)
 // the local-currency sum by its own quantities.
 TEST_F(PurchaseNoteReportsTest, ListingAveragesOnLinesAndTotals)
 {
-    TqrAlbaranesCompras report(m_conn.get(), m_owner.get());
+    TqrAlbaranesCompras report(m_conn.get(), SessionContext(), m_owner.get());
     report.DesignColumns()->clear();
     for (const char *name : {"_ImporteDL", "_PrecioNeto", "_PrecioNeto2"})
         report.DesignColumns()->Add(QString::fromLatin1(name), QString())->Total = true;

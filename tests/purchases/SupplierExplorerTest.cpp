@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "purchases/SupplierExplorer.h"
@@ -54,7 +55,7 @@ protected:
     }
     TSupplierExploration explore(const TSupplierExplorerFilter &filter, int company = 1)
     {
-        TSupplierExplorer explorer(m_owner.get(), m_conn.get());
+        TSupplierExplorer explorer(m_owner.get(), m_conn.get(), SessionContext());
         return explorer.Explore(company, filter);
     }
     // Rows of the tables the explorer reads, to see that nothing changed.

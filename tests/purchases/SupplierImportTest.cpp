@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwExternalDefinition.h"
@@ -110,7 +111,7 @@ protected:
     {
         TfwScriptedMessages boxes;
         boxes.answer(TfwScriptedMessages::enter());
-        TSupplierImport import(*m_conn, target);
+        TSupplierImport import(*m_conn, SessionContext(), target);
         import.OnStatus = [this](const QString &text) { statuses << text;
     };
     said.clear();

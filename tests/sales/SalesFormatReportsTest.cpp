@@ -1,6 +1,7 @@
 // The sales page reports the layout designer gets per kind of layout.
 #include <gtest/gtest.h>
 
+#include "framework/data/fwContext.h"
 #include "reports/DocumentFormatReports.h"
 #include "reports/fwQueryPageReport.h"
 #include "sales/SalesFormatReports.h"

@@ -10,6 +10,7 @@
 
 #include <QSqlQuery>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/fwException.h"
 #include "platform/core/FormatDateTime.h"
@@ -646,7 +647,7 @@ TEST_F(SalesInvoicingTest, CashDeskCollection)
     static QStringList calls;
     calls.clear();
     const TkvCajaFactory saved
-        = InstallCashDesk([](TfwConnection *) { return std::make_unique<RecordingDesk>(&calls); });
+        = InstallCashDesk([](TfwConnection *, const TfwContext &) { return std::make_unique<RecordingDesk>(&calls); });
 
     FxNote note;
     note.lines = {line("100", "121")};
@@ -682,7 +683,7 @@ TEST_F(SalesInvoicingTest, CashDeskCollection)
     s_db->exec(QStringLiteral("DELETE FROM Efectos; DELETE FROM FacturasVentas; DELETE FROM FacturasVentasIVA;"
                               " DELETE FROM FacturasVentasAlba; DELETE FROM Contadores;"
                               " UPDATE AlbaranesVentasCab SET Estado = 0, NumFactura = NULL"));
-    InstallCashDesk([](TfwConnection *) -> std::unique_ptr<TkvCaja> {
+    InstallCashDesk([](TfwConnection *, const TfwContext &) -> std::unique_ptr<TkvCaja> {
         struct RefusingDesk final : TkvCaja {
             void CollectInvoice(TcxRegistroCaja &) override { throw EfwException(CashTotalMismatchText()); }
         };

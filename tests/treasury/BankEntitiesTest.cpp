@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "platform/dataset/core/DataSet.h"
@@ -96,7 +97,7 @@ TEST_F(BankEntitiesTest, TheEntitiesFileGivesTheSameRowsInAnEmptyOrAFilledTable)
 {
     fill();
     const QStringList before = stored();
-    TkvLDGEntidadesIE exchange(nullptr, m_conn.get());
+    TkvLDGEntidadesIE exchange(nullptr, m_conn.get(), SessionContext());
     exchange.Export(path("entidades.txt"));
     QFile written(path("entidades.txt"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -121,7 +122,7 @@ TEST_F(BankEntitiesTest, TheFirstLineIsComparedUpperCased)
     writeText(path("lower.txt"),
         "[ldg entidades]\t1.0\r\n[entidad]\t0182\tBBVA\r\n[concn43]\t100\tNOMINA\r\n"
         "una linea cualquiera\r\n");
-    TkvLDGEntidadesIE exchange(nullptr, m_conn.get());
+    TkvLDGEntidadesIE exchange(nullptr, m_conn.get(), SessionContext());
     exchange.Import(path("lower.txt"));
     EXPECT_EQ(stored(), QStringList({QStringLiteral("0182|BBVA"), QStringLiteral("0182|100|NOMINA")}));
 
@@ -169,7 +170,7 @@ TEST_F(BankEntitiesTest, AFileWithARepeatedOrBadLineChangesNothing)
     };
     s_db->exec(
         QStringLiteral("ALTER TABLE BancosEntidades ADD CONSTRAINT prueba_refusada CHECK (Nombre <> 'Refusada')"));
-    TkvLDGEntidadesIE exchange(nullptr, m_conn.get());
+    TkvLDGEntidadesIE exchange(nullptr, m_conn.get(), SessionContext());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         writeText(path("entidades.txt"), c.text.toLatin1());
@@ -202,7 +203,7 @@ TEST_F(BankEntitiesTest, TheConceptsFileOfOneEntity)
         ";SIN CODIGO\r\n"
         "  120 ;TRANSFERENCIA\r\n"
         "\r\n");
-    TkvLDGEntidadesConceptosN43Importar concepts(nullptr, m_conn.get());
+    TkvLDGEntidadesConceptosN43Importar concepts(nullptr, m_conn.get(), SessionContext());
     concepts.Import(QStringLiteral("2100"), path("conceptos.txt"));
     const QStringList first {QStringLiteral("2100|CaixaBank"), QStringLiteral("2100|015|COMISION MANTENIMIENTO"),
         QStringLiteral("2100|120|TRANSFERENCIA")};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "accounting/dmBancosMovimientos.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDBQuery.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/BankStatementBuilders.h"
@@ -100,7 +101,7 @@ TEST_F(BankEntryModelsTest, TheClosestSearchWithRowsWins)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TBankEntryModels search(nullptr, *m_conn);
+        TBankEntryModels search(nullptr, *m_conn, SessionContext());
         search.LoadLine(line(c.amount, c.conceptText));
         EXPECT_EQ(search.Search(), c.step);
         EXPECT_EQ(models(search), c.rows);
@@ -110,7 +111,7 @@ TEST_F(BankEntryModelsTest, TheClosestSearchWithRowsWins)
 TEST_F(BankEntryModelsTest, WithoutAModelTheLineIsPostedWithTheOppositeSign)
 {
     reconciled(1, QDate(2026, 2, 20), QStringLiteral("12.5"), kFee);
-    TBankEntryModels search(nullptr, *m_conn);
+    TBankEntryModels search(nullptr, *m_conn, SessionContext());
     search.LoadLine(line(QStringLiteral("12.5"), kFee, QStringLiteral("17")));
     EXPECT_EQ(search.Search(), 0);
     const QVariantList key = search.CreateWithoutModel(kBankAccount);
@@ -124,7 +125,7 @@ TEST_F(BankEntryModelsTest, WithoutAModelTheLineIsPostedWithTheOppositeSign)
 
 TEST_F(BankEntryModelsTest, AnUnknownLineIsRefused)
 {
-    TBankEntryModels search(nullptr, *m_conn);
+    TBankEntryModels search(nullptr, *m_conn, SessionContext());
     EXPECT_ANY_THROW(search.LoadLine(999999));
 }
 

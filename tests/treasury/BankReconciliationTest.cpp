@@ -4,6 +4,7 @@
 // pair write that fails leaving nothing behind.
 #include <gtest/gtest.h>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -44,7 +45,7 @@ protected:
         test::writeSmallChart(*s_db);
         test::writeBank(*s_db, test::FxBank {});
         treasury::SetStatementDayWindow(5);
-        m_card = std::make_unique<TBankReconciliation>(*m_conn, 1);
+        m_card = std::make_unique<TBankReconciliation>(*m_conn, TfwContext {.Company = 1});
         m_card->SetBank(QStringLiteral("B1"), kRecAccount);
     }
 

@@ -249,7 +249,7 @@ TEST_F(BillSelectionTest, CashBasisVatOfTheInvoiceAddsItsTwoLines)
     ReloadCompanySettings(m_conn.get());
     QStringList calls;
     SetCashBasisVatRegistrarMaker(
-        [&calls](TfwConnection &) { return std::make_unique<test::FakeCashBasisVat>(calls); });
+        [&calls](TfwConnection &, const TfwContext &) { return std::make_unique<test::FakeCashBasisVat>(calls); });
     bill(1, 0, QStringLiteral("43000001"), QStringLiteral("100"), 9);
     bill(2, 1, QStringLiteral("43000001"), QStringLiteral("40"), 9);
     settle({1, 2});

@@ -387,7 +387,7 @@ TEST_F(CashCollectionTest, CollectsTheBillInsideTheCallersTransaction)
         TcxRegistroCaja r = c.record;
         {
             TfwTransaction transaction(*m_conn);
-            CreateCashDesk(m_conn.get())->CollectInvoice(r);
+            CreateCashDesk(m_conn.get(), SessionContext())->CollectInvoice(r);
             transaction.Commit();
         }
         EXPECT_EQ(rows(QStringLiteral("SELECT FormaPago, Importe, Cuenta FROM CajasMovimientosFormasPago"
@@ -412,7 +412,7 @@ TEST_F(CashCollectionTest, AMismatchStopsAndTheRollBackLeavesNoRow)
     {
         TfwTransaction transaction(*m_conn);
         try {
-            CreateCashDesk(m_conn.get())->CollectInvoice(r);
+            CreateCashDesk(m_conn.get(), SessionContext())->CollectInvoice(r);
             ADD_FAILURE() << "no stop";
         } catch (const EStop &e) {
             EXPECT_EQ(e.message(), CashTotalMismatchText());
@@ -510,7 +510,7 @@ TEST_F(CashDeskTest, ManualMovementRegistration)
         auto *m = create<TdcCajasMovimientos>();
         m->SetTipoMovimiento(kMovimientoProceso);
         ASSERT_TRUE(m->SelectByPK(QStringLiteral("M1")));
-        TkvProcesoCaja proceso(nullptr, *m_conn);
+        TkvProcesoCaja proceso(nullptr, *m_conn, SessionContext());
         try {
             proceso.CheckLines(*m);
             proceso.Register(kCashier, *m);
@@ -558,7 +558,7 @@ TEST_F(CashDeskTest, RegisteringNeedsTheCardsRightAndTheDesksPermission)
         auto *m = create<TdcCajasMovimientos>();
         m->SetTipoMovimiento(kMovimientoProceso);
         ASSERT_TRUE(m->SelectByPK(QStringLiteral("M1")));
-        TkvProcesoCaja proceso(nullptr, *m_conn);
+        TkvProcesoCaja proceso(nullptr, *m_conn, SessionContext());
         const TfwContext context {.Company = 1, .User = 7, .Rights = c.rights};
         EXPECT_EQ(test::RaisedText([&] { proceso.Register(context, *m); }), c.refusal);
         EXPECT_EQ(rows(QStringLiteral("SELECT Estado, COALESCE(AsientoNumero, 0) FROM CajasMovimientos")),
@@ -580,7 +580,7 @@ TEST_F(CashDeskTest, AMovementRegistersOnce)
     auto *m = create<TdcCajasMovimientos>();
     m->SetTipoMovimiento(kMovimientoProceso);
     ASSERT_TRUE(m->SelectByPK(QStringLiteral("M1")));
-    TkvProcesoCaja proceso(nullptr, *m_conn);
+    TkvProcesoCaja proceso(nullptr, *m_conn, SessionContext());
     auto outer = std::make_unique<TfwTransaction>(*m_conn);
     proceso.Register(kCashier, *m);
 
@@ -594,7 +594,7 @@ TEST_F(CashDeskTest, AMovementRegistersOnce)
         auto *stale = TfwDataComponent::Create<TdcCajasMovimientos>(&owner, QStringLiteral("m"), &connection, context);
         stale->SetTipoMovimiento(kMovimientoProceso);
         stale->SelectByPK(QStringLiteral("M1"));
-        TkvProcesoCaja otherCard(nullptr, connection);
+        TkvProcesoCaja otherCard(nullptr, connection, context);
         refusal = test::RaisedText([&] { otherCard.Register(kCashier, *stale); });
         done.store(true);
     });
@@ -626,7 +626,7 @@ TEST_F(CashDeskTest, DeletingTheNewestOpenMovementGivesItsNumberBack)
     };
     auto *m = create<TdcCajasMovimientos>();
     m->SetTipoMovimiento(kMovimientoProceso);
-    TkvProcesoCaja proceso(nullptr, *m_conn);
+    TkvProcesoCaja proceso(nullptr, *m_conn, SessionContext());
 
     // An older one: deleted with its line, the counter keeps its number.
     ASSERT_TRUE(m->SelectByPK(numbers.at(0)));
@@ -700,7 +700,7 @@ TEST_F(CashCountTest, FirstCountFromTheLedgerBalance)
     test::writeJournalEntry(*s_db, opening);
     s_db->exec(QStringLiteral("UPDATE LDGEjercicios SET ContadorAsientos = 1"));
 
-    TkvArqueoCaja arqueo(nullptr, *m_conn);
+    TkvArqueoCaja arqueo(nullptr, *m_conn, SessionContext());
     TdcCajasMovimientosCierreLineas *lines = nullptr;
     TdcCajasMovimientosCierre *count = newCount(arqueo, lines);
     EXPECT_EQ(s_db->rowCount(QStringLiteral("CajasMovimientosCierreLineas")), 15);
@@ -745,7 +745,7 @@ TEST_F(CashCountTest, FirstCountFromTheLedgerBalance)
 TEST_F(CashCountTest, MovementAndCountOfOneDeskRegisteringAtOnce)
 {
     constexpr int kRounds = 8;
-    TkvArqueoCaja arqueo(nullptr, *m_conn);
+    TkvArqueoCaja arqueo(nullptr, *m_conn, SessionContext());
     const Currency ten = Currency::fromInt(10);
     Currency before; // the desk's balance before the round
     for (int round = 0; round < kRounds; ++round) {
@@ -767,7 +767,7 @@ TEST_F(CashCountTest, MovementAndCountOfOneDeskRegisteringAtOnce)
             auto *m = TfwDataComponent::Create<TdcCajasMovimientos>(&owner, QStringLiteral("m"), &connection, context);
             m->SetTipoMovimiento(kMovimientoProceso);
             m->SelectByPK(numero);
-            TkvProcesoCaja proceso(nullptr, connection);
+            TkvProcesoCaja proceso(nullptr, connection, context);
             while (!go.load())
                 std::this_thread::yield();
             proceso.Register(kCashier, *m);
@@ -793,7 +793,7 @@ TEST_F(CashCountTest, ACountWaitsForAMovementRegisteringOnItsDesk)
 {
     movement(QStringLiteral("P1"), "C1", 0, nullptr, {{"EFECTIVO", 0, "10"}, {"TARJETA", 1, "10", "57201001"}});
     s_db->exec(QStringLiteral("UPDATE CajasMovimientos SET DescripcionOperacion = 'AJUSTE'"));
-    TkvArqueoCaja arqueo(nullptr, *m_conn);
+    TkvArqueoCaja arqueo(nullptr, *m_conn, SessionContext());
     TdcCajasMovimientosCierreLineas *lines = nullptr;
     const QString numero = newCount(arqueo, lines)->Numero->AsString();
 
@@ -803,7 +803,7 @@ TEST_F(CashCountTest, ACountWaitsForAMovementRegisteringOnItsDesk)
     auto *m = TfwDataComponent::Create<TdcCajasMovimientos>(&owner, QStringLiteral("m"), &movements, SessionContext());
     m->SetTipoMovimiento(kMovimientoProceso);
     ASSERT_TRUE(m->SelectByPK(QStringLiteral("P1")));
-    TkvProcesoCaja proceso(nullptr, movements);
+    TkvProcesoCaja proceso(nullptr, movements, SessionContext());
     auto outer = std::make_unique<TfwTransaction>(movements);
     proceso.Register(kCashier, *m);
 
@@ -819,7 +819,7 @@ TEST_F(CashCountTest, ACountWaitsForAMovementRegisteringOnItsDesk)
             auto *count = TfwDataComponent::Create<TdcCajasMovimientosCierre>(
                 &parts, QStringLiteral("c"), &connection, context);
             count->SelectByPKOrRaise(numero);
-            TkvArqueoCaja other(nullptr, connection);
+            TkvArqueoCaja other(nullptr, connection, context);
             other.Register(*count);
             saldoInicial = count->SaldoInicial->AsCurrency().toString(2);
         } catch (const std::exception &e) {

@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include "accounting/dmBancosMovimientos.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
@@ -113,7 +114,7 @@ protected:
     {
         try {
             TfwTransaction transaction(*m_conn);
-            TkvLDGN43 importer(nullptr, m_conn.get());
+            TkvLDGN43 importer(nullptr, m_conn.get(), SessionContext());
             importer.Import(bank, path, swap);
             transaction.Commit();
             return QString();

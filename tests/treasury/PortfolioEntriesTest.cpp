@@ -102,8 +102,9 @@ protected:
     }
     void useFakeCashBasisVat()
     {
-        SetCashBasisVatRegistrarMaker(
-            [this](TfwConnection &) { return std::make_unique<test::FakeCashBasisVat>(m_vatCalls); });
+        SetCashBasisVatRegistrarMaker([this](TfwConnection &, const TfwContext &) {
+            return std::make_unique<test::FakeCashBasisVat>(m_vatCalls);
+        });
     }
 
     // The receivables 900001 (43000001, Cliente Siete, 100) and 900002

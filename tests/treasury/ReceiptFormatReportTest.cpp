@@ -1,6 +1,7 @@
 // The receipts' page report the layout designer gets for receipt layouts.
 #include <gtest/gtest.h>
 
+#include "framework/data/fwContext.h"
 #include "reports/DocumentFormatReports.h"
 #include "reports/fwQueryPageReport.h"
 #include "tests/framework/data/DataTestSupport.h"

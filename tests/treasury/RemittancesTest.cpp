@@ -527,7 +527,9 @@ TEST_F(RemittancesTest, CountryCodes)
         const char *expected;
     } cases[] = {{"", "ES"}, {"fr", "FX"}, {"FR", "FX"}, {"pt", "PT"}, {"de", "DE"}};
     for (const auto &c : cases)
-        EXPECT_EQ(SepaCountryCode(*m_conn, QString::fromLatin1(c.code)), QString::fromLatin1(c.expected)) << c.code;
+        EXPECT_EQ(
+            SepaCountryCode(*m_conn, SessionContext(), QString::fromLatin1(c.code)), QString::fromLatin1(c.expected))
+            << c.code;
 }
 
 TEST_F(RemittancesTest, SepaConceptPlaceholdersWhateverTheirCase)
@@ -653,7 +655,7 @@ TEST_F(RemittancesTest, IbansStoredWithBlanksAndTheCountryOfSpain)
     EXPECT_EQ(xml.count(QStringLiteral("<DbtrAcct>")), 2);
     // A country table loaded without the two-letter codes still gives Spain.
     s_db->exec(QStringLiteral("UPDATE Paises SET CodigoFiscal = NULL WHERE Codigo = '724'"));
-    EXPECT_EQ(SepaCountryCode(*m_conn, QStringLiteral("724")), QStringLiteral("ES"));
+    EXPECT_EQ(SepaCountryCode(*m_conn, SessionContext(), QStringLiteral("724")), QStringLiteral("ES"));
     EXPECT_EQ(
         AccountCodeOfIban(QStringLiteral("ES91 2100 0418 4502 0005 1332")), QStringLiteral("21000418450200051332"));
 }

@@ -1,5 +1,6 @@
 #include "treasury/ui/kvCA005.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "treasury/BankListing.h"
 
@@ -11,7 +12,7 @@ void TkvCA005::mfOnCreate()
     SetModuleCaption(QStringLiteral("Listado de Bancos"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    SetReport(new TqrBancos(m_connection, this));
+    SetReport(new TqrBancos(SessionContext(), m_connection, this));
 }
 
 } // namespace talvo

@@ -1,5 +1,6 @@
 #include "treasury/ui/kvCA420.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/util/fwClass.h"
 #include "treasury/kvCA420.h"
 #include "treasury/kvCA625.h"
@@ -15,21 +16,21 @@ void TkvCA420::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado de Pagos"));
-    SetReport(new kvCA420::TqrEfectos(1, true, nullptr, this));
+    SetReport(new kvCA420::TqrEfectos(1, true, SessionContext(), nullptr, this));
 }
 
 void TkvCA620::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado de Cartera Cobros"));
-    SetReport(new kvCA420::TqrEfectos(0, true, nullptr, this));
+    SetReport(new kvCA420::TqrEfectos(0, true, SessionContext(), nullptr, this));
 }
 
 void TkvCA625D::createListing(int cartera, const QString &caption)
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(caption);
-    SetReport(new kvCA420::TqrEfectos(cartera, false, nullptr, this));
+    SetReport(new kvCA420::TqrEfectos(cartera, false, SessionContext(), nullptr, this));
 }
 
 void TkvCA625D::mfOnCreate()

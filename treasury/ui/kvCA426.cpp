@@ -1,5 +1,6 @@
 #include "treasury/ui/kvCA426.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "treasury/kvCA426.h"
 
@@ -9,7 +10,7 @@ void TkvCA426::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Cuadre Cartera con Cuentas"));
-    auto *report = new TqrCACuadre(nullptr, this);
+    auto *report = new TqrCACuadre(SessionContext(), nullptr, this);
     report->Ask = WindowAsk();
     SetReport(report);
 }

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwProcess.h"
 #include "framework/forms/ui/fwModules.h"
 #include "treasury/kvCA428.h"
@@ -23,7 +24,7 @@ void TkvCA428::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Planifcación Financiera"));
-    auto *report = new kvCA428::TQueryReport(nullptr, this);
+    auto *report = new kvCA428::TQueryReport(SessionContext(), nullptr, this);
     SetReport(report);
     if (TfwInputField *detalle = report->Options()->FindField(QStringLiteral("Detalle")))
         detalle->OnButtonClick = [this](TfwInputField &) { EditPeriodicItems(); };

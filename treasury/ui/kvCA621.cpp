@@ -1,5 +1,6 @@
 #include "treasury/ui/kvCA621.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/util/fwClass.h"
 #include "treasury/RemittanceReports.h"
 
@@ -9,14 +10,14 @@ void TkvCA621::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Impimir Recibos"));
-    SetReport(reports::TfwQueryPageReport::Create<TqrEdicionRecibos>(nullptr));
+    SetReport(reports::TfwQueryPageReport::Create<TqrEdicionRecibos>(SessionContext(), nullptr));
 }
 
 void TkvCA630C::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Remesas Impimir Recibos"));
-    SetReport(reports::TfwQueryPageReport::Create<TqrEdicionRecibos>(nullptr));
+    SetReport(reports::TfwQueryPageReport::Create<TqrEdicionRecibos>(SessionContext(), nullptr));
 }
 
 void TkvCA630C::BeforeShowModule()
@@ -30,7 +31,7 @@ void TkvCA340E::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Impresión Cheques/Pagares"));
-    SetReport(reports::TfwQueryPageReport::Create<TqrCheques>(nullptr));
+    SetReport(reports::TfwQueryPageReport::Create<TqrCheques>(SessionContext(), nullptr));
 }
 
 } // namespace talvo

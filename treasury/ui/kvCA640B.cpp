@@ -1,5 +1,6 @@
 #include "treasury/ui/kvCA640B.h"
 
+#include "framework/data/fwContext.h"
 #include "treasury/RemittanceListings.h"
 
 namespace talvo {
@@ -8,14 +9,14 @@ void TkvCA640B::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado Remesa Cobros"));
-    SetReport(new TqrRemittanceBills(0, this));
+    SetReport(new TqrRemittanceBills(0, SessionContext(), this));
 }
 
 void TkvCA340B::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado Remesa Pagos"));
-    SetReport(new TqrRemittanceBills(1, this));
+    SetReport(new TqrRemittanceBills(1, SessionContext(), this));
 }
 
 } // namespace talvo

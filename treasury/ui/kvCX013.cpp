@@ -48,7 +48,7 @@ void TkvCX013::mfOnCreate()
     m_lineas = TfwDataComponent::Create<TdcCajasMovimientosFormasPago>(
         this, QStringLiteral("CajasMovimientosFormasPagoCaja"), m_connection, SessionContext());
     m_registrados = new TkvHayArqueosRegistrados(this, m_connection);
-    m_proceso = new TkvProcesoCaja(this, *m_connection);
+    m_proceso = new TkvProcesoCaja(this, *m_connection, SessionContext());
     DataSets()->Add(m_mov->DataSet());
     setCashRow({.row = m_mov,
         .numero = m_mov->Numero,

@@ -1,5 +1,6 @@
 #include "treasury/ui/kvCX020.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/util/fwClass.h"
 #include "treasury/kvCX020.h"
 
@@ -14,7 +15,7 @@ void TkvCX020::createListing(bool pendingOnly, const QString &caption)
 {
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(caption);
-    SetReport(new treasury::kvCX020::TqrInforme(pendingOnly, nullptr, this));
+    SetReport(new treasury::kvCX020::TqrInforme(pendingOnly, SessionContext(), nullptr, this));
 }
 
 void TkvCX020::mfOnCreate()

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "accounting/dmLDG.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDBQuery.h"
@@ -59,7 +60,7 @@ void TkvCX030::mfOnCreate()
     m_formasPago = TfwDataComponent::Create<TdcCajasFormasPago>(
         this, QStringLiteral("CajasFormasPago"), m_connection, SessionContext());
     m_movimientos = new TkvHayMovimientosSinRegistrar(this, m_connection);
-    m_logic = new TkvArqueoCaja(this, *m_connection);
+    m_logic = new TkvArqueoCaja(this, *m_connection, SessionContext());
 
     using T = dataset::FieldType;
     m_variables = new TfwMemoryDataSet(this);
@@ -341,7 +342,7 @@ void TkvCX030D::mfOnCreate()
     }
     m_lines = TfwDataComponent::Create<TdcCajasMovimientosCierreLineas>(
         this, QStringLiteral("CajasMovimientosCierreLineas"), m_connection, SessionContext());
-    m_logic = new TkvArqueoCaja(this, *m_connection);
+    m_logic = new TkvArqueoCaja(this, *m_connection, SessionContext());
     m_lines->SetMasterDataSet(m_arqueo->DataSet());
     m_lines->OnMasterChange = [this](TfwDataComponent &dc) {
         if (!m_filling && !dc.Reposting())

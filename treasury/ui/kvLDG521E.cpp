@@ -6,6 +6,7 @@
 
 #include "accounting/EntryEditing.h"
 #include "accounting/dmLDG.h"
+#include "framework/data/fwContext.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/core/DataSet.h"
@@ -105,7 +106,10 @@ void TkvLDG521E::relocate(int numero)
 
 void InstallEntryBillWindows()
 {
-    SetEntryBillRelease(ReleaseBillOfDeletedLine);
+    // The release works for the company open when the line is deleted.
+    SetEntryBillRelease([](TfwConnection *connection, int numero) {
+        return ReleaseBillOfDeletedLine(connection, SessionContext(), numero);
+    });
     SetEntryBillWindows(
         [](TEntryBillSelection &selection) {
             auto *window = static_cast<TkvCA642 *>(CreateModule(selection.ClassName));

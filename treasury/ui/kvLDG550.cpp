@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "accounting/dmLDGTemporal.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFilterParser.h"
@@ -73,7 +74,7 @@ void TkvLDG550::mfOnCreate()
     m_check = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("BancosCodigo"), m_connection, SessionContext());
     m_fields
         = TfwDataComponent::Create<TdcLDGTemporal>(this, QStringLiteral("LDGTemporal"), m_connection, SessionContext());
-    m_rec = std::make_unique<TBankReconciliation>(*m_connection, int(CurrentCompany));
+    m_rec = std::make_unique<TBankReconciliation>(*m_connection, SessionContext());
     TfwIntegerField *filter = m_fields->Entero[0];
     filter->setDisplayLabel(QStringLiteral("FiltroPunteados"));
     filter->setDisplayWidth(10);

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "accounting/dmBancosMovimientos.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
@@ -21,7 +22,7 @@ void TkvLDG550M::mfOnCreate()
     SetModuleCaption(QStringLiteral("Crear Asiento desde Modelo"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_models = new TBankEntryModels(this, *m_connection);
+    m_models = new TBankEntryModels(this, *m_connection, SessionContext());
     DataSets()->Add(m_models->Models());
     SetMainDataSet(m_models->Models());
     SetGridDataSet(m_models->Models());

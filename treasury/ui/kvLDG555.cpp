@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
@@ -104,7 +105,7 @@ void TkvLDG555::ImportFile()
         return;
     if (ConfirmYes(kImportQuestion, QString(), 2)) {
         TfwHourglass hourglass;
-        TkvLDGEntidadesIE exchange(nullptr, m_connection);
+        TkvLDGEntidadesIE exchange(nullptr, m_connection, SessionContext());
         try {
             exchange.Import(*file);
         } catch (...) {
@@ -123,7 +124,7 @@ void TkvLDG555::ExportFile()
     if (!file)
         return;
     TfwHourglass hourglass;
-    TkvLDGEntidadesIE exchange(nullptr, m_connection);
+    TkvLDGEntidadesIE exchange(nullptr, m_connection, SessionContext());
     exchange.Export(*file);
 }
 
@@ -212,7 +213,7 @@ void TkvLDG555C::ImportFile()
         return;
     {
         TfwHourglass hourglass;
-        TkvLDGEntidadesConceptosN43Importar exchange(nullptr, m_connection);
+        TkvLDGEntidadesConceptosN43Importar exchange(nullptr, m_connection, SessionContext());
         exchange.Import(m_entities->Entidad->AsString(), *file);
     }
     selectConcepts();
@@ -227,7 +228,7 @@ void TkvLDG555C::ExportFile()
     if (!file)
         return;
     TfwHourglass hourglass;
-    TkvLDGEntidadesConceptosN43Importar exchange(nullptr, m_connection);
+    TkvLDGEntidadesConceptosN43Importar exchange(nullptr, m_connection, SessionContext());
     exchange.Export(m_entities->Entidad->AsString(), *file);
 }
 

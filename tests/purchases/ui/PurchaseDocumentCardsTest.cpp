@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwQuery.h"
@@ -369,7 +370,7 @@ TEST_F(PurchaseDocumentCardsTest, ListingsShowTheirKindInLocalCurrency)
         test::settle();
     }
     test::RecordedWindowOpener recorder;
-    TqrDocumentosCompras report(SessionConnection);
+    TqrDocumentosCompras report(SessionConnection, SessionContext());
     report.SetDocumentType(1);
     report.DoDrillDown(nullptr, nullptr, QVariantList {1, QStringLiteral("Q-1"), 10000});
     report.DoDrillDown(nullptr, nullptr, QVariant()); // a totals line

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/store/fwQueryViews.h"
@@ -508,7 +509,7 @@ TEST_F(PurchaseFindWindowsTest, SupplierHistoryListsTheSuppliersLines)
         w->Free();
         test::settle();
     }
-    TqrLineReport report(m_conn.get());
+    TqrLineReport report(m_conn.get(), SessionContext());
     report.DoDrillDown(nullptr, nullptr, QVariantList {QStringLiteral("A000002"), 2});
     report.DoDrillDown(nullptr, nullptr, QVariant()); // a totals line
     ASSERT_EQ(m_recorder->opened.size(), 1);

@@ -4,6 +4,7 @@
 // the shared posting accounts and the defaults of a new bill.
 #include <QPushButton>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwProcess.h"
@@ -357,7 +358,7 @@ TEST_F(PurchaseInvoicingWindowsTest, JournalsTotalWithoutWithholdingAndListEachV
     EXPECT_EQ(vat, (QStringList {QStringLiteral("10.4"), QStringLiteral("121"), QStringLiteral("55")}));
 
     test::RecordedWindowOpener recorder;
-    TqrDiarioIVA report(SessionConnection);
+    TqrDiarioIVA report(SessionConnection, SessionContext());
     report.DoDrillDown(nullptr, nullptr, QVariantList {QStringLiteral("FC1")});
     report.DoDrillDown(nullptr, nullptr, QVariant());
     ASSERT_EQ(recorder.opened.size(), 1);

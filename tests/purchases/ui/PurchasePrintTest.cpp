@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QPushButton>
 
+#include "framework/data/fwContext.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/util/fwExecut.h"
 #include "purchases/kvPV230.h"
@@ -139,7 +140,8 @@ protected:
 TEST_F(PurchasePrintTest, OrderShowsItsVatGroupsAndTotalAndTurnsPrinted)
 {
     writeOrder();
-    auto report = reports::TfwQueryPageReport::Create<purchases::TqrPedidosCompras>(nullptr, m_conn.get());
+    auto report
+        = reports::TfwQueryPageReport::Create<purchases::TqrPedidosCompras>(nullptr, m_conn.get(), SessionContext());
     report->DocumentNumber = QStringLiteral("PC-1");
     toPdf(*report, QStringLiteral("pedido"));
     report->PrintDocument();
@@ -191,7 +193,8 @@ TEST_F(PurchasePrintTest, InvoiceWithCopiesZeroPrintsOnceWithSixOfSevenBillsAndK
         .linesDataSet = QStringLiteral("dcFacturasAlbaranes"),
         .lines
         = fields({{"", "dcFacturasAlbaranes.Numero"}, {"", "dcFacturasAlbaranes.Linea"}, {"", "dcProductos.Codigo"}})};
-    auto report = reports::TfwQueryPageReport::Create<purchases::TqrFacturasCompras>(nullptr, m_conn.get());
+    auto report
+        = reports::TfwQueryPageReport::Create<purchases::TqrFacturasCompras>(nullptr, m_conn.get(), SessionContext());
     EXPECT_TRUE(report->AllowDesign());
     report->SetFormatText(test::documentFormatText(fx));
     report->SetCopies(0);

@@ -3,6 +3,7 @@
 // week keys the server gives around New Year (SQL Server's, weeks from
 // Monday).
 #include "framework/data/fwProcess.h"
+#include "framework/data/fwContext.h"
 #include "framework/util/fwModuleOpener.h"
 #include "reports/ReportEngine.h"
 #include "purchases/kvPV505.h"
@@ -42,7 +43,7 @@ protected:
     }
     static std::unique_ptr<TqrEstadistica> report(int intervalo, int comparativo, const QString &periodo = QString())
     {
-        auto r = std::make_unique<TqrEstadistica>();
+        auto r = std::make_unique<TqrEstadistica>(SessionContext());
         r->Options()->FindField(QStringLiteral("IntervaloPeriodos"))->SetValue(intervalo);
         r->Options()->FindField(QStringLiteral("Comparativo"))->SetValue(comparativo);
         r->Options()->FindField(QStringLiteral("PeriodoActual"))->SetValue(periodo);

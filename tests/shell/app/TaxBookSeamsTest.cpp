@@ -3,6 +3,7 @@
 // editor's invoice card and the cards' tax-identifier check.
 #include "accounting/LedgerInvoiceCard.h"
 #include "accounting/kvLDGAsiento.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "masterdata/TaxIdVerification.h"
 #include "shell/app/Registrations.h"
@@ -28,7 +29,7 @@ TEST(TaxBookSeams, TheProgramInstallsTheTaxBooksImplementations)
     connection.Open();
     const std::unique_ptr<TkvClonarIntracomunitario> cloner = CreateIntraCommunityCloner(connection);
     EXPECT_NE(dynamic_cast<TkvLDGClonarIntracomunitario *>(cloner.get()), nullptr);
-    const std::unique_ptr<TCashBasisVatRegistrar> registrar = CreateCashBasisVatRegistrar(connection);
+    const std::unique_ptr<TCashBasisVatRegistrar> registrar = CreateCashBasisVatRegistrar(connection, SessionContext());
     EXPECT_NE(dynamic_cast<TkvLDGRegistrarMovimientoIVACaja *>(registrar.get()), nullptr);
     EXPECT_TRUE(HasEntryLineInvoiceEditor());
     EXPECT_TRUE(HasTaxIdVerifier());

@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 #include "accounting/dmLDGFacturas.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwTransaction.h"
 #include "platform/core/FormatDateTime.h"
@@ -117,7 +118,7 @@ TEST_F(CashBasisVatTest, CollectionsSplitTheInvoiceAndStopWhenItIsFullyRegistere
     writeInvoiceAndBill("121", "100", "21", "40");
     writeBill("81", QDate(2026, 3, 25), 701);
     writeBill("10", QDate(2026, 3, 26), 702);
-    TkvLDGRegistrarMovimientoIVACaja registrar(nullptr, *m_conn);
+    TkvLDGRegistrarMovimientoIVACaja registrar(nullptr, *m_conn, SessionContext());
     EXPECT_EQ(registrar.RegisterCollectionOrPayment(*bill(700)).toString(2), QStringLiteral("6.94"));
     EXPECT_EQ(registrar.RegisterCollectionOrPayment(*bill(701)).toString(2), QStringLiteral("14.06"));
     EXPECT_EQ(registrar.RegisterCollectionOrPayment(*bill(702)).toString(2), QStringLiteral("0.00"));
@@ -135,7 +136,7 @@ TEST_F(CashBasisVatTest, BillsOutsideTheSchemeWriteNothing)
     test::FxBill loose;
     loose.number = 703;
     test::writeBill(*s_db, loose);
-    TkvLDGRegistrarMovimientoIVACaja registrar(nullptr, *m_conn);
+    TkvLDGRegistrarMovimientoIVACaja registrar(nullptr, *m_conn, SessionContext());
     EXPECT_EQ(registrar.RegisterCollectionOrPayment(*bill(700)).raw(), 0);
     EXPECT_EQ(registrar.RegisterCollectionOrPayment(*bill(703)).raw(), 0);
     EXPECT_EQ(registrar.RegisterUnpaid(*bill(703)).raw(), 0);
@@ -146,7 +147,7 @@ TEST_F(CashBasisVatTest, BillsOutsideTheSchemeWriteNothing)
 TEST_F(CashBasisVatTest, UnpaidReversesTheLineAndTheBillPointsToTheReversal)
 {
     writeInvoiceAndBill("1210", "1000", "210", "605");
-    TkvLDGRegistrarMovimientoIVACaja registrar(nullptr, *m_conn);
+    TkvLDGRegistrarMovimientoIVACaja registrar(nullptr, *m_conn, SessionContext());
     TdcEfectos *collected = bill();
     EXPECT_EQ(registrar.RegisterCollectionOrPayment(*collected).toString(2), QStringLiteral("105.00"));
     EXPECT_EQ(registrar.RegisterUnpaid(*bill()).toString(2), QStringLiteral("-105.00"));
@@ -171,7 +172,7 @@ TEST_F(CashBasisVatTest, DatesOutsideTheLineWindowAreRefused)
     };
     for (const auto &c : cases) {
         writeInvoiceAndBill("121", "100", "21", "40", c.paid);
-        TkvLDGRegistrarMovimientoIVACaja registrar(nullptr, *m_conn);
+        TkvLDGRegistrarMovimientoIVACaja registrar(nullptr, *m_conn, SessionContext());
         const QString raised = test::RaisedText([&] { registrar.RegisterCollectionOrPayment(*bill()); });
         if (c.error.isEmpty()) {
             EXPECT_EQ(raised, QString()) << c.paid.toString(Qt::ISODate).toStdString();
@@ -187,7 +188,7 @@ TEST_F(CashBasisVatTest, DatesOutsideTheLineWindowAreRefused)
 TEST_F(CashBasisVatTest, UndoIsRefusedOnOrBeforeTheSettlementDate)
 {
     writeInvoiceAndBill("121", "100", "21", "40");
-    TkvLDGRegistrarMovimientoIVACaja registrar(nullptr, *m_conn);
+    TkvLDGRegistrarMovimientoIVACaja registrar(nullptr, *m_conn, SessionContext());
     registrar.RegisterCollectionOrPayment(*bill());
     SetCompanyParameter(m_conn.get(), 1, QStringLiteral("LiquidacionIVAHastaFecha"), DateToStr(QDate(2026, 3, 20)));
     const QString raised = test::RaisedText([&] { registrar.CancelRegistration(*bill()); });
@@ -208,7 +209,7 @@ TEST_F(CashBasisVatTest, TheLineIsWrittenInTheCallersTransaction)
     InstallCashBasisVatRegistrar();
     {
         TfwTransaction transaction(*m_conn);
-        std::unique_ptr<TCashBasisVatRegistrar> registrar = CreateCashBasisVatRegistrar(*m_conn);
+        std::unique_ptr<TCashBasisVatRegistrar> registrar = CreateCashBasisVatRegistrar(*m_conn, SessionContext());
         EXPECT_EQ(registrar->Register(*bill()).toString(2), QStringLiteral("6.94"));
         // Not committed: the collection is undone with its line.
     }

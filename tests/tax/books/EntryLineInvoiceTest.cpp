@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include "accounting/LedgerInvoiceCard.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwMessages.h"
 #include "platform/core/MessageError.h"
@@ -102,9 +103,10 @@ protected:
     {
         TLDGInvoiceTotals totals;
         totals.Base = Currency::fromInt(999);
-        EXPECT_TRUE(EditFromEntryLine(*m_conn, entry, totals, [this](TfwConnection &, int year, int book, int number) {
-            m_shown << QStringLiteral("%1|%2|%3").arg(year).arg(book).arg(number);
-        }));
+        EXPECT_TRUE(EditFromEntryLine(
+            *m_conn, SessionContext(), entry, totals, [this](TfwConnection &, int year, int book, int number) {
+                m_shown << QStringLiteral("%1|%2|%3").arg(year).arg(book).arg(number);
+            }));
         return totals;
     }
     QString header(int book, int number) { return test::vatInvoiceHeader(*s_db, 1, 2026, book, number); }
@@ -193,7 +195,7 @@ TEST_F(EntryLineInvoiceTest, AnAccountMissingFromTheChartStopsTheInvoice)
     entry.Cuenta = QStringLiteral("40000099");
     TLDGInvoiceTotals totals;
     try {
-        EditFromEntryLine(*m_conn, entry, totals, {});
+        EditFromEntryLine(*m_conn, SessionContext(), entry, totals, {});
         ADD_FAILURE() << "an invoice was made";
     } catch (const MessageError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("La clave \"40000099\" no existe en la tabla \"Cuentas\"."));

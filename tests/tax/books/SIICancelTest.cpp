@@ -6,6 +6,7 @@
 #include "accounting/EntryEditing.h"
 #include "accounting/LedgerInvoiceCard.h"
 #include "accounting/dmLDGAsientos.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
 #include "shell/core/CompanyParameters.h"
@@ -89,7 +90,7 @@ public:
     }
     bool run()
     {
-        TkvLDG_SII_AnularRegistro cancel(nullptr, m_conn.get());
+        TkvLDG_SII_AnularRegistro cancel(nullptr, m_conn.get(), SessionContext());
         return cancel.Execute(2026, 7, 1);
     }
     TfwScriptedMessages m_messages;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
+#include "framework/data/fwContext.h"
 #include "framework/forms/core/fwMessages.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
@@ -200,7 +201,7 @@ TEST_F(SIICashCollectionsTest, TheYearsTotalsAgainstTheAgencyAndTheirSend)
         = agency({heldPage({held("B76543214", "CLIENTE IGUAL", "7000.00"),
                       held("33333333P", "CLIENTE CAMBIO", "7500.00"), held("44444444A", "SOLO AGENCIA", "9000.00")}),
             testing::Respuesta({}), testing::Respuesta({})});
-    TkvLDGCobrosMetalicoSII engine(nullptr, m_conn.get(), 1);
+    TkvLDGCobrosMetalicoSII engine(nullptr, m_conn.get(), TfwContext {.Company = 1});
     engine.Year = 2026;
     engine.Calculate();
     // Left on the first row with an incidence.

@@ -3,6 +3,7 @@
 // the error with key, the company checks, the titular and the countries.
 #include <gtest/gtest.h>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwFields.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
@@ -161,16 +162,16 @@ TEST_F(SIISelectionDataTest, TitularNameAndTestMode)
     };
     for (const auto &c : cases) {
         useCompany(c.parameters, QStringLiteral(" B12345678 "));
-        TkvLDGBaseComunicacionSII base(nullptr, m_conn.get(), 1);
+        TkvLDGBaseComunicacionSII base(nullptr, m_conn.get(), TfwContext {.Company = 1});
         base.LoadTitular();
         EXPECT_EQ(base.TitularNombre, QLatin1String(c.name));
         EXPECT_EQ(base.TitularNIF, QStringLiteral("B12345678"));
         EXPECT_FALSE(base.IsTestMode());
     }
     useCompany({QStringLiteral("SIIModoPruebas=1")}, QStringLiteral("B1"));
-    EXPECT_TRUE(TkvLDGBaseComunicacionSII(nullptr, m_conn.get(), 1).IsTestMode());
+    EXPECT_TRUE(TkvLDGBaseComunicacionSII(nullptr, m_conn.get(), TfwContext {.Company = 1}).IsTestMode());
     useCompany({}, QString());
-    TkvLDGBaseComunicacionSII base(nullptr, m_conn.get(), 1);
+    TkvLDGBaseComunicacionSII base(nullptr, m_conn.get(), TfwContext {.Company = 1});
     EXPECT_EQ(test::RaisedText([&] { base.LoadTitular(); }),
         QStringLiteral("Es necesario rellenar el campo NIF en los parámetros de la empresa"));
 }
@@ -179,7 +180,7 @@ TEST_F(SIISelectionDataTest, CountryCodes)
 {
     s_db->exec(QStringLiteral("INSERT INTO Paises (Codigo, Descripcion, CodigoFiscal) VALUES ('GR', 'Grecia', 'el'), "
                               "('FR', 'Francia', ' ')"));
-    TkvLDGBaseComunicacionSII base(nullptr, m_conn.get(), 1);
+    TkvLDGBaseComunicacionSII base(nullptr, m_conn.get(), TfwContext {.Company = 1});
     base.SelectCountries();
     const struct {
         const char *code, *sii;

@@ -13,6 +13,7 @@
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
 #include "accounting/dmLDGFacturas.h"
+#include "framework/data/fwContext.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/PasswordScrambler.h"
 #include "tax/TributorDLL.h"
@@ -99,7 +100,7 @@ protected:
     TkvLDGEnvioSII &engine()
     {
         if (!m_engine) {
-            m_engine = std::make_unique<TkvLDGEnvioSII>(nullptr, m_conn.get(), 1);
+            m_engine = std::make_unique<TkvLDGEnvioSII>(nullptr, m_conn.get(), TfwContext {.Company = 1});
             m_engine->FilterTo = QDate(9999, 12, 31);
         }
         return *m_engine;
@@ -546,7 +547,7 @@ TEST_F(SIISendTest, CashBasisLinesAreSentOnceTheirInvoiceIsInSII)
     test::writeVatInvoice(*s_db, cashInvoice(1, 53, 1, {cashLine(1, d, "121", 0)}));
     test::writeVatInvoice(*s_db, cashInvoice(0, 61, 1, {cashLine(1, d, "121", 3)}));
     FakeAgency &fake = agency({Respuesta({})});
-    cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get(), 1);
+    cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get(), TfwContext {.Company = 1});
     cash.FilterTo = QDate(9999, 12, 31);
     cash.SearchPending();
     ASSERT_EQ(cash.Pending()->DataSet()->RecordCount(), 5);
@@ -592,7 +593,7 @@ TEST_F(SIISendTest, ACashBasisLineTheAgencyRefusesKeepsItsRow)
 {
     test::writeVatInvoice(*s_db, cashInvoice(1, 51, 3, {cashLine(1, QDate(2026, 3, 10), "121", 0)}));
     agency({Respuesta({{QStringLiteral("lineas"), QJsonArray {Linea("Incorrecto", 3000, "Factura no existe")}}})});
-    cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get(), 1);
+    cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get(), TfwContext {.Company = 1});
     cash.FilterTo = QDate(9999, 12, 31);
     cash.SearchPending();
     cash.SendAll();
@@ -654,7 +655,7 @@ TEST_F(SIISendTest, ReconcilingAMonthOfTheIssuedBook)
                     {QStringLiteral("100.00"), QStringLiteral("21.00"), QStringLiteral("21.00")}}),
             agencyRecord("E-76", {{QStringLiteral("90.00"), QStringLiteral("21.00"), QStringLiteral("18.90")}}),
             agencyRecord("E-99", {{QStringLiteral("10.00"), QStringLiteral("21.00"), QStringLiteral("2.10")}})})))});
-    TkvLDGConciliacionSII reconcile(nullptr, m_conn.get(), 1);
+    TkvLDGConciliacionSII reconcile(nullptr, m_conn.get(), TfwContext {.Company = 1});
     reconcile.Ejercicio = 2026;
     reconcile.Mes = 3;
     reconcile.Libro = 2;
@@ -689,7 +690,7 @@ TEST_F(SIISendTest, AQuarterOfBothBooksMakesSixQueriesInOrder)
                 testing::Envelope(testing::QueryPage(received, QLatin1String(month), false, {}, true)));
     }
     FakeAgency &fake = agency(pages);
-    TkvLDGConciliacionSII reconcile(nullptr, m_conn.get(), 1);
+    TkvLDGConciliacionSII reconcile(nullptr, m_conn.get(), TfwContext {.Company = 1});
     auto *all = TfwMemoryDataComponent::Create<TdcFacturasConciliacionSII>(nullptr);
     const std::unique_ptr<TdcFacturasConciliacionSII> owner(all);
     EXPECT_EQ(ReconcileMonths(reconcile, 2026, 4, 6, 0, *all->DataSet()), 0);
@@ -771,7 +772,7 @@ TEST_F(SIISendTest, ACashBasisSendShowsEachBooksPhaseAndTasks)
     test::writeVatInvoice(*s_db, cashInvoice(1, 51, 3, {cashLine(1, QDate(2026, 3, 10), "121", 0)}));
     agency({Respuesta({})});
     test::RecordedProgress progress;
-    cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get(), 1);
+    cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get(), TfwContext {.Company = 1});
     cash.Progress = &progress;
     cash.FilterTo = QDate(9999, 12, 31);
     cash.SearchPending();
@@ -796,7 +797,7 @@ TEST_F(SIISendTest, AReconciliationShowsItsMonthsBooksAndTasks)
         pages << testing::Reply(testing::Envelope(testing::QueryPage(true, QLatin1String(month), false, {}, true)));
     agency(pages);
     test::RecordedProgress progress;
-    TkvLDGConciliacionSII reconcile(nullptr, m_conn.get(), 1);
+    TkvLDGConciliacionSII reconcile(nullptr, m_conn.get(), TfwContext {.Company = 1});
     reconcile.Progress = &progress;
     auto *all = TfwMemoryDataComponent::Create<TdcFacturasConciliacionSII>(nullptr);
     const std::unique_ptr<TdcFacturasConciliacionSII> owner(all);
@@ -846,7 +847,7 @@ TEST_F(SIISendTest, TheListsShowTheTextsOfTheirColumns)
     EXPECT_FALSE(amount->DisplayFormat().isEmpty());
 
     test::writeVatInvoice(*s_db, cashInvoice(0, 92, 3, {cashLine(1, QDate(2026, 3, 10), "121", 0)}));
-    cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get(), 1);
+    cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get(), TfwContext {.Company = 1});
     cash.FilterTo = QDate(9999, 12, 31);
     cash.SearchPending();
     EXPECT_EQ(texts(cash.Pending()->DataSet(), {QStringLiteral("Libro")}), QStringList {QStringLiteral("Recibida")});

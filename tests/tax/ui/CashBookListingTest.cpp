@@ -1,6 +1,7 @@
 // The cash-basis VAT books: each invoice with its payments or collections,
 // and each cash-basis invoice with what it still owes.
 #include "framework/data/fwQuery.h"
+#include "framework/data/fwContext.h"
 #include "tax/kvLDG572.h"
 #include "tax/ui/kvLDG572.h"
 #include "tests/support/LineReportScreen.h"
@@ -74,7 +75,7 @@ protected:
 
 TEST_F(CashBookListingTest, TheCashBasisBookShowsWhatEachInvoiceStillOwes)
 {
-    kvLDG574::TqrListadoLibroIVA report(nullptr, m_conn.get());
+    kvLDG574::TqrListadoLibroIVA report(SessionContext(), nullptr, m_conn.get());
     report.SetBook(false);
     report.GetOrder().Clear();
     report.GetOrder().Add(QStringLiteral("LDGFacturasCab"), QStringLiteral("Numero"));
@@ -96,7 +97,7 @@ TEST_F(CashBookListingTest, TheCashBasisBookShowsWhatEachInvoiceStillOwes)
 
 TEST_F(CashBookListingTest, TheInvoicesWithTheirPaymentsListEveryLineAndEveryInvoice)
 {
-    kvLDG572::TqrListadoLibroIVA report(nullptr, m_conn.get());
+    kvLDG572::TqrListadoLibroIVA report(SessionContext(), nullptr, m_conn.get());
     report.SetBook(false);
     report.GetOrder().Clear();
     report.GetOrder().Add(QStringLiteral("LDGFacturasCab"), QStringLiteral("Numero"));
@@ -116,7 +117,7 @@ TEST_F(CashBookListingTest, OneNumberInTwoYearsIsTwoInvoices)
     earlier.number = 1;
     earlier.date = earlier.issued = QDate(2025, 12, 1);
     test::writeVatInvoice(*s_db, earlier);
-    kvLDG572::TqrListadoLibroIVA report(nullptr, m_conn.get());
+    kvLDG572::TqrListadoLibroIVA report(SessionContext(), nullptr, m_conn.get());
     report.SetBook(false);
     report.GetOrder().Clear();
     report.GetOrder().Add(QStringLiteral("LDGFacturasCab"), QStringLiteral("Numero"));
@@ -145,7 +146,7 @@ TEST_F(CashBookListingTest, TheWindowsListTheirBooks)
         }
         w->CloseModule();
     }
-    kvLDG574::TqrListadoLibroIVA issuedBook(nullptr, m_conn.get());
+    kvLDG574::TqrListadoLibroIVA issuedBook(SessionContext(), nullptr, m_conn.get());
     issuedBook.SetBook(true);
     EXPECT_EQ(issuedBook.ExpressionColumns()->Find(QString(), QStringLiteral("IVACaja_CuotaIVA"))->StoredLabel(),
         QStringLiteral("Total Cuota Cobrada"));

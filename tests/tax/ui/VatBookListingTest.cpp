@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "reports/ui/ReportEngineProgressForm.h"
@@ -61,7 +62,7 @@ TEST_F(VatBookListingTest, HeaderAmountsPrintOncePerInvoiceByItsWholeKey)
     invoice(2024, 7, 0, "60", {vatLine(10000, "50")});
     // The other book is never listed.
     invoice(2026, 1, 1, "999", {vatLine(10000, "999")});
-    kvLDG563::TqrListadoLibroIVA report(nullptr, m_conn.get());
+    kvLDG563::TqrListadoLibroIVA report(SessionContext(), nullptr, m_conn.get());
     report.SetBook(false);
     columns(report);
     test::ScreenViewer viewer;
@@ -92,7 +93,7 @@ TEST_F(VatBookListingTest, HeaderAmountsPrintOncePerInvoiceByItsWholeKey)
 TEST_F(VatBookListingTest, PageNumberOptionNumbersTheFirstPage)
 {
     invoice(2026, 1, 1, "121", {vatLine(10000, "100")});
-    kvLDG563::TqrListadoLibroIVA report(nullptr, m_conn.get());
+    kvLDG563::TqrListadoLibroIVA report(SessionContext(), nullptr, m_conn.get());
     report.SetBook(true);
     columns(report);
     QTemporaryDir dir;

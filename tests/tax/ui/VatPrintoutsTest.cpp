@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwFilterParser.h"
 #include "framework/data/fwProcess.h"
 #include "framework/util/fwClass.h"
@@ -200,7 +201,8 @@ TEST_F(VatPrintoutsTest, TheSettlementPrintsTheCompanyAndTheSettlementRowOnEachC
     } cases[] = {{2, 2}, {0, 1}, {101, 1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.copies);
-        auto report = reports::TfwQueryPageReport::Create<tax::TqrLiquidacionIVA>(nullptr, m_conn.get());
+        auto report
+            = reports::TfwQueryPageReport::Create<tax::TqrLiquidacionIVA>(SessionContext(), nullptr, m_conn.get());
         EXPECT_EQ(report->DocumentTitle(), QStringLiteral("Liquidación IVA"));
         EXPECT_TRUE(report->AllowDesign());
         report->SetFormatText(format);
@@ -222,7 +224,7 @@ TEST_F(VatPrintoutsTest, TheSettlementPrintsTheCompanyAndTheSettlementRowOnEachC
 
 TEST_F(VatPrintoutsTest, TheSettlementTakesTheCarriedCreditTheUserTypedAndCalculatesEachRun)
 {
-    auto report = reports::TfwQueryPageReport::Create<tax::TqrLiquidacionIVA>(nullptr, m_conn.get());
+    auto report = reports::TfwQueryPageReport::Create<tax::TqrLiquidacionIVA>(SessionContext(), nullptr, m_conn.get());
     report->SetFormatText(printoutFormat(
         {{QStringLiteral("Resultado"), QStringLiteral("LIQUIDACION_IVA"), QStringLiteral("RESULTADO"), kMoney}}));
     currentCompanyOnly(*report);
@@ -239,7 +241,7 @@ TEST_F(VatPrintoutsTest, TheSettlementTakesTheCarriedCreditTheUserTypedAndCalcul
 
 TEST_F(VatPrintoutsTest, TheSummaryPrintsBothBooksWithTheirTotalRowsAndThePeriod)
 {
-    auto report = reports::TfwQueryPageReport::Create<tax::TqrResumenIVA>(nullptr, m_conn.get());
+    auto report = reports::TfwQueryPageReport::Create<tax::TqrResumenIVA>(SessionContext(), nullptr, m_conn.get());
     EXPECT_EQ(report->DocumentTitle(), QStringLiteral("Resumen IVA"));
     EXPECT_TRUE(report->AllowDesign());
     const QStringList columns {
@@ -270,7 +272,7 @@ TEST_F(VatPrintoutsTest, TheSummaryPrintsBothBooksWithTheirTotalRowsAndThePeriod
 
 TEST_F(VatPrintoutsTest, WithoutTheCompanyFilterEachCompanyPrintsItsPage)
 {
-    auto report = reports::TfwQueryPageReport::Create<tax::TqrResumenIVA>(nullptr, m_conn.get());
+    auto report = reports::TfwQueryPageReport::Create<tax::TqrResumenIVA>(SessionContext(), nullptr, m_conn.get());
     report->SetFormatText(
         printoutFormat({{QStringLiteral("Empresa"), QStringLiteral("Empresa"), QStringLiteral("Nombre")}}));
     report->SetPeriod(kQuarter);

@@ -3,6 +3,7 @@
 // resets it, a count's carried balance restarts it), the pending report
 // leaving out what a count already closed, and the card a line opens.
 #include "tests/support/CashDeskBuilders.h"
+#include "framework/data/fwContext.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/TreasuryBuilders.h"
 #include "tests/treasury/reports/PortfolioReportFixture.h"
@@ -47,7 +48,7 @@ protected:
 
     TqrInforme *report(bool pendingOnly)
     {
-        auto *r = new TqrInforme(pendingOnly, m_conn.get(), &m_owner);
+        auto *r = new TqrInforme(pendingOnly, SessionContext(), m_conn.get(), &m_owner);
         r->DesignColumns()->clear();
         r->DesignColumns()->Add(QStringLiteral("Numero"), QStringLiteral("CajasMovimientos"));
         r->DesignColumns()->Add(QStringLiteral("CALImporte"));

@@ -2,6 +2,7 @@
 // bills and periodic rows by date, side and number, with the running
 // balance; the periodic list's first use and its edit round trip.
 #include "shell/core/CompanyParameters.h"
+#include "framework/data/fwContext.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/TreasuryBuilders.h"
@@ -76,7 +77,7 @@ protected:
     }
     TQueryReport *planning(const QString &list)
     {
-        auto *r = new TQueryReport(m_conn.get(), &m_owner);
+        auto *r = new TQueryReport(SessionContext(), m_conn.get(), &m_owner);
         r->PeriodicText = list;
         return r;
     }

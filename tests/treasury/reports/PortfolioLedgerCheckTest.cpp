@@ -10,6 +10,7 @@
 #include "tests/support/TreasuryBuilders.h"
 #include "tests/treasury/reports/PortfolioReportFixture.h"
 #include "accounting/dmLDG.h"
+#include "framework/data/fwContext.h"
 #include "treasury/kvCA426.h"
 
 namespace talvo {
@@ -69,7 +70,7 @@ protected:
 
     TqrCACuadre *check(bool onlyWithBills, bool onlyDifferences)
     {
-        auto *r = new TqrCACuadre(m_conn.get(), &m_owner);
+        auto *r = new TqrCACuadre(SessionContext(), m_conn.get(), &m_owner);
         r->Ask = WindowAsk();
         r->Options()->FindField(QStringLiteral("SoloCuentasConCartera"))->SetValue(onlyWithBills);
         r->Options()->FindField(QStringLiteral("SoloDescuadres"))->SetValue(onlyDifferences);

@@ -2,6 +2,7 @@
 // settled bills in or out, the running total per line and group, totals
 // only, and the bill card a line opens.
 #include "tests/support/MasterDataBuilders.h"
+#include "framework/data/fwContext.h"
 #include "tests/support/TreasuryBuilders.h"
 #include "tests/treasury/reports/PortfolioReportFixture.h"
 #include "treasury/kvCA420.h"
@@ -52,7 +53,7 @@ protected:
 
     TqrEfectos *listing(int side, bool open)
     {
-        auto *r = new TqrEfectos(side, open, m_conn.get(), &m_owner);
+        auto *r = new TqrEfectos(side, open, SessionContext(), m_conn.get(), &m_owner);
         r->DesignColumns()->clear();
         r->DesignColumns()->Add(QStringLiteral("Numero"), QStringLiteral("Efectos"));
         r->DesignColumns()->Add(

@@ -2,6 +2,7 @@
 // titles from the data, one line per account, the cap on periods, weeks on
 // Monday, and the filters a cell hands the listing it opens.
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwContext.h"
 #include "platform/core/FormatDateTime.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/support/MasterDataBuilders.h"
@@ -50,7 +51,7 @@ protected:
     }
     TqrEstadistica *statistic(int side, TPeriodInterval interval)
     {
-        auto *r = new TqrEstadistica(side, m_conn.get(), &m_owner);
+        auto *r = new TqrEstadistica(side, SessionContext(), m_conn.get(), &m_owner);
         r->DesignColumns()->clear();
         r->DesignColumns()->Add(QStringLiteral("Cuenta"), QStringLiteral("Efectos"));
         r->Options()->FindField(QStringLiteral("IntervaloPeriodos"))->SetValue(int(interval));

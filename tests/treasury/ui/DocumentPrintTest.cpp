@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "platform/pagereport/PageReport.h"
 #include "reports/fwQueryPageReport.h"
@@ -113,7 +114,7 @@ TEST_F(DocumentPrintTest, ReceiptsOfTheRemittanceWithTheAmountInWords)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.copies);
         QTemporaryDir dir;
-        auto report = reports::TfwQueryPageReport::Create<TqrEdicionRecibos>(nullptr);
+        auto report = reports::TfwQueryPageReport::Create<TqrEdicionRecibos>(SessionContext(), nullptr);
         // A filter that also takes the payables: they are left out anyway.
         report->Filters().Add(QStringLiteral("Efectos"), QStringLiteral("Documento"))->Expression
             = QStringLiteral("DOC-1|DOC-3");
@@ -133,7 +134,7 @@ TEST_F(DocumentPrintTest, ReceiptsOfTheRemittanceWithTheAmountInWords)
     }
     // Every bill of a remittance, "Contabilizado" too, ends "Impreso".
     QTemporaryDir dir;
-    auto report = reports::TfwQueryPageReport::Create<TqrEdicionRecibos>(nullptr);
+    auto report = reports::TfwQueryPageReport::Create<TqrEdicionRecibos>(SessionContext(), nullptr);
     report->Filters().Add(QStringLiteral("Efectos"), QStringLiteral("Remesa"))->Expression = QStringLiteral("R1");
     toPdf(*report, dir, QStringLiteral("Remesa"));
     EXPECT_EQ(
@@ -144,7 +145,7 @@ TEST_F(DocumentPrintTest, ReceiptsOfTheRemittanceWithTheAmountInWords)
 TEST_F(DocumentPrintTest, ChequesOfTheRemittanceWithTheAccountsAddressWithoutSupplier)
 {
     QTemporaryDir dir;
-    auto report = reports::TfwQueryPageReport::Create<TqrCheques>(nullptr);
+    auto report = reports::TfwQueryPageReport::Create<TqrCheques>(SessionContext(), nullptr);
     EXPECT_TRUE(report->AllowDesign());
     report->SetFormatText(documentLayout({QStringLiteral("Efectos.Documento"),
         QStringLiteral("Direcciones.DireccionFiscal"), QStringLiteral("Proveedores.Nombre")}));
