@@ -81,7 +81,6 @@ MESSAGE_SERVICE_WAITING = {
     "masterdata/dmProveedores.cpp",
     "masterdata/dmVariantes.cpp",
     "masterdata/qmCentros.cpp",
-    "products/KitDuplication.cpp",
     "products/KitEditing.cpp",
     "products/LabSamples.cpp",
     "products/TechnicalSheets.cpp",
