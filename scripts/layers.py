@@ -113,7 +113,6 @@ MESSAGE_SERVICE_WAITING = {
     "shell/core/Routines.cpp",
     "shell/core/fwBDScript.cpp",
     "stock/kvStock.cpp",
-    "tax/kvLDG347.cpp",
     "tax/kvLDG561Rules.cpp",
     "tax/kvLDGCobrosMetalicoSII.cpp",
     "tax/kvLDGEnvioSII.cpp",
