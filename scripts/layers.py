@@ -65,8 +65,6 @@ MESSAGE_SERVICE_WAITING = {
     "accounting/kvParserModelos.cpp",
     "accounting/qmLDG.cpp",
     "customers/CRMActivityCard.cpp",
-    "customers/Campaigns.cpp",
-    "customers/Promotions.cpp",
     "customers/ProspectConversion.cpp",
     "customisation/host/ImportRuntime.cpp",
     "customisation/modules/kvCustomerModulesXML.cpp",

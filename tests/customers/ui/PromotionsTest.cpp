@@ -12,6 +12,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwProcess.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmPromociones.h"
 #include "platform/core/FormatSettings.h"
@@ -71,8 +72,8 @@ protected:
 TEST_F(PromotionsTest, InactiveCompanyIsWarnedOfEveryTime)
 {
     TfwScriptedMessages boxes;
-    EXPECT_TRUE(WarnIfPromotionsInactive(kvRegistroEmpresaActiva()));
-    EXPECT_TRUE(WarnIfPromotionsInactive(kvRegistroEmpresaActiva()));
+    EXPECT_TRUE(WarnIfPromotionsInactive(kvRegistroEmpresaActiva(), WindowAsk()));
+    EXPECT_TRUE(WarnIfPromotionsInactive(kvRegistroEmpresaActiva(), WindowAsk()));
     EXPECT_EQ(boxes.texts(), QStringList(2, PromotionsInactiveWarning()));
     EXPECT_EQ(PromotionsInactiveWarning(),
         QStringLiteral("ATENCION: Las Promociones de ventas no estan activas en esta empresa. Si desea activarlas, "
