@@ -202,6 +202,7 @@ TEST_F(PromotionsTest, CustomerScopeFollowsTheChosenCustomers)
     TPromotionCardRules *rules = card();
     ASSERT_TRUE(rules->SelectPromotion(QStringLiteral("P")));
     TPromotionCustomers customers(m_owner.get(), m_conn.get());
+    customers.Ask = WindowAsk();
     customers.Select(QStringLiteral("P"));
     customers.AddList(QStringLiteral("2|1"));
     rules->SyncCustomerScope();
