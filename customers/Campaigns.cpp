@@ -6,7 +6,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwTxtFil.h"
 #include "masterdata/dmClientes.h"
@@ -158,7 +157,7 @@ void TCampaignMembers::CheckNewMember()
 
 void TCampaignMembers::ExcludeAll()
 {
-    if (!ConfirmYes(ExcludeAllMembersQuestion(), QString(), 1))
+    if (!AskYes(Ask, ExcludeAllMembersQuestion(), 1))
         return;
     TfwHourglass hourglass;
     m_members->DisableControls();
@@ -185,7 +184,7 @@ void TCampaignMembers::ExcludeAll()
 
 void TCampaignMembers::CreateEMail()
 {
-    if (!ConfirmYes(CampaignMailQuestion(), QString(), 1))
+    if (!AskYes(Ask, CampaignMailQuestion(), 1))
         return;
     TfwHourglass hourglass;
     const QStringList bcc = CampaignBlindCopies(*m_members);

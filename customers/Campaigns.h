@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "framework/data/fwRuleNotes.h"
+
 // Campaigns without a screen: the new campaign's code, the members typed in
 // the list (refused twice, filled from the customer), the header's stamp
 // kept current by every member change, and the outputs over the members:
@@ -52,6 +54,9 @@ public:
     void SelectMembers();
     // A member typed: refused when already in, copied from its customer.
     void CheckNewMember();
+    // The window's ask: the questions of ExcludeAll and CreateEMail.
+    TfwAsk Ask;
+
     // Asks, then deletes every member; the header is stamped once.
     void ExcludeAll();
     // Asks, then hands the mail of the campaign to the mail program.

@@ -8,7 +8,6 @@
 #include "framework/data/fwSQL.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwUtilsTexts.h"
 #include "masterdata/dmAuxiliares.h"
@@ -52,11 +51,11 @@ QString PromotionsInactiveWarning()
                           "vaya a Sistema, Empresas, Modificar, Ventas");
 }
 
-bool WarnIfPromotionsInactive(const TkvRegistroEmpresa &company)
+bool WarnIfPromotionsInactive(const TkvRegistroEmpresa &company, const TfwAsk &ask)
 {
     if (company.PromocionesVentasActivas)
         return false;
-    ShowWarning(PromotionsInactiveWarning());
+    Tell(ask, PromotionsInactiveWarning());
     return true;
 }
 
@@ -350,7 +349,7 @@ QString TPromotionCustomers::ExcludeAllQuestion()
 
 bool TPromotionCustomers::ExcludeAll()
 {
-    if (!ConfirmYes(ExcludeAllQuestion(), QString(), 1))
+    if (!AskYes(Ask, ExcludeAllQuestion(), 1))
         return false;
     batch([this] {
         m_rows->First();

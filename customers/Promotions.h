@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "framework/data/fwRuleNotes.h"
 #include "masterdata/CounterCodes.h"
 #include "reports/fwQueryReport.h"
 
@@ -38,8 +39,9 @@ namespace talvo::customers {
 inline constexpr int kPromotionCounter = ccPromocionVenta;
 
 QString PromotionsInactiveWarning();
-// Shows the notice when the company's promotions are off; true when shown.
-bool WarnIfPromotionsInactive(const TkvRegistroEmpresa &company);
+// Shows the notice through `ask` when the company's promotions are off;
+// true when shown.
+bool WarnIfPromotionsInactive(const TkvRegistroEmpresa &company, const TfwAsk &ask);
 
 // The rules of the promotion card over its promotion component, for its
 // company.
@@ -119,6 +121,8 @@ public:
     void AddGroup(const QList<int> &customers);
     // Keys joined by "|" (the finder's multi-selection).
     void AddList(const QString &keys);
+    // The window's ask: ExcludeAll's question.
+    TfwAsk Ask;
     // Asks first; true when the rows were deleted.
     bool ExcludeAll();
     static QString ExcludeAllQuestion();

@@ -7,7 +7,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosConjuntos.h"
@@ -106,7 +105,7 @@ TKitDuplicationResult TKitDuplicator::Execute(const TKitDuplication &request)
     m_target->SelectWhere(
         result.company, QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), result.code, QStringLiteral("="));
     if (!m_target->IsEmpty()) {
-        if (!ConfirmYesWarning(KitReplaceComponentsQuestion()))
+        if (!AskYes(request.ask, KitReplaceComponentsQuestion(), 1, TfwRuleLook::Caution))
             Abort();
         while (!m_target->IsEmpty()) {
             m_target->First();

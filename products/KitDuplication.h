@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "framework/data/fwRuleNotes.h"
+
 // The copy of a kit's component lines into another kit, of this company or
 // of another one the user's group may open, in one transaction: a missing
 // component anywhere writes nothing.
@@ -26,6 +28,7 @@ struct TKitDuplication {
     int destinationCompany = 0; // 0: the current one
     QString source = {};
     QString destinationCode = {};
+    TfwAsk ask = {}; // the window's: the replacement question
 };
 
 struct TKitDuplicationResult {

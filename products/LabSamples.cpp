@@ -560,7 +560,7 @@ void TSampleCard::beforeEdit()
         return;
     if (ShowMessageBar)
         ShowMessageBar(SampleFiledText());
-    if (!CurrentUserHoldsRestrictedAreaRight() || !ConfirmYesWarning(SampleFiledQuestion(), QString(), 2))
+    if (!CurrentUserHoldsRestrictedAreaRight() || !AskYes(Ask, SampleFiledQuestion(), 2, TfwRuleLook::Caution))
         Abort();
 }
 

@@ -12,6 +12,7 @@
 
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwLookUpList.h"
+#include "framework/data/fwRuleNotes.h"
 
 // Laboratory samples of a product batch (unit dmAnalisisMuestras): the
 // sample, its analyses, the laboratories shared by every company and the
@@ -276,6 +277,8 @@ public:
 
     TdcAnalisisMuestrasCab *Sample() const { return m_sample; }
     std::function<void(const QString &)> ShowMessageBar;
+    // The window's ask: the question before a filed sample is edited.
+    TfwAsk Ask;
     // The session user's work centre.
     std::function<QString()> UserCentre;
 

@@ -10,7 +10,6 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwTxtFil.h"
@@ -553,9 +552,11 @@ void TLDG347::WriteFile(const QString &fileName, const T347Declaration &declarat
 void TLDG347::CreateLetters(const QString &key, const QString &templateFile, std::unique_ptr<IMailMergeWord> word)
 {
     if (m_table->RecordCount() > 100)
-        ShowInformation(QStringLiteral("El Proceso de creación de ") + QString::number(m_table->RecordCount())
-            + QStringLiteral(" cartas con Word puede que tarde varios minutos en finalizar, por favor tenga "
-                             "paciencia. Pulse Aceptar para Empezar"));
+        Tell(Ask,
+            QStringLiteral("El Proceso de creación de ") + QString::number(m_table->RecordCount())
+                + QStringLiteral(" cartas con Word puede que tarde varios minutos en finalizar, por favor tenga "
+                                 "paciencia. Pulse Aceptar para Empezar"),
+            TfwRuleLook::Information);
     TMailMerge merge(nullptr, std::move(word));
     merge.OnStatusMessage = [this](TMailMerge *sender) {
         if (OnStatus)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 
 // Model 347, the yearly declaration of the operations with each third party
@@ -46,6 +47,8 @@ public:
     ISIIProgress *Progress = nullptr;
     // The status texts of the letters' merge.
     std::function<void(const QString &text)> OnStatus;
+    // The window's ask: the notice before a long run of letters.
+    TfwAsk Ask;
 
     // Rebuilds the table for the year and minimum amount into the parameter
     // record (an LDGTemporal row); a year or minimum of 0 does nothing.

@@ -17,6 +17,7 @@
 #include "framework/forms/queries/fwFindForm.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/dmPromociones.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
@@ -30,7 +31,7 @@ namespace {
 void bindListing(reports::TfwModuleLinesReport &window, TqrPromotionListing::Kind kind, const QString &caption)
 {
     window.SetModuleCaption(caption);
-    WarnIfPromotionsInactive(kvRegistroEmpresaActiva());
+    WarnIfPromotionsInactive(kvRegistroEmpresaActiva(), WindowAsk());
     auto *connection = new TfwConnection(&window);
     connection->Open();
     window.SetReport(new TqrPromotionListing(kind, connection, SessionContext(), &window));
@@ -128,7 +129,7 @@ void TkvVE081::DataChanged()
 void TkvVE081::AfterShowModule()
 {
     TfwMFData::AfterShowModule();
-    WarnIfPromotionsInactive(kvRegistroEmpresaActiva());
+    WarnIfPromotionsInactive(kvRegistroEmpresaActiva(), WindowAsk());
 }
 
 void TkvVE081::Find()
@@ -208,7 +209,7 @@ QString TkvVE081::BuildDefaultLayout() const
 void TkvVE080::mfOnCreate()
 {
     SetModuleCaption(QStringLiteral("Buscar Promociones Ventas"));
-    WarnIfPromotionsInactive(kvRegistroEmpresaActiva());
+    WarnIfPromotionsInactive(kvRegistroEmpresaActiva(), WindowAsk());
     m_connection = new TfwConnection(this);
     m_connection->Open();
     const QString table = QStringLiteral("Promociones");
@@ -281,6 +282,7 @@ void TkvVE082::mfOnCreate()
     SetModuleCaption(QStringLiteral("Promoción a Clientes"));
     SetDefaultColumns(QStringLiteral("Cliente;ClienteNombre"));
     m_customers = new TPromotionCustomers(this, SessionConnection, SessionContext());
+    m_customers->Ask = WindowAsk();
     bindRows(m_customers->Rows(), [this](const QString &code) { m_customers->Select(code); });
     if (TfwFieldAnnex *annex = FieldAnnexOf(m_customers->Rows()->Cliente))
         annex->OnButtonClick = [this](TfwFieldAnnex &) { guarded([this] { PickCustomers(); }); };

@@ -16,6 +16,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwExecut.h"
 #include "platform/dataset/core/DataSet.h"
@@ -247,6 +248,7 @@ void TkvOT028L::mfOnCreate()
     m_members
         = TfwDataComponent::Create<TdcCampanyasLin>(this, QStringLiteral("CampanyasLin"), connection, SessionContext());
     m_rules = new TCampaignMembers(this, m_members, m_header, CurrentCompany);
+    m_rules->Ask = WindowAsk();
     SetModuleCaption(QStringLiteral("Clientes Campaña"));
     SetDefaultColumns(QStringLiteral("Cliente;Nombre;Poblacion;CPostal;Telefono1;Telefono2;EMail1;Comentario"));
     DataSets()->Add(m_header->DataSet());

@@ -16,6 +16,7 @@
 #include "framework/forms/core/fwProcessUnit.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
 #include "masterdata/MasterNavigation.h"
 #include "masterdata/dmProductos.h"
@@ -305,7 +306,8 @@ void TkvPR101D::Execute()
         .currentCompany = CurrentCompany,
         .destinationCompany = destination,
         .source = SourceCode(),
-        .destinationCode = DataSheet()->FindNode(kPR101CodeNode)->GetValue().toString()});
+        .destinationCode = DataSheet()->FindNode(kPR101CodeNode)->GetValue().toString(),
+        .ask = WindowAsk()});
     hourglass.restore();
     if (!result.Copied()) {
         for (const QString &text : result.incidences)

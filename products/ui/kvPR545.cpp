@@ -14,6 +14,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwUtilsDates.h"
 #include "platform/dataset/core/DataSet.h"
 #include "framework/util/fwClass.h"
@@ -64,6 +65,7 @@ void TkvPR545::mfOnCreate()
     m_card = new TSampleCard(this, sample);
     m_card->UserCentre = [] { return State().UserCentre(); };
     m_card->ShowMessageBar = [this](const QString &text) { ShowMessageBar(text); };
+    m_card->Ask = WindowAsk();
     SetMainDataSet(sample->DataSet());
     DataSets()->Add(sample->DataSet());
     RememberRecord = true;

@@ -18,6 +18,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwCodeChecks.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/dataset/core/DataSet.h"
@@ -73,6 +74,7 @@ void TkvLDG569L::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_model = new TLDG347(this, m_connection, CurrentCompany);
+    m_model->Ask = WindowAsk();
     m_model->Progress = &m_progress;
     if (auto *given = qobject_cast<TdcLDGTemporal *>(Link()->Master.data())) {
         m_record = given;

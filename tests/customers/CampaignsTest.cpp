@@ -11,6 +11,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwTxtFil.h"
 #include "platform/core/FormatSettings.h"
@@ -55,6 +56,7 @@ protected:
         auto *header = create<TdcCampanyasCab>(QStringLiteral("CampanyasCab"));
         auto *members = create<TdcCampanyasLin>(QStringLiteral("CampanyasLin"));
         auto *m = new TCampaignMembers(m_owner.get(), members, header, 1);
+        m->Ask = WindowAsk();
         header->SelectByPKInCompany(1, 1);
         return m;
     }

@@ -5,6 +5,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosConjuntos.h"
 #include "platform/dataset/core/DataSet.h"
@@ -320,7 +321,8 @@ TEST_F(KitEditingTest, DuplicationChecksAndCopies)
         EXPECT_EQ(run({.group = admin,
                       .currentCompany = 1,
                       .source = QStringLiteral("KIT"),
-                      .destinationCode = QStringLiteral("K2")}),
+                      .destinationCode = QStringLiteral("K2"),
+                      .ask = WindowAsk()}),
             QStringLiteral("abort"));
         EXPECT_EQ(boxes.texts(), QStringList({KitReplaceComponentsQuestion()}));
     }
@@ -331,7 +333,8 @@ TEST_F(KitEditingTest, DuplicationChecksAndCopies)
         EXPECT_EQ(run({.group = admin,
                       .currentCompany = 1,
                       .source = QStringLiteral("KIT"),
-                      .destinationCode = QStringLiteral("K2")}),
+                      .destinationCode = QStringLiteral("K2"),
+                      .ask = WindowAsk()}),
             QStringLiteral("ok K2@1"));
     }
     EXPECT_EQ(test::kitLineRows(*s_db, QStringLiteral("K2")),

@@ -5,6 +5,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/sql/SqlSession.h"
@@ -86,6 +87,7 @@ TEST_F(LabSampleTest, NumbersAreTheHighestPlusOne)
 {
     auto *sample = create<TdcAnalisisMuestrasCab>();
     TSampleCard card(m_owner.get(), sample);
+    card.Ask = WindowAsk();
     card.UserCentre = [] { return QStringLiteral("C1"); };
     card.NewSample();
     EXPECT_EQ(sample->Numero->AsInteger(), 1);
@@ -105,6 +107,7 @@ TEST_F(LabSampleTest, OpeningFromAnotherDocumentAcceptsAProductOutsideTheMaster)
 {
     auto *sample = create<TdcAnalisisMuestrasCab>();
     TSampleCard card(m_owner.get(), sample);
+    card.Ask = WindowAsk();
     card.UserCentre = [] { return QStringLiteral("C1"); };
     card.NewSampleFrom(1,
         {QStringLiteral("E-5"), QVariant(), QStringLiteral("ZZ9"), QStringLiteral("Aceitunas"), QStringLiteral("L3"),
@@ -124,6 +127,7 @@ TEST_F(LabSampleTest, FiledSampleIsChangedOnlyByAConfirmingHolderOfTheRight)
     writeSample(3, QStringLiteral("Estado"), QStringLiteral("1"));
     auto *sample = create<TdcAnalisisMuestrasCab>();
     TSampleCard card(m_owner.get(), sample);
+    card.Ask = WindowAsk();
     QStringList bar;
     card.ShowMessageBar = [&bar](const QString &text) { bar << text; };
     sample->SelectByPK(3);

@@ -13,6 +13,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwProcess.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmPromociones.h"
 #include "platform/core/FormatSettings.h"
@@ -72,8 +73,8 @@ protected:
 TEST_F(PromotionsTest, InactiveCompanyIsWarnedOfEveryTime)
 {
     TfwScriptedMessages boxes;
-    EXPECT_TRUE(WarnIfPromotionsInactive(kvRegistroEmpresaActiva()));
-    EXPECT_TRUE(WarnIfPromotionsInactive(kvRegistroEmpresaActiva()));
+    EXPECT_TRUE(WarnIfPromotionsInactive(kvRegistroEmpresaActiva(), WindowAsk()));
+    EXPECT_TRUE(WarnIfPromotionsInactive(kvRegistroEmpresaActiva(), WindowAsk()));
     EXPECT_EQ(boxes.texts(), QStringList(2, PromotionsInactiveWarning()));
     EXPECT_EQ(PromotionsInactiveWarning(),
         QStringLiteral("ATENCION: Las Promociones de ventas no estan activas en esta empresa. Si desea activarlas, "
@@ -202,6 +203,7 @@ TEST_F(PromotionsTest, CustomerScopeFollowsTheChosenCustomers)
     TPromotionCardRules *rules = card();
     ASSERT_TRUE(rules->SelectPromotion(QStringLiteral("P")));
     TPromotionCustomers customers(m_owner.get(), m_conn.get(), SessionContext());
+    customers.Ask = WindowAsk();
     customers.Select(QStringLiteral("P"));
     customers.AddList(QStringLiteral("2|1"));
     rules->SyncCustomerScope();
