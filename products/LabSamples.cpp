@@ -36,11 +36,6 @@ std::shared_ptr<ISampleBilling> &sampleBillingSlot()
     return slot;
 }
 
-bool sampleEditing(const TfwDataComponent *dc)
-{
-    return dc->State() == DataSetState::Edit || dc->State() == DataSetState::Insert;
-}
-
 } // namespace
 
 const QStringList &SampleStateTexts()
@@ -559,7 +554,7 @@ void TSampleCard::beforeEdit()
 void TSampleCard::NewSample()
 {
     m_sample->OpenAndAppend();
-    if (sampleEditing(m_sample))
+    if (m_sample->IsEditing())
         m_sample->Post();
 }
 
@@ -639,7 +634,7 @@ void TSampleLines::initNewLine()
 
 void TSampleLines::beforePost()
 {
-    if (sampleEditing(m_sample)) {
+    if (m_sample->IsEditing()) {
         const QScopedValueRollback<bool> reposting(m_reposting, true);
         m_sample->Post();
     }
