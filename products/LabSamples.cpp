@@ -16,6 +16,7 @@
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmVendedores.h"
+#include "products/ProductsServices.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/RestrictedArea.h"
 #include "shell/core/dmUsuarios.h"
@@ -29,12 +30,6 @@ namespace {
 
 const QString SampleMinuteFormat = QStringLiteral("dd-mm-yyyy HH:NN");
 const QString SampleMinuteMask = QStringLiteral("90/99/9999 99:99;1;_");
-
-std::shared_ptr<ISampleBilling> &sampleBillingSlot()
-{
-    static std::shared_ptr<ISampleBilling> slot;
-    return slot;
-}
 
 } // namespace
 
@@ -692,14 +687,9 @@ int DuplicateSample(TfwConnection &connection, int numero, const QDateTime &fech
 
 // ---- Billing
 
-void SetSampleBilling(std::shared_ptr<ISampleBilling> billing)
-{
-    sampleBillingSlot() = std::move(billing);
-}
-
 ISampleBilling *SampleBilling()
 {
-    return sampleBillingSlot().get();
+    return ProductsServices::Get(&TProductsServices::sampleBilling).get();
 }
 
 TSampleNoteRequest SampleNoteRequest(TfwConnection &connection, int numero)
