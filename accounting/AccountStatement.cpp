@@ -51,11 +51,6 @@ const struct {
 };
 constexpr int kQueryColumns = int(std::size(kStatementColumns));
 
-Currency statementAmount(const dataset::Field *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
-
 // Clears the loading state on every exit of a load.
 class StatementLoading final {
 public:
@@ -274,7 +269,7 @@ void TLDGExtracto::loadNextChunk()
         saldo->setAsCurrency(m_running);
         contador->setAsInteger(++m_counter);
         m_lines->Post();
-        m_running = m_running - (statementAmount(debe) - statementAmount(haber));
+        m_running = m_running - (debe->AsCurrency() - haber->AsCurrency());
         ++appended;
         m_query->Next();
     }

@@ -384,7 +384,7 @@ void TpcEdicionAsientos::unsortLines()
 void TpcEdicionAsientos::repostHeader()
 {
     CheckEditable();
-    if (Cab->State() == dataset::DataSetState::Insert || Cab->State() == dataset::DataSetState::Edit)
+    if (Cab->IsEditing())
         PostHeader();
 }
 

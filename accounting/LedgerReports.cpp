@@ -47,7 +47,7 @@ void addLineAmounts(const reports::TfwQueryLineReport &report, TLDGSaldosPorNive
 {
     const auto amount = [&](const char *name) {
         const TfwQueryCol *col = report.SelectColumns()->Find(kReportLines, QLatin1String(name));
-        return col && col->Field() && !col->Field()->IsNull() ? col->Field()->AsCurrency() : Currency();
+        return col && col->Field() ? col->Field()->AsCurrency() : Currency();
     };
     totals.Add(amount("Debe"), amount("Haber"));
 }

@@ -19,11 +19,6 @@ namespace talvo {
 
 namespace {
 
-Currency tickAmount(const dataset::Field *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
-
 bool isDebit(const QString &signo)
 {
     return signo.trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
@@ -36,7 +31,8 @@ bool rowTicked(TfwMemoryDataSet &view)
 
 Currency rowBalance(TfwMemoryDataSet &view)
 {
-    return tickAmount(view.FieldByName(QStringLiteral("Debe"))) - tickAmount(view.FieldByName(QStringLiteral("Haber")));
+    return view.FieldByName(QStringLiteral("Debe"))->AsCurrency()
+        - view.FieldByName(QStringLiteral("Haber"))->AsCurrency();
 }
 
 // The journal lines join their headers as every statement of the ticks does.
@@ -64,7 +60,7 @@ void TLDGPunteoTotales::Read(TfwConnection *connection, int company, const QStri
         const bool ticked = query.Fields().at(0)->AsInteger() == 1;
         const bool debit = isDebit(query.Fields().at(1)->AsString());
         const int count = query.Fields().at(2)->AsInteger();
-        const Currency sum = tickAmount(query.Fields().at(3));
+        const Currency sum = query.Fields().at(3)->AsCurrency();
         int &n = ticked ? (debit ? DebeCount : HaberCount) : (debit ? DebeCountNP : HaberCountNP);
         Currency &amount = ticked ? (debit ? DebeImporte : HaberImporte) : (debit ? DebeImporteNP : HaberImporteNP);
         n += count;
@@ -139,7 +135,7 @@ bool ToggleStatementTick(
     view.Post();
     if (totals) {
         const QString signo = lines.Signo->AsString();
-        const Currency importe = tickAmount(lines.Importe);
+        const Currency importe = lines.Importe->AsCurrency();
         if (untick)
             totals->LineUnticked(signo, importe);
         else

@@ -16,7 +16,7 @@ using dataset::FieldType;
 Currency amountOf(const dataset::DataSet &ds, const char *name)
 {
     const dataset::Field *f = ds.FindField(QLatin1String(name));
-    return !f || f->IsNull() ? Currency() : f->AsCurrency();
+    return !f ? Currency() : f->AsCurrency();
 }
 
 void appendCopy(dataset::MemTable &source, dataset::MemTable &shown)

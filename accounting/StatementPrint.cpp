@@ -27,7 +27,7 @@ QDate rowDate(dataset::DataSet *view)
 Currency amountOf(dataset::DataSet *view, const char *name)
 {
     const dataset::Field *f = view->FindField(QLatin1String(name));
-    return !f || f->IsNull() ? Currency() : f->AsCurrency();
+    return !f ? Currency() : f->AsCurrency();
 }
 
 bool isField(const QString &name, const char *wanted)

@@ -25,7 +25,7 @@ Currency firstMoney(const TfwQuery &query)
     if (query.IsEmpty())
         return Currency();
     const dataset::Field *first = query.Fields().at(0);
-    return first->IsNull() ? Currency() : first->AsCurrency();
+    return first->AsCurrency();
 }
 
 // Runs a rebuilt reconciliation text once and reads its money.

@@ -155,7 +155,7 @@ Currency TLDGCentrosBuscarTotalRepartoFijo::Execute(const QString &centroIndirec
     m_query->ParamByName(QStringLiteral("PARAM_CODIGO"))->setValue(centroIndirecto);
     OpenOrRequery(*m_query);
     const dataset::Field *sum = m_query->IsEmpty() ? nullptr : m_query->Fields().at(0);
-    return !sum || sum->IsNull() ? Currency() : sum->AsCurrency();
+    return !sum ? Currency() : sum->AsCurrency();
 }
 
 TLDGCentrosBuscarTotalRepartoVariable::TLDGCentrosBuscarTotalRepartoVariable(
@@ -341,7 +341,7 @@ void TdcLDGInmovilizado::DataNewRecord()
 
 void TdcLDGInmovilizado::Validate()
 {
-    const Currency value = MetodoImporte->IsNull() ? Currency() : MetodoImporte->AsCurrency();
+    const Currency value = MetodoImporte->AsCurrency();
     if (value < Currency::fromInt(1))
         RaiseError(MinimumValueMessage(MetodoImporte->DisplayLabel(), 1));
     const int method = Metodo->AsInteger();

@@ -57,11 +57,6 @@ bool anyDate(const TfwDateTimeField *f)
     return !f->IsNull() && f->AsDateTime().isValid();
 }
 
-Currency amountOf(const dataset::Field *f)
-{
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
 } // namespace
 
 const QStringList &ReceivedInvoiceKinds()
@@ -424,9 +419,9 @@ bool TdcLDGFacturasIVA::issued() const
 void TdcLDGFacturasIVA::RecalcQuotas()
 {
     const int decimals = CompanySettings(*this)->Decimales;
-    const Currency base = amountOf(Base);
-    CuotaIVA->setAsCurrency(PercentOfAmount(decimals, base, amountOf(PorcIVA), Currency()));
-    CuotaRE->setAsCurrency(PercentOfAmount(decimals, base, amountOf(PorcRE), Currency()));
+    const Currency base = Base->AsCurrency();
+    CuotaIVA->setAsCurrency(PercentOfAmount(decimals, base, PorcIVA->AsCurrency(), Currency()));
+    CuotaRE->setAsCurrency(PercentOfAmount(decimals, base, PorcRE->AsCurrency(), Currency()));
     RecalcDeductible();
 }
 
@@ -436,8 +431,8 @@ void TdcLDGFacturasIVA::RecalcDeductible()
         CuotaDeducible->setAsCurrency(Currency());
         return;
     }
-    const Currency quotas = amountOf(CuotaIVA) + amountOf(CuotaRE);
-    const Currency percent = amountOf(PorcDeducible);
+    const Currency quotas = CuotaIVA->AsCurrency() + CuotaRE->AsCurrency();
+    const Currency percent = PorcDeducible->AsCurrency();
     if (percent == Currency::fromInt(100))
         CuotaDeducible->setAsCurrency(quotas);
     else
@@ -448,8 +443,8 @@ void TdcLDGFacturasIVA::RecalcDeductiblePercent()
 {
     if (issued())
         return;
-    const Currency quotas = amountOf(CuotaIVA) + amountOf(CuotaRE);
-    const Currency deductible = amountOf(CuotaDeducible);
+    const Currency quotas = CuotaIVA->AsCurrency() + CuotaRE->AsCurrency();
+    const Currency deductible = CuotaDeducible->AsCurrency();
     if (deductible == quotas) {
         PorcDeducible->setAsCurrency(Currency::fromInt(100));
         return;
@@ -473,20 +468,20 @@ void TdcLDGFacturasIVA::DataBeforePost()
         CuotaDeducible->setAsCurrency(Currency());
         return;
     }
-    if (amountOf(CuotaDeducible).raw() == 0 && amountOf(PorcDeducible) == Currency::fromInt(100))
-        CuotaDeducible->setAsCurrency(amountOf(CuotaIVA) + amountOf(CuotaRE));
+    if (CuotaDeducible->AsCurrency().raw() == 0 && PorcDeducible->AsCurrency() == Currency::fromInt(100))
+        CuotaDeducible->setAsCurrency(CuotaIVA->AsCurrency() + CuotaRE->AsCurrency());
 }
 
 void TdcLDGFacturasIVA::Validate()
 {
-    const Currency deductible = amountOf(CuotaDeducible);
+    const Currency deductible = CuotaDeducible->AsCurrency();
     if (issued()) {
         if (deductible.raw() != 0)
             RaiseStop(
                 QStringLiteral("El valor de ") + CuotaDeducible->DisplayLabel() + QStringLiteral(" debe ser cero"));
         return;
     }
-    const Currency quotas = amountOf(CuotaIVA) + amountOf(CuotaRE);
+    const Currency quotas = CuotaIVA->AsCurrency() + CuotaRE->AsCurrency();
     if (std::llabs(deductible.raw()) > std::llabs(quotas.raw()))
         RaiseStop(QStringLiteral("El valor de ") + CuotaDeducible->DisplayLabel()
             + QStringLiteral(" no puede ser superior a la cuota"));

@@ -55,11 +55,6 @@ void saldosAnd(QString &sql, const QString &condition)
         sql += QStringLiteral(" AND (") + condition + QStringLiteral(") ");
 }
 
-Currency saldosAmount(const dataset::Field *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
-
 // Closes the query on every exit of a load.
 class SaldosClosingQuery final {
 public:
@@ -167,7 +162,7 @@ void TLDGAnaliticaRepartoCentrosIndirectos::addVariableShares(
     m_query->SetSQLText(QStringLiteral("SELECT Count(B.Saldo), Sum(B.Saldo * R.PorcentajeReparto) / 100 ") + shares);
     m_query->Open();
     const bool anyBalance = m_query->Fields().at(0)->AsInteger() > 0;
-    const bool zero = anyBalance && saldosAmount(m_query->Fields().at(1)) == Currency();
+    const bool zero = anyBalance && m_query->Fields().at(1)->AsCurrency() == Currency();
     m_query->Close();
     if (zero)
         RaiseStop(QStringLiteral("No se puede repartir el centro indirecto %1: el saldo de sus cuentas de fórmula "
@@ -196,8 +191,8 @@ void TLDGSaldosCuentas::readRows(std::vector<Row> &rows)
 {
     m_query->Open();
     for (m_query->First(); !m_query->Eof(); m_query->Next())
-        rows.push_back({m_query->Fields().at(0)->AsString(), saldosAmount(m_query->Fields().at(1)),
-            saldosAmount(m_query->Fields().at(2))});
+        rows.push_back({m_query->Fields().at(0)->AsString(), m_query->Fields().at(1)->AsCurrency(),
+            m_query->Fields().at(2)->AsCurrency()});
     m_query->Close();
     // Look-ups go by exact code, in this order; the statement leaves the
     // order to the database's fastest grouping.

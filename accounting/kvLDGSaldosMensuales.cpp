@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kSaldosRoundingScale = 10000;
 
-Currency amountOf(const dataset::Field *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
-
 } // namespace
 
 Currency PercentDeviation(Currency b, Currency a)
@@ -166,8 +161,9 @@ void TLDGSaldosMensuales::computeDifferences()
         if (a->IsNull() && b->IsNull())
             continue;
         m_table->Edit();
-        m_table->FieldByName(QStringLiteral("Diferencia"))->setAsCurrency(amountOf(a) - amountOf(b));
-        m_table->FieldByName(QStringLiteral("Desviacion"))->setAsCurrency(PercentDeviation(amountOf(b), amountOf(a)));
+        m_table->FieldByName(QStringLiteral("Diferencia"))->setAsCurrency(a->AsCurrency() - b->AsCurrency());
+        m_table->FieldByName(QStringLiteral("Desviacion"))
+            ->setAsCurrency(PercentDeviation(b->AsCurrency(), a->AsCurrency()));
         m_table->Post();
     }
 }

@@ -10,15 +10,6 @@
 
 namespace talvo {
 
-namespace {
-
-Currency lastAmountOf(const dataset::Field *f)
-{
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
-} // namespace
-
 TkvBuscarDatosUltimaFactura::TkvBuscarDatosUltimaFactura(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
 {
@@ -46,15 +37,15 @@ TLastInvoiceData TkvBuscarDatosUltimaFactura::Find(const QString &account, bool 
     // An invoice without VAT lines proposes no VAT at all.
     data.PorcIVA = data.PorcRE = Currency();
     data.Tipo = m_header->Tipo->AsInteger();
-    data.IRPFPorc = lastAmountOf(m_header->IRPFPorc);
+    data.IRPFPorc = m_header->IRPFPorc->AsCurrency();
     data.DescripcionOperacion = m_header->DescripcionOperacion->AsString();
     if (m_lines->SelectWhere(
             QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}, 1,
             QStringLiteral("Lin"), QVariantList {m_header->Ejercicio->AsInteger(), book, m_header->Numero->AsInteger()},
             QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")})
         && !m_lines->IsEmpty()) {
-        data.PorcIVA = lastAmountOf(m_lines->PorcIVA);
-        data.PorcRE = lastAmountOf(m_lines->PorcRE);
+        data.PorcIVA = m_lines->PorcIVA->AsCurrency();
+        data.PorcRE = m_lines->PorcRE->AsCurrency();
         if (!issued && !m_lines->PorcDeducible->IsNull())
             data.PorcDeducible = m_lines->PorcDeducible->AsCurrency();
     }

@@ -35,18 +35,13 @@ QDateTime dayStart(const QDate &date)
     return QDateTime(date, QTime(0, 0));
 }
 
-Currency currencyOf(const dataset::Field *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
-
 // The two sums of the first row of an open balance statement.
 void readTotals(TfwQuery &query, TDebeHaber &totales)
 {
     if (query.IsEmpty())
         return;
-    totales.Debe = currencyOf(query.Fields().at(0));
-    totales.Haber = currencyOf(query.Fields().at(1));
+    totales.Debe = query.Fields().at(0)->AsCurrency();
+    totales.Haber = query.Fields().at(1)->AsCurrency();
 }
 
 class StatusText final {
@@ -290,7 +285,7 @@ Currency TLDGSaldoCartera::Execute(const QString &cuenta)
     SetCompanyParam();
     setParam(m_query, "PARAM_CUENTA", cuenta);
     Run();
-    return m_query->IsEmpty() ? Currency() : currencyOf(m_query->Fields().at(0));
+    return m_query->IsEmpty() ? Currency() : m_query->Fields().at(0)->AsCurrency();
 }
 
 TLDGBorrarCuentasNivel::TLDGBorrarCuentasNivel(QObject *owner, TfwConnection *connection)
@@ -801,8 +796,8 @@ void TLDGSaldoActualCuentas::Load(qint16 empresa, const QString &niveles, const 
         + where + QStringLiteral(" ) GROUP BY S.Cuenta ORDER BY S.Cuenta"));
     OpenOrRequery(*m_query);
     for (m_query->First(); !m_query->Eof(); m_query->Next())
-        m_rows.push_back({m_query->Fields().at(0)->AsString(), currencyOf(m_query->Fields().at(1)),
-            currencyOf(m_query->Fields().at(2))});
+        m_rows.push_back({m_query->Fields().at(0)->AsString(), m_query->Fields().at(1)->AsCurrency(),
+            m_query->Fields().at(2)->AsCurrency()});
     // The statement orders by the database's collation; the look-ups go by
     // exact code.
     std::sort(m_rows.begin(), m_rows.end(), [](const Row &a, const Row &b) { return a.cuenta < b.cuenta; });

@@ -15,11 +15,6 @@ namespace talvo::customers {
 
 namespace {
 
-bool campaignEditing(const TfwDataComponent &dc)
-{
-    return dc.State() == dataset::DataSetState::Edit || dc.State() == dataset::DataSetState::Insert;
-}
-
 // The 19 columns of the export, in their order.
 QList<dataset::Field *> exportFields(TdcCampanyasLin &m)
 {
@@ -121,7 +116,7 @@ TCampaignMembers::TCampaignMembers(QObject *owner, TdcCampanyasLin *members, Tdc
         ds->setEvent(event, [this](dataset::DataSet &) { repostHeader(); });
     // A header still being typed is saved before its first member.
     ds->setEvent(E::BeforePost, [this](dataset::DataSet &) {
-        if (campaignEditing(*m_header))
+        if (m_header->IsEditing())
             m_header->Post();
     });
 }

@@ -16,11 +16,6 @@ namespace talvo::customers {
 
 namespace {
 
-bool isEditing(const dataset::DataSet *ds)
-{
-    return ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert;
-}
-
 // Mandates signed before the SEPA rules came into force cannot be printed.
 const QDate kSepaStart(2013, 11, 30);
 
@@ -176,7 +171,7 @@ bool AssignMandateReference(TdcClientesCtaPago &accounts, TdcContadores &counter
         MandateReferenceCounter, 0, QDate(), false, QString::fromLatin1(MandateReferenceMask), company, number);
     if (number.trimmed().isEmpty())
         return false;
-    if (!isEditing(accounts.DataSet()))
+    if (!accounts.DataSet()->IsEditing())
         accounts.Edit();
     accounts.SEPA_ReferenciaMandato->setAsString(number);
     return true;

@@ -50,11 +50,6 @@ constexpr int kCurrentContracts = 102;
 constexpr int kHistoricContracts = 103;
 
 // Sums over no rows are NULL: nothing counted.
-Currency explorerCurrency(const dataset::Field *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
-
 qint64 explorerCount(const dataset::Field *field)
 {
     return field->IsNull() ? 0 : field->AsLargeInt();
@@ -287,7 +282,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
         result.Nombre = r.at(0)->AsString();
         result.CuentaContable = r.at(1)->AsString();
         facturarA = r.at(2)->IsNull() ? 0 : r.at(2)->AsInteger();
-        limite = explorerCurrency(r.at(3));
+        limite = r.at(3)->AsCurrency();
         m_query->Close();
     }
     result.Rows = explorerLines(f, result.CuentaContable);
@@ -325,7 +320,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
             + n + QStringLiteral(" AND AlbaranesVentasCab.Estado < 2")
             + step.customerCondition("AlbaranesVentasCab.VenCliente")
             + step.conditions("AlbaranesVentasCab.Numero", "AlbaranesVentasCab.Proyecto"));
-    forEachRow([&](const ExplorerFields &r) { add(kNotesToInvoice, 0, explorerCurrency(r.at(0))); });
+    forEachRow([&](const ExplorerFields &r) { add(kNotesToInvoice, 0, r.at(0)->AsCurrency()); });
 
     // The ledger: the account's balance for a customer alone, its entries otherwise.
     if (hasCustomer && !result.CuentaContable.isEmpty() && customerOnly) {
@@ -341,8 +336,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
             + n + QStringLiteral(" AND Estado = 1") + step.accountCondition("Cuenta")
             + step.conditions("Documento", "Proyecto"));
         forEachRow([&](const ExplorerFields &r) {
-            add(kLedger, explorerCount(r.at(0)), explorerCurrency(r.at(1)) - explorerCurrency(r.at(2)),
-                explorerDate(r.at(3)));
+            add(kLedger, explorerCount(r.at(0)), r.at(1)->AsCurrency() - r.at(2)->AsCurrency(), explorerDate(r.at(3)));
         });
     }
 
@@ -385,7 +379,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
         if (r.at(0)->IsNull())
             return;
         if (const int row = documentRow(r.at(0)->AsInteger(), r.at(1)->AsInteger()))
-            add(row, 0, explorerCurrency(r.at(2)));
+            add(row, 0, r.at(2)->AsCurrency());
     });
 
     // Invoices: net and total.
@@ -393,8 +387,8 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
                        " SUM(ImporteNeto) AS ImporteNeto FROM  FacturasVentas WHERE Empresa = ")
         + n + step.customerCondition("Cliente") + step.conditions("Numero", "Proyecto"));
     forEachRow([&](const ExplorerFields &r) {
-        add(kNetInvoices, explorerCount(r.at(0)), explorerCurrency(r.at(3)), explorerDate(r.at(2)));
-        add(kTotalInvoices, explorerCount(r.at(0)), explorerCurrency(r.at(1)), explorerDate(r.at(2)));
+        add(kNetInvoices, explorerCount(r.at(0)), r.at(3)->AsCurrency(), explorerDate(r.at(2)));
+        add(kTotalInvoices, explorerCount(r.at(0)), r.at(1)->AsCurrency(), explorerDate(r.at(2)));
     });
 
     // Historic delivery notes, with a number or a project: the joined lines are counted.
@@ -408,7 +402,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
             + step.customerCondition("AlbaranesVentasCab.VenCliente")
             + step.conditions("AlbaranesVentasCab.Numero", "AlbaranesVentasCab.Proyecto"));
         forEachRow([&](const ExplorerFields &r) {
-            add(kHistoricNotes, explorerCount(r.at(0)), explorerCurrency(r.at(1)), explorerDate(r.at(2)));
+            add(kHistoricNotes, explorerCount(r.at(0)), r.at(1)->AsCurrency(), explorerDate(r.at(2)));
         });
     }
 
@@ -429,7 +423,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
                 for (TCustomerExplorerRow &line : result.Rows)
                     if (line.Codigo == kOnAccount)
                         line.Tipo = QStringLiteral("     a Cuenta");
-            add(row, explorerCount(r.at(0)), explorerCurrency(r.at(1)), explorerDate(r.at(2)));
+            add(row, explorerCount(r.at(0)), r.at(1)->AsCurrency(), explorerDate(r.at(2)));
         });
 
         // The credit left to a customer that invoices to itself and has a limit.
@@ -472,7 +466,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
                 + QStringLiteral(" GROUP BY OTOrdenCab.Clase, OTOrdenCab.Estado"));
         forEachRow([&](const ExplorerFields &r) {
             if (const int row = workshopRow(r.at(0)->AsInteger(), r.at(1)->AsInteger()))
-                add(row, 0, explorerCurrency(r.at(2)));
+                add(row, 0, r.at(2)->AsCurrency());
         });
 
         // CRM activities: pending and finished.
@@ -509,7 +503,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
             + n + step.customerCondition("ALContratosCab.VenCliente")
             + step.conditions("ALContratosCab.Numero", "ALContratosCab.Proyecto")
             + QStringLiteral(" GROUP BY ALContratosCab.Estado"));
-    forEachRow([&](const ExplorerFields &r) { add(contractRow(r.at(0)->AsInteger()), 0, explorerCurrency(r.at(1))); });
+    forEachRow([&](const ExplorerFields &r) { add(contractRow(r.at(0)->AsInteger()), 0, r.at(1)->AsCurrency()); });
 
     run(QStringLiteral("SELECT Estado, COUNT(*) AS Registros, Max(Fecha) AS Fecha FROM  ALPresupuestosCab"
                        " WHERE Empresa = ")
@@ -536,7 +530,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
             + QStringLiteral(" GROUP BY ALPresupuestosCab.Estado"));
     forEachRow([&](const ExplorerFields &r) {
         if (r.at(0)->AsInteger() == 0)
-            add(kRentalQuotes, 0, explorerCurrency(r.at(1)));
+            add(kRentalQuotes, 0, r.at(1)->AsCurrency());
     });
     return result;
 }

@@ -91,7 +91,7 @@ const TLotCostExpression kLotCostExpressions[] = {
 // absent or empty.
 Currency resultValue(const dataset::Field *field)
 {
-    return field && !field->IsNull() ? field->AsCurrency() : Currency();
+    return field ? field->AsCurrency() : Currency();
 }
 
 } // namespace

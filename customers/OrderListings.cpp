@@ -51,7 +51,7 @@ const dataset::Field *olField(const TfwQueryCols &cols, const QString &table, co
 Currency olCurrency(const TfwQueryCols &cols, const QString &table, const QString &field)
 {
     const dataset::Field *f = olField(cols, table, field);
-    return f && !f->IsNull() ? f->AsCurrency() : Currency();
+    return f ? f->AsCurrency() : Currency();
 }
 
 double olFloat(const TfwQueryCols &cols, const QString &table, const QString &field)
@@ -485,7 +485,7 @@ void TqrPrepararPedidos::FilterRecord(const QVariant &, bool &reject)
             rows->Prior();
             break;
         }
-        const Currency amount = units->IsNull() ? Currency() : units->AsCurrency();
+        const Currency amount = units->AsCurrency();
         m_total += amount;
         anyQuantity = anyQuantity || amount.raw() != 0;
         if (!customer->IsNull()) {

@@ -163,7 +163,7 @@ int ConvertToCustomer(TCustomerCard &card, const sales::TSalesFillSettings &fill
     } catch (...) {
         // The rows are as they were: the card shows the prospect again.
         TdcClientes *aux = card.GetAuxClientes();
-        if (aux->State() == dataset::DataSetState::Insert || aux->State() == dataset::DataSetState::Edit)
+        if (aux->IsEditing())
             aux->Cancel();
         if (customers->State() == dataset::DataSetState::Edit)
             customers->Cancel();

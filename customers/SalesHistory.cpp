@@ -84,7 +84,7 @@ Currency TqrSalesHistoryBase::hidden(const QString &table, const QString &field)
 {
     const TfwQueryCol *c = SelectColumns()->Find(table, field);
     const dataset::Field *f = c ? c->Field() : nullptr;
-    return f && !f->IsNull() ? f->AsCurrency() : Currency();
+    return f ? f->AsCurrency() : Currency();
 }
 
 Currency TqrSalesHistoryBase::LineCost() const

@@ -64,7 +64,7 @@ void TqrSalesJournal::DoDrillDown(reports::TLineReportCol *, reports::TLineRepor
 Currency TqrSalesJournal::selected(const QString &table, const QString &field) const
 {
     const TfwQueryCol *c = SelectColumns()->Find(table, field);
-    return c && c->Field() && !c->Field()->IsNull() ? c->Field()->AsCurrency() : Currency();
+    return c && c->Field() ? c->Field()->AsCurrency() : Currency();
 }
 
 // ---------------------------------------------------------------------------

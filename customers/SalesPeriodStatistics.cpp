@@ -545,7 +545,7 @@ void TqrSalesByPeriodBase::FilterRecord(const QVariant &keyValues, bool &reject)
             break;
         }
         const QString label = periodo->AsString();
-        const Currency v = valor->IsNull() ? Currency() : valor->AsCurrency();
+        const Currency v = valor->AsCurrency();
         const int i = indexOf(m_first, label);
         if (i >= 0)
             m_first[i].value += v;

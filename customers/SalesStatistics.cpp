@@ -165,7 +165,7 @@ Currency TqrSalesStatisticsBase::figure(const QString &name) const
     for (const TfwQueryCol *c : m_figures)
         if (c->FieldName.compare(name, Qt::CaseInsensitive) == 0) {
             const dataset::Field *f = c->Field();
-            return f && !f->IsNull() ? f->AsCurrency() : Currency();
+            return f ? f->AsCurrency() : Currency();
         }
     return Currency();
 }

@@ -6,7 +6,7 @@ namespace talvo::documents {
 
 Currency ValueOf(const TfwBCDField *field)
 {
-    return field->IsNull() ? Currency() : field->AsCurrency();
+    return field->AsCurrency();
 }
 
 TfwField TdcProductLine::ProductField()

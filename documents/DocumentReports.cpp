@@ -195,7 +195,7 @@ void NewReportVarsRow(dataset::MemTable &table)
 {
     if (!table.Active())
         table.Open();
-    if (table.State() == dataset::DataSetState::Insert || table.State() == dataset::DataSetState::Edit)
+    if (table.IsEditing())
         table.Cancel();
     table.Insert();
 }

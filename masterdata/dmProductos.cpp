@@ -59,11 +59,6 @@ Currency netCostStep(Currency value, Currency percent)
     return Currency::fromRaw(static_cast<std::int64_t>(q));
 }
 
-Currency currencyOf(const dataset::Field *f)
-{
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
 // Margin of `price` over `cost` by the company's kind: on cost for kind 1,
 // on price for any other kind.
 Currency productMargin(int kind, Currency cost, Currency price)
@@ -474,21 +469,21 @@ void TdcProductos::DataNewRecord()
 
 void TdcProductos::DataBeforeEdit()
 {
-    m_editCosteNeto = currencyOf(CALCosteNeto);
-    m_editTarifa = currencyOf(TVTarifaVenta);
-    m_editRecargo1 = currencyOf(TVRecargo1);
-    m_editRecargo2 = currencyOf(TVRecargo2);
-    m_editDto = currencyOf(TVDto);
+    m_editCosteNeto = CALCosteNeto->AsCurrency();
+    m_editTarifa = TVTarifaVenta->AsCurrency();
+    m_editRecargo1 = TVRecargo1->AsCurrency();
+    m_editRecargo2 = TVRecargo2->AsCurrency();
+    m_editDto = TVDto->AsCurrency();
 }
 
 void TdcProductos::DataBeforePost()
 {
     const QDateTime now = QDateTime::currentDateTime();
     if (State() == dataset::DataSetState::Edit) {
-        if (currencyOf(CALCosteNeto) != m_editCosteNeto)
+        if (CALCosteNeto->AsCurrency() != m_editCosteNeto)
             TCActualizada->setAsDateTime(now);
-        if (currencyOf(TVTarifaVenta) != m_editTarifa || currencyOf(TVRecargo1) != m_editRecargo1
-            || currencyOf(TVDto) != m_editDto || currencyOf(TVRecargo2) != m_editRecargo2)
+        if (TVTarifaVenta->AsCurrency() != m_editTarifa || TVRecargo1->AsCurrency() != m_editRecargo1
+            || TVDto->AsCurrency() != m_editDto || TVRecargo2->AsCurrency() != m_editRecargo2)
             TVActualizada->setAsDateTime(now);
     }
 }
@@ -499,7 +494,7 @@ void TdcProductos::Validate()
         = {TCCosteEstandard, UltimoCoste, TCRecargo1, TCRecargo2, TVTarifaVenta, TVDto, TVRecargo1, TVRecargo2, IPV,
             PlazoEntrega, CantPedidoMin, CantPedidoMax, CantVentaMin, CantVentaMax, CantPorEnvase};
     for (const dataset::Field *f : notNegative) {
-        const bool negative = f->DataType() == dataset::FieldType::BCD ? currencyOf(f).raw() < 0
+        const bool negative = f->DataType() == dataset::FieldType::BCD ? f->AsCurrency().raw() < 0
             : f->DataType() == dataset::FieldType::Float               ? !f->IsNull() && f->AsFloat() < 0
                                                                        : !f->IsNull() && f->AsInteger() < 0;
         if (negative)
@@ -518,13 +513,13 @@ void TdcProductos::DataCalcFields()
 {
     const TCompanySettings companySettings = CompanySettings(*this);
     const TkvRegistroEmpresa &company = *companySettings;
-    const Currency net = ProductNetCost(currencyOf(TCCosteEstandard), currencyOf(TCDto1), currencyOf(TCDto2),
-        currencyOf(TCRecargo1), currencyOf(TCRecargo2), currencyOf(IPV), company.TratarRAEEComoCoste);
+    const Currency net = ProductNetCost(TCCosteEstandard->AsCurrency(), TCDto1->AsCurrency(), TCDto2->AsCurrency(),
+        TCRecargo1->AsCurrency(), TCRecargo2->AsCurrency(), IPV->AsCurrency(), company.TratarRAEEComoCoste);
     CALCosteNeto->setAsCurrency(net);
     const int kind = MarginKind();
-    const Currency price = currencyOf(TVTarifaVenta);
+    const Currency price = TVTarifaVenta->AsCurrency();
     CALMargenCosteNeto->setAsCurrency(net.raw() == 0 ? Currency() : productMargin(kind, net, price));
-    const Currency last = currencyOf(UltimoCoste);
+    const Currency last = UltimoCoste->AsCurrency();
     CALMargenUltimoCoste->setAsCurrency(last.raw() == 0 ? Currency() : productMargin(kind, last, price));
     if (HasKitVATType()) {
         CALIVA->setAsCurrency(Currency());
@@ -653,17 +648,17 @@ ITariffProduct::Columns TdcProductos::TariffColumns() const
 
 Currency TdcProductos::LastOrNetCost() const
 {
-    const Currency last = currencyOf(UltimoCoste);
-    return last.raw() > 0 ? last : currencyOf(CALCosteNeto);
+    const Currency last = UltimoCoste->AsCurrency();
+    return last.raw() > 0 ? last : CALCosteNeto->AsCurrency();
 }
 
 Currency TdcProductos::CalculationCost() const
 {
     switch (PriceBase()) {
     case 1:
-        return currencyOf(TCCosteEstandard);
+        return TCCosteEstandard->AsCurrency();
     case 2:
-        return currencyOf(CALCosteNeto);
+        return CALCosteNeto->AsCurrency();
     case 3:
         return LastOrNetCost();
     default:
@@ -682,7 +677,7 @@ Currency TdcProductos::VATPercent()
         m_tiposIVA = CreateCompanion<TdcTiposIVA>(this, QStringLiteral("dcProductosTiposIVA"));
     m_vatPercent = Currency();
     if (m_tiposIVA->SelectByPK(type))
-        m_vatPercent = currencyOf(m_tiposIVA->DataSet()->FieldByName(QStringLiteral("IVA")));
+        m_vatPercent = m_tiposIVA->DataSet()->FieldByName(QStringLiteral("IVA"))->AsCurrency();
     m_tiposIVA->Close();
     m_vatType = type;
     m_vatCached = true;
@@ -695,8 +690,8 @@ bool TdcProductos::RecalculateSalesTariff(bool ask, bool post)
         return false;
     const int kind = MarginKind() == ckOnCost ? ckOnCost : ckOnSale;
     const Currency price = PriceFromCost(
-        kind, RoundingModeOf(TVRedondeo->AsInteger()), CalculationCost(), currencyOf(TVMargen), VATPercent());
-    const Currency old = currencyOf(TVTarifaVenta);
+        kind, RoundingModeOf(TVRedondeo->AsInteger()), CalculationCost(), TVMargen->AsCurrency(), VATPercent());
+    const Currency old = TVTarifaVenta->AsCurrency();
     if (ask && State() != dataset::DataSetState::Insert && price != old) {
         const QString format = TVTarifaVenta->DisplayFormat();
         const auto text = [&format](Currency c) { return format.isEmpty() ? CurrToStr(c) : FormatCurr(format, c); };
@@ -726,7 +721,7 @@ void TdcProductos::RecalculateMargin()
     if (RecalculationRunning() || MarginKind() == 0 || PriceBase() == 0)
         return;
     TRecalcGuard guard(m_marginRunning);
-    Currency margin = productMargin(MarginKind(), CalculationCost(), currencyOf(TVTarifaVenta));
+    Currency margin = productMargin(MarginKind(), CalculationCost(), TVTarifaVenta->AsCurrency());
     if (MarginKind() != ckOnCost && margin >= Currency::fromInt(100))
         margin = Currency();
     if (!isEditing(*this))
@@ -738,7 +733,7 @@ void TdcProductos::CheckMarginLimit()
 {
     if (MarginKind() != ckOnSale)
         return;
-    if (currencyOf(TVMargen) > Currency::fromRaw(999999)) // 99.9999: above 99.99999 in four decimals
+    if (TVMargen->AsCurrency() > Currency::fromRaw(999999)) // 99.9999: above 99.99999 in four decimals
         RaiseFieldError(TVMargen,
             QStringLiteral("El margen sobre venta no puede ser superior al ") + CurrToStr(Currency::fromInt(100))
                 + QStringLiteral(" %"),
@@ -747,11 +742,11 @@ void TdcProductos::CheckMarginLimit()
 
 void TdcProductos::ConfirmPriceBelowCost()
 {
-    const Currency price = currencyOf(TVTarifaVenta);
+    const Currency price = TVTarifaVenta->AsCurrency();
     QString question;
-    if (currencyOf(CALCosteNeto) > price)
+    if (CALCosteNeto->AsCurrency() > price)
         question = QStringLiteral("El Coste Neto es superior a la Tarifa de Venta\r\n¿Confirma?");
-    else if (currencyOf(UltimoCoste) > price)
+    else if (UltimoCoste->AsCurrency() > price)
         question = QStringLiteral("El Ultimo Coste es superior a la Tarifa de Venta\r\n¿Confirma?");
     if (!question.isEmpty() && !ConfirmYes(question, QString(), 2))
         Abort();

@@ -18,11 +18,6 @@ namespace talvo {
 
 namespace {
 
-Currency tariffCurrency(const dataset::Field *f)
-{
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
 // Clears a recalculation flag on every way out.
 class TTariffGuard final {
 public:
@@ -146,9 +141,9 @@ Currency TdcProductosTarifas::CalculationCost() const
     const ITariffProduct::Columns p = ProductComponent->TariffColumns();
     switch (PriceBase()) {
     case 1:
-        return tariffCurrency(p.TCCosteEstandard);
+        return p.TCCosteEstandard->AsCurrency();
     case 2:
-        return tariffCurrency(p.CALCosteNeto);
+        return p.CALCosteNeto->AsCurrency();
     case 3:
         return ProductComponent->LastOrNetCost();
     default:
@@ -164,8 +159,8 @@ bool TdcProductosTarifas::RecalculatePrice(bool ask)
     if (kind == 0 || PriceBase() == 0)
         return false;
     const Currency price = PriceFromCost(kind == ckOnCost ? ckOnCost : ckOnSale, RoundingModeOf(Redondeo->AsInteger()),
-        CalculationCost(), tariffCurrency(Margen), ProductComponent->VATPercent());
-    const Currency old = tariffCurrency(PrecioVenta);
+        CalculationCost(), Margen->AsCurrency(), ProductComponent->VATPercent());
+    const Currency old = PrecioVenta->AsCurrency();
     if (ask && State() != dataset::DataSetState::Insert && price != old) {
         const QString format = PrecioVenta->DisplayFormat();
         const auto text = [&format](Currency c) { return format.isEmpty() ? CurrToStr(c) : FormatCurr(format, c); };
@@ -199,7 +194,7 @@ void TdcProductosTarifas::RecalculateMargin()
         return;
     TTariffGuard guard(m_marginRunning);
     const Currency margin
-        = MarginPercent(kind == ckOnCost ? ckOnCost : ckOnSale, CalculationCost(), tariffCurrency(PrecioVenta));
+        = MarginPercent(kind == ckOnCost ? ckOnCost : ckOnSale, CalculationCost(), PrecioVenta->AsCurrency());
     if (State() != dataset::DataSetState::Edit && State() != dataset::DataSetState::Insert)
         Edit();
     Margen->setAsCurrency(margin);
@@ -209,7 +204,7 @@ void TdcProductosTarifas::CheckMarginLimit()
 {
     if (!productReady() || ProductComponent->MarginKind() != ckOnSale)
         return;
-    if (tariffCurrency(Margen) > Currency::fromRaw(999999))
+    if (Margen->AsCurrency() > Currency::fromRaw(999999))
         RaiseFieldError(Margen,
             QStringLiteral("El margen sobre venta no puede ser superior al ") + CurrToStr(Currency::fromInt(100))
                 + QStringLiteral(" %"),
@@ -220,11 +215,11 @@ void TdcProductosTarifas::ConfirmPriceBelowCost()
 {
     if (!productReady())
         return;
-    const Currency price = tariffCurrency(PrecioVenta);
+    const Currency price = PrecioVenta->AsCurrency();
     QString question;
-    if (tariffCurrency(ProductComponent->TariffColumns().CALCosteNeto) > price)
+    if (ProductComponent->TariffColumns().CALCosteNeto->AsCurrency() > price)
         question = QStringLiteral("El Coste Neto es superior a la Tarifa ");
-    else if (tariffCurrency(ProductComponent->TariffColumns().UltimoCoste) > price)
+    else if (ProductComponent->TariffColumns().UltimoCoste->AsCurrency() > price)
         question = QStringLiteral("El Ultimo Coste es superior a la Tarifa ");
     if (!question.isEmpty()
         && !ConfirmYes(
@@ -249,9 +244,9 @@ void TdcProductosTarifas::DataCalcFields()
     if (!productReady())
         return;
     const int decimals = CompanySettings(*this)->Decimales;
-    const Currency vat = tariffCurrency(ProductComponent->TariffColumns().CALIVA);
-    const Currency price = tariffCurrency(PrecioVenta);
-    const Currency net = ApplyDiscountChain({tariffCurrency(Dto)}, price);
+    const Currency vat = ProductComponent->TariffColumns().CALIVA->AsCurrency();
+    const Currency price = PrecioVenta->AsCurrency();
+    const Currency net = ApplyDiscountChain({Dto->AsCurrency()}, price);
     CALPrecioConIVA->setAsCurrency(CalcPriceWithTaxesRounded(decimals, price, vat, Currency(), Currency()));
     CALPrecioNeto->setAsCurrency(net);
     CALPrecioNetoConIVA->setAsCurrency(CalcPriceWithTaxesRounded(decimals, net, vat, Currency(), Currency()));
@@ -314,7 +309,7 @@ void TdcProductosDtosVenta::DefineFields()
 
 void TdcProductosDtosVenta::Validate()
 {
-    if (tariffCurrency(CantMinima) < Currency::fromInt(1))
+    if (CantMinima->AsCurrency() < Currency::fromInt(1))
         RaiseError(MinimumValueMessage(CantMinima->DisplayLabel(), 1));
 }
 

@@ -55,11 +55,6 @@ Currency unitsFromDouble(double value)
     return Currency::fromRaw(static_cast<std::int64_t>(std::nearbyint(value * Currency::Scale)));
 }
 
-Currency unitsCurrency(const dataset::Field *f)
-{
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
 } // namespace
 
 QString MinimumValueMessage(const QString &fieldName, double minimum)
@@ -171,20 +166,20 @@ void TdcProductosUnidadesMed::DataNewRecord()
 
 void TdcProductosUnidadesMed::Validate()
 {
-    if (unitsCurrency(Cantidad).raw() < 0)
+    if (Cantidad->AsCurrency().raw() < 0)
         RaiseError(MinimumValueMessage(Cantidad->FieldName(), 0));
     if (!CantPorEnvase->IsNull() && CantPorEnvase->AsFloat() < 0)
         RaiseError(MinimumValueMessage(CantPorEnvase->FieldName(), 0));
     if (!CantPorPalet->IsNull() && CantPorPalet->AsInteger() < 0)
         RaiseError(MinimumValueMessage(CantPorPalet->FieldName(), 0));
-    if (unitsCurrency(Cantidad).raw() != 0 && !CantPorEnvase->IsNull() && CantPorEnvase->AsFloat() != 0)
+    if (Cantidad->AsCurrency().raw() != 0 && !CantPorEnvase->IsNull() && CantPorEnvase->AsFloat() != 0)
         RaiseStop(QStringLiteral("Solo puede rellenar uno de estos dos campos: ") + CantPorEnvase->DisplayLabel()
             + QStringLiteral(" o ") + Cantidad->DisplayLabel());
 }
 
 Currency TdcProductosUnidadesMed::GetCantidad() const
 {
-    return unitsCurrency(Cantidad);
+    return Cantidad->AsCurrency();
 }
 
 double TdcProductosUnidadesMed::GetCantPorEnvase() const

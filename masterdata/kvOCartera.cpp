@@ -27,11 +27,6 @@ void portfolioRun(TfwQuery *q)
     }
 }
 
-Currency portfolioAmount(const dataset::Field *f)
-{
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
 } // namespace
 
 TkvEstadoCarteraCliente::TkvEstadoCarteraCliente(QObject *owner, TfwConnection *connection, int company)
@@ -99,7 +94,7 @@ bool TkvEstadoCarteraCliente::Execute(int empresa, const QString &cuenta)
     m_bySituation->ParamByName(QStringLiteral("PARAM_CUENTA"))->setValue(cuenta);
     portfolioRun(m_bySituation);
     for (m_bySituation->First(); !m_bySituation->Eof(); m_bySituation->Next()) {
-        const Currency sum = portfolioAmount(m_bySituation->Fields().at(1));
+        const Currency sum = m_bySituation->Fields().at(1)->AsCurrency();
         switch (m_bySituation->Fields().at(0)->AsInteger()) {
         case 0:
             PdteCobrar = sum;
@@ -123,7 +118,7 @@ bool TkvEstadoCarteraCliente::Execute(int empresa, const QString &cuenta)
     m_circulating->ParamByName(QStringLiteral("DIAS_CIRCULANTE"))->setValue(-int(DiasCirculante));
     portfolioRun(m_circulating);
     if (!m_circulating->IsEmpty())
-        Circulante = portfolioAmount(m_circulating->Fields().at(0));
+        Circulante = m_circulating->Fields().at(0)->AsCurrency();
     return true;
 }
 
@@ -151,7 +146,7 @@ bool TkvGetDatosClienteAFacturar::Execute(
     if (m_query->IsEmpty())
         return false;
     cuenta = m_query->FieldByName(QStringLiteral("CuentaContable"))->AsString();
-    limiteCredito = portfolioAmount(m_query->FieldByName(QStringLiteral("LimiteCredito")));
+    limiteCredito = m_query->FieldByName(QStringLiteral("LimiteCredito"))->AsCurrency();
     nombre = m_query->FieldByName(QStringLiteral("Nombre"))->AsString();
     return true;
 }

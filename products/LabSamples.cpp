@@ -16,6 +16,7 @@
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmVendedores.h"
+#include "products/ProductsServices.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/RestrictedArea.h"
 #include "shell/core/dmUsuarios.h"
@@ -29,17 +30,6 @@ namespace {
 
 const QString SampleMinuteFormat = QStringLiteral("dd-mm-yyyy HH:NN");
 const QString SampleMinuteMask = QStringLiteral("90/99/9999 99:99;1;_");
-
-std::shared_ptr<ISampleBilling> &sampleBillingSlot()
-{
-    static std::shared_ptr<ISampleBilling> slot;
-    return slot;
-}
-
-bool sampleEditing(const TfwDataComponent *dc)
-{
-    return dc->State() == DataSetState::Edit || dc->State() == DataSetState::Insert;
-}
 
 } // namespace
 
@@ -567,7 +557,7 @@ void TSampleCard::beforeEdit()
 void TSampleCard::NewSample()
 {
     m_sample->OpenAndAppend();
-    if (sampleEditing(m_sample))
+    if (m_sample->IsEditing())
         m_sample->Post();
 }
 
@@ -647,7 +637,7 @@ void TSampleLines::initNewLine()
 
 void TSampleLines::beforePost()
 {
-    if (sampleEditing(m_sample)) {
+    if (m_sample->IsEditing()) {
         const QScopedValueRollback<bool> reposting(m_reposting, true);
         m_sample->Post();
     }
@@ -704,14 +694,9 @@ int DuplicateSample(TfwConnection &connection, const TfwContext &context, int nu
 
 // ---- Billing
 
-void SetSampleBilling(std::shared_ptr<ISampleBilling> billing)
-{
-    sampleBillingSlot() = std::move(billing);
-}
-
 ISampleBilling *SampleBilling()
 {
-    return sampleBillingSlot().get();
+    return ProductsServices::Get(&TProductsServices::sampleBilling).get();
 }
 
 TSampleNoteRequest SampleNoteRequest(TfwConnection &connection, const TfwContext &context, int numero)

@@ -333,7 +333,7 @@ struct TSampleNoteRequest {
     QStringList products = {}; // one line of quantity 1 each
 };
 
-// Filled by the sales area: writes the note (series 1, priced from the
+// Supplied by the sales area: writes the note (series 1, priced from the
 // customer's tariffs, the customer checked) on the caller's connection and
 // transaction, and returns its number. It stops (EStop) on a refusal.
 class ISampleBilling {
@@ -341,7 +341,7 @@ public:
     virtual ~ISampleBilling() = default;
     virtual QString CreateDeliveryNote(TfwConnection &connection, const TSampleNoteRequest &request) = 0;
 };
-void SetSampleBilling(std::shared_ptr<ISampleBilling> billing);
+// The one the sales area installed (TProductsServices::sampleBilling); null when none.
 ISampleBilling *SampleBilling();
 
 // What the billing of a sample did: the note to open and whether it was

@@ -60,12 +60,6 @@ TProductExplorerRow explorerLine(int codigo)
     return row;
 }
 
-// A sum over no rows is NULL: nothing counted.
-Currency explorerFieldCurrency(const dataset::Field *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
-
 // The shared conditions, each only for a filter given; values go in as parameters.
 struct ExplorerConditions {
     QString sql;
@@ -198,7 +192,7 @@ TProductExploration TProductExplorer::Explore(int company, const TProductExplore
 
         const auto sum = [this](const QString &select, const QString &from, const ExplorerConditions &c) {
             open(QStringLiteral("SELECT ") + select + QStringLiteral(" AS Total FROM ") + from + c.sql, c.params);
-            const Currency value = explorerFieldCurrency(m_query->Fields().at(0));
+            const Currency value = m_query->Fields().at(0)->AsCurrency();
             m_query->Close();
             return value;
         };
@@ -225,7 +219,7 @@ TProductExploration TProductExplorer::Explore(int company, const TProductExplore
                         + QStringLiteral(" WITH (NOEXPAND)") + c.sql,
                     c.params);
                 TProductExplorerRow row = explorerLine(codigo);
-                row.Unidades = explorerFieldCurrency(m_query->Fields().at(0));
+                row.Unidades = m_query->Fields().at(0)->AsCurrency();
                 row.Registros = m_query->Fields().at(1)->IsNull() ? 0 : m_query->Fields().at(1)->AsLargeInt();
                 m_query->Close();
                 return row;
@@ -275,9 +269,9 @@ TProductExploration TProductExplorer::Explore(int company, const TProductExplore
         const QList<dataset::Field *> &fields = m_query->Fields();
         const int origin = fields.at(0)->AsInteger();
         const qint64 count = fields.at(1)->AsLargeInt();
-        Currency amount = explorerFieldCurrency(fields.at(2));
+        Currency amount = fields.at(2)->AsCurrency();
         const QDateTime latest = fields.at(3)->IsNull() ? QDateTime() : fields.at(3)->AsDateTime();
-        Currency units = explorerFieldCurrency(fields.at(5));
+        Currency units = fields.at(5)->AsCurrency();
         if (fields.at(4)->AsInteger() == 1) {
             amount = -amount;
             units = -units;

@@ -275,7 +275,7 @@ void TSheetSection::saveChanges()
         SaveChanges();
         return;
     }
-    if (m_detail->State() == DataSetState::Edit || m_detail->State() == DataSetState::Insert)
+    if (m_detail->IsEditing())
         m_detail->Post();
 }
 

@@ -280,7 +280,7 @@ void TqrConjuntosEscandallo::DoDrillDown(reports::TLineReportCol *, reports::TLi
 Currency TqrConjuntosEscandallo::selectValue(const QString &table, const QString &field) const
 {
     const TfwQueryCol *c = SelectColumns()->Find(table, field);
-    return c && c->Field() && !c->Field()->IsNull() ? c->Field()->AsCurrency() : Currency();
+    return c && c->Field() ? c->Field()->AsCurrency() : Currency();
 }
 
 Currency TqrConjuntosEscandallo::ComponentLastCost() const

@@ -15,7 +15,7 @@ const QString kTotalField = QStringLiteral("TotalConIVA");
 Currency storedAmount(const TfwQuery &q, const char *name)
 {
     const dataset::Field *field = q.FieldByName(QLatin1String(name));
-    return field->IsNull() ? Currency() : field->AsCurrency();
+    return field->AsCurrency();
 }
 
 } // namespace

@@ -27,11 +27,6 @@ constexpr int kExplorerPendingBills = 71;
 constexpr int kExplorerPendingCredits = 73;
 
 // Sums over no rows are NULL: nothing counted.
-Currency explorerCurrency(const dataset::Field *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
-
 qint64 explorerCount(const dataset::Field *field)
 {
     return field->IsNull() ? 0 : field->AsLargeInt();
@@ -236,7 +231,7 @@ TSupplierExploration TSupplierExplorer::Explore(int company, const TSupplierExpl
         run(QStringLiteral("SELECT Importe FROM  VistaAlbaranesComprasProveedores WITH (NOEXPAND) WHERE Empresa = ") + n
             + step.supplierCondition(QStringLiteral("ComProveedor")) + QStringLiteral(" AND Estado < 2"));
     forEachRow(
-        [&](const QList<dataset::Field *> &r) { AddToSupplierExplorerRow(result, 41, 0, explorerCurrency(r.at(0))); });
+        [&](const QList<dataset::Field *> &r) { AddToSupplierExplorerRow(result, 41, 0, r.at(0)->AsCurrency()); });
 
     // The ledger: the account's balance for a supplier alone, its entries otherwise.
     if (!f.Proveedor.isEmpty() && !result.CuentaContable.isEmpty() && !document) {
@@ -253,7 +248,7 @@ TSupplierExploration TSupplierExplorer::Explore(int company, const TSupplierExpl
             + condition("Documento"));
         forEachRow([&](const QList<dataset::Field *> &r) {
             AddToSupplierExplorerRow(result, kExplorerLedger, explorerCount(r.at(0)),
-                explorerCurrency(r.at(1)) - explorerCurrency(r.at(2)), explorerDate(r.at(3)));
+                r.at(1)->AsCurrency() - r.at(2)->AsCurrency(), explorerDate(r.at(3)));
         });
     }
 
@@ -288,7 +283,7 @@ TSupplierExploration TSupplierExplorer::Explore(int company, const TSupplierExpl
             + n + step.supplierCondition(QStringLiteral("ComProveedor")) + QStringLiteral(" AND Estado < 2"));
     forEachRow([&](const QList<dataset::Field *> &r) {
         if (!r.at(0)->IsNull() && r.at(0)->AsInteger() == 2)
-            AddToSupplierExplorerRow(result, orderRow(r.at(1)->AsInteger()), 0, explorerCurrency(r.at(2)));
+            AddToSupplierExplorerRow(result, orderRow(r.at(1)->AsInteger()), 0, r.at(2)->AsCurrency());
     });
 
     // Invoices: net and total.
@@ -297,8 +292,8 @@ TSupplierExploration TSupplierExplorer::Explore(int company, const TSupplierExpl
                        " WHERE Empresa = ")
         + n + step.supplierCondition(QStringLiteral("Proveedor")) + condition("Numero"));
     forEachRow([&](const QList<dataset::Field *> &r) {
-        AddToSupplierExplorerRow(result, 51, explorerCount(r.at(0)), explorerCurrency(r.at(3)), explorerDate(r.at(2)));
-        AddToSupplierExplorerRow(result, 52, explorerCount(r.at(0)), explorerCurrency(r.at(1)), explorerDate(r.at(2)));
+        AddToSupplierExplorerRow(result, 51, explorerCount(r.at(0)), r.at(3)->AsCurrency(), explorerDate(r.at(2)));
+        AddToSupplierExplorerRow(result, 52, explorerCount(r.at(0)), r.at(1)->AsCurrency(), explorerDate(r.at(2)));
     });
 
     // Historic delivery notes, only for a number: the joined lines are counted.
@@ -314,8 +309,8 @@ TSupplierExploration TSupplierExplorer::Explore(int company, const TSupplierExpl
             + step.supplierCondition(QStringLiteral("AlbaranesComprasCab.ComProveedor"))
             + condition("AlbaranesComprasCab.Numero"));
         forEachRow([&](const QList<dataset::Field *> &r) {
-            AddToSupplierExplorerRow(result, kExplorerHistoricNotes, explorerCount(r.at(0)), explorerCurrency(r.at(1)),
-                explorerDate(r.at(2)));
+            AddToSupplierExplorerRow(
+                result, kExplorerHistoricNotes, explorerCount(r.at(0)), r.at(1)->AsCurrency(), explorerDate(r.at(2)));
         });
     }
 
@@ -327,7 +322,7 @@ TSupplierExploration TSupplierExplorer::Explore(int company, const TSupplierExpl
         + condition("Documento") + QStringLiteral(" AND Cartera = 1  AND Cancelado = 0  GROUP BY Situacion"));
     forEachRow([&](const QList<dataset::Field *> &r) {
         const int row = r.at(3)->AsInteger() == 2 ? kExplorerPendingCredits : kExplorerPendingBills;
-        AddToSupplierExplorerRow(result, row, explorerCount(r.at(0)), explorerCurrency(r.at(1)), explorerDate(r.at(2)));
+        AddToSupplierExplorerRow(result, row, explorerCount(r.at(0)), r.at(1)->AsCurrency(), explorerDate(r.at(2)));
     });
     return result;
 }

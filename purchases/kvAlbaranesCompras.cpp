@@ -796,7 +796,7 @@ void TpcEdicionAlbaranesCompras::SumLineAmounts()
 Currency TpcEdicionAlbaranesCompras::SumaImportes() const
 {
     const dataset::Field *suma = Variables->FieldByName(QStringLiteral("SumaImportes"));
-    return suma->IsNull() ? Currency() : suma->AsCurrency();
+    return suma->AsCurrency();
 }
 
 // ---- commands

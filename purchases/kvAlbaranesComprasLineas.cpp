@@ -194,7 +194,7 @@ void TpcEdicionAlbaranesCompras::installLineEntryRules()
         const Currency cantidad = ValueOf(Lin->Cantidad);
         if (cantidad == Currency())
             return;
-        const double coste = field.IsNull() ? 0.0 : field.AsCurrency().toDouble();
+        const double coste = field.AsCurrency().toDouble();
         Lin->PrecioPortes->setAsFloat(coste / cantidad.toDouble());
     };
     lin.PorcRendimientoFS->OnChange = [this](dataset::Field &) {

@@ -331,7 +331,7 @@ void TpcEdicionDocumentosCompras::refreshTaxTotals()
 Currency TpcEdicionDocumentosCompras::SumaImportes() const
 {
     const dataset::Field *suma = Variables->FieldByName(QStringLiteral("SumaImportes"));
-    return suma->IsNull() ? Currency() : suma->AsCurrency();
+    return suma->AsCurrency();
 }
 
 // ---- members made on first use

@@ -56,7 +56,7 @@ dataset::Field *productField(TdcProductos *p, const char *name)
 Currency productMoney(TdcProductos *p, const char *name)
 {
     const dataset::Field *f = productField(p, name);
-    return f->IsNull() ? Currency() : f->AsCurrency();
+    return f->AsCurrency();
 }
 
 bool regimeWithoutVat(int regimen)
@@ -618,7 +618,7 @@ void TpcEdicionDocumentosCompras::installLineQuantityRules()
     lin.CantAFacturar->OnValidate = [this](dataset::Field &field) {
         if (Guarded(TPurchaseGuard::Cantidad) || Guarded(TPurchaseGuard::Recibida))
             return;
-        const Currency value = field.IsNull() ? Currency() : field.AsCurrency();
+        const Currency value = field.AsCurrency();
         if (value > ValueOf(Lines->CantRecibida))
             RaiseStop(QStringLiteral("La ") + field.DisplayName() + QStringLiteral(" no puede ser superior a ")
                 + Lines->CantRecibida->DisplayName() + QStringLiteral(": ") + Lines->CantRecibida->AsString()
@@ -718,7 +718,7 @@ void TpcEdicionDocumentosCompras::lineVatTypeByRegime()
 
 void TpcEdicionDocumentosCompras::RecalcLineAmount()
 {
-    if (Lines->State() == DataSetState::Edit || Lines->State() == DataSetState::Insert)
+    if (Lines->IsEditing())
         Lines->CalculateAmounts(Header);
 }
 

@@ -48,11 +48,6 @@ int execute(TfwConnection *connection, const QString &sql, Params params)
     return q.ExecSQL();
 }
 
-Currency currencyOf(const dataset::Field *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
-
 bool parameterOn(const QString &value)
 {
     const QString v = value.trimmed().toLower();
@@ -137,17 +132,17 @@ void TComunDocumentosCompras::FindSupplierTariff(const QString &producto, const 
     // it names none, or when the site takes costs from the card).
     const int usual = p->PreveedorHabitual->IsNull() ? 0 : p->PreveedorHabitual->AsInteger();
     if (usual == proveedor || usual == 0) {
-        tarifa.Precio = currencyOf(p->TCCosteEstandard);
-        tarifa.Dto1 = currencyOf(p->TCDto1);
-        tarifa.Dto2 = currencyOf(p->TCDto2);
+        tarifa.Precio = p->TCCosteEstandard->AsCurrency();
+        tarifa.Dto1 = p->TCDto1->AsCurrency();
+        tarifa.Dto2 = p->TCDto2->AsCurrency();
     }
     if (m_settings.CosteCompraDesdeFichaProducto) {
-        if (currencyOf(p->TCCosteEstandard).raw() != 0) {
-            tarifa.Precio = currencyOf(p->TCCosteEstandard);
-            tarifa.Dto1 = currencyOf(p->TCDto1);
-            tarifa.Dto2 = currencyOf(p->TCDto2);
+        if (p->TCCosteEstandard->AsCurrency().raw() != 0) {
+            tarifa.Precio = p->TCCosteEstandard->AsCurrency();
+            tarifa.Dto1 = p->TCDto1->AsCurrency();
+            tarifa.Dto2 = p->TCDto2->AsCurrency();
         } else {
-            tarifa.Precio = currencyOf(p->UltimoCoste);
+            tarifa.Precio = p->UltimoCoste->AsCurrency();
         }
     }
     if (cantPorUnidadMedida.raw() != 0)
@@ -163,9 +158,9 @@ void TComunDocumentosCompras::FindSupplierTariff(const QString &producto, const 
                            " AND ClaveVariante = :CLAVE"),
             {{"EMPRESA", m_company}, {"PRODUCTO", code}, {"CLAVE", variantKey}});
         if (!v->IsEmpty()) {
-            const Currency cost = currencyOf(v->FieldByName(QStringLiteral("PrecioCoste")));
-            const Currency d1 = currencyOf(v->FieldByName(QStringLiteral("DtoCoste1")));
-            const Currency d2 = currencyOf(v->FieldByName(QStringLiteral("DtoCoste2")));
+            const Currency cost = v->FieldByName(QStringLiteral("PrecioCoste"))->AsCurrency();
+            const Currency d1 = v->FieldByName(QStringLiteral("DtoCoste1"))->AsCurrency();
+            const Currency d2 = v->FieldByName(QStringLiteral("DtoCoste2"))->AsCurrency();
             if (cost.raw() > 0) {
                 tarifa.Precio = cost;
                 tarifa.DeVariante = true;
@@ -210,9 +205,9 @@ void TComunDocumentosCompras::FindSupplierTariff(const QString &producto, const 
         rows->Next();
     tarifa.Clave = QVariantList {rows->FieldByName(QStringLiteral("Producto"))->AsString(),
         rows->FieldByName(QStringLiteral("Proveedor"))->AsInteger()};
-    tarifa.Precio = currencyOf(rows->FieldByName(QStringLiteral("TCCosteEstandard")));
-    tarifa.Dto1 = currencyOf(rows->FieldByName(QStringLiteral("TCDto1")));
-    tarifa.Dto2 = currencyOf(rows->FieldByName(QStringLiteral("TCDto2")));
+    tarifa.Precio = rows->FieldByName(QStringLiteral("TCCosteEstandard"))->AsCurrency();
+    tarifa.Dto1 = rows->FieldByName(QStringLiteral("TCDto1"))->AsCurrency();
+    tarifa.Dto2 = rows->FieldByName(QStringLiteral("TCDto2"))->AsCurrency();
     const QString reference = rows->FieldByName(QStringLiteral("Referencia"))->AsString();
     if (!reference.isEmpty() && !variantReference)
         tarifa.Referencia = reference;
@@ -223,7 +218,8 @@ void TComunDocumentosCompras::FindSupplierTariff(const QString &producto, const 
             QStringLiteral("SELECT Cantidad FROM ProductosUnidadesMed WHERE Empresa = :EMPRESA"
                            " AND Producto = :PRODUCTO AND UnidadMedida = :UNIDAD"),
             {{"EMPRESA", m_company}, {"PRODUCTO", code}, {"UNIDAD", unit}});
-        tarifa.CantPorUnidadMedida = u->IsEmpty() ? Currency() : currencyOf(u->FieldByName(QStringLiteral("Cantidad")));
+        tarifa.CantPorUnidadMedida
+            = u->IsEmpty() ? Currency() : u->FieldByName(QStringLiteral("Cantidad"))->AsCurrency();
     }
 }
 
@@ -256,9 +252,9 @@ void TComunDocumentosCompras::UpdateSupplierTariff(
         {{"EMPRESA", m_company}, {"PRODUCTO", key.value(0)}, {"PROVEEDOR", key.value(1)}});
     if (row->IsEmpty())
         return;
-    const bool same = currencyOf(row->FieldByName(QStringLiteral("TCCosteEstandard"))) == precio
-        && currencyOf(row->FieldByName(QStringLiteral("TCDto1"))) == line.DtoLinea1
-        && currencyOf(row->FieldByName(QStringLiteral("TCDto2"))) == line.DtoLinea2;
+    const bool same = row->FieldByName(QStringLiteral("TCCosteEstandard"))->AsCurrency() == precio
+        && row->FieldByName(QStringLiteral("TCDto1"))->AsCurrency() == line.DtoLinea1
+        && row->FieldByName(QStringLiteral("TCDto2"))->AsCurrency() == line.DtoLinea2;
     const dataset::Field *updated = row->FieldByName(QStringLiteral("FechaActualizacion"));
     const bool later = !updated->IsNull() && updated->Value().toDateTime() > fecha;
     if (same || later)
@@ -310,15 +306,15 @@ void TComunDocumentosCompras::UpdateFromPurchaseLine(const TPurchaseLinePrice &l
         return;
     if (!selectProduct(code))
         return;
-    const Currency cost = currencyOf(p->TCCosteEstandard);
-    const bool discountsDiffer = currencyOf(p->TCDto1) != line.DtoLinea1 || currencyOf(p->TCDto2) != line.DtoLinea2;
+    const Currency cost = p->TCCosteEstandard->AsCurrency();
+    const bool discountsDiffer = p->TCDto1->AsCurrency() != line.DtoLinea1 || p->TCDto2->AsCurrency() != line.DtoLinea2;
     switch (p->PriceBase()) {
     case 1:
         if (cost != precio)
             OfferSalesPriceUpdate(precio, line.DtoLinea1, line.DtoLinea2, line.PrecioNetoDL, line.IPV);
         break;
     case 2:
-        if (cost != precio || discountsDiffer || (m_settings.TratarRAEEComoCoste && currencyOf(p->IPV) != line.IPV))
+        if (cost != precio || discountsDiffer || (m_settings.TratarRAEEComoCoste && p->IPV->AsCurrency() != line.IPV))
             OfferSalesPriceUpdate(precio, line.DtoLinea1, line.DtoLinea2, line.PrecioNetoDL, line.IPV);
         break;
     case 3:
@@ -328,7 +324,7 @@ void TComunDocumentosCompras::UpdateFromPurchaseLine(const TPurchaseLinePrice &l
         if (cost.raw() != 0) {
             if (cost != precio || discountsDiffer)
                 OfferTariffReview(line.PrecioNetoDL);
-        } else if (line.PrecioNetoDL != line.UltimoCoste && currencyOf(p->TVTarifaVenta).raw() != 0) {
+        } else if (line.PrecioNetoDL != line.UltimoCoste && p->TVTarifaVenta->AsCurrency().raw() != 0) {
             OfferTariffReview(line.PrecioNetoDL);
         }
         break;
@@ -350,20 +346,20 @@ void TComunDocumentosCompras::OfferSalesPriceUpdate(
         if (m_settings.TratarRAEEComoCoste)
             newCost += ipv;
     } else {
-        newCost = currencyOf(p->UltimoCoste);
+        newCost = p->UltimoCoste->AsCurrency();
     }
     const int rounding = RoundingModeOf(p->TVRedondeo->IsNull() ? 0 : p->TVRedondeo->AsInteger());
     Currency newPrice;
     if (m_settings.TipoCalculoMArgen == 1)
-        newPrice = PriceFromCostByMarkup(rounding, newCost, currencyOf(p->TVMargen), p->VATPercent());
+        newPrice = PriceFromCostByMarkup(rounding, newCost, p->TVMargen->AsCurrency(), p->VATPercent());
     else if (m_settings.TipoCalculoMArgen == 2)
-        newPrice = PriceFromCostByMargin(rounding, newCost, currencyOf(p->TVMargen), p->VATPercent());
+        newPrice = PriceFromCostByMargin(rounding, newCost, p->TVMargen->AsCurrency(), p->VATPercent());
     else
         return;
-    const Currency current = currencyOf(p->TVTarifaVenta);
+    const Currency current = p->TVTarifaVenta->AsCurrency();
     if (base == 3 && newPrice == current)
         return;
-    const Currency newWithVAT = CalcPriceWithTaxesAlt(newPrice, currencyOf(p->CALIVA), Currency(), Currency());
+    const Currency newWithVAT = CalcPriceWithTaxesAlt(newPrice, p->CALIVA->AsCurrency(), Currency(), Currency());
     const QString priceFormat = p->TVTarifaVenta->DisplayFormat();
     const QString withVATFormat = p->CALPrecioConIVA->DisplayFormat();
     const auto shown
@@ -380,7 +376,7 @@ void TComunDocumentosCompras::OfferSalesPriceUpdate(
     dialog.Caption = QStringLiteral("Actualizar Ficha Producto: ") + p->Codigo->AsString();
     dialog.Options = {QStringLiteral("Manualmente"), QStringLiteral("Automaticamente"), QStringLiteral("No")};
     dialog.OptionsDesc = {QString(),
-        QStringLiteral("Actual: ") + p->TVTarifaVenta->DisplayText() + suffix(currencyOf(p->CALPrecioConIVA))
+        QStringLiteral("Actual: ") + p->TVTarifaVenta->DisplayText() + suffix(p->CALPrecioConIVA->AsCurrency())
             + QStringLiteral("\r\n") + QStringLiteral("Nueva: ") + shown(priceFormat, newPrice) + suffix(newWithVAT),
         QString()};
     dialog.OptionIndex = 0;
@@ -436,10 +432,10 @@ void TComunDocumentosCompras::OpenProductCard()
 void TComunDocumentosCompras::CheckSalesMargin(Currency cost)
 {
     TdcProductos *p = products();
-    if (!p->Active() || currencyOf(p->TVTarifaVenta).raw() == 0 || !m_settings.AvisaMargenMinimo)
+    if (!p->Active() || p->TVTarifaVenta->AsCurrency().raw() == 0 || !m_settings.AvisaMargenMinimo)
         return;
     selectProduct(p->Codigo->AsString());
-    const Currency margin = MarginPercent(m_settings.TipoCalculoMArgen, cost, currencyOf(p->TVTarifaVenta));
+    const Currency margin = MarginPercent(m_settings.TipoCalculoMArgen, cost, p->TVTarifaVenta->AsCurrency());
     if (m_settings.MargenMinimo > margin)
         ShowWarning(QStringLiteral("El Margen de Venta es inferior al Permitido"));
 }

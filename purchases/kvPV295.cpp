@@ -41,11 +41,6 @@ void takeFrom(TdcDocumentosComprasLin *lin, const dataset::DataSet &source, cons
     take(lin, name, in(source, name)->Value());
 }
 
-Currency sourceMoney(const dataset::Field *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
-
 } // namespace
 
 TkvPV295::TkvPV295(QObject *owner, TfwConnection *connection, const TfwContext &context)
@@ -185,7 +180,7 @@ void TkvPV295::fromSalesLine(dataset::DataSet &source, const QString &almacen)
     take(m_lin, "CantRecibida", in(source, "Cantidad")->Value());
     take(m_lin, "CantAFacturar", in(source, "Cantidad")->Value());
     take(m_lin, "EnvasesRecibidos", in(source, "Envases")->Value());
-    if (sourceMoney(in(source, "CantPorUnidadMedida")).raw() != 0)
+    if (in(source, "CantPorUnidadMedida")->AsCurrency().raw() != 0)
         takeFrom(m_lin, source, "CantPorUnidadMedida");
     take(m_lin, "PedidoVentaNumero", in(source, "Numero")->Value());
     take(m_lin, "PedidoVentaLinea", in(source, "Linea")->Value());
@@ -210,7 +205,7 @@ void TkvPV295::fromWorkOrderLine(dataset::DataSet &source, const TOrderLineArgs 
         {m_lin->Unidades, m_lin->UnidadesRecibidas, m_lin->Cantidad, m_lin->CantRecibida, m_lin->CantAFacturar})
         f->setAsCurrency(args.Quantity);
     m_lin->NumeroOT->setAsString(args.NumeroOT);
-    if (sourceMoney(in(source, "CantPorUnidadMedida")).raw() != 0)
+    if (in(source, "CantPorUnidadMedida")->AsCurrency().raw() != 0)
         takeFrom(m_lin, source, "CantPorUnidadMedida");
     m_lin->Almacen->setAsString(almacen);
     takeFrom(m_lin, source, "GrupoContable");

@@ -50,11 +50,6 @@ const char kPendingJoin[] = " FROM DocumentosComprasCab LEFT JOIN DocumentosComp
                             " WHERE DocumentosComprasCab.TipoDoc = 2 AND DocumentosComprasCab.Estado < 2"
                             " AND DocumentosComprasLin.Cantidad <> 0";
 
-Currency quantityOf(const dataset::Field *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
-
 // Sets a quantity column whatever its type (money or floating point).
 void setQuantity(dataset::Field *field, Currency value)
 {
@@ -246,9 +241,9 @@ void TPendingOrderReceipt::receivedChanged()
         return;
     dataset::DataSet &r = *m_rows;
     r.FieldByName(PosField)->setAsInteger(++m_entryCounter);
-    const Currency received = quantityOf(r.FieldByName(QStringLiteral("CantRecibida")));
+    const Currency received = r.FieldByName(QStringLiteral("CantRecibida"))->AsCurrency();
     setQuantity(r.FieldByName(QStringLiteral("CantAFacturar")), received);
-    const Currency factor = quantityOf(r.FieldByName(QStringLiteral("CantPorUnidadMedida")));
+    const Currency factor = r.FieldByName(QStringLiteral("CantPorUnidadMedida"))->AsCurrency();
     const double perPackage = floatOf(r.FieldByName(QStringLiteral("CantPorEnvase")));
     if (!m_convertingUnits) {
         // The packages guard keeps the units rule from converting back.
@@ -266,10 +261,10 @@ void TPendingOrderReceipt::receivedChanged()
         m_convertingUnits = was;
     }
     setQuantity(r.FieldByName(QStringLiteral("TotCantRecibida")),
-        nonNegative(quantityOf(r.FieldByName(QStringLiteral("Cantidad"))) - received));
+        nonNegative(r.FieldByName(QStringLiteral("Cantidad"))->AsCurrency() - received));
     setQuantity(r.FieldByName(QStringLiteral("TotUnidadesRecibidas")),
-        nonNegative(quantityOf(r.FieldByName(QStringLiteral("Unidades")))
-            - quantityOf(r.FieldByName(QStringLiteral("UnidadesRecibidas")))));
+        nonNegative(r.FieldByName(QStringLiteral("Unidades"))->AsCurrency()
+            - r.FieldByName(QStringLiteral("UnidadesRecibidas"))->AsCurrency()));
     const double pendingPackages = floatOf(r.FieldByName(QStringLiteral("Envases")))
         - floatOf(r.FieldByName(QStringLiteral("EnvasesRecibidos")));
     r.FieldByName(QStringLiteral("TotEnvasesRecibidos"))->setAsFloat(pendingPackages < 0 ? 0.0 : pendingPackages);
@@ -288,8 +283,8 @@ void TPendingOrderReceipt::unitsChanged()
         ~Restore() { flag = value; }
     } restore {m_convertingUnits, was};
     r.FieldByName(PosField)->setAsInteger(++m_entryCounter);
-    const Currency units = quantityOf(r.FieldByName(QStringLiteral("UnidadesRecibidas")));
-    const Currency factor = quantityOf(r.FieldByName(QStringLiteral("CantPorUnidadMedida")));
+    const Currency units = r.FieldByName(QStringLiteral("UnidadesRecibidas"))->AsCurrency();
+    const Currency factor = r.FieldByName(QStringLiteral("CantPorUnidadMedida"))->AsCurrency();
     setQuantity(r.FieldByName(QStringLiteral("CantRecibida")),
         factor > Currency() ? Currency::fromDouble(units.toDouble() / factor.toDouble()) : units);
 }
@@ -321,7 +316,7 @@ void TPendingOrderReceipt::checkPeriod(const QDateTime &fecha)
 
 void TPendingOrderReceipt::Accept()
 {
-    if (m_rows->State() == DataSetState::Edit || m_rows->State() == DataSetState::Insert)
+    if (m_rows->IsEditing())
         m_rows->Post();
     TfwHourglass hourglass;
     struct CancelEdits {
@@ -401,8 +396,8 @@ void TPendingOrderReceipt::generateDeliveryNote()
         m_rows->First();
         for (int i = 0; i < ref.index; ++i)
             m_rows->Next();
-        const Currency received = quantityOf(m_rows->FieldByName(QStringLiteral("CantRecibida")));
-        const Currency pending = quantityOf(m_rows->FieldByName(QStringLiteral("TotCantRecibida")));
+        const Currency received = m_rows->FieldByName(QStringLiteral("CantRecibida"))->AsCurrency();
+        const Currency pending = m_rows->FieldByName(QStringLiteral("TotCantRecibida"))->AsCurrency();
         if (received != Currency())
             addDeliveryLine();
         if (!(received == Currency() && pending != Currency()))
@@ -435,11 +430,11 @@ void TPendingOrderReceipt::addDeliveryLine()
         lin.FechaCaducidad->setValue(caducidad->Value());
     lin.PedidoCompraNumero->setValue(r.FieldByName(QStringLiteral("Numero"))->Value());
     lin.PedidoCompraLinea->setValue(r.FieldByName(QStringLiteral("Linea"))->Value());
-    lin.Unidades->setAsCurrency(quantityOf(r.FieldByName(QStringLiteral("UnidadesRecibidas"))));
-    lin.Cantidad->setAsCurrency(quantityOf(r.FieldByName(QStringLiteral("CantRecibida"))));
+    lin.Unidades->setAsCurrency(r.FieldByName(QStringLiteral("UnidadesRecibidas"))->AsCurrency());
+    lin.Cantidad->setAsCurrency(r.FieldByName(QStringLiteral("CantRecibida"))->AsCurrency());
     lin.Envases->setAsFloat(floatOf(r.FieldByName(QStringLiteral("EnvasesRecibidos"))));
-    lin.UnidadesPdtes->setAsCurrency(quantityOf(r.FieldByName(QStringLiteral("TotUnidadesRecibidas"))));
-    lin.CantPdte->setAsCurrency(quantityOf(r.FieldByName(QStringLiteral("TotCantRecibida"))));
+    lin.UnidadesPdtes->setAsCurrency(r.FieldByName(QStringLiteral("TotUnidadesRecibidas"))->AsCurrency());
+    lin.CantPdte->setAsCurrency(r.FieldByName(QStringLiteral("TotCantRecibida"))->AsCurrency());
     lin.EnvasesPdtes->setAsFloat(floatOf(r.FieldByName(QStringLiteral("TotEnvasesRecibidos"))));
     const Currency cantidad = ValueOf(lin.Cantidad);
     const Currency unidades = ValueOf(lin.Unidades);
@@ -463,18 +458,18 @@ void TPendingOrderReceipt::updateOrderLine()
     lin.Edit();
     m_orders->Edit();
     lin.TotCantRecibida->setAsCurrency(
-        ValueOf(lin.TotCantRecibida) + quantityOf(r.FieldByName(QStringLiteral("CantRecibida"))));
+        ValueOf(lin.TotCantRecibida) + r.FieldByName(QStringLiteral("CantRecibida"))->AsCurrency());
     lin.TotUnidadesRecibidas->setAsCurrency(
-        ValueOf(lin.TotUnidadesRecibidas) + quantityOf(r.FieldByName(QStringLiteral("UnidadesRecibidas"))));
+        ValueOf(lin.TotUnidadesRecibidas) + r.FieldByName(QStringLiteral("UnidadesRecibidas"))->AsCurrency());
     lin.TotEnvasesRecibidos->setAsFloat((lin.TotEnvasesRecibidos->IsNull() ? 0.0 : lin.TotEnvasesRecibidos->AsFloat())
         + floatOf(r.FieldByName(QStringLiteral("EnvasesRecibidos"))));
-    const Currency pending = quantityOf(r.FieldByName(QStringLiteral("TotCantRecibida")));
+    const Currency pending = r.FieldByName(QStringLiteral("TotCantRecibida"))->AsCurrency();
     // A pending quantity of 0 closes the line: no units or packages stay
     // pending either (the line's check refuses units without a quantity).
     const bool closed = pending == Currency();
     lin.Cantidad->setAsCurrency(pending);
     lin.Unidades->setAsCurrency(
-        closed ? Currency() : quantityOf(r.FieldByName(QStringLiteral("TotUnidadesRecibidas"))));
+        closed ? Currency() : r.FieldByName(QStringLiteral("TotUnidadesRecibidas"))->AsCurrency());
     lin.Envases->setAsFloat(closed ? 0.0 : floatOf(r.FieldByName(QStringLiteral("TotEnvasesRecibidos"))));
     // The next reception is proposed for the whole remainder.
     lin.UnidadesRecibidas->setValue(lin.Unidades->Value());

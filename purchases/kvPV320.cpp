@@ -26,7 +26,7 @@ const QString k320SoloTotales = QStringLiteral("SoloTotales");
 Currency selectedValue(const reports::TfwQueryLineReport &report, const QString &table, const char *field)
 {
     const TfwQueryCol *col = report.SelectColumns()->Find(table, QLatin1String(field));
-    return col && col->Field() && !col->Field()->IsNull() ? col->Field()->AsCurrency() : Currency();
+    return col && col->Field() ? col->Field()->AsCurrency() : Currency();
 }
 
 double selectedRate(const reports::TfwQueryLineReport &report)

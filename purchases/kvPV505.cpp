@@ -404,7 +404,7 @@ void TqrEstadistica::FilterRecord(const QVariant &keyValues, bool &reject)
             break;
         }
         const QString k = periodo->AsString();
-        const Currency v = valor->IsNull() ? Currency() : valor->AsCurrency();
+        const Currency v = valor->AsCurrency();
         if (const int i = indexOf(m_current, k); i >= 0)
             m_current[i].value += v;
         if (m_comparing)

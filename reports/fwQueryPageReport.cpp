@@ -421,7 +421,7 @@ void TfwQueryPageReport::LoadFormat()
     m_format->BeforePrint = [this](pagereport::TfwQuickReport *) { BeforePrint(); };
     m_format->OnStartPage = [this](pagereport::TfwQuickReport *) {
         StartPage();
-        if (m_vars->State() == dataset::DataSetState::Insert || m_vars->State() == dataset::DataSetState::Edit)
+        if (m_vars->IsEditing())
             setVariable("PageNumber", m_vars->FieldByName(QStringLiteral("PageNumber"))->Value().toInt() + 1);
     };
 
@@ -452,7 +452,7 @@ void TfwQueryPageReport::LoadFormat()
     // for data: the variables hold a row from the start.
     if (!m_vars->Active())
         m_vars->Open();
-    if (m_vars->State() == dataset::DataSetState::Insert || m_vars->State() == dataset::DataSetState::Edit)
+    if (m_vars->IsEditing())
         m_vars->Cancel();
     m_vars->Insert();
     CurrentCopy = 0;
@@ -570,7 +570,7 @@ void TfwQueryPageReport::NeedData(bool &moreData)
                 TotalCopies = quint16(m_records.GetItem(RecordIndex)->Copies());
             if (!m_vars->Active())
                 m_vars->Open();
-            if (m_vars->State() == dataset::DataSetState::Insert || m_vars->State() == dataset::DataSetState::Edit)
+            if (m_vars->IsEditing())
                 m_vars->Cancel();
             m_vars->Insert();
             if (!UseRecordsToPrint && query->Active())

@@ -35,9 +35,4 @@ QString TSampleDeliveryNotes::CreateDeliveryNote(TfwConnection &connection, cons
     return header->Numero->AsString();
 }
 
-void InstallSampleBilling()
-{
-    SetSampleBilling(std::make_shared<TSampleDeliveryNotes>());
-}
-
 } // namespace talvo::sales

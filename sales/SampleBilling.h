@@ -25,6 +25,4 @@ private:
     std::optional<TSalesDocumentEnvironment> m_environment;
 };
 
-void InstallSampleBilling();
-
 } // namespace talvo::sales

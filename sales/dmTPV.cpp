@@ -45,7 +45,7 @@ Currency TTPVQuery::run(const QVariant &key, const QString &producto, const QDat
     if (m_query->IsEmpty())
         return Currency();
     const dataset::Field *total = m_query->FieldByName(QStringLiteral("TOT_UNIDADES"));
-    return total->IsNull() ? Currency() : total->AsCurrency();
+    return total->AsCurrency();
 }
 
 TTPVUnidadesVendidasCliente::TTPVUnidadesVendidasCliente(QObject *owner, TfwConnection *connection, int company)

@@ -295,7 +295,7 @@ void TpcEdicionAlbaranesVentas::LinesAfterPost()
 
 void TpcEdicionAlbaranesVentas::GetDeleteConfirmation(dataset::DataSet *dataSet, QString &text)
 {
-    if (Lin->State() == DataSetState::Edit || Lin->State() == DataSetState::Insert)
+    if (Lin->IsEditing())
         Lin->Post();
     checkBeforeEdit(false);
     // The header keeps the card's own text, which counts the lines.
@@ -309,7 +309,7 @@ void TpcEdicionAlbaranesVentas::AddProduct(const QString &producto, Currency uni
     // A new line nobody typed in is dropped, not stored empty.
     if (Lin->State() == DataSetState::Insert && blankText(Lin->Producto) && blankText(Lin->Descripcion))
         Lin->Cancel();
-    if (Lin->State() == DataSetState::Edit || Lin->State() == DataSetState::Insert)
+    if (Lin->IsEditing())
         Lin->Post();
     lines->Last();
     const bool sameProduct = !lines->IsEmpty() && Lin->Producto->AsString().compare(producto, Qt::CaseInsensitive) == 0;

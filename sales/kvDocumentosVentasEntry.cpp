@@ -292,7 +292,7 @@ void TpcEdicionDocumentosVentas::AddFromConsumption()
 {
     // The document's products in line order: the stored lines, with the
     // line being typed as it stands (nothing is posted before the choice).
-    const bool typing = Lin->State() == DataSetState::Edit || Lin->State() == DataSetState::Insert;
+    const bool typing = Lin->IsEditing();
     const int typedLine = Lin->Linea->AsInteger();
     QSqlQuery stored = m_connection->ADOConnection().exec(
         QStringLiteral("SELECT Linea, Producto FROM DocumentosVentasLin WHERE Empresa = :Empresa AND TipoDoc ="
@@ -352,7 +352,7 @@ void TpcEdicionDocumentosVentas::ChooseLot()
 
 void TpcEdicionDocumentosVentas::EditLineMemo()
 {
-    if (Lin->State() == DataSetState::Edit || Lin->State() == DataSetState::Insert)
+    if (Lin->IsEditing())
         Lin->Post();
     OpenModuleWindow(QStringLiteral("TkvVE202M"),
         QVariantList {Lin->TipoDoc->Value(), Lin->Numero->Value(), Lin->Linea->Value()}, true);

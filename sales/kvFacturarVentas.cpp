@@ -23,7 +23,7 @@ TfwQuery *prepareBasesQuery(QObject *owner, TfwConnection *connection, const QSt
 Currency amountOf(const TfwQuery &q, const char *name)
 {
     const auto *field = q.FieldByName(QLatin1String(name));
-    return field->IsNull() ? Currency() : field->AsCurrency();
+    return field->AsCurrency();
 }
 
 // Runs the prepared query and adds every row as a VAT group of the totals.

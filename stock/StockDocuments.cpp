@@ -13,11 +13,6 @@ namespace {
 
 constexpr int kSeriesBlock = 1000000;
 
-Currency unitsOf(const dataset::Field *f)
-{
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
 QDate expiryOf(const QVariant &v)
 {
     if (v.metaType().id() == QMetaType::QDate)
@@ -115,8 +110,8 @@ QList<TStockLedgerRow> ReadStockLedger(TfwConnection &connection, int company, c
         r.NumeroSerie = q.FieldByName(QStringLiteral("NumeroSerie"))->AsString();
         r.FechaCaducidad = q.FieldByName(QStringLiteral("FechaCaducidad"))->AsDateTime();
         r.Descripcion = q.FieldByName(QStringLiteral("Descripcion"))->AsString();
-        r.Unidades = unitsOf(q.FieldByName(QStringLiteral("Unidades")));
-        r.PrecioNeto = unitsOf(q.FieldByName(QStringLiteral("PrecioNeto")));
+        r.Unidades = q.FieldByName(QStringLiteral("Unidades"))->AsCurrency();
+        r.PrecioNeto = q.FieldByName(QStringLiteral("PrecioNeto"))->AsCurrency();
         stock = r.Tipo == 0 ? stock + r.Unidades : stock - r.Unidades;
         r.Stock = stock;
         rows.append(r);

@@ -11,11 +11,6 @@ namespace {
 
 constexpr std::int64_t kScale = 10000;
 
-Currency valueOf(const TfwBCDField *f)
-{
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
 // n / d rounded half away from zero (d > 0).
 __int128 divRound(__int128 n, __int128 d)
 {
@@ -145,11 +140,11 @@ void TdcDiarioMovProductosLin::DataNewRecord()
 
 void TdcDiarioMovProductosLin::CalculateAmounts()
 {
-    const Currency importe = JournalLineAmount(valueOf(Precio), valueOf(Cantidad));
+    const Currency importe = JournalLineAmount(Precio->AsCurrency(), Cantidad->AsCurrency());
     Importe->setAsCurrency(importe);
-    const Currency unidades = valueOf(Unidades);
-    const Currency cantidad = valueOf(Cantidad);
-    const bool perUnit = !UnidadMedida->AsString().trimmed().isEmpty() && valueOf(CantPorUnidadMedida).raw() != 0
+    const Currency unidades = Unidades->AsCurrency();
+    const Currency cantidad = Cantidad->AsCurrency();
+    const bool perUnit = !UnidadMedida->AsString().trimmed().isEmpty() && CantPorUnidadMedida->AsCurrency().raw() != 0
         && unidades.raw() != 0;
     if (perUnit)
         PrecioNeto->setAsCurrency(JournalNetPrice(importe, unidades));
@@ -159,17 +154,17 @@ void TdcDiarioMovProductosLin::CalculateAmounts()
 
 void TdcDiarioMovProductosLin::Validate()
 {
-    if (valueOf(Precio).raw() < 0)
+    if (Precio->AsCurrency().raw() < 0)
         RaiseFieldError(Precio, QStringLiteral("No puede ser Negativo"));
     // Units and quantity count the same goods: they cannot go opposite ways.
-    const std::int64_t u = valueOf(Unidades).raw();
-    const std::int64_t c = valueOf(Cantidad).raw();
+    const std::int64_t u = Unidades->AsCurrency().raw();
+    const std::int64_t c = Cantidad->AsCurrency().raw();
     if ((u < 0 && c > 0) || (u > 0 && c < 0))
         RaiseFieldError(Cantidad, QStringLiteral("Valor Incorrecto"));
     // Counted and calculated stock belong to adjustments only.
     if (CodDiario->AsInteger() == 0) {
         for (TfwBCDField *f : {UnidStockFisico, UnidStockCalculadas})
-            if (valueOf(f).raw() != 0)
+            if (f->AsCurrency().raw() != 0)
                 RaiseFieldError(f, QStringLiteral("Este campo no puede ser usado en este contexto"));
     }
 }

@@ -155,9 +155,7 @@ void TdcProductosStocks::DataCalcFields()
             q->Close();
         q->Open();
     };
-    auto value = [](TfwQuery *q, int i) {
-        return q->IsEmpty() || q->Fields().at(i)->IsNull() ? Currency() : q->Fields().at(i)->AsCurrency();
-    };
+    auto value = [](TfwQuery *q, int i) { return q->IsEmpty() ? Currency() : q->Fields().at(i)->AsCurrency(); };
     const QString where = QStringLiteral(
         " WHERE Empresa = :PARAM_EMPRESA AND Producto = :PARAM_PRODUCTO AND Almacen = :PARAM_ALMACEN)");
     if (!m_figures) {

@@ -8,15 +8,6 @@ namespace talvo {
 
 using namespace commercial;
 
-namespace {
-
-Currency transferValue(const TfwBCDField *f)
-{
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
-} // namespace
-
 // ---- TdcTraspasosProductosCab
 
 void TdcTraspasosProductosCab::GetParams(TfwDCParams &params)
@@ -140,11 +131,11 @@ void TdcTraspasosProductosLin::DataNewRecord()
 
 void TdcTraspasosProductosLin::CalculateAmounts()
 {
-    const Currency importe = JournalLineAmount(transferValue(Precio), transferValue(Cantidad));
+    const Currency importe = JournalLineAmount(Precio->AsCurrency(), Cantidad->AsCurrency());
     Importe->setAsCurrency(importe);
-    const Currency unidades = transferValue(Unidades);
-    const Currency cantidad = transferValue(Cantidad);
-    if (!UnidadMedida->AsString().trimmed().isEmpty() && transferValue(CantPorUnidadMedida).raw() != 0
+    const Currency unidades = Unidades->AsCurrency();
+    const Currency cantidad = Cantidad->AsCurrency();
+    if (!UnidadMedida->AsString().trimmed().isEmpty() && CantPorUnidadMedida->AsCurrency().raw() != 0
         && unidades.raw() != 0)
         PrecioNeto->setAsCurrency(JournalNetPrice(importe, unidades));
     else if (cantidad.raw() != 0)

@@ -72,7 +72,7 @@ QString SIIAnswerText(int code, const QString &description, const QString &error
 
 Currency SIIAmount(const dataset::Field *field)
 {
-    return field->IsNull() ? Currency() : field->AsCurrency();
+    return field->AsCurrency();
 }
 
 QString SIIErrorText(const std::exception &e)

@@ -48,7 +48,7 @@ QString text347(const dataset::DataSet *set, const char *name)
 Currency amount347(const dataset::DataSet *set, const char *name)
 {
     const dataset::Field *f = field347(set, name);
-    return f->IsNull() ? Currency() : f->AsCurrency();
+    return f->AsCurrency();
 }
 
 Currency abs347(const Currency &value)
@@ -332,8 +332,7 @@ void TLDG347::findCash(dataset::DataSet &cash)
             continue;
         m_table->Edit();
         field347(m_table, "ImporteMetalico")
-            ->setAsCurrency(
-                amount347(m_table, "ImporteMetalico") + (amount->IsNull() ? Currency() : amount->AsCurrency()));
+            ->setAsCurrency(amount347(m_table, "ImporteMetalico") + amount->AsCurrency());
         m_table->Post();
     }
 }

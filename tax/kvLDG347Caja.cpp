@@ -138,7 +138,7 @@ void TMovimientosEfectivoCajaPorFraVentasPeriodo::Refresh()
     for (m_query->First(); !m_query->Eof(); m_query->Next()) {
         const QString key = doc->AsString().toCaseFolded();
         if (!m_cash.contains(key))
-            m_cash.insert(key, amount->IsNull() ? Currency() : amount->AsCurrency());
+            m_cash.insert(key, amount->AsCurrency());
     }
     m_query->First();
 }

@@ -31,11 +31,6 @@ Currency moneyOf349(const QVariant &value)
     return value.isNull() ? Currency() : Currency::parse(value.toString());
 }
 
-Currency amountOf349(const dataset::Field *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
-
 dataset::Field *fieldOf349(const dataset::DataSet *set, const char *name)
 {
     return set->FieldByName(QLatin1String(name));
@@ -189,7 +184,7 @@ QString TLDG349::RowIncidences(const dataset::DataSet &row)
         problems << QStringLiteral("Clave Incorrecta");
     if (textOf349(&row, "Nombre").trimmed().isEmpty())
         problems << QStringLiteral("Nombre Incorrecto");
-    if (amountOf349(fieldOf349(&row, "Importe")) < Currency())
+    if (fieldOf349(&row, "Importe")->AsCurrency() < Currency())
         problems << QStringLiteral("La Base no puede ser negativa");
     return problems.join(QStringLiteral("; "));
 }
@@ -307,7 +302,7 @@ void TLDG349::Calculate(const QString &periodFilter)
             QString accounts = textOf349(table, "Cuentas");
             AddToList(accounts, r.account);
             fieldOf349(table, "Cuentas")->setAsString(accounts);
-            fieldOf349(table, "Importe")->setAsCurrency(amountOf349(fieldOf349(table, "Importe")) + r.base);
+            fieldOf349(table, "Importe")->setAsCurrency(fieldOf349(table, "Importe")->AsCurrency() + r.base);
             addIdentifier(r);
             table->Post();
             continue;
@@ -353,12 +348,12 @@ void TLDG349::WriteFile(const QString &fileName, const T349Declaration &declarat
     Currency rectificationSum;
     for (int i = 1; i <= table->RecordCount(); ++i) {
         table->setRecNo(i);
-        const Currency amount = amountOf349(fieldOf349(table, "Importe"));
+        const Currency amount = fieldOf349(table, "Importe")->AsCurrency();
         const QString keyLetter = Model349KeyText(intOf349(table, "Tipo")).left(1);
         QString record = head + Blanks(58) + Text(textOf349(table, "Pais"), 2) + Text(textOf349(table, "NIF"), 15)
             + Name(textOf349(table, "Nombre"), 40) + Text(keyLetter, 1);
         if (intOf349(table, "Rectificativa") == 1) {
-            const Currency before = amountOf349(fieldOf349(table, "RectBase"));
+            const Currency before = fieldOf349(table, "RectBase")->AsCurrency();
             record += Blanks(13)
                 + Text(fieldOf349(table, "RectEjercicio")->IsNull() ? QString() : textOf349(table, "RectEjercicio"), 4)
                 + Text(textOf349(table, "RectPeriodo"), 2) + Amount(amount, 13) + Amount(before, 13);

@@ -200,12 +200,12 @@ void TkvLDGCobrosMetalicoSII::addProgramTotals()
             if (nif.isEmpty())
                 continue;
             const dataset::Field *amountField = rows->FieldByName(QStringLiteral("Importe"));
-            const Currency amount = amountField->IsNull() ? Currency() : amountField->AsCurrency();
+            const Currency amount = amountField->AsCurrency();
             const auto known = byNif.constFind(nif);
             if (known != byNif.constEnd() && locateId(*known)) {
                 dataset::Field *total = fieldOf(list, "ImporteTotal");
                 list->Edit();
-                total->setAsCurrency((total->IsNull() ? Currency() : total->AsCurrency()) + amount);
+                total->setAsCurrency(total->AsCurrency() + amount);
                 list->Post();
                 continue;
             }
@@ -235,8 +235,7 @@ void TkvLDGCobrosMetalicoSII::addProgramTotals()
         if (fieldOf(list, "Nombre")->AsString().trimmed().isEmpty())
             m_list->AddIncidence(QStringLiteral("No existe ningúna cuenta con este NIF"));
         const dataset::Field *total = fieldOf(list, "ImporteTotal");
-        if (fieldOf(list, "SII_EstadoHacienda")->IsNull()
-            && (total->IsNull() ? Currency() : total->AsCurrency()) < kDeclarationLimit) {
+        if (fieldOf(list, "SII_EstadoHacienda")->IsNull() && total->AsCurrency() < kDeclarationLimit) {
             list->Delete();
             continue;
         }

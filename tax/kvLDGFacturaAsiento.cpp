@@ -24,11 +24,6 @@ namespace talvo {
 
 namespace {
 
-Currency entryAmountOf(const dataset::Field *f)
-{
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
 const QVariantList &entryInvoiceFields()
 {
     static const QVariantList fields {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")};
@@ -323,16 +318,16 @@ TLDGInvoiceTotals TkvLDGFacturaDesdeAsiento::ReadTotals(int year, int book, int 
     m_lines->SelectWhere(
         entryInvoiceFields(), 0, QStringLiteral("Lin"), QVariantList {year, book, number}, entryInvoiceOps());
     for (m_lines->First(); !m_lines->Eof(); m_lines->Next()) {
-        totals.Base += entryAmountOf(m_lines->Base);
-        totals.Cuota += book == 1 ? entryAmountOf(m_lines->CuotaIVA) + entryAmountOf(m_lines->CuotaRE)
-                                  : entryAmountOf(m_lines->CuotaDeducible);
+        totals.Base += m_lines->Base->AsCurrency();
+        totals.Cuota += book == 1 ? m_lines->CuotaIVA->AsCurrency() + m_lines->CuotaRE->AsCurrency()
+                                  : m_lines->CuotaDeducible->AsCurrency();
     }
     if (m_header->SelectByPK(QVariantList {year, book, number})) {
-        totals.Suplidos = entryAmountOf(m_header->Suplidos);
-        totals.IRPFImporte = entryAmountOf(m_header->IRPFImporte);
-        totals.FinanciacionImporte = entryAmountOf(m_header->FinanciacionImporte);
-        totals.PPagoImporte = entryAmountOf(m_header->PPagoImporte);
-        totals.OtrosImpuestos = entryAmountOf(m_header->OtrosImpuestos);
+        totals.Suplidos = m_header->Suplidos->AsCurrency();
+        totals.IRPFImporte = m_header->IRPFImporte->AsCurrency();
+        totals.FinanciacionImporte = m_header->FinanciacionImporte->AsCurrency();
+        totals.PPagoImporte = m_header->PPagoImporte->AsCurrency();
+        totals.OtrosImpuestos = m_header->OtrosImpuestos->AsCurrency();
     }
     const QVariant bills = m_connection.ADOConnection().scalar(
         QStringLiteral("SELECT COALESCE(SUM(ImportePdte), 0) FROM Efectos WHERE Empresa = :EMPRESA AND"

@@ -19,11 +19,6 @@ namespace talvo {
 
 namespace {
 
-Currency cashAmountOf(const dataset::Field *f)
-{
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
 Currency sumOf(TfwConnection &connection, const QString &expression, const QString &table, int company, int year,
     int book, int number)
 {
@@ -117,7 +112,7 @@ TInvoiceCashSums ReadInvoiceCashSums(TfwConnection &connection, int company, int
 
 TCashSplit SplitCashAmount(TdcLDGFacturasCab &header, Currency amount)
 {
-    const Currency total = cashAmountOf(header.ImporteFactura);
+    const Currency total = header.ImporteFactura->AsCurrency();
     if (amount.raw() == 0 || total.raw() == 0)
         return {};
     const TInvoiceCashSums sums = ReadInvoiceCashSums(*header.Connection(), header.Company(),
@@ -208,7 +203,7 @@ Currency TkvLDGRegistrarMovimientoIVACaja::RegisterCollectionOrPayment(TdcEfecto
 {
     if (!selectInvoice(bill) || !m_header->IsCashBasis())
         return Currency();
-    const TCashSplit split = SplitAmount(cashAmountOf(bill.ImportePdte));
+    const TCashSplit split = SplitAmount(bill.ImportePdte->AsCurrency());
     if (split.IVA.raw() == 0)
         return Currency();
     const int means = bill.MedioCobroPago->IsNull() ? AskMeans() : bill.MedioCobroPago->AsInteger();
@@ -220,7 +215,7 @@ Currency TkvLDGRegistrarMovimientoIVACaja::RegisterCollectionOrPayment(TdcEfecto
     m_cash->Lin->setAsInteger(line);
     const QDate paid = bill.FechaCobroPago->IsNull() ? QDate() : bill.FechaCobroPago->AsDateTime().date();
     m_cash->Fecha->setAsDateTime(paid.startOfDay());
-    m_cash->Importe->setAsCurrency(cashAmountOf(bill.ImportePdte));
+    m_cash->Importe->setAsCurrency(bill.ImportePdte->AsCurrency());
     m_cash->Base->setAsCurrency(split.Base);
     m_cash->IVA->setAsCurrency(split.IVA);
     m_cash->Medio->setAsInteger(means);
@@ -252,9 +247,9 @@ Currency TkvLDGRegistrarMovimientoIVACaja::RegisterUnpaid(TdcEfectos &bill)
         return Currency();
     m_header->SelectByPKOrRaise(QVariantList {bill.FraContableEjercicio->AsInteger(),
         bill.FraContableLibro->AsInteger(), bill.FraContableNumero->AsInteger()});
-    const Currency amount = cashAmountOf(m_cash->Importe);
-    const Currency base = cashAmountOf(m_cash->Base);
-    const Currency vat = cashAmountOf(m_cash->IVA);
+    const Currency amount = m_cash->Importe->AsCurrency();
+    const Currency base = m_cash->Base->AsCurrency();
+    const Currency vat = m_cash->IVA->AsCurrency();
     const int line = nextCashLine();
     m_cash->Append();
     m_cash->Ejercicio->setAsInteger(m_header->Ejercicio->AsInteger());

@@ -78,11 +78,6 @@ struct WithholdingColumns : TfwColumns {
 };
 const WithholdingColumns kWithholding;
 
-Currency amountOf(const dataset::Field *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
-
 int intOf(const dataset::Field *field)
 {
     return field->IsNull() ? 0 : field->AsInteger();
@@ -809,7 +804,7 @@ TLDGLiquidacionIVA::TLDGLiquidacionIVA(QObject *owner, TfwConnection *connection
 
 Currency TLDGLiquidacionIVA::Amount(const QString &field) const
 {
-    return amountOf(m_table->FieldByName(field));
+    return m_table->FieldByName(field)->AsCurrency();
 }
 
 void TLDGLiquidacionIVA::Calculate(const QString &periodFilter, Currency cuotaACompensar)
@@ -827,9 +822,9 @@ void TLDGLiquidacionIVA::Calculate(const QString &periodFilter, Currency cuotaAC
 
     TfwMemoryDataSet *issued = m_issued->Table();
     for (issued->First(); !issued->Eof(); issued->Next()) {
-        const Currency base = amountOf(fieldOf(issued, "Base"));
-        const Currency cuotaIVA = amountOf(fieldOf(issued, "CuotaIVA"));
-        const Currency cuotaRE = amountOf(fieldOf(issued, "CuotaRE"));
+        const Currency base = fieldOf(issued, "Base")->AsCurrency();
+        const Currency cuotaIVA = fieldOf(issued, "CuotaIVA")->AsCurrency();
+        const Currency cuotaRE = fieldOf(issued, "CuotaRE")->AsCurrency();
         const Currency cuotas = cuotaIVA + cuotaRE;
         if (intOf(fieldOf(issued, "Regimen")) == 1) {
             sums["S_BASE_CRITERIO_CAJA_REPERCUTIDO"] += base;
@@ -852,9 +847,9 @@ void TLDGLiquidacionIVA::Calculate(const QString &periodFilter, Currency cuotaAC
                 }
             } else {
                 if (cuotaIVA != Currency())
-                    vat.add(amountOf(fieldOf(issued, "PorcIVA")), base, cuotaIVA);
+                    vat.add(fieldOf(issued, "PorcIVA")->AsCurrency(), base, cuotaIVA);
                 if (cuotaRE != Currency())
-                    surcharge.add(amountOf(fieldOf(issued, "PorcRE")), base, cuotaRE);
+                    surcharge.add(fieldOf(issued, "PorcRE")->AsCurrency(), base, cuotaRE);
             }
             dev += cuotas;
             break;
@@ -896,8 +891,8 @@ void TLDGLiquidacionIVA::Calculate(const QString &periodFilter, Currency cuotaAC
 
     TfwMemoryDataSet *received = m_received->Table();
     for (received->First(); !received->Eof(); received->Next()) {
-        const Currency base = amountOf(fieldOf(received, "Base"));
-        const Currency cd = amountOf(fieldOf(received, "TotalCuotas"));
+        const Currency base = fieldOf(received, "Base")->AsCurrency();
+        const Currency cd = fieldOf(received, "TotalCuotas")->AsCurrency();
         const int tipo = intOf(fieldOf(received, "Tipo"));
         const bool rectifying = intOf(fieldOf(received, "Rectificativa")) >= 1;
         const bool nonZero = cd != Currency();

@@ -36,7 +36,7 @@ dataset::Field *ColN(const TdmFrasSII &dm, const char *prefix, int n)
 Currency ColCurrencyN(const TdmFrasSII &dm, const char *prefix, int n)
 {
     const dataset::Field *f = ColN(dm, prefix, n);
-    return f->IsNull() ? Currency() : f->AsCurrency();
+    return f->AsCurrency();
 }
 
 // The whole answer of a send: its state, then every line into the first row

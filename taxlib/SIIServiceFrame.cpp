@@ -33,7 +33,7 @@ bool ColNull(const TdmSII &dm, const char *name)
 Currency ColCurrency(const TdmSII &dm, const char *name)
 {
     const dataset::Field *f = Col(dm, name);
-    return f->IsNull() ? Currency() : f->AsCurrency();
+    return f->AsCurrency();
 }
 
 QDate ColDate(const TdmSII &dm, const char *name)

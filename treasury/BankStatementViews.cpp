@@ -17,7 +17,7 @@ int g_dayWindow = 5;
 
 Currency money(const dataset::Field *field)
 {
-    return !field || field->IsNull() ? Currency() : field->AsCurrency();
+    return !field ? Currency() : field->AsCurrency();
 }
 
 QString text(const TfwQuery &query, const char *name)

@@ -361,7 +361,7 @@ Currency TkvCajaQueryObject::FirstAmount() const
     if (m_query->IsEmpty())
         return Currency();
     const dataset::Field *f = m_query->Fields().at(0);
-    return f->IsNull() ? Currency() : f->AsCurrency();
+    return f->AsCurrency();
 }
 
 TkvGetTotalesDocumentosALiquidar::TkvGetTotalesDocumentosALiquidar(QObject *owner, TfwConnection *connection)

@@ -144,8 +144,7 @@ void TqrCACuadre::FilterRecord(const QVariant &keyValues, bool &reject)
     const QString cuenta = keyValues.toString();
     m_balance = Saldos->Locate(cuenta) ? Saldos->Saldo() : Currency();
     const TfwQueryCol *pending = SelectColumns()->Find(kCartera, QStringLiteral("ImportePdte"));
-    m_pending
-        = pending && pending->Field() && !pending->Field()->IsNull() ? pending->Field()->AsCurrency() : Currency();
+    m_pending = pending && pending->Field() ? pending->Field()->AsCurrency() : Currency();
     reject = OptionOn(*Options(), kSoloDescuadres) && m_balance - m_pending == Currency();
 }
 

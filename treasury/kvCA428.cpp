@@ -252,7 +252,7 @@ void TQueryReport::EditPeriodicItems(const std::function<void(TdcPeriodicos &lis
 Currency TQueryReport::currentAmount() const
 {
     const dataset::Field *f = m_result->Active() ? m_result->FindField(kImporte) : nullptr;
-    return f && !f->IsNull() ? f->AsCurrency() : Currency();
+    return f ? f->AsCurrency() : Currency();
 }
 
 int TQueryReport::currentType() const

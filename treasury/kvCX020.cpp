@@ -94,7 +94,7 @@ void TqrInforme::FilterRecord(const QVariant &, bool &reject)
     };
     const auto money = [&](const QString &table, const char *field) {
         const dataset::Field *f = value(table, field);
-        return f && !f->IsNull() ? f->AsCurrency() : Currency();
+        return f ? f->AsCurrency() : Currency();
     };
     const dataset::Field *tipo = value(kFormasPago, "TipoOperacion");
     m_saldo.Add(text(kFormasPago, "Cuenta"), text(kMovimientos, "CuentaCaja"), money(kMovimientos, "SaldoArqueo"),

@@ -32,7 +32,7 @@ TkvCajaFactory &installedCashDesk()
 
 bool editing(const TfwDataComponent &dc)
 {
-    return dc.Active() && (dc.State() == dataset::DataSetState::Edit || dc.State() == dataset::DataSetState::Insert);
+    return dc.Active() && dc.IsEditing();
 }
 
 void addCashLine(TAsiento &asiento, const QString &cuenta, const QString &centro, const QString &concepto,

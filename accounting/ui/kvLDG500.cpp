@@ -369,13 +369,7 @@ void TkvLDG500::ImportAccounts()
         TfwHourglass hourglass;
         w = CreateModule(QStringLiteral("TkvLDG511I"));
     }
-    try {
-        w->ShowModuleModal();
-    } catch (...) {
-        w->Free();
-        throw;
-    }
-    w->Free();
+    ShowModuleModalOwned(w);
     RefreshList();
 }
 

@@ -32,19 +32,6 @@ namespace {
 
 const QString kFileNode = QStringLiteral("Fichero");
 
-int ldg511ShowModal(TfwModuleForm *form)
-{
-    int result = 0;
-    try {
-        result = form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-    return result;
-}
-
 QVariant firstKey(const QVariant &key)
 {
     return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
@@ -207,15 +194,12 @@ void TkvLDG511::DataChanged()
 void TkvLDG511::Find()
 {
     TfwModuleForm *find = CreateModule(QStringLiteral("TkvLDG512"));
-    try {
-        find->Link()->SetMode(QStringLiteral("LOOKUP"));
-        if (find->ShowModuleModal() == mrOk)
-            m_accounts->SelectByPK(firstKey(find->Link()->ResultValue));
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+    ShowModuleModalOwned(
+        find, [&] { find->Link()->SetMode(QStringLiteral("LOOKUP")); },
+        [&](int modalResult) {
+            if (modalResult == mrOk)
+                m_accounts->SelectByPK(firstKey(find->Link()->ResultValue));
+        });
     FocusActiveEditor(this);
 }
 
@@ -259,7 +243,7 @@ void OpenAccountCard(const QString &code, bool modal)
     card->Link()->SetKeyKind(QStringLiteral("PK"));
     card->Link()->KeyValue = code;
     if (modal)
-        ldg511ShowModal(card);
+        ShowModuleModalOwned(card);
     else
         card->ShowModule();
 }

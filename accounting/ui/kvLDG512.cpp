@@ -100,16 +100,13 @@ bool ChooseAccountLevels(QString &levels)
 {
     auto *dialog = static_cast<TkvLDGNiveles *>(CreateModule(QStringLiteral("TkvLDGNiveles")));
     bool ok = false;
-    try {
-        dialog->SetLevels(levels);
-        ok = dialog->ShowModuleModal() == mrOk;
-        if (ok)
-            levels = dialog->GetLevels();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
+    ShowModuleModalOwned(
+        dialog, [&] { dialog->SetLevels(levels); },
+        [&](int modalResult) {
+            ok = modalResult == mrOk;
+            if (ok)
+                levels = dialog->GetLevels();
+        });
     return ok;
 }
 

@@ -111,7 +111,7 @@ void TkvLDG513::ShowLines()
         return;
     TfwModuleForm *form = CreateModule(QStringLiteral("TkvLDG513L"), m_models);
     form->Link()->KeyValue = QVariantList {m_models->Codigo->AsInteger()};
-    ShowModuleModalAndFree(form);
+    ShowModuleModalOwned(form);
 }
 
 // ---- TkvLDG513L
@@ -160,7 +160,7 @@ void TkvLDG513L::mfOnCreate()
     };
     ds->setEvent(dataset::DataSetEvent::BeforePost, [this](dataset::DataSet &) {
         dataset::DataSet *master = m_models->DataSet();
-        if (master->State() == dataset::DataSetState::Edit || master->State() == dataset::DataSetState::Insert)
+        if (master->IsEditing())
             master->Post();
     });
     for (dataset::DataSetEvent event :
@@ -237,14 +237,10 @@ void TkvLDG513L::EditFormula()
     editor->SetFormula(m_lines->Importe->AsString());
     int result = mrNone;
     QString formula;
-    try {
-        result = editor->ShowModuleModal();
+    ShowModuleModalOwned(editor, {}, [&](int modalResult) {
+        result = modalResult;
         formula = editor->Formula();
-    } catch (...) {
-        editor->Free();
-        throw;
-    }
-    editor->Free();
+    });
     if (result != mrOk)
         return;
     if (m_lines->DataSet()->State() == dataset::DataSetState::Browse)

@@ -485,15 +485,15 @@ void TkvLDG521::DuplicateEntry()
         return;
     auto *dialog = static_cast<TkvLDG521D *>(CreateModule(QStringLiteral("TkvLDG521D")));
     QVariantList key;
-    try {
-        dialog->LoadSource({cab->Ejercicio->AsInteger(), cab->Numero->AsInteger()});
-        if (dialog->ShowModuleModal() == mrOk)
-            key = dialog->Duplicate();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
+    ShowModuleModalOwned(
+        dialog,
+        [&] {
+            dialog->LoadSource({cab->Ejercicio->AsInteger(), cab->Numero->AsInteger()});
+        },
+        [&](int modalResult) {
+            if (modalResult == mrOk)
+                key = dialog->Duplicate();
+        });
     if (key.isEmpty())
         return;
     auto *card = static_cast<TkvLDG521 *>(CreateModule(QStringLiteral("TkvLDG521")));

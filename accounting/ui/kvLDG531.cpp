@@ -633,7 +633,7 @@ void TkvLDG531::PrintStatement(bool spreadsheet, const std::function<void(TkvLDG
     dialog->SetOutputKind(spreadsheet ? reports::TLineReportOutput::roXLS : reports::TLineReportOutput::roPrinter);
     if (beforeShow)
         beforeShow(*dialog);
-    ShowModuleModalAndFree(dialog);
+    ShowModuleModalOwned(dialog);
 }
 
 void TkvLDG531::ShowOpenItems()
@@ -642,7 +642,7 @@ void TkvLDG531::ShowOpenItems()
         return;
     auto *items = static_cast<TkvLDG533 *>(CreateModule(QStringLiteral("TkvLDG533"), m_accounts));
     items->SetLines(m_statement->Lines());
-    ShowModuleModalAndFree(items);
+    ShowModuleModalOwned(items);
 }
 
 void TkvLDG531::GridDblClick()

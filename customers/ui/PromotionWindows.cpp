@@ -138,14 +138,10 @@ void TkvVE081::Find()
     TfwModuleForm *find = CreateModule(QStringLiteral("TkvVE080"));
     find->Link()->SetMode(QStringLiteral("LOOKUP"));
     QVariant chosen;
-    try {
-        if (find->ShowModuleModal() == mrOk)
+    ShowModuleModalOwned(find, {}, [&](int modalResult) {
+        if (modalResult == mrOk)
             chosen = find->Link()->ResultValue;
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+    });
     if (chosen.isValid())
         m_rules->SelectPromotion(
             chosen.typeId() == QMetaType::QVariantList ? chosen.toList().value(0).toString() : chosen.toString());
@@ -167,13 +163,7 @@ void TkvVE081::SelectCustomers()
     const QString code = m_promotions->Codigo->AsString();
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvVE082"));
     w->Link()->KeyValue = code;
-    try {
-        w->ShowModuleModal();
-    } catch (...) {
-        w->Free();
-        throw;
-    }
-    w->Free();
+    ShowModuleModalOwned(w);
     m_rules->SyncCustomerScope();
 }
 

@@ -63,17 +63,14 @@ void TkvCRM001::NewActivity()
 void TkvCRM001::Find()
 {
     TfwModuleForm *find = CreateModule(QStringLiteral("TkvCRM010"));
-    try {
-        find->Link()->SetMode(QStringLiteral("LOOKUP"));
-        if (find->ShowModuleModal() == mrOk) {
+    ShowModuleModalOwned(
+        find, [&] { find->Link()->SetMode(QStringLiteral("LOOKUP")); },
+        [&](int modalResult) {
+            if (modalResult != mrOk)
+                return;
             const QVariant result = find->Link()->ResultValue;
             Customers()->SelectByPK(result.typeId() == QMetaType::QVariantList ? result.toList().value(0) : result);
-        }
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+        });
     FocusActiveEditor(this);
 }
 

@@ -35,11 +35,6 @@ QVariant crm003Key(const QVariant &key)
     return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
 }
 
-bool crm003Editing(const dataset::DataSet *ds)
-{
-    return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
-}
-
 void crm003Button(dataset::Field *field, std::function<void()> run)
 {
     if (TfwFieldAnnex *annex = FieldAnnexOf(field))
@@ -151,7 +146,7 @@ void TkvCRM003::buildMenus()
             TfwModuleForm *w = CreateModule(QStringLiteral("TkvOT023"));
             w->Link()->SetKeyKind(QStringLiteral("PK"));
             w->Link()->KeyValue = m_activities->Cliente->AsInteger();
-            ShowModuleModalAndFree(w);
+            ShowModuleModalOwned(w);
         }));
     AddMenuSeparator(customer);
     AddAction(QStringLiteral("CRM - Actividades"), customer, 0, -1, QStringLiteral("ActividadesClienteItem"), QString(),
@@ -178,7 +173,7 @@ void TkvCRM003::hookFields()
              [this] {
                  TfwModuleForm *w = CreateModule(QStringLiteral("TkvOT021"));
                  w->Link()->KeyValue = m_activities->Expediente->AsString();
-                 ShowModuleModalAndFree(w);
+                 ShowModuleModalOwned(w);
              }},
             {QStringLiteral("Histórico OT..."), [this] { OpenFileHistory(); }}});
     SetFieldPopup(*this, a->ContactoEMail,
@@ -203,7 +198,7 @@ void TkvCRM003::openWithCustomerMaster(const QString &className, bool modal)
 {
     TfwModuleForm *w = CreateModule(className, m_rules->Customers());
     if (modal)
-        ShowModuleModalAndFree(w);
+        ShowModuleModalOwned(w);
     else
         w->ShowModule();
 }
@@ -234,29 +229,28 @@ void TkvCRM003::NewProspect()
 {
     TfwModuleForm *card = CreateModule(QStringLiteral("TkvCRM001"));
     int code = 0;
-    try {
-        // Its load step selects nothing; the new prospect is its row.
-        card->setProperty("NewRecordMode", true);
-        auto *db = qobject_cast<TfwModuleDBForm *>(card);
-        TdcClientes *prospect = nullptr;
-        for (TdcClientes *c : card->findChildren<TdcClientes *>())
-            if (db && c->DataSet() == db->MainDataSet())
-                prospect = c;
-        if (prospect) {
-            prospect->OpenAndAppend();
-            for (const auto &[name, value] : m_rules->ProspectValues())
-                if (dataset::Field *field = prospect->DataSet()->FindField(name); field && field->CanModify())
-                    field->setValue(value);
-        }
-        card->ShowModuleModal();
-        if (prospect && prospect->Active() && !prospect->IsEmpty()
-            && prospect->State() == dataset::DataSetState::Browse)
-            code = prospect->Codigo->AsInteger();
-    } catch (...) {
-        card->Free();
-        throw;
-    }
-    card->Free();
+    TdcClientes *prospect = nullptr;
+    ShowModuleModalOwned(
+        card,
+        [&] {
+            // Its load step selects nothing; the new prospect is its row.
+            card->setProperty("NewRecordMode", true);
+            auto *db = qobject_cast<TfwModuleDBForm *>(card);
+            for (TdcClientes *c : card->findChildren<TdcClientes *>())
+                if (db && c->DataSet() == db->MainDataSet())
+                    prospect = c;
+            if (prospect) {
+                prospect->OpenAndAppend();
+                for (const auto &[name, value] : m_rules->ProspectValues())
+                    if (dataset::Field *field = prospect->DataSet()->FindField(name); field && field->CanModify())
+                        field->setValue(value);
+            }
+        },
+        [&](int) {
+            if (prospect && prospect->Active() && !prospect->IsEmpty()
+                && prospect->State() == dataset::DataSetState::Browse)
+                code = prospect->Codigo->AsInteger();
+        });
     if (m_rules->OffersProspect(code) && ConfirmYes(CRMProspectQuestionText()))
         m_rules->TakeCustomer(code);
 }
@@ -268,7 +262,7 @@ void TkvCRM003::PickDate(dataset::Field *date)
     const std::optional<QDate> chosen = PickCRMDate(date->IsNull() ? QDate::currentDate() : date->AsDateTime().date());
     if (!chosen)
         return;
-    if (!crm003Editing(m_activities->DataSet()))
+    if (!m_activities->DataSet()->IsEditing())
         m_activities->Edit();
     date->setAsDateTime(QDateTime(*chosen, QTime(0, 0)));
 }
@@ -301,15 +295,12 @@ void TkvCRM003::Find()
     PostPendingEdits();
     TfwModuleForm *find = CreateModule(QStringLiteral("TkvCRM004"));
     QVariant result;
-    try {
-        find->Link()->SetMode(QStringLiteral("LOOKUP"));
-        if (find->ShowModuleModal() == mrOk)
-            result = find->Link()->ResultValue;
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+    ShowModuleModalOwned(
+        find, [&] { find->Link()->SetMode(QStringLiteral("LOOKUP")); },
+        [&](int modalResult) {
+            if (modalResult == mrOk)
+                result = find->Link()->ResultValue;
+        });
     if (result.isValid())
         m_activities->SelectByPK(crm003Key(result));
 }
@@ -361,7 +352,7 @@ int TkvCRM003::NewActivity(const TCRMNewActivity &values)
 void TkvCRM003::LoadData()
 {
     TfwMFData::LoadData();
-    if (m_newActivityMode || crm003Editing(m_activities->DataSet()))
+    if (m_newActivityMode || m_activities->DataSet()->IsEditing())
         return;
     // Without a key the card shows no activity (an empty selection).
     const QVariant key = crm003Key(HasLinkKey() ? Link()->KeyValue : LastKey);
@@ -371,7 +362,7 @@ void TkvCRM003::LoadData()
 void TkvCRM003::ReloadData()
 {
     TfwMFData::ReloadData();
-    if (m_activities->Active() && !m_activities->IsEmpty() && !crm003Editing(m_activities->DataSet()))
+    if (m_activities->Active() && !m_activities->IsEmpty() && !m_activities->DataSet()->IsEditing())
         m_activities->SelectByPK(m_activities->Numero->Value());
 }
 
@@ -418,15 +409,12 @@ std::optional<QDate> PickCRMDate(const QDate &initial)
     // By class name: the calendar opens this card too.
     TfwModuleForm *form = CreateModule(QStringLiteral("TkvCRM021"));
     QDate chosen;
-    try {
-        QMetaObject::invokeMethod(form, "SetCalendarDate", Q_ARG(QDate, initial));
-        if (form->ShowModuleModal() == mrOk)
-            QMetaObject::invokeMethod(form, "SelectedDate", Q_RETURN_ARG(QDate, chosen));
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
+    ShowModuleModalOwned(
+        form, [&] { QMetaObject::invokeMethod(form, "SetCalendarDate", Q_ARG(QDate, initial)); },
+        [&](int modalResult) {
+            if (modalResult == mrOk)
+                QMetaObject::invokeMethod(form, "SelectedDate", Q_RETURN_ARG(QDate, chosen));
+        });
     return chosen.isValid() ? std::optional<QDate>(chosen) : std::nullopt;
 }
 

@@ -191,13 +191,7 @@ void TkvCRM021::OpenDayList(const QDate &date)
     }
     list->SetDay(date);
     list->SetSalesman(m_salesman);
-    try {
-        list->ShowModuleModal();
-    } catch (...) {
-        list->Free();
-        throw;
-    }
-    list->Free();
+    ShowModuleModalOwned(list);
     RefreshData();
 }
 

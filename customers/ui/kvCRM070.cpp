@@ -92,13 +92,7 @@ void TkvCRM070::OpenResults()
     QPointer<TkvCRM071> results;
     CreateModuleOfClass<TkvCRM071>(QStringLiteral("TkvCRM071"), results);
     results->Link()->KeyValue = codigo;
-    try {
-        results->ShowModuleModal();
-    } catch (...) {
-        results->Free();
-        throw;
-    }
-    results->Free();
+    ShowModuleModalOwned(results);
     RefreshData();
     m_types->DataSet()->Locate(QStringLiteral("Codigo"), codigo, dataset::LocateCaseInsensitive);
 }

@@ -40,20 +40,6 @@ TfwConnection *ot028Connection(QObject *owner)
     return connection;
 }
 
-// Runs a window modally and frees it in every case.
-int ot028ShowModal(TfwModuleForm *form)
-{
-    int result = 0;
-    try {
-        result = form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-    return result;
-}
-
 } // namespace
 
 // ---- the card
@@ -170,14 +156,10 @@ void TkvOT028::Find()
     TfwModuleForm *find = CreateModule(QStringLiteral("TkvOT028B"));
     find->Link()->SetMode(QStringLiteral("LOOKUP"));
     QVariant chosen;
-    try {
-        if (find->ShowModuleModal() == mrOk)
+    ShowModuleModalOwned(find, {}, [&](int modalResult) {
+        if (modalResult == mrOk)
             chosen = find->Link()->ResultValue;
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+    });
     if (chosen.isValid())
         m_header->SelectByPK(ot028Key(chosen));
     FocusActiveEditor(this);
@@ -191,7 +173,7 @@ void TkvOT028::openSelection(const QString &className)
         return;
     TfwModuleForm *w = CreateModule(className);
     w->Link()->KeyValue = code;
-    ot028ShowModal(w);
+    ShowModuleModalOwned(w);
     m_header->SelectByPK(code);
 }
 
@@ -214,7 +196,7 @@ void TkvOT028::PrintLabels()
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvOT028E"));
     if (TfwFieldFilters *presets = PresetFiltersOf(w))
         presets->Add(QStringLiteral("CampanyasLin"), QStringLiteral("Codigo"), QString::number(code));
-    ot028ShowModal(w);
+    ShowModuleModalOwned(w);
 }
 
 QString TkvOT028::BuildDefaultLayout() const
@@ -316,7 +298,7 @@ void TkvOT028L::ShowMemberFiles()
     TfwModuleForm *files = CreateModule(QStringLiteral("TkvOT023"));
     files->Link()->SetKeyKind(QStringLiteral("PK"));
     files->Link()->KeyValue = m_members->Cliente->AsInteger();
-    ot028ShowModal(files);
+    ShowModuleModalOwned(files);
 }
 
 // ---- the find window

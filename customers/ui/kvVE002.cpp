@@ -37,25 +37,6 @@ namespace {
 
 const QString kModelNode = QStringLiteral("ClienteModelo");
 
-bool ve002Editing(const dataset::DataSet *ds)
-{
-    return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
-}
-
-// Runs a modal window and frees it; its result.
-int ve002ShowModal(TfwModuleForm *form)
-{
-    int result = 0;
-    try {
-        result = form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-    return result;
-}
-
 } // namespace
 
 TkvVE002::TkvVE002(QWidget *owner, bool embedded, QObject *master)
@@ -141,7 +122,7 @@ TdcContadores *TkvVE002::GetContadores()
 
 bool TkvVE002::editing() const
 {
-    return ve002Editing(m_customers->DataSet());
+    return m_customers->DataSet()->IsEditing();
 }
 
 void TkvVE002::postFirst()
@@ -208,7 +189,7 @@ void TkvVE002::buildMenus()
             TfwModuleForm *w = CreateModule(QStringLiteral("TkvOT023"));
             w->Link()->SetKeyKind(QStringLiteral("PK"));
             w->Link()->KeyValue = m_customers->Codigo->AsInteger();
-            ve002ShowModal(w);
+            ShowModuleModalOwned(w);
         });
     AddAction(QStringLiteral("Precios por Operación"), customer, 0, -1, QString(), QString(), window("TkvVE013"));
     AddMenuSeparator(customer);
@@ -239,7 +220,7 @@ void TkvVE002::buildMenus()
         TfwModuleForm *w = CreateModule(QStringLiteral("TkvVE021E"));
         w->Link()->SetKeyKind(QStringLiteral("PK"));
         w->Link()->KeyValue = m_customers->Codigo->AsInteger();
-        ve002ShowModal(w);
+        ShowModuleModalOwned(w);
     });
     AddMenuSeparator(actions);
     AddAction(
@@ -247,7 +228,7 @@ void TkvVE002::buildMenus()
             TfwModuleForm *w = CreateModule(QStringLiteral("TkvVE002RGPD"));
             if (TfwFieldFilters *presets = PresetFiltersOf(w))
                 presets->Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"), m_customers->Codigo->AsString());
-            ve002ShowModal(w);
+            ShowModuleModalOwned(w);
         });
     m_actAutomaticCode->setEnabled(false);
     m_actCopyModel->setEnabled(false);
@@ -422,7 +403,7 @@ void TkvVE002::openWindow(const QString &className, const QVariant &key, bool wi
     if (key.isValid())
         w->Link()->KeyValue = key;
     if (modal)
-        ve002ShowModal(w);
+        ShowModuleModalOwned(w);
     else
         w->ShowModule();
 }
@@ -462,17 +443,14 @@ void TkvVE002::NewSalesDocument(const QString &className)
 void TkvVE002::Find()
 {
     TfwModuleForm *find = CreateModule(QStringLiteral("TkvVE010"));
-    try {
-        find->Link()->SetMode(QStringLiteral("LOOKUP"));
-        if (find->ShowModuleModal() == mrOk) {
+    ShowModuleModalOwned(
+        find, [&] { find->Link()->SetMode(QStringLiteral("LOOKUP")); },
+        [&](int modalResult) {
+            if (modalResult != mrOk)
+                return;
             const QVariant result = find->Link()->ResultValue;
             m_customers->SelectByPK(result.typeId() == QMetaType::QVariantList ? result.toList().value(0) : result);
-        }
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+        });
     FocusActiveEditor(this);
 }
 

@@ -101,19 +101,14 @@ void TkvVE005::PrintMandate()
     if (const std::optional<QString> refusal = customers::MandatePrintRefusal(*m_accounts))
         RaiseStop(*refusal);
     TfwModuleForm *form = CreateModule(customers::MandatePrintWindow(m_accounts->SEPA_TipoMandato->AsInteger()));
-    try {
+    ShowModuleModalOwned(form, [&] {
         auto *report = qobject_cast<TfwModulePageReport *>(form);
         if (report) {
             TfwFieldFilters *presets = report->GetPresetFilters();
             presets->Add(QStringLiteral("ClientesCtaPago"), QStringLiteral("Cliente"), m_accounts->Cliente->AsString());
             presets->Add(QStringLiteral("ClientesCtaPago"), QStringLiteral("Codigo"), m_accounts->Codigo->AsString());
         }
-        form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
+    });
 }
 
 TkvVE005SEPA_Directo::TkvVE005SEPA_Directo(QWidget *owner, bool embedded, QObject *master)

@@ -133,14 +133,10 @@ void TkvVE015::PickProject()
             presets->Add(QStringLiteral("Proyectos"), QStringLiteral("Cliente"), customer);
     QVariant picked;
     bool ok = false;
-    try {
-        ok = finder->ShowModuleModal() == mrOk;
+    ShowModuleModalOwned(finder, {}, [&](int modalResult) {
+        ok = modalResult == mrOk;
         picked = finder->Link()->ResultValue;
-    } catch (...) {
-        finder->Free();
-        throw;
-    }
-    finder->Free();
+    });
     if (!ok)
         return;
     SetNodeText(kProyectoNode,
@@ -212,7 +208,7 @@ void TkvVE015::openDetail(const TCustomerExplorerDetail &detail)
                 presets->Add(f.Table, f.Field, f.Value);
     }
     if (detail.Modal)
-        ShowModuleModalAndFree(w);
+        ShowModuleModalOwned(w);
     else
         w->ShowModule();
 }

@@ -233,7 +233,7 @@ void TkvVE508::ShowStocks()
     }
     stocks->Link()->SetMode(QStringLiteral("LOOKUP"));
     stocks->Link()->KeyValue = currentKey();
-    ShowModuleModalAndFree(stocks);
+    ShowModuleModalOwned(stocks);
 }
 
 void TkvVE508::ShowHistory()
@@ -245,7 +245,7 @@ void TkvVE508::ShowHistory()
     key.Periodo = period ? period->GetAsString().trimmed() : QString();
     TfwModuleForm *history = CreateModule(QStringLiteral("TkvVE002H"));
     history->Link()->KeyValue = key.ToVariant();
-    ShowModuleModalAndFree(history);
+    ShowModuleModalOwned(history);
 }
 
 void TkvVE508::drawCell(TfwCustomDBGrid &grid, QPainter &painter, const QRect &rect, TColumn *column)

@@ -21,11 +21,6 @@ namespace {
 
 const QString kGN062CurrentName = QStringLiteral("CurrentName");
 
-bool gn062Editing(const TfwDataComponent &dc)
-{
-    return dc.State() == dataset::DataSetState::Edit || dc.State() == dataset::DataSetState::Insert;
-}
-
 } // namespace
 
 // ---- TkvGN062
@@ -96,13 +91,13 @@ void TkvGN062::CheckRights() const
 template<class W> void TkvGN062::openDetail(const QString &className)
 {
     CheckRights();
-    if (gn062Editing(*m_tables))
+    if (m_tables->IsEditing())
         m_tables->Post();
     if (!m_tables->Active() || m_tables->IsEmpty())
         return;
     QPointer<W> detail;
     CreateModuleOfClass<W>(className, detail, m_tables);
-    ShowModuleModalAndFree(detail);
+    ShowModuleModalOwned(detail);
 }
 
 void TkvGN062::OpenFields()
@@ -123,7 +118,7 @@ void TkvGN062::Import()
 void TkvGN062::Export()
 {
     CheckRights();
-    if (gn062Editing(*m_tables))
+    if (m_tables->IsEditing())
         m_tables->Post();
 }
 
@@ -246,7 +241,7 @@ void TkvGN062E::mfOnCreate()
 
 void TkvGN062E::OpenScript()
 {
-    if (gn062Editing(*m_events))
+    if (m_events->IsEditing())
         m_events->Post();
     if (!m_events->Active() || m_events->IsEmpty())
         return;

@@ -147,18 +147,18 @@ void TDocumentCardWindow::FindWith(const std::function<void(TfwModuleForm *)> &p
     TfwModuleForm *find = CreateModule(m_setup.Finder);
     QVariant result;
     int answer = 0;
-    try {
-        find->Link()->SetMode(QStringLiteral("LOOKUP"));
-        find->Link()->CallerClass = ClassName();
-        if (prepare)
-            prepare(find);
-        answer = find->ShowModuleModal();
-        result = find->Link()->ResultValue;
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+    ShowModuleModalOwned(
+        find,
+        [&] {
+            find->Link()->SetMode(QStringLiteral("LOOKUP"));
+            find->Link()->CallerClass = ClassName();
+            if (prepare)
+                prepare(find);
+        },
+        [&](int modalResult) {
+            answer = modalResult;
+            result = find->Link()->ResultValue;
+        });
     if (answer != mrOk || !result.isValid() || result.isNull())
         return;
     if (result.typeId() == QMetaType::QVariantList)

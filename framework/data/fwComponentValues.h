@@ -37,7 +37,7 @@ inline int intOf(const TfwDataComponent *dc, const char *name)
 inline Currency moneyOf(const TfwDataComponent *dc, const char *name)
 {
     const dataset::Field *f = fieldOf(dc, name);
-    return f->IsNull() ? Currency() : f->AsCurrency();
+    return f->AsCurrency();
 }
 
 inline QDate dateOf(const TfwDataComponent *dc, const char *name)

@@ -843,7 +843,7 @@ void TfwDataComponent::RepostMaster()
     dataset::DataSet *master = m_masterDataSet;
     if (!master || !master->CanModify())
         return;
-    if (master->State() == DataSetState::Edit || master->State() == DataSetState::Insert)
+    if (master->IsEditing())
         master->Post();
     struct Tag {
         dataset::DataSet *ds;
@@ -1216,6 +1216,10 @@ bool TfwDataComponent::Active() const
 DataSetState TfwDataComponent::State() const
 {
     return m_query->State();
+}
+bool TfwDataComponent::IsEditing() const
+{
+    return m_query->IsEditing();
 }
 void TfwDataComponent::EnableControls()
 {

@@ -187,6 +187,7 @@ public:
     bool IsEmpty() const;
     bool Active() const;
     dataset::DataSetState State() const;
+    bool IsEditing() const;
     void EnableControls();
     void DisableControls();
     void Post();

@@ -41,11 +41,6 @@ QDate dateValue(const QVariant &v)
     return v.metaType().id() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
 }
 
-bool inEdit(const DataSet *ds)
-{
-    return ds->State() == DataSetState::Insert || ds->State() == DataSetState::Edit;
-}
-
 bool integerField(const Field *f)
 {
     switch (f->DataType()) {
@@ -593,7 +588,7 @@ void TfwDocument::writeHeader(TfwWriteKind kind, QList<QVariant> &values, const 
             DataSet *lines = set->lines->DataSet();
             if (!lines->Active())
                 continue;
-            if (inEdit(lines))
+            if (lines->IsEditing())
                 lines->Cancel();
             const QScopedValueRollback<bool> hold(m_holdLines, true);
             while (!lines->IsEmpty()) {

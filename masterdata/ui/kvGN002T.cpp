@@ -119,7 +119,7 @@ void ShowCarrierTariffs(TkvGeneralTable &carriers)
 {
     TfwDataComponent *dc = carriers.Component();
     dataset::DataSet *ds = dc->DataSet();
-    if (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert)
+    if (ds->IsEditing())
         ds->Post();
     TfwModuleForm *tariffs = CreateModule(QStringLiteral("TkvGN002T"), dc);
     tariffs->Link()->KeyValue = ds->FieldByName(QStringLiteral("Codigo"))->Value();

@@ -18,21 +18,6 @@
 
 namespace talvo {
 
-namespace {
-
-void gn012ShowModal(TfwModuleForm *form)
-{
-    try {
-        form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-}
-
-} // namespace
-
 TkvGN012A::TkvGN012A(QWidget *owner, bool embedded, QObject *master)
     : TfwModuleFormGrid(owner, embedded, master)
 {
@@ -148,7 +133,7 @@ void TkvGN013::openRate(const QVariant &key)
 {
     TfwModuleForm *rate = CreateModule(QStringLiteral("TkvGN013A"));
     rate->Link()->KeyValue = key;
-    gn012ShowModal(rate);
+    ShowModuleModalOwned(rate);
 }
 
 // ---------------------------------------------------------------------------
@@ -188,7 +173,7 @@ void TkvGN013A::LoadData()
 
 void ShowCurrencyFractions(TkvGeneralTable &currencies)
 {
-    gn012ShowModal(CreateModule(QStringLiteral("TkvGN012A"), currencies.Component()));
+    ShowModuleModalOwned(CreateModule(QStringLiteral("TkvGN012A"), currencies.Component()));
 }
 
 } // namespace talvo

@@ -24,22 +24,6 @@ namespace {
 const QString kGN014Table = QStringLiteral("Almacenes");
 const QString kGN014Lookup = QStringLiteral("LOOKUP");
 
-bool gn014Editing(dataset::DataSet *ds)
-{
-    return ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert;
-}
-
-void gn014ShowModal(TfwModuleForm *form)
-{
-    try {
-        form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-}
-
 QVariantList gn014Key(const QVariant &key)
 {
     return key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key};
@@ -117,23 +101,20 @@ void TkvGN014::NewWarehouse()
 
 void TkvGN014::ShowInspections()
 {
-    if (gn014Editing(m_warehouses->DataSet()))
+    if (m_warehouses->DataSet()->IsEditing())
         m_warehouses->Post();
-    gn014ShowModal(CreateModule(QStringLiteral("TkvGN014I"), m_warehouses));
+    ShowModuleModalOwned(CreateModule(QStringLiteral("TkvGN014I"), m_warehouses));
 }
 
 void TkvGN014::Find()
 {
     TfwModuleForm *find = CreateModule(QStringLiteral("TkvGN014B"));
-    try {
-        find->Link()->SetMode(kGN014Lookup);
-        if (find->ShowModuleModal() == mrOk)
-            m_warehouses->SelectByPK(gn014Key(find->Link()->ResultValue).value(0));
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+    ShowModuleModalOwned(
+        find, [&] { find->Link()->SetMode(kGN014Lookup); },
+        [&](int modalResult) {
+            if (modalResult == mrOk)
+                m_warehouses->SelectByPK(gn014Key(find->Link()->ResultValue).value(0));
+        });
 }
 
 void TkvGN014::DataChanged()
@@ -294,9 +275,9 @@ void TkvGN014I::SelectInspections()
 
 void TkvGN014I::ShowAnalyses()
 {
-    if (gn014Editing(m_inspections->DataSet()))
+    if (m_inspections->DataSet()->IsEditing())
         m_inspections->Post();
-    gn014ShowModal(CreateModule(QStringLiteral("TkvGN014A"), m_inspections));
+    ShowModuleModalOwned(CreateModule(QStringLiteral("TkvGN014A"), m_inspections));
 }
 
 // ---- analyses

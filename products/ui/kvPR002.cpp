@@ -66,15 +66,6 @@ protected:
     }
 };
 
-namespace {
-
-bool pr002Editing(const dataset::DataSet *ds)
-{
-    return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
-}
-
-} // namespace
-
 TkvPR002::TkvPR002(QWidget *owner, bool embedded, QObject *master)
     : TfwMFData(owner, embedded, master)
 {
@@ -283,7 +274,7 @@ void TkvPR002::applyReadOnlyMode()
 
 bool TkvPR002::editing() const
 {
-    return pr002Editing(m_products->DataSet());
+    return m_products->DataSet()->IsEditing();
 }
 
 void TkvPR002::postFirst()
@@ -527,13 +518,7 @@ void TkvPR002::OpenClassification()
         postFirst();
         TfwModuleForm *w = CreateModule(QStringLiteral("TkvPR029"));
         w->Link()->KeyValue = m_products->Codigo->AsString();
-        try {
-            w->ShowModuleModal();
-        } catch (...) {
-            w->Free();
-            throw;
-        }
-        w->Free();
+        ShowModuleModalOwned(w);
     }
     if (posted) {
         // The save check runs again on the next post.
@@ -556,7 +541,7 @@ void TkvPR002::checkRestrictedAccess()
 
 void TkvPR002::SelectStockRow()
 {
-    if (pr002Editing(m_stocks->DataSet()))
+    if (m_stocks->DataSet()->IsEditing())
         m_stocks->Cancel();
     const QString code = m_products->Codigo->AsString();
     if (code.isEmpty() || m_products->State() != dataset::DataSetState::Browse) {
@@ -621,18 +606,18 @@ void TkvPR002::ReloadCardData()
 void TkvPR002::Find()
 {
     TfwModuleForm *find = CreateModule(QStringLiteral("TkvPR010"));
-    try {
-        find->Link()->KeyValue = m_products->Codigo->AsString();
-        find->Link()->SetMode(QStringLiteral("LOOKUP"));
-        if (find->ShowModuleModal() == mrOk) {
+    ShowModuleModalOwned(
+        find,
+        [&] {
+            find->Link()->KeyValue = m_products->Codigo->AsString();
+            find->Link()->SetMode(QStringLiteral("LOOKUP"));
+        },
+        [&](int modalResult) {
+            if (modalResult != mrOk)
+                return;
             const QVariant result = find->Link()->ResultValue;
             m_products->LocateByPK(result.typeId() == QMetaType::QVariantList ? result.toList().value(0) : result);
-        }
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+        });
     FocusActiveEditor(this);
 }
 

@@ -46,17 +46,6 @@ struct TPR002Menu {
     std::vector<TPR002Command> commands;
 };
 
-void pr002ShowModal(TfwModuleForm *form)
-{
-    try {
-        form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-}
-
 } // namespace
 
 void TkvPR002::buildCommands()
@@ -200,7 +189,7 @@ void TkvPR002::openProductWindow(const QString &className, bool withMaster, bool
     if (withKey)
         w->Link()->KeyValue = m_products->Codigo->AsString();
     if (modal)
-        pr002ShowModal(w);
+        ShowModuleModalOwned(w);
     else
         w->ShowModule();
 }
@@ -210,7 +199,7 @@ void TkvPR002::OpenLedger()
     const QString warehouse = m_stocks->DataSet()->Active() ? m_stocks->Almacen->AsString() : QString();
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvPR030"));
     w->Link()->KeyValue = QVariantList {m_products->Codigo->AsString(), warehouse};
-    pr002ShowModal(w);
+    ShowModuleModalOwned(w);
 }
 
 void TkvPR002::OpenHistory()
@@ -263,7 +252,7 @@ void TkvPR002::OpenStocks()
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvPR032"));
     w->Link()->KeyValue = m_products->Codigo->AsString();
     hourglass.restore();
-    pr002ShowModal(w);
+    ShowModuleModalOwned(w);
 }
 
 void TkvPR002::FindByReference()
@@ -271,14 +260,10 @@ void TkvPR002::FindByReference()
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvPR012"));
     QVariant result;
     int answer = 0;
-    try {
-        answer = w->ShowModuleModal();
+    ShowModuleModalOwned(w, {}, [&](int modalResult) {
+        answer = modalResult;
         result = w->Link()->ResultValue;
-    } catch (...) {
-        w->Free();
-        throw;
-    }
-    w->Free();
+    });
     if (answer != mrOk)
         return;
     // The typed code navigates: the product shown is not renamed.
@@ -340,14 +325,10 @@ void TkvPR002::CopyModel()
     QString model;
     int answer = 0;
     hourglass.restore();
-    try {
-        answer = dialog->ShowModuleModal();
+    ShowModuleModalOwned(dialog, {}, [&](int modalResult) {
+        answer = modalResult;
         model = dialog->GetModel();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
+    });
     if (answer == mrOk)
         CopyProductFrom(model);
 }
@@ -357,7 +338,7 @@ void TkvPR002::Duplicate()
     SaveChanges();
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvPR002D"));
     w->Link()->KeyValue = m_products->Codigo->AsString();
-    pr002ShowModal(w);
+    ShowModuleModalOwned(w);
 }
 
 void TkvPR002::CopyProductFrom(const QString &source)

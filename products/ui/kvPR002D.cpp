@@ -121,13 +121,7 @@ void TkvPR002D::Execute()
         TfwModuleForm *kit = CreateModule(QStringLiteral("TkvPR101D"));
         kit->Link()->KeyValue = QVariantList {source, target.code, target.company};
         kit->Link()->Command = QStringLiteral("NOREPORT");
-        try {
-            kit->ShowModuleModal();
-        } catch (...) {
-            kit->Free();
-            throw;
-        }
-        kit->Free();
+        ShowModuleModalOwned(kit);
     }
     if (m_incidences->Count() == 0) {
         if (target.company != current) {
@@ -135,13 +129,7 @@ void TkvPR002D::Execute()
         } else {
             TfwModuleForm *card = CreateModule(QStringLiteral("TkvPR002"));
             card->Link()->KeyValue = target.code;
-            try {
-                card->ShowModuleModal();
-            } catch (...) {
-                card->Free();
-                throw;
-            }
-            card->Free();
+            ShowModuleModalOwned(card);
         }
     }
     finish();

@@ -32,17 +32,6 @@ namespace talvo {
 
 namespace {
 
-void pr002vShowModal(TfwModuleForm *form)
-{
-    try {
-        form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-}
-
 bool pr002vValueColumn(const QString &name)
 {
     for (const char *f : {"PrecioVenta", "PrecioVentaConIVA", "DtoVenta", "PrecioCoste", "DtoCoste1", "DtoCoste2"})
@@ -446,11 +435,11 @@ void TkvPR002VD::openGrid(bool tariffs)
     if (tariffs) {
         QPointer<TkvPR002VT> w;
         CreateModuleOfClass<TkvPR002VT>(QStringLiteral("TkvPR002VT"), w, m_products, false, this);
-        pr002vShowModal(w);
+        ShowModuleModalOwned(w);
     } else {
         QPointer<TkvPR002VS> w;
         CreateModuleOfClass<TkvPR002VS>(QStringLiteral("TkvPR002VS"), w, m_products, false, this);
-        pr002vShowModal(w);
+        ShowModuleModalOwned(w);
     }
 }
 
@@ -468,7 +457,7 @@ void TkvPR002VD::EditTemplate()
 {
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvPR035"));
     w->Link()->KeyValue = m_products->PlantillaVariantes->Value();
-    pr002vShowModal(w);
+    ShowModuleModalOwned(w);
 }
 
 void TkvPR002VD::NavigateRecord(int direction)

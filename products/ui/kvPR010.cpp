@@ -33,23 +33,6 @@ const QString kWarehouseOption = QStringLiteral("StockAlmacen");
 const QString kStatusOption = QStringLiteral("Estatus");
 const QString kPriceWithVAT = QStringLiteral("TarifaVentaConIVA");
 
-// Shows a window modally and frees it on every way out.
-int pr010ShowModal(TfwModuleForm *w)
-{
-    QPointer<TfwModuleForm> guard(w);
-    int answer = mrCancel;
-    try {
-        answer = w->ShowModuleModal();
-    } catch (...) {
-        if (guard)
-            guard->Free();
-        throw;
-    }
-    if (guard)
-        guard->Free();
-    return answer;
-}
-
 } // namespace
 
 TkvPR010Base::TkvPR010Base(QWidget *owner, bool embedded, QObject *master)
@@ -237,7 +220,7 @@ void TkvPR010Base::ShowStocks()
     }
     stocks->Link()->SetMode(QStringLiteral("LOOKUP"));
     stocks->Link()->KeyValue = RunMaker()->KeyCols().FieldValues();
-    pr010ShowModal(stocks);
+    ShowModuleModalOwned(stocks);
 }
 
 void TkvPR010Base::ShowCatalogue()
@@ -249,23 +232,12 @@ void TkvPR010Base::ShowCatalogue()
     const QString text = GetSearchText().trimmed();
     if (!text.isEmpty())
         catalogue->Link()->KeyValue = text;
-    QPointer<TfwModuleForm> guard(catalogue);
-    int answer = mrCancel;
     QString kind;
     QVariant result;
-    try {
-        answer = catalogue->ShowModuleModal();
-        if (guard) {
-            kind = catalogue->Link()->ResultKind();
-            result = catalogue->Link()->ResultValue;
-        }
-    } catch (...) {
-        if (guard)
-            guard->Free();
-        throw;
-    }
-    if (guard)
-        guard->Free();
+    const int answer = ShowModuleModalOwned(catalogue, {}, [&](int) {
+        kind = catalogue->Link()->ResultKind();
+        result = catalogue->Link()->ResultValue;
+    });
     if (answer != mrOk)
         return;
     if (ModalLoop()) {
@@ -295,20 +267,8 @@ void MeasuresIntoNameNode(TfwDataSheet *sheet, dataset::Field *name)
     if (!node || !name || node->GetCaption() != name->DisplayLabel())
         return;
     auto *dialog = static_cast<TkvPR010E *>(CreateModule(QStringLiteral("TkvPR010E")));
-    QPointer<TkvPR010E> guard(dialog);
     QString text;
-    int answer = mrCancel;
-    try {
-        answer = dialog->ShowModuleModal();
-        if (guard)
-            text = dialog->GetText(true);
-    } catch (...) {
-        if (guard)
-            guard->Free();
-        throw;
-    }
-    if (guard)
-        guard->Free();
+    const int answer = ShowModuleModalOwned(dialog, {}, [&](int) { text = dialog->GetText(true); });
     if (answer == mrOk)
         node->SetValue(text);
 }

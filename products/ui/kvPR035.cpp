@@ -96,15 +96,12 @@ void TkvPR035::NewTemplate()
 void TkvPR035::Find()
 {
     TfwModuleForm *find = CreateModule(QStringLiteral("TkvPR035B"));
-    try {
-        find->Link()->SetMode(kPR035Lookup);
-        if (find->ShowModuleModal() == mrOk)
-            m_templates->SelectByPK(TProductSubForm::ProductKey(find->Link()->ResultValue));
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+    ShowModuleModalOwned(
+        find, [&] { find->Link()->SetMode(kPR035Lookup); },
+        [&](int modalResult) {
+            if (modalResult == mrOk)
+                m_templates->SelectByPK(TProductSubForm::ProductKey(find->Link()->ResultValue));
+        });
     FocusActiveEditor(this);
 }
 

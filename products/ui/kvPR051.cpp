@@ -137,7 +137,7 @@ template<class W> void TkvPR051::print(const QString &className)
         throw;
     }
     hourglass.restore();
-    ShowModuleModalAndFree(w);
+    ShowModuleModalOwned(w);
 }
 
 QString TkvPR051::BuildDefaultLayout() const
@@ -206,18 +206,18 @@ void TkvPR051::askNewRevision()
     dialog->ProductName = m_product->Nombre->AsString();
     int revision = 0;
     bool stored = false;
-    try {
-        dialog->Propose(m_editing->NextRevision(dialog->ProductCode),
-            onRevision ? sheet->GetCompanyField()->AsInteger() : int(CurrentCompany),
-            onRevision ? sheet->CodProducto->AsString() : QString(), onRevision ? sheet->Revision->AsInteger() : 0,
-            onRevision);
-        stored = dialog->ShowModuleModal() == mrOk;
-        revision = dialog->Revision();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
+    ShowModuleModalOwned(
+        dialog,
+        [&] {
+            dialog->Propose(m_editing->NextRevision(dialog->ProductCode),
+                onRevision ? sheet->GetCompanyField()->AsInteger() : int(CurrentCompany),
+                onRevision ? sheet->CodProducto->AsString() : QString(), onRevision ? sheet->Revision->AsInteger() : 0,
+                onRevision);
+        },
+        [&](int modalResult) {
+            stored = modalResult == mrOk;
+            revision = dialog->Revision();
+        });
     if (!stored)
         return;
     // The dialog stored the revision: show it instead of a new row.
@@ -274,7 +274,7 @@ void TkvPR051::ShowAllergens()
     if (auto *listing = qobject_cast<reports::TfwModuleLinesReport *>(w))
         listing->FieldFilters()->Add(
             QStringLiteral("Productos"), QStringLiteral("Codigo"), m_product->Codigo->AsString());
-    ShowModuleModalAndFree(w);
+    ShowModuleModalOwned(w);
 }
 
 void TkvPR051::OpenLinkedFiles()
@@ -427,15 +427,10 @@ void TkvPR050::runEditor(const QString &mode)
     editor->Link()->KeyValue = QVariantList {m_product->Codigo->Value(), current};
     editor->Link()->SetMode(mode);
     int shown = current;
-    try {
-        editor->ShowModuleModal();
+    ShowModuleModalOwned(editor, {}, [&](int) {
         if (editor->Sheet()->Active() && !editor->Sheet()->IsEmpty())
             shown = editor->Sheet()->Revision->AsInteger();
-    } catch (...) {
-        editor->Free();
-        throw;
-    }
-    editor->Free();
+    });
     RefreshData();
     selectSheets();
     if (m_revisions->Active())

@@ -33,17 +33,6 @@ const QString kPR101CodeNode = QStringLiteral("Codigo");
 const QString kPR101CompanyNode = QStringLiteral("EmpresaDestino");
 const QString kPR101NoReport = QStringLiteral("NOREPORT");
 
-void pr101ShowModal(TfwModuleForm *form)
-{
-    try {
-        form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-}
-
 } // namespace
 
 // ---- the kit card
@@ -180,18 +169,18 @@ void TkvPR101::Find()
 {
     SaveChanges();
     TfwModuleForm *find = CreateModule(QStringLiteral("TkvPR010"));
-    try {
-        find->Link()->SetMode(QStringLiteral("LOOKUP"));
-        const TdcProductos *kit = m_editor->Kit();
-        if (kit->Active() && !kit->IsEmpty())
-            find->Link()->KeyValue = kit->Codigo->Value();
-        if (find->ShowModuleModal() == mrOk)
-            m_editor->GoToKit(TProductSubForm::ProductKey(find->Link()->ResultValue));
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+    ShowModuleModalOwned(
+        find,
+        [&] {
+            find->Link()->SetMode(QStringLiteral("LOOKUP"));
+            const TdcProductos *kit = m_editor->Kit();
+            if (kit->Active() && !kit->IsEmpty())
+                find->Link()->KeyValue = kit->Codigo->Value();
+        },
+        [&](int modalResult) {
+            if (modalResult == mrOk)
+                m_editor->GoToKit(TProductSubForm::ProductKey(find->Link()->ResultValue));
+        });
     FocusActiveEditor(this);
 }
 
@@ -319,7 +308,7 @@ void TkvPR101D::Execute()
         } else {
             TfwModuleForm *card = CreateModule(QStringLiteral("TkvPR101"));
             card->Link()->KeyValue = result.code;
-            pr101ShowModal(card);
+            ShowModuleModalOwned(card);
         }
     }
     SetModalResult(mrOk);

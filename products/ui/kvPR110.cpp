@@ -27,17 +27,6 @@ namespace {
 const QString kPR110Products = QStringLiteral("Productos");
 const QString kPR110Lines = QStringLiteral("ProductosConjuntos");
 
-void pr110ShowModal(TfwModuleForm *form)
-{
-    try {
-        form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-}
-
 TdcProductos *pr110Product(TfwModuleDBForm &form, TfwConnection *connection)
 {
     if (auto *given = qobject_cast<TdcProductos *>(form.Link()->Master.data())) {
@@ -219,7 +208,7 @@ void TkvPR110::ShowStocks()
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvPR032"));
     w->Link()->SetMode(QStringLiteral("LOOKUP"));
     w->Link()->KeyValue = code;
-    pr110ShowModal(w);
+    ShowModuleModalOwned(w);
 }
 
 // ---- where used

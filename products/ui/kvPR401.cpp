@@ -30,25 +30,6 @@ namespace {
 const QString kPR401Table = QStringLiteral("TarbaseCab");
 const QString kPR402VatNode = QStringLiteral("TipoIVA");
 
-// Shows a window modally and frees it on every way out; its modal result.
-template<class W> int pr401ShowModal(W *w, const std::function<void(W *)> &afterOk = {})
-{
-    QPointer<W> guard(w);
-    int answer = mrCancel;
-    try {
-        answer = w->ShowModuleModal();
-        if (guard && answer == mrOk && afterOk)
-            afterOk(w);
-    } catch (...) {
-        if (guard)
-            guard->Free();
-        throw;
-    }
-    if (guard)
-        guard->Free();
-    return answer;
-}
-
 template<class W> W *pr401Create(const QString &className)
 {
     QPointer<W> window;
@@ -132,7 +113,7 @@ void TkvPR401::Import()
     }
     auto *sheet = pr401Create<TkvPR402>(QStringLiteral("TkvPR402"));
     sheet->SetBrand(m_brands);
-    pr401ShowModal(sheet);
+    ShowModuleModalOwned(sheet);
 }
 
 // ---- TkvPR402
@@ -177,7 +158,12 @@ bool TkvPR402::EditColumnLayout()
     auto *dialog = pr401Create<TkvPR402D>(QStringLiteral("TkvPR402D"));
     dialog->SetLayoutText(m_brand->Formato->AsString());
     QString layout;
-    if (pr401ShowModal<TkvPR402D>(dialog, [&layout](TkvPR402D *d) { layout = d->LayoutText(); }) != mrOk)
+    if (ShowModuleModalOwned(dialog, {},
+            [&](int modalResult) {
+                if (modalResult == mrOk)
+                    layout = dialog->LayoutText();
+            })
+        != mrOk)
         return false;
     m_brand->Edit();
     m_brand->Formato->setAsString(layout);
@@ -192,7 +178,12 @@ bool TkvPR402::AskVatType()
     auto *dialog = pr401Create<TkvPR402IVA>(QStringLiteral("TkvPR402IVA"));
     dialog->SetVatType(m_brand->TipoIVA->AsString());
     QString chosen;
-    if (pr401ShowModal<TkvPR402IVA>(dialog, [&chosen](TkvPR402IVA *d) { chosen = d->VatType(); }) != mrOk)
+    if (ShowModuleModalOwned(dialog, {},
+            [&](int modalResult) {
+                if (modalResult == mrOk)
+                    chosen = dialog->VatType();
+            })
+        != mrOk)
         return false;
     if (chosen != m_brand->TipoIVA->AsString()) {
         m_brand->Edit();
@@ -227,7 +218,7 @@ bool TkvPR402::ShowPreview()
     m_staging->DataSet()->First();
     auto *preview = pr401Create<TkvPR402R>(QStringLiteral("TkvPR402R"));
     preview->SetRows(m_staging);
-    return pr401ShowModal(preview) == mrOk;
+    return ShowModuleModalOwned(preview) == mrOk;
 }
 
 void TkvPR402::Execute()
@@ -268,7 +259,7 @@ void TkvPR402::Execute()
                 if (dataset::Field *f = incidences->Table()->FindField(QStringLiteral("Incidencia")))
                     f->setDisplayLabel(QStringLiteral("Producto Modificado"));
                 incidences->SetModuleCaption(TTarbaseSheetImport::ProductsUpdatedCaption(int(changed.size())));
-                pr401ShowModal(incidences);
+                ShowModuleModalOwned(incidences);
             };
             try {
                 import.UpdateProducts(*m_brand, changed);

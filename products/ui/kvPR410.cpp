@@ -144,18 +144,10 @@ QString TkvPR410::createProduct(bool byReference)
         proposal.codigo = dialog->ProposedNumber();
     dialog->SetValues(proposal);
     TTarbaseProductValues chosen;
-    int answer = mrCancel;
-    try {
-        answer = dialog->ShowModuleModal();
-        if (dialog && answer == mrOk)
+    const int answer = ShowModuleModalOwned(dialog, {}, [&](int modalResult) {
+        if (modalResult == mrOk)
             chosen = dialog->Values();
-    } catch (...) {
-        if (dialog)
-            dialog->Free();
-        throw;
-    }
-    if (dialog)
-        dialog->Free();
+    });
     if (answer != mrOk)
         return QString();
     return byReference ? m_choice->CreateProductByReference(chosen) : m_choice->CreateProduct(chosen);

@@ -30,17 +30,6 @@ namespace {
 
 const QString kPR545DateNode = QStringLiteral("Fecha");
 
-void pr545ShowModal(TfwModuleForm *form)
-{
-    try {
-        form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-}
-
 } // namespace
 
 // ---- the card
@@ -111,7 +100,7 @@ void TkvPR545::mfOnCreate()
     command(QStringLiteral("Traducciones"), QStringLiteral("Ctrl+T"), [this] {
         TfwModuleForm *w = CreateModule(QStringLiteral("TkvGN029"));
         w->Link()->KeyValue = FocusedControlText();
-        pr545ShowModal(w);
+        ShowModuleModalOwned(w);
     });
     AddMenuSeparator(menu);
     // Without the sales area's billing there is nothing to bill through.
@@ -142,15 +131,11 @@ void TkvPR545::PickBatch()
     QString batch;
     QDateTime expiry;
     bool chosen = false;
-    try {
-        chosen = picker->ShowModuleModal() == mrOk;
+    ShowModuleModalOwned(picker, {}, [&](int modalResult) {
+        chosen = modalResult == mrOk;
         batch = picker->property("Lote").toString();
         expiry = picker->property("FechaCaducidad").toDateTime();
-    } catch (...) {
-        picker->Free();
-        throw;
-    }
-    picker->Free();
+    });
     if (!chosen)
         return;
     if (sample->State() == dataset::DataSetState::Browse)
@@ -184,14 +169,10 @@ void TkvPR545::OpenOrigin()
     w->Link()->SetMode(QStringLiteral("LOOKUP"));
     QVariant result;
     bool chosen = false;
-    try {
-        chosen = w->ShowModuleModal() == mrOk;
+    ShowModuleModalOwned(w, {}, [&](int modalResult) {
+        chosen = modalResult == mrOk;
         result = w->Link()->ResultValue;
-    } catch (...) {
-        w->Free();
-        throw;
-    }
-    w->Free();
+    });
     if (!chosen)
         return;
     if (result.typeId() == QMetaType::QVariantList)
@@ -253,16 +234,16 @@ void TkvPR545::Find()
 {
     SaveChanges();
     TfwModuleForm *find = CreateModule(QStringLiteral("TkvPR546"));
-    try {
-        if (Sample()->Active() && !Sample()->IsEmpty())
-            find->Link()->KeyValue = Sample()->Numero->Value();
-        if (find->ShowModuleModal() == mrOk)
-            Sample()->SelectByPK(find->Link()->ResultValue);
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+    ShowModuleModalOwned(
+        find,
+        [&] {
+            if (Sample()->Active() && !Sample()->IsEmpty())
+                find->Link()->KeyValue = Sample()->Numero->Value();
+        },
+        [&](int modalResult) {
+            if (modalResult == mrOk)
+                Sample()->SelectByPK(find->Link()->ResultValue);
+        });
     FocusActiveEditor(this);
 }
 
@@ -283,19 +264,15 @@ void TkvPR545::Duplicate()
         return;
     dialog->Link()->KeyValue = Sample()->Numero->Value();
     int copy = 0;
-    try {
-        if (dialog->ShowModuleModal() == mrOk)
+    ShowModuleModalOwned(dialog, {}, [&](int modalResult) {
+        if (modalResult == mrOk)
             copy = dialog->CopyNumber();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
+    });
     if (copy == 0)
         return;
     TfwModuleForm *card = CreateModule(QStringLiteral("TkvPR545"));
     card->Link()->KeyValue = copy;
-    pr545ShowModal(card);
+    ShowModuleModalOwned(card);
 }
 
 void TkvPR545::openChild(const QString &className, const QVariant &key)
@@ -324,7 +301,7 @@ void TkvPR545::print(const QString &className, const QString &language, bool lab
         throw;
     }
     hourglass.restore();
-    ShowModuleModalAndFree(w);
+    ShowModuleModalOwned(w);
 }
 
 void TkvPR545::Bill()

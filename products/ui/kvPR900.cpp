@@ -187,7 +187,7 @@ bool TkvPR900::ShowReaderResult(TfwMemoryDataSet *lines)
     QPointer<TkvPR900R> result;
     CreateModuleOfClass<TkvPR900R>(QStringLiteral("TkvPR900R"), result);
     result->SetLines(lines);
-    return ShowModuleModalAndFree(result) == mrOk;
+    return ShowModuleModalOwned(result) == mrOk;
 }
 
 // ---- TkvPR900R

@@ -73,13 +73,7 @@ void TkvPurchaseNoteConversion::showCard(const QString &className, const QVarian
     }
     TfwModuleForm *card = CreateModule(className);
     card->Link()->KeyValue = key;
-    try {
-        card->ShowModuleModal();
-    } catch (...) {
-        card->Free();
-        throw;
-    }
-    card->Free();
+    ShowModuleModalOwned(card);
 }
 
 void TkvPurchaseNoteConversion::closeWithOk()

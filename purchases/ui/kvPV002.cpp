@@ -37,11 +37,6 @@ namespace {
 
 const QString kModelNode = QStringLiteral("ProveedorModelo");
 
-bool pv002Editing(const dataset::DataSet *ds)
-{
-    return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
-}
-
 QVariant firstKey(const QVariant &key)
 {
     return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
@@ -93,7 +88,7 @@ void TkvPV002::mfOnCreate()
 
 void TkvPV002::postFirst()
 {
-    if (pv002Editing(m_suppliers->DataSet()))
+    if (m_suppliers->DataSet()->IsEditing())
         m_suppliers->Post();
 }
 
@@ -158,7 +153,7 @@ void TkvPV002::buildMenus()
         TfwModuleForm *w = CreateModule(QStringLiteral("TkvPV022"));
         w->Link()->SetKeyKind(QStringLiteral("PK"));
         w->Link()->KeyValue = m_suppliers->Codigo->AsInteger();
-        ShowModuleModalAndFree(w);
+        ShowModuleModalOwned(w);
     });
     // The agency check of the NIF, off while the tax area installed none.
     m_actVerifyTaxId = new QAction(QStringLiteral("Verificar NIF"), this);
@@ -291,7 +286,7 @@ void TkvPV002::openWindow(const QString &className, const QVariant &key, bool wi
     if (key.isValid())
         w->Link()->KeyValue = key;
     if (modal)
-        ShowModuleModalAndFree(w);
+        ShowModuleModalOwned(w);
     else
         w->ShowModule();
 }
@@ -332,15 +327,12 @@ void TkvPV002::showSuppliers(const QList<int> &codes)
 void TkvPV002::Find()
 {
     TfwModuleForm *find = CreateModule(QStringLiteral("TkvPV010"));
-    try {
-        find->Link()->SetMode(QStringLiteral("LOOKUP"));
-        if (find->ShowModuleModal() == mrOk)
-            m_suppliers->SelectByPK(firstKey(find->Link()->ResultValue));
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+    ShowModuleModalOwned(
+        find, [&] { find->Link()->SetMode(QStringLiteral("LOOKUP")); },
+        [&](int modalResult) {
+            if (modalResult == mrOk)
+                m_suppliers->SelectByPK(firstKey(find->Link()->ResultValue));
+        });
     FocusActiveEditor(this);
 }
 

@@ -29,15 +29,6 @@
 
 namespace talvo::purchases {
 
-namespace {
-
-bool editing(const TfwDataComponent *dc)
-{
-    return dc->State() == dataset::DataSetState::Edit || dc->State() == dataset::DataSetState::Insert;
-}
-
-} // namespace
-
 TkvPurchaseDocumentCard::TkvPurchaseDocumentCard(int kind, QWidget *owner, bool embedded, QObject *master)
     : TDocumentCardWindow(kind, owner, embedded, master)
 {
@@ -139,28 +130,25 @@ void TkvPurchaseDocumentCard::UpdateCommands()
 
 void TkvPurchaseDocumentCard::copyLines()
 {
-    if (editing(m_controller->Header) || editing(m_controller->Lines)) {
+    if (m_controller->Header->IsEditing() || m_controller->Lines->IsEditing()) {
         try {
             SaveChanges();
         } catch (const MessageError &) {
             return;
         }
-        if (editing(m_controller->Header) || editing(m_controller->Lines))
+        if (m_controller->Header->IsEditing() || m_controller->Lines->IsEditing())
             return;
     }
     auto *w = static_cast<TkvPV202L *>(CreateModule(QStringLiteral("TkvPV202L")));
     bool added = false;
-    try {
-        w->DocumentKind = Kind();
-        w->TargetNumber = Numero();
-        w->Supplier = m_controller->Header->ComProveedor->AsInteger();
-        w->ShowModuleModal();
-        added = w->Imported;
-    } catch (...) {
-        w->Free();
-        throw;
-    }
-    w->Free();
+    ShowModuleModalOwned(
+        w,
+        [&] {
+            w->DocumentKind = Kind();
+            w->TargetNumber = Numero();
+            w->Supplier = m_controller->Header->ComProveedor->AsInteger();
+        },
+        [&](int) { added = w->Imported; });
     m_controller->Refresh();
     if (added)
         m_controller->ReapplyToLines(false);

@@ -93,16 +93,16 @@ QString TkvPV291::receive(const TSupplierNoteInput &values)
         return ReceiveOrders(values);
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvPV302P"), nullptr, false, TfwOpenOrigin::Program, this);
     QString result;
-    try {
-        w->Link()->KeyValue = QVariantList {QString(), values.Proveedor.trimmed().toInt(), values.Almacen, values.Fecha,
-            values.Serie, values.NumeroAlbaran};
-        if (w->ShowModuleModal() == mrOk)
-            result = w->Link()->ResultValue.toString();
-    } catch (...) {
-        w->Free();
-        throw;
-    }
-    w->Free();
+    ShowModuleModalOwned(
+        w,
+        [&] {
+            w->Link()->KeyValue = QVariantList {QString(), values.Proveedor.trimmed().toInt(), values.Almacen,
+                values.Fecha, values.Serie, values.NumeroAlbaran};
+        },
+        [&](int modalResult) {
+            if (modalResult == mrOk)
+                result = w->Link()->ResultValue.toString();
+        });
     return result;
 }
 

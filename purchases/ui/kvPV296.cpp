@@ -126,13 +126,7 @@ void TkvPV296::Execute()
         } else {
             TfwModuleForm *card = CreateModule(QStringLiteral("TkvVE202"));
             card->Link()->KeyValue = m_salesNumber;
-            try {
-                card->ShowModuleModal();
-            } catch (...) {
-                card->Free();
-                throw;
-            }
-            card->Free();
+            ShowModuleModalOwned(card);
         }
     }
     SetModalResult(mrOk);

@@ -136,7 +136,7 @@ void TkvPV302::runWindow(const std::function<TfwModuleForm *()> &make)
         SaveChanges();
         w = make();
     }
-    ShowModuleModalAndFree(w);
+    ShowModuleModalOwned(w);
     TfwModuleDBForm::RefreshData();
 }
 
@@ -244,17 +244,13 @@ bool TkvPV302::AskInvoiceData(QString &numeroFactura, QDate &fecha)
     w->SetNumeroFactura(numeroFactura);
     w->SetFechaFactura(fecha);
     bool ok = false;
-    try {
-        ok = w->ShowModuleModal() == mrOk;
+    ShowModuleModalOwned(w, {}, [&](int modalResult) {
+        ok = modalResult == mrOk;
         if (ok) {
             numeroFactura = w->NumeroFactura();
             fecha = w->FechaFactura();
         }
-    } catch (...) {
-        w->Free();
-        throw;
-    }
-    w->Free();
+    });
     return ok;
 }
 
@@ -263,7 +259,7 @@ void TkvPV302::ShowNewInvoice(const QString &numFactura)
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvPV402"), nullptr, false, TfwOpenOrigin::Program, this);
     w->Link()->KeyValue = numFactura;
     w->Link()->CallerValue = QStringLiteral("Facturando");
-    ShowModuleModalAndFree(w);
+    ShowModuleModalOwned(w);
 }
 
 } // namespace talvo::purchases

@@ -77,7 +77,7 @@ void TkvPV302D::PrintLine()
         presets->Add(QStringLiteral("AlbaranesComprasLin"), QStringLiteral("Numero"), m_lin->Numero->AsString());
         presets->Add(QStringLiteral("AlbaranesComprasLin"), QStringLiteral("Linea"), m_lin->Linea->AsString());
     }
-    ShowModuleModalAndFree(w);
+    ShowModuleModalOwned(w);
 }
 
 bool TkvPV302D::BringsOwnLayout() const

@@ -207,7 +207,7 @@ bool TkvPV391::Invoice()
         TfwModuleForm *card = CreateModule(QStringLiteral("TkvPV402"));
         card->Link()->KeyValue = m_lista->FieldByName(QStringLiteral("NumFactura"))->AsString();
         card->Link()->CallerValue = QStringLiteral("Facturando");
-        ShowModuleModalAndFree(card);
+        ShowModuleModalOwned(card);
     }
     return true;
 }

@@ -32,29 +32,6 @@
 
 namespace talvo::purchases {
 
-namespace {
-
-bool editing(const dataset::DataSet *ds)
-{
-    return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
-}
-
-// Shows a window modally and frees it; its modal result.
-int showModalAndFree(TfwModuleForm *form)
-{
-    int result = 0;
-    try {
-        result = form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-    return result;
-}
-
-} // namespace
-
 TkvPV402::TkvPV402(QWidget *owner, bool embedded, QObject *master)
     : TfwMFData(owner, embedded, master)
 {
@@ -222,7 +199,7 @@ void TkvPV402::Find()
 {
     TfwModuleForm *finder = CreateModule(QStringLiteral("TkvPV401"));
     finder->Link()->SetMode(QStringLiteral("LOOKUP"));
-    if (showModalAndFree(finder) == mrOk) {
+    if (ShowModuleModalOwned(finder) == mrOk) {
         const QVariant chosen = finder->Link()->ResultValue;
         if (!chosen.isNull())
             m_invoices->SelectByPK(chosen);
@@ -243,7 +220,7 @@ void TkvPV402::OpenBills()
         return;
     TfwModuleForm *bills = CreateModule(QStringLiteral("TkvPV405"), m_invoices);
     bills->Link()->KeyValue = m_invoices->Numero->AsString();
-    showModalAndFree(bills);
+    ShowModuleModalOwned(bills);
     RefreshData();
 }
 
@@ -254,7 +231,7 @@ void TkvPV402::OpenVAT()
         return;
     TfwModuleForm *vat = CreateModule(QStringLiteral("TkvPV403"), m_invoices);
     vat->Link()->KeyValue = m_invoices->Numero->AsString();
-    showModalAndFree(vat);
+    ShowModuleModalOwned(vat);
 }
 
 void TkvPV402::OpenEntry()
@@ -282,7 +259,7 @@ void TkvPV402::PostInvoice()
         dialog->Link()->KeyValue = m_invoices->Numero->AsString();
         dialog->SetFechaAsiento(m_invoices->FechaFra->AsDateTime().date());
     }
-    showModalAndFree(form);
+    ShowModuleModalOwned(form);
     RefreshData();
     recordChanged();
 }
@@ -344,7 +321,7 @@ void TkvPV402::PrintInvoice()
         page->GetPresetFilters()->Add(
             QStringLiteral("FacturasCompras"), QStringLiteral("Numero"), m_invoices->Numero->AsString());
     report->Link()->Command = ClassName();
-    showModalAndFree(report);
+    ShowModuleModalOwned(report);
 }
 
 void TkvPV402::OpenSupplier()
@@ -366,7 +343,7 @@ void TkvPV402::SetObservations(const QString &text)
 {
     QScopedValueRollback<bool> saving(m_savingObservations, true);
     dataset::DataSet *ds = m_invoices->DataSet();
-    if (!editing(ds))
+    if (!ds->IsEditing())
         ds->Edit();
     m_invoices->Observaciones->setAsString(text);
     ds->Post();
@@ -436,7 +413,7 @@ void TkvPV403::recalculateVAT()
 {
     QScopedValueRollback<bool> recalculating(m_recalculating, true);
     dataset::DataSet *invoice = m_invoices->DataSet();
-    if (editing(invoice))
+    if (invoice->IsEditing())
         invoice->Post();
     RecalculatePurchaseInvoiceVat(*m_invoices);
 }

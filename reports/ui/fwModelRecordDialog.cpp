@@ -56,14 +56,10 @@ std::optional<int> AskModelRecord(const QString &className, QObject *master)
         return std::nullopt;
     int answer = 0;
     int model = 0;
-    try {
-        answer = dialog->ShowModuleModal();
+    ShowModuleModalOwned(dialog, {}, [&](int modalResult) {
+        answer = modalResult;
         model = dialog->GetModelCode();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
+    });
     if (answer != mrOk)
         return std::nullopt;
     return model;

@@ -1,5 +1,6 @@
 #include "sales/ui/SalesArea.h"
 
+#include "products/ProductsServices.h"
 #include "sales/SalesFormatReports.h"
 #include "sales/SalesParameters.h"
 #include "sales/SalesViews.h"
@@ -17,7 +18,8 @@ void RegisterArea()
     RegisterSalesFormatReports();
     RegisterSalesWindows();
     // Laboratory samples bill their analyses through delivery notes.
-    InstallSampleBilling();
+    ProductsServices::Replace(
+        &TProductsServices::sampleBilling, std::make_shared<TSampleDeliveryNotes>(), "sampleBilling");
 }
 
 } // namespace talvo::sales

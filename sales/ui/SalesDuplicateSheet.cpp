@@ -84,13 +84,7 @@ void OpenDuplicatedCard(const QString &className, const QVariant &key, bool asCo
         card->Link()->Command = QStringLiteral("RecalcularTarifas");
     else
         card->Link()->SetMode(QStringLiteral("RecalcularTarifas"));
-    try {
-        card->ShowModuleModal();
-    } catch (...) {
-        card->Free();
-        throw;
-    }
-    card->Free();
+    ShowModuleModalOwned(card);
 }
 
 } // namespace talvo::sales

@@ -4,8 +4,7 @@
 #include <functional>
 
 // The modal windows the sales windows ask through: made by class name,
-// prepared, shown, read while they still exist and freed on every way out;
-// and the OK that ends a dialog.
+// prepared, shown, read while they still exist and freed on every way out.
 namespace talvo {
 class TfwModuleForm;
 }
@@ -16,8 +15,5 @@ namespace talvo::sales {
 // runs only when the window is still there after showing.
 int RunModalWindow(const QString &className, const std::function<void(TfwModuleForm *)> &prepare,
     const std::function<void(TfwModuleForm *, int result)> &read = {});
-
-// Ends a dialog with OK, whether it runs modally or not.
-void CloseDialogWithOk(TfwModuleForm *form);
 
 } // namespace talvo::sales

@@ -216,9 +216,7 @@ void TkvSalesDocumentCard::UpdateCommands()
 
 void TkvSalesDocumentCard::importLines()
 {
-    const auto editing = [](const TfwDataComponent *dc) {
-        return dc->State() == dataset::DataSetState::Edit || dc->State() == dataset::DataSetState::Insert;
-    };
+    const auto editing = [](const TfwDataComponent *dc) { return dc->IsEditing(); };
     if (editing(m_controller->Cab) || editing(m_controller->Lin)) {
         try {
             SavePendingEdits();
@@ -230,7 +228,7 @@ void TkvSalesDocumentCard::importLines()
     }
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvVE202L"));
     w->Link()->KeyValue = QVariantList {Numero(), Kind(), m_controller->Cab->VenCliente->AsInteger()};
-    ShowModuleModalAndFree(w);
+    ShowModuleModalOwned(w);
     m_controller->Refresh();
 }
 
@@ -259,7 +257,7 @@ void TkvSalesDocumentCard::openWithPreset(const QString &className, const QStrin
             presets->Add(table, field, value);
     }
     if (modal)
-        ShowModuleModalAndFree(w);
+        ShowModuleModalOwned(w);
     else
         w->ShowModule();
     if (refresh)
@@ -294,7 +292,7 @@ void TkvSalesDocumentCard::labels()
                 QStringLiteral("DocumentosVentasLin"), QStringLiteral("Numero"), m_controller->Lin->Numero->AsString());
         }
     }
-    ShowModuleModalAndFree(w);
+    ShowModuleModalOwned(w);
     m_controller->Refresh();
 }
 

@@ -34,11 +34,6 @@ namespace talvo::sales {
 
 namespace {
 
-bool noteEditing(const TfwDataComponent *dc)
-{
-    return dc->State() == dataset::DataSetState::Edit || dc->State() == dataset::DataSetState::Insert;
-}
-
 const TCompanyParameter<bool> ExportarAlbaranSocio {QStringLiteral("ExportarAlbaranSocio")};
 
 } // namespace
@@ -180,22 +175,15 @@ void TkvVE302::UpdateCommands()
 void TkvVE302::ImportLines()
 {
     TpcEdicionAlbaranesVentas *c = m_controller;
-    if (noteEditing(c->Cab) || noteEditing(c->Lin)) {
+    if (c->Cab->IsEditing() || c->Lin->IsEditing()) {
         SavePendingEdits();
-        if (noteEditing(c->Cab) || noteEditing(c->Lin))
+        if (c->Cab->IsEditing() || c->Lin->IsEditing())
             return;
     }
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvVE302L"));
     w->Link()->KeyValue = QVariantList {Numero(), c->Cab->VenCliente->AsInteger()};
     TLineImportResult result;
-    try {
-        w->ShowModuleModal();
-        result = TLineImportResult::Of(w->Link()->ResultValue);
-    } catch (...) {
-        w->Free();
-        throw;
-    }
-    w->Free();
+    ShowModuleModalOwned(w, {}, [&](int) { result = TLineImportResult::Of(w->Link()->ResultValue); });
     c->Refresh();
     if (result.Importado)
         c->ReapplyToLines(result.ActualizarTarifas);
@@ -210,7 +198,7 @@ void TkvVE302::Duplicate()
         w = CreateModule(QStringLiteral("TkvVE302DU"));
         w->Link()->KeyValue = Numero();
     }
-    ShowModuleModalAndFree(w);
+    ShowModuleModalOwned(w);
     m_controller->Refresh();
 }
 
@@ -219,7 +207,7 @@ void TkvVE302::Packaging()
     SavePendingEdits();
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvVE303"), m_controller->Cab);
     w->Link()->KeyValue = Numero();
-    ShowModuleModalAndFree(w);
+    ShowModuleModalOwned(w);
 }
 
 void TkvVE302::Labels()
@@ -232,7 +220,7 @@ void TkvVE302::Labels()
         if (TfwFieldFilters *presets = PresetFiltersOf(w))
             presets->Add(QStringLiteral("AlbaranesVentasLin"), QStringLiteral("Numero"), Numero());
     }
-    ShowModuleModalAndFree(w);
+    ShowModuleModalOwned(w);
     TfwModuleDBForm::RefreshData();
 }
 

@@ -29,19 +29,6 @@ namespace talvo::sales {
 
 namespace {
 
-int showPackagingModal(TfwModuleForm *form)
-{
-    int result = 0;
-    try {
-        result = form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-    return result;
-}
-
 const QString kAsignados = QStringLiteral("CALEnvasesAsignados");
 const QString kPendientes = QStringLiteral("CALEnvasesPendientes");
 
@@ -108,14 +95,14 @@ void TkvVE303::SelectRow()
         return;
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvVE303C"), packages);
     w->Link()->KeyValue = QVariantList {packages->Numero->AsString(), packages->Pos->AsInteger()};
-    showPackagingModal(w);
+    ShowModuleModalOwned(w);
 }
 
 void TkvVE303::AssignLines()
 {
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvVE303CE"), m_rules->Packages);
     w->Link()->KeyValue = m_rules->Cab->Numero->AsString();
-    showPackagingModal(w);
+    ShowModuleModalOwned(w);
 }
 
 void TkvVE303::print(const QString &className, const QString &table)
@@ -131,7 +118,7 @@ void TkvVE303::print(const QString &className, const QString &table)
         if (TfwFieldFilters *presets = PresetFiltersOf(w))
             presets->Add(table, QStringLiteral("Numero"), m_rules->Cab->Numero->AsString());
     }
-    showPackagingModal(w);
+    ShowModuleModalOwned(w);
     m_rules->SelectPackages();
 }
 
@@ -392,14 +379,10 @@ void TkvVE303C::AddLines()
     auto *w = static_cast<TkvVE303L *>(CreateModule(QStringLiteral("TkvVE303L"), m_contents));
     w->Link()->KeyValue = m_packages->Numero->AsString();
     QList<TPackAssignment> chosen;
-    try {
-        if (w->ShowModuleModal() == mrOk)
+    ShowModuleModalOwned(w, {}, [&](int modalResult) {
+        if (modalResult == mrOk)
             chosen = w->Chosen();
-    } catch (...) {
-        w->Free();
-        throw;
-    }
-    w->Free();
+    });
     AddChosen(chosen);
 }
 

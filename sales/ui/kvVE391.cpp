@@ -266,15 +266,7 @@ bool TkvVE391::RunInvoicing()
     // A modal child of the main window: it blocks this wizard only, and the
     // windows it opens (print options, previews, the draft check) are its
     // own modal children.
-    try {
-        form->ShowModuleModal();
-    } catch (...) {
-        if (form)
-            form->Free();
-        throw;
-    }
-    if (form)
-        form->Free();
+    ShowModuleModalOwned(form);
     return true;
 }
 

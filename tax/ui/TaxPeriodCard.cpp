@@ -278,7 +278,7 @@ void ShowLinesReportModal(const QString &className, const QList<TPresetFilter> &
     if (auto *report = qobject_cast<reports::TfwModuleLinesReport *>(form))
         for (const TPresetFilter &f : filters)
             report->FieldFilters()->Add(f.table, f.field, f.text);
-    ShowModuleModalAndFree(form);
+    ShowModuleModalOwned(form);
 }
 
 } // namespace talvo::tax

@@ -99,12 +99,12 @@ void ShowSIIInvoiceCard(const QVariantList &key)
     TfwModuleForm *card
         = CreateModule(key.value(1).toInt() != 0 ? QStringLiteral("TkvLDG565") : QStringLiteral("TkvLDG561"));
     card->Link()->KeyValue = key;
-    ShowModuleModalAndFree(card);
+    ShowModuleModalOwned(card);
 }
 
 void ShowSIIInvoiceLog(TdcLDGFacturasCab *invoice)
 {
-    ShowModuleModalAndFree(CreateModule(QStringLiteral("TkvLDG561LS"), invoice));
+    ShowModuleModalOwned(CreateModule(QStringLiteral("TkvLDG561LS"), invoice));
 }
 
 void TSIIProcessWindow::Begin(int total)

@@ -36,16 +36,11 @@ void showEntryLineCard(const TLDGEntryLineInvoice &line, int linkedBefore, int n
 {
     auto *card = static_cast<TkvLDG561 *>(
         CreateModule(line.Emitida ? QStringLiteral("TkvLDG565") : QStringLiteral("TkvLDG561")));
-    try {
+    ShowModuleModalOwned(card, [&] {
         TLDGEntryLineInvoice shown = line;
         shown.Numero = number;
         card->SetEntryLine(shown, linkedBefore != number);
-        card->ShowModuleModal();
-    } catch (...) {
-        card->Free();
-        throw;
-    }
-    card->Free();
+    });
 }
 
 } // namespace

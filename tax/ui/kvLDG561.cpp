@@ -269,14 +269,9 @@ void TkvLDG561::OpenTwin()
         return;
     SaveChanges();
     TfwModuleForm *card = CreateModule(m_issued ? QStringLiteral("TkvLDG561") : QStringLiteral("TkvLDG565"));
-    try {
+    ShowModuleModalOwned(card, [&] {
         card->Link()->KeyValue = QVariantList {Header()->Ejercicio->AsInteger(), m_issued ? 0 : 1, twin};
-        card->ShowModuleModal();
-    } catch (...) {
-        card->Free();
-        throw;
-    }
-    card->Free();
+    });
 }
 
 void TkvLDG561::VerifyTaxId()
@@ -295,14 +290,10 @@ void TkvLDG561::Find()
     TfwModuleForm *find = CreateModule(m_issued ? QStringLiteral("TkvLDG566") : QStringLiteral("TkvLDG562"));
     int result = 0;
     QVariantList key;
-    try {
-        result = find->ShowModuleModal();
+    ShowModuleModalOwned(find, {}, [&](int modalResult) {
+        result = modalResult;
         key = keyOf(find->Link()->ResultValue);
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+    });
     if (result == mrOk && key.size() >= 3)
         m_rules->SelectInvoice(key.at(0).toInt(), key.at(2).toInt());
 }

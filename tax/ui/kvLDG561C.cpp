@@ -76,14 +76,7 @@ void TkvLDG561C::OpenBill()
     const int number = m_bills->Numero->AsInteger();
     TfwModuleForm *card
         = CreateModule(m_bills->Cartera->AsInteger() == 1 ? QStringLiteral("TkvCA401") : QStringLiteral("TkvCA601"));
-    try {
-        card->Link()->KeyValue = m_bills->GetPKValues();
-        card->ShowModuleModal();
-    } catch (...) {
-        card->Free();
-        throw;
-    }
-    card->Free();
+    ShowModuleModalOwned(card, [&] { card->Link()->KeyValue = m_bills->GetPKValues(); });
     SelectRows();
     m_bills->LocateByPK(number);
 }

@@ -130,7 +130,7 @@ void TkvLDG568::OpenPeriodWindow(const QString &className, bool checkPeriod)
         form->Free();
         throw;
     }
-    ShowModuleModalAndFree(form);
+    ShowModuleModalOwned(form);
 }
 
 void TkvLDG568::PrintSummary(const QString &className)

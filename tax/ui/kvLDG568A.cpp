@@ -100,7 +100,7 @@ void TkvLDG568A::Execute()
     if (written.Numero > 0) {
         TfwModuleForm *entry = CreateModule(QStringLiteral("TkvLDG521"));
         entry->Link()->KeyValue = QVariantList {int(written.Ejercicio), written.Numero};
-        ShowModuleModalAndFree(entry);
+        ShowModuleModalOwned(entry);
     }
     if (ModalLoop())
         CloseWithResult(mrOk);

@@ -49,7 +49,7 @@ void TkvLDG568M::mfOnCreate()
     m_model->SetIncidenceViewer([](TfwMemoryDataSet *table) {
         auto *list = qobject_cast<TkvLDG568MR *>(CreateModule(QStringLiteral("TkvLDG568MR")));
         list->SetIncidences(table);
-        ShowModuleModalAndFree(list);
+        ShowModuleModalOwned(list);
     });
     const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
     const QString fiscalName = TkvParametrosEmpresa(nullptr, CurrentCompany).GetNombreFiscal();

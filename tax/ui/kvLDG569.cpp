@@ -52,11 +52,6 @@ int intOf569(const dataset::Field *f)
     return f->IsNull() ? 0 : f->AsInteger();
 }
 
-Currency moneyOf569(const dataset::Field *f)
-{
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
 } // namespace
 
 QString DefaultLetterTemplate()
@@ -103,7 +98,7 @@ void TkvLDG569L::LoadData()
 void TkvLDG569L::compute()
 {
     const int year = intOf569(m_record->Entero[kYear]);
-    const Currency minimum = moneyOf569(m_record->Money[kMinimum]);
+    const Currency minimum = m_record->Money[kMinimum]->AsCurrency();
     if (year == 0 || minimum == Currency())
         return;
     TfwHourglass hourglass;

@@ -295,7 +295,7 @@ void TkvLDG570::Execute()
     WriteString(k349PeriodNode, period);
     auto *list = qobject_cast<TkvLDG570L *>(CreateModule(QStringLiteral("TkvLDG570L")));
     list->SetPeriod(period);
-    ShowModuleModalAndFree(list);
+    ShowModuleModalOwned(list);
 }
 
 void RegisterModel349Windows()

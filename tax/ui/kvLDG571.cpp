@@ -88,17 +88,12 @@ void TkvLDG571::Execute()
         RaiseStop(QStringLiteral("Debe Introducir un Ejercicio"));
     WriteInteger(kYearNode, year);
     auto *list = qobject_cast<TkvLDG571L *>(CreateModule(QStringLiteral("TkvLDG571L")));
-    try {
+    ShowModuleModalOwned(list, [&] {
         {
             TfwHourglass hourglass;
             list->Fill(year);
         }
-        list->ShowModuleModal();
-    } catch (...) {
-        list->Free();
-        throw;
-    }
-    list->Free();
+    });
 }
 
 void RegisterSIICashCollectionWindows()

@@ -272,7 +272,7 @@ void TkvLDG576::Execute()
     QDate from, to;
     ParseSIIDateRange(dates, from, to, QDate::currentDate(), kvRegistroEmpresaActiva().SII_FechaInicio);
     TfwModuleForm *form = CreateModule(Invoices() ? QStringLiteral("TkvLDG576L") : QStringLiteral("TkvLDG576PCL"));
-    try {
+    ShowModuleModalOwned(form, [&] {
         {
             TfwHourglass hourglass;
             if (auto *invoices = qobject_cast<TkvLDG576L *>(form))
@@ -280,12 +280,7 @@ void TkvLDG576::Execute()
             else if (auto *payments = qobject_cast<TkvLDG576PCL *>(form))
                 payments->Fill(ListIndex(kBookNode), from, to);
         }
-        form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
+    });
 }
 
 void RegisterSIISendWindows()

@@ -132,15 +132,9 @@ bool VerifyTaxIdWithAgencyWindow(int kind, const QString &nif, const QString &na
         RaiseStop(refusal);
     auto *window = static_cast<TkvLDG590 *>(CreateModule(QStringLiteral("TkvLDG590")));
     bool replaced = false;
-    try {
-        window->Preset(kind, nif, name, offerRename);
-        window->ShowModuleModal();
-        replaced = window->NamesReplaced();
-    } catch (...) {
-        window->Free();
-        throw;
-    }
-    window->Free();
+    ShowModuleModalOwned(
+        window, [&] { window->Preset(kind, nif, name, offerRename); },
+        [&](int) { replaced = window->NamesReplaced(); });
     return replaced;
 }
 

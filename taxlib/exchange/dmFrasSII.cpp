@@ -90,11 +90,6 @@ QString number(const char *prefix, int n)
     return QLatin1String(prefix) + QString::number(n);
 }
 
-Currency valueOf(const dataset::Field *f)
-{
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
 // Runs `set` with the current row in an edit state, posting it afterwards
 // when it was not in one before.
 void inEditState(dataset::ClientDataSet *ds, const std::function<void()> &set)
@@ -155,8 +150,8 @@ Currency TdmFrasSII::GetSumaBases() const
 {
     Currency sum;
     for (int n = 1; n <= 4; ++n) {
-        sum += valueOf(FieldByName(number("Base", n)));
-        sum += valueOf(FieldByName(number("BaseServicios", n)));
+        sum += FieldByName(number("Base", n))->AsCurrency();
+        sum += FieldByName(number("BaseServicios", n))->AsCurrency();
     }
     return sum;
 }
@@ -165,9 +160,9 @@ Currency TdmFrasSII::GetSumaCuotas() const
 {
     Currency sum;
     for (int n = 1; n <= 4; ++n) {
-        sum += valueOf(FieldByName(number("Cuota", n)));
-        sum += valueOf(FieldByName(number("CuotaRE", n)));
-        sum += valueOf(FieldByName(number("CuotaServicios", n)));
+        sum += FieldByName(number("Cuota", n))->AsCurrency();
+        sum += FieldByName(number("CuotaRE", n))->AsCurrency();
+        sum += FieldByName(number("CuotaServicios", n))->AsCurrency();
     }
     return sum;
 }

@@ -58,9 +58,9 @@ protected:
                                                 .arg(f("Ejercicio")->AsInteger())
                                                 .arg(f("Numero")->AsInteger())
                                                 .arg(f("Linea")->AsInteger());
-            r.debe = f("Debe")->IsNull() ? Currency() : f("Debe")->AsCurrency();
-            r.haber = f("Haber")->IsNull() ? Currency() : f("Haber")->AsCurrency();
-            r.saldo = f("Saldo")->IsNull() ? Currency() : f("Saldo")->AsCurrency();
+            r.debe = f("Debe")->AsCurrency();
+            r.haber = f("Haber")->AsCurrency();
+            r.saldo = f("Saldo")->AsCurrency();
             r.contador = f("Contador")->AsInteger();
             out.push_back(r);
         }

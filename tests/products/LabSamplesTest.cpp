@@ -10,6 +10,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "platform/sql/SqlSession.h"
 #include "products/LabSamples.h"
+#include "products/ProductsServices.h"
 #include "shell/core/RestrictedArea.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
@@ -50,11 +51,11 @@ protected:
                                   "DELETE FROM AnalisisTipos"));
         SetRestrictedAreaRightReader([this] { return m_right; });
         m_billing = std::make_shared<TRecordingSampleBilling>();
-        SetSampleBilling(m_billing);
+        ProductsServices::Replace(&TProductsServices::sampleBilling, m_billing, "sampleBilling");
     }
     void TearDown() override
     {
-        SetSampleBilling(nullptr);
+        ProductsServices::Replace(&TProductsServices::sampleBilling, nullptr, "sampleBilling");
         SetRestrictedAreaRightReader(nullptr);
         test::DataConnectionTest<LabSampleTest>::TearDown();
     }

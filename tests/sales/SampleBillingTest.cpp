@@ -6,6 +6,7 @@
 #include "framework/data/fwContext.h"
 #include "framework/forms/core/fwMessages.h"
 #include "platform/core/MessageError.h"
+#include "products/ProductsServices.h"
 #include "sales/SampleBilling.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -41,7 +42,8 @@ protected:
         TSalesDocumentEnvironment env = TestEnvironment();
         env.Settings.TipoIVA = QStringLiteral("GENERAL");
         env.Settings.AlmacenCentral = QStringLiteral("Central");
-        SetSampleBilling(std::make_shared<TSampleDeliveryNotes>(env));
+        ProductsServices::Replace(
+            &TProductsServices::sampleBilling, std::make_shared<TSampleDeliveryNotes>(env), "sampleBilling");
         s_db->exec(QStringLiteral(
             "INSERT INTO AnalisisMuestrasCab (Empresa, Numero, Fecha, Centro, CodCliente, Lote, NombreProducto, "
             "FechaCreado, FechaModificado, CreadoPorUsuario, ModificadoPorUsuario) VALUES (1, 9, now(), 'C1', 43, "
@@ -51,7 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        SetSampleBilling(nullptr);
+        ProductsServices::Replace(&TProductsServices::sampleBilling, nullptr, "sampleBilling");
         test::DataConnectionTest<SampleBillingTest>::TearDown();
     }
     QStringList rows(const QString &sql) { return testsupport::QueryRows(s_db->connection(), sql); }

@@ -84,7 +84,7 @@ QVariant CashCardKey(const QVariant &key)
 
 bool CashCardEditing(const dataset::DataSet *ds)
 {
-    return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
+    return ds && ds->IsEditing();
 }
 
 // ---- TCashDeskCard
@@ -232,17 +232,17 @@ bool TCashDeskCard::findRow(const QString &finder, const QVariant &kind)
     TfwModuleForm *find = CreateModule(finder);
     QVariant chosen;
     int result = 0;
-    try {
-        find->Link()->SetMode(QStringLiteral("LOOKUP"));
-        if (kind.isValid())
-            find->Link()->KeyValue = kind;
-        result = find->ShowModuleModal();
-        chosen = find->Link()->ResultValue;
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+    ShowModuleModalOwned(
+        find,
+        [&] {
+            find->Link()->SetMode(QStringLiteral("LOOKUP"));
+            if (kind.isValid())
+                find->Link()->KeyValue = kind;
+        },
+        [&](int modalResult) {
+            result = modalResult;
+            chosen = find->Link()->ResultValue;
+        });
     if (result != mrOk)
         return false;
     m_row.row->SelectByPK(CashCardKey(chosen));

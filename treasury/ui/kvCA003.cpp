@@ -160,14 +160,10 @@ void TkvCA003::PostalCodeSearch()
 void TkvCA003::Find()
 {
     TfwModuleForm *list = CreateModule(QStringLiteral("TkvCA001"));
-    try {
-        if (list->ShowModuleModal() == mrOk)
+    ShowModuleModalOwned(list, {}, [&](int modalResult) {
+        if (modalResult == mrOk)
             m_banks->SelectByPK(firstKey(list->Link()->ResultValue));
-    } catch (...) {
-        list->Free();
-        throw;
-    }
-    list->Free();
+    });
     FocusActiveEditor(this);
 }
 

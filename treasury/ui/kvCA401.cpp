@@ -44,15 +44,6 @@ const QString kChargeAccountNode = QStringLiteral("CuentaGastos");
 const QString kDefaultChargeAccount = QStringLiteral("62600001");
 const QString kLookup = QStringLiteral("LOOKUP");
 
-void ca401CloseOk(TfwModuleForm *form)
-{
-    form->SetModalResult(mrOk);
-    if (form->ModalLoop())
-        form->CloseWithResult(mrOk);
-    else
-        form->CloseModule();
-}
-
 QDateTime ca401NodeDate(const TfwDataSheetNode *node)
 {
     const QVariant v = node->GetValue();
@@ -69,25 +60,6 @@ Currency ca401NodeMoney(const TfwDataSheetNode *node)
     if (v.typeId() == QMetaType::QString)
         return CleanStrToCurr(v.toString());
     return Currency::fromDouble(v.toDouble());
-}
-
-// Shows a modal window and frees it; its modal result.
-int ca401ShowModal(TfwModuleForm *form)
-{
-    int result = 0;
-    try {
-        result = form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-    return result;
-}
-
-bool ca401Editing(const dataset::DataSet *ds)
-{
-    return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
 }
 
 } // namespace
@@ -140,7 +112,7 @@ void TkvCA401D::SetBanco(const QString &bank)
 void TkvCA401D::Execute()
 {
     WriteString(kBankNode, GetBanco());
-    ca401CloseOk(this);
+    CloseDialogWithOk(this);
 }
 
 // ---- the default dialog
@@ -228,7 +200,7 @@ void TkvCA401I::Execute()
 {
     WriteString(kBankNode, GetBanco());
     WriteString(kChargeAccountNode, GetCuentaGastos());
-    ca401CloseOk(this);
+    CloseDialogWithOk(this);
 }
 
 std::optional<TBillDefaultChoice> AskBillDefault(const TdcEfectos &bill)
@@ -237,22 +209,22 @@ std::optional<TBillDefaultChoice> AskBillDefault(const TdcEfectos &bill)
         auto *dialog = static_cast<TkvCA401I *>(CreateModule(QStringLiteral("TkvCA401I")));
         TBillDefaultChoice choice;
         int result = 0;
-        try {
-            dialog->SetModuleCaption(QStringLiteral("Impago del Efecto: ") + bill.Documento->AsString());
-            dialog->SetFecha(QDateTime::currentDateTime());
-            if (!bill.Banco->AsString().trimmed().isEmpty())
-                dialog->SetBanco(bill.Banco->AsString());
-            result = dialog->ShowModuleModal();
-            choice = {.fecha = dialog->GetFecha(),
-                .banco = dialog->GetBanco(),
-                .gastos = dialog->GetGastos(),
-                .cuentaGastos = dialog->GetCuentaGastos(),
-                .cargarGastosCliente = dialog->GetCargarGastosCliente()};
-        } catch (...) {
-            dialog->Free();
-            throw;
-        }
-        dialog->Free();
+        ShowModuleModalOwned(
+            dialog,
+            [&] {
+                dialog->SetModuleCaption(QStringLiteral("Impago del Efecto: ") + bill.Documento->AsString());
+                dialog->SetFecha(QDateTime::currentDateTime());
+                if (!bill.Banco->AsString().trimmed().isEmpty())
+                    dialog->SetBanco(bill.Banco->AsString());
+            },
+            [&](int modalResult) {
+                result = modalResult;
+                choice = {.fecha = dialog->GetFecha(),
+                    .banco = dialog->GetBanco(),
+                    .gastos = dialog->GetGastos(),
+                    .cuentaGastos = dialog->GetCuentaGastos(),
+                    .cargarGastosCliente = dialog->GetCargarGastosCliente()};
+            });
         if (result != mrOk)
             return std::nullopt;
         if (!choice.banco.isEmpty())
@@ -512,7 +484,7 @@ void TkvCA401::updateActions()
 
 void TkvCA401::saveFirst()
 {
-    if (ca401Editing(m_bills->DataSet()))
+    if (m_bills->DataSet()->IsEditing())
         SaveChanges();
 }
 
@@ -523,7 +495,7 @@ void TkvCA401::operate(const std::function<void()> &step)
         step();
     } catch (...) {
         // The work was undone: the card shows the bill as it is stored.
-        if (ca401Editing(m_bills->DataSet()))
+        if (m_bills->DataSet()->IsEditing())
             m_bills->Cancel();
         m_bills->Refresh();
         throw;
@@ -536,15 +508,12 @@ void TkvCA401::Find()
     TfwModuleForm *find = CreateModule(m_side == 0 ? QStringLiteral("TkvCA602") : QStringLiteral("TkvCA402"));
     QVariant chosen;
     int result = 0;
-    try {
-        find->Link()->SetMode(kLookup);
-        result = find->ShowModuleModal();
-        chosen = find->Link()->ResultValue;
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+    ShowModuleModalOwned(
+        find, [&] { find->Link()->SetMode(kLookup); },
+        [&](int modalResult) {
+            result = modalResult;
+            chosen = find->Link()->ResultValue;
+        });
     if (result == mrOk)
         m_bills->SelectByPK(chosen.typeId() == QMetaType::QVariantList ? chosen.toList().value(0) : chosen);
     if (QWidget *editor = focusWidget())
@@ -599,18 +568,18 @@ void TkvCA401::settleBill()
     for (;;) {
         auto *dialog = static_cast<TkvCA401D *>(CreateModule(QStringLiteral("TkvCA401D")));
         int result = 0;
-        try {
-            dialog->SetModuleCaption(QStringLiteral("Cobrar / Pagar Efecto: ") + m_bills->Documento->AsString());
-            dialog->SetFechaPago(QDateTime::currentDateTime());
-            if (!m_bills->Banco->AsString().trimmed().isEmpty())
-                dialog->SetBanco(m_bills->Banco->AsString());
-            result = dialog->ShowModuleModal();
-            settlement = {.Banco = dialog->GetBanco(), .Fecha = dialog->GetFechaPago()};
-        } catch (...) {
-            dialog->Free();
-            throw;
-        }
-        dialog->Free();
+        ShowModuleModalOwned(
+            dialog,
+            [&] {
+                dialog->SetModuleCaption(QStringLiteral("Cobrar / Pagar Efecto: ") + m_bills->Documento->AsString());
+                dialog->SetFechaPago(QDateTime::currentDateTime());
+                if (!m_bills->Banco->AsString().trimmed().isEmpty())
+                    dialog->SetBanco(m_bills->Banco->AsString());
+            },
+            [&](int modalResult) {
+                result = modalResult;
+                settlement = {.Banco = dialog->GetBanco(), .Fecha = dialog->GetFechaPago()};
+            });
         if (result != mrOk)
             return;
         if (!settlement.Banco.isEmpty())
@@ -665,7 +634,7 @@ void TkvCA401::PrintReceipt()
     if (presets)
         presets->Add(QStringLiteral("Efectos"), QStringLiteral("Numero"), number);
     receipts->Link()->Command = ClassName();
-    ca401ShowModal(receipts);
+    ShowModuleModalOwned(receipts);
     RefreshData();
 }
 
@@ -687,7 +656,7 @@ void TkvCA401::OpenCrmActivities()
 {
     if (m_side != 0)
         RaiseStop(QStringLiteral("Esta opción no esta disponible para la cartera de Pagos"));
-    if (m_customers && ca401Editing(m_customers->DataSet()))
+    if (m_customers && m_customers->DataSet()->IsEditing())
         m_customers->Post();
     CreateModule(QStringLiteral("TkvCRM012"), m_bills)->ShowModule();
 }

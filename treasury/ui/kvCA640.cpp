@@ -46,25 +46,6 @@ namespace {
 const QString kRemittanceLookup = QStringLiteral("LOOKUP");
 const QDate kCA640DayZero(1899, 12, 30);
 
-bool ca640Editing(const dataset::DataSet *ds)
-{
-    return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
-}
-
-// Shows a window modally and frees it; its modal result.
-int ca640ShowModal(TfwModuleForm *form)
-{
-    int result = 0;
-    try {
-        result = form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-    return result;
-}
-
 QDate ca640Date(const dataset::Field *field)
 {
     const QDateTime value = field->AsDateTime();
@@ -487,7 +468,7 @@ void TkvRemittanceCard::updateActions()
 
 void TkvRemittanceCard::saveHeader()
 {
-    if (ca640Editing(m_header->DataSet()))
+    if (m_header->DataSet()->IsEditing())
         m_header->Post();
 }
 
@@ -502,24 +483,24 @@ void TkvRemittanceCard::AddBills()
         CreateModule(m_side == 0 ? QStringLiteral("TkvCA640A") : QStringLiteral("TkvCA340A")));
     QList<int> chosen;
     int result = 0;
-    try {
-        if (m_side == 0) {
-            const RemittanceBillConditions conditions
-                = CollectionRemittanceConditions(kind(), m_banks->RemesaSufijo->AsString());
-            for (const BillFilter &filter : conditions.shown)
-                wizard->GetPresetFilters()->Add(QStringLiteral("Efectos"), filter.field, filter.expression);
-            for (const BillFilter &filter : conditions.fixed)
-                wizard->AddFixedFilter(filter);
-        }
-        result = wizard->ShowModuleModal();
-        if (result == mrOk)
-            for (int i = 0; i < wizard->GetSelectedCount(); ++i)
-                chosen << wizard->GetSelectedBill(i);
-    } catch (...) {
-        wizard->Free();
-        throw;
-    }
-    wizard->Free();
+    ShowModuleModalOwned(
+        wizard,
+        [&] {
+            if (m_side == 0) {
+                const RemittanceBillConditions conditions
+                    = CollectionRemittanceConditions(kind(), m_banks->RemesaSufijo->AsString());
+                for (const BillFilter &filter : conditions.shown)
+                    wizard->GetPresetFilters()->Add(QStringLiteral("Efectos"), filter.field, filter.expression);
+                for (const BillFilter &filter : conditions.fixed)
+                    wizard->AddFixedFilter(filter);
+            }
+        },
+        [&](int modalResult) {
+            result = modalResult;
+            if (result == mrOk)
+                for (int i = 0; i < wizard->GetSelectedCount(); ++i)
+                    chosen << wizard->GetSelectedBill(i);
+        });
     if (result != mrOk || chosen.isEmpty())
         return;
     TfwHourglass hourglass(true);
@@ -551,7 +532,7 @@ void TkvRemittanceCard::ViewBill()
     const int bill = m_lines->FieldByName(QStringLiteral("Numero"))->AsInteger();
     TfwModuleForm *card = CreateModule(m_side == 0 ? QStringLiteral("TkvCA601") : QStringLiteral("TkvCA401"));
     card->Link()->KeyValue = bill;
-    ca640ShowModal(card);
+    ShowModuleModalOwned(card);
     // The bill may have changed or gone: its line shows it as it is now.
     rebuildLines();
 }
@@ -585,7 +566,7 @@ void TkvRemittanceCard::PrintList()
     if (auto *report = qobject_cast<reports::TfwModuleLinesReport *>(listing))
         report->FieldFilters()->Add(m_side == 0 ? QStringLiteral("RemesasCobros") : QStringLiteral("RemesasPagos"),
             QStringLiteral("Numero"), number());
-    ca640ShowModal(listing);
+    ShowModuleModalOwned(listing);
 }
 
 void TkvRemittanceCard::PrintDocuments()
@@ -601,7 +582,7 @@ void TkvRemittanceCard::PrintDocuments()
         presets->Add(QStringLiteral("Efectos"), QStringLiteral("Remesa"), number());
         presets->Add(QStringLiteral("Efectos"), QStringLiteral("Cartera"), QStringLiteral("1"));
     }
-    ca640ShowModal(window);
+    ShowModuleModalOwned(window);
     reloadHeader();
 }
 
@@ -613,14 +594,10 @@ bool TkvRemittanceCard::GenerateBankFile()
     const auto askFolder = [](QString &folder) {
         auto *dialog = static_cast<TkvCA640C *>(CreateModule(QStringLiteral("TkvCA640C")));
         int result = 0;
-        try {
-            result = dialog->ShowModuleModal();
+        ShowModuleModalOwned(dialog, {}, [&](int modalResult) {
+            result = modalResult;
             folder = dialog->GetFolder();
-        } catch (...) {
-            dialog->Free();
-            throw;
-        }
-        dialog->Free();
+        });
         return result == mrOk;
     };
     TRemittanceFileRun run;
@@ -707,7 +684,7 @@ void TkvRemittanceCard::MoveToDraft()
 
 bool TkvRemittanceCard::GoToNumber(const QString &numero)
 {
-    if (ca640Editing(m_header->DataSet()))
+    if (m_header->DataSet()->IsEditing())
         m_header->Cancel();
     const QString current = number();
     if (m_header->SelectByPK(numero)) {
@@ -726,17 +703,17 @@ void TkvRemittanceCard::Find()
     TfwModuleForm *find = CreateModule(m_side == 0 ? QStringLiteral("TkvCA641") : QStringLiteral("TkvCA341"));
     QVariant chosen;
     int result = 0;
-    try {
-        find->Link()->SetMode(kRemittanceLookup);
-        find->Link()->KeyValue = number();
-        find->Link()->Command = ClassName();
-        result = find->ShowModuleModal();
-        chosen = find->Link()->ResultValue;
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
+    ShowModuleModalOwned(
+        find,
+        [&] {
+            find->Link()->SetMode(kRemittanceLookup);
+            find->Link()->KeyValue = number();
+            find->Link()->Command = ClassName();
+        },
+        [&](int modalResult) {
+            result = modalResult;
+            chosen = find->Link()->ResultValue;
+        });
     if (result == mrOk) {
         m_header->SelectByPK(chosen.typeId() == QMetaType::QVariantList ? chosen.toList().value(0) : chosen);
         rebuildLines();

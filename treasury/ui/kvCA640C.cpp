@@ -12,15 +12,6 @@ const QString kFolderNode = QStringLiteral("CarpetaDestino");
 const QString kDateNode = QStringLiteral("FechaAsiento");
 const QString kDebtsNode = QStringLiteral("GenerarDeudasPorEfectos");
 
-void ca640CloseOk(TfwModuleForm *form)
-{
-    form->SetModalResult(mrOk);
-    if (form->ModalLoop())
-        form->CloseWithResult(mrOk);
-    else
-        form->CloseModule();
-}
-
 QDateTime ca640NodeDate(const TfwDataSheetNode *node)
 {
     const QVariant v = node->GetValue();
@@ -74,7 +65,7 @@ void TkvCA640C::SetFolder(const QString &folder)
 void TkvCA640C::Execute()
 {
     WriteString(kFolderNode, GetFolder());
-    ca640CloseOk(this);
+    CloseDialogWithOk(this);
 }
 
 // ---- posting of a collection remittance
@@ -119,7 +110,7 @@ void TkvCA640D::SetDeudas(bool on)
 
 void TkvCA640D::Execute()
 {
-    ca640CloseOk(this);
+    CloseDialogWithOk(this);
 }
 
 // ---- posting of a payment remittance
@@ -152,7 +143,7 @@ void TkvCA340D::SetFecha(const QDateTime &date)
 
 void TkvCA340D::Execute()
 {
-    ca640CloseOk(this);
+    CloseDialogWithOk(this);
 }
 
 } // namespace talvo

@@ -23,11 +23,6 @@ QVariant cx001Key(const QVariant &key)
     return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
 }
 
-bool cx001Editing(const dataset::DataSet *ds)
-{
-    return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
-}
-
 } // namespace
 
 // ---- TkvCX001
@@ -82,7 +77,7 @@ QString TkvCX001::BuildDefaultLayout() const
 void TkvCX001::LoadData()
 {
     TfwMFData::LoadData();
-    if (cx001Editing(m_cajas->DataSet()))
+    if (m_cajas->DataSet()->IsEditing())
         return;
     m_cajas->SelectByPK(cx001Key(HasLinkKey() ? Link()->KeyValue : LastKey));
 }
@@ -90,7 +85,7 @@ void TkvCX001::LoadData()
 void TkvCX001::ReloadData()
 {
     TfwMFData::ReloadData();
-    if (m_cajas->Active() && !cx001Editing(m_cajas->DataSet()))
+    if (m_cajas->Active() && !m_cajas->DataSet()->IsEditing())
         m_cajas->Refresh();
 }
 
@@ -131,7 +126,7 @@ void TkvCX003::mfOnCreate()
     m_users->OnNewRecord = [this](TfwDataComponent &) { m_users->Caja->setValue(m_cajas->Codigo->Value()); };
     // A new desk is saved before its users.
     const auto postDesk = [this](dataset::DataSet &) {
-        if (cx001Editing(m_cajas->DataSet()))
+        if (m_cajas->DataSet()->IsEditing())
             m_cajas->Post();
     };
     m_users->DataSet()->setEvent(dataset::DataSetEvent::BeforeInsert, postDesk);

@@ -99,13 +99,7 @@ void TkvCX002::OpenDeskUsers()
     if (!Component()->Active() || Component()->IsEmpty())
         return;
     TfwModuleForm *users = CreateModule(QStringLiteral("TkvCX003"), Component());
-    try {
-        users->ShowModuleModal();
-    } catch (...) {
-        users->Free();
-        throw;
-    }
-    users->Free();
+    ShowModuleModalOwned(users);
 }
 
 void TkvCX002::loadSamples()

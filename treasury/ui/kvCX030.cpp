@@ -292,14 +292,7 @@ void TkvCX030::PrintMovements()
     auto *report = qobject_cast<TkvCX020 *>(CreateModule(QStringLiteral("TkvCX020D")));
     if (!report)
         return;
-    try {
-        report->SetCountFilter(m_arqueo->Numero->AsString());
-        report->ShowModuleModal();
-    } catch (...) {
-        report->Free();
-        throw;
-    }
-    report->Free();
+    ShowModuleModalOwned(report, [&] { report->SetCountFilter(m_arqueo->Numero->AsString()); });
 }
 
 void TkvCX030::Find()

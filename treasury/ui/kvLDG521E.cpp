@@ -115,7 +115,7 @@ void InstallEntryBillWindows()
             auto *window = static_cast<TkvCA642 *>(CreateModule(selection.ClassName));
             window->Link()->KeyValue = selection.Cuenta;
             window->SetEntry(selection.Ejercicio, selection.Numero, selection.Modelo);
-            const int result = ShowModuleModalAndFree(window);
+            const int result = ShowModuleModalOwned(window);
             return result == mrOk;
         },
         [](const TEntryBillDefaults &defaults) {
@@ -124,7 +124,7 @@ void InstallEntryBillWindows()
             window->Documento = defaults.Documento;
             window->Fecha = defaults.Fecha;
             window->Importe = defaults.Importe;
-            ShowModuleModalAndFree(window);
+            ShowModuleModalOwned(window);
         });
 }
 

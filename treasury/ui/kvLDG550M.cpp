@@ -104,7 +104,7 @@ void TkvLDG550M::openNewEntry(const QVariantList &key)
     TfwModuleForm *card = CreateModule(QStringLiteral("TkvLDG521"));
     card->Link()->SetMode(QStringLiteral("DUPLICADO"));
     card->Link()->KeyValue = key;
-    ShowModuleModalAndFree(card);
+    ShowModuleModalOwned(card);
 }
 
 bool TkvLDG550M::CreateWithoutModel()
@@ -134,14 +134,10 @@ bool TkvLDG550M::CreateFromModel()
             QVariant(QStringLiteral("Crear Asiento de: ") + line->ConceptoOperacion->AsString())},
     };
     QVariantList key;
-    try {
-        if (dialog->ShowModuleModal() == mrOk)
+    ShowModuleModalOwned(dialog, {}, [&](int modalResult) {
+        if (modalResult == mrOk)
             key = dialog->Link()->ResultValue.toList();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
+    });
     if (key.isEmpty())
         return false;
     openNewEntry(key);
@@ -166,7 +162,7 @@ void TkvLDG550M::ViewEntry()
     card->Link()->KeyValue = QVariantList {rows->FieldByName(QStringLiteral("Ejercicio"))->AsInteger(),
         rows->FieldByName(QStringLiteral("Numero"))->AsInteger(),
         rows->FieldByName(QStringLiteral("Linea"))->AsInteger()};
-    ShowModuleModalAndFree(card);
+    ShowModuleModalOwned(card);
 }
 
 } // namespace talvo::treasury

@@ -83,7 +83,7 @@ bool TkvLDG552::CreateEntry()
         return false;
     window->Link()->KeyValue = row.NumOperacion;
     window->BankAccount = BankAccount;
-    return ShowModuleModalAndFree(window) == mrOk;
+    return ShowModuleModalOwned(window) == mrOk;
 }
 
 // ---- TkvLDG553
@@ -146,7 +146,7 @@ void TkvLDG553::OpenEntry()
     TfwHourglass hourglass(true);
     TfwModuleForm *card = CreateModule(QStringLiteral("TkvLDG521"));
     card->Link()->KeyValue = QVariantList {row.Line.Ejercicio, row.Line.Numero, row.Line.Linea};
-    ShowModuleModalAndFree(card);
+    ShowModuleModalOwned(card);
 }
 
 } // namespace talvo::treasury

@@ -33,11 +33,6 @@ std::optional<QString> askFile(TfwFileRequest::Kind kind, const QString &preset)
     return MessageService()->chooseFile(request);
 }
 
-bool editing(const dataset::DataSet *ds)
-{
-    return ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert;
-}
-
 QVariant firstKey(const QVariant &key)
 {
     return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
@@ -86,13 +81,7 @@ void TkvLDG555::OpenConcepts()
         TfwHourglass hourglass;
         w = CreateModule(QStringLiteral("TkvLDG555C"), m_entities);
     }
-    try {
-        w->ShowModuleModal();
-    } catch (...) {
-        w->Free();
-        throw;
-    }
-    w->Free();
+    ShowModuleModalOwned(w);
     m_entities->Refresh();
 }
 
@@ -155,7 +144,7 @@ void TkvLDG555C::mfOnCreate()
     using E = dataset::DataSetEvent;
     dataset::DataSet *ds = m_concepts->DataSet();
     ds->setEvent(E::BeforePost, [this](dataset::DataSet &) {
-        if (editing(m_entities->DataSet()))
+        if (m_entities->DataSet()->IsEditing())
             m_entities->Post();
     });
     for (E event : {E::BeforeInsert, E::BeforeEdit, E::BeforeDelete, E::AfterPost})

@@ -17,7 +17,7 @@ namespace {
 
 void postPending(DataSet *ds)
 {
-    if (ds && ds->Active() && (ds->State() == DataSetState::Insert || ds->State() == DataSetState::Edit))
+    if (ds && ds->Active() && ds->IsEditing())
         ds->Post();
 }
 

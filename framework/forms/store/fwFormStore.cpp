@@ -88,7 +88,7 @@ void TfwDCFormStore::SaveDesign(const QString &id, const QString &name, const QS
         Object->setValue(design);
         Post();
     } catch (...) {
-        if (State() == dataset::DataSetState::Edit || State() == dataset::DataSetState::Insert)
+        if (IsEditing())
             Cancel();
         throw;
     }

@@ -84,7 +84,7 @@ void TfwModuleFormNotes::ModuleShown()
 void TfwModuleFormNotes::writeMemo()
 {
     const dataset::DataSet *ds = GetDataSet();
-    if (ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert))
+    if (ds && ds->IsEditing())
         m_memo->UpdateRecord();
 }
 

@@ -10,16 +10,16 @@ QVariant PickModuleKey(const QString &className, const QVariant &key)
 {
     TfwModuleForm *window = CreateModule(className);
     QVariant chosen;
-    try {
-        window->Link()->SetKeyKind(QStringLiteral("PK"));
-        window->Link()->KeyValue = key;
-        if (window->ShowModuleModal() == mrOk)
-            chosen = window->Link()->KeyValue;
-    } catch (...) {
-        window->Free();
-        throw;
-    }
-    window->Free();
+    ShowModuleModalOwned(
+        window,
+        [&] {
+            window->Link()->SetKeyKind(QStringLiteral("PK"));
+            window->Link()->KeyValue = key;
+        },
+        [&](int modalResult) {
+            if (modalResult == mrOk)
+                chosen = window->Link()->KeyValue;
+        });
     return chosen;
 }
 

@@ -141,17 +141,34 @@ void InstallModuleWindowOpener()
     });
 }
 
-int ShowModuleModalAndFree(TfwModuleForm *form)
+int ShowModuleModalOwned(
+    TfwModuleForm *form, const std::function<void()> &prepare, const std::function<void(int modalResult)> &closed)
 {
-    int result = 0;
+    QPointer<TfwModuleForm> owned(form);
+    int result = mrCancel;
     try {
+        if (prepare)
+            prepare();
         result = form->ShowModuleModal();
+        if (owned && closed)
+            closed(result);
     } catch (...) {
-        form->Free();
+        if (owned)
+            owned->Free();
         throw;
     }
-    form->Free();
+    if (owned)
+        owned->Free();
     return result;
+}
+
+void CloseDialogWithOk(TfwModuleForm *form)
+{
+    form->SetModalResult(mrOk);
+    if (form->ModalLoop())
+        form->CloseWithResult(mrOk);
+    else
+        form->CloseModule();
 }
 
 TfwModuleForm *OpenModule(const QString &className, TfwOpenOrigin origin)

@@ -57,8 +57,15 @@ void InstallModuleWindowOpener();
 
 // CreateModule then ShowModule.
 TfwModuleForm *OpenModule(const QString &className, TfwOpenOrigin origin = TfwOpenOrigin::Program);
-// Shows a created window modally and frees it on every exit; its modal result.
-int ShowModuleModalAndFree(TfwModuleForm *form);
+// Shows a created window modally and frees it on every exit, throws included
+// (unless it freed itself). `prepare` runs before it is shown; `closed` runs
+// once it has closed, before it is freed, with its modal result (to read what
+// the user chose), unless the window freed itself. The modal result.
+int ShowModuleModalOwned(TfwModuleForm *form, const std::function<void()> &prepare = {},
+    const std::function<void(int modalResult)> &closed = {});
+
+// Ends a dialog with OK, whether it runs modally or not.
+void CloseDialogWithOk(TfwModuleForm *form);
 
 // The one process-wide object through which modules write the main window's
 // status bar and drive the progress window of long operations.

@@ -295,15 +295,12 @@ std::optional<QString> AskRecordToGoTo(const QString &current)
     auto *dialog = static_cast<TfwFormGotoRecord *>(CreateModule(QStringLiteral("TfwFormGotoRecord")));
     QString code;
     int answer = 0;
-    try {
-        dialog->SetRecordID(current);
-        answer = dialog->ShowModuleModal();
-        code = dialog->GetRecordID();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
+    ShowModuleModalOwned(
+        dialog, [&] { dialog->SetRecordID(current); },
+        [&](int modalResult) {
+            answer = modalResult;
+            code = dialog->GetRecordID();
+        });
     if (answer != mrOk)
         return std::nullopt;
     return code;

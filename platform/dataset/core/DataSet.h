@@ -96,6 +96,8 @@ public:
     // State
     DataSetState State() const { return m_state; }
     bool Active() const { return m_state != DataSetState::Inactive; }
+    // A row being edited or inserted (not a key being set).
+    bool IsEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
     void setActive(bool active);
     bool Modified() const { return m_modified; }
     bool CanModify() const override { return !m_readOnly; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -143,6 +144,10 @@ public:
     bool IsNull() const { return !Value().isValid(); }
     void Clear() { setValue(QVariant()); }
 
+    // A null value reads as the type's empty value, so callers need no
+    // IsNull() guard to read it: AsString "", AsInteger, AsLargeInt and
+    // AsFloat 0, AsCurrency zero, AsDateTime and AsDate invalid, AsBoolean
+    // false. Only a caller that must tell null from zero asks IsNull().
     QString AsString() const;
     void setAsString(const QString &text);
     int AsInteger() const;
@@ -155,6 +160,7 @@ public:
     void setAsCurrency(const Currency &v) { setValue(QVariant::fromValue(v)); }
     QDateTime AsDateTime() const;
     void setAsDateTime(const QDateTime &v) { setValue(v); }
+    QDate AsDate() const { return AsDateTime().date(); }
     bool AsBoolean() const;
     void setAsBoolean(bool v) { setValue(v); }
 

@@ -72,7 +72,7 @@ void MemTable::internalClose()
 void MemTable::EmptyTable()
 {
     checkActive();
-    if (State() == DataSetState::Edit || State() == DataSetState::Insert)
+    if (IsEditing())
         Cancel();
     store()->rows.clear();
     rebuildOrder();

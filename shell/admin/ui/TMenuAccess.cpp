@@ -12,6 +12,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/ETalvoImagenes.h"
+#include "framework/forms/ui/fwModules.h"
 #include "shell/admin/AdminRights.h"
 #include "shell/core/dmUsuarios.h"
 #include "shell/ui/TMainMenuForm.h"
@@ -587,16 +588,12 @@ bool EditGroupModuleRights(QWidget *owner, TfwConnection *connection, const QStr
     editor->Tree().SetPermittedCodes(ReadGroupModuleRights(connection, group));
     editor->BuildAreas();
     bool stored = false;
-    try {
-        if (editor->ShowModuleModal() == mrOk) {
+    ShowModuleModalOwned(editor, {}, [&](int modalResult) {
+        if (modalResult == mrOk) {
             SaveGroupModuleRights(connection, group, editor->Tree().PermittedCodes());
             stored = true;
         }
-    } catch (...) {
-        editor->Free();
-        throw;
-    }
-    editor->Free();
+    });
     return stored;
 }
 

@@ -160,7 +160,7 @@ void TkvActualizarBD::runBackupWindow()
     TfwHourglass wait;
     // The window runs the backup itself on "Aceptar" and stays open while it
     // fails, so the user may try again or leave without one.
-    ShowModuleModalAndFree(CreateModule(QStringLiteral("TGN905"), this));
+    ShowModuleModalOwned(CreateModule(QStringLiteral("TGN905"), this));
 }
 
 void TkvActualizarBD::runUpdate()

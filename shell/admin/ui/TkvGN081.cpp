@@ -88,14 +88,7 @@ void TkvGN081::SelectRow()
 void TkvGN081::NewUser()
 {
     auto *dialog = static_cast<TkvGN081A *>(CreateModule(QStringLiteral("TkvGN081A")));
-    try {
-        dialog->PrepareNew();
-        dialog->ShowModuleModal();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
+    ShowModuleModalOwned(dialog, [&] { dialog->PrepareNew(); });
     m_users->Reopen();
     m_users->Last();
 }
@@ -106,14 +99,7 @@ void TkvGN081::ModifyUser()
         return;
     const int id = m_users->ID->AsInteger();
     auto *dialog = static_cast<TkvGN081A *>(CreateModule(QStringLiteral("TkvGN081A")));
-    try {
-        dialog->LoadUser(id);
-        dialog->ShowModuleModal();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
+    ShowModuleModalOwned(dialog, [&] { dialog->LoadUser(id); });
     m_users->Reopen();
     m_users->LocateByPK(id);
 }
@@ -135,13 +121,7 @@ void TkvGN081::AssignPassword()
 void TkvGN081::OpenGroups()
 {
     TfwModuleForm *groups = CreateModule(QStringLiteral("TkvGN085"));
-    try {
-        groups->ShowModuleModal();
-    } catch (...) {
-        groups->Free();
-        throw;
-    }
-    groups->Free();
+    ShowModuleModalOwned(groups);
 }
 
 // ---------------------------------------------------------------------------
@@ -360,8 +340,7 @@ void TkvGN081A::Execute()
 
 bool TkvGN081A::CanClose()
 {
-    if (ModalResult() != mrOk && m_user && m_user->Active()
-        && (m_user->State() == dataset::DataSetState::Edit || m_user->State() == dataset::DataSetState::Insert))
+    if (ModalResult() != mrOk && m_user && m_user->Active() && m_user->IsEditing())
         m_user->Cancel();
     return reports::TfwModuleOptionsForm::CanClose();
 }

@@ -56,13 +56,7 @@ void TkvGN085::EditCompanyAccess()
         return;
     PostPendingEdits();
     TfwModuleForm *dialog = CreateModule(QStringLiteral("TkvGN086"), m_groups);
-    try {
-        dialog->ShowModuleModal();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
+    ShowModuleModalOwned(dialog);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <thread>
 
+#include "framework/util/fwAreaServices.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwServices.h"
 
@@ -121,4 +122,25 @@ TEST(fwServices, InstallingASetReturnsThePreviousOneWhole)
     EXPECT_EQ(replaced.errorLogPath, QStringLiteral("/tmp/x.LOG"));
     EXPECT_EQ(Service(&TfwServices::errorLogPath), before.errorLogPath);
     EXPECT_EQ(bool(Service(&TfwServices::textFileConfirm)), bool(before.textFileConfirm));
+}
+
+// An area's services behave as the framework's: a replacement returns what it
+// replaced, and one from another thread is caught and leaves the service as it was.
+TEST(fwAreaServices, ReplacingReturnsThePreviousOneAndAnotherThreadIsCaught)
+{
+    struct TTestAreaServices {
+        int answer = 0;
+    };
+    using Area = TfwAreaServices<TTestAreaServices>;
+    EXPECT_EQ(Area::Replace(&TTestAreaServices::answer, 42, "answer"), 0);
+    EXPECT_EQ(Area::Get(&TTestAreaServices::answer), 42);
+    {
+        RecordingCheck check;
+        onAnotherThread([] { Area::Replace(&TTestAreaServices::answer, 7, "answer"); });
+        EXPECT_EQ(check.reported, QStringList {QStringLiteral("answer")});
+        EXPECT_EQ(Area::Get().answer, 42);
+    }
+    const TTestAreaServices before = Area::Install({}, "TTestAreaServices");
+    EXPECT_EQ(before.answer, 42);
+    EXPECT_EQ(Area::Get().answer, 0);
 }

@@ -94,6 +94,23 @@ TEST_F(Fields, NullEmptyAndZeroStayDistinct)
     EXPECT_EQ(f("I")->AsInteger(), 0);
 }
 
+// Callers read null values without guarding them: every type reads as its empty value.
+TEST_F(Fields, NullReadsAsTheEmptyValueOfEveryType)
+{
+    for (const char *name : {"S", "SI", "I", "W", "B", "F", "C", "D", "T", "DT", "L", "M"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(f(name)->IsNull());
+        EXPECT_EQ(f(name)->AsString(), QString());
+        EXPECT_EQ(f(name)->AsInteger(), 0);
+        EXPECT_EQ(f(name)->AsLargeInt(), 0);
+        EXPECT_EQ(f(name)->AsFloat(), 0.0);
+        EXPECT_EQ(f(name)->AsCurrency(), Currency());
+        EXPECT_FALSE(f(name)->AsDateTime().isValid());
+        EXPECT_FALSE(f(name)->AsDate().isValid());
+        EXPECT_FALSE(f(name)->AsBoolean());
+    }
+}
+
 TEST_F(Fields, MoneyIsExact)
 {
     f("C")->setAsString("0.1");

@@ -91,6 +91,7 @@ TEST_P(StateMachine, OperationFromState)
     else
         EXPECT_NO_THROW(run(*t, c.op));
     EXPECT_EQ(dataSetStateName(t->State()), dataSetStateName(c.state));
+    EXPECT_EQ(t->IsEditing(), c.state != DataSetState::Browse);
     EXPECT_EQ(t->RecordCount(), c.recordCount);
     if (c.start != Start::EmptyBrowse) {
         EXPECT_EQ(t->Lookup("Codigo", 2, "Nombre").toString(), QString::fromUtf8(c.storedNombre2));

@@ -161,6 +161,50 @@ TEST_F(ModuleFormTest, ModalChildBlocksOnlyItsCallerUntilItCloses)
     EXPECT_TRUE(caller->CloseModule());
 }
 
+// The owned modal window is freed on every exit: after it closes, and when
+// preparing, showing or reading it throws.
+TEST_F(ModuleFormTest, OwnedModalWindowIsFreedOnEveryExit)
+{
+    enum class Fails { Nowhere, Prepare, Show, Closed };
+    for (const Fails fails : {Fails::Nowhere, Fails::Prepare, Fails::Show, Fails::Closed}) {
+        SCOPED_TRACE(int(fails));
+        TkvTestWindow *caller = open();
+        m_area->setActiveSubWindow(caller->SubWindow());
+        settle();
+        QPointer<TkvTestWindow> modal = static_cast<TkvTestWindow *>(CreateModule(QStringLiteral("TkvTestModal")));
+        modal->failOnShow = fails == Fails::Show;
+        TkvTestWindow *window = modal;
+        QTimer::singleShot(0, window, [window] { window->CloseWithResult(mrOk); });
+        int seen = -1;
+        bool aliveWhenClosed = false;
+        const auto run = [&] {
+            return ShowModuleModalOwned(
+                modal,
+                [&] {
+                    if (fails == Fails::Prepare)
+                        throw std::runtime_error("fallo al preparar");
+                },
+                [&](int result) {
+                    seen = result;
+                    aliveWhenClosed = !modal.isNull() && !modal->Shown();
+                    if (fails == Fails::Closed)
+                        throw std::runtime_error("fallo al leer");
+                });
+        };
+        if (fails == Fails::Nowhere)
+            EXPECT_EQ(run(), mrOk);
+        else
+            EXPECT_THROW(run(), std::runtime_error);
+        settle();
+        EXPECT_TRUE(modal.isNull());
+        const bool closedRan = fails == Fails::Nowhere || fails == Fails::Closed;
+        EXPECT_EQ(seen, closedRan ? mrOk : -1);
+        EXPECT_EQ(aliveWhenClosed, closedRan);
+        EXPECT_EQ(caller->BlockingWindow(), nullptr);
+        EXPECT_TRUE(caller->CloseModule());
+    }
+}
+
 TEST_F(ModuleFormTest, CallerComesBackEvenWhenTheModalWindowFailsWhileShowing)
 {
     TkvTestWindow *caller = open();
