@@ -212,6 +212,7 @@ TEST_F(CostCentresTest, LookupsListTheCompanysDirectCentresAndCategoriesInUse)
                               "(1, 3, 'c', 'Vehículos', '2026-01-01', '1', '1', '1'),"
                               "(2, 1, 'd', 'Otros', '2026-01-01', '1', '1', '1')"));
     TluLDGCentrosDirectos directs;
+    directs.SetCompany(1);
     directs.PrepareList();
     ASSERT_TRUE(directs.OpenList());
     EXPECT_EQ(test::ColumnValues(directs.GetListDataSet(), QStringLiteral("Codigo")),
