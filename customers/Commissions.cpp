@@ -97,7 +97,7 @@ TqrReport::TqrReport(TfwConnection *connection, const TfwContext &context, QObje
 {
     ReportCaption = QStringLiteral("Liquidación Comisiones");
     SetAllowDesign(true);
-    m_vendedores = TfwDataComponent::Create<TdcVendedores2>(this, kAgents, connection);
+    m_vendedores = TfwDataComponent::Create<TdcVendedores2>(this, kAgents, connection, context);
     m_facturas = TfwDataComponent::Create<sales::TdcFacturasVentas>(this, kInvoices, connection, context);
     m_comisiones = TfwDataComponent::Create<sales::TdcFacturasVentasComi>(this, kCommissions, connection, context);
     // The agents first: the company restriction on them leaves out the

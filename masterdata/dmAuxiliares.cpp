@@ -658,7 +658,7 @@ void TluAuxiliar::PrepareList()
         TfwConnection *connection = SessionConnection;
         if (!m_definition->lookupOnSessionConnection)
             connection = ReadConnection();
-        m_dc = m_factory(this, connection);
+        m_dc = m_factory(this, connection, ListContext());
     }
     SetListDataSet(m_dc->DataSet());
     SetKeyField(auxText(m_definition->lookupKey));
@@ -667,6 +667,7 @@ void TluAuxiliar::PrepareList()
 
 bool TluAuxiliar::OpenList()
 {
+    m_dc->SetContext(ListContext());
     return m_dc->SelectAll(auxText(m_definition->lookupOrder));
 }
 

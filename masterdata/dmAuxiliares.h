@@ -85,11 +85,13 @@ private:
     const TAuxTable *m_definition;
 };
 
-template<class T> TfwDataComponent *CreateAuxiliary(QObject *owner, TfwConnection *connection)
+template<class T>
+TfwDataComponent *CreateAuxiliary(QObject *owner, TfwConnection *connection, const TfwContext &context)
 {
-    return TfwDataComponent::Create<T>(owner, QString(), connection);
+    return TfwDataComponent::Create<T>(owner, QString(), connection, context);
 }
-using TAuxComponentFactory = TfwDataComponent *(*)(QObject *owner, TfwConnection *connection);
+using TAuxComponentFactory
+    = TfwDataComponent *(*)(QObject *owner, TfwConnection *connection, const TfwContext &context);
 
 // The popup list of one member: its own data component, made once on the
 // thread's shared read-only lookup connection (or the session's for the

@@ -322,7 +322,8 @@ void TluProductosClasificacion::PrepareList()
     if (m_dropDownRows > 0)
         SetDropDownRows(m_dropDownRows);
     if (!m_dc)
-        m_dc = m_factory(this, m_ownConnection ? ReadConnection() : static_cast<TfwConnection *>(SessionConnection));
+        m_dc = m_factory(
+            this, m_ownConnection ? ReadConnection() : static_cast<TfwConnection *>(SessionConnection), ListContext());
     SetListDataSet(m_dc->DataSet());
     SetKeyField(QStringLiteral("Codigo"));
     SetListField(QString::fromLatin1(m_shown));
@@ -331,13 +332,15 @@ void TluProductosClasificacion::PrepareList()
 
 bool TluProductosClasificacion::OpenList()
 {
+    m_dc->SetContext(ListContext());
     return m_dc->SelectAll(QStringLiteral("Codigo"));
 }
 
 namespace {
-template<class T> TfwDataComponent *makeClassification(QObject *owner, TfwConnection *connection)
+template<class T>
+TfwDataComponent *makeClassification(QObject *owner, TfwConnection *connection, const TfwContext &context)
 {
-    return TfwDataComponent::Create<T>(owner, QString(), connection);
+    return TfwDataComponent::Create<T>(owner, QString(), connection, context);
 }
 } // namespace
 

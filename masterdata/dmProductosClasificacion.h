@@ -250,7 +250,7 @@ public:
     bool OpenList() override;
 
 protected:
-    using Factory = TfwDataComponent *(*)(QObject *owner, TfwConnection *connection);
+    using Factory = TfwDataComponent *(*)(QObject *owner, TfwConnection *connection, const TfwContext &context);
     TluProductosClasificacion(QObject *owner, Factory factory, bool ownConnection, const char *shown,
         const char *editModule, int dropDownRows = 0);
 

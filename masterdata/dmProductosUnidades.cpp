@@ -199,7 +199,7 @@ void TluProductosUnidadesMed::PrepareList()
     TfwLookUpList::PrepareList();
     if (!m_dc)
         m_dc = TfwDataComponent::Create<TdcProductosUnidadesMed>(
-            this, QStringLiteral("luProductosUnidadesMed"), ReadConnection());
+            this, QStringLiteral("luProductosUnidadesMed"), ReadConnection(), ListContext());
     m_dc->Cantidad->setDisplayFormat(QStringLiteral("#,##0.##;; "));
     m_dc->CantPorEnvase->setDisplayFormat(QStringLiteral("#,##0.####;; "));
     SetListDataSet(m_dc->DataSet());
@@ -210,6 +210,7 @@ void TluProductosUnidadesMed::PrepareList()
 
 bool TluProductosUnidadesMed::OpenList()
 {
+    m_dc->SetContext(ListContext());
     return m_dc->SelectWhere(QStringLiteral("Producto"), 0, QStringLiteral("UnidadMedida"), GetFilterValue().toString(),
         QStringLiteral("="));
 }

@@ -338,7 +338,8 @@ void TluProyectos::PrepareList()
 {
     TfwLookUpList::PrepareList();
     if (!m_dc) {
-        m_dc = TfwDataComponent::Create<TdcProyectos>(this, QStringLiteral("luProyectos"), ReadConnection());
+        m_dc = TfwDataComponent::Create<TdcProyectos>(
+            this, QStringLiteral("luProyectos"), ReadConnection(), ListContext());
         m_dc->Descripcion->setDisplayWidth(30);
         m_dc->Nombre->setDisplayWidth(30);
     }
@@ -350,6 +351,7 @@ void TluProyectos::PrepareList()
 
 bool TluProyectos::OpenList()
 {
+    m_dc->SetContext(ListContext());
     int customer = 0;
     const QVariant filter = GetFilterValue();
     if (filter.typeId() == QMetaType::QVariantList || filter.typeId() == QMetaType::QStringList) {

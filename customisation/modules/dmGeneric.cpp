@@ -58,10 +58,11 @@ TGenericTableShape ReadGenericTableShape(TfwConnection *connection, const QStrin
     return shape;
 }
 
-TdcGeneric *TdcGeneric::Create(
-    QObject *owner, const QString &tableName, TfwConnection *connection, const QString &dataSetName)
+TdcGeneric *TdcGeneric::Create(QObject *owner, const QString &tableName, TfwConnection *connection,
+    const TfwContext &context, const QString &dataSetName)
 {
     std::unique_ptr<TdcGeneric> dc(new TdcGeneric(owner));
+    dc->SetContext(context);
     dc->m_table = tableName;
     dc->m_shape = ReadGenericTableShape(connection, tableName);
     dc->Construct(dataSetName.isEmpty() ? tableName : dataSetName, connection);

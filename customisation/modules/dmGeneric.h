@@ -30,8 +30,8 @@ public:
     // The component over the table; its data set is named `dataSetName`, or
     // like the table when that is empty. Without key rows the framework's
     // "Param.PrimaryKeyFields can't be null" stops the creation.
-    static TdcGeneric *Create(
-        QObject *owner, const QString &tableName, TfwConnection *connection, const QString &dataSetName = QString());
+    static TdcGeneric *Create(QObject *owner, const QString &tableName, TfwConnection *connection,
+        const TfwContext &context, const QString &dataSetName = QString());
 
     // The key's fields one by one.
     QStringList KeyFieldNames() const;

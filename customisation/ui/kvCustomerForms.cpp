@@ -112,7 +112,7 @@ TkvModCustomerFormGrid::TkvModCustomerFormGrid(QWidget *owner, bool embedded, QO
 
 void TkvModCustomerFormGrid::SetCustomerForm(const TkvCustomerForm &form)
 {
-    m_generic = TdcGeneric::Create(this, form.TableName, SessionConnection);
+    m_generic = TdcGeneric::Create(this, form.TableName, SessionConnection, SessionContext());
     dataset::DataSet *ds = m_generic->DataSet();
     DataSets()->Add(ds);
     SetMainDataSet(ds);
@@ -149,7 +149,8 @@ void TkvModCustomerFormCard::SetFormName(const QString &name)
 
 void TkvModCustomerFormCard::SetCustomerForm(const TkvCustomerForm &form)
 {
-    m_generic = TdcGeneric::Create(this, form.TableName, SessionConnection, QStringLiteral("MasterGeneric"));
+    m_generic = TdcGeneric::Create(
+        this, form.TableName, SessionConnection, SessionContext(), QStringLiteral("MasterGeneric"));
     const QList<dataset::Field *> keys = m_generic->GetKeyFieldList();
     if (keys.size() == 1) {
         TfwFieldAnnex *annex = FieldAnnexOf(keys.first());
@@ -226,7 +227,7 @@ void TkvLookupGeneric::SetLookupModule(const QString &name)
         return;
     TkvCustomerForm form;
     form.FromText(row.definition);
-    m_generic = TdcGeneric::Create(this, form.TableName, SessionConnection);
+    m_generic = TdcGeneric::Create(this, form.TableName, SessionConnection, SessionContext());
     DesignMaker()->SetConnection(SessionConnection);
     RunMaker()->SetConnection(SessionConnection);
     for (TfwQueryMaker *maker : {DesignMaker(), RunMaker()})

@@ -526,18 +526,6 @@ void TfwDataComponent::RaiseErrorFmt(const QString &format, const QStringList &a
 
 // ---- selects
 
-int TfwDataComponent::Company() const
-{
-    return m_context ? m_context->Company : int(CurrentCompany);
-}
-
-TfwContext TfwDataComponent::Context() const
-{
-    if (m_context)
-        return *m_context;
-    return TfwContext {.Company = CurrentCompany, .User = CurrentUserId};
-}
-
 bool TfwDataComponent::SelectByPK(const QVariant &values)
 {
     return SelectByPKInCompany(m_perCompany ? Company() : -1, values);

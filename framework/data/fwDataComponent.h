@@ -74,14 +74,6 @@ public:
         dc->Construct(dataSetName, connection);
         return dc.release();
     }
-    // Without a context the component follows the session: its company is the
-    // open one at each use. Kept for the call sites not yet given a context.
-    template<class T> static T *Create(QObject *owner, const QString &dataSetName, TfwConnection *connection)
-    {
-        std::unique_ptr<T> dc(new T(owner));
-        dc->Construct(dataSetName, connection);
-        return dc.release();
-    }
 
     ~TfwDataComponent() override;
 
@@ -94,22 +86,18 @@ public:
     QString Caption;
     QString GetCaption() const { return Caption.isEmpty() ? m_tableName : Caption; }
     TfwConnection *Connection() const { return m_connection; }
-    // The company its selects, new rows and rules work for: the context's,
-    // or the session's open company for a component made without one.
-    int Company() const;
-    // The context it was made with; without one, the session's company and
-    // user (and no rights).
-    TfwContext Context() const;
-    bool HasContext() const { return m_context.has_value(); }
+    // The company its selects, new rows and rules work for: its context's.
+    int Company() const { return m_context.Company; }
+    // The context it was made with (or given since).
+    const TfwContext &Context() const { return m_context; }
     // Works for `context`'s company from the next select, new row or check
     // on: for a procedure each of whose calls names the company it works for.
     void SetContext(const TfwContext &context) { m_context = context; }
     // Another table's component on this one's connection, working for the
-    // same company (following the session when this one does).
+    // same company.
     template<class T> T *CreateCompanion(QObject *owner, const QString &dataSetName) const
     {
-        return m_context ? Create<T>(owner, dataSetName, m_connection, *m_context)
-                         : Create<T>(owner, dataSetName, m_connection);
+        return Create<T>(owner, dataSetName, m_connection, m_context);
     }
     TfwSmallintField *GetCompanyField() const { return m_companyField; }
     dataset::DataSet *MasterDataSet() const { return m_masterDataSet; }
@@ -272,7 +260,7 @@ private:
     QString m_tableName;
     QString m_primaryKeyFields;
     bool m_perCompany = true;
-    std::optional<TfwContext> m_context;
+    TfwContext m_context;
     TfwUpdateStamp m_stamp;
     TfwConnection *m_connection = nullptr;
     TfwSmallintField *m_companyField = nullptr;

@@ -24,7 +24,7 @@ void TfwDeclaredLookUpList::PrepareList()
 {
     TfwLookUpList::PrepareList();
     if (!m_dc)
-        m_dc = m_maker(this, latin1(m_declaration.name), ReadConnection(), TfwContext {.Company = Company()});
+        m_dc = m_maker(this, latin1(m_declaration.name), ReadConnection(), ListContext());
     SetListDataSet(m_dc->DataSet());
     SetKeyField(latin1(m_declaration.key));
     SetListField(latin1(m_declaration.list));
@@ -36,7 +36,7 @@ bool TfwDeclaredLookUpList::OpenList()
 {
     const QString order = latin1(m_declaration.order);
     // Whoever shows the list may have given it another company since it was made.
-    m_dc->SetContext(TfwContext {.Company = Company()});
+    m_dc->SetContext(ListContext());
     const TfwLookUpFilter &filter = m_declaration.filter;
     if (!filter.field)
         return m_dc->SelectAll(order);

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <functional>
 
+#include "framework/data/fwContext.h"
+
 struct QMetaObject;
 
 namespace talvo {
@@ -101,6 +103,9 @@ public:
     // list (the popup under a window's field: the open company); 0 until then.
     int Company() const { return m_company; }
     void SetCompany(int company) { m_company = company; }
+    // The context a list's own component works for: the list's company,
+    // set again on it at every open, as whoever shows the list may change it.
+    TfwContext ListContext() const { return TfwContext {.Company = m_company}; }
     void SetFilterValue(const QVariant &value) { m_filterValue = value; }
     QString SearchText() const { return m_searchText; }
 

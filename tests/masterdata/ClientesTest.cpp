@@ -726,6 +726,7 @@ TEST_F(ClientesTest, LookupsListTheCustomersRowsOfTheCurrentCompany)
 
     TluClientesCtaPago accounts;
     accounts.SetFilterValue(QVariantList {5, QStringLiteral("B")}); // customer code and the field's value
+    accounts.SetCompany(CurrentCompany);
     accounts.PrepareList();
     ASSERT_TRUE(accounts.OpenList());
     // The cancelled account is hidden; NULL is not "not cancelled" either.
@@ -735,6 +736,7 @@ TEST_F(ClientesTest, LookupsListTheCustomersRowsOfTheCurrentCompany)
 
     TluClientesDirEnvio addresses;
     addresses.SetFilterValue(5);
+    addresses.SetCompany(CurrentCompany);
     addresses.PrepareList();
     ASSERT_TRUE(addresses.OpenList());
     EXPECT_EQ(test::ColumnValues(addresses.Component()->DataSet(), QStringLiteral("Nombre")),
@@ -742,6 +744,7 @@ TEST_F(ClientesTest, LookupsListTheCustomersRowsOfTheCurrentCompany)
     EXPECT_EQ(addresses.ListField(), QStringLiteral("Codigo;Nombre;Poblacion"));
 
     TluClientesCategorias categories;
+    categories.SetCompany(CurrentCompany);
     categories.PrepareList();
     ASSERT_TRUE(categories.OpenList());
     EXPECT_EQ(test::ColumnValues(categories.Component()->DataSet(), QStringLiteral("Codigo")),
@@ -749,6 +752,7 @@ TEST_F(ClientesTest, LookupsListTheCustomersRowsOfTheCurrentCompany)
 
     TluEmailClientesContactos contacts;
     contacts.SetFilterValue(5);
+    contacts.SetCompany(CurrentCompany);
     contacts.PrepareList();
     ASSERT_TRUE(contacts.OpenList());
     EXPECT_EQ(test::ColumnValues(contacts.Component()->DataSet(), QStringLiteral("EMail")),
@@ -757,6 +761,7 @@ TEST_F(ClientesTest, LookupsListTheCustomersRowsOfTheCurrentCompany)
 
     TluClientesDirEnvio none;
     none.SetFilterValue(QVariant());
+    none.SetCompany(CurrentCompany);
     none.PrepareList();
     EXPECT_FALSE(none.OpenList());
 }

@@ -74,6 +74,7 @@ protected:
         CurrentCompany = company;
         List list;
         list.SetFilterValue(filter);
+        list.SetCompany(CurrentCompany);
         list.PrepareList();
         EXPECT_TRUE(list.OpenList());
         const QStringList codes = test::ColumnValues(list.Component()->DataSet(), list.KeyField());

@@ -110,6 +110,7 @@ TEST_F(FichaTecnicaTest, TheListsOfferTheKeysOfTheControlsGroupByPosition)
                               " ('Sal (g)', 90), ('Grasas (g)', 30)"));
     TluFichaTecnicaCaracteres chars;
     chars.SetFilterValue(7);
+    chars.SetCompany(CurrentCompany);
     chars.PrepareList();
     EXPECT_EQ(chars.EditModule(), QStringLiteral("TkvGN054"));
     ASSERT_TRUE(chars.OpenList());
@@ -117,11 +118,13 @@ TEST_F(FichaTecnicaTest, TheListsOfferTheKeysOfTheControlsGroupByPosition)
         (QStringList {QStringLiteral("Gluten"), QStringLiteral("Apio"), QStringLiteral("Sulfitos")}));
     TluFichaTecnicaNormas norms;
     norms.SetFilterValue(1);
+    norms.SetCompany(CurrentCompany);
     norms.PrepareList();
     ASSERT_TRUE(norms.OpenList());
     EXPECT_EQ(test::ColumnValues(norms.Component()->DataSet(), QStringLiteral("Clave")),
         (QStringList {QStringLiteral("IFS"), QStringLiteral("ISO 22000")}));
     TluFichaTecnicaTiposAnalisisNutricional kinds;
+    kinds.SetCompany(CurrentCompany);
     kinds.PrepareList();
     ASSERT_TRUE(kinds.OpenList());
     EXPECT_EQ(test::ColumnValues(kinds.Component()->DataSet(), QStringLiteral("Clave")),

@@ -453,6 +453,7 @@ TEST_F(ProductCompanionsTest, CategoryListShowsTheTreeOfTheCompany)
     s_db->exec(QStringLiteral("INSERT INTO ProductosCategorias (Empresa, Codigo, Descripcion) VALUES "
                               "(1, 'B', 'Bebidas'), (1, 'A:X', 'Aguas'), (1, 'A', 'Alimentos'), (2, 'C', 'Otra')"));
     TluProductosCategorias list;
+    list.SetCompany(CurrentCompany);
     list.PrepareList();
     ASSERT_TRUE(list.OpenList());
     EXPECT_EQ(list.DropDownRows(), 20);

@@ -145,6 +145,7 @@ TEST_F(ProductosUnidadesTest, ListShowsOnlyTheProductsUnits)
                               "(2, 'P1', 'PALE', 600)"));
     TluProductosUnidadesMed list;
     list.SetFilterValue(QStringLiteral("P1"));
+    list.SetCompany(CurrentCompany);
     list.PrepareList();
     ASSERT_TRUE(list.OpenList());
     EXPECT_EQ(test::ColumnValues(list.Component()->DataSet(), QStringLiteral("UnidadMedida")),

@@ -354,6 +354,7 @@ TEST_F(ProveedoresTest, LookupsListOnlyTheSuppliersRows)
         "(1, 5, 'B', 'ES2'), (1, 5, 'A', 'ES1'), (1, 6, 'C', 'ES3');"));
     TluEmailProveedoresContactos contacts;
     contacts.SetFilterValue(5);
+    contacts.SetCompany(CurrentCompany);
     contacts.PrepareList();
     ASSERT_TRUE(contacts.OpenList());
     EXPECT_EQ(test::ColumnValues(contacts.Component()->DataSet(), QStringLiteral("Nombre")),
@@ -363,6 +364,7 @@ TEST_F(ProveedoresTest, LookupsListOnlyTheSuppliersRows)
 
     TluProveedoresCtaPago accounts;
     accounts.SetFilterValue(5);
+    accounts.SetCompany(CurrentCompany);
     accounts.PrepareList();
     ASSERT_TRUE(accounts.OpenList());
     EXPECT_EQ(test::ColumnValues(accounts.Component()->DataSet(), QStringLiteral("Codigo")),

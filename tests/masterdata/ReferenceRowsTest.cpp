@@ -69,7 +69,7 @@ TEST_F(ReferenceRowsTest, SharedTablesGetTheirRowsVerbatim)
         const QString table = QString::fromLatin1(c.table);
         const QStringList golden = goldenLines(table + QStringLiteral(".txt"));
         s_db->exec(QStringLiteral("DELETE FROM %1").arg(table));
-        TfwDataComponent *dc = c.factory(m_owner.get(), m_conn.get());
+        TfwDataComponent *dc = c.factory(m_owner.get(), m_conn.get(), SessionContext());
         AppendReferenceRows(*dc, c.rows());
         EXPECT_FALSE(dc->DataSet()->ControlsDisabled());
         // The rows stored, and appended in the listed order.

@@ -94,7 +94,7 @@ TEST_F(AuxiliaryTablesTest, EveryMemberHasItsTableKeyAndScope)
         SCOPED_TRACE(table);
         const TAuxTable *def = AuxiliaryTable(QString::fromLatin1(table));
         ASSERT_NE(def, nullptr);
-        TfwDataComponent *dc = factory(m_owner.get(), m_conn.get());
+        TfwDataComponent *dc = factory(m_owner.get(), m_conn.get(), SessionContext());
         EXPECT_EQ(dc->TableName(), QString::fromLatin1(def->table));
         EXPECT_EQ(dc->PerCompany(), def->perCompany);
         EXPECT_EQ(dc->GetCaption(), QString::fromUtf8(def->caption));
@@ -160,11 +160,10 @@ TEST_F(AuxiliaryTablesTest, CompanyTablesAreScopedAndSharedTablesAreNot)
         s_db->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
         s_db->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                        .arg(QString::fromLatin1(table), names.join(u','), values.join(u',')));
-        TfwDataComponent *dc = factory(m_owner.get(), m_conn.get());
-        CurrentCompany = 1;
+        TfwDataComponent *dc = factory(m_owner.get(), m_conn.get(), TfwContext {.Company = 1});
         EXPECT_TRUE(dc->SelectAll());
         EXPECT_EQ(dc->DataSet()->RecordCount(), 1);
-        CurrentCompany = 2;
+        dc->SetContext(TfwContext {.Company = 2});
         dc->SelectAll();
         EXPECT_EQ(dc->DataSet()->RecordCount(), def->perCompany ? 0 : 1);
         s_db->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
@@ -196,7 +195,7 @@ TEST_F(AuxiliaryTablesTest, FieldRules)
 
     // Code columns refuse "%" and "|" on input; other columns take them.
     for (const auto &[table, factory] : memberClasses()) {
-        TfwDataComponent *dc = factory(m_owner.get(), m_conn.get());
+        TfwDataComponent *dc = factory(m_owner.get(), m_conn.get(), SessionContext());
         for (const TAuxColumn &c : AuxiliaryTable(QString::fromLatin1(table))->columns) {
             const dataset::Field *f = dc->DataSet()->FieldByName(QString::fromLatin1(c.name));
             const bool code = (c.flags & acCode) != 0;
@@ -217,6 +216,7 @@ TEST_F(AuxiliaryTablesTest, ClassificationListShowsOnlyItsTable)
                               " (1, 'PR02', 'B', 'Segunda'), (1, 'PR02', 'A', 'Primera'), (1, 'PR01', 'C', 'Otra'),"
                               " (1, 'CL01', 'D', 'Cliente'), (2, 'PR02', 'E', 'Otra empresa')"));
     TluCTC_Producto2 list(m_owner.get());
+    list.SetCompany(CurrentCompany);
     list.PrepareList();
     ASSERT_TRUE(list.OpenList());
     EXPECT_EQ(test::ColumnValues(list.GetListDataSet(), QStringLiteral("Codigo")),
@@ -225,6 +225,7 @@ TEST_F(AuxiliaryTablesTest, ClassificationListShowsOnlyItsTable)
     EXPECT_EQ(list.KeyField(), QStringLiteral("Codigo"));
     EXPECT_EQ(list.ListField(), QStringLiteral("Codigo;Descripcion"));
     TluCTC_Cliente1 customers(m_owner.get());
+    customers.SetCompany(CurrentCompany);
     customers.PrepareList();
     customers.OpenList();
     EXPECT_EQ(
@@ -232,6 +233,7 @@ TEST_F(AuxiliaryTablesTest, ClassificationListShowsOnlyItsTable)
     EXPECT_EQ(customers.EditModule(), QStringLiteral("TkvGN017"));
     // The base list shows nothing.
     TluTablasClasificacion base(m_owner.get());
+    base.SetCompany(CurrentCompany);
     base.PrepareList();
     EXPECT_FALSE(base.OpenList());
     s_db->exec(QStringLiteral("DELETE FROM TablasClasificacion"));
@@ -246,8 +248,11 @@ TEST_F(AuxiliaryTablesTest, ListsShareTheReadConnection)
         TluRutas routes(m_owner.get());
         TluPaises countries(m_owner.get());
         TluClasificacionFitosanitarios phyto(m_owner.get());
+        routes.SetCompany(CurrentCompany);
         routes.PrepareList();
+        countries.SetCompany(CurrentCompany);
         countries.PrepareList();
+        phyto.SetCompany(CurrentCompany);
         phyto.PrepareList();
         EXPECT_EQ(routes.Component()->Connection(), TfwLookUpList::ThreadReadConnection());
         EXPECT_EQ(countries.Component()->Connection(), routes.Component()->Connection());
@@ -261,8 +266,11 @@ TEST_F(AuxiliaryTablesTest, ListsShareTheReadConnection)
         EXPECT_EQ(test::ColumnValues(routes.GetListDataSet(), QStringLiteral("Codigo")),
             (QStringList {QStringLiteral("R1"), QStringLiteral("R2")}));
         EXPECT_EQ(routes.EditModule(), QStringLiteral("TkvGN034"));
+        // The popup gives a list the open company at each drop-down.
         CurrentCompany = 2;
+        routes.SetCompany(CurrentCompany);
         routes.OpenList();
+        countries.SetCompany(CurrentCompany);
         countries.OpenList();
         EXPECT_EQ(
             test::ColumnValues(routes.GetListDataSet(), QStringLiteral("Codigo")), QStringList {QStringLiteral("R9")});
@@ -271,6 +279,7 @@ TEST_F(AuxiliaryTablesTest, ListsShareTheReadConnection)
         CurrentCompany = 1;
         // Rows added meanwhile appear at the next drop-down.
         s_db->exec(QStringLiteral("INSERT INTO Rutas (Empresa, Codigo) VALUES (1, 'R0')"));
+        routes.SetCompany(CurrentCompany);
         routes.OpenList();
         EXPECT_EQ(test::ColumnValues(routes.GetListDataSet(), QStringLiteral("Codigo")).size(), 3);
     }

@@ -193,6 +193,7 @@ TEST_F(VariantesTest, TemplateStampsKeepTheCreator)
 TEST_F(VariantesTest, EmptyTemplateListCreatesTheEightDefaults)
 {
     TluProductosVariantesPlantillas list;
+    list.SetCompany(CurrentCompany);
     list.PrepareList();
     ASSERT_TRUE(list.OpenList());
     EXPECT_EQ(test::ColumnValues(list.Query(), QStringLiteral("Codigo")),
@@ -245,6 +246,7 @@ TEST_F(VariantesTest, AFailureHalfwayLeavesNoTemplateAndIsShown)
                               "FOR EACH ROW EXECUTE FUNCTION fail_value()"));
     TfwScriptedMessages messages;
     TluProductosVariantesPlantillas list;
+    list.SetCompany(CurrentCompany);
     list.PrepareList();
     EXPECT_FALSE(list.OpenList());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ProductosVariantesPlantillas")), 0);
@@ -264,6 +266,7 @@ TEST_F(VariantesTest, TemplatesFilledMeanwhileByAnotherUserAreShown)
     // the defaults go in: the creation clashes and the list shows theirs.
     TfwScriptedMessages messages;
     TluProductosVariantesPlantillas list;
+    list.SetCompany(CurrentCompany);
     list.PrepareList();
     bool filled = false;
     list.Query()->SetAfterOpenCursor([&](TfwQuery &q) {

@@ -308,6 +308,7 @@ TEST_F(CashDeskTest, SampleRowsAndASecondLoad)
 
     s_db->exec(QStringLiteral("INSERT INTO CajasFormasPago (Empresa, Codigo, Tipo) VALUES (1, 'FIADO', 3)"));
     TluCajasFormasPagoNoCredito lookup;
+    lookup.SetCompany(CurrentCompany);
     lookup.PrepareList();
     ASSERT_TRUE(lookup.OpenList());
     EXPECT_EQ(test::ColumnValues(lookup.Component()->DataSet(), QStringLiteral("Codigo")), QStringList({"CHEQUE"}));

@@ -96,6 +96,7 @@ TEST_F(JournalTablesWindowTest, TheJournalLookupListsTheCompanysJournals)
         {{1, QStringLiteral("1"), QStringLiteral("General")},
             {2, QStringLiteral("3"), QStringLiteral("Otra empresa")}});
     TluLDGDiarios list;
+    list.SetCompany(CurrentCompany);
     list.PrepareList();
     ASSERT_TRUE(list.OpenList());
     EXPECT_EQ(test::ColumnValues(list.GetListDataSet(), QStringLiteral("Descripcion")), QStringList {"General"});

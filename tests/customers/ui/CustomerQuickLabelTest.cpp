@@ -166,6 +166,7 @@ TEST_F(CustomerQuickLabelTest, SheetComposesTheMemo)
     test::writeShipTo(*s_db, {.customer = 2, .code = QStringLiteral("7")});
     TluClientesDirEnvio addresses;
     addresses.SetFilterValue(shipTo->LookupParameter);
+    addresses.SetCompany(CurrentCompany);
     addresses.PrepareList();
     ASSERT_TRUE(addresses.OpenList());
     EXPECT_EQ(test::ColumnValues(addresses.Component()->DataSet(), QStringLiteral("Codigo")),

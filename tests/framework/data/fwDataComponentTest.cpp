@@ -135,7 +135,6 @@ TEST_F(DataComponentTest, ContextCompanyScopesSelectsNavigationAndNewRows)
 {
     auto *cl = TfwDataComponent::Create<TdcFxClientes>(m_owner.get(), QString(), m_conn.get(), {.Company = 2});
     ASSERT_EQ(int(CurrentCompany), 1);
-    ASSERT_TRUE(cl->HasContext());
     EXPECT_EQ(cl->Company(), 2);
     ASSERT_TRUE(cl->SelectAll("Codigo"));
     EXPECT_EQ(column(cl, "Nombre"), QStringList {"Otra"});
@@ -231,7 +230,8 @@ TEST_F(DataComponentTest, ErrorsNameTheClass)
     for (const Case &c : cases) {
         TdcFxBad::next = c.params;
         try {
-            TfwDataComponent::Create<TdcFxBad>(m_owner.get(), "", c.connection ? m_conn.get() : nullptr);
+            TfwDataComponent::Create<TdcFxBad>(
+                m_owner.get(), "", c.connection ? m_conn.get() : nullptr, SessionContext());
             ADD_FAILURE() << c.message;
         } catch (const dataset::DatabaseError &e) {
             EXPECT_EQ(e.message(), c.message);

@@ -223,6 +223,7 @@ TEST_F(FieldTableTest, TheStampWritesEveryPostAndKeepsTheFirst)
 TEST_F(FieldTableTest, DeclaredListsOfferTheRowsTheirDeclarationNames)
 {
     TluFxFichasDeGrupo filtered;
+    filtered.SetCompany(CurrentCompany);
     filtered.PrepareList();
     EXPECT_EQ(filtered.KeyField(), "Codigo");
     EXPECT_EQ(filtered.ListField(), "Codigo;Nombre");
@@ -235,6 +236,7 @@ TEST_F(FieldTableTest, DeclaredListsOfferTheRowsTheirDeclarationNames)
     filtered.CloseListEntry();
 
     TluFxFichas all;
+    all.SetCompany(CurrentCompany);
     all.PrepareList();
     EXPECT_EQ(all.EditModule(), QString());
     EXPECT_TRUE(all.OpenList());
