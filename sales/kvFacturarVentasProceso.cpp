@@ -194,14 +194,17 @@ void TpuFacturar::BeforeCommit()
 
 void TpuFacturar::renumberInvoices()
 {
-    // Series by series, each in the order its invoices were made.
+    // Series by series, each in the order its invoices were made, a
+    // series' numbers taken in one write of its counter.
     std::vector<std::pair<int, QString>> bySeries = d->provisional;
     std::stable_sort(bySeries.begin(), bySeries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &[serie, numero] : bySeries) {
-        QString number;
-        m_parts.Counters->NextNumber(ccFacturaVentas, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas,
-            QString(), Context.Company, number);
-        d->finals.insert(numero, number);
+    for (auto from = bySeries.begin(); from != bySeries.end();) {
+        const auto to = std::find_if(from, bySeries.end(), [from](const auto &p) { return p.first != from->first; });
+        const QStringList numbers = m_parts.Counters->NextNumbers(ccFacturaVentas, from->first, FechaFactura,
+            Registro.OrdenCronologicoFacturasVentas, QString(), Context.Company, int(to - from));
+        for (auto p = from; p != to; ++p)
+            d->finals.insert(p->second, numbers.value(p - from));
+        from = to;
     }
 
     sql::SqlSession &db = m_connection->ADOConnection();
