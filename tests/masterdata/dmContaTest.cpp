@@ -307,8 +307,7 @@ TEST_F(CountersTest, ManyNumbersInOneWrite)
     const Case cases[] = {
         {30, "A000007", 1, 3, {"A000008", "A000009", "A000010"}, "A000010"},
         {31, "X98", 2, 2, {"X100", "X102"}, "X102"}, // the width grows inside the run
-        {32, "B5", 1, 1, {"B6"}, "B6"},
-        {33, "C1", 1, 0, {}, "C1"}, // none asked, none taken
+        {32, "B5", 1, 1, {"B6"}, "B6"}, {33, "C1", 1, 0, {}, "C1"}, // none asked, none taken
         {34, "2147483645", 1, 3, {}, "2147483645"}, // the third is out of range: none taken
     };
     for (const Case &c : cases) {
