@@ -492,9 +492,16 @@ int TLDGLateNumbers::next(int company, int year, int Range::*counter)
     return -(m_band * kBandSize + ++given);
 }
 
-void TLDGLateNumbers::Renumber(TfwConnection &connection)
+void TLDGLateNumbers::Renumber(TfwConnection &connection, const QString &documents)
 {
     sql::SqlSession &db = connection.ADOConnection();
+    // A column's document number as mapped, or as it is.
+    const auto mapped = [&documents](const char *table, const char *column) {
+        if (documents.isEmpty())
+            return QString();
+        return QStringLiteral(", %2 = COALESCE((SELECT m.Final FROM %3 m WHERE m.Provisional = %1.%2), %1.%2)")
+            .arg(QLatin1String(table), QLatin1String(column), documents);
+    };
     for (Range &r : m_ranges) {
         if (r.entries == 0 && r.registers == 0)
             continue;
@@ -538,20 +545,25 @@ void TLDGLateNumbers::Renumber(TfwConnection &connection)
         // Headers first, then their lines: the balance triggers take the
         // lines out under the old keys and back in under the new ones.
         if (r.entries > 0) {
-            db.execute(QStringLiteral("UPDATE LDGAsientosCab SET Numero = :S - Numero WHERE Empresa = :EMPRESA "
-                                      "AND Ejercicio = :EJERCICIO AND Numero BETWEEN :LO AND :HI"),
+            db.execute(QStringLiteral("UPDATE LDGAsientosCab SET Numero = :S - Numero")
+                    + mapped("LDGAsientosCab", "OrigenDocumento")
+                    + QStringLiteral(" WHERE Empresa = :EMPRESA AND Ejercicio = :EJERCICIO AND Numero BETWEEN :LO "
+                                     "AND :HI"),
                 entries);
             db.execute(QStringLiteral("UPDATE LDGAsientosLin SET Numero = :S - Numero, FacturaNumero = CASE WHEN "
                                       "FacturaLibro = 2 AND FacturaNumero BETWEEN :RLO AND :RHI THEN :RS - "
-                                      "FacturaNumero ELSE FacturaNumero END WHERE Empresa = :EMPRESA "
-                                      "AND Ejercicio = :EJERCICIO AND Numero BETWEEN :LO AND :HI"),
+                                      "FacturaNumero ELSE FacturaNumero END")
+                    + mapped("LDGAsientosLin", "Documento")
+                    + QStringLiteral(" WHERE Empresa = :EMPRESA AND Ejercicio = :EJERCICIO AND Numero BETWEEN :LO "
+                                     "AND :HI"),
                 both);
         }
         if (r.registers > 0) {
             db.execute(QStringLiteral("UPDATE LDGFacturasCab SET Numero = :RS - Numero, Asiento = CASE WHEN Asiento "
-                                      "BETWEEN :LO AND :HI THEN :S - Asiento ELSE Asiento END WHERE Empresa = "
-                                      ":EMPRESA AND Ejercicio = :EJERCICIO AND Libro = 1 AND Numero BETWEEN :RLO "
-                                      "AND :RHI"),
+                                      "BETWEEN :LO AND :HI THEN :S - Asiento ELSE Asiento END")
+                    + mapped("LDGFacturasCab", "Documento")
+                    + QStringLiteral(" WHERE Empresa = :EMPRESA AND Ejercicio = :EJERCICIO AND Libro = 1 AND Numero "
+                                     "BETWEEN :RLO AND :RHI"),
                 both);
             db.execute(QStringLiteral("UPDATE LDGFacturasIVA SET Numero = :RS - Numero WHERE Empresa = :EMPRESA "
                                       "AND Ejercicio = :EJERCICIO AND Libro = 1 AND Numero BETWEEN :RLO AND :RHI"),

@@ -92,8 +92,11 @@ public:
     // Takes the counters of each company and year used (locking them to the
     // end of the transaction) and renumbers the entries, their lines, the
     // issued-invoice register and the bills' register numbers. Inside the
-    // run's transaction.
-    void Renumber(TfwConnection &connection);
+    // run's transaction. `documents` may name a table of (Provisional,
+    // Final) document numbers the run gave late too: the entries' origin,
+    // the lines' and the register's document are then mapped through it in
+    // the same statements, each row written once.
+    void Renumber(TfwConnection &connection, const QString &documents = QString());
 
     static constexpr int kBandSize = 100000;
 

@@ -287,6 +287,16 @@ int TdcContadores::lockCounters(int company, int code, int series)
 void TdcContadores::NextNumber(
     int code, int series, QDate date, bool checkChronology, const QString &defaultMask, int company, QString &number)
 {
+    const QStringList numbers = NextNumbers(code, series, date, checkChronology, defaultMask, company, 1);
+    if (!numbers.isEmpty())
+        number = numbers.constFirst();
+}
+
+QStringList TdcContadores::NextNumbers(
+    int code, int series, QDate date, bool checkChronology, const QString &defaultMask, int company, int count)
+{
+    if (count < 1)
+        return {};
     if (date.isNull())
         date = today();
     if (Active())
@@ -312,7 +322,7 @@ void TdcContadores::NextNumber(
     // anyway, its update finds nothing and the rows are read afresh.
     bool read = !rowsStillCurrent(selectCompany, code, series);
     m_current = {};
-    QString taken;
+    QStringList taken;
     for (;;) {
         if (read && (!selectCounters(selectCompany, code, series) || IsEmpty()))
             throw EfwException(QStringLiteral("Error Creando contador ") + CounterDescription(code, series));
@@ -320,7 +330,7 @@ void TdcContadores::NextNumber(
             if (series == 0) {
                 // A counter created above is kept; the number is left unchanged.
                 transaction.Commit();
-                return;
+                return {};
             }
             throw EfwException(QStringLiteral("No hay contador de ") + CounterDescription(code, series)
                 + QStringLiteral(" disponible para esta fecha: ") + DateToStr(date)
@@ -335,7 +345,8 @@ void TdcContadores::NextNumber(
         int width = 0;
         bool outOfRange = false;
         SplitDocumentNumber(base, prefix, value, width, &outOfRange);
-        const qint64 next = qint64(value) + Incremento->AsInteger();
+        const qint64 step = Incremento->AsInteger();
+        const qint64 next = qint64(value) + step * count;
         // Past the 32-bit range the counter would start again from old numbers.
         const QString newNumber = JoinDocumentNumber(prefix, next, width);
         // A number wider than its column is refused here, before the write
@@ -352,6 +363,10 @@ void TdcContadores::NextNumber(
                 + QStringLiteral(
                     " no admite ser incrementado con esta fecha, porque se romperia el orden cronologico. "));
 
+        taken.clear();
+        for (int i = 1; i < count; ++i)
+            taken << JoinDocumentNumber(prefix, qint64(value) + step * i, width);
+        taken << newNumber;
         try {
             CancelPendingCounterEdit cancel {this};
             Edit();
@@ -371,13 +386,14 @@ void TdcContadores::NextNumber(
         }
         break;
     }
-    taken = UltimoUsado->AsString();
+    // The stored form of the last one (the field's own).
+    taken.last() = UltimoUsado->AsString();
     // Taken before the commit: ending the transaction ends the lock, and
     // the rows are read again in the next one.
     const HeldLock current {selectCompany, code, series, Connection()->ADOConnection().lockScope()};
     transaction.Commit();
     m_current = current;
-    number = taken;
+    return taken;
 }
 
 bool TdcContadores::rowsStillCurrent(int company, int code, int series)

@@ -52,6 +52,11 @@ public:
     // back; see the implementation for when `number` is left unchanged.
     void NextNumber(int code, int series, QDate date, bool checkChronology, const QString &defaultMask, int company,
         QString &number);
+    // The next `count` numbers of that counter, in order, taken with one
+    // write of the counter (a run that numbers many documents at once); an
+    // empty list where NextNumber would leave its number unchanged.
+    QStringList NextNumbers(
+        int code, int series, QDate date, bool checkChronology, const QString &defaultMask, int company, int count);
     // A counter of the code and series is active at `date` (null: today).
     bool HasActiveCounter(int code, int series, QDate date);
     // Steps the counter in force at `date` in `company` back when its last

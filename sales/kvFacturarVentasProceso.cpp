@@ -176,10 +176,15 @@ void TpuFacturar::BeforeCommit()
 {
     if (!d->late)
         return;
-    if (!d->provisional.empty())
+    const bool invoices = !d->provisional.empty();
+    if (invoices)
         renumberInvoices();
-    d->late->Renumber(*m_connection);
+    // The entries and VAT records take their numbers and their invoices'
+    // in one write each.
+    d->late->Renumber(*m_connection, invoices ? QStringLiteral("#NumerosFactura") : QString());
     sql::SqlSession &db = m_connection->ADOConnection();
+    if (invoices)
+        db.execute(QStringLiteral("DROP TABLE #NumerosFactura"));
     for (const TLDGLateNumbers::Range &r : d->late->Ranges()) {
         if (r.entries == 0)
             continue;
@@ -194,19 +199,24 @@ void TpuFacturar::BeforeCommit()
 
 void TpuFacturar::renumberInvoices()
 {
-    // Series by series, each in the order its invoices were made.
-    std::vector<std::pair<int, QString>> bySeries = d->provisional;
-    std::stable_sort(bySeries.begin(), bySeries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &[serie, numero] : bySeries) {
-        QString number;
-        m_parts.Counters->NextNumber(ccFacturaVentas, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas,
-            QString(), Context.Company, number);
-        d->finals.insert(numero, number);
-    }
-
     sql::SqlSession &db = m_connection->ADOConnection();
+    // Made before the counters are locked: what is done from then to the
+    // commit, other runs of the series wait for.
     db.execute(QStringLiteral("CREATE TABLE #NumerosFactura (Provisional varchar(20) NOT NULL PRIMARY KEY, "
                               "Final varchar(20) NOT NULL)"));
+    // Series by series, each in the order its invoices were made, a
+    // series' numbers taken in one write of its counter.
+    std::vector<std::pair<int, QString>> bySeries = d->provisional;
+    std::stable_sort(bySeries.begin(), bySeries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto from = bySeries.begin(); from != bySeries.end();) {
+        const auto to = std::find_if(from, bySeries.end(), [from](const auto &p) { return p.first != from->first; });
+        const QStringList numbers = m_parts.Counters->NextNumbers(ccFacturaVentas, from->first, FechaFactura,
+            Registro.OrdenCronologicoFacturasVentas, QString(), Context.Company, int(to - from));
+        for (auto p = from; p != to; ++p)
+            d->finals.insert(p->second, numbers.value(p - from));
+        from = to;
+    }
+
     constexpr qsizetype batch = 500;
     QStringList rows;
     const auto flush = [&] {
@@ -244,29 +254,6 @@ void TpuFacturar::renumberInvoices()
                               "m.Provisional, m.Final) FROM Efectos t JOIN #NumerosFactura m ON m.Provisional = "
                               "t.CanceladoEnFactura WHERE t.Empresa = :EMPRESA"),
         company);
-    // The entries and VAT records, still under their provisional numbers.
-    for (const TLDGLateNumbers::Range &r : d->late->Ranges()) {
-        const sql::SqlParams key {{QStringLiteral("EMPRESA"), r.company}, {QStringLiteral("EJERCICIO"), r.year},
-            {QStringLiteral("LO"), d->late->Lowest(std::max(r.entries, r.registers))},
-            {QStringLiteral("HI"), d->late->Highest()}};
-        if (r.entries > 0) {
-            db.execute(QStringLiteral("UPDATE t SET t.OrigenDocumento = m.Final FROM LDGAsientosCab t JOIN "
-                                      "#NumerosFactura m ON m.Provisional = t.OrigenDocumento WHERE t.Empresa = "
-                                      ":EMPRESA AND t.Ejercicio = :EJERCICIO AND t.Numero BETWEEN :LO AND :HI"),
-                key);
-            db.execute(QStringLiteral("UPDATE t SET t.Documento = m.Final FROM LDGAsientosLin t JOIN "
-                                      "#NumerosFactura m ON m.Provisional = t.Documento WHERE t.Empresa = "
-                                      ":EMPRESA AND t.Ejercicio = :EJERCICIO AND t.Numero BETWEEN :LO AND :HI"),
-                key);
-        }
-        if (r.registers > 0)
-            db.execute(QStringLiteral("UPDATE t SET t.Documento = m.Final FROM LDGFacturasCab t JOIN "
-                                      "#NumerosFactura m ON m.Provisional = t.Documento WHERE t.Empresa = "
-                                      ":EMPRESA AND t.Ejercicio = :EJERCICIO AND t.Libro = 1 AND t.Numero BETWEEN "
-                                      ":LO AND :HI"),
-                key);
-    }
-    db.execute(QStringLiteral("DROP TABLE #NumerosFactura"));
 }
 
 void TpuFacturar::clearSideResults()

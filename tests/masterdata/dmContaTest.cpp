@@ -292,6 +292,42 @@ TEST_F(CountersTest, OverflowIsRefusedAndNothingWritten)
     }
 }
 
+// Many numbers at once: the ones NextNumber would give one by one, the
+// counter left at the last; refused whole when the last would not fit.
+TEST_F(CountersTest, ManyNumbersInOneWrite)
+{
+    struct Case {
+        int code;
+        const char *last;
+        int increment;
+        int count;
+        QStringList expected;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {30, "A000007", 1, 3, {"A000008", "A000009", "A000010"}, "A000010"},
+        {31, "X98", 2, 2, {"X100", "X102"}, "X102"}, // the width grows inside the run
+        {32, "B5", 1, 1, {"B6"}, "B6"}, {33, "C1", 1, 0, {}, "C1"}, // none asked, none taken
+        {34, "2147483645", 1, 3, {}, "2147483645"}, // the third is out of range: none taken
+    };
+    for (const Case &c : cases) {
+        addCounter(c.code, 0, QStringLiteral("2024-01-01"), QString::fromLatin1(c.last), c.increment);
+        QStringList numbers {QStringLiteral("<not asked>")};
+        try {
+            numbers = dc->NextNumbers(c.code, 0, QDate(2024, 5, 1), false, QString(), 0, c.count);
+        } catch (const EfwException &) {
+            numbers.clear();
+        }
+        EXPECT_EQ(numbers, c.expected) << c.last;
+        EXPECT_EQ(stored(c.code, 0, QStringLiteral("2024-01-01")), QString::fromLatin1(c.stored)) << c.last;
+    }
+    // Series 0 without a counter in force at the date: no numbers, as
+    // NextNumber leaves its number unchanged.
+    addCounter(35, 0, QStringLiteral("2024-06-01"), QStringLiteral("7"));
+    EXPECT_EQ(dc->NextNumbers(35, 0, QDate(2024, 5, 1), false, QString(), 0, 2), QStringList());
+    EXPECT_EQ(stored(35, 0, QStringLiteral("2024-06-01")), QStringLiteral("7"));
+}
+
 TEST_F(CountersTest, AnotherCompanysCounters)
 {
     addCounter(4, 1, QStringLiteral("2024-01-01"), QStringLiteral("A000100"), 1, 1, QString(), 2);
