@@ -191,7 +191,7 @@ void TqrClientes::FilterRecord(const QVariant &keyValues, bool &reject)
 
 void TqrClientes::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)
 {
-    const QVariant code = key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    const QVariant code = FirstKeyValue(key);
     if (code.isValid() && !code.isNull())
         OpenModuleWindow(QStringLiteral("TkvVE002"), code);
 }

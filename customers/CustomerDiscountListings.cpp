@@ -51,7 +51,7 @@ void TqrCustomerTerms::DoSetupQuery(TfwQueryMaker *maker)
 
 void TqrCustomerTerms::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)
 {
-    const QVariant code = key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    const QVariant code = FirstKeyValue(key);
     if (code.isValid() && !code.isNull())
         OpenModuleWindow(QLatin1String(m_terms.window), code);
 }

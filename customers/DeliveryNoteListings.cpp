@@ -125,7 +125,7 @@ void TqrDeliveryNoteListing::DoBeforeGenerate(reports::TLineReport *engine)
 void TqrDeliveryNoteListing::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)
 {
     // A note's number alone, or the number and line of a line.
-    const QVariantList parts = key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key};
+    const QVariantList parts = KeyValues(key);
     if (parts.value(0).toString().isEmpty())
         return;
     OpenModuleWindow(QStringLiteral("TkvVE302"), parts.size() == 1 ? parts.at(0) : QVariant(parts));

@@ -68,7 +68,7 @@ void olSoloTotalesOption(reports::TfwQueryLineReport &report)
 // A drill-down key as its parts.
 QVariantList olKeyParts(const QVariant &key)
 {
-    return key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key};
+    return KeyValues(key);
 }
 
 } // namespace

@@ -514,7 +514,7 @@ void TqrPromotionListing::DoSetupQuery(TfwQueryMaker *maker)
 
 void TqrPromotionListing::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)
 {
-    const QVariant code = key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    const QVariant code = FirstKeyValue(key);
     if (code.toString().isEmpty())
         return;
     OpenModuleWindow(QStringLiteral("TkvVE081"), code);

@@ -55,7 +55,7 @@ void TqrSalesJournal::DoBeforeGenerate(reports::TLineReport *engine)
 
 void TqrSalesJournal::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)
 {
-    const QVariant numero = key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    const QVariant numero = FirstKeyValue(key);
     if (numero.toString().isEmpty())
         return;
     OpenModuleWindow(QStringLiteral("TkvVE402"), numero);

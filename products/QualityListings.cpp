@@ -20,7 +20,7 @@ const QString kSheetOnlyWithSheet = QStringLiteral("SoloConFicha");
 
 QVariant qualityFirstKey(const QVariant &key)
 {
-    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    return FirstKeyValue(key);
 }
 
 } // namespace

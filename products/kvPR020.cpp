@@ -13,7 +13,7 @@ namespace talvo::products {
 
 void OpenProductCard(const QVariant &key)
 {
-    const QVariant product = key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    const QVariant product = FirstKeyValue(key);
     if (product.isValid() && !product.isNull() && !product.toString().isEmpty())
         OpenModuleWindow(QStringLiteral("TkvPR002"), product.toString());
 }

@@ -232,7 +232,7 @@ void TqrLineReport::ResetTotals(reports::TLineSummaryLevel level)
 
 void TqrLineReport::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)
 {
-    const QVariant numero = key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    const QVariant numero = FirstKeyValue(key);
     if (numero.isValid() && !numero.isNull() && !numero.toString().isEmpty())
         OpenModuleWindow(QStringLiteral("TkvPV302"), numero.toString());
 }

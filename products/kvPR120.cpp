@@ -272,7 +272,7 @@ void TqrConjuntosEscandallo::ResetTotals(reports::TLineSummaryLevel level)
 
 void TqrConjuntosEscandallo::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)
 {
-    const QVariant kit = key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    const QVariant kit = FirstKeyValue(key);
     if (kit.isValid() && !kit.isNull() && !kit.toString().isEmpty())
         OpenModuleWindow(QStringLiteral("TkvPR101"), kit.toString());
 }

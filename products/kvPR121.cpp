@@ -80,7 +80,7 @@ QString TqrConjuntosAlergenos::ComponentAllergens() const
 
 void TqrConjuntosAlergenos::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)
 {
-    const QVariant product = key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    const QVariant product = FirstKeyValue(key);
     if (product.isValid() && !product.isNull() && !product.toString().isEmpty())
         OpenModuleWindow(QStringLiteral("TkvPR002"), product.toString());
 }

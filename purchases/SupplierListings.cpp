@@ -195,8 +195,7 @@ void TqrComprasFitosanitarios::DoSetupQuery(TfwQueryMaker *maker)
 void TqrComprasFitosanitarios::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)
 {
     if (key.isValid() && !key.isNull())
-        OpenModuleWindow(
-            QStringLiteral("TkvPV302"), key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
+        OpenModuleWindow(QStringLiteral("TkvPV302"), FirstKeyValue(key));
 }
 
 } // namespace talvo::purchases

@@ -365,7 +365,7 @@ TkvBuscarPorEAN *TpcEdicionAlbaranesCompras::BuscarPorEAN()
 
 void TpcEdicionAlbaranesCompras::OpenDocument(const QVariant &key)
 {
-    const QVariantList parts = key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key};
+    const QVariantList parts = KeyValues(key);
     if (parts.isEmpty())
         return;
     // No such note: the header opens empty, ready for a new one.

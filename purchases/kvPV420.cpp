@@ -60,7 +60,7 @@ void TqrPurchaseJournal::DoAfterConfigure()
 
 void TqrPurchaseJournal::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)
 {
-    const QVariant numero = key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    const QVariant numero = FirstKeyValue(key);
     if (numero.toString().isEmpty())
         return;
     OpenModuleWindow(QStringLiteral("TkvPV402"), numero);

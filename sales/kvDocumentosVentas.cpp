@@ -526,7 +526,7 @@ bool TpcSalesEditor::HasMember(const QString &name) const
 void TpcSalesEditor::OpenDocument(const QVariant &key)
 {
     const int keyFields = int(headerKeyFields().size());
-    const QVariantList parts = key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key};
+    const QVariantList parts = KeyValues(key);
     if (parts.size() < keyFields)
         return;
     const QVariantList headerKey = parts.mid(0, keyFields);

@@ -91,7 +91,7 @@ void TqrRemittanceBills::DoBeforeGenerate(reports::TLineReport *)
 
 void TqrRemittanceBills::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)
 {
-    const QVariant numero = key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    const QVariant numero = FirstKeyValue(key);
     if (numero.isValid() && !numero.isNull() && numero.toInt() != 0)
         OpenModuleWindow(m_side == 0 ? QStringLiteral("TkvCA601") : QStringLiteral("TkvCA401"), numero.toInt());
 }

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "framework/util/fwModuleOpener.h"
 #include "accounting/AccountCard.h"
 #include "accounting/dmLDG.h"
 #include "accounting/kvLDGCuentasIE.h"
@@ -34,7 +35,7 @@ const QString kFileNode = QStringLiteral("Fichero");
 
 QVariant firstKey(const QVariant &key)
 {
-    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    return FirstKeyValue(key);
 }
 
 } // namespace

@@ -30,11 +30,6 @@ namespace talvo {
 
 namespace {
 
-QVariant crm003Key(const QVariant &key)
-{
-    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
-}
-
 void crm003Button(dataset::Field *field, std::function<void()> run)
 {
     if (TfwFieldAnnex *annex = FieldAnnexOf(field))
@@ -302,7 +297,7 @@ void TkvCRM003::Find()
                 result = find->Link()->ResultValue;
         });
     if (result.isValid())
-        m_activities->SelectByPK(crm003Key(result));
+        m_activities->SelectByPK(FirstKeyValue(result));
 }
 
 void TkvCRM003::PrepareNewActivity(const TCRMNewActivity &v)
@@ -355,7 +350,7 @@ void TkvCRM003::LoadData()
     if (m_newActivityMode || m_activities->DataSet()->IsEditing())
         return;
     // Without a key the card shows no activity (an empty selection).
-    const QVariant key = crm003Key(HasLinkKey() ? Link()->KeyValue : LastKey);
+    const QVariant key = FirstKeyValue(HasLinkKey() ? Link()->KeyValue : LastKey);
     m_activities->SelectByPK(key.isValid() && !key.isNull() ? key : QVariant(0));
 }
 

@@ -11,6 +11,7 @@
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwModuleOpener.h"
 #include "masterdata/ReferenceRows.h"
 #include "platform/dataset/core/DataSet.h"
 
@@ -46,11 +47,6 @@ template<class Load> void offerSamples(TfwDataComponent &dc, Load load)
         dc.EnableControls();
     }
     dc.SelectAll(QStringLiteral("Codigo"));
-}
-
-QVariant crm070Key(const QVariant &key)
-{
-    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
 }
 
 } // namespace
@@ -145,7 +141,7 @@ void TkvCRM071::LoadData()
 {
     TfwModuleFormGrid::LoadData();
     if (!m_shared)
-        m_types->SelectByPK(crm070Key(Link()->KeyValue));
+        m_types->SelectByPK(FirstKeyValue(Link()->KeyValue));
     selectResults();
 }
 

@@ -19,6 +19,7 @@
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwExecut.h"
+#include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
 
@@ -27,11 +28,6 @@ namespace talvo::customers {
 namespace {
 
 const QString kCampaigns = QStringLiteral("CampanyasCab");
-
-QVariant ot028Key(const QVariant &key)
-{
-    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
-}
 
 TfwConnection *ot028Connection(QObject *owner)
 {
@@ -118,7 +114,7 @@ void TkvOT028::AssignNewCode()
 void TkvOT028::LoadData()
 {
     TfwMFData::LoadData();
-    m_header->SelectByPK(ot028Key(HasLinkKey() ? Link()->KeyValue : LastKey));
+    m_header->SelectByPK(FirstKeyValue(HasLinkKey() ? Link()->KeyValue : LastKey));
 }
 
 void TkvOT028::ReloadCardData()
@@ -161,7 +157,7 @@ void TkvOT028::Find()
             chosen = find->Link()->ResultValue;
     });
     if (chosen.isValid())
-        m_header->SelectByPK(ot028Key(chosen));
+        m_header->SelectByPK(FirstKeyValue(chosen));
     FocusActiveEditor(this);
 }
 
@@ -245,7 +241,7 @@ void TkvOT028L::LoadData()
 {
     TfwModuleFormGrid::LoadData();
     if (!m_shared)
-        m_header->SelectByPK(ot028Key(Link()->KeyValue));
+        m_header->SelectByPK(FirstKeyValue(Link()->KeyValue));
     if (m_header->Active())
         m_rules->SelectMembers();
 }

@@ -1,5 +1,6 @@
 #include "customers/ui/kvOT028A.h"
 
+#include "framework/util/fwModuleOpener.h"
 #include "framework/data/fwContext.h"
 #include "customers/CampaignSelection.h"
 #include "framework/data/fwDB.h"
@@ -39,7 +40,7 @@ struct TSelectionProgress {
 int TkvOT028ABase::Campaign() const
 {
     const QVariant key = Link()->KeyValue;
-    return (key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key).toInt();
+    return FirstKeyValue(key).toInt();
 }
 
 void TkvOT028ABase::mfOnCreate()

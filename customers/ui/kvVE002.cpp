@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "framework/util/fwModuleOpener.h"
 #include "customers/CustomerCard.h"
 #include "customers/ui/CustomerSubForm.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
@@ -272,7 +273,7 @@ void TkvVE002::LoadData()
 {
     TfwMFData::LoadData();
     const QVariant key = HasLinkKey() ? Link()->KeyValue : LastKey;
-    m_customers->SelectByPK(key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
+    m_customers->SelectByPK(FirstKeyValue(key));
     ShowStatusBar();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 
+#include "framework/util/fwModuleOpener.h"
 #include "framework/data/fwContext.h"
 #include "customers/CustomerQuickLabel.h"
 #include "framework/data/fwSession.h"
@@ -42,7 +43,7 @@ void TkvVE021E::BuildSheet()
             compose();
     };
     if (const QVariant key = Link()->KeyValue; key.isValid() && !key.isNull())
-        code->SetValue((key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key).toInt());
+        code->SetValue(FirstKeyValue(key).toInt());
     customerChanged();
 }
 

@@ -19,4 +19,15 @@ TfwModuleWindowOpener SetModuleWindowOpener(TfwModuleWindowOpener opener);
 // installed opener nothing opens and the result is null.
 QVariant OpenModuleWindow(const QString &className, const QVariant &key = QVariant(), bool modal = false);
 
+// A window's key as it is handed over: one value, or the list of a composite
+// key's values. The key's first value, and all of its values as a list.
+inline QVariant FirstKeyValue(const QVariant &key)
+{
+    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+}
+inline QVariantList KeyValues(const QVariant &key)
+{
+    return key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key};
+}
+
 } // namespace talvo

@@ -4,20 +4,12 @@
 #include "framework/data/fwDBNavigator.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/ui/kvGeneralTables.h"
 #include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
-
-namespace {
-
-QVariantList gn002Key(const QVariant &key)
-{
-    return key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key};
-}
-
-} // namespace
 
 TkvGN002T::TkvGN002T(QWidget *owner, bool embedded, QObject *master)
     : TfwModuleFormGrid(owner, embedded, master)
@@ -92,13 +84,13 @@ void TkvGN002S::mfOnCreate()
 
 void TkvGN002S::SelectCarrier()
 {
-    m_carriers->SelectByPK(gn002Key(Link()->KeyValue).value(0));
+    m_carriers->SelectByPK(KeyValues(Link()->KeyValue).value(0));
 }
 
 void TkvGN002S::SelectTariffs()
 {
     TkvGN002T::SelectTariffs();
-    const QString province = gn002Key(Link()->KeyValue).value(1).toString().left(2);
+    const QString province = KeyValues(Link()->KeyValue).value(1).toString().left(2);
     m_tariffs->DataSet()->Locate(QStringLiteral("Codigo"), province);
 }
 

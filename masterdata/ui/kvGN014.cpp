@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 
+#include "framework/util/fwModuleOpener.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwProcess.h"
@@ -23,11 +24,6 @@ namespace {
 
 const QString kGN014Table = QStringLiteral("Almacenes");
 const QString kGN014Lookup = QStringLiteral("LOOKUP");
-
-QVariantList gn014Key(const QVariant &key)
-{
-    return key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key};
-}
 
 } // namespace
 
@@ -71,7 +67,7 @@ void TkvGN014::LoadData()
 {
     TfwMFData::LoadData();
     const QVariant key = HasLinkKey() ? Link()->KeyValue : LastKey;
-    m_warehouses->SelectByPK(gn014Key(key).value(0));
+    m_warehouses->SelectByPK(KeyValues(key).value(0));
 }
 
 void TkvGN014::CodeChange(const QString &code)
@@ -113,7 +109,7 @@ void TkvGN014::Find()
         find, [&] { find->Link()->SetMode(kGN014Lookup); },
         [&](int modalResult) {
             if (modalResult == mrOk)
-                m_warehouses->SelectByPK(gn014Key(find->Link()->ResultValue).value(0));
+                m_warehouses->SelectByPK(KeyValues(find->Link()->ResultValue).value(0));
         });
 }
 
@@ -263,7 +259,7 @@ void TkvGN014I::LoadData()
 {
     TfwModuleFormGrid::LoadData();
     if (!SharedMaster())
-        m_warehouses->SelectByPK(gn014Key(Link()->KeyValue).value(0));
+        m_warehouses->SelectByPK(KeyValues(Link()->KeyValue).value(0));
     m_inspections->MasterChanged();
 }
 

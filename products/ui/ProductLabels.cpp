@@ -19,7 +19,7 @@ namespace {
 
 QString firstKeyValue(const QVariant &key)
 {
-    return (key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key).toString().trimmed();
+    return FirstKeyValue(key).toString().trimmed();
 }
 
 } // namespace

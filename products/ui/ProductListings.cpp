@@ -4,6 +4,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwModuleOpener.h"
 #include "products/kvPR020.h"
 #include "products/kvPR021.h"
 #include "products/kvPR022.h"
@@ -31,7 +32,7 @@ void TkvProductKeyListing::BeforeShowModule()
 {
     reports::TfwModuleLinesReport::BeforeShowModule();
     const QVariant key = Link()->KeyValue;
-    const QString code = (key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key).toString().trimmed();
+    const QString code = FirstKeyValue(key).toString().trimmed();
     if (!m_keyTable.isEmpty() && !code.isEmpty())
         FieldFilters()->Add(m_keyTable, m_keyField, code);
 }

@@ -295,7 +295,7 @@ void TkvPR002::LoadData()
         return;
     }
     const QVariant key = HasLinkKey() ? Link()->KeyValue : LastKey;
-    m_products->SelectByPK(key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
+    m_products->SelectByPK(FirstKeyValue(key));
     if (!m_products->DataSet()->Active() || m_products->IsEmpty())
         RefreshDerivedData();
 }

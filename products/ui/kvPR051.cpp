@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 
+#include "framework/util/fwModuleOpener.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
@@ -36,11 +37,6 @@ const QString kPR051Model = QStringLiteral("Modelo");
 const QString kPR051Company = QStringLiteral("OrigenEmpresa");
 const QString kPR051Product = QStringLiteral("OrigenProducto");
 const QString kPR051ModelRevision = QStringLiteral("OrigenRevision");
-
-QVariantList pr051Key(const QVariant &key)
-{
-    return key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key};
-}
 
 } // namespace
 
@@ -155,7 +151,7 @@ QString TkvPR051::BuildDefaultLayout() const
 void TkvPR051::LoadData()
 {
     TfwMFData::LoadData();
-    const QVariantList key = pr051Key(Link()->KeyValue);
+    const QVariantList key = KeyValues(Link()->KeyValue);
     if (!SharedMaster() && !key.isEmpty())
         m_product->SelectByPK(key.value(0));
     Sheet()->SelectByPK(key.size() >= 2 ? QVariant(key) : QVariant());
@@ -402,7 +398,7 @@ void TkvPR050::LoadData()
 {
     TfwModuleFormGrid::LoadData();
     if (!SharedMaster())
-        m_product->SelectByPK(pr051Key(Link()->KeyValue).value(0));
+        m_product->SelectByPK(KeyValues(Link()->KeyValue).value(0));
     selectSheets();
 }
 

@@ -15,6 +15,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwImportDlg.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmProveedores.h"
 #include "purchases/SupplierCompanions.h"
@@ -75,7 +76,7 @@ void TkvPV022::BuildSheet()
     code->EditModule = QStringLiteral("TkvPV010");
     code->OnChange = [this](TfwDataSheetNode *node) { FillLabel(node->GetValue().toInt()); };
     if (const QVariant key = Link()->KeyValue; key.isValid() && !key.isNull()) {
-        code->SetValue((key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key).toInt());
+        code->SetValue(FirstKeyValue(key).toInt());
         FillLabel(code->GetValue().toInt());
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "framework/util/fwModuleOpener.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
@@ -34,7 +35,7 @@ void TSupplierSubForm::Load()
 {
     if (!m_shared) {
         const QVariant key = m_form->Link()->KeyValue;
-        m_suppliers->SelectByPK(key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
+        m_suppliers->SelectByPK(FirstKeyValue(key));
     }
     m_child->MasterChanged();
 }

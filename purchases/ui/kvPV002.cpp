@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "framework/util/fwModuleOpener.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
@@ -39,7 +40,7 @@ const QString kModelNode = QStringLiteral("ProveedorModelo");
 
 QVariant firstKey(const QVariant &key)
 {
-    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    return FirstKeyValue(key);
 }
 
 } // namespace

@@ -169,7 +169,7 @@ void TkvPV402::LoadData()
 {
     TfwMFData::LoadData();
     const QVariant key = HasLinkKey() ? Link()->KeyValue : LastKey;
-    m_invoices->SelectByPK(key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
+    m_invoices->SelectByPK(FirstKeyValue(key));
     recordChanged();
 }
 
@@ -404,7 +404,7 @@ void TkvPV403::LoadData()
     TfwModuleFormGrid::LoadData();
     if (!m_shared) {
         const QVariant key = Link()->KeyValue;
-        m_invoices->SelectByPK(key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
+        m_invoices->SelectByPK(FirstKeyValue(key));
     }
     selectRows();
 }

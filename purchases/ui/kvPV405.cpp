@@ -7,6 +7,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "purchases/PurchaseInvoicingWindowRules.h"
 #include "purchases/dmFacturasCompras.h"
@@ -63,7 +64,7 @@ void TkvPV405::LoadData()
     TfwModuleFormGrid::LoadData();
     if (!m_shared) {
         const QVariant key = Link()->KeyValue;
-        m_invoices->SelectByPK(key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
+        m_invoices->SelectByPK(FirstKeyValue(key));
     }
     SelectBills();
 }

@@ -2,6 +2,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
+#include "framework/util/fwModuleOpener.h"
 #include "sales/dmFacturasVentas.h"
 
 namespace talvo::sales {
@@ -54,7 +55,7 @@ void TkvInvoiceSubGrid::LoadData()
     TfwModuleFormGrid::LoadData();
     if (!m_shared) {
         const QVariant key = Link()->KeyValue;
-        m_invoices->SelectByPK(key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
+        m_invoices->SelectByPK(FirstKeyValue(key));
     }
     SelectDetail();
 }

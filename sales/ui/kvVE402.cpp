@@ -221,7 +221,7 @@ void TkvVE402::LoadData()
 {
     TfwMFData::LoadData();
     const QVariant key = HasLinkKey() ? Link()->KeyValue : LastKey;
-    m_invoices->SelectByPK(key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
+    m_invoices->SelectByPK(FirstKeyValue(key));
     recordChanged();
 }
 

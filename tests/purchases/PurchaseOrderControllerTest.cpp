@@ -434,7 +434,7 @@ struct RecordingOpener {
     {
         previous = SetModuleWindowOpener([this](const QString &className, const QVariant &key, bool) -> QVariant {
             QStringList parts;
-            const QVariantList values = key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key};
+            const QVariantList values = KeyValues(key);
             for (const QVariant &v : values)
                 parts << v.toString();
             opened << className + u' ' + parts.join(u',');

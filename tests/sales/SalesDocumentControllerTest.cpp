@@ -219,7 +219,7 @@ TEST_F(SalesDocumentControllerTest, NumberAndProjectMenus)
     const TfwModuleWindowOpener previous
         = SetModuleWindowOpener([&opened](const QString &className, const QVariant &key, bool) -> QVariant {
               QStringList parts;
-              for (const QVariant &v : key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key})
+              for (const QVariant &v : KeyValues(key))
                   parts << v.toString();
               opened << className + u'|' + parts.join(u',');
               return {};

@@ -304,7 +304,7 @@ TEST_F(SalesLineEntryTest, ProductMenuOpensItsWindows)
         EXPECT_EQ(opened[0].className, QString::fromLatin1(item.className));
         EXPECT_EQ(opened[0].modal, item.modal) << item.caption;
         const QVariant key = opened[0].key;
-        const QVariant first = key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+        const QVariant first = FirstKeyValue(key);
         EXPECT_EQ(first.toString(), QStringLiteral("P1")) << item.caption;
     }
     EXPECT_TRUE(menu.first().Default);

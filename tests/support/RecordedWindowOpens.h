@@ -14,7 +14,7 @@ public:
     RecordedWindowOpens()
         : m_previous(SetModuleWindowOpener([this](const QString &cls, const QVariant &key, bool) {
             QStringList parts;
-            for (const QVariant &v : key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key})
+            for (const QVariant &v : KeyValues(key))
                 parts << v.toString();
             opened << cls + u'=' + parts.join(u',');
             return QVariant();

@@ -79,7 +79,7 @@ void AskCashDeskBlock(const TCashDeskBlock &block)
 
 QVariant CashCardKey(const QVariant &key)
 {
-    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    return FirstKeyValue(key);
 }
 
 bool CashCardEditing(const dataset::DataSet *ds)

@@ -15,6 +15,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/util/fwExecut.h"
+#include "framework/util/fwModuleOpener.h"
 #include "masterdata/MasterCardRules.h"
 #include "masterdata/dmBancos.h"
 #include "platform/dataset/core/DataSet.h"
@@ -26,7 +27,7 @@ namespace {
 
 QVariant firstKey(const QVariant &key)
 {
-    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    return FirstKeyValue(key);
 }
 
 } // namespace

@@ -426,7 +426,7 @@ void TkvCA401::LoadData()
     if (key.typeId() == QMetaType::QVariantMap)
         appendWith(key.toMap().value(QStringLiteral("Nuevo")).toMap());
     else
-        m_bills->SelectByPK(key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
+        m_bills->SelectByPK(FirstKeyValue(key));
     publishResult();
     updateActions();
 }

@@ -408,7 +408,7 @@ void TkvRemittanceCard::LoadData()
 {
     TfwMFData::LoadData();
     const QVariant key = HasLinkKey() ? Link()->KeyValue : LastKey;
-    m_header->SelectByPK(key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
+    m_header->SelectByPK(FirstKeyValue(key));
     rebuildLines();
 }
 

@@ -10,20 +10,12 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "treasury/CashDeskCards.h"
 #include "treasury/dmCajas.h"
 
 namespace talvo {
-
-namespace {
-
-QVariant cx001Key(const QVariant &key)
-{
-    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
-}
-
-} // namespace
 
 // ---- TkvCX001
 
@@ -79,7 +71,7 @@ void TkvCX001::LoadData()
     TfwMFData::LoadData();
     if (m_cajas->DataSet()->IsEditing())
         return;
-    m_cajas->SelectByPK(cx001Key(HasLinkKey() ? Link()->KeyValue : LastKey));
+    m_cajas->SelectByPK(FirstKeyValue(HasLinkKey() ? Link()->KeyValue : LastKey));
 }
 
 void TkvCX001::ReloadData()
@@ -150,7 +142,7 @@ void TkvCX003::LoadData()
 {
     TfwModuleFormGrid::LoadData();
     if (!m_shared)
-        m_cajas->SelectByPK(cx001Key(Link()->KeyValue));
+        m_cajas->SelectByPK(FirstKeyValue(Link()->KeyValue));
     selectUsers();
 }
 

@@ -58,7 +58,7 @@ void TkvLDG511R::LoadData()
     TfwModuleFormGrid::LoadData();
     if (m_ownAccounts) {
         const QVariant key = Link()->KeyValue;
-        m_accounts->SelectByPK(key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
+        m_accounts->SelectByPK(FirstKeyValue(key));
     }
     ApplyFilter();
 }

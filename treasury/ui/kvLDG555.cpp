@@ -10,6 +10,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwModuleOpener.h"
 #include "masterdata/ReferenceFiles.h"
 #include "platform/dataset/core/DataSet.h"
 #include "treasury/dmBancosEntidades.h"
@@ -35,7 +36,7 @@ std::optional<QString> askFile(TfwFileRequest::Kind kind, const QString &preset)
 
 QVariant firstKey(const QVariant &key)
 {
-    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    return FirstKeyValue(key);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "framework/data/fwDBNavigator.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
@@ -32,7 +33,7 @@ void TfwStatisticsCard::LoadData()
     TfwMFData::LoadData();
     if (HasLinkKey()) {
         const QVariant key = Link()->KeyValue;
-        m_main->SelectByPK(key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
+        m_main->SelectByPK(FirstKeyValue(key));
     }
     Recompute();
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "framework/util/fwModuleOpener.h"
 #include "customers/ui/kvVE002A.h"
 #include "customers/ui/kvVE002F.h"
 #include "customers/ui/kvVE002T.h"
@@ -50,7 +51,7 @@ QList<OpenedCard> g_openedCards;
 QString cardKeyText(const QVariant &key)
 {
     QStringList parts;
-    for (const QVariant &v : key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key})
+    for (const QVariant &v : KeyValues(key))
         parts << v.toString().trimmed();
     return parts.join(u'|');
 }

@@ -61,7 +61,7 @@ protected:
         publishListingCompany({});
         SetRestrictedAreaRightReader([this] { return right; });
         m_previousOpener = SetModuleWindowOpener([this](const QString &cls, const QVariant &key, bool) {
-            opened << cls + u'=' + (key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key).toString();
+            opened << cls + u'=' + FirstKeyValue(key).toString();
             return QVariant();
         });
     }
