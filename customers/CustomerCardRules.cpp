@@ -71,15 +71,10 @@ QString MissingTaxIdText(const QString &tipoNIFLabel)
 TfwRuleNotes CheckBeforePost(const TCustomerPostValues &v)
 {
     TfwRuleNotes checks;
-    const auto unfilled = [&checks](const char *field) {
-        checks.Confirm(QStringLiteral("Esta sin rellenar"), 1)
-            .About(QString::fromLatin1(field))
-            .Shown(TfwRuleLook::OkCancel);
-    };
     if (blank(v.nombre))
-        unfilled("Nombre");
+        AskUnfilled(checks, QStringLiteral("Nombre"));
     if (blank(v.formaPago))
-        unfilled("FormaPago");
+        AskUnfilled(checks, QStringLiteral("FormaPago"));
     // A row without FacturarA is billed to itself (the component fills it).
     const bool billedToOther = !v.facturarA.isNull() && v.facturarA.isValid() && v.facturarA.toInt() != v.codigo;
     if (v.creditLimit && billedToOther)

@@ -80,6 +80,11 @@ TCardTextRule TaxIdTextRule(const QString &text, int tipoNIF, const QString &pai
     return rule;
 }
 
+void AskUnfilled(TfwRuleNotes &notes, const QString &field)
+{
+    notes.Confirm(QStringLiteral("Esta sin rellenar"), 1).About(field).Shown(TfwRuleLook::OkCancel);
+}
+
 TfwRuleNotes EMailRule(const QString &field, const QString &text)
 {
     TfwRuleNotes notes;

@@ -49,6 +49,10 @@ TCardTextRule AccountTextRule(const QString &text, const QString &code, const TA
 // preselected.
 TCardTextRule TaxIdTextRule(const QString &text, int tipoNIF, const QString &pais);
 
+// A required field left empty on a party card: "Esta sin rellenar", put as
+// an OK/Cancel question about the field (OK saves the card as it is).
+void AskUnfilled(TfwRuleNotes &notes, const QString &field);
+
 // EMail1 / EMail2: a non-blank value that is not one plain address
 // (IsPlainEMailAddress) is refused.
 TfwRuleNotes EMailRule(const QString &field, const QString &text);

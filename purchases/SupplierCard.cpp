@@ -86,17 +86,12 @@ QString SupplierDuplicateTaxIdText()
 TfwRuleNotes SupplierCheckBeforePost(const TSupplierPostValues &v)
 {
     TfwRuleNotes checks;
-    const auto unfilled = [&checks](const char *field) {
-        checks.Confirm(QStringLiteral("Esta sin rellenar"), 1)
-            .About(QString::fromLatin1(field))
-            .Shown(TfwRuleLook::OkCancel);
-    };
     if (supplierBlank(v.nombre))
-        unfilled("Nombre");
+        AskUnfilled(checks, QStringLiteral("Nombre"));
     else if (v.nombre.compare(v.nombreFiscal, Qt::CaseInsensitive) == 0)
         checks.Warn(SupplierEqualNamesText());
     if (supplierBlank(v.formaPago))
-        unfilled("FormaPago");
+        AskUnfilled(checks, QStringLiteral("FormaPago"));
     if (v.tipoNIF > 0 && supplierBlank(v.nif))
         checks.Refuse(SupplierMissingTaxIdText(v.tipoNIFLabel));
     return checks;
