@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 // What a business rule answers: texts with their kind. A refusal stops the
 // operation; a warning informs; a question is put to the user, who chooses
@@ -40,6 +41,9 @@ struct TfwRuleNote {
     // The answer Enter gives: 1 yes (or OK), 2 no (or Cancel); for options
     // the one preselected.
     int DefaultAnswer = 1;
+    // What a question of options answers when the user cancels it; a caller
+    // whose option 0 is a real choice sets another (Cancelled(-1)).
+    int CancelAnswer = 0;
     TfwRuleLook Look = TfwRuleLook::Usual;
     // The box's caption; empty: the program's.
     QString Caption;
@@ -55,6 +59,11 @@ struct TfwRuleNote {
     TfwRuleNote &Default(int answer)
     {
         DefaultAnswer = answer;
+        return *this;
+    }
+    TfwRuleNote &Cancelled(int answer)
+    {
+        CancelAnswer = answer;
         return *this;
     }
     TfwRuleNote &Shown(TfwRuleLook look, const QString &caption = QString())
@@ -164,6 +173,30 @@ inline void Tell(
     TfwRuleNotes notes;
     notes.Warn(text).Shown(look, caption);
     AskNote(ask, notes.Notes().first());
+}
+
+// A text the user must give in the middle of a routine: typed (Text, the
+// value offered first in `Value`), a file to open (OpenFile, `Value` the
+// file offered) or a folder (Folder, starting at `Value`).
+enum class TfwTextKind { Text, OpenFile, Folder };
+
+struct TfwTextQuestion {
+    TfwTextKind Kind = TfwTextKind::Text;
+    QString Caption;
+    QString Prompt;
+    QString Value;
+};
+
+// Puts a text question to the user: the text given, nothing when cancelled.
+// The window passes its own (AskTextInWindow); a test answers with a lambda.
+using TfwAskText = std::function<std::optional<QString>(const TfwTextQuestion &question)>;
+
+// The answer to a text question: the call-back's, else cancelled.
+inline std::optional<QString> AskText(const TfwAskText &ask, const TfwTextQuestion &question)
+{
+    if (ask)
+        return ask(question);
+    return std::nullopt;
 }
 
 } // namespace talvo

@@ -16,7 +16,7 @@ int askOptions(const TfwRuleNote &note)
     dialog.OptionIndex = note.DefaultAnswer;
     dialog.DlgType = note.Look == TfwRuleLook::Caution ? mtWarning : mtConfirmation;
     if (!dialog.Execute())
-        return 0;
+        return note.CancelAnswer;
     return dialog.OptionIndex;
 }
 
@@ -51,6 +51,32 @@ int AskInWindow(const TfwRuleNote &note)
         break;
     }
     return ConfirmYes(note.Text, note.Caption, note.DefaultAnswer) ? 1 : 0;
+}
+
+std::optional<QString> AskTextInWindow(const TfwTextQuestion &question)
+{
+    switch (question.Kind) {
+    case TfwTextKind::Text: {
+        QString value = question.Value;
+        if (!InputText(question.Caption, question.Prompt, value))
+            return std::nullopt;
+        return value;
+    }
+    case TfwTextKind::OpenFile:
+    case TfwTextKind::Folder: {
+        // The same requests as OpenDialog and SelectFolder, read before
+        // they turn a cancel into the value offered.
+        TfwFileRequest r;
+        r.kind = question.Kind == TfwTextKind::OpenFile ? TfwFileRequest::Open : TfwFileRequest::Folder;
+        r.title = question.Kind == TfwTextKind::Folder ? question.Caption : QString();
+        r.fileName = question.Value;
+        std::optional<QString> chosen = MessageService()->chooseFile(r);
+        if (chosen && chosen->isEmpty())
+            return std::nullopt;
+        return chosen;
+    }
+    }
+    return std::nullopt;
 }
 
 bool ShowRuleNotes(const TfwRuleNotes &notes)

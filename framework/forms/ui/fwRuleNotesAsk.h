@@ -17,6 +17,16 @@ inline TfwAsk WindowAsk()
     return &AskInWindow;
 }
 
+// Asks a text through the program's boxes: the input box, the file dialog
+// or the folder picker (TfwAskText's reading).
+std::optional<QString> AskTextInWindow(const TfwTextQuestion &question);
+
+// The text call-back a window passes to its logic.
+inline TfwAskText WindowAskText()
+{
+    return &AskTextInWindow;
+}
+
 // Shows every note in turn (AskNotes through the window): false at the
 // first refusal or question answered no.
 bool ShowRuleNotes(const TfwRuleNotes &notes);

@@ -102,6 +102,57 @@ TEST(RuleNotesAsk, AQuestionOfOptionsGoesToTheOptionsDialog)
     EXPECT_EQ(asked.type, mtWarning);
 }
 
+// A caller whose option 0 is a real choice tells a cancel apart.
+TEST(RuleNotesAsk, ACancelledQuestionOfOptionsAnswersItsCancelAnswer)
+{
+    TfwRuleNotes notes;
+    const TfwRuleNote &note = notes.Ask(QStringLiteral("Serie"), {QStringLiteral("A"), QStringLiteral("B")})
+                                  .Default(0)
+                                  .Cancelled(-1);
+    TfwScriptedMessages boxes;
+    boxes.answer({TfwScriptedMessages::option(0), TfwScriptedMessages::cancel()});
+    EXPECT_EQ(AskInWindow(note), 0);
+    EXPECT_EQ(AskInWindow(note), -1);
+}
+
+// A text question goes to the input box, the file dialog or the folder
+// picker; a cancel is no text, also where the dialog would give back the
+// value offered.
+TEST(RuleNotesAsk, ATextQuestionGoesToItsBox)
+{
+    const struct {
+        const char *name;
+        TfwTextKind kind;
+        TfwScriptedMessages::Answer answer;
+        std::optional<QString> expected;
+        int fileRequests;
+    } cases[] = {
+        {"typed", TfwTextKind::Text, TfwScriptedMessages::text(QStringLiteral("B-12")), QStringLiteral("B-12"), 0},
+        {"typed, accepted as offered", TfwTextKind::Text, TfwScriptedMessages::enter(), QStringLiteral("/tmp/a"), 0},
+        {"typed, cancelled", TfwTextKind::Text, TfwScriptedMessages::cancel(), std::nullopt, 0},
+        {"file", TfwTextKind::OpenFile, TfwScriptedMessages::file(QStringLiteral("/tmp/b.csv")),
+            QStringLiteral("/tmp/b.csv"), 1},
+        {"file, cancelled", TfwTextKind::OpenFile, TfwScriptedMessages::cancel(), std::nullopt, 1},
+        {"folder", TfwTextKind::Folder, TfwScriptedMessages::file(QStringLiteral("/tmp")), QStringLiteral("/tmp"), 1},
+        {"folder, cancelled", TfwTextKind::Folder, TfwScriptedMessages::cancel(), std::nullopt, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TfwScriptedMessages boxes;
+        boxes.answer(c.answer);
+        TfwTextQuestion question;
+        question.Kind = c.kind;
+        question.Caption = QStringLiteral("Importar");
+        question.Value = QStringLiteral("/tmp/a");
+        EXPECT_EQ(AskTextInWindow(question), c.expected);
+        ASSERT_EQ(boxes.fileRequests.size(), c.fileRequests);
+        if (c.fileRequests) {
+            EXPECT_EQ(boxes.fileRequests.first().fileName, QStringLiteral("/tmp/a"));
+        }
+    }
+    EXPECT_EQ(AskText(TfwAskText(), TfwTextQuestion()), std::nullopt) << "without a window nothing is given";
+}
+
 // An OK/Cancel question is the field confirmation the shell installs.
 TEST(RuleNotesAsk, AnOkCancelQuestionIsTheFieldConfirmation)
 {
