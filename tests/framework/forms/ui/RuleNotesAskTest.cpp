@@ -106,9 +106,8 @@ TEST(RuleNotesAsk, AQuestionOfOptionsGoesToTheOptionsDialog)
 TEST(RuleNotesAsk, ACancelledQuestionOfOptionsAnswersItsCancelAnswer)
 {
     TfwRuleNotes notes;
-    const TfwRuleNote &note = notes.Ask(QStringLiteral("Serie"), {QStringLiteral("A"), QStringLiteral("B")})
-                                  .Default(0)
-                                  .Cancelled(-1);
+    const TfwRuleNote &note
+        = notes.Ask(QStringLiteral("Serie"), {QStringLiteral("A"), QStringLiteral("B")}).Default(0).Cancelled(-1);
     TfwScriptedMessages boxes;
     boxes.answer({TfwScriptedMessages::option(0), TfwScriptedMessages::cancel()});
     EXPECT_EQ(AskInWindow(note), 0);
