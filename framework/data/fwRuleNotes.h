@@ -20,7 +20,7 @@ enum class TfwRuleKind { Refusal, Warning, Question };
 // How the window shows a note, beside its kind.
 enum class TfwRuleLook {
     Usual, // a refusal as an error, a warning as a warning, a yes/no question
-    Information, // a warning shown as information; a question of options with the information look
+    Information, // a warning shown as information; a question of options with its look
     Caution, // a question shown with the warning look
     OkCancel, // a question answered OK (1) or Cancel (0)
     Sound, // a refusal given by the warning sound alone, without a box
@@ -32,7 +32,7 @@ struct TfwRuleNote {
     // A question's choices, as shown; option 0 stops the operation. Empty:
     // a yes/no question (1 yes, 0 no).
     QStringList Options;
-    // Each option's description under it, as shown (empty: none).
+    // A line under each option, as shown (empty: none).
     QStringList Descriptions;
     // What the note is about (a product code, a key), for the window that
     // offers more than the options (showing the product's stock).
