@@ -4,20 +4,19 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
-#include "framework/forms/core/fwMessages.h"
 #include "platform/dataset/core/DataSet.h"
 #include "purchases/dmFacturasCompras.h"
 #include "shell/core/RestrictedArea.h"
 
 namespace talvo::purchases {
 
-bool TPurchaseInvoiceEditGuard::Confirm(const QString &numero, int estado)
+bool TPurchaseInvoiceEditGuard::Confirm(const QString &numero, int estado, const TfwAsk &ask)
 {
     if (m_any && m_confirmed == numero)
         return true;
     if (estado == 3)
         throw EStop(QStringLiteral("No es psoible modificar facturas contabilizadas."));
-    if (!ConfirmYes(QStringLiteral("¿Esta seguro que desea modificar esta Factura?"), QString(), 2))
+    if (!AskYes(ask, QStringLiteral("¿Esta seguro que desea modificar esta Factura?"), 2))
         return false;
     m_confirmed = numero;
     m_any = true;
@@ -30,15 +29,15 @@ QString PurchaseInvoiceDeleteRightText()
                           "areas restringidas\" podrán acceder a esta opción. (Ver Módulo: Lista de Usuarios)");
 }
 
-bool ConfirmPurchaseInvoiceDelete(int estado)
+bool ConfirmPurchaseInvoiceDelete(int estado, const TfwAsk &ask)
 {
     if (!CurrentUserHoldsRestrictedAreaRight())
         throw EStop(PurchaseInvoiceDeleteRightText());
     if (estado != 0) {
-        ShowWarning(QStringLiteral("Solo es posible borrar facturas que estan retrocedidas."));
+        Tell(ask, QStringLiteral("Solo es posible borrar facturas que estan retrocedidas."));
         return false;
     }
-    return ConfirmYes(QStringLiteral("¿Seguro que desea borrar la factura?"), QString(), 1);
+    return AskYes(ask, QStringLiteral("¿Seguro que desea borrar la factura?"), 1);
 }
 
 bool PurchaseInvoiceCanBePosted(int estado)
@@ -46,11 +45,11 @@ bool PurchaseInvoiceCanBePosted(int estado)
     return estado == 1 || estado == 2;
 }
 
-bool AskToPostOnClose(bool openedByInvoicing, bool afterRollBack, int estado)
+bool AskToPostOnClose(bool openedByInvoicing, bool afterRollBack, int estado, const TfwAsk &ask)
 {
     if (!openedByInvoicing || afterRollBack || !PurchaseInvoiceCanBePosted(estado))
         return false;
-    return ConfirmYes(QStringLiteral("¿Desea Contabilizar esta Factura?"), QString(), 1);
+    return AskYes(ask, QStringLiteral("¿Desea Contabilizar esta Factura?"), 1);
 }
 
 bool RecalculatePurchaseInvoiceVat(TdcFacturasCompras &invoice)

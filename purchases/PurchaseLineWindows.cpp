@@ -5,7 +5,6 @@
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwModuleOpener.h"
@@ -71,7 +70,7 @@ void AddPurchaseLineProducts(
         grid.FirstColumn(true);
 }
 
-void ChoosePurchaseLineVariants(const TPurchaseLineWindowFields &line, const TPurchaseLineGrid &grid)
+void ChoosePurchaseLineVariants(const TPurchaseLineWindowFields &line, const TPurchaseLineGrid &grid, const TfwAsk &ask)
 {
     const QString product = line.Producto->AsString();
     if (product.trimmed().isEmpty())
@@ -81,7 +80,7 @@ void ChoosePurchaseLineVariants(const TPurchaseLineWindowFields &line, const TPu
         return;
     }
     if (line.Lines->State() != DataSetState::Insert && !IsLastRecord(line.Lines->DataSet())) {
-        ShowWarning(
+        Tell(ask,
             QStringLiteral("Solo es posible seleccionar Variantes si la línea es nueva o es la última de la lista"));
         return;
     }
@@ -106,11 +105,12 @@ void ChoosePurchaseLineVariants(const TPurchaseLineWindowFields &line, const TPu
         grid.FirstColumn(true);
 }
 
-QString CreateProductForSupplierReference(const QString &referencia, int proveedor)
+QString CreateProductForSupplierReference(const QString &referencia, int proveedor, const TfwAsk &ask)
 {
-    if (!ConfirmYes(QStringLiteral("¿No existe ningun producto de este Proveedor con la Referencia: ") + referencia
+    if (!AskYes(ask,
+            QStringLiteral("¿No existe ningun producto de este Proveedor con la Referencia: ") + referencia
                 + QStringLiteral("\r\n¿Desea crearlo?"),
-            QString(), 2))
+            2))
         return QString();
     const QVariant made = OpenModuleWindow(
         QStringLiteral("TkvPR002"), NewProductForSupplierKey(QString(), referencia, proveedor), true);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "documents/DocumentCard.h"
+#include "framework/data/fwRuleNotes.h"
 
 // What the purchase controllers (quotes and orders, delivery notes) share of
 // the windows a line or a header field opens: the product finder, the
@@ -81,14 +82,15 @@ void AddPurchaseLineProducts(
 
 // The variant selector "TkvPR002VU" for the line's product (its stocks
 // "TkvPR032" for a product without variants); only on a new or the last
-// line, otherwise the warning. Each variant chosen with a quantity becomes a
-// line.
-void ChoosePurchaseLineVariants(const TPurchaseLineWindowFields &line, const TPurchaseLineGrid &grid);
+// line, otherwise the warning (through `ask`). Each variant chosen with a
+// quantity becomes a line.
+void ChoosePurchaseLineVariants(
+    const TPurchaseLineWindowFields &line, const TPurchaseLineGrid &grid, const TfwAsk &ask);
 
-// A line without product whose supplier reference names none: the question,
-// then the product card "TkvPR002" on a new product with that reference and
+// A line without product whose supplier reference names none: the question
+// through `ask`, then the product card "TkvPR002" on a new product with that reference and
 // usual supplier; the code it stored (empty when not made).
-QString CreateProductForSupplierReference(const QString &referencia, int proveedor);
+QString CreateProductForSupplierReference(const QString &referencia, int proveedor, const TfwAsk &ask);
 
 // The supplier's price history "TkvPV302H" of the line's product; on OK the
 // chosen price and discounts go into the line.

@@ -9,7 +9,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwExternalDefinition.h"
 #include "framework/util/fwTxtFil.h"
 #include "framework/util/fwUtilsTexts.h"
@@ -161,7 +160,7 @@ int TSupplierImport::Run(const QString &fileName, const QString &structureFile)
     TfwExternalDefinitionData structure;
     structure.LoadFromFile(structureFile);
     if (structure.RecordLayout().FieldCount() == 0) {
-        ShowInformation(ImportNoFieldsText());
+        Tell(Ask, ImportNoFieldsText(), TfwRuleLook::Information);
         return -1;
     }
     const QString dateFormat = structure.GetDateFormat();
@@ -190,11 +189,11 @@ int TSupplierImport::Run(const QString &fileName, const QString &structureFile)
         }
     }
     if (codeColumn < 0) {
-        ShowInformation(ImportMissingKeyText(QStringLiteral("Código")));
+        Tell(Ask, ImportMissingKeyText(QStringLiteral("Código")), TfwRuleLook::Information);
         return -1;
     }
     if (accounts && supplierColumn < 0) {
-        ShowInformation(ImportMissingKeyText(QStringLiteral("Proveedor")));
+        Tell(Ask, ImportMissingKeyText(QStringLiteral("Proveedor")), TfwRuleLook::Information);
         return -1;
     }
     // Origin 1: the bytes as they are, each line read from the OEM code page.
@@ -248,7 +247,7 @@ int TSupplierImport::Run(const QString &fileName, const QString &structureFile)
     transaction.Commit();
     if (OnStatus)
         OnStatus(QString());
-    ShowInformation(ImportCountText(imported));
+    Tell(Ask, ImportCountText(imported), TfwRuleLook::Information);
     return imported;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/data/fwContext.h"
+#include "framework/data/fwRuleNotes.h"
 
 // The import of suppliers or of their payment accounts from an outside text
 // file described by an import structure (".edd"): each line becomes one row,
@@ -36,10 +37,13 @@ public:
 
     // "Codigo: " and the key of the row being written; an empty text at the end.
     std::function<void(const QString &)> OnStatus;
+    // The window's: the information of a structure that stops the run and
+    // of the count written; without one the run says nothing.
+    TfwAsk Ask;
 
     // Imports `fileName` as `structureFile` describes it; the count of rows
     // written, or -1 when the structure stopped the run with an information
-    // box. A line whose key column is empty or not a number, or a row that
+    // (through Ask). A line whose key column is empty or not a number, or a row that
     // cannot be posted, stops the run with its error and keeps no row.
     int Run(const QString &fileName, const QString &structureFile);
 

@@ -7,7 +7,6 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwCodeChecks.h"
@@ -387,7 +386,8 @@ void TpcEdicionAlbaranesCompras::ReopenLines()
 void TpcEdicionAlbaranesCompras::DeleteConfirmText(dataset::DataSet *dataSet, QString &text)
 {
     if (Cab->Estado->AsInteger() != 0) {
-        WarningBeep();
+        TfwRuleNotes refused;
+        AskNote(Ask, refused.Refuse(QString()).Shown(TfwRuleLook::Sound));
         Abort();
     }
     if (dataSet == Cab->DataSet()) {
@@ -586,7 +586,7 @@ void TpcEdicionAlbaranesCompras::moveToTypedNumber()
         if (finder->SelectByPKInCompany(m_env.Company, number)) {
             Cab->SelectByPKInCompanyOrRaise(m_env.Company, number);
         } else {
-            ShowWarning(QStringLiteral("Numero Inexistente: ") + number);
+            Tell(Ask, QStringLiteral("Numero Inexistente: ") + number);
             if (Card)
                 Card->FocusField(Cab->Numero);
         }
@@ -616,10 +616,10 @@ void TpcEdicionAlbaranesCompras::checkProvAlbaran()
         return;
     const QString other = finder->Numero->AsString();
     const QString fecha = DateToStr(finder->Fecha->AsDateTime().date());
-    if (ConfirmYesWarning(
+    if (AskYes(Ask,
             QStringLiteral("Ya existe otro albarán de este proveedor con la misma numeración y con fecha ") + fecha
                 + QStringLiteral(". ¿Desea verlo?"),
-            QString(), 2))
+            2, TfwRuleLook::Caution))
         OpenModuleWindow(QStringLiteral("TkvPV302"), other);
 }
 
@@ -650,7 +650,7 @@ void TpcEdicionAlbaranesCompras::ConfirmSupplierChange()
     const QVariant stored = Cab->ComProveedor->OldValue();
     if (Cab->State() == DataSetState::Edit && stored.isValid() && !stored.isNull()
         && stored.toInt() != Cab->ComProveedor->AsInteger()
-        && !ConfirmYes(QStringLiteral("¿Confirma el cambio de Proveedor para este documento?"), QString(), 1))
+        && !AskYes(Ask, QStringLiteral("¿Confirma el cambio de Proveedor para este documento?"), 1))
         Abort();
     selectOrRaise(*Proveedores(), m_env.Company, Cab->ComProveedor->Value());
     Proveedores()->CheckUseInDocument();

@@ -186,6 +186,9 @@ public:
     TdcProductosStocks *ProductosStocks = nullptr;
     TfwMemoryDataSet *Variables = nullptr;
     documents::IdcDocumentCard *Card = nullptr;
+    // The card's: every question and warning of the rules and commands
+    // (Comun's too); without one the rules read cautiously.
+    TfwAsk Ask;
 
     // The note as a document: the card installs its Resolver.
     TPurchaseNoteDocument *Document() const { return m_document; }

@@ -6,7 +6,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwMessageTexts.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwModuleOpener.h"
@@ -116,14 +116,14 @@ void TpcEdicionAlbaranesCompras::installLineEntryRules()
         if (product.isEmpty())
             return;
         if (!LineHasNoProduct() && Lin->Producto->AsString().compare(product, Qt::CaseInsensitive) != 0
-            && !ConfirmYes(QStringLiteral("¿Confirma el cambio de Producto para esta línea?"), QString(), 1))
+            && !AskYes(Ask, QStringLiteral("¿Confirma el cambio de Producto para esta línea?"), 1))
             Abort();
         Lin->Producto->setAsString(product);
     };
     lin.Referencia->OnChange = [this](dataset::Field &field) {
         if (!LineHasNoProduct() || blankText(&field))
             return;
-        const QString made = CreateProductForSupplierReference(field.AsString(), Cab->ComProveedor->AsInteger());
+        const QString made = CreateProductForSupplierReference(field.AsString(), Cab->ComProveedor->AsInteger(), Ask);
         if (!made.isEmpty())
             Lin->Producto->setAsString(made);
     };
@@ -773,7 +773,7 @@ void TpcEdicionAlbaranesCompras::updateFromLine()
     line.UltimoCoste = m_ultimoCoste;
     line.Referencia = lin.Referencia->AsString();
     line.UnidadMedida = lin.UnidadMedida->AsString();
-    Comun->UpdateFromPurchaseLine(line);
+    Comun->UpdateFromPurchaseLine(line, Ask);
 }
 
 void TpcEdicionAlbaranesCompras::offerLinkedProduct()
@@ -813,7 +813,7 @@ void TpcEdicionAlbaranesCompras::InsertLine()
 
 void TpcEdicionAlbaranesCompras::AssignLotNumber()
 {
-    if (!blankText(Lin->NumeroSerie) && !ConfirmYes(QStringLiteral("¿Desea sustituir el número actual?"), QString(), 2))
+    if (!blankText(Lin->NumeroSerie) && !AskYes(Ask, QStringLiteral("¿Desea sustituir el número actual?"), 2))
         return;
     TfwHourglass hourglass;
     editLines(*Lin);
@@ -911,7 +911,7 @@ void TpcEdicionAlbaranesCompras::SearchProduct()
 
 void TpcEdicionAlbaranesCompras::SelectVariants()
 {
-    ChoosePurchaseLineVariants(lineWindowFields(*Lin), PurchaseLineGridOf(Card));
+    ChoosePurchaseLineVariants(lineWindowFields(*Lin), PurchaseLineGridOf(Card), Ask);
 }
 
 void TpcEdicionAlbaranesCompras::ChooseCarrierRate()

@@ -7,7 +7,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwModuleOpener.h"
@@ -147,20 +146,16 @@ const QStringList &FieldQuestionOptions()
     return options;
 }
 
-bool AskPurchaseDocumentNotes(const TfwRuleNotes &notes)
+bool AskPurchaseDocumentNotes(const TfwRuleNotes &notes, const TfwAsk &ask)
 {
     for (const TfwRuleNote &note : notes.Notes()) {
         if (note.Kind != TfwRuleKind::Question)
             continue;
-        if (note.Options == FieldQuestionOptions()) {
-            try {
-                ConfirmFieldOrAbort(nullptr, note.Text, 2);
-            } catch (const dataset::Abort &) {
-                return false;
-            }
-        } else if (!ConfirmYes(note.Text, QString(), 2)) {
+        TfwRuleNotes asked;
+        asked.Confirm(note.Text, 2)
+            .Shown(note.Options == FieldQuestionOptions() ? TfwRuleLook::OkCancel : TfwRuleLook::Usual);
+        if (AskNote(ask, asked.Notes().first()) == 0)
             return false;
-        }
     }
     return true;
 }
@@ -294,7 +289,7 @@ TpcEdicionDocumentosCompras::TpcEdicionDocumentosCompras(
     installLineQuantityRules();
     // The controller's own events first: the document's rules run after them.
     m_document = new TPurchaseQuoteOrderDocument(*this, *m_connection, Context());
-    m_document->Resolver = AskPurchaseDocumentNotes;
+    m_document->Resolver = [this](const TfwRuleNotes &notes) { return AskPurchaseDocumentNotes(notes, Ask); };
 }
 
 TpcEdicionDocumentosCompras::~TpcEdicionDocumentosCompras() = default;
@@ -442,9 +437,8 @@ void TpcEdicionDocumentosCompras::checkBeforeEdit(bool editing)
             refuseHistoryChange();
     }
     if (editing && Header->Estado->AsInteger() != 0 && m_avisoImpreso) {
-        const qint16 answer = ShowMessageBox(QStringLiteral("¡Documento Impreso! ¿Desea Continuar?"),
-            QStringLiteral("Documento Impreso"), mtConfirmation, MsgButtons({mbYes, mbNo}), 2, false, 0);
-        if (answer != mrYes)
+        if (!AskYes(Ask, QStringLiteral("¡Documento Impreso! ¿Desea Continuar?"), 2, TfwRuleLook::Usual,
+                QStringLiteral("Documento Impreso")))
             Abort();
         m_avisoImpreso = false;
     }
@@ -594,7 +588,7 @@ void TpcEdicionDocumentosCompras::moveToTypedNumber()
             Header->SelectByPKOrRaise(key);
             ReopenLines();
         } else {
-            ShowWarning(QStringLiteral("Numero Inexistente: ") + number);
+            Tell(Ask, QStringLiteral("Numero Inexistente: ") + number);
             if (Card)
                 Card->FocusField(Header->Numero);
         }
@@ -633,7 +627,7 @@ void TpcEdicionDocumentosCompras::confirmSupplierChange(int newSupplier)
     if (Header->State() == DataSetState::Edit) {
         const QVariant stored = Header->ComProveedor->OldValue();
         if (stored.isValid() && !stored.isNull() && stored.toInt() != newSupplier
-            && !ConfirmYes(QStringLiteral("¿Confirma el cambio de Proveedor para este documento?")))
+            && !AskYes(Ask, QStringLiteral("¿Confirma el cambio de Proveedor para este documento?")))
             Abort();
     }
     Proveedores()->SelectByPKOrRaise(newSupplier);
@@ -740,13 +734,13 @@ void TpcEdicionDocumentosCompras::PrintQuote()
 
 void TpcEdicionDocumentosCompras::CreateOrderFromQuote()
 {
-    TfwOptionsDialog dialog;
-    dialog.Caption = QStringLiteral("Crear Pedido");
-    dialog.DlgType = mtInformation;
-    dialog.SetMessage(QStringLiteral("¿Conservar el Presupuesto?"));
-    dialog.Options = {QStringLiteral("&Si"), QStringLiteral("&No")};
-    dialog.OptionIndex = 0;
-    if (!dialog.Execute())
+    TfwRuleNotes keep;
+    const int kept = AskPurchaseOption(Ask,
+        keep.Ask(QStringLiteral("¿Conservar el Presupuesto?"), {QStringLiteral("&Si"), QStringLiteral("&No")})
+            .Default(0)
+            .Cancelled(-1)
+            .Shown(TfwRuleLook::Information, QStringLiteral("Crear Pedido")));
+    if (kept < 0)
         return;
     const QString numero = Header->Numero->AsString();
     {
@@ -759,7 +753,7 @@ void TpcEdicionDocumentosCompras::CreateOrderFromQuote()
                 Card->ShowStatus(text);
         };
         process.QuoteNumber = numero;
-        process.KeepQuote = dialog.OptionIndex == 0;
+        process.KeepQuote = kept == 0;
         if (serve(process) && !process.OrderNumber.isEmpty())
             OpenModuleWindow(QStringLiteral("TkvPV202"), QVariantList {pdkOrder, process.OrderNumber});
     }
@@ -811,9 +805,7 @@ void TpcEdicionDocumentosCompras::MoveToHistory()
 {
     if (Header->Estado->AsInteger() == 2)
         return;
-    if (ShowMessageBox(QStringLiteral("¿Confirma el paso a Histórico?"), QString(), mtConfirmation,
-            MsgButtons({mbYes, mbNo}), 1, false, 0)
-        != mrYes)
+    if (!AskYes(Ask, QStringLiteral("¿Confirma el paso a Histórico?"), 1))
         return;
     setEstado(2);
 }
@@ -822,9 +814,7 @@ void TpcEdicionDocumentosCompras::RollBack()
 {
     if (Header->Estado->AsInteger() == 0)
         return;
-    if (ShowMessageBox(
-            QStringLiteral("¿Confirma Retroceso?"), QString(), mtConfirmation, MsgButtons({mbYes, mbNo}), 1, false, 0)
-        != mrYes)
+    if (!AskYes(Ask, QStringLiteral("¿Confirma Retroceso?"), 1))
         return;
     setEstado(0);
 }

@@ -136,10 +136,11 @@ private:
     TpcEdicionDocumentosCompras &m_controller;
 };
 
-// What the quote and order rules put to the user, asked as they always
-// were: the field confirmation (OK and Cancel) of a question whose options
-// are FieldQuestionOptions, a Yes and No box otherwise, No the default.
-bool AskPurchaseDocumentNotes(const TfwRuleNotes &notes);
+// What the quote and order rules put to the user, asked through `ask` as
+// they always were: the field confirmation (OK and Cancel) of a question
+// whose options are FieldQuestionOptions, a Yes and No box otherwise, No the
+// default.
+bool AskPurchaseDocumentNotes(const TfwRuleNotes &notes, const TfwAsk &ask);
 const QStringList &FieldQuestionOptions();
 
 class TPurchaseGuardScope final {
@@ -171,9 +172,12 @@ public:
     TfwMemoryDataSet *Variables = nullptr;
     TComunDocumentosCompras *Comun = nullptr;
     documents::IdcDocumentCard *Card = nullptr;
+    // The card's: every question and warning of the rules and commands
+    // (Comun's too); without one the rules read cautiously.
+    TfwAsk Ask;
     TfwConnection *Connection() const { return m_connection; }
     // The quote or order as a document: the card may install its Resolver
-    // (the controller's asks as AskPurchaseDocumentNotes).
+    // (the controller's asks as AskPurchaseDocumentNotes through Ask).
     TPurchaseQuoteOrderDocument *Document() const { return m_document; }
 
     // Made on first use.

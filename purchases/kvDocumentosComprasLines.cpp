@@ -7,7 +7,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwMessageTexts.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwCodeChecks.h"
@@ -274,14 +274,15 @@ void TpcEdicionDocumentosCompras::installLineEntryRules()
         if (found.isEmpty())
             return;
         if (!isBlank(Lines->Producto) && Lines->Producto->AsString().compare(found, Qt::CaseInsensitive) != 0
-            && !ConfirmYes(QStringLiteral("¿Confirma el cambio de Producto para esta línea?")))
+            && !AskYes(Ask, QStringLiteral("¿Confirma el cambio de Producto para esta línea?")))
             Abort();
         Lines->Producto->setAsString(found);
     };
     lin.Referencia->OnChange = [this](dataset::Field &field) {
         if (!isBlank(Lines->Producto) || isBlank(&field))
             return;
-        const QString made = CreateProductForSupplierReference(field.AsString(), Header->ComProveedor->AsInteger());
+        const QString made
+            = CreateProductForSupplierReference(field.AsString(), Header->ComProveedor->AsInteger(), Ask);
         if (!made.isEmpty())
             Lines->Producto->setAsString(made);
     };
@@ -403,13 +404,14 @@ void TpcEdicionDocumentosCompras::pendingOrdersNotice()
     if (!m_pendientes->Execute(
             m_env.Company, Lines->Producto->AsString(), Lines->Numero->AsString(), Lines->Linea->AsInteger()))
         return;
-    TfwOptionsDialog dialog;
-    dialog.Caption = QStringLiteral("Pedidos Pendientes");
-    dialog.DlgType = mtInformation;
-    dialog.SetMessage(QStringLiteral("Ya Existen Pedidos Pendientes del Producto: ") + Lines->Producto->AsString());
-    dialog.Options = {QStringLiteral("Continuar"), QStringLiteral("Mostrar Pedidos Pdtes.")};
-    dialog.OptionIndex = 0;
-    if (dialog.Execute() && dialog.OptionIndex == 1)
+    TfwRuleNotes notice;
+    const TfwRuleNote &question
+        = notice
+              .Ask(QStringLiteral("Ya Existen Pedidos Pendientes del Producto: ") + Lines->Producto->AsString(),
+                  {QStringLiteral("Continuar"), QStringLiteral("Mostrar Pedidos Pdtes.")})
+              .Default(0)
+              .Shown(TfwRuleLook::Information, QStringLiteral("Pedidos Pendientes"));
+    if (AskNote(Ask, question) == 1)
         OpenModuleWindow(QStringLiteral("TkvPV202X"),
             QVariantList {
                 m_env.Company, Lines->Producto->AsString(), Lines->Numero->AsString(), Lines->Linea->AsInteger()},
@@ -443,7 +445,7 @@ void TpcEdicionDocumentosCompras::SelectProducts()
 
 void TpcEdicionDocumentosCompras::ChooseVariants()
 {
-    ChoosePurchaseLineVariants(lineWindowFields(*Lines), PurchaseLineGridOf(Card));
+    ChoosePurchaseLineVariants(lineWindowFields(*Lines), PurchaseLineGridOf(Card), Ask);
 }
 
 void TpcEdicionDocumentosCompras::ChoosePriceFromHistory()
@@ -462,7 +464,7 @@ QList<TPurchaseMenuItem> TpcEdicionDocumentosCompras::PrecioCompraMenu()
 
 void TpcEdicionDocumentosCompras::AssignLot()
 {
-    if (!isBlank(Lines->NumeroSerie) && !ConfirmYes(QStringLiteral("¿Desea sustituir el número actual?"), QString(), 2))
+    if (!isBlank(Lines->NumeroSerie) && !AskYes(Ask, QStringLiteral("¿Desea sustituir el número actual?"), 2))
         return;
     TfwHourglass hourglass;
     if (Lines->State() == DataSetState::Browse)
@@ -865,23 +867,24 @@ void TpcEdicionDocumentosCompras::afterLinePost()
     m_precioTecleado = false;
     TdcDocumentosComprasLin &lin = *Lines;
     Comun->UpdateFromPurchaseLine({.Producto = lin.Producto->AsString(),
-        .Atributo1 = lin.Atributo1->AsString(),
-        .Atributo2 = lin.Atributo2->AsString(),
-        .Atributo3 = lin.Atributo3->AsString(),
-        .Proveedor = Header->ComProveedor->AsInteger(),
-        .Cantidad = ValueOf(lin.Cantidad),
-        .CantPorUnidadMedida = ValueOf(lin.CantPorUnidadMedida),
-        .Fecha = Header->Fecha->AsDateTime().date(),
-        .PrecioCompra = ValueOf(lin.PrecioCompra),
-        .DtoLinea1 = ValueOf(lin.DtoLinea1),
-        .DtoLinea2 = ValueOf(lin.DtoLinea2),
-        .DtoCantidad = ValueOf(lin.DtoCantidad),
-        .DtoProveedor = ValueOf(lin.DtoProveedor),
-        .IPV = ValueOf(lin.IPV),
-        .PrecioNetoDL = ValueOf(lin.PrecioNetoDL),
-        .UltimoCoste = m_ultimoCoste,
-        .Referencia = lin.Referencia->AsString(),
-        .UnidadMedida = lin.UnidadMedida->AsString()});
+                                      .Atributo1 = lin.Atributo1->AsString(),
+                                      .Atributo2 = lin.Atributo2->AsString(),
+                                      .Atributo3 = lin.Atributo3->AsString(),
+                                      .Proveedor = Header->ComProveedor->AsInteger(),
+                                      .Cantidad = ValueOf(lin.Cantidad),
+                                      .CantPorUnidadMedida = ValueOf(lin.CantPorUnidadMedida),
+                                      .Fecha = Header->Fecha->AsDateTime().date(),
+                                      .PrecioCompra = ValueOf(lin.PrecioCompra),
+                                      .DtoLinea1 = ValueOf(lin.DtoLinea1),
+                                      .DtoLinea2 = ValueOf(lin.DtoLinea2),
+                                      .DtoCantidad = ValueOf(lin.DtoCantidad),
+                                      .DtoProveedor = ValueOf(lin.DtoProveedor),
+                                      .IPV = ValueOf(lin.IPV),
+                                      .PrecioNetoDL = ValueOf(lin.PrecioNetoDL),
+                                      .UltimoCoste = m_ultimoCoste,
+                                      .Referencia = lin.Referencia->AsString(),
+                                      .UnidadMedida = lin.UnidadMedida->AsString()},
+        Ask);
 }
 
 void TpcEdicionDocumentosCompras::ReapplyHeaderToLines(const QList<TPurchaseLineItem> &items)

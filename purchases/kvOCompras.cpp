@@ -9,7 +9,6 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwPriceCalc.h"
 #include "masterdata/dmProductos.h"
@@ -84,6 +83,11 @@ int TariffBracket(const QList<double> &minimums, Currency quantity)
         taken = i;
     }
     return taken;
+}
+
+int AskPurchaseOption(const TfwAsk &ask, const TfwRuleNote &note)
+{
+    return ask ? ask(note) : note.CancelAnswer;
 }
 
 // ---- TComunDocumentosCompras
@@ -224,7 +228,7 @@ void TComunDocumentosCompras::FindSupplierTariff(const QString &producto, const 
 }
 
 void TComunDocumentosCompras::UpdateSupplierTariff(
-    const TPurchaseLinePrice &line, Currency precio, TTarifaCompra &tarifa)
+    const TPurchaseLinePrice &line, Currency precio, TTarifaCompra &tarifa, const TfwAsk &ask)
 {
     FindSupplierTariff(line.Producto, line.Atributo1, line.Atributo2, line.Atributo3, line.Proveedor, line.Cantidad,
         line.CantPorUnidadMedida, tarifa);
@@ -259,8 +263,9 @@ void TComunDocumentosCompras::UpdateSupplierTariff(
     const bool later = !updated->IsNull() && updated->Value().toDateTime() > fecha;
     if (same || later)
         return;
-    if (!ConfirmYes(QStringLiteral("¿Desea actualizar la Tarifa de Compra del Proveedor ")
-            + QString::number(line.Proveedor) + u'?'))
+    if (!AskYes(ask,
+            QStringLiteral("¿Desea actualizar la Tarifa de Compra del Proveedor ") + QString::number(line.Proveedor)
+                + u'?'))
         return;
     execute(m_connection,
         QStringLiteral("UPDATE ProductosProveedores SET TCCosteEstandard = :PRECIO, TCDto1 = :DTO1, TCDto2 = :DTO2,"
@@ -272,7 +277,7 @@ void TComunDocumentosCompras::UpdateSupplierTariff(
             {"PRODUCTO", key.value(0)}, {"PROVEEDOR", key.value(1)}});
 }
 
-void TComunDocumentosCompras::UpdateFromPurchaseLine(const TPurchaseLinePrice &line)
+void TComunDocumentosCompras::UpdateFromPurchaseLine(const TPurchaseLinePrice &line, const TfwAsk &ask)
 {
     const QString code = line.Producto.trimmed();
     if (code.isEmpty() || !selectProduct(code))
@@ -300,7 +305,7 @@ void TComunDocumentosCompras::UpdateFromPurchaseLine(const TPurchaseLinePrice &l
     if (line.CantPorUnidadMedida.raw() > 0)
         precio = Currency::fromDouble(line.PrecioCompra.toDouble() / line.CantPorUnidadMedida.toDouble());
     TTarifaCompra tarifa;
-    UpdateSupplierTariff(line, precio, tarifa);
+    UpdateSupplierTariff(line, precio, tarifa, ask);
 
     if (tarifa.DeVariante || line.Cantidad.raw() <= 0 || line.PrecioNetoDL.raw() <= 0)
         return;
@@ -311,28 +316,28 @@ void TComunDocumentosCompras::UpdateFromPurchaseLine(const TPurchaseLinePrice &l
     switch (p->PriceBase()) {
     case 1:
         if (cost != precio)
-            OfferSalesPriceUpdate(precio, line.DtoLinea1, line.DtoLinea2, line.PrecioNetoDL, line.IPV);
+            OfferSalesPriceUpdate(precio, line.DtoLinea1, line.DtoLinea2, line.PrecioNetoDL, line.IPV, ask);
         break;
     case 2:
         if (cost != precio || discountsDiffer || (m_settings.TratarRAEEComoCoste && p->IPV->AsCurrency() != line.IPV))
-            OfferSalesPriceUpdate(precio, line.DtoLinea1, line.DtoLinea2, line.PrecioNetoDL, line.IPV);
+            OfferSalesPriceUpdate(precio, line.DtoLinea1, line.DtoLinea2, line.PrecioNetoDL, line.IPV, ask);
         break;
     case 3:
-        OfferSalesPriceUpdate(precio, line.DtoLinea1, line.DtoLinea2, line.PrecioNetoDL, line.IPV);
+        OfferSalesPriceUpdate(precio, line.DtoLinea1, line.DtoLinea2, line.PrecioNetoDL, line.IPV, ask);
         break;
     default:
         if (cost.raw() != 0) {
             if (cost != precio || discountsDiffer)
-                OfferTariffReview(line.PrecioNetoDL);
+                OfferTariffReview(line.PrecioNetoDL, ask);
         } else if (line.PrecioNetoDL != line.UltimoCoste && p->TVTarifaVenta->AsCurrency().raw() != 0) {
-            OfferTariffReview(line.PrecioNetoDL);
+            OfferTariffReview(line.PrecioNetoDL, ask);
         }
         break;
     }
 }
 
 void TComunDocumentosCompras::OfferSalesPriceUpdate(
-    Currency precio, Currency dto1, Currency dto2, Currency precioNetoDL, Currency ipv)
+    Currency precio, Currency dto1, Currency dto2, Currency precioNetoDL, Currency ipv, const TfwAsk &ask)
 {
     TdcProductos *p = products();
     const int base = p->PriceBase();
@@ -368,19 +373,20 @@ void TComunDocumentosCompras::OfferSalesPriceUpdate(
         return m_settings.VentasConIVAIncluido ? QStringLiteral(" (con IVA: ") + shown(withVATFormat, withVAT) + u')'
                                                : QString();
     };
-    TfwOptionsDialog dialog;
-    dialog.Kind = fwKdExpert;
-    dialog.DlgType = mtConfirmation;
-    dialog.SetMessage(QStringLiteral(
-        "El Coste del Producto ha Cambiado.\r\n¿Desea Actualizar el Precio de Venta en la Ficha del Producto?"));
-    dialog.Caption = QStringLiteral("Actualizar Ficha Producto: ") + p->Codigo->AsString();
-    dialog.Options = {QStringLiteral("Manualmente"), QStringLiteral("Automaticamente"), QStringLiteral("No")};
-    dialog.OptionsDesc = {QString(),
+    TfwRuleNotes review;
+    TfwRuleNote &question
+        = review
+              .Ask(QStringLiteral("El Coste del Producto ha Cambiado.\r\n¿Desea Actualizar el Precio de "
+                                  "Venta en la Ficha del Producto?"),
+                  {QStringLiteral("Manualmente"), QStringLiteral("Automaticamente"), QStringLiteral("No")})
+              .Default(0)
+              .Cancelled(2)
+              .Shown(TfwRuleLook::Usual, QStringLiteral("Actualizar Ficha Producto: ") + p->Codigo->AsString());
+    question.Descriptions = {QString(),
         QStringLiteral("Actual: ") + p->TVTarifaVenta->DisplayText() + suffix(p->CALPrecioConIVA->AsCurrency())
             + QStringLiteral("\r\n") + QStringLiteral("Nueva: ") + shown(priceFormat, newPrice) + suffix(newWithVAT),
         QString()};
-    dialog.OptionIndex = 0;
-    const int choice = dialog.Execute() ? dialog.OptionIndex : 2;
+    const int choice = AskPurchaseOption(ask, question);
     if (choice == 0) {
         OpenProductCard();
         return;
@@ -391,23 +397,24 @@ void TComunDocumentosCompras::OfferSalesPriceUpdate(
         p->RecalculateSalesTariff(false, true);
         p->RecalculateSpecialTariffs(true);
     }
-    CheckSalesMargin(precioNetoDL);
+    CheckSalesMargin(precioNetoDL, ask);
 }
 
-void TComunDocumentosCompras::OfferTariffReview(Currency precioNetoDL)
+void TComunDocumentosCompras::OfferTariffReview(Currency precioNetoDL, const TfwAsk &ask)
 {
     TdcProductos *p = products();
-    TfwOptionsDialog dialog;
-    dialog.Kind = fwKdExpert;
-    dialog.DlgType = mtConfirmation;
-    dialog.SetMessage(QStringLiteral("El Coste del Producto ha Cambiado.\r\n¿Revisar Precio Venta?"));
-    dialog.Caption = QStringLiteral("Revisar Tarifas: ") + p->Codigo->AsString();
-    dialog.Options = {QStringLiteral("&Si"), QStringLiteral("&No")};
-    dialog.OptionIndex = 0;
-    if (dialog.Execute() && dialog.OptionIndex == 0)
+    TfwRuleNotes review;
+    const TfwRuleNote &question
+        = review
+              .Ask(QStringLiteral("El Coste del Producto ha Cambiado.\r\n¿Revisar Precio Venta?"),
+                  {QStringLiteral("&Si"), QStringLiteral("&No")})
+              .Default(0)
+              .Cancelled(-1)
+              .Shown(TfwRuleLook::Usual, QStringLiteral("Revisar Tarifas: ") + p->Codigo->AsString());
+    if (AskPurchaseOption(ask, question) == 0)
         OpenProductCard();
     else
-        CheckSalesMargin(precioNetoDL);
+        CheckSalesMargin(precioNetoDL, ask);
 }
 
 void TComunDocumentosCompras::WriteCostToProduct(
@@ -429,7 +436,7 @@ void TComunDocumentosCompras::OpenProductCard()
     OpenModuleWindow(QStringLiteral("TkvPR002"), products()->Codigo->AsString(), false);
 }
 
-void TComunDocumentosCompras::CheckSalesMargin(Currency cost)
+void TComunDocumentosCompras::CheckSalesMargin(Currency cost, const TfwAsk &ask)
 {
     TdcProductos *p = products();
     if (!p->Active() || p->TVTarifaVenta->AsCurrency().raw() == 0 || !m_settings.AvisaMargenMinimo)
@@ -437,7 +444,7 @@ void TComunDocumentosCompras::CheckSalesMargin(Currency cost)
     selectProduct(p->Codigo->AsString());
     const Currency margin = MarginPercent(m_settings.TipoCalculoMArgen, cost, p->TVTarifaVenta->AsCurrency());
     if (m_settings.MargenMinimo > margin)
-        ShowWarning(QStringLiteral("El Margen de Venta es inferior al Permitido"));
+        Tell(ask, QStringLiteral("El Margen de Venta es inferior al Permitido"));
 }
 
 QString TComunDocumentosCompras::FindProductBySupplierReference(int proveedor, const QString &referencia)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 #include "shell/core/CompanyParameters.h"
 
@@ -54,6 +55,10 @@ struct TPurchaseSettings {
 // walk ending at the first minimum above the quantity. -1 without rows.
 int TariffBracket(const QList<double> &minimums, Currency quantity);
 
+// The option chosen in a question whose option 0 is a real choice; without
+// a call-back the note's cancel answer (nothing is chosen).
+int AskPurchaseOption(const TfwAsk &ask, const TfwRuleNote &note);
+
 // A priced purchase line, as the controllers pass it to the follow-up.
 struct TPurchaseLinePrice {
     QString Producto;
@@ -91,21 +96,25 @@ public:
         const QString &atributo3, int proveedor, Currency cantidad, Currency cantPorUnidadMedida,
         TTarifaCompra &tarifa);
     // After a line's price is settled: the product's last and usual supplier
-    // and reference, the supplier tariff, and the review of the sales price.
-    void UpdateFromPurchaseLine(const TPurchaseLinePrice &line);
+    // and reference, the supplier tariff, and the review of the sales price;
+    // its questions and the margin warning go through `ask` (the card's;
+    // without one nothing is updated after asking).
+    void UpdateFromPurchaseLine(const TPurchaseLinePrice &line, const TfwAsk &ask);
     // The supplier tariff step of the follow-up, `precio` per stock unit.
-    void UpdateSupplierTariff(const TPurchaseLinePrice &line, Currency precio, TTarifaCompra &tarifa);
+    void UpdateSupplierTariff(
+        const TPurchaseLinePrice &line, Currency precio, TTarifaCompra &tarifa, const TfwAsk &ask);
     // The product the supplier's reference stands for; empty when none.
     QString FindProductBySupplierReference(int proveedor, const QString &referencia);
 
     // The steps of the cost review, on the product last selected.
-    void OfferSalesPriceUpdate(Currency precio, Currency dto1, Currency dto2, Currency precioNetoDL, Currency ipv);
-    void OfferTariffReview(Currency precioNetoDL);
+    void OfferSalesPriceUpdate(
+        Currency precio, Currency dto1, Currency dto2, Currency precioNetoDL, Currency ipv, const TfwAsk &ask);
+    void OfferTariffReview(Currency precioNetoDL, const TfwAsk &ask);
     // Stores the cost conditions on the product (raises when it is gone).
     void WriteCostToProduct(const QString &producto, Currency precio, Currency dto1, Currency dto2, Currency ipv);
     void OpenProductCard();
     // Warns when the sales margin on `cost` is below the company's minimum.
-    void CheckSalesMargin(Currency cost);
+    void CheckSalesMargin(Currency cost, const TfwAsk &ask);
 
 private:
     TdcProductos *products();

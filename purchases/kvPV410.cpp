@@ -5,7 +5,6 @@
 #include "documents/DocumentReports.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSQL.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwPriceCalc.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmBancos.h"
@@ -119,7 +118,7 @@ void TqrFacturasCompras::PrepareRecord(const QVariant &keys, quint16 currentCopy
     }
     const QString numero = m_invoices->Numero->AsString();
     if (m_invoices->Estado->AsInteger() == 0) {
-        ShowWarning(numero + QStringLiteral(" :Factura Retrocedida."));
+        Tell(Ask, numero + QStringLiteral(" :Factura Retrocedida."));
         skip = true;
         return;
     }
@@ -129,7 +128,7 @@ void TqrFacturasCompras::PrepareRecord(const QVariant &keys, quint16 currentCopy
         m_invoiceNotes->SelectWhere(
             QStringLiteral("Numero"), 0, QStringLiteral("NumAlbaran"), key, QStringLiteral("="));
         if (m_invoiceNotes->IsEmpty()) {
-            ShowWarning(numero + QStringLiteral(" :Factura sin albaranes."));
+            Tell(Ask, numero + QStringLiteral(" :Factura sin albaranes."));
             skip = true;
             return;
         }

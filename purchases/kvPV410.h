@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/data/fwRuleNotes.h"
 #include "reports/fwQueryPageReport.h"
 
 // The printed purchase invoice: its delivery notes and lines, its supplier,
@@ -32,6 +33,10 @@ public:
     ~TqrFacturasCompras() override;
 
     dataset::MemTable *Calculated() const { return m_calculated; }
+
+    // The window's: the warning of an invoice left out (rolled back, or
+    // without delivery notes); without one it is left out silently.
+    TfwAsk Ask;
 
 protected:
     void DoSetupQuery(TfwQueryMaker &maker) override;

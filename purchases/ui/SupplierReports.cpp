@@ -15,6 +15,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwImportDlg.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmProveedores.h"
@@ -217,6 +218,7 @@ void TkvPV070::Execute()
         PaymentAccounts() ? TSupplierImportTarget::PaymentAccounts : TSupplierImportTarget::Suppliers);
     import.OnStatus = [](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text);
 };
+import.Ask = WindowAsk();
 m_lastCount = import.Run(file, structure);
 } // namespace talvo::purchases
 

@@ -16,6 +16,7 @@
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
@@ -42,6 +43,7 @@ void TkvPurchaseDocumentCard::mfOnCreate()
     TdcDocumentosComprasCab *cab = m_controller->Header;
     cab->SetTipoDoc(Kind());
     m_controller->Card = this;
+    m_controller->Ask = WindowAsk();
     if (!isOrder()) {
         // On a quote the received quantities are what is to be ordered.
         m_controller->Lines->CantRecibida->setDisplayLabel(QStringLiteral("Cant. a Pedir"));

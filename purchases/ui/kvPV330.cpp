@@ -15,6 +15,7 @@
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "purchases/PurchaseTexts.h"
+#include "purchases/ui/PurchaseWizardOptions.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::purchases {
@@ -27,12 +28,6 @@ const QString k330Empresa = QStringLiteral("EmpresaOrigen");
 const QString k330Serie = QStringLiteral("SerieDestino");
 const QString k330Proveedor = QStringLiteral("ProveedorDestino");
 const QString k330Sincronizar = QStringLiteral("SincronizarProductos");
-
-QVariant pv330Option(const TfwInputFields *options, const QString &name)
-{
-    const TfwInputField *field = options->FindField(name);
-    return field ? field->GetValue() : QVariant();
-}
 
 } // namespace
 
@@ -90,7 +85,7 @@ void TkvPV330::BuildQuery()
         run->Sources().Add(s->DataComponent, s->Alias);
     run->Sources().Add(m_lines, k330Lines);
     // The notes of the origin company, not the open one.
-    run->CompanyNumber = pv330Option(Options(), k330Empresa).toInt();
+    run->CompanyNumber = WizardOptionValue(Options(), k330Empresa).toInt();
     run->Filters().AddCopiesOf(DesignMaker()->Filters());
     run->Cols().AddFieldsOf(DesignMaker()->Cols());
     for (const char *f : {"Serie", "Numero"})
@@ -140,11 +135,11 @@ bool TkvPV330::CopySelected(const QStringList &numbers)
             m_lista->Post();
         };
     }
-    m_process->EmpresaOrigen = pv330Option(Options(), k330Empresa).toInt();
+    m_process->EmpresaOrigen = WizardOptionValue(Options(), k330Empresa).toInt();
     m_process->Empresa = CurrentCompany;
-    m_process->SerieDestino = pv330Option(Options(), k330Serie).toInt();
-    m_process->ProveedorDestino = pv330Option(Options(), k330Proveedor).toInt();
-    m_process->SincronizarProductos = pv330Option(Options(), k330Sincronizar).toBool();
+    m_process->SerieDestino = WizardOptionValue(Options(), k330Serie).toInt();
+    m_process->ProveedorDestino = WizardOptionValue(Options(), k330Proveedor).toInt();
+    m_process->SincronizarProductos = WizardOptionValue(Options(), k330Sincronizar).toBool();
     m_process->SerieIVAExento = kvRegistroEmpresaActiva().SerieIVAExento;
     m_lista->EmptyTable();
     m_numbers = numbers;

@@ -19,6 +19,7 @@
 #include "purchases/dmAlbaranesCompras.h"
 #include "purchases/kvFacturarCompras.h"
 #include "purchases/ui/PurchaseCardSupport.h"
+#include "purchases/ui/PurchaseWizardOptions.h"
 
 namespace talvo::purchases {
 
@@ -28,12 +29,6 @@ const QString k391Notes = QStringLiteral("AlbaranesComprasCab");
 const QString k391Lines = QStringLiteral("AlbaranesComprasLin");
 const QString k391NumeroFra = QStringLiteral("NumeroFra");
 const QString k391FechaFras = QStringLiteral("FechaFras");
-
-QVariant pv391Option(const TfwInputFields *options, const QString &name)
-{
-    const TfwInputField *field = options->FindField(name);
-    return field ? field->GetValue() : QVariant();
-}
 
 } // namespace
 
@@ -85,12 +80,12 @@ void TkvPV391::UserValuesRestored()
 
 QString TkvPV391::NumeroFra() const
 {
-    return pv391Option(FinishOptions(), k391NumeroFra).toString();
+    return WizardOptionValue(FinishOptions(), k391NumeroFra).toString();
 }
 
 QDate TkvPV391::FechaFras() const
 {
-    const QVariant value = pv391Option(FinishOptions(), k391FechaFras);
+    const QVariant value = WizardOptionValue(FinishOptions(), k391FechaFras);
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().date();
     if (value.typeId() == QMetaType::QDate)

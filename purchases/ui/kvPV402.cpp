@@ -18,6 +18,7 @@
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
@@ -140,11 +141,11 @@ void TkvPV402::hookEvents()
     dataset::DataSet *ds = m_invoices->DataSet();
     ds->setEvent(E::BeforeEdit, [this](dataset::DataSet &) {
         if (!m_savingObservations
-            && !m_editGuard.Confirm(m_invoices->Numero->AsString(), m_invoices->Estado->AsInteger()))
+            && !m_editGuard.Confirm(m_invoices->Numero->AsString(), m_invoices->Estado->AsInteger(), WindowAsk()))
             Abort();
     });
     ds->setEvent(E::BeforeDelete, [this](dataset::DataSet &) {
-        if (!ConfirmPurchaseInvoiceDelete(m_invoices->Estado->AsInteger()))
+        if (!ConfirmPurchaseInvoiceDelete(m_invoices->Estado->AsInteger(), WindowAsk()))
             Abort();
     });
     ds->setEvent(E::AfterScroll, [this](dataset::DataSet &) { recordChanged(); });
@@ -188,7 +189,8 @@ bool TkvPV402::CanClose()
 {
     PostPendingEdits();
     if (m_invoices->Active() && !m_invoices->IsEmpty()
-        && AskToPostOnClose(openedByInvoicing(), m_closingAfterRollBack, m_invoices->Estado->AsInteger())) {
+        && AskToPostOnClose(
+            openedByInvoicing(), m_closingAfterRollBack, m_invoices->Estado->AsInteger(), WindowAsk())) {
         PostInvoice();
         return false;
     }

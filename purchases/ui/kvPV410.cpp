@@ -2,6 +2,7 @@
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "purchases/kvPV410.h"
 
 namespace talvo::purchases {
@@ -12,6 +13,7 @@ void TkvPV410::mfOnCreate()
     SetModuleCaption(QStringLiteral("Imprimir Factura de Compra"));
     auto report = reports::TfwQueryPageReport::Create<TqrFacturasCompras>(nullptr, SessionConnection, SessionContext());
     report->SetDocumentTitle(ModuleCaption());
+    report->Ask = WindowAsk();
     SetReport(std::move(report));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/data/fwSession.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/core/FormatDateTime.h"
 #include "purchases/kvAlbaranesCompras.h"
 #include "purchases/kvAsientoCompras.h"
@@ -366,6 +367,7 @@ TEST_F(PurchaseInvoicingTest, DeliveryNoteControllerInvoicesItsNoteToTheEnd)
         auto *c = new purchases::TpcEdicionAlbaranesCompras(
             m_owner.get(), m_conn.get(), purchases::notetest::NoteEnvironment());
         c->Card = &card;
+        c->Ask = WindowAsk();
         c->OpenDocument(note.numero);
         c->InvoiceDeliveryNote();
 
@@ -400,6 +402,7 @@ TEST_F(PurchaseInvoicingTest, DeliveryNoteControllerStoresThePendingLineFirst)
     auto *c = new purchases::TpcEdicionAlbaranesCompras(
         m_owner.get(), m_conn.get(), purchases::notetest::NoteEnvironment());
     c->Card = &card;
+    c->Ask = WindowAsk();
     c->OpenDocument(note.numero);
     c->Lin->Edit();
     c->Lin->Descripcion->setAsString(QStringLiteral("Tornillos de acero"));

@@ -11,6 +11,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/dmConta.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
@@ -48,6 +49,7 @@ protected:
     {
         auto *c = new TpcEdicionAlbaranesCompras(m_owner.get(), m_conn.get(), env);
         c->Card = &card;
+        c->Ask = WindowAsk();
         return c;
     }
 

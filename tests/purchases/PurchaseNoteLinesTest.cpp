@@ -10,6 +10,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
@@ -78,6 +79,7 @@ protected:
             + QStringLiteral("; UPDATE AlbaranesComprasLin SET TipoIVA = 'GENERAL', GrupoContable = 'MERC'"));
         auto *c = new TpcEdicionAlbaranesCompras(m_owner.get(), m_conn.get(), env);
         c->Card = &card;
+        c->Ask = WindowAsk();
         c->OpenDocument(QStringLiteral("C1"));
         return c;
     }
@@ -300,6 +302,7 @@ TEST_F(PurchaseNoteLinesTest, FirstLineNumbersTheNote)
 {
     auto *c = new TpcEdicionAlbaranesCompras(m_owner.get(), m_conn.get(), NoteEnvironment());
     c->Card = &card;
+    c->Ask = WindowAsk();
     c->Cab->OpenAndAppend();
     c->Cab->Fecha->setAsDateTime(QDateTime(QDate(2024, 3, 1), QTime()));
     c->Cab->ComProveedor->setAsInteger(1);

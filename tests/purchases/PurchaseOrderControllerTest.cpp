@@ -8,6 +8,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/ProductWindowKeys.h"
 #include "purchases/dmDocumentosCompras.h"
@@ -123,6 +124,7 @@ protected:
         auto *c = new TpcEdicionDocumentosCompras(m_owner.get(), env, m_conn.get());
         c->Header->SetTipoDoc(kind);
         c->Card = &card;
+        c->Ask = WindowAsk();
         return c;
     }
 
@@ -720,6 +722,7 @@ TEST_F(PurchaseOrderControllerTest, PendingOrdersNoticeBySetting)
         auto *c = new TpcEdicionDocumentosCompras(m_owner.get(), env, m_conn.get());
         c->Header->SetTipoDoc(pdkOrder);
         c->Card = &card;
+        c->Ask = WindowAsk();
         c->OpenDocument(QVariantList {pdkOrder, QStringLiteral("O-1")});
         messages.optionRequests.clear();
         if (on)

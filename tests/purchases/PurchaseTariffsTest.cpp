@@ -5,6 +5,8 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "framework/util/fwModuleOpener.h"
 #include "purchases/kvOCompras.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -181,7 +183,7 @@ TEST_F(PurchaseTariffsTest, ALineWritesTheSupplierTariff)
     TfwScriptedMessages messages;
     TPurchaseSettings settings;
     settings.ComprasActualizarTarifasProveedores = true;
-    comun(settings)->UpdateFromPurchaseLine(boxLine());
+    comun(settings)->UpdateFromPurchaseLine(boxLine(), WindowAsk());
     EXPECT_EQ(test::supplierTariffRow(*s_db, 1, QStringLiteral("P1"), 7),
         QStringLiteral("2.0000|0.0000|0.0000|REF-7|CAJA|2024-01-15"));
     EXPECT_EQ(test::purchaseProductRow(*s_db, 1, QStringLiteral("P1")), QStringLiteral("7|7|REF-7|0.0000|0.0000"));
@@ -190,7 +192,7 @@ TEST_F(PurchaseTariffsTest, ALineWritesTheSupplierTariff)
 
     // With the setting off nothing is written.
     s_db->exec(QStringLiteral("DELETE FROM ProductosProveedores"));
-    comun()->UpdateFromPurchaseLine(boxLine());
+    comun()->UpdateFromPurchaseLine(boxLine(), WindowAsk());
     EXPECT_EQ(test::supplierTariffRow(*s_db, 1, QStringLiteral("P1"), 7), QString());
 }
 
@@ -224,7 +226,7 @@ TEST_F(PurchaseTariffsTest, AnExistingTariffRowIsUpdatedOnlyAfterAsking)
                 .fecha = c.rowDate});
         TfwScriptedMessages messages;
         messages.answer(TfwScriptedMessages::result(c.answer));
-        comun(settings)->UpdateFromPurchaseLine(boxLine());
+        comun(settings)->UpdateFromPurchaseLine(boxLine(), WindowAsk());
         ASSERT_EQ(messages.messages.size(), c.asks ? 1 : 0) << c.name;
         if (c.asks) {
             EXPECT_EQ(
@@ -253,7 +255,7 @@ TEST_F(PurchaseTariffsTest, CostChangeOffersTheSalesPrice)
     settings.AvisaMargenMinimo = false;
     TfwScriptedMessages messages;
     messages.answer(TfwScriptedMessages::option(1));
-    comun(settings)->UpdateFromPurchaseLine(boxLine());
+    comun(settings)->UpdateFromPurchaseLine(boxLine(), WindowAsk());
     ASSERT_EQ(messages.optionRequests.size(), 1);
     const TfwOptionsRequest &asked = messages.optionRequests[0];
     EXPECT_EQ(asked.caption, QStringLiteral("Actualizar Ficha Producto: P1"));
@@ -279,7 +281,7 @@ TEST_F(PurchaseTariffsTest, CostChangeOffersTheSalesPrice)
             .tarifaVenta = QStringLiteral("2.25")});
     TfwScriptedMessages declined;
     declined.answer(TfwScriptedMessages::option(2));
-    comun(settings)->UpdateFromPurchaseLine(boxLine());
+    comun(settings)->UpdateFromPurchaseLine(boxLine(), WindowAsk());
     EXPECT_EQ(declined.optionRequests.size(), 1);
     EXPECT_EQ(test::purchaseProductRow(*s_db, 1, QStringLiteral("P1")), QStringLiteral("7|7|REF-7|1.5000|2.2500"));
 }
@@ -299,12 +301,12 @@ TEST_F(PurchaseTariffsTest, NoSalesPriceQuestionWithoutQuantityOrMarginKind)
         TPurchaseLinePrice line = boxLine();
         line.Cantidad = C(quantity);
         TfwScriptedMessages messages;
-        comun(settings)->UpdateFromPurchaseLine(line);
+        comun(settings)->UpdateFromPurchaseLine(line, WindowAsk());
         EXPECT_TRUE(messages.optionRequests.isEmpty()) << quantity;
         EXPECT_TRUE(messages.messages.isEmpty()) << quantity;
     }
     TfwScriptedMessages messages;
-    comun()->UpdateFromPurchaseLine(boxLine()); // TipoCalculoMArgen 0
+    comun()->UpdateFromPurchaseLine(boxLine(), WindowAsk()); // TipoCalculoMArgen 0
     EXPECT_TRUE(messages.optionRequests.isEmpty());
 }
 
@@ -325,7 +327,7 @@ TEST_F(PurchaseTariffsTest, DecliningTheReviewWarnsOfALowMargin)
     line.UltimoCoste = C("5");
     TfwScriptedMessages messages;
     messages.answer({TfwScriptedMessages::option(1), TfwScriptedMessages::enter()});
-    comun(settings)->UpdateFromPurchaseLine(line);
+    comun(settings)->UpdateFromPurchaseLine(line, WindowAsk());
     ASSERT_EQ(messages.optionRequests.size(), 1);
     EXPECT_EQ(messages.optionRequests[0].caption, QStringLiteral("Revisar Tarifas: P1"));
     EXPECT_EQ(messages.optionRequests[0].options, (QStringList {QStringLiteral("&Si"), QStringLiteral("&No")}));
@@ -336,7 +338,7 @@ TEST_F(PurchaseTariffsTest, DecliningTheReviewWarnsOfALowMargin)
     settings.MargenMinimo = C("5");
     TfwScriptedMessages enough;
     enough.answer(TfwScriptedMessages::option(1));
-    comun(settings)->UpdateFromPurchaseLine(line);
+    comun(settings)->UpdateFromPurchaseLine(line, WindowAsk());
     EXPECT_TRUE(enough.messages.isEmpty());
 }
 
@@ -359,7 +361,7 @@ TEST_F(PurchaseTariffsTest, CancelAndOrderModeChangeNothing)
     settings.MargenMinimo = C("90");
     TfwScriptedMessages cancelled;
     cancelled.answer({TfwScriptedMessages::cancel(), TfwScriptedMessages::enter()});
-    comun(settings)->UpdateFromPurchaseLine(boxLine());
+    comun(settings)->UpdateFromPurchaseLine(boxLine(), WindowAsk());
     EXPECT_EQ(cancelled.optionRequests.size(), 1);
     // Only the margin check ran: 2.25 on a net 2 is 12.5 % on cost.
     ASSERT_EQ(cancelled.messages.size(), 1);
@@ -372,9 +374,86 @@ TEST_F(PurchaseTariffsTest, CancelAndOrderModeChangeNothing)
     TfwScriptedMessages orderMode;
     TComunDocumentosCompras *c = comun(settings);
     c->OrderMode = true;
-    c->UpdateFromPurchaseLine(boxLine());
+    c->UpdateFromPurchaseLine(boxLine(), WindowAsk());
     EXPECT_TRUE(orderMode.optionRequests.isEmpty());
     EXPECT_TRUE(orderMode.messages.isEmpty());
+}
+
+// The follow-up asks only through the call-back it is given: the answers
+// decide what is written and what opens; without one it asks nothing, writes
+// nothing it would have asked about and opens no card (the first option,
+// "Manualmente", is a choice, not a stop).
+TEST_F(PurchaseTariffsTest, TheFollowUpIsAnsweredThroughItsCallBack)
+{
+    useMarginKind(1);
+    const QString tariffQuestion = QStringLiteral("¿Desea actualizar la Tarifa de Compra del Proveedor 7?");
+    const QString priceQuestion = QStringLiteral(
+        "El Coste del Producto ha Cambiado.\r\n¿Desea Actualizar el Precio de Venta en la Ficha del Producto?");
+    const QString marginWarning = QStringLiteral("El Margen de Venta es inferior al Permitido");
+    const struct {
+        const char *name;
+        bool withCallBack;
+        int tariffAnswer; // 1 yes, 0 no
+        int priceAnswer; // 0 Manualmente, 1 Automaticamente, 2 No
+        QStringList asked;
+        const char *tariffRow; // price|date
+        const char *card;
+        QStringList opened;
+    } cases[] = {
+        {"yes, then automatically", true, 1, 1, {tariffQuestion, priceQuestion, marginWarning}, "2.0000|2024-01-15",
+            "7|7|REF-7|2.0000|3.0000", {}},
+        {"no, then by hand", true, 0, 0, {tariffQuestion, priceQuestion}, "3.0000|2024-01-01",
+            "7|7|REF-7|1.5000|2.2500", {QStringLiteral("TkvPR002")}},
+        {"no, then no", true, 0, 2, {tariffQuestion, priceQuestion, marginWarning}, "3.0000|2024-01-01",
+            "7|7|REF-7|1.5000|2.2500", {}},
+        {"without a call-back", false, 1, 1, {}, "3.0000|2024-01-01", "7|7|REF-7|1.5000|2.2500", {}},
+    };
+    TPurchaseSettings settings;
+    settings.ComprasActualizarTarifasProveedores = true;
+    settings.TipoCalculoMArgen = 1;
+    settings.MargenMinimo = C("90");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writePurchaseProduct(*s_db,
+            {.codigo = QStringLiteral("P1"),
+                .proveedorHabitual = 7,
+                .costeEstandard = QStringLiteral("1.5"),
+                .baseCalculo = 1,
+                .margen = QStringLiteral("50"),
+                .tarifaVenta = QStringLiteral("2.25")});
+        s_db->exec(QStringLiteral("DELETE FROM ProductosProveedores"));
+        test::writeSupplierTariff(*s_db,
+            {.producto = QStringLiteral("P1"),
+                .proveedor = 7,
+                .precio = QStringLiteral("3"),
+                .referencia = QStringLiteral("REF-7"),
+                .unidadMedida = QStringLiteral("CAJA"),
+                .fecha = QDate(2024, 1, 1)});
+        QStringList asked;
+        QStringList opened;
+        const TfwModuleWindowOpener previous
+            = SetModuleWindowOpener([&opened](const QString &className, const QVariant &, bool) {
+                  opened << className;
+                  return QVariant();
+              });
+        TfwScriptedMessages boxes;
+        TfwAsk ask;
+        if (c.withCallBack)
+            ask = [&asked, &c](const TfwRuleNote &note) {
+                asked << note.Text;
+                if (note.Kind == TfwRuleKind::Warning)
+                    return 1;
+                return note.Options.isEmpty() ? c.tariffAnswer : c.priceAnswer;
+            };
+        comun(settings)->UpdateFromPurchaseLine(boxLine(), ask);
+        SetModuleWindowOpener(previous);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_TRUE(boxes.messages.isEmpty() && boxes.optionRequests.isEmpty()) << "no box besides the call-back";
+        const QStringList row = test::supplierTariffRow(*s_db, 1, QStringLiteral("P1"), 7).split(u'|');
+        EXPECT_EQ(QString(row.value(0) + u'|' + row.value(5)), QString::fromLatin1(c.tariffRow));
+        EXPECT_EQ(test::purchaseProductRow(*s_db, 1, QStringLiteral("P1")), QString::fromLatin1(c.card));
+        EXPECT_EQ(opened, c.opened);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "framework/data/fwContext.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwExternalDefinition.h"
 #include "platform/core/FormatSettings.h"
 #include "purchases/SupplierImport.h"
@@ -112,6 +113,7 @@ protected:
         TfwScriptedMessages boxes;
         boxes.answer(TfwScriptedMessages::enter());
         TSupplierImport import(*m_conn, SessionContext(), target);
+        import.Ask = WindowAsk();
         import.OnStatus = [this](const QString &text) { statuses << text;
     };
     said.clear();

@@ -13,8 +13,11 @@ int askOptions(const TfwRuleNote &note)
     dialog.Caption = note.Caption;
     dialog.SetMessage(note.Text);
     dialog.Options = note.Options;
+    dialog.OptionsDesc = note.Descriptions;
     dialog.OptionIndex = note.DefaultAnswer;
-    dialog.DlgType = note.Look == TfwRuleLook::Caution ? mtWarning : mtConfirmation;
+    dialog.DlgType = note.Look == TfwRuleLook::Caution ? mtWarning
+        : note.Look == TfwRuleLook::Information        ? mtInformation
+                                                       : mtConfirmation;
     if (!dialog.Execute())
         return note.CancelAnswer;
     return dialog.OptionIndex;
@@ -26,7 +29,10 @@ int AskInWindow(const TfwRuleNote &note)
 {
     switch (note.Kind) {
     case TfwRuleKind::Refusal:
-        ShowError(note.Text, note.Caption);
+        if (note.Look == TfwRuleLook::Sound)
+            WarningBeep();
+        else
+            ShowError(note.Text, note.Caption);
         return 0;
     case TfwRuleKind::Warning:
         if (note.Look == TfwRuleLook::Information)
@@ -48,6 +54,7 @@ int AskInWindow(const TfwRuleNote &note)
         return ConfirmYesWarning(note.Text, note.Caption, note.DefaultAnswer) ? 1 : 0;
     case TfwRuleLook::Usual:
     case TfwRuleLook::Information:
+    case TfwRuleLook::Sound:
         break;
     }
     return ConfirmYes(note.Text, note.Caption, note.DefaultAnswer) ? 1 : 0;
