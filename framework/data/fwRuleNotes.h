@@ -20,7 +20,7 @@ enum class TfwRuleKind { Refusal, Warning, Question };
 // How the window shows a note, beside its kind.
 enum class TfwRuleLook {
     Usual, // a refusal as an error, a warning as a warning, a yes/no question
-    Information, // a warning shown as information
+    Information, // a warning shown as information; a question of options with its look
     Caution, // a question shown with the warning look
     OkCancel, // a question answered OK (1) or Cancel (0)
 };
@@ -31,6 +31,8 @@ struct TfwRuleNote {
     // A question's choices, as shown; option 0 stops the operation. Empty:
     // a yes/no question (1 yes, 0 no).
     QStringList Options;
+    // A line under each option, as shown (empty: none).
+    QStringList Descriptions;
     // What the note is about (a product code, a key), for the window that
     // offers more than the options (showing the product's stock).
     QVariant Subject;

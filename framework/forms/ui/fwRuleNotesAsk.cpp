@@ -13,8 +13,11 @@ int askOptions(const TfwRuleNote &note)
     dialog.Caption = note.Caption;
     dialog.SetMessage(note.Text);
     dialog.Options = note.Options;
+    dialog.OptionsDesc = note.Descriptions;
     dialog.OptionIndex = note.DefaultAnswer;
-    dialog.DlgType = note.Look == TfwRuleLook::Caution ? mtWarning : mtConfirmation;
+    dialog.DlgType = note.Look == TfwRuleLook::Caution ? mtWarning
+        : note.Look == TfwRuleLook::Information        ? mtInformation
+                                                       : mtConfirmation;
     if (!dialog.Execute())
         return note.CancelAnswer;
     return dialog.OptionIndex;

@@ -102,6 +102,22 @@ TEST(RuleNotesAsk, AQuestionOfOptionsGoesToTheOptionsDialog)
     EXPECT_EQ(asked.type, mtWarning);
 }
 
+// The lines under the options and the information look reach the dialog.
+TEST(RuleNotesAsk, AQuestionOfOptionsShowsItsDescriptionsAndLook)
+{
+    TfwRuleNotes notes;
+    TfwRuleNote &note = notes.Ask(QStringLiteral("¿Crear?"), {QStringLiteral("&Si"), QStringLiteral("&No")})
+                            .Default(0)
+                            .Shown(TfwRuleLook::Information);
+    note.Descriptions = {QStringLiteral("Se abrirá la ficha"), QString()};
+    TfwScriptedMessages boxes;
+    boxes.answer(TfwScriptedMessages::option(0));
+    EXPECT_EQ(AskInWindow(note), 0);
+    ASSERT_EQ(boxes.optionRequests.size(), 1);
+    EXPECT_EQ(boxes.optionRequests.first().descriptions, note.Descriptions);
+    EXPECT_EQ(boxes.optionRequests.first().type, mtInformation);
+}
+
 // A caller whose option 0 is a real choice tells a cancel apart.
 TEST(RuleNotesAsk, ACancelledQuestionOfOptionsAnswersItsCancelAnswer)
 {
