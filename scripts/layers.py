@@ -102,20 +102,6 @@ MESSAGE_SERVICE_WAITING = {
     "shell/core/Routines.cpp",
     "shell/core/fwBDScript.cpp",
     "stock/kvStock.cpp",
-    "tax/kvLDG561Rules.cpp",
-    "tax/kvLDGCobrosMetalicoSII.cpp",
-    "tax/kvLDGEnvioSII.cpp",
-    "tax/kvLDGEnvioSIIPagosYCobros.cpp",
-    "tax/kvLDGFacturaAsiento.cpp",
-    "tax/kvLDGIVACaja.cpp",
-    "tax/kvLDGM340.cpp",
-    "tax/kvLDGSII.cpp",
-    "tax/kvLDGTotalesFacturas.cpp",
-    "treasury/BillRelease.cpp",
-    "treasury/BillRoutines.cpp",
-    "treasury/RemittanceBankFile.cpp",
-    "treasury/kvCA428.cpp",
-    "treasury/kvLDGImportN43.cpp",
 }
 SKIP = {"build", ".git", "data", "standards", "docs", "cmake", "scripts", ".ci"}
 

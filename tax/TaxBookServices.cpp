@@ -6,11 +6,11 @@
 
 namespace talvo::tax {
 
-void InstallTaxBookServices()
+void InstallTaxBookServices(const TfwAsk &ask)
 {
     InstallIntraCommunityCloner();
-    InstallCashBasisVatRegistrar();
-    InstallSIIRecordCanceller();
+    InstallCashBasisVatRegistrar(ask);
+    InstallSIIRecordCanceller(ask);
 }
 
 } // namespace talvo::tax

@@ -34,29 +34,38 @@ struct TEntryPoints {
     TributorQueryPagosFunc LRPagosRecibidasConsulta = nullptr;
 };
 
-std::recursive_mutex libraryMutex;
-void *libraryHandle = nullptr;
-TEntryPoints entry;
-QString libraryFileName = QStringLiteral("libTributor.so");
+// The one binding of the process: the library is loaded once for everyone.
+struct TTributorBinding {
+    std::recursive_mutex mutex;
+    void *handle = nullptr;
+    TEntryPoints entry;
+    QString fileName = QStringLiteral("libTributor.so");
+};
+
+TTributorBinding &binding()
+{
+    static TTributorBinding library;
+    return library;
+}
 
 QString DisplayName()
 {
-    return QFileInfo(libraryFileName).fileName();
+    return QFileInfo(binding().fileName).fileName();
 }
 
 QByteArray PathToLoad()
 {
-    if (!libraryFileName.contains(u'/') && QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + u'/' + libraryFileName;
+    if (!binding().fileName.contains(u'/') && QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + u'/' + binding().fileName;
         if (QFileInfo::exists(beside))
             return QFile::encodeName(beside);
     }
-    return QFile::encodeName(libraryFileName);
+    return QFile::encodeName(binding().fileName);
 }
 
 template<class F> void Resolve(F &target, const char *name)
 {
-    target = reinterpret_cast<F>(::dlsym(libraryHandle, name));
+    target = reinterpret_cast<F>(::dlsym(binding().handle, name));
     if (!target)
         throw MessageError(QStringLiteral("Error llamando funcion Externa: ") + QLatin1String(name));
 }
@@ -90,7 +99,7 @@ uint8_t Send(TributorSendFunc TEntryPoints::*which, uint8_t tipo, const QString 
     TCommonArguments a(titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado, ficheroDataSet);
     TShortStringBuffer error {};
     const uint8_t result
-        = (entry.*which)(tipo, a.titularNIF.data(), a.titularNombre.data(), a.ficheroCertificado.data(),
+        = (binding().entry.*which)(tipo, a.titularNIF.data(), a.titularNombre.data(), a.ficheroCertificado.data(),
             a.contrasenyaCertificado.data(), a.ficheroDataSet.data(), modoPruebas ? 1 : 0, error.data());
     RaiseIfError(error);
     return result;
@@ -103,9 +112,9 @@ int QueryMonth(TributorQueryMonthFunc TEntryPoints::*which, const QString &titul
     LoadTributorLibrary();
     TCommonArguments a(titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado, ficheroDataSet);
     TShortStringBuffer error {};
-    const int32_t result = (entry.*which)(a.titularNIF.data(), a.titularNombre.data(), a.ficheroCertificado.data(),
-        a.contrasenyaCertificado.data(), a.ficheroDataSet.data(), ejercicio, periodo, modoPruebas ? 1 : 0,
-        error.data());
+    const int32_t result = (binding().entry.*which)(a.titularNIF.data(), a.titularNombre.data(),
+        a.ficheroCertificado.data(), a.contrasenyaCertificado.data(), a.ficheroDataSet.data(), ejercicio, periodo,
+        modoPruebas ? 1 : 0, error.data());
     RaiseIfError(error);
     return result;
 }
@@ -122,8 +131,8 @@ bool Check(TributorCheckFunc TEntryPoints::*which, const QString &nif, const QSt
     auto contrasenya = MakeShortString(contrasenyaCertificado);
     TShortStringBuffer name {};
     TShortStringBuffer error {};
-    const uint8_t result = (entry.*which)(nifText.data(), nombreText.data(), titular.data(), certificado.data(),
-        contrasenya.data(), name.data(), error.data());
+    const uint8_t result = (binding().entry.*which)(nifText.data(), nombreText.data(), titular.data(),
+        certificado.data(), contrasenya.data(), name.data(), error.data());
     contrasenya.fill(0);
     RaiseIfError(error);
     nombreOut = ReadShortString(name.data());
@@ -134,57 +143,57 @@ bool Check(TributorCheckFunc TEntryPoints::*which, const QString &nif, const QSt
 
 void SetTributorLibraryFileName(const QString &fileName)
 {
-    std::lock_guard lock(libraryMutex);
+    std::lock_guard lock(binding().mutex);
     FreeTributorLibrary();
-    libraryFileName = fileName;
+    binding().fileName = fileName;
 }
 
 QString TributorLibraryFileName()
 {
-    std::lock_guard lock(libraryMutex);
-    return libraryFileName;
+    std::lock_guard lock(binding().mutex);
+    return binding().fileName;
 }
 
 bool TributorLibraryLoaded()
 {
-    std::lock_guard lock(libraryMutex);
-    return libraryHandle != nullptr;
+    std::lock_guard lock(binding().mutex);
+    return binding().handle != nullptr;
 }
 
 void FreeTributorLibrary()
 {
-    std::lock_guard lock(libraryMutex);
-    if (libraryHandle)
-        ::dlclose(libraryHandle);
-    libraryHandle = nullptr;
-    entry = TEntryPoints();
+    std::lock_guard lock(binding().mutex);
+    if (binding().handle)
+        ::dlclose(binding().handle);
+    binding().handle = nullptr;
+    binding().entry = TEntryPoints();
 }
 
 void LoadTributorLibrary()
 {
-    std::lock_guard lock(libraryMutex);
-    if (libraryHandle)
+    std::lock_guard lock(binding().mutex);
+    if (binding().handle)
         return;
-    libraryHandle = ::dlopen(PathToLoad().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!libraryHandle)
+    binding().handle = ::dlopen(PathToLoad().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!binding().handle)
         throw MessageError(QStringLiteral("Error Loading Library\": ") + DisplayName());
     try {
-        Resolve(entry.Init, "Init");
+        Resolve(binding().entry.Init, "Init");
         const auto version = MakeShortString(QStringLiteral("1.5"));
-        if (entry.Init(version.data()) == 0)
+        if (binding().entry.Init(version.data()) == 0)
             throw MessageError(QStringLiteral("Versión Incorrecta de ") + DisplayName());
-        Resolve(entry.ValidarNIF, "ValidarNIF");
-        Resolve(entry.ValidarNIF_IVA, "ValidarNIF_IVA");
-        Resolve(entry.LRFacturasEmitidas, "LRFacturasEmitidas");
-        Resolve(entry.LRFacturasEmitidasConsulta, "LRFacturasEmitidasConsulta");
-        Resolve(entry.LRFacturasRecibidas, "LRFacturasRecibidas");
-        Resolve(entry.LRFacturasRecibidasConsulta, "LRFacturasRecibidasConsulta");
-        Resolve(entry.LRCobrosMetalico, "LRCobrosMetalico");
-        Resolve(entry.LRCobrosMetalicoConsulta, "LRCobrosMetalicoConsulta");
-        Resolve(entry.LRCobrosEmitidas, "LRCobrosEmitidas");
-        Resolve(entry.LRCobrosEmitidasConsulta, "LRCobrosEmitidasConsulta");
-        Resolve(entry.LRPagosRecibidas, "LRPagosRecibidas");
-        Resolve(entry.LRPagosRecibidasConsulta, "LRPagosRecibidasConsulta");
+        Resolve(binding().entry.ValidarNIF, "ValidarNIF");
+        Resolve(binding().entry.ValidarNIF_IVA, "ValidarNIF_IVA");
+        Resolve(binding().entry.LRFacturasEmitidas, "LRFacturasEmitidas");
+        Resolve(binding().entry.LRFacturasEmitidasConsulta, "LRFacturasEmitidasConsulta");
+        Resolve(binding().entry.LRFacturasRecibidas, "LRFacturasRecibidas");
+        Resolve(binding().entry.LRFacturasRecibidasConsulta, "LRFacturasRecibidasConsulta");
+        Resolve(binding().entry.LRCobrosMetalico, "LRCobrosMetalico");
+        Resolve(binding().entry.LRCobrosMetalicoConsulta, "LRCobrosMetalicoConsulta");
+        Resolve(binding().entry.LRCobrosEmitidas, "LRCobrosEmitidas");
+        Resolve(binding().entry.LRCobrosEmitidasConsulta, "LRCobrosEmitidasConsulta");
+        Resolve(binding().entry.LRPagosRecibidas, "LRPagosRecibidas");
+        Resolve(binding().entry.LRPagosRecibidasConsulta, "LRPagosRecibidasConsulta");
     } catch (...) {
         // A refused library is let go, so that the next call tries again.
         FreeTributorLibrary();
@@ -269,9 +278,9 @@ int CallLRCobrosMetalicoConsulta(const QString &titularNIF, const QString &titul
     LoadTributorLibrary();
     TCommonArguments a(titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado, ficheroDataSet);
     TShortStringBuffer error {};
-    const int32_t result
-        = entry.LRCobrosMetalicoConsulta(a.titularNIF.data(), a.titularNombre.data(), a.ficheroCertificado.data(),
-            a.contrasenyaCertificado.data(), a.ficheroDataSet.data(), ejercicio, modoPruebas ? 1 : 0, error.data());
+    const int32_t result = binding().entry.LRCobrosMetalicoConsulta(a.titularNIF.data(), a.titularNombre.data(),
+        a.ficheroCertificado.data(), a.contrasenyaCertificado.data(), a.ficheroDataSet.data(), ejercicio,
+        modoPruebas ? 1 : 0, error.data());
     RaiseIfError(error);
     return result;
 }

@@ -14,7 +14,6 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/dataset/core/DataSet.h"
@@ -182,7 +181,7 @@ void TkvLDGInvoiceCardRules::goToNumberNow(int number, bool inserting)
         SelectInvoice(year, number);
         return;
     }
-    ShowWarning(QStringLiteral("Numero Inexistente: ") + QString::number(number));
+    Tell(Ask, QStringLiteral("Numero Inexistente: ") + QString::number(number));
     if (FocusNumberField)
         FocusNumberField();
 }
@@ -249,10 +248,11 @@ void TkvLDGInvoiceCardRules::validateAccount(const QString &account)
     const TkvRegistroEmpresa &company = *companySettings;
     const QString otherSide = m_issued ? company.ContableGruposProveedores : company.ContableGruposClientes;
     if (AccountInGroups(account, otherSide)
-        && !ConfirmYes(QStringLiteral("La Cuenta: ") + account
+        && !AskYes(Ask,
+            QStringLiteral("La Cuenta: ") + account
                 + QStringLiteral(" no pertenece al grupo previsto para facturas de ") + BookName()
                 + QStringLiteral(". ¿Confirma la Cuenta?"),
-            QString(), 2))
+            2))
         Abort();
 }
 
@@ -292,9 +292,10 @@ void TkvLDGInvoiceCardRules::kindChanged()
         return;
     if (m_accounts->RegimenIVA->AsInteger() == regime)
         return;
-    if (ConfirmYesWarning(QStringLiteral("¿Desea guardar el Tipo de IVA: \"") + m_header->Tipo->DisplayText()
+    if (AskYes(Ask,
+            QStringLiteral("¿Desea guardar el Tipo de IVA: \"") + m_header->Tipo->DisplayText()
                 + QStringLiteral("\" a la Cuenta: ") + account,
-            QString(), 2)) {
+            2, TfwRuleLook::Caution)) {
         m_accounts->Edit();
         m_accounts->RegimenIVA->setAsInteger(regime);
         m_accounts->Post();
@@ -357,8 +358,9 @@ void TkvLDGInvoiceCardRules::taxIdChanged()
     const QString own = m_accounts->NIF->AsString().trimmed();
     if (own.isEmpty() || own == nif)
         return;
-    if (ConfirmYes(QStringLiteral("Este NIF no corresponde con el de la ficha contable. \r\n¿Desea actualizar la ficha "
-                                  "con este nuevo NIF?"))) {
+    if (AskYes(Ask,
+            QStringLiteral("Este NIF no corresponde con el de la ficha contable. \r\n¿Desea actualizar la ficha "
+                           "con este nuevo NIF?"))) {
         m_accounts->Edit();
         m_accounts->NIF->setAsString(nif);
         m_accounts->Post();
@@ -399,17 +401,18 @@ void TkvLDGInvoiceCardRules::beforeEdit()
         if (state == 3 && h.SII_Anulado->AsInteger() == 1)
             RaiseStop(QStringLiteral("Registro Anulado en el sistema SII."));
         if (state == 3
-            && !ConfirmYesWarning(
-                QStringLiteral("Esta factura esta registrada en el Sistema de SII. ¿Confirma la Modificación?"),
-                QString(), 2))
+            && !AskYes(Ask,
+                QStringLiteral("Esta factura esta registrada en el Sistema de SII. ¿Confirma la Modificación?"), 2,
+                TfwRuleLook::Caution))
             Abort();
     }
     const int entry = h.Asiento->AsInteger();
     if (!FromEntryLine() && entry != 0) {
-        if (!ConfirmYes(QStringLiteral("Esta factura esta vinculada al asiento: ") + h.Ejercicio->AsString()
+        if (!AskYes(Ask,
+                QStringLiteral("Esta factura esta vinculada al asiento: ") + h.Ejercicio->AsString()
                     + QStringLiteral("/") + QString::number(entry)
                     + QStringLiteral("\r\n¿Esta seguro de que quiere continuar con los cambios?"),
-                QString(), 2))
+                2))
             Abort();
     } else if (FromEntryLine() && m_entry->EstadoAsiento == 1) {
         RaiseStop(QStringLiteral("No es posible realizar esta acción si el asiento esta en el Diario. Para poder "
@@ -488,9 +491,10 @@ void TkvLDGInvoiceCardRules::ResendToSII()
 {
     if (!m_header->Active() || m_header->IsEmpty())
         return;
-    if (!ConfirmYes(QStringLiteral("¿Confirma el cambio de Estado (SII) a \"Pendiente de Modificar al SII\" para que "
-                                   "se vuelva an enviar en la próxima remesa?"),
-            QString(), 1))
+    if (!AskYes(Ask,
+            QStringLiteral("¿Confirma el cambio de Estado (SII) a \"Pendiente de Modificar al SII\" para que "
+                           "se vuelva an enviar en la próxima remesa?"),
+            1))
         return;
     m_header->Edit();
     m_header->SII_Estado->setAsInteger(1);
@@ -588,7 +592,7 @@ bool TkvLDGInvoiceCardRules::ConfirmClosing(const QString &caption)
     const QString lines = ClosingChecks();
     if (lines.isEmpty())
         return true;
-    return ConfirmYesWarning(lines + QStringLiteral("\r\n\r\n¿Confirma Registro Factura?"), caption, 2);
+    return AskYes(Ask, lines + QStringLiteral("\r\n\r\n¿Confirma Registro Factura?"), 2, TfwRuleLook::Caution, caption);
 }
 
 QString TkvLDGInvoiceCardRules::CheckAgainstEntry()

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "accounting/LedgerInvoiceCard.h"
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 
 // The rules of the VAT-book invoice card (kvLDG561 received, kvLDG565
@@ -73,6 +74,9 @@ public:
     std::function<void()> FocusNumberField;
     // Today for the closing checks; tests fix it.
     std::function<QDate()> Today;
+    // Puts the card's questions and warnings (the window passes its own;
+    // none: every question is answered no).
+    TfwAsk Ask;
 
     // Opens on the invoice of the key (Ejercicio, Libro, Numero); false when missing.
     bool SelectInvoice(int year, int number);

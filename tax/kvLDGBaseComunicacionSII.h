@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "framework/data/fwContext.h"
+#include "framework/data/fwRuleNotes.h"
 #include "tax/SIIProgress.h"
 
 // What every SII run tells the library about the reporting company: the
@@ -46,6 +47,10 @@ public:
 
     // Where a run shows its phase, task and bars (not owned; none: nowhere).
     ISIIProgress *Progress = nullptr;
+    // Shows what a run meets on the way (an answer for a key it did not
+    // send, a log row it could not write); the window passes its own,
+    // none: not shown.
+    TfwAsk Ask;
 
 protected:
     ISIIProgress &progress() const { return Progress ? *Progress : NoSIIProgress(); }

@@ -7,7 +7,6 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwUtilsTexts.h"
 #include "platform/core/MessageError.h"
@@ -365,8 +364,9 @@ void TkvLDGCobrosMetalicoSII::processAnswers(int state)
     for (data->First(); !data->Eof(); data->Next()) {
         const QString key = text("ClaveOrigen");
         if (!locateId(key.toInt())) {
-            ShowWarning(QStringLiteral("No se ha encontrado la clave: ") + key + QStringLiteral(" en ")
-                + QString::fromLatin1(m_list->metaObject()->className()).section(QStringLiteral("::"), -1));
+            Tell(Ask,
+                QStringLiteral("No se ha encontrado la clave: ") + key + QStringLiteral(" en ")
+                    + QString::fromLatin1(m_list->metaObject()->className()).section(QStringLiteral("::"), -1));
             continue;
         }
         list->Edit();

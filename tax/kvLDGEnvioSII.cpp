@@ -6,7 +6,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwUtilsTexts.h"
 #include "platform/core/MessageError.h"
@@ -490,8 +489,9 @@ void TkvLDGEnvioSII::processAnswers(TdmFrasSII &set, int kind)
         const QString claveText = text("ClaveOrigen");
         const QVariantList key = keyOf(claveText);
         if (!gotoHeader(key)) {
-            ShowWarning(QStringLiteral("No se ha encontrado la clave: ") + claveText + QStringLiteral(" en ")
-                + QString::fromLatin1(h.metaObject()->className()).section(QStringLiteral("::"), -1));
+            Tell(Ask,
+                QStringLiteral("No se ha encontrado la clave: ") + claveText + QStringLiteral(" en ")
+                    + QString::fromLatin1(h.metaObject()->className()).section(QStringLiteral("::"), -1));
             continue;
         }
         QString result;
@@ -584,7 +584,7 @@ void TkvLDGEnvioSII::writeLogRow(int kind, const QString &text)
     } catch (const std::exception &e) {
         if (m_log->Active() && dataset::DataSet::isEditState(m_log->State()))
             m_log->Cancel();
-        ShowError(SIIErrorText(e));
+        AskNote(Ask, TfwRuleNotes().Refuse(SIIErrorText(e)));
     }
 }
 

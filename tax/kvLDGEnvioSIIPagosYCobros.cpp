@@ -6,7 +6,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwUtilsTexts.h"
 #include "platform/core/MessageError.h"
@@ -318,8 +317,9 @@ void TkvLDGEnvioSII::processAnswers(TdmPagosCobrosSII &set)
         const QVariantList key = TextToVariant(claveText, u'|').toList();
         const auto found = m_lineRows.constFind(lineKeyText(key));
         if (found == m_lineRows.constEnd()) {
-            ShowWarning(QStringLiteral("No se ha encontrado la clave: ") + claveText + QStringLiteral(" en ")
-                + QString::fromLatin1(l.metaObject()->className()).section(QStringLiteral("::"), -1));
+            Tell(Ask,
+                QStringLiteral("No se ha encontrado la clave: ") + claveText + QStringLiteral(" en ")
+                    + QString::fromLatin1(l.metaObject()->className()).section(QStringLiteral("::"), -1));
             continue;
         }
         l.DataSet()->setRecNo(*found);
@@ -388,7 +388,7 @@ void TkvLDGEnvioSII::writeLogRow(const QString &text)
     } catch (const std::exception &e) {
         if (m_log->Active() && dataset::DataSet::isEditState(m_log->State()))
             m_log->Cancel();
-        ShowError(SIIErrorText(e));
+        AskNote(Ask, TfwRuleNotes().Refuse(SIIErrorText(e)));
     }
 }
 

@@ -9,7 +9,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCalculoVtos.h"
 #include "masterdata/dmFormasPago.h"
 #include "platform/core/MessageError.h"
@@ -119,9 +118,10 @@ bool TkvLDGFacturaDesdeAsiento::Prepare(TLDGEntryLineInvoice &line)
     const int book = line.Emitida ? 1 : 0;
     m_header->SetBook(line.Emitida);
     if (line.Numero != 0 && !m_header->SelectByPK(QVariantList {int(line.Ejercicio), book, line.Numero})) {
-        if (!ConfirmYes(QStringLiteral("La factura con el número: ") + QString::number(line.Numero)
+        if (!AskYes(Ask,
+                QStringLiteral("La factura con el número: ") + QString::number(line.Numero)
                     + QStringLiteral(" no existe. ¿Desea Crear una de nueva?"),
-                QString(), 1)) {
+                1)) {
             line.Numero = 0;
             return false;
         }
@@ -137,9 +137,9 @@ bool TkvLDGFacturaDesdeAsiento::Prepare(TLDGEntryLineInvoice &line)
         try {
             GenerateBills(m_paymentMethod, line.Importe);
         } catch (const MessageError &e) {
-            ShowError(e.message());
+            AskNote(Ask, TfwRuleNotes().Refuse(e.message()));
         } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
+            AskNote(Ask, TfwRuleNotes().Refuse(QString::fromUtf8(e.what())));
         }
     }
     return true;
@@ -342,12 +342,13 @@ TLDGInvoiceTotals TkvLDGFacturaDesdeAsiento::ReadTotals(int year, int book, int 
 }
 
 bool EditFromEntryLine(TfwConnection &connection, const TfwContext &context, TLDGEntryLineInvoice &line,
-    TLDGInvoiceTotals &totals, const TInvoiceCardShower &showCard)
+    TLDGInvoiceTotals &totals, const TInvoiceCardShower &showCard, const TfwAsk &ask)
 {
     totals = TLDGInvoiceTotals {};
     if (!connection.Connected())
         connection.Open();
     TkvLDGFacturaDesdeAsiento invoice(nullptr, connection, context);
+    invoice.Ask = ask;
     if (!invoice.Prepare(line))
         return true;
     const int book = line.Emitida ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "accounting/LedgerInvoiceCard.h"
+#include "framework/data/fwRuleNotes.h"
 
 // The VAT-book invoice of a journal-entry line: found, or made from the line
 // and the account's last invoice (header, one VAT line, the issued twin of
@@ -44,6 +45,10 @@ public:
 
     TdcLDGFacturasCab &Header() const { return *m_header; }
 
+    // Asks before a new invoice replaces a missing one and shows why the
+    // bills could not be made (none: no new invoice, nothing shown).
+    TfwAsk Ask;
+
 private:
     void createInvoice(const TLDGEntryLineInvoice &line);
     void cloneTwin();
@@ -59,9 +64,9 @@ private:
 
 // The whole registration of an entry line: prepare, show the card
 // (`showCard`, modal, on the invoice key), clone the twin again after it and
-// read the totals. What journal-entry editing calls.
+// read the totals. What journal-entry editing calls; `ask` as Ask above.
 using TInvoiceCardShower = std::function<void(TfwConnection &connection, int year, int book, int number)>;
 bool EditFromEntryLine(TfwConnection &connection, const TfwContext &context, TLDGEntryLineInvoice &line,
-    TLDGInvoiceTotals &totals, const TInvoiceCardShower &showCard);
+    TLDGInvoiceTotals &totals, const TInvoiceCardShower &showCard, const TfwAsk &ask);
 
 } // namespace talvo

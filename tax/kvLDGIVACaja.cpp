@@ -8,11 +8,12 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
+#include "framework/data/fwRuleNotes.h"
 #include "framework/util/fwUtilsNumbers.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/CompanyParameters.h"
+#include "treasury/TreasuryServices.h"
 #include "treasury/dmEfectos.h"
 
 namespace talvo {
@@ -185,18 +186,20 @@ TCashSplit TkvLDGRegistrarMovimientoIVACaja::SplitAmount(Currency amount)
     return SplitCashAmount(*m_header, amount);
 }
 
-int TkvLDGRegistrarMovimientoIVACaja::AskMeans()
+int TkvLDGRegistrarMovimientoIVACaja::AskMeans() const
 {
-    TfwOptionsRequest request;
-    request.caption = QStringLiteral("Medio Pago/Cobro Factura");
-    request.message = QStringLiteral("¿Medio de Pago o Cobro?");
-    request.options = {QStringLiteral("Cuenta Bancaria"), QStringLiteral("Cheque"), QStringLiteral("Otros")};
-    request.optionIndex = 0;
-    request.type = mtConfirmation;
-    const std::optional<int> chosen = MessageService()->chooseOption(request);
-    if (!chosen || *chosen < 0 || *chosen > 2)
+    TfwRuleNotes notes;
+    const TfwRuleNote &question
+        = notes
+              .Ask(QStringLiteral("¿Medio de Pago o Cobro?"),
+                  {QStringLiteral("Cuenta Bancaria"), QStringLiteral("Cheque"), QStringLiteral("Otros")})
+              .Default(0)
+              .Cancelled(-1)
+              .Shown(TfwRuleLook::Usual, QStringLiteral("Medio Pago/Cobro Factura"));
+    const int chosen = AskNote(Ask, question);
+    if (chosen < 0 || chosen > 2)
         Abort();
-    return *chosen;
+    return chosen;
 }
 
 Currency TkvLDGRegistrarMovimientoIVACaja::RegisterCollectionOrPayment(TdcEfectos &bill)
@@ -290,12 +293,16 @@ void TkvLDGRegistrarMovimientoIVACaja::CancelRegistration(TdcEfectos &bill)
     pointBillAt(bill, QVariant());
 }
 
-void InstallCashBasisVatRegistrar()
+void InstallCashBasisVatRegistrar(const TfwAsk &ask)
 {
-    SetCashBasisVatRegistrarMaker(
-        [](TfwConnection &connection, const TfwContext &context) -> std::unique_ptr<TCashBasisVatRegistrar> {
-            return std::make_unique<TkvLDGRegistrarMovimientoIVACaja>(nullptr, connection, context);
-        });
+    TreasuryServices::Replace(
+        &TTreasuryServices::cashBasisVat,
+        [ask](TfwConnection &connection, const TfwContext &context) -> std::unique_ptr<TCashBasisVatRegistrar> {
+            auto registrar = std::make_unique<TkvLDGRegistrarMovimientoIVACaja>(nullptr, connection, context);
+            registrar->Ask = ask;
+            return registrar;
+        },
+        "cashBasisVat");
 }
 
 } // namespace talvo

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 #include "treasury/CashBasisVat.h"
 
@@ -67,9 +68,11 @@ public:
     void CancelRegistration(TdcEfectos &bill);
     // The split of `amount` on the invoice the header stands on.
     TCashSplit SplitAmount(Currency amount);
-    // The means of a collection or payment the user chooses (0, 1 or 2);
-    // cancelling aborts silently.
-    static int AskMeans();
+    // The means of a collection or payment the user chooses through Ask (0,
+    // 1 or 2); cancelling (or no Ask) aborts silently.
+    int AskMeans() const;
+    // Asks the means of a bill that has none.
+    TfwAsk Ask;
 
     Currency Register(TdcEfectos &bill) override { return RegisterCollectionOrPayment(bill); }
     void Unregister(TdcEfectos &bill) override { CancelRegistration(bill); }
@@ -89,7 +92,8 @@ private:
     TdcLDGFacturasIVACaja *m_cash = nullptr;
 };
 
-// Installs the registrar above as the portfolio's.
-void InstallCashBasisVatRegistrar();
+// Fills the portfolio's registrar (TTreasuryServices::cashBasisVat) with the
+// one above, asking through `ask`.
+void InstallCashBasisVatRegistrar(const TfwAsk &ask);
 
 } // namespace talvo

@@ -8,7 +8,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwCodeChecks.h"
 #include "platform/core/FormatDateTime.h"
@@ -391,8 +390,9 @@ int TLDGModelo340::CheckIncidences()
     m_incidences->First();
     if (count == 0)
         return 0;
-    if (!ConfirmYes(QStringLiteral("Hay ") + QString::number(count) + QStringLiteral(" Indidencia(s) \r\n")
-            + QStringLiteral("¿Desea ver las incidencias?")))
+    if (!AskYes(Ask,
+            QStringLiteral("Hay ") + QString::number(count) + QStringLiteral(" Indidencia(s) \r\n")
+                + QStringLiteral("¿Desea ver las incidencias?")))
         return 0;
     if (m_viewer)
         m_viewer(m_incidences);
@@ -408,7 +408,7 @@ bool TLDGModelo340::WriteFile(const QString &folder, QString &justificante, QStr
 
 // ---- numbering
 
-T340Period Prepare340Period(TfwConnection *connection, int company, const QString &periodFilter)
+T340Period Prepare340Period(TfwConnection *connection, int company, const QString &periodFilter, const TfwAsk &ask)
 {
     TDeclarationPeriod period;
     GetDeclarationPeriod(periodFilter, period);
@@ -419,7 +419,7 @@ T340Period Prepare340Period(TfwConnection *connection, int company, const QStrin
         + DateToStr(period.ToDate) + QStringLiteral("\" ¿Desea volver a repetir la declaración?");
     if (settled.isValid() && settled == period.ToDate) {
         result.Numero = counter;
-        if (!ConfirmYes(question))
+        if (!AskYes(ask, question))
             Abort();
         result.Mode = T340Mode::Repeat;
     } else if (!settled.isValid() || settled <= period.ToDate) {
@@ -427,7 +427,7 @@ T340Period Prepare340Period(TfwConnection *connection, int company, const QStrin
         result.Mode = T340Mode::New;
     } else {
         result.Numero = 0;
-        if (!ConfirmYes(question))
+        if (!AskYes(ask, question))
             Abort();
         result.Mode = T340Mode::Earlier;
     }
@@ -449,10 +449,11 @@ T340Result Run340Declaration(TLDGModelo340 &model, TfwConnection *connection, co
         result.Written = true;
         return result;
     }
-    if (!ConfirmYes(QStringLiteral("¿Confirma la declaración?\r\n\r\nNOTA: Una vez confirmada la declaración ya no "
-                                   "podra introducir, modificar o anular facturas con fecha de contabilización "
-                                   "anterior a: ")
-            + DateToStr(d.LastDay.addDays(1))))
+    if (!AskYes(model.Ask,
+            QStringLiteral("¿Confirma la declaración?\r\n\r\nNOTA: Una vez confirmada la declaración ya no "
+                           "podra introducir, modificar o anular facturas con fecha de contabilización "
+                           "anterior a: ")
+                + DateToStr(d.LastDay.addDays(1))))
         Abort();
     TfwConnection &target = connection ? *connection : *static_cast<TfwConnection *>(SessionConnection);
     TfwTransaction transaction(target);

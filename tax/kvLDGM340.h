@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 
 // The model 340 of a period from the VAT books, their cash-basis lines and
@@ -54,6 +55,9 @@ public:
     // Where the generation and the file writing show their phase and rows;
     // none: nothing shown.
     ISIIProgress *Progress = nullptr;
+    // Puts the question of the incidences and the confirmation of a new
+    // declaration (none: both answered no).
+    TfwAsk Ask;
 
     // Reads both books and their cash-basis lines of the period and the
     // cash-desk collections of the period.
@@ -103,8 +107,9 @@ struct T340Period {
 };
 // The number and mode of a declaration of the period: the period declared
 // last repeats with its number, a later one takes the counter + 1, an
-// earlier one starts at 0. Repeat and earlier ask first; No aborts silently.
-T340Period Prepare340Period(TfwConnection *connection, int company, const QString &periodFilter);
+// earlier one starts at 0. Repeat and earlier ask first through `ask`; No
+// aborts silently.
+T340Period Prepare340Period(TfwConnection *connection, int company, const QString &periodFilter, const TfwAsk &ask);
 
 struct T340Declaration {
     QString PeriodFilter = {};
@@ -126,7 +131,7 @@ struct T340Result {
     QString FileName = {};
 };
 // Generates, checks and writes the declaration. A new one asks for
-// confirmation and then, holding the company row locked, checks that no
+// confirmation (through the model's Ask) and then, holding the company row locked, checks that no
 // other session has taken its number, writes the file and stores the
 // counter and the settled date in the same transaction.
 T340Result Run340Declaration(TLDGModelo340 &model, TfwConnection *connection, const T340Declaration &declaration);

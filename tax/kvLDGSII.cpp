@@ -10,7 +10,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/dataset/core/DataSet.h"
 
@@ -40,22 +40,23 @@ TkvLDG_SII_AnularRegistro::TkvLDG_SII_AnularRegistro(
 
 bool TkvLDG_SII_AnularRegistro::confirm() const
 {
-    TfwOptionsDialog dialog;
     const QString caption = QStringLiteral("FACTURA REGISTRADA EN EL SISTEMA SII");
-    dialog.Caption = caption;
-    dialog.DlgType = mtWarning;
-    dialog.Kind = fwKdExpert;
-    dialog.SetMessage(caption + QStringLiteral("\r\n")
-        + QStringLiteral("¿Confirma que desea \"Anular\" esta factura en "
-                         "el registro del Sistema SII?"));
-    dialog.Options = {QStringLiteral("Marcar como ANULADA en el Sistema SII"), QStringLiteral("Cancelar")};
-    dialog.OptionsDesc = {QStringLiteral("ATENCIÓN: Una vez anulada, el sistema SII no permitira volver a presentar "
-                                         "otra factura    \r\ncon el Nº: \"")
+    TfwRuleNotes notes;
+    TfwRuleNote &question
+        = notes
+              .Ask(caption + QStringLiteral("\r\n")
+                      + QStringLiteral("¿Confirma que desea \"Anular\" esta factura en "
+                                       "el registro del Sistema SII?"),
+                  {QStringLiteral("Marcar como ANULADA en el Sistema SII"), QStringLiteral("Cancelar")})
+              .Default(1)
+              .Cancelled(-1)
+              .Shown(TfwRuleLook::Caution, caption);
+    question.Descriptions = {QStringLiteral("ATENCIÓN: Una vez anulada, el sistema SII no permitira volver a presentar "
+                                            "otra factura    \r\ncon el Nº: \"")
             + m_invoice->Documento->AsString() + QStringLiteral("\" y con fecha: \"")
             + DateTimeToStr(m_invoice->Fecha->AsDateTime()) + QStringLiteral("\""),
         QString()};
-    dialog.OptionIndex = 1;
-    return dialog.Execute() && dialog.OptionIndex == 0;
+    return AskNote(Ask, question) == 0;
 }
 
 bool TkvLDG_SII_AnularRegistro::Execute(int ejercicio, int asiento, int linea)
@@ -113,11 +114,13 @@ bool TkvLDG_SII_AnularRegistro::Execute(int ejercicio, int asiento, int linea)
     return true;
 }
 
-void InstallSIIRecordCanceller()
+void InstallSIIRecordCanceller(const TfwAsk &ask)
 {
     SetSIIRecordCanceller(
-        [](TfwConnection &connection, const TfwContext &context, int ejercicio, int asiento, int linea) {
-            return TkvLDG_SII_AnularRegistro(nullptr, &connection, context).Execute(ejercicio, asiento, linea);
+        [ask](TfwConnection &connection, const TfwContext &context, int ejercicio, int asiento, int linea) {
+            TkvLDG_SII_AnularRegistro canceller(nullptr, &connection, context);
+            canceller.Ask = ask;
+            return canceller.Execute(ejercicio, asiento, linea);
         });
 }
 

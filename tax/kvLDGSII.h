@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "framework/data/fwRuleNotes.h"
+
 // The cancellation in SII of an invoice whose journal-entry line is being
 // deleted: after its checks and the user's confirmation the invoice becomes
 // "Pendiente Anular en SII" (amounts zeroed, VAT lines deleted, the line
@@ -27,6 +29,9 @@ public:
     // on the connection given).
     bool Execute(int ejercicio, int asiento, int linea);
 
+    // Puts the confirmation (none: not confirmed).
+    TfwAsk Ask;
+
 private:
     bool confirm() const;
 
@@ -38,7 +43,8 @@ private:
     TdcLDGEjercicios *m_years = nullptr;
 };
 
-// Fills the entry editor's seam (SetSIIRecordCanceller) with this object.
-void InstallSIIRecordCanceller();
+// Fills the entry editor's seam (SetSIIRecordCanceller) with this object,
+// asking through `ask`.
+void InstallSIIRecordCanceller(const TfwAsk &ask);
 
 } // namespace talvo

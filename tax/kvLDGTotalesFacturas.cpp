@@ -15,7 +15,6 @@
 #include "framework/data/fwRowReader.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwCodeChecks.h"
 #include "platform/dataset/core/Field.h"
@@ -982,9 +981,10 @@ void TLDGLiquidacionIVA::Calculate(const QString &periodFilter, Currency cuotaAC
         m_ded = ded;
         if (sums["R_ADQUISICIONES_INTRA_CUOTA"]
             != sums["S_CUOTA_ADQUISICIONES_INTRA"] + sums["S_CUOTA_ADQUISICIONES_INTRA_BI"])
-            ShowError(
-                QStringLiteral("ATENCION: En las \"Adquisiciones Intracomunitarias\" los totales del soportado no "
-                               "cuadran con los del repercutido "));
+            AskNote(Ask,
+                TfwRuleNotes().Refuse(
+                    QStringLiteral("ATENCION: En las \"Adquisiciones Intracomunitarias\" los totales del soportado no "
+                                   "cuadran con los del repercutido ")));
         m_table->Post();
     } catch (...) {
         m_table->Cancel();

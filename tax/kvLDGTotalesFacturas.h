@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 
 // The VAT and withholding totals of one period of the current company: the
@@ -183,6 +184,10 @@ class TLDGLiquidacionIVA final : public QObject {
 public:
     // The books of `company`.
     TLDGLiquidacionIVA(QObject *owner, TfwConnection *connection, int company);
+
+    // Shows the intra-community totals that do not match (the window passes
+    // its own; none: not shown).
+    TfwAsk Ask;
 
     TfwMemoryDataSet *Table() const { return m_table; }
     TLDGTotalesFacturaIVASoportado *Received() const { return m_received; }

@@ -22,11 +22,16 @@ namespace talvo {
 
 namespace {
 
-std::mutex noticeMutex;
-TExpiryNotice &Notice()
+// The notice tests install, with its lock.
+struct TInstalledNotice {
+    std::mutex mutex;
+    TExpiryNotice notice;
+};
+
+TInstalledNotice &installedNotice()
 {
-    static TExpiryNotice notice;
-    return notice;
+    static TInstalledNotice installed;
+    return installed;
 }
 
 // The password as bytes for OpenSSL, wiped when the call is over.
@@ -64,16 +69,18 @@ QString CertificateErrorPrefix()
 
 void SetExpiryNotice(TExpiryNotice notice)
 {
-    std::lock_guard lock(noticeMutex);
-    Notice() = std::move(notice);
+    TInstalledNotice &installed = installedNotice();
+    std::lock_guard lock(installed.mutex);
+    installed.notice = std::move(notice);
 }
 
 void ShowExpiryNotice(const QString &message)
 {
     TExpiryNotice notice;
     {
-        std::lock_guard lock(noticeMutex);
-        notice = Notice();
+        TInstalledNotice &installed = installedNotice();
+        std::lock_guard lock(installed.mutex);
+        notice = installed.notice;
     }
     if (notice) {
         notice(message);

@@ -1,3 +1,4 @@
+#include "treasury/TreasuryServices.h"
 #include "treasury/BankReconciliation.h"
 
 #include <QDateTime>
@@ -52,26 +53,21 @@ Currency selectedAmount(const TStatementView &view)
 
 } // namespace
 
-std::function<void(TfwConnection &, int)> &TBankReconciliation::BeforePairPost()
-{
-    static std::function<void(TfwConnection &, int)> hook;
-    return hook;
-}
-
 void WriteReconciliationPairs(TfwConnection &connection, const TfwContext &context, const QList<int> &statementLines,
     const QList<TJournalLineKey> &journalLines)
 {
     QObject owner;
     auto *pairs = TfwDataComponent::Create<TdcBancosMovimientosConciliacion>(
         &owner, QStringLiteral("BancosMovimientosConciliacion"), &connection, context);
+    const auto beforePairPost = TreasuryServices::Get(&TTreasuryServices::beforePairPost);
     TfwTransaction transaction(connection);
     int index = 0;
     for (int numOperacion : statementLines) {
         for (const TJournalLineKey &line : journalLines) {
             if (pairs->SelectByPK(QVariantList {numOperacion, line.Ejercicio, line.Numero, line.Linea}))
                 continue;
-            if (const auto &hook = TBankReconciliation::BeforePairPost())
-                hook(connection, index);
+            if (beforePairPost)
+                beforePairPost(connection, index);
             ++index;
             pairs->Append();
             if (TfwSmallintField *company = pairs->GetCompanyField())
@@ -295,7 +291,8 @@ TReconcileOutcome TBankReconciliation::ReconcileSelected()
 TReconcileOutcome TBankReconciliation::ReconcileAutomatically(
     const QDate &from, int days, const std::function<TAutoAnswer()> &ask)
 {
-    SetStatementDayWindow(days);
+    m_bank.SetDayWindow(days);
+    m_ledger.SetDayWindow(days);
     m_bank.GoToDate(from);
     m_ledger.GoToDate(from.addDays(-days));
     ClearSelections();
@@ -390,7 +387,7 @@ QString TBankReconciliation::ImportRefusal() const
 }
 
 TReconcileOutcome TBankReconciliation::ImportStatement(
-    const QString &fileName, bool swapDebitCredit, const TN43Progress &progress)
+    const QString &fileName, bool swapDebitCredit, const TN43Progress &progress, const TfwAsk &ask)
 {
     if (const QString refusal = ImportRefusal(); !refusal.isEmpty())
         return {.Message = refusal};
@@ -399,6 +396,7 @@ TReconcileOutcome TBankReconciliation::ImportStatement(
         TfwTransaction transaction(m_connection);
         TkvLDGN43 importer(nullptr, &m_connection, m_context);
         importer.Progress = progress;
+        importer.Ask = ask;
         importer.Import(m_banco, fileName, swapDebitCredit);
         transaction.Commit();
     } catch (const std::exception &error) {

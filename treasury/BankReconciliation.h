@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "framework/data/fwContext.h"
+#include "framework/data/fwRuleNotes.h"
 #include "treasury/BankStatementViews.h"
 
 // The reconciliation of one bank: its two statement views, the pairs that
@@ -22,7 +23,8 @@ namespace talvo::treasury {
 
 // Writes every pair of the statement lines with the journal lines that is
 // not there yet, in one transaction: on any failure nothing of it stays and
-// the error goes on to the caller.
+// the error goes on to the caller. TTreasuryServices::beforePairPost runs
+// before each pair.
 void WriteReconciliationPairs(TfwConnection &connection, const TfwContext &context, const QList<int> &statementLines,
     const QList<TJournalLineKey> &journalLines);
 // The journal lines paired with a statement line, in key order.
@@ -73,7 +75,8 @@ public:
     // F10: pairs for the selected lines of both views.
     TReconcileOutcome ReconcileSelected();
     // "Automática": from the first statement line on or after `from`, each
-    // unreconciled line with a matching journal line is offered to `ask`.
+    // unreconciled line with a matching journal line is offered to `ask`;
+    // `days` stays both views' day window.
     TReconcileOutcome ReconcileAutomatically(const QDate &from, int days, const std::function<TAutoAnswer()> &ask);
 
     // F11: a refusal to show, or empty when `Undo` may ask its question.
@@ -95,8 +98,9 @@ public:
     // Reads a Norma 43 file into the bank's statement in one transaction:
     // committed on success ("Importación Finalizada"); a refused file or any
     // error rolls it back whole and comes back Failed with its text. Both
-    // views are read again either way.
-    TReconcileOutcome ImportStatement(const QString &fileName, bool swapDebitCredit, const TN43Progress &progress);
+    // views are read again either way. `ask` puts the importer's question.
+    TReconcileOutcome ImportStatement(
+        const QString &fileName, bool swapDebitCredit, const TN43Progress &progress, const TfwAsk &ask);
 
     // "Crear Asiento" on the bank view's current row: the refusal of a row
     // without date or concept codes, or empty.
@@ -104,9 +108,6 @@ public:
     // The ledger view's row of the first journal line paired with the bank
     // view's current line; -1 when that line is not in the view.
     int ReconciledEntryRow();
-
-    // Run before each pair is posted (tests inject failures).
-    static std::function<void(TfwConnection &, int index)> &BeforePairPost();
 
 private:
     TReconcileOutcome writeSelection();

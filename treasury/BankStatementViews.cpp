@@ -13,8 +13,6 @@ namespace talvo::treasury {
 
 namespace {
 
-int g_dayWindow = 5;
-
 Currency money(const dataset::Field *field)
 {
     return !field ? Currency() : field->AsCurrency();
@@ -92,19 +90,14 @@ QList<TJournalLineKey> ReadJournalLineKeys(TfwQuery &query)
     return lines;
 }
 
-int StatementDayWindow()
-{
-    return g_dayWindow;
-}
-
-void SetStatementDayWindow(int days)
-{
-    g_dayWindow = std::max(0, days);
-}
-
 QString OpeningRowText()
 {
     return QStringLiteral("SALDO ANTERIOR");
+}
+
+void TStatementView::SetDayWindow(int days)
+{
+    m_dayWindow = std::max(0, days);
 }
 
 TStatementView::TStatementView(TStatementSide side)
@@ -355,7 +348,7 @@ bool TStatementView::SelectMatchingRow(const QDate &fecha, Currency amount)
                 return row;
         return -1;
     };
-    const int window = StatementDayWindow();
+    const int window = m_dayWindow;
     for (int distance = 0; distance <= window; ++distance) {
         for (int direction : {1, -1}) {
             if (distance == 0 && direction < 0)

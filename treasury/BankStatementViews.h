@@ -54,11 +54,6 @@ struct TStatementRow {
 // year, entry number and line.
 QList<TJournalLineKey> ReadJournalLineKeys(TfwQuery &query);
 
-// The days around a date the matching search looks at; one value for the
-// whole program, replaced by each automatic reconciliation.
-int StatementDayWindow();
-void SetStatementDayWindow(int days);
-
 QString OpeningRowText(); // "SALDO ANTERIOR"
 
 // What a click on a row led to.
@@ -103,6 +98,11 @@ public:
     // while it is selected; the "SALDO ANTERIOR" row never.
     bool DrawnBold(int row) const;
 
+    // The days around a date the matching search looks at (5 at first; a
+    // negative count is 0).
+    int DayWindow() const { return m_dayWindow; }
+    void SetDayWindow(int days);
+
     // The first unreconciled row of `fecha` whose amount is `amount`, else of
     // the next and previous days out to the day window; made current and
     // selected. False when the view already has a selection or none matches.
@@ -128,6 +128,7 @@ private:
     QMultiMap<QDate, int> m_byDate;
     QList<int> m_selection;
     int m_current = 0;
+    int m_dayWindow = 5;
 };
 
 } // namespace talvo::treasury

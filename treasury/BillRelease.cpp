@@ -2,7 +2,7 @@
 // it removes the bill's cash-basis VAT record through the registrar, whose
 // fallback reads the component, so the two units would include each other.
 #include "framework/data/fwExceptions.h"
-#include "framework/forms/core/fwMessages.h"
+#include "framework/data/fwRuleNotes.h"
 #include "treasury/CashBasisVat.h"
 #include "treasury/dmEfectos.h"
 
@@ -10,13 +10,13 @@
 
 namespace talvo {
 
-void TdcEfectos::ReleaseFromJournalLine()
+void TdcEfectos::ReleaseFromJournalLine(const TfwAsk &ask)
 {
     CheckNotDefaulted();
     const QString remesa = Remesa->AsString().trimmed();
     if (!remesa.isEmpty())
         throw EStop(QStringLiteral("No es posible borrar este apunte porque esa relacionado con la Remesa: ") + remesa);
-    if (!ConfirmYes(QStringLiteral("¿Confirma que desea dejar como pendiente el efecto relacionado con este apunte?")))
+    if (!AskYes(ask, QStringLiteral("¿Confirma que desea dejar como pendiente el efecto relacionado con este apunte?")))
         Abort();
     CreateCashBasisVatRegistrar(*Connection(), Context())->Unregister(*this);
     RefreshBill();
@@ -30,13 +30,13 @@ void TdcEfectos::ReleaseFromJournalLine()
     Post();
 }
 
-bool ReleaseBillOfDeletedLine(TfwConnection *connection, const TfwContext &context, int numero)
+bool ReleaseBillOfDeletedLine(TfwConnection *connection, const TfwContext &context, int numero, const TfwAsk &ask)
 {
     QObject owner;
     auto *bills = TfwDataComponent::Create<TdcEfectos>(&owner, QStringLiteral("EfectoApunte"), connection, context);
     if (!bills->SelectByPK(QVariantList {numero}))
         return false;
-    bills->ReleaseFromJournalLine();
+    bills->ReleaseFromJournalLine(ask);
     return true;
 }
 

@@ -6,8 +6,8 @@
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwRuleNotes.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DatabaseError.h"
@@ -180,22 +180,21 @@ QString BillChangeText(int cancelado, int estado)
     return QStringLiteral("Efecto ") + text;
 }
 
-bool ConfirmBillChange(TdcEfectos &efectos, const QString &question)
+bool ConfirmBillChange(TdcEfectos &efectos, const QString &question, const TfwAsk &ask)
 {
     const QString text = BillChangeText(efectos.Cancelado->AsInteger(), efectos.Estado->AsInteger());
     if (text.isEmpty())
         return true;
-    TfwOptionsDialog dialog;
-    dialog.Caption = QStringLiteral("Efecto : ") + efectos.Documento->AsString();
-    dialog.SetMessage(text + u' ' + question);
-    dialog.Options = {QStringLiteral("No"), QStringLiteral("Si")};
-    dialog.OptionIndex = 0;
-    return dialog.Execute() && dialog.OptionIndex == 1;
+    TfwRuleNotes notes;
+    notes.Ask(text + u' ' + question, {QStringLiteral("No"), QStringLiteral("Si")})
+        .Default(0)
+        .Shown(TfwRuleLook::Usual, QStringLiteral("Efecto : ") + efectos.Documento->AsString());
+    return AskNote(ask, notes.Notes().first()) == 1;
 }
 
-bool ReopenBill(TdcEfectos &efectos)
+bool ReopenBill(TdcEfectos &efectos, const TfwAsk &ask)
 {
-    if (!ConfirmBillChange(efectos, QStringLiteral("¿Desea volverlo ha dejar como Pendiente?")))
+    if (!ConfirmBillChange(efectos, QStringLiteral("¿Desea volverlo ha dejar como Pendiente?"), ask))
         return false;
     runBillAction(efectos, [&efectos] {
         TfwTransaction unit(*efectos.Connection());
@@ -227,7 +226,7 @@ QVariantMap ReceiptOnAccountFields(const TReceiptOnAccount &receipt)
     return fields;
 }
 
-void CreateOrOpenReceiptOnAccount(const TReceiptOnAccount &receipt, int &efecto)
+void CreateOrOpenReceiptOnAccount(const TReceiptOnAccount &receipt, int &efecto, const TfwAsk &ask)
 {
     const QString card = QString::fromLatin1(kReceivablesCardClass);
     if (efecto != 0) {
@@ -236,13 +235,12 @@ void CreateOrOpenReceiptOnAccount(const TReceiptOnAccount &receipt, int &efecto)
             efecto = 0;
         return;
     }
-    TfwOptionsDialog dialog;
-    dialog.Caption = QStringLiteral("Recibo a Cuenta");
-    dialog.SetMessage(QStringLiteral("¿Desea crear un Recibo a Cuenta?"));
-    dialog.Options = {QStringLiteral("&Si"), QStringLiteral("&No")};
-    dialog.OptionIndex = 0;
-    dialog.DlgType = mtInformation;
-    if (!dialog.Execute() || dialog.OptionIndex != 0)
+    TfwRuleNotes notes;
+    notes.Ask(QStringLiteral("¿Desea crear un Recibo a Cuenta?"), {QStringLiteral("&Si"), QStringLiteral("&No")})
+        .Default(0)
+        .Cancelled(-1)
+        .Shown(TfwRuleLook::Information, QStringLiteral("Recibo a Cuenta"));
+    if (AskNote(ask, notes.Notes().first()) != 0)
         return;
     const QVariantMap key = {{QStringLiteral("Nuevo"), ReceiptOnAccountFields(receipt)}};
     const QVariantMap result = OpenModuleWindow(card, key, true).toMap();

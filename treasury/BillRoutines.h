@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 
 // What the bill card and the other windows do to one bill: settle it (pay a
@@ -78,18 +79,18 @@ int DefaultBill(TfwConnection &connection, const TfwContext &context, TdcEfectos
 // apply; empty when the bill can be changed without asking.
 QString BillChangeText(int cancelado, int estado);
 
-// Asks (through the message service, "No" preselected) before a settled,
+// Asks (through `ask`, "No" preselected; none: refused) before a settled,
 // remitted or posted bill is touched: BillChangeText, a blank and
 // `question`, captioned "Efecto : " + Documento. True at once for a bill
 // that needs no question; otherwise true only when "Si" is accepted.
-bool ConfirmBillChange(TdcEfectos &efectos, const QString &question);
+bool ConfirmBillChange(TdcEfectos &efectos, const QString &question, const TfwAsk &ask);
 
 // Leaves the settled bill `efectos` stands on pending again (Cancelado 0,
 // FechaCancel and Remesa cleared, Estado 1) after ConfirmBillChange; false
 // when the user refused. It removes neither the settlement entry nor a
 // cash-basis VAT record: callers use it where there is none or remove them
 // first. A bill changed by another user since it was read is refused.
-bool ReopenBill(TdcEfectos &efectos);
+bool ReopenBill(TdcEfectos &efectos, const TfwAsk &ask);
 
 // The order or delivery note a receipt on account belongs to.
 struct TReceiptOnAccount {
@@ -118,9 +119,9 @@ inline constexpr const char *kReceivablesCardClass = "TkvCA601";
 QVariantMap ReceiptOnAccountFields(const TReceiptOnAccount &receipt);
 
 // `efecto` not 0: opens the receivables card on it; a receipt deleted there
-// gives 0. `efecto` 0: asks "¿Desea crear un Recibo a Cuenta?" ("&Si"
-// preselected); "&Si" opens the card on a new receipt and a saved one gives
-// its number; "&No" or cancel do nothing.
-void CreateOrOpenReceiptOnAccount(const TReceiptOnAccount &receipt, int &efecto);
+// gives 0. `efecto` 0: asks through `ask` "¿Desea crear un Recibo a Cuenta?"
+// ("&Si" preselected); "&Si" opens the card on a new receipt and a saved one
+// gives its number; "&No" or cancel (or no `ask`) do nothing.
+void CreateOrOpenReceiptOnAccount(const TReceiptOnAccount &receipt, int &efecto, const TfwAsk &ask);
 
 } // namespace talvo

@@ -3,17 +3,12 @@
 #include <QString>
 
 #include "framework/data/fwExceptions.h"
+#include "treasury/TreasuryServices.h"
 #include "treasury/dmEfectos.h"
 
 namespace talvo {
 
 namespace {
-
-TCashBasisVatRegistrarMaker &installedMaker()
-{
-    static TCashBasisVatRegistrarMaker maker;
-    return maker;
-}
 
 bool hasAccountingInvoice(const TdcEfectos &efectos)
 {
@@ -56,17 +51,10 @@ QString CashBasisVatMissingText()
                           "disponible en esta instalación. No es posible contabilizarlo sin sus apuntes de IVA.");
 }
 
-TCashBasisVatRegistrarMaker SetCashBasisVatRegistrarMaker(TCashBasisVatRegistrarMaker maker)
-{
-    TCashBasisVatRegistrarMaker previous = std::move(installedMaker());
-    installedMaker() = std::move(maker);
-    return previous;
-}
-
 std::unique_ptr<TCashBasisVatRegistrar> CreateCashBasisVatRegistrar(
     TfwConnection &connection, const TfwContext &context)
 {
-    if (const TCashBasisVatRegistrarMaker &maker = installedMaker())
+    if (const TCashBasisVatRegistrarMaker maker = TreasuryServices::Get(&TTreasuryServices::cashBasisVat))
         return maker(connection, context);
     return std::make_unique<TNoCashBasisVatRegistrar>();
 }

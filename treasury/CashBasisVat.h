@@ -7,8 +7,8 @@
 
 // The cash-basis VAT of the bills: every collection, payment and default of
 // a bill whose accounting invoice is under the cash-basis scheme keeps the
-// VAT books up to date through a registrar. The tax-books area installs the
-// maker at start; the portfolio only calls it.
+// VAT books up to date through a registrar. The tax-books area fills the
+// maker (TTreasuryServices::cashBasisVat) at start; the portfolio only calls it.
 namespace talvo {
 
 class TdcEfectos;
@@ -28,13 +28,6 @@ public:
     // Removes the bill's last record; nothing when it has none.
     virtual void Unregister(TdcEfectos &efectos) = 0;
 };
-
-// Makes a registrar working on the VAT books of `connection` for the
-// context's company.
-using TCashBasisVatRegistrarMaker
-    = std::function<std::unique_ptr<TCashBasisVatRegistrar>(TfwConnection &, const TfwContext &)>;
-// Installs `maker` (null: none); returns the one installed before.
-TCashBasisVatRegistrarMaker SetCashBasisVatRegistrarMaker(TCashBasisVatRegistrarMaker maker);
 
 // The installed registrar, or while none is installed one that knows only
 // bills without an accounting invoice (FraContableNumero 0 or null): it

@@ -5,7 +5,7 @@
 #include "accounting/dmLDG.h"
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDataComponent.h"
-#include "framework/forms/core/fwMessages.h"
+#include "framework/data/fwRuleNotes.h"
 #include "framework/util/fwCodeChecks.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmBancos.h"
@@ -72,13 +72,13 @@ bool acceptIncidences(const QString &incidences, const TRemittanceFileRun &run)
         return true;
     if (run.ShowIncidences)
         run.ShowIncidences(incidences);
-    return ConfirmYes(
-        QStringLiteral("¿Desea generar el archivo a pesar de las Incidencias?"), QStringLiteral("Incidencias"), 2);
+    return AskYes(run.Ask, QStringLiteral("¿Desea generar el archivo a pesar de las Incidencias?"), 2,
+        TfwRuleLook::Usual, QStringLiteral("Incidencias"));
 }
 
-void fileWritten(const QString &fileName)
+void fileWritten(const QString &fileName, const TRemittanceFileRun &run)
 {
-    ShowInformation(QStringLiteral("Archivo Generado: ") + fileName);
+    Tell(run.Ask, QStringLiteral("Archivo Generado: ") + fileName, TfwRuleLook::Information);
 }
 
 // The components the files read, on the remittance's connection.
@@ -183,7 +183,7 @@ QString writeSepa(TFileSources &src, TfwConnection &connection, const QList<int>
         QStringLiteral("REMESA_") + header.Numero->AsString()
             + (writer.FormatoXML ? QStringLiteral(".xml") : QStringLiteral(".TXT")));
     writer.Export(fileName, true);
-    fileWritten(fileName);
+    fileWritten(fileName, run);
     return fileName;
 }
 
@@ -231,7 +231,7 @@ QString writeCsb(TFileSources &src, const QList<int> &bills, const QString &fold
     if (!acceptIncidences(writer.Check(), run))
         return {};
     const QString fileName = writer.Export(folder);
-    fileWritten(fileName);
+    fileWritten(fileName, run);
     return fileName;
 }
 
@@ -370,7 +370,7 @@ QString WritePaymentTransferFile(TfwConnection &connection, const TfwContext &co
     if (!askFolder || !askFolder(folder))
         return {};
     const QString fileName = writer.Export(folder);
-    fileWritten(fileName);
+    fileWritten(fileName, run);
     return fileName;
 }
 

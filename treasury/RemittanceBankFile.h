@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 
 // The bank files of the remittances: what the remittance header, its bills,
@@ -36,6 +37,9 @@ struct TRemittanceFileRun {
     TRemittanceFileCompany Company {};
     // Shows the writer's incidences before the question; none: only asked.
     std::function<void(const QString &incidences)> ShowIncidences {};
+    // Puts the question after the incidences and the message of the file
+    // written; none: the file is not written over incidences.
+    TfwAsk Ask {};
     // The clock and payment identifiers of the SEPA writers; tests fix them.
     std::function<QDateTime()> Now {};
     std::function<QString()> NewPaymentId {};

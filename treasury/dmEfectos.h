@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "framework/data/fwDataComponent.h"
+#include "framework/data/fwRuleNotes.h"
 
 // The portfolio: bills (one row per instalment receivable or payable) and
 // the headers of the collection and payment remittances.
@@ -100,8 +101,9 @@ public:
     // current bill: leaves the bill pending again after asking. Stops for a
     // defaulted bill and for a bill in a remittance before asking; a refused
     // question aborts silently; the bill's cash-basis VAT record is removed
-    // first. The caller positions the component on the bill.
-    void ReleaseFromJournalLine();
+    // first. The caller positions the component on the bill; `ask` puts the
+    // question (none: refused).
+    void ReleaseFromJournalLine(const TfwAsk &ask);
 
 protected:
     void GetParams(TfwDCParams &params) override;
@@ -122,6 +124,6 @@ QString BillStateText(int cancelado, int situacion);
 // The bill `numero` of the context's company released from its deleted
 // journal line (TdcEfectos::ReleaseFromJournalLine); false when there is no
 // such bill.
-bool ReleaseBillOfDeletedLine(TfwConnection *connection, const TfwContext &context, int numero);
+bool ReleaseBillOfDeletedLine(TfwConnection *connection, const TfwContext &context, int numero, const TfwAsk &ask);
 
 } // namespace talvo

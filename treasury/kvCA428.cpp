@@ -7,7 +7,6 @@
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmFormasPago.h"
 #include "masterdata/dmVendedores.h"
@@ -183,7 +182,7 @@ void TQueryReport::DoBindReportData()
     } catch (const MessageError &e) {
         if (m_result->State() != dataset::DataSetState::Browse)
             m_result->Cancel();
-        ShowWarning(e.message());
+        Tell(Ask, e.message());
     }
 
     m_result->AddIndex(QStringLiteral("FechaVto"), QStringLiteral("FechaVto;") + kTipo + QStringLiteral(";Numero"));
@@ -239,7 +238,7 @@ void TQueryReport::EditPeriodicItems(const std::function<void(TdcPeriodicos &lis
     try {
         JSONToDataSet(PeriodicText, Periodicos->DataSet());
     } catch (const MessageError &e) {
-        ShowWarning(e.message());
+        Tell(Ask, e.message());
     }
     if (Periodicos->RecordCount() == 0)
         Periodicos->ResetDefaults();

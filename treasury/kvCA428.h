@@ -3,6 +3,7 @@
 #include <QDate>
 #include <functional>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 #include "reports/fwQueryReport.h"
 
@@ -40,6 +41,9 @@ public:
     TdcPeriodicos *Periodicos = nullptr;
     // The user's periodic list as stored ("PagosPeriodicos").
     QString PeriodicText;
+    // Shows a stored list that cannot be read (the run goes on without
+    // it); the window passes its own, none: not shown.
+    TfwAsk Ask;
 
     // The rows the last run listed, in their order.
     dataset::MemTable *Result() const { return m_result; }

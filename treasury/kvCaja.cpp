@@ -1,7 +1,6 @@
 #include "treasury/kvCaja.h"
 
 #include <QDateTime>
-#include <mutex>
 #include <utility>
 
 #include "accounting/kvAsiento.h"
@@ -10,6 +9,7 @@
 #include "masterdata/dmConta.h"
 #include "shell/core/CompanyParameters.h"
 #include "treasury/CashBasisVat.h"
+#include "treasury/TreasuryServices.h"
 #include "treasury/dmCajas.h"
 #include "treasury/dmCajasMovimientos.h"
 #include "treasury/dmEfectos.h"
@@ -17,18 +17,6 @@
 namespace talvo {
 
 namespace {
-
-std::mutex &cashDeskMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-TkvCajaFactory &installedCashDesk()
-{
-    static TkvCajaFactory factory;
-    return factory;
-}
 
 bool editing(const TfwDataComponent &dc)
 {
@@ -371,20 +359,9 @@ void TkvCaja::Register(TcxRegistroCaja &registro)
     p.registrar->Register(registro.Contabilizar, m, e, f, d);
 }
 
-TkvCajaFactory InstallCashDesk(TkvCajaFactory factory)
-{
-    std::lock_guard lock(cashDeskMutex());
-    return std::exchange(installedCashDesk(), std::move(factory));
-}
-
 std::unique_ptr<TkvCaja> CreateCashDesk(TfwConnection *connection, const TfwContext &context)
 {
-    TkvCajaFactory factory;
-    {
-        std::lock_guard lock(cashDeskMutex());
-        factory = installedCashDesk();
-    }
-    if (factory)
+    if (const TkvCajaFactory factory = TreasuryServices::Get(&TTreasuryServices::cashDesk))
         if (std::unique_ptr<TkvCaja> desk = factory(connection, context))
             return desk;
     return std::make_unique<TkvCaja>(connection, context);

@@ -108,10 +108,6 @@ QString CashBillChangedText();
 // The summary of a payment line of a movement of several documents.
 QString CashMovementConcept(const QString &numero);
 
-using TkvCajaFactory = std::function<std::unique_ptr<TkvCaja>(TfwConnection *connection, const TfwContext &context)>;
-// Installs a desk in place of the real one (empty: the real one); returns
-// the one installed before.
-TkvCajaFactory InstallCashDesk(TkvCajaFactory factory);
 // The installed desk working on `connection` for `context`'s company, else
 // the real one.
 std::unique_ptr<TkvCaja> CreateCashDesk(TfwConnection *connection, const TfwContext &context);

@@ -6,7 +6,6 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwTxtFil.h"
 #include "framework/util/fwUtilsDates.h"
@@ -289,16 +288,17 @@ void TkvLDGN43::importFile(const QString &bankCode, bool swap)
         continuity = N43ContinuityCase(lastDate, startDate, opening, current);
     }
     if (continuity != 0) {
-        TfwOptionsDialog dialog;
-        dialog.Caption = QStringLiteral("Desfase en fichero N43");
-        dialog.DlgType = mtConfirmation;
-        dialog.SetMessage(N43MismatchText(
-            continuity, startDate, lastDate, opening, current, CompanySettings(*m_connection, company)->FmtMoneda));
-        dialog.Options = {QStringLiteral("&Cancelar la importación"), QStringLiteral("&Continuar con la importación")};
-        dialog.OptionsDesc = {
+        TfwRuleNotes notes;
+        TfwRuleNote &question
+            = notes
+                  .Ask(N43MismatchText(continuity, startDate, lastDate, opening, current,
+                           CompanySettings(*m_connection, company)->FmtMoneda),
+                      {QStringLiteral("&Cancelar la importación"), QStringLiteral("&Continuar con la importación")})
+                  .Default(0)
+                  .Shown(TfwRuleLook::Usual, QStringLiteral("Desfase en fichero N43"));
+        question.Descriptions = {
             QString(), continuity == 2 ? QStringLiteral("Se generara un movimiento para cuadrar el Saldo") : QString()};
-        dialog.OptionIndex = 0;
-        if (!dialog.Execute() || dialog.OptionIndex != 1)
+        if (AskNote(Ask, question) != 1)
             RaiseStop(QStringLiteral("Importación Cancelada"));
     }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 
 // The import of a Norma 43 bank statement file into a bank's statement
@@ -63,6 +64,9 @@ public:
     ~TkvLDGN43() override;
 
     TN43Progress Progress;
+    // Puts the question of a file that does not follow the statement (none:
+    // the import is cancelled).
+    TfwAsk Ask;
 
     // Appends the file's movements to the bank's statement; raises on every
     // refusal, including "Importación Cancelada" when the user stops at the

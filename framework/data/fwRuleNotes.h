@@ -142,21 +142,32 @@ private:
 using TfwAsk = std::function<int(const TfwRuleNote &note)>;
 
 // The answer to a note: the call-back's, else the cautious reading (a
-// warning passes, a question or a refusal stops).
+// warning passes, a refusal stops, a question is cancelled: its
+// CancelAnswer, 0 unless its option 0 is a real choice).
 inline int AskNote(const TfwAsk &ask, const TfwRuleNote &note)
 {
     if (ask)
         return ask(note);
-    return note.Kind == TfwRuleKind::Warning ? 1 : 0;
+    switch (note.Kind) {
+    case TfwRuleKind::Warning:
+        return 1;
+    case TfwRuleKind::Question:
+        return note.CancelAnswer;
+    case TfwRuleKind::Refusal:
+        break;
+    }
+    return 0;
 }
 
 // Puts the notes in turn; false at the first refusal or question answered
-// 0 (the notes after it are not put).
+// 0 or cancelled (the notes after it are not put).
 inline bool AskNotes(const TfwAsk &ask, const TfwRuleNotes &notes)
 {
-    for (const TfwRuleNote &note : notes.Notes())
-        if (AskNote(ask, note) == 0)
+    for (const TfwRuleNote &note : notes.Notes()) {
+        const int answer = AskNote(ask, note);
+        if (answer == 0 || (note.Kind == TfwRuleKind::Question && answer == note.CancelAnswer))
             return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "tax/ui/TaxArea.h"
 
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "tax/TaxBookServices.h"
 #include "tax/TaxParameters.h"
 #include "tax/ui/TaxWindows.h"
@@ -9,7 +10,7 @@ namespace talvo::tax {
 void RegisterArea()
 {
     RegisterTaxParameters();
-    InstallTaxBookServices();
+    InstallTaxBookServices(WindowAsk());
     RegisterTaxWindows();
 }
 

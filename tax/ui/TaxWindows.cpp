@@ -6,6 +6,7 @@
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwModules.h"
 #include "masterdata/TaxIdVerification.h"
 #include "tax/kvLDGFacturaAsiento.h"
@@ -80,9 +81,11 @@ void RegisterTaxWindows()
     SetTaxIdVerifier(VerifyTaxIdWithAgencyWindow);
     SetEntryLineInvoiceEditor([](TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals) {
         const int linkedBefore = line.Numero;
-        return EditFromEntryLine(*static_cast<TfwConnection *>(SessionConnection), SessionContext(), line, totals,
+        return EditFromEntryLine(
+            *static_cast<TfwConnection *>(SessionConnection), SessionContext(), line, totals,
             [&line, linkedBefore](
-                TfwConnection &, int, int, int number) { showEntryLineCard(line, linkedBefore, number); });
+                TfwConnection &, int, int, int number) { showEntryLineCard(line, linkedBefore, number); },
+            WindowAsk());
     });
 }
 

@@ -13,6 +13,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwModules.h"
 #include "masterdata/TaxIdVerification.h"
@@ -62,6 +63,7 @@ void TkvLDG561::mfOnCreate()
     TfwMFData::mfOnCreate();
     m_issued = IssuedBook();
     m_rules = new TkvLDGInvoiceCardRules(this, *SessionConnection, SessionContext(), m_issued);
+    m_rules->Ask = WindowAsk();
     m_rules->NumberFieldFocused = [this] {
         auto *edit = qobject_cast<TfwDBEdit *>(QApplication::focusWidget());
         return edit && isAncestorOf(edit) && edit->BoundField() == Header()->Numero;

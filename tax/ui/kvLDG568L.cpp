@@ -3,6 +3,7 @@
 #include "framework/data/fwContext.h"
 #include "framework/data/fwProcess.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/core/FormatFloat.h"
@@ -26,6 +27,7 @@ void TkvLDG568L::mfOnCreate()
     SetModuleCaption(QStringLiteral("Liquidación IVA"));
     auto report = reports::TfwQueryPageReport::Create<TqrLiquidacionIVA>(SessionContext(), nullptr);
     TqrLiquidacionIVA *settlement = report.get();
+    settlement->Settlement()->Ask = WindowAsk();
     if (TfwInputField *carried = settlement->Options().FindField(QStringLiteral("CuotaACompensar")))
         carried->OnButtonClick = [settlement](TfwInputField &) {
             if (settlement->DebtorAccount().isEmpty())

@@ -10,6 +10,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwCodeChecks.h"
@@ -45,6 +46,7 @@ void TkvLDG568M::mfOnCreate()
     SetModuleCaption(QStringLiteral("Generar Modelo 340"));
     SetButtonsKind(reports::bkDialog);
     m_model = new TLDGModelo340(this, static_cast<TfwConnection *>(SessionConnection), CurrentCompany);
+    m_model->Ask = WindowAsk();
     m_model->Progress = &m_progress;
     m_model->SetIncidenceViewer([](TfwMemoryDataSet *table) {
         auto *list = qobject_cast<TkvLDG568MR *>(CreateModule(QStringLiteral("TkvLDG568MR")));
@@ -90,7 +92,8 @@ void TkvLDG568M::LoadUserData()
 void TkvLDG568M::SetPeriod(const QString &periodFilter)
 {
     m_periodFilter = periodFilter;
-    m_period = Prepare340Period(static_cast<TfwConnection *>(SessionConnection), CurrentCompany, periodFilter);
+    m_period
+        = Prepare340Period(static_cast<TfwConnection *>(SessionConnection), CurrentCompany, periodFilter, WindowAsk());
     TfwDataSheet *sheet = DataSheet();
     sheet->FindNode(k340Numero)->SetValue(m_period.Numero);
     sheet->FindNode(k340Year)->SetValue(m_period.Year);

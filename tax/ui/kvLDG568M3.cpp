@@ -8,6 +8,7 @@
 #include "framework/data/fwFilterParser.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwExecut.h"
@@ -33,7 +34,7 @@ const QString k303BankNode = QStringLiteral("Banco");
 const QString k303ExemptNode = QStringLiteral("Exonerado390");
 const QString k303FolderNode = QStringLiteral("CarpetaDestino");
 
-Currency node303Money(const TfwDataSheetNode *node)
+Currency nodeMoney(const TfwDataSheetNode *node)
 {
     const QVariant v = node->GetValue();
     if (v.metaType() == QMetaType::fromType<Currency>())
@@ -51,6 +52,7 @@ void TkvLDG568M3::mfOnCreate()
     SetModuleCaption(QStringLiteral("Generar Modelo 303"));
     SetButtonsKind(reports::bkDialog);
     m_settlement = new TLDGLiquidacionIVA(this, static_cast<TfwConnection *>(SessionConnection), CurrentCompany);
+    m_settlement->Ask = WindowAsk();
     TfwDataSheet *sheet = DataSheet();
     sheet->BeginUpdate();
     sheet->AddNode(QStringLiteral("Ejercicio"), k303YearNode, ntInteger);
@@ -110,7 +112,7 @@ void TkvLDG568M3::SetPeriod(const QString &periodFilter)
 
 Currency TkvLDG568M3::CarriedCredit() const
 {
-    return node303Money(m_carried);
+    return nodeMoney(m_carried);
 }
 
 void TkvLDG568M3::Execute()

@@ -9,6 +9,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "shell/core/CompanyParameters.h"
@@ -31,6 +32,7 @@ void TkvLDG571L::mfOnCreate()
     SetEditMode(1);
     SetGridMode(1);
     m_engine = new TkvLDGCobrosMetalicoSII(this, static_cast<TfwConnection *>(SessionConnection), SessionContext());
+    m_engine->Ask = WindowAsk();
     m_engine->Progress = &m_progress;
     dataset::DataSet *list = m_engine->List()->DataSet();
     SetSharedMaster(true);

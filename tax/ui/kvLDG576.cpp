@@ -12,6 +12,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/data/fwBookmarkList.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
@@ -55,6 +56,7 @@ void TkvLDG576L::mfOnCreate()
     SetEditMode(1);
     SetGridMode(1);
     m_engine = new TkvLDGEnvioSII(this, nullptr, SessionContext());
+    m_engine->Ask = WindowAsk();
     m_engine->Progress = &m_progress;
     m_invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), SessionConnection, SessionContext());
     dataset::DataSet *list = m_engine->Pending()->DataSet();
@@ -162,6 +164,7 @@ void TkvLDG576PCL::mfOnCreate()
     SetEditMode(1);
     SetGridMode(1);
     m_engine = new cashbasis::TkvLDGEnvioSII(this, nullptr, SessionContext());
+    m_engine->Ask = WindowAsk();
     m_engine->Progress = &m_progress;
     dataset::DataSet *list = m_engine->Pending()->DataSet();
     SetSharedMaster(true);

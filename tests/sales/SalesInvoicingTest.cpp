@@ -23,6 +23,7 @@
 #include "tests/support/QueryRows.h"
 #include "tests/support/SalesBuilders.h"
 #include "tests/support/SummaryCheck.h"
+#include "treasury/TreasuryServices.h"
 
 namespace talvo {
 namespace {
@@ -646,8 +647,9 @@ TEST_F(SalesInvoicingTest, CashDeskCollection)
     // this test only.
     static QStringList calls;
     calls.clear();
-    const TkvCajaFactory saved
-        = InstallCashDesk([](TfwConnection *, const TfwContext &) { return std::make_unique<RecordingDesk>(&calls); });
+    const TkvCajaFactory saved = TreasuryServices::Replace(
+        &TTreasuryServices::cashDesk,
+        [](TfwConnection *, const TfwContext &) { return std::make_unique<RecordingDesk>(&calls); }, "cashDesk");
 
     FxNote note;
     note.lines = {line("100", "121")};
@@ -683,16 +685,19 @@ TEST_F(SalesInvoicingTest, CashDeskCollection)
     s_db->exec(QStringLiteral("DELETE FROM Efectos; DELETE FROM FacturasVentas; DELETE FROM FacturasVentasIVA;"
                               " DELETE FROM FacturasVentasAlba; DELETE FROM Contadores;"
                               " UPDATE AlbaranesVentasCab SET Estado = 0, NumFactura = NULL"));
-    InstallCashDesk([](TfwConnection *, const TfwContext &) -> std::unique_ptr<TkvCaja> {
-        struct RefusingDesk final : TkvCaja {
-            void CollectInvoice(TcxRegistroCaja &) override { throw EfwException(CashTotalMismatchText()); }
-        };
-        return std::make_unique<RefusingDesk>();
-    });
+    TreasuryServices::Replace(
+        &TTreasuryServices::cashDesk,
+        [](TfwConnection *, const TfwContext &) -> std::unique_ptr<TkvCaja> {
+            struct RefusingDesk final : TkvCaja {
+                void CollectInvoice(TcxRegistroCaja &) override { throw EfwException(CashTotalMismatchText()); }
+            };
+            return std::make_unique<RefusingDesk>();
+        },
+        "cashDesk");
     const QStringList ready = dump();
     EXPECT_EQ(invoice({note.numero}, throughDesk("121")), QStringList({"", CashTotalMismatchText()}));
     EXPECT_EQ(dump(), ready);
-    InstallCashDesk(saved);
+    TreasuryServices::Replace(&TTreasuryServices::cashDesk, saved, "cashDesk");
 }
 
 // Six sessions invoice their own notes at once, three invoices each in one

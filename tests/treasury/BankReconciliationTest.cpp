@@ -12,6 +12,7 @@
 #include "tests/support/BankStatementBuilders.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/TreasuryBuilders.h"
+#include "treasury/TreasuryServices.h"
 #include "treasury/BankReconciliation.h"
 
 namespace talvo {
@@ -44,14 +45,13 @@ protected:
         test::writeFiscalYear(*s_db, test::FxFiscalYear {.year = kRecYear});
         test::writeSmallChart(*s_db);
         test::writeBank(*s_db, test::FxBank {});
-        treasury::SetStatementDayWindow(5);
         m_card = std::make_unique<TBankReconciliation>(*m_conn, TfwContext {.Company = 1});
         m_card->SetBank(QStringLiteral("B1"), kRecAccount);
     }
 
     void TearDown() override
     {
-        TBankReconciliation::BeforePairPost() = nullptr;
+        TreasuryServices::Replace(&TTreasuryServices::beforePairPost, nullptr, "beforePairPost");
         m_card.reset();
         test::DataConnectionTest<BankReconciliationTest>::TearDown();
     }
@@ -166,8 +166,8 @@ TEST_F(BankReconciliationTest, SelectMatchingRowLooksAroundTheDateWithinTheWindo
         // Other amounts on the day itself never match.
         journal(++number, QDate(2026, 3, 10), QStringLiteral("D"), QStringLiteral("25"));
         m_card->Reload();
-        treasury::SetStatementDayWindow(c.window);
         TStatementView &ledger = m_card->LedgerView();
+        ledger.SetDayWindow(c.window);
         const bool found = ledger.SelectMatchingRow(QDate(2026, 3, 10), Currency::parse(QStringLiteral("250")));
         EXPECT_EQ(found, c.expectedDay != 0);
         if (c.expectedDay != 0) {
@@ -296,10 +296,13 @@ TEST_F(BankReconciliationTest, AFailedPairWriteShowsItsErrorAndKeepsNoPair)
     m_card->Reload();
     // The second pair meets a row of the same key, written inside the
     // same transaction after the existence check.
-    TBankReconciliation::BeforePairPost() = [b, line](TfwConnection &connection, int index) {
-        if (index == 1)
-            test::writeReconciliationPairOn(connection, b, line.Ejercicio, line.Numero, line.Linea);
-    };
+    TreasuryServices::Replace(
+        &TTreasuryServices::beforePairPost,
+        [b, line](TfwConnection &connection, int index) {
+            if (index == 1)
+                test::writeReconciliationPairOn(connection, b, line.Ejercicio, line.Numero, line.Linea);
+        },
+        "beforePairPost");
     m_card->BankView().Select(bankRow(a));
     m_card->BankView().Select(bankRow(b));
     m_card->LedgerView().Select(ledgerRow(line));
@@ -329,7 +332,8 @@ TEST_F(BankReconciliationTest, AutomaticRunProposesWithinTheDayWindow)
     EXPECT_TRUE(outcome.Message.isEmpty());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(test::reconciliationPairs(*s_db), QStringList {pair(near, six)});
-    EXPECT_EQ(treasury::StatementDayWindow(), 5);
+    EXPECT_EQ(m_card->LedgerView().DayWindow(), 5);
+    EXPECT_EQ(m_card->BankView().DayWindow(), 5);
 }
 
 TEST_F(BankReconciliationTest, AutomaticRunAnswers)

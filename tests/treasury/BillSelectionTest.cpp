@@ -19,6 +19,7 @@
 #include "tests/treasury/FakeCashBasisVat.h"
 #include "platform/sql/DbScript.h"
 #include "treasury/BillSelection.h"
+#include "treasury/TreasuryServices.h"
 
 namespace talvo {
 namespace {
@@ -248,12 +249,14 @@ TEST_F(BillSelectionTest, CashBasisVatOfTheInvoiceAddsItsTwoLines)
     test::writeCompany(*s_db, test::FxMasterCompany());
     ReloadCompanySettings(m_conn.get());
     QStringList calls;
-    SetCashBasisVatRegistrarMaker(
-        [&calls](TfwConnection &, const TfwContext &) { return std::make_unique<test::FakeCashBasisVat>(calls); });
+    TreasuryServices::Replace(
+        &TTreasuryServices::cashBasisVat,
+        [&calls](TfwConnection &, const TfwContext &) { return std::make_unique<test::FakeCashBasisVat>(calls); },
+        "cashBasisVat");
     bill(1, 0, QStringLiteral("43000001"), QStringLiteral("100"), 9);
     bill(2, 1, QStringLiteral("43000001"), QStringLiteral("40"), 9);
     settle({1, 2});
-    SetCashBasisVatRegistrarMaker(nullptr);
+    TreasuryServices::Replace(&TTreasuryServices::cashBasisVat, nullptr, "cashBasisVat");
     ClearCompanySettings();
     EXPECT_EQ(calls, (QStringList {QStringLiteral("Register 1"), QStringLiteral("Register 2")}));
     const QStringList written = lines();

@@ -15,6 +15,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/core/fwMessages.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -115,6 +116,7 @@ protected:
         try {
             TfwTransaction transaction(*m_conn);
             TkvLDGN43 importer(nullptr, m_conn.get(), SessionContext());
+            importer.Ask = WindowAsk();
             importer.Import(bank, path, swap);
             transaction.Commit();
             return QString();

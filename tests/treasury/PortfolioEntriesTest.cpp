@@ -20,6 +20,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/accounting/LedgerTestSupport.h"
@@ -33,6 +34,7 @@
 #include "treasury/BillRoutines.h"
 #include "treasury/dmEfectos.h"
 #include "treasury/kvAsientosCartera.h"
+#include "treasury/TreasuryServices.h"
 
 namespace talvo {
 namespace {
@@ -83,7 +85,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCashBasisVatRegistrarMaker(nullptr);
+        TreasuryServices::Replace(&TTreasuryServices::cashBasisVat, nullptr, "cashBasisVat");
         ClearCompanySettings();
         test::LedgerTest<PortfolioEntriesTest>::TearDown();
     }
@@ -102,9 +104,11 @@ protected:
     }
     void useFakeCashBasisVat()
     {
-        SetCashBasisVatRegistrarMaker([this](TfwConnection &, const TfwContext &) {
-            return std::make_unique<test::FakeCashBasisVat>(m_vatCalls);
-        });
+        TreasuryServices::Replace(
+            &TTreasuryServices::cashBasisVat,
+            [this](
+                TfwConnection &, const TfwContext &) { return std::make_unique<test::FakeCashBasisVat>(m_vatCalls); },
+            "cashBasisVat");
     }
 
     // The receivables 900001 (43000001, Cliente Siete, 100) and 900002
@@ -305,7 +309,7 @@ TEST_F(PortfolioEntriesTest, EntriesOfCollectionsPaymentsAndDefaults)
             bill.series = c.series;
             bill.accountingInvoice = c.accountingInvoice;
         });
-        SetCashBasisVatRegistrarMaker(nullptr);
+        TreasuryServices::Replace(&TTreasuryServices::cashBasisVat, nullptr, "cashBasisVat");
         if (c.cashBasisVat)
             useFakeCashBasisVat();
         const TResultadoAsiento result = c.post(*m_conn);
@@ -677,9 +681,9 @@ TEST_F(PortfolioEntriesTest, ReopenAsksAndLeavesTheBillPending)
     TfwScriptedMessages boxes;
     boxes.answer({TfwScriptedMessages::option(0), TfwScriptedMessages::option(1)});
     TdcEfectos *dc = bill(900001);
-    EXPECT_FALSE(ReopenBill(*dc));
+    EXPECT_FALSE(ReopenBill(*dc, WindowAsk()));
     EXPECT_EQ(value(QStringLiteral("SELECT Cancelado FROM Efectos WHERE Numero = 900001")).toInt(), 1);
-    EXPECT_TRUE(ReopenBill(*dc));
+    EXPECT_TRUE(ReopenBill(*dc, WindowAsk()));
     ASSERT_EQ(boxes.optionRequests.size(), 2);
     const TfwOptionsRequest &asked = boxes.optionRequests.at(0);
     EXPECT_EQ(asked.caption, QStringLiteral("Efecto : F-1"));
@@ -693,7 +697,7 @@ TEST_F(PortfolioEntriesTest, ReopenAsksAndLeavesTheBillPending)
 
     // A pending bill not yet remitted or posted is changed without asking.
     s_db->exec(QStringLiteral("UPDATE Efectos SET Estado = 0 WHERE Numero = 900003"));
-    EXPECT_TRUE(ConfirmBillChange(*bill(900003), QStringLiteral("¿Desea Modificarlo?")));
+    EXPECT_TRUE(ConfirmBillChange(*bill(900003), QStringLiteral("¿Desea Modificarlo?"), WindowAsk()));
     EXPECT_EQ(boxes.optionRequests.size(), 2);
 }
 
@@ -736,7 +740,7 @@ TEST_F(PortfolioEntriesTest, ReleaseFromJournalLine)
         TdcEfectos *dc = bill(900001);
         QString raised;
         try {
-            dc->ReleaseFromJournalLine();
+            dc->ReleaseFromJournalLine(WindowAsk());
         } catch (const dataset::Abort &) {
             raised = QStringLiteral("<abort>");
         } catch (const MessageError &e) {
@@ -784,10 +788,10 @@ TEST_F(PortfolioEntriesTest, ReceiptOnAccountOpensOrCreatesTheReceipt)
 
     int efecto = 55;
     cardResult = {{QStringLiteral("Numero"), 55}, {QStringLiteral("Borrado"), false}};
-    CreateOrOpenReceiptOnAccount(receipt, efecto);
+    CreateOrOpenReceiptOnAccount(receipt, efecto, WindowAsk());
     EXPECT_EQ(efecto, 55);
     cardResult[QStringLiteral("Borrado")] = true;
-    CreateOrOpenReceiptOnAccount(receipt, efecto);
+    CreateOrOpenReceiptOnAccount(receipt, efecto, WindowAsk());
     EXPECT_EQ(efecto, 0);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.at(0).className, QStringLiteral("TkvCA601"));
@@ -797,10 +801,10 @@ TEST_F(PortfolioEntriesTest, ReceiptOnAccountOpensOrCreatesTheReceipt)
 
     boxes.answer({TfwScriptedMessages::option(1), TfwScriptedMessages::option(0)});
     cardResult = {{QStringLiteral("Numero"), 77}, {QStringLiteral("Guardado"), true}};
-    CreateOrOpenReceiptOnAccount(receipt, efecto);
+    CreateOrOpenReceiptOnAccount(receipt, efecto, WindowAsk());
     EXPECT_EQ(efecto, 0) << "\"&No\" creates nothing";
     EXPECT_EQ(opened.size(), 2);
-    CreateOrOpenReceiptOnAccount(receipt, efecto);
+    CreateOrOpenReceiptOnAccount(receipt, efecto, WindowAsk());
     EXPECT_EQ(efecto, 77);
     ASSERT_EQ(boxes.optionRequests.size(), 2);
     EXPECT_EQ(boxes.optionRequests.at(0).caption, QStringLiteral("Recibo a Cuenta"));

@@ -22,6 +22,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/support/LedgerBuilders.h"
@@ -198,6 +199,7 @@ protected:
         TRemittanceFileRun run;
         run.Company = RemittanceFileCompany(*m_conn, kRemCompany);
         run.Now = [] { return test::fixedNow(); };
+        run.Ask = WindowAsk();
         int id = 0;
         run.NewPaymentId = [id]() mutable { return QStringLiteral("PMT%1").arg(++id); };
         return run;

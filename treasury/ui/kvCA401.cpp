@@ -1,3 +1,4 @@
+#include "treasury/ui/SheetNodeValues.h"
 #include "treasury/ui/kvCA401.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/queries/fwModulePageReport.h"
 #include "framework/forms/queries/fwModuleQueryWizard.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -44,24 +46,6 @@ const QString kChargeAccountNode = QStringLiteral("CuentaGastos");
 const QString kDefaultChargeAccount = QStringLiteral("62600001");
 const QString kLookup = QStringLiteral("LOOKUP");
 
-QDateTime ca401NodeDate(const TfwDataSheetNode *node)
-{
-    const QVariant v = node->GetValue();
-    if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime());
-    return v.toDateTime();
-}
-
-Currency ca401NodeMoney(const TfwDataSheetNode *node)
-{
-    const QVariant v = node->GetValue();
-    if (v.canConvert<Currency>() && v.metaType() == QMetaType::fromType<Currency>())
-        return v.value<Currency>();
-    if (v.typeId() == QMetaType::QString)
-        return CleanStrToCurr(v.toString());
-    return Currency::fromDouble(v.toDouble());
-}
-
 } // namespace
 
 // ---- the settlement dialog
@@ -91,7 +75,7 @@ void TkvCA401D::LoadUserData()
 
 QDateTime TkvCA401D::GetFechaPago() const
 {
-    return ca401NodeDate(DataSheet()->FindNode(kDateNode));
+    return NodeDateTime(DataSheet()->FindNode(kDateNode));
 }
 
 void TkvCA401D::SetFechaPago(const QDateTime &date)
@@ -148,7 +132,7 @@ void TkvCA401I::LoadUserData()
 
 QDateTime TkvCA401I::GetFecha() const
 {
-    return ca401NodeDate(DataSheet()->FindNode(kDefaultDateNode));
+    return NodeDateTime(DataSheet()->FindNode(kDefaultDateNode));
 }
 
 void TkvCA401I::SetFecha(const QDateTime &date)
@@ -168,7 +152,7 @@ void TkvCA401I::SetBanco(const QString &bank)
 
 Currency TkvCA401I::GetGastos() const
 {
-    return ca401NodeMoney(DataSheet()->FindNode(kChargesNode));
+    return NodeMoney(DataSheet()->FindNode(kChargesNode));
 }
 
 void TkvCA401I::SetGastos(const Currency &amount)
@@ -398,7 +382,7 @@ void TkvCA401::hookEvents()
         m_bills->FechaVto->setAsDateTime(today);
     });
     ds->setEvent(E::BeforeEdit, [this](dataset::DataSet &) {
-        if (!m_operating && !ConfirmBillChange(*m_bills, QStringLiteral("¿Desea Modificarlo?")))
+        if (!m_operating && !ConfirmBillChange(*m_bills, QStringLiteral("¿Desea Modificarlo?"), WindowAsk()))
             Abort();
     });
     ds->setEvent(E::BeforePost, [this](dataset::DataSet &) {
@@ -547,7 +531,7 @@ void TkvCA401::SettleOrReopen()
                                            "borrar la Remesa"));
             return;
         }
-        operate([this] { ReopenBill(*m_bills); });
+        operate([this] { ReopenBill(*m_bills, WindowAsk()); });
         updateActions();
         return;
     }

@@ -5,6 +5,7 @@
 #include "framework/data/fwContext.h"
 #include "framework/data/fwProcess.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "treasury/kvCA428.h"
 #include "treasury/kvCA428P.h"
 #include "treasury/ui/kvCA428P.h"
@@ -25,6 +26,7 @@ void TkvCA428::mfOnCreate()
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Planifcación Financiera"));
     auto *report = new kvCA428::TQueryReport(SessionContext(), nullptr, this);
+    report->Ask = WindowAsk();
     SetReport(report);
     if (TfwInputField *detalle = report->Options()->FindField(QStringLiteral("Detalle")))
         detalle->OnButtonClick = [this](TfwInputField &) { EditPeriodicItems(); };

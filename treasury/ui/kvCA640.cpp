@@ -20,6 +20,7 @@
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/queries/fwModulePageReport.h"
 #include "framework/forms/queries/fwModuleQueryWizard.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwGrids.h"
@@ -46,7 +47,7 @@ namespace {
 const QString kRemittanceLookup = QStringLiteral("LOOKUP");
 const QDate kCA640DayZero(1899, 12, 30);
 
-QDate ca640Date(const dataset::Field *field)
+QDate remittanceDate(const dataset::Field *field)
 {
     const QDateTime value = field->AsDateTime();
     return value.isValid() && value.date() > kCA640DayZero ? value.date() : QDate();
@@ -257,7 +258,7 @@ void TkvRemittanceCard::AssignNumber()
     if (m_header->State() != dataset::DataSetState::Insert)
         return;
     m_header->Numero->setAsString(NextRemittanceNumber(*m_connection, SessionContext(), TRemittanceSide(m_side),
-        m_header->Serie->AsInteger(), ca640Date(m_header->Fecha)));
+        m_header->Serie->AsInteger(), remittanceDate(m_header->Fecha)));
 }
 
 void TkvRemittanceCard::ShowCounters()
@@ -288,8 +289,8 @@ void TkvRemittanceCard::hookEvents()
     ds->setEvent(E::BeforePost, [this](dataset::DataSet &set) {
         // The dates first: a refused post does not use up a number.
         if (m_side == 0) {
-            const QDate descuento = ca640Date(m_header->SecondDate);
-            const QDate fecha = ca640Date(m_header->Fecha);
+            const QDate descuento = remittanceDate(m_header->SecondDate);
+            const QDate fecha = remittanceDate(m_header->Fecha);
             if (descuento.isValid() && fecha.isValid() && fecha > descuento)
                 RaiseFieldError(m_header->SecondDate,
                     QStringLiteral("El valor de este campo no puede ser inferior al campo %1")
@@ -359,8 +360,8 @@ void TkvRemittanceCard::rebuildLines()
     const QString numero = number();
     const bool stored = !numero.isEmpty() && m_header->State() != dataset::DataSetState::Insert;
     if (stored) {
-        const QDate fecha = ca640Date(m_header->Fecha);
-        const QDate second = m_side == 0 ? ca640Date(m_header->SecondDate) : QDate();
+        const QDate fecha = remittanceDate(m_header->Fecha);
+        const QDate second = m_side == 0 ? remittanceDate(m_header->SecondDate) : QDate();
         m_bills->SelectWhere(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Remesa")}, 0,
             QStringLiteral("FechaVto, Numero"), QVariantList {m_side, numero},
             QVariantList {QStringLiteral("="), QStringLiteral("=")});
@@ -377,7 +378,7 @@ void TkvRemittanceCard::rebuildLines()
             set("Cuenta", b.Cuenta->Value());
             set("Nombre", b.Nombre->Value());
             set("CCC", b.CCC->Value());
-            set("Dias", RemittanceDaysToDue(fecha, second, ca640Date(b.FechaVto)));
+            set("Dias", RemittanceDaysToDue(fecha, second, remittanceDate(b.FechaVto)));
             set("FechaFra", b.FechaFra->Value());
             set("FechaVto", b.FechaVto->Value());
             set("ImportePdte", b.ImportePdte->Value());
@@ -603,6 +604,7 @@ bool TkvRemittanceCard::GenerateBankFile()
     TRemittanceFileRun run;
     run.Company = RemittanceFileCompany(*m_connection, SessionContext());
     run.ShowIncidences = [](const QString &text) { ShowIncidences(QStringLiteral("Incidencias"), text); };
+    run.Ask = WindowAsk();
     run.Now = FileClock;
     const QList<int> bills = RemittanceBills(*m_connection, SessionContext(), TRemittanceSide(m_side), number());
     if (m_side == 1) {
@@ -622,7 +624,7 @@ void TkvRemittanceCard::PostRemittance()
 {
     if (state() != kRemittanceProcessed)
         return;
-    const QDateTime preset(ca640Date(m_header->SecondDate), QTime());
+    const QDateTime preset(remittanceDate(m_header->SecondDate), QTime());
     TRemittancePosting posting;
     int result = 0;
     TfwModuleForm *dialog = CreateModule(m_side == 0 ? QStringLiteral("TkvCA640D") : QStringLiteral("TkvCA340D"));

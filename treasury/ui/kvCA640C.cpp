@@ -3,6 +3,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "treasury/ui/SheetNodeValues.h"
 
 namespace talvo {
 
@@ -11,14 +12,6 @@ namespace {
 const QString kFolderNode = QStringLiteral("CarpetaDestino");
 const QString kDateNode = QStringLiteral("FechaAsiento");
 const QString kDebtsNode = QStringLiteral("GenerarDeudasPorEfectos");
-
-QDateTime ca640NodeDate(const TfwDataSheetNode *node)
-{
-    const QVariant v = node->GetValue();
-    if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime());
-    return v.toDateTime();
-}
 
 } // namespace
 
@@ -90,7 +83,7 @@ void TkvCA640D::mfOnCreate()
 
 QDateTime TkvCA640D::GetFecha() const
 {
-    return ca640NodeDate(DataSheet()->FindNode(kDateNode));
+    return NodeDateTime(DataSheet()->FindNode(kDateNode));
 }
 
 void TkvCA640D::SetFecha(const QDateTime &date)
@@ -133,7 +126,7 @@ void TkvCA340D::mfOnCreate()
 
 QDateTime TkvCA340D::GetFecha() const
 {
-    return ca640NodeDate(DataSheet()->FindNode(kDateNode));
+    return NodeDateTime(DataSheet()->FindNode(kDateNode));
 }
 
 void TkvCA340D::SetFecha(const QDateTime &date)

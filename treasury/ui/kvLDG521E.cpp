@@ -9,6 +9,7 @@
 #include "framework/data/fwContext.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/AccountCodes.h"
 #include "treasury/BillRoutines.h"
@@ -73,7 +74,7 @@ void TkvLDG521E::ToggleCancelled()
         return;
     bool changed = false;
     if (bills->Cancelado->AsInteger() != 0) {
-        changed = ReopenBill(*bills);
+        changed = ReopenBill(*bills, WindowAsk());
     } else if (ConfirmYes(QStringLiteral("¿Cancelar Efecto?"), QString(), 2)) {
         bills->Edit();
         bills->Cancelado->setAsInteger(1);
@@ -108,7 +109,7 @@ void InstallEntryBillWindows()
 {
     // The release works for the company open when the line is deleted.
     SetEntryBillRelease([](TfwConnection *connection, int numero) {
-        return ReleaseBillOfDeletedLine(connection, SessionContext(), numero);
+        return ReleaseBillOfDeletedLine(connection, SessionContext(), numero, WindowAsk());
     });
     SetEntryBillWindows(
         [](TEntryBillSelection &selection) {

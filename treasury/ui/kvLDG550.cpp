@@ -14,6 +14,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
@@ -502,7 +503,7 @@ void TkvLDG550::ImportStatement()
             bar.StepProgress();
         };
         progress.end = [] { TfwModuleStatusBar::Instance().EndProcess(); };
-        outcome = m_rec->ImportStatement(fileName, swap, progress);
+        outcome = m_rec->ImportStatement(fileName, swap, progress, WindowAsk());
         showViews();
     }
     showOutcome(outcome);

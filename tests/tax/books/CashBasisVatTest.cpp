@@ -8,7 +8,9 @@
 #include "accounting/dmLDGFacturas.h"
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwExceptions.h"
 #include "framework/data/fwTransaction.h"
+#include "framework/forms/core/fwMessages.h"
 #include "platform/core/FormatDateTime.h"
 #include "shell/core/CompanyParameters.h"
 #include "tax/kvLDGIVACaja.h"
@@ -16,6 +18,7 @@
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/TaxBookBuilders.h"
 #include "tests/support/TreasuryBuilders.h"
+#include "treasury/TreasuryServices.h"
 #include "treasury/dmEfectos.h"
 
 namespace talvo {
@@ -203,17 +206,69 @@ TEST_F(CashBasisVatTest, UndoIsRefusedOnOrBeforeTheSettlementDate)
     EXPECT_EQ(billLine().toInt(), 0);
 }
 
+// A bill without its means asks for them through the registrar's call-back:
+// the option chosen is the line's means; a cancel, or no call-back, stops
+// the collection with nothing written.
+TEST_F(CashBasisVatTest, TheMeansOfABillWithoutThemAreAskedThroughItsCallBack)
+{
+    const struct {
+        const char *name;
+        bool asks;
+        int answer;
+        QStringList lines;
+    } cases[] = {
+        {"cheque", true, 1, {QStringLiteral("1|2026-03-20|40.00|33.06|6.94|1|700|")}},
+        {"other", true, 2, {QStringLiteral("1|2026-03-20|40.00|33.06|6.94|2|700|")}},
+        {"cancelled", true, -1, {}},
+        {"no call-back", false, 0, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        s_db->exec(QStringLiteral("DELETE FROM LDGFacturasIVACaja; DELETE FROM LDGFacturasIVA; "
+                                  "DELETE FROM LDGFacturasCab; DELETE FROM Efectos"));
+        writeInvoiceAndBill("121", "100", "21", "40");
+        s_db->exec(QStringLiteral("UPDATE Efectos SET MedioCobroPago = NULL WHERE Numero = 700"));
+        TkvLDGRegistrarMovimientoIVACaja registrar(nullptr, *m_conn, SessionContext());
+        QList<TfwRuleNote> asked;
+        if (c.asks)
+            registrar.Ask = [&asked, answer = c.answer](const TfwRuleNote &note) {
+                asked.append(note);
+                return answer;
+            };
+        TfwScriptedMessages boxes; // nothing reaches the message service
+        bool aborted = false;
+        try {
+            registrar.RegisterCollectionOrPayment(*bill());
+        } catch (const EAbort &) {
+            aborted = true;
+        }
+        EXPECT_EQ(aborted, c.lines.isEmpty());
+        EXPECT_EQ(cashLines(), c.lines);
+        EXPECT_TRUE(boxes.messages.isEmpty() && boxes.optionRequests.isEmpty());
+        ASSERT_EQ(asked.size(), c.asks ? 1 : 0);
+        if (c.asks) {
+            const TfwRuleNote &question = asked.first();
+            EXPECT_EQ(question.Caption, QStringLiteral("Medio Pago/Cobro Factura"));
+            EXPECT_EQ(question.Text, QStringLiteral("¿Medio de Pago o Cobro?"));
+            EXPECT_EQ(question.Options,
+                (QStringList {QStringLiteral("Cuenta Bancaria"), QStringLiteral("Cheque"), QStringLiteral("Otros")}));
+            EXPECT_EQ(question.DefaultAnswer, 0);
+            EXPECT_EQ(question.CancelAnswer, -1) << "the bank account, option 0, is a real choice";
+        }
+    }
+}
+
 TEST_F(CashBasisVatTest, TheLineIsWrittenInTheCallersTransaction)
 {
     writeInvoiceAndBill("121", "100", "21", "40");
-    InstallCashBasisVatRegistrar();
+    InstallCashBasisVatRegistrar({});
     {
         TfwTransaction transaction(*m_conn);
         std::unique_ptr<TCashBasisVatRegistrar> registrar = CreateCashBasisVatRegistrar(*m_conn, SessionContext());
         EXPECT_EQ(registrar->Register(*bill()).toString(2), QStringLiteral("6.94"));
         // Not committed: the collection is undone with its line.
     }
-    SetCashBasisVatRegistrarMaker(nullptr);
+    TreasuryServices::Replace(&TTreasuryServices::cashBasisVat, nullptr, "cashBasisVat");
     EXPECT_TRUE(cashLines().isEmpty());
     EXPECT_EQ(billLine().toInt(), 0);
 }

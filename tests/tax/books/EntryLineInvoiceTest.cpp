@@ -10,6 +10,7 @@
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/core/MessageError.h"
 #include "shell/core/CompanyParameters.h"
 #include "tax/kvLDGFacturaAsiento.h"
@@ -104,9 +105,11 @@ protected:
         TLDGInvoiceTotals totals;
         totals.Base = Currency::fromInt(999);
         EXPECT_TRUE(EditFromEntryLine(
-            *m_conn, SessionContext(), entry, totals, [this](TfwConnection &, int year, int book, int number) {
+            *m_conn, SessionContext(), entry, totals,
+            [this](TfwConnection &, int year, int book, int number) {
                 m_shown << QStringLiteral("%1|%2|%3").arg(year).arg(book).arg(number);
-            }));
+            },
+            WindowAsk()));
         return totals;
     }
     QString header(int book, int number) { return test::vatInvoiceHeader(*s_db, 1, 2026, book, number); }
@@ -195,7 +198,7 @@ TEST_F(EntryLineInvoiceTest, AnAccountMissingFromTheChartStopsTheInvoice)
     entry.Cuenta = QStringLiteral("40000099");
     TLDGInvoiceTotals totals;
     try {
-        EditFromEntryLine(*m_conn, SessionContext(), entry, totals, {});
+        EditFromEntryLine(*m_conn, SessionContext(), entry, totals, {}, WindowAsk());
         ADD_FAILURE() << "an invoice was made";
     } catch (const MessageError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("La clave \"40000099\" no existe en la tabla \"Cuentas\"."));

@@ -9,6 +9,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/data/fwMemData.h"
 #include "platform/dataset/core/Field.h"
 #include "shell/core/CompanyParameters.h"
@@ -171,6 +172,7 @@ TEST_F(Model340GenerationTest, operationAndIdentificationKeysOfBothBooks)
     test::writeVatInvoice(*s_db, april);
 
     TLDGModelo340 model(nullptr, m_conn.get(), 1);
+    model.Ask = WindowAsk();
     model.Open(kQuarter340);
     model.Generate(3, 2026, QStringLiteral("912345678"), QStringLiteral("Pérez, Ana"), QStringLiteral("Empresa"),
         QStringLiteral("b-12345674"), QStringLiteral("1T"));
@@ -205,6 +207,7 @@ TEST_F(Model340GenerationTest, incidencesAreListedAndShownWhenTheUserAsks)
     test::writeVatInvoice(*s_db, invoice340(1, 1, 0));
 
     TLDGModelo340 model(nullptr, m_conn.get(), 1);
+    model.Ask = WindowAsk();
     int shown = 0;
     model.SetIncidenceViewer([&](TfwMemoryDataSet *table) { shown = table->RecordCount(); });
     model.Open(kQuarter340);
@@ -252,13 +255,14 @@ TEST_F(Model340ModesTest, theLastDeclaredPeriodRepeatsWithItsNumber)
         {QStringLiteral("LiquidacionIVAContador=4"), QStringLiteral("LiquidacionIVAHastaFecha=31-03-2026")});
     test::writeVatInvoice(*s_db, invoice340(1, 1, 0));
     m_messages.answer(TfwScriptedMessages::result(mrYes));
-    const T340Period p = Prepare340Period(m_conn.get(), 1, kQuarter340);
+    const T340Period p = Prepare340Period(m_conn.get(), 1, kQuarter340, WindowAsk());
     EXPECT_EQ(p.Mode, T340Mode::Repeat);
     EXPECT_EQ(p.Numero, 4);
     EXPECT_EQ(m_messages.texts().value(0),
         QStringLiteral("Anteriormente ya ha realizado una declaración de facturas hasta el: \"31-03-2026\" ¿Desea "
                        "volver a repetir la declaración?"));
     TLDGModelo340 model(nullptr, m_conn.get(), 1);
+    model.Ask = WindowAsk();
     const T340Result r = Run340Declaration(model, m_conn.get(), declaration(p));
     EXPECT_TRUE(r.Written);
     EXPECT_EQ(r.Justificante, QStringLiteral("3402026030004"));
@@ -268,7 +272,7 @@ TEST_F(Model340ModesTest, theLastDeclaredPeriodRepeatsWithItsNumber)
     EXPECT_EQ(value340(QStringLiteral("LiquidacionIVAHastaFecha")), QStringLiteral("31-03-2026"));
 
     m_messages.answer(TfwScriptedMessages::result(mrNo));
-    EXPECT_THROW(Prepare340Period(m_conn.get(), 1, kQuarter340), EAbort);
+    EXPECT_THROW(Prepare340Period(m_conn.get(), 1, kQuarter340, WindowAsk()), EAbort);
 }
 
 TEST_F(Model340ModesTest, aNewPeriodTakesTheNextNumberAndMovesTheSettledDate)
@@ -276,12 +280,13 @@ TEST_F(Model340ModesTest, aNewPeriodTakesTheNextNumberAndMovesTheSettledDate)
     writeCompanyWith(
         {QStringLiteral("LiquidacionIVAContador=4"), QStringLiteral("LiquidacionIVAHastaFecha=31-12-2025")});
     test::writeVatInvoice(*s_db, invoice340(1, 1, 0));
-    const T340Period p = Prepare340Period(m_conn.get(), 1, kQuarter340);
+    const T340Period p = Prepare340Period(m_conn.get(), 1, kQuarter340, WindowAsk());
     EXPECT_EQ(p.Mode, T340Mode::New);
     EXPECT_EQ(p.Numero, 5);
     EXPECT_TRUE(m_messages.texts().isEmpty());
 
     TLDGModelo340 model(nullptr, m_conn.get(), 1);
+    model.Ask = WindowAsk();
     m_messages.answer(TfwScriptedMessages::result(mrNo));
     EXPECT_THROW(Run340Declaration(model, m_conn.get(), declaration(p)), EAbort);
     EXPECT_FALSE(QFile::exists(fileOf()));
@@ -303,10 +308,11 @@ TEST_F(Model340ModesTest, anEarlierPeriodStartsAtZeroAndIsRefusedSo)
     writeCompanyWith(
         {QStringLiteral("LiquidacionIVAContador=4"), QStringLiteral("LiquidacionIVAHastaFecha=30-06-2026")});
     m_messages.answer(TfwScriptedMessages::result(mrYes));
-    const T340Period p = Prepare340Period(m_conn.get(), 1, kQuarter340);
+    const T340Period p = Prepare340Period(m_conn.get(), 1, kQuarter340, WindowAsk());
     EXPECT_EQ(p.Mode, T340Mode::Earlier);
     EXPECT_EQ(p.Numero, 0);
     TLDGModelo340 model(nullptr, m_conn.get(), 1);
+    model.Ask = WindowAsk();
     EXPECT_EQ(test::RaisedText([&] { Run340Declaration(model, m_conn.get(), declaration(p)); }),
         QStringLiteral("El valor de Nº Declaración no puede ser 0"));
     EXPECT_FALSE(QFile::exists(fileOf()));
@@ -317,21 +323,23 @@ TEST_F(Model340ModesTest, aNumberTakenMeanwhileByAnotherSessionIsRefusedWithoutA
     writeCompanyWith(
         {QStringLiteral("LiquidacionIVAContador=4"), QStringLiteral("LiquidacionIVAHastaFecha=31-12-2025")});
     test::writeVatInvoice(*s_db, invoice340(1, 1, 0));
-    const T340Period mine = Prepare340Period(m_conn.get(), 1, kQuarter340);
+    const T340Period mine = Prepare340Period(m_conn.get(), 1, kQuarter340, WindowAsk());
 
     // The other session prepared the same declaration and confirms it first.
     TfwConnection other;
     other.Open();
-    const T340Period theirs = Prepare340Period(&other, 1, kQuarter340);
+    const T340Period theirs = Prepare340Period(&other, 1, kQuarter340, WindowAsk());
     ASSERT_EQ(theirs.Numero, mine.Numero);
     {
         TLDGModelo340 model(nullptr, &other, 1);
+        model.Ask = WindowAsk();
         m_messages.answer(TfwScriptedMessages::result(mrYes));
         EXPECT_TRUE(Run340Declaration(model, &other, declaration(theirs)).Written);
     }
     ASSERT_TRUE(QFile::remove(fileOf()));
 
     TLDGModelo340 model(nullptr, m_conn.get(), 1);
+    model.Ask = WindowAsk();
     m_messages.answer(TfwScriptedMessages::result(mrYes));
     EXPECT_EQ(test::RaisedText([&] { Run340Declaration(model, m_conn.get(), declaration(mine)); }),
         QStringLiteral("Otro usuario ya ha confirmado la declaración número 5. Vuelva a abrir la ventana para "
@@ -358,9 +366,10 @@ TEST_F(Model340ModesTest, theGenerationAndTheFileShowTheirPhasesAndRows)
     test::writeVatInvoice(*s_db, invoice340(1, 1, 0));
     test::writeVatInvoice(*s_db, invoice340(1, 2, 2));
     m_messages.answer(TfwScriptedMessages::result(mrYes));
-    const T340Period p = Prepare340Period(m_conn.get(), 1, kQuarter340);
+    const T340Period p = Prepare340Period(m_conn.get(), 1, kQuarter340, WindowAsk());
 
     TLDGModelo340 model(nullptr, m_conn.get(), 1);
+    model.Ask = WindowAsk();
     test::RecordedProgress progress;
     model.Progress = &progress;
     ASSERT_TRUE(Run340Declaration(model, m_conn.get(), declaration(p)).Written);

@@ -9,6 +9,7 @@
 #include "framework/data/fwContext.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "shell/core/CompanyParameters.h"
 #include "tax/kvLDGSII.h"
 #include "tests/accounting/LedgerTestSupport.h"
@@ -91,6 +92,7 @@ public:
     bool run()
     {
         TkvLDG_SII_AnularRegistro cancel(nullptr, m_conn.get(), SessionContext());
+        cancel.Ask = WindowAsk();
         return cancel.Execute(2026, 7, 1);
     }
     TfwScriptedMessages m_messages;
@@ -180,7 +182,7 @@ TEST_F(SIICancelTest, AFailureAtTheLineUnlinkUndoesEverything)
 
 TEST_F(SIICancelTest, TheEntryEditorAsksBeforeDeletingTheLine)
 {
-    InstallSIIRecordCanceller();
+    InstallSIIRecordCanceller(WindowAsk());
     TpcEdicionAsientos editor(nullptr, m_conn.get(), TfwContext {.Company = 1});
     editor.OpenEntry(2026, 7);
     ASSERT_TRUE(editor.Lin->LocateByPK(QVariantList {2026, 7, 1}));

@@ -8,6 +8,7 @@
 
 #include "framework/data/fwContext.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
@@ -202,6 +203,7 @@ TEST_F(SIICashCollectionsTest, TheYearsTotalsAgainstTheAgencyAndTheirSend)
                       held("33333333P", "CLIENTE CAMBIO", "7500.00"), held("44444444A", "SOLO AGENCIA", "9000.00")}),
             testing::Respuesta({}), testing::Respuesta({})});
     TkvLDGCobrosMetalicoSII engine(nullptr, m_conn.get(), TfwContext {.Company = 1});
+    engine.Ask = WindowAsk();
     engine.Year = 2026;
     engine.Calculate();
     // Left on the first row with an incidence.

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
 #include "accounting/dmLDGFacturas.h"
@@ -102,6 +103,7 @@ protected:
         if (!m_engine) {
             m_engine = std::make_unique<TkvLDGEnvioSII>(nullptr, m_conn.get(), TfwContext {.Company = 1});
             m_engine->FilterTo = QDate(9999, 12, 31);
+            m_engine->Ask = WindowAsk();
         }
         return *m_engine;
     }
@@ -548,6 +550,7 @@ TEST_F(SIISendTest, CashBasisLinesAreSentOnceTheirInvoiceIsInSII)
     test::writeVatInvoice(*s_db, cashInvoice(0, 61, 1, {cashLine(1, d, "121", 3)}));
     FakeAgency &fake = agency({Respuesta({})});
     cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get(), TfwContext {.Company = 1});
+    cash.Ask = WindowAsk();
     cash.FilterTo = QDate(9999, 12, 31);
     cash.SearchPending();
     ASSERT_EQ(cash.Pending()->DataSet()->RecordCount(), 5);
@@ -594,6 +597,7 @@ TEST_F(SIISendTest, ACashBasisLineTheAgencyRefusesKeepsItsRow)
     test::writeVatInvoice(*s_db, cashInvoice(1, 51, 3, {cashLine(1, QDate(2026, 3, 10), "121", 0)}));
     agency({Respuesta({{QStringLiteral("lineas"), QJsonArray {Linea("Incorrecto", 3000, "Factura no existe")}}})});
     cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get(), TfwContext {.Company = 1});
+    cash.Ask = WindowAsk();
     cash.FilterTo = QDate(9999, 12, 31);
     cash.SearchPending();
     cash.SendAll();
@@ -773,6 +777,7 @@ TEST_F(SIISendTest, ACashBasisSendShowsEachBooksPhaseAndTasks)
     agency({Respuesta({})});
     test::RecordedProgress progress;
     cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get(), TfwContext {.Company = 1});
+    cash.Ask = WindowAsk();
     cash.Progress = &progress;
     cash.FilterTo = QDate(9999, 12, 31);
     cash.SearchPending();
@@ -848,6 +853,7 @@ TEST_F(SIISendTest, TheListsShowTheTextsOfTheirColumns)
 
     test::writeVatInvoice(*s_db, cashInvoice(0, 92, 3, {cashLine(1, QDate(2026, 3, 10), "121", 0)}));
     cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get(), TfwContext {.Company = 1});
+    cash.Ask = WindowAsk();
     cash.FilterTo = QDate(9999, 12, 31);
     cash.SearchPending();
     EXPECT_EQ(texts(cash.Pending()->DataSet(), {QStringLiteral("Libro")}), QStringList {QStringLiteral("Recibida")});

@@ -10,6 +10,7 @@
 #include "accounting/dmLDGFacturas.h"
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/data/fwMemData.h"
 #include "platform/dataset/core/Field.h"
 #include "shell/core/CompanyParameters.h"
@@ -388,6 +389,7 @@ TEST_F(VatTotalsTest, SettlementOfTheQuarterByHand)
 {
     writeQuarterBook();
     TLDGLiquidacionIVA settlement(nullptr, m_conn.get(), 1);
+    settlement.Ask = WindowAsk();
     settlement.Calculate(kQuarter, Currency::fromInt(50));
     const auto amount = [&](const char *field) { return settlement.Amount(QLatin1String(field)).toString(2); };
     EXPECT_EQ(settlement.Table()->FieldByName(QStringLiteral("PERIODO"))->AsString(), QStringLiteral("1T-2026"));
@@ -438,6 +440,7 @@ TEST_F(VatTotalsTest, AFourthRateOrSurchargeStopsWithNothingPosted)
     writeQuarterBook();
     test::writeVatInvoice(*s_db, invoice(1, 20, {2026, 3, 9}, {line("100", "4", "4")}));
     TLDGLiquidacionIVA settlement(nullptr, m_conn.get(), 1);
+    settlement.Ask = WindowAsk();
     EXPECT_EQ(test::RaisedText([&] { settlement.Calculate(kQuarter, Currency()); }),
         QStringLiteral("IVA DEVENGADO: En el Regimen General hay más de 3 bases"));
     EXPECT_EQ(settlement.Table()->RecordCount(), 0);
@@ -458,6 +461,7 @@ TEST_F(VatTotalsTest, IntraCommunityMismatchWarnsAndGoesOn)
     TfwScriptedMessages messages;
     messages.answer(TfwScriptedMessages::enter());
     TLDGLiquidacionIVA settlement(nullptr, m_conn.get(), 1);
+    settlement.Ask = WindowAsk();
     settlement.Calculate(kQuarter, Currency());
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.texts().front().startsWith(QStringLiteral("ATENCION: En las \"Adquisiciones")));
@@ -475,6 +479,7 @@ TEST_F(VatTotalsTest, CarriedCreditIsTheDebtorBalanceUpToThePeriodsLastMonth)
         {{.account = "47000001", .sign = "D", .amount = "1000"},
             {.account = "57200001", .sign = "H", .amount = "1000"}});
     TLDGLiquidacionIVA settlement(nullptr, m_conn.get(), 1);
+    settlement.Ask = WindowAsk();
     const QString account = QStringLiteral("47000001");
     EXPECT_EQ(settlement.GetCuotaACompensar(kQuarter, account).toString(2), QStringLiteral("50.00"));
     EXPECT_EQ(settlement.GetCuotaACompensar(QStringLiteral("01-01-2026..31-01-2026"), account).toString(2),
@@ -563,6 +568,7 @@ TEST_F(VatTotalsTest, Model303GoldenFile)
 {
     writeQuarterBook();
     TLDGLiquidacionIVA settlement(nullptr, m_conn.get(), 1);
+    settlement.Ask = WindowAsk();
     settlement.Calculate(kQuarter, Currency::fromInt(50));
     const QString text = BuildModel303Text(settlement, declarant(), {.Year = 2026, .Period = QStringLiteral("1T")});
     ASSERT_EQ(text.size(), 2889);
@@ -583,6 +589,7 @@ TEST_F(VatTotalsTest, Model303KindsAndYearEndFlags)
 {
     writeQuarterBook();
     TLDGLiquidacionIVA settlement(nullptr, m_conn.get(), 1);
+    settlement.Ask = WindowAsk();
     settlement.Calculate(kQuarter, Currency::fromInt(500)); // a refund: 278.50 - 500
     const TModel303Options bank {.Year = 2026,
         .Period = QStringLiteral("4T"),
@@ -626,6 +633,7 @@ TEST_F(VatTotalsTest, Model303RefusesANegativeUnsignedValue)
     cash.cashLines = {FxCashLine {.line = 1, .date = {2026, 2, 10}, .amount = "-121", .base = "-100", .vat = "-21"}};
     test::writeVatInvoice(*s_db, cash);
     TLDGLiquidacionIVA settlement(nullptr, m_conn.get(), 1);
+    settlement.Ask = WindowAsk();
     settlement.Calculate(QStringLiteral("01-02-2026..28-02-2026"), Currency());
     ASSERT_EQ(settlement.Amount(QStringLiteral("R_IVA_BASE_1")).toString(2), QStringLiteral("-100.00"));
     QTemporaryDir dir;

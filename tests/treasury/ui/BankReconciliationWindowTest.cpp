@@ -25,6 +25,7 @@
 #include "tests/support/DeferredSteps.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/TreasuryBuilders.h"
+#include "treasury/TreasuryServices.h"
 #include "treasury/BankReconciliation.h"
 #include "treasury/ui/TreasuryWindows.h"
 #include "treasury/ui/kvLDG550.h"
@@ -52,11 +53,10 @@ protected:
         test::writeFiscalYear(*s_db, test::FxFiscalYear {.year = 2026});
         test::writeSmallChart(*s_db);
         test::writeBank(*s_db, test::FxBank {});
-        treasury::SetStatementDayWindow(5);
     }
     void TearDown() override
     {
-        treasury::TBankReconciliation::BeforePairPost() = nullptr;
+        TreasuryServices::Replace(&TTreasuryServices::beforePairPost, nullptr, "beforePairPost");
         test::AreaWindowTest<BankReconciliationWindowTest, treasury::RegisterTreasuryWindows>::TearDown();
     }
 
@@ -218,8 +218,10 @@ TEST_F(BankReconciliationWindowTest, AFailedPairWriteIsShownAsAnError)
     const int a = test::writeStatementLine(*s_db, {.date = QDate(2026, 3, 5), .amount = QStringLiteral("100")});
     journal(1, QDate(2026, 3, 5), QStringLiteral("D"), QStringLiteral("100"));
     auto *card = open<TkvLDG550>(QStringLiteral("TkvLDG550"), QStringLiteral("B1"));
-    treasury::TBankReconciliation::BeforePairPost()
-        = [a](TfwConnection &connection, int) { test::writeReconciliationPairOn(connection, a, 2026, 1, 1); };
+    TreasuryServices::Replace(
+        &TTreasuryServices::beforePairPost,
+        [a](TfwConnection &connection, int) { test::writeReconciliationPairOn(connection, a, 2026, 1, 1); },
+        "beforePairPost");
     click(card->BankView()->Grid(), 0, true);
     ASSERT_EQ(card->Reconciliation()->LedgerView().Selection().size(), 1);
     boxes.answer(TfwScriptedMessages::enter());

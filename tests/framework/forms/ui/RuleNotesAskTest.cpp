@@ -215,6 +215,11 @@ TEST(RuleNotesAsk, WithoutAnAskWarningsPassAndQuestionsStop)
     refused.Refuse(QStringLiteral("No"));
     EXPECT_FALSE(AskNotes(TfwAsk(), refused));
     EXPECT_FALSE(AskYes(TfwAsk(), QStringLiteral("¿Seguir?")));
+    // A question whose option 0 is a real choice is cancelled, not answered 0.
+    TfwRuleNotes series;
+    series.Ask(QStringLiteral("Serie"), {QStringLiteral("A"), QStringLiteral("B")}).Cancelled(-1);
+    EXPECT_EQ(AskNote(TfwAsk(), series.Notes().first()), -1);
+    EXPECT_FALSE(AskNotes(TfwAsk(), series));
 }
 
 } // namespace
