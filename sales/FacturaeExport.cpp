@@ -2,14 +2,12 @@
 
 #include <utility>
 
-#include "sales/kvVE415.h"
-
 namespace talvo::sales {
 
 namespace {
 TFacturaeExporter &exporter()
 {
-    static TFacturaeExporter e = [](const QString &numero) { return ExportInvoiceFacturae(numero); };
+    static TFacturaeExporter e;
     return e;
 }
 } // namespace

@@ -4,7 +4,8 @@
 #include <functional>
 
 // The Factura-e export of one invoice as the invoice's print window starts
-// it: ExportInvoiceFacturae unless a test installs another.
+// it: the area's registration installs ExportInvoiceFacturae asking through
+// the window, a test another.
 namespace talvo::sales {
 
 // The export of the invoice of that number; false when it did not write it.

@@ -8,7 +8,6 @@
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwDocumentStateChange.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmClientes.h"
@@ -263,7 +262,7 @@ void TpcEdicionAlbaranesVentas::checkBeforeEdit(bool editing)
     if (estado == kPrinted) {
         if (m_posMode)
             refuse(ImpresoText);
-        if (!ConfirmYes(QStringLiteral("El Albarán está Impreso. ¿Desea modificarlo?"), QString(), 2))
+        if (!AskYes(m_ask, QStringLiteral("El Albarán está Impreso. ¿Desea modificarlo?"), 2))
             Abort();
     }
 }
@@ -287,8 +286,8 @@ void TpcEdicionAlbaranesVentas::LinesAfterPost()
 {
     const int serie = Cab->Serie->AsInteger();
     if (total() < Currency() && m_note.SerieAbonos > 0 && serie != m_note.SerieAbonos && serie != m_note.SerieTPV)
-        ShowWarning(QStringLiteral("Los abonos se deben realizar en la serie ") + SeriesLetter(m_note.SerieAbonos),
-            QStringLiteral("ABONO"));
+        Tell(m_ask, QStringLiteral("Los abonos se deben realizar en la serie ") + SeriesLetter(m_note.SerieAbonos),
+            TfwRuleLook::Usual, QStringLiteral("ABONO"));
     if (ISalesCustomerDisplay *d = display())
         d->ShowLines(Lin->Descripcion->AsString(), Lin->Importe->DisplayText());
 }
@@ -367,7 +366,7 @@ void TpcEdicionAlbaranesVentas::RollBack()
         Refresh();
         return;
     }
-    if (estado != kPrinted || !ConfirmYes(QStringLiteral("¿Confirma Retroceso?")))
+    if (estado != kPrinted || !AskYes(m_ask, QStringLiteral("¿Confirma Retroceso?")))
         return;
     SetState(0);
 }

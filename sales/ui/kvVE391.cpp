@@ -20,6 +20,7 @@
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmClientes.h"
@@ -201,7 +202,7 @@ void TkvVE391::ShowDetail()
 
 void TkvVE391::ProcessSelected()
 {
-    ConfirmInvoiceDate(InvoiceDate());
+    ConfirmInvoiceDate(InvoiceDate(), WindowAsk());
     {
         TfwHourglass hourglass;
         TfwStatusText status(QStringLiteral("Iniciando Facturación"));
@@ -349,8 +350,10 @@ dataset::DataSet *TkvVE391A::list() const
 
 TqrFacturasVentas &TkvVE391A::report()
 {
-    if (!m_report)
+    if (!m_report) {
         m_report = reports::TfwQueryPageReport::Create<TqrFacturasVentas>(nullptr, SessionConnection, SessionContext());
+        m_report->Ask = WindowAsk();
+    }
     return *m_report;
 }
 

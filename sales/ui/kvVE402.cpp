@@ -21,6 +21,7 @@
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "reports/ui/fwPDFOptions.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwCodeChecks.h"
@@ -709,6 +710,7 @@ void TkvVE402F::GenerateInvoicePDF(
     const reports::TDocumentMail mail = reports::BuildDocumentMail(Session().Connection(), SessionContext(),
         k402InvoiceMailCode, QStringLiteral("Factura"), numero, idioma, CurrentCompanyName());
     TqrFacturasVentas report(nullptr, SessionConnection, SessionContext());
+    report.Ask = WindowAsk();
     report.SetFormat(formato);
     report.DocumentNumber = numero;
     report.SetOutput(proPDF);

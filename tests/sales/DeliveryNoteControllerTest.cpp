@@ -9,6 +9,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/DeliveryNoteServices.h"
@@ -196,6 +197,7 @@ protected:
         const TSalesDocumentEnvironment &env = TestEnvironment(), const TDeliveryNoteSettings &s = noteSettings())
     {
         auto *c = new TpcEdicionAlbaranesVentas(m_owner.get(), m_conn.get(), env, s);
+        c->SetAsk(WindowAsk());
         c->Card = &card;
         return c;
     }

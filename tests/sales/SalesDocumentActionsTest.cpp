@@ -8,6 +8,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwPriceCalc.h"
 #include "framework/data/fwSession.h"
@@ -145,6 +146,7 @@ protected:
     TpcEdicionDocumentosVentas *controller(int kind, const TSalesDocumentEnvironment &env = TestEnvironment())
     {
         auto *c = new TpcEdicionDocumentosVentas(m_owner.get(), m_conn.get(), env);
+        c->SetAsk(WindowAsk());
         c->Cab->SetTipoDoc(kind);
         c->Card = &card;
         return c;

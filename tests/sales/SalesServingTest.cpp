@@ -14,6 +14,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwServices.h"
 #include "sales/kvServirVentas.h"
@@ -553,6 +554,7 @@ protected:
         sales::TSalesDocumentEnvironment env = TestEnvironment();
         env.Settings.AvisaLimiteCredito = false;
         auto *c = new sales::TpcEdicionDocumentosVentas(owner, m_conn.get(), env);
+        c->SetAsk(WindowAsk());
         c->Cab->SetTipoDoc(kind);
         c->OpenDocument(QVariantList {kind, numero});
         return c;

@@ -14,7 +14,11 @@ int askOptions(const TfwRuleNote &note)
     dialog.SetMessage(note.Text);
     dialog.Options = note.Options;
     dialog.OptionIndex = note.DefaultAnswer;
-    dialog.DlgType = note.Look == TfwRuleLook::Caution ? mtWarning : mtConfirmation;
+    dialog.DlgType = mtConfirmation;
+    if (note.Look == TfwRuleLook::Caution)
+        dialog.DlgType = mtWarning;
+    else if (note.Look == TfwRuleLook::Information)
+        dialog.DlgType = mtInformation;
     if (!dialog.Execute())
         return note.CancelAnswer;
     return dialog.OptionIndex;

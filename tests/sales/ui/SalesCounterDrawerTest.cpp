@@ -2,6 +2,7 @@
 // ticket printer's raw job, as the sales area installs it.
 #include <vector>
 
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/print/Printers.h"
 #include "platform/print/RawPrinter.h"
 #include "sales/DeliveryNoteServices.h"
@@ -85,6 +86,7 @@ TEST_F(SalesCounterDrawerTest, AcceptedCounterSaleOpensTheDeskDrawer)
     TSalesDocumentEnvironment env;
     env.Company = 1;
     auto *c = new TpcEdicionAlbaranesVentas(m_owner.get(), m_conn.get(), env, {.SerieTPV = 5});
+    c->SetAsk(WindowAsk());
     c->OpenDocument(h.numero);
     TcxRegistroCaja registro;
     ASSERT_TRUE(c->CollectAtCashDesk(registro));

@@ -102,6 +102,18 @@ TEST(RuleNotesAsk, AQuestionOfOptionsGoesToTheOptionsDialog)
     EXPECT_EQ(asked.type, mtWarning);
 }
 
+TEST(RuleNotesAsk, AQuestionOfOptionsWithTheInformationLookShowsItsIcon)
+{
+    TfwRuleNotes notes;
+    const TfwRuleNote &note = notes.Ask(QStringLiteral("¿Convertir?"), {QStringLiteral("&Si"), QStringLiteral("&No")})
+                                  .Shown(TfwRuleLook::Information);
+    TfwScriptedMessages boxes;
+    boxes.answer(TfwScriptedMessages::option(0));
+    EXPECT_EQ(AskInWindow(note), 0);
+    ASSERT_EQ(boxes.optionRequests.size(), 1);
+    EXPECT_EQ(boxes.optionRequests.first().type, mtInformation);
+}
+
 // A caller whose option 0 is a real choice tells a cancel apart.
 TEST(RuleNotesAsk, ACancelledQuestionOfOptionsAnswersItsCancelAnswer)
 {
