@@ -5,6 +5,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "platform/dataset/core/DataSet.h"
+#include "sales/SalesServices.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "platform/core/PrivateFile.h"
 
@@ -12,32 +13,17 @@ namespace talvo::sales {
 
 const QString DeliveryNotePartnerName = QStringLiteral("Socio");
 
-namespace {
-
-TWebShopOrderPages &installedPages()
+TWebShopOrderPages WebShopOrderPages()
 {
-    static TWebShopOrderPages pages;
-    return pages;
-}
-
-} // namespace
-
-TWebShopOrderPages SetWebShopOrderPages(TWebShopOrderPages pages)
-{
-    std::swap(installedPages(), pages);
-    return pages;
-}
-
-const TWebShopOrderPages &WebShopOrderPages()
-{
-    return installedPages();
+    return SalesServices::Get(&TSalesServices::webShopOrderPages);
 }
 
 TSalesWebLink WebShopLinkInUse()
 {
-    if (installedPages().OpenWebShopOrderPage)
+    const TWebShopOrderPages pages = WebShopOrderPages();
+    if (pages.OpenWebShopOrderPage)
         return TSalesWebLink::PrestaShop;
-    if (installedPages().OpenYlosOrderPage)
+    if (pages.OpenYlosOrderPage)
         return TSalesWebLink::Ylos;
     return TSalesWebLink::None;
 }

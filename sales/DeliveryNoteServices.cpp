@@ -3,16 +3,9 @@
 #include "framework/data/fwContext.h"
 #include "framework/forms/core/fwProcessUnit.h"
 #include "sales/SalesDocumentServices.h"
+#include "sales/SalesServices.h"
 
 namespace talvo::sales {
-
-namespace {
-TDeliveryNoteServices &installedNoteServices()
-{
-    static TDeliveryNoteServices services;
-    return services;
-}
-} // namespace
 
 TSalesNoteInvoicingRun ISalesDeliveryInvoicing::InvoicingRun(const TfwContext &context, const QString &numAlbaran,
     const QDate &fecha, const TcxRegistroCaja &registro, bool contabilizar)
@@ -33,16 +26,9 @@ bool ISalesDeliveryInvoicing::AskAndInvoice(int company, const QString &numAlbar
     return InvoiceDialog(company, numAlbaran, posMode, collect);
 }
 
-TDeliveryNoteServices SetDeliveryNoteServices(const TDeliveryNoteServices &services)
+TDeliveryNoteServices DeliveryNoteServices()
 {
-    const TDeliveryNoteServices before = installedNoteServices();
-    installedNoteServices() = services;
-    return before;
-}
-
-const TDeliveryNoteServices &DeliveryNoteServices()
-{
-    return installedNoteServices();
+    return SalesServices::Get(&TSalesServices::deliveryNotes);
 }
 
 } // namespace talvo::sales

@@ -1,26 +1,13 @@
 #include "sales/FacturaeExport.h"
 
-#include <utility>
+#include "sales/SalesServices.h"
 
 namespace talvo::sales {
 
-namespace {
-TFacturaeExporter &exporter()
-{
-    static TFacturaeExporter e;
-    return e;
-}
-} // namespace
-
-TFacturaeExporter SetFacturaeExporter(TFacturaeExporter e)
-{
-    std::swap(exporter(), e);
-    return e;
-}
-
 bool RunFacturaeExport(const QString &numero)
 {
-    return exporter() ? exporter()(numero) : false;
+    const TFacturaeExporter exporter = SalesServices::Get(&TSalesServices::facturaeExport);
+    return exporter ? exporter(numero) : false;
 }
 
 } // namespace talvo::sales

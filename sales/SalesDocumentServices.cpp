@@ -4,15 +4,11 @@
 
 #include "framework/data/fwDB.h"
 #include "sales/SalesEditor.h"
+#include "sales/SalesServices.h"
 
 namespace talvo::sales {
 
 namespace {
-TSalesDocumentServices &installed()
-{
-    static TSalesDocumentServices services;
-    return services;
-}
 
 // A call as a run of one item (CallRun).
 class TSalesCallRun final : public TfwProcessUnit {
@@ -60,16 +56,9 @@ TSalesServingRun ISalesServeProcesses::OrderServing(
         [made] { return *made; }};
 }
 
-TSalesDocumentServices SetSalesDocumentServices(const TSalesDocumentServices &services)
+TSalesDocumentServices SalesDocumentServices()
 {
-    const TSalesDocumentServices before = installed();
-    installed() = services;
-    return before;
-}
-
-const TSalesDocumentServices &SalesDocumentServices()
-{
-    return installed();
+    return SalesServices::Get(&TSalesServices::documents);
 }
 
 QVariant TKitSummary::ToVariant() const

@@ -8,6 +8,7 @@
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProveedores.h"
 #include "platform/dataset/core/DataSet.h"
+#include "sales/SalesServices.h"
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/SalesEditorPrivate.h"
@@ -16,20 +17,9 @@ namespace talvo::sales {
 
 using namespace controller;
 
-namespace {
-IPurchaseOrderLines *g_lines = nullptr;
-}
-
-IPurchaseOrderLines *SetPurchaseOrderLines(IPurchaseOrderLines *lines)
+std::shared_ptr<IPurchaseOrderLines> PurchaseOrderLines()
 {
-    IPurchaseOrderLines *previous = g_lines;
-    g_lines = lines;
-    return previous;
-}
-
-IPurchaseOrderLines *PurchaseOrderLines()
-{
-    return g_lines;
+    return SalesServices::Get(&TSalesServices::purchaseOrderLines);
 }
 
 const QString TSalesPurchaseOrders::TodasLasLineas = QStringLiteral("Todas las Líneas");

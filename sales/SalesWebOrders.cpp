@@ -8,14 +8,13 @@
 #include "framework/data/fwTransaction.h"
 #include "framework/util/fwExecut.h"
 #include "masterdata/WebShopParams.h"
+#include "sales/SalesServices.h"
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
 
 namespace talvo::sales {
 
 namespace {
-
-IYlosPlatform *g_platform = nullptr;
 
 int numberPart(const QString &numero, int from, int length)
 {
@@ -83,16 +82,9 @@ void OpenPrestaShopOrder(const TPrestaShopParams &shop, const QVariant &eCommerc
     openAddress(PrestaShopOrderAddress(shop, eCommerceId), PrestaShopOrderAddress(withoutToken, eCommerceId));
 }
 
-IYlosPlatform *SetYlosPlatform(IYlosPlatform *platform)
+std::shared_ptr<IYlosPlatform> YlosPlatform()
 {
-    IYlosPlatform *previous = g_platform;
-    g_platform = platform;
-    return previous;
-}
-
-IYlosPlatform *YlosPlatform()
-{
-    return g_platform;
+    return SalesServices::Get(&TSalesServices::ylosPlatform);
 }
 
 QStringList WebOrderStateNames()

@@ -39,7 +39,7 @@ constexpr int kInvoiced = 2;
 
 ISalesCashDeskOwner &cashDesk()
 {
-    ISalesCashDeskOwner *desk = DeliveryNoteServices().CashDesk;
+    ISalesCashDeskOwner *desk = DeliveryNoteServices().CashDesk.get();
     if (!desk)
         throw EStop(QStringLiteral("La caja no está disponible."));
     return *desk;
@@ -47,7 +47,7 @@ ISalesCashDeskOwner &cashDesk()
 
 ISalesDeliveryInvoicing &invoicing()
 {
-    ISalesDeliveryInvoicing *process = DeliveryNoteServices().Invoicing;
+    ISalesDeliveryInvoicing *process = DeliveryNoteServices().Invoicing.get();
     if (!process)
         throw EStop(QStringLiteral("La facturación de albaranes no está disponible."));
     return *process;
@@ -55,7 +55,7 @@ ISalesDeliveryInvoicing &invoicing()
 
 ISalesCustomerDisplay *display()
 {
-    return DeliveryNoteServices().Display;
+    return DeliveryNoteServices().Display.get();
 }
 
 } // namespace
@@ -192,7 +192,7 @@ void TpcEdicionAlbaranesVentas::afterLinePostingChecks(bool inserting)
 
 void TpcEdicionAlbaranesVentas::LoadPOSSettings()
 {
-    if (ISalesPointOfSale *pos = DeliveryNoteServices().PointOfSale)
+    if (ISalesPointOfSale *pos = DeliveryNoteServices().PointOfSale.get())
         ApplyPOSSettings(pos->LoadSettings());
 }
 
@@ -564,7 +564,7 @@ bool TpcEdicionAlbaranesVentas::invoiceNote(const QDate &fecha, const TcxRegistr
 {
     const QString numero = Cab->Numero->AsString();
     const TfwContext &context = Document()->Context();
-    ISalesDeliveryInvoicing *installed = DeliveryNoteServices().Invoicing;
+    ISalesDeliveryInvoicing *installed = DeliveryNoteServices().Invoicing.get();
     // The invoicing of this area, when no owner put another in its place.
     const TSalesNoteInvoicingRun run = installed
         ? installed->InvoicingRun(context, numero, fecha, registro, true)
@@ -636,7 +636,7 @@ bool TpcEdicionAlbaranesVentas::CollectAtCashDesk(TcxRegistroCaja &registro)
 
 void TpcEdicionAlbaranesVentas::PrintSimplifiedInvoice(const QString &numFactura)
 {
-    if (ISalesPointOfSale *pos = DeliveryNoteServices().PointOfSale)
+    if (ISalesPointOfSale *pos = DeliveryNoteServices().PointOfSale.get())
         pos->PrintSimplifiedInvoice(numFactura);
 }
 

@@ -52,7 +52,7 @@ private:
 
 ISalesServeProcesses &serveProcesses()
 {
-    ISalesServeProcesses *serve = SalesDocumentServices().Serve;
+    ISalesServeProcesses *serve = SalesDocumentServices().Serve.get();
     if (!serve)
         throw EStop(QStringLiteral("El proceso de servir documentos de venta no está disponible."));
     return *serve;
@@ -60,7 +60,7 @@ ISalesServeProcesses &serveProcesses()
 
 TECommerceLinkSettings eCommerceSettings(int company)
 {
-    IECommerceLink *link = SalesDocumentServices().ECommerce;
+    IECommerceLink *link = SalesDocumentServices().ECommerce.get();
     return link ? link->Settings(company) : TECommerceLinkSettings();
 }
 
@@ -339,7 +339,7 @@ void TpcEdicionDocumentosVentas::EditReceiptOnAccount()
 {
     if (Card)
         Card->SavePendingEdits();
-    IReceiptOnAccount *dialog = SalesDocumentServices().ReceiptOnAccount;
+    IReceiptOnAccount *dialog = SalesDocumentServices().ReceiptOnAccount.get();
     if (!dialog)
         throw EStop(QStringLiteral("Los recibos a cuenta no están disponibles."));
     const int cliente = Cab->FraCliente->AsInteger();

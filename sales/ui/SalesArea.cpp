@@ -2,9 +2,9 @@
 
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "products/ProductsServices.h"
-#include "sales/FacturaeExport.h"
 #include "sales/SalesFormatReports.h"
 #include "sales/SalesParameters.h"
+#include "sales/SalesServices.h"
 #include "sales/SalesViews.h"
 #include "sales/SampleBilling.h"
 #include "sales/kvVE415.h"
@@ -20,7 +20,9 @@ void RegisterArea()
     // The designer of document layouts gets this area's page reports.
     RegisterSalesFormatReports(WindowAsk());
     RegisterSalesWindows();
-    SetFacturaeExporter([](const QString &numero) { return ExportInvoiceFacturae(numero, WindowAsk()); });
+    SalesServices::Replace(
+        &TSalesServices::facturaeExport,
+        [](const QString &numero) { return ExportInvoiceFacturae(numero, WindowAsk()); }, "facturaeExport");
     // Laboratory samples bill their analyses through delivery notes.
     ProductsServices::Replace(
         &TProductsServices::sampleBilling, std::make_shared<TSampleDeliveryNotes>(), "sampleBilling");

@@ -48,7 +48,7 @@ TSalesWebLink webLink()
 
 TECommerceLinkSettings linkSettings(int company)
 {
-    IECommerceLink *link = SalesDocumentServices().ECommerce;
+    IECommerceLink *link = SalesDocumentServices().ECommerce.get();
     return link ? link->Settings(company) : TECommerceLinkSettings();
 }
 

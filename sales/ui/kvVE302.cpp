@@ -229,7 +229,7 @@ void TkvVE302::Labels()
 void TkvVE302::ViewWebShopOrder()
 {
     SavePendingEdits();
-    const TWebShopOrderPages &pages = WebShopOrderPages();
+    const TWebShopOrderPages pages = WebShopOrderPages();
     switch (WebShopLinkInUse()) {
     case TSalesWebLink::PrestaShop:
         if (m_controller->AlbaranesVentasCab->eCommerceId->IsNull())

@@ -16,12 +16,14 @@
 #include "masterdata/TaxIdVerification.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesDocumentServices.h"
+#include "sales/SalesServices.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvDocumentosVentas.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/sales/SalesControllerSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/SalesBuilders.h"
+#include "tests/support/Unowned.h"
 
 namespace talvo::sales {
 namespace {
@@ -105,7 +107,8 @@ protected:
             test::writeCustomer(*s_db, customer);
         }
         s_db->exec(QStringLiteral("UPDATE Clientes SET LimiteCredito = CASE Codigo WHEN 1 THEN 1000 ELSE 0 END"));
-        m_previousServices = SetSalesDocumentServices({&serve, &receipt, &eCommerce});
+        m_previousServices = SalesServices::Replace(&TSalesServices::documents,
+            {test::Unowned(&serve), test::Unowned(&receipt), test::Unowned(&eCommerce)}, "documents");
         m_previousOpener = SetModuleWindowOpener([this](const QString &className, const QVariant &key, bool modal) {
             QStringList parts;
             if (key.typeId() == QMetaType::QVariantList) {
@@ -122,7 +125,7 @@ protected:
     void TearDown() override
     {
         SetModuleWindowOpener(m_previousOpener);
-        SetSalesDocumentServices(m_previousServices);
+        SalesServices::Replace(&TSalesServices::documents, m_previousServices, "documents");
         test::DataConnectionTest<SalesDocumentActionsTest>::TearDown();
     }
 

@@ -6,10 +6,12 @@
 #include "platform/print/Printers.h"
 #include "platform/print/RawPrinter.h"
 #include "sales/DeliveryNoteServices.h"
+#include "sales/SalesServices.h"
 #include "sales/kvAlbaranesVentas.h"
 #include "sales/ui/SalesWindows.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/SalesBuilders.h"
+#include "tests/support/Unowned.h"
 
 namespace talvo {
 namespace {
@@ -56,12 +58,12 @@ protected:
         m_previousNames = SetPrinterNamesSource([] { return QStringList {QStringLiteral("Tickets")}; });
         TDeliveryNoteServices services = DeliveryNoteServices();
         m_previousServices = services;
-        services.CashDesk = &m_desk;
-        SetDeliveryNoteServices(services);
+        services.CashDesk = test::Unowned(&m_desk);
+        SalesServices::Replace(&TSalesServices::deliveryNotes, services, "deliveryNotes");
     }
     void TearDown() override
     {
-        SetDeliveryNoteServices(m_previousServices);
+        SalesServices::Replace(&TSalesServices::deliveryNotes, m_previousServices, "deliveryNotes");
         SetPrinterNamesSource(m_previousNames);
         SetRawPrintSpooler(m_previousSpooler);
         test::AreaWindowTest<SalesCounterDrawerTest, RegisterSalesWindows>::TearDown();
