@@ -52,7 +52,7 @@ namespace {
 
 const QString k402NoRightText = QStringLiteral("No tiene permiso para realizar esta acción");
 
-bool ve402MayOpenModule(const QString &className)
+bool mayOpenModule(const QString &className)
 {
     try {
         CheckModulePermission(className);
@@ -342,7 +342,7 @@ void TkvVE402::PrintInvoice()
 
 bool TkvVE402::mayRollBack() const
 {
-    return CurrentUserHoldsRestrictedAreaRight() && ve402MayOpenModule(QStringLiteral("TkvVE412"));
+    return CurrentUserHoldsRestrictedAreaRight() && mayOpenModule(QStringLiteral("TkvVE412"));
 }
 
 void TkvVE402::RollBackInvoice()
