@@ -5,18 +5,12 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "platform/dataset/core/DataSet.h"
-#include "sales/SalesServices.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "platform/core/PrivateFile.h"
 
 namespace talvo::sales {
 
 const QString DeliveryNotePartnerName = QStringLiteral("Socio");
-
-TWebShopOrderPages WebShopOrderPages()
-{
-    return SalesServices::Get(&TSalesServices::webShopOrderPages);
-}
 
 TSalesWebLink WebShopLinkInUse()
 {

@@ -3,7 +3,6 @@
 #include "framework/data/fwContext.h"
 #include "framework/forms/core/fwProcessUnit.h"
 #include "sales/SalesDocumentServices.h"
-#include "sales/SalesServices.h"
 
 namespace talvo::sales {
 
@@ -24,11 +23,6 @@ bool ISalesDeliveryInvoicing::AskAndInvoice(int company, const QString &numAlbar
     const std::function<bool(const QDate &fecha, TcxRegistroCaja &registro)> &)
 {
     return InvoiceDialog(company, numAlbaran, posMode, collect);
-}
-
-TDeliveryNoteServices DeliveryNoteServices()
-{
-    return SalesServices::Get(&TSalesServices::deliveryNotes);
 }
 
 } // namespace talvo::sales

@@ -4,7 +4,6 @@
 
 #include "framework/data/fwDB.h"
 #include "sales/SalesEditor.h"
-#include "sales/SalesServices.h"
 
 namespace talvo::sales {
 
@@ -54,11 +53,6 @@ TSalesServingRun ISalesServeProcesses::OrderServing(
     const int company = environment.Company;
     return {CallRun([this, company, numero, fecha, made] { return ServeOrder(company, numero, fecha, *made); }), {},
         [made] { return *made; }};
-}
-
-TSalesDocumentServices SalesDocumentServices()
-{
-    return SalesServices::Get(&TSalesServices::documents);
 }
 
 QVariant TKitSummary::ToVariant() const

@@ -8,7 +8,6 @@
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProveedores.h"
 #include "platform/dataset/core/DataSet.h"
-#include "sales/SalesServices.h"
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/SalesEditorPrivate.h"
@@ -16,11 +15,6 @@
 namespace talvo::sales {
 
 using namespace controller;
-
-std::shared_ptr<IPurchaseOrderLines> PurchaseOrderLines()
-{
-    return SalesServices::Get(&TSalesServices::purchaseOrderLines);
-}
 
 const QString TSalesPurchaseOrders::TodasLasLineas = QStringLiteral("Todas las Líneas");
 const QString TSalesPurchaseOrders::LineaSeleccionada = QStringLiteral("Línea Seleccionada");

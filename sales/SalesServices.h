@@ -10,9 +10,10 @@
 
 // What the sales area calls but another area (or its own windows) supplies;
 // each member says who fills it in its RegisterArea. Business code reads it
-// through the thin readers beside each kind (SalesDocumentServices(),
-// DeliveryNoteServices(), WebShopOrderPages(), ...); tests replace a member
-// with SalesServices::Replace.
+// through the thin readers declared beside each kind and defined in
+// SalesServices.cpp (SalesDocumentServices(), DeliveryNoteServices(),
+// WebShopOrderPages(), ...); tests replace a member with
+// SalesServices::Replace.
 namespace talvo::sales {
 
 class IPurchaseOrderLines;

@@ -8,7 +8,6 @@
 #include "framework/data/fwTransaction.h"
 #include "framework/util/fwExecut.h"
 #include "masterdata/WebShopParams.h"
-#include "sales/SalesServices.h"
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
 
@@ -80,11 +79,6 @@ void OpenPrestaShopOrder(const TPrestaShopParams &shop, const QVariant &eCommerc
     TPrestaShopParams withoutToken = shop;
     withoutToken.TokenPedidos.clear();
     openAddress(PrestaShopOrderAddress(shop, eCommerceId), PrestaShopOrderAddress(withoutToken, eCommerceId));
-}
-
-std::shared_ptr<IYlosPlatform> YlosPlatform()
-{
-    return SalesServices::Get(&TSalesServices::ylosPlatform);
 }
 
 QStringList WebOrderStateNames()
