@@ -1,6 +1,7 @@
 #include "conversions/PurchaseOrderLinesService.h"
 
 #include "purchases/kvPV295.h"
+#include "sales/SalesServices.h"
 #include "sales/dmDocumentosVentas.h"
 
 namespace talvo::purchases {
@@ -24,8 +25,8 @@ QString TPurchaseOrderLinesService::AddOrderLine(
 
 void InstallPurchaseOrderLinesService()
 {
-    static TPurchaseOrderLinesService orderLines;
-    sales::SetPurchaseOrderLines(&orderLines);
+    sales::SalesServices::Replace(&sales::TSalesServices::purchaseOrderLines,
+        std::make_shared<TPurchaseOrderLinesService>(), "purchaseOrderLines");
 }
 
 } // namespace talvo::purchases

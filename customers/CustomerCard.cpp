@@ -166,7 +166,7 @@ void TCustomerCard::hookFields()
         if (!m_duplicates)
             m_duplicates = new TkvBuscarNIFDuplicado(this, m_customers->Connection(), m_context.company);
         // The input stays whatever the answer.
-        m_duplicates->Execute(nif, m_customers->Codigo->AsInteger(), true);
+        m_duplicates->Execute(nif, m_customers->Codigo->AsInteger(), m_context.ask);
     };
     c->CPostal->OnValidate = [this](dataset::Field &) { PostalCodeValidate(); };
     for (TfwStringField *ean : {c->EDI_Pide, c->EDI_Recibe, c->EDI_Factura})

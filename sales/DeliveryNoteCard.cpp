@@ -12,32 +12,12 @@ namespace talvo::sales {
 
 const QString DeliveryNotePartnerName = QStringLiteral("Socio");
 
-namespace {
-
-TWebShopOrderPages &installedPages()
-{
-    static TWebShopOrderPages pages;
-    return pages;
-}
-
-} // namespace
-
-TWebShopOrderPages SetWebShopOrderPages(TWebShopOrderPages pages)
-{
-    std::swap(installedPages(), pages);
-    return pages;
-}
-
-const TWebShopOrderPages &WebShopOrderPages()
-{
-    return installedPages();
-}
-
 TSalesWebLink WebShopLinkInUse()
 {
-    if (installedPages().OpenWebShopOrderPage)
+    const TWebShopOrderPages pages = WebShopOrderPages();
+    if (pages.OpenWebShopOrderPage)
         return TSalesWebLink::PrestaShop;
-    if (installedPages().OpenYlosOrderPage)
+    if (pages.OpenYlosOrderPage)
         return TSalesWebLink::Ylos;
     return TSalesWebLink::None;
 }

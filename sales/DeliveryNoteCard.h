@@ -29,16 +29,16 @@ struct TDeliveryNoteCardState {
 // The enabling of every command whose state changes, by its caption.
 QMap<QString, bool> DeliveryNoteCommandStates(const TDeliveryNoteCardState &state);
 
-// The web-shop pages of a note's order, installed by the e-commerce area:
+// The web-shop pages of a note's order, which the e-commerce area puts in
+// the area's services (SalesServices.h):
 // the PrestaShop back office of the order `eCommerceId`, or the ylos page of
 // the order behind a sales order number. None installed: no web-shop link.
 struct TWebShopOrderPages {
     std::function<void(const QVariant &eCommerceId)> OpenWebShopOrderPage = {};
     std::function<void(const QString &numPedido)> OpenYlosOrderPage = {};
 };
-// Installs `pages`; returns the ones installed before.
-TWebShopOrderPages SetWebShopOrderPages(TWebShopOrderPages pages);
-const TWebShopOrderPages &WebShopOrderPages();
+// A copy of the ones in the area's services.
+TWebShopOrderPages WebShopOrderPages();
 // PrestaShop when its page is installed, else ylos when its page is, else none.
 TSalesWebLink WebShopLinkInUse();
 

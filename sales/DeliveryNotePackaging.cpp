@@ -6,7 +6,6 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwQuery.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/util/fwUtilsNumbers.h"
 #include "shell/core/CompanyParameters.h"
@@ -307,7 +306,7 @@ void TDeliveryNotePackages::guardEDI()
 {
     if (!Cab->Active() || Cab->IsEmpty() || Cab->EDINumExpedicion->AsInteger() == 0)
         return;
-    if (!ConfirmYes(EDIQuestion()))
+    if (!AskYes(Ask, EDIQuestion()))
         Abort();
     if (Cab->State() == dataset::DataSetState::Browse)
         Cab->Edit();
@@ -335,7 +334,7 @@ void TDeliveryNotePackages::NewSSCC()
 {
     if (Packages->State() == dataset::DataSetState::Browse)
         Packages->Edit();
-    if (!Packages->EAN->AsString().trimmed().isEmpty() && !ConfirmYes(ReplaceQuestion()))
+    if (!Packages->EAN->AsString().trimmed().isEmpty() && !AskYes(Ask, ReplaceQuestion()))
         return;
     Packages->EAN->setAsString(DrawSSCC());
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "documents/DocumentReports.h"
+#include "framework/data/fwRuleNotes.h"
 #include "masterdata/CounterCodes.h"
 #include "platform/core/Currency.h"
 #include "sales/dmAlbaranesVentas.h"
@@ -128,6 +129,9 @@ public:
     // The company's manufacturer number; tests fix it.
     std::function<QString()> Manufacturer;
     std::function<QDate()> Today;
+    // The window's: the EDI and replacement questions (without one, no
+    // change is made).
+    TfwAsk Ask;
 
     bool SharedHeader() const { return m_shared; }
     // Own header only: selects the note.

@@ -6,14 +6,6 @@
 
 namespace talvo::sales {
 
-namespace {
-TDeliveryNoteServices &installedNoteServices()
-{
-    static TDeliveryNoteServices services;
-    return services;
-}
-} // namespace
-
 TSalesNoteInvoicingRun ISalesDeliveryInvoicing::InvoicingRun(const TfwContext &context, const QString &numAlbaran,
     const QDate &fecha, const TcxRegistroCaja &registro, bool contabilizar)
 {
@@ -31,18 +23,6 @@ bool ISalesDeliveryInvoicing::AskAndInvoice(int company, const QString &numAlbar
     const std::function<bool(const QDate &fecha, TcxRegistroCaja &registro)> &)
 {
     return InvoiceDialog(company, numAlbaran, posMode, collect);
-}
-
-TDeliveryNoteServices SetDeliveryNoteServices(const TDeliveryNoteServices &services)
-{
-    const TDeliveryNoteServices before = installedNoteServices();
-    installedNoteServices() = services;
-    return before;
-}
-
-const TDeliveryNoteServices &DeliveryNoteServices()
-{
-    return installedNoteServices();
 }
 
 } // namespace talvo::sales

@@ -124,16 +124,15 @@ public:
 };
 
 struct TDeliveryNoteServices {
-    ISalesCustomerDisplay *Display = nullptr;
-    ISalesPointOfSale *PointOfSale = nullptr;
-    ISalesCashDeskOwner *CashDesk = nullptr;
-    ISalesDeliveryInvoicing *Invoicing = nullptr;
+    std::shared_ptr<ISalesCustomerDisplay> Display;
+    std::shared_ptr<ISalesPointOfSale> PointOfSale;
+    std::shared_ptr<ISalesCashDeskOwner> CashDesk;
+    std::shared_ptr<ISalesDeliveryInvoicing> Invoicing;
     // Opens the cash drawer of a ticket printer (the program's raw printing).
     std::function<void(const QString &device)> OpenDrawer;
 };
 
-// Installs `services` (not owned); returns the ones installed before.
-TDeliveryNoteServices SetDeliveryNoteServices(const TDeliveryNoteServices &services);
-const TDeliveryNoteServices &DeliveryNoteServices();
+// A copy of the ones in the area's services (SalesServices.h).
+TDeliveryNoteServices DeliveryNoteServices();
 
 } // namespace talvo::sales

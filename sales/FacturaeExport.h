@@ -4,14 +4,13 @@
 #include <functional>
 
 // The Factura-e export of one invoice as the invoice's print window starts
-// it: ExportInvoiceFacturae unless a test installs another.
+// it: the area's registration puts ExportInvoiceFacturae, asking through the
+// window, in the area's services (SalesServices.h); a test another.
 namespace talvo::sales {
 
 // The export of the invoice of that number; false when it did not write it.
 using TFacturaeExporter = std::function<bool(const QString &numero)>;
-// Returns the exporter installed before.
-TFacturaeExporter SetFacturaeExporter(TFacturaeExporter exporter);
-// False, doing nothing, when no exporter is installed.
+// False, doing nothing, without an exporter.
 bool RunFacturaeExport(const QString &numero);
 
 } // namespace talvo::sales

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "framework/data/fwExceptions.h"
-#include "framework/forms/core/fwMessages.h"
 
 namespace talvo::sales {
 
@@ -17,12 +16,12 @@ QString InvoiceDateQuestion(const QDate &fecha, const QDate &today)
         + QString::number(days) + QStringLiteral(" dias) ?");
 }
 
-void ConfirmInvoiceDate(const QDate &fecha)
+void ConfirmInvoiceDate(const QDate &fecha, const TfwAsk &ask)
 {
     const QString question = InvoiceDateQuestion(fecha, QDate::currentDate());
     if (question.isEmpty())
         return;
-    if (!ConfirmYesWarning(question, QString(), 2))
+    if (!AskYes(ask, question, 2, TfwRuleLook::Caution))
         Abort();
 }
 

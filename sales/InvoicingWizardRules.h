@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "framework/data/fwRuleNotes.h"
+
 // The rules of the batch invoicing window without its screen: the question
 // about an invoice date other than today, the key of the notes that may
 // share an invoice, and the walk over the sorted keys that hands the
@@ -14,8 +16,9 @@ namespace talvo::sales {
 // The question to ask about invoicing at `fecha`; empty for today. Days are
 // whole days between the date and `today`.
 QString InvoiceDateQuestion(const QDate &fecha, const QDate &today);
-// Asks the question (warning, default No); No stops with the silent abort.
-void ConfirmInvoiceDate(const QDate &fecha);
+// Asks the question through `ask` (warning, default No); No stops with the
+// silent abort.
+void ConfirmInvoiceDate(const QDate &fecha, const TfwAsk &ask);
 
 // What of a delivery note decides which notes share an invoice.
 struct TInvoicingRow {

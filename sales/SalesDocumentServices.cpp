@@ -8,11 +8,6 @@
 namespace talvo::sales {
 
 namespace {
-TSalesDocumentServices &installed()
-{
-    static TSalesDocumentServices services;
-    return services;
-}
 
 // A call as a run of one item (CallRun).
 class TSalesCallRun final : public TfwProcessUnit {
@@ -58,18 +53,6 @@ TSalesServingRun ISalesServeProcesses::OrderServing(
     const int company = environment.Company;
     return {CallRun([this, company, numero, fecha, made] { return ServeOrder(company, numero, fecha, *made); }), {},
         [made] { return *made; }};
-}
-
-TSalesDocumentServices SetSalesDocumentServices(const TSalesDocumentServices &services)
-{
-    const TSalesDocumentServices before = installed();
-    installed() = services;
-    return before;
-}
-
-const TSalesDocumentServices &SalesDocumentServices()
-{
-    return installed();
 }
 
 QVariant TKitSummary::ToVariant() const

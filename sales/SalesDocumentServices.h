@@ -12,9 +12,9 @@
 #include "platform/core/Currency.h"
 
 // The processes and dialogs of other areas that the quote and order
-// controller starts: their owners install them at start-up, tests install
-// recording doubles. Without one installed the action says it is not
-// available.
+// controller starts: their owners put them in the area's services
+// (SalesServices.h) at start-up, tests replace them with recording doubles.
+// Without one the action says it is not available.
 namespace talvo::sales {
 
 // A document made by serving an order.
@@ -94,14 +94,13 @@ public:
 };
 
 struct TSalesDocumentServices {
-    ISalesServeProcesses *Serve = nullptr;
-    IReceiptOnAccount *ReceiptOnAccount = nullptr;
-    IECommerceLink *ECommerce = nullptr;
+    std::shared_ptr<ISalesServeProcesses> Serve;
+    std::shared_ptr<IReceiptOnAccount> ReceiptOnAccount;
+    std::shared_ptr<IECommerceLink> ECommerce;
 };
 
-// Installs `services` (not owned); returns the ones installed before.
-TSalesDocumentServices SetSalesDocumentServices(const TSalesDocumentServices &services);
-const TSalesDocumentServices &SalesDocumentServices();
+// A copy of the ones in the area's services.
+TSalesDocumentServices SalesDocumentServices();
 
 // The figures of a line's kit components the kit window hands back when it
 // closes (its result key), computed only when asked.

@@ -166,11 +166,12 @@ struct TSalesMenuItem {
 class TpcSalesEditor;
 
 // What the sales rules put to the user through the document's Resolver,
-// asked as they always were: a question whose options are
+// asked through `ask` as they always were: a question whose options are
 // SalesFieldQuestionOptions is the field confirmation (OK the default), any
 // other a Yes and No warning box with No the default; warnings pass. The
-// editor installs it on its document; a card may put another in its place.
-bool AskSalesDocumentNotes(const TfwRuleNotes &notes);
+// editor installs it on its document with its own ask; a card may put
+// another in its place.
+bool AskSalesDocumentNotes(const TfwRuleNotes &notes, const TfwAsk &ask);
 const QStringList &SalesFieldQuestionOptions();
 
 // A sales document as a document of the base: the kind's header and lines by
@@ -295,6 +296,12 @@ public:
     bool ComponentesNoDisponibles = false;
 
     const TSalesDocumentEnvironment &Environment() const { return m_env; }
+
+    // The window's call-back for what the editor puts to the user in the
+    // middle of its rules (the stock check's shortage question included);
+    // without one, the cautious reading: warnings pass, questions stop.
+    void SetAsk(const TfwAsk &ask);
+    const TfwAsk &Ask() const { return m_ask; }
 
     // The document as the base keeps it: the card installs its Resolver.
     TSalesDocument *Document() const { return m_document; }
@@ -468,6 +475,7 @@ protected:
 
     TfwConnection *m_connection = nullptr;
     TSalesDocumentEnvironment m_env;
+    TfwAsk m_ask;
     TdcSalesHeader *m_cabBusqueda = nullptr;
     TdcSalesKitComponent *m_linComponentes = nullptr;
     template<class T> T *lazy(T *&member, const char *name);

@@ -7,7 +7,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/TaxIdVerification.h"
@@ -122,8 +121,9 @@ void TpcSalesEditor::installHeaderFieldRules()
 
     cab.Vendedor->OnValidate = [this, company](dataset::Field &field) {
         if (!blankText(&field) && !selectQuietly(*Vendedores(), company, field.AsString()))
-            ShowInformation(
-                QStringLiteral("El código de Vendedor: ") + field.AsString() + QStringLiteral(" no esta creado"));
+            Tell(m_ask,
+                QStringLiteral("El código de Vendedor: ") + field.AsString() + QStringLiteral(" no esta creado"),
+                TfwRuleLook::Information);
     };
     cab.Vendedor->OnChange = [this, company](dataset::Field &field) {
         if (blankText(&field))
@@ -171,7 +171,7 @@ void TpcSalesEditor::installHeaderFieldRules()
     cab.NIF->OnValidate = [this](dataset::Field &field) {
         if (Guarded(TSalesGuard::RellenandoCliente) || blankText(&field))
             return;
-        BuscarNIFDuplicado()->Execute(field.AsString(), Cab->VenCliente->AsInteger(), true);
+        BuscarNIFDuplicado()->Execute(field.AsString(), Cab->VenCliente->AsInteger(), m_ask);
     };
     // The tax agency's check, when the tax area installed it.
     if (HasTaxIdVerifier()) {
@@ -240,7 +240,7 @@ void TpcSalesEditor::moveToTypedNumber()
             Cab->SelectByPKInCompanyOrRaise(m_env.Company, key);
             ReopenLines();
         } else {
-            ShowWarning(QStringLiteral("Numero Inexistente: ") + number);
+            Tell(m_ask, QStringLiteral("Numero Inexistente: ") + number);
             if (Card)
                 Card->FocusField(Cab->Numero);
         }
@@ -269,7 +269,7 @@ void TpcSalesEditor::CheckCustomerChange()
     const TSalesGuardScope checking(*this, TSalesGuard::ComprobandoCliente);
     const QVariant stored = Cab->VenCliente->OldValue();
     if (Cab->State() != DataSetState::Insert && stored.isValid() && stored != Cab->VenCliente->Value()
-        && !ConfirmYes(QStringLiteral("¿Confirma el cambio de Cliente para este documento?"), QString(), 2))
+        && !AskYes(m_ask, QStringLiteral("¿Confirma el cambio de Cliente para este documento?"), 2))
         Abort();
     selectOrRaise(*Clientes, m_env.Company, Cab->VenCliente->Value());
     Clientes->CheckUseInDocument();
@@ -305,7 +305,7 @@ void TpcSalesEditor::ApplyCustomer()
                 throw;
             }
         }
-        if (ConfirmYes(QStringLiteral("¿Desea actualizar los precios de las líneas?"), QString(), 1)) {
+        if (AskYes(m_ask, QStringLiteral("¿Desea actualizar los precios de las líneas?"), 1)) {
             ReapplyToLines({TSalesLineAction::VAT, TSalesLineAction::Price, TSalesLineAction::CustomerDiscount,
                                TSalesLineAction::Commission, TSalesLineAction::Cost},
                 false);

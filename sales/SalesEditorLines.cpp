@@ -7,7 +7,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwMessageTexts.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmVariantes.h"
@@ -89,7 +89,7 @@ void TpcSalesEditor::installLineDeleteChecks()
             document(lines);
         CheckProductionOrderLink(true);
         if (LineHasComponents()
-            && !ConfirmYes(QStringLiteral("Esta Línea tiene Componentes. ¿Confirma el borrado?"), QString(), 2))
+            && !AskYes(m_ask, QStringLiteral("Esta Línea tiene Componentes. ¿Confirma el borrado?"), 2))
             Abort();
     });
 }
@@ -209,20 +209,19 @@ const QStringList &SalesFieldQuestionOptions()
     return options;
 }
 
-bool AskSalesDocumentNotes(const TfwRuleNotes &notes)
+bool AskSalesDocumentNotes(const TfwRuleNotes &notes, const TfwAsk &ask)
 {
     for (const TfwRuleNote &note : notes.Notes()) {
         if (note.Kind != TfwRuleKind::Question)
             continue;
-        if (note.Options == SalesFieldQuestionOptions()) {
-            try {
-                ConfirmFieldOrAbort(nullptr, note.Text, 1);
-            } catch (const dataset::Abort &) {
-                return false;
-            }
-        } else if (!ConfirmYesWarning(note.Text, QString(), 2)) {
+        TfwRuleNote put = note;
+        put.Options.clear();
+        if (note.Options == SalesFieldQuestionOptions())
+            put.Default(1).Shown(TfwRuleLook::OkCancel);
+        else
+            put.Default(2).Shown(TfwRuleLook::Caution);
+        if (AskNote(ask, put) == 0)
             return false;
-        }
     }
     return true;
 }

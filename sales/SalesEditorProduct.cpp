@@ -7,7 +7,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwUtilsNumbers.h"
@@ -341,7 +340,7 @@ void TpcSalesEditor::validateCustomerReference(const QString &reference)
     const QString found = search.ProductOfCustomerReference(customer, reference);
     if (!found.isEmpty()) {
         if (LineHasProduct(*Lin) && Lin->Producto->AsString() != found) {
-            if (!ConfirmYes(QStringLiteral("¿Confirma el cambio de Producto para esta línea?")))
+            if (!AskYes(m_ask, QStringLiteral("¿Confirma el cambio de Producto para esta línea?")))
                 Abort();
         }
         if (Lin->Producto->AsString() != found)

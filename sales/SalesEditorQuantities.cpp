@@ -7,7 +7,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCalculoMultiplesCristal.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwPriceCalc.h"
@@ -404,7 +403,7 @@ void TpcSalesEditor::chooseVariants()
     dataset::DataSet *lines = Lin->DataSet();
     const bool inserting = Lin->State() == DataSetState::Insert;
     if (!inserting && lines->RecNo() != lines->RecordCount()) {
-        ShowWarning(
+        Tell(m_ask,
             QStringLiteral("Solo es posible seleccionar Variantes si la línea es nueva o es la última de la lista"));
         return;
     }

@@ -17,16 +17,25 @@ template<class T> reports::TDocumentFormatReportMaker makerOf()
     };
 }
 
+reports::TDocumentFormatReportMaker invoiceMaker(const TfwAsk &ask)
+{
+    return [ask](TfwConnection *connection, const TfwContext &context) -> std::unique_ptr<reports::TfwQueryPageReport> {
+        auto report = reports::TfwQueryPageReport::Create<TqrFacturasVentas>(nullptr, connection, context);
+        report->Ask = ask;
+        return report;
+    };
+}
+
 } // namespace
 
-void RegisterSalesFormatReports()
+void RegisterSalesFormatReports(const TfwAsk &ask)
 {
     reports::RegisterDocumentFormatReport(0, makerOf<TqrPresupuestosVentas>());
     reports::RegisterDocumentFormatReport(1, makerOf<TqrPedidosVentas>());
     reports::RegisterDocumentFormatReport(2, makerOf<TqrAlbaranesVentas>());
     reports::RegisterDocumentFormatReport(6, makerOf<TqrAlbaranesVentas>());
-    reports::RegisterDocumentFormatReport(3, makerOf<TqrFacturasVentas>());
-    reports::RegisterDocumentFormatReport(8, makerOf<TqrFacturasVentas>());
+    reports::RegisterDocumentFormatReport(3, invoiceMaker(ask));
+    reports::RegisterDocumentFormatReport(8, invoiceMaker(ask));
 }
 
 } // namespace talvo::sales

@@ -16,22 +16,6 @@ namespace talvo::sales {
 
 using namespace controller;
 
-namespace {
-IPurchaseOrderLines *g_lines = nullptr;
-}
-
-IPurchaseOrderLines *SetPurchaseOrderLines(IPurchaseOrderLines *lines)
-{
-    IPurchaseOrderLines *previous = g_lines;
-    g_lines = lines;
-    return previous;
-}
-
-IPurchaseOrderLines *PurchaseOrderLines()
-{
-    return g_lines;
-}
-
 const QString TSalesPurchaseOrders::TodasLasLineas = QStringLiteral("Todas las Líneas");
 const QString TSalesPurchaseOrders::LineaSeleccionada = QStringLiteral("Línea Seleccionada");
 const QString TSalesPurchaseOrders::Nuevo = QStringLiteral("NUEVO");

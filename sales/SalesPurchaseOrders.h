@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 // Purchase orders from the lines of a sales order ("Crear Pedido de
 // Compra"): the suppliers proposed for a product, the open purchase order
@@ -44,9 +45,8 @@ public:
     virtual QString AddOrderLine(const TPurchaseOrderLineRequest &request, const TdcDocumentosVentasLin &line) = 0;
 };
 
-// Installs `lines` (not owned); returns the one installed before.
-IPurchaseOrderLines *SetPurchaseOrderLines(IPurchaseOrderLines *lines);
-IPurchaseOrderLines *PurchaseOrderLines();
+// The one in the area's services (SalesServices.h); null: none.
+std::shared_ptr<IPurchaseOrderLines> PurchaseOrderLines();
 
 class TSalesPurchaseOrders final : public QObject {
     Q_OBJECT

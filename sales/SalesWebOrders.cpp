@@ -15,8 +15,6 @@ namespace talvo::sales {
 
 namespace {
 
-IYlosPlatform *g_platform = nullptr;
-
 int numberPart(const QString &numero, int from, int length)
 {
     bool ok = false;
@@ -81,18 +79,6 @@ void OpenPrestaShopOrder(const TPrestaShopParams &shop, const QVariant &eCommerc
     TPrestaShopParams withoutToken = shop;
     withoutToken.TokenPedidos.clear();
     openAddress(PrestaShopOrderAddress(shop, eCommerceId), PrestaShopOrderAddress(withoutToken, eCommerceId));
-}
-
-IYlosPlatform *SetYlosPlatform(IYlosPlatform *platform)
-{
-    IYlosPlatform *previous = g_platform;
-    g_platform = platform;
-    return previous;
-}
-
-IYlosPlatform *YlosPlatform()
-{
-    return g_platform;
 }
 
 QStringList WebOrderStateNames()

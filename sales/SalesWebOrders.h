@@ -4,14 +4,15 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 #include "sales/SalesDocumentServices.h"
 
 // Orders that came from the e-commerce platforms: the Ylos key of a web
 // order, the back-office pages of an order and the change of its web state
 // ("Cambiar Estado en web ylos"). The platform's database and order-state
-// service are reached through IYlosPlatform, installed by the e-commerce
-// link; tests install a fake.
+// service are reached through IYlosPlatform, which the e-commerce link puts
+// in the area's services (SalesServices.h); tests put a fake.
 namespace talvo {
 class TfwConnection;
 struct TPrestaShopParams;
@@ -56,9 +57,8 @@ public:
     virtual void UpdateOrderState(const QString &numero, int estado, const QString &texto) = 0;
 };
 
-// Installs `platform` (not owned); returns the one installed before.
-IYlosPlatform *SetYlosPlatform(IYlosPlatform *platform);
-IYlosPlatform *YlosPlatform();
+// The one in the area's services (SalesServices.h); null: none.
+std::shared_ptr<IYlosPlatform> YlosPlatform();
 
 // The web states, by value: "Pendiente", "Tramitado", "Anulado", "",
 // "Facturado", "Cobrado, Pendiente Entrega", "Especial".

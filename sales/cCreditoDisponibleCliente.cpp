@@ -3,7 +3,6 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwPriceCalc.h"
 #include "masterdata/kvOCartera.h"
@@ -137,7 +136,7 @@ Currency TcCreditoDisponibleCliente::GetAvailableCredit(int cliente)
     return available;
 }
 
-void TcCreditoDisponibleCliente::Check(int cliente, Currency importe)
+void TcCreditoDisponibleCliente::Check(int cliente, Currency importe, const TfwAsk &ask)
 {
     if (cliente == m_settings.TPVClienteContado)
         return;
@@ -151,30 +150,33 @@ void TcCreditoDisponibleCliente::Check(int cliente, Currency importe)
     }
     Currency available, unpaid;
     const bool limited = readCredit(cliente, available, unpaid);
-    if (first && unpaid.raw() != 0)
-        ShowMessageOfType(QStringLiteral("I M P A G A D O S"), QString(), mtError);
+    if (first && unpaid.raw() != 0) {
+        TfwRuleNotes unpaidNote;
+        AskNote(ask, unpaidNote.Refuse(QStringLiteral("I M P A G A D O S")));
+    }
     if (!limited || available - importe >= Currency())
         return;
 
-    TfwOptionsDialog dialog;
-    dialog.Caption = QStringLiteral("I R R E G U L A R I D A D E S");
-    dialog.DlgType = mtWarning;
-    dialog.SetMessage(QStringLiteral("Excede el Límite de Crédito por un Importe de ")
-        + FormatFloat(QStringLiteral("#,##0.00"), (importe - available).toDouble()));
     const QString goOn = QStringLiteral("Seguir con la operación");
-    dialog.Options = {QStringLiteral("Cancelar operación"), QStringLiteral("Ver estado económico"),
-        m_settings.AccesoAreasRestingidas ? goOn : QStringLiteral("!") + goOn};
-    dialog.OptionIndex = 0;
-    if (!dialog.Execute() || dialog.OptionIndex == 0 || dialog.OptionIndex > 2)
+    TfwRuleNotes question;
+    const int answer = AskNote(ask,
+        question
+            .Ask(QStringLiteral("Excede el Límite de Crédito por un Importe de ")
+                    + FormatFloat(QStringLiteral("#,##0.00"), (importe - available).toDouble()),
+                {QStringLiteral("Cancelar operación"), QStringLiteral("Ver estado económico"),
+                    m_settings.AccesoAreasRestingidas ? goOn : QStringLiteral("!") + goOn})
+            .Default(0)
+            .Shown(TfwRuleLook::Caution, QStringLiteral("I R R E G U L A R I D A D E S")));
+    if (answer <= 0 || answer > 2)
         Abort();
-    if (dialog.OptionIndex == 1) {
+    if (answer == 1) {
         OpenModuleWindow(QStringLiteral("TkvVE002E"), cliente, true);
         Abort();
     }
     // The option is shown disabled without the right; refused here as well,
     // whatever answered the dialog.
     if (!m_settings.AccesoAreasRestingidas) {
-        ShowWarning(QStringLiteral("No tiene permiso para realizar esta acción"));
+        Tell(ask, QStringLiteral("No tiene permiso para realizar esta acción"));
         Abort();
     }
     m_goOn = true;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 
 // How much more a customer may buy on credit, and the check that warns of
@@ -70,7 +71,9 @@ public:
     // and seeing the statement abort silently (EAbort); going on needs the
     // restricted-areas right, and spares the customer further checks until
     // Reset.
-    void Check(int cliente, Currency importe);
+    // The questions and warnings go through `ask` (without one, the cautious
+    // reading: the sale stops at the limit).
+    void Check(int cliente, Currency importe, const TfwAsk &ask);
     // Forgets the last customer checked.
     void Reset();
     // The customer's available credit: 0 for the counter-sale customer or

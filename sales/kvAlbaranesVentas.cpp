@@ -8,7 +8,6 @@
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwDocumentStateChange.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmClientes.h"
@@ -40,7 +39,7 @@ constexpr int kInvoiced = 2;
 
 ISalesCashDeskOwner &cashDesk()
 {
-    ISalesCashDeskOwner *desk = DeliveryNoteServices().CashDesk;
+    ISalesCashDeskOwner *desk = DeliveryNoteServices().CashDesk.get();
     if (!desk)
         throw EStop(QStringLiteral("La caja no está disponible."));
     return *desk;
@@ -48,7 +47,7 @@ ISalesCashDeskOwner &cashDesk()
 
 ISalesDeliveryInvoicing &invoicing()
 {
-    ISalesDeliveryInvoicing *process = DeliveryNoteServices().Invoicing;
+    ISalesDeliveryInvoicing *process = DeliveryNoteServices().Invoicing.get();
     if (!process)
         throw EStop(QStringLiteral("La facturación de albaranes no está disponible."));
     return *process;
@@ -56,7 +55,7 @@ ISalesDeliveryInvoicing &invoicing()
 
 ISalesCustomerDisplay *display()
 {
-    return DeliveryNoteServices().Display;
+    return DeliveryNoteServices().Display.get();
 }
 
 } // namespace
@@ -193,7 +192,7 @@ void TpcEdicionAlbaranesVentas::afterLinePostingChecks(bool inserting)
 
 void TpcEdicionAlbaranesVentas::LoadPOSSettings()
 {
-    if (ISalesPointOfSale *pos = DeliveryNoteServices().PointOfSale)
+    if (ISalesPointOfSale *pos = DeliveryNoteServices().PointOfSale.get())
         ApplyPOSSettings(pos->LoadSettings());
 }
 
@@ -263,7 +262,7 @@ void TpcEdicionAlbaranesVentas::checkBeforeEdit(bool editing)
     if (estado == kPrinted) {
         if (m_posMode)
             refuse(ImpresoText);
-        if (!ConfirmYes(QStringLiteral("El Albarán está Impreso. ¿Desea modificarlo?"), QString(), 2))
+        if (!AskYes(m_ask, QStringLiteral("El Albarán está Impreso. ¿Desea modificarlo?"), 2))
             Abort();
     }
 }
@@ -287,8 +286,8 @@ void TpcEdicionAlbaranesVentas::LinesAfterPost()
 {
     const int serie = Cab->Serie->AsInteger();
     if (total() < Currency() && m_note.SerieAbonos > 0 && serie != m_note.SerieAbonos && serie != m_note.SerieTPV)
-        ShowWarning(QStringLiteral("Los abonos se deben realizar en la serie ") + SeriesLetter(m_note.SerieAbonos),
-            QStringLiteral("ABONO"));
+        Tell(m_ask, QStringLiteral("Los abonos se deben realizar en la serie ") + SeriesLetter(m_note.SerieAbonos),
+            TfwRuleLook::Usual, QStringLiteral("ABONO"));
     if (ISalesCustomerDisplay *d = display())
         d->ShowLines(Lin->Descripcion->AsString(), Lin->Importe->DisplayText());
 }
@@ -367,7 +366,7 @@ void TpcEdicionAlbaranesVentas::RollBack()
         Refresh();
         return;
     }
-    if (estado != kPrinted || !ConfirmYes(QStringLiteral("¿Confirma Retroceso?")))
+    if (estado != kPrinted || !AskYes(m_ask, QStringLiteral("¿Confirma Retroceso?")))
         return;
     SetState(0);
 }
@@ -565,7 +564,7 @@ bool TpcEdicionAlbaranesVentas::invoiceNote(const QDate &fecha, const TcxRegistr
 {
     const QString numero = Cab->Numero->AsString();
     const TfwContext &context = Document()->Context();
-    ISalesDeliveryInvoicing *installed = DeliveryNoteServices().Invoicing;
+    ISalesDeliveryInvoicing *installed = DeliveryNoteServices().Invoicing.get();
     // The invoicing of this area, when no owner put another in its place.
     const TSalesNoteInvoicingRun run = installed
         ? installed->InvoicingRun(context, numero, fecha, registro, true)
@@ -637,7 +636,7 @@ bool TpcEdicionAlbaranesVentas::CollectAtCashDesk(TcxRegistroCaja &registro)
 
 void TpcEdicionAlbaranesVentas::PrintSimplifiedInvoice(const QString &numFactura)
 {
-    if (ISalesPointOfSale *pos = DeliveryNoteServices().PointOfSale)
+    if (ISalesPointOfSale *pos = DeliveryNoteServices().PointOfSale.get())
         pos->PrintSimplifiedInvoice(numFactura);
 }
 

@@ -204,8 +204,14 @@ void TpcSalesEditor::build()
     installLineQuantityRules();
     installLineEvents();
     m_document = new TSalesDocument(*this, *connection, TfwContext {.Company = m_env.Company});
-    m_document->Resolver = AskSalesDocumentNotes;
+    m_document->Resolver = [this](const TfwRuleNotes &notes) { return AskSalesDocumentNotes(notes, m_ask); };
     installLineDeleteChecks();
+}
+
+void TpcSalesEditor::SetAsk(const TfwAsk &ask)
+{
+    m_ask = ask;
+    Stock->Ask = ask;
 }
 
 // ---- the document

@@ -7,7 +7,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwPriceCalc.h"
@@ -53,7 +52,7 @@ private:
 
 ISalesServeProcesses &serveProcesses()
 {
-    ISalesServeProcesses *serve = SalesDocumentServices().Serve;
+    ISalesServeProcesses *serve = SalesDocumentServices().Serve.get();
     if (!serve)
         throw EStop(QStringLiteral("El proceso de servir documentos de venta no está disponible."));
     return *serve;
@@ -61,7 +60,7 @@ ISalesServeProcesses &serveProcesses()
 
 TECommerceLinkSettings eCommerceSettings(int company)
 {
-    IECommerceLink *link = SalesDocumentServices().ECommerce;
+    IECommerceLink *link = SalesDocumentServices().ECommerce.get();
     return link ? link->Settings(company) : TECommerceLinkSettings();
 }
 
@@ -73,12 +72,14 @@ const QString TpcSalesEditor::DefaultPasteColumns
 void TpcEdicionDocumentosVentas::installDocumentActions()
 {
     DesglosarBases = new kvFacturarVentas::TkvDesglosarBasesDocumentosVentas(this, m_connection);
-    Lin->NumeroOP->OnValidate = [](dataset::Field &field) {
+    Lin->NumeroOP->OnValidate = [this](dataset::Field &field) {
         if (field.OldValue().toString().trimmed().isEmpty())
             return;
-        ShowWarning(QStringLiteral("ATENCION: Al modificar el campo \"") + field.DisplayLabel()
-            + QStringLiteral("\" se pierde el vinculo con la OP, por lo que debera borrar manualmente los vinculos de "
-                             "la OP con este pedido"));
+        Tell(m_ask,
+            QStringLiteral("ATENCION: Al modificar el campo \"") + field.DisplayLabel()
+                + QStringLiteral(
+                    "\" se pierde el vinculo con la OP, por lo que debera borrar manualmente los vinculos de "
+                    "la OP con este pedido"));
     };
     FieldAnnexOf(Cab->PresupuestoOrigen)->OnButtonClick = [this](TfwFieldAnnex &) { ShowLinkedDocument(); };
     FieldAnnexOf(Cab->ReciboACuenta)->OnButtonClick = [this](TfwFieldAnnex &) { EditReceiptOnAccount(); };
@@ -148,7 +149,7 @@ void TpcSalesEditor::CheckCredit(Currency amount)
 void TpcSalesEditor::checkCreditOf(int cliente, Currency amount)
 {
     if (m_env.Settings.AvisaLimiteCredito)
-        CreditoDisponible->Check(cliente, amount);
+        CreditoDisponible->Check(cliente, amount, m_ask);
 }
 
 // ---- refresh
@@ -169,13 +170,16 @@ void TpcSalesEditor::RefreshKeepLine()
 
 void TpcEdicionDocumentosVentas::ConvertToOrder()
 {
-    TfwOptionsDialog dialog;
-    dialog.Caption = QStringLiteral("Convertir a Pedido");
-    dialog.DlgType = mtInformation;
-    dialog.SetMessage(QStringLiteral("¿Confirma el Pedidos de este Presupuesto?"));
-    dialog.Options = {QStringLiteral("&Si"), QStringLiteral("&No")};
-    dialog.OptionIndex = 0;
-    if (!dialog.Execute() || dialog.OptionIndex != 0)
+    // Option 0 is the yes: a cancel answers -1, and without a window the
+    // quote stays as it is.
+    TfwRuleNotes question;
+    const TfwRuleNote &note = question
+                                  .Ask(QStringLiteral("¿Confirma el Pedidos de este Presupuesto?"),
+                                      {QStringLiteral("&Si"), QStringLiteral("&No")})
+                                  .Default(0)
+                                  .Cancelled(-1)
+                                  .Shown(TfwRuleLook::Information, QStringLiteral("Convertir a Pedido"));
+    if (!m_ask || AskNote(m_ask, note) != 0)
         return;
     CheckCustomerChange();
     {
@@ -299,14 +303,14 @@ void TpcEdicionDocumentosVentas::setEstado(int estado)
 
 void TpcEdicionDocumentosVentas::PassToHistory()
 {
-    if (Cab->Estado->AsInteger() != 0 || !ConfirmYes(QStringLiteral("¿Confirma el paso a Histórico?")))
+    if (Cab->Estado->AsInteger() != 0 || !AskYes(m_ask, QStringLiteral("¿Confirma el paso a Histórico?")))
         return;
     setEstado(1);
 }
 
 void TpcEdicionDocumentosVentas::RollBack()
 {
-    if (Cab->Estado->AsInteger() == 0 || !ConfirmYes(QStringLiteral("¿Confirma Retroceso?")))
+    if (Cab->Estado->AsInteger() == 0 || !AskYes(m_ask, QStringLiteral("¿Confirma Retroceso?")))
         return;
     setEstado(0);
 }
@@ -335,7 +339,7 @@ void TpcEdicionDocumentosVentas::EditReceiptOnAccount()
 {
     if (Card)
         Card->SavePendingEdits();
-    IReceiptOnAccount *dialog = SalesDocumentServices().ReceiptOnAccount;
+    IReceiptOnAccount *dialog = SalesDocumentServices().ReceiptOnAccount.get();
     if (!dialog)
         throw EStop(QStringLiteral("Los recibos a cuenta no están disponibles."));
     const int cliente = Cab->FraCliente->AsInteger();
@@ -364,7 +368,7 @@ void TpcSalesEditor::EditKitComponents()
     if (Card)
         Card->SavePendingEdits();
     if (!LineHasProduct(*Lin)) {
-        ShowWarning(QStringLiteral("Esta opción solo es posible en líneas con código de Producto"));
+        Tell(m_ask, QStringLiteral("Esta opción solo es posible en líneas con código de Producto"));
         return;
     }
     const bool editable = Cab->Estado->AsInteger() == 0;
@@ -378,7 +382,7 @@ void TpcSalesEditor::EditKitComponents()
     if (!editable || !TKitSummary::FromVariant(result, kit) || kit.Componentes < 1)
         return;
     if ((Lin->PrecioVenta->AsCurrency() != kit.Importe || Lin->PrecioCosteDL->AsCurrency() != kit.Coste)
-        && ConfirmYes(QStringLiteral("¿Actualizar Precios en la Línea?"))) {
+        && AskYes(m_ask, QStringLiteral("¿Actualizar Precios en la Línea?"))) {
         Lin->Edit();
         Lin->SetPrecioVenta(*Cab, kit.Importe);
         Lin->PrecioCosteDL->setAsCurrency(kit.Coste);

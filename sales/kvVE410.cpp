@@ -7,7 +7,6 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSQL.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwPriceCalc.h"
 #include "masterdata/dmAuxiliares.h"
@@ -267,7 +266,7 @@ void TqrFacturasVentas::PrepareRecord(const QVariant &keys, quint16 currentCopy,
     }
     const QString numero = m_invoices->Numero->AsString();
     if (m_invoices->Estado->AsInteger() == 0) {
-        ShowWarning(numero + QStringLiteral(" :Factura Retrocedida."));
+        Tell(Ask, numero + QStringLiteral(" :Factura Retrocedida."));
         skip = true;
         return;
     }
@@ -281,7 +280,7 @@ void TqrFacturasVentas::PrepareRecord(const QVariant &keys, quint16 currentCopy,
 
     m_invoiceNotes->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("NumAlbaran"), key, QStringLiteral("="));
     if (m_invoiceNotes->IsEmpty()) {
-        ShowWarning(numero + QStringLiteral(" :Factura sin albaranes."));
+        Tell(Ask, numero + QStringLiteral(" :Factura sin albaranes."));
         skip = true;
         return;
     }

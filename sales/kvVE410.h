@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 #include "reports/fwQueryPageReport.h"
 
@@ -51,6 +52,9 @@ public:
     // Copies of each invoice on the printer when 1 or more.
     void SetCopiesOverride(int copies) { m_copiesOverride = copies; }
     QString DocumentNumber;
+    // The window's: the warning about an invoice rolled back or without
+    // notes, which is skipped (without one, skipped in silence).
+    TfwAsk Ask;
     // Prints DocumentNumber alone.
     void PrintDocument();
 

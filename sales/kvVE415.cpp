@@ -9,7 +9,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwPriceCalc.h"
@@ -424,7 +423,7 @@ bool TkvVE415_E::Execute()
     return true;
 }
 
-bool ExportInvoiceFacturae(const QString &numero)
+bool ExportInvoiceFacturae(const QString &numero, const TfwAsk &ask)
 {
     const QVariant answer = OpenModuleWindow(kDialogClass, QVariant(), true);
     if (answer.isNull())
@@ -441,8 +440,9 @@ bool ExportInvoiceFacturae(const QString &numero)
     exporter.SetSign(options.Sign);
     exporter.Invoices << numero;
     exporter.Execute();
-    if (ConfirmYes(QStringLiteral("La Factura-e: ") + numero + QStringLiteral(" se han generado en ") + options.Folder
-            + QStringLiteral("\r\n¿Desea ver la carpeta con el archivo generado?")))
+    if (AskYes(ask,
+            QStringLiteral("La Factura-e: ") + numero + QStringLiteral(" se han generado en ") + options.Folder
+                + QStringLiteral("\r\n¿Desea ver la carpeta con el archivo generado?")))
         ShellOpen(QStringLiteral("Open"), options.Folder, QString(), QString(), 1, true);
     return true;
 }

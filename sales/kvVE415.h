@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/data/fwContext.h"
+#include "framework/data/fwRuleNotes.h"
 
 // The Factura-e export of sales invoices: the company's, each invoice's and
 // its bills' fiscal data checked, the model of kvFacturaE filled from the
@@ -56,9 +57,9 @@ private:
 // invoicing call: asks folder and signing through the dialog "TkvVE415O"
 // (opened by class name, modally), exports the invoice of the session's
 // company on the session's connection and, once written, offers to open
-// the folder. False when the dialog was cancelled; an export that fails
-// raises its error (the caller shows it) and asks nothing.
-bool ExportInvoiceFacturae(const QString &numero);
+// the folder through `ask`. False when the dialog was cancelled; an export
+// that fails raises its error (the caller shows it) and asks nothing.
+bool ExportInvoiceFacturae(const QString &numero, const TfwAsk &ask);
 
 // What TkvVE415O answers as its result key on OK: [folder, sign].
 struct TFacturaeExportOptions {

@@ -9,7 +9,6 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
 #include "shell/core/CompanyParameters.h"
 
@@ -565,7 +564,7 @@ TkvBuscarNIFDuplicado::TkvBuscarNIFDuplicado(QObject *owner, TfwConnection *conn
 
 TkvBuscarNIFDuplicado::~TkvBuscarNIFDuplicado() = default;
 
-bool TkvBuscarNIFDuplicado::Execute(const QString &nif, int except, bool ask)
+bool TkvBuscarNIFDuplicado::Execute(const QString &nif, int except, const TfwAsk &ask)
 {
     Codigos.clear();
     const QString value = nif.trimmed();
@@ -579,8 +578,7 @@ bool TkvBuscarNIFDuplicado::Execute(const QString &nif, int except, bool ask)
     if (Codigos.isEmpty())
         return false;
     if (ask
-        && ConfirmYes(
-            QStringLiteral("Ya Existen otros Registros con este mismo número de NIF ¿Desea verlos?"), QString(), 1)) {
+        && AskYes(ask, QStringLiteral("Ya Existen otros Registros con este mismo número de NIF ¿Desea verlos?"), 1)) {
         // The finder gets the field and the value, never a filter text.
         OpenModuleWindow(QStringLiteral("TkvVE010"),
             QVariantMap {{QStringLiteral("Tabla"), QStringLiteral("Clientes")},

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "framework/data/fwRuleNotes.h"
 #include "masterdata/qmCentros.h"
 #include "platform/core/Currency.h"
 
@@ -182,9 +183,9 @@ public:
     TkvBuscarNIFDuplicado(QObject *owner, TfwConnection *connection, int company);
     ~TkvBuscarNIFDuplicado() override;
 
-    // True when a customer other than `except` has the NIF. With `ask`, offers
-    // to show them and opens the customer finder on that NIF.
-    bool Execute(const QString &nif, int except, bool ask);
+    // True when a customer other than `except` has the NIF. With an `ask`,
+    // offers through it to show them and opens the customer finder on that NIF.
+    bool Execute(const QString &nif, int except, const TfwAsk &ask);
     QList<int> Codigos; // the other customers found
 
 private:

@@ -84,12 +84,9 @@ public:
 
 } // namespace
 
-void InstallDeliveryNoteInvoicing()
+std::shared_ptr<ISalesDeliveryInvoicing> DeliveryNoteInvoicingDialog()
 {
-    static TDeliveryNoteInvoicing invoicing;
-    TDeliveryNoteServices services = DeliveryNoteServices();
-    services.Invoicing = &invoicing;
-    SetDeliveryNoteServices(services);
+    return std::make_shared<TDeliveryNoteInvoicing>();
 }
 
 } // namespace talvo::sales

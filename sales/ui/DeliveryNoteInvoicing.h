@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+
 // The invoicing of one delivery note from its card: the dialog "Facturar
-// Albarán" (TkvVE302C) and the series choice, installed into the note
-// controller's services by the sales windows' registration.
+// Albarán" (TkvVE302C) and the series choice, which the sales windows'
+// registration puts in the area's services.
 namespace talvo::sales {
 
-void InstallDeliveryNoteInvoicing();
+class ISalesDeliveryInvoicing;
+
+std::shared_ptr<ISalesDeliveryInvoicing> DeliveryNoteInvoicingDialog();
 
 } // namespace talvo::sales

@@ -141,10 +141,10 @@ void TkvVE202Y::ModuleShown()
 
 void TkvVE202Y::Prepare(const QString &numero)
 {
-    IYlosPlatform *platform = YlosPlatform();
+    IYlosPlatform *platform = YlosPlatform().get();
     if (!platform)
         throw EStop(QStringLiteral("El enlace con la plataforma de comercio electrónico no está disponible."));
-    IECommerceLink *link = SalesDocumentServices().ECommerce;
+    IECommerceLink *link = SalesDocumentServices().ECommerce.get();
     m_state = std::make_unique<TSalesWebOrderState>(
         nullptr, CurrentCompany, link ? link->Settings(CurrentCompany) : TECommerceLinkSettings(), *platform);
     m_state->Prepare(numero, m_proposeTramitado);
@@ -232,7 +232,7 @@ void TkvVE202OPC::ModuleShown()
     const QVariantList key = Link()->KeyValue.toList();
     m_numero = key.value(0).toString();
     m_linea = key.value(1).toInt();
-    IPurchaseOrderLines *lines = PurchaseOrderLines();
+    IPurchaseOrderLines *lines = PurchaseOrderLines().get();
     if (!lines)
         throw EStop(QStringLiteral("La creación de pedidos de compra no está disponible."));
     m_orders = std::make_unique<TSalesPurchaseOrders>(nullptr, SessionConnection, CurrentCompany, *lines);

@@ -16,6 +16,7 @@
 #include "sales/ui/kvVE290.h"
 #include "sales/kvServirVentas.h"
 #include "sales/SalesDocumentServices.h"
+#include "sales/SalesServices.h"
 #include "sales/ui/kvVE202K.h"
 #include "sales/ui/kvVE302K.h"
 #include "sales/ui/kvVE413.h"
@@ -49,19 +50,14 @@
 
 namespace talvo::sales {
 
-void InstallTicketDrawer()
-{
-    TDeliveryNoteServices services = DeliveryNoteServices();
-    services.OpenDrawer = [](const QString &device) { OpenCashDrawer(device); };
-    SetDeliveryNoteServices(services);
-}
-
 void RegisterSalesWindows()
 {
     // The counter sale of a delivery note opens the desk's drawer; the note
     // card invoices through its dialog.
-    InstallTicketDrawer();
-    InstallDeliveryNoteInvoicing();
+    TDeliveryNoteServices notes = DeliveryNoteServices();
+    notes.OpenDrawer = [](const QString &device) { OpenCashDrawer(device); };
+    notes.Invoicing = DeliveryNoteInvoicingDialog();
+    SalesServices::Replace(&TSalesServices::deliveryNotes, notes, "deliveryNotes");
 
     const auto menu = [](const char *code) {
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
@@ -115,10 +111,9 @@ void RegisterSalesWindows()
     RegisterModuleClass<TkvVE202c>(QStringLiteral("TkvVE202c"), free);
     RegisterModuleClass<TkvVE202M>(QStringLiteral("TkvVE202M"), free);
     if (!SalesDocumentServices().Serve) {
-        static kvServirVentas::TSalesServeProcesses serve;
-        TSalesDocumentServices services = SalesDocumentServices();
-        services.Serve = &serve;
-        SetSalesDocumentServices(services);
+        TSalesDocumentServices documents = SalesDocumentServices();
+        documents.Serve = std::make_shared<kvServirVentas::TSalesServeProcesses>();
+        SalesServices::Replace(&TSalesServices::documents, documents, "documents");
     }
 
     // Posting of sales invoices and its accounts.

@@ -14,6 +14,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
 #include "framework/forms/ui/fwPickers.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/forms/data/fwMemData.h"
 #include "masterdata/WebShopParams.h"
@@ -47,7 +48,7 @@ TSalesWebLink webLink()
 
 TECommerceLinkSettings linkSettings(int company)
 {
-    IECommerceLink *link = SalesDocumentServices().ECommerce;
+    IECommerceLink *link = SalesDocumentServices().ECommerce.get();
     return link ? link->Settings(company) : TECommerceLinkSettings();
 }
 
@@ -66,6 +67,7 @@ void TkvSalesDocumentCard::mfOnCreate()
     TdcDocumentosVentasCab *cab = m_controller->Cab;
     cab->SetTipoDoc(Kind());
     m_controller->Card = this;
+    m_controller->SetAsk(WindowAsk());
 
     SetUpCard({.Document = m_controller->Document(),
         .LinesSource = m_controller->LinSource,

@@ -20,6 +20,7 @@
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvVE240.h"
+#include "sales/ui/SalesWizardOptions.h"
 
 namespace talvo::sales {
 
@@ -31,12 +32,6 @@ const QString kFechaCaption = QStringLiteral("Nueva Fecha Pedidos");
 const QString kTarifas = QStringLiteral("ActualizarTarifas");
 const QString kOrdenar = QStringLiteral("OrdenarLineas");
 const QString kAbono = QStringLiteral("ComoAbono");
-
-QVariant optionValue(TfwInputFields *options, const QString &name)
-{
-    const TfwInputField *field = options->FindField(name);
-    return field ? field->GetValue() : QVariant();
-}
 
 // The sales documents of the run: the design's filters and columns plus the
 // window's own conditions, keyed on the header's key.
@@ -116,7 +111,7 @@ void TkvVE240::mfOnCreate()
 
 QDate TkvVE240::NewOrdersDate() const
 {
-    const QVariant value = optionValue(Options(), kFecha);
+    const QVariant value = WizardOption(Options(), kFecha);
     if (value.typeId() == QMetaType::QDate)
         return value.toDate();
     if (value.typeId() == QMetaType::QDateTime)
@@ -211,10 +206,10 @@ bool TkvVE240::CopyOrders(const QStringList &numbers)
     }
     m_process->TipoDoc = sdkOrder;
     m_process->FechaPedidos = NewOrdersDate();
-    m_process->ActualizarTarifas = optionValue(Options(), kTarifas).toBool();
-    m_process->ComoAbono = optionValue(Options(), kAbono).toBool();
+    m_process->ActualizarTarifas = WizardOption(Options(), kTarifas).toBool();
+    m_process->ComoAbono = WizardOption(Options(), kAbono).toBool();
     const TfwInputField *ordenar = Options()->FindField(kOrdenar);
-    QString field = optionValue(Options(), kOrdenar).toString();
+    QString field = WizardOption(Options(), kOrdenar).toString();
     // A list option may hold the item's index.
     bool isIndex = false;
     const int index = field.toInt(&isIndex);
@@ -322,7 +317,7 @@ bool TkvVE202L::ImportFrom(const QString &numeroOrigen)
             = new TpuCopiarPedido(this, TSalesDocumentEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()),
                 kvRegistroEmpresaActiva().SerieAbonos);
     m_process->NumeroOrigen = numeroOrigen;
-    m_process->ActualizarTarifas = optionValue(Options(), kTarifas).toBool();
+    m_process->ActualizarTarifas = WizardOption(Options(), kTarifas).toBool();
     m_process->NumeroDestino = key.value(0).toString();
     m_process->TipoDoc = key.value(1).toInt();
     return m_process->Execute(true);

@@ -23,6 +23,7 @@
 #include "sales/kvServirVentas.h"
 #include "sales/kvVE330.h"
 #include "sales/ui/SalesModalWindows.h"
+#include "sales/ui/SalesWizardOptions.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::sales {
@@ -34,12 +35,6 @@ const QString kCustomers = QStringLiteral("Clientes");
 const QString kFechaAlbaranes = QStringLiteral("FechaAlbaranes");
 const QString kTransportista = QStringLiteral("Transportista");
 const QString kFormato = QStringLiteral("Formato");
-
-QVariant optionOf(const TfwInputFields *options, const QString &name)
-{
-    const TfwInputField *field = options->FindField(name);
-    return field ? field->GetValue() : QVariant();
-}
 
 QDate dateOf(const QVariant &value)
 {
@@ -101,17 +96,17 @@ void TkvVE290::UserValuesRestored()
 
 QDate TkvVE290::DeliveryDate() const
 {
-    return dateOf(optionOf(FinishOptions(), kFechaAlbaranes));
+    return dateOf(WizardOption(FinishOptions(), kFechaAlbaranes));
 }
 
 QString TkvVE290::Carrier() const
 {
-    return optionOf(FinishOptions(), kTransportista).toString().trimmed();
+    return WizardOption(FinishOptions(), kTransportista).toString().trimmed();
 }
 
 QString TkvVE290::Format() const
 {
-    return optionOf(FinishOptions(), kFormato).toString().trimmed();
+    return WizardOption(FinishOptions(), kFormato).toString().trimmed();
 }
 
 void TkvVE290::BuildQuery()

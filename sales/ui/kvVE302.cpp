@@ -15,6 +15,7 @@
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmProductos.h"
@@ -52,6 +53,7 @@ void TkvVE302::mfOnCreate()
         TSalesDocumentEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()),
         TDeliveryNoteSettings::Of(kvRegistroEmpresaActiva()));
     m_controller->Card = this;
+    m_controller->SetAsk(WindowAsk());
     SetUpCard({.Document = m_controller->Document(),
         .LinesSource = m_controller->LinSource,
         .DesignDataSets
@@ -227,7 +229,7 @@ void TkvVE302::Labels()
 void TkvVE302::ViewWebShopOrder()
 {
     SavePendingEdits();
-    const TWebShopOrderPages &pages = WebShopOrderPages();
+    const TWebShopOrderPages pages = WebShopOrderPages();
     switch (WebShopLinkInUse()) {
     case TSalesWebLink::PrestaShop:
         if (m_controller->AlbaranesVentasCab->eCommerceId->IsNull())

@@ -15,6 +15,7 @@
 #include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwUtilsNumbers.h"
 #include "masterdata/dmConta.h"
@@ -50,6 +51,7 @@ void TkvVE303::mfOnCreate()
     auto *shared = qobject_cast<TdcAlbaranesVentasCab *>(Link()->Master.data());
     TfwConnection *connection = shared ? shared->Connection() : SessionConnection;
     m_rules = new TDeliveryNotePackages(this, connection, CurrentCompany, shared);
+    m_rules->Ask = WindowAsk();
     if (shared)
         SetSharedMaster(true);
     SetMainDataSet(m_rules->Cab->DataSet());

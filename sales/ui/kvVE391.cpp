@@ -20,6 +20,7 @@
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmClientes.h"
@@ -31,6 +32,7 @@
 #include "sales/kvVE410.h"
 #include "sales/kvVE415.h"
 #include "sales/ui/SalesModalWindows.h"
+#include "sales/ui/SalesWizardOptions.h"
 #include "sales/ui/kvVE402.h"
 #include "sales/ui/kvVE402I.h"
 #include "shell/core/CompanyParameters.h"
@@ -47,25 +49,19 @@ const QString k391Observaciones = QStringLiteral("Observaciones");
 const QString k391Formato = QStringLiteral("Formato");
 const QString k391FacturaE = QStringLiteral("Factura-e 3.2");
 
-QVariant ve391OptionOf(const TfwInputFields *options, const QString &name)
-{
-    const TfwInputField *field = options->FindField(name);
-    return field ? field->GetValue() : QVariant();
-}
-
-QString ve391Text(dataset::DataSet *ds, const char *name)
+QString fieldText(dataset::DataSet *ds, const char *name)
 {
     dataset::Field *f = ds->FindField(QString::fromLatin1(name));
     return f ? f->AsString() : QString();
 }
 
-int ve391Number(dataset::DataSet *ds, const char *name)
+int fieldNumber(dataset::DataSet *ds, const char *name)
 {
     dataset::Field *f = ds->FindField(QString::fromLatin1(name));
     return f ? f->AsInteger() : 0;
 }
 
-void ve391SetText(dataset::DataSet *ds, const char *name, const QString &value)
+void setFieldText(dataset::DataSet *ds, const char *name, const QString &value)
 {
     ds->FieldByName(QString::fromLatin1(name))->setAsString(value);
 }
@@ -128,7 +124,7 @@ void TkvVE391::mfOnCreate()
 
 QDate TkvVE391::InvoiceDate() const
 {
-    const QVariant value = ve391OptionOf(FinishOptions(), k391FechaFras);
+    const QVariant value = WizardOption(FinishOptions(), k391FechaFras);
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().date();
     if (value.typeId() == QMetaType::QDate)
@@ -201,7 +197,7 @@ void TkvVE391::ShowDetail()
 
 void TkvVE391::ProcessSelected()
 {
-    ConfirmInvoiceDate(InvoiceDate());
+    ConfirmInvoiceDate(InvoiceDate(), WindowAsk());
     {
         TfwHourglass hourglass;
         TfwStatusText status(QStringLiteral("Iniciando Facturación"));
@@ -224,25 +220,25 @@ bool TkvVE391::RunInvoicing()
     }
     m_lista->EmptyTable();
     m_process->FechaFactura = InvoiceDate();
-    m_process->Observaciones = ve391OptionOf(FinishOptions(), k391Observaciones).toString();
+    m_process->Observaciones = WizardOption(FinishOptions(), k391Observaciones).toString();
 
     QList<TInvoicingRow> rows;
     if (TfwQuery *q = RunMaker()->GetQuery(); q && q->Active()) {
         for (int i = 0; i < Selection()->Count(); ++i) {
             q->GotoBookmark(dataset::Bookmark::fromText(Selection()->Items(i)));
-            rows << TInvoicingRow {.Serie = ve391Number(q, "Serie"),
-                .FraCliente = ve391Number(q, "FraCliente"),
-                .FormaPago = ve391Text(q, "FormaPago"),
-                .CtaPago = ve391Text(q, "CtaPago"),
-                .RegimenIVA = ve391Number(q, "RegimenIVA"),
-                .Moneda = ve391Text(q, "Moneda"),
-                .AgrupaAlbaranes = ve391Number(q, "AgrupaAlbaranes"),
-                .GrupoContable = ve391Text(q, "GrupoContable"),
-                .Proyecto = ve391Text(q, "Proyecto"),
-                .PreciosConIVAIncluido = ve391Number(q, "PreciosConIVAIncluido"),
-                .TipoIRPF = ve391Text(q, "TipoIRPF"),
-                .EnvCodigo = ve391Text(q, "EnvCodigo"),
-                .Numero = ve391Text(q, "Numero")};
+            rows << TInvoicingRow {.Serie = fieldNumber(q, "Serie"),
+                .FraCliente = fieldNumber(q, "FraCliente"),
+                .FormaPago = fieldText(q, "FormaPago"),
+                .CtaPago = fieldText(q, "CtaPago"),
+                .RegimenIVA = fieldNumber(q, "RegimenIVA"),
+                .Moneda = fieldText(q, "Moneda"),
+                .AgrupaAlbaranes = fieldNumber(q, "AgrupaAlbaranes"),
+                .GrupoContable = fieldText(q, "GrupoContable"),
+                .Proyecto = fieldText(q, "Proyecto"),
+                .PreciosConIVAIncluido = fieldNumber(q, "PreciosConIVAIncluido"),
+                .TipoIRPF = fieldText(q, "TipoIRPF"),
+                .EnvCodigo = fieldText(q, "EnvCodigo"),
+                .Numero = fieldText(q, "Numero")};
         }
     }
     if (rows.isEmpty())
@@ -256,7 +252,7 @@ bool TkvVE391::RunInvoicing()
     // The list was made while the invoices had their provisional numbers.
     for (m_lista->First(); !m_lista->Eof(); m_lista->Next()) {
         m_lista->Edit();
-        ve391SetText(m_lista, "NumFactura", m_process->FinalNumber(ve391Text(m_lista, "NumFactura")));
+        setFieldText(m_lista, "NumFactura", m_process->FinalNumber(fieldText(m_lista, "NumFactura")));
         m_lista->Post();
     }
     m_lista->First();
@@ -272,14 +268,14 @@ bool TkvVE391::RunInvoicing()
 
 void TkvVE391::invoiceCreated()
 {
-    const QString chosen = ve391OptionOf(FinishOptions(), k391Formato).toString().trimmed();
+    const QString chosen = WizardOption(FinishOptions(), k391Formato).toString().trimmed();
     m_lista->Append();
-    ve391SetText(m_lista, "NumFactura", m_process->NumFactura);
-    ve391SetText(m_lista, "NombreCliente", m_process->Nombre);
-    ve391SetText(m_lista, "TipoEFactura", m_process->TipoEFactura);
-    ve391SetText(m_lista, "eMail", m_process->EMail);
-    ve391SetText(m_lista, "Idioma", m_process->Idioma);
-    ve391SetText(m_lista, "Formato", chosen.isEmpty() ? m_process->Formato : chosen);
+    setFieldText(m_lista, "NumFactura", m_process->NumFactura);
+    setFieldText(m_lista, "NombreCliente", m_process->Nombre);
+    setFieldText(m_lista, "TipoEFactura", m_process->TipoEFactura);
+    setFieldText(m_lista, "eMail", m_process->EMail);
+    setFieldText(m_lista, "Idioma", m_process->Idioma);
+    setFieldText(m_lista, "Formato", chosen.isEmpty() ? m_process->Formato : chosen);
     m_lista->Post();
 }
 
@@ -349,8 +345,10 @@ dataset::DataSet *TkvVE391A::list() const
 
 TqrFacturasVentas &TkvVE391A::report()
 {
-    if (!m_report)
+    if (!m_report) {
         m_report = reports::TfwQueryPageReport::Create<TqrFacturasVentas>(nullptr, SessionConnection, SessionContext());
+        m_report->Ask = WindowAsk();
+    }
     return *m_report;
 }
 
@@ -364,9 +362,9 @@ void TkvVE391A::AddEstado(const QString &textToAdd)
     dataset::DataSet *ds = list();
     if (!ds || ds->IsEmpty())
         return;
-    const QString before = ve391Text(ds, "Estado");
+    const QString before = fieldText(ds, "Estado");
     ds->Edit();
-    ve391SetText(ds, "Estado", before.isEmpty() ? textToAdd : textToAdd + QStringLiteral("; ") + before);
+    setFieldText(ds, "Estado", before.isEmpty() ? textToAdd : textToAdd + QStringLiteral("; ") + before);
     ds->Post();
 }
 
@@ -391,11 +389,11 @@ void TkvVE391A::PrintAll()
     m_printerName = r.PrinterName;
     TfwHourglass hourglass;
     for (ds->First(); !ds->Eof(); ds->Next()) {
-        if (ve391Text(ds, "TipoEFactura") != kind)
+        if (fieldText(ds, "TipoEFactura") != kind)
             continue;
         r.SetOutput(proPrinter);
-        r.SetFormat(ve391Text(ds, "Formato"));
-        r.DocumentNumber = ve391Text(ds, "NumFactura");
+        r.SetFormat(fieldText(ds, "Formato"));
+        r.DocumentNumber = fieldText(ds, "NumFactura");
         m_printed << r.DocumentNumber;
         r.PrintDocument();
         AddEstado(QStringLiteral("Impresa"));
@@ -410,8 +408,8 @@ void TkvVE391A::Preview()
     TqrFacturasVentas &r = report();
     r.SetOutput(proScreen);
     r.Copies = 1;
-    r.SetFormat(ve391Text(ds, "Formato"));
-    r.DocumentNumber = ve391Text(ds, "NumFactura");
+    r.SetFormat(fieldText(ds, "Formato"));
+    r.DocumentNumber = fieldText(ds, "NumFactura");
     r.PrintDocument();
 }
 
@@ -436,7 +434,7 @@ void TkvVE391A::GeneratePDF()
         int inBatch = 0;
         TfwHourglass hourglass;
         for (ds->First(); !ds->Eof(); ds->Next()) {
-            if (!filter.isEmpty() && filter != ve391Text(ds, "TipoEFactura"))
+            if (!filter.isEmpty() && filter != fieldText(ds, "TipoEFactura"))
                 continue;
             if (mail && inBatch == batch) {
                 TfwNormalCursorWhileAsking asking;
@@ -445,7 +443,7 @@ void TkvVE391A::GeneratePDF()
                 inBatch = 0;
             }
             options->GenerateInvoicePDF(
-                ve391Text(ds, "NumFactura"), ve391Text(ds, "eMail"), ve391Text(ds, "Idioma"), ve391Text(ds, "Formato"));
+                fieldText(ds, "NumFactura"), fieldText(ds, "eMail"), fieldText(ds, "Idioma"), fieldText(ds, "Formato"));
             AddEstado(QStringLiteral("Generada Factura PDF"));
             ++inBatch;
             ++handled;
@@ -474,8 +472,8 @@ void TkvVE391A::ExportFacturaE()
     const QString folder = values.value(0).toString();
     QStringList invoices;
     for (ds->First(); !ds->Eof(); ds->Next())
-        if (ve391Text(ds, "TipoEFactura") == k391FacturaE)
-            invoices << ve391Text(ds, "NumFactura");
+        if (fieldText(ds, "TipoEFactura") == k391FacturaE)
+            invoices << fieldText(ds, "NumFactura");
     if (invoices.isEmpty()) {
         ShowInformation(QStringLiteral("No hay facturas de tipo factura-e"));
         return;
@@ -492,7 +490,7 @@ void TkvVE391A::ExportFacturaE()
             return;
     }
     for (ds->First(); !ds->Eof(); ds->Next())
-        if (ve391Text(ds, "TipoEFactura") == k391FacturaE)
+        if (fieldText(ds, "TipoEFactura") == k391FacturaE)
             AddEstado(QStringLiteral("Generada Factura-e"));
     if (ConfirmYes(QStringLiteral("Las Facturas-e se han generado en ") + folder
             + QStringLiteral("\r\n¿Desea ver su contenido?")))
@@ -515,7 +513,7 @@ void TkvVE391A::PostAll()
         TfwTransaction transaction(*connection);
         DeferLedgerBalances(*connection);
         for (ds->First(); !ds->Eof(); ds->Next()) {
-            const QString numero = ve391Text(ds, "NumFactura");
+            const QString numero = fieldText(ds, "NumFactura");
             TfwStatusText status(QStringLiteral("Factura: ") + numero);
             m_posting->PostInvoice(numero);
             AddPostedEntry(*m_entries, m_posting->Empresa, m_posting->Ejercicio, m_posting->NumeroAsiento,
@@ -551,7 +549,7 @@ void TkvVE391A::RollBackAll()
     // its counter; a failure stops the walk, leaving its row and those above.
     while (!ds->IsEmpty()) {
         ds->Last();
-        if (!RollBackInvoice(ve391Text(ds, "NumFactura")))
+        if (!RollBackInvoice(fieldText(ds, "NumFactura")))
             break;
         ds->Delete();
     }
@@ -575,7 +573,7 @@ bool TkvVE391A::CanClose()
     }
     bool anyAction = false;
     for (ds->First(); !ds->Eof() && !anyAction; ds->Next())
-        anyAction = !ve391Text(ds, "Estado").isEmpty();
+        anyAction = !fieldText(ds, "Estado").isEmpty();
     if (!anyAction
         && !ConfirmYes(
             QStringLiteral("No ha efectuado ninguna acción de impresión con las facturas. ¿Confirma que desea Salir?")))

@@ -21,6 +21,7 @@
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "reports/ui/fwPDFOptions.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwCodeChecks.h"
@@ -51,7 +52,7 @@ namespace {
 
 const QString k402NoRightText = QStringLiteral("No tiene permiso para realizar esta acción");
 
-bool ve402MayOpenModule(const QString &className)
+bool mayOpenModule(const QString &className)
 {
     try {
         CheckModulePermission(className);
@@ -341,7 +342,7 @@ void TkvVE402::PrintInvoice()
 
 bool TkvVE402::mayRollBack() const
 {
-    return CurrentUserHoldsRestrictedAreaRight() && ve402MayOpenModule(QStringLiteral("TkvVE412"));
+    return CurrentUserHoldsRestrictedAreaRight() && mayOpenModule(QStringLiteral("TkvVE412"));
 }
 
 void TkvVE402::RollBackInvoice()
@@ -709,6 +710,7 @@ void TkvVE402F::GenerateInvoicePDF(
     const reports::TDocumentMail mail = reports::BuildDocumentMail(Session().Connection(), SessionContext(),
         k402InvoiceMailCode, QStringLiteral("Factura"), numero, idioma, CurrentCompanyName());
     TqrFacturasVentas report(nullptr, SessionConnection, SessionContext());
+    report.Ask = WindowAsk();
     report.SetFormat(formato);
     report.DocumentNumber = numero;
     report.SetOutput(proPDF);

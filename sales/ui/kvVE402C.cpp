@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "sales/FacturaeExport.h"
 #include "sales/kvVE410.h"
 #include "shell/core/CompanyParameters.h"
@@ -29,7 +30,9 @@ TkvVE402C::TPrintTexts TkvVE402C::Texts() const
 
 reports::TfwQueryPageReport &TkvVE402C::PrepareReport()
 {
-    return Prepared(m_report);
+    TqrFacturasVentas &report = Prepared(m_report);
+    report.Ask = WindowAsk();
+    return report;
 }
 
 void TkvVE402C::PrintDocument()

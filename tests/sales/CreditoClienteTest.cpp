@@ -6,6 +6,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "sales/cCreditoDisponibleCliente.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -131,16 +132,16 @@ TEST_F(CreditoClienteTest, UnpaidBillsWarnOnTheFirstCheckOnly)
     bill(1, 1, "50");
     TcCreditoDisponibleCliente credit(nullptr, m_conn.get(), 1, settings(false));
     TfwScriptedMessages messages;
-    credit.Check(1, C("0"));
+    credit.Check(1, C("0"), WindowAsk());
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages.first().text, QStringLiteral("I M P A G A D O S"));
     EXPECT_EQ(messages.messages.first().type, mtError);
-    credit.Check(1, C("0"));
+    credit.Check(1, C("0"), WindowAsk());
     EXPECT_EQ(messages.messages.size(), 1);
     credit.Reset();
-    credit.Check(1, C("0"));
+    credit.Check(1, C("0"), WindowAsk());
     EXPECT_EQ(messages.messages.size(), 2);
-    credit.Check(kCounterCustomer, C("999999"));
+    credit.Check(kCounterCustomer, C("999999"), WindowAsk());
     EXPECT_EQ(messages.messages.size(), 2);
     EXPECT_TRUE(messages.optionRequests.isEmpty());
 }
@@ -176,7 +177,7 @@ TEST_F(CreditoClienteTest, OverTheLimitAsksWhatToDo)
         messages.answer(c.option < 0 ? TfwScriptedMessages::cancel() : TfwScriptedMessages::option(c.option));
         bool aborted = false;
         try {
-            credit.Check(1, C("150.5")); // 100 left
+            credit.Check(1, C("150.5"), WindowAsk()); // 100 left
         } catch (const EAbort &) {
             aborted = true;
         }
@@ -197,7 +198,7 @@ TEST_F(CreditoClienteTest, OverTheLimitAsksWhatToDo)
         // Within the limit: nothing is asked.
         TfwScriptedMessages quiet;
         credit.Reset();
-        EXPECT_NO_THROW(credit.Check(1, C("100")));
+        EXPECT_NO_THROW(credit.Check(1, C("100"), WindowAsk()));
         EXPECT_TRUE(quiet.optionRequests.isEmpty());
     }
 }
@@ -208,16 +209,16 @@ TEST_F(CreditoClienteTest, NoSecondCheckAfterGoingOnUntilReset)
     TcCreditoDisponibleCliente credit(nullptr, m_conn.get(), 1, settings(true));
     TfwScriptedMessages messages;
     messages.answer(TfwScriptedMessages::option(2));
-    credit.Check(1, C("500"));
-    credit.Check(1, C("5000"));
+    credit.Check(1, C("500"), WindowAsk());
+    credit.Check(1, C("5000"), WindowAsk());
     EXPECT_EQ(messages.optionRequests.size(), 1);
     credit.Reset();
     messages.answer(TfwScriptedMessages::option(0));
-    EXPECT_THROW(credit.Check(1, C("500")), EAbort);
+    EXPECT_THROW(credit.Check(1, C("500"), WindowAsk()), EAbort);
     EXPECT_EQ(messages.optionRequests.size(), 2);
     // Refused once, the same customer is asked again.
     messages.answer(TfwScriptedMessages::option(0));
-    EXPECT_THROW(credit.Check(1, C("500")), EAbort);
+    EXPECT_THROW(credit.Check(1, C("500"), WindowAsk()), EAbort);
     EXPECT_EQ(messages.optionRequests.size(), 3);
 }
 

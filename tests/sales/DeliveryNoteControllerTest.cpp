@@ -9,9 +9,11 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/DeliveryNoteServices.h"
+#include "sales/SalesServices.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/kvAlbaranesVentas.h"
 #include "shell/core/CompanyParameters.h"
@@ -20,6 +22,7 @@
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/StockMirror.h"
+#include "tests/support/Unowned.h"
 
 namespace talvo::sales {
 namespace {
@@ -174,16 +177,18 @@ protected:
                                   " INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Producto, Almacen,"
                                   " Unidades, Cantidad, PrecioNeto) VALUES (1, '2024-01-02', 0, 0, 'P001', 'Central',"
                                   " 5, 5, 4)"));
-        m_previous = SetDeliveryNoteServices({.Display = &pos,
-            .PointOfSale = &pos,
-            .CashDesk = &desk,
-            .Invoicing = &dialogs,
-            .OpenDrawer = [this](const QString &device) { desk.drawers << device; }});
+        m_previous = SalesServices::Replace(&TSalesServices::deliveryNotes,
+            {.Display = test::Unowned<ISalesCustomerDisplay>(&pos),
+                .PointOfSale = test::Unowned<ISalesPointOfSale>(&pos),
+                .CashDesk = test::Unowned(&desk),
+                .Invoicing = test::Unowned(&dialogs),
+                .OpenDrawer = [this](const QString &device) { desk.drawers << device; }},
+            "deliveryNotes");
     }
 
     void TearDown() override
     {
-        SetDeliveryNoteServices(m_previous);
+        SalesServices::Replace(&TSalesServices::deliveryNotes, m_previous, "deliveryNotes");
         test::DataConnectionTest<DeliveryNoteControllerTest>::TearDown();
     }
 
@@ -196,6 +201,7 @@ protected:
         const TSalesDocumentEnvironment &env = TestEnvironment(), const TDeliveryNoteSettings &s = noteSettings())
     {
         auto *c = new TpcEdicionAlbaranesVentas(m_owner.get(), m_conn.get(), env, s);
+        c->SetAsk(WindowAsk());
         c->Card = &card;
         return c;
     }
@@ -838,8 +844,13 @@ TEST_F(DeliveryNoteControllerTest, InvoicingStoresThePendingEditFirst)
             ? QStringLiteral("stored")
             : QStringLiteral("not stored");
     };
-    SetDeliveryNoteServices(
-        {.Display = &pos, .PointOfSale = &pos, .CashDesk = &desk, .Invoicing = &invoicing, .OpenDrawer = {}});
+    SalesServices::Replace(&TSalesServices::deliveryNotes,
+        {.Display = test::Unowned<ISalesCustomerDisplay>(&pos),
+            .PointOfSale = test::Unowned<ISalesPointOfSale>(&pos),
+            .CashDesk = test::Unowned(&desk),
+            .Invoicing = test::Unowned(&invoicing),
+            .OpenDrawer = {}},
+        "deliveryNotes");
     const struct {
         const char *name;
         std::function<void(TpcEdicionAlbaranesVentas *)> invoice;
@@ -866,8 +877,13 @@ TEST_F(DeliveryNoteControllerTest, InvoicingStoresThePendingEditFirst)
 TEST_F(DeliveryNoteControllerTest, ARefusedPendingEditStopsTheInvoicing)
 {
     RecordingInvoicing invoicing;
-    SetDeliveryNoteServices(
-        {.Display = &pos, .PointOfSale = &pos, .CashDesk = &desk, .Invoicing = &invoicing, .OpenDrawer = {}});
+    SalesServices::Replace(&TSalesServices::deliveryNotes,
+        {.Display = test::Unowned<ISalesCustomerDisplay>(&pos),
+            .PointOfSale = test::Unowned<ISalesPointOfSale>(&pos),
+            .CashDesk = test::Unowned(&desk),
+            .Invoicing = test::Unowned(&invoicing),
+            .OpenDrawer = {}},
+        "deliveryNotes");
     pos.settings = {.VendedorObligatorio = true, .Caja = QStringLiteral("TIENDA")};
     TpcEdicionAlbaranesVentas *c = openCounterSale(noteSettings());
     c->Cab->Edit();

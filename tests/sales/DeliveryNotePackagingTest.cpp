@@ -6,6 +6,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/dmConta.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
@@ -246,6 +247,7 @@ TEST_F(DeliveryNotePackagingTest, PackagesFollowTheNoteWithPositionsCodesAndTheE
         return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
     });
     TDeliveryNotePackages rules(nullptr, m_conn.get(), 1, nullptr);
+    rules.Ask = WindowAsk();
     rules.Manufacturer = [] { return QStringLiteral("8412345"); };
     rules.Today = [] { return QDate(2026, 8, 3); };
     ASSERT_TRUE(rules.SelectNote(QStringLiteral("N'1")));

@@ -16,6 +16,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/core/FormatSettings.h"
@@ -580,7 +581,7 @@ TEST_F(FacturaeExportTest, ExportInvoiceFacturaeAsksTheDialogAndOffersTheFolder)
 
     {
         TfwScriptedMessages messages;
-        EXPECT_FALSE(sales::ExportInvoiceFacturae(QStringLiteral("F-002")));
+        EXPECT_FALSE(sales::ExportInvoiceFacturae(QStringLiteral("F-002"), WindowAsk()));
         EXPECT_EQ(messages.texts(), QStringList());
         EXPECT_EQ(files(), QStringList());
     }
@@ -588,7 +589,7 @@ TEST_F(FacturaeExportTest, ExportInvoiceFacturaeAsksTheDialogAndOffersTheFolder)
         answer = QVariantList {folder(), false};
         TfwScriptedMessages messages;
         messages.answer(TfwScriptedMessages::result(mrYes));
-        EXPECT_TRUE(sales::ExportInvoiceFacturae(QStringLiteral("F-002")));
+        EXPECT_TRUE(sales::ExportInvoiceFacturae(QStringLiteral("F-002"), WindowAsk()));
         EXPECT_EQ(messages.texts(),
             QStringList {QStringLiteral("La Factura-e: F-002 se han generado en ") + folder()
                 + QStringLiteral("\r\n¿Desea ver la carpeta con el archivo generado?")});

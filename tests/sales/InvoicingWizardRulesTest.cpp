@@ -6,6 +6,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "sales/InvoicingWizardRules.h"
 
 namespace talvo::sales {
@@ -32,12 +33,12 @@ TEST(InvoicingWizardRulesTest, DateQuestionsCountWholeDays)
 TEST(InvoicingWizardRulesTest, ConfirmingAPastDateAsksAndNoStopsSilently)
 {
     TfwScriptedMessages boxes;
-    EXPECT_NO_THROW(ConfirmInvoiceDate(QDate::currentDate()));
+    EXPECT_NO_THROW(ConfirmInvoiceDate(QDate::currentDate(), WindowAsk()));
     EXPECT_TRUE(boxes.texts().isEmpty());
     boxes.answer(TfwScriptedMessages::result(mrNo));
-    EXPECT_THROW(ConfirmInvoiceDate(QDate::currentDate().addDays(-1)), EAbort);
+    EXPECT_THROW(ConfirmInvoiceDate(QDate::currentDate().addDays(-1), WindowAsk()), EAbort);
     boxes.answer(TfwScriptedMessages::result(mrYes));
-    EXPECT_NO_THROW(ConfirmInvoiceDate(QDate::currentDate().addDays(-1)));
+    EXPECT_NO_THROW(ConfirmInvoiceDate(QDate::currentDate().addDays(-1), WindowAsk()));
     EXPECT_EQ(boxes.texts().size(), 2);
 }
 

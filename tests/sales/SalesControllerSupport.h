@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/SalesDocumentServices.h"
@@ -113,6 +114,7 @@ inline TpcEdicionDocumentosVentas *OpenOrderWithNewLine(test::TestDatabase &db, 
     if (!headerSql.isEmpty())
         db.exec(headerSql);
     auto *c = new TpcEdicionDocumentosVentas(owner, connection, env);
+    c->SetAsk(WindowAsk());
     c->Cab->SetTipoDoc(sdkOrder);
     c->Card = card;
     c->OpenDocument(QVariantList {sdkOrder, h.numero});

@@ -8,6 +8,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwPriceCalc.h"
 #include "framework/data/fwSession.h"
@@ -15,12 +16,14 @@
 #include "masterdata/TaxIdVerification.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesDocumentServices.h"
+#include "sales/SalesServices.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvDocumentosVentas.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/sales/SalesControllerSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/SalesBuilders.h"
+#include "tests/support/Unowned.h"
 
 namespace talvo::sales {
 namespace {
@@ -104,7 +107,8 @@ protected:
             test::writeCustomer(*s_db, customer);
         }
         s_db->exec(QStringLiteral("UPDATE Clientes SET LimiteCredito = CASE Codigo WHEN 1 THEN 1000 ELSE 0 END"));
-        m_previousServices = SetSalesDocumentServices({&serve, &receipt, &eCommerce});
+        m_previousServices = SalesServices::Replace(&TSalesServices::documents,
+            {test::Unowned(&serve), test::Unowned(&receipt), test::Unowned(&eCommerce)}, "documents");
         m_previousOpener = SetModuleWindowOpener([this](const QString &className, const QVariant &key, bool modal) {
             QStringList parts;
             if (key.typeId() == QMetaType::QVariantList) {
@@ -121,7 +125,7 @@ protected:
     void TearDown() override
     {
         SetModuleWindowOpener(m_previousOpener);
-        SetSalesDocumentServices(m_previousServices);
+        SalesServices::Replace(&TSalesServices::documents, m_previousServices, "documents");
         test::DataConnectionTest<SalesDocumentActionsTest>::TearDown();
     }
 
@@ -145,6 +149,7 @@ protected:
     TpcEdicionDocumentosVentas *controller(int kind, const TSalesDocumentEnvironment &env = TestEnvironment())
     {
         auto *c = new TpcEdicionDocumentosVentas(m_owner.get(), m_conn.get(), env);
+        c->SetAsk(WindowAsk());
         c->Cab->SetTipoDoc(kind);
         c->Card = &card;
         return c;

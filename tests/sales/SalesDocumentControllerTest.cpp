@@ -12,6 +12,7 @@
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "shell/core/Routines.h"
 #include "platform/dataset/core/DataSet.h"
@@ -41,6 +42,7 @@ protected:
     TpcEdicionDocumentosVentas *controller(int kind, const TSalesDocumentEnvironment &env = TestEnvironment())
     {
         auto *c = new TpcEdicionDocumentosVentas(m_owner.get(), m_conn.get(), env);
+        c->SetAsk(WindowAsk());
         c->Cab->SetTipoDoc(kind);
         c->Card = &card;
         return c;

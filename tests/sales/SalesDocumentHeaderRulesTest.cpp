@@ -6,6 +6,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
@@ -100,6 +101,7 @@ protected:
     TpcEdicionDocumentosVentas *controller(int kind = sdkOrder, const TSalesDocumentEnvironment &env = environment())
     {
         auto *c = new TpcEdicionDocumentosVentas(m_owner.get(), m_conn.get(), env);
+        c->SetAsk(WindowAsk());
         c->Cab->SetTipoDoc(kind);
         c->Card = &card;
         return c;

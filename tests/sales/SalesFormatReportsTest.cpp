@@ -17,7 +17,7 @@ protected:
 
 TEST_F(SalesFormatReportsTest, TicketsAndSimplifiedInvoicesAreDesignedOverTheirDocumentsReport)
 {
-    sales::RegisterSalesFormatReports();
+    sales::RegisterSalesFormatReports(TfwAsk());
     const struct {
         int type;
         const char *report;

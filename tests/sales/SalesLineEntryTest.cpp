@@ -9,6 +9,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmProductos.h"
@@ -77,6 +78,7 @@ protected:
         h.numero = QStringLiteral("E-1");
         test::writeSalesDocument(*s_db, h, {});
         auto *c = new TpcEdicionDocumentosVentas(m_owner.get(), m_conn.get(), env);
+        c->SetAsk(WindowAsk());
         c->Cab->SetTipoDoc(sdkOrder);
         c->Card = &card;
         c->OpenDocument(QVariantList {sdkOrder, h.numero});

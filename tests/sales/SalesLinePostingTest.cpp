@@ -8,6 +8,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesTexts.h"
@@ -78,6 +79,7 @@ protected:
             rows << LineOf(linea, QStringLiteral("L%1").arg(linea));
         test::writeSalesDocument(*s_db, h, rows);
         auto *c = new TpcEdicionDocumentosVentas(m_owner.get(), m_conn.get(), env);
+        c->SetAsk(WindowAsk());
         c->Cab->SetTipoDoc(kind);
         c->Card = &card;
         c->OpenDocument(QVariantList {kind, numero});
@@ -620,6 +622,76 @@ TEST_F(SalesLinePostingTest, AlternativeProductOnlyWithTheInstallationSwitch)
         c->Lin->Post();
         // Never sold to the customer: the alternative is offered.
         EXPECT_EQ(c->ProductoAsociado, on ? QStringLiteral("P2") : QString()) << on;
+    }
+}
+
+struct AskedNote {
+    QString text;
+    TfwRuleLook look;
+    int defaultAnswer;
+    QStringList options;
+};
+
+// The document's questions put through the editor's call-back: the field
+// confirmation as an OK/Cancel question with OK the default, any other
+// question as a Yes and No warning with No the default, warnings passing
+// unasked, the first question answered no stopping the rest; without a
+// call-back a question stops.
+TEST(SalesDocumentNotesTest, QuestionsGoThroughTheEditorsAsk)
+{
+    TfwRuleNotes fieldQuestion;
+    fieldQuestion.Ask(QStringLiteral("Cantidad: es 0"), SalesFieldQuestionOptions());
+    TfwRuleNotes marginQuestion;
+    marginQuestion.Ask(QStringLiteral("Margen inferior al mínimo"), {QStringLiteral("&No"), QStringLiteral("&Sí")});
+    TfwRuleNotes warningOnly;
+    warningOnly.Warn(QStringLiteral("Sin stock"));
+    TfwRuleNotes two;
+    two.Warn(QStringLiteral("Sin stock"));
+    two.Confirm(QStringLiteral("¿Primera?"));
+    two.Confirm(QStringLiteral("¿Segunda?"));
+
+    const struct {
+        const char *name;
+        const TfwRuleNotes &notes;
+        bool withAsk;
+        QList<int> answers;
+        bool goesOn;
+        QList<AskedNote> asked;
+    } cases[] = {
+        {"the field confirmation accepted", fieldQuestion, true, {1}, true,
+            {{QStringLiteral("Cantidad: es 0"), TfwRuleLook::OkCancel, 1, {}}}},
+        {"the field confirmation cancelled", fieldQuestion, true, {0}, false,
+            {{QStringLiteral("Cantidad: es 0"), TfwRuleLook::OkCancel, 1, {}}}},
+        {"another question answered yes", marginQuestion, true, {1}, true,
+            {{QStringLiteral("Margen inferior al mínimo"), TfwRuleLook::Caution, 2, {}}}},
+        {"a warning is not asked", warningOnly, true, {}, true, {}},
+        {"the first no stops the rest", two, true, {0, 1}, false,
+            {{QStringLiteral("¿Primera?"), TfwRuleLook::Caution, 2, {}}}},
+        {"both answered yes", two, true, {1, 1}, true,
+            {{QStringLiteral("¿Primera?"), TfwRuleLook::Caution, 2, {}},
+                {QStringLiteral("¿Segunda?"), TfwRuleLook::Caution, 2, {}}}},
+        {"without a window a question stops", marginQuestion, false, {}, false, {}},
+        {"without a window a warning passes", warningOnly, false, {}, true, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<AskedNote> asked;
+        QList<int> answers = c.answers;
+        TfwAsk ask;
+        if (c.withAsk)
+            ask = [&](const TfwRuleNote &note) {
+                EXPECT_EQ(note.Kind, TfwRuleKind::Question);
+                asked.append({note.Text, note.Look, note.DefaultAnswer, note.Options});
+                return answers.isEmpty() ? 0 : answers.takeFirst();
+            };
+        EXPECT_EQ(AskSalesDocumentNotes(c.notes, ask), c.goesOn);
+        ASSERT_EQ(asked.size(), c.asked.size());
+        for (qsizetype i = 0; i < asked.size(); ++i) {
+            EXPECT_EQ(asked[i].text, c.asked[i].text);
+            EXPECT_EQ(asked[i].look, c.asked[i].look);
+            EXPECT_EQ(asked[i].defaultAnswer, c.asked[i].defaultAnswer);
+            EXPECT_EQ(asked[i].options, c.asked[i].options);
+        }
     }
 }
 

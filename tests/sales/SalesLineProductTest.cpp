@@ -8,6 +8,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesLineRules.h"
@@ -327,6 +328,7 @@ TEST_F(SalesLineProductTest, LineOfAProductionOrderOrWithComponentsKeepsItsProdu
         "INSERT INTO DocumentosVentasLinComponentes (Empresa, TipoDoc, Numero, Linea, LineaComponente, Producto)"
         " VALUES (1, 2, 'OP-L', 20000, 1, 'P003')"));
     auto *c = new TpcEdicionDocumentosVentas(m_owner.get(), m_conn.get(), environment());
+    c->SetAsk(WindowAsk());
     c->Cab->SetTipoDoc(sdkOrder);
     c->Card = &card;
     c->OpenDocument(QVariantList {sdkOrder, header.numero});

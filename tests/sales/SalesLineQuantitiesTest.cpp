@@ -5,6 +5,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/dmDocumentosVentas.h"
@@ -324,6 +325,7 @@ TEST_F(SalesLineQuantitiesTest, VariantSelectorAddsALinePerChosenVariantOnTheLas
                 QVariantList {QStringLiteral("VAR"), QStringLiteral("VERDE"), QString(), QString(), 3}};
         });
     auto *c = new TpcEdicionDocumentosVentas(m_owner.get(), m_conn.get(), TestEnvironment());
+    c->SetAsk(WindowAsk());
     c->Cab->SetTipoDoc(sdkOrder);
     c->Card = &card;
     c->OpenDocument(QVariantList {sdkOrder, header.numero});

@@ -9,6 +9,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "sales/kvVentasBuscar.h"
 #include "documents/TotalesFra.h"
@@ -452,21 +453,21 @@ TEST_F(SalesLookupsTest, DuplicatedTaxIdentifier)
               return QVariant();
           });
     TkvBuscarNIFDuplicado lookup(nullptr, m_conn.get(), 1);
-    EXPECT_TRUE(lookup.Execute(QStringLiteral("b123 "), 1, false));
+    EXPECT_TRUE(lookup.Execute(QStringLiteral("b123 "), 1, TfwAsk()));
     EXPECT_EQ(lookup.Codigos, QList<int>({2}));
-    EXPECT_TRUE(lookup.Execute(QStringLiteral("B123"), 0, false));
+    EXPECT_TRUE(lookup.Execute(QStringLiteral("B123"), 0, TfwAsk()));
     EXPECT_EQ(lookup.Codigos, QList<int>({1, 2}));
-    EXPECT_FALSE(lookup.Execute(QStringLiteral("X999"), 0, false));
-    EXPECT_FALSE(lookup.Execute(QString(), 0, false));
+    EXPECT_FALSE(lookup.Execute(QStringLiteral("X999"), 0, TfwAsk()));
+    EXPECT_FALSE(lookup.Execute(QString(), 0, TfwAsk()));
     {
         TfwScriptedMessages messages;
         messages.answer(TfwScriptedMessages::result(mrNo));
-        EXPECT_TRUE(lookup.Execute(QStringLiteral("B123"), 1, true));
+        EXPECT_TRUE(lookup.Execute(QStringLiteral("B123"), 1, WindowAsk()));
         ASSERT_EQ(messages.texts(),
             QStringList {QStringLiteral("Ya Existen otros Registros con este mismo número de NIF ¿Desea verlos?")});
         EXPECT_TRUE(opened.isEmpty());
         messages.answer(TfwScriptedMessages::result(mrYes));
-        EXPECT_TRUE(lookup.Execute(QStringLiteral("B123"), 1, true));
+        EXPECT_TRUE(lookup.Execute(QStringLiteral("B123"), 1, WindowAsk()));
     }
     SetModuleWindowOpener(previous);
     ASSERT_EQ(opened.size(), 1);

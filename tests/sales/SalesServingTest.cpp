@@ -14,8 +14,10 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwServices.h"
+#include "sales/SalesServices.h"
 #include "sales/kvServirVentas.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -23,6 +25,7 @@
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/StockMirror.h"
+#include "tests/support/Unowned.h"
 
 namespace talvo::kvServirVentas {
 namespace {
@@ -516,7 +519,8 @@ protected:
     void SetUp() override
     {
         SalesQuoteServingTest::SetUp();
-        m_previousServices = sales::SetSalesDocumentServices({&m_processes, nullptr, nullptr});
+        m_previousServices = sales::SalesServices::Replace(
+            &sales::TSalesServices::documents, {test::Unowned(&m_processes), nullptr, nullptr}, "documents");
         m_previousOpener = SetModuleWindowOpener([this](const QString &className, const QVariant &key, bool) {
             if (className == QLatin1String("TkvVE202c"))
                 return QVariant(kServeDay);
@@ -544,7 +548,7 @@ protected:
     {
         ReplaceService(&TfwServices::incidencesWindow, m_previousWindow, "test");
         SetModuleWindowOpener(m_previousOpener);
-        sales::SetSalesDocumentServices(m_previousServices);
+        sales::SalesServices::Replace(&sales::TSalesServices::documents, m_previousServices, "documents");
         SalesQuoteServingTest::TearDown();
     }
     // Owned by `owner`, which goes before the next case's connection.
@@ -553,6 +557,7 @@ protected:
         sales::TSalesDocumentEnvironment env = TestEnvironment();
         env.Settings.AvisaLimiteCredito = false;
         auto *c = new sales::TpcEdicionDocumentosVentas(owner, m_conn.get(), env);
+        c->SetAsk(WindowAsk());
         c->Cab->SetTipoDoc(kind);
         c->OpenDocument(QVariantList {kind, numero});
         return c;

@@ -18,6 +18,7 @@
 #include "masterdata/dmProductosTarifas.h"
 #include "sales/DeliveryNoteCard.h"
 #include "sales/DeliveryNoteServices.h"
+#include "sales/SalesServices.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/kvAlbaranesVentas.h"
 #include "sales/ui/SalesFinders.h"
@@ -80,7 +81,7 @@ protected:
 
     void TearDown() override
     {
-        SetWebShopOrderPages({});
+        SalesServices::Replace(&TSalesServices::webShopOrderPages, {}, "webShopOrderPages");
         test::AreaWindowTest<DeliveryNoteCardWindowTest, registerNoteCardWindows>::TearDown();
     }
 
@@ -147,7 +148,8 @@ TEST_F(DeliveryNoteCardWindowTest, CommandsFollowTheNotesState)
 TEST_F(DeliveryNoteCardWindowTest, WebShopOrderNeedsTheNotesLink)
 {
     QList<QVariant> opened;
-    SetWebShopOrderPages({.OpenWebShopOrderPage = [&opened](const QVariant &id) { opened << id; }});
+    SalesServices::Replace(&TSalesServices::webShopOrderPages,
+        {.OpenWebShopOrderPage = [&opened](const QVariant &id) { opened << id; }}, "webShopOrderPages");
     TkvVE302 *w = card(QStringLiteral("N0"));
     EXPECT_FALSE(enabled(w, "Ver Pedido eCommerce"));
     test::setSalesDocumentColumns(

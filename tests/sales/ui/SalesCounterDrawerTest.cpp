@@ -2,13 +2,16 @@
 // ticket printer's raw job, as the sales area installs it.
 #include <vector>
 
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/print/Printers.h"
 #include "platform/print/RawPrinter.h"
 #include "sales/DeliveryNoteServices.h"
+#include "sales/SalesServices.h"
 #include "sales/kvAlbaranesVentas.h"
 #include "sales/ui/SalesWindows.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/SalesBuilders.h"
+#include "tests/support/Unowned.h"
 
 namespace talvo {
 namespace {
@@ -55,12 +58,12 @@ protected:
         m_previousNames = SetPrinterNamesSource([] { return QStringList {QStringLiteral("Tickets")}; });
         TDeliveryNoteServices services = DeliveryNoteServices();
         m_previousServices = services;
-        services.CashDesk = &m_desk;
-        SetDeliveryNoteServices(services);
+        services.CashDesk = test::Unowned(&m_desk);
+        SalesServices::Replace(&TSalesServices::deliveryNotes, services, "deliveryNotes");
     }
     void TearDown() override
     {
-        SetDeliveryNoteServices(m_previousServices);
+        SalesServices::Replace(&TSalesServices::deliveryNotes, m_previousServices, "deliveryNotes");
         SetPrinterNamesSource(m_previousNames);
         SetRawPrintSpooler(m_previousSpooler);
         test::AreaWindowTest<SalesCounterDrawerTest, RegisterSalesWindows>::TearDown();
@@ -85,6 +88,7 @@ TEST_F(SalesCounterDrawerTest, AcceptedCounterSaleOpensTheDeskDrawer)
     TSalesDocumentEnvironment env;
     env.Company = 1;
     auto *c = new TpcEdicionAlbaranesVentas(m_owner.get(), m_conn.get(), env, {.SerieTPV = 5});
+    c->SetAsk(WindowAsk());
     c->OpenDocument(h.numero);
     TcxRegistroCaja registro;
     ASSERT_TRUE(c->CollectAtCashDesk(registro));

@@ -8,6 +8,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/core/DataSet.h"
+#include "sales/SalesServices.h"
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/ui/SalesWindows.h"
@@ -30,6 +31,7 @@
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/ProductBuilders.h"
 #include "tests/support/SalesBuilders.h"
+#include "tests/support/Unowned.h"
 
 namespace talvo::sales {
 namespace {
@@ -209,7 +211,8 @@ public:
 TEST_F(SalesDocumentCardsTest, PurchaseOrderForAllLines)
 {
     RecordingLines lines;
-    IPurchaseOrderLines *previous = SetPurchaseOrderLines(&lines);
+    const std::shared_ptr<IPurchaseOrderLines> previous = SalesServices::Replace(
+        &TSalesServices::purchaseOrderLines, test::Unowned<IPurchaseOrderLines>(&lines), "purchaseOrderLines");
     auto *w = open<TkvVE202OPC>(
         QStringLiteral("TkvVE202OPC"), QVariantList {QStringLiteral("O2"), 20000, QStringLiteral("P001")});
     w->DataSheet()->FindNode(QStringLiteral("LineaPedido"))->SetValue(QStringLiteral("Todas las Líneas"));
@@ -219,7 +222,7 @@ TEST_F(SalesDocumentCardsTest, PurchaseOrderForAllLines)
     EXPECT_EQ(w->PurchaseOrder(), QStringLiteral("PN1"));
     EXPECT_EQ(lines.requests, (QStringList {QString(), QStringLiteral("PN1"), QStringLiteral("PN1")}));
     test::settle();
-    SetPurchaseOrderLines(previous);
+    SalesServices::Replace(&TSalesServices::purchaseOrderLines, previous, "purchaseOrderLines");
 }
 
 class FakePlatform final : public IYlosPlatform {
@@ -239,7 +242,8 @@ public:
 TEST_F(SalesDocumentCardsTest, WebStateDialogRefusesSpecialAndStoresAChange)
 {
     FakePlatform platform;
-    IYlosPlatform *previous = SetYlosPlatform(&platform);
+    const std::shared_ptr<IYlosPlatform> previous = SalesServices::Replace(
+        &TSalesServices::ylosPlatform, test::Unowned<IYlosPlatform>(&platform), "ylosPlatform");
     auto *w = open<TkvVE202Y>(QStringLiteral("TkvVE202Y"), QVariantList {0, QStringLiteral("W026000123")});
     TfwDataSheetNode *estado = w->DataSheet()->FindNode(QStringLiteral("NuevoEstado"));
     EXPECT_EQ(estado->AsInteger(), 6);
@@ -249,7 +253,7 @@ TEST_F(SalesDocumentCardsTest, WebStateDialogRefusesSpecialAndStoresAChange)
     EXPECT_EQ(platform.stored.Estado, 4);
     EXPECT_EQ(platform.stored.Situacion, QStringLiteral("Recibido"));
     test::settle();
-    SetYlosPlatform(previous);
+    SalesServices::Replace(&TSalesServices::ylosPlatform, previous, "ylosPlatform");
 }
 
 TEST_F(SalesDocumentCardsTest, KitWindowOffersTheCopyAndHandsBackTheTotals)

@@ -8,6 +8,7 @@
 
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwException.h"
 #include "framework/util/fwReportConstants.h"
 #include "platform/pagereport/PageExpression.h"
@@ -153,6 +154,7 @@ protected:
         test::writeDocumentFormat(*s_db, kFormat, 3, design);
         auto report = reports::TfwQueryPageReport::Create<TqrFacturasVentas>(nullptr, m_conn.get(), SessionContext());
         report->DocumentNumber = QStringLiteral("F-1");
+        report->Ask = WindowAsk();
         return report;
     }
     void setRowColumns(const QString &table, std::initializer_list<std::pair<const char *, QVariant>> columns)

@@ -11,6 +11,7 @@
 #include "reports/fwQueryPageReport.h"
 #include "reports/ui/fwPDFOptions.h"
 #include "sales/FacturaeExport.h"
+#include "sales/SalesServices.h"
 #include "sales/ui/SalesWindows.h"
 #include "sales/ui/kvVE202B.h"
 #include "sales/ui/kvVE302B.h"
@@ -135,10 +136,13 @@ TEST_F(SalesPrintOptionsTest, TheFacturaeButtonRunsTheInstalledExportAndARefusal
 {
     QStringList exported;
     bool answer = false;
-    const sales::TFacturaeExporter previous = sales::SetFacturaeExporter([&](const QString &numero) {
-        exported << numero;
-        return answer;
-    });
+    const sales::TFacturaeExporter previous = sales::SalesServices::Replace(
+        &sales::TSalesServices::facturaeExport,
+        [&](const QString &numero) {
+            exported << numero;
+            return answer;
+        },
+        "facturaeExport");
     test::writePostingInvoice(*s_db, {});
     auto *w = window<sales::TkvVE402C>(QStringLiteral("TkvVE402C"), QStringLiteral("A000001"));
     w->btnXML()->click();
@@ -147,7 +151,7 @@ TEST_F(SalesPrintOptionsTest, TheFacturaeButtonRunsTheInstalledExportAndARefusal
     w->btnXML()->click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(exported, QStringList({"A000001", "A000001"}));
-    sales::SetFacturaeExporter(previous);
+    sales::SalesServices::Replace(&sales::TSalesServices::facturaeExport, previous, "facturaeExport");
 }
 
 TEST_F(SalesPrintOptionsTest, OrderPdfIsNamedAfterTheOrderAndTheCompanyWithoutItsFinalDot)
