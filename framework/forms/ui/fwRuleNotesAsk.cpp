@@ -26,7 +26,10 @@ int AskInWindow(const TfwRuleNote &note)
 {
     switch (note.Kind) {
     case TfwRuleKind::Refusal:
-        ShowError(note.Text, note.Caption);
+        if (note.Look == TfwRuleLook::Alarm)
+            ShowMessageBox(note.Text, note.Caption, mtError, MsgButtons({mbOK}), 0, true, 0);
+        else
+            ShowError(note.Text, note.Caption);
         return 0;
     case TfwRuleKind::Warning:
         if (note.Look == TfwRuleLook::Information)
@@ -48,6 +51,7 @@ int AskInWindow(const TfwRuleNote &note)
         return ConfirmYesWarning(note.Text, note.Caption, note.DefaultAnswer) ? 1 : 0;
     case TfwRuleLook::Usual:
     case TfwRuleLook::Information:
+    case TfwRuleLook::Alarm:
         break;
     }
     return ConfirmYes(note.Text, note.Caption, note.DefaultAnswer) ? 1 : 0;
@@ -77,6 +81,11 @@ std::optional<QString> AskTextInWindow(const TfwTextQuestion &question)
     }
     }
     return std::nullopt;
+}
+
+std::optional<QString> AskFileInWindow(const TfwFileRequest &request)
+{
+    return MessageService()->chooseFile(request);
 }
 
 bool ShowRuleNotes(const TfwRuleNotes &notes)
