@@ -2,6 +2,7 @@
 
 #include <QVariantList>
 
+#include "accounting/AccountingServices.h"
 #include "accounting/LedgerInvoiceCard.h"
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGAsientos.h"
@@ -115,10 +116,12 @@ bool TkvLDG_SII_AnularRegistro::Execute(int ejercicio, int asiento, int linea)
 
 void InstallSIIRecordCanceller()
 {
-    SetSIIRecordCanceller(
+    AccountingServices::Replace(
+        &TAccountingServices::siiRecordCanceller,
         [](TfwConnection &connection, const TfwContext &context, int ejercicio, int asiento, int linea) {
             return TkvLDG_SII_AnularRegistro(nullptr, &connection, context).Execute(ejercicio, asiento, linea);
-        });
+        },
+        "the SII record canceller");
 }
 
 } // namespace talvo

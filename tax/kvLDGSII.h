@@ -38,7 +38,7 @@ private:
     TdcLDGEjercicios *m_years = nullptr;
 };
 
-// Fills the entry editor's seam (SetSIIRecordCanceller) with this object.
+// Gives the ledger's services (siiRecordCanceller) this object.
 void InstallSIIRecordCanceller();
 
 } // namespace talvo
