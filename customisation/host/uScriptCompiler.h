@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "framework/data/fwRuleNotes.h"
 #include "framework/data/fwScriptHost.h"
 #include "framework/data/uTALVOClasses.h"
 
@@ -126,11 +127,16 @@ private:
 
 // What the program gives the host at start-up: how to open a module window
 // (with its permission check), which module window is active, the
-// application object scripts see. Unset parts do nothing / give nothing.
+// application object scripts see, and the windows' asks through which a
+// script's ShowMessage, Confirm, OpenDialog and SelectFolder reach the user.
+// Unset parts do nothing / give nothing (a question is answered no, a
+// dialog cancelled).
 struct TScriptHostServices {
-    std::function<void(const QString &className)> openModule;
-    std::function<QString()> activeModuleClass;
+    std::function<void(const QString &className)> openModule {};
+    std::function<QString()> activeModuleClass {};
     QObject *application = nullptr;
+    TfwAsk ask {};
+    TfwAskFile askFile {};
 };
 void SetScriptHostServices(const TScriptHostServices &services);
 const TScriptHostServices &ScriptHostServices();

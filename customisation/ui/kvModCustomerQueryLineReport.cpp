@@ -26,6 +26,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPanels.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwSelectors.h"
 #include "framework/util/fwExecut.h"
 #include "reports/ReportEngine.h"
@@ -417,7 +418,7 @@ void TkvModuleCustomerQueryReport::ExportDefinition()
         definition = modules->Object->AsString();
     modules->Close();
     modules->deleteLater();
-    ExportCustomerModule(m_name, ModuleCaption(), definition, cmtReport);
+    ExportCustomerModule(m_name, ModuleCaption(), definition, cmtReport, WindowAskFile());
 }
 
 void TkvModuleCustomerQueryReport::ImportDefinition()
@@ -426,7 +427,7 @@ void TkvModuleCustomerQueryReport::ImportDefinition()
         TCustomisationRights::Current(), ModuleCommandNeedsAdmin(cmtReport, TModuleCommand::Import));
     QString name = m_name, description, definition;
     int kind = 0;
-    if (!ImportCustomerModule(name, description, definition, kind))
+    if (!ImportCustomerModule(name, description, definition, kind, WindowAsk(), WindowAskFile()))
         return;
     if (name.compare(m_name, Qt::CaseInsensitive) != 0)
         RaiseStop(QStringLiteral("No es posible importar este fichero porque contiene otro report ") + name);

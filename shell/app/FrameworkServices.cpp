@@ -17,6 +17,7 @@
 #include "framework/forms/ui/fwDBSeaF.h"
 #include "framework/forms/ui/fwDBZoomForm.h"
 #include "framework/forms/ui/fwGridEditor.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
@@ -80,7 +81,10 @@ void InstallFrameworkServices(QStatusBar *statusBar, QMdiArea *mdiArea)
         return form ? form->ClassName() : QString();
     };
     // Customer event scripts of the data components, run by the script host.
-    SetScriptHostServices({[](const QString &className) { OpenModule(className); }, activeModuleClass, nullptr});
+    SetScriptHostServices({.openModule = [](const QString &className) { OpenModule(className); },
+        .activeModuleClass = activeModuleClass,
+        .ask = WindowAsk(),
+        .askFile = WindowAskFile()});
     InstallScriptHostFactory();
     // The visual classes of customer scripts, registered before the first compile.
     scriptui::RegisterScriptUiImports();

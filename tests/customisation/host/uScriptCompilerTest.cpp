@@ -9,6 +9,7 @@
 #include "framework/data/uTALVOClasses.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwUtils.h"
 #include "platform/dataset/core/MemTable.h"
 #include "tests/customisation/host/HostTestSupport.h"
@@ -21,6 +22,8 @@ namespace {
 class ScriptHost : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { InitFrameworkSettings(); }
+    // The windows' asks, as the program installs them.
+    void SetUp() override { SetScriptHostServices({.ask = WindowAsk(), .askFile = WindowAskFile()}); }
     void TearDown() override { SetScriptHostServices({}); }
 
     // A small in-memory data set with two rows.
@@ -214,12 +217,12 @@ TEST_F(ScriptHost, ObjectsTheHostHandsInCannotBeFreed)
 
 TEST_F(ScriptHost, ModuloActivoOnlyInEventMode)
 {
-    SetScriptHostServices({{}, [] { return QStringLiteral("TkvVE302"); }, nullptr});
+    SetScriptHostServices({.activeModuleClass = [] { return QStringLiteral("TkvVE302"); }});
     const QString script = "begin WriteLn('[' + TALVO.ModuloActivo + ']'); end.";
     EXPECT_EQ(RunScript(script, false).lines, QStringList {"[TkvVE302]"});
     EXPECT_EQ(RunScript(script, true).lines, QStringList {"[]"});
     // No active window leaves the value as it was.
-    SetScriptHostServices({{}, [] { return QString(); }, nullptr});
+    SetScriptHostServices({.activeModuleClass = [] { return QString(); }});
     EXPECT_EQ(RunScript(script, false).lines, QStringList {"[]"});
 }
 
@@ -361,7 +364,7 @@ TEST_F(ScriptHost, PickersGiveTheChosenPathOrTheirDefault)
 TEST_F(ScriptHost, ShowModuleChecksThePermissionFirst)
 {
     QStringList opened;
-    SetScriptHostServices({[&](const QString &c) { opened << c; }, {}, nullptr});
+    SetScriptHostServices({.openModule = [&](const QString &c) { opened << c; }});
     const auto refused = RunScript("begin ShowModule('TkvZZ999'); end.");
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(opened.isEmpty());
