@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/modules/kvCustomerModules.h"
 #include "customisation/modules/kvCustomerModulesXML.h"
 #include "customisation/modules/kvCustomerQueryLineReport.h"
@@ -512,33 +513,35 @@ void TkvModuleCustomerQueryReport::BeforeDestroy()
 
 void InstallCustomerReportPreview()
 {
-    SetCustomerReportPreviewHooks({[](TkvCustomerQueryLineReport &report, reports::TLineReport &engine) -> QObject * {
-                                       auto *preview = qobject_cast<reports::TfwModuleLReportPreview *>(
-                                           CreateModule(QStringLiteral("TfwModuleLReportPreview")));
-                                       preview->SetReport(&engine);
-                                       if (!report.DrillDownMenu().isEmpty()) {
-                                           auto *menu = new QMenu(preview);
-                                           QPointer<TkvCustomerQueryLineReport> owner(&report);
-                                           for (const TkvDrillDownMenuItem &item : report.DrillDownMenu()) {
-                                               QAction *action = menu->addAction(item.Caption);
-                                               action->setObjectName(item.Name);
-                                               const QString name = item.Name;
-                                               QObject::connect(action, &QAction::triggered, menu, [owner, name] {
-                                                   if (owner)
-                                                       owner->DrillDownMenuClick(name);
-                                               });
-                                           }
-                                           preview->SetDrillDownMenu(menu);
-                                       }
-                                       if (!report.DesignTitle.isEmpty())
-                                           preview->SetModuleCaption(report.DesignTitle.first());
-                                       preview->ShowModule();
-                                       return preview;
-                                   },
-        [](QObject *preview) {
-            if (auto *form = qobject_cast<reports::TfwModuleLReportPreview *>(preview))
-                form->CloseModule();
-        }});
+    CustomisationServices::Replace(&TCustomisationServices::customerReportPreview,
+        {[](TkvCustomerQueryLineReport &report, reports::TLineReport &engine) -> QObject * {
+             auto *preview = qobject_cast<reports::TfwModuleLReportPreview *>(
+                 CreateModule(QStringLiteral("TfwModuleLReportPreview")));
+             preview->SetReport(&engine);
+             if (!report.DrillDownMenu().isEmpty()) {
+                 auto *menu = new QMenu(preview);
+                 QPointer<TkvCustomerQueryLineReport> owner(&report);
+                 for (const TkvDrillDownMenuItem &item : report.DrillDownMenu()) {
+                     QAction *action = menu->addAction(item.Caption);
+                     action->setObjectName(item.Name);
+                     const QString name = item.Name;
+                     QObject::connect(action, &QAction::triggered, menu, [owner, name] {
+                         if (owner)
+                             owner->DrillDownMenuClick(name);
+                     });
+                 }
+                 preview->SetDrillDownMenu(menu);
+             }
+             if (!report.DesignTitle.isEmpty())
+                 preview->SetModuleCaption(report.DesignTitle.first());
+             preview->ShowModule();
+             return preview;
+         },
+            [](QObject *preview) {
+                if (auto *form = qobject_cast<reports::TfwModuleLReportPreview *>(preview))
+                    form->CloseModule();
+            }},
+        "the customer reports' preview");
 }
 
 } // namespace talvo

@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/uScriptCompiler.h"
 #include "customisation/script/ui/ScriptRunMonitor.h"
 #include "customisation/script/ui/ScriptUi.h"
@@ -81,10 +82,12 @@ void InstallFrameworkServices(QStatusBar *statusBar, QMdiArea *mdiArea)
         return form ? form->ClassName() : QString();
     };
     // Customer event scripts of the data components, run by the script host.
-    SetScriptHostServices({.openModule = [](const QString &className) { OpenModule(className); },
-        .activeModuleClass = activeModuleClass,
-        .ask = WindowAsk(),
-        .askFile = WindowAskFile()});
+    CustomisationServices::Replace(&TCustomisationServices::scriptHost,
+        {.openModule = [](const QString &className) { OpenModule(className); },
+            .activeModuleClass = activeModuleClass,
+            .ask = WindowAsk(),
+            .askFile = WindowAskFile()},
+        "the script host's services");
     InstallScriptHostFactory();
     // The visual classes of customer scripts, registered before the first compile.
     scriptui::RegisterScriptUiImports();

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/uScriptCompiler.h"
 
 namespace talvo::scriptui {
@@ -155,7 +156,7 @@ bool TRunStopWindow::Poll()
 void InstallScriptRunMonitor()
 {
     static TWidgetRunMonitor monitor;
-    SetScriptRunMonitor(&monitor);
+    CustomisationServices::Replace(&TCustomisationServices::scriptRunMonitor, &monitor, "the script run monitor");
 }
 
 void SetScriptRunWindowShown(std::function<void(QDialog *window)> shown)

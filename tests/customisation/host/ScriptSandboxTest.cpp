@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/uScriptCompiler.h"
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
@@ -25,8 +26,12 @@ class ScriptSandbox : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { InitFrameworkSettings(); }
     // The windows' asks, as the program installs them.
-    void SetUp() override { SetScriptHostServices({.ask = WindowAsk(), .askFile = WindowAskFile()}); }
-    void TearDown() override { SetScriptHostServices({}); }
+    void SetUp() override
+    {
+        CustomisationServices::Replace(
+            &TCustomisationServices::scriptHost, {.ask = WindowAsk(), .askFile = WindowAskFile()}, "test");
+    }
+    void TearDown() override { CustomisationServices::Replace(&TCustomisationServices::scriptHost, {}, "test"); }
     QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
     QTemporaryDir m_dir;
 };

@@ -1,3 +1,4 @@
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/uScriptCompiler.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,12 @@ class ScriptHost : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { InitFrameworkSettings(); }
     // The windows' asks, as the program installs them.
-    void SetUp() override { SetScriptHostServices({.ask = WindowAsk(), .askFile = WindowAskFile()}); }
-    void TearDown() override { SetScriptHostServices({}); }
+    void SetUp() override
+    {
+        CustomisationServices::Replace(
+            &TCustomisationServices::scriptHost, {.ask = WindowAsk(), .askFile = WindowAskFile()}, "test");
+    }
+    void TearDown() override { CustomisationServices::Replace(&TCustomisationServices::scriptHost, {}, "test"); }
 
     // A small in-memory data set with two rows.
     std::unique_ptr<dataset::MemTable> table()
@@ -217,12 +222,14 @@ TEST_F(ScriptHost, ObjectsTheHostHandsInCannotBeFreed)
 
 TEST_F(ScriptHost, ModuloActivoOnlyInEventMode)
 {
-    SetScriptHostServices({.activeModuleClass = [] { return QStringLiteral("TkvVE302"); }});
+    CustomisationServices::Replace(
+        &TCustomisationServices::scriptHost, {.activeModuleClass = [] { return QStringLiteral("TkvVE302"); }}, "test");
     const QString script = "begin WriteLn('[' + TALVO.ModuloActivo + ']'); end.";
     EXPECT_EQ(RunScript(script, false).lines, QStringList {"[TkvVE302]"});
     EXPECT_EQ(RunScript(script, true).lines, QStringList {"[]"});
     // No active window leaves the value as it was.
-    SetScriptHostServices({.activeModuleClass = [] { return QString(); }});
+    CustomisationServices::Replace(
+        &TCustomisationServices::scriptHost, {.activeModuleClass = [] { return QString(); }}, "test");
     EXPECT_EQ(RunScript(script, false).lines, QStringList {"[]"});
 }
 
@@ -364,7 +371,8 @@ TEST_F(ScriptHost, PickersGiveTheChosenPathOrTheirDefault)
 TEST_F(ScriptHost, ShowModuleChecksThePermissionFirst)
 {
     QStringList opened;
-    SetScriptHostServices({.openModule = [&](const QString &c) { opened << c; }});
+    CustomisationServices::Replace(
+        &TCustomisationServices::scriptHost, {.openModule = [&](const QString &c) { opened << c; }}, "test");
     const auto refused = RunScript("begin ShowModule('TkvZZ999'); end.");
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(opened.isEmpty());

@@ -3,6 +3,7 @@
 // Enter in the sheet, a close during a run, the design commands' rights and
 // the import of another report's file.
 #include <QPointer>
+#include "customisation/host/CustomisationServices.h"
 #include "tests/framework/forms/ui/DataSheetTestSupport.h"
 
 #include "customisation/modules/kvCustomerModulesXML.h"
@@ -80,7 +81,7 @@ protected:
         test::clearCustomerModules(*s_db);
         CurrentUserId = 3;
         setRights(true, true);
-        m_previousPreview = SetCustomerReportPreviewHooks(
+        m_previousPreview = CustomisationServices::Replace(&TCustomisationServices::customerReportPreview,
             {[this](TkvCustomerQueryLineReport &, reports::TLineReport &engine) -> QObject * {
                  engine.SetViewing(true);
                  ++m_previews;
@@ -88,14 +89,15 @@ protected:
                      m_duringRun();
                  return &m_previewWindow;
              },
-                nullptr});
+                nullptr},
+            "test");
     }
     void TearDown() override
     {
         for (const QPointer<TkvModuleCustomerQueryReport> &w : m_windows)
             if (w)
                 w->Free();
-        SetCustomerReportPreviewHooks(m_previousPreview);
+        CustomisationServices::Replace(&TCustomisationServices::customerReportPreview, m_previousPreview, "test");
         AreaWindowTest::TearDown();
     }
     static void setRights(bool design, bool restricted, bool admin = true)

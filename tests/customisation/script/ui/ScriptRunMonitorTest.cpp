@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/uScriptCompiler.h"
 #include "customisation/script/ui/ScriptRunMonitor.h"
 #include "customisation/script/ui/ScriptUi.h"
@@ -41,7 +42,7 @@ TEST(ScriptRunMonitor, DetenerEndsTheRunAndNothingElseRunsMeanwhile)
     host.Script = QStringLiteral("begin\n  while True do ;\nend.");
     EXPECT_FALSE(host.Run(true));
     scriptui::SetScriptRunWindowShown(nullptr);
-    SetScriptRunMonitor(nullptr);
+    CustomisationServices::Replace(&TCustomisationServices::scriptRunMonitor, nullptr, "test");
 
     EXPECT_TRUE(pressed);
     EXPECT_EQ(title, QStringLiteral("Ejecutando script..."));
