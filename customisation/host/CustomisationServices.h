@@ -9,7 +9,9 @@
 // What the customisation area calls but the program's windows (or the shell)
 // supply; each member says who fills it. Tests replace a member through
 // CustomisationServices::Replace.
+class QDialog;
 class QObject;
+class QWidget;
 
 namespace talvo {
 
@@ -56,6 +58,13 @@ struct TCustomisationServices {
     // The script windows (customisation/script/ui): the monitor of a run
     // that lasts. Null: nobody is asked and the run goes on.
     TScriptRunMonitor *scriptRunMonitor = nullptr;
+    // Tests: called with the run monitor's window each time one is shown
+    // (to press "Detener").
+    std::function<void(QDialog *window)> scriptRunWindowShown;
+    // Tests: the program's main window, which a script's Application.MainForm
+    // shows and Application.Terminate asks to close. Empty: the first
+    // visible main window.
+    std::function<QWidget *()> scriptMainWindow;
     // Tests: the file gate every script file access goes through. Null: the
     // program's own gate.
     TScriptFileGate *scriptFileGate = nullptr;

@@ -19,8 +19,6 @@ namespace talvo::scriptui {
 
 namespace {
 
-std::function<void(QDialog *)> g_windowShown;
-
 bool isUserInput(QEvent::Type type)
 {
     switch (type) {
@@ -141,8 +139,8 @@ bool TRunStopWindow::Poll()
         d->gate = std::make_unique<TRunInputGate>(d->window);
         qApp->installEventFilter(d->gate.get());
         d->window->show();
-        if (g_windowShown)
-            g_windowShown(d->window);
+        if (const auto shown = CustomisationServices::Get(&TCustomisationServices::scriptRunWindowShown))
+            shown(d->window);
         d->sinceEvents.start();
         QApplication::processEvents();
     } else if (d->sinceEvents.hasExpired(50)) {
@@ -157,11 +155,6 @@ void InstallScriptRunMonitor()
 {
     static TWidgetRunMonitor monitor;
     CustomisationServices::Replace(&TCustomisationServices::scriptRunMonitor, &monitor, "the script run monitor");
-}
-
-void SetScriptRunWindowShown(std::function<void(QDialog *window)> shown)
-{
-    g_windowShown = std::move(shown);
 }
 
 } // namespace talvo::scriptui

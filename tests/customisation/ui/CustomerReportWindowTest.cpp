@@ -247,14 +247,17 @@ TEST_F(CustomerReportWindowTest, DetenerCancelsAStatementThatRunsOn)
             {}));
     TkvModuleCustomerQueryReport *w = open(QStringLiteral("R0009"));
     QString title;
-    scriptui::SetScriptRunWindowShown([&title](QDialog *window) {
-        title = window->windowTitle();
-        auto *press = new QTimer(window);
-        press->setSingleShot(true);
-        QObject::connect(press, &QTimer::timeout, window,
-            [window] { window->findChild<QPushButton *>(QStringLiteral("btnDetener"))->click(); });
-        press->start(100);
-    });
+    CustomisationServices::Replace(
+        &TCustomisationServices::scriptRunWindowShown,
+        [&title](QDialog *window) {
+            title = window->windowTitle();
+            auto *press = new QTimer(window);
+            press->setSingleShot(true);
+            QObject::connect(press, &QTimer::timeout, window,
+                [window] { window->findChild<QPushButton *>(QStringLiteral("btnDetener"))->click(); });
+            press->start(100);
+        },
+        "test");
     QString shown;
     try {
         w->StartRun(0);
@@ -263,7 +266,7 @@ TEST_F(CustomerReportWindowTest, DetenerCancelsAStatementThatRunsOn)
         EXPECT_EQ(e.kind(), sql::SqlError::Kind::Canceled) << e.what();
         shown = ClassifyException(std::current_exception()).boxText;
     }
-    scriptui::SetScriptRunWindowShown(nullptr);
+    CustomisationServices::Replace(&TCustomisationServices::scriptRunWindowShown, nullptr, "test");
     SessionConnection->SetCommandTimeout(timeout);
     EXPECT_EQ(title, QStringLiteral("Procesando SQL..."));
     EXPECT_EQ(shown, QStringLiteral("Ejecución detenida por el usuario"));

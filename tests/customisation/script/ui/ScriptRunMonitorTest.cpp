@@ -22,16 +22,19 @@ TEST(ScriptRunMonitor, DetenerEndsTheRunAndNothingElseRunsMeanwhile)
     scriptui::InstallScriptRunMonitor();
     QString title;
     bool pressed = false;
-    scriptui::SetScriptRunWindowShown([&](QDialog *window) {
-        title = window->windowTitle();
-        auto *press = new QTimer(window);
-        press->setSingleShot(true);
-        QObject::connect(press, &QTimer::timeout, window, [window, &pressed] {
-            pressed = true;
-            window->findChild<QPushButton *>(QStringLiteral("btnDetener"))->click();
-        });
-        press->start(200);
-    });
+    CustomisationServices::Replace(
+        &TCustomisationServices::scriptRunWindowShown,
+        [&](QDialog *window) {
+            title = window->windowTitle();
+            auto *press = new QTimer(window);
+            press->setSingleShot(true);
+            QObject::connect(press, &QTimer::timeout, window, [window, &pressed] {
+                pressed = true;
+                window->findChild<QPushButton *>(QStringLiteral("btnDetener"))->click();
+            });
+            press->start(200);
+        },
+        "test");
     // Another window's timer: held back while the run polls.
     int otherTicks = 0;
     QTimer other;
@@ -41,7 +44,7 @@ TEST(ScriptRunMonitor, DetenerEndsTheRunAndNothingElseRunsMeanwhile)
     TScriptCompiler host {SessionIdentity()};
     host.Script = QStringLiteral("begin\n  while True do ;\nend.");
     EXPECT_FALSE(host.Run(true));
-    scriptui::SetScriptRunWindowShown(nullptr);
+    CustomisationServices::Replace(&TCustomisationServices::scriptRunWindowShown, nullptr, "test");
     CustomisationServices::Replace(&TCustomisationServices::scriptRunMonitor, nullptr, "test");
 
     EXPECT_TRUE(pressed);
