@@ -1,4 +1,5 @@
 #include "accounting/EntryEditing.h"
+#include "accounting/AccountingServices.h"
 #include "accounting/LedgerFieldHelpers.h"
 
 #include <QVariantList>
@@ -19,7 +20,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwUtilsNumbers.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/dataset/core/DataSet.h"
@@ -82,12 +82,6 @@ void chainEvent(
     });
 }
 
-TEntryBillRelease &billRelease()
-{
-    static TEntryBillRelease release;
-    return release;
-}
-
 // Whether a VAT-book invoice has cancelled bills.
 class CancelledInvoiceBills final : public TLDGQueryObject {
 public:
@@ -111,14 +105,9 @@ public:
 
 } // namespace
 
-void SetEntryBillRelease(TEntryBillRelease release)
-{
-    billRelease() = std::move(release);
-}
-
 TEntryBillRelease EntryBillRelease()
 {
-    return billRelease();
+    return AccountingServices::Get(&TAccountingServices::entryBillRelease);
 }
 
 QString JournalEntryRefusalText()
@@ -148,6 +137,7 @@ TpcEdicionAsientos::TpcEdicionAsientos(QObject *owner, TfwConnection *connection
     m_accountBalance = new TLDGSaldoActualSubCuenta(this, connection);
     m_lastLine = new TLDGBuscarUltimaLineaAsiento(this, connection, m_context.Company);
     m_parser = std::make_unique<TModeloParser>();
+    m_parser->Ask = [this](const TfwRuleNote &note) { return AskNote(Ask, note); };
     BillSelection = EntryBillSelectionWindow();
     AccountBills = EntryAccountBillsWindow();
     BillRelease = EntryBillRelease();
@@ -211,7 +201,7 @@ void TpcEdicionAsientos::bindHeaderRules()
     };
     Cab->Ejercicio->OnChange = [this](dataset::Field &) { recomputeMonth(); };
     Cab->Tipo->OnValidate = [this](dataset::Field &) {
-        if (!Silent && !ConfirmYes(QStringLiteral("¿Confirma el cambio de Tipo de Asiento?"), QString(), 2))
+        if (!Silent && !AskYes(Ask, QStringLiteral("¿Confirma el cambio de Tipo de Asiento?"), 2))
             Abort();
     };
     Cab->Tipo->OnChange = [this](dataset::Field &) {
@@ -481,8 +471,9 @@ void TpcEdicionAsientos::headerDateChanged(const QDate &fecha)
     if (!m_linkedInvoices)
         m_linkedInvoices = new TLDGBuscarLineasVinculadasAFacturas(this, m_connection, m_context.Company);
     if (m_linkedInvoices->Execute(year, Cab->Numero->AsInteger()) == 0
-        || !ConfirmYes(QStringLiteral(
-            "Este Asiento contiene líneas vinculadas a Facturas. ¿Desea revisar la fecha de las facturas?")))
+        || !AskYes(Ask,
+            QStringLiteral(
+                "Este Asiento contiene líneas vinculadas a Facturas. ¿Desea revisar la fecha de las facturas?")))
         return;
     dataset::DataSet *lines = Lin->DataSet();
     for (lines->First(); !lines->Eof(); lines->Next())
@@ -543,7 +534,7 @@ bool TpcEdicionAsientos::NavigateToNumber(int numero)
     if (exists || !inserting)
         Cab->Cancel();
     if (!exists) {
-        ShowWarning(QStringLiteral("Numero Inexistente: ") + QString::number(numero));
+        Tell(Ask, QStringLiteral("Numero Inexistente: ") + QString::number(numero));
         return false;
     }
     OpenEntry(year, numero);
@@ -882,7 +873,6 @@ std::optional<QString> TpcEdicionAsientos::GetDeleteConfirmation(bool header)
     if (Cab->Estado->AsInteger() != 0) {
         if (ShowStatus)
             ShowStatus(JournalEntryRefusalText());
-        WarningBeep();
         return std::nullopt;
     }
     return header ? QString() : QStringLiteral("¿Borrar Línea?");
@@ -934,7 +924,7 @@ bool TpcEdicionAsientos::PassToDraft()
     // The menu enabling is not the only guard: the right is checked here.
     if (!RestrictedAreaAccess)
         RaiseStop(QStringLiteral("No tiene permiso para realizar esta acción"));
-    if (!ConfirmYes(QStringLiteral("¿Confirmar pasar el asiento al Borrador?")))
+    if (!AskYes(Ask, QStringLiteral("¿Confirmar pasar el asiento al Borrador?")))
         return false;
     FlagOn silent(Silent);
     if (!m_diagnosis->CheckLeaveJournal(true))

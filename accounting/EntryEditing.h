@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 
+#include "accounting/AccountingServices.h"
 #include "framework/data/fwContext.h"
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 #include "shell/core/AccountCodes.h"
 
@@ -102,19 +104,15 @@ QString OriginDocumentClass(int origen);
 // seven digits>".
 QString EntryLinkedFilesFolder(int ejercicio, int numero);
 
-// The treasury's windows the editor opens with more than a key: they are
-// installed here by the window layer that has them (none: nothing opens).
-using TEntryBillSelectionWindow = std::function<bool(TEntryBillSelection &selection)>;
-using TEntryAccountBillsWindow = std::function<void(const TEntryBillDefaults &defaults)>;
-void SetEntryBillWindows(TEntryBillSelectionWindow selection, TEntryAccountBillsWindow accountBills);
+// The treasury's windows the editor opens with more than a key, from the
+// ledger's services (none: nothing opens).
 TEntryBillSelectionWindow EntryBillSelectionWindow();
 TEntryAccountBillsWindow EntryAccountBillsWindow();
 
 // Sets a bill back to pending when the line that settled it is deleted
-// (asking first); false when there is no such bill. Installed by the
-// treasury, which owns the bills (none: nothing is released).
-using TEntryBillRelease = std::function<bool(TfwConnection *connection, int efecto)>;
-void SetEntryBillRelease(TEntryBillRelease release);
+// (asking first); false when there is no such bill. From the ledger's
+// services, filled by the treasury, which owns the bills (none: nothing is
+// released).
 TEntryBillRelease EntryBillRelease();
 
 // The shown text of a journal entry's refusal of every change.
@@ -138,6 +136,12 @@ public:
     int SubaccountLength = 8; // ContableSubcuentasLong
     bool RestrictedAreaAccess = false; // AccesoAreasRestingidas of the user
 
+    // The window's ask: its questions (the entry type's change, invoices to
+    // revisit, passing to the draft, a model's book), its notices and the
+    // formula errors of a model. None: questions stop, notices pass unseen.
+    TfwAsk Ask;
+    // The window's text ask: a model line's amount left to the user.
+    TfwAskText AskForText;
     // The sub-account search: the chosen code, none when cancelled.
     std::function<std::optional<QString>(const QString &text)> SearchSubaccount;
     // Where the journal refusal is shown (the card's message bar).
@@ -214,7 +218,8 @@ public:
     // (an empty cell gets the remembered account and amount).
     bool AccountEnter(const QString &cellText);
 
-    // The confirmation text of a delete; none when refused.
+    // The confirmation text of a delete; none when refused (the window
+    // sounds the warning).
     std::optional<QString> GetDeleteConfirmation(bool header);
     // Refuses deleting an entry made by a sales or purchase invoice.
     void CheckHeaderDelete();

@@ -4,6 +4,7 @@
 #include <QScopedValueRollback>
 #include <QVariantList>
 
+#include "accounting/AccountingServices.h"
 #include "accounting/EntryEditing.h"
 #include "accounting/dmLDGAsientos.h"
 #include "accounting/dmLDGModelos.h"
@@ -13,7 +14,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
@@ -33,34 +33,16 @@ Currency parsedAmount(long double value)
     return Currency::fromDouble(double(value));
 }
 
-TEntryBillSelectionWindow &billSelectionWindow()
-{
-    static TEntryBillSelectionWindow window;
-    return window;
-}
-
-TEntryAccountBillsWindow &accountBillsWindow()
-{
-    static TEntryAccountBillsWindow window;
-    return window;
-}
-
 } // namespace
-
-void SetEntryBillWindows(TEntryBillSelectionWindow selection, TEntryAccountBillsWindow accountBills)
-{
-    billSelectionWindow() = std::move(selection);
-    accountBillsWindow() = std::move(accountBills);
-}
 
 TEntryBillSelectionWindow EntryBillSelectionWindow()
 {
-    return billSelectionWindow();
+    return AccountingServices::Get(&TAccountingServices::entryBillSelection);
 }
 
 TEntryAccountBillsWindow EntryAccountBillsWindow()
 {
-    return accountBillsWindow();
+    return AccountingServices::Get(&TAccountingServices::entryAccountBills);
 }
 
 QString EntryLinkedFilesFolder(int ejercicio, int numero)
@@ -141,9 +123,10 @@ void TpcEdicionAsientos::SetModelo(int modelo)
     if (hasLines && lineInt(Lin->FacturaNumero) != 0) {
         const int book = m_modelLin->LibroFras->AsInteger();
         if (book > 0 && book != Lin->FacturaLibro->AsInteger()
-            && !ConfirmYes(QStringLiteral("El Modelo no corresponde con el Libro de Facturas para esta línea. "
-                                          "¿Confirma el Cambio? "),
-                QString(), 2))
+            && !AskYes(Ask,
+                QStringLiteral("El Modelo no corresponde con el Libro de Facturas para esta línea. "
+                               "¿Confirma el Cambio? "),
+                2))
             Abort();
     }
     Lin->Modelo->setAsInteger(modelo);
@@ -212,12 +195,17 @@ void TpcEdicionAsientos::ApplyModel()
     for (model->Next(); !model->Eof(); model->Next()) {
         QString formula = m_modelLin->Importe->AsString().trimmed();
         if (formula.isEmpty()) {
-            QString answer;
             // A cancelled prompt ends the application as a cancelled search
             // does; an empty answer is worth 0.
-            if (!InputText(QStringLiteral("Introducir Importe"), m_modelLin->Descripcion->AsString(), answer))
+            const std::optional<QString> answer = AskText(AskForText,
+                {.Kind = TfwTextKind::Text,
+                    .Caption = QStringLiteral("Introducir Importe"),
+                    .Prompt = m_modelLin->Descripcion->AsString(),
+                    .Value = QString()});
+            if (!answer)
                 return;
-            formula = answer.trimmed().isEmpty() ? QStringLiteral("0") : answer.trimmed();
+            const QString given = answer->trimmed();
+            formula = given.isEmpty() ? QStringLiteral("0") : given;
         }
         formula.replace(QLatin1Char(','), QLatin1Char('.'));
         if (!evaluateModelLine(formula, false))
@@ -338,7 +326,7 @@ void TpcEdicionAsientos::ShowLineInvoice()
 {
     const int book = lineInt(Lin->FacturaLibro);
     if (book == 0) {
-        ShowInformation(QStringLiteral("Esta línea no tiene ninguna factura vinculada"));
+        Tell(Ask, QStringLiteral("Esta línea no tiene ninguna factura vinculada"), TfwRuleLook::Information);
         return;
     }
     OpenLineInvoice(book != 1);
@@ -412,7 +400,9 @@ void TpcEdicionAsientos::SelectBills(int kind)
                 Lin->Post();
             } catch (const MessageError &e) {
                 Lin->Cancel();
-                ShowError(e.message());
+                TfwRuleNotes refusal;
+                refusal.Refuse(e.message());
+                AskNotes(Ask, refusal);
             }
         }
         AppendLine();

@@ -1,58 +1,34 @@
 #include "accounting/LedgerInvoiceCard.h"
 
+#include "accounting/AccountingServices.h"
+
 namespace talvo {
-
-namespace {
-
-TEntryLineInvoiceEditor &installedEditor()
-{
-    static TEntryLineInvoiceEditor editor;
-    return editor;
-}
-
-TSIIRecordCanceller &installedCanceller()
-{
-    static TSIIRecordCanceller canceller;
-    return canceller;
-}
-
-} // namespace
-
-void SetSIIRecordCanceller(TSIIRecordCanceller canceller)
-{
-    installedCanceller() = std::move(canceller);
-}
 
 bool HasSIIRecordCanceller()
 {
-    return static_cast<bool>(installedCanceller());
+    return static_cast<bool>(AccountingServices::Get(&TAccountingServices::siiRecordCanceller));
 }
 
 bool CancelSIIRecordOfLine(TfwConnection &connection, const TfwContext &context, int ejercicio, int asiento, int linea)
 {
-    if (!installedCanceller())
-        return false;
-    return installedCanceller()(connection, context, ejercicio, asiento, linea);
-}
-
-void SetEntryLineInvoiceEditor(TEntryLineInvoiceEditor editor)
-{
-    installedEditor() = std::move(editor);
+    const TSIIRecordCanceller canceller = AccountingServices::Get(&TAccountingServices::siiRecordCanceller);
+    return canceller && canceller(connection, context, ejercicio, asiento, linea);
 }
 
 bool HasEntryLineInvoiceEditor()
 {
-    return static_cast<bool>(installedEditor());
+    return static_cast<bool>(AccountingServices::Get(&TAccountingServices::entryLineInvoiceEditor));
 }
 
 bool EditEntryLineInvoice(TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals)
 {
     totals = TLDGInvoiceTotals {};
-    if (!installedEditor()) {
+    const TEntryLineInvoiceEditor editor = AccountingServices::Get(&TAccountingServices::entryLineInvoiceEditor);
+    if (!editor) {
         line.Numero = 0;
         return false;
     }
-    return installedEditor()(line, totals);
+    return editor(line, totals);
 }
 
 } // namespace talvo

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "accounting/AccountingServices.h"
 #include "platform/core/Currency.h"
 
 // Journal-entry editing registers the invoice of an entry line in the VAT
@@ -42,22 +43,19 @@ struct TLDGEntryLineInvoice {
     bool CarteraModelo = false;
 };
 
-using TEntryLineInvoiceEditor = std::function<bool(TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals)>;
-void SetEntryLineInvoiceEditor(TEntryLineInvoiceEditor editor);
+// The editor is the tax books' window (AccountingServices' entryLineInvoiceEditor).
 bool HasEntryLineInvoiceEditor();
-// Runs the installed editor; without one the line keeps no invoice (Numero
+// Runs the editor; without one the line keeps no invoice (Numero
 // 0, totals cleared) and the result is false.
 bool EditEntryLineInvoice(TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals);
 
 // The SII cancellation of the invoice of an entry line being deleted, which
-// the tax books install: true when the invoice became a pending
-// cancellation, false when the user declined (the line is kept); a refusal
-// raises. Asked only when the line's invoice is known to SII.
-using TSIIRecordCanceller
-    = std::function<bool(TfwConnection &connection, const TfwContext &context, int ejercicio, int asiento, int linea)>;
-void SetSIIRecordCanceller(TSIIRecordCanceller canceller);
+// the tax books supply (AccountingServices' siiRecordCanceller): true when
+// the invoice became a pending cancellation, false when the user declined
+// (the line is kept); a refusal raises. Asked only when the line's invoice
+// is known to SII.
 bool HasSIIRecordCanceller();
-// Runs the installed canceller; without one the line is kept (false).
+// Runs the canceller; without one the line is kept (false).
 bool CancelSIIRecordOfLine(TfwConnection &connection, const TfwContext &context, int ejercicio, int asiento, int linea);
 
 } // namespace talvo

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <memory>
 
+#include "accounting/AccountingServices.h"
 #include "accounting/qmLDG.h"
 #include "masterdata/BalanceRegeneration.h"
 #include "shell/core/CompanyCreation.h"
@@ -10,12 +11,6 @@
 namespace talvo {
 
 namespace {
-
-TRegenerateOperation &bankBalanceRegeneration()
-{
-    static TRegenerateOperation run;
-    return run;
-}
 
 class TLedgerRegeneration final : public ILedgerRegeneration {
 public:
@@ -33,19 +28,14 @@ public:
     }
     void RegenerateBankBalanceView(TfwConnection &connection) override
     {
-        if (const TRegenerateOperation &run = bankBalanceRegeneration())
+        if (const TRegenerateOperation run = AccountingServices::Get(&TAccountingServices::bankBalanceRegeneration))
             run(connection);
     }
 };
 
 } // namespace
 
-void SetBankBalanceRegeneration(TRegenerateOperation run)
-{
-    bankBalanceRegeneration() = std::move(run);
-}
-
-void RegisterLedgerRegenerations()
+void RegisterLedgerRegenerations(const TfwAskText &askText)
 {
     const auto steps = std::make_shared<TLedgerRegeneration>();
     SetLedgerRegeneration(steps);
@@ -59,8 +49,8 @@ void RegisterLedgerRegenerations()
         steps->RegenerateHigherLevelAccounts(connection, company);
     };
     areas.regenerateLedgerBalanceViews = [](TfwConnection &connection) { RegenerateLedgerBalanceViews(connection); };
-    areas.activateAnalytics = [](TfwConnection &connection, int company, const QString &groups) {
-        TLDGActivarAnalitica(nullptr, &connection, company).Execute(groups);
+    areas.activateAnalytics = [askText](TfwConnection &connection, int company, const QString &groups) {
+        TLDGActivarAnalitica(nullptr, &connection, company).Execute(groups, askText);
     };
 }
 

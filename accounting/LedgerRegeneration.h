@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/data/fwRuleNotes.h"
 #include "shell/core/ViewRegeneration.h"
 
 // What the ledger hands the program for its chart and balances: the steps of
@@ -9,10 +10,10 @@
 namespace talvo {
 
 // The bank-statement balance summary belongs to the bank-statement data,
-// which registers its rebuild here; none: the step does nothing.
-void SetBankBalanceRegeneration(TRegenerateOperation run);
+// which gives its rebuild to the ledger's services (bankBalanceRegeneration).
 
-// Installs the steps, the view regeneration and the company-window slots.
-void RegisterLedgerRegenerations();
+// Installs the steps, the view regeneration and the company-window slots;
+// switching analytics on asks for its default centre through `askText`.
+void RegisterLedgerRegenerations(const TfwAskText &askText);
 
 } // namespace talvo

@@ -9,7 +9,6 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwUtilsDates.h"
 #include "platform/core/FormatDateTime.h"
@@ -295,14 +294,15 @@ void BulkTickStatement(
     command.ExecSQL();
 }
 
-bool AskAndBulkTickStatement(
-    TfwConnection *connection, int company, const QString &cuenta, bool tick, const QDate &today)
+bool AskAndBulkTickStatement(TfwConnection *connection, int company, const QString &cuenta, bool tick,
+    const QDate &today, const TfwAsk &ask, const TfwAskText &askText)
 {
-    const std::optional<QString> text
-        = MessageService()->inputText(tick ? QStringLiteral("Puntear") : QStringLiteral("Despuntear"),
-            tick ? QStringLiteral("Puntear todos los apuntes hasta la Fecha")
-                 : QStringLiteral("Despuntear todos los apuntes hasta la Fecha"),
-            DateToStr(today));
+    const std::optional<QString> text = AskText(askText,
+        {.Kind = TfwTextKind::Text,
+            .Caption = tick ? QStringLiteral("Puntear") : QStringLiteral("Despuntear"),
+            .Prompt = tick ? QStringLiteral("Puntear todos los apuntes hasta la Fecha")
+                           : QStringLiteral("Despuntear todos los apuntes hasta la Fecha"),
+            .Value = DateToStr(today)});
     if (!text)
         return false;
     const QDate date = ParseUserDateOnly(*text);
@@ -311,7 +311,7 @@ bool AskAndBulkTickStatement(
     const QString question = (tick ? QStringLiteral("¿Confirma el punteo de todos los apuntes hasta la Fecha ")
                                    : QStringLiteral("¿Confirma el despunteo de todos los apuntes hasta la Fecha "))
         + DateToStr(date) + u'?';
-    if (!ConfirmYesWarning(question, QString(), 2))
+    if (!AskYes(ask, question, 2, TfwRuleLook::Caution))
         return false;
     BulkTickStatement(connection, company, cuenta, date, tick, today);
     return true;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 
 // Ticking ("puntear") of journal lines against an outside document: the tick
@@ -83,8 +84,9 @@ void BulkTickStatement(
 // "Puntear Todos hasta Fecha" (or "Despuntear todos hasta Fecha"): asks for
 // the date (today preset, the user's short forms read) and a confirmation
 // with No as the default, then runs the bulk statement. False, changing
-// nothing, when either is cancelled.
-bool AskAndBulkTickStatement(
-    TfwConnection *connection, int company, const QString &cuenta, bool tick, const QDate &today);
+// nothing, when either is cancelled. Both are put through the window's
+// call-backs (`askText` the date, `ask` the confirmation).
+bool AskAndBulkTickStatement(TfwConnection *connection, int company, const QString &cuenta, bool tick,
+    const QDate &today, const TfwAsk &ask, const TfwAskText &askText);
 
 } // namespace talvo

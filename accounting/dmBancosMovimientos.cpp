@@ -1,5 +1,6 @@
 #include "accounting/dmBancosMovimientos.h"
 
+#include "accounting/AccountingServices.h"
 #include "accounting/LedgerQueries.h"
 #include "accounting/LedgerRegeneration.h"
 #include "framework/data/fwDB.h"
@@ -269,7 +270,8 @@ void RegisterBankStatementData()
 {
     CompanyWindowSlots().regenerateBankBalanceView = RegenerateBankBalanceView;
     // The balance regeneration of the master data rebuilds the bank balances too.
-    SetBankBalanceRegeneration(RegenerateBankBalanceView);
+    AccountingServices::Replace(
+        &TAccountingServices::bankBalanceRegeneration, RegenerateBankBalanceView, "the bank balance regeneration");
 }
 
 } // namespace talvo

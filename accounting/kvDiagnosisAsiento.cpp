@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <array>
 
+#include "accounting/AccountingServices.h"
 #include "accounting/dmLDGAsientos.h"
 #include "accounting/dmLDGFacturas.h"
 #include "framework/data/fwDB.h"
@@ -37,12 +38,6 @@ IJournalBankLinks *defaultBankLinks()
 {
     static TJournalBankLinksTable table;
     return &table;
-}
-
-IJournalBankLinks *&installedBankLinks()
-{
-    static IJournalBankLinks *links = defaultBankLinks();
-    return links;
 }
 
 // Day 0 (30 December 1899) and before stand for "no date".
@@ -126,14 +121,10 @@ TEntryCheckParameters EntryCheckParameters(TfwConnection &connection, int compan
     return out;
 }
 
-void SetJournalBankLinks(IJournalBankLinks *links)
-{
-    installedBankLinks() = links ? links : defaultBankLinks();
-}
-
 IJournalBankLinks *JournalBankLinks()
 {
-    return installedBankLinks();
+    IJournalBankLinks *links = AccountingServices::Get(&TAccountingServices::journalBankLinks);
+    return links ? links : defaultBankLinks();
 }
 
 TkvDiagnosisAsiento::TkvDiagnosisAsiento(QObject *owner, TfwConnection *connection)

@@ -61,15 +61,14 @@ struct TEntryCheckParameters {
 TEntryCheckParameters EntryCheckParameters(TfwConnection &connection, int company);
 
 // The bank-statement links of journal lines, removed when an entry leaves
-// the journal: the rows of BancosMovimientosConciliacion unless another
-// remover is installed (tests record the calls); null puts those back.
+// the journal: the rows of BancosMovimientosConciliacion unless the ledger's
+// services hold another remover (tests record the calls).
 class IJournalBankLinks {
 public:
     virtual ~IJournalBankLinks() = default;
     // Removes the links of one line of the company; returns how many.
     virtual int RemoveLineLinks(TfwConnection &connection, int company, int ejercicio, int numero, int linea) = 0;
 };
-void SetJournalBankLinks(IJournalBankLinks *links);
 IJournalBankLinks *JournalBankLinks();
 
 // The checks of the entry its owner binds: a header component positioned on

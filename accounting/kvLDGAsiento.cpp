@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 
+#include "accounting/AccountingServices.h"
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGAsientos.h"
 #include "accounting/dmLDGFacturas.h"
@@ -28,12 +29,6 @@
 namespace talvo {
 
 namespace {
-
-TIntraCommunityClonerMaker &clonerMaker()
-{
-    static TIntraCommunityClonerMaker maker;
-    return maker;
-}
 
 // The text columns of an account that follow the customer's or supplier's
 // record, with the field of the account item each one takes.
@@ -142,14 +137,10 @@ void openIfNeeded(TfwConnection &connection)
 
 } // namespace
 
-void SetIntraCommunityClonerMaker(TIntraCommunityClonerMaker maker)
-{
-    clonerMaker() = std::move(maker);
-}
-
 std::unique_ptr<TkvClonarIntracomunitario> CreateIntraCommunityCloner(TfwConnection &connection)
 {
-    return clonerMaker() ? clonerMaker()(connection) : nullptr;
+    const TIntraCommunityClonerMaker maker = AccountingServices::Get(&TAccountingServices::intraCommunityCloner);
+    return maker ? maker(connection) : nullptr;
 }
 
 // What a write reads of the company it writes into.
@@ -380,8 +371,8 @@ void TLDGAsiento::writeLine(
     m_lines->Post();
 
     if (received && invoice.Tipo->AsInteger() == 2) {
-        if (!m_cloner && clonerMaker())
-            m_cloner = clonerMaker()(*m_connection);
+        if (!m_cloner)
+            m_cloner = CreateIntraCommunityCloner(*m_connection);
         if (m_cloner)
             m_cloner->Execute(invoice, *m_invoiceLines, *m_years);
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "accounting/AccountingServices.h"
 #include "accounting/kvAsiento.h"
 #include "platform/sql/TransactionCache.h"
 
@@ -37,8 +38,8 @@ struct TResultadoAsiento {
 };
 
 // The copy of an intra-community received invoice into the issued book,
-// linked through NumeroVinculado. The tax-books area installs the maker;
-// with none installed no copy is made.
+// linked through NumeroVinculado. The tax-books area gives the maker to the
+// ledger's services (intraCommunityCloner); without one no copy is made.
 class TkvClonarIntracomunitario {
 public:
     virtual ~TkvClonarIntracomunitario() = default;
@@ -46,8 +47,6 @@ public:
     // lines in `lines`; the year's counters in `years`).
     virtual void Execute(TdcLDGFacturasCab &header, TdcLDGFacturasIVA &lines, TdcLDGEjercicios &years) = 0;
 };
-using TIntraCommunityClonerMaker = std::function<std::unique_ptr<TkvClonarIntracomunitario>(TfwConnection &)>;
-void SetIntraCommunityClonerMaker(TIntraCommunityClonerMaker maker);
 // The installed cloner working on `connection`; null while none is installed.
 std::unique_ptr<TkvClonarIntracomunitario> CreateIntraCommunityCloner(TfwConnection &connection);
 

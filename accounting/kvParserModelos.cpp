@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "framework/forms/core/fwMessages.h"
-
 namespace talvo {
 
 namespace {
@@ -476,8 +474,11 @@ void TfwMathParser::reportError(int code)
 {
     ErrorCode = code;
     ErrorText = ErrorMessage(code) + QStringLiteral(" Posición: ") + QString::number(Position);
-    if (ShowErrors)
-        ShowMessageBox(ErrorText, QString(), mtError, MsgButtons({mbOK}), 0, true, 0);
+    if (ShowErrors) {
+        TfwRuleNotes notes;
+        notes.Refuse(ErrorText).Shown(TfwRuleLook::Alarm);
+        AskNotes(Ask, notes);
+    }
     if (OnError)
         OnError(this, code);
 }
@@ -548,9 +549,10 @@ QString InsertIntoExpression(const QString &text, int &caret, const QString &ins
     return before + inserted + after;
 }
 
-bool CheckExpression(const QString &formula, int &errorCaret)
+bool CheckExpression(const QString &formula, int &errorCaret, const TfwAsk &ask)
 {
     TModeloParser parser;
+    parser.Ask = ask;
     parser.CheckOnly = true;
     parser.ParseString = formula;
     if (parser.Evaluate())

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 #include "shell/core/AccountCodes.h"
 
@@ -51,7 +52,10 @@ public:
     TfwMathParser &operator=(const TfwMathParser &) = delete;
 
     QString ParseString;
+    // An error is shown through `Ask` (the window's; none: nobody sees it)
+    // unless ShowErrors is off.
     bool ShowErrors = true;
+    TfwAsk Ask;
     bool CheckOnly = false;
     // Called after the error text has been built and shown.
     std::function<void(TfwMathParser *sender, int code)> OnError;
@@ -98,8 +102,9 @@ protected:
 // kept; `caret` moves right after the inserted text.
 QString InsertIntoExpression(const QString &text, int &caret, const QString &inserted);
 
-// The editor's check of a formula with every variable 0 (errors shown);
-// on failure `errorCaret` is the error position minus one.
-bool CheckExpression(const QString &formula, int &errorCaret);
+// The editor's check of a formula with every variable 0 (errors shown
+// through the window's `ask`); on failure `errorCaret` is the error position
+// minus one.
+bool CheckExpression(const QString &formula, int &errorCaret, const TfwAsk &ask);
 
 } // namespace talvo

@@ -13,7 +13,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFilterParser.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/sql/SqlLiteral.h"
@@ -414,7 +413,7 @@ TLDGActivarAnalitica::TLDGActivarAnalitica(QObject *owner, TfwConnection *connec
 {
 }
 
-void TLDGActivarAnalitica::Execute(const QString &grupos)
+void TLDGActivarAnalitica::Execute(const QString &grupos, const TfwAskText &askText)
 {
     if (grupos.trimmed().isEmpty())
         RaiseStop(QStringLiteral("No ha asignado ningún grupo contable como analitico."));
@@ -423,10 +422,14 @@ void TLDGActivarAnalitica::Execute(const QString &grupos)
     QString centre = QStringLiteral("001");
     if (centres->SelectWhere(QStringLiteral("Tipo"), 0, QStringLiteral("Codigo"), 0, QStringLiteral("=")))
         centre = centres->Codigo->AsString();
-    if (!InputText(
-            QStringLiteral("Analítica"), QStringLiteral("Centro por defecto para las cuentas analiticas"), centre))
+    const std::optional<QString> given = AskText(askText,
+        {.Kind = TfwTextKind::Text,
+            .Caption = QStringLiteral("Analítica"),
+            .Prompt = QStringLiteral("Centro por defecto para las cuentas analiticas"),
+            .Value = centre});
+    if (!given)
         return;
-    centre = centre.trimmed();
+    centre = given->trimmed();
     if (centre.isEmpty())
         return;
     if (!centres->SelectByPK(centre)) {
@@ -587,12 +590,14 @@ int TLDGVerificarAsientosEnElBorradorConRegistroFactura::Count()
     return int(singleNumber(m_query));
 }
 
-void TLDGVerificarAsientosEnElBorradorConRegistroFactura::Execute()
+void TLDGVerificarAsientosEnElBorradorConRegistroFactura::Execute(const TfwAsk &ask)
 {
     while (Count() > 0) {
-        if (!ConfirmYesWarning(QStringLiteral("¿Pasar asientos del borrador al diario?") + QStringLiteral("\r\n\r\n")
-                + QStringLiteral("Hay asientos con registro de facturas pendientes de pasar al diario. Para poder "
-                                 "poder continuar es necesario pasar estos asientos del borrador al diario. ")))
+        if (!AskYes(ask,
+                QStringLiteral("¿Pasar asientos del borrador al diario?") + QStringLiteral("\r\n\r\n")
+                    + QStringLiteral("Hay asientos con registro de facturas pendientes de pasar al diario. Para poder "
+                                     "poder continuar es necesario pasar estos asientos del borrador al diario. "),
+                1, TfwRuleLook::Caution))
             Abort();
         OpenModuleWindow(QStringLiteral("TkvLDG522"), QVariant(), true);
     }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 
 // The small query objects through which accounting screens and processes
@@ -157,14 +158,15 @@ public:
     static QString LengthenedCode(const QString &old, int zeros);
 };
 
-// Switches analytic accounting on: asks for the default centre (creating it
-// when missing) and gives it to every journal line without centre of an
-// account of the one-digit groups of the ";" list.
+// Switches analytic accounting on: asks for the default centre through
+// `askText` (creating it when missing; nothing is done when cancelled) and
+// gives it to every journal line without centre of an account of the
+// one-digit groups of the ";" list.
 class TLDGActivarAnalitica final : public TLDGQueryObject {
     Q_OBJECT
 public:
     TLDGActivarAnalitica(QObject *owner, TfwConnection *connection, int company);
-    void Execute(const QString &grupos);
+    void Execute(const QString &grupos, const TfwAskText &askText);
 };
 
 // ---- fiscal years and entries
@@ -237,15 +239,15 @@ public:
     int Execute();
 };
 
-// Draft lines that carry an invoice number. Execute asks, while there are
-// any, to pass them to the journal through the draft diagnosis window; a No
-// leaves the caller silently (EAbort).
+// Draft lines that carry an invoice number. Execute asks through the
+// window's `ask`, while there are any, to pass them to the journal through
+// the draft diagnosis window; a No leaves the caller silently (EAbort).
 class TLDGVerificarAsientosEnElBorradorConRegistroFactura final : public TLDGQueryObject {
     Q_OBJECT
 public:
     TLDGVerificarAsientosEnElBorradorConRegistroFactura(QObject *owner, TfwConnection *connection, int company);
     int Count();
-    void Execute();
+    void Execute(const TfwAsk &ask);
 };
 
 // The numbers of the opening (Tipo 0) or closing (Tipo 2) entries of a year.

@@ -65,14 +65,19 @@ class ScreenRun {
 public:
     ScreenRun()
     {
-        m_previous = talvo::reports::SetQueryReportPreviewHooks(
+        m_previous = talvo::reports::ReportsServices::Replace(&talvo::reports::TReportsServices::queryReportPreview,
             {[this](talvo::reports::TfwQueryLineReport &, talvo::reports::TLineReport &engine) -> QObject * {
                  engine.SetViewing(true);
                  return &m_window;
              },
-                nullptr});
+                nullptr},
+            "test");
     }
-    ~ScreenRun() { talvo::reports::SetQueryReportPreviewHooks(m_previous); }
+    ~ScreenRun()
+    {
+        talvo::reports::ReportsServices::Replace(
+            &talvo::reports::TReportsServices::queryReportPreview, m_previous, "test");
+    }
     ScreenRun(const ScreenRun &) = delete;
     ScreenRun &operator=(const ScreenRun &) = delete;
 

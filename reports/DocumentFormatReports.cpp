@@ -2,35 +2,27 @@
 
 #include <QHash>
 
+#include "reports/ReportsServices.h"
 #include "reports/fwQueryPageReport.h"
 
 namespace talvo::reports {
 
-namespace {
-
-QHash<int, TDocumentFormatReportMaker> &makers()
-{
-    static QHash<int, TDocumentFormatReportMaker> registered;
-    return registered;
-}
-
-} // namespace
-
 void RegisterDocumentFormatReport(int documentType, TDocumentFormatReportMaker maker)
 {
+    QHash<int, TDocumentFormatReportMaker> makers = ReportsServices::Get(&TReportsServices::documentFormatReports);
     if (maker)
-        makers().insert(documentType, std::move(maker));
+        makers.insert(documentType, std::move(maker));
     else
-        makers().remove(documentType);
+        makers.remove(documentType);
+    ReportsServices::Replace(&TReportsServices::documentFormatReports, std::move(makers), "a document format report");
 }
 
 std::unique_ptr<TfwQueryPageReport> MakeDocumentFormatReport(
     int documentType, TfwConnection *connection, const TfwContext &context)
 {
-    const auto it = makers().constFind(documentType);
-    if (it == makers().constEnd())
-        return nullptr;
-    return it.value()(connection, context);
+    const TDocumentFormatReportMaker maker
+        = ReportsServices::Get(&TReportsServices::documentFormatReports).value(documentType);
+    return maker ? maker(connection, context) : nullptr;
 }
 
 } // namespace talvo::reports

@@ -7,12 +7,12 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "framework/forms/core/fwMessages.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/dataset/core/MemTable.h"
+#include "reports/ReportsServices.h"
 
 namespace talvo::reports {
 
@@ -21,21 +21,6 @@ using dataset::FieldType;
 // --- hooks and events -----------------------------------------------------
 
 namespace {
-QHash<int, TLineReportWriterFactory> &writerFactories()
-{
-    static QHash<int, TLineReportWriterFactory> factories;
-    return factories;
-}
-TLineReportProgressWindows &progressHooks()
-{
-    static TLineReportProgressWindows hooks;
-    return hooks;
-}
-TLineReportPrinterSetup &printerSetupHook()
-{
-    static TLineReportPrinterSetup hook;
-    return hook;
-}
 
 const QChar KeySeparator = QChar(8);
 
@@ -67,14 +52,16 @@ Currency currencyFromDisplayText(const QString &display)
 
 TLineReportWriterFactory SetLineReportWriterFactory(TLineReportOutput output, TLineReportWriterFactory factory)
 {
-    TLineReportWriterFactory previous = writerFactories().value(int(output));
-    writerFactories().insert(int(output), std::move(factory));
+    QHash<int, TLineReportWriterFactory> writers = ReportsServices::Get(&TReportsServices::lineReportWriters);
+    TLineReportWriterFactory previous = writers.value(int(output));
+    writers.insert(int(output), std::move(factory));
+    ReportsServices::Replace(&TReportsServices::lineReportWriters, std::move(writers), "a line-report writer");
     return previous;
 }
 
 TLineReportWriterFactory LineReportWriterFactory(TLineReportOutput output)
 {
-    return writerFactories().value(int(output));
+    return ReportsServices::Get(&TReportsServices::lineReportWriters).value(int(output));
 }
 
 QEvent::Type TLineReportEvent::eventType()
@@ -83,30 +70,17 @@ QEvent::Type TLineReportEvent::eventType()
     return type;
 }
 
-TLineReportProgressWindows SetLineReportProgressWindows(TLineReportProgressWindows hooks)
-{
-    TLineReportProgressWindows previous = progressHooks();
-    progressHooks() = std::move(hooks);
-    return previous;
-}
-
-TLineReportPrinterSetup SetLineReportPrinterSetup(TLineReportPrinterSetup setup)
-{
-    TLineReportPrinterSetup previous = printerSetupHook();
-    printerSetupHook() = std::move(setup);
-    return previous;
-}
-
 TLineReportPrinterSetup LineReportPrinterSetup()
 {
-    return printerSetupHook();
+    return ReportsServices::Get(&TReportsServices::lineReportPrinterSetup);
 }
 
 bool ConfirmReplaceFile(const QString &fileName)
 {
-    return MessageDialog(fileName + QStringLiteral(" ya existe. ¿Desea reemplazarlo?"), mtConfirmation,
-               MsgButtons({mbYes, mbNo}), 0)
-        == mrYes;
+    // The look of the engine's own boxes: the type's caption.
+    return AskYes(ReportsServices::Get(&TReportsServices::ask),
+        fileName + QStringLiteral(" ya existe. ¿Desea reemplazarlo?"), 1, TfwRuleLook::Usual,
+        QStringLiteral("Confirmación"));
 }
 
 // --- report ---------------------------------------------------------------
@@ -303,7 +277,7 @@ void TCustomLineReport::PostProgress(int value)
 
 void TCustomLineReport::ShowProgressWindow()
 {
-    const TLineReportProgressWindows hooks = progressHooks();
+    const TLineReportProgressWindows hooks = ReportsServices::Get(&TReportsServices::lineReportProgress);
     if (!hooks.show)
         return;
     QObject *window = hooks.show(*this);
@@ -320,7 +294,7 @@ void TCustomLineReport::CloseProgressWindow()
     m_progressIsWindow = false;
     QPointer<QObject> window = m_progressControl;
     m_progressControl = nullptr;
-    const TLineReportProgressWindows hooks = progressHooks();
+    const TLineReportProgressWindows hooks = ReportsServices::Get(&TReportsServices::lineReportProgress);
     if (window && hooks.close)
         hooks.close(window);
     ProcessMessages();
@@ -334,7 +308,7 @@ void TCustomLineReport::Execute()
     if (!m_dataSource && !(OnDataQueryEnd && OnDataGoNext))
         throw ELineReport(QString::fromUtf8(lrtext::NoDataSource));
     if (m_output == TLineReportOutput::roPrinter && AskPrinter) {
-        if (const TLineReportPrinterSetup setup = printerSetupHook(); setup && !setup(*this))
+        if (const TLineReportPrinterSetup setup = LineReportPrinterSetup(); setup && !setup(*this))
             return;
     }
     if (m_output == TLineReportOutput::roExport || m_output == TLineReportOutput::roPDF
@@ -346,7 +320,7 @@ void TCustomLineReport::Execute()
             request.filter = QStringLiteral("Archivos de Texto (*.txt)|*.TXT");
             request.title = ReportTitle;
             request.fileName = m_exportSettings.FileName();
-            const std::optional<QString> chosen = MessageService()->chooseFile(request);
+            const std::optional<QString> chosen = AskFile(ReportsServices::Get(&TReportsServices::askFile), request);
             if (!chosen)
                 return;
             m_exportSettings.SetFileName(*chosen);
@@ -587,7 +561,8 @@ void TCustomLineReport::prepareDrillDownFields()
             size += 22 + 1;
             break;
         default:
-            MessageDialog(QString::fromUtf8(lrtext::DrillDownFieldType), mtWarning, MsgButtons({mbOK}), 0);
+            Tell(ReportsServices::Get(&TReportsServices::ask), QString::fromUtf8(lrtext::DrillDownFieldType),
+                TfwRuleLook::Usual, QStringLiteral("Advertencia"));
             size += 1;
             break;
         }

@@ -79,8 +79,8 @@ private:
 
 using TLineReportWriterFactory = std::function<std::unique_ptr<TLineReportWriter>(TCustomLineReport &)>;
 // Registers the writer of one output kind (roExport, roXLS, roPrinter,
-// roPDF); returns the factory replaced. roScreen is the engine's own. A run on
-// an output without a writer raises ELineReport.
+// roPDF) in the reports' services; returns the factory replaced. roScreen is
+// the engine's own. A run on an output without a writer raises ELineReport.
 TLineReportWriterFactory SetLineReportWriterFactory(TLineReportOutput output, TLineReportWriterFactory factory);
 TLineReportWriterFactory LineReportWriterFactory(TLineReportOutput output);
 
@@ -109,28 +109,27 @@ private:
 };
 
 // The progress window of printer, PDF, text and spreadsheet runs lives in a
-// window library; it installs these hooks. `show` creates the window for the
-// report, shows it as a task window and returns it (the report keeps it as
-// its ProgressControl); `close` closes it (CloseTask). Without hooks a run
-// shows no progress window.
+// window library, which fills these in the reports' services. `show`
+// creates the window for the report, shows it as a task window and returns
+// it (the report keeps it as its ProgressControl); `close` closes it
+// (CloseTask).
 struct TLineReportProgressWindows {
     std::function<QObject *(TCustomLineReport &)> show;
     std::function<void(QObject *)> close;
 };
-TLineReportProgressWindows SetLineReportProgressWindows(TLineReportProgressWindows hooks);
 
 // The printer-setup dialog of a printer run with AskPrinter, through the
 // module form's printer seam in the window library. Returns false when the
 // user cancelled; otherwise it has copied orientation and copies into the
-// report's PrinterSettings. Without a hook the run goes on with the settings.
+// report's PrinterSettings.
 using TLineReportPrinterSetup = std::function<bool(TCustomLineReport &)>;
-TLineReportPrinterSetup SetLineReportPrinterSetup(TLineReportPrinterSetup setup);
 // The printer-setup dialog in force (none without a window library); the
 // listing window asks through it before a printer run.
 TLineReportPrinterSetup LineReportPrinterSetup();
 
 // The question before an existing file is replaced (WarmRewrite):
-// name + " ya existe. ¿Desea reemplazarlo?" with Yes and No; true on Yes.
+// name + " ya existe. ¿Desea reemplazarlo?" with Yes and No, put through the
+// engine's ask (ReportsServices); true on Yes.
 bool ConfirmReplaceFile(const QString &fileName);
 
 } // namespace talvo::reports

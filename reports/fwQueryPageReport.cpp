@@ -11,7 +11,7 @@
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwMessageTexts.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwUtilsFiles.h"
 #include "platform/core/FormText.h"
@@ -22,6 +22,7 @@
 #include "platform/pdf/PdfDocumentInfo.h"
 #include "reports/PageFormatPages.h"
 #include "reports/ReportPagesToPdf.h"
+#include "reports/ReportsServices.h"
 #include "reports/fwQueryReport.h"
 #include "framework/forms/core/fwCursor.h"
 
@@ -29,16 +30,9 @@ namespace talvo::reports {
 
 namespace {
 
-TfwPageReportServices &services()
+TfwPageReportServices services()
 {
-    static TfwPageReportServices s;
-    return s;
-}
-
-TfwQueryPageReport::TFormatDesigner &formatDesigner()
-{
-    static TfwQueryPageReport::TFormatDesigner d;
-    return d;
+    return ReportsServices::Get(&TReportsServices::pageReport);
 }
 
 // A file name part holds no folder: every character a name may not hold
@@ -60,7 +54,7 @@ struct TBusy {
 
 } // namespace
 
-std::optional<QString> AskPDFFileName(const QString &proposed)
+std::optional<QString> AskPDFFileName(const QString &proposed, const TfwAskFile &askFile)
 {
     TfwFileRequest request;
     {
@@ -77,20 +71,14 @@ std::optional<QString> AskPDFFileName(const QString &proposed)
         request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
         request.confirmOverwrite = true;
     }
-    const std::optional<QString> chosen = MessageService()->chooseFile(request);
+    const std::optional<QString> chosen = AskFile(askFile, request);
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
     TfwApplicationRegistry(kPdfFolderKey).WriteString(QStringLiteral("Carpeta"), QFileInfo(*chosen).absolutePath());
     return chosen;
 }
 
-TfwPageReportServices SetPageReportServices(TfwPageReportServices s)
-{
-    std::swap(services(), s);
-    return s;
-}
-
-const TfwPageReportServices &PageReportServices()
+TfwPageReportServices PageReportServices()
 {
     return services();
 }
@@ -171,11 +159,6 @@ void TfwQueryPageReport::AfterConstruction()
     m_vars->CreateTable();
 }
 
-void TfwQueryPageReport::SetFormatDesigner(TFormatDesigner designer)
-{
-    formatDesigner() = std::move(designer);
-}
-
 void TfwQueryPageReport::SetTranslateTexts(bool on)
 {
     m_translateTexts = on;
@@ -207,8 +190,8 @@ bool TfwQueryPageReport::FormatHasImages() const
 
 void TfwQueryPageReport::DesignFormat()
 {
-    if (formatDesigner())
-        formatDesigner()(m_formatText, m_dataSets, formClassName(metaObject()), DesignerFont);
+    if (const TPageFormatDesigner designer = ReportsServices::Get(&TReportsServices::pageFormatDesigner))
+        designer(m_formatText, m_dataSets, formClassName(metaObject()), DesignerFont);
 }
 
 void TfwQueryPageReport::PrepareRecord(const QVariant &, quint16, quint16 &, bool &skip)
@@ -282,8 +265,9 @@ void TfwQueryPageReport::Run()
     if (m_output == proPDF) {
         pdfPath = ProposedPDFPath();
         if (ConfirmPDFFileName) {
-            const std::optional<QString> chosen
-                = services().AskPDFFileName ? services().AskPDFFileName(pdfPath) : AskPDFFileName(pdfPath);
+            const std::optional<QString> chosen = services().AskPDFFileName
+                ? services().AskPDFFileName(pdfPath)
+                : AskPDFFileName(pdfPath, ReportsServices::Get(&TReportsServices::askFile));
             if (!chosen)
                 return;
             pdfPath = *chosen;
@@ -488,7 +472,7 @@ void TfwQueryPageReport::addStartPosition()
             parentName = child->objectName();
         }
     } catch (const std::exception &) {
-        ShowWarning(QString::fromUtf8(kStartPositionFailed));
+        Tell(ReportsServices::Get(&TReportsServices::ask), QString::fromUtf8(kStartPositionFailed));
     }
 }
 

@@ -10,9 +10,11 @@
 #include <optional>
 
 #include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwRuleNotes.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwPageReports.h"
+#include "reports/ReportsServices.h"
 
 namespace talvo {
 class TfwQuery;
@@ -33,35 +35,12 @@ class TfwPageFormatPages;
 inline constexpr const char *kNoDocumentFormat = "No Existe el Formato para la Impresión de este Documento";
 inline constexpr const char *kStartPositionFailed = "No ha sido establecer la posici?n de Inicio.";
 
-// What the windows and the desktop do for a page report (the report library
-// has no windows): the preview, the PDF save dialog, the printer, opening the
-// PDF and its mail. The program installs them; tests replace them.
-struct TfwPageReportServices {
-    // Shows the prepared pages (kept by the report until its next run) and
-    // returns the preview; the report closes it before the pages go.
-    std::function<QObject *(TfwPreparedPages &pages, const QString &caption)> Preview;
-    std::function<void(QObject *preview)> ClosePreview;
-    // The PDF save dialog on the proposed name; none when cancelled (none
-    // set: AskPDFFileName).
-    std::function<std::optional<QString>(const QString &proposed)> AskPDFFileName;
-    std::function<void(TfwPreparedPages &pages, const QString &printerName, int copies)> Print;
-    std::function<void(const QString &pdfPath)> OpenPDF;
-    // PDFEmailMode 1: the PDF e-mail options window.
-    std::function<void(
-        const QString &ownerClass, const QString &pdfPath, const QString &email, const QString &language)>
-        EmailOptions;
-    // PDFEmailMode 2: the mail at once.
-    std::function<void(bool useOutlook, const QString &to, const QString &pdfPath)> SendPDF;
-    // The names of the installed printers, in the system's order.
-    std::function<QStringList()> PrinterNames;
-};
 // The PDF save dialog of the report windows ("Guardar Archivo PDF en"): the
 // proposal cleaned of what a file name may not hold, in the folder last used.
-std::optional<QString> AskPDFFileName(const QString &proposed);
+std::optional<QString> AskPDFFileName(const QString &proposed, const TfwAskFile &askFile);
 
-// Returns the previous services.
-TfwPageReportServices SetPageReportServices(TfwPageReportServices services);
-const TfwPageReportServices &PageReportServices();
+// The page reports' services in force (ReportsServices' pageReport).
+TfwPageReportServices PageReportServices();
 
 // The base of printed documents and label sheets: a query maker selects the
 // keys of the documents, a stored page format pulls one document after the
@@ -156,13 +135,6 @@ public:
 
     // The font the designer window is shown in; none: the program's.
     std::optional<QFont> DesignerFont;
-
-    // The format designer of the program (a window): it edits the text with
-    // the report's data sets; ownerName names the report, font is
-    // DesignerFont. None leaves the text.
-    using TFormatDesigner = std::function<void(QString &formatText, TfwDataSetCollection &dataSets,
-        const QString &ownerName, const std::optional<QFont> &font)>;
-    static void SetFormatDesigner(TFormatDesigner designer);
 
 protected:
     virtual void BeforeExecute() { }

@@ -18,6 +18,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/Field.h"
+#include "reports/ReportsServices.h"
 
 namespace talvo::reports {
 
@@ -25,18 +26,6 @@ using dataset::Field;
 using dataset::FieldType;
 
 namespace {
-
-TfwQueryReportPreviewHooks &previewHooks()
-{
-    static TfwQueryReportPreviewHooks hooks;
-    return hooks;
-}
-
-TfwQueryReportStatus &statusHook()
-{
-    static TfwQueryReportStatus hook;
-    return hook;
-}
 
 bool sameQrName(const QString &a, const QString &b)
 {
@@ -169,20 +158,10 @@ TColor FromQColor(const QColor &color)
     return TColor::fromRgb(color.red(), color.green(), color.blue());
 }
 
-TfwQueryReportPreviewHooks SetQueryReportPreviewHooks(TfwQueryReportPreviewHooks hooks)
-{
-    return std::exchange(previewHooks(), std::move(hooks));
-}
-
-TfwQueryReportStatus SetQueryReportStatus(TfwQueryReportStatus status)
-{
-    return std::exchange(statusHook(), std::move(status));
-}
-
 void ShowQueryReportStatus(const QString &text)
 {
-    if (statusHook())
-        statusHook()(text);
+    if (const TfwQueryReportStatus status = ReportsServices::Get(&TReportsServices::queryReportStatus))
+        status(text);
 }
 
 // ---- font
@@ -586,16 +565,8 @@ void TfwQueryLineReport::SetTotalsOnly(bool value)
 void TfwQueryLineReport::Run()
 {
     struct StatusGuard {
-        StatusGuard()
-        {
-            if (statusHook())
-                statusHook()(QStringLiteral("Procesando SQL..."));
-        }
-        ~StatusGuard()
-        {
-            if (statusHook())
-                statusHook()(QString());
-        }
+        StatusGuard() { ShowQueryReportStatus(QStringLiteral("Procesando SQL...")); }
+        ~StatusGuard() { ShowQueryReportStatus(QString()); }
     } status;
     TfwHourglass hourglass;
     Execute();
@@ -1200,9 +1171,10 @@ void TfwQueryLineReport::handleAfterGenerate()
 
 void TfwQueryLineReport::showPreview()
 {
-    if (!previewHooks().show || !m_lineReport)
+    const TfwQueryReportPreviewHooks hooks = ReportsServices::Get(&TReportsServices::queryReportPreview);
+    if (!hooks.show || !m_lineReport)
         return;
-    QObject *preview = previewHooks().show(*this, *m_lineReport);
+    QObject *preview = hooks.show(*this, *m_lineReport);
     Preview = preview;
 }
 
@@ -1213,8 +1185,9 @@ void TfwQueryLineReport::refreshFromViewer()
     const int recNo = m_lineReport->ViewerRecNo;
     const int offset = m_lineReport->ViewerRowOffset;
     QPointer<QObject> preview = Preview;
-    if (previewHooks().close)
-        previewHooks().close(preview);
+    if (const TfwQueryReportPreviewHooks hooks = ReportsServices::Get(&TReportsServices::queryReportPreview);
+        hooks.close)
+        hooks.close(preview);
     if (m_lineReport)
         m_lineReport->ProcessMessages();
     Preview = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/FormText.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportsServices.h"
 
 namespace talvo {
 class TfwQueryCol;
@@ -368,18 +369,8 @@ private:
     TfwReportFont *m_designFontTitleCols;
 };
 
-// The preview window of screen runs lives in a window library, which
-// installs these hooks: `show` opens it on the engine report and returns it;
-// `close` closes it. Without them a screen run shows nothing.
-struct TfwQueryReportPreviewHooks {
-    std::function<QObject *(TfwQueryLineReport &report, TLineReport &engine)> show;
-    std::function<void(QObject *preview)> close;
-};
-TfwQueryReportPreviewHooks SetQueryReportPreviewHooks(TfwQueryReportPreviewHooks hooks);
-// The status-bar text of Run; a window library installs it.
-using TfwQueryReportStatus = std::function<void(const QString &text)>;
-TfwQueryReportStatus SetQueryReportStatus(TfwQueryReportStatus status);
-// Shows the text through the installed status hook (nothing without one).
+// Shows the text through the reports' status hook (queryReportStatus;
+// nothing without one).
 void ShowQueryReportStatus(const QString &text);
 
 // The designer's column rules.

@@ -59,15 +59,8 @@ MESSAGE_SERVICE = "framework/forms/core/fwMessages.h"
 # Logic files that still show boxes themselves, until each returns its notes
 # or asks through its window's TfwAsk; a file leaves the list when it moves.
 MESSAGE_SERVICE_WAITING = {
-    "accounting/EntryEditing.cpp",
-    "accounting/EntryEditingModels.cpp",
-    "accounting/LedgerTicking.cpp",
-    "accounting/kvParserModelos.cpp",
-    "accounting/qmLDG.cpp",
     "customers/CRMActivityCard.cpp",
     "customers/ProspectConversion.cpp",
-    "customisation/host/ImportRuntime.cpp",
-    "customisation/modules/kvCustomerModulesXML.cpp",
     "framework/forms/core/fwErrors.cpp",
     "framework/forms/core/fwLinkedFiles.cpp",
     "framework/forms/core/fwPendingEdits.cpp",
@@ -84,8 +77,6 @@ MESSAGE_SERVICE_WAITING = {
     "products/TechnicalSheets.cpp",
     "products/VariantGrid.cpp",
     "products/kvTarbase.cpp",
-    "reports/ReportEngine.cpp",
-    "reports/fwQueryPageReport.cpp",
     "shell/core/PasswordRules.cpp",
     "shell/core/Routines.cpp",
     "shell/core/fwBDScript.cpp",

@@ -3,6 +3,7 @@
 #include <QVariantList>
 #include <optional>
 
+#include "accounting/AccountingServices.h"
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGFacturas.h"
 #include "framework/data/fwDB.h"
@@ -157,9 +158,12 @@ void TkvLDGClonarIntracomunitario::cloneSteps(
 
 void InstallIntraCommunityCloner()
 {
-    SetIntraCommunityClonerMaker([](TfwConnection &connection) -> std::unique_ptr<TkvClonarIntracomunitario> {
-        return std::make_unique<TkvLDGClonarIntracomunitario>(nullptr, &connection);
-    });
+    AccountingServices::Replace(
+        &TAccountingServices::intraCommunityCloner,
+        [](TfwConnection &connection) -> std::unique_ptr<TkvClonarIntracomunitario> {
+            return std::make_unique<TkvLDGClonarIntracomunitario>(nullptr, &connection);
+        },
+        "the intra-community cloner");
 }
 
 } // namespace talvo

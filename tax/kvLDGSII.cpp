@@ -2,6 +2,7 @@
 
 #include <QVariantList>
 
+#include "accounting/AccountingServices.h"
 #include "accounting/LedgerInvoiceCard.h"
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGAsientos.h"
@@ -116,12 +117,14 @@ bool TkvLDG_SII_AnularRegistro::Execute(int ejercicio, int asiento, int linea)
 
 void InstallSIIRecordCanceller(const TfwAsk &ask)
 {
-    SetSIIRecordCanceller(
+    AccountingServices::Replace(
+        &TAccountingServices::siiRecordCanceller,
         [ask](TfwConnection &connection, const TfwContext &context, int ejercicio, int asiento, int linea) {
             TkvLDG_SII_AnularRegistro canceller(nullptr, &connection, context);
             canceller.Ask = ask;
             return canceller.Execute(ejercicio, asiento, linea);
-        });
+        },
+        "the SII record canceller");
 }
 
 } // namespace talvo

@@ -43,8 +43,8 @@ private:
     TdcLDGEjercicios *m_years = nullptr;
 };
 
-// Fills the entry editor's seam (SetSIIRecordCanceller) with this object,
-// asking through `ask`.
+// Gives the ledger's services (siiRecordCanceller) this object, asking
+// through `ask`.
 void InstallSIIRecordCanceller(const TfwAsk &ask);
 
 } // namespace talvo

@@ -19,6 +19,7 @@
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 
 namespace talvo::accounting {
 
@@ -32,7 +33,7 @@ void RegisterArea()
     RegisterLedgerBookLookups();
     RegisterPostedEntriesWindow();
     RegisterDraftDiagnosisWindow();
-    RegisterLedgerRegenerations();
+    RegisterLedgerRegenerations(WindowAskText());
     RegisterModelChartImport();
     RegisterEntryModelsLoader();
     RegisterAccountSearchScreens();

@@ -20,6 +20,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 #include "shell/core/AccountCodes.h"
@@ -361,7 +362,7 @@ void TLDG513E::InsertText(const QString &text)
 bool TLDG513E::Accept()
 {
     int errorCaret = 0;
-    if (!CheckExpression(Formula(), errorCaret)) {
+    if (!CheckExpression(Formula(), errorCaret, WindowAsk())) {
         QTextCursor cursor = m_expression->textCursor();
         cursor.setPosition(std::min(errorCaret, int(Formula().size())));
         m_expression->setTextCursor(cursor);

@@ -29,6 +29,7 @@
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
 #include "shell/core/CompanyParameters.h"
@@ -171,6 +172,8 @@ void TkvLDG521::mfOnCreate()
     m_editor->SubaccountLength = company.ContableSubcuentasLong;
     m_editor->AnalyticsOn = company.ContableAnaliticaActivada;
     m_editor->RestrictedAreaAccess = talvo::State().UserRights().restrictedAreaAccess;
+    m_editor->Ask = WindowAsk();
+    m_editor->AskForText = WindowAskText();
     // A search closed with OK gives the chosen code; anything else cancels.
     const auto search = [](const char *className) {
         return [name = QString::fromLatin1(className)](const QString &text) -> std::optional<QString> {
@@ -539,6 +542,7 @@ void TkvLDG521::GetDeleteConfirmation(dataset::DataSet *ds, QString &text)
     const bool header = ds == m_editor->Cab->DataSet();
     const std::optional<QString> confirm = m_editor->GetDeleteConfirmation(header);
     if (!confirm) {
+        WarningBeep();
         text.clear();
         return;
     }

@@ -31,6 +31,7 @@
 #include "framework/forms/ui/ETalvoImagenes.h"
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwDesignClasses.h"
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwGrids.h"
@@ -836,7 +837,8 @@ void TkvLDG531::BulkTick(bool tick)
 {
     if (Account().isEmpty())
         return;
-    if (AskAndBulkTickStatement(m_connection, CurrentCompany, Account(), tick, QDate::currentDate()))
+    if (AskAndBulkTickStatement(
+            m_connection, CurrentCompany, Account(), tick, QDate::currentDate(), WindowAsk(), WindowAskText()))
         ReloadData();
 }
 

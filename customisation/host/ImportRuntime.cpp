@@ -3,7 +3,6 @@
 #include "customisation/host/ScriptObjects.h"
 #include "customisation/host/uScriptCompiler.h"
 #include "framework/data/fwFilterParser.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/util/fwExecut.h"
 #include "platform/core/FormatFloat.h"
@@ -28,8 +27,9 @@ void ImportDateTime(Environment &env)
 
 void ImportHostRoutines(Environment &env)
 {
-    env.addRoutine(QStringLiteral("procedure ShowMessage(const Msg: string);"),
-        guarded([](CallContext &ctx) { ShowMessageOfType(ctx.arg(0).toString(), QString(), mtInformation); }));
+    env.addRoutine(QStringLiteral("procedure ShowMessage(const Msg: string);"), guarded([](CallContext &ctx) {
+        Tell(ScriptHostServices().ask, ctx.arg(0).toString(), TfwRuleLook::Information);
+    }));
     env.addRoutine(QStringLiteral("function FormatFloat(const Formatting : string; Value : Extended): string;"),
         guarded([](CallContext &ctx) { ctx.setResult(FormatFloat(ctx.arg(0).toString(), ctx.arg(1).toDouble())); }));
     env.addRoutine(QStringLiteral("function FormatCurr(const Formatting : string; Value : Currency): string;"),
@@ -39,21 +39,30 @@ void ImportHostRoutines(Environment &env)
     });
     env.addRoutine(QStringLiteral("function OpenDialog(Caption :string; FileName: string): string;"),
         guarded([](CallContext &ctx) {
-            const QString fileName = ctx.arg(1).toString();
-            const QString chosen = OpenDialog(ctx.arg(0).toString(), fileName);
-            if (chosen != fileName && !chosen.isEmpty())
+            // The caption is not shown: the dialog takes the program's.
+            TfwFileRequest request;
+            request.fileName = ctx.arg(1).toString();
+            const QString chosen = AskFile(ScriptHostServices().askFile, request).value_or(request.fileName);
+            if (chosen != request.fileName && !chosen.isEmpty())
                 ScriptFileGate()->Check(TScriptFileGate::Picked, chosen);
             ctx.setResult(chosen);
         }));
     env.addRoutine(
         QStringLiteral("function SelectFolder(const Caption, Root: string): string;"), guarded([](CallContext &ctx) {
-            const QString chosen = SelectFolder(ctx.arg(0).toString(), ctx.arg(1).toString());
+            TfwFileRequest request;
+            request.kind = TfwFileRequest::Folder;
+            request.title = ctx.arg(0).toString();
+            request.fileName = ctx.arg(1).toString();
+            const QString chosen = AskFile(ScriptHostServices().askFile, request).value_or(QString());
             if (!chosen.isEmpty())
                 ScriptFileGate()->Check(TScriptFileGate::Picked, chosen);
             ctx.setResult(chosen);
         }));
-    env.addRoutine(QStringLiteral("function Confirm(const Caption, Msg: string): Boolean;"),
-        guarded([](CallContext &ctx) { ctx.setResult(ConfirmYes(ctx.arg(1).toString(), ctx.arg(0).toString(), 1)); }));
+    env.addRoutine(
+        QStringLiteral("function Confirm(const Caption, Msg: string): Boolean;"), guarded([](CallContext &ctx) {
+            ctx.setResult(
+                AskYes(ScriptHostServices().ask, ctx.arg(1).toString(), 1, TfwRuleLook::Usual, ctx.arg(0).toString()));
+        }));
     env.addRoutine(QStringLiteral("procedure ShowModule(const Module: string);"), guarded([](CallContext &ctx) {
         const QString module = ctx.arg(0).toString();
         CheckModulePermission(module);

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "customisation/host/CustomisationServices.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwRegist.h"
 #include "platform/sql/LocalServer.h"
@@ -17,9 +18,6 @@
 namespace talvo {
 
 namespace {
-
-TScriptFileGate g_defaultGate;
-TScriptFileGate *g_gate = &g_defaultGate;
 
 // Links followed before a path counts as a loop (as the system's own limit).
 constexpr int kMaxLinks = 40;
@@ -137,14 +135,11 @@ QString TScriptFileGate::AccessName(Access access)
 
 TScriptFileGate *ScriptFileGate()
 {
-    return g_gate;
-}
-
-TScriptFileGate *SetScriptFileGate(TScriptFileGate *gate)
-{
-    TScriptFileGate *previous = g_gate;
-    g_gate = gate ? gate : &g_defaultGate;
-    return previous;
+    if (TScriptFileGate *gate = CustomisationServices::Get(&TCustomisationServices::scriptFileGate))
+        return gate;
+    // The program's own gate judges paths and keeps nothing of its own.
+    static TScriptFileGate programGate;
+    return &programGate;
 }
 
 } // namespace talvo

@@ -28,6 +28,5 @@ public:
 
 // The gate in force (the default one allows ordinary paths); returns the previous.
 TScriptFileGate *ScriptFileGate();
-TScriptFileGate *SetScriptFileGate(TScriptFileGate *gate);
 
 } // namespace talvo

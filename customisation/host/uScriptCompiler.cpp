@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <mutex>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/ScriptImportSupport.h"
 #include "customisation/host/ScriptImports.h"
 #include "customisation/host/uTALVOProcessClasses.h"
@@ -23,12 +24,6 @@
 namespace talvo {
 
 namespace {
-
-TScriptHostServices &services()
-{
-    static TScriptHostServices s;
-    return s;
-}
 
 // Company parameters are "Name=Value" lines; the first line of a name counts.
 QString parameterValue(const QString &parameters, const QString &name)
@@ -98,32 +93,22 @@ void readSessionDetails(TTALVO &session)
     }
 }
 
-struct VisualImports {
-    std::function<void(script::Environment &)> beforeTextFile;
-    std::function<void(script::Environment &)> afterSession;
-};
-
-VisualImports &visualImports()
-{
-    static VisualImports v;
-    return v;
-}
-
 std::shared_ptr<script::Environment> buildEnvironment()
 {
     using namespace scripthost;
     auto env = std::make_shared<script::Environment>();
+    const TCustomisationServices installed = CustomisationServices::Get();
     ImportBase(*env);
     ImportClasses(*env);
-    if (visualImports().beforeTextFile)
-        visualImports().beforeTextFile(*env);
+    if (installed.scriptImportsBeforeTextFile)
+        installed.scriptImportsBeforeTextFile(*env);
     ImportData(*env);
     ImportTextFile(*env);
     ImportAdo(*env);
     ImportProcessParams(*env);
     ImportSession(*env);
-    if (visualImports().afterSession)
-        visualImports().afterSession(*env);
+    if (installed.scriptImportsAfterSession)
+        installed.scriptImportsAfterSession(*env);
     ImportRegistry(*env);
     ImportDateTime(*env);
     ImportHostRoutines(*env);
@@ -140,14 +125,9 @@ std::shared_ptr<script::Environment> buildEnvironment()
 
 } // namespace
 
-void SetScriptHostServices(const TScriptHostServices &s)
+TScriptHostServices ScriptHostServices()
 {
-    services() = s;
-}
-
-const TScriptHostServices &ScriptHostServices()
-{
-    return services();
+    return CustomisationServices::Get(&TCustomisationServices::scriptHost);
 }
 
 void InstallScriptHostFactory()
@@ -159,12 +139,6 @@ void InstallScriptHostFactory()
         const TfwContext context = component ? component->Context() : TfwContext {};
         return std::make_unique<TScriptCompiler>(TTALVOIdentity {.Company = context.Company, .User = context.User});
     });
-}
-
-void TScriptCompiler::RegisterVisualImports(
-    std::function<void(script::Environment &)> beforeTextFile, std::function<void(script::Environment &)> afterSession)
-{
-    visualImports() = {std::move(beforeTextFile), std::move(afterSession)};
 }
 
 std::shared_ptr<const script::Environment> TScriptCompiler::SharedEnvironment()
@@ -242,7 +216,8 @@ bool TScriptCompiler::Compile()
 
 namespace {
 
-TScriptRunMonitor *g_runMonitor = nullptr;
+// Set from a signal handler (RequestScriptStop), so a lock-free flag of the
+// process rather than a member.
 std::atomic<bool> g_stopRequested {false};
 // How long a run goes on before the monitor is asked.
 constexpr qint64 kMonitorAfterMs = 1000;
@@ -250,11 +225,6 @@ constexpr qint64 kMonitorAfterMs = 1000;
 } // namespace
 
 TScriptRunMonitor::~TScriptRunMonitor() = default;
-
-TScriptRunMonitor *SetScriptRunMonitor(TScriptRunMonitor *monitor)
-{
-    return std::exchange(g_runMonitor, monitor);
-}
 
 void RequestScriptStop()
 {
@@ -284,7 +254,8 @@ bool TScriptCompiler::Run(bool recompile)
         ex.setHostData(this);
         ex.setOutput([this](const QString &text) { writeLine(text); }, [this](const QString &text) { write(text); });
         ex.setGlobal(QStringLiteral("Self"), hostObject(this, env->findClass(QStringLiteral("TComponent"))));
-        QObject *application = services().application ? services().application : QCoreApplication::instance();
+        const TScriptHostServices host = ScriptHostServices();
+        QObject *application = host.application ? host.application : QCoreApplication::instance();
         ex.setGlobal(
             QStringLiteral("Application"), hostObject(application, env->findClass(QStringLiteral("TApplication"))));
         ex.setGlobal(QStringLiteral("TALVO"), hostObject(m_session, env->findClass(QStringLiteral("TTALVO"))));
@@ -292,8 +263,8 @@ bool TScriptCompiler::Run(bool recompile)
             ex.setGlobal(QStringLiteral("ProcessParams"),
                 hostObject(m_params.get(), env->findClass(QStringLiteral("TProcessParamsCollection"))));
         } else {
-            if (services().activeModuleClass) {
-                const QString active = services().activeModuleClass();
+            if (host.activeModuleClass) {
+                const QString active = host.activeModuleClass();
                 if (!active.isEmpty())
                     m_session->setModuloActivo(active);
             }
@@ -308,13 +279,14 @@ bool TScriptCompiler::Run(bool recompile)
         QElapsedTimer started;
         started.start();
         bool monitored = false;
-        const auto stopPoll = [this, &started, &monitored] {
+        TScriptRunMonitor *const monitor = CustomisationServices::Get(&TCustomisationServices::scriptRunMonitor);
+        const auto stopPoll = [this, &started, &monitored, monitor] {
             if (g_stopRequested.exchange(false, std::memory_order_relaxed))
                 return true;
-            if (!g_runMonitor || !started.hasExpired(kMonitorAfterMs))
+            if (!monitor || !started.hasExpired(kMonitorAfterMs))
                 return false;
             monitored = true;
-            return g_runMonitor->Poll(*this);
+            return monitor->Poll(*this);
         };
         ex.setStopPoll(stopPoll);
         // A statement that runs on is asked the same while the session
@@ -332,8 +304,8 @@ bool TScriptCompiler::Run(bool recompile)
         m_execution = &ex;
         ++m_runSerial;
         ok = ex.run();
-        if (monitored && g_runMonitor)
-            g_runMonitor->RunEnded(*this);
+        if (monitored && monitor)
+            monitor->RunEnded(*this);
         if (!ok)
             Messages << ex.errorMessage();
     } catch (const std::exception &e) {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include "customisation/host/CustomisationServices.h"
+#include "framework/data/fwRuleNotes.h"
 #include "framework/data/fwScriptHost.h"
 #include "framework/data/uTALVOClasses.h"
 
@@ -72,11 +74,8 @@ public:
     // never changed afterwards.
     static std::shared_ptr<const script::Environment> SharedEnvironment();
     // The visual groups (windows, controls, graphics; the data grid) live in
-    // a Widgets library: the program registers them once at start, before
-    // the first compile. `beforeTextFile` goes in ahead of the text-file
-    // group, `afterSession` after the session group.
-    static void RegisterVisualImports(std::function<void(script::Environment &)> beforeTextFile,
-        std::function<void(script::Environment &)> afterSession);
+    // a Widgets library, which gives them to CustomisationServices at start,
+    // before the first compile.
 
     // The run in progress (null between runs) and a number telling runs apart.
     script::Execution *CurrentExecution() const { return m_execution; }
@@ -124,16 +123,8 @@ private:
     QList<ScriptTransaction> m_scriptTransactions;
 };
 
-// What the program gives the host at start-up: how to open a module window
-// (with its permission check), which module window is active, the
-// application object scripts see. Unset parts do nothing / give nothing.
-struct TScriptHostServices {
-    std::function<void(const QString &className)> openModule;
-    std::function<QString()> activeModuleClass;
-    QObject *application = nullptr;
-};
-void SetScriptHostServices(const TScriptHostServices &services);
-const TScriptHostServices &ScriptHostServices();
+// The script host's services in force (CustomisationServices' scriptHost).
+TScriptHostServices ScriptHostServices();
 
 // What a run that lasts shows the user, installed by the window layer (none
 // in pscript): once a run has gone on for about a second, the host asks Poll
@@ -146,8 +137,7 @@ public:
     virtual bool Poll(const TScriptCompiler &host) = 0;
     virtual void RunEnded(const TScriptCompiler &host) = 0;
 };
-// Returns the one it replaces.
-TScriptRunMonitor *SetScriptRunMonitor(TScriptRunMonitor *monitor);
+// The monitor is CustomisationServices' scriptRunMonitor.
 // Ends the run under way at its next poll, as the monitor's stop would
 // (async-signal-safe: pscript calls it on SIGINT).
 void RequestScriptStop();

@@ -9,7 +9,6 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/store/fwModulesXMLCodec.h"
 #include "platform/core/Convert.h"
 
@@ -185,28 +184,32 @@ bool TkvCustomerModulesXML::ReadModule(
     return read.found;
 }
 
-void ExportCustomerModule(const QString &moduleName, const QString &description, const QString &definition, int kind)
+void ExportCustomerModule(const QString &moduleName, const QString &description, const QString &definition, int kind,
+    const TfwAskFile &askFile)
 {
-    const std::optional<QString> chosen = MessageService()->chooseFile({.kind = TfwFileRequest::Save,
-        .title = QStringLiteral("Exportar Diseño Report"),
-        .fileName = programFolderFile(moduleName),
-        .defaultExt = QStringLiteral("XML"),
-        .filter = kModuleFilter,
-        .confirmOverwrite = true});
+    const std::optional<QString> chosen = AskFile(askFile,
+        {.kind = TfwFileRequest::Save,
+            .title = QStringLiteral("Exportar Diseño Report"),
+            .fileName = programFolderFile(moduleName),
+            .defaultExt = QStringLiteral("XML"),
+            .filter = kModuleFilter,
+            .confirmOverwrite = true});
     if (!chosen)
         return;
     TfwHourglass hourglass;
     TkvCustomerModulesXML().WriteModule(*chosen, kind, QFileInfo(*chosen).completeBaseName(), description, definition);
 }
 
-bool ImportCustomerModule(QString &moduleName, QString &description, QString &definition, int &kind)
+bool ImportCustomerModule(QString &moduleName, QString &description, QString &definition, int &kind, const TfwAsk &ask,
+    const TfwAskFile &askFile)
 {
-    const std::optional<QString> chosen = MessageService()->chooseFile({.kind = TfwFileRequest::Open,
-        .title = QStringLiteral("Importar Diseño Modulo Personalizado"),
-        .fileName = programFolderFile(moduleName),
-        .defaultExt = QStringLiteral("XML"),
-        .filter = kModuleFilter,
-        .mustExist = true});
+    const std::optional<QString> chosen = AskFile(askFile,
+        {.kind = TfwFileRequest::Open,
+            .title = QStringLiteral("Importar Diseño Modulo Personalizado"),
+            .fileName = programFolderFile(moduleName),
+            .defaultExt = QStringLiteral("XML"),
+            .filter = kModuleFilter,
+            .mustExist = true});
     if (!chosen)
         return false;
     moduleName = QFileInfo(*chosen).completeBaseName();
@@ -220,7 +223,9 @@ bool ImportCustomerModule(QString &moduleName, QString &description, QString &de
     if (!fileModuleName.isEmpty())
         moduleName = fileModuleName;
     if (!found) {
-        ShowError(QStringLiteral("No se han encontrado ningun diseño valido para este módulo."));
+        TfwRuleNotes refusal;
+        refusal.Refuse(QStringLiteral("No se han encontrado ningun diseño valido para este módulo."));
+        AskNotes(ask, refusal);
         return false;
     }
     return true;

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include "framework/data/fwRuleNotes.h"
+
 // A customer module as an XML file of its own, one module a file, and the
 // two commands that wrap it in the file dialogs.
 namespace talvo {
@@ -52,13 +54,16 @@ public:
 
 // "Exportar Diseño Report": the save dialog proposes the module's name in
 // the program's folder; the module is written under the chosen file's name.
-// Nothing happens when the dialog is cancelled.
-void ExportCustomerModule(const QString &moduleName, const QString &description, const QString &definition, int kind);
+// Nothing happens when the dialog is cancelled. The dialogs and the refusal
+// go through the window's `askFile` and `ask`.
+void ExportCustomerModule(const QString &moduleName, const QString &description, const QString &definition, int kind,
+    const TfwAskFile &askFile);
 // "Importar Diseño Modulo Personalizado": true when the chosen file held a
 // module; `moduleName` is then the name the file's module carries (the
 // chosen file's name without folder and extension when it carries none).
 // Cancelled: false, outputs unchanged. A file without a module shows
 // "No se han encontrado ningun diseño valido para este módulo." and gives false.
-bool ImportCustomerModule(QString &moduleName, QString &description, QString &definition, int &kind);
+bool ImportCustomerModule(QString &moduleName, QString &description, QString &definition, int &kind, const TfwAsk &ask,
+    const TfwAskFile &askFile);
 
 } // namespace talvo

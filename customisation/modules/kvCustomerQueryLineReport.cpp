@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "customisation/host/CustomisationServices.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
@@ -44,10 +45,9 @@ namespace {
 const QString kReportLineBreak = QStringLiteral("\r\n");
 const QString kReportUserDataName = QStringLiteral("UserData");
 
-TkvCustomerReportPreviewHooks &previewHooks()
+TkvCustomerReportPreviewHooks previewHooks()
 {
-    static TkvCustomerReportPreviewHooks hooks;
-    return hooks;
+    return CustomisationServices::Get(&TCustomisationServices::customerReportPreview);
 }
 
 TAlignment engineAlignment(TTextAlignment a)
@@ -148,11 +148,6 @@ void OpenCustomerSql(
         throw sql::SqlError(
             e.kind(), e.sqlState(), e.statement(), text + QStringLiteral("\nDetalle: ") + e.serverMessage());
     }
-}
-
-TkvCustomerReportPreviewHooks SetCustomerReportPreviewHooks(TkvCustomerReportPreviewHooks hooks)
-{
-    return std::exchange(previewHooks(), std::move(hooks));
 }
 
 // ---- items

@@ -225,14 +225,7 @@ struct TkvDrillDownMenuItem {
 
 class TkvCustomerQueryLineReport;
 
-// The preview of screen runs lives in the window layer, which installs the
-// hooks: `show` opens it on the engine report with the report's drill-down
-// menu and returns it; `close` closes it. Without them a screen run shows nothing.
-struct TkvCustomerReportPreviewHooks {
-    std::function<QObject *(TkvCustomerQueryLineReport &report, reports::TLineReport &engine)> show;
-    std::function<void(QObject *preview)> close;
-};
-TkvCustomerReportPreviewHooks SetCustomerReportPreviewHooks(TkvCustomerReportPreviewHooks hooks);
+// The preview of screen runs is CustomisationServices' customerReportPreview.
 
 // The runtime object of one customer report.
 class TkvCustomerQueryLineReport : public QObject {

@@ -13,6 +13,7 @@
 #include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
@@ -143,8 +144,8 @@ void TkvGN060Base::ExportCurrentModule()
     SaveChanges();
     if (!m_modules->Active() || m_modules->Name->AsString().isEmpty())
         return;
-    ExportCustomerModule(
-        m_modules->Name->AsString(), m_modules->Description->AsString(), m_modules->Object->AsString(), m_kind);
+    ExportCustomerModule(m_modules->Name->AsString(), m_modules->Description->AsString(), m_modules->Object->AsString(),
+        m_kind, WindowAskFile());
 }
 
 void TkvGN060Base::ImportModule()
@@ -152,7 +153,7 @@ void TkvGN060Base::ImportModule()
     CheckRights(ModuleCommandNeedsAdmin(m_kind, TModuleCommand::Import));
     QString name, description, definition;
     int fileKind = 0;
-    if (!ImportCustomerModule(name, description, definition, fileKind))
+    if (!ImportCustomerModule(name, description, definition, fileKind, WindowAsk(), WindowAskFile()))
         return;
     if (!m_modules->Active())
         selectModules();

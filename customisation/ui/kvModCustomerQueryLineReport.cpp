@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/modules/kvCustomerModules.h"
 #include "customisation/modules/kvCustomerModulesXML.h"
 #include "customisation/modules/kvCustomerQueryLineReport.h"
@@ -26,6 +27,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPanels.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwSelectors.h"
 #include "framework/util/fwExecut.h"
 #include "reports/ReportEngine.h"
@@ -417,7 +419,7 @@ void TkvModuleCustomerQueryReport::ExportDefinition()
         definition = modules->Object->AsString();
     modules->Close();
     modules->deleteLater();
-    ExportCustomerModule(m_name, ModuleCaption(), definition, cmtReport);
+    ExportCustomerModule(m_name, ModuleCaption(), definition, cmtReport, WindowAskFile());
 }
 
 void TkvModuleCustomerQueryReport::ImportDefinition()
@@ -426,7 +428,7 @@ void TkvModuleCustomerQueryReport::ImportDefinition()
         TCustomisationRights::Current(), ModuleCommandNeedsAdmin(cmtReport, TModuleCommand::Import));
     QString name = m_name, description, definition;
     int kind = 0;
-    if (!ImportCustomerModule(name, description, definition, kind))
+    if (!ImportCustomerModule(name, description, definition, kind, WindowAsk(), WindowAskFile()))
         return;
     if (name.compare(m_name, Qt::CaseInsensitive) != 0)
         RaiseStop(QStringLiteral("No es posible importar este fichero porque contiene otro report ") + name);
@@ -511,33 +513,35 @@ void TkvModuleCustomerQueryReport::BeforeDestroy()
 
 void InstallCustomerReportPreview()
 {
-    SetCustomerReportPreviewHooks({[](TkvCustomerQueryLineReport &report, reports::TLineReport &engine) -> QObject * {
-                                       auto *preview = qobject_cast<reports::TfwModuleLReportPreview *>(
-                                           CreateModule(QStringLiteral("TfwModuleLReportPreview")));
-                                       preview->SetReport(&engine);
-                                       if (!report.DrillDownMenu().isEmpty()) {
-                                           auto *menu = new QMenu(preview);
-                                           QPointer<TkvCustomerQueryLineReport> owner(&report);
-                                           for (const TkvDrillDownMenuItem &item : report.DrillDownMenu()) {
-                                               QAction *action = menu->addAction(item.Caption);
-                                               action->setObjectName(item.Name);
-                                               const QString name = item.Name;
-                                               QObject::connect(action, &QAction::triggered, menu, [owner, name] {
-                                                   if (owner)
-                                                       owner->DrillDownMenuClick(name);
-                                               });
-                                           }
-                                           preview->SetDrillDownMenu(menu);
-                                       }
-                                       if (!report.DesignTitle.isEmpty())
-                                           preview->SetModuleCaption(report.DesignTitle.first());
-                                       preview->ShowModule();
-                                       return preview;
-                                   },
-        [](QObject *preview) {
-            if (auto *form = qobject_cast<reports::TfwModuleLReportPreview *>(preview))
-                form->CloseModule();
-        }});
+    CustomisationServices::Replace(&TCustomisationServices::customerReportPreview,
+        {[](TkvCustomerQueryLineReport &report, reports::TLineReport &engine) -> QObject * {
+             auto *preview = qobject_cast<reports::TfwModuleLReportPreview *>(
+                 CreateModule(QStringLiteral("TfwModuleLReportPreview")));
+             preview->SetReport(&engine);
+             if (!report.DrillDownMenu().isEmpty()) {
+                 auto *menu = new QMenu(preview);
+                 QPointer<TkvCustomerQueryLineReport> owner(&report);
+                 for (const TkvDrillDownMenuItem &item : report.DrillDownMenu()) {
+                     QAction *action = menu->addAction(item.Caption);
+                     action->setObjectName(item.Name);
+                     const QString name = item.Name;
+                     QObject::connect(action, &QAction::triggered, menu, [owner, name] {
+                         if (owner)
+                             owner->DrillDownMenuClick(name);
+                     });
+                 }
+                 preview->SetDrillDownMenu(menu);
+             }
+             if (!report.DesignTitle.isEmpty())
+                 preview->SetModuleCaption(report.DesignTitle.first());
+             preview->ShowModule();
+             return preview;
+         },
+            [](QObject *preview) {
+                if (auto *form = qobject_cast<reports::TfwModuleLReportPreview *>(preview))
+                    form->CloseModule();
+            }},
+        "the customer reports' preview");
 }
 
 } // namespace talvo

@@ -24,6 +24,7 @@ enum class TfwRuleLook {
     Caution, // a question shown with the warning look
     OkCancel, // a question answered OK (1) or Cancel (0)
     Sound, // a refusal given by the warning sound alone, without a box
+    Alarm, // a refusal shown with the error sound, its OK not pressed by Enter
 };
 
 struct TfwRuleNote {
@@ -210,6 +211,30 @@ inline std::optional<QString> AskText(const TfwAskText &ask, const TfwTextQuesti
 {
     if (ask)
         return ask(question);
+    return std::nullopt;
+}
+
+// A file the user picks in the program's file dialog, with its title, the
+// name offered, the default extension and the filter ("Texto (*.txt)|*.TXT").
+struct TfwFileRequest {
+    enum Kind { Open, Save, Folder } kind = Open;
+    QString title;
+    QString fileName;
+    QString defaultExt;
+    QString filter;
+    bool mustExist = false;
+    bool confirmOverwrite = false;
+};
+
+// Puts a file dialog to the user: the path chosen, nothing when cancelled.
+// The window passes its own (AskFileInWindow); a test answers with a lambda.
+using TfwAskFile = std::function<std::optional<QString>(const TfwFileRequest &request)>;
+
+// The answer to a file dialog: the call-back's, else cancelled.
+inline std::optional<QString> AskFile(const TfwAskFile &ask, const TfwFileRequest &request)
+{
+    if (ask)
+        return ask(request);
     return std::nullopt;
 }
 

@@ -242,7 +242,7 @@ void InstallPageFormatDesigner()
 {
     RegisterPageFormatDesignClasses();
     SetExpressionBuilder(&RunExpressionBuilder);
-    TfwQueryPageReport::SetFormatDesigner(&DesignPageFormat);
+    ReportsServices::Replace(&TReportsServices::pageFormatDesigner, &DesignPageFormat, "the page-format designer");
 }
 
 namespace design {

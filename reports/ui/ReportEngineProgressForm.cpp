@@ -8,11 +8,13 @@
 #include <QStyle>
 
 #include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwServices.h"
 #include "platform/print/Printers.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportEnginePrint.h"
 #include "reports/ReportEngineWriters.h"
+#include "reports/ReportsServices.h"
 
 namespace talvo::reports {
 
@@ -119,42 +121,54 @@ std::unique_ptr<TPageDevice> CreateReportPrinterDevice(const TPrinterRequest &re
     return std::make_unique<TPrinterPageDevice>(std::move(printer));
 }
 
+void InstallReportsAsks()
+{
+    ReportsServices::Replace(&TReportsServices::ask, WindowAsk(), "the reports ask");
+    ReportsServices::Replace(&TReportsServices::askFile, WindowAskFile(), "the reports file ask");
+}
+
 void InstallReportEngineWindows()
 {
     InstallLineReportWriters();
     SetPrinterDeviceFactory(&CreateReportPrinterDevice);
-    SetLineReportPrinterSetup([](TCustomLineReport &report) {
-        TPrinterRequest request;
-        request.ask = true;
-        request.parent = QApplication::activeWindow();
-        request.copies = report.PrinterSettings().Copies;
-        request.orientation = report.PrinterSettings().Orientation == TPrinterOrientation::poLandscape
-            ? QPageLayout::Landscape
-            : QPageLayout::Portrait;
-        std::unique_ptr<TPageDevice> device = CreatePrinterDevice(request);
-        if (!device)
-            return false;
-        report.PrinterSettings().Orientation = device->orientation() == QPageLayout::Landscape
-            ? TPrinterOrientation::poLandscape
-            : TPrinterOrientation::poPortrait;
-        report.PrinterSettings().Copies = device->copies();
-        SetChosenPrinterDevice(report, std::move(device));
-        return true;
-    });
-    SetLineReportProgressWindows({[](TCustomLineReport &report) -> QObject * {
-                                      // Owned by the application: closing it deletes it, and the
-                                      // engine, holding it in a QPointer, then leaves it alone.
-                                      auto *window = new TfrmReportEngineReportProgress;
-                                      window->setAttribute(Qt::WA_DeleteOnClose);
-                                      window->SetReport(&report);
-                                      window->ShowModal();
-                                      window->repaint();
-                                      return window;
-                                  },
-        [](QObject *window) {
-            if (auto *task = qobject_cast<TReportEngineTaskForm *>(window))
-                task->CloseTask();
-        }});
+    InstallReportsAsks();
+    ReportsServices::Replace(
+        &TReportsServices::lineReportPrinterSetup,
+        [](TCustomLineReport &report) {
+            TPrinterRequest request;
+            request.ask = true;
+            request.parent = QApplication::activeWindow();
+            request.copies = report.PrinterSettings().Copies;
+            request.orientation = report.PrinterSettings().Orientation == TPrinterOrientation::poLandscape
+                ? QPageLayout::Landscape
+                : QPageLayout::Portrait;
+            std::unique_ptr<TPageDevice> device = CreatePrinterDevice(request);
+            if (!device)
+                return false;
+            report.PrinterSettings().Orientation = device->orientation() == QPageLayout::Landscape
+                ? TPrinterOrientation::poLandscape
+                : TPrinterOrientation::poPortrait;
+            report.PrinterSettings().Copies = device->copies();
+            SetChosenPrinterDevice(report, std::move(device));
+            return true;
+        },
+        "the line-report printer dialog");
+    ReportsServices::Replace(&TReportsServices::lineReportProgress,
+        {[](TCustomLineReport &report) -> QObject * {
+             // Owned by the application: closing it deletes it, and the
+             // engine, holding it in a QPointer, then leaves it alone.
+             auto *window = new TfrmReportEngineReportProgress;
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->SetReport(&report);
+             window->ShowModal();
+             window->repaint();
+             return window;
+         },
+            [](QObject *window) {
+                if (auto *task = qobject_cast<TReportEngineTaskForm *>(window))
+                    task->CloseTask();
+            }},
+        "the line-report progress window");
 }
 
 } // namespace talvo::reports

@@ -41,9 +41,14 @@ private:
     QPointer<TCustomLineReport> m_report;
 };
 
+// Gives the reports' services the windows' asks (the boxes and file dialogs
+// of line-report and page-report runs).
+void InstallReportsAsks();
+
 // Installs the progress window of printer, PDF, text and spreadsheet runs,
 // the printer dialog of printer runs (through the module form's printer
-// seam) and the printer devices, and registers the engine's writers.
+// seam), the asks and the printer devices, and registers the engine's
+// writers.
 void InstallReportEngineWindows();
 
 // A printer device for a request: with `ask`, the printer seam (a test's

@@ -6,6 +6,7 @@
 #include "platform/print/Printers.h"
 #include "reports/fwQueryPageReport.h"
 #include "reports/fwQueryReport.h"
+#include "reports/ui/ReportEngineProgressForm.h"
 #include "reports/ui/fwModLRep.h"
 #include "reports/ui/fwModulLReport.h"
 #include "reports/ui/fwModulPReport.h"
@@ -27,25 +28,28 @@ void RegisterReportPreviewWindows()
     RegisterModuleClass<TkvGN097M>(QStringLiteral("TkvGN097M"), {TfwModuleAccess::Free, {}, {}});
     // Screen runs of the listings show in the line-report preview, which
     // lives as long as the engine report it shows.
-    SetQueryReportPreviewHooks({[](TfwQueryLineReport &, TLineReport &engine) -> QObject * {
-                                    auto *preview = qobject_cast<TfwModuleLReportPreview *>(
-                                        CreateModule(QStringLiteral("TfwModuleLReportPreview")));
-                                    preview->SetReport(&engine);
-                                    if (!engine.ReportTitle.isEmpty())
-                                        preview->setWindowTitle(engine.ReportTitle);
-                                    preview->ShowModule();
-                                    return preview;
-                                },
-        [](QObject *preview) {
-            if (auto *form = qobject_cast<TfwModuleLReportPreview *>(preview))
-                form->CloseModule();
-        }});
+    ReportsServices::Replace(&TReportsServices::queryReportPreview,
+        {[](TfwQueryLineReport &, TLineReport &engine) -> QObject * {
+             auto *preview
+                 = qobject_cast<TfwModuleLReportPreview *>(CreateModule(QStringLiteral("TfwModuleLReportPreview")));
+             preview->SetReport(&engine);
+             if (!engine.ReportTitle.isEmpty())
+                 preview->setWindowTitle(engine.ReportTitle);
+             preview->ShowModule();
+             return preview;
+         },
+            [](QObject *preview) {
+                if (auto *form = qobject_cast<TfwModuleLReportPreview *>(preview))
+                    form->CloseModule();
+            }},
+        "the listings' preview");
     TfwModuleLinesReport::InstallStatusText();
     InstallPageReportServices();
 }
 
 void InstallPageReportServices()
 {
+    InstallReportsAsks();
     TfwPageReportServices services;
     // Documents show in the page preview, which the report closes before
     // its pages go.
@@ -85,7 +89,7 @@ void InstallPageReportServices()
               form->setProperty("Language", language);
               form->ShowModalWindow();
           };
-    SetPageReportServices(std::move(services));
+    ReportsServices::Replace(&TReportsServices::pageReport, std::move(services), "the page reports' windows");
 }
 
 } // namespace talvo::reports

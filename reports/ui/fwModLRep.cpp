@@ -302,7 +302,9 @@ void TfwModuleLinesReport::HandleAction(QAction *action)
 
 void TfwModuleLinesReport::InstallStatusText()
 {
-    SetQueryReportStatus([](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); });
+    ReportsServices::Replace(
+        &TReportsServices::queryReportStatus,
+        [](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); }, "the listings' status text");
 }
 
 bool TfwModuleLinesReport::CanClose()

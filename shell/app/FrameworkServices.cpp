@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/uScriptCompiler.h"
 #include "customisation/script/ui/ScriptRunMonitor.h"
 #include "customisation/script/ui/ScriptUi.h"
@@ -17,6 +18,7 @@
 #include "framework/forms/ui/fwDBSeaF.h"
 #include "framework/forms/ui/fwDBZoomForm.h"
 #include "framework/forms/ui/fwGridEditor.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
@@ -80,7 +82,12 @@ void InstallFrameworkServices(QStatusBar *statusBar, QMdiArea *mdiArea)
         return form ? form->ClassName() : QString();
     };
     // Customer event scripts of the data components, run by the script host.
-    SetScriptHostServices({[](const QString &className) { OpenModule(className); }, activeModuleClass, nullptr});
+    CustomisationServices::Replace(&TCustomisationServices::scriptHost,
+        {.openModule = [](const QString &className) { OpenModule(className); },
+            .activeModuleClass = activeModuleClass,
+            .ask = WindowAsk(),
+            .askFile = WindowAskFile()},
+        "the script host's services");
     InstallScriptHostFactory();
     // The visual classes of customer scripts, registered before the first compile.
     scriptui::RegisterScriptUiImports();

@@ -2,6 +2,7 @@
 
 #include "framework/data/fwSession.h"
 #include "reports/DocumentOutputSources.h"
+#include "reports/ReportsServices.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/SessionState.h"
 
@@ -9,15 +10,17 @@ namespace talvo {
 
 void InstallDocumentOutputSources()
 {
-    reports::SetDocumentOutputSources({
-        .companyCertificate =
-            [] {
-                const TkvParametrosEmpresa company(nullptr, Session().Values().CurrentCompany);
-                return reports::TCompanyCertificate {
-                    company.GetCertificadoDigital(), company.GetCertificadoContrasenya()};
-            },
-        .mailThroughAccount = [] { return State().UserRights().mailAccount != 0; },
-    });
+    reports::ReportsServices::Replace(&reports::TReportsServices::documentOutputSources,
+        {
+            .companyCertificate =
+                [] {
+                    const TkvParametrosEmpresa company(nullptr, Session().Values().CurrentCompany);
+                    return reports::TCompanyCertificate {
+                        company.GetCertificadoDigital(), company.GetCertificadoContrasenya()};
+                },
+            .mailThroughAccount = [] { return State().UserRights().mailAccount != 0; },
+        },
+        "the document output sources");
 }
 
 } // namespace talvo

@@ -14,6 +14,7 @@
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
@@ -160,7 +161,8 @@ void TkvLDGPeriodCard::LoadData()
     if (m_scratch->State() == dataset::DataSetState::Insert)
         return;
     // Declined, the silent abort leaves the show, which releases the card.
-    TLDGVerificarAsientosEnElBorradorConRegistroFactura(this, SessionConnection, int(CurrentCompany)).Execute();
+    TLDGVerificarAsientosEnElBorradorConRegistroFactura(this, SessionConnection, int(CurrentCompany))
+        .Execute(WindowAsk());
     m_scratch->OpenAndAppend();
     SetPeriod(m_period);
     ActivateAllPages();

@@ -2,6 +2,7 @@
 
 #include <QVariantList>
 
+#include "accounting/AccountingServices.h"
 #include "accounting/LedgerInvoiceCard.h"
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
@@ -79,14 +80,16 @@ void RegisterTaxWindows()
     RegisterModel349Windows();
 
     SetTaxIdVerifier(VerifyTaxIdWithAgencyWindow);
-    SetEntryLineInvoiceEditor([](TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals) {
-        const int linkedBefore = line.Numero;
-        return EditFromEntryLine(
-            *static_cast<TfwConnection *>(SessionConnection), SessionContext(), line, totals,
-            [&line, linkedBefore](
-                TfwConnection &, int, int, int number) { showEntryLineCard(line, linkedBefore, number); },
-            WindowAsk());
-    });
+    AccountingServices::Replace(
+        &TAccountingServices::entryLineInvoiceEditor,
+        [](TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals) {
+            const int linkedBefore = line.Numero;
+            return EditFromEntryLine(*static_cast<TfwConnection *>(SessionConnection), SessionContext(), line, totals,
+                [&line, linkedBefore](
+                    TfwConnection &, int, int, int number) { showEntryLineCard(line, linkedBefore, number); },
+                WindowAsk());
+        },
+        "the entry line's invoice editor");
 }
 
 } // namespace talvo::tax

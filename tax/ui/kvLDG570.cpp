@@ -16,6 +16,7 @@
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwUtilsFiles.h"
@@ -291,7 +292,8 @@ void TkvLDG570::Execute()
     const QString period = DataSheet()->FindNode(k349PeriodNode)->GetValue().toString();
     if (period.trimmed().isEmpty())
         RaiseStop(QStringLiteral("Debe Introducir un Periodo"));
-    TLDGVerificarAsientosEnElBorradorConRegistroFactura(this, SessionConnection, int(CurrentCompany)).Execute();
+    TLDGVerificarAsientosEnElBorradorConRegistroFactura(this, SessionConnection, int(CurrentCompany))
+        .Execute(WindowAsk());
     WriteString(k349PeriodNode, period);
     auto *list = qobject_cast<TkvLDG570L *>(CreateModule(QStringLiteral("TkvLDG570L")));
     list->SetPeriod(period);

@@ -17,6 +17,7 @@
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/TaxIdVerification.h"
 #include "platform/core/FormatDateTime.h"
 #include "shell/core/CompanyParameters.h"
@@ -269,7 +270,8 @@ void TkvLDG576::Execute()
 {
     CheckSIIActive(kvRegistroEmpresaActiva());
     if (Invoices())
-        TLDGVerificarAsientosEnElBorradorConRegistroFactura(this, SessionConnection, int(CurrentCompany)).Execute();
+        TLDGVerificarAsientosEnElBorradorConRegistroFactura(this, SessionConnection, int(CurrentCompany))
+            .Execute(WindowAsk());
     const QString dates = DataSheet()->FindNode(kDateNode)->GetValue().toString();
     WriteString(kDateNode, dates);
     QDate from, to;

@@ -1,6 +1,7 @@
 // The entry checks of drafts and journal entries on PostgreSQL.
 #include <functional>
 
+#include "accounting/AccountingServices.h"
 #include "accounting/dmLDGAsientos.h"
 #include "accounting/kvDiagnosisAsiento.h"
 #include "framework/data/fwExceptions.h"
@@ -34,7 +35,7 @@ protected:
     {
         test::LedgerTest<DiagnosisTest>::SetUp();
         resetRows();
-        SetJournalBankLinks(&m_links);
+        AccountingServices::Replace(&TAccountingServices::journalBankLinks, &m_links, "test");
     }
     static void resetRows()
     {
@@ -45,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        SetJournalBankLinks(nullptr);
+        AccountingServices::Replace(&TAccountingServices::journalBankLinks, nullptr, "test");
         test::LedgerTest<DiagnosisTest>::TearDown();
     }
 

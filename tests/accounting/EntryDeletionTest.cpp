@@ -2,6 +2,7 @@
 // another company's entries, on PostgreSQL.
 #include <functional>
 
+#include "accounting/AccountingServices.h"
 #include "accounting/kvDiagnosisAsiento.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/support/LedgerBuildersChecks.h"
@@ -31,11 +32,11 @@ protected:
     {
         test::LedgerTest<EntryDeletionTest>::SetUp();
         resetRows();
-        SetJournalBankLinks(&m_links);
+        AccountingServices::Replace(&TAccountingServices::journalBankLinks, &m_links, "test");
     }
     void TearDown() override
     {
-        SetJournalBankLinks(nullptr);
+        AccountingServices::Replace(&TAccountingServices::journalBankLinks, nullptr, "test");
         test::LedgerTest<EntryDeletionTest>::TearDown();
     }
     void resetRows()
@@ -121,7 +122,7 @@ TEST_F(EntryDeletionTest, DeletionChecksBeforeRemovingAnything)
 // other entries and companies stay; a refused deletion keeps them all.
 TEST_F(EntryDeletionTest, DeletingAJournalEntryRemovesItsBankStatementLinks)
 {
-    SetJournalBankLinks(nullptr);
+    AccountingServices::Replace(&TAccountingServices::journalBankLinks, nullptr, "test");
     s_db->exec(QStringLiteral("DELETE FROM BancosMovimientosConciliacion"));
     writeEntry(1);
     test::writeJournalEntry(*s_db, {.company = kCompany, .number = 6, .lines = {{"57200001", "D", "1"}}});

@@ -4,6 +4,7 @@
 #include "accounting/EntryEditing.h"
 #include "accounting/dmLDGAsientos.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/core/Field.h"
 #include "tests/accounting/LedgerTestSupport.h"
@@ -25,6 +26,9 @@ protected:
     TpcEdicionAsientos *editor()
     {
         auto *e = new TpcEdicionAsientos(m_owner.get(), m_conn.get(), TfwContext {.Company = 1});
+        // The entries window's asks, as the window passes them.
+        e->Ask = WindowAsk();
+        e->AskForText = WindowAskText();
         return e;
     }
     // A draft entry 1 of 2024 with a debit and a credit line.

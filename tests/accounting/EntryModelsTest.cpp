@@ -5,6 +5,7 @@
 #include "accounting/dmLDGModelos.h"
 #include "accounting/dmLDGAsientos.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/core/Field.h"
@@ -31,6 +32,9 @@ protected:
     TpcEdicionAsientos *editor()
     {
         auto *e = new TpcEdicionAsientos(m_owner.get(), m_conn.get(), TfwContext {.Company = 1});
+        // The entries window's asks, as the window passes them.
+        e->Ask = WindowAsk();
+        e->AskForText = WindowAskText();
         e->SearchSubaccount = [this](const QString &text) {
             searches << text;
             return searchAnswer;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "accounting/AccountingServices.h"
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGFacturas.h"
 #include "accounting/kvLDGAsiento.h"
@@ -70,11 +71,13 @@ protected:
             test::writeFiscalYear(*s_db, {.company = company});
         }
         test::writeCentre(*s_db, 1, QStringLiteral("C1"));
-        SetIntraCommunityClonerMaker([this](TfwConnection &) { return std::make_unique<FakeCloner>(m_clonerCalls); });
+        AccountingServices::Replace(
+            &TAccountingServices::intraCommunityCloner,
+            [this](TfwConnection &) { return std::make_unique<FakeCloner>(m_clonerCalls); }, "test");
     }
     void TearDown() override
     {
-        SetIntraCommunityClonerMaker(nullptr);
+        AccountingServices::Replace(&TAccountingServices::intraCommunityCloner, nullptr, "test");
         test::LedgerTest<LedgerEntryWriterTest>::TearDown();
     }
     static void setParameters(int company, const QStringList &parameters)

@@ -1,7 +1,9 @@
 // The ledger's steps as the program reaches them: the balance regeneration,
 // the view regeneration and the company window's areas.
+#include "accounting/AccountingServices.h"
 #include "accounting/LedgerRegeneration.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/BalanceRegeneration.h"
 #include "shell/core/CompanyCreation.h"
 #include "tests/accounting/LedgerTestSupport.h"
@@ -18,13 +20,14 @@ protected:
         test::LedgerTest<LedgerRegenerationTest>::SetUp();
         for (const char *table : {"LDGEjercicios", "LDGCuentas", "LDGAsientosCab", "LDGAsientosLin"})
             s_db->exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-        RegisterLedgerRegenerations();
-        SetBankBalanceRegeneration([this](TfwConnection &) { ++m_bankRebuilds; });
+        RegisterLedgerRegenerations(WindowAskText());
+        AccountingServices::Replace(
+            &TAccountingServices::bankBalanceRegeneration, [this](TfwConnection &) { ++m_bankRebuilds; }, "test");
     }
     void TearDown() override
     {
         SetLedgerRegeneration(nullptr);
-        SetBankBalanceRegeneration({});
+        AccountingServices::Replace(&TAccountingServices::bankBalanceRegeneration, {}, "test");
         RegisterViewRegeneration(TViewRegeneration::RegenerateLedgerBalanceViews, {});
         CompanyWindowSlots() = TCompanyWindowSlots();
         test::LedgerTest<LedgerRegenerationTest>::TearDown();

@@ -6,6 +6,7 @@
 #include "accounting/dmLDGAsientos.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/data/fwMemData.h"
 #include "platform/dataset/core/Field.h"
 #include "shell/core/CompanyParameters.h"
@@ -259,12 +260,58 @@ TEST_F(LedgerTickingTest, BulkTickAsksForTheDateAndConfirms)
         TfwScriptedMessages boxes;
         for (const auto &a : c.answers)
             boxes.answer(a);
-        EXPECT_EQ(AskAndBulkTickStatement(m_conn.get(), 1, kBank, c.tick, kToday), c.done) << c.name;
+        EXPECT_EQ(AskAndBulkTickStatement(m_conn.get(), 1, kBank, c.tick, kToday, WindowAsk(), WindowAskText()), c.done)
+            << c.name;
         EXPECT_EQ(ticks(), c.ticks) << c.name;
         EXPECT_EQ(boxes.texts(), *c.question ? QStringList {QString::fromUtf8(c.question)} : QStringList()) << c.name;
         if (!boxes.messages.isEmpty()) {
             EXPECT_EQ(boxes.messages.front().defaultButton, 2) << c.name;
         }
+    }
+}
+
+// Without a window the run asks through the call-backs it is given: the date
+// offered is today's, the confirmation is a caution with No as the default,
+// and neither reaches the message service.
+TEST_F(LedgerTickingTest, BulkTickIsAnsweredThroughItsCallBacks)
+{
+    bank({{{}, "D", "100"}}, 1, 2024, QDate(2024, 3, 1));
+    const struct {
+        const char *name;
+        std::optional<QString> date;
+        int answer;
+        bool done;
+        int questions;
+    } cases[] = {
+        {"date cancelled", std::nullopt, 1, false, 0},
+        {"question refused", QStringLiteral("01/04/2024"), 0, false, 1},
+        {"ticked", QStringLiteral("01/04/2024"), 1, true, 1},
+    };
+    for (const auto &c : cases) {
+        TfwScriptedMessages boxes;
+        QStringList offered;
+        QList<TfwRuleNote> notes;
+        const TfwAskText askText = [&](const TfwTextQuestion &q) {
+            offered << q.Caption + u'|' + q.Value;
+            return c.date;
+        };
+        const TfwAsk ask = [&](const TfwRuleNote &note) {
+            notes << note;
+            return c.answer;
+        };
+        EXPECT_EQ(AskAndBulkTickStatement(m_conn.get(), 1, kBank, true, kToday, ask, askText), c.done) << c.name;
+        EXPECT_EQ(offered, QStringList {QStringLiteral("Puntear|30-06-2024")}) << c.name;
+        ASSERT_EQ(notes.size(), c.questions) << c.name;
+        if (c.questions == 1) {
+            EXPECT_EQ(notes[0].Kind, TfwRuleKind::Question) << c.name;
+            EXPECT_EQ(notes[0].Look, TfwRuleLook::Caution) << c.name;
+            EXPECT_EQ(notes[0].DefaultAnswer, 2) << c.name;
+            EXPECT_EQ(
+                notes[0].Text, QString::fromUtf8("¿Confirma el punteo de todos los apuntes hasta la Fecha 01-04-2024?"))
+                << c.name;
+        }
+        EXPECT_TRUE(boxes.messages.isEmpty()) << c.name;
+        EXPECT_EQ(ticks().value(0), c.done ? QStringLiteral("1|2024-06-30") : QStringLiteral("0|")) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "accounting/kvParserModelos.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 
 namespace talvo {
 namespace {
@@ -66,6 +67,7 @@ TEST(ParserModelosTest, ReportsErrorsWithTheirPosition)
     for (const ErrorCase &c : cases) {
         TfwScriptedMessages messages;
         TfwMathParser parser;
+        parser.Ask = WindowAsk();
         int reported = -1;
         parser.OnError = [&reported](TfwMathParser *, int code) { reported = code; };
         parser.ParseString = QString::fromLatin1(c.formula);
@@ -114,6 +116,7 @@ TEST(ParserModelosTest, ValuesOutsideTheLimitsFailSilently)
     TfwScriptedMessages messages;
     for (const char *formula : cases) {
         TfwMathParser parser;
+        parser.Ask = WindowAsk();
         bool called = false;
         parser.OnError = [&called](TfwMathParser *, int) { called = true; };
         parser.ParseString = QString::fromLatin1(formula);
@@ -130,6 +133,7 @@ TEST(ParserModelosTest, NumbersAreAtMostEightyCharacters)
 {
     TfwScriptedMessages messages;
     TfwMathParser parser;
+    parser.Ask = WindowAsk();
     parser.ShowErrors = false;
     parser.ParseString = QString(80, QLatin1Char('1'));
     EXPECT_TRUE(parser.Evaluate());
@@ -292,13 +296,13 @@ TEST(ExpressionEditorTest, CheckEvaluatesWithEveryVariableZero)
 {
     TfwScriptedMessages messages;
     int caret = -1;
-    EXPECT_FALSE(CheckExpression(QStringLiteral("5 / FraTotalBases"), caret));
+    EXPECT_FALSE(CheckExpression(QStringLiteral("5 / FraTotalBases"), caret, WindowAsk()));
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.messages.at(0).text.startsWith(QStringLiteral("Error indefinido. Posición: ")));
     EXPECT_EQ(caret, 17); // the error position (after the divisor) minus one
-    EXPECT_TRUE(CheckExpression(QStringLiteral("  "), caret)); // blank is accepted
-    EXPECT_TRUE(CheckExpression(QStringLiteral("FraTotalBases * 0.21"), caret));
-    EXPECT_FALSE(CheckExpression(QStringLiteral("(2"), caret));
+    EXPECT_TRUE(CheckExpression(QStringLiteral("  "), caret, WindowAsk())); // blank is accepted
+    EXPECT_TRUE(CheckExpression(QStringLiteral("FraTotalBases * 0.21"), caret, WindowAsk()));
+    EXPECT_FALSE(CheckExpression(QStringLiteral("(2"), caret, WindowAsk()));
     EXPECT_EQ(caret, 2);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/dataset/core/Field.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/data/fwLookUpList.h"
 #include "framework/data/fwSession.h"
@@ -298,18 +299,18 @@ TEST_F(QueryObjectsTest, AnalyticsGiveTheDefaultCentreToLinesWithoutOne)
                 {"62000001", "D", "1"}}});
     s_db->exec(QStringLiteral("UPDATE LDGAsientosLin SET Centro = 'X' WHERE Linea = 3"));
     TLDGActivarAnalitica analytics(m_owner.get(), m_conn.get(), 1);
-    EXPECT_EQ(test::RaisedText([&] { analytics.Execute(QStringLiteral(" ")); }),
+    EXPECT_EQ(test::RaisedText([&] { analytics.Execute(QStringLiteral(" "), WindowAskText()); }),
         QStringLiteral("No ha asignado ningún grupo contable como analitico."));
     {
         TfwScriptedMessages messages;
         messages.answer(TfwScriptedMessages::cancel());
-        analytics.Execute(QStringLiteral("6;7"));
+        analytics.Execute(QStringLiteral("6;7"), WindowAskText());
         EXPECT_EQ(
             column(QStringLiteral("SELECT COUNT(*) FROM LDGAsientosLin WHERE Centro IS NOT NULL")), QStringList {"1"});
     }
     TfwScriptedMessages messages;
     messages.answer(TfwScriptedMessages::text(QStringLiteral("001")));
-    analytics.Execute(QStringLiteral("6;7"));
+    analytics.Execute(QStringLiteral("6;7"), WindowAskText());
     EXPECT_EQ(column(QStringLiteral("SELECT Linea || ':' || COALESCE(Centro, '-') FROM LDGAsientosLin ORDER BY Linea")),
         (QStringList {"1:001", "2:001", "3:X", "4:-", "5:001"}));
     EXPECT_EQ(column(QStringLiteral("SELECT Codigo || ':' || Descripcion || ':' || Tipo FROM LDGCentros")),
@@ -334,12 +335,12 @@ TEST_F(QueryObjectsTest, DraftInvoicesAskToBePassedToTheJournal)
     {
         TfwScriptedMessages messages;
         messages.answer(TfwScriptedMessages::result(7)); // No
-        EXPECT_THROW(verify.Execute(), EAbort);
+        EXPECT_THROW(verify.Execute(WindowAsk()), EAbort);
         EXPECT_TRUE(opened.isEmpty());
     }
     TfwScriptedMessages messages;
     messages.answer(TfwScriptedMessages::result(6)); // Yes
-    verify.Execute();
+    verify.Execute(WindowAsk());
     EXPECT_EQ(opened, QStringList {"TkvLDG522 modal"});
     EXPECT_EQ(messages.texts().value(0),
         QStringLiteral(

@@ -9,6 +9,7 @@
 #include "platform/dataset/core/MemTable.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportEngineWriters.h"
+#include "tests/support/ReportsAsks.h"
 
 // A sales listing over a memory table for the file and page outputs: one
 // column of each kind the files write differently, grouped by zone.
@@ -41,6 +42,7 @@ public:
             append(r);
         source.setDataSet(&table);
         InstallLineReportWriters();
+        talvo::test::GiveReportsTheWindowsAsks();
     }
 
     void append(const SaleRow &r)

@@ -9,6 +9,7 @@
 #include "platform/dataset/core/Field.h"
 #include "platform/dataset/core/MemTable.h"
 #include "reports/ReportEngine.h"
+#include "tests/support/ReportsAsks.h"
 
 using namespace talvo;
 using namespace talvo::reports;
@@ -394,6 +395,7 @@ TEST(LineReportErrors, AFooterNamingNoBandFailsWhenDueAndTheRunEnds)
 
 TEST(LineReportExecute, FileNameThroughTheMessageService)
 {
+    talvo::test::GiveReportsTheWindowsAsks();
     CaptureOutput capture;
     TfwScriptedMessages messages;
     EventRows rows(QList<QStringList> {{"a", "1"}});
@@ -420,6 +422,7 @@ TEST(LineReportExecute, FileNameThroughTheMessageService)
 
 TEST(LineReportExecute, ReplaceQuestion)
 {
+    talvo::test::GiveReportsTheWindowsAsks();
     TfwScriptedMessages messages;
     messages.answer(TfwScriptedMessages::result(mrNo));
     EXPECT_FALSE(ConfirmReplaceFile("/tmp/a.txt"));
@@ -552,6 +555,7 @@ TEST(LineReportRun, ResetTotalsForEveryLevelAtTheStartThenPerBand)
 
 TEST(LineReportDrillDown, AKeyFieldOfAnotherTypeWarnsAndTheRunGoesOn)
 {
+    talvo::test::GiveReportsTheWindowsAsks();
     TfwScriptedMessages messages;
     TfwMemoryDataSet data;
     data.addFieldDef("Peso", FieldType::Float);

@@ -21,6 +21,7 @@
 #include "tests/reports/QueryPageReportFixture.h"
 #include "tests/reports/QueryReportFixture.h"
 #include "tests/support/PdfTools.h"
+#include "tests/support/ReportsAsks.h"
 #include "tests/support/TestDatabase.h"
 
 using namespace talvo;
@@ -88,13 +89,14 @@ protected:
         m_conn->Open();
         m_previousConnection = SessionConnection;
         SessionConnection = m_conn.get();
+        talvo::test::GiveReportsTheWindowsAsks();
         TfwPageReportServices s;
         s.OpenPDF = [this](const QString &path) { opened << path; };
         s.SendPDF = [this](bool, const QString &to, const QString &path) { mailed << to + QStringLiteral("|") + path; };
         s.EmailOptions = [this](const QString &, const QString &path, const QString &to, const QString &) {
             mailOptions << to + QStringLiteral("|") + path;
         };
-        m_previousServices = SetPageReportServices(s);
+        m_previousServices = ReportsServices::Replace(&TReportsServices::pageReport, s, "test");
         report = TfwQueryPageReport::Create<TqpVentas>(m_conn.get());
         report->SetFormatText(documentFormat());
         report->Filters().Add(QStringLiteral("qr_ventas"), QStringLiteral("Serie"))->Expression = QStringLiteral("A");
@@ -109,7 +111,7 @@ protected:
     void TearDown() override
     {
         report.reset();
-        SetPageReportServices(m_previousServices);
+        ReportsServices::Replace(&TReportsServices::pageReport, m_previousServices, "test");
         SessionConnection = m_previousConnection;
         m_conn.reset();
     }
@@ -202,7 +204,7 @@ TEST_F(QueryPageReportTest, APdfNamePartCannotWriteIntoAnotherFolder)
         proposed = p;
         return std::optional<QString>();
     };
-    SetPageReportServices(s);
+    ReportsServices::Replace(&TReportsServices::pageReport, s, "test");
     report->ConfirmPDFFileName = true;
     report->PDFFileName = QStringLiteral("Cliente/Caso");
     report->Execute();
@@ -268,7 +270,7 @@ TEST_F(QueryPageReportTest, ThePdfIsOpenedAndMailedAsAsked)
     // Cancelling the save dialog: no output, no error.
     TfwPageReportServices s = PageReportServices();
     s.AskPDFFileName = [](const QString &) { return std::optional<QString>(); };
-    SetPageReportServices(s);
+    ReportsServices::Replace(&TReportsServices::pageReport, s, "test");
     report->ConfirmPDFFileName = true;
     report->events.clear();
     report->Execute();
@@ -371,7 +373,7 @@ TEST_F(QueryPageReportTest, XmlOutputPreviewsLikeTheScreenAndCollectedRecordsPri
         previewed << pages.PageCount();
         return nullptr;
     };
-    SetPageReportServices(s);
+    ReportsServices::Replace(&TReportsServices::pageReport, s, "test");
     report->Copies = 2;
     for (TfwPageReportOutput output : {proScreen, proXML}) {
         report->SetOutput(output);
@@ -407,7 +409,7 @@ TEST_F(QueryPageReportTest, PrintingGoesToThePrinterChosenByIndexOrName)
     s.Print = [&printed](TfwPreparedPages &pages, const QString &printer, int copies) {
         printed << QStringLiteral("%1 %2x%3").arg(printer).arg(pages.PageCount()).arg(copies);
     };
-    SetPageReportServices(s);
+    ReportsServices::Replace(&TReportsServices::pageReport, s, "test");
     report->SetOutput(proPrinter);
     report->SetPrinterIndex(1);
     report->Execute();
@@ -443,7 +445,7 @@ TEST_F(QueryPageReportTest, SelectPrinterPresetsTheDialogAndKeepsOnlyAConfirmedC
 {
     TfwPageReportServices s = PageReportServices();
     s.PrinterNames = [] { return QStringList({"Oficina", "Almacen"}); };
-    SetPageReportServices(s);
+    ReportsServices::Replace(&TReportsServices::pageReport, s, "test");
     QList<TPrinterRequest> requests;
     QString chosen;
     struct FactoryGuard {

@@ -111,17 +111,18 @@ TEST_F(QueryReportTest, TheViewerRefreshesAtTheSameLineAndHandsBackItsColumnWidt
     QList<int> startRecNo;
     int closed = 0;
     QObject window;
-    const TfwQueryReportPreviewHooks previous
-        = SetQueryReportPreviewHooks({[&](TfwQueryLineReport &, TLineReport &engine) -> QObject * {
-                                          engine.SetViewing(true);
-                                          engines << &engine;
-                                          startRecNo << engine.ViewerRecNo;
-                                          return &window;
-                                      },
+    const TfwQueryReportPreviewHooks previous = ReportsServices::Replace(&TReportsServices::queryReportPreview,
+        {[&](TfwQueryLineReport &, TLineReport &engine) -> QObject * {
+             engine.SetViewing(true);
+             engines << &engine;
+             startRecNo << engine.ViewerRecNo;
+             return &window;
+         },
             [&](QObject *) {
                 ++closed;
                 engines.last()->SetViewing(false); // the preview lets go of its report
-            }});
+            }},
+        "test");
     int changed = 0;
     report->OnDesignColumnsChanged = [&](TfwQueryLineReport &) { ++changed; };
     report->Run();
@@ -139,7 +140,7 @@ TEST_F(QueryReportTest, TheViewerRefreshesAtTheSameLineAndHandsBackItsColumnWidt
     ASSERT_NE(report->LineReport(), nullptr);
     EXPECT_EQ(report->LineReport(), engines.last().data());
     report->LineReport()->SetViewing(false);
-    SetQueryReportPreviewHooks(previous);
+    ReportsServices::Replace(&TReportsServices::queryReportPreview, previous, "test");
 }
 
 TEST_F(QueryReportTest, TwoLevelViewWithATotalBuildsSummaryBandsAndNoneWithoutTotals)

@@ -6,6 +6,7 @@
 #include "platform/dataset/core/Field.h"
 #include "platform/dataset/core/MemTable.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportsServices.h"
 
 using namespace talvo;
 using namespace talvo::reports;
@@ -217,17 +218,19 @@ TEST(ScreenReport, AProgressWindowClosedDuringAYieldIsNotTouchedAgain)
 {
     QPointer<ProgressDouble> window;
     int closes = 0;
-    const auto previous = SetLineReportProgressWindows({[&](TCustomLineReport &) -> QObject * {
-                                                            window = new ProgressDouble;
-                                                            return window;
-                                                        },
-        [&](QObject *w) {
-            ++closes;
-            delete w;
-        }});
+    const auto previous = ReportsServices::Replace(&TReportsServices::lineReportProgress,
+        {[&](TCustomLineReport &) -> QObject * {
+             window = new ProgressDouble;
+             return window;
+         },
+            [&](QObject *w) {
+                ++closes;
+                delete w;
+            }},
+        "test");
     struct Restore {
         TLineReportProgressWindows hooks;
-        ~Restore() { SetLineReportProgressWindows(hooks); }
+        ~Restore() { ReportsServices::Replace(&TReportsServices::lineReportProgress, hooks, "test"); }
     } restore {previous};
 
     // The capture writer shows the window the way the file writers do.

@@ -16,15 +16,19 @@ namespace talvo::test {
 struct ScreenViewer {
     ScreenViewer()
     {
-        m_previous = reports::SetQueryReportPreviewHooks(
+        m_previous = reports::ReportsServices::Replace(&reports::TReportsServices::queryReportPreview,
             {[this](reports::TfwQueryLineReport &, reports::TLineReport &engine) -> QObject * {
                  engine.SetViewing(true);
                  ++shown;
                  return &m_window;
              },
-                nullptr});
+                nullptr},
+            "test");
     }
-    ~ScreenViewer() { reports::SetQueryReportPreviewHooks(m_previous); }
+    ~ScreenViewer()
+    {
+        reports::ReportsServices::Replace(&reports::TReportsServices::queryReportPreview, m_previous, "test");
+    }
     ScreenViewer(const ScreenViewer &) = delete;
     ScreenViewer &operator=(const ScreenViewer &) = delete;
     int shown = 0;

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QMenu>
 
+#include "accounting/AccountingServices.h"
 #include "accounting/EntryEditing.h"
 #include "accounting/dmLDG.h"
 #include "framework/data/fwContext.h"
@@ -108,10 +109,14 @@ void TkvLDG521E::relocate(int numero)
 void InstallEntryBillWindows()
 {
     // The release works for the company open when the line is deleted.
-    SetEntryBillRelease([](TfwConnection *connection, int numero) {
-        return ReleaseBillOfDeletedLine(connection, SessionContext(), numero, WindowAsk());
-    });
-    SetEntryBillWindows(
+    AccountingServices::Replace(
+        &TAccountingServices::entryBillRelease,
+        [](TfwConnection *connection, int numero) {
+            return ReleaseBillOfDeletedLine(connection, SessionContext(), numero, WindowAsk());
+        },
+        "the entry bill release");
+    AccountingServices::Replace(
+        &TAccountingServices::entryBillSelection,
         [](TEntryBillSelection &selection) {
             auto *window = static_cast<TkvCA642 *>(CreateModule(selection.ClassName));
             window->Link()->KeyValue = selection.Cuenta;
@@ -119,6 +124,9 @@ void InstallEntryBillWindows()
             const int result = ShowModuleModalOwned(window);
             return result == mrOk;
         },
+        "the entry bill selection");
+    AccountingServices::Replace(
+        &TAccountingServices::entryAccountBills,
         [](const TEntryBillDefaults &defaults) {
             auto *window = static_cast<TkvLDG521E *>(CreateModule(QStringLiteral("TkvLDG521E")));
             window->Link()->KeyValue = defaults.Cuenta;
@@ -126,7 +134,8 @@ void InstallEntryBillWindows()
             window->Fecha = defaults.Fecha;
             window->Importe = defaults.Importe;
             ShowModuleModalOwned(window);
-        });
+        },
+        "the account bills window");
 }
 
 } // namespace talvo::treasury

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollArea>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/script/ui/ScriptUiImportSupport.h"
 #include "framework/forms/core/fwMessages.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 QWidget *mainWindow()
 {
-    if (mainWindowHook())
-        return mainWindowHook()();
+    if (const auto main = CustomisationServices::Get(&TCustomisationServices::scriptMainWindow))
+        return main();
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMainWindow *>(w) && w->isVisible())
             return w;

@@ -12,13 +12,12 @@
 #include <map>
 #include <memory>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/uScriptCompiler.h"
 
 namespace talvo::scriptui {
 
 namespace {
-
-std::function<void(QDialog *)> g_windowShown;
 
 bool isUserInput(QEvent::Type type)
 {
@@ -140,8 +139,8 @@ bool TRunStopWindow::Poll()
         d->gate = std::make_unique<TRunInputGate>(d->window);
         qApp->installEventFilter(d->gate.get());
         d->window->show();
-        if (g_windowShown)
-            g_windowShown(d->window);
+        if (const auto shown = CustomisationServices::Get(&TCustomisationServices::scriptRunWindowShown))
+            shown(d->window);
         d->sinceEvents.start();
         QApplication::processEvents();
     } else if (d->sinceEvents.hasExpired(50)) {
@@ -155,12 +154,7 @@ bool TRunStopWindow::Poll()
 void InstallScriptRunMonitor()
 {
     static TWidgetRunMonitor monitor;
-    SetScriptRunMonitor(&monitor);
-}
-
-void SetScriptRunWindowShown(std::function<void(QDialog *window)> shown)
-{
-    g_windowShown = std::move(shown);
+    CustomisationServices::Replace(&TCustomisationServices::scriptRunMonitor, &monitor, "the script run monitor");
 }
 
 } // namespace talvo::scriptui

@@ -34,7 +34,4 @@ private:
 // Puts the window behind the script host's run monitor (at start-up).
 void InstallScriptRunMonitor();
 
-// Called with the window each time one is shown (tests press "Detener").
-void SetScriptRunWindowShown(std::function<void(QDialog *window)> shown);
-
 } // namespace talvo::scriptui

@@ -1,5 +1,6 @@
 #include "customisation/script/ui/ScriptUi.h"
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/uScriptCompiler.h"
 #include "customisation/script/ui/ScriptUiObjects.h"
 
@@ -7,7 +8,8 @@ namespace talvo::scriptui {
 
 void RegisterScriptUiImports()
 {
-    TScriptCompiler::RegisterVisualImports(
+    CustomisationServices::Replace(
+        &TCustomisationServices::scriptImportsBeforeTextFile,
         [](Environment &env) {
             ImportGraphics(env);
             ImportControls(env);
@@ -17,7 +19,10 @@ void RegisterScriptUiImports()
             ImportButtons(env);
             ImportMenus(env);
         },
-        [](Environment &env) { ImportDataControls(env); });
+        "the scripts' visual classes");
+    CustomisationServices::Replace(
+        &TCustomisationServices::scriptImportsAfterSession, [](Environment &env) { ImportDataControls(env); },
+        "the scripts' data controls");
 }
 
 } // namespace talvo::scriptui

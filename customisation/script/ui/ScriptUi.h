@@ -12,10 +12,6 @@ namespace talvo::scriptui {
 // navigator after the session group.
 void RegisterScriptUiImports();
 
-// The program's main window, which Application.MainForm shows and
-// Application.Terminate asks to close; unset, the first visible main window.
-void SetScriptMainWindow(std::function<QWidget *()> mainWindow);
-
 // Windows and timers scripts have made and not yet freed (for checks).
 int LiveScriptWindows();
 

@@ -262,6 +262,4 @@ void ImportButtons(Environment &env);
 void ImportMenus(Environment &env);
 void ImportDataControls(Environment &env);
 
-std::function<QWidget *()> &mainWindowHook();
-
 } // namespace talvo::scriptui

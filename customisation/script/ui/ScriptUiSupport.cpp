@@ -36,17 +36,6 @@ constexpr char kStateName[] = "talvoScriptControl";
 
 } // namespace
 
-std::function<QWidget *()> &mainWindowHook()
-{
-    static std::function<QWidget *()> hook;
-    return hook;
-}
-
-void SetScriptMainWindow(std::function<QWidget *()> mainWindow)
-{
-    mainWindowHook() = std::move(mainWindow);
-}
-
 int LiveScriptWindows()
 {
     return g_liveWindows;

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "framework/data/fwRuleNotes.h"
 #include "framework/forms/core/fwMessageTexts.h"
 
 // Every message, question and small choice the user sees goes through one
@@ -104,16 +105,7 @@ struct TfwOptionsRequest {
     int top = -1;
 };
 
-// A file or folder to pick.
-struct TfwFileRequest {
-    enum Kind { Open, Save, Folder } kind = Open;
-    QString title;
-    QString fileName;
-    QString defaultExt;
-    QString filter;
-    bool mustExist = false;
-    bool confirmOverwrite = false;
-};
+// A file or folder to pick: TfwFileRequest (fwRuleNotes.h).
 
 class TfwMessageService {
 public:

@@ -31,6 +31,8 @@ int AskInWindow(const TfwRuleNote &note)
     case TfwRuleKind::Refusal:
         if (note.Look == TfwRuleLook::Sound)
             WarningBeep();
+        else if (note.Look == TfwRuleLook::Alarm)
+            ShowMessageBox(note.Text, note.Caption, mtError, MsgButtons({mbOK}), 0, true, 0);
         else
             ShowError(note.Text, note.Caption);
         return 0;
@@ -55,6 +57,7 @@ int AskInWindow(const TfwRuleNote &note)
     case TfwRuleLook::Usual:
     case TfwRuleLook::Information:
     case TfwRuleLook::Sound:
+    case TfwRuleLook::Alarm:
         break;
     }
     return ConfirmYes(note.Text, note.Caption, note.DefaultAnswer) ? 1 : 0;
@@ -84,6 +87,11 @@ std::optional<QString> AskTextInWindow(const TfwTextQuestion &question)
     }
     }
     return std::nullopt;
+}
+
+std::optional<QString> AskFileInWindow(const TfwFileRequest &request)
+{
+    return MessageService()->chooseFile(request);
 }
 
 bool ShowRuleNotes(const TfwRuleNotes &notes)

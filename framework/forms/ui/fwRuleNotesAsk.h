@@ -27,6 +27,15 @@ inline TfwAskText WindowAskText()
     return &AskTextInWindow;
 }
 
+// Shows the program's file dialog (TfwAskFile's reading).
+std::optional<QString> AskFileInWindow(const TfwFileRequest &request);
+
+// The file call-back a window passes to its logic.
+inline TfwAskFile WindowAskFile()
+{
+    return &AskFileInWindow;
+}
+
 // Shows every note in turn (AskNotes through the window): false at the
 // first refusal or question answered no.
 bool ShowRuleNotes(const TfwRuleNotes &notes);

@@ -65,14 +65,16 @@ QStringList codesOf(dataset::DataSet *rows, const QString &field = QStringLitera
 // ("B:" lines are total lines), columns joined by "|".
 QStringList screenLines(reports::TfwQueryLineReport &report)
 {
-    const reports::TfwQueryReportPreviewHooks previous = reports::SetQueryReportPreviewHooks(
-        {[](reports::TfwQueryLineReport &, reports::TLineReport &engine) -> QObject * {
-             engine.SetViewing(true);
-             return nullptr;
-         },
-            nullptr});
+    const reports::TfwQueryReportPreviewHooks previous
+        = reports::ReportsServices::Replace(&reports::TReportsServices::queryReportPreview,
+            {[](reports::TfwQueryLineReport &, reports::TLineReport &engine) -> QObject * {
+                 engine.SetViewing(true);
+                 return nullptr;
+             },
+                nullptr},
+            "test");
     report.Run();
-    reports::SetQueryReportPreviewHooks(previous);
+    reports::ReportsServices::Replace(&reports::TReportsServices::queryReportPreview, previous, "test");
     QStringList out;
     if (!report.LineReport())
         return out;
@@ -665,14 +667,16 @@ TEST_F(AccountWindowsTest, AccountWindowsHandTheirKeysToTheWindowsTheyOpen)
     for (const auto &d : drills) {
         SCOPED_TRACE(d.name);
         opened.clear();
-        const reports::TfwQueryReportPreviewHooks hooks = reports::SetQueryReportPreviewHooks(
-            {[](reports::TfwQueryLineReport &, reports::TLineReport &engine) -> QObject * {
-                 engine.SetViewing(true);
-                 return nullptr;
-             },
-                nullptr});
+        const reports::TfwQueryReportPreviewHooks hooks
+            = reports::ReportsServices::Replace(&reports::TReportsServices::queryReportPreview,
+                {[](reports::TfwQueryLineReport &, reports::TLineReport &engine) -> QObject * {
+                     engine.SetViewing(true);
+                     return nullptr;
+                 },
+                    nullptr},
+                "test");
         d.report->Run();
-        reports::SetQueryReportPreviewHooks(hooks);
+        reports::ReportsServices::Replace(&reports::TReportsServices::queryReportPreview, hooks, "test");
         ASSERT_NE(d.report->LineReport(), nullptr);
         reports::TLineReport &engine = *d.report->LineReport();
         dataset::MemTable *t = engine.LineTable();

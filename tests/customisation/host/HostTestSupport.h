@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <optional>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/ScriptFileGate.h"
 #include "customisation/host/uScriptCompiler.h"
 #include "framework/util/fwExecut.h"
@@ -15,8 +16,14 @@ namespace talvo::test {
 // Sees every file access of a script and lets it through; installs itself for its lifetime.
 class RecordingGate final : public TScriptFileGate {
 public:
-    RecordingGate() { m_previous = SetScriptFileGate(this); }
-    ~RecordingGate() override { SetScriptFileGate(m_previous); }
+    RecordingGate()
+    {
+        m_previous = CustomisationServices::Replace(&TCustomisationServices::scriptFileGate, this, "test");
+    }
+    ~RecordingGate() override
+    {
+        CustomisationServices::Replace(&TCustomisationServices::scriptFileGate, m_previous, "test");
+    }
     RecordingGate(const RecordingGate &) = delete;
     RecordingGate &operator=(const RecordingGate &) = delete;
 

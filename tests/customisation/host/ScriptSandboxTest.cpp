@@ -6,9 +6,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/uScriptCompiler.h"
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwUtils.h"
 #include "platform/sql/LocalServer.h"
 #include "shell/core/ProgramStart.h"
@@ -23,6 +25,13 @@ namespace {
 class ScriptSandbox : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { InitFrameworkSettings(); }
+    // The windows' asks, as the program installs them.
+    void SetUp() override
+    {
+        CustomisationServices::Replace(
+            &TCustomisationServices::scriptHost, {.ask = WindowAsk(), .askFile = WindowAskFile()}, "test");
+    }
+    void TearDown() override { CustomisationServices::Replace(&TCustomisationServices::scriptHost, {}, "test"); }
     QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
     QTemporaryDir m_dir;
 };

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/uScriptCompiler.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/fwUtils.h"
@@ -116,8 +117,14 @@ TEST_F(ScriptTransactions, TheProgramsOwnLevelIsNotTheScriptsToEnd)
 // which the host asks once a run has gone on for a second.
 class StopWhenAsked final : public TScriptRunMonitor {
 public:
-    StopWhenAsked() { m_previous = SetScriptRunMonitor(this); }
-    ~StopWhenAsked() override { SetScriptRunMonitor(m_previous); }
+    StopWhenAsked()
+    {
+        m_previous = CustomisationServices::Replace(&TCustomisationServices::scriptRunMonitor, this, "test");
+    }
+    ~StopWhenAsked() override
+    {
+        CustomisationServices::Replace(&TCustomisationServices::scriptRunMonitor, m_previous, "test");
+    }
     bool Poll(const TScriptCompiler &) override
     {
         if (!m_asked.isValid())

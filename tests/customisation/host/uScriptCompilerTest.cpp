@@ -1,3 +1,4 @@
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/uScriptCompiler.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "framework/data/uTALVOClasses.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwUtils.h"
 #include "platform/dataset/core/MemTable.h"
 #include "tests/customisation/host/HostTestSupport.h"
@@ -21,7 +23,13 @@ namespace {
 class ScriptHost : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { InitFrameworkSettings(); }
-    void TearDown() override { SetScriptHostServices({}); }
+    // The windows' asks, as the program installs them.
+    void SetUp() override
+    {
+        CustomisationServices::Replace(
+            &TCustomisationServices::scriptHost, {.ask = WindowAsk(), .askFile = WindowAskFile()}, "test");
+    }
+    void TearDown() override { CustomisationServices::Replace(&TCustomisationServices::scriptHost, {}, "test"); }
 
     // A small in-memory data set with two rows.
     std::unique_ptr<dataset::MemTable> table()
@@ -214,12 +222,14 @@ TEST_F(ScriptHost, ObjectsTheHostHandsInCannotBeFreed)
 
 TEST_F(ScriptHost, ModuloActivoOnlyInEventMode)
 {
-    SetScriptHostServices({{}, [] { return QStringLiteral("TkvVE302"); }, nullptr});
+    CustomisationServices::Replace(
+        &TCustomisationServices::scriptHost, {.activeModuleClass = [] { return QStringLiteral("TkvVE302"); }}, "test");
     const QString script = "begin WriteLn('[' + TALVO.ModuloActivo + ']'); end.";
     EXPECT_EQ(RunScript(script, false).lines, QStringList {"[TkvVE302]"});
     EXPECT_EQ(RunScript(script, true).lines, QStringList {"[]"});
     // No active window leaves the value as it was.
-    SetScriptHostServices({{}, [] { return QString(); }, nullptr});
+    CustomisationServices::Replace(
+        &TCustomisationServices::scriptHost, {.activeModuleClass = [] { return QString(); }}, "test");
     EXPECT_EQ(RunScript(script, false).lines, QStringList {"[]"});
 }
 
@@ -361,7 +371,8 @@ TEST_F(ScriptHost, PickersGiveTheChosenPathOrTheirDefault)
 TEST_F(ScriptHost, ShowModuleChecksThePermissionFirst)
 {
     QStringList opened;
-    SetScriptHostServices({[&](const QString &c) { opened << c; }, {}, nullptr});
+    CustomisationServices::Replace(
+        &TCustomisationServices::scriptHost, {.openModule = [&](const QString &c) { opened << c; }}, "test");
     const auto refused = RunScript("begin ShowModule('TkvZZ999'); end.");
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(opened.isEmpty());

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/uScriptCompiler.h"
 #include "customisation/modules/kvCustomerModules.h"
 #include "customisation/modules/kvCustomerProcess.h"
@@ -250,8 +251,14 @@ TEST(CustomerProcess, ARunWritesBetweenRunningAndEndUnlessItFails)
 // Presses "Detener" once the window has been up for 200 ms.
 class PressStopLater final : public TScriptRunMonitor {
 public:
-    PressStopLater() { m_previous = SetScriptRunMonitor(this); }
-    ~PressStopLater() override { SetScriptRunMonitor(m_previous); }
+    PressStopLater()
+    {
+        m_previous = CustomisationServices::Replace(&TCustomisationServices::scriptRunMonitor, this, "test");
+    }
+    ~PressStopLater() override
+    {
+        CustomisationServices::Replace(&TCustomisationServices::scriptRunMonitor, m_previous, "test");
+    }
     bool Poll(const TScriptCompiler &) override
     {
         if (!m_shown.isValid())

@@ -8,6 +8,7 @@
 
 #include "customisation/modules/kvCustomerModulesXML.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/core/Convert.h"
 
 using namespace talvo;
@@ -133,7 +134,8 @@ TEST(CustomerModulesXml, ExportAndImportThroughTheDialogs)
     const QString file = dir.filePath(QStringLiteral("Ventas.xml"));
     TfwScriptedMessages boxes;
     boxes.answer(TfwScriptedMessages::file(file));
-    ExportCustomerModule(QStringLiteral("R0003"), QStringLiteral("Ventas del mes"), QStringLiteral("SELECT 1"), 0);
+    ExportCustomerModule(
+        QStringLiteral("R0003"), QStringLiteral("Ventas del mes"), QStringLiteral("SELECT 1"), 0, WindowAskFile());
     ASSERT_EQ(boxes.fileRequests.size(), 1);
     EXPECT_EQ(boxes.fileRequests[0].title, QString::fromUtf8("Exportar Diseño Report"));
     EXPECT_TRUE(boxes.fileRequests[0].fileName.endsWith(QStringLiteral("/R0003.xml")));
@@ -142,7 +144,7 @@ TEST(CustomerModulesXml, ExportAndImportThroughTheDialogs)
     boxes.answer(TfwScriptedMessages::file(file));
     QString name, description, definition;
     int kind = -1;
-    ASSERT_TRUE(ImportCustomerModule(name, description, definition, kind));
+    ASSERT_TRUE(ImportCustomerModule(name, description, definition, kind, WindowAsk(), WindowAskFile()));
     EXPECT_EQ(boxes.fileRequests[1].title, QString::fromUtf8("Importar Diseño Modulo Personalizado"));
     EXPECT_TRUE(boxes.fileRequests[1].mustExist);
     EXPECT_EQ(name, QStringLiteral("Ventas"));
@@ -156,14 +158,14 @@ TEST(CustomerModulesXml, ExportAndImportThroughTheDialogs)
     f.close();
     boxes.answer({TfwScriptedMessages::file(empty), TfwScriptedMessages::enter()});
     name = QStringLiteral("antes");
-    EXPECT_FALSE(ImportCustomerModule(name, description, definition, kind));
+    EXPECT_FALSE(ImportCustomerModule(name, description, definition, kind, WindowAsk(), WindowAskFile()));
     ASSERT_FALSE(boxes.messages.isEmpty());
     EXPECT_EQ(
         boxes.messages.last().text, QString::fromUtf8("No se han encontrado ningun diseño valido para este módulo."));
 
     boxes.answer(TfwScriptedMessages::cancel());
     name = QStringLiteral("igual");
-    EXPECT_FALSE(ImportCustomerModule(name, description, definition, kind));
+    EXPECT_FALSE(ImportCustomerModule(name, description, definition, kind, WindowAsk(), WindowAskFile()));
     EXPECT_EQ(name, QStringLiteral("igual"));
 }
 

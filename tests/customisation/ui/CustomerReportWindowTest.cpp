@@ -3,6 +3,7 @@
 // Enter in the sheet, a close during a run, the design commands' rights and
 // the import of another report's file.
 #include <QPointer>
+#include "customisation/host/CustomisationServices.h"
 #include "tests/framework/forms/ui/DataSheetTestSupport.h"
 
 #include "customisation/modules/kvCustomerModulesXML.h"
@@ -80,7 +81,7 @@ protected:
         test::clearCustomerModules(*s_db);
         CurrentUserId = 3;
         setRights(true, true);
-        m_previousPreview = SetCustomerReportPreviewHooks(
+        m_previousPreview = CustomisationServices::Replace(&TCustomisationServices::customerReportPreview,
             {[this](TkvCustomerQueryLineReport &, reports::TLineReport &engine) -> QObject * {
                  engine.SetViewing(true);
                  ++m_previews;
@@ -88,14 +89,15 @@ protected:
                      m_duringRun();
                  return &m_previewWindow;
              },
-                nullptr});
+                nullptr},
+            "test");
     }
     void TearDown() override
     {
         for (const QPointer<TkvModuleCustomerQueryReport> &w : m_windows)
             if (w)
                 w->Free();
-        SetCustomerReportPreviewHooks(m_previousPreview);
+        CustomisationServices::Replace(&TCustomisationServices::customerReportPreview, m_previousPreview, "test");
         AreaWindowTest::TearDown();
     }
     static void setRights(bool design, bool restricted, bool admin = true)
@@ -245,14 +247,17 @@ TEST_F(CustomerReportWindowTest, DetenerCancelsAStatementThatRunsOn)
             {}));
     TkvModuleCustomerQueryReport *w = open(QStringLiteral("R0009"));
     QString title;
-    scriptui::SetScriptRunWindowShown([&title](QDialog *window) {
-        title = window->windowTitle();
-        auto *press = new QTimer(window);
-        press->setSingleShot(true);
-        QObject::connect(press, &QTimer::timeout, window,
-            [window] { window->findChild<QPushButton *>(QStringLiteral("btnDetener"))->click(); });
-        press->start(100);
-    });
+    CustomisationServices::Replace(
+        &TCustomisationServices::scriptRunWindowShown,
+        [&title](QDialog *window) {
+            title = window->windowTitle();
+            auto *press = new QTimer(window);
+            press->setSingleShot(true);
+            QObject::connect(press, &QTimer::timeout, window,
+                [window] { window->findChild<QPushButton *>(QStringLiteral("btnDetener"))->click(); });
+            press->start(100);
+        },
+        "test");
     QString shown;
     try {
         w->StartRun(0);
@@ -261,7 +266,7 @@ TEST_F(CustomerReportWindowTest, DetenerCancelsAStatementThatRunsOn)
         EXPECT_EQ(e.kind(), sql::SqlError::Kind::Canceled) << e.what();
         shown = ClassifyException(std::current_exception()).boxText;
     }
-    scriptui::SetScriptRunWindowShown(nullptr);
+    CustomisationServices::Replace(&TCustomisationServices::scriptRunWindowShown, nullptr, "test");
     SessionConnection->SetCommandTimeout(timeout);
     EXPECT_EQ(title, QStringLiteral("Procesando SQL..."));
     EXPECT_EQ(shown, QStringLiteral("Ejecución detenida por el usuario"));

@@ -70,13 +70,14 @@ protected:
         services.Print
             = [this](reports::TfwPreparedPages &pages, const QString &, int) { printedPages += pages.PageCount(); };
         services.Preview = [](reports::TfwPreparedPages &, const QString &) -> QObject * { return nullptr; };
-        m_previousServices = reports::SetPageReportServices(services);
+        m_previousServices
+            = reports::ReportsServices::Replace(&reports::TReportsServices::pageReport, services, "test");
         m_previousDesktop = SetDesktop(&desktop);
     }
     void TearDown() override
     {
         SetDesktop(m_previousDesktop);
-        reports::SetPageReportServices(m_previousServices);
+        reports::ReportsServices::Replace(&reports::TReportsServices::pageReport, m_previousServices, "test");
         test::AreaWindowTest<PurchasePrintTest, purchases::RegisterArea>::TearDown();
     }
     void toPdf(reports::TfwQueryPageReport &report, const QString &name)

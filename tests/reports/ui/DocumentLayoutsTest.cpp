@@ -71,7 +71,8 @@ protected:
                 return reports::TfwQueryPageReport::Create<TNamedDataSetReport>(name);
             });
         }
-        reports::TfwQueryPageReport::SetFormatDesigner(
+        reports::ReportsServices::Replace(
+            &reports::TReportsServices::pageFormatDesigner,
             [this](QString &text, TfwDataSetCollection &dataSets, const QString &, const std::optional<QFont> &font) {
                 designerFonts << font;
                 QStringList names;
@@ -79,14 +80,15 @@ protected:
                     names << dataSets.GetItem(i)->DataSet()->objectName();
                 designed << names.join(u',') + u':' + text;
                 text = QStringLiteral("diseñado");
-            });
+            },
+            "test");
     }
     void TearDown() override
     {
         settle();
         for (int type : {2, 3, 6, 8})
             reports::RegisterDocumentFormatReport(type, nullptr);
-        reports::TfwQueryPageReport::SetFormatDesigner(nullptr);
+        reports::ReportsServices::Replace(&reports::TReportsServices::pageFormatDesigner, nullptr, "test");
         CloseMainWindow();
     }
     TkvGN097 *openLayouts(const QString &code)

@@ -6,6 +6,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "platform/core/FormatSettings.h"
+#include "reports/ReportsServices.h"
 #include "reports/ui/ReportEngineGrid.h"
 
 using namespace talvo;
@@ -48,12 +49,15 @@ TEST(GridPrint, TheGridPrintsThroughTheRegisteredEngine)
     InstallGridLineReport();
     CaptureOutput printer(TLineReportOutput::roPrinter);
     int setups = 0;
-    const TLineReportPrinterSetup previousSetup = SetLineReportPrinterSetup([&](TCustomLineReport &) {
-        ++setups;
-        return true;
-    });
+    const TLineReportPrinterSetup previousSetup = ReportsServices::Replace(
+        &TReportsServices::lineReportPrinterSetup,
+        [&](TCustomLineReport &) {
+            ++setups;
+            return true;
+        },
+        "test");
     panel->PrintGrid();
-    SetLineReportPrinterSetup(previousSetup);
+    ReportsServices::Replace(&TReportsServices::lineReportPrinterSetup, previousSetup, "test");
     SetGridReportFactory(previous);
     Session().SetValues(saved);
 

@@ -1,3 +1,4 @@
+#include "reports/ReportsServices.h"
 #include "reports/ui/fwModLRep.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ protected:
     {
         settle();
         CloseMainWindow();
-        SetQueryReportPreviewHooks({});
+        ReportsServices::Replace(&TReportsServices::queryReportPreview, {}, "test");
         SetViewNamePrompt(nullptr);
         SetDesktop(m_previousDesktop);
         SessionConnection = m_previousSession;
@@ -271,13 +272,15 @@ TEST_F(LinesReportWindowTest, OneRunAtATimeAndNoClosingDuringIt)
     QPointer<TkvListadoVentas> f = open();
     int runs = 0;
     bool closed = true;
-    SetQueryReportPreviewHooks({[&](TfwQueryLineReport &, TLineReport &) -> QObject * {
-                                    ++runs;
-                                    f->StartButton()->click();
-                                    closed = f->CloseModule();
-                                    return nullptr;
-                                },
-        nullptr});
+    ReportsServices::Replace(&TReportsServices::queryReportPreview,
+        {[&](TfwQueryLineReport &, TLineReport &) -> QObject * {
+             ++runs;
+             f->StartButton()->click();
+             closed = f->CloseModule();
+             return nullptr;
+         },
+            nullptr},
+        "test");
     f->StartButton()->click();
     settle();
     EXPECT_EQ(runs, 1);
@@ -299,11 +302,13 @@ TEST_F(LinesReportWindowTest, PresetValuesBecomeFilterTextsAndEnterRunsToTheScre
     EXPECT_EQ(f->Report()->Filters()->Count(), 3); // the preset on Serie was added
     EXPECT_EQ(f->Report()->Filters()->GetItem(2)->Expression, "B");
     int runs = 0;
-    SetQueryReportPreviewHooks({[&](TfwQueryLineReport &, TLineReport &) -> QObject * {
-                                    ++runs;
-                                    return nullptr;
-                                },
-        nullptr});
+    ReportsServices::Replace(&TReportsServices::queryReportPreview,
+        {[&](TfwQueryLineReport &, TLineReport &) -> QObject * {
+             ++runs;
+             return nullptr;
+         },
+            nullptr},
+        "test");
     QChar enter = u'\r';
     f->Sheet()->OnKeyPress(f->Sheet(), enter);
     settle();
@@ -404,12 +409,15 @@ TEST_F(LinesReportWindowTest, PrinterAndPdfEntriesAskFirstAndCancellingEndsTheRu
     int asks = 0;
     QStringList printedTitles;
     bool confirm = false;
-    const TLineReportPrinterSetup previous = SetLineReportPrinterSetup([&](TCustomLineReport &engine) {
-        ++asks;
-        for (int i = 0; i < engine.TitlesCount(); ++i)
-            printedTitles << engine.Titles(i).Caption;
-        return confirm;
-    });
+    const TLineReportPrinterSetup previous = ReportsServices::Replace(
+        &TReportsServices::lineReportPrinterSetup,
+        [&](TCustomLineReport &engine) {
+            ++asks;
+            for (int i = 0; i < engine.TitlesCount(); ++i)
+                printedTitles << engine.Titles(i).Caption;
+            return confirm;
+        },
+        "test");
     menuItem(f->PrintMenu(), "Impresora")->trigger();
     settle();
     EXPECT_EQ(asks, 1);
@@ -417,7 +425,7 @@ TEST_F(LinesReportWindowTest, PrinterAndPdfEntriesAskFirstAndCancellingEndsTheRu
     EXPECT_EQ(printedTitles.value(1), "PRUEBA   ");
     EXPECT_EQ(f->Output(), TfwLineReportOutput::lroPrinter);
     EXPECT_EQ(f->Report()->LineReport(), nullptr);
-    SetLineReportPrinterSetup(previous);
+    ReportsServices::Replace(&TReportsServices::lineReportPrinterSetup, previous, "test");
 
     m_boxes.answer(TfwScriptedMessages::file(m_dir.filePath("listado.pdf")));
     menuItem(f->PrintMenu(), "PDF")->trigger();

@@ -568,7 +568,7 @@ protected:
     }
     void TearDown() override
     {
-        TfwQueryPageReport::SetFormatDesigner(nullptr);
+        ReportsServices::Replace(&TReportsServices::pageFormatDesigner, nullptr, "test");
         SetExpressionBuilder(nullptr);
     }
     // The holder being designed, inside its design window.

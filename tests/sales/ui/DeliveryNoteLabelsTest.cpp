@@ -100,11 +100,12 @@ protected:
             shownPages += pages.PageCount();
             return nullptr;
         };
-        m_previousServices = reports::SetPageReportServices(services);
+        m_previousServices
+            = reports::ReportsServices::Replace(&reports::TReportsServices::pageReport, services, "test");
     }
     void TearDown() override
     {
-        reports::SetPageReportServices(m_previousServices);
+        reports::ReportsServices::Replace(&reports::TReportsServices::pageReport, m_previousServices, "test");
         Base::TearDown();
     }
 

@@ -203,8 +203,11 @@ TEST_F(SalesInvoicingWizardTest, ActionsOnTheGeneratedList)
     pageServices.Print = [](reports::TfwPreparedPages &, const QString &, int) {};
     struct ServicesGuard {
         reports::TfwPageReportServices previous;
-        ~ServicesGuard() { reports::SetPageReportServices(previous); }
-    } services {reports::SetPageReportServices(pageServices)};
+        ~ServicesGuard()
+        {
+            reports::ReportsServices::Replace(&reports::TReportsServices::pageReport, previous, "test");
+        }
+    } services {reports::ReportsServices::Replace(&reports::TReportsServices::pageReport, pageServices, "test")};
     struct FactoryGuard {
         TPrinterDeviceFactory previous;
         ~FactoryGuard() { SetPrinterDeviceFactory(previous); }

@@ -84,7 +84,8 @@ protected:
             shownPages += pages.PageCount();
             return nullptr;
         };
-        m_previousServices = reports::SetPageReportServices(services);
+        m_previousServices
+            = reports::ReportsServices::Replace(&reports::TReportsServices::pageReport, services, "test");
         m_previousFactory
             = SetPrinterDeviceFactory([this](const TPrinterRequest &request) -> std::unique_ptr<TPageDevice> {
                   dialogCopies << request.copies;
@@ -94,7 +95,7 @@ protected:
     void TearDown() override
     {
         SetPrinterDeviceFactory(m_previousFactory);
-        reports::SetPageReportServices(m_previousServices);
+        reports::ReportsServices::Replace(&reports::TReportsServices::pageReport, m_previousServices, "test");
         test::AreaWindowTest<SalesPrintOptionsTest, sales::RegisterSalesWindows>::TearDown();
     }
     template<class W> W *window(const QString &className, const QString &numero)

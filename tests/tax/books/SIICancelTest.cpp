@@ -3,6 +3,7 @@
 // transaction, and the entry editor asking for it through its seam.
 #include <gtest/gtest.h>
 
+#include "accounting/AccountingServices.h"
 #include "accounting/EntryEditing.h"
 #include "accounting/LedgerInvoiceCard.h"
 #include "accounting/dmLDGAsientos.h"
@@ -198,7 +199,7 @@ TEST_F(SIICancelTest, TheEntryEditorAsksBeforeDeletingTheLine)
     m_messages.answer(TfwScriptedMessages::option(0));
     EXPECT_EQ(test::RaisedText([&] { editor.CheckLineDelete(); }), QString());
     EXPECT_EQ(invoice(), QStringLiteral("2|1|-1|0.00|ANULADA EN EL SISTEMA SIIServicios marzo|0"));
-    SetSIIRecordCanceller(nullptr);
+    AccountingServices::Replace(&TAccountingServices::siiRecordCanceller, nullptr, "test");
 }
 
 } // namespace

@@ -293,11 +293,12 @@ protected:
             ++m_previews;
             return nullptr;
         };
-        m_previousServices = reports::SetPageReportServices(services);
+        m_previousServices
+            = reports::ReportsServices::Replace(&reports::TReportsServices::pageReport, services, "test");
     }
     void TearDown() override
     {
-        reports::SetPageReportServices(m_previousServices);
+        reports::ReportsServices::Replace(&reports::TReportsServices::pageReport, m_previousServices, "test");
         VatPrintoutsTest::TearDown();
     }
     static void trigger(QObject *card, const char *action)

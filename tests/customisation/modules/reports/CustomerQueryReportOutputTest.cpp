@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QVariantList>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/modules/kvCustomerModules.h"
 #include "customisation/modules/kvCustomerModulesXML.h"
 #include "customisation/modules/kvCustomerQueryLineReport.h"
@@ -47,20 +48,25 @@ using reports::TLineSummaryLevel;
 struct RecordingPreview {
     RecordingPreview()
     {
-        m_previous = SetCustomerReportPreviewHooks({[this](TkvCustomerQueryLineReport &, reports::TLineReport &engine) {
-                                                        engine.SetViewing(true);
-                                                        ++shown;
-                                                        m_engine = &engine;
-                                                        return &m_window;
-                                                    },
-            [this](QObject *) {
-                // Closing the viewer ends the engine's run, as the preview window does.
-                ++closed;
-                if (m_engine)
-                    m_engine->SetViewing(false);
-            }});
+        m_previous = CustomisationServices::Replace(&TCustomisationServices::customerReportPreview,
+            {[this](TkvCustomerQueryLineReport &, reports::TLineReport &engine) {
+                 engine.SetViewing(true);
+                 ++shown;
+                 m_engine = &engine;
+                 return &m_window;
+             },
+                [this](QObject *) {
+                    // Closing the viewer ends the engine's run, as the preview window does.
+                    ++closed;
+                    if (m_engine)
+                        m_engine->SetViewing(false);
+                }},
+            "test");
     }
-    ~RecordingPreview() { SetCustomerReportPreviewHooks(m_previous); }
+    ~RecordingPreview()
+    {
+        CustomisationServices::Replace(&TCustomisationServices::customerReportPreview, m_previous, "test");
+    }
     int shown = 0;
     int closed = 0;
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/uScriptCompiler.h"
 #include "customisation/script/ui/ScriptRunMonitor.h"
 #include "customisation/script/ui/ScriptUi.h"
@@ -21,16 +22,19 @@ TEST(ScriptRunMonitor, DetenerEndsTheRunAndNothingElseRunsMeanwhile)
     scriptui::InstallScriptRunMonitor();
     QString title;
     bool pressed = false;
-    scriptui::SetScriptRunWindowShown([&](QDialog *window) {
-        title = window->windowTitle();
-        auto *press = new QTimer(window);
-        press->setSingleShot(true);
-        QObject::connect(press, &QTimer::timeout, window, [window, &pressed] {
-            pressed = true;
-            window->findChild<QPushButton *>(QStringLiteral("btnDetener"))->click();
-        });
-        press->start(200);
-    });
+    CustomisationServices::Replace(
+        &TCustomisationServices::scriptRunWindowShown,
+        [&](QDialog *window) {
+            title = window->windowTitle();
+            auto *press = new QTimer(window);
+            press->setSingleShot(true);
+            QObject::connect(press, &QTimer::timeout, window, [window, &pressed] {
+                pressed = true;
+                window->findChild<QPushButton *>(QStringLiteral("btnDetener"))->click();
+            });
+            press->start(200);
+        },
+        "test");
     // Another window's timer: held back while the run polls.
     int otherTicks = 0;
     QTimer other;
@@ -40,8 +44,8 @@ TEST(ScriptRunMonitor, DetenerEndsTheRunAndNothingElseRunsMeanwhile)
     TScriptCompiler host {SessionIdentity()};
     host.Script = QStringLiteral("begin\n  while True do ;\nend.");
     EXPECT_FALSE(host.Run(true));
-    scriptui::SetScriptRunWindowShown(nullptr);
-    SetScriptRunMonitor(nullptr);
+    CustomisationServices::Replace(&TCustomisationServices::scriptRunWindowShown, nullptr, "test");
+    CustomisationServices::Replace(&TCustomisationServices::scriptRunMonitor, nullptr, "test");
 
     EXPECT_TRUE(pressed);
     EXPECT_EQ(title, QStringLiteral("Ejecutando script..."));

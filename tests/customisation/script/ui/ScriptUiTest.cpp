@@ -17,6 +17,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "customisation/host/CustomisationServices.h"
 #include "customisation/host/uScriptCompiler.h"
 #include "customisation/script/ui/ScriptUi.h"
 #include "framework/forms/core/fwMessages.h"
@@ -454,7 +455,8 @@ TEST_F(ScriptUiTest, ApplicationMessageBoxAndTerminateGoThroughTheProgram)
 {
     CountingMainWindow main;
     main.setWindowTitle(QStringLiteral("Principal"));
-    scriptui::SetScriptMainWindow([&main] { return &main; });
+    CustomisationServices::Replace(
+        &TCustomisationServices::scriptMainWindow, [&main] { return &main; }, "test");
     TfwScriptedMessages messages;
     messages.answer(TfwScriptedMessages::result(mrNo));
     ASSERT_TRUE(run(QStringLiteral(R"(
@@ -472,7 +474,7 @@ end.
     EXPECT_EQ(main.closeRequests, 0) << "closing waits for the script to return";
     spin(10);
     EXPECT_EQ(main.closeRequests, 1);
-    scriptui::SetScriptMainWindow({});
+    CustomisationServices::Replace(&TCustomisationServices::scriptMainWindow, {}, "test");
 }
 
 TEST_F(ScriptUiTest, EventHandlersMustMatchTheEventsParameters)
