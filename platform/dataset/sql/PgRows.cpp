@@ -223,7 +223,7 @@ public:
     }
 
 private:
-    static constexpr size_t Size = 128;
+    static constexpr size_t Size = 512;
     static constexpr int ValuesBeforeVerdict = 512;
     struct Entry {
         const char *bytes = nullptr;
