@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
 #include <algorithm>
 #include <mutex>
 
@@ -219,39 +220,69 @@ TReportEnginePrinterBase::TFontMeasures &TReportEnginePrinterBase::fontMeasures(
             return *(m_currentMeasures = m.get());
     auto *device = m_device->paintDevice();
     auto measures = std::unique_ptr<TFontMeasures>(
-        new TFontMeasures {m_font, QFontMetrics(m_font, device), QFontMetricsF(m_font, device), 0, {}, 0});
+        new TFontMeasures {m_font, device, QFontMetrics(m_font, device), QFontMetricsF(m_font, device), 0, {}});
     measures->lineHeight = measures->metrics.height() + ScaleY(1);
     m_currentMeasures = measures.get();
     m_fontMeasures.push_back(std::move(measures));
     return *m_currentMeasures;
 }
 
+namespace {
+
+// Texts kept a width at most, and how many a column measures before it
+// keeps new ones only when at least one in four was met again.
+constexpr int KeptTextsAtWidth = 2048;
+constexpr int TextsBeforeVerdict = 256;
+
+} // namespace
+
 const TReportEnginePrinterBase::TMeasuredText &TReportEnginePrinterBase::measure(
     const QString &text, int width, bool elide)
 {
     TFontMeasures &fm = fontMeasures();
-    // A run over many distinct texts starts the font's memory again.
-    if (fm.textCount > 20000) {
-        fm.texts.clear();
-        fm.textCount = 0;
-    }
-    QHash<QString, TMeasuredText> &texts = fm.texts[(quint64(elide) << 32) | quint32(width)];
-    auto it = texts.find(text);
-    if (it != texts.end())
+    TTextsAtWidth &atWidth = fm.widths[(quint64(elide) << 32) | quint32(width)];
+    auto it = atWidth.texts.constFind(text);
+    if (it != atWidth.texts.cend()) {
+        ++atWidth.hits;
         return *it;
-    // One measure of the text; a text cut to the width is measured again
-    // as shown.
-    TMeasuredText m;
-    m.shown = text;
-    m.advance = fm.metricsF.horizontalAdvance(text);
-    if (elide && qRound(m.advance) > width) {
-        m.shown = fm.metrics.elidedText(text, Qt::ElideRight, width);
-        m.advance = fm.metricsF.horizontalAdvance(m.shown);
     }
-    m.plain = std::none_of(m.shown.cbegin(), m.shown.cend(),
-        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x2028 || c.unicode() == 0x2029; });
-    ++fm.textCount;
-    return *texts.insert(text, m);
+    ++atWidth.misses;
+    // One layout of a plain text gives its advance and the glyphs drawn; a
+    // text cut to the width is measured again as shown.
+    TMeasuredText m;
+    // Laid out as the painter lays out a text it draws at a point: one
+    // line in its direction.
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(m_painter->layoutDirection());
+    auto measureShown = [&fm, &m, &option](const QString &shown) {
+        m.shown = shown;
+        m.plain = std::none_of(shown.cbegin(), shown.cend(),
+            [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x2028 || c.unicode() == 0x2029; });
+        if (!m.plain) {
+            m.layout.reset();
+            m.advance = fm.metricsF.horizontalAdvance(shown);
+            return;
+        }
+        m.layout = std::make_shared<QTextLayout>(shown, fm.font, fm.device);
+        m.layout->setTextOption(option);
+        m.layout->setCacheEnabled(true);
+        m.layout->beginLayout();
+        QTextLine line = m.layout->createLine();
+        line.setNumColumns(int(shown.size()));
+        m.layout->endLayout();
+        m.advance = line.horizontalAdvance();
+    };
+    measureShown(text);
+    if (elide && qRound(m.advance) > width)
+        measureShown(fm.metrics.elidedText(text, Qt::ElideRight, width));
+    const bool keep = atWidth.texts.size() < KeptTextsAtWidth
+        && (atWidth.misses <= TextsBeforeVerdict || atWidth.hits * 4 >= atWidth.misses);
+    if (!keep) {
+        m_unkeptText = std::move(m);
+        return m_unkeptText;
+    }
+    return *atWidth.texts.insert(text, std::move(m));
 }
 
 int TReportEnginePrinterBase::LineHeight() const
@@ -314,13 +345,14 @@ void TReportEnginePrinterBase::DrawText(
             return;
         }
         // One line placed as the rectangle's top alignment places it, drawn
-        // without laying the text out again.
+        // from the layout its measure made.
         qreal x = rect.left();
         if (alignment == TAlignment::taRightJustify)
             x += rect.width() - m.advance;
         else if (alignment == TAlignment::taCenter)
             x += (rect.width() - m.advance) / 2;
-        m_painter->drawText(QPointF(x, rect.top() + fontMeasures().metricsF.ascent()), m.shown);
+        const QTextLine line = m.layout->lineAt(0);
+        line.draw(m_painter.get(), QPointF(x, rect.top() + fontMeasures().metricsF.ascent() - line.ascent()));
         return;
     }
     rect.setBottom(rect.bottom() - (m_kind == tkPrinter ? 6 : 2));

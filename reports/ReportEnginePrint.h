@@ -14,6 +14,7 @@
 #include "reports/ReportEngine.h"
 
 class QPainter;
+class QTextLayout;
 
 namespace talvo::reports {
 
@@ -80,21 +81,31 @@ protected:
 private:
     // A text as a cell shows it: elided to the cell's width when it is
     // longer, its advance, and whether it can be drawn as it is (no line
-    // breaks or tabs for a full layout to handle).
+    // breaks or tabs for a full layout to handle). A plain text keeps the
+    // one line its measure laid out (at the origin), so drawing it shapes
+    // nothing again.
     struct TMeasuredText {
         QString shown;
         qreal advance = 0;
         bool plain = false;
+        std::shared_ptr<QTextLayout> layout;
+    };
+    // The texts measured at one width (a column's). A column whose texts
+    // hardly repeat (codes, amounts) stops keeping new ones.
+    struct TTextsAtWidth {
+        QHash<QString, TMeasuredText> texts;
+        int hits = 0;
+        int misses = 0;
     };
     // The measures of one font on the device, and of the texts drawn in it
-    // during this run (a listing repeats few distinct texts a column).
+    // during this run.
     struct TFontMeasures {
         QFont font;
+        QPaintDevice *device = nullptr;
         QFontMetrics metrics;
         QFontMetricsF metricsF;
         int lineHeight = 0;
-        QHash<quint64, QHash<QString, TMeasuredText>> texts;
-        int textCount = 0;
+        QHash<quint64, TTextsAtWidth> widths;
     };
     TFontMeasures &fontMeasures();
     const TMeasuredText &measure(const QString &text, int width, bool elide);
@@ -114,6 +125,8 @@ private:
     bool m_printing = false;
     bool m_inPageStart = false;
     std::vector<std::unique_ptr<TFontMeasures>> m_fontMeasures;
+    // The last text measured and not kept.
+    TMeasuredText m_unkeptText;
     TFontMeasures *m_currentMeasures = nullptr;
     bool m_painterFontSet = false;
     // The colour of the painter's pen, when a text set it.

@@ -2,9 +2,12 @@
 
 #include <QSqlQuery>
 #include <QSqlResult>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include <libpq-fe.h>
 
@@ -190,6 +193,49 @@ bool parseDouble(const char *p, int len, double *out)
     return r.ec == std::errc() && r.ptr == p + len;
 }
 
+// The texts a column met lately. A value that equals one of them shares its
+// string, so the rows hold one copy of a family, a state or a note that many
+// rows repeat, made once. The bytes compared are those of the earlier row in
+// the same result, which lives as long as the reading. A column whose values
+// hardly repeat (codes, names) stops looking after its first values.
+class RecentTexts final {
+public:
+    QString take(const char *v, int len)
+    {
+        if (!m_looking)
+            return QString::fromUtf8(v, len);
+        Entry &e = m_entries[qHashBits(v, size_t(len)) % Size];
+        ++m_seen;
+        if (e.length == len && e.bytes && std::memcmp(e.bytes, v, size_t(len)) == 0) {
+            ++m_repeated;
+            return e.text;
+        }
+        e.bytes = v;
+        e.length = len;
+        e.text = QString::fromUtf8(v, len);
+        if (m_seen == ValuesBeforeVerdict && m_repeated * 8 < m_seen) {
+            m_looking = false;
+            QString text = std::move(e.text);
+            m_entries = {};
+            return text;
+        }
+        return e.text;
+    }
+
+private:
+    static constexpr size_t Size = 512;
+    static constexpr int ValuesBeforeVerdict = 512;
+    struct Entry {
+        const char *bytes = nullptr;
+        int length = -1;
+        QString text;
+    };
+    std::array<Entry, Size> m_entries;
+    int m_seen = 0;
+    int m_repeated = 0;
+    bool m_looking = true;
+};
+
 PGresult *resultOf(const QSqlQuery &query)
 {
     const QSqlResult *r = query.result();
@@ -269,6 +315,12 @@ bool fetchRowsFromResult(
         if (slot != slotKindOf(types[size_t(i)]))
             readers[size_t(i)] = Reader::ThroughQuery;
     }
+    // Only a result of many rows looks for repeated texts.
+    std::vector<std::unique_ptr<RecentTexts>> recent(static_cast<size_t>(width));
+    if (rows > 64)
+        for (int i = 0; i < width; ++i)
+            if (readers[size_t(i)] == Reader::Text)
+                recent[size_t(i)] = std::make_unique<RecentTexts>();
     store.reserve(size_t(rows));
     for (int r = 0; r < rows; ++r) {
         RowPtr row = store.newRow(width);
@@ -291,7 +343,7 @@ bool fetchRowsFromResult(
                 done = false;
                 break;
             case Reader::Text:
-                out.setString(i, QString::fromUtf8(v, len));
+                out.setString(i, recent[size_t(i)] ? recent[size_t(i)]->take(v, len) : QString::fromUtf8(v, len));
                 break;
             case Reader::Int32: {
                 qint32 n = 0;

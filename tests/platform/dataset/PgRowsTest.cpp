@@ -122,6 +122,34 @@ TEST_F(PgRowsTest, EveryTypeReadsAsThroughTheQuery)
     EXPECT_EQ(ds->FieldByName("Momento")->AsDateTime(), QDateTime(QDate(2026, 10, 25), QTime(3, 0, 0, 500)));
 }
 
+// A result of many rows whose texts repeat: each row reads its own value,
+// among values alike but for case, an accent or a trailing blank, empty
+// texts and NULLs, beside a column whose values never repeat.
+TEST_F(PgRowsTest, RepeatedTextsReadAsEachRowHoldsThem)
+{
+    db->exec(QStringLiteral("DROP TABLE IF EXISTS dsrepetidos;"
+                            "CREATE TABLE dsrepetidos AS SELECT g AS Id, "
+                            "(ARRAY['Norte', 'norte', 'Nórte', 'Norte ', '', NULL])[g % 6 + 1]::varchar(10) AS Zona, "
+                            "('Código ' || g)::varchar(20) AS Codigo FROM generate_series(1, 2000) g;"));
+    const QString select = QStringLiteral("SELECT * FROM dsrepetidos ORDER BY Id");
+    auto ds = open(select);
+    QSqlQuery q = session->exec(select);
+    int row = 0;
+    while (q.next()) {
+        ASSERT_FALSE(ds->Eof());
+        ++row;
+        for (const char *name : {"Zona", "Codigo"}) {
+            const QVariant expected = valueFromSql(q.value(QLatin1String(name)), FieldType::String);
+            const QVariant actual = ds->FieldByName(QLatin1String(name))->Value();
+            EXPECT_EQ(actual.isNull(), expected.isNull()) << "fila " << row << " " << name;
+            EXPECT_EQ(actual.toString(), expected.toString()) << "fila " << row << " " << name;
+        }
+        ds->Next();
+    }
+    EXPECT_EQ(row, 2000);
+    db->exec(QStringLiteral("DROP TABLE dsrepetidos;"));
+}
+
 // Values read through the data set and written back by key into rows the
 // server emptied leave the table exactly as it was. (The session writes
 // Booleans as the 0/1 of the schema's flag columns, which a boolean column

@@ -405,11 +405,11 @@ PdfWord findWord(const QList<PdfWord> &words, const QString &text)
     return {};
 }
 
-// Cells whose text fits are drawn without a text layout: they must sit where
-// the layout puts a text (a tab sends a text through it), and a text too long
-// for a left-aligned cell is still cut with an ellipsis, the same text and
-// width measured once for the whole run.
-TEST(PageTextTest, CellsDrawnWithoutLayoutSitWhereTheLayoutPutsThem)
+// Cells of a plain text are drawn from the line their measure laid out: they
+// must sit where the full layout of a rectangle puts a text (a tab sends a
+// text through it), and a text too long for a left-aligned cell is still cut
+// with an ellipsis, the same text and width measured once for the whole run.
+TEST(PageTextTest, CellsDrawnFromTheirMeasureSitWhereTheLayoutPutsThem)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("celdas.pdf"));
@@ -479,4 +479,45 @@ TEST(PageTextTest, ATextIsCutForEachWidthItMeets)
     const QString shown = pdfText(file);
     EXPECT_EQ(shown.count(QStringLiteral("Descripción larga del artículo")), 1) << shown.toStdString();
     EXPECT_EQ(shown.count(QChar(0x2026)), 2) << shown.toStdString();
+}
+
+// A column whose texts never repeat stops keeping them: the texts measured
+// after that are still drawn whole, each against its own cell's right edge.
+TEST(PageTextTest, TextsNoLongerKeptStillEndAtTheirCellsEdge)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("importes.pdf"));
+    TReportEnginePDFPrinter printer(file);
+    printer.BeginDoc();
+    printer.SetFont(QFont(QStringLiteral("Arial"), 8));
+    const int width = printer.ScaleX(100);
+    const int left = printer.ScaleX(15);
+    constexpr int Lines = 60;
+    constexpr int Cells = 6;
+    for (int line = 0; line < Lines; ++line) {
+        printer.NewLine();
+        for (int c = 0; c < Cells; ++c) {
+            const QRect cell(left + c * width, printer.Y, width, printer.CurrentLineHeight());
+            printer.DrawText(cell, printer.ScaleX(3), false, TAlignment::taRightJustify,
+                QStringLiteral("%1,%2").arg(line * Cells + c + 1).arg(c * 11, 2, 10, QLatin1Char('0')), 0);
+        }
+    }
+    ASSERT_EQ(printer.PageNumber(), 1);
+    printer.EndDoc();
+
+    // Every amount ends where the first (measured while texts were kept)
+    // ends in its own cell.
+    const double pt = 72.0 / 1200.0;
+    const QList<PdfWord> words = pdfWords(file);
+    const double edge = findWord(words, QStringLiteral("1,00")).xMax;
+    int amounts = 0;
+    for (const PdfWord &w : words) {
+        const int comma = int(w.text.indexOf(u','));
+        if (comma < 0)
+            continue;
+        ++amounts;
+        const int c = w.text.mid(comma + 1).toInt() / 11;
+        EXPECT_NEAR(w.xMax - c * width * pt, edge, 0.5) << w.text.toStdString();
+    }
+    EXPECT_EQ(amounts, Lines * Cells);
 }
