@@ -23,6 +23,7 @@ enum class TfwRuleLook {
     Information, // a warning shown as information
     Caution, // a question shown with the warning look
     OkCancel, // a question answered OK (1) or Cancel (0)
+    Error, // a question of options shown with the error look
 };
 
 struct TfwRuleNote {
@@ -31,6 +32,8 @@ struct TfwRuleNote {
     // A question's choices, as shown; option 0 stops the operation. Empty:
     // a yes/no question (1 yes, 0 no).
     QStringList Options;
+    // A line under each option, in the same order; empty: none.
+    QStringList OptionDescriptions;
     // What the note is about (a product code, a key), for the window that
     // offers more than the options (showing the product's stock).
     QVariant Subject;

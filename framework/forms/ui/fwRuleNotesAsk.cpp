@@ -13,8 +13,11 @@ int askOptions(const TfwRuleNote &note)
     dialog.Caption = note.Caption;
     dialog.SetMessage(note.Text);
     dialog.Options = note.Options;
+    dialog.OptionsDesc = note.OptionDescriptions;
     dialog.OptionIndex = note.DefaultAnswer;
-    dialog.DlgType = note.Look == TfwRuleLook::Caution ? mtWarning : mtConfirmation;
+    dialog.DlgType = note.Look == TfwRuleLook::Caution ? mtWarning
+        : note.Look == TfwRuleLook::Error              ? mtError
+                                                       : mtConfirmation;
     if (!dialog.Execute())
         return note.CancelAnswer;
     return dialog.OptionIndex;
@@ -48,6 +51,7 @@ int AskInWindow(const TfwRuleNote &note)
         return ConfirmYesWarning(note.Text, note.Caption, note.DefaultAnswer) ? 1 : 0;
     case TfwRuleLook::Usual:
     case TfwRuleLook::Information:
+    case TfwRuleLook::Error:
         break;
     }
     return ConfirmYes(note.Text, note.Caption, note.DefaultAnswer) ? 1 : 0;
