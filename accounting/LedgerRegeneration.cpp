@@ -5,6 +5,7 @@
 
 #include "accounting/qmLDG.h"
 #include "masterdata/BalanceRegeneration.h"
+#include "masterdata/MasterDataServices.h"
 #include "shell/core/CompanyCreation.h"
 
 namespace talvo {
@@ -48,7 +49,7 @@ void SetBankBalanceRegeneration(TRegenerateOperation run)
 void RegisterLedgerRegenerations()
 {
     const auto steps = std::make_shared<TLedgerRegeneration>();
-    SetLedgerRegeneration(steps);
+    MasterDataServices::Replace(&TMasterDataServices::ledgerRegeneration, steps, "ledgerRegeneration");
     RegisterViewRegeneration(TViewRegeneration::RegenerateLedgerBalanceViews,
         [](TfwConnection &connection) { RegenerateLedgerBalanceViews(connection); });
     TCompanyWindowSlots &areas = CompanyWindowSlots();

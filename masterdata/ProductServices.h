@@ -10,9 +10,10 @@ namespace talvo {
 class TfwConnection;
 class TdcProductos;
 
-// What other parts of the product master install here: the kit price with
-// VAT, the product's plant-protection classes text and the e-commerce link of
-// products. Each is empty until its owner installs it.
+// What other parts of the product master supply: the kit price with VAT,
+// the product's plant-protection classes text and the e-commerce link of
+// products. Kept in the master data's services (TMasterDataServices::product);
+// each is empty until its owner fills it.
 struct TProductServices {
     std::function<Currency(TdcProductos &product)> kitPriceWithVAT;
     std::function<QString(TdcProductos &product)> phytosanitaryClasses;
@@ -21,10 +22,8 @@ struct TProductServices {
     std::function<void(TfwConnection *connection, const QString &code)> saveProductToECommerce;
     std::function<void(TfwConnection *connection, const QString &code)> deleteProductFromECommerce;
 };
-// Installs the services; returns the previous ones. An owner sets only its
-// own members: copy ProductServices(), fill them, install the copy.
-TProductServices SetProductServices(TProductServices services);
-const TProductServices &ProductServices();
+// A copy of the installed ones.
+TProductServices ProductServices();
 // True when the product link is on and a push may be made.
 bool ProductECommerceLinkActive();
 

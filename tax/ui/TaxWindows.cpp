@@ -7,7 +7,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
-#include "masterdata/TaxIdVerification.h"
+#include "masterdata/MasterDataServices.h"
 #include "tax/kvLDGFacturaAsiento.h"
 #include "tax/ui/kvLDG561.h"
 #include "tax/ui/kvLDG561C.h"
@@ -77,7 +77,7 @@ void RegisterTaxWindows()
     RegisterModel347Windows();
     RegisterModel349Windows();
 
-    SetTaxIdVerifier(VerifyTaxIdWithAgencyWindow);
+    MasterDataServices::Replace(&TMasterDataServices::taxIdVerifier, VerifyTaxIdWithAgencyWindow, "taxIdVerifier");
     SetEntryLineInvoiceEditor([](TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals) {
         const int linkedBefore = line.Numero;
         return EditFromEntryLine(*static_cast<TfwConnection *>(SessionConnection), SessionContext(), line, totals,

@@ -3,6 +3,7 @@
 #include "accounting/LedgerRegeneration.h"
 #include "framework/forms/core/fwMessages.h"
 #include "masterdata/BalanceRegeneration.h"
+#include "masterdata/MasterDataServices.h"
 #include "shell/core/CompanyCreation.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/support/SummaryCheck.h"
@@ -23,7 +24,7 @@ protected:
     }
     void TearDown() override
     {
-        SetLedgerRegeneration(nullptr);
+        MasterDataServices::Replace(&TMasterDataServices::ledgerRegeneration, nullptr, "ledgerRegeneration");
         SetBankBalanceRegeneration({});
         RegisterViewRegeneration(TViewRegeneration::RegenerateLedgerBalanceViews, {});
         CompanyWindowSlots() = TCompanyWindowSlots();

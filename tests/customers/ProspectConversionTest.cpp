@@ -10,6 +10,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmClientes.h"
 #include "platform/core/MessageError.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -32,7 +33,8 @@ protected:
     void SetUp() override
     {
         test::DataConnectionTest<ProspectConversionTest>::SetUp();
-        SetCustomerToday(QDate(2024, 6, 10));
+        MasterDataServices::Replace(
+            &TMasterDataServices::customerToday, [] { return QDate(2024, 6, 10); }, "customerToday");
         test::writeCompany(*s_db, test::FxMasterCompany());
         test::deleteCustomers(*s_db);
         s_db->clearTables({QStringLiteral("ClientesDirEnvio"), QStringLiteral("ClientesContactos"),
@@ -42,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCustomerToday(QDate());
+        MasterDataServices::Replace(&TMasterDataServices::customerToday, {}, "customerToday");
         test::DataConnectionTest<ProspectConversionTest>::TearDown();
     }
 

@@ -8,6 +8,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesTexts.h"
@@ -54,11 +55,13 @@ protected:
         test::DataConnectionTest<SalesLinePostingTest>::SetUp();
         s_db->exec(QStringLiteral("DELETE FROM DocumentosVentasLinComponentes; DELETE FROM DocumentosVentasLin;"
                                   " DELETE FROM DocumentosVentasCab"));
-        SetAssociatedProductSwitchReader([] { return false; });
+        MasterDataServices::Replace(
+            &TMasterDataServices::skipAssociatedProductQuestion, [] { return false; }, "skipAssociatedProductQuestion");
     }
     void TearDown() override
     {
-        SetAssociatedProductSwitchReader({});
+        MasterDataServices::Replace(
+            &TMasterDataServices::skipAssociatedProductQuestion, {}, "skipAssociatedProductQuestion");
         SetFieldConfirmation({});
         test::DataConnectionTest<SalesLinePostingTest>::TearDown();
     }
