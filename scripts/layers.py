@@ -103,7 +103,6 @@ MESSAGE_SERVICE_WAITING = {
     "shell/core/PasswordRules.cpp",
     "shell/core/Routines.cpp",
     "shell/core/fwBDScript.cpp",
-    "stock/kvStock.cpp",
     "tax/kvLDG561Rules.cpp",
     "tax/kvLDGCobrosMetalicoSII.cpp",
     "tax/kvLDGEnvioSII.cpp",

@@ -9,14 +9,17 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/DeliveryNoteServices.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/kvAlbaranesVentas.h"
 #include "shell/core/CompanyParameters.h"
+#include "stock/StockServices.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/sales/SalesControllerSupport.h"
+#include "tests/support/AreaServiceScope.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/StockMirror.h"
@@ -354,6 +357,9 @@ TEST_F(DeliveryNoteControllerTest, ProductLineIsPricedCheckedAndMovesStockOnce)
 
 TEST_F(DeliveryNoteControllerTest, CancelOnAShortageStoresNothing)
 {
+    // The stock check asks through the stock windows' ask, as the program
+    // gives it.
+    const test::AreaServiceScope ask(&TStockServices::ask, WindowAsk());
     TpcEdicionAlbaranesVentas *c = openNote(QStringLiteral("A1"));
     c->Lin->Append();
     c->Lin->Producto->setAsString(QStringLiteral("P001"));
