@@ -10,11 +10,14 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/MasterDataServices.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/purchases/PurchaseNoteSupport.h"
+#include "tests/support/AreaServiceScope.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/PurchaseBuilders.h"
 
@@ -451,6 +454,9 @@ TEST_F(PurchaseNoteLinesTest, HumidityAndImpuritiesReduceTheQuantityToInvoice)
 
 TEST_F(PurchaseNoteLinesTest, LinkedProductIsOfferedOnTheNextLine)
 {
+    // The master components ask through the master data's ask, as the
+    // program's windows give it.
+    const test::AreaServiceScope ask(&TMasterDataServices::ask, WindowAsk());
     TpcEdicionAlbaranesCompras *c = newLine();
     c->Lin->Producto->setAsString(QStringLiteral("P-ENL"));
     c->Lin->Cantidad->setAsCurrency(C("5"));
@@ -531,6 +537,9 @@ TEST_F(PurchaseNoteLinesTest, LotNumbersComeFromTheLotCounterAndAskBeforeReplaci
 // purchase line; other price bases are left alone.
 TEST_F(PurchaseNoteLinesTest, DeletedLineOffersTheSalesTariffOfALastCostProduct)
 {
+    // The master components ask through the master data's ask, as the
+    // program's windows give it.
+    const test::AreaServiceScope ask(&TMasterDataServices::ask, WindowAsk());
     struct Base {
         const char *name;
         int base;

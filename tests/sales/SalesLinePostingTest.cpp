@@ -8,6 +8,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/MasterDataServices.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
@@ -16,6 +17,7 @@
 #include "sales/kvDocumentosVentas.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/sales/SalesControllerSupport.h"
+#include "tests/support/AreaServiceScope.h"
 #include "tests/support/SalesBuilders.h"
 
 namespace talvo::sales {
@@ -574,6 +576,9 @@ TEST_F(SalesLinePostingTest, ChangingTheProductionOrderWarnsWhenOneWasSet)
 
 TEST_F(SalesLinePostingTest, AssociatedProductIsOfferedOnTheNextNewLine)
 {
+    // The master components ask through the master data's ask, as the
+    // program's windows give it.
+    const test::AreaServiceScope ask(&TMasterDataServices::ask, WindowAsk());
     TpcEdicionDocumentosVentas *c = open(sdkQuote, QStringLiteral("PA-1"), {});
     const auto addLine = [c](const QString &product, int quantity) {
         c->Lin->DataSet()->Append();
