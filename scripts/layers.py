@@ -64,8 +64,6 @@ MESSAGE_SERVICE_WAITING = {
     "accounting/LedgerTicking.cpp",
     "accounting/kvParserModelos.cpp",
     "accounting/qmLDG.cpp",
-    "customers/CRMActivityCard.cpp",
-    "customers/ProspectConversion.cpp",
     "customisation/host/ImportRuntime.cpp",
     "customisation/modules/kvCustomerModulesXML.cpp",
     "framework/forms/core/fwErrors.cpp",
