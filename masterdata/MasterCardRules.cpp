@@ -80,15 +80,6 @@ TCardTextRule TaxIdTextRule(const QString &text, int tipoNIF, const QString &pai
     return rule;
 }
 
-int AskUseWarning(const TfwAsk &ask, const QString &name, const QString &warning, TfwRuleLook look)
-{
-    TfwRuleNotes notes;
-    notes.Ask(warning, {QStringLiteral("&Cancelar"), QStringLiteral("&Continuar"), QStringLiteral("&Ver Notas")})
-        .Default(0)
-        .Shown(look, QStringLiteral("Aviso para ") + name);
-    return AskNote(ask, notes.Notes().first());
-}
-
 void AskUnfilled(TfwRuleNotes &notes, const QString &field)
 {
     notes.Confirm(QStringLiteral("Esta sin rellenar"), 1).About(field).Shown(TfwRuleLook::OkCancel);

@@ -49,11 +49,6 @@ TCardTextRule AccountTextRule(const QString &text, const QString &code, const TA
 // preselected.
 TCardTextRule TaxIdTextRule(const QString &text, int tipoNIF, const QString &pais);
 
-// A master's warning (MensajeAviso) put before its use in a document:
-// "Aviso para <name>" with "&Cancelar" (0), "&Continuar" (1) and
-// "&Ver Notas" (2); the answer chosen, 0 when cancelled or without an ask.
-int AskUseWarning(const TfwAsk &ask, const QString &name, const QString &warning, TfwRuleLook look);
-
 // A required field left empty on a party card: "Esta sin rellenar", put as
 // an OK/Cancel question about the field (OK saves the card as it is).
 void AskUnfilled(TfwRuleNotes &notes, const QString &field);

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
 #include "framework/data/fwRuleNotes.h"
 #include "framework/util/fwAreaServices.h"
-#include "masterdata/BalanceRegeneration.h"
-#include "masterdata/ProductECommerce.h"
-#include "masterdata/ProductServices.h"
-#include "masterdata/TaxIdVerification.h"
+#include "platform/core/Currency.h"
 
 class QObject;
 
@@ -18,8 +17,55 @@ class QObject;
 namespace talvo {
 
 class TfwConnection;
+class TdcProductos;
 class ICustomerECommerceLink;
 class ICustomerPriceProductQueries;
+class ILedgerRegeneration;
+
+// The check of a tax identifier against the tax agency belongs to the tax
+// screens; the customer card, the account card and the sales documents call
+// it through this seam (TMasterDataServices::taxIdVerifier), which the tax
+// area fills at start. While nothing is installed their buttons stay off.
+//
+// `kind` is the identification kind kept with the record (TipoNIF: 0 or 1 a
+// Spanish NIF, 2 an intra-community VAT number, 3 and above refused);
+// `offerRename` lets the check replace the fiscal name where the company
+// uses the identifier. True only when it did: the caller reloads its record.
+using TaxIdVerifier = std::function<bool(int kind, const QString &taxId, const QString &name, bool offerRename)>;
+
+// One product job of the e-commerce synchronisation.
+class TProductECommerceJob {
+public:
+    virtual ~TProductECommerceJob() = default;
+    // Writes the product to the platform (updated when found by code, else created).
+    virtual void SaveProduct(const QString &codigo) = 0;
+    // Deletes the platform's article; with `ask` the job asks before deleting.
+    virtual void DeleteProduct(const QString &codigo, bool ask) = 0;
+};
+
+struct TProductECommerceLink {
+    // The platform's setting for the online update of products.
+    std::function<bool()> onLineProductos;
+    // A job on the connection; `interactive` off: no questions, no log lines.
+    std::function<std::unique_ptr<TProductECommerceJob>(TfwConnection *connection, bool interactive)> createJob;
+    // The back-office page of a product: by code at the Ylos platform, by
+    // the shop's id (eCommerceId) at a PrestaShop shop.
+    std::function<void(const QString &codigo)> openYlosProduct;
+    std::function<void(const QVariant &eCommerceId)> openPrestaShopProduct;
+};
+
+// What other parts of the product master supply: the kit price with VAT,
+// the product's plant-protection classes text and the e-commerce link of
+// products. Kept in the master data's services (TMasterDataServices::product);
+// each is empty until its owner fills it.
+struct TProductServices {
+    std::function<Currency(TdcProductos &product)> kitPriceWithVAT;
+    std::function<QString(TdcProductos &product)> phytosanitaryClasses;
+    // Whether the online update of products (OnLineProductos) is on.
+    std::function<bool()> eCommerceProductsOnline;
+    std::function<void(TfwConnection *connection, const QString &code)> saveProductToECommerce;
+    std::function<void(TfwConnection *connection, const QString &code)> deleteProductFromECommerce;
+};
 
 // The product queries the customer price components show names with.
 using CustomerPriceProductQueriesMaker

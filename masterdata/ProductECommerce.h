@@ -2,36 +2,13 @@
 
 #include <QString>
 #include <QVariant>
-#include <functional>
-#include <memory>
+
+#include "masterdata/MasterDataServices.h"
 
 // The product master's link to the e-commerce platform. The e-commerce
 // synchronisation registers its product job here; until it does, the link
 // counts as off and nothing is pushed.
 namespace talvo {
-
-class TfwConnection;
-
-// One product job of the e-commerce synchronisation.
-class TProductECommerceJob {
-public:
-    virtual ~TProductECommerceJob() = default;
-    // Writes the product to the platform (updated when found by code, else created).
-    virtual void SaveProduct(const QString &codigo) = 0;
-    // Deletes the platform's article; with `ask` the job asks before deleting.
-    virtual void DeleteProduct(const QString &codigo, bool ask) = 0;
-};
-
-struct TProductECommerceLink {
-    // The platform's setting for the online update of products.
-    std::function<bool()> onLineProductos;
-    // A job on the connection; `interactive` off: no questions, no log lines.
-    std::function<std::unique_ptr<TProductECommerceJob>(TfwConnection *connection, bool interactive)> createJob;
-    // The back-office page of a product: by code at the Ylos platform, by
-    // the shop's id (eCommerceId) at a PrestaShop shop.
-    std::function<void(const QString &codigo)> openYlosProduct;
-    std::function<void(const QVariant &eCommerceId)> openPrestaShopProduct;
-};
 
 // Installs the link in the master data's services (an empty one switches it
 // off) and with it the product master's push hooks (TProductServices);

@@ -2,9 +2,9 @@
 
 #include "masterdata/BankAccountCodes.h"
 #include "masterdata/CommercialFields.h"
-#include "masterdata/MasterCardRules.h"
 #include "masterdata/MasterDataServices.h"
 #include "masterdata/MasterNavigation.h"
+#include "masterdata/MasterUseWarning.h"
 #include "masterdata/ProductECommerce.h"
 #include "masterdata/dmProveedores.h"
 
