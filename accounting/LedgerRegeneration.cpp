@@ -6,6 +6,7 @@
 #include "accounting/AccountingServices.h"
 #include "accounting/qmLDG.h"
 #include "masterdata/BalanceRegeneration.h"
+#include "masterdata/MasterDataServices.h"
 #include "shell/core/CompanyCreation.h"
 
 namespace talvo {
@@ -38,7 +39,7 @@ public:
 void RegisterLedgerRegenerations(const TfwAskText &askText)
 {
     const auto steps = std::make_shared<TLedgerRegeneration>();
-    SetLedgerRegeneration(steps);
+    MasterDataServices::Replace(&TMasterDataServices::ledgerRegeneration, steps, "ledgerRegeneration");
     RegisterViewRegeneration(TViewRegeneration::RegenerateLedgerBalanceViews,
         [](TfwConnection &connection) { RegenerateLedgerBalanceViews(connection); });
     TCompanyWindowSlots &areas = CompanyWindowSlots();

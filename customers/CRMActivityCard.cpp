@@ -8,7 +8,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwUtilsDates.h"
@@ -345,7 +344,7 @@ void TCRMActivityCard::emailValidate()
     // contacts); the mail composer takes nothing but plain addresses.
     const QString address = m_activities->ContactoEMail->AsString();
     if (!address.trimmed().isEmpty() && !IsPlainEMailAddress(address))
-        ShowWarning(QStringLiteral("eMail incorrecto") + QStringLiteral(": ") + address);
+        Tell(m_context.ask, QStringLiteral("eMail incorrecto") + QStringLiteral(": ") + address);
 }
 
 void TCRMActivityCard::fileValidate()
@@ -401,7 +400,7 @@ void TCRMActivityCard::registrationValidate()
     if (const std::optional<TCRMWorkOrderFile> file = files->FindByRegistration(matricula))
         a->Expediente->setAsString(file->id);
     else
-        ShowWarning(EfwDCRecordNotFound::forKey({matricula}, files->TableCaption()).message());
+        Tell(m_context.ask, EfwDCRecordNotFound::forKey({matricula}, files->TableCaption()).message());
 }
 
 void TCRMActivityCard::productValidate()
@@ -521,7 +520,7 @@ void TCRMActivityCard::checkBeforePost()
         return;
     }
     if (!a->FechaInicio->IsNull() && a->FechaInicio->AsDateTime().date() < today())
-        ShowWarning(CRMPastDateWarningText());
+        Tell(m_context.ask, CRMPastDateWarningText());
     if (!blank(a->Resultado))
         RaiseFieldError(a->Resultado, kNotAllowed, a->Numero);
     if (a->Evaluacion->AsInteger() > 0)
@@ -539,7 +538,7 @@ void TCRMActivityCard::guardFinished()
     if (!m_context.restrictedAreaAccess)
         RaiseStop(CRMFinishedNoRightText());
     // No is the default answer.
-    if (!ConfirmYes(CRMFinishedConfirmText(), QString(), 2))
+    if (!AskYes(m_context.ask, CRMFinishedConfirmText(), 2))
         Abort();
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "customers/CRMWorkOrderFiles.h"
+#include "framework/data/fwRuleNotes.h"
 
 // The activity card without its screen: a new activity's defaults, the
 // copies into the activity when its customer, type, result, next type,
@@ -32,6 +33,7 @@ struct TCRMActivityContext {
     QString userSalesman; // Vendedor of the user
     bool restrictedAreaAccess = false; // AccesoAreasRestingidas
     QDate today = {}; // invalid: the current date
+    TfwAsk ask = {}; // the window's: the card's warnings and questions
 };
 
 // Today + `days`, a Saturday or Sunday moved on to the next Monday.

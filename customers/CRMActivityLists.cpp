@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "customers/CustomerCardRules.h"
+#include "customers/CustomersServices.h"
 #include "customers/dmCRM.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwExceptions.h"
@@ -18,12 +19,6 @@
 namespace talvo {
 
 namespace {
-
-QHash<QString, TCRMListMasterFactory> &listMasters()
-{
-    static QHash<QString, TCRMListMasterFactory> masters;
-    return masters;
-}
 
 QString masterText(const TfwDataComponent &master, const char *name)
 {
@@ -302,16 +297,19 @@ bool SelectCRMFinishedActivities(TdcCRMActividades &activities, const QString &s
 
 void RegisterCRMListMaster(const QString &masterClass, TCRMListMasterFactory factory)
 {
-    listMasters().insert(masterClass.toUpper(), std::move(factory));
+    QHash<QString, TCRMListMasterFactory> masters = CustomersServices::Get(&TCustomersServices::crmListMasters);
+    masters.insert(masterClass.toUpper(), std::move(factory));
+    CustomersServices::Replace(&TCustomersServices::crmListMasters, std::move(masters), "crmListMasters");
 }
 
 TfwDataComponent *CreateCRMListMaster(
     const QString &masterClass, QObject *owner, TfwConnection *connection, const TfwContext &context)
 {
-    const auto it = listMasters().constFind(masterClass.toUpper());
-    if (it == listMasters().constEnd() || !*it)
+    const TCRMListMasterFactory make
+        = CustomersServices::Get(&TCustomersServices::crmListMasters).value(masterClass.toUpper());
+    if (!make)
         throw MessageError(QStringLiteral("No se encuentra la clase %1").arg(masterClass));
-    return (*it)(owner, connection, context);
+    return make(owner, connection, context);
 }
 
 void RegisterCRMListMasters()

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "customers/CRMActivityCard.h"
+#include "customers/CustomersServices.h"
 
 // The activity lists of a customer, project, document or work-order file:
 // which master each list follows, which activities it shows and what a new
@@ -71,10 +72,9 @@ bool GoToCRMActivity(TdcCRMActividades &activities, int numero, const QDate &tod
 bool SelectCRMPendingActivities(TdcCRMActividades &activities, const QString &salesman, const QDate &due);
 bool SelectCRMFinishedActivities(TdcCRMActividades &activities, const QString &salesman, const QDate &due);
 
-// The masters' registry: a data component of `masterClass` on `connection`,
-// working for `context`'s company.
-using TCRMListMasterFactory
-    = std::function<TfwDataComponent *(QObject *owner, TfwConnection *connection, const TfwContext &context)>;
+// The masters' registry (TCustomersServices::crmListMasters): a data
+// component of `masterClass` on `connection`, working for `context`'s
+// company.
 void RegisterCRMListMaster(const QString &masterClass, TCRMListMasterFactory factory);
 // Raises "No se encuentra la clase ..." for a class no area registered.
 TfwDataComponent *CreateCRMListMaster(

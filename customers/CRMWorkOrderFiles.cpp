@@ -1,27 +1,12 @@
 #include "customers/CRMWorkOrderFiles.h"
 
-#include <utility>
+#include "customers/CustomersServices.h"
 
 namespace talvo {
 
-namespace {
-
-std::shared_ptr<ICRMWorkOrderFiles> &workOrderFilesSlot()
-{
-    static std::shared_ptr<ICRMWorkOrderFiles> files;
-    return files;
-}
-
-} // namespace
-
-std::shared_ptr<ICRMWorkOrderFiles> SetCRMWorkOrderFiles(std::shared_ptr<ICRMWorkOrderFiles> files)
-{
-    return std::exchange(workOrderFilesSlot(), std::move(files));
-}
-
 std::shared_ptr<ICRMWorkOrderFiles> CRMWorkOrderFiles()
 {
-    return workOrderFilesSlot();
+    return CustomersServices::Get(&TCustomersServices::crmWorkOrderFiles);
 }
 
 } // namespace talvo

@@ -7,8 +7,9 @@
 #include "platform/core/Currency.h"
 
 // The work-order files (vehicles or machines) an activity may name, as the
-// work-order area gives them. Until that area installs its files the
-// activity's file column is plain text: nothing is checked or copied.
+// work-order area gives them (TCustomersServices::crmWorkOrderFiles). Until
+// that area fills them the activity's file column is plain text: nothing is
+// checked or copied.
 namespace talvo {
 
 // What an activity copies of a file.
@@ -40,8 +41,7 @@ public:
     virtual QString RegistrationLabel() const = 0;
 };
 
-// Installs the work-order area's files (null: none); returns the previous.
-std::shared_ptr<ICRMWorkOrderFiles> SetCRMWorkOrderFiles(std::shared_ptr<ICRMWorkOrderFiles> files);
+// The work-order area's files; null: none.
 std::shared_ptr<ICRMWorkOrderFiles> CRMWorkOrderFiles();
 
 } // namespace talvo

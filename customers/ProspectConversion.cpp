@@ -9,7 +9,6 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmClientesPrecios.h"
@@ -75,7 +74,7 @@ QStringList ProspectChildTables()
 
 namespace {
 
-int convertInTransaction(TCustomerCard &card, const sales::TSalesFillSettings &fill)
+int convertInTransaction(TCustomerCard &card, const sales::TSalesFillSettings &fill, const TfwAskText &askText)
 {
     TdcClientes *customers = card.Customers();
     TfwConnection *connection = customers->Connection();
@@ -84,11 +83,15 @@ int convertInTransaction(TCustomerCard &card, const sales::TSalesFillSettings &f
 
     QString proposed;
     card.GetContadores()->NextNumber(CustomersCounterCode, 0, CustomerToday(), false, QString(), company, proposed);
-    QString typed = proposed;
-    if (!InputText(QStringLiteral("Convertir Prospecto a Cliente"), QStringLiteral("Nuevo Código Cliente"), typed))
+    const std::optional<QString> typed = AskText(askText,
+        {.Kind = TfwTextKind::Text,
+            .Caption = QStringLiteral("Convertir Prospecto a Cliente"),
+            .Prompt = QStringLiteral("Nuevo Código Cliente"),
+            .Value = proposed});
+    if (!typed)
         Abort();
     const int oldCode = customers->Codigo->AsInteger();
-    const int newCode = typedCustomerCode(typed);
+    const int newCode = typedCustomerCode(*typed);
 
     TdcClientes *aux = card.GetAuxClientes();
     if (aux->SelectByPKInCompany(company, newCode))
@@ -104,8 +107,8 @@ int convertInTransaction(TCustomerCard &card, const sales::TSalesFillSettings &f
     selectQuotes();
     QHash<QString, bool> refill;
     for (; !quotes->Eof(); quotes->Next())
-        refill.insert(
-            quotes->Numero->AsString(), ConfirmYes(RefillQuoteQuestion(quotes->Numero->DisplayText()), QString(), 1));
+        refill.insert(quotes->Numero->AsString(),
+            AskYes(card.Context().ask, RefillQuoteQuestion(quotes->Numero->DisplayText()), 1));
 
     aux->OpenAndAppend();
     CopyRecordFields(customers->DataSet(), aux->DataSet(), QStringLiteral("Codigo"), true);
@@ -150,7 +153,7 @@ int convertInTransaction(TCustomerCard &card, const sales::TSalesFillSettings &f
 
 } // namespace
 
-int ConvertToCustomer(TCustomerCard &card, const sales::TSalesFillSettings &fill)
+int ConvertToCustomer(TCustomerCard &card, const sales::TSalesFillSettings &fill, const TfwAskText &askText)
 {
     TdcClientes *customers = card.Customers();
     if (customers->Codigo->AsInteger() >= 0)
@@ -159,7 +162,7 @@ int ConvertToCustomer(TCustomerCard &card, const sales::TSalesFillSettings &fill
     TfwHourglass hourglass;
     const int oldCode = customers->Codigo->AsInteger();
     try {
-        return convertInTransaction(card, fill);
+        return convertInTransaction(card, fill, askText);
     } catch (...) {
         // The rows are as they were: the card shows the prospect again.
         TdcClientes *aux = card.GetAuxClientes();

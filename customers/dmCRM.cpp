@@ -1,8 +1,7 @@
 #include "customers/dmCRM.h"
 
-#include <atomic>
-
 #include "accounting/LedgerQueries.h"
+#include "customers/CustomersServices.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFieldTable.h"
@@ -16,8 +15,6 @@
 namespace talvo {
 
 namespace {
-
-std::atomic<bool> s_porRuta {false};
 
 const TfwUpdateStamp kAuditStamp = {.At = QStringLiteral("FechaModificado"),
     .By = QStringLiteral("Operador"),
@@ -41,12 +38,7 @@ void longText(TfwFieldAnnex *annex)
 
 bool CRMActividadesPorRuta()
 {
-    return s_porRuta.load();
-}
-
-void SetCRMActividadesPorRuta(bool on)
-{
-    s_porRuta.store(on);
+    return CustomersServices::Get(&TCustomersServices::crmActivitiesByRoute);
 }
 
 bool ReadCRMActividadesPorRuta(const QString &installationKey)

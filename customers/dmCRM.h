@@ -20,9 +20,9 @@ class Field;
 } // namespace dataset
 
 // Whether activities carry the customer's route and ship-to address: an
-// installation switch (off by default), read once at start.
+// installation switch (off by default), read once at start
+// (TCustomersServices::crmActivitiesByRoute).
 bool CRMActividadesPorRuta();
-void SetCRMActividadesPorRuta(bool on);
 // The switch under the installation's registry key (0 or missing: off).
 bool ReadCRMActividadesPorRuta(const QString &installationKey);
 

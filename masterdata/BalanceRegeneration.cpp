@@ -3,34 +3,18 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/util/fwException.h"
+#include "masterdata/MasterDataServices.h"
 
 namespace talvo {
 
-namespace {
-
-std::shared_ptr<ILedgerRegeneration> &installed()
-{
-    static std::shared_ptr<ILedgerRegeneration> steps;
-    return steps;
-}
-
-} // namespace
-
-std::shared_ptr<ILedgerRegeneration> SetLedgerRegeneration(std::shared_ptr<ILedgerRegeneration> steps)
-{
-    std::shared_ptr<ILedgerRegeneration> previous = installed();
-    installed() = std::move(steps);
-    return previous;
-}
-
 std::shared_ptr<ILedgerRegeneration> LedgerRegeneration()
 {
-    return installed();
+    return MasterDataServices::Get(&TMasterDataServices::ledgerRegeneration);
 }
 
 void RegenerateBalances(TfwConnection &connection, int company, int levels)
 {
-    const std::shared_ptr<ILedgerRegeneration> steps = installed();
+    const std::shared_ptr<ILedgerRegeneration> steps = LedgerRegeneration();
     if (!steps)
         throw EfwException(QStringLiteral("La regeneración de saldos contables no está disponible"));
     RegenerateBalances(connection, company, levels, *steps);

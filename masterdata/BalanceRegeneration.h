@@ -20,8 +20,8 @@ public:
     virtual void RegenerateBankBalanceView(TfwConnection &connection) = 0;
 };
 
-// The program's steps (none until the ledger installs them); returns the previous ones.
-std::shared_ptr<ILedgerRegeneration> SetLedgerRegeneration(std::shared_ptr<ILedgerRegeneration> steps);
+// The program's steps (TMasterDataServices::ledgerRegeneration, none until
+// the ledger's RegisterArea fills them).
 std::shared_ptr<ILedgerRegeneration> LedgerRegeneration();
 
 // In a chart of five levels the codes of exactly five characters belong to

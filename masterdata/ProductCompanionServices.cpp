@@ -1,5 +1,6 @@
 #include "masterdata/ProductCompanionServices.h"
 
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmAlergenos.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosConjuntos.h"
@@ -39,7 +40,7 @@ void InstallProductCompanionServices()
         query->Execute(product.Codigo->AsString(), text);
         return text;
     };
-    SetProductServices(std::move(services));
+    MasterDataServices::Replace(&TMasterDataServices::product, std::move(services), "product");
 }
 
 } // namespace talvo

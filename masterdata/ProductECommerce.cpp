@@ -1,10 +1,8 @@
 #include "masterdata/ProductECommerce.h"
 
-#include <mutex>
-
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmProductos.h"
 #include "platform/core/MessageError.h"
 
@@ -12,38 +10,14 @@ namespace talvo {
 
 namespace {
 
-std::mutex &linkMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-TProductECommerceLink &installedLink()
-{
-    static TProductECommerceLink link;
-    return link;
-}
-
-TProductECommerceStatusSink &installedSink()
-{
-    static TProductECommerceStatusSink sink;
-    return sink;
-}
-
 TProductECommerceLink currentLink()
 {
-    std::lock_guard lock(linkMutex());
-    return installedLink();
+    return MasterDataServices::Get(&TMasterDataServices::productECommerceLink);
 }
 
 void showStatus(const QString &text)
 {
-    TProductECommerceStatusSink sink;
-    {
-        std::lock_guard lock(linkMutex());
-        sink = installedSink();
-    }
-    if (sink)
+    if (const auto sink = MasterDataServices::Get(&TMasterDataServices::eCommerceStatus))
         sink(text);
 }
 
@@ -72,7 +46,7 @@ void push(const QString &status, const QString &warningPrefix, TfwConnection *co
         if (job)
             call(*job);
     } catch (const MessageError &e) {
-        ShowWarning(warningPrefix + e.message());
+        Tell(MasterDataAsk(), warningPrefix + e.message());
     }
 }
 
@@ -90,10 +64,9 @@ TProductECommerceLink RegisterProductECommerceLink(TProductECommerceLink link)
         services.saveProductToECommerce = nullptr;
         services.deleteProductFromECommerce = nullptr;
     }
-    SetProductServices(std::move(services));
-    std::lock_guard lock(linkMutex());
-    std::swap(installedLink(), link);
-    return link;
+    MasterDataServices::Replace(&TMasterDataServices::product, std::move(services), "product");
+    return MasterDataServices::Replace(
+        &TMasterDataServices::productECommerceLink, std::move(link), "productECommerceLink");
 }
 
 TECommercePushStatus::TECommercePushStatus(const QString &text)
@@ -104,13 +77,6 @@ TECommercePushStatus::TECommercePushStatus(const QString &text)
 TECommercePushStatus::~TECommercePushStatus()
 {
     showStatus(QString());
-}
-
-TProductECommerceStatusSink SetProductECommerceStatusSink(TProductECommerceStatusSink sink)
-{
-    std::lock_guard lock(linkMutex());
-    std::swap(installedSink(), sink);
-    return sink;
 }
 
 void SaveProductToECommerce(TfwConnection *connection, const QString &codigo)

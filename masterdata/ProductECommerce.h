@@ -2,49 +2,23 @@
 
 #include <QString>
 #include <QVariant>
-#include <functional>
-#include <memory>
+
+#include "masterdata/MasterDataServices.h"
 
 // The product master's link to the e-commerce platform. The e-commerce
 // synchronisation registers its product job here; until it does, the link
 // counts as off and nothing is pushed.
 namespace talvo {
 
-class TfwConnection;
-
-// One product job of the e-commerce synchronisation.
-class TProductECommerceJob {
-public:
-    virtual ~TProductECommerceJob() = default;
-    // Writes the product to the platform (updated when found by code, else created).
-    virtual void SaveProduct(const QString &codigo) = 0;
-    // Deletes the platform's article; with `ask` the job asks before deleting.
-    virtual void DeleteProduct(const QString &codigo, bool ask) = 0;
-};
-
-struct TProductECommerceLink {
-    // The platform's setting for the online update of products.
-    std::function<bool()> onLineProductos;
-    // A job on the connection; `interactive` off: no questions, no log lines.
-    std::function<std::unique_ptr<TProductECommerceJob>(TfwConnection *connection, bool interactive)> createJob;
-    // The back-office page of a product: by code at the Ylos platform, by
-    // the shop's id (eCommerceId) at a PrestaShop shop.
-    std::function<void(const QString &codigo)> openYlosProduct;
-    std::function<void(const QVariant &eCommerceId)> openPrestaShopProduct;
-};
-
-// Installs the link (an empty one switches it off) and with it the product
-// master's push hooks (TProductServices); returns the one before. The
-// product master counts the link active while the online setting is on.
+// Installs the link in the master data's services (an empty one switches it
+// off) and with it the product master's push hooks (TProductServices);
+// returns the one before. The product master counts the link active while
+// the online setting is on.
 TProductECommerceLink RegisterProductECommerceLink(TProductECommerceLink link);
 
-// Where the status texts of the pushes go (the main status bar); the window
-// layer installs it. Returns the one before.
-using TProductECommerceStatusSink = std::function<void(const QString &text)>;
-TProductECommerceStatusSink SetProductECommerceStatusSink(TProductECommerceStatusSink sink);
-
 // The status text of one push to the platform (a product's or a customer's),
-// shown while the object lives and cleared when it goes.
+// shown while the object lives and cleared when it goes
+// (TMasterDataServices::eCommerceStatus).
 class TECommercePushStatus final {
 public:
     explicit TECommercePushStatus(const QString &text);
@@ -53,9 +27,6 @@ public:
     TECommercePushStatus &operator=(const TECommercePushStatus &) = delete;
 };
 
-// Push one product after a local change. A failure of the platform is shown
-// as a warning and never undoes the local change; without a registered job
-// nothing happens.
 // The back-office pages through the registered link; false when the link
 // does not offer the call (the command stays off).
 bool CanOpenYlosProduct();
@@ -64,6 +35,9 @@ bool CanOpenPrestaShopProduct();
 void OpenYlosProduct(const QString &codigo);
 void OpenPrestaShopProduct(const QVariant &eCommerceId);
 
+// Push one product after a local change. A failure of the platform is told
+// as a warning through the master data's ask (TMasterDataServices::ask) and
+// never undoes the local change; without a registered job nothing happens.
 void SaveProductToECommerce(TfwConnection *connection, const QString &codigo);
 void DeleteProductFromECommerce(TfwConnection *connection, const QString &codigo);
 

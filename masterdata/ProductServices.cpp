@@ -1,33 +1,18 @@
 #include "masterdata/ProductServices.h"
 
+#include "masterdata/MasterDataServices.h"
+
 namespace talvo {
 
-namespace {
-
-TProductServices &productServices()
+TProductServices ProductServices()
 {
-    static TProductServices services;
-    return services;
-}
-
-} // namespace
-
-TProductServices SetProductServices(TProductServices services)
-{
-    TProductServices previous = productServices();
-    productServices() = std::move(services);
-    return previous;
-}
-
-const TProductServices &ProductServices()
-{
-    return productServices();
+    return MasterDataServices::Get(&TMasterDataServices::product);
 }
 
 bool ProductECommerceLinkActive()
 {
-    const TProductServices &s = productServices();
-    return s.eCommerceProductsOnline && s.eCommerceProductsOnline();
+    const auto online = ProductServices().eCommerceProductsOnline;
+    return online && online();
 }
 
 } // namespace talvo

@@ -1,32 +1,17 @@
 #include "masterdata/TaxIdVerification.h"
 
-#include <utility>
+#include "masterdata/MasterDataServices.h"
 
 namespace talvo {
 
-namespace {
-
-TaxIdVerifier &InstalledVerifier()
-{
-    static TaxIdVerifier verifier;
-    return verifier;
-}
-
-} // namespace
-
-void SetTaxIdVerifier(TaxIdVerifier verifier)
-{
-    InstalledVerifier() = std::move(verifier);
-}
-
 bool HasTaxIdVerifier()
 {
-    return static_cast<bool>(InstalledVerifier());
+    return static_cast<bool>(MasterDataServices::Get(&TMasterDataServices::taxIdVerifier));
 }
 
 bool VerifyTaxIdWithAgency(int kind, const QString &taxId, const QString &name, bool offerRename)
 {
-    if (const TaxIdVerifier &verifier = InstalledVerifier())
+    if (const TaxIdVerifier verifier = MasterDataServices::Get(&TMasterDataServices::taxIdVerifier))
         return verifier(kind, taxId, name, offerRename);
     return false;
 }

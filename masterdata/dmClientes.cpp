@@ -2,12 +2,13 @@
 
 #include "masterdata/BankAccountCodes.h"
 #include "masterdata/CommercialFields.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/MasterNavigation.h"
+#include "masterdata/MasterUseWarning.h"
 #include "masterdata/ProductECommerce.h"
 #include "masterdata/dmProveedores.h"
 
 #include <QDateTime>
-#include <mutex>
 
 #include "shell/core/AccountCodes.h"
 #include "framework/data/fwDB.h"
@@ -17,7 +18,6 @@
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwModuleOpener.h"
 #include "shell/core/CompanyParameters.h"
@@ -29,30 +29,6 @@
 namespace talvo {
 
 namespace {
-
-std::mutex &customerLinkMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-std::shared_ptr<ICustomerECommerceLink> &customerLinkSlot()
-{
-    static std::shared_ptr<ICustomerECommerceLink> link;
-    return link;
-}
-
-std::optional<bool> &customerCountryZoneOverride()
-{
-    static std::optional<bool> value;
-    return value;
-}
-
-QDate &customerTodayOverride()
-{
-    static QDate date;
-    return date;
-}
 
 // The phone kinds of the third phone, by their stored number.
 QStringList phoneTypeNames()
@@ -78,7 +54,7 @@ void customerPush(
     } catch (const std::exception &e) {
         hourglass.restore();
         const auto *message = dynamic_cast<const MessageError *>(&e);
-        ShowWarning(errorPrefix + (message ? message->message() : QString::fromLocal8Bit(e.what())));
+        Tell(MasterDataAsk(), errorPrefix + (message ? message->message() : QString::fromLocal8Bit(e.what())));
     }
 }
 
@@ -151,17 +127,9 @@ QStringList PhoneTypeNames()
 
 ICustomerECommerceLink::~ICustomerECommerceLink() = default;
 
-std::shared_ptr<ICustomerECommerceLink> SetCustomerECommerceLink(std::shared_ptr<ICustomerECommerceLink> link)
-{
-    std::lock_guard lock(customerLinkMutex());
-    std::swap(customerLinkSlot(), link);
-    return link;
-}
-
 std::shared_ptr<ICustomerECommerceLink> CustomerECommerceLink()
 {
-    std::lock_guard lock(customerLinkMutex());
-    return customerLinkSlot();
+    return MasterDataServices::Get(&TMasterDataServices::customerECommerceLink);
 }
 
 bool CustomerECommerceConfigured()
@@ -178,26 +146,16 @@ bool CustomerECommerceOnLine()
 
 bool ClientesPaisZonaPorDefecto()
 {
-    if (customerCountryZoneOverride())
-        return *customerCountryZoneOverride();
+    if (const auto given = MasterDataServices::Get(&TMasterDataServices::clientesPaisZonaPorDefecto))
+        return given();
     const TfwApplicationRegistry registry(InstallationKey());
     return registry.ReadInteger(QStringLiteral("ClientesPaisZonaPorDefecto"), 1) != 0;
 }
 
-void SetClientesPaisZonaPorDefecto(std::optional<bool> value)
-{
-    customerCountryZoneOverride() = value;
-}
-
 QDate CustomerToday()
 {
-    const QDate fixed = customerTodayOverride();
-    return fixed.isValid() ? fixed : QDate::currentDate();
-}
-
-void SetCustomerToday(const QDate &date)
-{
-    customerTodayOverride() = date;
+    const auto today = MasterDataServices::Get(&TMasterDataServices::customerToday);
+    return today ? today() : QDate::currentDate();
 }
 
 void SaveCustomerToECommerce(TfwConnection *connection, int codigo)
@@ -662,36 +620,31 @@ void TdcClientes::CheckUseInDocument()
 {
     if (Connection() && Connection()->InTransaction())
         return;
+    const TfwAsk ask = MasterDataAsk();
     const QString name = Nombre->AsString();
     if (Bloqueado->AsInteger() == 1) {
-        TfwOptionsDialog dialog;
-        dialog.Caption = QStringLiteral("Cliente Bloqueado");
-        dialog.SetMessage(QStringLiteral("Cliente Bloqueado: ") + name);
-        dialog.DlgType = mtError;
-        dialog.Kind = fwKdExpert;
         // A leading "!" shows the option disabled.
-        dialog.Options = {QStringLiteral("Cancelar"),
-            CurrentUserHoldsRestrictedAreaRight() ? QStringLiteral("Continuar") : QStringLiteral("!Continuar")};
-        dialog.OptionIndex = 0;
-        if (!dialog.Execute() || dialog.OptionIndex != 1 || !CurrentUserHoldsRestrictedAreaRight())
+        const bool mayGoOn = CurrentUserHoldsRestrictedAreaRight();
+        TfwRuleNotes blocked;
+        blocked
+            .Ask(QStringLiteral("Cliente Bloqueado: ") + name,
+                {QStringLiteral("Cancelar"), mayGoOn ? QStringLiteral("Continuar") : QStringLiteral("!Continuar")})
+            .Default(0)
+            .Shown(TfwRuleLook::Error, QStringLiteral("Cliente Bloqueado"));
+        if (AskNote(ask, blocked.Notes().first()) != 1 || !mayGoOn)
             Abort();
     }
     if (Estatus->AsInteger() == 1) {
-        if (!ConfirmYesWarning(QStringLiteral("Este Cliente esta de Baja.\r\n\r\n¿Desea Continuar?"), name, 2))
+        if (!AskYes(ask, QStringLiteral("Este Cliente esta de Baja.\r\n\r\n¿Desea Continuar?"), 2, TfwRuleLook::Caution,
+                name))
             Abort();
     }
     const QString warning = MensajeAviso->AsString();
     if (!warning.trimmed().isEmpty()) {
-        TfwOptionsDialog dialog;
-        dialog.Caption = QStringLiteral("Aviso para ") + name;
-        dialog.SetMessage(warning);
-        dialog.DlgType = mtWarning;
-        dialog.Kind = fwKdExpert;
-        dialog.Options = {QStringLiteral("&Cancelar"), QStringLiteral("&Continuar"), QStringLiteral("&Ver Notas")};
-        dialog.OptionIndex = 0;
-        if (!dialog.Execute() || dialog.OptionIndex == 0)
+        const int answer = AskUseWarning(ask, name, warning, TfwRuleLook::Caution);
+        if (answer == 0)
             Abort();
-        if (dialog.OptionIndex == 2)
+        if (answer == 2)
             OpenModuleWindow(QStringLiteral("TkvVE003"), Codigo->AsInteger(), false);
     }
 }

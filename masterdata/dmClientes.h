@@ -4,7 +4,6 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "framework/data/fwDataComponent.h"
 #include "masterdata/Parties.h"
@@ -35,24 +34,23 @@ public:
     // Asks the user first when `ask`.
     virtual void DeleteCustomer(TfwConnection *connection, int codigo, bool ask) = 0;
 };
-// Installs the link (nullptr: none); returns the previous one.
-std::shared_ptr<ICustomerECommerceLink> SetCustomerECommerceLink(std::shared_ptr<ICustomerECommerceLink> link);
+// The installed link (TMasterDataServices::customerECommerceLink); null: none.
 std::shared_ptr<ICustomerECommerceLink> CustomerECommerceLink();
 bool CustomerECommerceConfigured();
 bool CustomerECommerceOnLine();
 
 // The installation switch ClientesPaisZonaPorDefecto (on unless the
-// installation turns it off); a test may force a value (nullopt: read it).
+// installation turns it off); a test may give its own value
+// (TMasterDataServices::clientesPaisZonaPorDefecto).
 bool ClientesPaisZonaPorDefecto();
-void SetClientesPaisZonaPorDefecto(std::optional<bool> value);
 
-// The date the customer rules take as today; tests may fix it (an invalid
-// date: the system's).
+// The date the customer rules take as today: the system's, unless a test
+// gives its own (TMasterDataServices::customerToday).
 QDate CustomerToday();
-void SetCustomerToday(const QDate &date);
 
-// Pushes the customer to the platform; a failure is shown as a warning and
-// the local change stays.
+// Pushes the customer to the platform; a failure is told as a warning
+// through the master data's ask (TMasterDataServices::ask) and the local
+// change stays.
 void SaveCustomerToECommerce(TfwConnection *connection, int codigo);
 void DeleteCustomerFromECommerce(TfwConnection *connection, int codigo);
 

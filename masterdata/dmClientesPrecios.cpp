@@ -1,10 +1,9 @@
 #include "masterdata/dmClientesPrecios.h"
 
 #include "framework/data/fwFieldTable.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/qmClientes.h"
-
-#include <mutex>
 
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
@@ -14,25 +13,10 @@ namespace talvo {
 
 namespace {
 
-std::mutex &priceMakerMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-CustomerPriceProductQueriesMaker &priceMakerSlot()
-{
-    static CustomerPriceProductQueriesMaker maker;
-    return maker;
-}
-
 std::unique_ptr<ICustomerPriceProductQueries> makePriceProductQueries(QObject *owner, TfwConnection *connection)
 {
-    CustomerPriceProductQueriesMaker maker;
-    {
-        std::lock_guard lock(priceMakerMutex());
-        maker = priceMakerSlot();
-    }
+    const CustomerPriceProductQueriesMaker maker
+        = MasterDataServices::Get(&TMasterDataServices::customerPriceProductQueries);
     return maker ? maker(owner, connection) : nullptr;
 }
 
@@ -89,13 +73,6 @@ QString productCategoryText(ICustomerPriceProductQueries *products, const QStrin
 } // namespace
 
 ICustomerPriceProductQueries::~ICustomerPriceProductQueries() = default;
-
-CustomerPriceProductQueriesMaker SetCustomerPriceProductQueriesMaker(CustomerPriceProductQueriesMaker maker)
-{
-    std::lock_guard lock(priceMakerMutex());
-    std::swap(priceMakerSlot(), maker);
-    return maker;
-}
 
 // ---- TdcClientesDtos
 

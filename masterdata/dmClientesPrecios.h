@@ -21,8 +21,9 @@ class TkvGetNombreCliente;
 }
 
 // The product queries these components show names with. The product area
-// registers a maker (its category-description and product-name queries);
-// without one the product columns stay empty.
+// gives a maker (its category-description and product-name queries,
+// TMasterDataServices::customerPriceProductQueries); without one the product
+// columns stay empty.
 class ICustomerPriceProductQueries {
 public:
     virtual ~ICustomerPriceProductQueries();
@@ -31,10 +32,6 @@ public:
     // False for an unknown product; else its name and attributes 1 to 4.
     virtual bool ProductName(const QString &producto, QString &nombre, QStringList &atributos) = 0;
 };
-using CustomerPriceProductQueriesMaker
-    = std::function<std::unique_ptr<ICustomerPriceProductQueries>(QObject *owner, TfwConnection *connection)>;
-// Returns the maker installed before.
-CustomerPriceProductQueriesMaker SetCustomerPriceProductQueriesMaker(CustomerPriceProductQueriesMaker maker);
 
 class TdcClientesDtos : public TfwDataComponent {
     Q_OBJECT

@@ -9,10 +9,12 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwMessageTexts.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwPriceCalc.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/MasterNavigation.h"
+#include "masterdata/MasterUseWarning.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmProductosTarifas.h"
 #include "masterdata/dmProductosUnidades.h"
@@ -25,12 +27,6 @@
 namespace talvo {
 
 namespace {
-
-std::function<bool()> &associatedProductSwitchReader()
-{
-    static std::function<bool()> reader;
-    return reader;
-}
 
 dataset::Field *productCalc(
     TdcProductos *dc, const QString &name, dataset::FieldType type, const QString &label, const QString &format)
@@ -104,30 +100,25 @@ Currency ProductNetCost(
     return v;
 }
 
-void SetAssociatedProductSwitchReader(std::function<bool()> reader)
-{
-    associatedProductSwitchReader() = std::move(reader);
-}
-
 int AskAddAssociatedProduct(const QString &productName)
 {
-    const auto &reader = associatedProductSwitchReader();
+    const auto reader = MasterDataServices::Get(&TMasterDataServices::skipAssociatedProductQuestion);
     const bool skip = reader ? reader()
                              : TfwApplicationRegistry(InstallationKey())
                                    .ReadInteger(QStringLiteral("InstalacionNoPreguntarProductoAsociado"), 0)
             != 0;
-    if (skip)
+    const TfwAsk ask = MasterDataAsk();
+    if (skip || !ask)
         return 2;
-    TfwOptionsDialog dialog;
-    dialog.Caption = QStringLiteral("Producto Asociado");
-    dialog.SetMessage(QStringLiteral("¿Desea añadir el producto asociado ") + productName + u'?');
-    dialog.DlgType = mtConfirmation;
-    dialog.Options = {QStringLiteral("&Si, y con las mismas unidades de la línea actual"),
-        QStringLiteral("&Si, pero con solo 1 unidad"), QStringLiteral("&No")};
-    dialog.OptionIndex = 0;
-    if (!dialog.Execute())
-        return 2;
-    return dialog.OptionIndex;
+    TfwRuleNotes notes;
+    notes
+        .Ask(QStringLiteral("¿Desea añadir el producto asociado ") + productName + u'?',
+            {QStringLiteral("&Si, y con las mismas unidades de la línea actual"),
+                QStringLiteral("&Si, pero con solo 1 unidad"), QStringLiteral("&No")})
+        .Default(0)
+        .Cancelled(2)
+        .Shown(TfwRuleLook::Usual, QStringLiteral("Producto Asociado"));
+    return AskNote(ask, notes.Notes().first());
 }
 
 // ---- TdcProductos
@@ -570,21 +561,18 @@ void TdcProductos::CheckUseInDocument()
         RaiseStopFmt(QStringLiteral("Producto Bloqueado: %s\r\n\r\nSi desea realizar operaciones con este Producto "
                                     "debera cambiar el estado en su ficha."),
             {name});
+    const TfwAsk ask = MasterDataAsk();
     if (Estatus->AsInteger() == 1) {
-        if (!ConfirmYesWarning(QStringLiteral("Este producto esta de Baja.\r\n\r\n¿Desea Continuar?"), name, 2))
+        if (!AskYes(ask, QStringLiteral("Este producto esta de Baja.\r\n\r\n¿Desea Continuar?"), 2,
+                TfwRuleLook::Caution, name))
             Abort();
     }
     const QString warning = MensajeAviso->AsString();
     if (!warning.trimmed().isEmpty()) {
-        TfwOptionsDialog dialog;
-        dialog.Caption = QStringLiteral("Aviso para ") + name;
-        dialog.SetMessage(warning);
-        dialog.DlgType = mtConfirmation;
-        dialog.Options = {QStringLiteral("&Cancelar"), QStringLiteral("&Continuar"), QStringLiteral("&Ver Notas")};
-        dialog.OptionIndex = 0;
-        if (!dialog.Execute() || dialog.OptionIndex == 0)
+        const int answer = AskUseWarning(ask, name, warning, TfwRuleLook::Usual);
+        if (answer == 0)
             Abort();
-        if (dialog.OptionIndex == 2)
+        if (answer == 2)
             OpenModuleWindow(QStringLiteral("TkvPR007"), Codigo->AsString(), false);
     }
 }
@@ -695,16 +683,10 @@ bool TdcProductos::RecalculateSalesTariff(bool ask, bool post)
     if (ask && State() != dataset::DataSetState::Insert && price != old) {
         const QString format = TVTarifaVenta->DisplayFormat();
         const auto text = [&format](Currency c) { return format.isEmpty() ? CurrToStr(c) : FormatCurr(format, c); };
-        TfwOptionsDialog dialog;
-        dialog.Caption = Codigo->AsString() + u' ' + Nombre->AsString();
-        dialog.SetMessage(QStringLiteral("¿Confirma el cambio de la Tarifa\r\n de Venta?"));
-        dialog.DlgType = mtConfirmation;
-        dialog.Options = {QStringLiteral("&Si"), QStringLiteral("&No")};
-        dialog.OptionsDesc = {
-            QStringLiteral("Actual: ") + text(old) + QStringLiteral("\r\n") + QStringLiteral("Nueva: ") + text(price),
-            QString()};
-        dialog.OptionIndex = 0;
-        if (!dialog.Execute() || dialog.OptionIndex != 0)
+        if (!AskTariffChange(MasterDataAsk(), Codigo->AsString() + u' ' + Nombre->AsString(),
+                QStringLiteral("¿Confirma el cambio de la Tarifa\r\n de Venta?"),
+                QStringLiteral("Actual: ") + text(old) + QStringLiteral("\r\n") + QStringLiteral("Nueva: ")
+                    + text(price)))
             return false;
     }
     TRecalcGuard guard(m_priceRunning);
@@ -748,7 +730,7 @@ void TdcProductos::ConfirmPriceBelowCost()
         question = QStringLiteral("El Coste Neto es superior a la Tarifa de Venta\r\n¿Confirma?");
     else if (UltimoCoste->AsCurrency() > price)
         question = QStringLiteral("El Ultimo Coste es superior a la Tarifa de Venta\r\n¿Confirma?");
-    if (!question.isEmpty() && !ConfirmYes(question, QString(), 2))
+    if (!question.isEmpty() && !AskYes(MasterDataAsk(), question, 2))
         Abort();
 }
 
@@ -764,7 +746,7 @@ bool TdcProductos::RecalculateSpecialTariffs(bool ask)
     if (!m_tarifas->SelectWhere(
             QStringLiteral("Producto"), 0, QStringLiteral("Contador"), Codigo->AsString(), QStringLiteral("=")))
         return false;
-    if (ask && !ConfirmYesWarning(QStringLiteral("¿Recalcular Tarifas Especiales?"), QString(), 1))
+    if (ask && !AskYes(MasterDataAsk(), QStringLiteral("¿Recalcular Tarifas Especiales?"), 1, TfwRuleLook::Caution))
         return false;
     bool any = false;
     m_tarifas->First();

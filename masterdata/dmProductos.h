@@ -202,10 +202,8 @@ Currency ProductNetCost(
 // The document editors' question before adding the product named in
 // EnlazarCon: 0 with the line's units, 1 with one unit, 2 not at all (also
 // when cancelled, and at once when the installation switch
-// InstalacionNoPreguntarProductoAsociado is on).
+// InstalacionNoPreguntarProductoAsociado is on; a test may give its own
+// reading, TMasterDataServices::skipAssociatedProductQuestion).
 int AskAddAssociatedProduct(const QString &productName);
-// The installation switch, read from the installation's settings; tests and
-// the program may replace the reader.
-void SetAssociatedProductSwitchReader(std::function<bool()> reader);
 
 } // namespace talvo

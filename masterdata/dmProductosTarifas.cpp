@@ -5,9 +5,9 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwMessageTexts.h"
 #include "framework/util/fwPriceCalc.h"
-#include "masterdata/ProductServices.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmProductosUnidades.h"
 #include "platform/core/FormatFloat.h"
@@ -151,6 +151,17 @@ Currency TdcProductosTarifas::CalculationCost() const
     }
 }
 
+bool AskTariffChange(const TfwAsk &ask, const QString &caption, const QString &text, const QString &description)
+{
+    if (!ask)
+        return false;
+    TfwRuleNotes notes;
+    TfwRuleNote &note = notes.Ask(text, {QStringLiteral("&Si"), QStringLiteral("&No")}).Default(0).Cancelled(-1);
+    note.Descriptions = {description, QString()};
+    note.Shown(TfwRuleLook::Usual, caption);
+    return AskNote(ask, note) == 0;
+}
+
 bool TdcProductosTarifas::RecalculatePrice(bool ask)
 {
     if (!productReady() || m_marginRunning || m_priceRunning)
@@ -165,17 +176,12 @@ bool TdcProductosTarifas::RecalculatePrice(bool ask)
         const QString format = PrecioVenta->DisplayFormat();
         const auto text = [&format](Currency c) { return format.isEmpty() ? CurrToStr(c) : FormatCurr(format, c); };
         const QString tariff = Tarifa->AsString();
-        TfwOptionsDialog dialog;
-        dialog.Caption = ProductComponent->TariffColumns().Codigo->AsString() + u' '
-            + ProductComponent->TariffColumns().Nombre->AsString();
-        dialog.SetMessage(FormatText(QStringLiteral("¿Confirma el cambio de la Tarifa\r\n de Venta: %s?"), {tariff}));
-        dialog.DlgType = mtConfirmation;
-        dialog.Options = {QStringLiteral("&Si"), QStringLiteral("&No")};
-        dialog.OptionsDesc = {tariff + QStringLiteral(" - Actual: ") + text(old) + QStringLiteral("\r\n") + tariff
-                + QStringLiteral(" - Nueva: ") + text(price),
-            QString()};
-        dialog.OptionIndex = 0;
-        if (!dialog.Execute() || dialog.OptionIndex != 0)
+        if (!AskTariffChange(MasterDataAsk(),
+                ProductComponent->TariffColumns().Codigo->AsString() + u' '
+                    + ProductComponent->TariffColumns().Nombre->AsString(),
+                FormatText(QStringLiteral("¿Confirma el cambio de la Tarifa\r\n de Venta: %s?"), {tariff}),
+                tariff + QStringLiteral(" - Actual: ") + text(old) + QStringLiteral("\r\n") + tariff
+                    + QStringLiteral(" - Nueva: ") + text(price)))
             return false;
     }
     TTariffGuard guard(m_priceRunning);
@@ -222,8 +228,8 @@ void TdcProductosTarifas::ConfirmPriceBelowCost()
     else if (ProductComponent->TariffColumns().UltimoCoste->AsCurrency() > price)
         question = QStringLiteral("El Ultimo Coste es superior a la Tarifa ");
     if (!question.isEmpty()
-        && !ConfirmYes(
-            question + Tarifa->AsString() + QStringLiteral("\r\n") + QStringLiteral("¿Confirma?"), QString(), 2))
+        && !AskYes(
+            MasterDataAsk(), question + Tarifa->AsString() + QStringLiteral("\r\n") + QStringLiteral("¿Confirma?"), 2))
         Abort();
 }
 

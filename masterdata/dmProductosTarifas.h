@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "framework/data/fwDataComponent.h"
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 
 // A product's special prices (per tariff code, unit, currency or period) and
@@ -34,6 +35,11 @@ public:
     virtual Currency LastOrNetCost() const = 0;
     virtual Currency VATPercent() = 0;
 };
+
+// The question before a recalculated sales price replaces the one stored,
+// the old and new prices under "&Si": true on "&Si" only (not on "&No", a
+// cancel or without an ask).
+bool AskTariffChange(const TfwAsk &ask, const QString &caption, const QString &text, const QString &description);
 
 class TdcProductosTarifas : public TfwDataComponent {
     Q_OBJECT

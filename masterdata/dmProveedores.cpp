@@ -2,7 +2,9 @@
 
 #include "masterdata/BankAccountCodes.h"
 #include "masterdata/CommercialFields.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/MasterNavigation.h"
+#include "masterdata/MasterUseWarning.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,7 +16,6 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwLookUpDeclaration.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwModuleOpener.h"
 #include "shell/core/CompanyParameters.h"
@@ -316,29 +317,25 @@ void TdcProveedores::CheckUseInDocument()
     TfwConnection *session = SessionConnection;
     if (session && session->InTransaction())
         return;
+    const TfwAsk ask = MasterDataAsk();
     const QString name = Nombre->AsString();
     const QString goOn = QStringLiteral("\r\n\r\n¿Desea Continuar?");
     if (Bloqueado->AsInteger() == 1) {
         if (!CurrentUserHoldsRestrictedAreaRight())
             RaiseStop(QStringLiteral("Proveedor Bloqueado"));
-        if (!ConfirmYes(QStringLiteral("Proveedor Bloqueado") + goOn, name, 2))
+        if (!AskYes(ask, QStringLiteral("Proveedor Bloqueado") + goOn, 2, TfwRuleLook::Usual, name))
             Abort();
     }
     if (Estatus->AsInteger() == 1) {
-        if (!ConfirmYes(QStringLiteral("Este Proveedor esta de Baja.") + goOn, name, 2))
+        if (!AskYes(ask, QStringLiteral("Este Proveedor esta de Baja.") + goOn, 2, TfwRuleLook::Usual, name))
             Abort();
     }
     const QString warning = MensajeAviso->AsString();
     if (!warning.trimmed().isEmpty()) {
-        TfwOptionsDialog dialog;
-        dialog.Caption = QStringLiteral("Aviso para ") + name;
-        dialog.SetMessage(warning);
-        dialog.DlgType = mtConfirmation;
-        dialog.Options = {QStringLiteral("&Cancelar"), QStringLiteral("&Continuar"), QStringLiteral("&Ver Notas")};
-        dialog.OptionIndex = 0;
-        if (!dialog.Execute() || dialog.OptionIndex == 0)
+        const int answer = AskUseWarning(ask, name, warning, TfwRuleLook::Usual);
+        if (answer == 0)
             Abort();
-        if (dialog.OptionIndex == 2)
+        if (answer == 2)
             OpenModuleWindow(QStringLiteral("TkvPV003"), Codigo->AsInteger(), false);
     }
 }

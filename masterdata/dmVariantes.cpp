@@ -1,6 +1,7 @@
 #include "masterdata/dmVariantes.h"
 
 #include "framework/data/fwFieldTable.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/MasterNavigation.h"
 
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
 #include "platform/core/MessageError.h"
 #include "shell/core/dmUsuarios.h"
 
@@ -331,8 +331,11 @@ bool TluProductosVariantesPlantillas::OpenList()
         // is told why.
         m_query->Close();
         m_query->Open();
-        if (m_query->IsEmpty())
-            ShowError(e.message());
+        if (m_query->IsEmpty()) {
+            TfwRuleNotes failure;
+            failure.Refuse(e.message());
+            AskNotes(MasterDataAsk(), failure);
+        }
         return !m_query->IsEmpty();
     }
     m_query->Close();

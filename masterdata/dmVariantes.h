@@ -149,7 +149,9 @@ public:
     }
 };
 
-// The templates; an empty table is first given the default templates.
+// The templates; an empty table is first given the default templates. When
+// that fails and the table stays empty, the failure is told through the
+// master data's ask (TMasterDataServices::ask).
 class TluProductosVariantesPlantillas : public TfwLookUpList {
     Q_OBJECT
 public:

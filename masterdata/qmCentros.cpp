@@ -2,7 +2,7 @@
 
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
-#include "framework/forms/core/fwMessages.h"
+#include "masterdata/MasterDataServices.h"
 
 namespace talvo {
 
@@ -31,7 +31,7 @@ bool TkvBuscarDatosCentro::Execute(bool raiseIfMissing)
     m_query->Open();
     if (m_query->IsEmpty()) {
         if (raiseIfMissing) {
-            ShowWarning(EfwDCRecordNotFound::forKey({code}, QStringLiteral("Centros")).message());
+            Tell(MasterDataAsk(), EfwDCRecordNotFound::forKey({code}, QStringLiteral("Centros")).message());
             Abort();
         }
         return false;

@@ -19,7 +19,8 @@ public:
 
     QString Centro;
     // False for a blank code or an unknown centre; an unknown centre with
-    // raiseIfMissing shows the key-not-found warning and aborts silently.
+    // raiseIfMissing tells the key-not-found warning through the master
+    // data's ask (TMasterDataServices::ask) and aborts silently.
     bool Execute(bool raiseIfMissing);
     int Serie = 0;
     QString Almacen;

@@ -9,7 +9,6 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmProductos.h"
@@ -318,7 +317,7 @@ void TpcEdicionConjuntos::KitCodeChanged()
             LoadKitLines();
         } else {
             LoadKitLines();
-            ShowWarning(UnknownKitCodeText(code));
+            Tell(Ask, UnknownKitCodeText(code));
             if (m_window)
                 m_window->FocusKitCode();
         }
@@ -442,7 +441,7 @@ void TpcEdicionConjuntos::MoveLine(bool up)
     show = d;
 }
 
-void TpcEdicionConjuntos::NavigateKit(int direction)
+bool TpcEdicionConjuntos::NavigateKit(int direction)
 {
     TfwSQLNavigator *nav = m_sumLines->GetNavigator();
     const QList<dataset::Field *> keys {m_sumLines->Conjunto};
@@ -467,9 +466,9 @@ void TpcEdicionConjuntos::NavigateKit(int direction)
     }
     if (found && m_kit->SelectByPK(nav->KeyValues())) {
         LoadKitLines();
-        return;
+        return true;
     }
-    WarningBeep();
+    return false;
 }
 
 void TpcEdicionConjuntos::DuplicateKit()

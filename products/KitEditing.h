@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "framework/data/fwRuleNotes.h"
 #include "framework/forms/data/fwMemData.h"
 
 // The kit editing controller behind the kit card: the kit's product row,
@@ -89,6 +90,8 @@ public:
     ~TpcEdicionConjuntos() override;
 
     void SetOwnerWindow(IKitCardWindow *window) { m_window = window; }
+    // The window's: the warning about a typed kit code that does not exist.
+    TfwAsk Ask;
     TfwConnection *Connection() const { return m_connection; }
     TdcProductos *Kit() const { return m_kit; }
     TdcProductosConjuntos *Lines() const { return m_lines; }
@@ -99,8 +102,9 @@ public:
     const std::vector<TKitMenuItem> &ComponentMenu() const { return m_componentMenu; }
 
     void GoToKit(const QVariant &key);
-    // 0 first, 1 prior, 2 next, 3 last kit.
-    void NavigateKit(int direction);
+    // 0 first, 1 prior, 2 next, 3 last kit; false when there is none to go
+    // to (the window beeps).
+    bool NavigateKit(int direction);
     void InsertLine();
     void MoveLine(bool up);
     void UpdateKitCost();

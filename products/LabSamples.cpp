@@ -9,7 +9,6 @@
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwLinkedFiles.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/util/fwUtilsDates.h"
 #include "masterdata/MasterNavigation.h"
@@ -724,7 +723,8 @@ TSampleNoteRequest SampleNoteRequest(TfwConnection &connection, const TfwContext
     return r;
 }
 
-std::optional<TSampleBillingResult> BillSample(TfwConnection &connection, const TfwContext &context, int numero)
+std::optional<TSampleBillingResult> BillSample(
+    TfwConnection &connection, const TfwContext &context, int numero, const TfwAsk &ask)
 {
     QObject owner;
     auto *sample
@@ -735,7 +735,7 @@ std::optional<TSampleBillingResult> BillSample(TfwConnection &connection, const 
     ISampleBilling *billing = SampleBilling();
     if (!billing)
         RaiseStop(SampleBillingUnavailableText());
-    if (!ConfirmYes(SampleBillQuestion()))
+    if (!AskYes(ask, SampleBillQuestion()))
         return std::nullopt;
     const TSampleNoteRequest request = SampleNoteRequest(connection, context, numero);
     TfwTransaction transaction(connection);

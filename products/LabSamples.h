@@ -351,9 +351,11 @@ struct TSampleBillingResult {
     bool created = false;
 };
 // A sample with a note gives that note without asking. Otherwise, after
-// "¿Confirma que desea Facturar?", the note and the sample's Albaran are
-// written in one transaction: a failure leaves neither.
-std::optional<TSampleBillingResult> BillSample(TfwConnection &connection, const TfwContext &context, int numero);
+// "¿Confirma que desea Facturar?" put through the window's `ask`, the note
+// and the sample's Albaran are written in one transaction: a failure leaves
+// neither.
+std::optional<TSampleBillingResult> BillSample(
+    TfwConnection &connection, const TfwContext &context, int numero, const TfwAsk &ask);
 // The note a sample asks for (exposed for the billing's tests).
 TSampleNoteRequest SampleNoteRequest(TfwConnection &connection, const TfwContext &context, int numero);
 

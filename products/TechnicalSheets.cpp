@@ -12,7 +12,6 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwLinkedFiles.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwExecut.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
@@ -625,14 +624,16 @@ bool TSheetEditing::ChangeState()
 {
     if (!CurrentUserHoldsRestrictedAreaRight())
         RaiseStop(SheetNoRightText());
-    TfwOptionsDialog dialog;
-    dialog.DlgType = mtConfirmation;
-    dialog.SetMessage(SheetStateQuestion());
-    dialog.Options = SheetStateTexts();
-    dialog.OptionIndex = m_sheet->Estado->AsInteger();
-    if (!dialog.Execute())
+    if (!Ask)
         return false;
-    ApplyState(dialog.OptionIndex);
+    TfwRuleNotes notes;
+    // Every option is a state, the first one too: a cancel answers -1.
+    const TfwRuleNote &question
+        = notes.Ask(SheetStateQuestion(), SheetStateTexts()).Default(m_sheet->Estado->AsInteger()).Cancelled(-1);
+    const int state = AskNote(Ask, question);
+    if (state < 0)
+        return false;
+    ApplyState(state);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwLookUpList.h"
+#include "framework/data/fwRuleNotes.h"
 
 // A product's technical sheet by revision (unit dmProductosFichaTecnica): the
 // header and its four kinds of detail rows, their suggestion lookups, the
@@ -279,6 +280,8 @@ public:
     TdcProductosFichaTecnica *Sheet() const { return m_sheet; }
     // The message bar; the lock shows its text there before aborting.
     std::function<void(const QString &)> ShowMessageBar;
+    // The window's: the question of the new state.
+    TfwAsk Ask;
 
     // Defaults of a header the user starts by hand.
     void InitNewSheet(const QString &productCode);
@@ -287,8 +290,9 @@ public:
     // The revision in force of a product other than none; 0 when none.
     int RevisionInForce(const QString &productCode);
 
-    // Menu "Cambiar Estado": right, the options dialog, the guards, the
-    // signatures; false when the user cancelled.
+    // Menu "Cambiar Estado": right, the question of the new state (the
+    // current one preselected), the guards, the signatures; false when the
+    // user cancelled or without an ask.
     bool ChangeState();
     // The change to a given state (guards and signatures); stops on a guard.
     void ApplyState(int newState, const QDateTime &now = QDateTime::currentDateTime());

@@ -7,7 +7,6 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwPriceCalc.h"
 #include "masterdata/dmAlmacenes.h"
@@ -518,7 +517,7 @@ void TVariantGrid::ValidateBarcode()
     if (value.isEmpty())
         return;
     if (!m_generating && !IsValidEANCode(value)
-        && !ConfirmYes(m_rows->CodBarras->DisplayLabel() + QStringLiteral(": Valor Incorrecto")))
+        && !AskYes(Ask, m_rows->CodBarras->DisplayLabel() + QStringLiteral(": Valor Incorrecto")))
         Abort();
     if (m_barcodes->Execute(value) && !sameValue(m_barcodes->Producto, m_product->Codigo->AsString()))
         RaiseStop(DuplicateBarcodeText(m_barcodes->Producto));
@@ -553,7 +552,7 @@ void TVariantGrid::ReplaceBarcode()
     dataset::DataSet *ds = m_rows->DataSet();
     if (!ds->Active() || ds->IsEmpty() || IsGroupRow())
         return;
-    if (!m_rows->CodBarras->AsString().trimmed().isEmpty() && !ConfirmYes(ReplaceBarcodeQuestion()))
+    if (!m_rows->CodBarras->AsString().trimmed().isEmpty() && !AskYes(Ask, ReplaceBarcodeQuestion()))
         Abort();
     TfwHourglass hourglass;
     const TFlagGuard generating(m_generating);
@@ -565,7 +564,7 @@ void TVariantGrid::ReplaceBarcode()
 
 void TVariantGrid::GenerateMissingBarcodes()
 {
-    if (!ConfirmYes(GenerateBarcodesQuestion()))
+    if (!AskYes(Ask, GenerateBarcodesQuestion()))
         return;
     dataset::DataSet *ds = m_rows->DataSet();
     TfwHourglass hourglass;

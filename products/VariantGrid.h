@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "framework/data/fwRuleNotes.h"
 #include "framework/forms/data/fwMemData.h"
 #include "platform/core/Currency.h"
 #include "shell/core/CompanyParameters.h"
@@ -150,6 +151,9 @@ public:
     QString ValueText(const dataset::Field &field, bool displayText) const;
     bool IsGroupRow() const;
 
+    // The window's: the barcode questions (an invalid typed code, replacing
+    // a code, generating the missing ones).
+    TfwAsk Ask;
     // Barcodes: the typed value's checks, a new number, the cell button and
     // the missing ones of every variant row.
     void ValidateBarcode();

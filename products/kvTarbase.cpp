@@ -17,7 +17,6 @@
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwFindRules.h"
-#include "framework/forms/core/fwMessages.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosTarifas.h"
 #include "platform/sql/SqlLiteral.h"
@@ -140,16 +139,18 @@ int TTarbaseImportar::CallConverter(const QString &modulo)
         RaiseStop(found.refusal);
     QLibrary library(found.path);
     if (found.path.isEmpty() || !library.load()) {
-        ShowInformation(QStringLiteral("Error en \"LoadLibrary\": ") + modulo + QStringLiteral("\r\n")
-            + QStringLiteral("Comprobar que el archivo: ") + modulo
-            + QStringLiteral(" este en la carpeta de talvo sql"));
+        Tell(Ask,
+            QStringLiteral("Error en \"LoadLibrary\": ") + modulo + QStringLiteral("\r\n")
+                + QStringLiteral("Comprobar que el archivo: ") + modulo
+                + QStringLiteral(" este en la carpeta de talvo sql"),
+            TfwRuleLook::Information);
         return 0;
     }
     using ShowFormImportar = int (*)();
     const auto show = reinterpret_cast<ShowFormImportar>(library.resolve("ShowFormImportar"));
     int result = 0;
     if (!show) {
-        ShowInformation(QStringLiteral("Error en \"GetProcAddress\": ShowFormImportar"));
+        Tell(Ask, QStringLiteral("Error en \"GetProcAddress\": ShowFormImportar"), TfwRuleLook::Information);
     } else {
         try {
             result = show();
@@ -183,10 +184,12 @@ void TTarbaseImportar::Import(TdcTarbaseCab *brand)
     LoadCatalogue();
     UpdateProducts();
     const QString marca = brand->Marca->AsString();
-    ShowInformation(QStringLiteral("Importación Finalizada de ") + marca + QStringLiteral("\r\n\r\n")
-        + QStringLiteral("Registros Leidos: ") + QString::number(ReadCount) + QStringLiteral("\r\n")
-        + QStringLiteral("Registros Nuevos Tarbase: ") + QString::number(NewCount) + QStringLiteral("\r\n")
-        + QStringLiteral("Registros Actualizados en Productos: ") + QString::number(UpdatedCount));
+    Tell(Ask,
+        QStringLiteral("Importación Finalizada de ") + marca + QStringLiteral("\r\n\r\n")
+            + QStringLiteral("Registros Leidos: ") + QString::number(ReadCount) + QStringLiteral("\r\n")
+            + QStringLiteral("Registros Nuevos Tarbase: ") + QString::number(NewCount) + QStringLiteral("\r\n")
+            + QStringLiteral("Registros Actualizados en Productos: ") + QString::number(UpdatedCount),
+        TfwRuleLook::Information);
 }
 
 int TTarbaseImportar::ClearBrandLines(const QString &marca)
@@ -243,8 +246,9 @@ void TTarbaseImportar::LoadCatalogue()
             l.Post();
         } catch (const std::exception &e) {
             l.Cancel();
-            ShowWarning(QStringLiteral("Error en Código: ") + file.Referencia + QStringLiteral("\r\n\r\n")
-                + QString::fromUtf8(e.what()));
+            Tell(Ask,
+                QStringLiteral("Error en Código: ") + file.Referencia + QStringLiteral("\r\n\r\n")
+                    + QString::fromUtf8(e.what()));
         }
         ++ReadCount;
         if (++blockCount > BlockLines) {

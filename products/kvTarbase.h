@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 
 // The import of a brand's price list through its converter library: the
@@ -68,6 +69,9 @@ public:
     QString FileName;
     QString LibraryFolder;
     TTarbaseProgress Progress;
+    // The window's: the converter's failures, the summary at the end and a
+    // row that could not be written (the run goes on).
+    TfwAsk Ask;
 
     static constexpr int BlockLines = 25000;
 

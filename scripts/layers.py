@@ -59,28 +59,13 @@ MESSAGE_SERVICE = "framework/forms/core/fwMessages.h"
 # Logic files that still show boxes themselves, until each returns its notes
 # or asks through its window's TfwAsk; a file leaves the list when it moves.
 MESSAGE_SERVICE_WAITING = {
-    "customers/CRMActivityCard.cpp",
-    "customers/ProspectConversion.cpp",
     "framework/forms/core/fwErrors.cpp",
     "framework/forms/core/fwLinkedFiles.cpp",
     "framework/forms/core/fwPendingEdits.cpp",
     "framework/forms/store/fwDesignFiles.cpp",
-    "masterdata/ProductECommerce.cpp",
-    "masterdata/dmClientes.cpp",
-    "masterdata/dmProductos.cpp",
-    "masterdata/dmProductosTarifas.cpp",
-    "masterdata/dmProveedores.cpp",
-    "masterdata/dmVariantes.cpp",
-    "masterdata/qmCentros.cpp",
-    "products/KitEditing.cpp",
-    "products/LabSamples.cpp",
-    "products/TechnicalSheets.cpp",
-    "products/VariantGrid.cpp",
-    "products/kvTarbase.cpp",
     "shell/core/PasswordRules.cpp",
     "shell/core/Routines.cpp",
     "shell/core/fwBDScript.cpp",
-    "stock/kvStock.cpp",
 }
 SKIP = {"build", ".git", "data", "standards", "docs", "cmake", "scripts", ".ci"}
 

@@ -9,11 +9,11 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
 #include "shell/core/CompanyParameters.h"
+#include "stock/StockServices.h"
 #include "stock/spProductos.h"
 
 namespace talvo {
@@ -156,22 +156,6 @@ bool AskStockShortage(const TfwAsk &ask, const QString &message, const QString &
         OpenModuleWindow(QStringLiteral("TkvPR032"), producto, true);
     }
 }
-
-namespace {
-
-// The shortage box for the callers that pass no ask of their own yet.
-int shortageBox(const TfwRuleNote &note)
-{
-    TfwOptionsDialog dialog;
-    dialog.Caption = note.Caption;
-    dialog.SetMessage(note.Text);
-    dialog.DlgType = mtWarning;
-    dialog.Options = note.Options;
-    dialog.OptionIndex = note.DefaultAnswer;
-    return dialog.Execute() ? dialog.OptionIndex : 0;
-}
-
-} // namespace
 
 TkvStock::TkvStock(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
@@ -349,7 +333,7 @@ bool TkvStock::Check(const QString &Producto, const QString &Almacen, const QStr
     }
     if (!result.Has(TfwRuleKind::Question) || !RaiseOnError)
         return true;
-    if (!AskStockShortage(Ask ? Ask : TfwAsk(shortageBox), m_message, Producto))
+    if (!AskStockShortage(Ask ? Ask : StockServices::Get(&TStockServices::ask), m_message, Producto))
         Abort();
     return true;
 }

@@ -82,8 +82,8 @@ public:
     // The refusal and warnings of the last Check or CheckWarehouseActive.
     QString Message() const { return m_message; }
 
-    // The window's ask for Check's shortage question; without one the
-    // shortage box is shown as before.
+    // The window's ask for Check's shortage question; without one the stock
+    // windows' (TStockServices::ask).
     TfwAsk Ask;
 
 private:

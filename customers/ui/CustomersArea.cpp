@@ -1,5 +1,6 @@
 #include "customers/ui/CustomersArea.h"
 
+#include "customers/CustomersServices.h"
 #include "customers/dmCRM.h"
 #include "customers/qmCRM.h"
 #include "customers/ui/CustomerTermsWindows.h"
@@ -25,7 +26,8 @@ void RegisterArea()
     // The price, discount and credit listings and the quick label.
     RegisterCustomerTermsWindows();
     // Read before any activity component defines its fields.
-    SetCRMActividadesPorRuta(ReadCRMActividadesPorRuta(InstallationKey()));
+    CustomersServices::Replace(&TCustomersServices::crmActivitiesByRoute, ReadCRMActividadesPorRuta(InstallationKey()),
+        "crmActivitiesByRoute");
     // Registered again with each main window: a check already installed
     // (a test's double) stays.
     if (!CRMOverdueCheck())

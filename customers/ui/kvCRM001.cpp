@@ -8,6 +8,7 @@
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
@@ -51,7 +52,7 @@ void TkvCRM001::LoadData()
 void TkvCRM001::ConvertToCustomer()
 {
     SaveChanges();
-    customers::ConvertToCustomer(*Card(), sales::TSalesFillSettings::Of(kvRegistroEmpresaActiva()));
+    customers::ConvertToCustomer(*Card(), sales::TSalesFillSettings::Of(kvRegistroEmpresaActiva()), WindowAskText());
 }
 
 void TkvCRM001::NewActivity()

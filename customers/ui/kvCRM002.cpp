@@ -27,7 +27,7 @@ namespace talvo {
 namespace {
 
 // Whether `object` is a component of the class (by its unqualified name).
-bool crm002IsOfClass(const QObject *object, const QString &className)
+bool isOfClass(const QObject *object, const QString &className)
 {
     for (const QMetaObject *m = object ? object->metaObject() : nullptr; m; m = m->superClass()) {
         QString name = QString::fromLatin1(m->className());
@@ -89,7 +89,7 @@ void TkvCRM002Base::mfOnCreate()
     SetModuleCaption(CRMActivityListCaption(*m_list, kvRegistroEmpresaActiva().OTTipo));
     SetCaptionFields(m_list->captionFields);
     QObject *given = Link()->Master.data();
-    if (crm002IsOfClass(given, m_list->masterClass))
+    if (isOfClass(given, m_list->masterClass))
         setMaster(static_cast<TfwDataComponent *>(given), true);
     else
         setMaster(CreateCRMListMaster(m_list->masterClass, this, m_connection, SessionContext()), false);

@@ -18,6 +18,7 @@
 #include "framework/forms/ui/fwModuleNavigate.h"
 #include "framework/forms/ui/fwModulePick.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwModuleOpener.h"
@@ -30,7 +31,7 @@ namespace talvo {
 
 namespace {
 
-void crm003Button(dataset::Field *field, std::function<void()> run)
+void onFieldButton(dataset::Field *field, std::function<void()> run)
 {
     if (TfwFieldAnnex *annex = FieldAnnexOf(field))
         annex->OnButtonClick = [run = std::move(run)](TfwFieldAnnex &) { run(); };
@@ -57,6 +58,7 @@ void TkvCRM003::mfOnCreate()
     context.userCentre = State().UserCentre();
     context.userSalesman = rights.crmUser;
     context.restrictedAreaAccess = rights.restrictedAreaAccess;
+    context.ask = WindowAsk();
     m_rules = new TCRMActivityCard(this, m_activities, context);
     m_rules->Attach();
     DataSets()->Add(m_activities->DataSet());
@@ -173,14 +175,14 @@ void TkvCRM003::hookFields()
             {QStringLiteral("Histórico OT..."), [this] { OpenFileHistory(); }}});
     SetFieldPopup(*this, a->ContactoEMail,
         {{QStringLiteral("Enviar EMail..."), [this] { OpenMailTo(m_activities->ContactoEMail->AsString()); }}});
-    crm003Button(a->ContactoNombre, [this] { guarded([this] { PickContact(); }); });
+    onFieldButton(a->ContactoNombre, [this] { guarded([this] { PickContact(); }); });
     for (dataset::Field *date :
         {static_cast<dataset::Field *>(a->FechaInicio), static_cast<dataset::Field *>(a->FechaProximoContacto)})
-        crm003Button(date, [this, date] { guarded([this, date] { PickDate(date); }); });
-    crm003Button(a->VinculoDocumento, [this] { guarded([this] { m_rules->OpenLinkedDocument(); }); });
+        onFieldButton(date, [this, date] { guarded([this, date] { PickDate(date); }); });
+    onFieldButton(a->VinculoDocumento, [this] { guarded([this] { m_rules->OpenLinkedDocument(); }); });
     for (dataset::Field *number :
         {static_cast<dataset::Field *>(a->NumActividadAnterior), static_cast<dataset::Field *>(a->NumProximaActividad)})
-        crm003Button(number, [this, number] { guarded([this, number] { OpenChainedActivity(number); }); });
+        onFieldButton(number, [this, number] { guarded([this, number] { OpenChainedActivity(number); }); });
 }
 
 void TkvCRM003::openWithCustomer(const QString &className)

@@ -29,7 +29,7 @@ namespace {
 
 const QString kCampaigns = QStringLiteral("CampanyasCab");
 
-TfwConnection *ot028Connection(QObject *owner)
+TfwConnection *openedConnection(QObject *owner)
 {
     auto *connection = new TfwConnection(owner);
     connection->Open();
@@ -52,7 +52,7 @@ void TkvOT028::mfOnCreate()
     SetCaptionFields(QStringLiteral("Codigo;Descripcion"));
     RememberRecord = true;
     KeyFieldNames = QStringLiteral("Codigo");
-    m_connection = ot028Connection(this);
+    m_connection = openedConnection(this);
     m_header = TfwDataComponent::Create<TdcCampanyasCab>(this, kCampaigns, m_connection, SessionContext());
     m_numbering = TfwDataComponent::Create<TdcCampanyasCab>(
         this, QStringLiteral("CampanyasNumeracion"), m_connection, SessionContext());
@@ -215,7 +215,7 @@ TkvOT028L::TkvOT028L(QWidget *owner, bool embedded, QObject *master)
 void TkvOT028L::mfOnCreate()
 {
     TfwModuleFormGrid::mfOnCreate();
-    TfwConnection *connection = ot028Connection(this);
+    TfwConnection *connection = openedConnection(this);
     if (auto *given = qobject_cast<TdcCampanyasCab *>(Link()->Master.data())) {
         m_header = given;
         m_shared = true;
@@ -307,7 +307,7 @@ TkvOT028B::TkvOT028B(QWidget *owner, bool embedded, QObject *master)
 void TkvOT028B::mfOnCreate()
 {
     SetModuleCaption(QStringLiteral("Buscar Campañas"));
-    m_connection = ot028Connection(this);
+    m_connection = openedConnection(this);
     m_campaigns = TfwDataComponent::Create<TdcCampanyasCab>(this, kCampaigns, m_connection, SessionContext());
     TfwQueryMaker *design = DesignMaker();
     design->Sources().Add(m_campaigns, kCampaigns);

@@ -29,12 +29,6 @@ const QString kClienteNode = QStringLiteral("Cliente");
 const QString kDocumentoNode = QStringLiteral("Documento");
 const QString kProyectoNode = QStringLiteral("Proyecto");
 
-TkvVE015::DetailOpener &detailOpener()
-{
-    static TkvVE015::DetailOpener opener;
-    return opener;
-}
-
 // The result table's current line.
 TCustomerExplorerRow explorerCurrentRow(const TfwMemoryDataSet *table)
 {
@@ -75,11 +69,6 @@ TkvVE015::TkvVE015(QWidget *owner, bool embedded, QObject *master)
 }
 
 TkvVE015::~TkvVE015() = default;
-
-void TkvVE015::SetDetailOpener(DetailOpener opener)
-{
-    detailOpener() = std::move(opener);
-}
 
 void TkvVE015::mfOnCreate()
 {
@@ -185,8 +174,8 @@ void TkvVE015::OpenDetail()
         return;
     if (!detail->RequiredModule.isEmpty() && !IsModuleAllowed(detail->RequiredModule))
         RaiseStop(CustomerExplorerLedgerRefusal());
-    if (const DetailOpener &opener = detailOpener())
-        opener(*detail);
+    if (OpenDetailWith)
+        OpenDetailWith(*detail);
     else
         openDetail(*detail);
 }

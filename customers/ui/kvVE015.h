@@ -40,7 +40,7 @@ public:
     // Opens the window behind a line (tests record instead); empty: the
     // window is created, given its filters and shown.
     using DetailOpener = std::function<void(const TCustomerExplorerDetail &)>;
-    static void SetDetailOpener(DetailOpener opener);
+    DetailOpener OpenDetailWith;
 
 protected:
     void mfOnCreate() override;

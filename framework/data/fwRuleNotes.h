@@ -25,6 +25,7 @@ enum class TfwRuleLook {
     OkCancel, // a question answered OK (1) or Cancel (0)
     Sound, // a refusal given by the warning sound alone, without a box
     Alarm, // a refusal shown with the error sound, its OK not pressed by Enter
+    Error, // a question of options shown with the error look
 };
 
 struct TfwRuleNote {

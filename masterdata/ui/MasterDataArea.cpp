@@ -2,9 +2,10 @@
 
 #include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/CompanyBaseRows.h"
 #include "masterdata/ProductCompanionServices.h"
-#include "masterdata/ProductECommerce.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/MasterDataParameters.h"
 #include "masterdata/ReferenceFiles.h"
 #include "masterdata/dmVariantes.h"
@@ -28,9 +29,13 @@ void RegisterArea()
     RegisterReferenceTableWindows();
     RegisterCarrierCurrencyWarehouseWindows();
     InstallProductCompanionServices();
-    // Product master: the e-commerce push writes the status bar; fields of
-    // other areas name its lists by class.
-    SetProductECommerceStatusSink([](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); });
+    // The e-commerce pushes write the status bar; they and the lists tell
+    // their failures through the program's boxes. Fields of other areas name
+    // the product lists by class.
+    MasterDataServices::Replace(
+        &TMasterDataServices::eCommerceStatus,
+        [](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); }, "eCommerceStatus");
+    MasterDataServices::Replace(&TMasterDataServices::ask, WindowAsk(), "ask");
     RegisterLookUpListClass(QStringLiteral("TluVariante1"), &TluVariante1::staticMetaObject);
     RegisterLookUpListClass(QStringLiteral("TluVariante2"), &TluVariante2::staticMetaObject);
     RegisterLookUpListClass(QStringLiteral("TluVariante3"), &TluVariante3::staticMetaObject);

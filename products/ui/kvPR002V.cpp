@@ -17,6 +17,7 @@
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPanels.h"
@@ -88,6 +89,7 @@ void TkvPR002BaseV::SetVariantMode(VariantGridMode mode, const QString &caption,
     if (mode != VariantGridMode::Tariffs)
         FillActiveWarehouseCodes(CurrentCompany, warehouses);
     m_grid = new TVariantGrid(this, mode, m_products, SessionConnection, warehouses);
+    m_grid->Ask = WindowAsk();
     TdcVariantes *rows = m_grid->Rows();
     DataSets()->Add(rows->DataSet());
     SetGridDataSet(rows->DataSet());

@@ -18,6 +18,7 @@
 #include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
@@ -68,6 +69,7 @@ void TkvPR051::mfOnCreate()
         this, QStringLiteral("ProductosFichaTecnica"), SessionConnection, SessionContext());
     m_editing = new TSheetEditing(this, sheet);
     m_editing->ShowMessageBar = [this](const QString &text) { ShowMessageBar(text); };
+    m_editing->Ask = WindowAsk();
     sheet->OnNewRecord = [this](TfwDataComponent &) { m_editing->InitNewSheet(m_product->Codigo->AsString()); };
     sheet->DataSet()->setEvent(dataset::DataSetEvent::BeforeInsert, [this](dataset::DataSet &) { askNewRevision(); });
     for (dataset::Field *f : std::initializer_list<dataset::Field *> {sheet->AnalisisNutricionalCant,

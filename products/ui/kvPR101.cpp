@@ -49,6 +49,7 @@ void TkvPR101::mfOnCreate()
     TfwMFData::mfOnCreate();
     m_editor = new TpcEdicionConjuntos(this, SessionContext());
     m_editor->SetOwnerWindow(this);
+    m_editor->Ask = WindowAsk();
     TdcProductos *kit = m_editor->Kit();
     SetMainDataSet(kit->DataSet());
     DataSets()->Add(kit->DataSet());
@@ -157,7 +158,8 @@ void TkvPR101::DataChanged()
 
 void TkvPR101::NavigateRecord(int direction)
 {
-    m_editor->NavigateKit(direction);
+    if (!m_editor->NavigateKit(direction))
+        WarningBeep();
 }
 
 void TkvPR101::GetDeleteConfirmation(dataset::DataSet *ds, QString &text)

@@ -27,7 +27,7 @@ namespace {
 const QString kPR110Products = QStringLiteral("Productos");
 const QString kPR110Lines = QStringLiteral("ProductosConjuntos");
 
-TdcProductos *pr110Product(TfwModuleDBForm &form, TfwConnection *connection)
+TdcProductos *masterProduct(TfwModuleDBForm &form, TfwConnection *connection)
 {
     if (auto *given = qobject_cast<TdcProductos *>(form.Link()->Master.data())) {
         form.SetSharedMaster(true);
@@ -50,7 +50,7 @@ void TkvPR102::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_products = pr110Product(*this, m_connection);
+    m_products = masterProduct(*this, m_connection);
     m_lines = TfwDataComponent::Create<TdcProductosConjuntos>(
         this, QStringLiteral("Lineas"), m_connection, SessionContext());
     m_lines->CalcComponentData = true;
@@ -223,7 +223,7 @@ void TkvPR002X::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_products = pr110Product(*this, m_connection);
+    m_products = masterProduct(*this, m_connection);
     m_tree = new TKitUsageQuery(this, m_connection);
     m_tree->Close();
     DataSets()->Add(m_products->DataSet());

@@ -15,6 +15,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/kwDlgDualList.h"
 #include "masterdata/dmAuxiliares.h"
 #include "platform/dataset/core/DataSet.h"
@@ -30,7 +31,7 @@ namespace {
 const QString kPR401Table = QStringLiteral("TarbaseCab");
 const QString kPR402VatNode = QStringLiteral("TipoIVA");
 
-template<class W> W *pr401Create(const QString &className)
+template<class W> W *createWindow(const QString &className)
 {
     QPointer<W> window;
     return CreateModuleOfClass<W>(className, window);
@@ -108,10 +109,11 @@ void TkvPR401::Import()
         TImportProgressWindow progress;
         TTarbaseImportar importer(this, SessionConnection);
         importer.Progress = StatusBarProgress();
+        importer.Ask = WindowAsk();
         importer.Import(m_brands);
         return;
     }
-    auto *sheet = pr401Create<TkvPR402>(QStringLiteral("TkvPR402"));
+    auto *sheet = createWindow<TkvPR402>(QStringLiteral("TkvPR402"));
     sheet->SetBrand(m_brands);
     ShowModuleModalOwned(sheet);
 }
@@ -155,7 +157,7 @@ void TkvPR402::SetBrand(TdcTarbaseCab *brand)
 
 bool TkvPR402::EditColumnLayout()
 {
-    auto *dialog = pr401Create<TkvPR402D>(QStringLiteral("TkvPR402D"));
+    auto *dialog = createWindow<TkvPR402D>(QStringLiteral("TkvPR402D"));
     dialog->SetLayoutText(m_brand->Formato->AsString());
     QString layout;
     if (ShowModuleModalOwned(dialog, {},
@@ -175,7 +177,7 @@ bool TkvPR402::EditColumnLayout()
 
 bool TkvPR402::AskVatType()
 {
-    auto *dialog = pr401Create<TkvPR402IVA>(QStringLiteral("TkvPR402IVA"));
+    auto *dialog = createWindow<TkvPR402IVA>(QStringLiteral("TkvPR402IVA"));
     dialog->SetVatType(m_brand->TipoIVA->AsString());
     QString chosen;
     if (ShowModuleModalOwned(dialog, {},
@@ -216,7 +218,7 @@ int TkvPR402::PasteFromClipboard()
 bool TkvPR402::ShowPreview()
 {
     m_staging->DataSet()->First();
-    auto *preview = pr401Create<TkvPR402R>(QStringLiteral("TkvPR402R"));
+    auto *preview = createWindow<TkvPR402R>(QStringLiteral("TkvPR402R"));
     preview->SetRows(m_staging);
     return ShowModuleModalOwned(preview) == mrOk;
 }
@@ -253,7 +255,7 @@ void TkvPR402::Execute()
             const auto showChanged = [&changed] {
                 if (changed.isEmpty())
                     return;
-                auto *incidences = pr401Create<TkvIncidencias>(QStringLiteral("TkvIncidencias"));
+                auto *incidences = createWindow<TkvIncidencias>(QStringLiteral("TkvIncidencias"));
                 for (const QString &text : changed)
                     incidences->AddIncidence(text, 0);
                 if (dataset::Field *f = incidences->Table()->FindField(QStringLiteral("Incidencia")))

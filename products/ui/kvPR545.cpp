@@ -310,7 +310,7 @@ void TkvPR545::Bill()
     if (!Sample()->Active() || Sample()->IsEmpty())
         return;
     const std::optional<TSampleBillingResult> result
-        = BillSample(*SessionConnection, Sample()->Context(), Sample()->Numero->AsInteger());
+        = BillSample(*SessionConnection, Sample()->Context(), Sample()->Numero->AsInteger(), WindowAsk());
     if (!result)
         return;
     if (result->created)
@@ -399,7 +399,7 @@ void TkvPR545D::Execute()
 
 namespace {
 
-template<class W> void pr545Report(W *window, const QString &caption, bool certificate)
+template<class W> void setSampleReport(W *window, const QString &caption, bool certificate)
 {
     window->SetModuleCaption(caption);
     auto report = reports::TfwQueryPageReport::Create<kvPR545P::TqrReport>(
@@ -414,19 +414,19 @@ template<class W> void pr545Report(W *window, const QString &caption, bool certi
 void TkvPR545S::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
-    pr545Report(this, QStringLiteral("Imprimir Solicitud"), false);
+    setSampleReport(this, QStringLiteral("Imprimir Solicitud"), false);
 }
 
 void TkvPR545EB::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
-    pr545Report(this, QStringLiteral("Imprimir Etiqueta Bulto"), false);
+    setSampleReport(this, QStringLiteral("Imprimir Etiqueta Bulto"), false);
 }
 
 void TkvPR545P::mfOnCreate()
 {
     TfwModulePageReport::mfOnCreate();
-    pr545Report(this, QStringLiteral("Imprimir Certificado"), true);
+    setSampleReport(this, QStringLiteral("Imprimir Certificado"), true);
 }
 
 void TkvPR545E::mfOnCreate()

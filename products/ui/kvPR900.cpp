@@ -27,7 +27,7 @@ struct TPR900Node {
     const char *caption;
 };
 
-const QList<TPR900Node> &pr900Nodes()
+const QList<TPR900Node> &readerNodes()
 {
     static const QList<TPR900Node> nodes {{kPR900Program, "Programa Lector"}, {kPR900File, "Fichero Datos"},
         {kPR900Warehouse, "Almacén Salida"}, {kPR900EntryWarehouse, "Almacén Entrada"},
@@ -52,7 +52,7 @@ void TkvPR900::mfOnCreate()
     m_connection->Open();
     m_reader = new TReaderFile(this, m_connection, SessionContext());
     m_grouped = new TProductosLector(this);
-    for (const TPR900Node &n : pr900Nodes())
+    for (const TPR900Node &n : readerNodes())
         m_captions.insert(n.name, QString::fromUtf8(n.caption));
     m_values.insert(kPR900Program, ReadString(kPR900Program, QStringLiteral("IR_Read.exe")));
     m_values.insert(kPR900File, ReadString(kPR900File, QStringLiteral("Lector.txt")));
@@ -65,12 +65,12 @@ void TkvPR900::rebuildSheet()
 {
     TfwDataSheet *sheet = DataSheet();
     // Keep what was typed across a rebuild.
-    for (const TPR900Node &n : pr900Nodes()) {
+    for (const TPR900Node &n : readerNodes()) {
         if (TfwDataSheetNode *node = sheet->FindNode(n.name))
             m_values.insert(n.name, node->GetValue());
     }
     sheet->Rebuild([this, sheet] {
-        for (const TPR900Node &n : pr900Nodes()) {
+        for (const TPR900Node &n : readerNodes()) {
             if (m_hidden.contains(n.name))
                 continue;
             const bool file = n.name == kPR900Program || n.name == kPR900File;

@@ -1,6 +1,8 @@
 #include "stock/ui/StockArea.h"
 
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "stock/StockParameters.h"
+#include "stock/StockServices.h"
 #include "stock/StockViews.h"
 #include "stock/ui/StockWindows.h"
 
@@ -11,6 +13,9 @@ void RegisterArea()
     RegisterStockParameters();
     RegisterStockViewRegenerations();
     RegisterStockWindows();
+    // A stock check whose caller passes no ask puts its shortage question
+    // through the program's boxes.
+    StockServices::Replace(&TStockServices::ask, WindowAsk(), "ask");
 }
 
 } // namespace talvo::stock

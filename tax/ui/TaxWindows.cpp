@@ -9,7 +9,7 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwModules.h"
-#include "masterdata/TaxIdVerification.h"
+#include "masterdata/MasterDataServices.h"
 #include "tax/kvLDGFacturaAsiento.h"
 #include "tax/ui/kvLDG561.h"
 #include "tax/ui/kvLDG561C.h"
@@ -79,7 +79,7 @@ void RegisterTaxWindows()
     RegisterModel347Windows();
     RegisterModel349Windows();
 
-    SetTaxIdVerifier(VerifyTaxIdWithAgencyWindow);
+    MasterDataServices::Replace(&TMasterDataServices::taxIdVerifier, VerifyTaxIdWithAgencyWindow, "taxIdVerifier");
     AccountingServices::Replace(
         &TAccountingServices::entryLineInvoiceEditor,
         [](TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals) {

@@ -5,6 +5,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/BalanceRegeneration.h"
+#include "masterdata/MasterDataServices.h"
 #include "shell/core/CompanyCreation.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/support/SummaryCheck.h"
@@ -26,7 +27,7 @@ protected:
     }
     void TearDown() override
     {
-        SetLedgerRegeneration(nullptr);
+        MasterDataServices::Replace(&TMasterDataServices::ledgerRegeneration, nullptr, "ledgerRegeneration");
         AccountingServices::Replace(&TAccountingServices::bankBalanceRegeneration, {}, "test");
         RegisterViewRegeneration(TViewRegeneration::RegenerateLedgerBalanceViews, {});
         CompanyWindowSlots() = TCompanyWindowSlots();

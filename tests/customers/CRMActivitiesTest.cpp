@@ -1,3 +1,4 @@
+#include "customers/CustomersServices.h"
 #include "customers/dmCRM.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCRMActividadesPorRuta(false);
+        CustomersServices::Replace(&TCustomersServices::crmActivitiesByRoute, false, "crmActivitiesByRoute");
         DataConnectionTest::TearDown();
     }
 
@@ -214,7 +215,7 @@ TEST_F(CRMActivitiesTest, RouteColumnsExistOnlyWithTheSwitch)
     EXPECT_EQ(off->DataSet()->FindField(QStringLiteral("ClienteDirEnvio")), nullptr);
     EXPECT_EQ(off->ClienteRuta, nullptr);
 
-    SetCRMActividadesPorRuta(true);
+    CustomersServices::Replace(&TCustomersServices::crmActivitiesByRoute, true, "crmActivitiesByRoute");
     auto *on = create<TdcCRMActividades>(QStringLiteral("On"));
     ASSERT_NE(on->ClienteRuta, nullptr);
     const int contacto = on->ClienteContacto->Index();

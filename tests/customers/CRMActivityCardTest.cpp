@@ -1,3 +1,4 @@
+#include "customers/CustomersServices.h"
 #include "customers/CRMActivityCard.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmClientes.h"
 #include "platform/core/MessageError.h"
@@ -57,6 +59,7 @@ protected:
         context.userSalesman = QStringLiteral("V1");
         context.restrictedAreaAccess = right;
         context.today = kTuesday;
+        context.ask = WindowAsk();
         auto *c = new TCRMActivityCard(m_owner.get(), activities, context);
         c->Attach();
         return c;
@@ -489,7 +492,8 @@ TEST_F(CRMActivityCardTest, WorkOrderFileIsCheckedAndCopied)
                         .precioVenta = Currency::fromDouble(1500)},
         {.id = QStringLiteral("F2"), .matricula = QStringLiteral("BLOQ")}};
     files->refused = {QStringLiteral("F2")};
-    const std::shared_ptr<ICRMWorkOrderFiles> before = SetCRMWorkOrderFiles(files);
+    const std::shared_ptr<ICRMWorkOrderFiles> before
+        = CustomersServices::Replace(&TCustomersServices::crmWorkOrderFiles, files, "crmWorkOrderFiles");
     card();
     fillNew();
 
@@ -527,12 +531,13 @@ TEST_F(CRMActivityCardTest, WorkOrderFileIsCheckedAndCopied)
     EXPECT_EQ(
         messages.messages.last().text, QStringLiteral("La clave \"NOHAY\" no existe en la tabla \"Expedientes\"."));
     activities->Cancel();
-    SetCRMWorkOrderFiles(before);
+    CustomersServices::Replace(&TCustomersServices::crmWorkOrderFiles, before, "crmWorkOrderFiles");
 }
 
 TEST_F(CRMActivityCardTest, WithoutWorkOrderFilesTheFileIsPlainText)
 {
-    const std::shared_ptr<ICRMWorkOrderFiles> before = SetCRMWorkOrderFiles(nullptr);
+    const std::shared_ptr<ICRMWorkOrderFiles> before
+        = CustomersServices::Replace(&TCustomersServices::crmWorkOrderFiles, nullptr, "crmWorkOrderFiles");
     card();
     fillNew();
     activities->Expediente->setAsString(QStringLiteral("F1"));
@@ -540,5 +545,5 @@ TEST_F(CRMActivityCardTest, WithoutWorkOrderFilesTheFileIsPlainText)
     EXPECT_EQ(activities->Expediente->AsString(), QStringLiteral("F1"));
     EXPECT_TRUE(messages.messages.isEmpty());
     activities->Cancel();
-    SetCRMWorkOrderFiles(before);
+    CustomersServices::Replace(&TCustomersServices::crmWorkOrderFiles, before, "crmWorkOrderFiles");
 }

@@ -19,6 +19,7 @@
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/sql/SqlSession.h"
 #include "framework/util/fwCodeChecks.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -290,7 +291,8 @@ protected:
     void SetUp() override
     {
         test::DataConnectionTest<CustomerCardTest>::SetUp();
-        SetCustomerToday(kToday);
+        MasterDataServices::Replace(
+            &TMasterDataServices::customerToday, [] { return kToday; }, "customerToday");
         test::writeCompany(*s_db, test::FxMasterCompany());
         test::deleteCustomers(*s_db);
         s_db->exec(QStringLiteral("DELETE FROM Contadores"));
@@ -303,7 +305,7 @@ protected:
     void TearDown() override
     {
         SetFieldConfirmation(nullptr);
-        SetCustomerToday(QDate());
+        MasterDataServices::Replace(&TMasterDataServices::customerToday, {}, "customerToday");
         test::DataConnectionTest<CustomerCardTest>::TearDown();
     }
     void writeCustomers(int from, int to)

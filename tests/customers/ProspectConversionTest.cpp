@@ -10,6 +10,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmClientes.h"
 #include "platform/core/MessageError.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -32,7 +33,8 @@ protected:
     void SetUp() override
     {
         test::DataConnectionTest<ProspectConversionTest>::SetUp();
-        SetCustomerToday(QDate(2024, 6, 10));
+        MasterDataServices::Replace(
+            &TMasterDataServices::customerToday, [] { return QDate(2024, 6, 10); }, "customerToday");
         test::writeCompany(*s_db, test::FxMasterCompany());
         test::deleteCustomers(*s_db);
         s_db->clearTables({QStringLiteral("ClientesDirEnvio"), QStringLiteral("ClientesContactos"),
@@ -42,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCustomerToday(QDate());
+        MasterDataServices::Replace(&TMasterDataServices::customerToday, {}, "customerToday");
         test::DataConnectionTest<ProspectConversionTest>::TearDown();
     }
 
@@ -120,7 +122,7 @@ TEST_F(ProspectConversionTest, EverythingOfTheProspectMovesButOrdersAndCampaigns
     messages.answer({TfwScriptedMessages::text(QStringLiteral("11")), TfwScriptedMessages::result(mrYes),
         TfwScriptedMessages::result(mrNo)});
 
-    EXPECT_EQ(ConvertToCustomer(*c, {}), 11);
+    EXPECT_EQ(ConvertToCustomer(*c, {}, WindowAskText()), 11);
 
     ASSERT_GE(messages.messages.size(), 2);
     EXPECT_EQ(messages.messages[0].text,
@@ -151,7 +153,7 @@ TEST_F(ProspectConversionTest, EverythingOfTheProspectMovesButOrdersAndCampaigns
 
     // The card now shows a customer: a second conversion stops at once.
     try {
-        ConvertToCustomer(*c, {});
+        ConvertToCustomer(*c, {}, WindowAskText());
         ADD_FAILURE() << "converted twice";
     } catch (const EStop &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Esta ficha ya es un cliente"));
@@ -189,7 +191,7 @@ TEST_F(ProspectConversionTest, RefusalsAndFailuresLeaveEveryRowAsItWas)
         boxes.answer({k.code, TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrYes)});
         QString error = QStringLiteral("<none>");
         try {
-            ConvertToCustomer(*c, {});
+            ConvertToCustomer(*c, {}, WindowAskText());
         } catch (const EAbort &) {
             error.clear();
         } catch (const MessageError &e) {
@@ -221,7 +223,7 @@ TEST_F(ProspectConversionTest, BareProspectAsksOnlyTheCode)
     s_db->exec(QStringLiteral("UPDATE Clientes SET FacturarA = 5 WHERE Codigo = -3"));
     TCustomerCard *c = card();
     messages.answer(TfwScriptedMessages::text(QStringLiteral("11")));
-    EXPECT_EQ(ConvertToCustomer(*c, {}), 11);
+    EXPECT_EQ(ConvertToCustomer(*c, {}, WindowAskText()), 11);
     EXPECT_TRUE(messages.messages.isEmpty());
     EXPECT_FALSE(test::customerExists(*s_db, kProspect));
     EXPECT_TRUE(test::customerExists(*s_db, 11));

@@ -8,6 +8,7 @@
 
 #include "framework/data/fwDBQuery.h"
 #include "masterdata/BalanceRegeneration.h"
+#include "masterdata/MasterDataServices.h"
 #include "tests/framework/data/DataTestSupport.h"
 
 namespace talvo {
@@ -108,9 +109,10 @@ TEST_F(BalanceRegenerationTest, AFailureInTheBankSummaryKeepsTheOldLedgerRows)
 
 TEST_F(BalanceRegenerationTest, WithoutTheLedgerStepsNothingRuns)
 {
-    const auto previous = SetLedgerRegeneration(nullptr);
+    const auto previous
+        = MasterDataServices::Replace(&TMasterDataServices::ledgerRegeneration, nullptr, "ledgerRegeneration");
     EXPECT_ANY_THROW(RegenerateBalances(*m_conn, 1, 5));
-    SetLedgerRegeneration(previous);
+    MasterDataServices::Replace(&TMasterDataServices::ledgerRegeneration, previous, "ledgerRegeneration");
     EXPECT_EQ(balances(), QStringList {QStringLiteral("57000001=10")});
 }
 

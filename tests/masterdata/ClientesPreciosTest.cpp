@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include "framework/data/fwExceptions.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmClientesPrecios.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -70,12 +71,15 @@ protected:
         s_db->exec(QStringLiteral("DELETE FROM ClientesPrecios; DELETE FROM ClientesDtos; DELETE FROM CategoriasDtos;"
                                   "DELETE FROM Clientes; DELETE FROM ClientesCategorias"));
         useCompany({});
-        SetCustomerPriceProductQueriesMaker(
-            [](QObject *, TfwConnection *) { return std::make_unique<FixtureProductQueries>(s_db); });
+        MasterDataServices::Replace(
+            &TMasterDataServices::customerPriceProductQueries,
+            [](QObject *, TfwConnection *) { return std::make_unique<FixtureProductQueries>(s_db); },
+            "customerPriceProductQueries");
     }
     void TearDown() override
     {
-        SetCustomerPriceProductQueriesMaker({});
+        MasterDataServices::Replace(
+            &TMasterDataServices::customerPriceProductQueries, {}, "customerPriceProductQueries");
         ClearCompanySettings();
         test::DataConnectionTest<ClientesPreciosTest>::TearDown();
     }
@@ -265,7 +269,7 @@ TEST_F(ClientesPreciosTest, CategoryDescriptions)
     EXPECT_EQ(dtos->CALDescripcionCategoriaProducto->AsString(), QStringLiteral("Ferretería"));
 
     // Without the product area's queries the column stays empty.
-    SetCustomerPriceProductQueriesMaker({});
+    MasterDataServices::Replace(&TMasterDataServices::customerPriceProductQueries, {}, "customerPriceProductQueries");
     auto *bare = create<TdcClientesDtos>();
     ASSERT_TRUE(bare->SelectAll());
     EXPECT_EQ(bare->CALDescripcionCategoriaProducto->AsString(), QString());

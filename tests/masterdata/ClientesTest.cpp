@@ -13,12 +13,15 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/ProductECommerce.h"
 #include "masterdata/dmClientes.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/RestrictedArea.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/AreaServiceScope.h"
 #include "tests/support/MasterDataBuilders.h"
 
 namespace talvo {
@@ -57,14 +60,19 @@ protected:
         test::DataConnectionTest<ClientesTest>::SetUp();
         s_db->exec(QStringLiteral("DELETE FROM Clientes; DELETE FROM ClientesDirEnvio; DELETE FROM ClientesCtaPago;"
                                   "DELETE FROM ClientesContactos; DELETE FROM ClientesCategorias; DELETE FROM _Audit"));
-        SetCustomerToday(QDate(2024, 6, 10));
+        MasterDataServices::Replace(
+            &TMasterDataServices::customerToday, [] { return QDate(2024, 6, 10); }, "customerToday");
+        // The customer's questions and warnings go through the program's
+        // boxes, as the master data's windows give them.
+        MasterDataServices::Replace(&TMasterDataServices::ask, WindowAsk(), "ask");
         useCompany({});
     }
     void TearDown() override
     {
-        SetCustomerToday(QDate());
-        SetCustomerECommerceLink(nullptr);
-        SetClientesPaisZonaPorDefecto(std::nullopt);
+        MasterDataServices::Replace(&TMasterDataServices::customerToday, {}, "customerToday");
+        MasterDataServices::Replace(&TMasterDataServices::ask, {}, "ask");
+        MasterDataServices::Replace(&TMasterDataServices::customerECommerceLink, nullptr, "customerECommerceLink");
+        MasterDataServices::Replace(&TMasterDataServices::clientesPaisZonaPorDefecto, {}, "clientesPaisZonaPorDefecto");
         SetRestrictedAreaRightReader({});
         SetModuleWindowOpener({});
         AuditComponent = nullptr;
@@ -87,7 +95,7 @@ protected:
         auto link = std::make_shared<RecordingLink>();
         link->configured = configured;
         link->online = online;
-        SetCustomerECommerceLink(link);
+        MasterDataServices::Replace(&TMasterDataServices::customerECommerceLink, link, "customerECommerceLink");
         return link;
     }
 
@@ -150,10 +158,13 @@ TEST_F(ClientesTest, NewRowDefaults)
     };
     for (const DefaultsCase &c : cases) {
         SCOPED_TRACE(c.name);
-        SetCustomerECommerceLink(nullptr);
+        MasterDataServices::Replace(&TMasterDataServices::customerECommerceLink, nullptr, "customerECommerceLink");
         if (c.link)
             installLink(c.configured);
-        SetClientesPaisZonaPorDefecto(c.countryZoneSwitch);
+        std::function<bool()> countryZone;
+        if (c.countryZoneSwitch)
+            countryZone = [on = *c.countryZoneSwitch] { return on; };
+        MasterDataServices::Replace(&TMasterDataServices::clientesPaisZonaPorDefecto, countryZone, "countryZone");
         auto *dc = newCustomer();
         EXPECT_EQ(dc->Pais->AsString(), c.pais);
         EXPECT_EQ(dc->Zona->AsString(), c.zona);
@@ -269,7 +280,10 @@ TEST_F(ClientesTest, ValidationInOrderWithItsTexts)
     for (const ValidationCase &c : cases) {
         SCOPED_TRACE(c.name);
         s_db->exec(QStringLiteral("DELETE FROM Clientes"));
-        SetCustomerToday(c.today);
+        std::function<QDate()> today;
+        if (c.today.isValid())
+            today = [day = c.today] { return day; };
+        MasterDataServices::Replace(&TMasterDataServices::customerToday, today, "customerToday");
         auto *dc = newCustomer(c.code, c.prospect);
         if (c.fill)
             c.fill(*dc);
@@ -560,10 +574,8 @@ TEST_F(ClientesTest, AFailedPushIsAWarningAndKeepsTheChange)
     link->failWith = QStringLiteral("sin conexión");
     QStringList status;
     // Put back before `status` goes, whatever way the test ends.
-    struct SinkGuard {
-        TProductECommerceStatusSink previous;
-        ~SinkGuard() { SetProductECommerceStatusSink(previous); }
-    } sinkGuard {SetProductECommerceStatusSink([&status](const QString &text) { status << text; })};
+    const test::AreaServiceScope sink(
+        &TMasterDataServices::eCommerceStatus, [&status](const QString &text) { status << text; });
     TfwScriptedMessages messages;
     auto *dc = newCustomer(5);
     dc->SyncToECommerce = true;

@@ -9,6 +9,8 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/ProductECommerce.h"
 #include "tests/masterdata/ProductTestSupport.h"
 
@@ -54,12 +56,18 @@ class ProductECommerceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_previousSink = SetProductECommerceStatusSink([this](const QString &text) { m_status << text; });
+        m_previousSink = MasterDataServices::Replace(
+            &TMasterDataServices::eCommerceStatus, [this](const QString &text) { m_status << text; },
+            "eCommerceStatus");
+        // A failed push is told through the program's boxes, as the master
+        // data's windows give them.
+        m_previousAsk = MasterDataServices::Replace(&TMasterDataServices::ask, WindowAsk(), "ask");
     }
     void TearDown() override
     {
         RegisterProductECommerceLink({});
-        SetProductECommerceStatusSink(m_previousSink);
+        MasterDataServices::Replace(&TMasterDataServices::eCommerceStatus, m_previousSink, "eCommerceStatus");
+        MasterDataServices::Replace(&TMasterDataServices::ask, m_previousAsk, "ask");
     }
     void registerJob(bool online)
     {
@@ -74,7 +82,8 @@ protected:
 
     JobLog m_log;
     QStringList m_status;
-    TProductECommerceStatusSink m_previousSink;
+    std::function<void(const QString &)> m_previousSink;
+    TfwAsk m_previousAsk;
 };
 
 TEST_F(ProductECommerceTest, WithoutARegisteredJobTheLinkIsOff)

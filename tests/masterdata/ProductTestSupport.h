@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <functional>
 
+#include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmProductos.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -17,10 +19,10 @@ namespace talvo::test {
 class ProductServicesGuard final {
 public:
     explicit ProductServicesGuard(TProductServices services)
-        : m_previous(SetProductServices(std::move(services)))
+        : m_previous(MasterDataServices::Replace(&TMasterDataServices::product, std::move(services), "product"))
     {
     }
-    ~ProductServicesGuard() { SetProductServices(m_previous); }
+    ~ProductServicesGuard() { MasterDataServices::Replace(&TMasterDataServices::product, m_previous, "product"); }
     ProductServicesGuard(const ProductServicesGuard &) = delete;
     ProductServicesGuard &operator=(const ProductServicesGuard &) = delete;
 
@@ -43,9 +45,13 @@ protected:
                            "DELETE FROM ProductosUnidadesMed; DELETE FROM TiposIVA; DELETE FROM Empresa; "
                            "INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE) VALUES (1, 'GENERAL', 21, 5.2)"));
         useCompany({});
+        // The product's questions go through the program's boxes, as the
+        // master data's windows give them.
+        MasterDataServices::Replace(&TMasterDataServices::ask, WindowAsk(), "ask");
     }
     void TearDown() override
     {
+        MasterDataServices::Replace(&TMasterDataServices::ask, {}, "ask");
         ClearCompanySettings();
         Base::TearDown();
     }

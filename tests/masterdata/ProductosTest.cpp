@@ -13,11 +13,13 @@
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DatabaseError.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/ProgramStart.h"
 #include "tests/masterdata/ProductTestSupport.h"
+#include "tests/support/AreaServiceScope.h"
 
 namespace talvo {
 namespace {
@@ -495,6 +497,62 @@ TEST_F(ProductosTest, CheckUseInDocument)
     }
 }
 
+// The window's ask answers the product's questions in turn; without one the
+// first question stops the use.
+TEST_F(ProductosTest, UseInDocumentIsAnsweredThroughTheMasterDataAsk)
+{
+    const QString withdrawn
+        = QStringLiteral("Tornillo 5mm|Caution|2|Este producto esta de Baja.\r\n\r\n¿Desea Continuar?");
+    const QString warning = QStringLiteral("Aviso para Tornillo 5mm|Usual|0|Revisar lote antes de servir");
+    struct Case {
+        const char *name;
+        bool withAsk;
+        QList<int> answers;
+        ProductOutcome outcome;
+        QStringList asked; // "caption|look|default|text" of each note put
+    } const cases[] = {
+        {"no ask: nothing is put and the use stops", false, {}, ProductOutcome::Aborted, {}},
+        {"withdrawn: yes, then Continuar", true, {1, 1}, ProductOutcome::GoesOn, {withdrawn, warning}},
+        {"withdrawn: no", true, {0}, ProductOutcome::Aborted, {withdrawn}},
+        {"withdrawn: yes, then Cancelar", true, {1, 0}, ProductOutcome::Aborted, {withdrawn, warning}},
+    };
+    writeProduct([](test::FxProduct &p) {
+        p.code = QStringLiteral("A-7");
+        p.name = QStringLiteral("Tornillo 5mm");
+        p.status = 1;
+        p.warning = QStringLiteral("Revisar lote antes de servir");
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList asked;
+        QList<int> answers = c.answers;
+        TfwAsk ask;
+        if (c.withAsk)
+            ask = [&asked, &answers](const TfwRuleNote &note) {
+                const char *look = note.Look == TfwRuleLook::Caution ? "Caution" : "Usual";
+                asked << note.Caption + u'|' + QLatin1String(look) + u'|' + QString::number(note.DefaultAnswer) + u'|'
+                        + note.Text;
+                return answers.isEmpty() ? 0 : answers.takeFirst();
+            };
+        const test::AreaServiceScope scope(&TMasterDataServices::ask, ask);
+        auto *dc = create<TdcProductos>();
+        ASSERT_TRUE(dc->SelectByPK(QStringLiteral("A-7")));
+        ProductOutcome outcome = ProductOutcome::GoesOn;
+        try {
+            dc->CheckUseInDocument();
+        } catch (const EAbort &) {
+            outcome = ProductOutcome::Aborted;
+        }
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_TRUE(answers.isEmpty()) << "answers left over";
+    }
+    // Without an ask the associated product is not added.
+    const test::AreaServiceScope none(&TMasterDataServices::ask, TfwAsk());
+    const test::AreaServiceScope asking(&TMasterDataServices::skipAssociatedProductQuestion, [] { return false; });
+    EXPECT_EQ(AskAddAssociatedProduct(QStringLiteral("Tuerca")), 2);
+}
+
 TEST_F(ProductosTest, NothingIsCheckedWhileTheConnectionIsInATransaction)
 {
     writeProduct([](test::FxProduct &p) {
@@ -517,12 +575,14 @@ TEST_F(ProductosTest, AssociatedProductQuestion)
 {
     using M = TfwScriptedMessages;
     {
-        SetAssociatedProductSwitchReader([] { return true; });
+        MasterDataServices::Replace(
+            &TMasterDataServices::skipAssociatedProductQuestion, [] { return true; }, "skipAssociatedProductQuestion");
         M messages;
         EXPECT_EQ(AskAddAssociatedProduct(QStringLiteral("Tuerca")), 2);
         EXPECT_TRUE(messages.optionRequests.isEmpty());
     }
-    SetAssociatedProductSwitchReader([] { return false; });
+    MasterDataServices::Replace(
+        &TMasterDataServices::skipAssociatedProductQuestion, [] { return false; }, "skipAssociatedProductQuestion");
     struct Case {
         M::Answer answer;
         int expected;
@@ -540,7 +600,8 @@ TEST_F(ProductosTest, AssociatedProductQuestion)
                 QStringLiteral("&Si, pero con solo 1 unidad"), QStringLiteral("&No")}));
         EXPECT_EQ(r.optionIndex, 0);
     }
-    SetAssociatedProductSwitchReader({});
+    MasterDataServices::Replace(
+        &TMasterDataServices::skipAssociatedProductQuestion, {}, "skipAssociatedProductQuestion");
 }
 
 TEST_F(ProductosTest, AssociatedProductSwitchIsReadFromTheInstallation)

@@ -9,7 +9,9 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmProveedores.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/RestrictedArea.h"
@@ -28,9 +30,13 @@ protected:
         test::DataConnectionTest<ProveedoresTest>::SetUp();
         s_db->exec(QStringLiteral("DELETE FROM Proveedores"));
         useCompany({});
+        // The supplier's questions go through the program's boxes, as the
+        // master data's windows give them.
+        MasterDataServices::Replace(&TMasterDataServices::ask, WindowAsk(), "ask");
     }
     void TearDown() override
     {
+        MasterDataServices::Replace(&TMasterDataServices::ask, {}, "ask");
         SetRestrictedAreaRightReader({});
         SetModuleWindowOpener({});
         ClearCompanySettings();

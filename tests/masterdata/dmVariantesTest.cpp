@@ -7,8 +7,11 @@
 
 #include "framework/data/fwDBQuery.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmVariantes.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/AreaServiceScope.h"
 
 namespace talvo {
 namespace {
@@ -245,6 +248,9 @@ TEST_F(VariantesTest, AFailureHalfwayLeavesNoTemplateAndIsShown)
                               "CREATE TRIGGER fail_value BEFORE INSERT ON ProductosVariantesPlantillasAtributos "
                               "FOR EACH ROW EXECUTE FUNCTION fail_value()"));
     TfwScriptedMessages messages;
+    // The failure is told through the program's boxes, as the master data's
+    // windows give them.
+    const test::AreaServiceScope ask(&TMasterDataServices::ask, WindowAsk());
     TluProductosVariantesPlantillas list;
     list.SetCompany(CurrentCompany);
     list.PrepareList();

@@ -76,6 +76,7 @@ protected:
     {
         auto *e = new TpcEdicionConjuntos(m_owner.get(), SessionContext());
         e->SetOwnerWindow(&m_card);
+        e->Ask = WindowAsk();
         e->GoToKit(kit);
         return e;
     }

@@ -213,7 +213,7 @@ TEST_F(LabSampleTest, BillingWritesTheNoteAndTheSampleTogether)
     {
         TfwScriptedMessages boxes;
         boxes.answer(TfwScriptedMessages::result(mrYes));
-        const std::optional<TSampleBillingResult> r = BillSample(*m_conn, SessionContext(), 4);
+        const std::optional<TSampleBillingResult> r = BillSample(*m_conn, SessionContext(), 4, WindowAsk());
         ASSERT_TRUE(r.has_value());
         EXPECT_TRUE(r->created);
         EXPECT_EQ(r->note, QStringLiteral("A-1"));
@@ -229,7 +229,7 @@ TEST_F(LabSampleTest, BillingWritesTheNoteAndTheSampleTogether)
 
     // Billed: the note is only opened again.
     TfwScriptedMessages none;
-    const std::optional<TSampleBillingResult> again = BillSample(*m_conn, SessionContext(), 4);
+    const std::optional<TSampleBillingResult> again = BillSample(*m_conn, SessionContext(), 4, WindowAsk());
     ASSERT_TRUE(again.has_value());
     EXPECT_FALSE(again->created);
     EXPECT_EQ(m_billing->requests.size(), 1u);
@@ -244,7 +244,7 @@ TEST_F(LabSampleTest, AFailedBillingLeavesNeitherNoteNorAlbaran)
     {
         TfwScriptedMessages boxes;
         boxes.answer(TfwScriptedMessages::result(mrYes));
-        EXPECT_THROW(BillSample(*m_conn, SessionContext(), 5), MessageError);
+        EXPECT_THROW(BillSample(*m_conn, SessionContext(), 5, WindowAsk()), MessageError);
     }
     EXPECT_EQ(m_billing->requests.front().products, QStringList {QStringLiteral("FAC")});
     EXPECT_EQ(m_billing->requests.front().textLines.value(1), QStringLiteral("Su aceite"));
@@ -255,7 +255,7 @@ TEST_F(LabSampleTest, AFailedBillingLeavesNeitherNoteNorAlbaran)
     m_billing->fail = false;
     TfwScriptedMessages no;
     no.answer(TfwScriptedMessages::result(mrNo));
-    EXPECT_FALSE(BillSample(*m_conn, SessionContext(), 5).has_value());
+    EXPECT_FALSE(BillSample(*m_conn, SessionContext(), 5, WindowAsk()).has_value());
     EXPECT_EQ(m_billing->requests.size(), 1u);
 }
 

@@ -15,6 +15,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/sql/SqlLiteral.h"
 #include "products/dmTarbase.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -92,6 +93,7 @@ protected:
         importer.FileName = m_file;
         importer.LibraryFolder = m_program;
         importer.Progress = std::move(progress);
+        importer.Ask = WindowAsk();
         importer.Import(brand(marca));
         m_counts = {importer.ReadCount, importer.NewCount, importer.UpdatedCount};
     }

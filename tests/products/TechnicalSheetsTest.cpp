@@ -9,6 +9,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
 #include "products/QualityListings.h"
@@ -129,6 +130,7 @@ TEST_F(TechnicalSheetTest, NewHeaderDefaultsAndStamps)
 {
     auto *sheet = create<TdcProductosFichaTecnica>();
     TSheetEditing editing(m_owner.get(), sheet);
+    editing.Ask = WindowAsk();
     sheet->OpenAndAppend();
     editing.InitNewSheet(QStringLiteral("P1"));
     EXPECT_EQ(sheet->Estado->AsInteger(), 0);
@@ -179,6 +181,7 @@ TEST_F(TechnicalSheetTest, StateChangesSignAndGuardTheRevisionInForce)
     writeSheet(QStringLiteral("P1"), 2, 3);
     TdcProductosFichaTecnica *sheet = openSheet(QStringLiteral("P1"), 1);
     TSheetEditing editing(m_owner.get(), sheet);
+    editing.Ask = WindowAsk();
     {
         TfwScriptedMessages boxes;
         boxes.answer(TfwScriptedMessages::option(SheetAprobada));
@@ -220,6 +223,7 @@ TEST_F(TechnicalSheetTest, SectionsOfARevisionNotInEditionRefuseEdits)
     writeTexts(QStringLiteral("P1"), 1, 2);
     TdcProductosFichaTecnica *sheet = openSheet(QStringLiteral("P1"), 1);
     TSheetEditing editing(m_owner.get(), sheet);
+    editing.Ask = WindowAsk();
     QStringList bar;
     editing.ShowMessageBar = [&bar](const QString &text) { bar << text; };
     TSheetSection texts(m_owner.get(), TSheetSectionKind::Texts, 1, sheet);
@@ -238,6 +242,7 @@ TEST_F(TechnicalSheetTest, InsertLineShiftsTheLinesFromTheCurrentOne)
     writeTexts(QStringLiteral("P1"), 1, 5);
     TdcProductosFichaTecnica *sheet = openSheet(QStringLiteral("P1"), 1);
     TSheetEditing editing(m_owner.get(), sheet);
+    editing.Ask = WindowAsk();
     TSheetSection texts(m_owner.get(), TSheetSectionKind::Texts, 1, sheet);
     texts.LoadData();
     texts.Detail()->First();
@@ -258,6 +263,7 @@ TEST_F(TechnicalSheetTest, MovesSwapNeighboursAndNutrientsKeepStepsOfTen)
     writeNutrients(QStringLiteral("P1"), 1, 3);
     TdcProductosFichaTecnica *sheet = openSheet(QStringLiteral("P1"), 1);
     TSheetEditing editing(m_owner.get(), sheet);
+    editing.Ask = WindowAsk();
     TSheetSection texts(m_owner.get(), TSheetSectionKind::Texts, 1, sheet);
     texts.LoadData();
     texts.Detail()->First();
@@ -288,6 +294,7 @@ TEST_F(TechnicalSheetTest, EmptySectionsAreFilledFromTheClassificationWhateverTh
                               "VALUES ('Grasas', 70, 1)"));
     TdcProductosFichaTecnica *sheet = openSheet(QStringLiteral("P1"), 1);
     TSheetEditing editing(m_owner.get(), sheet);
+    editing.Ask = WindowAsk();
     TSheetSection allergens(m_owner.get(), TSheetSectionKind::Characteristics, 7, sheet);
     allergens.LoadData();
     TSheetSection nutrients(m_owner.get(), TSheetSectionKind::Nutrients, 0, sheet);
@@ -311,6 +318,7 @@ TEST_F(TechnicalSheetTest, DeletingAHeaderTakesItsRowsWithIt)
                               "ClaveNorma) VALUES (1, 'P1', 1, 0, 'N1')"));
     TdcProductosFichaTecnica *sheet = openSheet(QStringLiteral("P1"), 1);
     TSheetEditing editing(m_owner.get(), sheet);
+    editing.Ask = WindowAsk();
     editing.DeleteRevision();
     for (const char *table : {"ProductosFichaTecnica", "ProductosFichaTecnicaTextos", "ProductosFichaTecnicaCaracteres",
              "ProductosFichaTecnicaNormas", "ProductosFichaTecnicaAnalisisNutricional"})
@@ -329,6 +337,7 @@ TEST_F(TechnicalSheetTest, NewRevisionCopiesTheModelInEdition)
                               "ClaveNorma, Posicion, EstiloTexto) VALUES (1, 'P1', 3, 1, 'ISO', 1, 3)"));
     auto *sheet = create<TdcProductosFichaTecnica>();
     TSheetEditing editing(m_owner.get(), sheet);
+    editing.Ask = WindowAsk();
     EXPECT_EQ(editing.NextRevision(QStringLiteral("P1")), 6);
 
     CreateSheetRevision(*m_conn, 1,

@@ -5,6 +5,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/dmProductos.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/dataset/core/DataSet.h"
@@ -83,6 +84,7 @@ protected:
         m_product->SelectByPK(product);
         auto *g = new TVariantGrid(
             m_owner.get(), mode, m_product, m_conn.get(), {QStringLiteral("Central"), QStringLiteral("Norte")});
+        g->Ask = WindowAsk();
         g->ProductChanged();
         return g;
     }

@@ -13,9 +13,11 @@
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/MasterDataServices.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/purchases/PurchaseNoteSupport.h"
+#include "tests/support/AreaServiceScope.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/PurchaseBuilders.h"
 
@@ -454,6 +456,9 @@ TEST_F(PurchaseNoteLinesTest, HumidityAndImpuritiesReduceTheQuantityToInvoice)
 
 TEST_F(PurchaseNoteLinesTest, LinkedProductIsOfferedOnTheNextLine)
 {
+    // The master components ask through the master data's ask, as the
+    // program's windows give it.
+    const test::AreaServiceScope ask(&TMasterDataServices::ask, WindowAsk());
     TpcEdicionAlbaranesCompras *c = newLine();
     c->Lin->Producto->setAsString(QStringLiteral("P-ENL"));
     c->Lin->Cantidad->setAsCurrency(C("5"));
@@ -534,6 +539,9 @@ TEST_F(PurchaseNoteLinesTest, LotNumbersComeFromTheLotCounterAndAskBeforeReplaci
 // purchase line; other price bases are left alone.
 TEST_F(PurchaseNoteLinesTest, DeletedLineOffersTheSalesTariffOfALastCostProduct)
 {
+    // The master components ask through the master data's ask, as the
+    // program's windows give it.
+    const test::AreaServiceScope ask(&TMasterDataServices::ask, WindowAsk());
     struct Base {
         const char *name;
         int base;

@@ -10,12 +10,14 @@
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/ProductWindowKeys.h"
 #include "purchases/dmDocumentosCompras.h"
 #include "sales/SalesDocumentComponents.h"
 #include "purchases/kvDocumentosCompras.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/AreaServiceScope.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/PurchaseBuilders.h"
 #include "tests/support/QueryRows.h"
@@ -740,6 +742,9 @@ TEST_F(PurchaseOrderControllerTest, PendingOrdersNoticeBySetting)
 
 TEST_F(PurchaseOrderControllerTest, AssociatedProductWithOneUnit)
 {
+    // The master components ask through the master data's ask, as the
+    // program's windows give it.
+    const test::AreaServiceScope ask(&TMasterDataServices::ask, WindowAsk());
     s_db->exec(QStringLiteral("UPDATE Productos SET EnlazarCon = 'P-CAJA' WHERE Codigo = 'P001'"));
     TpcEdicionDocumentosCompras *c = newLine();
     c->Lines->Cantidad->setAsCurrency(Currency::fromInt(4));

@@ -17,8 +17,10 @@
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/kvAlbaranesVentas.h"
 #include "shell/core/CompanyParameters.h"
+#include "stock/StockServices.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/sales/SalesControllerSupport.h"
+#include "tests/support/AreaServiceScope.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/StockMirror.h"
@@ -360,6 +362,9 @@ TEST_F(DeliveryNoteControllerTest, ProductLineIsPricedCheckedAndMovesStockOnce)
 
 TEST_F(DeliveryNoteControllerTest, CancelOnAShortageStoresNothing)
 {
+    // The stock check asks through the stock windows' ask, as the program
+    // gives it.
+    const test::AreaServiceScope ask(&TStockServices::ask, WindowAsk());
     TpcEdicionAlbaranesVentas *c = openNote(QStringLiteral("A1"));
     c->Lin->Append();
     c->Lin->Producto->setAsString(QStringLiteral("P001"));

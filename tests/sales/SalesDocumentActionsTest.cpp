@@ -13,6 +13,7 @@
 #include "framework/util/fwPriceCalc.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwPasteRules.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/TaxIdVerification.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesDocumentServices.h"
@@ -728,19 +729,17 @@ TEST_F(SalesDocumentActionsTest, TheCustomerMenu)
 TEST_F(SalesDocumentActionsTest, TheTaxIdButtonAsksTheAgencyWhenTheTaxAreaIsThere)
 {
     QStringList checked;
-    SetTaxIdVerifier([&checked](int kind, const QString &taxId, const QString &name, bool offerRename) {
+    const TaxIdVerifier recording = [&checked](int kind, const QString &taxId, const QString &name, bool offerRename) {
         checked << QString::number(kind) + u'|' + taxId + u'|' + name + u'|' + QString::number(offerRename);
         return false;
-    });
+    };
+    MasterDataServices::Replace(&TMasterDataServices::taxIdVerifier, recording, "taxIdVerifier");
     TpcEdicionDocumentosVentas *c = controller(sdkOrder);
-    SetTaxIdVerifier({});
+    MasterDataServices::Replace(&TMasterDataServices::taxIdVerifier, {}, "taxIdVerifier");
     TpcEdicionDocumentosVentas *without = controller(sdkOrder);
     EXPECT_FALSE(FieldAnnexOf(without->Cab->NIF)->OnButtonClick);
 
-    SetTaxIdVerifier([&checked](int kind, const QString &taxId, const QString &name, bool offerRename) {
-        checked << QString::number(kind) + u'|' + taxId + u'|' + name + u'|' + QString::number(offerRename);
-        return false;
-    });
+    MasterDataServices::Replace(&TMasterDataServices::taxIdVerifier, recording, "taxIdVerifier");
     c->Cab->OpenAndAppend();
     FieldAnnexOf(c->Cab->NIF)->ButtonClick();
     EXPECT_TRUE(checked.isEmpty()) << "nothing to check";
@@ -748,7 +747,7 @@ TEST_F(SalesDocumentActionsTest, TheTaxIdButtonAsksTheAgencyWhenTheTaxAreaIsTher
     c->Cab->VenNombre->setAsString(QStringLiteral("ACME "));
     c->Cab->TipoNIF->setAsInteger(2);
     FieldAnnexOf(c->Cab->NIF)->ButtonClick();
-    SetTaxIdVerifier({});
+    MasterDataServices::Replace(&TMasterDataServices::taxIdVerifier, {}, "taxIdVerifier");
     EXPECT_EQ(checked, QStringList {QStringLiteral("2|B12345674|ACME|0")});
 }
 

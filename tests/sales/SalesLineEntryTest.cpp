@@ -12,6 +12,7 @@
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesTexts.h"
@@ -49,7 +50,8 @@ protected:
     {
         test::DataConnectionTest<SalesLineEntryTest>::SetUp();
         s_db->exec(QStringLiteral("DELETE FROM DocumentosVentasLin; DELETE FROM DocumentosVentasCab"));
-        SetAssociatedProductSwitchReader([] { return false; });
+        MasterDataServices::Replace(
+            &TMasterDataServices::skipAssociatedProductQuestion, [] { return false; }, "skipAssociatedProductQuestion");
         m_previousOpener = SetModuleWindowOpener([this](const QString &className, const QVariant &key, bool modal) {
             opened << Opened {className, key, modal};
             return answers.isEmpty() ? QVariant() : answers.takeFirst();
@@ -58,7 +60,8 @@ protected:
     void TearDown() override
     {
         SetModuleWindowOpener(m_previousOpener);
-        SetAssociatedProductSwitchReader({});
+        MasterDataServices::Replace(
+            &TMasterDataServices::skipAssociatedProductQuestion, {}, "skipAssociatedProductQuestion");
         test::DataConnectionTest<SalesLineEntryTest>::TearDown();
     }
 

@@ -9,6 +9,7 @@
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesTexts.h"
@@ -16,6 +17,7 @@
 #include "sales/kvDocumentosVentas.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/sales/SalesControllerSupport.h"
+#include "tests/support/AreaServiceScope.h"
 #include "tests/support/SalesBuilders.h"
 
 namespace talvo::sales {
@@ -55,11 +57,13 @@ protected:
         test::DataConnectionTest<SalesLinePostingTest>::SetUp();
         s_db->exec(QStringLiteral("DELETE FROM DocumentosVentasLinComponentes; DELETE FROM DocumentosVentasLin;"
                                   " DELETE FROM DocumentosVentasCab"));
-        SetAssociatedProductSwitchReader([] { return false; });
+        MasterDataServices::Replace(
+            &TMasterDataServices::skipAssociatedProductQuestion, [] { return false; }, "skipAssociatedProductQuestion");
     }
     void TearDown() override
     {
-        SetAssociatedProductSwitchReader({});
+        MasterDataServices::Replace(
+            &TMasterDataServices::skipAssociatedProductQuestion, {}, "skipAssociatedProductQuestion");
         SetFieldConfirmation({});
         test::DataConnectionTest<SalesLinePostingTest>::TearDown();
     }
@@ -573,6 +577,9 @@ TEST_F(SalesLinePostingTest, ChangingTheProductionOrderWarnsWhenOneWasSet)
 
 TEST_F(SalesLinePostingTest, AssociatedProductIsOfferedOnTheNextNewLine)
 {
+    // The master components ask through the master data's ask, as the
+    // program's windows give it.
+    const test::AreaServiceScope ask(&TMasterDataServices::ask, WindowAsk());
     TpcEdicionDocumentosVentas *c = open(sdkQuote, QStringLiteral("PA-1"), {});
     const auto addLine = [c](const QString &product, int quantity) {
         c->Lin->DataSet()->Append();

@@ -11,10 +11,12 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/MasterDataServices.h"
 #include "sales/kvVentasBuscar.h"
 #include "documents/TotalesFra.h"
 #include "sales/qcFacturasVentas.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/AreaServiceScope.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/MasterDataBuilders.h"
 
@@ -422,6 +424,9 @@ TEST_F(SalesLookupsTest, TotalsTakeTheWithholdingFlagOfTheVatType)
 
 TEST_F(SalesLookupsTest, WorkCentreDefaults)
 {
+    // The master components ask through the master data's ask, as the
+    // program's windows give it.
+    const test::AreaServiceScope ask(&TMasterDataServices::ask, WindowAsk());
     exec("INSERT INTO Centros (Empresa, Codigo, Almacen, Serie) VALUES (1, 'C1', 'A1', 2)");
     TkvBuscarDatosCentro centre(nullptr, m_conn.get(), 1);
     centre.Centro = QStringLiteral("c1");

@@ -5,6 +5,7 @@
 
 #include "framework/data/fwContext.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/core/MessageError.h"
 #include "products/ProductsServices.h"
 #include "sales/SampleBilling.h"
@@ -63,7 +64,7 @@ TEST_F(SampleBillingTest, TheNoteCarriesTheReferenceTextsAndBillableAnalyses)
 {
     TfwScriptedMessages boxes;
     boxes.answer(TfwScriptedMessages::result(mrYes));
-    const std::optional<TSampleBillingResult> r = BillSample(*m_conn, SessionContext(), 9);
+    const std::optional<TSampleBillingResult> r = BillSample(*m_conn, SessionContext(), 9, WindowAsk());
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Serie, VenCliente, Comentario FROM AlbaranesVentasCab")),
         QStringList {r->note + QStringLiteral("|1|43|Análisis Muestras: 9")});

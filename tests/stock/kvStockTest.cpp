@@ -6,11 +6,14 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/core/FormatDateTime.h"
 #include "shell/core/CompanyParameters.h"
+#include "stock/StockServices.h"
 #include "stock/kvStock.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/AreaServiceScope.h"
 #include "tests/support/MasterDataBuilders.h"
 
 namespace talvo {
@@ -233,6 +236,8 @@ TEST_F(StockCheckTest, AShortageIsPutToTheUserWhenRaising)
         return QVariant();
     });
     TfwScriptedMessages messages;
+    // Without an ask of the caller's, the stock windows' puts the question.
+    const test::AreaServiceScope ask(&TStockServices::ask, WindowAsk());
     // "&Ver Stocks" shows the stocks and asks again; then the exit goes on.
     messages.answer({TfwScriptedMessages::option(2), TfwScriptedMessages::option(1)});
     EXPECT_TRUE(check(QStringLiteral("P"), QStringLiteral("Central"), 12, {}, {}, Today, true));

@@ -17,6 +17,7 @@ int askOptions(const TfwRuleNote &note)
     dialog.OptionIndex = note.DefaultAnswer;
     dialog.DlgType = note.Look == TfwRuleLook::Caution ? mtWarning
         : note.Look == TfwRuleLook::Information        ? mtInformation
+        : note.Look == TfwRuleLook::Error              ? mtError
                                                        : mtConfirmation;
     if (!dialog.Execute())
         return note.CancelAnswer;
@@ -58,6 +59,7 @@ int AskInWindow(const TfwRuleNote &note)
     case TfwRuleLook::Information:
     case TfwRuleLook::Sound:
     case TfwRuleLook::Alarm:
+    case TfwRuleLook::Error:
         break;
     }
     return ConfirmYes(note.Text, note.Caption, note.DefaultAnswer) ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "customers/ui/kvCRM001.h"
 #include "customers/ui/kvCRM002.h"
 #include "framework/data/fwFields.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
@@ -23,7 +24,8 @@ protected:
     void SetUp() override
     {
         AreaWindowTest::SetUp();
-        SetCustomerToday(QDate(2024, 6, 10));
+        MasterDataServices::Replace(
+            &TMasterDataServices::customerToday, [] { return QDate(2024, 6, 10); }, "customerToday");
         test::deleteCustomers(*s_db);
         test::FxMasterCustomer prospect;
         prospect.code = -3;
@@ -34,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCustomerToday(QDate());
+        MasterDataServices::Replace(&TMasterDataServices::customerToday, {}, "customerToday");
         AreaWindowTest::TearDown();
     }
 };

@@ -14,6 +14,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/ui/CommercialLookups.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
@@ -36,7 +37,8 @@ protected:
         company.parameters = {QStringLiteral("AlmacenCentral=Central"), QStringLiteral("FormaPagoContado=CONTADO")};
         test::writeCompany(*s_db, company);
         ReloadCompanySettings(m_conn.get());
-        SetCustomerToday(QDate(2024, 6, 10));
+        MasterDataServices::Replace(
+            &TMasterDataServices::customerToday, [] { return QDate(2024, 6, 10); }, "customerToday");
         test::deleteCustomers(*s_db);
         for (int code = 1; code <= 5; ++code) {
             test::FxMasterCustomer customer;
@@ -48,7 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCustomerToday(QDate());
+        MasterDataServices::Replace(&TMasterDataServices::customerToday, {}, "customerToday");
         AreaWindowTest::TearDown();
     }
     TkvVE002 *openCard(const QVariant &key = 3) { return open<TkvVE002>(QStringLiteral("TkvVE002"), key); }

@@ -41,22 +41,23 @@ protected:
         Base::SetUp();
         s_db->clearTables({QStringLiteral("_ModulesUser")});
         test::writeCustomerExplorerFixture(*s_db);
-        TkvVE015::SetDetailOpener([this](const TCustomerExplorerDetail &d) {
-            QStringList filters;
-            for (const TCustomerExplorerFieldFilter &f : d.Filters)
-                filters << f.Table + u'.' + f.Field + u'=' + f.Value;
-            opened << d.ClassName + u'|' + d.Key.toString() + u'|' + filters.join(u',') + (d.Modal ? "|modal" : "");
-        });
     }
     void TearDown() override
     {
-        TkvVE015::SetDetailOpener({});
         ModuleCatalogue().Clear();
         Base::TearDown();
     }
     TkvVE015 *open(const QVariant &key = QVariant())
     {
-        return test::OpenTestModule<TkvVE015>(QStringLiteral("TkvVE015"), key);
+        TkvVE015 *w = test::OpenTestModule<TkvVE015>(QStringLiteral("TkvVE015"), key);
+        if (w)
+            w->OpenDetailWith = [this](const TCustomerExplorerDetail &d) {
+                QStringList filters;
+                for (const TCustomerExplorerFieldFilter &f : d.Filters)
+                    filters << f.Table + u'.' + f.Field + u'=' + f.Value;
+                opened << d.ClassName + u'|' + d.Key.toString() + u'|' + filters.join(u',') + (d.Modal ? "|modal" : "");
+            };
+        return w;
     }
     static QString node(TkvVE015 *w, const char *name)
     {

@@ -30,6 +30,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwUtilsDates.h"
 #include "masterdata/BalanceRegeneration.h"
+#include "masterdata/MasterDataServices.h"
 #include "masterdata/WebShopParams.h"
 #include "shell/core/SharedSecretKey.h"
 #include "masterdata/dmAlmacenes.h"
@@ -755,7 +756,7 @@ public:
 TEST_F(WindowsIVTest, RegenerateBalancesRunsTheStepsAndClosesOrStaysOnAFailure)
 {
     auto steps = std::make_shared<FxLedgerSteps>();
-    const auto previous = SetLedgerRegeneration(steps);
+    const auto previous = MasterDataServices::Replace(&TMasterDataServices::ledgerRegeneration, steps, "steps");
     auto *w = open<TkvLDG592>(QStringLiteral("TkvLDG592"));
     QPointer<TkvLDG592> alive(w);
     EXPECT_EQ(w->Button1()->text(), QStringLiteral("Regenerar Saldos"));
@@ -777,7 +778,7 @@ TEST_F(WindowsIVTest, RegenerateBalancesRunsTheStepsAndClosesOrStaysOnAFailure)
     EXPECT_EQ(steps->calls, (QStringList {"borrar 1 5", "nivel mayor 1", "saldos", "bancos"}));
     EXPECT_EQ(texts().last(), QStringLiteral("Proceso Finalizado Correctamente."));
     EXPECT_TRUE(alive.isNull() || !alive->isVisible());
-    SetLedgerRegeneration(previous);
+    MasterDataServices::Replace(&TMasterDataServices::ledgerRegeneration, previous, "steps");
 }
 
 } // namespace

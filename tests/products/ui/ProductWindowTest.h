@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "masterdata/MasterDataServices.h"
 #include "products/ui/ProductWindows.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 
@@ -12,6 +14,18 @@ template<class Suite> class ProductWindowTest : public AreaWindowTest<Suite, Reg
 protected:
     using Base = AreaWindowTest<Suite, RegisterProductWindows>;
     static void OpenProductsDatabase(const QString &name) { Base::OpenAreaDatabase(name); }
+    // The product components ask through the master data's ask, which the
+    // master data's windows give at start.
+    void SetUp() override
+    {
+        Base::SetUp();
+        MasterDataServices::Replace(&TMasterDataServices::ask, WindowAsk(), "ask");
+    }
+    void TearDown() override
+    {
+        MasterDataServices::Replace(&TMasterDataServices::ask, {}, "ask");
+        Base::TearDown();
+    }
 };
 
 } // namespace talvo::test

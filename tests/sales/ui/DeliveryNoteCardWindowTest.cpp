@@ -12,6 +12,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
 #include "framework/forms/queries/fwPresetFilters.h"
 #include "platform/dataset/core/DataSet.h"
@@ -28,8 +29,10 @@
 #include "sales/ui/kvVE302I.h"
 #include "sales/ui/kvVE302L.h"
 #include "shell/core/CompanyParameters.h"
+#include "stock/StockServices.h"
 #include "stock/ui/StockWindows.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/support/AreaServiceScope.h"
 #include "tests/support/DeferredSteps.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/ProductBuilders.h"
@@ -342,7 +345,9 @@ TEST_F(DeliveryNoteCardWindowTest, ImportWindowAppendsAndAnswersTheCard)
     test::writeSalesDocument(*s_db, h, {noteLine(10000)});
     auto *w = open<TkvVE302L>(QStringLiteral("TkvVE302L"), QVariantList {QStringLiteral("D1"), 1});
     w->Options()->FindField(QStringLiteral("ActualizarTarifas"))->SetValue(false);
-    // Each line is short of stock: the user goes on with the exit.
+    // Each line is short of stock: the user goes on with the exit, asked
+    // through the stock windows' ask as the program gives it.
+    const test::AreaServiceScope ask(&TStockServices::ask, WindowAsk());
     for (int i = 0; i < 3; ++i)
         boxes.answer(TfwScriptedMessages::option(1));
     EXPECT_TRUE(w->ImportFrom(QStringLiteral("N0")));
