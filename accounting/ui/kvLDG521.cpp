@@ -29,6 +29,7 @@
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
 #include "shell/core/CompanyParameters.h"
@@ -508,7 +509,7 @@ void TkvLDG521::OpenLinkedFiles()
     TdcLDGAsientosCab *cab = m_editor->Cab;
     if (cab->IsEmpty())
         return;
-    OpenLinkedFilesFolder(EntryLinkedFilesFolder(cab->Ejercicio->AsInteger(), cab->Numero->AsInteger()));
+    OpenLinkedFilesFolder(EntryLinkedFilesFolder(cab->Ejercicio->AsInteger(), cab->Numero->AsInteger()), WindowAsk());
 }
 
 void TkvLDG521::Find()

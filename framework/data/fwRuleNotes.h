@@ -23,6 +23,7 @@ enum class TfwRuleLook {
     Information, // a warning shown as information
     Caution, // a question shown with the warning look
     OkCancel, // a question answered OK (1) or Cancel (0)
+    YesNoCancel, // a question answered Yes (1), No (2) or Cancel (0)
 };
 
 struct TfwRuleNote {
@@ -139,12 +140,20 @@ private:
 using TfwAsk = std::function<int(const TfwRuleNote &note)>;
 
 // The answer to a note: the call-back's, else the cautious reading (a
-// warning passes, a question or a refusal stops).
+// warning passes, a refusal stops, a question answers as cancelled).
 inline int AskNote(const TfwAsk &ask, const TfwRuleNote &note)
 {
     if (ask)
         return ask(note);
-    return note.Kind == TfwRuleKind::Warning ? 1 : 0;
+    switch (note.Kind) {
+    case TfwRuleKind::Warning:
+        return 1;
+    case TfwRuleKind::Question:
+        return note.CancelAnswer;
+    case TfwRuleKind::Refusal:
+        break;
+    }
+    return 0;
 }
 
 // Puts the notes in turn; false at the first refusal or question answered

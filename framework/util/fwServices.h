@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
@@ -9,7 +11,9 @@
 #include <mutex>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
+#include "framework/util/fwModuleAccess.h"
 #include "framework/util/fwUiThread.h"
 
 class QObject;
@@ -32,6 +36,10 @@ class QWidget;
 namespace talvo {
 
 struct TfwCatalogueEntry;
+struct TfwPrinterChoice;
+class IfwQueryPageReport;
+class TfwCustomQueryMaker;
+enum class TfwDesignPart;
 class TfwDBSearch;
 class TfwDesktop;
 class TfwIncidenceCollection;
@@ -49,6 +57,13 @@ struct TfwServices {
     QString defaultWebAddress = QStringLiteral("https://www.google.es/");
     std::array<QString, 2> mapSearchUrlTemplates {
         QStringLiteral("https://maps.google.es/maps?q=%s"), QStringLiteral("http://www.maporama.com/share/map.asp?%s")};
+    // What the workstation's name is found from (fwWorkStation.h); empty:
+    // the process's environment and the local host's name. Tests replace them.
+    std::function<QString(const char *name)> workStationEnvironment;
+    std::function<QString()> workStationHostName;
+    // The global constants of page-format expressions, by name in the order
+    // registered (fwReportConstants.h).
+    QList<std::pair<QString, QString>> reportConstants;
 
     // Opens a module window by class name with a key to show, for code that
     // has no windows; modal waits for it and returns its result key. Empty:
@@ -74,9 +89,29 @@ struct TfwServices {
     std::function<QString()> statusText; // the main status bar's text; empty: none
     // Shows incidences modally under a title; empty: not shown.
     std::function<void(const TfwIncidenceCollection &incidences, const QString &title)> incidencesWindow;
+    // The open company's parameter naming a folder of pictures or linked
+    // files (fwLinkedFiles.h); empty: every folder is blank.
+    std::function<QString(const QString &parameterName)> companyFolderReader;
+
+    // Who may open each module window class, by class name in upper case
+    // (fwPermissions.h).
+    QHash<QString, TfwModuleAccessRule> moduleAccessRules;
 
     // framework/forms/store
     std::function<QString()> activeModuleClass;
+
+    // framework/forms/designer (fwDesigner.h)
+    // The report engine's expression builder; empty: expressions edited as text.
+    std::function<std::optional<QString>(QObject *component, const QString &text)> expressionBuilder;
+    // The dialogs of stored properties, by lower-case "class.property".
+    QHash<QString, std::function<std::optional<QString>(QObject *component, const QString &property)>> propertyDialogs;
+
+    // framework/forms/queries (fwModulePageReport.h, fwQueryViewUi.h); empty:
+    // the framework's own dialogs. Tests replace them.
+    std::function<std::optional<TfwPrinterChoice>(QWidget *parent, int copies)> reportPrintDialog;
+    std::function<void(QWidget *parent, IfwQueryPageReport &report, const QString &caption)> pageReportDesigner;
+    std::function<std::optional<QString>(const QString &caption, const QString &preset)> viewNamePrompt;
+    std::function<bool(TfwDesignPart part, TfwCustomQueryMaker &maker)> designSelector;
 
     // framework/forms/ui
     QPointer<QObject> mainMdiArea; // the main window's QMdiArea

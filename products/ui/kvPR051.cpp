@@ -19,6 +19,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
 #include "products/SheetRevisionCopy.h"
@@ -277,7 +278,8 @@ void TkvPR051::OpenLinkedFiles()
 {
     SaveChanges();
     if (!Sheet()->CodProducto->AsString().isEmpty())
-        OpenLinkedFilesFolder(SheetSubFolder(Sheet()->CodProducto->AsString(), Sheet()->Revision->AsInteger()));
+        OpenLinkedFilesFolder(
+            SheetSubFolder(Sheet()->CodProducto->AsString(), Sheet()->Revision->AsInteger()), WindowAsk());
 }
 
 // ---- the new revision

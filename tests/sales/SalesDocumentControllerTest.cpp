@@ -13,6 +13,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwModuleOpener.h"
+#include "framework/util/fwServices.h"
 #include "shell/core/Routines.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesTexts.h"
@@ -361,9 +362,11 @@ TEST_F(SalesDocumentControllerTest, DeletingAQuoteRemovesItsFolderAndLines)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    SetCompanyFolderReader([path = root.path()](const QString &name) {
-        return name == QLatin1String(kLinkedFilesFolderParameter) ? path : QString();
-    });
+    ReplaceService(
+        &TfwServices::companyFolderReader,
+        [path = root.path()](
+            const QString &name) { return name == QLatin1String(kLinkedFilesFolderParameter) ? path : QString(); },
+        "companyFolderReader");
     const QString quoteFolder = root.path() + QStringLiteral("/Presupuestos Ventas/Q-1");
     ASSERT_TRUE(QDir().mkpath(quoteFolder));
     writeDocument({sdkQuote, QStringLiteral("Q-1")});
@@ -410,7 +413,7 @@ TEST_F(SalesDocumentControllerTest, DeletingAQuoteRemovesItsFolderAndLines)
     orders->OpenDocument(QVariantList {sdkOrder, QStringLiteral("Q-1")});
     orders->Cab->Delete();
     EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM DocumentosVentasLin WHERE TipoDoc = 2")), 0);
-    SetCompanyFolderReader({});
+    ReplaceService(&TfwServices::companyFolderReader, {}, "companyFolderReader");
 }
 
 TEST_F(SalesDocumentControllerTest, OpeningOnALineFocusesItsProduct)

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "framework/forms/core/fwFileRequest.h"
 #include "framework/forms/core/fwMessageTexts.h"
 
 // Every message, question and small choice the user sees goes through one
@@ -102,17 +103,6 @@ struct TfwOptionsRequest {
     int helpContext = 0;
     int left = -1;
     int top = -1;
-};
-
-// A file or folder to pick.
-struct TfwFileRequest {
-    enum Kind { Open, Save, Folder } kind = Open;
-    QString title;
-    QString fileName;
-    QString defaultExt;
-    QString filter;
-    bool mustExist = false;
-    bool confirmOverwrite = false;
 };
 
 class TfwMessageService {

@@ -197,14 +197,17 @@ protected:
 struct ScriptedViewNames {
     ScriptedViewNames()
     {
-        m_previous = SetViewNamePrompt([this](const QString &caption, const QString &preset) {
-            asked << caption + u'|' + preset;
-            if (answers.isEmpty())
-                return std::optional<QString>();
-            return std::optional<QString>(answers.takeFirst());
-        });
+        m_previous = ReplaceService(
+            &TfwServices::viewNamePrompt,
+            [this](const QString &caption, const QString &preset) {
+                asked << caption + u'|' + preset;
+                if (answers.isEmpty())
+                    return std::optional<QString>();
+                return std::optional<QString>(answers.takeFirst());
+            },
+            "viewNamePrompt");
     }
-    ~ScriptedViewNames() { SetViewNamePrompt(m_previous); }
+    ~ScriptedViewNames() { ReplaceService(&TfwServices::viewNamePrompt, m_previous, "viewNamePrompt"); }
     QStringList answers;
     QStringList asked;
     TfwViewNamePrompt m_previous;
@@ -505,12 +508,15 @@ TEST_F(QueryWizardTest, DesignQueryWithTheRightRebuildsTheSheetAndStoresTheView)
     clearViews();
     CurrentUserRights().mayDesign = true;
     QPointer<TkvWizardTest> f = open();
-    TfwDesignSelector previous = SetDesignSelector([](TfwDesignPart part, TfwCustomQueryMaker &maker) {
-        if (part != TfwDesignPart::Filters)
-            return false;
-        maker.Filters().Delete(0);
-        return true;
-    });
+    TfwDesignSelector previous = ReplaceService(
+        &TfwServices::designSelector,
+        [](TfwDesignPart part, TfwCustomQueryMaker &maker) {
+            if (part != TfwDesignPart::Filters)
+                return false;
+            maker.Filters().Delete(0);
+            return true;
+        },
+        "designSelector");
     QTimer::singleShot(0, [] {
         if (auto *d = qobject_cast<TfwModuleQueryDesign *>(QApplication::activeModalWidget())) {
             d->FiltersButton()->click();
@@ -518,7 +524,7 @@ TEST_F(QueryWizardTest, DesignQueryWithTheRightRebuildsTheSheetAndStoresTheView)
         }
     });
     f->DesignQuery();
-    SetDesignSelector(previous);
+    ReplaceService(&TfwServices::designSelector, previous, "designSelector");
     // One filter and "[Más Filtros...]".
     EXPECT_EQ(f->FilterSheet()->NodeByName(QStringLiteral("Filtros"))->ChildCount(), 2);
     EXPECT_EQ(f->DesignMaker()->Filters().Count(), 1);
