@@ -186,6 +186,8 @@ public:
     TdcProductosStocks *ProductosStocks = nullptr;
     TfwMemoryDataSet *Variables = nullptr;
     documents::IdcDocumentCard *Card = nullptr;
+    // The window's: what the note asks in the middle of a command.
+    TfwAsk Ask;
 
     // The note as a document: the card installs its Resolver.
     TPurchaseNoteDocument *Document() const { return m_document; }

@@ -54,6 +54,7 @@ void TkvPV302::mfOnCreate()
     m_controller = new TpcEdicionAlbaranesCompras(this, SessionConnection,
         TPurchaseNoteEnvironment::OfSession(SessionConnection, CurrentCompany, kvRegistroEmpresaActiva()));
     m_controller->Card = this;
+    m_controller->Ask = WindowAsk();
     // What the note's rules put to the user: the stock entry's questions.
     m_controller->Document()->Resolver = [](const TfwRuleNotes &notes) { return AskStockNotes(notes, WindowAsk()); };
     SetUpCard({.Document = m_controller->Document(),

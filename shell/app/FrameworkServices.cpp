@@ -32,6 +32,7 @@
 #include "shell/core/DocumentOutput.h"
 #include "shell/core/MenuTree.h"
 #include "shell/core/ProgramStart.h"
+#include "shell/core/ShellServices.h"
 #include "shell/core/fwBDScript.h"
 #include "shell/ui/TSplashForm.h"
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
@@ -96,10 +97,13 @@ void InstallFrameworkServices(QStatusBar *statusBar, QMdiArea *mdiArea)
         reports::SetReportEngineDocumentSettings(documents);
     }
     // A new database gets the shipped document print formats.
-    TfwBDScript::SetReportDefinitionsImport([](TfwConnection &connection, const QString &fileName) {
-        TLineReportsXML xml;
-        xml.Import(fileName, &connection);
-    });
+    ShellServices::Replace(
+        &TShellServices::reportDefinitionsImport,
+        [](TfwConnection &connection, const QString &fileName) {
+            TLineReportsXML xml;
+            xml.Import(fileName, &connection);
+        },
+        "reportDefinitionsImport");
     // ...and the program adds its own, installed as one set.
     static DesktopWithMessages desktop;
     TfwServices services = Services();

@@ -25,6 +25,7 @@
 #include "shell/core/CompanyCreation.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/DatabaseCreation.h"
+#include "shell/core/ShellServices.h"
 #include "shell/ui/TfrmNotifications.h"
 #include "shell/ui/TkvGN900.h"
 #include "shell/ui/fwCreateBD.h"
@@ -56,7 +57,8 @@ constexpr void (*kAreas[])() = {
 
 void RegisterProgramParts()
 {
-    talvo::SetCreateDatabaseDialog(talvo::ExecuteCreateDatabaseDialog);
+    talvo::ShellServices::Replace(
+        &talvo::TShellServices::createDatabaseDialog, talvo::ExecuteCreateDatabaseDialog, "createDatabaseDialog");
     // The user's own notifications: any user may list them.
     talvo::RegisterModuleClass<talvo::TfrmNotifications>(
         QStringLiteral("TfrmNotifications"), {talvo::TfwModuleAccess::Free, {}, {}});

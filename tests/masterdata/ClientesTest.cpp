@@ -20,6 +20,7 @@
 #include "shell/core/RestrictedArea.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
 namespace clientes_test {
@@ -65,7 +66,7 @@ protected:
         SetCustomerToday(QDate());
         SetCustomerECommerceLink(nullptr);
         SetClientesPaisZonaPorDefecto(std::nullopt);
-        SetRestrictedAreaRightReader({});
+        ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         SetModuleWindowOpener({});
         AuditComponent = nullptr;
         AuditDataChanges = false;
@@ -468,7 +469,9 @@ TEST_F(ClientesTest, CheckUseInDocument)
         customer.status = c.status;
         customer.warning = c.warning;
         auto *dc = storedCustomer(customer);
-        SetRestrictedAreaRightReader([right = c.right] { return right; });
+        ShellServices::Replace(
+            &TShellServices::restrictedAreaRightReader, [right = c.right] { return right; },
+            "restrictedAreaRightReader");
         QList<QPair<QString, QVariant>> opened;
         SetModuleWindowOpener([&opened](const QString &className, const QVariant &key, bool) {
             opened.append({className, key});

@@ -22,6 +22,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/sales/SalesControllerSupport.h"
 #include "tests/support/SalesBuilders.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo::sales {
 namespace {
@@ -305,12 +306,15 @@ TEST_F(SalesDocumentControllerTest, AHistoryDocumentRefusesChangesButNavigates)
     EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM DocumentosVentasLin WHERE Numero = 'H-1'")), 2);
 
     // The controller's own changes pass: a comment through the text window.
-    SetEditTextRunner([](const QString &caption, const QString &, bool enterInsertsLines, QString *edited) {
-        *edited = caption + (enterInsertsLines ? QStringLiteral(" en líneas") : QString());
-        return true;
-    });
+    ShellServices::Replace(
+        &TShellServices::editTextRunner,
+        [](const QString &caption, const QString &, bool enterInsertsLines, QString *edited) {
+            *edited = caption + (enterInsertsLines ? QStringLiteral(" en líneas") : QString());
+            return true;
+        },
+        "editTextRunner");
     FieldAnnexOf(c->Cab->Comentario)->ButtonClick();
-    SetEditTextRunner({});
+    ShellServices::Replace(&TShellServices::editTextRunner, {}, "editTextRunner");
     EXPECT_EQ(card.pendingSaves, 1);
     EXPECT_EQ(testsupport::QueryRows(s_db->connection(),
                   QStringLiteral("SELECT Comentario FROM DocumentosVentasCab WHERE Numero = 'H-1'")),
