@@ -16,6 +16,7 @@
 #include "framework/util/fwModuleAccess.h"
 #include "framework/util/fwUiThread.h"
 
+class QDate;
 class QObject;
 class QPrinter;
 class QVariant;
@@ -36,6 +37,9 @@ class QWidget;
 namespace talvo {
 
 struct TfwCatalogueEntry;
+struct TfwDualListRequest;
+class IfwGridLineReport;
+class TfwDesignForm;
 struct TfwPrinterChoice;
 class IfwQueryPageReport;
 class TfwCustomQueryMaker;
@@ -64,6 +68,9 @@ struct TfwServices {
     // The global constants of page-format expressions, by name in the order
     // registered (fwReportConstants.h).
     QList<std::pair<QString, QString>> reportConstants;
+    // The open company's PrecioVentaIVAIncluido (sale prices include VAT,
+    // fwPriceCalc.h); the shell sets it when a company opens.
+    bool salePricesIncludeVat = false;
 
     // Opens a module window by class name with a key to show, for code that
     // has no windows; modal waits for it and returns its result key. Empty:
@@ -118,6 +125,17 @@ struct TfwServices {
     std::function<void(int company, int user, const QString &caption, const QString &className)> moduleOpenAuditor;
     std::function<std::unique_ptr<QPrinter>(QWidget *parent)> printerSetup; // empty: the print dialog
     std::function<void(QObject *field)> zoomText; // the text window of a long text; empty: none
+    // The designer of a form entering design mode (the designer's library);
+    // empty: no design mode (fwDesignForm.h).
+    std::function<QObject *(TfwDesignForm *form)> designerFactory;
+    // What ShowSQLError shows (fwFormSQLError.h); empty: its window.
+    std::function<void(const QString &message, const QString &sql)> sqlErrorShower;
+    // Today's date of the grid editors (fwGridEditor.h); empty: the system's.
+    std::function<QDate()> gridEditorToday;
+    // The printed list of a grid (the report engine); empty: not available.
+    std::function<std::unique_ptr<IfwGridLineReport>()> gridReportFactory;
+    // The dual-list dialog of the grid columns (kwDlgDualList); empty: nothing changes.
+    std::function<bool(TfwDualListRequest &request)> dualListRunner;
 };
 
 namespace servicesDetail {

@@ -119,5 +119,7 @@ void InstallFrameworkServices(QStatusBar *statusBar, QMdiArea *mdiArea)
     // The shell's text dialogs and the company loader's installation switch.
     InstallTextDialogs();
     InstallRestrictedAreaDialog();
-    SetMecaluxIntegrationReader([] { return ReadMenuSwitches(InstallationKey()).IntegracionMecalux; });
+    ShellServices::Replace(
+        &TShellServices::mecaluxIntegrationReader,
+        [] { return ReadMenuSwitches(InstallationKey()).IntegracionMecalux; }, "mecaluxIntegrationReader");
 }

@@ -3,8 +3,6 @@
 #include <QString>
 #include <functional>
 
-#include "shell/core/ShellServices.h"
-
 namespace talvo {
 
 class TfwConnection;

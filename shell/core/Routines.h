@@ -8,7 +8,6 @@
 
 #include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
-#include "shell/core/ShellServices.h"
 
 // Small routines of every business area, over a company's settings and the
 // user's rights: document series named by letters and their print formats,

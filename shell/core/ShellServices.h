@@ -52,6 +52,8 @@ struct TShellServices {
     // The program (InstallFrameworkServices): the report-definitions import
     // of a new database ("TalvoReports.xml"). Empty: skipped.
     TReportDefinitionsImport reportDefinitionsImport;
+    // The program: whether the installation's warehouse-system switch is on. Empty: off.
+    std::function<bool()> mecaluxIntegrationReader;
 };
 
 using ShellServices = TfwAreaServices<TShellServices>;

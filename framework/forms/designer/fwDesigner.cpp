@@ -1121,7 +1121,9 @@ TfwDesigner *FormDesigner(const TfwDesignForm *form)
 
 void InstallLayoutDesigner()
 {
-    SetDesignerFactory([](TfwDesignForm *form) -> QObject * { return new TfwDesigner(form); });
+    ReplaceService(
+        &TfwServices::designerFactory, [](TfwDesignForm *form) -> QObject * { return new TfwDesigner(form); },
+        "designerFactory");
 }
 
 } // namespace talvo

@@ -181,7 +181,7 @@ private:
 TfwDesigner *FormDesigner(const TfwDesignForm *form);
 
 // Makes this designer the one layout holders enter design mode with
-// (TfwDesignForm::SetDesignerFactory). The program installs it at start.
+// (the framework services' designerFactory). The program installs it at start.
 void InstallLayoutDesigner();
 
 } // namespace talvo

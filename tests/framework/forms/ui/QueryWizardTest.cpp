@@ -372,15 +372,16 @@ TEST_F(QueryWizardTest, ThePrintTakesOnlyTheTickedRowsWhilePrintSelectedOnly)
     QPointer<TkvWizardTest> f = open();
     runAndTick(f, {1, 3});
     QList<int> printed;
-    const TfwGridReportFactory old
-        = SetGridReportFactory([&printed] { return std::make_unique<RowsLineReport>(&printed); });
+    const TfwGridReportFactory old = ReplaceService(
+        &TfwServices::gridReportFactory, [&printed] { return std::make_unique<RowsLineReport>(&printed); },
+        "gridReportFactory");
     f->GridPanel()->PrintGrid();
     EXPECT_EQ(printed, QList<int>({1, 3}));
     printed.clear();
     f->PrintSelectedOnly = false;
     f->GridPanel()->PrintGrid();
     EXPECT_EQ(printed, QList<int>({1, 2, 3, 4}));
-    SetGridReportFactory(old);
+    ReplaceService(&TfwServices::gridReportFactory, old, "gridReportFactory");
 }
 
 TEST_F(QueryWizardTest, EscapeOnTheGridGoesBackAndElsewhereClosesTheWindow)
