@@ -7,6 +7,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSession.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
 
@@ -145,9 +146,12 @@ TCRMCheckResult CheckOverdueActivities(const TfwSessionValues &session, const QS
 
 void InstallCRMOverdueCheck(std::function<QDateTime()> clock)
 {
-    SetCRMOverdueCheck([clock](const TfwSessionValues &session, const QString &crmUser) {
-        return CheckOverdueActivities(session, crmUser, clock ? clock() : QDateTime::currentDateTime());
-    });
+    ShellServices::Replace(
+        &TShellServices::crmOverdueCheck,
+        [clock](const TfwSessionValues &session, const QString &crmUser) {
+            return CheckOverdueActivities(session, crmUser, clock ? clock() : QDateTime::currentDateTime());
+        },
+        "crmOverdueCheck");
 }
 
 } // namespace talvo

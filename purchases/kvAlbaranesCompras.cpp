@@ -846,8 +846,9 @@ bool TpcEdicionAlbaranesCompras::ChangeSeries()
     const QString numero = Cab->Numero->AsString();
     const int current = Cab->Serie->IsNull() ? 0 : Cab->Serie->AsInteger();
     int nueva = 0;
-    if (!ChooseSeries(QStringLiteral("Seleccione la nueva serie\r\npara el albarán ") + numero + QStringLiteral(":"),
-            current, nueva))
+    if (!ChooseSeries(Ask,
+            QStringLiteral("Seleccione la nueva serie\r\npara el albarán ") + numero + QStringLiteral(":"), current,
+            nueva))
         return false;
 
     const TPurchaseNoteGuardScope command(*this, TPurchaseNoteGuard::EjecutandoComando);

@@ -56,17 +56,6 @@ APART = {"taxlib": {"taxlib", "tax"}}
 APART_AREAS = [{"sales", "purchases"}]
 # The message service: logic never includes it (scripts/check-layers).
 MESSAGE_SERVICE = "framework/forms/core/fwMessages.h"
-# Logic files that still show boxes themselves, until each returns its notes
-# or asks through its window's TfwAsk; a file leaves the list when it moves.
-MESSAGE_SERVICE_WAITING = {
-    "framework/forms/core/fwErrors.cpp",
-    "framework/forms/core/fwLinkedFiles.cpp",
-    "framework/forms/core/fwPendingEdits.cpp",
-    "framework/forms/store/fwDesignFiles.cpp",
-    "shell/core/PasswordRules.cpp",
-    "shell/core/Routines.cpp",
-    "shell/core/fwBDScript.cpp",
-}
 SKIP = {"build", ".git", "data", "standards", "docs", "cmake", "scripts", ".ci"}
 
 

@@ -511,7 +511,7 @@ void TkvLDG521::OpenLinkedFiles()
     TdcLDGAsientosCab *cab = m_editor->Cab;
     if (cab->IsEmpty())
         return;
-    OpenLinkedFilesFolder(EntryLinkedFilesFolder(cab->Ejercicio->AsInteger(), cab->Numero->AsInteger()));
+    OpenLinkedFilesFolder(EntryLinkedFilesFolder(cab->Ejercicio->AsInteger(), cab->Numero->AsInteger()), WindowAsk());
 }
 
 void TkvLDG521::Find()

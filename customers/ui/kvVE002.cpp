@@ -384,7 +384,7 @@ void TkvVE002::OpenLinkedFiles()
     SaveChanges();
     const QString code = m_customers->Codigo->AsString();
     if (!code.isEmpty())
-        OpenLinkedFilesFolder(QStringLiteral("Clientes/") + code);
+        OpenLinkedFilesFolder(QStringLiteral("Clientes/") + code, WindowAsk());
 }
 
 void TkvVE002::OpenAccountStatement()

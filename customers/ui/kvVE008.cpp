@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "framework/forms/ui/fwFieldPopups.h"
+#include "framework/forms/ui/fwLinkedDocumentDialog.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"

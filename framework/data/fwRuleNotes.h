@@ -26,6 +26,7 @@ enum class TfwRuleLook {
     Sound, // a refusal given by the warning sound alone, without a box
     Alarm, // a refusal shown with the error sound, its OK not pressed by Enter
     Error, // a question of options shown with the error look
+    YesNoCancel, // a question answered Yes (1), No (2) or Cancel (0)
 };
 
 struct TfwRuleNote {

@@ -1,14 +1,12 @@
 #include "framework/util/fwPriceCalc.h"
 
-#include <atomic>
 #include <cmath>
 
+#include "framework/util/fwServices.h"
 #include "framework/util/fwUtils.h"
 
 namespace talvo {
 namespace {
-
-std::atomic<bool> g_vatIncluded {false};
 
 long double ext(Currency c)
 {
@@ -88,14 +86,9 @@ QString CostBaseText(int base)
     }
 }
 
-void SetPrecioVentaIVAIncluido(bool on)
-{
-    g_vatIncluded = on;
-}
-
 bool PrecioVentaIVAIncluido()
 {
-    return g_vatIncluded;
+    return Service(&TfwServices::salePricesIncludeVat);
 }
 
 Currency PriceFromCostByMarkup(int rounding, Currency cost, Currency markupPercent, Currency vatPercent)

@@ -20,9 +20,9 @@ enum CalculationKind { ckOnCost = 1, ckOnSale = 2 };
 QString CalculationKindText(int kind);
 QString CostBaseText(int base);
 
-// The company parameter PrecioVentaIVAIncluido (sale prices include VAT); the
-// shell sets it when a company opens.
-void SetPrecioVentaIVAIncluido(bool on);
+// The company parameter PrecioVentaIVAIncluido (sale prices include VAT): the
+// framework's services' salePricesIncludeVat, which the shell sets when a
+// company opens.
 bool PrecioVentaIVAIncluido();
 
 Currency PriceFromCostByMarkup(int rounding, Currency cost, Currency markupPercent, Currency vatPercent);

@@ -1,27 +1,16 @@
 #include "framework/util/fwReportConstants.h"
 
-#include <QList>
-#include <mutex>
 #include <utility>
 
-#include "framework/util/fwUiThread.h"
+#include "framework/util/fwServices.h"
 
 namespace talvo {
 
 namespace {
 
-struct ReportConstants {
-    std::mutex mutex;
-    QList<std::pair<QString, QString>> items;
-};
+using Constants = QList<std::pair<QString, QString>>;
 
-ReportConstants &reportConstants()
-{
-    static ReportConstants constants;
-    return constants;
-}
-
-qsizetype indexOfReportConstant(const QList<std::pair<QString, QString>> &items, const QString &name)
+qsizetype indexOfReportConstant(const Constants &items, const QString &name)
 {
     for (qsizetype i = 0; i < items.size(); ++i)
         if (items[i].first.compare(name, Qt::CaseInsensitive) == 0)
@@ -29,59 +18,56 @@ qsizetype indexOfReportConstant(const QList<std::pair<QString, QString>> &items,
     return -1;
 }
 
+// Only the user-interface thread writes, so a read, a change and a write in
+// turn lose nothing.
+void replaceConstants(Constants items)
+{
+    ReplaceService(&TfwServices::reportConstants, std::move(items), "ReportConstant");
+}
+
 } // namespace
 
 void DeleteReportConstant(const QString &name)
 {
-    if (!CheckUiThreadWrite("ReportConstant"))
+    Constants items = Service(&TfwServices::reportConstants);
+    const qsizetype i = indexOfReportConstant(items, name);
+    if (i < 0)
         return;
-    ReportConstants &c = reportConstants();
-    std::lock_guard lock(c.mutex);
-    const qsizetype i = indexOfReportConstant(c.items, name);
-    if (i >= 0)
-        c.items.removeAt(i);
+    items.removeAt(i);
+    replaceConstants(std::move(items));
 }
 
 void RegisterReportConstant(const QString &name, const QString &value)
 {
-    if (!CheckUiThreadWrite("ReportConstant"))
-        return;
-    ReportConstants &c = reportConstants();
-    std::lock_guard lock(c.mutex);
-    const qsizetype i = indexOfReportConstant(c.items, name);
+    Constants items = Service(&TfwServices::reportConstants);
+    const qsizetype i = indexOfReportConstant(items, name);
     if (i >= 0)
-        c.items[i].second = value;
+        items[i].second = value;
     else
-        c.items.append({name, value});
+        items.append({name, value});
+    replaceConstants(std::move(items));
 }
 
 std::optional<QString> ReportConstant(const QString &name)
 {
-    ReportConstants &c = reportConstants();
-    std::lock_guard lock(c.mutex);
-    const qsizetype i = indexOfReportConstant(c.items, name);
+    const Constants items = Service(&TfwServices::reportConstants);
+    const qsizetype i = indexOfReportConstant(items, name);
     if (i < 0)
         return std::nullopt;
-    return c.items[i].second;
+    return items[i].second;
 }
 
 QStringList ReportConstantNames()
 {
-    ReportConstants &c = reportConstants();
-    std::lock_guard lock(c.mutex);
     QStringList names;
-    for (const auto &item : c.items)
+    for (const auto &item : Service(&TfwServices::reportConstants))
         names << item.first;
     return names;
 }
 
 void ClearReportConstants()
 {
-    if (!CheckUiThreadWrite("ReportConstant"))
-        return;
-    ReportConstants &c = reportConstants();
-    std::lock_guard lock(c.mutex);
-    c.items.clear();
+    replaceConstants({});
 }
 
 } // namespace talvo

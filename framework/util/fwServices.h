@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
@@ -9,9 +11,12 @@
 #include <mutex>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
+#include "framework/util/fwModuleAccess.h"
 #include "framework/util/fwUiThread.h"
 
+class QDate;
 class QObject;
 class QPrinter;
 class QVariant;
@@ -32,6 +37,13 @@ class QWidget;
 namespace talvo {
 
 struct TfwCatalogueEntry;
+struct TfwDualListRequest;
+class IfwGridLineReport;
+class TfwDesignForm;
+struct TfwPrinterChoice;
+class IfwQueryPageReport;
+class TfwCustomQueryMaker;
+enum class TfwDesignPart;
 class TfwDBSearch;
 class TfwDesktop;
 class TfwIncidenceCollection;
@@ -49,6 +61,16 @@ struct TfwServices {
     QString defaultWebAddress = QStringLiteral("https://www.google.es/");
     std::array<QString, 2> mapSearchUrlTemplates {
         QStringLiteral("https://maps.google.es/maps?q=%s"), QStringLiteral("http://www.maporama.com/share/map.asp?%s")};
+    // What the workstation's name is found from (fwWorkStation.h); empty:
+    // the process's environment and the local host's name. Tests replace them.
+    std::function<QString(const char *name)> workStationEnvironment;
+    std::function<QString()> workStationHostName;
+    // The global constants of page-format expressions, by name in the order
+    // registered (fwReportConstants.h).
+    QList<std::pair<QString, QString>> reportConstants;
+    // The open company's PrecioVentaIVAIncluido (sale prices include VAT,
+    // fwPriceCalc.h); the shell sets it when a company opens.
+    bool salePricesIncludeVat = false;
 
     // Opens a module window by class name with a key to show, for code that
     // has no windows; modal waits for it and returns its result key. Empty:
@@ -74,15 +96,46 @@ struct TfwServices {
     std::function<QString()> statusText; // the main status bar's text; empty: none
     // Shows incidences modally under a title; empty: not shown.
     std::function<void(const TfwIncidenceCollection &incidences, const QString &title)> incidencesWindow;
+    // The open company's parameter naming a folder of pictures or linked
+    // files (fwLinkedFiles.h); empty: every folder is blank.
+    std::function<QString(const QString &parameterName)> companyFolderReader;
+
+    // Who may open each module window class, by class name in upper case
+    // (fwPermissions.h).
+    QHash<QString, TfwModuleAccessRule> moduleAccessRules;
 
     // framework/forms/store
     std::function<QString()> activeModuleClass;
+
+    // framework/forms/designer (fwDesigner.h)
+    // The report engine's expression builder; empty: expressions edited as text.
+    std::function<std::optional<QString>(QObject *component, const QString &text)> expressionBuilder;
+    // The dialogs of stored properties, by lower-case "class.property".
+    QHash<QString, std::function<std::optional<QString>(QObject *component, const QString &property)>> propertyDialogs;
+
+    // framework/forms/queries (fwModulePageReport.h, fwQueryViewUi.h); empty:
+    // the framework's own dialogs. Tests replace them.
+    std::function<std::optional<TfwPrinterChoice>(QWidget *parent, int copies)> reportPrintDialog;
+    std::function<void(QWidget *parent, IfwQueryPageReport &report, const QString &caption)> pageReportDesigner;
+    std::function<std::optional<QString>(const QString &caption, const QString &preset)> viewNamePrompt;
+    std::function<bool(TfwDesignPart part, TfwCustomQueryMaker &maker)> designSelector;
 
     // framework/forms/ui
     QPointer<QObject> mainMdiArea; // the main window's QMdiArea
     std::function<void(int company, int user, const QString &caption, const QString &className)> moduleOpenAuditor;
     std::function<std::unique_ptr<QPrinter>(QWidget *parent)> printerSetup; // empty: the print dialog
     std::function<void(QObject *field)> zoomText; // the text window of a long text; empty: none
+    // The designer of a form entering design mode (the designer's library);
+    // empty: no design mode (fwDesignForm.h).
+    std::function<QObject *(TfwDesignForm *form)> designerFactory;
+    // What ShowSQLError shows (fwFormSQLError.h); empty: its window.
+    std::function<void(const QString &message, const QString &sql)> sqlErrorShower;
+    // Today's date of the grid editors (fwGridEditor.h); empty: the system's.
+    std::function<QDate()> gridEditorToday;
+    // The printed list of a grid (the report engine); empty: not available.
+    std::function<std::unique_ptr<IfwGridLineReport>()> gridReportFactory;
+    // The dual-list dialog of the grid columns (kwDlgDualList); empty: nothing changes.
+    std::function<bool(TfwDualListRequest &request)> dualListRunner;
 };
 
 namespace servicesDetail {

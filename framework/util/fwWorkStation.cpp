@@ -2,32 +2,29 @@
 
 #include <QSysInfo>
 
+#include "framework/util/fwServices.h"
+
 namespace talvo {
 
 namespace {
 
-struct Lookups {
-    TWorkStationInfo::EnvironmentLookup environment;
-    TWorkStationInfo::HostNameLookup hostName;
-    QString cached;
-};
-
-Lookups &lookups()
+// The name once found, kept for the run.
+QString &cachedName()
 {
-    static Lookups l;
-    return l;
+    static QString name;
+    return name;
 }
 
 QString env(const char *name)
 {
-    const Lookups &l = lookups();
-    return l.environment ? l.environment(name) : qEnvironmentVariable(name);
+    const auto lookup = Service(&TfwServices::workStationEnvironment);
+    return lookup ? lookup(name) : qEnvironmentVariable(name);
 }
 
 QString hostName()
 {
-    const Lookups &l = lookups();
-    return l.hostName ? l.hostName() : QSysInfo::machineHostName();
+    const auto lookup = Service(&TfwServices::workStationHostName);
+    return lookup ? lookup() : QSysInfo::machineHostName();
 }
 
 // The host part of an IP address or name: a name's first label.
@@ -77,23 +74,15 @@ QString TWorkStationInfo::GetTerminalClientName()
 
 QString TWorkStationInfo::GetName()
 {
-    Lookups &l = lookups();
-    if (l.cached.isEmpty())
-        l.cached = (IsRemoteSession() ? GetTerminalClientName() : shortName(hostName())).toUpper();
-    return l.cached;
-}
-
-void TWorkStationInfo::SetLookups(EnvironmentLookup environment, HostNameLookup hostName)
-{
-    Lookups &l = lookups();
-    l.environment = std::move(environment);
-    l.hostName = std::move(hostName);
-    l.cached.clear();
+    QString &cached = cachedName();
+    if (cached.isEmpty())
+        cached = (IsRemoteSession() ? GetTerminalClientName() : shortName(hostName())).toUpper();
+    return cached;
 }
 
 void TWorkStationInfo::ClearCache()
 {
-    lookups().cached.clear();
+    cachedName().clear();
 }
 
 } // namespace talvo

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace talvo {
 
@@ -18,10 +17,8 @@ public:
     // the client address of SSH_CONNECTION; empty when unknown.
     static QString GetTerminalClientName();
 
-    // What the name is found from; tests replace them.
-    using EnvironmentLookup = std::function<QString(const char *name)>;
-    using HostNameLookup = std::function<QString()>;
-    static void SetLookups(EnvironmentLookup environment, HostNameLookup hostName);
+    // What the name is found from is the framework's services'
+    // (workStationEnvironment, workStationHostName); tests replace them.
     // Empties the kept name (the next call asks again).
     static void ClearCache();
 };

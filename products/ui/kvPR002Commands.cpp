@@ -9,6 +9,7 @@
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/ProductECommerce.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
@@ -219,7 +220,7 @@ void TkvPR002::OpenLinkedFiles()
     SaveChanges();
     const QString code = m_products->Codigo->AsString();
     if (!code.isEmpty())
-        OpenLinkedFilesFolder(QStringLiteral("Productos/") + code);
+        OpenLinkedFilesFolder(QStringLiteral("Productos/") + code, WindowAsk());
 }
 
 void TkvPR002::OpenUnitsOfMeasure()

@@ -11,6 +11,7 @@
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/forms/ui/fwFieldPopups.h"
+#include "framework/forms/ui/fwLinkedDocumentDialog.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwExecut.h"
 #include "masterdata/dmAlergenos.h"

@@ -20,6 +20,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
 #include "products/SheetRevisionCopy.h"
@@ -279,7 +280,8 @@ void TkvPR051::OpenLinkedFiles()
 {
     SaveChanges();
     if (!Sheet()->CodProducto->AsString().isEmpty())
-        OpenLinkedFilesFolder(SheetSubFolder(Sheet()->CodProducto->AsString(), Sheet()->Revision->AsInteger()));
+        OpenLinkedFilesFolder(
+            SheetSubFolder(Sheet()->CodProducto->AsString(), Sheet()->Revision->AsInteger()), WindowAsk());
 }
 
 // ---- the new revision

@@ -251,7 +251,7 @@ void TkvPR545::OpenAttachments()
 {
     SaveChanges();
     if (Sample()->Active() && !Sample()->IsEmpty())
-        OpenLinkedFilesFolder(SampleFolder(Sample()->Numero->AsInteger()));
+        OpenLinkedFilesFolder(SampleFolder(Sample()->Numero->AsInteger()), WindowAsk());
 }
 
 void TkvPR545::Duplicate()

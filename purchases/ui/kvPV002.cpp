@@ -267,7 +267,7 @@ void TkvPV002::OpenLinkedFiles()
     SaveChanges();
     const QString code = m_suppliers->Codigo->AsString();
     if (!code.isEmpty())
-        OpenLinkedFilesFolder(SupplierLinkedFilesFolder(code));
+        OpenLinkedFilesFolder(SupplierLinkedFilesFolder(code), WindowAsk());
 }
 
 void TkvPV002::OpenAccountStatement()

@@ -19,6 +19,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDesignReport.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwServices.h"
 #include "platform/core/FormText.h"
 #include "platform/dataset/core/DataSet.h"
 #include "reports/fwQueryPageReport.h"
@@ -241,7 +242,7 @@ void DesignPageFormat(
 void InstallPageFormatDesigner()
 {
     RegisterPageFormatDesignClasses();
-    SetExpressionBuilder(&RunExpressionBuilder);
+    ReplaceService(&TfwServices::expressionBuilder, &RunExpressionBuilder, "expressionBuilder");
     ReportsServices::Replace(&TReportsServices::pageFormatDesigner, &DesignPageFormat, "the page-format designer");
 }
 

@@ -1,6 +1,7 @@
 #include "reports/ui/ReportEngineGrid.h"
 
 #include "framework/forms/ui/fwDBGrids.h"
+#include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSource.h"
 #include "reports/ReportEngine.h"
 
@@ -104,7 +105,8 @@ void TGridLineReport::Execute()
 
 void InstallGridLineReport()
 {
-    SetGridReportFactory([] { return std::make_unique<TGridLineReport>(); });
+    ReplaceService(
+        &TfwServices::gridReportFactory, [] { return std::make_unique<TGridLineReport>(); }, "gridReportFactory");
 }
 
 } // namespace talvo::reports

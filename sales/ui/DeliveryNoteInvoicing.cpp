@@ -3,6 +3,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "sales/DeliveryNoteServices.h"
 #include "sales/kvFacturarVentas.h"
 #include "sales/ui/kvVE302C.h"
@@ -76,7 +77,7 @@ public:
 
     bool ChooseSeries(const QString &numAlbaran, int current, int &chosen) override
     {
-        return talvo::ChooseSeries(
+        return talvo::ChooseSeries(WindowAsk(),
             QStringLiteral("Seleccione la nueva serie\r\npara el albarán ") + numAlbaran + QStringLiteral(":"), current,
             chosen);
     }

@@ -17,6 +17,7 @@
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/WebShopParams.h"
 #include "masterdata/dmProductos.h"
 #include "stock/dmMovimientos.h"
@@ -245,7 +246,7 @@ void TkvSalesDocumentCard::openLinkedFiles()
 {
     SavePendingEdits();
     if (!Numero().trimmed().isEmpty())
-        OpenLinkedFilesFolder(QStringLiteral("Presupuestos Ventas/") + Numero());
+        OpenLinkedFilesFolder(QStringLiteral("Presupuestos Ventas/") + Numero(), WindowAsk());
 }
 
 void TkvSalesDocumentCard::openWithPreset(const QString &className, const QString &table, const QString &field,

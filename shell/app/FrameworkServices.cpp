@@ -34,6 +34,7 @@
 #include "shell/core/DocumentOutput.h"
 #include "shell/core/MenuTree.h"
 #include "shell/core/ProgramStart.h"
+#include "shell/core/ShellServices.h"
 #include "shell/core/fwBDScript.h"
 #include "shell/ui/TSplashForm.h"
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
@@ -103,10 +104,13 @@ void InstallFrameworkServices(QStatusBar *statusBar, QMdiArea *mdiArea)
         reports::SetReportEngineDocumentSettings(documents);
     }
     // A new database gets the shipped document print formats.
-    TfwBDScript::SetReportDefinitionsImport([](TfwConnection &connection, const QString &fileName) {
-        TLineReportsXML xml;
-        xml.Import(fileName, &connection);
-    });
+    ShellServices::Replace(
+        &TShellServices::reportDefinitionsImport,
+        [](TfwConnection &connection, const QString &fileName) {
+            TLineReportsXML xml;
+            xml.Import(fileName, &connection);
+        },
+        "reportDefinitionsImport");
     // ...and the program adds its own, installed as one set.
     static DesktopWithMessages desktop;
     TfwServices services = Services();
@@ -122,5 +126,7 @@ void InstallFrameworkServices(QStatusBar *statusBar, QMdiArea *mdiArea)
     // The shell's text dialogs and the company loader's installation switch.
     InstallTextDialogs();
     InstallRestrictedAreaDialog();
-    SetMecaluxIntegrationReader([] { return ReadMenuSwitches(InstallationKey()).IntegracionMecalux; });
+    ShellServices::Replace(
+        &TShellServices::mecaluxIntegrationReader,
+        [] { return ReadMenuSwitches(InstallationKey()).IntegracionMecalux; }, "mecaluxIntegrationReader");
 }

@@ -14,6 +14,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
+#include "framework/util/fwServices.h"
 #include "masterdata/ui/MasterDataArea.h"
 #include "platform/sign/DigitalSigner.h"
 #include "products/ui/ProductsArea.h"
@@ -24,6 +25,7 @@
 #include "shell/core/CompanyCreation.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/DatabaseCreation.h"
+#include "shell/core/ShellServices.h"
 #include "shell/ui/TfrmNotifications.h"
 #include "shell/ui/TkvGN900.h"
 #include "shell/ui/fwCreateBD.h"
@@ -55,7 +57,8 @@ constexpr void (*kAreas[])() = {
 
 void RegisterProgramParts()
 {
-    talvo::SetCreateDatabaseDialog(talvo::ExecuteCreateDatabaseDialog);
+    talvo::ShellServices::Replace(
+        &talvo::TShellServices::createDatabaseDialog, talvo::ExecuteCreateDatabaseDialog, "createDatabaseDialog");
     // The user's own notifications: any user may list them.
     talvo::RegisterModuleClass<talvo::TfrmNotifications>(
         QStringLiteral("TfrmNotifications"), {talvo::TfwModuleAccess::Free, {}, {}});
@@ -73,14 +76,17 @@ void RegisterProgramParts()
     // The saved-layout reset has no catalogue entry: administrators only.
     talvo::RegisterModuleClass<talvo::TkvGN101>(QStringLiteral("TkvGN101"));
     // The company folders of pictures and linked files come from the open company.
-    talvo::SetCompanyFolderReader([](const QString &parameter) {
-        const talvo::TkvRegistroEmpresa &company = talvo::kvRegistroEmpresaActiva();
-        if (parameter == QLatin1String(talvo::kProductPicturesFolderParameter))
-            return company.CarpetaImagenesProductos;
-        if (parameter == QLatin1String(talvo::kLinkedFilesFolderParameter))
-            return company.CarpetaVinculos;
-        return QString();
-    });
+    talvo::ReplaceService(
+        &talvo::TfwServices::companyFolderReader,
+        [](const QString &parameter) {
+            const talvo::TkvRegistroEmpresa &company = talvo::kvRegistroEmpresaActiva();
+            if (parameter == QLatin1String(talvo::kProductPicturesFolderParameter))
+                return company.CarpetaImagenesProductos;
+            if (parameter == QLatin1String(talvo::kLinkedFilesFolderParameter))
+                return company.CarpetaVinculos;
+            return QString();
+        },
+        "companyFolderReader");
     // The company window's certificate test opens the file with the typed
     // password; the signer's text is what the user reads.
     talvo::CompanyWindowSlots().testCertificate = [](const QString &path, const QString &password) {

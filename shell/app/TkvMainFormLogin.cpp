@@ -15,6 +15,7 @@
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwPasswordStrength.h"
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/sql/SqlSession.h"
@@ -135,7 +136,7 @@ bool TkvMainForm::LoginLoop()
         },
         [this] { return m_connectGaveUp; });
     QString login = State().LastLogin();
-    return RunLoginLoop(steps, login) == TLoginLoopResult::LoggedIn;
+    return RunLoginLoop(steps, login, WindowAsk()) == TLoginLoopResult::LoggedIn;
 }
 
 bool TkvMainForm::AskLogin(QString &login, QString &password)

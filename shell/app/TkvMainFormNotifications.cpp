@@ -17,6 +17,7 @@
 #include "shell/app/TkvMainForm.h"
 #include "shell/core/Notifications.h"
 #include "shell/core/SessionState.h"
+#include "shell/core/ShellServices.h"
 #include "shell/ui/TfrmNotifications.h"
 
 using namespace talvo;
@@ -52,11 +53,14 @@ void TkvMainForm::CreateNotifications()
     m_crmTimer = new QTimer(this);
     connect(m_crmTimer, &QTimer::timeout, this, [this] { CRMTimerTick(); });
     statusBar()->installEventFilter(this);
-    SetNotificationSink([self = QPointer<TkvMainForm>(this)](const QString &title, const QString &text, int company,
-                            const QString &module, bool force, bool store) {
-        if (self)
-            self->AddNotification(title, text, company, module, force, store);
-    });
+    ShellServices::Replace(
+        &TShellServices::notificationSink,
+        [self = QPointer<TkvMainForm>(this)](
+            const QString &title, const QString &text, int company, const QString &module, bool force, bool store) {
+            if (self)
+                self->AddNotification(title, text, company, module, force, store);
+        },
+        "notificationSink");
 }
 
 bool TkvMainForm::eventFilter(QObject *watched, QEvent *event)

@@ -19,11 +19,13 @@
 #include "framework/util/fwException.h"
 #include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwReportConstants.h"
+#include "framework/util/fwServices.h"
 #include "framework/util/fwUiThread.h"
 #include "framework/util/fwUtilsSystem.h"
 #include "shell/core/CompanyParameterDeclarations.h"
 #include "shell/core/SharedSecretKey.h"
 #include "shell/core/PasswordScrambler.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
 
@@ -46,12 +48,6 @@ QList<std::pair<QString, TCompanySettingsPublisher>> &companySettingsPublishers(
 {
     static QList<std::pair<QString, TCompanySettingsPublisher>> list;
     return list;
-}
-
-std::function<bool()> &mecaluxReader()
-{
-    static std::function<bool()> reader;
-    return reader;
 }
 
 TfwConnection *companyConnection(TfwConnection *connection)
@@ -155,7 +151,7 @@ void ClearCompanySettings()
     activeCompanyRecord() = TkvRegistroEmpresa();
     publishOpenRecord();
     ForgetCompanySettings();
-    SetPrecioVentaIVAIncluido(false);
+    ReplaceService(&TfwServices::salePricesIncludeVat, false, "salePricesIncludeVat");
     SetDefaultCurrencyDecimals(2);
 }
 
@@ -178,7 +174,7 @@ void LoadCompanySettings(TdcEmpresa &company)
     readCompanyRow(r, company);
     const TCompanyParameterList &list = r.Parameters;
     activeCompanyRecord() = r;
-    SetPrecioVentaIVAIncluido(r.PrecioVentaIVAIncluido);
+    ReplaceService(&TfwServices::salePricesIncludeVat, r.PrecioVentaIVAIncluido, "salePricesIncludeVat");
     // Amounts show the decimals of the company's currency; a row without
     // them keeps the euro's.
     SetDefaultCurrencyDecimals(company.Decimales->IsNull() ? 2 : r.Decimales);
@@ -296,15 +292,9 @@ void RegisterCompanySettingsPublisher(const QString &name, TCompanySettingsPubli
         list.append({name, std::move(publisher)});
 }
 
-void SetMecaluxIntegrationReader(std::function<bool()> reader)
-{
-    if (CheckUiThreadWrite("MecaluxIntegrationReader"))
-        mecaluxReader() = std::move(reader);
-}
-
 bool MecaluxIntegrationOn()
 {
-    const auto &reader = mecaluxReader();
+    const auto reader = ShellServices::Get(&TShellServices::mecaluxIntegrationReader);
     return reader && reader();
 }
 

@@ -213,8 +213,7 @@ void RegisterCompanySettingsPublisher(const QString &name, TCompanySettingsPubli
 void PublishCompanySettings(const TCompanySettingsPublisher &publisher);
 
 // Whether the warehouse-system switch of the installation is on; the program
-// installs the reader of its switches (none: off).
-void SetMecaluxIntegrationReader(std::function<bool()> reader);
+// puts the reader of its switches in the shell's services (none: off).
 bool MecaluxIntegrationOn();
 
 // The default folder of a company's linked files: "Vinculos/<company>" in the

@@ -3,34 +3,14 @@
 #include <QDateTime>
 
 #include "platform/dataset/core/DataSet.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
-
-namespace {
-
-TCRMOverdueCheck &crmCheck()
-{
-    static TCRMOverdueCheck check;
-    return check;
-}
-
-TNotificationSink &notificationSink()
-{
-    static TNotificationSink sink;
-    return sink;
-}
-
-} // namespace
-
-void SetNotificationSink(TNotificationSink sink)
-{
-    notificationSink() = std::move(sink);
-}
 
 void AddNotification(
     const QString &title, const QString &text, int company, const QString &module, bool force, bool store)
 {
-    if (const TNotificationSink &sink = notificationSink())
+    if (const TNotificationSink sink = ShellServices::Get(&TShellServices::notificationSink))
         sink(title, text, company, module, force, store);
 }
 
@@ -93,14 +73,9 @@ int TdcNotifications::Count() const
     return table && table->Active() ? table->RecordCount() : 0;
 }
 
-void SetCRMOverdueCheck(TCRMOverdueCheck check)
-{
-    crmCheck() = std::move(check);
-}
-
 TCRMOverdueCheck CRMOverdueCheck()
 {
-    return crmCheck();
+    return ShellServices::Get(&TShellServices::crmOverdueCheck);
 }
 
 QList<TNotice> CRMCheckNotices(const TCRMCheckResult &result, int openCompany)

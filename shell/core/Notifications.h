@@ -6,6 +6,7 @@
 
 #include "framework/data/fwSession.h"
 #include "framework/forms/data/fwMemData.h"
+#include "shell/core/ShellServices.h"
 
 // Notifications of the main window: the in-memory list, and the CRM area's
 // overdue-activity check that feeds it from a background thread.
@@ -39,17 +40,14 @@ struct TCRMCheckResult {
 // connection from the copied session values (the password as a connect
 // option, with connect and statement time-outs) and reads the activities of
 // the CRM user that are due. Exceptions count as a failed check.
-using TCRMOverdueCheck = std::function<TCRMCheckResult(const TfwSessionValues &session, const QString &crmUser)>;
-void SetCRMOverdueCheck(TCRMOverdueCheck check);
+// Filled by the customers area in the shell's services (crmOverdueCheck,
+// TCRMOverdueCheck).
 TCRMOverdueCheck CRMOverdueCheck();
 
 // How code below the main window adds a notification (balloon, pending
 // sign and, when `store` is on, a row of the list that opens `module` on
-// `company`): the main window installs the sink when it starts; without one
-// nothing is shown.
-using TNotificationSink = std::function<void(
-    const QString &title, const QString &text, int company, const QString &module, bool force, bool store)>;
-void SetNotificationSink(TNotificationSink sink);
+// `company`): the main window puts the sink in the shell's services
+// (notificationSink) when it starts; without one nothing is shown.
 void AddNotification(
     const QString &title, const QString &text, int company, const QString &module, bool force, bool store);
 

@@ -5,8 +5,6 @@
 
 #include <QSettings>
 
-#include "framework/forms/core/fwMessages.h"
-
 namespace talvo {
 
 QString OldPasswordWrongText()
@@ -134,15 +132,15 @@ QString PasswordChangedAuditComment(const QString &login)
 
 TLoginLoopSteps::~TLoginLoopSteps() = default;
 
-TLoginLoopResult RunLoginLoop(TLoginLoopSteps &steps, QString &login)
+TLoginLoopResult RunLoginLoop(TLoginLoopSteps &steps, QString &login, const TfwAsk &ask)
 {
     const int maxAttempts = EffectiveMaxLoginAttempts(steps.MaxLoginAttempts());
     QString password;
     for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
         if (attempt == maxAttempts - 1)
-            ShowInformation(TwoAttemptsLeftText());
+            Tell(ask, TwoAttemptsLeftText(), TfwRuleLook::Information);
         else if (attempt == maxAttempts)
-            ShowWarning(LastAttemptText());
+            Tell(ask, LastAttemptText());
         password.clear();
         if (!steps.AskLogin(login, password)) {
             steps.LoginWindowDone();
@@ -166,11 +164,12 @@ TLoginLoopResult RunLoginLoop(TLoginLoopSteps &steps, QString &login)
         }
         // Another attempt follows: the user learns why this one failed.
         if (attempt < maxAttempts)
-            ShowWarning(WrongLoginText());
+            Tell(ask, WrongLoginText());
     }
     steps.LoginWindowDone();
     steps.ConnectAndLogin(login, password, true);
-    ShowError(UserBlockedByAttemptsText());
+    TfwRuleNotes blocked;
+    AskNote(ask, blocked.Refuse(UserBlockedByAttemptsText()));
     return TLoginLoopResult::Blocked;
 }
 

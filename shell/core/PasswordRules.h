@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "framework/data/fwRuleNotes.h"
+
 class QSettings;
 
 namespace talvo {
@@ -74,7 +76,8 @@ enum class TLoginLoopResult { LoggedIn, Cancelled, Blocked };
 // Asks at most the limit's number of logins, warning before the last two; when
 // every attempt fails the last typed login is blocked and the user told so.
 // `login` comes in as the proposed login and leaves as the last one typed.
-TLoginLoopResult RunLoginLoop(TLoginLoopSteps &steps, QString &login);
+// The warnings and the block are told through `ask` (the window's).
+TLoginLoopResult RunLoginLoop(TLoginLoopSteps &steps, QString &login, const TfwAsk &ask);
 
 } // namespace talvo
 

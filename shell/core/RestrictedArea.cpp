@@ -6,50 +6,23 @@
 #include "shell/core/PasswordHash.h"
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/SessionState.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
-
-namespace {
-
-std::function<bool()> &restrictedAreaReader()
-{
-    static std::function<bool()> reader;
-    return reader;
-}
-
-TRestrictedAreaAuthoriser &restrictedAreaAuthoriser()
-{
-    static TRestrictedAreaAuthoriser authoriser;
-    return authoriser;
-}
-
-} // namespace
 
 void RequireRestrictedAreaAccess()
 {
     if (CurrentUserHoldsRestrictedAreaRight())
         return;
-    const TRestrictedAreaAuthoriser &authorise = restrictedAreaAuthoriser();
+    const TRestrictedAreaAuthoriser authorise = ShellServices::Get(&TShellServices::restrictedAreaAuthoriser);
     if (!authorise || !authorise())
         Abort();
 }
 
-TRestrictedAreaAuthoriser SetRestrictedAreaAuthoriser(TRestrictedAreaAuthoriser authoriser)
-{
-    TRestrictedAreaAuthoriser previous = std::move(restrictedAreaAuthoriser());
-    restrictedAreaAuthoriser() = std::move(authoriser);
-    return previous;
-}
-
 bool CurrentUserHoldsRestrictedAreaRight()
 {
-    const std::function<bool()> &reader = restrictedAreaReader();
+    const std::function<bool()> reader = ShellServices::Get(&TShellServices::restrictedAreaRightReader);
     return reader ? reader() : State().UserRights().restrictedAreaAccess;
-}
-
-void SetRestrictedAreaRightReader(std::function<bool()> reader)
-{
-    restrictedAreaReader() = std::move(reader);
 }
 
 QString NoRestrictedAreaRightText(const QString &login)

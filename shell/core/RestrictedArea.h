@@ -8,19 +8,14 @@ namespace talvo {
 class TfwConnection;
 
 // Whether the logged-in user holds the restricted-area right (the session's
-// rights, or what a reader installed in their place says).
+// rights, or what the reader of the shell's services says in their place).
 bool CurrentUserHoldsRestrictedAreaRight();
-void SetRestrictedAreaRightReader(std::function<bool()> reader);
 
 // Goes on at once when the current user holds the right. Otherwise a holder
 // of the right must authorise it through the authoriser the shell's windows
-// install (the "Acceso a Area Restringida" dialog); a refusal, or no
-// authoriser at all, aborts silently (EAbort).
+// put in the shell's services (the "Acceso a Area Restringida" dialog); a
+// refusal, or no authoriser at all, aborts silently (EAbort).
 void RequireRestrictedAreaAccess();
-// True when a holder of the right authorised the step.
-using TRestrictedAreaAuthoriser = std::function<bool()>;
-// Returns the previous one.
-TRestrictedAreaAuthoriser SetRestrictedAreaAuthoriser(TRestrictedAreaAuthoriser authoriser);
 
 // The refusal of the confirmation gate for a user without the right.
 QString NoRestrictedAreaRightText(const QString &login);

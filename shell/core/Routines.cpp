@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "framework/data/fwExceptions.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwException.h"
 #include "framework/util/fwServices.h"
@@ -15,18 +14,9 @@
 #include "platform/dataset/core/Field.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/SessionState.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
-
-namespace {
-
-TEditTextRunner &editTextRunner()
-{
-    static TEditTextRunner runner;
-    return runner;
-}
-
-} // namespace
 
 void FillSeriesLetters(QStringList *list)
 {
@@ -62,19 +52,20 @@ int SeriesFromLetter(const QString &letter)
     return c.unicode() - u'A' + 1;
 }
 
-bool ChooseSeries(const QString &message, int current, int &chosen)
+bool ChooseSeries(const TfwAsk &ask, const QString &message, int current, int &chosen)
 {
-    TfwOptionsDialog dialog;
-    dialog.Caption = QStringLiteral("Canviar la Serie");
-    dialog.SetMessage(message);
-    for (int serie = 1; serie <= 26; ++serie) {
-        dialog.Options << SeriesLetter(serie) + (serie == current ? QStringLiteral(" (Serie Actual)") : QString());
-        dialog.OptionsDesc << QString();
-    }
-    dialog.OptionIndex = current >= 1 && current <= 26 ? current - 1 : 0;
-    if (!dialog.Execute())
+    QStringList options;
+    for (int serie = 1; serie <= 26; ++serie)
+        options << SeriesLetter(serie) + (serie == current ? QStringLiteral(" (Serie Actual)") : QString());
+    TfwRuleNotes notes;
+    const int answer = AskNote(ask,
+        notes.Ask(message, options)
+            .Default(current >= 1 && current <= 26 ? current - 1 : 0)
+            .Cancelled(-1)
+            .Shown(TfwRuleLook::Usual, QStringLiteral("Canviar la Serie")));
+    if (answer < 0)
         return false;
-    const int serie = dialog.OptionIndex + 1;
+    const int serie = answer + 1;
     if (serie == current || serie < 1 || serie > 26)
         return false;
     chosen = serie;
@@ -156,18 +147,12 @@ void ShowFieldTextForm(dataset::DataSet *dataSet, const QString &fieldName, bool
 bool EditTextDialog(const QString &caption, const QString &text, QString &newText, bool enterInsertsLines)
 {
     newText.clear();
-    const TEditTextRunner runner = editTextRunner();
+    const TEditTextRunner runner = ShellServices::Get(&TShellServices::editTextRunner);
     QString edited;
     if (!runner || !runner(caption, text, enterInsertsLines, &edited))
         return false;
     newText = edited;
     return edited.compare(text, Qt::CaseInsensitive) != 0;
-}
-
-void SetEditTextRunner(TEditTextRunner runner)
-{
-    if (CheckUiThreadWrite("EditTextRunner"))
-        editTextRunner() = std::move(runner);
 }
 
 } // namespace talvo

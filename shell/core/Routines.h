@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 
 // Small routines of every business area, over a company's settings and the
@@ -34,10 +35,10 @@ int SeriesFromLetter(const QString &letter);
 // The print format of a series in `company`'s settings: its own, else that
 // of series "A", else "Estandard".
 QString SeriesName(const TkvRegistroEmpresa &company, int series);
-// The "Canviar la Serie" dialog: the series "A".."Z" under `message`, the
-// current one marked " (Serie Actual)" and selected. True with `chosen` a
-// series other than `current`.
-bool ChooseSeries(const QString &message, int current, int &chosen);
+// The "Canviar la Serie" question put through `ask`: the series "A".."Z"
+// under `message`, the current one marked " (Serie Actual)" and selected.
+// True with `chosen` a series other than `current`.
+bool ChooseSeries(const TfwAsk &ask, const QString &message, int current, int &chosen);
 
 // Refuses a date on or before the posting-lock date of `company`'s settings
 // with "<date>: Periodo Bloqueado"; without a lock date every date passes.
@@ -68,10 +69,7 @@ void ShowFieldTextForm(dataset::DataSet *dataSet, const QString &fieldName, bool
 // in letter case. Left: `newText` is empty and the result false.
 bool EditTextDialog(const QString &caption, const QString &text, QString &newText, bool enterInsertsLines);
 
-// The window EditTextDialog runs: true when accepted, the edited text in `edited`.
-using TEditTextRunner
-    = std::function<bool(const QString &caption, const QString &text, bool enterInsertsLines, QString *edited)>;
-// Installs the runner (the shell's windows do); none: nothing is accepted.
-void SetEditTextRunner(TEditTextRunner runner);
+// The window EditTextDialog runs (TEditTextRunner) the shell's windows put in
+// the shell's services (editTextRunner).
 
 } // namespace talvo

@@ -16,13 +16,13 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/store/fwModulesXML.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/sql/ConfinedRole.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/SqlLiteral.h"
 #include "platform/sql/SqlSession.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
 
@@ -44,12 +44,6 @@ const QString ScriptFileName = QStringLiteral("TalvoSQLBDScript.xml");
 constexpr int ScriptCommandTimeout = 4000;
 constexpr int CreateConnectionTimeout = 30;
 const char *const ErrorStars = "********************************************";
-
-TfwBDScript::ReportImport &reportImport()
-{
-    static TfwBDScript::ReportImport import;
-    return import;
-}
 
 QString serverText(const QSqlError &e)
 {
@@ -185,11 +179,6 @@ void TfwBDScript::SetConnectionSettings(const TfwSessionValues &settings)
     m_settings = settings;
 }
 
-void TfwBDScript::SetReportDefinitionsImport(ReportImport import)
-{
-    reportImport() = std::move(import);
-}
-
 std::unique_ptr<TfwConnection> TfwBDScript::openConnection(
     const QString &database, int connectionTimeout, bool asCreator) const
 {
@@ -228,22 +217,11 @@ void TfwBDScript::fail(const QString &message)
 {
     if (OnFailure)
         OnFailure(message);
-    else
-        ShowError(message);
 }
 
 TScriptErrorAction TfwBDScript::ask(const QString &message)
 {
-    if (OnError)
-        return OnError(message);
-    const int answer = ShowFrameworkMessage(
-        message, QString(), mtError, MsgButtons({mbAbort, mbRetry, mbIgnore}), 1, true, 0, -1, -1);
-    if (answer == mrRetry)
-        return TScriptErrorAction::Retry;
-    if (answer == mrIgnore)
-        return TScriptErrorAction::Ignore;
-    // Abort, and a box closed without an answer.
-    return TScriptErrorAction::Abort;
+    return OnError ? OnError(message) : TScriptErrorAction::Abort;
 }
 
 bool TfwBDScript::readCreationScript(QString &version, QString &revision, QString &sql) const
@@ -513,8 +491,8 @@ void TfwBDScript::loadDesigns(TfwConnection &connection)
         TfwModulesXML xml;
         xml.ImportAll(designs, &connection);
     }
-    if (reportImport())
-        reportImport()(connection, ProgramDataFile(QStringLiteral("TalvoReports.xml")));
+    if (const ReportImport import = ShellServices::Get(&TShellServices::reportDefinitionsImport))
+        import(connection, ProgramDataFile(QStringLiteral("TalvoReports.xml")));
 }
 
 bool TfwBDScript::CreateDatabase(const QString &databaseName, const QString &folder)

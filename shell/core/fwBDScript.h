@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "framework/data/fwSession.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo::sql {
 struct ServerAddress;
@@ -78,11 +79,13 @@ public:
     void SetProgress(TfwScriptProgress *progress) { m_progress = progress; }
 
     // Asked for each failing batch or statement with the text the user reads;
-    // by default the framework box with Abort, Retry and Ignore.
+    // a window sets the box with Abort, Retry and Ignore (ShowScriptBoxes).
+    // None: the run aborts.
     std::function<TScriptErrorAction(const QString &message)> OnError;
     // Runs after each batch of the creation script (done, total).
     std::function<void(int done, int total)> AfterBatch;
-    // Shows why a creation failed; by default the framework error box.
+    // Shows why a creation failed; a window sets the error box
+    // (ShowScriptBoxes). None: the caller reads the failure from the result.
     std::function<void(const QString &message)> OnFailure;
 
     // True when the script holds a creation script; its `DB` attributes.
@@ -115,9 +118,8 @@ public:
     bool RunRevision(const TfwScriptBlock &block);
 
     // The report-definitions import of a new database ("TalvoReports.xml"),
-    // filled by the report engine; none: skipped.
-    using ReportImport = std::function<void(TfwConnection &connection, const QString &fileName)>;
-    static void SetReportDefinitionsImport(ReportImport import);
+    // read from the shell's services (reportDefinitionsImport); none: skipped.
+    using ReportImport = TReportDefinitionsImport;
 
 private:
     // `asCreator`: as the settings' creator when there is one.

@@ -7,6 +7,7 @@
 #include "framework/forms/ui/fwModuleFormEditText.h"
 #include "framework/forms/ui/fwModules.h"
 #include "shell/core/Routines.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
 
@@ -38,7 +39,7 @@ void InstallTextDialogs()
     // A text editor without data of its own: open to every user.
     if (!IsModuleClassRegistered(EditTextClass))
         RegisterModuleClass<TfwModuleFormEditText>(EditTextClass, TfwModuleAccessRule {TfwModuleAccess::Free, {}, {}});
-    SetEditTextRunner(runEditText);
+    ShellServices::Replace(&TShellServices::editTextRunner, runEditText, "editTextRunner");
 }
 
 } // namespace talvo

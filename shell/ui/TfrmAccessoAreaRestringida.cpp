@@ -8,6 +8,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "shell/core/RestrictedArea.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
 
@@ -82,10 +83,13 @@ void TfrmAccessoAreaRestringida::done(int result)
 
 void InstallRestrictedAreaDialog()
 {
-    SetRestrictedAreaAuthoriser([] {
-        TfrmAccessoAreaRestringida dialog;
-        return runAccessDialog(dialog) == QDialog::Accepted;
-    });
+    ShellServices::Replace(
+        &TShellServices::restrictedAreaAuthoriser,
+        [] {
+            TfrmAccessoAreaRestringida dialog;
+            return runAccessDialog(dialog) == QDialog::Accepted;
+        },
+        "restrictedAreaAuthoriser");
 }
 
 void ConfirmRestrictedAreaAccess(const QString &login)

@@ -16,6 +16,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "shell/core/DatabaseCreation.h"
+#include "shell/ui/ScriptBoxes.h"
 
 namespace talvo {
 
@@ -55,6 +56,7 @@ TfrmCreateBD::TfrmCreateBD(QWidget *parent)
     const QString displayName = ApplicationTitleText();
     setWindowTitle(displayName);
     m_script.SetProgress(&m_progress);
+    ShowScriptBoxes(m_script);
 
     auto *layout = new QVBoxLayout(this);
     m_header = new QLabel(QStringLiteral("Crear Base Datos ") + displayName, this);

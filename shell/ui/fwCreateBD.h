@@ -81,7 +81,7 @@ private:
 };
 
 struct CreateDatabaseRequest;
-// The dialog for the start-up (SetCreateDatabaseDialog): the request's
+// The dialog for the start-up (the shell services' createDatabaseDialog): the request's
 // script, version and database, created on the server the start-up reached.
 bool ExecuteCreateDatabaseDialog(const CreateDatabaseRequest &request);
 

@@ -14,6 +14,7 @@
 #include "shell/core/SessionState.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/QueryRows.h"
+#include "shell/core/ShellServices.h"
 
 using namespace talvo;
 
@@ -407,7 +408,7 @@ TEST_F(CRMActivitiesTest, InstalledCheckIsTheShellsHook)
     const TCRMOverdueCheck check = CRMOverdueCheck();
     ASSERT_TRUE(check);
     const TCRMCheckResult result = check(Session().Snapshot(), QStringLiteral("V1"));
-    SetCRMOverdueCheck({});
+    ShellServices::Replace(&TShellServices::crmOverdueCheck, {}, "crmOverdueCheck");
     EXPECT_EQ(result.Outcome, TCRMCheckResult::Due);
     EXPECT_EQ(CRMCheckNotices(result, 1).size(), 1);
 }

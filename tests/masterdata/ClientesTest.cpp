@@ -23,6 +23,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/AreaServiceScope.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
 namespace clientes_test {
@@ -73,7 +74,7 @@ protected:
         MasterDataServices::Replace(&TMasterDataServices::ask, {}, "ask");
         MasterDataServices::Replace(&TMasterDataServices::customerECommerceLink, nullptr, "customerECommerceLink");
         MasterDataServices::Replace(&TMasterDataServices::clientesPaisZonaPorDefecto, {}, "clientesPaisZonaPorDefecto");
-        SetRestrictedAreaRightReader({});
+        ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         SetModuleWindowOpener({});
         AuditComponent = nullptr;
         AuditDataChanges = false;
@@ -482,7 +483,9 @@ TEST_F(ClientesTest, CheckUseInDocument)
         customer.status = c.status;
         customer.warning = c.warning;
         auto *dc = storedCustomer(customer);
-        SetRestrictedAreaRightReader([right = c.right] { return right; });
+        ShellServices::Replace(
+            &TShellServices::restrictedAreaRightReader, [right = c.right] { return right; },
+            "restrictedAreaRightReader");
         QList<QPair<QString, QVariant>> opened;
         SetModuleWindowOpener([&opened](const QString &className, const QVariant &key, bool) {
             opened.append({className, key});

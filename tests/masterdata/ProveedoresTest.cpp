@@ -17,6 +17,7 @@
 #include "shell/core/RestrictedArea.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
 namespace {
@@ -37,7 +38,7 @@ protected:
     void TearDown() override
     {
         MasterDataServices::Replace(&TMasterDataServices::ask, {}, "ask");
-        SetRestrictedAreaRightReader({});
+        ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         SetModuleWindowOpener({});
         ClearCompanySettings();
         test::DataConnectionTest<ProveedoresTest>::TearDown();
@@ -212,7 +213,9 @@ TEST_F(ProveedoresTest, CheckUseInDocument)
         supplier.status = c.status;
         supplier.warning = c.warning;
         auto *dc = storedSupplier(supplier);
-        SetRestrictedAreaRightReader([right = c.right] { return right; });
+        ShellServices::Replace(
+            &TShellServices::restrictedAreaRightReader, [right = c.right] { return right; },
+            "restrictedAreaRightReader");
         QList<QPair<QString, QVariant>> opened;
         SetModuleWindowOpener([&opened](const QString &className, const QVariant &key, bool) {
             opened.append({className, key});

@@ -17,6 +17,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/VariantKitBuilders.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
 namespace {
@@ -65,11 +66,12 @@ protected:
         }
         test::writeKitFixture(*s_db);
         s_db->exec(QStringLiteral("DELETE FROM UsuariosGruposEmpresa"));
-        SetRestrictedAreaRightReader([this] { return m_right; });
+        ShellServices::Replace(
+            &TShellServices::restrictedAreaRightReader, [this] { return m_right; }, "restrictedAreaRightReader");
     }
     void TearDown() override
     {
-        SetRestrictedAreaRightReader(nullptr);
+        ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         test::DataConnectionTest<KitEditingTest>::TearDown();
     }
     TpcEdicionConjuntos *editor(const QString &kit = QStringLiteral("KIT"))

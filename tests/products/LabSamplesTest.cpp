@@ -15,6 +15,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/QueryRows.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
 namespace {
@@ -49,14 +50,15 @@ protected:
         test::writeCompany(*s_db, company);
         s_db->exec(QStringLiteral("DELETE FROM AnalisisMuestrasCab; DELETE FROM SampleNotesDouble; "
                                   "DELETE FROM AnalisisTipos"));
-        SetRestrictedAreaRightReader([this] { return m_right; });
+        ShellServices::Replace(
+            &TShellServices::restrictedAreaRightReader, [this] { return m_right; }, "restrictedAreaRightReader");
         m_billing = std::make_shared<TRecordingSampleBilling>();
         ProductsServices::Replace(&TProductsServices::sampleBilling, m_billing, "sampleBilling");
     }
     void TearDown() override
     {
         ProductsServices::Replace(&TProductsServices::sampleBilling, nullptr, "sampleBilling");
-        SetRestrictedAreaRightReader(nullptr);
+        ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         test::DataConnectionTest<LabSampleTest>::TearDown();
     }
     void writeSample(int numero, const QString &extra = QString(), const QString &values = QString())

@@ -21,6 +21,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/QueryRows.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
 namespace {
@@ -75,11 +76,12 @@ protected:
         s_db->exec(QStringLiteral("DELETE FROM ProductosFichaTecnica; DELETE FROM UsuariosGruposEmpresa; "
                                   "DELETE FROM FichaTecnicaTiposAnalisisNutricional; "
                                   "DELETE FROM FichaTecnicaCaracteres"));
-        SetRestrictedAreaRightReader([this] { return m_right; });
+        ShellServices::Replace(
+            &TShellServices::restrictedAreaRightReader, [this] { return m_right; }, "restrictedAreaRightReader");
     }
     void TearDown() override
     {
-        SetRestrictedAreaRightReader(nullptr);
+        ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         test::DataConnectionTest<TechnicalSheetTest>::TearDown();
     }
     void writeSheet(const QString &code, int revision, int estado, int company = 1)

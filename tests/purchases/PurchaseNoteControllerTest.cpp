@@ -18,12 +18,14 @@
 #include "tests/support/StockMirror.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/purchases/PurchaseNoteSupport.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/PurchaseBuilders.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo::purchases::notetest {
 namespace {
@@ -260,12 +262,15 @@ TEST_F(PurchaseNoteControllerTest, InvoicedNoteRefusesEditsExceptItsCommands)
 TEST_F(PurchaseNoteControllerTest, CommentIsWrittenOnAnInvoicedNote)
 {
     TpcEdicionAlbaranesCompras *c = openNote(QStringLiteral("C1"), 1, 2);
-    SetEditTextRunner([](const QString &, const QString &, bool, QString *edited) {
-        *edited = QStringLiteral("Llegó mojado");
-        return true;
-    });
+    ShellServices::Replace(
+        &TShellServices::editTextRunner,
+        [](const QString &, const QString &, bool, QString *edited) {
+            *edited = QStringLiteral("Llegó mojado");
+            return true;
+        },
+        "editTextRunner");
     c->EditComment();
-    SetEditTextRunner({});
+    ShellServices::Replace(&TShellServices::editTextRunner, {}, "editTextRunner");
     EXPECT_EQ(textOf(QStringLiteral("SELECT Comentario FROM AlbaranesComprasCab")), QStringLiteral("Llegó mojado"));
     EXPECT_TRUE(card.messageBar.isEmpty());
 }

@@ -14,6 +14,7 @@
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
+#include "framework/util/fwServices.h"
 #include "shell/core/Routines.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesTexts.h"
@@ -22,6 +23,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/sales/SalesControllerSupport.h"
 #include "tests/support/SalesBuilders.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo::sales {
 namespace {
@@ -306,12 +308,15 @@ TEST_F(SalesDocumentControllerTest, AHistoryDocumentRefusesChangesButNavigates)
     EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM DocumentosVentasLin WHERE Numero = 'H-1'")), 2);
 
     // The controller's own changes pass: a comment through the text window.
-    SetEditTextRunner([](const QString &caption, const QString &, bool enterInsertsLines, QString *edited) {
-        *edited = caption + (enterInsertsLines ? QStringLiteral(" en líneas") : QString());
-        return true;
-    });
+    ShellServices::Replace(
+        &TShellServices::editTextRunner,
+        [](const QString &caption, const QString &, bool enterInsertsLines, QString *edited) {
+            *edited = caption + (enterInsertsLines ? QStringLiteral(" en líneas") : QString());
+            return true;
+        },
+        "editTextRunner");
     FieldAnnexOf(c->Cab->Comentario)->ButtonClick();
-    SetEditTextRunner({});
+    ShellServices::Replace(&TShellServices::editTextRunner, {}, "editTextRunner");
     EXPECT_EQ(card.pendingSaves, 1);
     EXPECT_EQ(testsupport::QueryRows(s_db->connection(),
                   QStringLiteral("SELECT Comentario FROM DocumentosVentasCab WHERE Numero = 'H-1'")),
@@ -363,9 +368,11 @@ TEST_F(SalesDocumentControllerTest, DeletingAQuoteRemovesItsFolderAndLines)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    SetCompanyFolderReader([path = root.path()](const QString &name) {
-        return name == QLatin1String(kLinkedFilesFolderParameter) ? path : QString();
-    });
+    ReplaceService(
+        &TfwServices::companyFolderReader,
+        [path = root.path()](
+            const QString &name) { return name == QLatin1String(kLinkedFilesFolderParameter) ? path : QString(); },
+        "companyFolderReader");
     const QString quoteFolder = root.path() + QStringLiteral("/Presupuestos Ventas/Q-1");
     ASSERT_TRUE(QDir().mkpath(quoteFolder));
     writeDocument({sdkQuote, QStringLiteral("Q-1")});
@@ -412,7 +419,7 @@ TEST_F(SalesDocumentControllerTest, DeletingAQuoteRemovesItsFolderAndLines)
     orders->OpenDocument(QVariantList {sdkOrder, QStringLiteral("Q-1")});
     orders->Cab->Delete();
     EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM DocumentosVentasLin WHERE TipoDoc = 2")), 0);
-    SetCompanyFolderReader({});
+    ReplaceService(&TfwServices::companyFolderReader, {}, "companyFolderReader");
 }
 
 TEST_F(SalesDocumentControllerTest, OpeningOnALineFocusesItsProduct)

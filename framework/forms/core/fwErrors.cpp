@@ -1,7 +1,6 @@
 #include "framework/forms/core/fwErrors.h"
 
 #include "framework/data/fwExceptions.h"
-#include "framework/forms/core/fwMessages.h"
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/sql/SqlSession.h"
 
@@ -134,20 +133,6 @@ TfwErrorReport ClassifyException(std::exception_ptr error)
         r.logText = r.boxText;
     }
     return r;
-}
-
-void HandleApplicationException(std::exception_ptr error)
-{
-    try {
-        const TfwErrorReport r = ClassifyException(error);
-        if (r.kind == TfwErrorKind::Silent)
-            return;
-        ShowFrameworkMessage(r.boxText, QString(), mtError, MsgButtons({mbOK}), 1, true, 0, -1, -1);
-        if (!r.logText.isEmpty())
-            AppendErrorLog(r.logText);
-    } catch (...) {
-        // The handler is the last stop: nothing may escape it.
-    }
 }
 
 } // namespace talvo

@@ -47,6 +47,7 @@ bool SqlErrorIsLogged(const sql::SqlError &error);
 TfwErrorReport ClassifyException(std::exception_ptr error);
 
 // Shows the error in the framework's error box and logs the unexpected ones. Never raises.
+// The message service shows the box (fwMessages.cpp): logic calls it as its last stop.
 void HandleApplicationException(std::exception_ptr error = std::current_exception());
 
 } // namespace talvo

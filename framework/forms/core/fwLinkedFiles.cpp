@@ -5,18 +5,12 @@
 #include <QStringList>
 
 #include "framework/data/fwExceptions.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwExecut.h"
+#include "framework/util/fwServices.h"
 
 namespace talvo {
 
 namespace {
-
-TfwCompanyFolderReader &companyFolderReader()
-{
-    static TfwCompanyFolderReader reader;
-    return reader;
-}
 
 bool isLinkedPathSeparator(QChar c)
 {
@@ -37,14 +31,9 @@ QString withoutFinalLinkedSeparators(QString folder)
 
 } // namespace
 
-void SetCompanyFolderReader(TfwCompanyFolderReader reader)
-{
-    companyFolderReader() = std::move(reader);
-}
-
 QString CompanyFolder(const QString &parameterName)
 {
-    const TfwCompanyFolderReader &reader = companyFolderReader();
+    const auto reader = Service(&TfwServices::companyFolderReader);
     return reader ? reader(parameterName).trimmed() : QString();
 }
 
@@ -110,12 +99,13 @@ QString LinkedFilesFolder(const QString &subFolder)
     return LinkedFolderUnder(CompanyFolder(QLatin1String(kLinkedFilesFolderParameter)), subFolder);
 }
 
-void OpenLinkedFilesFolder(const QString &subFolder)
+void OpenLinkedFilesFolder(const QString &subFolder, const TfwAsk &ask)
 {
     const QString folder = LinkedFilesFolder(subFolder);
     if (!QFileInfo(folder).isDir()) {
-        if (!ConfirmYes(QStringLiteral("La carpeta \"") + subFolder
-                + QStringLiteral("\" para guardar los archivos vinculados no existe. ¿Desea Crearla?")))
+        if (!AskYes(ask,
+                QStringLiteral("La carpeta \"") + subFolder
+                    + QStringLiteral("\" para guardar los archivos vinculados no existe. ¿Desea Crearla?")))
             return;
         QDir().mkpath(folder);
     }
@@ -137,7 +127,7 @@ void RemoveLinkedFilesFolder(const QString &subFolder)
                                  "borrado de este registro de la base de datos"));
 }
 
-std::optional<QString> ChooseLinkedDocument(const QString &current)
+TfwFileRequest LinkedDocumentRequest(const QString &current)
 {
     TfwFileRequest request;
     request.kind = TfwFileRequest::Open;
@@ -150,10 +140,7 @@ std::optional<QString> ChooseLinkedDocument(const QString &current)
         if (!folder.isEmpty())
             request.fileName = folder + u'/';
     }
-    std::optional<QString> chosen = MessageService()->chooseFile(request);
-    if (!chosen || chosen->isEmpty())
-        return std::nullopt;
-    return chosen;
+    return request;
 }
 
 } // namespace talvo

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <functional>
-#include <optional>
+
+#include "framework/data/fwRuleNotes.h"
+#include "framework/data/fwRuleNotes.h"
 
 // Where pictures and linked documents of records are kept: the company's
 // folders of product pictures and of linked files, a record's sub-folder of
@@ -15,10 +16,8 @@ namespace talvo {
 inline constexpr char kProductPicturesFolderParameter[] = "CarpetaImagenesProductos";
 inline constexpr char kLinkedFilesFolderParameter[] = "CarpetaVinculos";
 
-// The shell installs the reader of the open company's parameters; without one
-// every folder is blank.
-using TfwCompanyFolderReader = std::function<QString(const QString &parameterName)>;
-void SetCompanyFolderReader(TfwCompanyFolderReader reader);
+// The folder a company parameter names, read through the framework's
+// services (companyFolderReader, the shell's); blank without a reader.
 QString CompanyFolder(const QString &parameterName);
 
 // The picture file of a product key in a folder: "/" and "\" of the key
@@ -41,16 +40,16 @@ QString LinkedFilesFolder(const QString &subFolder);
 QString LinkedFolderUnder(const QString &companyFolder, const QString &subFolder);
 
 // Opens the record's folder in the file manager, offering to create it when
-// missing.
-void OpenLinkedFilesFolder(const QString &subFolder);
+// missing (the question put through `ask`, the window's).
+void OpenLinkedFilesFolder(const QString &subFolder, const TfwAsk &ask);
 // Removes the record's folder when it is empty; one that still holds anything
 // stops the record's deletion. A missing folder, or an empty sub-folder name,
 // is no error. Nothing is ever removed recursively.
 void RemoveLinkedFilesFolder(const QString &subFolder);
 
-// The file a link row attaches, chosen in the open dialog (it must exist):
-// it starts on `current` when the row has one, else in the company's
-// linked-files folder. None when the dialog was cancelled.
-std::optional<QString> ChooseLinkedDocument(const QString &current);
+// The open dialog of the file a link row attaches (it must exist): it
+// starts on `current` when the row has one, else in the company's
+// linked-files folder. The window shows it (ChooseLinkedDocument).
+TfwFileRequest LinkedDocumentRequest(const QString &current);
 
 } // namespace talvo

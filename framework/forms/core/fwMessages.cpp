@@ -7,6 +7,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwErrors.h"
 #include "framework/util/fwServices.h"
 
 namespace talvo {
@@ -474,6 +475,22 @@ bool TfwOptionsDialog::Execute()
         return false;
     OptionIndex = *chosen;
     return true;
+}
+
+// The error box of the last stop is the message service's own: it is
+// declared beside the classification it shows (fwErrors.h).
+void HandleApplicationException(std::exception_ptr error)
+{
+    try {
+        const TfwErrorReport r = ClassifyException(error);
+        if (r.kind == TfwErrorKind::Silent)
+            return;
+        ShowFrameworkMessage(r.boxText, QString(), mtError, MsgButtons({mbOK}), 1, true, 0, -1, -1);
+        if (!r.logText.isEmpty())
+            AppendErrorLog(r.logText);
+    } catch (...) {
+        // The handler is the last stop: nothing may escape it.
+    }
 }
 
 } // namespace talvo

@@ -1,6 +1,6 @@
 #include "framework/forms/core/fwPendingEdits.h"
 
-#include "framework/forms/core/fwMessages.h"
+#include "framework/data/fwRuleNotes.h"
 #include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
@@ -83,20 +83,22 @@ bool FirstPendingEditModified(const QList<DataSet *> &sets)
     return false;
 }
 
-bool AskSavePending(DataSet *ds, const QString &caption)
+bool AskSavePending(DataSet *ds, const QString &caption, const TfwAsk &ask)
 {
     if (!ds || !ds->Active())
         return true;
     const dataset::DataSetState state = ds->State();
     if (state != dataset::DataSetState::Edit && state != dataset::DataSetState::Insert)
         return true;
-    const int answer = ShowFrameworkMessage(QStringLiteral("¿Desea guardar los cambios pendientes?"), caption,
-        mtConfirmation, MsgButtons({mbYes, mbNo, mbCancel}), 1, false, 0, -1, -1);
-    if (answer == mrYes) {
+    TfwRuleNotes notes;
+    const int answer = AskNote(ask,
+        notes.Confirm(QStringLiteral("¿Desea guardar los cambios pendientes?"))
+            .Shown(TfwRuleLook::YesNoCancel, caption));
+    if (answer == 1) {
         ds->Post();
         return true;
     }
-    if (answer == mrNo) {
+    if (answer == 2) {
         ds->Cancel();
         return true;
     }

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include "framework/data/fwRuleNotes.h"
+
 // What a data-editing window saves, cancels and asks about: the pending
 // edits of the data sets it registered, with no window needed to decide.
 namespace talvo {
@@ -35,8 +37,8 @@ bool FirstPendingEditModified(const QList<dataset::DataSet *> &sets);
 
 // Before the rows of an editable result go away: with the data set editing
 // or inserting, asks "¿Desea guardar los cambios pendientes?" (Yes, No,
-// Cancel); Yes posts, No cancels the edit, Cancel answers false and the
-// caller stops. True without a question when nothing is pending.
-bool AskSavePending(dataset::DataSet *ds, const QString &caption);
+// Cancel) through `ask`; Yes posts, No cancels the edit, Cancel answers
+// false and the caller stops. True without a question when nothing is pending.
+bool AskSavePending(dataset::DataSet *ds, const QString &caption, const TfwAsk &ask);
 
 } // namespace talvo

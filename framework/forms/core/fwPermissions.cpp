@@ -10,12 +10,6 @@ namespace talvo {
 
 namespace {
 
-QHash<QString, TfwModuleAccessRule> &rules()
-{
-    static QHash<QString, TfwModuleAccessRule> table;
-    return table;
-}
-
 [[noreturn]] void refuse(const QString &caption, const QString &className)
 {
     RaiseStop(QStringLiteral("Permiso Denegado para el Módulo: ") + caption + QStringLiteral(" (") + className + u')');
@@ -40,13 +34,16 @@ void SetModuleCatalogueLookup(TfwCatalogueLookup lookup)
 
 void DeclareModuleAccess(const QString &className, const TfwModuleAccessRule &rule)
 {
-    rules().insert(className.toUpper(), rule);
+    QHash<QString, TfwModuleAccessRule> rules = Service(&TfwServices::moduleAccessRules);
+    rules.insert(className.toUpper(), rule);
+    ReplaceService(&TfwServices::moduleAccessRules, std::move(rules), "ModuleAccessRules");
 }
 
 std::optional<TfwModuleAccessRule> ModuleAccessRule(const QString &className)
 {
-    const auto it = rules().constFind(className.toUpper());
-    if (it == rules().constEnd())
+    const QHash<QString, TfwModuleAccessRule> rules = Service(&TfwServices::moduleAccessRules);
+    const auto it = rules.constFind(className.toUpper());
+    if (it == rules.constEnd())
         return std::nullopt;
     return *it;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "framework/data/fwSession.h"
+#include "framework/util/fwModuleAccess.h"
 
 // Who may open which module window. Every window class either maps to an
 // entry of the module catalogue or is declared free (dialogs and lookups
@@ -31,14 +32,7 @@ class TfwModulesCollection;
 // after login, kept in the session; user-interface thread only.
 TfwModulesCollection &ModuleCatalogue();
 
-enum class TfwModuleAccess { Catalogue, Free };
-struct TfwModuleAccessRule {
-    TfwModuleAccess access = TfwModuleAccess::Catalogue;
-    // Empty: the class name without its first three characters. Several
-    // codes separated by ';' (a dialog two windows share): any of them.
-    QString catalogueCode;
-    QString right; // a right the user must also hold (empty: none)
-};
+// The rules are kept in the framework's services (moduleAccessRules).
 void DeclareModuleAccess(const QString &className, const TfwModuleAccessRule &rule);
 std::optional<TfwModuleAccessRule> ModuleAccessRule(const QString &className);
 

@@ -27,6 +27,7 @@
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwDesignReport.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwServices.h"
 #include "platform/core/Color.h"
 #include "platform/core/FormText.h"
 #include "platform/dataset/core/DataSet.h"
@@ -35,19 +36,6 @@
 namespace talvo {
 
 namespace {
-
-TfwExpressionBuilder &expressionBuilder()
-{
-    static TfwExpressionBuilder builder;
-    return builder;
-}
-
-// By lower-case "class.property".
-QHash<QString, TfwPropertyDialog> &propertyDialogs()
-{
-    static QHash<QString, TfwPropertyDialog> dialogs;
-    return dialogs;
-}
 
 QString dialogKey(const QString &className, const QString &property)
 {
@@ -241,27 +229,24 @@ QStringList topLevelBlocks(const QString &text)
 
 } // namespace
 
-void SetExpressionBuilder(TfwExpressionBuilder builder)
-{
-    expressionBuilder() = std::move(builder);
-}
-
 TfwExpressionBuilder ExpressionBuilder()
 {
-    return expressionBuilder();
+    return Service(&TfwServices::expressionBuilder);
 }
 
 void SetPropertyDialog(const QString &className, const QString &property, TfwPropertyDialog dialog)
 {
+    auto dialogs = Service(&TfwServices::propertyDialogs);
     if (dialog)
-        propertyDialogs().insert(dialogKey(className, property), std::move(dialog));
+        dialogs.insert(dialogKey(className, property), std::move(dialog));
     else
-        propertyDialogs().remove(dialogKey(className, property));
+        dialogs.remove(dialogKey(className, property));
+    ReplaceService(&TfwServices::propertyDialogs, std::move(dialogs), "PropertyDialogs");
 }
 
 TfwPropertyDialog PropertyDialog(const QString &className, const QString &property)
 {
-    return propertyDialogs().value(dialogKey(className, property));
+    return Service(&TfwServices::propertyDialogs).value(dialogKey(className, property));
 }
 
 // ---------------------------------------------------------------------------
@@ -1136,7 +1121,9 @@ TfwDesigner *FormDesigner(const TfwDesignForm *form)
 
 void InstallLayoutDesigner()
 {
-    SetDesignerFactory([](TfwDesignForm *form) -> QObject * { return new TfwDesigner(form); });
+    ReplaceService(
+        &TfwServices::designerFactory, [](TfwDesignForm *form) -> QObject * { return new TfwDesigner(form); },
+        "designerFactory");
 }
 
 } // namespace talvo

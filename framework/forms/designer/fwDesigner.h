@@ -19,14 +19,15 @@ class TfwInspector;
 class TfwPalette;
 
 // The report engine's expression builder: the new text, or none when
-// cancelled. Until one is registered, expressions are edited as text.
+// cancelled. Until the report engine puts one in the framework's services
+// (expressionBuilder), expressions are edited as text.
 using TfwExpressionBuilder = std::function<std::optional<QString>(QObject *component, const QString &text)>;
-void SetExpressionBuilder(TfwExpressionBuilder builder);
 TfwExpressionBuilder ExpressionBuilder();
 
 // A dialog that edits one stored property of a class (a picture from a file,
 // say): the new value as the layout text writes it, or none when cancelled.
-// The inspector gives such a property a "..." button.
+// The inspector gives such a property a "..." button. Kept in the
+// framework's services (propertyDialogs); none removes the dialog.
 using TfwPropertyDialog = std::function<std::optional<QString>(QObject *component, const QString &property)>;
 void SetPropertyDialog(const QString &className, const QString &property, TfwPropertyDialog dialog);
 TfwPropertyDialog PropertyDialog(const QString &className, const QString &property);
@@ -180,7 +181,7 @@ private:
 TfwDesigner *FormDesigner(const TfwDesignForm *form);
 
 // Makes this designer the one layout holders enter design mode with
-// (TfwDesignForm::SetDesignerFactory). The program installs it at start.
+// (the framework services' designerFactory). The program installs it at start.
 void InstallLayoutDesigner();
 
 } // namespace talvo

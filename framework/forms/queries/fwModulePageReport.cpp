@@ -30,28 +30,17 @@
 #include "framework/forms/ui/fwPanels.h"
 #include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/forms/ui/fwSelectors.h"
+#include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
 
 namespace {
 
-TfwReportPrintDialog &reportPrintDialog()
-{
-    static TfwReportPrintDialog dialog;
-    return dialog;
-}
-
-TfwPageReportDesigner &pageReportDesigner()
-{
-    static TfwPageReportDesigner designer;
-    return designer;
-}
-
 std::optional<TfwPrinterChoice> askReportPrinter(QWidget *parent, int copies)
 {
-    if (reportPrintDialog())
-        return reportPrintDialog()(parent, copies);
+    if (const TfwReportPrintDialog ask = Service(&TfwServices::reportPrintDialog))
+        return ask(parent, copies);
     QPrinter printer;
     printer.setCopyCount(copies > 0 ? copies : 1);
     TfwNormalCursorWhileAsking arrow;
@@ -66,8 +55,8 @@ std::optional<TfwPrinterChoice> askReportPrinter(QWidget *parent, int copies)
 
 void runPageReportDesign(QWidget *parent, IfwQueryPageReport &report, const QString &caption)
 {
-    if (pageReportDesigner()) {
-        pageReportDesigner()(parent, report, caption);
+    if (const TfwPageReportDesigner design = Service(&TfwServices::pageReportDesigner)) {
+        design(parent, report, caption);
         return;
     }
     TfwModulePageReportDesign dialog(parent);
@@ -104,16 +93,6 @@ QString reportFieldText(IfwQueryPageReport &report, const QString &tableName, co
 }
 
 } // namespace
-
-TfwReportPrintDialog SetReportPrintDialog(TfwReportPrintDialog dialog)
-{
-    return std::exchange(reportPrintDialog(), std::move(dialog));
-}
-
-TfwPageReportDesigner SetPageReportDesigner(TfwPageReportDesigner designer)
-{
-    return std::exchange(pageReportDesigner(), std::move(designer));
-}
 
 // ---- shared window
 

@@ -29,15 +29,15 @@ struct TfwPrinterChoice {
     int Copies = 1;
 };
 // The print dialog of the report windows (preset with the report's copies);
-// none when cancelled. Tests replace it; none restores the dialog.
+// none when cancelled. Tests replace it in the framework's services
+// (reportPrintDialog); none: the dialog.
 using TfwReportPrintDialog = std::function<std::optional<TfwPrinterChoice>(QWidget *parent, int copies)>;
-TfwReportPrintDialog SetReportPrintDialog(TfwReportPrintDialog dialog);
 
 // "Diseñar..." of the report windows: the view's filters, order and format
 // in the dialog "Personalizar Consulta" (whose "Diseñar Informe" runs the
-// report's format designer). Tests replace it; none restores the dialog.
+// report's format designer). Tests replace it in the framework's services
+// (pageReportDesigner); none: the dialog.
 using TfwPageReportDesigner = std::function<void(QWidget *parent, IfwQueryPageReport &report, const QString &caption)>;
-TfwPageReportDesigner SetPageReportDesigner(TfwPageReportDesigner designer);
 
 // What the page-report, label and free-label windows share: a parameter
 // sheet over a page report, named views of kind 4 (filters, order and

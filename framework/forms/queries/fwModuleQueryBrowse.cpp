@@ -25,6 +25,7 @@
 #include "framework/forms/queries/fwModuleQueryDesign.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPanels.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/util/fwClass.h"
 #include "platform/dataset/core/DataSource.h"
@@ -250,7 +251,7 @@ QString TfwModuleQueryBrowse::GetDefaultColumns() const
 bool TfwModuleQueryBrowse::AskSavePending()
 {
     Grid()->CloseEditor();
-    return ::talvo::AskSavePending(m_gridSource->dataSet(), ModuleCaption());
+    return ::talvo::AskSavePending(m_gridSource->dataSet(), ModuleCaption(), WindowAsk());
 }
 
 void TfwModuleQueryBrowse::SetResultDataSet(dataset::DataSet *ds)

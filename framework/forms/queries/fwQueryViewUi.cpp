@@ -13,22 +13,11 @@
 #include "framework/forms/ui/fwModuleStoreForm.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwSelectors.h"
+#include "framework/util/fwServices.h"
 
 namespace talvo {
 
 namespace {
-
-TfwViewNamePrompt &viewNamePrompt()
-{
-    static TfwViewNamePrompt prompt;
-    return prompt;
-}
-
-TfwDesignSelector &viewDesignSelector()
-{
-    static TfwDesignSelector selector;
-    return selector;
-}
 
 template<class Selector, class Collection> bool runViewSelector(TfwCustomQueryMaker &maker, Collection &collection)
 {
@@ -40,15 +29,10 @@ template<class Selector, class Collection> bool runViewSelector(TfwCustomQueryMa
 
 } // namespace
 
-TfwViewNamePrompt SetViewNamePrompt(TfwViewNamePrompt prompt)
-{
-    return std::exchange(viewNamePrompt(), std::move(prompt));
-}
-
 std::optional<QString> AskViewName(const QString &caption, const QString &preset)
 {
-    if (viewNamePrompt())
-        return viewNamePrompt()(caption, preset);
+    if (const TfwViewNamePrompt prompt = Service(&TfwServices::viewNamePrompt))
+        return prompt(caption, preset);
     TfwNormalCursorWhileAsking arrow;
     TfwFormDlgAskName dialog;
     dialog.setWindowTitle(caption);
@@ -58,15 +42,10 @@ std::optional<QString> AskViewName(const QString &caption, const QString &preset
     return dialog.NewName.trimmed();
 }
 
-TfwDesignSelector SetDesignSelector(TfwDesignSelector selector)
-{
-    return std::exchange(viewDesignSelector(), std::move(selector));
-}
-
 bool RunDesignSelector(TfwDesignPart part, TfwCustomQueryMaker &maker)
 {
-    if (viewDesignSelector())
-        return viewDesignSelector()(part, maker);
+    if (const TfwDesignSelector select = Service(&TfwServices::designSelector))
+        return select(part, maker);
     switch (part) {
     case TfwDesignPart::Columns:
         return runViewSelector<TfwColumnsSelectorEx>(maker, maker.Cols());

@@ -20,18 +20,17 @@ class TfwQueryViews;
 // What the windows with saved views share on screen: the "Vista" node, the
 // views menus, and the name-dialog commands over TfwQueryViews.
 
-// The name dialog of the view commands; tests replace it. Returns the
-// previous prompt; none restores the dialog.
+// The name dialog of the view commands; tests replace it in the framework's
+// services (viewNamePrompt); none: the dialog.
 using TfwViewNamePrompt = std::function<std::optional<QString>(const QString &caption, const QString &preset)>;
-TfwViewNamePrompt SetViewNamePrompt(TfwViewNamePrompt prompt);
 // The name typed (a blank one is refused by the dialog), none when cancelled.
 std::optional<QString> AskViewName(const QString &caption, const QString &preset);
 
 // The field selectors a design runs over the maker's sources and calculated
-// columns; true when the user changed something. Tests replace them.
+// columns; true when the user changed something. Tests replace them in the
+// framework's services (designSelector).
 enum class TfwDesignPart { Columns, Filters, Order };
 using TfwDesignSelector = std::function<bool(TfwDesignPart part, TfwCustomQueryMaker &maker)>;
-TfwDesignSelector SetDesignSelector(TfwDesignSelector selector);
 bool RunDesignSelector(TfwDesignPart part, TfwCustomQueryMaker &maker);
 
 // Runs step after the event being handled, unless owner is gone by then: a

@@ -6,7 +6,7 @@
 #include <QSaveFile>
 
 #include "framework/data/fwExceptions.h"
-#include "framework/forms/core/fwMessages.h"
+#include "framework/data/fwRuleNotes.h"
 #include "framework/forms/store/fwModulesXMLCodec.h"
 
 namespace talvo {

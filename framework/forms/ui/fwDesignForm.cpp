@@ -10,6 +10,7 @@
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwServices.h"
 #include "platform/core/FormText.h"
 #include "platform/dataset/core/DataSet.h"
 
@@ -29,12 +30,6 @@ void setMainWindowEnabled(QWidget *form, bool enabled)
 {
     if (QWidget *main = mainWindowOf(form))
         main->setEnabled(enabled);
-}
-
-TfwDesignerFactory &designerFactory()
-{
-    static TfwDesignerFactory factory;
-    return factory;
 }
 
 } // namespace
@@ -144,24 +139,20 @@ void TfwDesignForm::DesignModeChanging(bool)
 {
 }
 
-TfwDesignerFactory SetDesignerFactory(TfwDesignerFactory factory)
-{
-    return std::exchange(designerFactory(), std::move(factory));
-}
-
 void TfwDesignForm::SetDesignMode(bool on)
 {
     if (on == m_designMode)
         return;
     // Without a designer there is nothing to end design mode with (Design()
     // would wait for ever).
-    if (on && !designerFactory())
+    const TfwDesignerFactory designerFactory = Service(&TfwServices::designerFactory);
+    if (on && !designerFactory)
         return;
     DesignModeChanging(on);
     setMainWindowEnabled(this, !on);
     m_designMode = on;
     if (on) {
-        m_designer = designerFactory()(this);
+        m_designer = designerFactory(this);
     } else if (m_designer) {
         m_designer->deleteLater();
         m_designer = nullptr;

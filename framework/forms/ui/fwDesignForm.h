@@ -123,10 +123,9 @@ private:
 };
 
 // Makes the designer of a form entering design mode (its child, deleted when
-// design mode ends). The designer's library installs it; without one a form
-// does not enter design mode. Returns the one it replaces.
+// design mode ends). The designer's library puts it in the framework's
+// services (designerFactory); without one a form does not enter design mode.
 using TfwDesignerFactory = std::function<QObject *(TfwDesignForm *form)>;
-TfwDesignerFactory SetDesignerFactory(TfwDesignerFactory factory);
 
 // Registers the layout root classes and every layout control (once).
 void RegisterDesignClasses();

@@ -5,17 +5,9 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "framework/util/fwServices.h"
+
 namespace talvo {
-
-namespace {
-
-TfwSQLErrorShower &shower()
-{
-    static TfwSQLErrorShower hook;
-    return hook;
-}
-
-} // namespace
 
 TkvFormSQLError::TkvFormSQLError(QWidget *owner)
     : QDialog(owner)
@@ -43,15 +35,10 @@ TkvFormSQLError::TkvFormSQLError(QWidget *owner)
     layout->addWidget(m_sql, 1);
 }
 
-TfwSQLErrorShower SetSQLErrorShower(TfwSQLErrorShower hook)
-{
-    return std::exchange(shower(), std::move(hook));
-}
-
 void ShowSQLError(const QString &message, const QString &sql)
 {
-    if (shower()) {
-        shower()(message, sql);
+    if (const TfwSQLErrorShower shower = Service(&TfwServices::sqlErrorShower)) {
+        shower(message, sql);
         return;
     }
     TkvFormSQLError window;

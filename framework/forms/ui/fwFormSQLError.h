@@ -24,8 +24,7 @@ private:
 
 // Shows the window modally with the message and the SQL text.
 void ShowSQLError(const QString &message, const QString &sql);
-// What ShowSQLError does; tests replace it. Returns the previous one.
+// What ShowSQLError does; tests replace it in the framework's services (sqlErrorShower).
 using TfwSQLErrorShower = std::function<void(const QString &message, const QString &sql)>;
-TfwSQLErrorShower SetSQLErrorShower(TfwSQLErrorShower shower);
 
 } // namespace talvo

@@ -38,15 +38,10 @@ QHash<QString, const QMetaObject *> &lookupClasses()
     return classes;
 }
 
-std::function<QDate()> &todayProvider()
-{
-    static std::function<QDate()> provider;
-    return provider;
-}
-
 QDate editorToday()
 {
-    return todayProvider() ? todayProvider()() : QDate::currentDate();
+    const auto today = Service(&TfwServices::gridEditorToday);
+    return today ? today() : QDate::currentDate();
 }
 
 // Clears a flag on every way out.
@@ -85,11 +80,6 @@ void SetZoomTextHook(TfwZoomTextHook hook)
 QDate TfwDBGridInplaceEdit::Today()
 {
     return editorToday();
-}
-
-void TfwDBGridInplaceEdit::SetTodayProvider(std::function<QDate()> today)
-{
-    todayProvider() = std::move(today);
 }
 
 // ---- the item list

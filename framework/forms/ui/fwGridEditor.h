@@ -181,7 +181,6 @@ public:
     TfwLookUpListPopup *LookupPopup() const { return m_lookupPopup; }
 
     // The date the calendar opens on when the text cannot be read (tests fix it).
-    static void SetTodayProvider(std::function<QDate()> today);
     static QDate Today();
 
 protected:

@@ -28,6 +28,7 @@
 #include "framework/forms/ui/kwDlgCustomGrid.h"
 #include "framework/forms/ui/kwDlgCustomGridCols.h"
 #include "framework/util/fwException.h"
+#include "framework/util/fwServices.h"
 #include "platform/core/FormText.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
@@ -43,12 +44,6 @@ using dataset::Field;
 using dataset::FieldType;
 
 namespace {
-
-TfwGridReportFactory &gridReportFactory()
-{
-    static TfwGridReportFactory factory;
-    return factory;
-}
 
 Qt::Alignment gridHAlign(TColumnTitle::TAlignment a)
 {
@@ -119,11 +114,6 @@ private:
 };
 
 } // namespace
-
-TfwGridReportFactory SetGridReportFactory(TfwGridReportFactory factory)
-{
-    return std::exchange(gridReportFactory(), std::move(factory));
-}
 
 // ---------------------------------------------------------------------------
 // TfwCustomDBGrid
@@ -1003,9 +993,10 @@ void FindInGridPanel(TfwGridPanel *panel)
 void TfwGridPanel::BuildPrintReport()
 {
     m_report.reset();
-    if (!gridReportFactory())
+    const TfwGridReportFactory factory = Service(&TfwServices::gridReportFactory);
+    if (!factory)
         throw EfwException(QStringLiteral("La impresión de listas no está disponible."));
-    m_report = gridReportFactory()();
+    m_report = factory();
     IfwGridLineReport &r = *m_report;
     r.SetDataFilter(OnPrintFilter);
     r.SetDataSource(m_dataSource);

@@ -162,9 +162,8 @@ public:
     virtual void SetDataFilter(std::function<bool(dataset::DataSet &)> filter) = 0;
     virtual void Execute() = 0;
 };
+// The report engine puts it in the framework's services (gridReportFactory).
 using TfwGridReportFactory = std::function<std::unique_ptr<IfwGridLineReport>()>;
-// Returns the factory replaced.
-TfwGridReportFactory SetGridReportFactory(TfwGridReportFactory factory);
 
 // The framed panel every list shows its grid in: the caption bar, the title
 // and view menus, the layout store, the default columns and printing.

@@ -53,6 +53,11 @@ int AskInWindow(const TfwRuleNote &note)
         const auto confirm = Service(&TfwServices::fieldConfirmation);
         return confirm && confirm(note.Text, note.DefaultAnswer) ? 1 : 0;
     }
+    case TfwRuleLook::YesNoCancel: {
+        const int answer = ShowFrameworkMessage(note.Text, note.Caption, mtConfirmation,
+            MsgButtons({mbYes, mbNo, mbCancel}), note.DefaultAnswer, false, 0, -1, -1);
+        return answer == mrYes ? 1 : answer == mrNo ? 2 : 0;
+    }
     case TfwRuleLook::Caution:
         return ConfirmYesWarning(note.Text, note.Caption, note.DefaultAnswer) ? 1 : 0;
     case TfwRuleLook::Usual:

@@ -1,27 +1,13 @@
 #include "framework/forms/ui/kwDlgCustomGrid.h"
 
 #include "framework/forms/core/fwCursor.h"
+#include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 
 namespace talvo {
 
 using dataset::Field;
-
-namespace {
-
-TfwDualListRunner &dualListRunner()
-{
-    static TfwDualListRunner runner;
-    return runner;
-}
-
-} // namespace
-
-TfwDualListRunner SetDualListRunner(TfwDualListRunner runner)
-{
-    return std::exchange(dualListRunner(), std::move(runner));
-}
 
 void RebuildChosenColumns(TTalvoCustomDBGrid *grid, const QList<Field *> &fields, const TDBGridColumns &spare)
 {
@@ -71,7 +57,8 @@ void TfrmDlgCustomGrid::ChooseColumns()
             if (f->Visible() && !shown.contains(f))
                 request.source.append({f->DisplayLabel(), f});
 
-    if (!dualListRunner() || !dualListRunner()(request) || !request.changed)
+    const TfwDualListRunner runDualList = Service(&TfwServices::dualListRunner);
+    if (!runDualList || !runDualList(request) || !request.changed)
         return;
     Changed = true;
     QList<Field *> chosen;

@@ -27,9 +27,9 @@ struct TfwDualListRequest {
     QString restoreList; // ";"-separated field names
     bool changed = false;
 };
-// The dual-list dialog, installed by the window library that has it; true on OK.
+// The dual-list dialog, put in the framework's services (dualListRunner) by
+// the window library that has it; true on OK.
 using TfwDualListRunner = std::function<bool(TfwDualListRequest &)>;
-TfwDualListRunner SetDualListRunner(TfwDualListRunner runner);
 
 // The column chooser ("Personalizar Lista"): never shown itself, it runs the
 // dual-list dialog over the grid's fields and rebuilds the grid's columns.

@@ -13,6 +13,7 @@
 
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/kwDlgCustomGrid.h"
+#include "framework/util/fwServices.h"
 #include "platform/dataset/core/Field.h"
 
 namespace talvo {
@@ -412,7 +413,7 @@ bool RunDualList(TfwDualListRequest &request)
 
 void InstallDualListDialog()
 {
-    SetDualListRunner(RunDualList);
+    ReplaceService(&TfwServices::dualListRunner, RunDualList, "dualListRunner");
 }
 
 } // namespace talvo

@@ -16,6 +16,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "shell/admin/DatabaseUpdate.h"
 #include "shell/core/CompanyOpening.h"
+#include "shell/ui/ScriptBoxes.h"
 
 namespace talvo {
 
@@ -48,6 +49,7 @@ void TkvActualizarBD::mfOnCreate()
     SetModuleCaption(QStringLiteral("TALVO sql"));
     m_script.SetScriptFile(DatabaseScriptFile());
     m_script.SetProgress(&m_progress);
+    ShowScriptBoxes(m_script);
     auto *layout = new QVBoxLayout(ClientArea());
     m_pages = new QStackedWidget(ClientArea());
     for (const TUpdatePageText &page : kUpdatePages) {

@@ -17,6 +17,7 @@
 #include "tests/framework/forms/ui/DataSheetTestSupport.h"
 #include "tests/support/CustomerModuleBuilders.h"
 #include "tests/support/FixtureTables.h"
+#include "framework/util/fwServices.h"
 
 #include <QLabel>
 
@@ -99,12 +100,15 @@ TEST_F(CustomerReportDesignTest, ASqlErrorGoesToTheSqlErrorWindow)
 {
     m_report->SQL = QStringList {QStringLiteral("SELECT Zona FROM TablaQueNoExiste")};
     QString message, sql;
-    const auto previous = SetSQLErrorShower([&](const QString &m, const QString &s) {
-        message = m;
-        sql = s;
-    });
+    const auto previous = ReplaceService(
+        &TfwServices::sqlErrorShower,
+        [&](const QString &m, const QString &s) {
+            message = m;
+            sql = s;
+        },
+        "sqlErrorShower");
     dialog()->Test();
-    SetSQLErrorShower(previous);
+    ReplaceService(&TfwServices::sqlErrorShower, previous, "sqlErrorShower");
     // The designer's own SQL: the server's words say what is wrong with it.
     EXPECT_TRUE(message.contains(QStringLiteral("tablaquenoexiste"))) << message.toStdString();
     EXPECT_EQ(sql, QStringLiteral("SELECT Zona FROM TablaQueNoExiste"));

@@ -1,5 +1,6 @@
 #include "framework/util/fwPriceCalc.h"
 #include "tests/support/CurrencyLiteral.h"
+#include "framework/util/fwServices.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ QList<Currency> P(std::initializer_list<const char *> list)
 
 class PriceCalc : public ::testing::Test {
 protected:
-    void TearDown() override { SetPrecioVentaIVAIncluido(false); }
+    void TearDown() override { ReplaceService(&TfwServices::salePricesIncludeVat, false, "salePricesIncludeVat"); }
 };
 
 TEST_F(PriceCalc, PriceFromCost)
@@ -41,7 +42,7 @@ TEST_F(PriceCalc, PriceFromCost)
 
 TEST_F(PriceCalc, SalePricesWithVatIncluded)
 {
-    SetPrecioVentaIVAIncluido(true);
+    ReplaceService(&TfwServices::salePricesIncludeVat, true, "salePricesIncludeVat");
     EXPECT_EQ(PriceFromCostByMargin(0, C("60"), C("40"), C("21")), C("121"));
     EXPECT_EQ(PriceFromCostByMarkup(0, C("60"), C("40"), C("21")), C("101.64"));
     // The VAT comes before the rounding mode.

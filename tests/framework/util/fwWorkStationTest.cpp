@@ -1,6 +1,7 @@
 // The workstation name the audit log records.
 #include <QHash>
 
+#include "framework/util/fwServices.h"
 #include "framework/util/fwWorkStation.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,24 @@ class WorkStationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TWorkStationInfo::SetLookups([this](const char *name) { return m_env.value(QString::fromLatin1(name)); },
+        ReplaceService(
+            &TfwServices::workStationEnvironment,
+            [this](const char *name) { return m_env.value(QString::fromLatin1(name)); }, "workStationEnvironment");
+        ReplaceService(
+            &TfwServices::workStationHostName,
             [this] {
                 ++m_hostAsked;
                 return m_host;
-            });
+            },
+            "workStationHostName");
+        TWorkStationInfo::ClearCache();
     }
-    void TearDown() override { TWorkStationInfo::SetLookups({}, {}); }
+    void TearDown() override
+    {
+        ReplaceService(&TfwServices::workStationEnvironment, {}, "workStationEnvironment");
+        ReplaceService(&TfwServices::workStationHostName, {}, "workStationHostName");
+        TWorkStationInfo::ClearCache();
+    }
 
     QHash<QString, QString> m_env;
     QString m_host = QStringLiteral("caja3.tienda.local");

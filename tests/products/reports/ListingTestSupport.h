@@ -17,6 +17,7 @@
 #include "shell/core/RestrictedArea.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/LineReportScreen.h"
+#include "shell/core/ShellServices.h"
 
 // The product listings' suites: Spanish formats, the company's display
 // formats and margin kind, the restricted-area right as the test sets it, a
@@ -59,7 +60,8 @@ protected:
         DataConnectionTest<Suite>::SetUp();
         setFormatSettings(FormatSettings::spanish());
         publishListingCompany({});
-        SetRestrictedAreaRightReader([this] { return right; });
+        ShellServices::Replace(
+            &TShellServices::restrictedAreaRightReader, [this] { return right; }, "restrictedAreaRightReader");
         m_previousOpener = SetModuleWindowOpener([this](const QString &cls, const QVariant &key, bool) {
             opened << cls + u'=' + FirstKeyValue(key).toString();
             return QVariant();
@@ -68,7 +70,7 @@ protected:
     void TearDown() override
     {
         SetModuleWindowOpener(m_previousOpener);
-        SetRestrictedAreaRightReader(nullptr);
+        ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         DataConnectionTest<Suite>::TearDown();
     }
 

@@ -14,6 +14,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "framework/util/fwServices.h"
 #include "masterdata/dmAlergenos.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosClasificacion.h"
@@ -181,7 +182,9 @@ TEST_F(ProductDetailWindowsTest, PictureFollowsTheCurrentProduct)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    SetCompanyFolderReader([path = folder.path()](const QString &) { return path; });
+    ReplaceService(
+        &TfwServices::companyFolderReader, [path = folder.path()](const QString &) { return path; },
+        "companyFolderReader");
     QObject owner;
     auto *products = TfwDataComponent::Create<TdcProductos>(
         &owner, QStringLiteral("Productos"), SessionConnection, SessionContext());
@@ -196,7 +199,7 @@ TEST_F(ProductDetailWindowsTest, PictureFollowsTheCurrentProduct)
     w = open<TkvPR008I>(QStringLiteral("TkvPR008I"), QStringLiteral("P3"));
     EXPECT_TRUE(w->ImagePath().endsWith(QStringLiteral("P3.jpg")));
     close(w);
-    SetCompanyFolderReader({});
+    ReplaceService(&TfwServices::companyFolderReader, {}, "companyFolderReader");
 }
 
 TEST_F(ProductDetailWindowsTest, MultiReferenceFindsOwnAndSupplierReferences)

@@ -13,6 +13,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSet.h"
 #include "products/SheetSections.h"
 #include "products/TechnicalSheets.h"
@@ -135,7 +136,8 @@ TEST_F(SheetWindowsTest, RevisionsListNewestFirstOnTheOneInForce)
 
 TEST_F(SheetWindowsTest, PicturesFollowTheRevisionAndAreDeletedOnlyInEdition)
 {
-    SetCompanyFolderReader([this](const QString &) { return m_dir.path(); });
+    ReplaceService(
+        &TfwServices::companyFolderReader, [this](const QString &) { return m_dir.path(); }, "companyFolderReader");
     test::writeSheetRevision(*s_db, QStringLiteral("P1"), 1, 0);
     test::writeSheetRevision(*s_db, QStringLiteral("P1"), 2, 3);
     auto *editor = open<TkvPR051>(QStringLiteral("TkvPR051"), QVariantList {QStringLiteral("P1"), 1});
@@ -149,7 +151,7 @@ TEST_F(SheetWindowsTest, PicturesFollowTheRevisionAndAreDeletedOnlyInEdition)
     EXPECT_FALSE(logo->CanDeletePicture());
     close(logo);
     close(editor);
-    SetCompanyFolderReader(nullptr);
+    ReplaceService(&TfwServices::companyFolderReader, {}, "companyFolderReader");
 }
 
 TEST_F(SheetWindowsTest, TheCommercialPrintKeepsItsFormatsApart)

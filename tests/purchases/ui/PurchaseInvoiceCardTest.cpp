@@ -16,6 +16,7 @@
 #include "shell/core/RestrictedArea.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/PurchaseBuilders.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo::purchases {
 namespace {
@@ -40,11 +41,12 @@ protected:
     {
         Base::SetUp();
         s_db->clearTables({QStringLiteral("_ModulesUser"), QStringLiteral("FacturasCompras")});
-        SetRestrictedAreaRightReader([this] { return holdsRight; });
+        ShellServices::Replace(
+            &TShellServices::restrictedAreaRightReader, [this] { return holdsRight; }, "restrictedAreaRightReader");
     }
     void TearDown() override
     {
-        SetRestrictedAreaRightReader(nullptr);
+        ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         Base::TearDown();
     }
     void invoice(const char *numero, int estado, const char *importeIVA = "0")

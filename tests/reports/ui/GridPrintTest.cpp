@@ -5,6 +5,7 @@
 #include "../LineReportTestSupport.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/ui/fwGrids.h"
+#include "framework/util/fwServices.h"
 #include "platform/core/FormatSettings.h"
 #include "reports/ReportsServices.h"
 #include "reports/ui/ReportEngineGrid.h"
@@ -45,7 +46,7 @@ TEST(GridPrint, TheGridPrintsThroughTheRegisteredEngine)
     ApplyDefaultColumns(QString(), panel->Grid());
     panel->OnPrintFilter = [](dataset::DataSet &ds) { return ds.FieldByName("Codigo")->AsInteger() != 2; };
 
-    const TfwGridReportFactory previous = SetGridReportFactory(nullptr);
+    const TfwGridReportFactory previous = ReplaceService(&TfwServices::gridReportFactory, {}, "gridReportFactory");
     InstallGridLineReport();
     CaptureOutput printer(TLineReportOutput::roPrinter);
     int setups = 0;
@@ -58,7 +59,7 @@ TEST(GridPrint, TheGridPrintsThroughTheRegisteredEngine)
         "test");
     panel->PrintGrid();
     ReportsServices::Replace(&TReportsServices::lineReportPrinterSetup, previousSetup, "test");
-    SetGridReportFactory(previous);
+    ReplaceService(&TfwServices::gridReportFactory, previous, "gridReportFactory");
     Session().SetValues(saved);
 
     EXPECT_EQ(setups, 1); // the printer dialog is asked for

@@ -1,4 +1,5 @@
 #include "reports/ReportsServices.h"
+#include "framework/util/fwServices.h"
 #include "reports/ui/fwModLRep.h"
 
 #include <gtest/gtest.h>
@@ -115,17 +116,20 @@ protected:
         CurrentUserRights().mayDesign = true;
         InstallReportEngineWindows();
         m_previousDesktop = SetDesktop(&m_desktop);
-        SetViewNamePrompt([this](const QString &caption, const QString &preset) {
-            asked << caption + "|" + preset;
-            return names.isEmpty() ? std::optional<QString>() : std::optional<QString>(names.takeFirst());
-        });
+        ReplaceService(
+            &TfwServices::viewNamePrompt,
+            [this](const QString &caption, const QString &preset) {
+                asked << caption + "|" + preset;
+                return names.isEmpty() ? std::optional<QString>() : std::optional<QString>(names.takeFirst());
+            },
+            "viewNamePrompt");
     }
     void TearDown() override
     {
         settle();
         CloseMainWindow();
         ReportsServices::Replace(&TReportsServices::queryReportPreview, {}, "test");
-        SetViewNamePrompt(nullptr);
+        ReplaceService(&TfwServices::viewNamePrompt, {}, "viewNamePrompt");
         SetDesktop(m_previousDesktop);
         SessionConnection = m_previousSession;
         m_conn.reset();

@@ -18,6 +18,7 @@
 #include "framework/forms/ui/fwDesignReport.h"
 #include "framework/forms/designer/fwDesigner.h"
 #include "framework/util/fwReportConstants.h"
+#include "framework/util/fwServices.h"
 #include "platform/core/FormText.h"
 #include "platform/dataset/core/MemTable.h"
 #include "platform/pagereport/PageReport.h"
@@ -456,7 +457,7 @@ protected:
     void TearDown() override
     {
         ClearReportConstants();
-        SetExpressionBuilder(nullptr);
+        ReplaceService(&TfwServices::expressionBuilder, {}, "expressionBuilder");
     }
 };
 
@@ -494,7 +495,7 @@ TEST_F(ExprBuilderTest, ListsFieldsFunctionsWithTheirDescriptionsAndGlobals)
 
 TEST_F(ExprBuilderTest, TheInspectorOpensItForExpressionsAndTakesTheAcceptedText)
 {
-    SetExpressionBuilder(&RunExpressionBuilder);
+    ReplaceService(&TfwServices::expressionBuilder, &RunExpressionBuilder, "expressionBuilder");
     DesignRun run(everyClassFormat());
     TfwInspector &inspector = *run.designer().Inspector();
     // Answers the builder when it shows: types a text and accepts, or cancels.
@@ -569,7 +570,7 @@ protected:
     void TearDown() override
     {
         ReportsServices::Replace(&TReportsServices::pageFormatDesigner, nullptr, "test");
-        SetExpressionBuilder(nullptr);
+        ReplaceService(&TfwServices::expressionBuilder, {}, "expressionBuilder");
     }
     // The holder being designed, inside its design window.
     static TfwDesignReport *designedHolder()

@@ -33,6 +33,7 @@
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/SalesBuilders.h"
 #include "tests/support/TreasuryBuilders.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo::sales {
 namespace {
@@ -82,7 +83,8 @@ protected:
         f.nombre = QStringLiteral("Contado");
         f.albaranes = {QStringLiteral("N1"), QStringLiteral("N2")};
         test::writeInvoiced(*s_db, f);
-        SetRestrictedAreaRightReader([this] { return holdsRight; });
+        ShellServices::Replace(
+            &TShellServices::restrictedAreaRightReader, [this] { return holdsRight; }, "restrictedAreaRightReader");
         m_previousOpener = SetModuleWindowOpener([this](const QString &className, const QVariant &key, bool) {
             opened << className + QStringLiteral("|") + key.toString();
             return QVariant();
@@ -91,7 +93,7 @@ protected:
     void TearDown() override
     {
         SetModuleWindowOpener(m_previousOpener);
-        SetRestrictedAreaRightReader(nullptr);
+        ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         Base::TearDown();
     }
     TkvVE402 *card() { return open<TkvVE402>(QStringLiteral("TkvVE402"), QStringLiteral("F-1")); }

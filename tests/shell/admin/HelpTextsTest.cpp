@@ -7,6 +7,7 @@
 #include "shell/admin/dmHelp.h"
 #include "shell/core/RestrictedArea.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "shell/core/ShellServices.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,8 @@ TEST(HelpNames, TableNamesTopicPresetsAndTheEditRight)
     EXPECT_EQ(HelpTableNameOf(QStringLiteral("Clientes")), QStringLiteral("Clientes"));
     EXPECT_EQ(HelpTopicPreset({QStringLiteral("&Nuevo"), QStringLiteral("-"), QStringLiteral("Borrar")}),
         QStringLiteral("[Nuevo]\n\n\n[Borrar]\n\n\n"));
-    SetRestrictedAreaRightReader([] { return false; });
+    ShellServices::Replace(
+        &TShellServices::restrictedAreaRightReader, [] { return false; }, "restrictedAreaRightReader");
     try {
         RequireHelpEditRight();
         ADD_FAILURE() << "edited without the right";
@@ -87,9 +89,10 @@ TEST(HelpNames, TableNamesTopicPresetsAndTheEditRight)
             QStringLiteral("No tiene permisos para realizar esta opción. Solo los usuarios con el permiso \"Acceso a "
                            "areas restringidas\" podrán acceder a esta opción. (Ver Módulo: Lista de Usuarios)"));
     }
-    SetRestrictedAreaRightReader([] { return true; });
+    ShellServices::Replace(
+        &TShellServices::restrictedAreaRightReader, [] { return true; }, "restrictedAreaRightReader");
     EXPECT_NO_THROW(RequireHelpEditRight());
-    SetRestrictedAreaRightReader(nullptr);
+    ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
 }
 
 } // namespace

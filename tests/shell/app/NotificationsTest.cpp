@@ -16,6 +16,7 @@
 #include "shell/core/PasswordHash.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/SessionState.h"
+#include "shell/core/ShellServices.h"
 #include "shell/ui/TfrmNotifications.h"
 #include "tests/shell/app/ScriptedMainForm.h"
 #include "tests/support/TestDatabase.h"
@@ -59,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCRMOverdueCheck({});
+        ShellServices::Replace(&TShellServices::crmOverdueCheck, {}, "crmOverdueCheck");
         SetKeyringEnabled(m_keyring);
         TfwApplicationRegistry::SetStorageFile(QString());
     }
@@ -157,12 +158,15 @@ TEST_F(NotificationsMainTest, CRMTimerOnlyForUsersWithACodeAndChecksReportInTheI
     }
     std::atomic<bool> offThread {false};
     QThread *const gui = QThread::currentThread();
-    SetCRMOverdueCheck([&](const TfwSessionValues &session, const QString &user) -> TCRMCheckResult {
-        offThread = QThread::currentThread() != gui;
-        if (user != QLatin1String("V1") || session.DBName.isEmpty())
-            throw std::runtime_error("sin datos");
-        return {TCRMCheckResult::Due, {1, 2}, {}};
-    });
+    ShellServices::Replace(
+        &TShellServices::crmOverdueCheck,
+        [&](const TfwSessionValues &session, const QString &user) -> TCRMCheckResult {
+            offThread = QThread::currentThread() != gui;
+            if (user != QLatin1String("V1") || session.DBName.isEmpty())
+                throw std::runtime_error("sin datos");
+            return {TCRMCheckResult::Due, {1, 2}, {}};
+        },
+        "crmOverdueCheck");
     ScriptedMainForm form;
     start(form, QStringLiteral("Admin"), QStringLiteral("Admin#2026x"));
     EXPECT_TRUE(form.CRMTimer()->isActive());
@@ -175,9 +179,12 @@ TEST_F(NotificationsMainTest, CRMTimerOnlyForUsersWithACodeAndChecksReportInTheI
         QStringList({QStringLiteral("Hay Actividades Pendientes en Empresa: 1"),
             QStringLiteral("Hay Actividades Pendientes en Empresa: 2")}));
 
-    SetCRMOverdueCheck([](const TfwSessionValues &, const QString &) -> TCRMCheckResult {
-        throw std::runtime_error("servidor caído");
-    });
+    ShellServices::Replace(
+        &TShellServices::crmOverdueCheck,
+        [](const TfwSessionValues &, const QString &) -> TCRMCheckResult {
+            throw std::runtime_error("servidor caído");
+        },
+        "crmOverdueCheck");
     form.StartCRMCheck();
     waitFor([&] { return form.Notifications()->Count() == 3; });
     EXPECT_EQ(texts(form.Notifications()).value(2), QStringLiteral("servidor caído"));

@@ -21,6 +21,7 @@
 #include "shell/core/CompanyParameterDeclarations.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/SharedSecretKey.h"
+#include "shell/core/ShellServices.h"
 #include "stock/StockParameters.h"
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/dmAudit.h"
@@ -199,7 +200,7 @@ protected:
     {
         RegisterCompanySettingsPublisher(QStringLiteral("prueba"), {});
         RegisterCompanySettingsPublisher(QStringLiteral("segundo"), {});
-        SetMecaluxIntegrationReader({});
+        ShellServices::Replace(&TShellServices::mecaluxIntegrationReader, {}, "mecaluxIntegrationReader");
         ClearCompanySettings();
         ClearReportConstants();
         test::DataConnectionTest<CompanyParametersTest>::TearDown();
@@ -412,7 +413,8 @@ TEST_F(CompanyParametersTest, WarehouseConnectionReadOnlyWithItsSwitch)
     ReloadCompanySettings(m_conn.get());
     EXPECT_EQ(kvRegistroEmpresaActiva().CadenaConexionMecalux, QString());
     bool on = true;
-    SetMecaluxIntegrationReader([&] { return on; });
+    ShellServices::Replace(
+        &TShellServices::mecaluxIntegrationReader, [&] { return on; }, "mecaluxIntegrationReader");
     ReloadCompanySettings(m_conn.get());
     EXPECT_EQ(kvRegistroEmpresaActiva().CadenaConexionMecalux, QStringLiteral("Server=A"));
     // Switched off, the value of the company opened before stays.

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/core/MessageError.h"
 #include "shell/core/PasswordRules.h"
 
@@ -112,7 +113,7 @@ TEST(LoginLoopTest, Table)
         steps.maxAttempts = c.maxAttempts;
         steps.typed = c.typed;
         QString login = QStringLiteral("ana");
-        EXPECT_EQ(talvo::RunLoginLoop(steps, login), c.result);
+        EXPECT_EQ(talvo::RunLoginLoop(steps, login, talvo::WindowAsk()), c.result);
         EXPECT_EQ(steps.events, c.events);
         EXPECT_EQ(steps.blocked, c.blocked);
         const QStringList texts = messages.texts();
@@ -131,7 +132,7 @@ TEST(LoginLoopTest, MessageKinds)
     steps.maxAttempts = 2;
     steps.typed = {{QStringLiteral("ana"), QStringLiteral("mala")}, {QStringLiteral("ana"), QStringLiteral("mala")}};
     QString login;
-    talvo::RunLoginLoop(steps, login);
+    talvo::RunLoginLoop(steps, login, talvo::WindowAsk());
     ASSERT_EQ(messages.messages.size(), 4);
     EXPECT_EQ(messages.messages[0].type, talvo::mtInformation);
     EXPECT_EQ(messages.messages[0].text, talvo::TwoAttemptsLeftText());
@@ -168,7 +169,7 @@ TEST(LoginLoopTest, ARefusalForGoodEndsTheLoop)
     } steps;
     TfwScriptedMessages messages;
     QString login;
-    EXPECT_THROW(talvo::RunLoginLoop(steps, login), talvo::MessageError);
+    EXPECT_THROW(talvo::RunLoginLoop(steps, login, talvo::WindowAsk()), talvo::MessageError);
     EXPECT_EQ(steps.done, 1);
     EXPECT_EQ(steps.blockCalls, 0);
     EXPECT_TRUE(messages.texts().isEmpty());

@@ -11,6 +11,7 @@
 #include "shell/core/ProgramStart.h"
 #include "shell/core/RestrictedArea.h"
 #include "tests/support/TextFile.h"
+#include "shell/core/ShellServices.h"
 
 #include <gtest/gtest.h>
 
@@ -235,7 +236,8 @@ TEST(MenuTree, MayOpenDeniesWhatItDoesNotKnow)
     catalogue.Add(2, QStringLiteral("GN081"), QStringLiteral("Crear / Modificar"), true, true, true, true);
     DeclareModuleAccess(QStringLiteral("TkvZZ001"), {TfwModuleAccess::Free, QString(), QString()});
     bool restrictedRight = false;
-    SetRestrictedAreaRightReader([&] { return restrictedRight; });
+    ShellServices::Replace(
+        &TShellServices::restrictedAreaRightReader, [&] { return restrictedRight; }, "restrictedAreaRightReader");
     const TfwUserRights saved = CurrentUserRights();
     struct Case {
         const char *group;
@@ -258,7 +260,7 @@ TEST(MenuTree, MayOpenDeniesWhatItDoesNotKnow)
         EXPECT_EQ(IsModuleAllowed(catalogue, QLatin1String(c.code)), c.allowed);
     }
     CurrentUserRights() = saved;
-    SetRestrictedAreaRightReader(nullptr);
+    ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
 }
 
 } // namespace

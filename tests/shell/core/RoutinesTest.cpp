@@ -2,6 +2,7 @@
 // barcodes, conversion factors, CRM visibility and the free-text dialog.
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 #include "framework/data/fwExceptions.h"
 #include "framework/util/fwException.h"
@@ -10,6 +11,7 @@
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
 #include "shell/core/SessionState.h"
+#include "shell/core/ShellServices.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/Printers.h"
@@ -45,6 +47,52 @@ TEST(Routines, SeriesLettersAndNumbers)
         EXPECT_EQ(SeriesLetter(n), QString()) << n;
     for (int n = 1; n <= 26; ++n)
         EXPECT_EQ(SeriesFromLetter(SeriesLetter(n)), n);
+}
+
+// The series change asks through the window's call-back: the letters with
+// the current one marked and preselected; a cancel, the same series or no
+// one to ask changes nothing, while "A" (option 0) is a choice.
+TEST(Routines, ChooseSeriesAsksThroughTheCallBack)
+{
+    const QString message = QStringLiteral("Seleccione la nueva serie\r\npara el albarán 7:");
+    const struct {
+        const char *name;
+        int current;
+        std::optional<int> answer; // none: no call-back
+        bool changed;
+        int chosen;
+    } cases[] = {
+        {"another series", 2, 4, true, 5},
+        {"series A, option 0", 3, 0, true, 1},
+        {"cancelled", 2, -1, false, 0},
+        {"the same series", 2, 1, false, 0},
+        {"no one to ask", 2, std::nullopt, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<TfwRuleNote> asked;
+        TfwAsk ask;
+        if (c.answer)
+            ask = [&asked, answer = *c.answer](const TfwRuleNote &note) {
+                asked << note;
+                return answer;
+            };
+        int chosen = 0;
+        EXPECT_EQ(ChooseSeries(ask, message, c.current, chosen), c.changed);
+        EXPECT_EQ(chosen, c.chosen);
+        if (!c.answer)
+            continue;
+        ASSERT_EQ(asked.size(), 1);
+        const TfwRuleNote &note = asked.first();
+        EXPECT_EQ(note.Kind, TfwRuleKind::Question);
+        EXPECT_EQ(note.Text, message);
+        EXPECT_EQ(note.Caption, QStringLiteral("Canviar la Serie"));
+        ASSERT_EQ(note.Options.size(), 26);
+        EXPECT_EQ(note.Options.at(c.current - 1), SeriesLetter(c.current) + QStringLiteral(" (Serie Actual)"));
+        EXPECT_EQ(note.Options.at(c.current), SeriesLetter(c.current + 1));
+        EXPECT_EQ(note.DefaultAnswer, c.current - 1);
+        EXPECT_EQ(note.CancelAnswer, -1);
+    }
 }
 
 TEST(Routines, PaymentDays)
@@ -100,19 +148,22 @@ TEST(Routines, EditTextDialogResult)
         SCOPED_TRACE(c.name);
         QString seenCaption;
         bool seenLines = false;
-        SetEditTextRunner([&](const QString &caption, const QString &, bool lines, QString *edited) {
-            seenCaption = caption;
-            seenLines = lines;
-            *edited = QString::fromUtf8(c.edited);
-            return c.accept;
-        });
+        ShellServices::Replace(
+            &TShellServices::editTextRunner,
+            [&](const QString &caption, const QString &, bool lines, QString *edited) {
+                seenCaption = caption;
+                seenLines = lines;
+                *edited = QString::fromUtf8(c.edited);
+                return c.accept;
+            },
+            "editTextRunner");
         QString out = QStringLiteral("previo");
         EXPECT_EQ(EditTextDialog(QStringLiteral("Observaciones"), QStringLiteral("Hola mundo"), out, true), c.result);
         EXPECT_EQ(out, QString::fromUtf8(c.newText));
         EXPECT_EQ(seenCaption, QStringLiteral("Observaciones"));
         EXPECT_TRUE(seenLines);
     }
-    SetEditTextRunner({});
+    ShellServices::Replace(&TShellServices::editTextRunner, {}, "editTextRunner");
     QString out = QStringLiteral("previo");
     EXPECT_FALSE(EditTextDialog(QStringLiteral("x"), QStringLiteral("y"), out, false));
     EXPECT_EQ(out, QString());

@@ -16,6 +16,7 @@
 #include "platform/sql/ConfinedRole.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
+#include "shell/core/ShellServices.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -462,11 +463,14 @@ TEST(CreateDatabase, CustomFolderHoldsTheData)
     RecordedProgress progress;
     script.SetProgress(&progress);
     QStringList imported;
-    TfwBDScript::SetReportDefinitionsImport([&](talvo::TfwConnection &connection, const QString &file) {
-        imported << connection.GetDefaultDatabase() << file;
-    });
+    talvo::ShellServices::Replace(
+        &talvo::TShellServices::reportDefinitionsImport,
+        [&](talvo::TfwConnection &connection, const QString &file) {
+            imported << connection.GetDefaultDatabase() << file;
+        },
+        "reportDefinitionsImport");
     const bool created = script.CreateDatabase(name, folder);
-    TfwBDScript::SetReportDefinitionsImport({});
+    talvo::ShellServices::Replace(&talvo::TShellServices::reportDefinitionsImport, {}, "reportDefinitionsImport");
     ASSERT_TRUE(created) << shown.join(u'\n').toStdString();
     EXPECT_EQ(imported, (QStringList {name, talvo::ProgramDataFile(QStringLiteral("TalvoReports.xml"))}));
     EXPECT_EQ(progress.calls,

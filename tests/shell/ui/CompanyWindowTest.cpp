@@ -23,6 +23,7 @@
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/RestrictedArea.h"
+#include "shell/core/ShellServices.h"
 #include "shell/ui/TGN901B.h"
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -668,7 +669,8 @@ protected:
         DataConnectionTest::SetUp();
         test::writeCompanyDeletionRows(*s_db);
         CurrentUserId = 9;
-        SetRestrictedAreaRightReader([] { return true; });
+        ShellServices::Replace(
+            &TShellServices::restrictedAreaRightReader, [] { return true; }, "restrictedAreaRightReader");
         m_previousRunner = SetRestrictedAreaDialogRunner([this](TfrmAccessoAreaRestringida &dialog) {
             order << QStringLiteral("acceso ") + dialog.UserEdit()->text();
             return confirm ? int(QDialog::Accepted) : int(QDialog::Rejected);
@@ -678,7 +680,7 @@ protected:
     void TearDown() override
     {
         SetRestrictedAreaDialogRunner(m_previousRunner);
-        SetRestrictedAreaRightReader(nullptr);
+        ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         DataConnectionTest::TearDown();
     }
     int companies() { return test::countCompanyRows(*s_db, 2); }

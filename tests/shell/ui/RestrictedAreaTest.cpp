@@ -6,6 +6,7 @@
 #include "shell/core/PasswordHash.h"
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/RestrictedArea.h"
+#include "shell/core/ShellServices.h"
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
 #include "tests/framework/data/DataTestSupport.h"
 
@@ -39,16 +40,19 @@ protected:
     {
         DataConnectionTest::SetUp();
         talvo::SessionConnection = m_conn.get();
-        talvo::SetRestrictedAreaRightReader([this] { return m_holdsRight; });
+        talvo::ShellServices::Replace(
+            &talvo::TShellServices::restrictedAreaRightReader, [this] { return m_holdsRight; },
+            "restrictedAreaRightReader");
         m_previousRunner = talvo::SetRestrictedAreaDialogRunner(
             [this](TfrmAccessoAreaRestringida &dialog) { return answer(dialog); });
         talvo::InstallRestrictedAreaDialog();
     }
     void TearDown() override
     {
-        talvo::SetRestrictedAreaAuthoriser({});
+        talvo::ShellServices::Replace(&talvo::TShellServices::restrictedAreaAuthoriser, {}, "restrictedAreaAuthoriser");
         talvo::SetRestrictedAreaDialogRunner(m_previousRunner);
-        talvo::SetRestrictedAreaRightReader(nullptr);
+        talvo::ShellServices::Replace(
+            &talvo::TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         talvo::SessionConnection = nullptr;
         DataConnectionTest::TearDown();
     }
@@ -133,7 +137,7 @@ TEST_F(RestrictedAreaTest, RequireCashierWithSupervisor)
 // nobody can authorise, so it aborts without asking.
 TEST_F(RestrictedAreaTest, RequireWithoutDialogAbortsSilently)
 {
-    talvo::SetRestrictedAreaAuthoriser({});
+    talvo::ShellServices::Replace(&talvo::TShellServices::restrictedAreaAuthoriser, {}, "restrictedAreaAuthoriser");
     EXPECT_THROW(talvo::RequireRestrictedAreaAccess(), talvo::EAbort);
     EXPECT_EQ(m_dialogs, 0);
     m_holdsRight = true;

@@ -9,6 +9,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwLinkedFiles.h"
+#include "framework/util/fwServices.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tax/kvLDG561Details.h"
@@ -300,9 +301,11 @@ TEST_F(InvoiceGridsTest, TheInvoicePdfLiesUnderItsYearAndBook)
     EXPECT_EQ(InvoicePdfSubFolder(2024, true), QStringLiteral("LDGFacturas/2024/Venta"));
     EXPECT_EQ(InvoicePdfSubFolder(2024, false), QStringLiteral("LDGFacturas/2024/Compra"));
     const QString linked = m_dir.filePath(QStringLiteral("vinculos"));
-    SetCompanyFolderReader([linked](const QString &name) {
-        return name == QLatin1String(kLinkedFilesFolderParameter) ? linked : QString();
-    });
+    ReplaceService(
+        &TfwServices::companyFolderReader,
+        [linked](
+            const QString &name) { return name == QLatin1String(kLinkedFilesFolderParameter) ? linked : QString(); },
+        "companyFolderReader");
     const QString source = m_dir.filePath(QStringLiteral("factura.pdf"));
     QFile file(source);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -319,7 +322,7 @@ TEST_F(InvoiceGridsTest, TheInvoicePdfLiesUnderItsYearAndBook)
     EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Factura PDF"));
     EXPECT_EQ(w->DocumentPath(), linked + QStringLiteral("/LDGFacturas/2026/Venta/57.pdf"));
     EXPECT_TRUE(QFile::exists(w->DocumentPath()));
-    SetCompanyFolderReader({});
+    ReplaceService(&TfwServices::companyFolderReader, {}, "companyFolderReader");
 }
 
 } // namespace

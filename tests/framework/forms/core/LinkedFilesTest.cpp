@@ -10,6 +10,8 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwExecut.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "framework/util/fwServices.h"
 
 using namespace talvo;
 
@@ -56,11 +58,15 @@ protected:
         QDir(m_dir.path()).mkpath("empresa");
         QDir(m_dir.path()).mkpath("ajena");
         writeFile("ajena/factura.pdf");
-        SetCompanyFolderReader([this](const QString &name) {
-            return name == QLatin1String(kLinkedFilesFolderParameter) ? m_dir.filePath("empresa") + "\\" : QString();
-        });
+        ReplaceService(
+            &TfwServices::companyFolderReader,
+            [this](const QString &name) {
+                return name == QLatin1String(kLinkedFilesFolderParameter) ? m_dir.filePath("empresa") + "\\"
+                                                                          : QString();
+            },
+            "companyFolderReader");
     }
-    void TearDown() override { SetCompanyFolderReader({}); }
+    void TearDown() override { ReplaceService(&TfwServices::companyFolderReader, {}, "companyFolderReader"); }
     void writeFile(const QString &relative)
     {
         QFile f(m_dir.filePath(relative));
@@ -154,7 +160,7 @@ TEST_F(LinkedFilesTest, OpensTheFolderOfferingToCreateIt)
 {
     LinkedFolderDesktop desktop;
     boxes.answer(TfwScriptedMessages::result(mrNo));
-    OpenLinkedFilesFolder("Clientes\\7");
+    OpenLinkedFilesFolder("Clientes\\7", WindowAsk());
     ASSERT_EQ(boxes.messages.size(), 1);
     EXPECT_EQ(boxes.messages[0].text,
         "La carpeta \"Clientes\\7\" para guardar los archivos vinculados no existe. ¿Desea Crearla?");
@@ -162,15 +168,15 @@ TEST_F(LinkedFilesTest, OpensTheFolderOfferingToCreateIt)
     EXPECT_FALSE(exists("empresa/Clientes/7"));
 
     boxes.answer(TfwScriptedMessages::result(mrYes));
-    OpenLinkedFilesFolder("Clientes\\7");
+    OpenLinkedFilesFolder("Clientes\\7", WindowAsk());
     EXPECT_TRUE(exists("empresa/Clientes/7"));
     EXPECT_EQ(desktop.opened, QStringList {m_dir.filePath("empresa/Clientes/7")});
 
-    OpenLinkedFilesFolder("Clientes\\7");
+    OpenLinkedFilesFolder("Clientes\\7", WindowAsk());
     EXPECT_EQ(boxes.messages.size(), 2) << "an existing folder opens without asking";
     EXPECT_EQ(desktop.opened.size(), 2);
 
-    EXPECT_THROW(OpenLinkedFilesFolder("..\\ajena"), EStop);
+    EXPECT_THROW(OpenLinkedFilesFolder("..\\ajena", WindowAsk()), EStop);
     EXPECT_EQ(desktop.opened.size(), 2);
     EXPECT_TRUE(desktop.errors.isEmpty());
 }

@@ -4,6 +4,7 @@
 
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPendingEdits.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/dataset/core/MemTable.h"
 
 using namespace talvo;
@@ -120,7 +121,7 @@ TEST_F(PendingEditsTest, AskSavePendingPostsCancelsOrStopsAsAnswered)
         TfwScriptedMessages boxes;
         change(0, QStringLiteral("nuevo"));
         boxes.answer(TfwScriptedMessages::result(c.answer));
-        EXPECT_EQ(AskSavePending(&table(0), QStringLiteral("Revisión de Tarifas")), c.result) << c.answer;
+        EXPECT_EQ(AskSavePending(&table(0), QStringLiteral("Revisión de Tarifas"), WindowAsk()), c.result) << c.answer;
         ASSERT_EQ(boxes.messages.size(), 1);
         EXPECT_EQ(boxes.messages[0].text, question);
         EXPECT_EQ(boxes.messages[0].caption, QStringLiteral("Revisión de Tarifas"));
@@ -139,14 +140,14 @@ TEST_F(PendingEditsTest, AskSavePendingPostsCancelsOrStopsAsAnswered)
 TEST_F(PendingEditsTest, AskSavePendingAsksNothingWithoutAnEditAndAlsoAsksForAnInsert)
 {
     TfwScriptedMessages boxes;
-    EXPECT_TRUE(AskSavePending(&table(0), QString()));
-    EXPECT_TRUE(AskSavePending(nullptr, QString()));
+    EXPECT_TRUE(AskSavePending(&table(0), QString(), WindowAsk()));
+    EXPECT_TRUE(AskSavePending(nullptr, QString(), WindowAsk()));
     EXPECT_TRUE(boxes.messages.isEmpty());
 
     table(1).Append();
     table(1).FieldByName(QStringLiteral("Nombre"))->setValue(QStringLiteral("alta"));
     boxes.answer(TfwScriptedMessages::result(mrYes));
-    EXPECT_TRUE(AskSavePending(&table(1), QString()));
+    EXPECT_TRUE(AskSavePending(&table(1), QString(), WindowAsk()));
     EXPECT_EQ(boxes.messages.size(), 1);
     EXPECT_EQ(table(1).RecordCount(), 2);
 }

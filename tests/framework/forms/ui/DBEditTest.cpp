@@ -24,6 +24,7 @@
 #include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
+#include "framework/util/fwServices.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/DatabaseError.h"
@@ -495,7 +496,8 @@ TEST_F(DBEditTest, CtrlSpaceAndDoubleClickRunTheMenusDefaultItemAndTheSpaceIsDro
 TEST_F(DBEditTest, TheDateButtonOpensTheCalendarOnTodayAndWritesThePickedDateUnderTheRestriction)
 {
     const QDate today(2026, 12, 17);
-    TfwDBGridInplaceEdit::SetTodayProvider([today] { return today; });
+    ReplaceService(
+        &TfwServices::gridEditorToday, [today] { return today; }, "gridEditorToday");
     QDate shown;
     QObject testScope;
     QTimer::singleShot(0, &testScope, [&] {
@@ -522,7 +524,7 @@ TEST_F(DBEditTest, TheDateButtonOpensTheCalendarOnTodayAndWritesThePickedDateUnd
     edits[2]->PickDate();
     EXPECT_TRUE(fecha->IsNull());
     FieldAnnexOf(fecha)->EditRestriction = TfwEditRestriction::Always;
-    TfwDBGridInplaceEdit::SetTodayProvider(nullptr);
+    ReplaceService(&TfwServices::gridEditorToday, {}, "gridEditorToday");
 }
 
 TEST_F(DBEditTest, TheListOfChoicesIsTwelveRowsHighAtMostAndStoresTheIndexOrTheText)

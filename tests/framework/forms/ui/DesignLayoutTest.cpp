@@ -9,6 +9,7 @@
 #include "framework/forms/designer/fwDesigner.h"
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwServices.h"
 #include "platform/dataset/core/MemTable.h"
 
 namespace talvo {
@@ -276,13 +277,13 @@ TEST_F(DesignLayoutTest, ClosingQuestionSavesOnYesOnly)
 TEST_F(DesignLayoutTest, WithoutADesignerAFormStaysOutOfDesignMode)
 {
     // Nothing could end the design: Design() must come back at once.
-    const TfwDesignerFactory installed = SetDesignerFactory(nullptr);
+    const TfwDesignerFactory installed = ReplaceService(&TfwServices::designerFactory, {}, "designerFactory");
     TfwDesignDBForm form(QStringLiteral("TkvPrueba"), QString::fromUtf8(kSmallLayout));
     form.LoadDesign();
     form.Design();
     EXPECT_FALSE(form.DesignMode());
     EXPECT_EQ(form.DesignerObject(), nullptr);
-    SetDesignerFactory(installed);
+    ReplaceService(&TfwServices::designerFactory, installed, "designerFactory");
     form.SetDesignMode(true);
     EXPECT_TRUE(form.DesignMode());
     EXPECT_NE(FormDesigner(&form), nullptr);

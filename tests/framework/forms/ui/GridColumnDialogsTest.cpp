@@ -14,6 +14,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwSelectGridModel.h"
+#include "framework/util/fwServices.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/Field.h"
@@ -47,7 +48,7 @@ protected:
         panel.DefaultColumns = QStringLiteral("Codigo;Importe");
         ApplyDefaultColumns(QStringLiteral("Codigo;Nombre Largo;Importe"), grid());
     }
-    void TearDown() override { SetDualListRunner(nullptr); }
+    void TearDown() override { ReplaceService(&TfwServices::dualListRunner, {}, "dualListRunner"); }
     TfwDBGrid *grid() { return panel.Grid(); }
     QStringList fieldNames()
     {
@@ -71,13 +72,16 @@ TEST_F(GridColumnDialogsTest, ChooserKeepsSameFieldColumnsAndSizesNewOnes)
     grid()->ColumnAt(1)->Format = QStringLiteral("#,##0");
     grid()->ColumnAt(1)->Mask = QStringLiteral("000");
     TfwDualListRequest seen;
-    SetDualListRunner([&](TfwDualListRequest &r) {
-        seen = r;
-        // The user puts "Nombre Largo" first, adds "Estado" and drops the others.
-        r.destination = {r.destination[1], r.source[1]};
-        r.changed = true;
-        return true;
-    });
+    ReplaceService(
+        &TfwServices::dualListRunner,
+        [&](TfwDualListRequest &r) {
+            seen = r;
+            // The user puts "Nombre Largo" first, adds "Estado" and drops the others.
+            r.destination = {r.destination[1], r.source[1]};
+            r.changed = true;
+            return true;
+        },
+        "dualListRunner");
     panel.ShowColumns();
     EXPECT_EQ(seen.caption, QStringLiteral("Seleccionar Columnas"));
     EXPECT_EQ(seen.srcLabel, QStringLiteral("&Columnas Disponibles"));
@@ -99,16 +103,22 @@ TEST_F(GridColumnDialogsTest, ChooserKeepsSameFieldColumnsAndSizesNewOnes)
     EXPECT_EQ(grid()->ColumnAt(1)->Width(), 6 * zero + 14);
 
     // Unchanged or cancelled: the columns stay.
-    SetDualListRunner([](TfwDualListRequest &r) {
-        r.destination.clear();
-        return true;
-    });
+    ReplaceService(
+        &TfwServices::dualListRunner,
+        [](TfwDualListRequest &r) {
+            r.destination.clear();
+            return true;
+        },
+        "dualListRunner");
     panel.ShowColumns();
-    SetDualListRunner([](TfwDualListRequest &r) {
-        r.destination.clear();
-        r.changed = true;
-        return false;
-    });
+    ReplaceService(
+        &TfwServices::dualListRunner,
+        [](TfwDualListRequest &r) {
+            r.destination.clear();
+            r.changed = true;
+            return false;
+        },
+        "dualListRunner");
     panel.ShowColumns();
     EXPECT_EQ(fieldNames(), QStringList({"Nombre Largo", "Estado"}));
 }

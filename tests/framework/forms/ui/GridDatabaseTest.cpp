@@ -14,6 +14,7 @@
 #include "framework/forms/core/fwGridRules.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwBookmarkList.h"
+#include "framework/util/fwServices.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/Field.h"
@@ -302,18 +303,21 @@ TEST_F(GridDatabaseTest, PrintingHandsTheCompanyCaptionTitleLinesAndColumnsToThe
     host.setWindowTitle(QStringLiteral("Listado de pruebas"));
     RecordingLineReport *report = nullptr;
     int executed = 0;
-    const TfwGridReportFactory old = SetGridReportFactory([&] {
-        auto r = std::make_unique<RecordingLineReport>();
-        r->executed = &executed;
-        report = r.get();
-        return r;
-    });
+    const TfwGridReportFactory old = ReplaceService(
+        &TfwServices::gridReportFactory,
+        [&] {
+            auto r = std::make_unique<RecordingLineReport>();
+            r->executed = &executed;
+            report = r.get();
+            return r;
+        },
+        "gridReportFactory");
     ApplyDefaultColumns(QStringLiteral("Codigo;Nombre Largo;Estado;SinCampo"), grid());
     grid()->ColumnAt(1)->setColor(TColor(0x00FFFF));
     grid()->ColumnAt(0)->Title()->setColor(TColor(0x0000FF));
     panel->OnBeforePrint = [&] { panel->TitleLines() << QStringLiteral("Desde el 1"); };
     panel->PrintGrid();
-    SetGridReportFactory(old);
+    ReplaceService(&TfwServices::gridReportFactory, old, "gridReportFactory");
     Session().SetValues(saved);
 
     ASSERT_NE(report, nullptr);

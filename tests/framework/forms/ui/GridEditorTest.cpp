@@ -16,6 +16,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSource.h"
 #include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/core/fwPermissions.h"
@@ -120,7 +121,7 @@ protected:
     }
     void TearDown() override
     {
-        TfwDBGridInplaceEdit::SetTodayProvider(nullptr);
+        ReplaceService(&TfwServices::gridEditorToday, {}, "gridEditorToday");
         g_cities = nullptr;
     }
     TfwDBGridInplaceEdit *editor() const { return sheet->findChild<TfwDBGridInplaceEdit *>(); }
@@ -184,7 +185,8 @@ TEST_F(GridEditorSheetTest, ANodesLookupListIsFilteredByTheNodesValue)
 TEST_F(GridEditorSheetTest, TheCalendarOpensOnTodayForAnUnreadableTextAndWritesThePickedDate)
 {
     const QDate today(2026, 12, 17);
-    TfwDBGridInplaceEdit::SetTodayProvider([today] { return today; });
+    ReplaceService(
+        &TfwServices::gridEditorToday, [today] { return today; }, "gridEditorToday");
     sheet->SelectNode(fecha);
     QDate shown;
     const test::DeferredContext answering = whenModal<TfwPickDateForm>([&](TfwPickDateForm *picker) {
@@ -449,7 +451,8 @@ TEST_F(GridEditorGridTest, F8CopiesTheValueOfTheRowAboveAndNothingOnTheFirstRow)
 // then (it would only raise an error behind the calendar).
 TEST_F(GridEditorGridTest, TheGridIgnoresItsEditorsExitWhileTheCalendarRuns)
 {
-    TfwDBGridInplaceEdit::SetTodayProvider([] { return QDate(2026, 12, 17); });
+    ReplaceService(
+        &TfwServices::gridEditorToday, [] { return QDate(2026, 12, 17); }, "gridEditorToday");
     panel.activateWindow();
     test::settle();
     TfwDBGridInplaceEdit *e = editAt(3);
@@ -493,7 +496,7 @@ TEST_F(GridEditorGridTest, TheGridIgnoresItsEditorsExitWhileTheCalendarRuns)
     test::settle();
     EXPECT_FALSE(messages.messages.isEmpty());
     EXPECT_EQ(fecha->AsDateTime().date(), QDate(2026, 3, 6));
-    TfwDBGridInplaceEdit::SetTodayProvider(nullptr);
+    ReplaceService(&TfwServices::gridEditorToday, {}, "gridEditorToday");
     t.Cancel();
 }
 

@@ -23,6 +23,7 @@
 #include "framework/forms/ui/fwModulVinculoJPG.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwExecut.h"
+#include "framework/util/fwServices.h"
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
 
 using namespace talvo;
@@ -81,7 +82,9 @@ protected:
         QDir(m_dir.path()).mkpath("ajena");
         m_folders = {{QLatin1String(kProductPicturesFolderParameter), m_dir.filePath("fotos") + "\\"},
             {QLatin1String(kLinkedFilesFolderParameter), m_dir.filePath("vinculos")}};
-        SetCompanyFolderReader([this](const QString &name) { return m_folders.value(name); });
+        ReplaceService(
+            &TfwServices::companyFolderReader, [this](const QString &name) { return m_folders.value(name); },
+            "companyFolderReader");
         TfwApplicationRegistry::SetStorageFile(m_dir.filePath("registro.ini"));
         QGuiApplication::clipboard()->clear();
         OpenMainWindow(QSize(900, 600));
@@ -92,7 +95,7 @@ protected:
         settle();
         CloseMainWindow();
         TfwApplicationRegistry::SetStorageFile(QString());
-        SetCompanyFolderReader({});
+        ReplaceService(&TfwServices::companyFolderReader, {}, "companyFolderReader");
     }
     template<class Form> Form *open(const QString &className)
     {

@@ -24,6 +24,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwServices.h"
 #include "platform/core/MessageError.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
@@ -166,18 +167,26 @@ protected:
         OpenMainWindow(QSize(1000, 700));
         CurrentUserRights().groupName = QStringLiteral("ADMIN");
         CurrentUserRights().mayDesign = true;
-        SetViewNamePrompt([this](const QString &caption, const QString &preset) {
-            m_asked << caption + "|" + preset;
-            return m_answers.isEmpty() ? std::optional<QString>() : std::optional<QString>(m_answers.takeFirst());
-        });
-        SetPageReportDesigner(
-            [this](QWidget *, IfwQueryPageReport &, const QString &caption) { m_designs << caption; });
-        SetReportPrintDialog([this](QWidget *, int copies) -> std::optional<TfwPrinterChoice> {
-            m_dialogCopies << copies;
-            if (!m_printer)
-                return std::nullopt;
-            return m_printer;
-        });
+        ReplaceService(
+            &TfwServices::viewNamePrompt,
+            [this](const QString &caption, const QString &preset) {
+                m_asked << caption + "|" + preset;
+                return m_answers.isEmpty() ? std::optional<QString>() : std::optional<QString>(m_answers.takeFirst());
+            },
+            "viewNamePrompt");
+        ReplaceService(
+            &TfwServices::pageReportDesigner,
+            [this](QWidget *, IfwQueryPageReport &, const QString &caption) { m_designs << caption; },
+            "pageReportDesigner");
+        ReplaceService(
+            &TfwServices::reportPrintDialog,
+            [this](QWidget *, int copies) -> std::optional<TfwPrinterChoice> {
+                m_dialogCopies << copies;
+                if (!m_printer)
+                    return std::nullopt;
+                return m_printer;
+            },
+            "reportPrintDialog");
     }
     void TearDown() override
     {
@@ -185,9 +194,9 @@ protected:
         CloseMainWindow();
         SessionConnection = m_previousSession;
         m_conn.reset();
-        SetViewNamePrompt(nullptr);
-        SetPageReportDesigner(nullptr);
-        SetReportPrintDialog(nullptr);
+        ReplaceService(&TfwServices::viewNamePrompt, {}, "viewNamePrompt");
+        ReplaceService(&TfwServices::pageReportDesigner, {}, "pageReportDesigner");
+        ReplaceService(&TfwServices::reportPrintDialog, {}, "reportPrintDialog");
         g_report = nullptr;
         g_allRuns.clear();
     }

@@ -14,6 +14,7 @@
 #include "framework/forms/queries/fwModuleQuery.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/queries/fwQueryViewUi.h"
+#include "framework/util/fwServices.h"
 #include "platform/dataset/core/MemTable.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
@@ -221,17 +222,20 @@ TEST_F(QueryBrowseTest, NewViewWithoutTheDesignRightIsRefusedAndCreatesNothing)
     s_db->exec("DELETE FROM _Modules; DELETE FROM _ModulesUser");
     CurrentUserRights().mayDesign = false;
     int asked = 0;
-    const TfwViewNamePrompt previous = SetViewNamePrompt([&asked](const QString &, const QString &) {
-        ++asked;
-        return std::optional<QString>(QStringLiteral("Mia"));
-    });
+    const TfwViewNamePrompt previous = ReplaceService(
+        &TfwServices::viewNamePrompt,
+        [&asked](const QString &, const QString &) {
+            ++asked;
+            return std::optional<QString>(QStringLiteral("Mia"));
+        },
+        "viewNamePrompt");
     QPointer<TkvBrowseTest> f = static_cast<TkvBrowseTest *>(OpenModule(QStringLiteral("TkvBrowseTest")));
     settle();
     for (QAction *a : f->ViewsMenu()->actions())
         if (a->text() == QStringLiteral("&Nueva..."))
             a->trigger();
     EXPECT_ANY_THROW(f->DesignQuery());
-    SetViewNamePrompt(previous);
+    ReplaceService(&TfwServices::viewNamePrompt, previous, "viewNamePrompt");
     ASSERT_EQ(boxes.messages.size(), 1);
     EXPECT_EQ(boxes.messages[0].text, QStringLiteral("No tiene permisos para realizar esta acción."));
     EXPECT_EQ(asked, 0);
@@ -242,12 +246,15 @@ TEST_F(QueryBrowseTest, NewViewWithoutTheDesignRightIsRefusedAndCreatesNothing)
 
     CurrentUserRights().mayDesign = true;
     QStringList captions;
-    const TfwViewNamePrompt again = SetViewNamePrompt([&captions](const QString &caption, const QString &preset) {
-        captions << caption + u'|' + preset;
-        return std::optional<QString>(QStringLiteral("Copia"));
-    });
+    const TfwViewNamePrompt again = ReplaceService(
+        &TfwServices::viewNamePrompt,
+        [&captions](const QString &caption, const QString &preset) {
+            captions << caption + u'|' + preset;
+            return std::optional<QString>(QStringLiteral("Copia"));
+        },
+        "viewNamePrompt");
     f->SaveViewAs();
-    SetViewNamePrompt(again);
+    ReplaceService(&TfwServices::viewNamePrompt, again, "viewNamePrompt");
     EXPECT_EQ(captions, QStringList({QStringLiteral("Guardar Vista como|Estandard")}));
     EXPECT_EQ(f->ActiveView(), QStringLiteral("Copia"));
 }

@@ -35,6 +35,7 @@
 #include "tests/support/FixtureTables.h"
 #include "tests/support/data/FixtureComponents.h"
 #include "tests/support/DeferredSteps.h"
+#include "framework/util/fwServices.h"
 
 using namespace talvo;
 using talvo::test::settle;
@@ -123,7 +124,7 @@ protected:
         CloseMainWindow();
         SessionConnection = m_previousSession;
         m_conn.reset();
-        SetViewNamePrompt(nullptr);
+        ReplaceService(&TfwServices::viewNamePrompt, {}, "viewNamePrompt");
     }
     // Opens the window; `defaults` is the module-design file its first view comes from.
     TkvQueryClientes *open(const QString &defaults = QString())
@@ -193,10 +194,13 @@ protected:
     struct Names {
         Names()
         {
-            SetViewNamePrompt([this](const QString &caption, const QString &preset) {
-                asked << caption + "|" + preset;
-                return answers.isEmpty() ? std::optional<QString>() : std::optional<QString>(answers.takeFirst());
-            });
+            ReplaceService(
+                &TfwServices::viewNamePrompt,
+                [this](const QString &caption, const QString &preset) {
+                    asked << caption + "|" + preset;
+                    return answers.isEmpty() ? std::optional<QString>() : std::optional<QString>(answers.takeFirst());
+                },
+                "viewNamePrompt");
         }
         QStringList answers;
         QStringList asked;
@@ -403,11 +407,14 @@ TEST_F(QueryFormTest, ChoosingColumnsRunsAgainOnlyOnAChangeAndStoresTheLayout)
 {
     storeView("Estandard", {"Codigo"}, {"Codigo"});
     bool change = false;
-    TfwDesignSelector previous = SetDesignSelector([&change](TfwDesignPart, TfwCustomQueryMaker &maker) {
-        if (change)
-            maker.Cols().Add("fx_clientes", "Nombre");
-        return change;
-    });
+    TfwDesignSelector previous = ReplaceService(
+        &TfwServices::designSelector,
+        [&change](TfwDesignPart, TfwCustomQueryMaker &maker) {
+            if (change)
+                maker.Cols().Add("fx_clientes", "Nombre");
+            return change;
+        },
+        "designSelector");
     QPointer<TkvQueryClientes> f = open();
     f->ExecuteButton()->click();
     f->GridPanel()->OnShowColumns();
@@ -421,7 +428,7 @@ TEST_F(QueryFormTest, ChoosingColumnsRunsAgainOnlyOnAChangeAndStoresTheLayout)
     EXPECT_EQ(f->Grid()->Columns().item(1)->FieldName().toLower(), "nombre");
     EXPECT_TRUE(f->ResultPageShown());
     EXPECT_EQ(rows("SELECT VarName FROM _ModulesUser WHERE VarName = 'Grid'"), QStringList {"Grid"});
-    SetDesignSelector(previous);
+    ReplaceService(&TfwServices::designSelector, previous, "designSelector");
     f->Free();
 }
 
@@ -501,13 +508,16 @@ TEST_F(QueryFormTest, ModelListReturnsTheChosenNameInLookupMode)
 TEST_F(QueryFormTest, DesignDialogChangesAreStoredAndShownAsTheyRequire)
 {
     storeView("Estandard", {"Codigo"}, {"Codigo"});
-    TfwDesignSelector previous = SetDesignSelector([](TfwDesignPart part, TfwCustomQueryMaker &maker) {
-        if (part == TfwDesignPart::Columns)
-            maker.Cols().Add("fx_clientes", "Nombre");
-        else if (part == TfwDesignPart::Filters)
-            maker.Filters().Add("fx_clientes", "Nombre");
-        return true;
-    });
+    TfwDesignSelector previous = ReplaceService(
+        &TfwServices::designSelector,
+        [](TfwDesignPart part, TfwCustomQueryMaker &maker) {
+            if (part == TfwDesignPart::Columns)
+                maker.Cols().Add("fx_clientes", "Nombre");
+            else if (part == TfwDesignPart::Filters)
+                maker.Filters().Add("fx_clientes", "Nombre");
+            return true;
+        },
+        "designSelector");
     QPointer<TkvQueryClientes> f = open();
     const test::DeferredContext filtering
         = whenDesignShown([](TfwModuleQueryDesign &d) { d.FiltersButton()->click(); });
@@ -523,7 +533,7 @@ TEST_F(QueryFormTest, DesignDialogChangesAreStoredAndShownAsTheyRequire)
     EXPECT_EQ(f->Grid()->Columns().count(), 0) << "the columns go with the detached result";
     EXPECT_FALSE(f->SelectButton()->isEnabled());
     EXPECT_EQ(storedColumns("Estandard"), (QStringList {"Codigo", "Nombre"}));
-    SetDesignSelector(previous);
+    ReplaceService(&TfwServices::designSelector, previous, "designSelector");
     f->Free();
 }
 
@@ -531,13 +541,16 @@ TEST_F(QueryFormTest, MoreFiltersRebuildsTheSheetStoresTheViewAndKeepsTheNode)
 {
     storeView("Estandard", {"Codigo"}, {"Codigo"});
     int runs = 0;
-    TfwDesignSelector previous = SetDesignSelector([&runs](TfwDesignPart part, TfwCustomQueryMaker &maker) {
-        EXPECT_EQ(part, TfwDesignPart::Filters);
-        if (++runs == 1)
-            return false;
-        maker.Filters().Add("fx_clientes", "Nombre");
-        return true;
-    });
+    TfwDesignSelector previous = ReplaceService(
+        &TfwServices::designSelector,
+        [&runs](TfwDesignPart part, TfwCustomQueryMaker &maker) {
+            EXPECT_EQ(part, TfwDesignPart::Filters);
+            if (++runs == 1)
+                return false;
+            maker.Filters().Add("fx_clientes", "Nombre");
+            return true;
+        },
+        "designSelector");
     QPointer<TkvQueryClientes> f = open();
     TfwDataSheetNode *more = f->Sheet()->NodeByName("AGREGARMASFILTROS");
     ASSERT_TRUE(more);
@@ -552,7 +565,7 @@ TEST_F(QueryFormTest, MoreFiltersRebuildsTheSheetStoresTheViewAndKeepsTheNode)
     TfwQueryMaker stored {CurrentCompany};
     TfwQueryViews(m_conn.get(), "TkvQueryClientes", &stored).ReadView("Estandard");
     EXPECT_EQ(stored.Filters().Count(), 2);
-    SetDesignSelector(previous);
+    ReplaceService(&TfwServices::designSelector, previous, "designSelector");
     f->Free();
 }
 

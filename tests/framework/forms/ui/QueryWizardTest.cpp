@@ -197,14 +197,17 @@ protected:
 struct ScriptedViewNames {
     ScriptedViewNames()
     {
-        m_previous = SetViewNamePrompt([this](const QString &caption, const QString &preset) {
-            asked << caption + u'|' + preset;
-            if (answers.isEmpty())
-                return std::optional<QString>();
-            return std::optional<QString>(answers.takeFirst());
-        });
+        m_previous = ReplaceService(
+            &TfwServices::viewNamePrompt,
+            [this](const QString &caption, const QString &preset) {
+                asked << caption + u'|' + preset;
+                if (answers.isEmpty())
+                    return std::optional<QString>();
+                return std::optional<QString>(answers.takeFirst());
+            },
+            "viewNamePrompt");
     }
-    ~ScriptedViewNames() { SetViewNamePrompt(m_previous); }
+    ~ScriptedViewNames() { ReplaceService(&TfwServices::viewNamePrompt, m_previous, "viewNamePrompt"); }
     QStringList answers;
     QStringList asked;
     TfwViewNamePrompt m_previous;
@@ -369,15 +372,16 @@ TEST_F(QueryWizardTest, ThePrintTakesOnlyTheTickedRowsWhilePrintSelectedOnly)
     QPointer<TkvWizardTest> f = open();
     runAndTick(f, {1, 3});
     QList<int> printed;
-    const TfwGridReportFactory old
-        = SetGridReportFactory([&printed] { return std::make_unique<RowsLineReport>(&printed); });
+    const TfwGridReportFactory old = ReplaceService(
+        &TfwServices::gridReportFactory, [&printed] { return std::make_unique<RowsLineReport>(&printed); },
+        "gridReportFactory");
     f->GridPanel()->PrintGrid();
     EXPECT_EQ(printed, QList<int>({1, 3}));
     printed.clear();
     f->PrintSelectedOnly = false;
     f->GridPanel()->PrintGrid();
     EXPECT_EQ(printed, QList<int>({1, 2, 3, 4}));
-    SetGridReportFactory(old);
+    ReplaceService(&TfwServices::gridReportFactory, old, "gridReportFactory");
 }
 
 TEST_F(QueryWizardTest, EscapeOnTheGridGoesBackAndElsewhereClosesTheWindow)
@@ -505,12 +509,15 @@ TEST_F(QueryWizardTest, DesignQueryWithTheRightRebuildsTheSheetAndStoresTheView)
     clearViews();
     CurrentUserRights().mayDesign = true;
     QPointer<TkvWizardTest> f = open();
-    TfwDesignSelector previous = SetDesignSelector([](TfwDesignPart part, TfwCustomQueryMaker &maker) {
-        if (part != TfwDesignPart::Filters)
-            return false;
-        maker.Filters().Delete(0);
-        return true;
-    });
+    TfwDesignSelector previous = ReplaceService(
+        &TfwServices::designSelector,
+        [](TfwDesignPart part, TfwCustomQueryMaker &maker) {
+            if (part != TfwDesignPart::Filters)
+                return false;
+            maker.Filters().Delete(0);
+            return true;
+        },
+        "designSelector");
     QTimer::singleShot(0, [] {
         if (auto *d = qobject_cast<TfwModuleQueryDesign *>(QApplication::activeModalWidget())) {
             d->FiltersButton()->click();
@@ -518,7 +525,7 @@ TEST_F(QueryWizardTest, DesignQueryWithTheRightRebuildsTheSheetAndStoresTheView)
         }
     });
     f->DesignQuery();
-    SetDesignSelector(previous);
+    ReplaceService(&TfwServices::designSelector, previous, "designSelector");
     // One filter and "[Más Filtros...]".
     EXPECT_EQ(f->FilterSheet()->NodeByName(QStringLiteral("Filtros"))->ChildCount(), 2);
     EXPECT_EQ(f->DesignMaker()->Filters().Count(), 1);

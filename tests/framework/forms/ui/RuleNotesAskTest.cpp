@@ -61,6 +61,24 @@ TEST(RuleNotesAsk, ANoteShowsTheBoxOfItsMessageCall)
             [&] { return ConfirmYes(text) ? 1 : 0; }, TfwScriptedMessages::result(mrNo), 0},
         {"yes/no, warning look", noteOf(TfwRuleKind::Question, text, TfwRuleLook::Caution, 2),
             [&] { return ConfirmYesWarning(text, QString(), 2) ? 1 : 0; }, TfwScriptedMessages::result(mrYes), 1},
+        {"yes/no/cancel answered no", noteOf(TfwRuleKind::Question, text, TfwRuleLook::YesNoCancel, 1, caption),
+            [&] {
+                return ShowFrameworkMessage(
+                           text, caption, mtConfirmation, MsgButtons({mbYes, mbNo, mbCancel}), 1, false, 0, -1, -1)
+                        == mrNo
+                    ? 2
+                    : -1;
+            },
+            TfwScriptedMessages::result(mrNo), 2},
+        {"yes/no/cancel cancelled", noteOf(TfwRuleKind::Question, text, TfwRuleLook::YesNoCancel, 1, caption),
+            [&] {
+                return ShowFrameworkMessage(
+                           text, caption, mtConfirmation, MsgButtons({mbYes, mbNo, mbCancel}), 1, false, 0, -1, -1)
+                        == mrCancel
+                    ? 0
+                    : -1;
+            },
+            TfwScriptedMessages::result(mrCancel), 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

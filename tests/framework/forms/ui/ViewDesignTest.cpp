@@ -18,6 +18,7 @@
 #include "framework/forms/queries/fwQueryViewUi.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
+#include "framework/util/fwServices.h"
 
 using namespace talvo;
 
@@ -29,14 +30,17 @@ const QString kModule = QStringLiteral("TkvVistas");
 struct ScriptedNames {
     ScriptedNames()
     {
-        m_previous = SetViewNamePrompt([this](const QString &caption, const QString &preset) {
-            asked << caption + "|" + preset;
-            if (answers.isEmpty())
-                return std::optional<QString>();
-            return std::optional<QString>(answers.takeFirst());
-        });
+        m_previous = ReplaceService(
+            &TfwServices::viewNamePrompt,
+            [this](const QString &caption, const QString &preset) {
+                asked << caption + "|" + preset;
+                if (answers.isEmpty())
+                    return std::optional<QString>();
+                return std::optional<QString>(answers.takeFirst());
+            },
+            "viewNamePrompt");
     }
-    ~ScriptedNames() { SetViewNamePrompt(m_previous); }
+    ~ScriptedNames() { ReplaceService(&TfwServices::viewNamePrompt, m_previous, "viewNamePrompt"); }
     QStringList answers;
     QStringList asked;
     TfwViewNamePrompt m_previous;
@@ -46,20 +50,23 @@ struct ScriptedNames {
 struct ScriptedSelectors {
     ScriptedSelectors()
     {
-        m_previous = SetDesignSelector([this](TfwDesignPart part, TfwCustomQueryMaker &maker) {
-            runs << int(part);
-            if (!change)
-                return false;
-            if (part == TfwDesignPart::Columns)
-                maker.Cols().Add("Clientes", "Nuevo");
-            else if (part == TfwDesignPart::Filters)
-                maker.Filters().Add("Clientes", "Nuevo");
-            else
-                maker.Order().Add("Clientes", "Nuevo");
-            return true;
-        });
+        m_previous = ReplaceService(
+            &TfwServices::designSelector,
+            [this](TfwDesignPart part, TfwCustomQueryMaker &maker) {
+                runs << int(part);
+                if (!change)
+                    return false;
+                if (part == TfwDesignPart::Columns)
+                    maker.Cols().Add("Clientes", "Nuevo");
+                else if (part == TfwDesignPart::Filters)
+                    maker.Filters().Add("Clientes", "Nuevo");
+                else
+                    maker.Order().Add("Clientes", "Nuevo");
+                return true;
+            },
+            "designSelector");
     }
-    ~ScriptedSelectors() { SetDesignSelector(m_previous); }
+    ~ScriptedSelectors() { ReplaceService(&TfwServices::designSelector, m_previous, "designSelector"); }
     bool change = true;
     QList<int> runs;
     TfwDesignSelector m_previous;

@@ -16,6 +16,7 @@
 #include "platform/sql/SqlSession.h"
 #include "shell/admin/AuditPurge.h"
 #include "shell/core/RestrictedArea.h"
+#include "shell/core/ShellServices.h"
 #include "shell/core/dmAudit.h"
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -48,7 +49,8 @@ protected:
         CreateAuditComponent();
         Session().AuditWriter()->SetConnection(m_session.get());
         CurrentUserId = 2;
-        SetRestrictedAreaRightReader([] { return true; });
+        ShellServices::Replace(
+            &TShellServices::restrictedAreaRightReader, [] { return true; }, "restrictedAreaRightReader");
         m_previousRunner = SetRestrictedAreaDialogRunner([this](TfrmAccessoAreaRestringida &dialog) {
             confirmedLogin = dialog.UserEdit()->text();
             return confirm ? int(QDialog::Accepted) : int(QDialog::Rejected);
@@ -64,7 +66,7 @@ protected:
             m_window->CloseModule();
         test::CloseTestMainWindow(m_main);
         SetRestrictedAreaDialogRunner(m_previousRunner);
-        SetRestrictedAreaRightReader(nullptr);
+        ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         FreeAuditComponent();
         CurrentUserId = 0;
         SessionConnection = m_previousSession;

@@ -19,6 +19,7 @@
 #include "shell/core/RestrictedArea.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
+#include "shell/core/ShellServices.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ protected:
         s_db->exec(QStringLiteral("DELETE FROM HelpModulo; DELETE FROM HelpModuloTemas"));
         m_previousSession = SessionConnection;
         SessionConnection = m_conn.get();
-        SetRestrictedAreaRightReader([this] { return holdsRight; });
+        ShellServices::Replace(
+            &TShellServices::restrictedAreaRightReader, [this] { return holdsRight; }, "restrictedAreaRightReader");
         m_previousEditor = TfwHelpForm::SetEditorRunner([this](const QString &caption, const QString &text) {
             edits << caption + u'|' + text;
             return std::optional<QString>(answer);
@@ -95,7 +97,7 @@ protected:
             m_target->CloseModule();
         test::CloseTestMainWindow(m_main);
         TfwHelpForm::SetEditorRunner(m_previousEditor);
-        SetRestrictedAreaRightReader(nullptr);
+        ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         SessionConnection = m_previousSession;
         DataConnectionTest::TearDown();
         TfwApplicationRegistry::SetStorageFile(QString());
