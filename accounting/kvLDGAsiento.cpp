@@ -491,7 +491,7 @@ int TLDGLateNumbers::next(int company, int year, int Range::*counter)
     return -(m_band * kBandSize + ++given);
 }
 
-void TLDGLateNumbers::Renumber(TfwConnection &connection, const QString &documents)
+void TLDGLateNumbers::Renumber(TfwConnection &connection, const QString &documents, bool bills)
 {
     sql::SqlSession &db = connection.ADOConnection();
     // A column's document number as mapped, or as it is.
@@ -569,7 +569,8 @@ void TLDGLateNumbers::Renumber(TfwConnection &connection, const QString &documen
                 registers);
             // The bills' link to the record: a bill's company is the
             // invoice's, which need not be the one posted into.
-            db.execute(QStringLiteral("UPDATE Efectos SET FraContableNumero = :RS - FraContableNumero WHERE "
+            if (bills)
+                db.execute(QStringLiteral("UPDATE Efectos SET FraContableNumero = :RS - FraContableNumero WHERE "
                                       "FraContableEjercicio = :EJERCICIO AND FraContableLibro = 1 AND "
                                       "FraContableNumero BETWEEN :RLO AND :RHI"),
                 sql::SqlParams(registers.begin() + 1, registers.end()));

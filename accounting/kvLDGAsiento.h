@@ -91,12 +91,14 @@ public:
 
     // Takes the counters of each company and year used (locking them to the
     // end of the transaction) and renumbers the entries, their lines, the
-    // issued-invoice register and the bills' register numbers. Inside the
-    // run's transaction. `documents` may name a table of (Provisional,
-    // Final) document numbers the run gave late too: the entries' origin,
-    // the lines' and the register's document are then mapped through it in
-    // the same statements, each row written once.
-    void Renumber(TfwConnection &connection, const QString &documents = QString());
+    // issued-invoice register and, unless `bills` is off, the bills'
+    // register numbers. Inside the run's transaction. `documents` may name
+    // a table of (Provisional, Final) document numbers the run gave late
+    // too: the entries' origin, the lines' and the register's document are
+    // then mapped through it in the same statements, each row written once.
+    // With `bills` off the caller moves the bills' register numbers itself
+    // (registerShift), in the write that renumbers their documents.
+    void Renumber(TfwConnection &connection, const QString &documents = QString(), bool bills = true);
 
     static constexpr int kBandSize = 100000;
 

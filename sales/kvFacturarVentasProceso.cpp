@@ -171,29 +171,22 @@ QString TpuFacturar::FinalNumber(const QString &numero) const
 // The run's invoices take their series' next numbers and its entries and
 // VAT records the fiscal year's, all at once: the counters are locked from
 // here to the commit only. The provisional numbers are replaced wherever the
-// run wrote them.
+// run wrote them, each row written once: an invoice's number and its
+// entry's go in one write, a bill's document and its register's too.
 void TpuFacturar::BeforeCommit()
 {
     if (!d->late)
         return;
     const bool invoices = !d->provisional.empty();
+    const QString documents = invoices ? QStringLiteral("#NumerosFactura") : QString();
     if (invoices)
         renumberInvoices();
     // The entries and VAT records take their numbers and their invoices'
     // in one write each.
-    d->late->Renumber(*m_connection, invoices ? QStringLiteral("#NumerosFactura") : QString());
-    sql::SqlSession &db = m_connection->ADOConnection();
+    d->late->Renumber(*m_connection, documents, false);
+    renumberInvoicesAndBills(documents);
     if (invoices)
-        db.execute(QStringLiteral("DROP TABLE #NumerosFactura"));
-    for (const TLDGLateNumbers::Range &r : d->late->Ranges()) {
-        if (r.entries == 0)
-            continue;
-        db.execute(QStringLiteral("UPDATE FacturasVentas SET AsientoNumero = :S - AsientoNumero WHERE Empresa = "
-                                  ":EMPRESA AND AsientoEjercicio = :EJERCICIO AND AsientoNumero BETWEEN :LO AND :HI"),
-            {{QStringLiteral("S"), r.entryShift}, {QStringLiteral("EMPRESA"), Context.Company},
-                {QStringLiteral("EJERCICIO"), r.year}, {QStringLiteral("LO"), d->late->Lowest(r.entries)},
-                {QStringLiteral("HI"), d->late->Highest()}});
-    }
+        m_connection->ADOConnection().execute(QStringLiteral("DROP TABLE #NumerosFactura"));
     NumFactura = FinalNumber(NumFactura);
 }
 
@@ -232,8 +225,9 @@ void TpuFacturar::renumberInvoices()
     }
     flush();
 
+    // The tables that name the invoice and nothing else numbered late.
     const sql::SqlParams company {{QStringLiteral("EMPRESA"), Context.Company}};
-    for (const char *table : {"FacturasVentas", "FacturasVentasIVA", "FacturasVentasComi", "FacturasVentasAlba"})
+    for (const char *table : {"FacturasVentasIVA", "FacturasVentasComi", "FacturasVentasAlba"})
         db.execute(QStringLiteral("UPDATE t SET t.Numero = m.Final FROM %1 t JOIN #NumerosFactura m ON m.Provisional "
                                   "= t.Numero WHERE t.Empresa = :EMPRESA")
                        .arg(QLatin1String(table)),
@@ -241,19 +235,103 @@ void TpuFacturar::renumberInvoices()
     db.execute(QStringLiteral("UPDATE t SET t.NumFactura = m.Final FROM AlbaranesVentasCab t JOIN #NumerosFactura m "
                               "ON m.Provisional = t.NumFactura WHERE t.Empresa = :EMPRESA"),
         company);
-    // A credit invoice made earlier in the run, deducted from a later one.
-    db.execute(QStringLiteral("UPDATE t SET t.FacturaAbonada = m.Final FROM FacturasVentas t JOIN #NumerosFactura m "
-                              "ON m.Provisional = t.FacturaAbonada WHERE t.Empresa = :EMPRESA"),
-        company);
-    db.execute(QStringLiteral("UPDATE t SET t.Documento = m.Final, t.Factura = m.Final FROM Efectos t JOIN "
-                              "#NumerosFactura m ON m.Provisional = t.Documento WHERE t.Empresa = :EMPRESA "
-                              "AND t.Cartera = 0"),
-        company);
-    // A credit bill taken off by an invoice names it in two places.
-    db.execute(QStringLiteral("UPDATE t SET t.CanceladoEnFactura = m.Final, t.Comentario = REPLACE(t.Comentario, "
-                              "m.Provisional, m.Final) FROM Efectos t JOIN #NumerosFactura m ON m.Provisional = "
-                              "t.CanceladoEnFactura WHERE t.Empresa = :EMPRESA"),
-        company);
+}
+
+// The invoices and the bills, after the ledger's numbers are taken: an
+// invoice's number, the credit invoice it deducts and its entry's number, a
+// bill's document, the invoice that took a credit bill off and the bill's
+// register number, in one write per table. `documents` names the table of
+// the invoices' numbers, empty when the run numbered none late.
+void TpuFacturar::renumberInvoicesAndBills(const QString &documents)
+{
+    sql::SqlSession &db = m_connection->ADOConnection();
+    sql::SqlParams params {{QStringLiteral("EMPRESA"), Context.Company}};
+    // A column's invoice number as mapped, or as it is; and whether it is
+    // one of the run's.
+    const auto mapped = [&documents](const char *table, const char *column) {
+        return QStringLiteral("COALESCE((SELECT m.Final FROM %3 m WHERE m.Provisional = %1.%2), %1.%2)")
+            .arg(QLatin1String(table), QLatin1String(column), documents);
+    };
+    const auto ours = [&documents](const char *column) {
+        return QStringLiteral("%1 IN (SELECT Provisional FROM %2)").arg(QLatin1String(column), documents);
+    };
+    // A provisional entry or register number moved to its final one, per
+    // fiscal year: "CASE WHEN ... THEN ... ELSE column END", and the rows'
+    // condition.
+    QString entry = QStringLiteral("AsientoNumero");
+    QString register_ = QStringLiteral("FraContableNumero");
+    QStringList withEntry;
+    QStringList withRegister;
+    const std::vector<TLDGLateNumbers::Range> &ranges = d->late->Ranges();
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        const TLDGLateNumbers::Range &r = ranges[i];
+        const QString n = QString::number(i);
+        if (r.entries > 0) {
+            const QString when
+                = QStringLiteral("(AsientoEjercicio = :EJ%1 AND AsientoNumero BETWEEN :LO%1 AND :HI%1)").arg(n);
+            entry = QStringLiteral("CASE WHEN %1 THEN :S%2 - AsientoNumero ELSE %3 END").arg(when, n, entry);
+            withEntry << when;
+            params.insert(params.end(),
+                {{u"S" + n, r.entryShift}, {u"LO" + n, d->late->Lowest(r.entries)}, {u"HI" + n, d->late->Highest()}});
+        }
+        if (r.registers > 0) {
+            const QString when = QStringLiteral("(FraContableEjercicio = :EJ%1 AND FraContableLibro = 1 AND "
+                                                "FraContableNumero BETWEEN :RLO%1 AND :RHI%1)")
+                                     .arg(n);
+            register_
+                = QStringLiteral("CASE WHEN %1 THEN :RS%2 - FraContableNumero ELSE %3 END").arg(when, n, register_);
+            withRegister << when;
+            params.insert(params.end(),
+                {{u"RS" + n, r.registerShift}, {u"RLO" + n, d->late->Lowest(r.registers)},
+                    {u"RHI" + n, d->late->Highest()}});
+        }
+        if (r.entries > 0 || r.registers > 0)
+            params.push_back({u"EJ" + n, r.year});
+    }
+
+    QStringList sets;
+    QStringList where;
+    if (!documents.isEmpty()) {
+        sets << QStringLiteral("Numero = ") + mapped("FacturasVentas", "Numero")
+             // A credit invoice made earlier in the run, deducted by a later one.
+             << QStringLiteral("FacturaAbonada = ") + mapped("FacturasVentas", "FacturaAbonada");
+        where << ours("Numero") << ours("FacturaAbonada");
+    }
+    if (!withEntry.isEmpty()) {
+        sets << QStringLiteral("AsientoNumero = ") + entry;
+        where << withEntry;
+    }
+    if (!sets.isEmpty())
+        db.execute(QStringLiteral("UPDATE FacturasVentas SET ") + sets.join(QStringLiteral(", "))
+                + QStringLiteral(" WHERE Empresa = :EMPRESA AND (") + where.join(QStringLiteral(" OR ")) + u')',
+            params);
+
+    // A bill's company is the invoice's; the record it is linked to may be
+    // in the company posted into.
+    sets.clear();
+    where.clear();
+    if (!documents.isEmpty()) {
+        sets << QStringLiteral("Documento = CASE WHEN Empresa = :EMPRESA AND Cartera = 0 THEN ")
+                + mapped("Efectos", "Documento") + QStringLiteral(" ELSE Documento END")
+             << QStringLiteral("Factura = CASE WHEN Empresa = :EMPRESA AND Cartera = 0 AND ") + ours("Documento")
+                + QStringLiteral(" THEN ") + mapped("Efectos", "Documento") + QStringLiteral(" ELSE Factura END")
+             // A credit bill taken off by an invoice names it in two places.
+             << QStringLiteral("CanceladoEnFactura = CASE WHEN Empresa = :EMPRESA THEN ")
+                + mapped("Efectos", "CanceladoEnFactura") + QStringLiteral(" ELSE CanceladoEnFactura END")
+             << QStringLiteral("Comentario = CASE WHEN Empresa = :EMPRESA AND ") + ours("CanceladoEnFactura")
+                + QStringLiteral(" THEN REPLACE(Comentario, CanceladoEnFactura, ")
+                + mapped("Efectos", "CanceladoEnFactura") + QStringLiteral(") ELSE Comentario END");
+        where << QStringLiteral("(Empresa = :EMPRESA AND ((Cartera = 0 AND ") + ours("Documento")
+                + QStringLiteral(") OR ") + ours("CanceladoEnFactura") + QStringLiteral("))");
+    }
+    if (!withRegister.isEmpty()) {
+        sets << QStringLiteral("FraContableNumero = ") + register_;
+        where << withRegister;
+    }
+    if (!sets.isEmpty())
+        db.execute(QStringLiteral("UPDATE Efectos SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+                + where.join(QStringLiteral(" OR ")),
+            params);
 }
 
 void TpuFacturar::clearSideResults()
