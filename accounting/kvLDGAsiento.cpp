@@ -571,9 +571,9 @@ void TLDGLateNumbers::Renumber(TfwConnection &connection, const QString &documen
             // invoice's, which need not be the one posted into.
             if (bills)
                 db.execute(QStringLiteral("UPDATE Efectos SET FraContableNumero = :RS - FraContableNumero WHERE "
-                                      "FraContableEjercicio = :EJERCICIO AND FraContableLibro = 1 AND "
-                                      "FraContableNumero BETWEEN :RLO AND :RHI"),
-                sql::SqlParams(registers.begin() + 1, registers.end()));
+                                          "FraContableEjercicio = :EJERCICIO AND FraContableLibro = 1 AND "
+                                          "FraContableNumero BETWEEN :RLO AND :RHI"),
+                    sql::SqlParams(registers.begin() + 1, registers.end()));
         }
     }
 }
