@@ -74,6 +74,10 @@ struct TpuFacturar::Private : documents::TInvoicingParts<TdcAlbaranesVentasCab, 
     std::unique_ptr<TLDGLateNumbers> late;
     std::vector<std::pair<int, QString>> provisional;
     QHash<QString, QString> finals;
+    // The run made an invoice under a number of its own, or took a credit
+    // bill off: their rows need writes of their own at the commit.
+    bool ownNumbers = false;
+    bool creditBillsTaken = false;
 
     // State of the invoice in hand.
     int serie = 0;
@@ -150,6 +154,8 @@ void TpuFacturar::BeforeProcess()
     d->retentionByVatType.clear();
     d->provisional.clear();
     d->finals.clear();
+    d->ownNumbers = false;
+    d->creditBillsTaken = false;
     d->late.reset();
     if (NumbersAtCommit && !RegistroCaja.PasarPorCaja && !AuditDataChanges)
         d->late = std::make_unique<TLDGLateNumbers>();
@@ -239,27 +245,21 @@ void TpuFacturar::renumberInvoices()
 
 // The invoices and the bills, after the ledger's numbers are taken: an
 // invoice's number, the credit invoice it deducts and its entry's number, a
-// bill's document, the invoice that took a credit bill off and the bill's
-// register number, in one write per table. `documents` names the table of
-// the invoices' numbers, empty when the run numbered none late.
+// bill's document and its register number, in one write per table, driven
+// by the run's own numbers (other runs' rows are not even looked at). Rarer
+// shapes take a write of their own: an invoice of the run under a number of
+// its own (a rolled-back one used again) and a credit bill taken off.
+// `documents` names the table of the invoices' numbers, empty when the run
+// numbered none late.
 void TpuFacturar::renumberInvoicesAndBills(const QString &documents)
 {
     sql::SqlSession &db = m_connection->ADOConnection();
     sql::SqlParams params {{QStringLiteral("EMPRESA"), Context.Company}};
-    // A column's invoice number as mapped, or as it is; and whether it is
-    // one of the run's.
-    const auto mapped = [&documents](const char *table, const char *column) {
-        return QStringLiteral("COALESCE((SELECT m.Final FROM %3 m WHERE m.Provisional = %1.%2), %1.%2)")
-            .arg(QLatin1String(table), QLatin1String(column), documents);
-    };
-    const auto ours = [&documents](const char *column) {
-        return QStringLiteral("%1 IN (SELECT Provisional FROM %2)").arg(QLatin1String(column), documents);
-    };
     // A provisional entry or register number moved to its final one, per
     // fiscal year: "CASE WHEN ... THEN ... ELSE column END", and the rows'
     // condition.
-    QString entry = QStringLiteral("AsientoNumero");
-    QString register_ = QStringLiteral("FraContableNumero");
+    QString entry = QStringLiteral("t.AsientoNumero");
+    QString register_ = QStringLiteral("t.FraContableNumero");
     QStringList withEntry;
     QStringList withRegister;
     const std::vector<TLDGLateNumbers::Range> &ranges = d->late->Ranges();
@@ -268,18 +268,18 @@ void TpuFacturar::renumberInvoicesAndBills(const QString &documents)
         const QString n = QString::number(i);
         if (r.entries > 0) {
             const QString when
-                = QStringLiteral("(AsientoEjercicio = :EJ%1 AND AsientoNumero BETWEEN :LO%1 AND :HI%1)").arg(n);
-            entry = QStringLiteral("CASE WHEN %1 THEN :S%2 - AsientoNumero ELSE %3 END").arg(when, n, entry);
+                = QStringLiteral("(t.AsientoEjercicio = :EJ%1 AND t.AsientoNumero BETWEEN :LO%1 AND :HI%1)").arg(n);
+            entry = QStringLiteral("CASE WHEN %1 THEN :S%2 - t.AsientoNumero ELSE %3 END").arg(when, n, entry);
             withEntry << when;
             params.insert(params.end(),
                 {{u"S" + n, r.entryShift}, {u"LO" + n, d->late->Lowest(r.entries)}, {u"HI" + n, d->late->Highest()}});
         }
         if (r.registers > 0) {
-            const QString when = QStringLiteral("(FraContableEjercicio = :EJ%1 AND FraContableLibro = 1 AND "
-                                                "FraContableNumero BETWEEN :RLO%1 AND :RHI%1)")
+            const QString when = QStringLiteral("(t.FraContableEjercicio = :EJ%1 AND t.FraContableLibro = 1 AND "
+                                                "t.FraContableNumero BETWEEN :RLO%1 AND :RHI%1)")
                                      .arg(n);
             register_
-                = QStringLiteral("CASE WHEN %1 THEN :RS%2 - FraContableNumero ELSE %3 END").arg(when, n, register_);
+                = QStringLiteral("CASE WHEN %1 THEN :RS%2 - t.FraContableNumero ELSE %3 END").arg(when, n, register_);
             withRegister << when;
             params.insert(params.end(),
                 {{u"RS" + n, r.registerShift}, {u"RLO" + n, d->late->Lowest(r.registers)},
@@ -288,49 +288,45 @@ void TpuFacturar::renumberInvoicesAndBills(const QString &documents)
         if (r.entries > 0 || r.registers > 0)
             params.push_back({u"EJ" + n, r.year});
     }
-
-    QStringList sets;
-    QStringList where;
+    // A credit invoice made earlier in the run, deducted by a later one.
+    const QString abonada = QStringLiteral("t.FacturaAbonada = COALESCE((SELECT a.Final FROM %1 a WHERE a.Provisional "
+                                           "= t.FacturaAbonada), t.FacturaAbonada)")
+                                .arg(documents);
     if (!documents.isEmpty()) {
-        sets << QStringLiteral("Numero = ") + mapped("FacturasVentas", "Numero")
-             // A credit invoice made earlier in the run, deducted by a later one.
-             << QStringLiteral("FacturaAbonada = ") + mapped("FacturasVentas", "FacturaAbonada");
-        where << ours("Numero") << ours("FacturaAbonada");
-    }
-    if (!withEntry.isEmpty()) {
-        sets << QStringLiteral("AsientoNumero = ") + entry;
-        where << withEntry;
-    }
-    if (!sets.isEmpty())
-        db.execute(QStringLiteral("UPDATE FacturasVentas SET ") + sets.join(QStringLiteral(", "))
-                + QStringLiteral(" WHERE Empresa = :EMPRESA AND (") + where.join(QStringLiteral(" OR ")) + u')',
+        db.execute(QStringLiteral("UPDATE t SET t.Numero = m.Final, ") + abonada
+                + QStringLiteral(", t.AsientoNumero = ") + entry + QStringLiteral(" FROM FacturasVentas t JOIN ")
+                + documents + QStringLiteral(" m ON m.Provisional = t.Numero WHERE t.Empresa = :EMPRESA"),
             params);
-
-    // A bill's company is the invoice's; the record it is linked to may be
-    // in the company posted into.
-    sets.clear();
-    where.clear();
-    if (!documents.isEmpty()) {
-        sets << QStringLiteral("Documento = CASE WHEN Empresa = :EMPRESA AND Cartera = 0 THEN ")
-                + mapped("Efectos", "Documento") + QStringLiteral(" ELSE Documento END")
-             << QStringLiteral("Factura = CASE WHEN Empresa = :EMPRESA AND Cartera = 0 AND ") + ours("Documento")
-                + QStringLiteral(" THEN ") + mapped("Efectos", "Documento") + QStringLiteral(" ELSE Factura END")
-             // A credit bill taken off by an invoice names it in two places.
-             << QStringLiteral("CanceladoEnFactura = CASE WHEN Empresa = :EMPRESA THEN ")
-                + mapped("Efectos", "CanceladoEnFactura") + QStringLiteral(" ELSE CanceladoEnFactura END")
-             << QStringLiteral("Comentario = CASE WHEN Empresa = :EMPRESA AND ") + ours("CanceladoEnFactura")
-                + QStringLiteral(" THEN REPLACE(Comentario, CanceladoEnFactura, ")
-                + mapped("Efectos", "CanceladoEnFactura") + QStringLiteral(") ELSE Comentario END");
-        where << QStringLiteral("(Empresa = :EMPRESA AND ((Cartera = 0 AND ") + ours("Documento")
-                + QStringLiteral(") OR ") + ours("CanceladoEnFactura") + QStringLiteral("))");
+        db.execute(QStringLiteral("UPDATE t SET t.Documento = m.Final, t.Factura = m.Final, t.FraContableNumero = ")
+                + register_ + QStringLiteral(" FROM Efectos t JOIN ") + documents
+                + QStringLiteral(" m ON m.Provisional = t.Documento WHERE t.Empresa = :EMPRESA AND t.Cartera = 0"),
+            params);
+        // A credit bill taken off by an invoice names it in two places.
+        if (d->creditBillsTaken)
+            db.execute(QStringLiteral("UPDATE t SET t.CanceladoEnFactura = m.Final, t.Comentario = "
+                                      "REPLACE(t.Comentario, m.Provisional, m.Final) FROM Efectos t JOIN ")
+                    + documents
+                    + QStringLiteral(" m ON m.Provisional = t.CanceladoEnFactura WHERE t.Empresa = :EMPRESA"),
+                params);
     }
-    if (!withRegister.isEmpty()) {
-        sets << QStringLiteral("FraContableNumero = ") + register_;
-        where << withRegister;
-    }
-    if (!sets.isEmpty())
-        db.execute(QStringLiteral("UPDATE Efectos SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-                + where.join(QStringLiteral(" OR ")),
+    if (!d->ownNumbers)
+        return;
+    // The invoices under numbers of their own: their entries' numbers, the
+    // credit invoice they deduct, their bills' register numbers; the same
+    // moves on the tables' own columns.
+    const auto plain = [](QString text) { return text.replace(QLatin1String("t."), QString()); };
+    QStringList own = withEntry;
+    if (!documents.isEmpty())
+        own << QStringLiteral("t.FacturaAbonada IN (SELECT Provisional FROM %1)").arg(documents);
+    if (!own.isEmpty())
+        db.execute(QStringLiteral("UPDATE FacturasVentas SET AsientoNumero = ") + plain(entry)
+                + (documents.isEmpty() ? QString() : QStringLiteral(", ") + plain(abonada))
+                + QStringLiteral(" WHERE Empresa = :EMPRESA AND Numero NOT LIKE '~%' AND (")
+                + plain(own.join(QStringLiteral(" OR "))) + u')',
+            params);
+    if (!withRegister.isEmpty())
+        db.execute(QStringLiteral("UPDATE Efectos SET FraContableNumero = ") + plain(register_)
+                + QStringLiteral(" WHERE ") + plain(withRegister.join(QStringLiteral(" OR "))),
             params);
 }
 
@@ -402,6 +398,7 @@ void TpuFacturar::createHeader(const QString &proposed)
     }
     if (reuse || useProposed) {
         m_numero = proposed;
+        d->ownNumbers = true;
     } else if (d->late) {
         // Only a run's own provisional numbers start with "~".
         m_numero = QStringLiteral("~%1.%2").arg(d->late->Band()).arg(d->provisional.size() + 1);
@@ -645,6 +642,7 @@ void TpuFacturar::finishInvoice()
             e->FechaCancel->setAsDateTime(QDate::currentDate().startOfDay());
             e->Comentario->setAsString(e->Comentario->AsString() + QStringLiteral("Abonado en Factura: ") + m_numero);
             e->CanceladoEnFactura->setAsString(m_numero);
+            d->creditBillsTaken = true;
             d->importeAbonado = e->ImportePdte->AsCurrency();
             d->facturaAbonada = e->Documento->AsString();
             e->Post();
