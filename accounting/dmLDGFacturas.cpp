@@ -276,11 +276,12 @@ void TdcLDGFacturasCab::DataBeforeDelete()
 
 QDate TdcLDGFacturasCab::GetSettlementDate()
 {
-    if (!m_settlementDate.isValid() || m_settlementCompany != Company()) {
+    // A company that has settled no period yet has no date: that is known too.
+    if (!m_settlementDate || m_settlementCompany != Company()) {
         m_settlementCompany = Company();
         m_settlementDate = GetVATSettlementDate(Connection(), m_settlementCompany);
     }
-    return m_settlementDate;
+    return *m_settlementDate;
 }
 
 void TdcLDGFacturasCab::CheckSettledPeriod()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -118,7 +120,7 @@ protected:
 
 private:
     int m_book = 0;
-    QDate m_settlementDate;
+    std::optional<QDate> m_settlementDate;
     int m_settlementCompany = -1;
 };
 

@@ -143,23 +143,16 @@ std::unique_ptr<TkvClonarIntracomunitario> CreateIntraCommunityCloner(TfwConnect
     return maker ? maker(connection) : nullptr;
 }
 
-// What a write reads of the company it writes into.
-struct TLDGAsiento::Parameters {
-    bool cashBasis = false; // RegimenCriterioIVACaja
-    bool siiActive = false;
-    int siiDays = 4;
-
-    static Parameters Of(TfwConnection &connection, int company)
-    {
-        const TkvParametrosEmpresa record(&connection, company);
-        const TCompanyParameterList &list = record.Parameters();
-        Parameters p;
-        p.cashBasis = TCompanyParameter<bool>(QStringLiteral("RegimenCriterioIVACaja")).Of(list, company);
-        p.siiActive = TCompanyParameter<bool>(QStringLiteral("SII_Activo")).Of(list, company);
-        p.siiDays = TCompanyParameter<int>(QStringLiteral("SII_DiasPlazoEnvioFacturas")).Of(list, company);
-        return p;
-    }
-};
+TLDGAsiento::Parameters TLDGAsiento::Parameters::Of(TfwConnection &connection, int company)
+{
+    const TkvParametrosEmpresa record(&connection, company);
+    const TCompanyParameterList &list = record.Parameters();
+    Parameters p;
+    p.cashBasis = TCompanyParameter<bool>(QStringLiteral("RegimenCriterioIVACaja")).Of(list, company);
+    p.siiActive = TCompanyParameter<bool>(QStringLiteral("SII_Activo")).Of(list, company);
+    p.siiDays = TCompanyParameter<int>(QStringLiteral("SII_DiasPlazoEnvioFacturas")).Of(list, company);
+    return p;
+}
 
 TLDGAsiento::TLDGAsiento(QObject *owner, TfwConnection *connection)
     : QObject(owner)
@@ -240,13 +233,19 @@ void TLDGAsiento::Write(
     openIfNeeded(*m_connection);
     useCompany(empresa);
     resultado = TResultadoAsiento {.Empresa = empresa};
-    const Parameters parameters = Parameters::Of(*m_connection, empresa);
+    // A run that writes thousands of entries into one company reads its
+    // settings and finds the year of a date once.
+    sql::SqlSession &session = m_connection->ADOConnection();
+    const QString company = QString::number(empresa);
+    const Parameters parameters
+        = m_parameters.value(session, company, [&] { return Parameters::Of(*m_connection, empresa); });
     TfwTransaction transaction(*m_connection);
     try {
         writeAccounts(asiento, parameters);
 
         const QDate fecha = asiento.Fecha();
-        const qint16 year = m_findYear->Execute(true, fecha);
+        const qint16 year = m_yearOfDate.value(
+            session, company + u'|' + fecha.toString(Qt::ISODate), [&] { return m_findYear->Execute(true, fecha); });
         resultado.Ejercicio = year;
         m_years->CheckEntryDate(year, 1, fecha);
         const QDate opening = m_years->FechaApertura->AsDateTime().date();
@@ -376,7 +375,7 @@ void TLDGAsiento::writeLine(
         if (m_cloner)
             m_cloner->Execute(invoice, *m_invoiceLines, *m_years);
     }
-    if (line.HasEfectos()) {
+    if (line.HasEfectos() && LinksBills) {
         const TAsientoEfectos &bills = *line.Efectos();
         for (int i = 0; i < bills.Count(); ++i) {
             // A bill number the portfolio does not hold is skipped.
@@ -483,7 +482,7 @@ int TLDGLateNumbers::next(int company, int year, int Range::*counter)
     return -(m_band * kBandSize + ++given);
 }
 
-void TLDGLateNumbers::Renumber(TfwConnection &connection, const QString &documents)
+void TLDGLateNumbers::Renumber(TfwConnection &connection, const QString &documents, bool bills)
 {
     sql::SqlSession &db = connection.ADOConnection();
     // A column's document number as mapped, or as it is.
@@ -561,10 +560,11 @@ void TLDGLateNumbers::Renumber(TfwConnection &connection, const QString &documen
                 registers);
             // The bills' link to the record: a bill's company is the
             // invoice's, which need not be the one posted into.
-            db.execute(QStringLiteral("UPDATE Efectos SET FraContableNumero = :RS - FraContableNumero WHERE "
-                                      "FraContableEjercicio = :EJERCICIO AND FraContableLibro = 1 AND "
-                                      "FraContableNumero BETWEEN :RLO AND :RHI"),
-                sql::SqlParams(registers.begin() + 1, registers.end()));
+            if (bills)
+                db.execute(QStringLiteral("UPDATE Efectos SET FraContableNumero = :RS - FraContableNumero WHERE "
+                                          "FraContableEjercicio = :EJERCICIO AND FraContableLibro = 1 AND "
+                                          "FraContableNumero BETWEEN :RLO AND :RHI"),
+                    sql::SqlParams(registers.begin() + 1, registers.end()));
         }
     }
 }

@@ -90,12 +90,14 @@ public:
 
     // Takes the counters of each company and year used (locking them to the
     // end of the transaction) and renumbers the entries, their lines, the
-    // issued-invoice register and the bills' register numbers. Inside the
-    // run's transaction. `documents` may name a table of (Provisional,
-    // Final) document numbers the run gave late too: the entries' origin,
-    // the lines' and the register's document are then mapped through it in
-    // the same statements, each row written once.
-    void Renumber(TfwConnection &connection, const QString &documents = QString());
+    // issued-invoice register and, unless `bills` is off, the bills'
+    // register numbers. Inside the run's transaction. `documents` may name
+    // a table of (Provisional, Final) document numbers the run gave late
+    // too: the entries' origin, the lines' and the register's document are
+    // then mapped through it in the same statements, each row written once.
+    // With `bills` off the caller moves the bills' register numbers itself
+    // (registerShift), in the write that renumbers their documents.
+    void Renumber(TfwConnection &connection, const QString &documents = QString(), bool bills = true);
 
     static constexpr int kBandSize = 100000;
 
@@ -144,12 +146,22 @@ public:
     // Set: entries and issued-invoice records take provisional numbers from
     // it instead of the fiscal year's counters (not owned).
     TLDGLateNumbers *LateNumbers = nullptr;
+    // Off: the bills of an entry's register lines keep their link to the
+    // register as they are; the caller writes it (an invoice's posting
+    // links all the invoice's bills in one write).
+    bool LinksBills = true;
     // After a write: the header row written and exactly its lines.
     TdcLDGAsientosCab *Header() const { return m_header; }
     TdcLDGAsientosLin *Lines() const { return m_lines; }
 
 private:
-    struct Parameters;
+    // What a write reads of the company it writes into.
+    struct Parameters {
+        bool cashBasis = false; // RegimenCriterioIVACaja
+        bool siiActive = false;
+        int siiDays = 4;
+        static Parameters Of(TfwConnection &connection, int company);
+    };
     void writeAccounts(const TAsiento &asiento, const Parameters &parameters);
     void writeAccount(const TAsientoCuenta &item, const Parameters &parameters);
     void writeLine(const TLineaAsiento &line, int n, const Parameters &parameters, TResultadoAsiento &resultado);
@@ -173,6 +185,9 @@ private:
     std::unique_ptr<TkvClonarIntracomunitario> m_cloner;
     // The accounts and centres found in the transaction ("table|company|code").
     sql::TransactionCache<bool> m_known;
+    // Per company: its settings, and the fiscal year of a date ("company|date").
+    sql::TransactionCache<Parameters> m_parameters;
+    sql::TransactionCache<qint16> m_yearOfDate;
 };
 
 // The company a document of series `serie` of `company` is posted into: the

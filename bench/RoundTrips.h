@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace talvo::bench {
 
@@ -10,5 +12,22 @@ namespace talvo::bench {
 // RoundTrips.cpp into a benchmark (with its symbols exported) puts the count
 // in front of libpq for the whole process, the SQL driver included.
 std::uint64_t RoundTrips();
+
+// From now on (or no longer) the requests are counted by kind too, from
+// nought: the verb of the request's main command and the first table it
+// names ("SELECT Clientes", "UPDATE Contadores", "SAVEPOINT"), a prepared
+// statement's run by the statement's. A request that carries writes in
+// front of its own command counts as that command. Costs the requests the
+// reading of their text: for a look at where the trips go, not while timed.
+void CountRoundTripsByKind(bool on);
+// The requests counted by kind since it was switched on, by kind's name,
+// each with the start of the first one's command (a prepared statement's
+// text for its run).
+struct RoundTripKind {
+    std::string kind;
+    std::uint64_t count = 0;
+    std::string example;
+};
+std::vector<RoundTripKind> RoundTripsByKind();
 
 } // namespace talvo::bench

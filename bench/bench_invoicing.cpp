@@ -10,7 +10,7 @@
 // (round_trips_per_invoice), the SQL driver's included. After the
 // figures, a run of 2 000 notes is made with the server's statement
 // statistics reset, and the statements that took most of its time are
-// printed with their share.
+// printed with their share, and its round trips by kind.
 // Run: build/bench/bench_invoicing (starts a private cluster in /tmp);
 // TALVO_BENCH_NOTES=800 runs over fewer notes, for a quicker look.
 #include <algorithm>
@@ -392,10 +392,30 @@ void printTopStatements(bool sent, int top)
     }
 }
 
+// The run's round trips per invoice by kind, most first, down to a tenth.
+void printRoundTripsByKind(int invoices)
+{
+    auto kinds = talvo::bench::RoundTripsByKind();
+    std::sort(kinds.begin(), kinds.end(), [](const auto &a, const auto &b) { return a.count > b.count; });
+    std::uint64_t all = 0;
+    for (const auto &kind : kinds)
+        all += kind.count;
+    std::fprintf(stderr, "Round trips per invoice: %.2f\n", double(all) / invoices);
+    const bool examples = qEnvironmentVariableIsSet("TALVO_BENCH_TRIP_TEXTS");
+    for (const auto &kind : kinds) {
+        if (double(kind.count) / invoices < 0.1)
+            continue;
+        std::fprintf(stderr, "  %5.2f  %s\n", double(kind.count) / invoices, kind.kind.c_str());
+        if (examples)
+            std::fprintf(stderr, "         %s\n", kind.example.c_str());
+    }
+}
+
 // One run of 2 000 notes, untimed by the figures that follow, with the
 // server's statement statistics reset before it: prints the statements
 // that took most of the server's time and how much of the run's that is
-// (the rest is the program's own work and the round trips).
+// (the rest is the program's own work and the round trips), and the
+// run's round trips by kind.
 void BM_WhereTheTimeGoes(benchmark::State &state)
 {
     QSqlQuery q(g_db->db());
@@ -406,13 +426,16 @@ void BM_WhereTheTimeGoes(benchmark::State &state)
     for (auto _ : state) {
         g_db->exec(QStringLiteral("SELECT pg_stat_statements_reset()"));
         QElapsedTimer wall;
+        talvo::bench::CountRoundTripsByKind(true);
         wall.start();
         invoice(talvo::Session().Snapshot(), 0, Notes / 5);
         const qint64 ms = wall.elapsed();
+        talvo::bench::CountRoundTripsByKind(false);
         state.PauseTiming();
         std::fprintf(stderr, "A %d-note run took %lld ms.\n", Notes / 5, static_cast<long long>(ms));
         printTopStatements(true, 3);
         printTopStatements(false, 3);
+        printRoundTripsByKind(Notes / 5);
         g_db->exec(kUndo);
         state.ResumeTiming();
     }

@@ -379,6 +379,8 @@ void TInvoicePosting::writeEntry(TLDGAsiento &writer, const TPostedInvoice &invo
     sql::SqlSession &session = db();
     Empresa = GetPostingCompany(*m_connection, company(), invoice.Serie);
     TResultadoAsiento resultado;
+    // The bills are linked to the register below, all of the invoice's at once.
+    writer.LinksBills = false;
     if (check)
         writer.WriteAndCheck(Empresa, m_asiento, origen, invoice.Numero, resultado);
     else

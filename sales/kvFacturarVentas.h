@@ -211,6 +211,7 @@ private:
     void addBill(
         int n, const QString &billType, int situation, Currency amount, const QDate &due, const QDate &invoiceDate);
     void renumberInvoices();
+    void renumberInvoicesAndBills(const QString &documents);
 
     std::unique_ptr<Private> d;
 };

@@ -74,6 +74,10 @@ struct TpuFacturar::Private : documents::TInvoicingParts<TdcAlbaranesVentasCab, 
     std::unique_ptr<TLDGLateNumbers> late;
     std::vector<std::pair<int, QString>> provisional;
     QHash<QString, QString> finals;
+    // The run made an invoice under a number of its own, or took a credit
+    // bill off: their rows need writes of their own at the commit.
+    bool ownNumbers = false;
+    bool creditBillsTaken = false;
 
     // State of the invoice in hand.
     int serie = 0;
@@ -150,6 +154,8 @@ void TpuFacturar::BeforeProcess()
     d->retentionByVatType.clear();
     d->provisional.clear();
     d->finals.clear();
+    d->ownNumbers = false;
+    d->creditBillsTaken = false;
     d->late.reset();
     if (NumbersAtCommit && !RegistroCaja.PasarPorCaja && !AuditDataChanges)
         d->late = std::make_unique<TLDGLateNumbers>();
@@ -171,29 +177,22 @@ QString TpuFacturar::FinalNumber(const QString &numero) const
 // The run's invoices take their series' next numbers and its entries and
 // VAT records the fiscal year's, all at once: the counters are locked from
 // here to the commit only. The provisional numbers are replaced wherever the
-// run wrote them.
+// run wrote them, each row written once: an invoice's number and its
+// entry's go in one write, a bill's document and its register's too.
 void TpuFacturar::BeforeCommit()
 {
     if (!d->late)
         return;
     const bool invoices = !d->provisional.empty();
+    const QString documents = invoices ? QStringLiteral("#NumerosFactura") : QString();
     if (invoices)
         renumberInvoices();
     // The entries and VAT records take their numbers and their invoices'
     // in one write each.
-    d->late->Renumber(*m_connection, invoices ? QStringLiteral("#NumerosFactura") : QString());
-    sql::SqlSession &db = m_connection->ADOConnection();
+    d->late->Renumber(*m_connection, documents, false);
+    renumberInvoicesAndBills(documents);
     if (invoices)
-        db.execute(QStringLiteral("DROP TABLE #NumerosFactura"));
-    for (const TLDGLateNumbers::Range &r : d->late->Ranges()) {
-        if (r.entries == 0)
-            continue;
-        db.execute(QStringLiteral("UPDATE FacturasVentas SET AsientoNumero = :S - AsientoNumero WHERE Empresa = "
-                                  ":EMPRESA AND AsientoEjercicio = :EJERCICIO AND AsientoNumero BETWEEN :LO AND :HI"),
-            {{QStringLiteral("S"), r.entryShift}, {QStringLiteral("EMPRESA"), Context.Company},
-                {QStringLiteral("EJERCICIO"), r.year}, {QStringLiteral("LO"), d->late->Lowest(r.entries)},
-                {QStringLiteral("HI"), d->late->Highest()}});
-    }
+        m_connection->ADOConnection().execute(QStringLiteral("DROP TABLE #NumerosFactura"));
     NumFactura = FinalNumber(NumFactura);
 }
 
@@ -232,8 +231,9 @@ void TpuFacturar::renumberInvoices()
     }
     flush();
 
+    // The tables that name the invoice and nothing else numbered late.
     const sql::SqlParams company {{QStringLiteral("EMPRESA"), Context.Company}};
-    for (const char *table : {"FacturasVentas", "FacturasVentasIVA", "FacturasVentasComi", "FacturasVentasAlba"})
+    for (const char *table : {"FacturasVentasIVA", "FacturasVentasComi", "FacturasVentasAlba"})
         db.execute(QStringLiteral("UPDATE t SET t.Numero = m.Final FROM %1 t JOIN #NumerosFactura m ON m.Provisional "
                                   "= t.Numero WHERE t.Empresa = :EMPRESA")
                        .arg(QLatin1String(table)),
@@ -241,19 +241,93 @@ void TpuFacturar::renumberInvoices()
     db.execute(QStringLiteral("UPDATE t SET t.NumFactura = m.Final FROM AlbaranesVentasCab t JOIN #NumerosFactura m "
                               "ON m.Provisional = t.NumFactura WHERE t.Empresa = :EMPRESA"),
         company);
-    // A credit invoice made earlier in the run, deducted from a later one.
-    db.execute(QStringLiteral("UPDATE t SET t.FacturaAbonada = m.Final FROM FacturasVentas t JOIN #NumerosFactura m "
-                              "ON m.Provisional = t.FacturaAbonada WHERE t.Empresa = :EMPRESA"),
-        company);
-    db.execute(QStringLiteral("UPDATE t SET t.Documento = m.Final, t.Factura = m.Final FROM Efectos t JOIN "
-                              "#NumerosFactura m ON m.Provisional = t.Documento WHERE t.Empresa = :EMPRESA "
-                              "AND t.Cartera = 0"),
-        company);
-    // A credit bill taken off by an invoice names it in two places.
-    db.execute(QStringLiteral("UPDATE t SET t.CanceladoEnFactura = m.Final, t.Comentario = REPLACE(t.Comentario, "
-                              "m.Provisional, m.Final) FROM Efectos t JOIN #NumerosFactura m ON m.Provisional = "
-                              "t.CanceladoEnFactura WHERE t.Empresa = :EMPRESA"),
-        company);
+}
+
+// The invoices and the bills, after the ledger's numbers are taken: an
+// invoice's number, the credit invoice it deducts and its entry's number, a
+// bill's document and its register number, in one write per table, driven
+// by the run's own numbers (other runs' rows are not even looked at). Rarer
+// shapes take a write of their own: an invoice of the run under a number of
+// its own (a rolled-back one used again) and a credit bill taken off.
+// `documents` names the table of the invoices' numbers, empty when the run
+// numbered none late.
+void TpuFacturar::renumberInvoicesAndBills(const QString &documents)
+{
+    sql::SqlSession &db = m_connection->ADOConnection();
+    sql::SqlParams params {{QStringLiteral("EMPRESA"), Context.Company}};
+    // A provisional entry or register number moved to its final one, per
+    // fiscal year: "CASE WHEN ... THEN ... ELSE column END", and the rows'
+    // condition.
+    QString entry = QStringLiteral("t.AsientoNumero");
+    QString register_ = QStringLiteral("t.FraContableNumero");
+    QStringList withEntry;
+    QStringList withRegister;
+    const std::vector<TLDGLateNumbers::Range> &ranges = d->late->Ranges();
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        const TLDGLateNumbers::Range &r = ranges[i];
+        const QString n = QString::number(i);
+        if (r.entries > 0) {
+            const QString when
+                = QStringLiteral("(t.AsientoEjercicio = :EJ%1 AND t.AsientoNumero BETWEEN :LO%1 AND :HI%1)").arg(n);
+            entry = QStringLiteral("CASE WHEN %1 THEN :S%2 - t.AsientoNumero ELSE %3 END").arg(when, n, entry);
+            withEntry << when;
+            params.insert(params.end(),
+                {{u"S" + n, r.entryShift}, {u"LO" + n, d->late->Lowest(r.entries)}, {u"HI" + n, d->late->Highest()}});
+        }
+        if (r.registers > 0) {
+            const QString when = QStringLiteral("(t.FraContableEjercicio = :EJ%1 AND t.FraContableLibro = 1 AND "
+                                                "t.FraContableNumero BETWEEN :RLO%1 AND :RHI%1)")
+                                     .arg(n);
+            register_
+                = QStringLiteral("CASE WHEN %1 THEN :RS%2 - t.FraContableNumero ELSE %3 END").arg(when, n, register_);
+            withRegister << when;
+            params.insert(params.end(),
+                {{u"RS" + n, r.registerShift}, {u"RLO" + n, d->late->Lowest(r.registers)},
+                    {u"RHI" + n, d->late->Highest()}});
+        }
+        if (r.entries > 0 || r.registers > 0)
+            params.push_back({u"EJ" + n, r.year});
+    }
+    // A credit invoice made earlier in the run, deducted by a later one.
+    const QString abonada = QStringLiteral("t.FacturaAbonada = COALESCE((SELECT a.Final FROM %1 a WHERE a.Provisional "
+                                           "= t.FacturaAbonada), t.FacturaAbonada)")
+                                .arg(documents);
+    if (!documents.isEmpty()) {
+        db.execute(QStringLiteral("UPDATE t SET t.Numero = m.Final, ") + abonada
+                + QStringLiteral(", t.AsientoNumero = ") + entry + QStringLiteral(" FROM FacturasVentas t JOIN ")
+                + documents + QStringLiteral(" m ON m.Provisional = t.Numero WHERE t.Empresa = :EMPRESA"),
+            params);
+        db.execute(QStringLiteral("UPDATE t SET t.Documento = m.Final, t.Factura = m.Final, t.FraContableNumero = ")
+                + register_ + QStringLiteral(" FROM Efectos t JOIN ") + documents
+                + QStringLiteral(" m ON m.Provisional = t.Documento WHERE t.Empresa = :EMPRESA AND t.Cartera = 0"),
+            params);
+        // A credit bill taken off by an invoice names it in two places.
+        if (d->creditBillsTaken)
+            db.execute(QStringLiteral("UPDATE t SET t.CanceladoEnFactura = m.Final, t.Comentario = "
+                                      "REPLACE(t.Comentario, m.Provisional, m.Final) FROM Efectos t JOIN ")
+                    + documents
+                    + QStringLiteral(" m ON m.Provisional = t.CanceladoEnFactura WHERE t.Empresa = :EMPRESA"),
+                params);
+    }
+    if (!d->ownNumbers)
+        return;
+    // The invoices under numbers of their own: their entries' numbers, the
+    // credit invoice they deduct, their bills' register numbers; the same
+    // moves on the tables' own columns.
+    const auto plain = [](QString text) { return text.replace(QLatin1String("t."), QString()); };
+    QStringList own = withEntry;
+    if (!documents.isEmpty())
+        own << QStringLiteral("t.FacturaAbonada IN (SELECT Provisional FROM %1)").arg(documents);
+    if (!own.isEmpty())
+        db.execute(QStringLiteral("UPDATE FacturasVentas SET AsientoNumero = ") + plain(entry)
+                + (documents.isEmpty() ? QString() : QStringLiteral(", ") + plain(abonada))
+                + QStringLiteral(" WHERE Empresa = :EMPRESA AND Numero NOT LIKE '~%' AND (")
+                + plain(own.join(QStringLiteral(" OR "))) + u')',
+            params);
+    if (!withRegister.isEmpty())
+        db.execute(QStringLiteral("UPDATE Efectos SET FraContableNumero = ") + plain(register_)
+                + QStringLiteral(" WHERE ") + plain(withRegister.join(QStringLiteral(" OR "))),
+            params);
 }
 
 void TpuFacturar::clearSideResults()
@@ -324,6 +398,7 @@ void TpuFacturar::createHeader(const QString &proposed)
     }
     if (reuse || useProposed) {
         m_numero = proposed;
+        d->ownNumbers = true;
     } else if (d->late) {
         // Only a run's own provisional numbers start with "~".
         m_numero = QStringLiteral("~%1.%2").arg(d->late->Band()).arg(d->provisional.size() + 1);
@@ -567,6 +642,7 @@ void TpuFacturar::finishInvoice()
             e->FechaCancel->setAsDateTime(QDate::currentDate().startOfDay());
             e->Comentario->setAsString(e->Comentario->AsString() + QStringLiteral("Abonado en Factura: ") + m_numero);
             e->CanceladoEnFactura->setAsString(m_numero);
+            d->creditBillsTaken = true;
             d->importeAbonado = e->ImportePdte->AsCurrency();
             d->facturaAbonada = e->Documento->AsString();
             e->Post();

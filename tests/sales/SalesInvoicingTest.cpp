@@ -1121,15 +1121,17 @@ protected:
         test::LedgerTest<SalesInvoicingPostingTest>::TearDown();
     }
     static QStringList rows(const QString &sql) { return QueryRows(s_db->connection(), sql); }
-    static void writeNote(const QString &grupo)
+    static void writeNote(const QString &grupo, const QString &numero = QStringLiteral("A000001"))
     {
         test::FxSalesHeader h;
+        h.numero = numero;
         test::writeSalesDocument(*s_db, h, {test::FxSalesLine {}});
         s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET Conforme = 1, FormaPago = '30D', Moneda = 'EUR',"
                                   " VenNombre = 'Cliente de Pruebas', NIF = '12345678Z', TipoNIF = 1,"
-                                  " GrupoContable = '%1';"
-                                  " UPDATE AlbaranesVentasLin SET GrupoContable = 'MERC', CantAFacturar = 1")
-                       .arg(grupo));
+                                  " GrupoContable = '%1' WHERE Numero = '%2';"
+                                  " UPDATE AlbaranesVentasLin SET GrupoContable = 'MERC', CantAFacturar = 1"
+                                  " WHERE Numero = '%2'")
+                       .arg(grupo, numero));
     }
     static QStringList run(bool contabilizar)
     {
@@ -1181,6 +1183,60 @@ TEST_F(SalesInvoicingPostingTest, PostsTheNewInvoiceWhenAskedAndRollsBackWithIt)
     const QStringList before = dump();
     EXPECT_EQ(run(true), QStringList({"", "Grupo de Cuentas no definidas: EXP.MERC"}));
     EXPECT_EQ(dump(), before);
+}
+
+// A posted run numbered at its commit: each invoice's number and its
+// entry's, its bills' document and register number come out final, taken in
+// the order made after the numbers already given; a run refused at its last
+// invoice takes none.
+TEST_F(SalesInvoicingPostingTest, PostedRunNumberedAtItsCommit)
+{
+    test::writeFiscalYear(*s_db, {.year = 2024, .entryCounter = 7});
+    s_db->exec(QStringLiteral("UPDATE LDGEjercicios SET ContadorFrasVenta = 4"));
+    const auto invoice = [](const QStringList &notes) {
+        TpuFacturar process(SessionContext());
+        process.ShowIncidencesAtEnd = false;
+        process.FechaFactura = QDate(2024, 1, 31);
+        process.Registro.AutoContabilizarFacturasVentas = true;
+        process.Contabilizar = true;
+        process.NumbersAtCommit = true;
+        qsizetype next = 0;
+        process.OnNextItem = [&](TfwProcessUnit *, bool &done) {
+            done = next == notes.size();
+            if (!done)
+                process.Albaranes = {notes.at(next++)};
+        };
+        return process.Execute(false);
+    };
+    const QString counters = QStringLiteral("SELECT ContadorAsientos, ContadorFrasVenta FROM LDGEjercicios");
+
+    writeNote(QStringLiteral("NAC"), QStringLiteral("N1"));
+    writeNote(QStringLiteral("NAC"), QStringLiteral("N2"));
+    ASSERT_TRUE(invoice({QStringLiteral("N1"), QStringLiteral("N2")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Estado, AsientoEjercicio, AsientoNumero FROM FacturasVentas"
+                                  " ORDER BY 1")),
+        QStringList({"A000001|3|2024|8", "A000002|3|2024|9"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero, OrigenDocumento FROM LDGAsientosCab ORDER BY 1")),
+        QStringList({"8|A000001", "9|A000002"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Numero, Documento, FacturaNumero FROM LDGAsientosLin"
+                                  " WHERE FacturaLibro = 2 ORDER BY 1")),
+        QStringList({"8|A000001|5", "9|A000002|6"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Documento, Asiento FROM LDGFacturasCab ORDER BY 1")),
+        QStringList({"5|A000001|8", "6|A000002|9"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Documento, Factura, FraContableEjercicio, FraContableLibro,"
+                                  " FraContableNumero FROM Efectos ORDER BY 1")),
+        QStringList({"A000001|A000001|2024|1|5", "A000002|A000002|2024|1|6"}));
+    EXPECT_EQ(rows(counters), QStringList({"9|6"}));
+    for (const QString &row : dump())
+        EXPECT_FALSE(row.contains(u'~') || row.contains(QLatin1String(",-"))) << row.toStdString();
+
+    // Refused at its last invoice: nothing of the run stays, no number taken.
+    writeNote(QStringLiteral("NAC"), QStringLiteral("N3"));
+    writeNote(QStringLiteral("EXP"), QStringLiteral("N4"));
+    const QStringList before = dump();
+    EXPECT_FALSE(invoice({QStringLiteral("N3"), QStringLiteral("N4")}));
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(rows(counters), QStringList({"9|6"}));
 }
 
 // Rolling back an invoice posted at once deletes its journal entry too.
