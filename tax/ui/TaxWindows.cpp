@@ -84,7 +84,8 @@ void RegisterTaxWindows()
         &TAccountingServices::entryLineInvoiceEditor,
         [](TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals) {
             const int linkedBefore = line.Numero;
-            return EditFromEntryLine(*static_cast<TfwConnection *>(SessionConnection), SessionContext(), line, totals,
+            return EditFromEntryLine(
+                *static_cast<TfwConnection *>(SessionConnection), SessionContext(), line, totals,
                 [&line, linkedBefore](
                     TfwConnection &, int, int, int number) { showEntryLineCard(line, linkedBefore, number); },
                 WindowAsk());
