@@ -198,8 +198,7 @@ void TpcEdicionAsientos::ApplyModel()
             // A cancelled prompt ends the application as a cancelled search
             // does; an empty answer is worth 0.
             const std::optional<QString> answer = AskText(AskForText,
-                {.Kind = TfwTextKind::Text,
-                    .Caption = QStringLiteral("Introducir Importe"),
+                {.Caption = QStringLiteral("Introducir Importe"),
                     .Prompt = m_modelLin->Descripcion->AsString(),
                     .Value = QString()});
             if (!answer)

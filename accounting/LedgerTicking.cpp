@@ -298,8 +298,7 @@ bool AskAndBulkTickStatement(TfwConnection *connection, int company, const QStri
     const QDate &today, const TfwAsk &ask, const TfwAskText &askText)
 {
     const std::optional<QString> text = AskText(askText,
-        {.Kind = TfwTextKind::Text,
-            .Caption = tick ? QStringLiteral("Puntear") : QStringLiteral("Despuntear"),
+        {.Caption = tick ? QStringLiteral("Puntear") : QStringLiteral("Despuntear"),
             .Prompt = tick ? QStringLiteral("Puntear todos los apuntes hasta la Fecha")
                            : QStringLiteral("Despuntear todos los apuntes hasta la Fecha"),
             .Value = DateToStr(today)});

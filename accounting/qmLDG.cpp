@@ -423,8 +423,7 @@ void TLDGActivarAnalitica::Execute(const QString &grupos, const TfwAskText &askT
     if (centres->SelectWhere(QStringLiteral("Tipo"), 0, QStringLiteral("Codigo"), 0, QStringLiteral("=")))
         centre = centres->Codigo->AsString();
     const std::optional<QString> given = AskText(askText,
-        {.Kind = TfwTextKind::Text,
-            .Caption = QStringLiteral("Analítica"),
+        {.Caption = QStringLiteral("Analítica"),
             .Prompt = QStringLiteral("Centro por defecto para las cuentas analiticas"),
             .Value = centre});
     if (!given)

@@ -84,8 +84,7 @@ int convertInTransaction(TCustomerCard &card, const sales::TSalesFillSettings &f
     QString proposed;
     card.GetContadores()->NextNumber(CustomersCounterCode, 0, CustomerToday(), false, QString(), company, proposed);
     const std::optional<QString> typed = AskText(askText,
-        {.Kind = TfwTextKind::Text,
-            .Caption = QStringLiteral("Convertir Prospecto a Cliente"),
+        {.Caption = QStringLiteral("Convertir Prospecto a Cliente"),
             .Prompt = QStringLiteral("Nuevo Código Cliente"),
             .Value = proposed});
     if (!typed)

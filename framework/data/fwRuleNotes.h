@@ -192,13 +192,9 @@ inline void Tell(
     AskNote(ask, notes.Notes().first());
 }
 
-// A text the user must give in the middle of a routine: typed (Text, the
-// value offered first in `Value`), a file to open (OpenFile, `Value` the
-// file offered) or a folder (Folder, starting at `Value`).
-enum class TfwTextKind { Text, OpenFile, Folder };
-
+// A text the user must type in the middle of a routine, `Value` offered
+// first (a file or folder to pick is a TfwFileRequest, below).
 struct TfwTextQuestion {
-    TfwTextKind Kind = TfwTextKind::Text;
     QString Caption;
     QString Prompt;
     QString Value;

@@ -72,28 +72,10 @@ int AskInWindow(const TfwRuleNote &note)
 
 std::optional<QString> AskTextInWindow(const TfwTextQuestion &question)
 {
-    switch (question.Kind) {
-    case TfwTextKind::Text: {
-        QString value = question.Value;
-        if (!InputText(question.Caption, question.Prompt, value))
-            return std::nullopt;
-        return value;
-    }
-    case TfwTextKind::OpenFile:
-    case TfwTextKind::Folder: {
-        // The same requests as OpenDialog and SelectFolder, read before
-        // they turn a cancel into the value offered.
-        TfwFileRequest r;
-        r.kind = question.Kind == TfwTextKind::OpenFile ? TfwFileRequest::Open : TfwFileRequest::Folder;
-        r.title = question.Kind == TfwTextKind::Folder ? question.Caption : QString();
-        r.fileName = question.Value;
-        std::optional<QString> chosen = MessageService()->chooseFile(r);
-        if (chosen && chosen->isEmpty())
-            return std::nullopt;
-        return chosen;
-    }
-    }
-    return std::nullopt;
+    QString value = question.Value;
+    if (!InputText(question.Caption, question.Prompt, value))
+        return std::nullopt;
+    return value;
 }
 
 std::optional<QString> AskFileInWindow(const TfwFileRequest &request)

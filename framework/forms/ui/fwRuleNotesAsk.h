@@ -17,8 +17,7 @@ inline TfwAsk WindowAsk()
     return &AskInWindow;
 }
 
-// Asks a text through the program's boxes: the input box, the file dialog
-// or the folder picker (TfwAskText's reading).
+// Asks a text through the program's input box (TfwAskText's reading).
 std::optional<QString> AskTextInWindow(const TfwTextQuestion &question);
 
 // The text call-back a window passes to its logic.

@@ -148,40 +148,25 @@ TEST(RuleNotesAsk, ACancelledQuestionOfOptionsAnswersItsCancelAnswer)
     EXPECT_EQ(AskInWindow(note), -1);
 }
 
-// A text question goes to the input box, the file dialog or the folder
-// picker; a cancel is no text, also where the dialog would give back the
-// value offered.
-TEST(RuleNotesAsk, ATextQuestionGoesToItsBox)
+// A text question goes to the input box; a cancel is no text.
+TEST(RuleNotesAsk, ATextQuestionGoesToTheInputBox)
 {
     const struct {
         const char *name;
-        TfwTextKind kind;
         TfwScriptedMessages::Answer answer;
         std::optional<QString> expected;
-        int fileRequests;
     } cases[] = {
-        {"typed", TfwTextKind::Text, TfwScriptedMessages::text(QStringLiteral("B-12")), QStringLiteral("B-12"), 0},
-        {"typed, accepted as offered", TfwTextKind::Text, TfwScriptedMessages::enter(), QStringLiteral("/tmp/a"), 0},
-        {"typed, cancelled", TfwTextKind::Text, TfwScriptedMessages::cancel(), std::nullopt, 0},
-        {"file", TfwTextKind::OpenFile, TfwScriptedMessages::file(QStringLiteral("/tmp/b.csv")),
-            QStringLiteral("/tmp/b.csv"), 1},
-        {"file, cancelled", TfwTextKind::OpenFile, TfwScriptedMessages::cancel(), std::nullopt, 1},
-        {"folder", TfwTextKind::Folder, TfwScriptedMessages::file(QStringLiteral("/tmp")), QStringLiteral("/tmp"), 1},
-        {"folder, cancelled", TfwTextKind::Folder, TfwScriptedMessages::cancel(), std::nullopt, 1},
+        {"typed", TfwScriptedMessages::text(QStringLiteral("B-12")), QStringLiteral("B-12")},
+        {"accepted as offered", TfwScriptedMessages::enter(), QStringLiteral("A-1")},
+        {"cancelled", TfwScriptedMessages::cancel(), std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TfwScriptedMessages boxes;
         boxes.answer(c.answer);
-        TfwTextQuestion question;
-        question.Kind = c.kind;
-        question.Caption = QStringLiteral("Importar");
-        question.Value = QStringLiteral("/tmp/a");
-        EXPECT_EQ(AskTextInWindow(question), c.expected);
-        ASSERT_EQ(boxes.fileRequests.size(), c.fileRequests);
-        if (c.fileRequests) {
-            EXPECT_EQ(boxes.fileRequests.first().fileName, QStringLiteral("/tmp/a"));
-        }
+        EXPECT_EQ(
+            AskTextInWindow({.Caption = QStringLiteral("Código"), .Prompt = QString(), .Value = QStringLiteral("A-1")}),
+            c.expected);
     }
     EXPECT_EQ(AskText(TfwAskText(), TfwTextQuestion()), std::nullopt) << "without a window nothing is given";
 }
