@@ -110,6 +110,12 @@ TfwInputField *TfwInputFields::GetItem(int index) const
     return m_items[static_cast<size_t>(index)].get();
 }
 
+QVariant TfwInputFields::ValueOf(const QString &name) const
+{
+    const TfwInputField *field = FindField(name);
+    return field ? field->GetValue() : QVariant();
+}
+
 TfwInputField *TfwInputFields::FindField(const QString &name) const
 {
     for (const auto &item : m_items) {

@@ -135,6 +135,8 @@ public:
     int Count() const { return static_cast<int>(m_items.size()); }
     // First field whose name equals `name` with case ignored, or nullptr.
     TfwInputField *FindField(const QString &name) const;
+    // The value of the field `name`; null when there is none.
+    QVariant ValueOf(const QString &name) const;
 
 private:
     friend class TfwInputField;

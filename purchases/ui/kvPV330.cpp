@@ -15,7 +15,6 @@
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "purchases/PurchaseTexts.h"
-#include "purchases/ui/PurchaseWizardOptions.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::purchases {
@@ -85,7 +84,7 @@ void TkvPV330::BuildQuery()
         run->Sources().Add(s->DataComponent, s->Alias);
     run->Sources().Add(m_lines, k330Lines);
     // The notes of the origin company, not the open one.
-    run->CompanyNumber = WizardOptionValue(Options(), k330Empresa).toInt();
+    run->CompanyNumber = Options()->ValueOf(k330Empresa).toInt();
     run->Filters().AddCopiesOf(DesignMaker()->Filters());
     run->Cols().AddFieldsOf(DesignMaker()->Cols());
     for (const char *f : {"Serie", "Numero"})
@@ -135,11 +134,11 @@ bool TkvPV330::CopySelected(const QStringList &numbers)
             m_lista->Post();
         };
     }
-    m_process->EmpresaOrigen = WizardOptionValue(Options(), k330Empresa).toInt();
+    m_process->EmpresaOrigen = Options()->ValueOf(k330Empresa).toInt();
     m_process->Empresa = CurrentCompany;
-    m_process->SerieDestino = WizardOptionValue(Options(), k330Serie).toInt();
-    m_process->ProveedorDestino = WizardOptionValue(Options(), k330Proveedor).toInt();
-    m_process->SincronizarProductos = WizardOptionValue(Options(), k330Sincronizar).toBool();
+    m_process->SerieDestino = Options()->ValueOf(k330Serie).toInt();
+    m_process->ProveedorDestino = Options()->ValueOf(k330Proveedor).toInt();
+    m_process->SincronizarProductos = Options()->ValueOf(k330Sincronizar).toBool();
     m_process->SerieIVAExento = kvRegistroEmpresaActiva().SerieIVAExento;
     m_lista->EmptyTable();
     m_numbers = numbers;

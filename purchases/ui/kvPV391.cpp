@@ -19,7 +19,6 @@
 #include "purchases/dmAlbaranesCompras.h"
 #include "purchases/kvFacturarCompras.h"
 #include "purchases/ui/PurchaseCardSupport.h"
-#include "purchases/ui/PurchaseWizardOptions.h"
 
 namespace talvo::purchases {
 
@@ -80,12 +79,12 @@ void TkvPV391::UserValuesRestored()
 
 QString TkvPV391::NumeroFra() const
 {
-    return WizardOptionValue(FinishOptions(), k391NumeroFra).toString();
+    return FinishOptions()->ValueOf(k391NumeroFra).toString();
 }
 
 QDate TkvPV391::FechaFras() const
 {
-    const QVariant value = WizardOptionValue(FinishOptions(), k391FechaFras);
+    const QVariant value = FinishOptions()->ValueOf(k391FechaFras);
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().date();
     if (value.typeId() == QMetaType::QDate)

@@ -20,7 +20,6 @@
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvVE240.h"
-#include "sales/ui/SalesWizardOptions.h"
 
 namespace talvo::sales {
 
@@ -111,7 +110,7 @@ void TkvVE240::mfOnCreate()
 
 QDate TkvVE240::NewOrdersDate() const
 {
-    const QVariant value = WizardOption(Options(), kFecha);
+    const QVariant value = Options()->ValueOf(kFecha);
     if (value.typeId() == QMetaType::QDate)
         return value.toDate();
     if (value.typeId() == QMetaType::QDateTime)
@@ -206,10 +205,10 @@ bool TkvVE240::CopyOrders(const QStringList &numbers)
     }
     m_process->TipoDoc = sdkOrder;
     m_process->FechaPedidos = NewOrdersDate();
-    m_process->ActualizarTarifas = WizardOption(Options(), kTarifas).toBool();
-    m_process->ComoAbono = WizardOption(Options(), kAbono).toBool();
+    m_process->ActualizarTarifas = Options()->ValueOf(kTarifas).toBool();
+    m_process->ComoAbono = Options()->ValueOf(kAbono).toBool();
     const TfwInputField *ordenar = Options()->FindField(kOrdenar);
-    QString field = WizardOption(Options(), kOrdenar).toString();
+    QString field = Options()->ValueOf(kOrdenar).toString();
     // A list option may hold the item's index.
     bool isIndex = false;
     const int index = field.toInt(&isIndex);
@@ -317,7 +316,7 @@ bool TkvVE202L::ImportFrom(const QString &numeroOrigen)
             = new TpuCopiarPedido(this, TSalesDocumentEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()),
                 kvRegistroEmpresaActiva().SerieAbonos);
     m_process->NumeroOrigen = numeroOrigen;
-    m_process->ActualizarTarifas = WizardOption(Options(), kTarifas).toBool();
+    m_process->ActualizarTarifas = Options()->ValueOf(kTarifas).toBool();
     m_process->NumeroDestino = key.value(0).toString();
     m_process->TipoDoc = key.value(1).toInt();
     return m_process->Execute(true);

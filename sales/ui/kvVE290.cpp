@@ -23,7 +23,6 @@
 #include "sales/kvServirVentas.h"
 #include "sales/kvVE330.h"
 #include "sales/ui/SalesModalWindows.h"
-#include "sales/ui/SalesWizardOptions.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::sales {
@@ -96,17 +95,17 @@ void TkvVE290::UserValuesRestored()
 
 QDate TkvVE290::DeliveryDate() const
 {
-    return dateOf(WizardOption(FinishOptions(), kFechaAlbaranes));
+    return dateOf(FinishOptions()->ValueOf(kFechaAlbaranes));
 }
 
 QString TkvVE290::Carrier() const
 {
-    return WizardOption(FinishOptions(), kTransportista).toString().trimmed();
+    return FinishOptions()->ValueOf(kTransportista).toString().trimmed();
 }
 
 QString TkvVE290::Format() const
 {
-    return WizardOption(FinishOptions(), kFormato).toString().trimmed();
+    return FinishOptions()->ValueOf(kFormato).toString().trimmed();
 }
 
 void TkvVE290::BuildQuery()

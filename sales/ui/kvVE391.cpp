@@ -32,7 +32,6 @@
 #include "sales/kvVE410.h"
 #include "sales/kvVE415.h"
 #include "sales/ui/SalesModalWindows.h"
-#include "sales/ui/SalesWizardOptions.h"
 #include "sales/ui/kvVE402.h"
 #include "sales/ui/kvVE402I.h"
 #include "shell/core/CompanyParameters.h"
@@ -124,7 +123,7 @@ void TkvVE391::mfOnCreate()
 
 QDate TkvVE391::InvoiceDate() const
 {
-    const QVariant value = WizardOption(FinishOptions(), k391FechaFras);
+    const QVariant value = FinishOptions()->ValueOf(k391FechaFras);
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().date();
     if (value.typeId() == QMetaType::QDate)
@@ -220,7 +219,7 @@ bool TkvVE391::RunInvoicing()
     }
     m_lista->EmptyTable();
     m_process->FechaFactura = InvoiceDate();
-    m_process->Observaciones = WizardOption(FinishOptions(), k391Observaciones).toString();
+    m_process->Observaciones = FinishOptions()->ValueOf(k391Observaciones).toString();
 
     QList<TInvoicingRow> rows;
     if (TfwQuery *q = RunMaker()->GetQuery(); q && q->Active()) {
@@ -268,7 +267,7 @@ bool TkvVE391::RunInvoicing()
 
 void TkvVE391::invoiceCreated()
 {
-    const QString chosen = WizardOption(FinishOptions(), k391Formato).toString().trimmed();
+    const QString chosen = FinishOptions()->ValueOf(k391Formato).toString().trimmed();
     m_lista->Append();
     setFieldText(m_lista, "NumFactura", m_process->NumFactura);
     setFieldText(m_lista, "NombreCliente", m_process->Nombre);

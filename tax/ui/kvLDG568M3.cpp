@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QVariant>
 
+#include "framework/forms/ui/fwSheetNodeValues.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFilterParser.h"
@@ -33,16 +34,6 @@ const QString k303RefundNode = QStringLiteral("DevolucionMensual");
 const QString k303BankNode = QStringLiteral("Banco");
 const QString k303ExemptNode = QStringLiteral("Exonerado390");
 const QString k303FolderNode = QStringLiteral("CarpetaDestino");
-
-Currency nodeMoney(const TfwDataSheetNode *node)
-{
-    const QVariant v = node->GetValue();
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return v.value<Currency>();
-    if (v.typeId() == QMetaType::QString)
-        return CleanStrToCurr(v.toString());
-    return Currency::fromDouble(v.toDouble());
-}
 
 } // namespace
 
@@ -112,7 +103,7 @@ void TkvLDG568M3::SetPeriod(const QString &periodFilter)
 
 Currency TkvLDG568M3::CarriedCredit() const
 {
-    return nodeMoney(m_carried);
+    return NodeMoney(m_carried);
 }
 
 void TkvLDG568M3::Execute()

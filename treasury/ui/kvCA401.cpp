@@ -1,4 +1,4 @@
-#include "treasury/ui/SheetNodeValues.h"
+#include "framework/forms/ui/fwSheetNodeValues.h"
 #include "treasury/ui/kvCA401.h"
 
 #include <QAction>

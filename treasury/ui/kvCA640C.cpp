@@ -3,7 +3,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
-#include "treasury/ui/SheetNodeValues.h"
+#include "framework/forms/ui/fwSheetNodeValues.h"
 
 namespace talvo {
 

@@ -7,7 +7,7 @@
 #include "framework/util/fwUtilsNumbers.h"
 #include "platform/core/Currency.h"
 
-// The values of the treasury dialogs' sheet nodes as their windows read them.
+// The values of a dialog's sheet nodes as its window reads them.
 namespace talvo {
 
 // A date node's value as a date-time (a bare date at midnight).
