@@ -17,29 +17,42 @@ namespace talvo::scripthost {
 
 namespace {
 
-QMutex g_liveMutex;
-QSet<const QObject *> g_live;
+// The objects scripts may reach, dropped as each is destroyed; any thread
+// asks under `mutex`.
+struct LiveObjects {
+    QMutex mutex;
+    QSet<const QObject *> objects;
+};
+
+LiveObjects &liveObjects()
+{
+    static LiveObjects live;
+    return live;
+}
 
 } // namespace
 
 void track(QObject *object)
 {
     {
-        QMutexLocker lock(&g_liveMutex);
-        if (g_live.contains(object))
+        LiveObjects &live = liveObjects();
+        QMutexLocker lock(&live.mutex);
+        if (live.objects.contains(object))
             return;
-        g_live.insert(object);
+        live.objects.insert(object);
     }
     QObject::connect(object, &QObject::destroyed, [object] {
-        QMutexLocker lock(&g_liveMutex);
-        g_live.remove(object);
+        LiveObjects &live = liveObjects();
+        QMutexLocker lock(&live.mutex);
+        live.objects.remove(object);
     });
 }
 
 bool isLive(const QObject *object)
 {
-    QMutexLocker lock(&g_liveMutex);
-    return g_live.contains(object);
+    LiveObjects &live = liveObjects();
+    QMutexLocker lock(&live.mutex);
+    return live.objects.contains(object);
 }
 
 NativeFn guarded(NativeFn fn)

@@ -8,13 +8,19 @@ namespace talvo {
 
 namespace {
 
-std::atomic<quint64> g_companyRowWrites {0};
+// Every write of a company row, by any component of the process: readers
+// that keep a company's values compare it to know theirs are stale.
+std::atomic<quint64> &companyRowWrites()
+{
+    static std::atomic<quint64> writes {0};
+    return writes;
+}
 
 } // namespace
 
 quint64 CompanyRowWrites()
 {
-    return g_companyRowWrites.load();
+    return companyRowWrites().load();
 }
 
 void TdcEmpresa::GetParams(TfwDCParams &params)
@@ -50,13 +56,13 @@ void TdcEmpresa::DefineFields()
 
 void TdcEmpresa::DataAfterPost()
 {
-    ++g_companyRowWrites;
+    ++companyRowWrites();
 }
 
 void TdcEmpresa::DataAfterDelete()
 {
     TfwDataComponent::DataAfterDelete();
-    ++g_companyRowWrites;
+    ++companyRowWrites();
 }
 
 TluEmpresa::TluEmpresa(QObject *owner)

@@ -1,13 +1,12 @@
 #include "framework/data/fwDB.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStringList>
 #include <atomic>
 
 #include "framework/data/fwSession.h"
+#include "framework/util/fwServices.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
 #include "platform/sql/SqlSession.h"
@@ -15,9 +14,6 @@
 namespace talvo {
 
 namespace {
-
-QMutex embeddedMutex;
-QString embeddedHost;
 
 QString newConnectionName()
 {
@@ -214,18 +210,15 @@ QSqlDatabase TfwConnection::Database() const
 
 QString TfwConnection::EmbeddedServerHost()
 {
-    {
-        QMutexLocker lock(&embeddedMutex);
-        if (!embeddedHost.isEmpty())
-            return embeddedHost;
-    }
+    const QString host = Service(&TfwServices::embeddedServerHost);
+    if (!host.isEmpty())
+        return host;
     return sql::LocalServer(sql::LocalServer::defaultBaseDir()).socketDir();
 }
 
 void TfwConnection::SetEmbeddedServerHost(const QString &socketFolder)
 {
-    QMutexLocker lock(&embeddedMutex);
-    embeddedHost = socketFolder;
+    ReplaceService(&TfwServices::embeddedServerHost, socketFolder, "EmbeddedServerHost");
 }
 
 sql::ServerAddress TfwConnection::ServerAddressFor(const QString &serverName, const QString &userId)

@@ -186,21 +186,33 @@ struct CustomerFieldDef {
     int displayWidth = 0;
 };
 
-QMutex g_cacheMutex;
-QHash<QString, QList<CustomerFieldDef>> g_fieldsCache;
-QHash<QString, QMap<int, QString>> g_scriptsCache;
+// The customer definitions read once per database and table, shared by
+// every component of the process; any thread reads them under `mutex`.
+struct CustomerDefinitionsCache {
+    QMutex mutex;
+    QHash<QString, QList<CustomerFieldDef>> fields;
+    QHash<QString, QMap<int, QString>> scripts;
+};
 
-// The cached value of `key`; `read` runs only when there is none yet.
+CustomerDefinitionsCache &definitionsCache()
+{
+    static CustomerDefinitionsCache cache;
+    return cache;
+}
+
+// The cached value of `key` in `cache` (a member of definitionsCache());
+// `read` runs only when there is none yet.
 template<class T, class Read> T cached(QHash<QString, T> &cache, const QString &key, Read read)
 {
+    QMutex &mutex = definitionsCache().mutex;
     {
-        QMutexLocker lock(&g_cacheMutex);
+        QMutexLocker lock(&mutex);
         const auto it = cache.constFind(key);
         if (it != cache.constEnd())
             return *it;
     }
     const T value = read();
-    QMutexLocker lock(&g_cacheMutex);
+    QMutexLocker lock(&mutex);
     cache.insert(key, value);
     return value;
 }
@@ -223,9 +235,10 @@ QString cacheKey(const sql::SqlSession *session, const QString &table)
 
 void ClearCustomerDefinitionsCache()
 {
-    QMutexLocker lock(&g_cacheMutex);
-    g_fieldsCache.clear();
-    g_scriptsCache.clear();
+    CustomerDefinitionsCache &cache = definitionsCache();
+    QMutexLocker lock(&cache.mutex);
+    cache.fields.clear();
+    cache.scripts.clear();
 }
 
 // ---- audit texts
@@ -1070,7 +1083,7 @@ void TfwDataComponent::LoadEventScripts()
     sql::SqlSession *session = definitionsSession(m_connection);
     if (!session)
         return;
-    const QMap<int, QString> scripts = cached(g_scriptsCache, cacheKey(session, m_tableName), [&] {
+    const QMap<int, QString> scripts = cached(definitionsCache().scripts, cacheKey(session, m_tableName), [&] {
         QMap<int, QString> read;
         TfwQuery q;
         q.SetSession(session);
@@ -1111,7 +1124,7 @@ void TfwDataComponent::AddCustomerFields()
     sql::SqlSession *session = definitionsSession(m_connection);
     if (!session)
         return;
-    const QList<CustomerFieldDef> defs = cached(g_fieldsCache, cacheKey(session, m_tableName), [&] {
+    const QList<CustomerFieldDef> defs = cached(definitionsCache().fields, cacheKey(session, m_tableName), [&] {
         QList<CustomerFieldDef> read;
         TfwQuery q;
         q.SetSession(session);

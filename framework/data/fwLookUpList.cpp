@@ -35,7 +35,12 @@ qint64 clockNow()
 }
 
 // One value for every list: two lists searched in turn share the timing.
-qint64 g_lastSearchKey = 0;
+// User-interface thread only.
+qint64 &lastSearchKey()
+{
+    static qint64 time = 0;
+    return time;
+}
 
 // The read connection of one thread and who uses it.
 struct ReadConnectionHolder {
@@ -68,12 +73,12 @@ void TfwLookUpList::SetClock(Clock c)
 
 qint64 TfwLookUpList::LastSearchKeyTime()
 {
-    return g_lastSearchKey;
+    return lastSearchKey();
 }
 
 void TfwLookUpList::ResetLastSearchKeyTime()
 {
-    g_lastSearchKey = 0;
+    lastSearchKey() = 0;
 }
 
 void TfwLookUpList::SetModuleOpener(ModuleOpener opener)
@@ -252,9 +257,9 @@ void TfwLookUpList::ProcessSearchKey(QChar c)
     if (code < 32 || !CanModify())
         return;
     const qint64 now = clockNow();
-    if (now - g_lastSearchKey > SearchResetMs)
+    if (now - lastSearchKey() > SearchResetMs)
         m_searchText.clear();
-    g_lastSearchKey = now;
+    lastSearchKey() = now;
     if (m_searchText.size() >= MaxSearchLength)
         return;
 

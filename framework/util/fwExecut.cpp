@@ -24,7 +24,12 @@
 namespace talvo {
 namespace {
 
-TfwDesktop g_realDesktop;
+// The desktop when none is installed.
+TfwDesktop *realDesktop()
+{
+    static TfwDesktop desktop;
+    return &desktop;
+}
 
 constexpr int kShellOk = 42;
 constexpr int kNoAssociation = 31;
@@ -243,14 +248,14 @@ std::optional<QString> TfwDesktop::ChooseFileToOpen(const QString &, const QStri
 TfwDesktop *Desktop()
 {
     TfwDesktop *desktop = Service(&TfwServices::desktop);
-    return desktop ? desktop : &g_realDesktop;
+    return desktop ? desktop : realDesktop();
 }
 
 TfwDesktop *SetDesktop(TfwDesktop *desktop)
 {
     TfwDesktop *previous
-        = ReplaceService(&TfwServices::desktop, desktop == &g_realDesktop ? nullptr : desktop, "Desktop");
-    return previous ? previous : &g_realDesktop;
+        = ReplaceService(&TfwServices::desktop, desktop == realDesktop() ? nullptr : desktop, "Desktop");
+    return previous ? previous : realDesktop();
 }
 
 QString DefaultWebAddress()

@@ -79,6 +79,9 @@ struct TfwServices {
 
     // framework/data
     QString registryFile; // empty: TALVO/TALVOSQL.ini in the user's configuration folder
+    // The socket folder of the server the program started; empty: the local
+    // server's default folder (fwDB.h).
+    QString embeddedServerHost;
     std::function<bool(const QString &text, int defaultButton)> fieldConfirmation; // empty: no
     std::function<void(TfwDBSearch &search)> searchWindow; // empty: no window
     std::function<void(const QString &message)> searchNotFound; // empty: not reported

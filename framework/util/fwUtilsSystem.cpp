@@ -15,8 +15,12 @@ namespace talvo {
 namespace {
 
 // Written on the UI thread when a company opens; components made by
-// background work read it.
-std::atomic<int> g_defaultCurrencyDecimals = 2;
+// background work read it. Read on every amount format: one atomic load.
+std::atomic<int> &defaultCurrencyDecimals()
+{
+    static std::atomic<int> decimals {2};
+    return decimals;
+}
 
 } // namespace
 
@@ -28,18 +32,18 @@ void InitFrameworkSettings()
     fs.longTimeFormat = QStringLiteral("hh:mm:ss");
     fs.twoDigitYearCenturyWindow = 20;
     setFormatSettings(fs);
-    g_defaultCurrencyDecimals = 2;
+    defaultCurrencyDecimals() = 2;
     QDir().mkpath(TempFolder() + QStringLiteral("TALVO/"));
 }
 
 int DefaultCurrencyDecimals()
 {
-    return g_defaultCurrencyDecimals;
+    return defaultCurrencyDecimals();
 }
 
 void SetDefaultCurrencyDecimals(int decimals)
 {
-    g_defaultCurrencyDecimals = decimals >= 0 && decimals <= 4 ? decimals : 2;
+    defaultCurrencyDecimals() = decimals >= 0 && decimals <= 4 ? decimals : 2;
 }
 
 QString ProgramVersionText()

@@ -3,11 +3,12 @@
 #include <QByteArray>
 #include <QSettings>
 #include <QStringList>
-#include <atomic>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <stdexcept>
+
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
 
@@ -20,8 +21,6 @@ constexpr int SaltBytes = 16;
 constexpr int HashBytes = 32;
 // Stored counts above this are refused rather than run for hours.
 constexpr int MaxIterations = 100000000;
-
-std::atomic<int> iterationsOverride {0};
 
 QByteArray pbkdf2(const QString &password, const QByteArray &salt, int iterations)
 {
@@ -62,7 +61,7 @@ bool parse(const QString &stored, ParsedHash &out)
 
 int PasswordHashIterations(const QSettings *settings)
 {
-    if (const int o = iterationsOverride.load(); o > 0)
+    if (const int o = ShellServices::Get(&TShellServices::passwordHashIterations); o > 0)
         return o;
     int n = DefaultIterations;
     if (settings) {
@@ -72,11 +71,6 @@ int PasswordHashIterations(const QSettings *settings)
         n = own.value(QLatin1String(IterationsSetting), DefaultIterations).toInt();
     }
     return (n >= 1 && n <= MaxIterations) ? n : DefaultIterations;
-}
-
-void SetPasswordHashIterations(int iterations)
-{
-    iterationsOverride.store(iterations > 0 ? iterations : 0);
 }
 
 QString HashPassword(const QString &password, int iterations)

@@ -10,12 +10,10 @@ namespace talvo {
 // "pbkdf2-sha256$<iterations>$<salt, base64>$<hash, base64>" (PBKDF2-HMAC-SHA256
 // over the UTF-8 text, 16-byte random salt, 32-byte hash).
 
-// The iteration count for new hashes: an override set by
-// SetPasswordHashIterations, else the setting "Security/PasswordHashIterations"
+// The iteration count for new hashes: ShellServices' passwordHashIterations
+// when above 0 (tests), else the setting "Security/PasswordHashIterations"
 // (of `settings` or the program's own), else 600 000.
 int PasswordHashIterations(const QSettings *settings = nullptr);
-// Overrides the count for new hashes in this process (0 drops the override).
-void SetPasswordHashIterations(int iterations);
 
 // A new hash of `password` with a fresh salt; `iterations` 0 means PasswordHashIterations().
 QString HashPassword(const QString &password, int iterations = 0);

@@ -54,6 +54,9 @@ struct TShellServices {
     TReportDefinitionsImport reportDefinitionsImport;
     // The program: whether the installation's warehouse-system switch is on. Empty: off.
     std::function<bool()> mecaluxIntegrationReader;
+    // Tests: the iteration count for new password hashes (PasswordHash.h), to
+    // keep them quick. 0: the setting.
+    int passwordHashIterations = 0;
 };
 
 using ShellServices = TfwAreaServices<TShellServices>;

@@ -27,10 +27,19 @@ namespace talvo::scriptui {
 
 namespace {
 
-int g_handlerDepth = 0;
-QList<QPointer<ScriptForm>> g_modalForms;
-QHash<const QObject *, const ClassImport *> g_classes;
-int g_liveWindows = 0;
+// What the script windows of the process share; user-interface thread only.
+struct ScriptUiState {
+    int handlerDepth = 0; // handlers running, one inside another
+    QList<QPointer<ScriptForm>> modalForms; // shown modally now
+    QHash<const QObject *, const ClassImport *> classes; // each object's script class
+    int liveWindows = 0; // windows and timers scripts made, not yet freed
+};
+
+ScriptUiState &uiState()
+{
+    static ScriptUiState state;
+    return state;
+}
 
 constexpr char kStateName[] = "talvoScriptControl";
 
@@ -38,7 +47,7 @@ constexpr char kStateName[] = "talvoScriptControl";
 
 int LiveScriptWindows()
 {
-    return g_liveWindows;
+    return uiState().liveWindows;
 }
 
 QColor toQColor(std::int64_t color)
@@ -71,7 +80,7 @@ std::int64_t fromQColor(const QColor &color)
 
 int handlerDepth()
 {
-    return g_handlerDepth;
+    return uiState().handlerDepth;
 }
 
 bool fireHandler(const ScriptHandler &handler, std::vector<Value> &args)
@@ -83,14 +92,14 @@ bool fireHandler(const ScriptHandler &handler, std::vector<Value> &args)
     script::Execution *ex = host->CurrentExecution();
     if (!ex || ex->isAborting() || !ex->isProcedure(handler.procedure))
         return false;
-    ++g_handlerDepth;
+    ++uiState().handlerDepth;
     const bool ok = ex->callProcedureVar(handler.procedure, args);
-    --g_handlerDepth;
+    --uiState().handlerDepth;
     if (!ok && !ex->isAborting()) {
         // The error never reaches Qt's event loop: the run ends with it once
         // the native call that let the handler run returns.
         ex->abortRun(ex->errorMessage(), ex->errorLine());
-        const QList<QPointer<ScriptForm>> forms = g_modalForms;
+        const QList<QPointer<ScriptForm>> forms = uiState().modalForms;
         for (const QPointer<ScriptForm> &f : forms) {
             if (f && f->host == host)
                 f->abortModal();
@@ -101,14 +110,15 @@ bool fireHandler(const ScriptHandler &handler, std::vector<Value> &args)
 
 const ClassImport *classOf(QObject *object)
 {
-    return g_classes.value(object, nullptr);
+    return uiState().classes.value(object, nullptr);
 }
 
 void setClassOf(QObject *object, const ClassImport *cls)
 {
-    if (!g_classes.contains(object))
-        QObject::connect(object, &QObject::destroyed, [object] { g_classes.remove(object); });
-    g_classes.insert(object, cls);
+    QHash<const QObject *, const ClassImport *> &classes = uiState().classes;
+    if (!classes.contains(object))
+        QObject::connect(object, &QObject::destroyed, [object] { uiState().classes.remove(object); });
+    classes.insert(object, cls);
 }
 
 Value scriptValue(QObject *object)
@@ -138,8 +148,8 @@ void *adoptVisual(CallContext &ctx, QObject *object, QObject *owner)
     if (host)
         host->AdoptCreated(object, false);
     if (object->isWidgetType() || qobject_cast<QTimer *>(object)) {
-        ++g_liveWindows;
-        QObject::connect(object, &QObject::destroyed, [] { --g_liveWindows; });
+        ++uiState().liveWindows;
+        QObject::connect(object, &QObject::destroyed, [] { --uiState().liveWindows; });
     }
     // An owner the script made frees what it owns.
     if (owner && owner != object && scripthost::isLive(owner) && owner->property(scripthost::kScriptCreated).toBool()) {
@@ -157,7 +167,7 @@ void destroyVisual(void *instance)
     if (auto *timer = qobject_cast<QTimer *>(object))
         timer->stop();
     // `Sender.Free` in its own handler: the control goes once the handler returns.
-    if (g_handlerDepth > 0) {
+    if (uiState().handlerDepth > 0) {
         if (object->isWidgetType())
             static_cast<QWidget *>(object)->hide();
         object->deleteLater();
@@ -442,7 +452,7 @@ ScriptForm::~ScriptForm()
 {
     if (m_loop)
         m_loop->exit(0);
-    g_modalForms.removeAll(QPointer<ScriptForm>(this));
+    uiState().modalForms.removeAll(QPointer<ScriptForm>(this));
 }
 
 int ScriptForm::showModal()
@@ -459,11 +469,11 @@ int ScriptForm::showModal()
     QEventLoop loop;
     m_loop = &loop;
     QPointer<ScriptForm> self(this);
-    g_modalForms.append(self);
+    uiState().modalForms.append(self);
     loop.exec(QEventLoop::DialogExec);
     if (!self)
         return 2; // freed from a handler while shown: as Cancel
-    g_modalForms.removeAll(self);
+    uiState().modalForms.removeAll(self);
     m_loop = nullptr;
     hide();
     setWindowModality(Qt::NonModal);

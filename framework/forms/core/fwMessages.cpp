@@ -31,7 +31,12 @@ public:
     void sound(TMsgDlgType) override { }
 };
 
-TfwSilentMessages g_silent;
+// The service when none is installed.
+TfwSilentMessages *silentMessages()
+{
+    static TfwSilentMessages silent;
+    return &silent;
+}
 
 } // namespace
 
@@ -160,14 +165,14 @@ TfwMessageService::~TfwMessageService() = default;
 TfwMessageService *MessageService()
 {
     TfwMessageService *service = Service(&TfwServices::messages);
-    return service ? service : &g_silent;
+    return service ? service : silentMessages();
 }
 
 TfwMessageService *SetMessageService(TfwMessageService *service)
 {
     TfwMessageService *previous
-        = ReplaceService(&TfwServices::messages, service == &g_silent ? nullptr : service, "MessageService");
-    return previous ? previous : &g_silent;
+        = ReplaceService(&TfwServices::messages, service == silentMessages() ? nullptr : service, "MessageService");
+    return previous ? previous : silentMessages();
 }
 
 TfwScriptedMessages::TfwScriptedMessages()

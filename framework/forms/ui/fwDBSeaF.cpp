@@ -21,20 +21,16 @@
 
 namespace talvo {
 
-namespace {
-
-QPointer<TfwDBSearchForm> g_form;
-
-} // namespace
-
 TfwDBSearchForm *TfwDBSearchForm::Instance()
 {
-    if (!g_form) {
-        g_form = new TfwDBSearchForm();
+    // One window for the process, made when first asked.
+    static QPointer<TfwDBSearchForm> form;
+    if (!form) {
+        form = new TfwDBSearchForm();
         // Owned by the application: gone with it.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, g_form, &QObject::deleteLater);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, form, &QObject::deleteLater);
     }
-    return g_form;
+    return form;
 }
 
 TfwDBSearchForm::TfwDBSearchForm(QWidget *parent)

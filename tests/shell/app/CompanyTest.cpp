@@ -9,17 +9,18 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwRegist.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwExecut.h"
-#include "shell/core/RestrictedArea.h"
-#include "framework/data/fwSession.h"
-#include "framework/forms/core/fwMessages.h"
 #include "shell/core/CompanyOpening.h"
 #include "shell/core/PasswordHash.h"
 #include "shell/core/ProgramStart.h"
+#include "shell/core/RestrictedArea.h"
 #include "shell/core/SessionState.h"
+#include "shell/core/ShellServices.h"
 #include "tests/shell/app/ScriptedMainForm.h"
 #include "tests/support/TestDatabase.h"
 
@@ -36,14 +37,14 @@ class CompanyTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        talvo::SetPasswordHashIterations(1000);
+        talvo::ShellServices::Replace(&talvo::TShellServices::passwordHashIterations, 1000, "PasswordHashIterations");
         s_db = new talvo::test::TestDatabase(QStringLiteral("shellcompany"));
     }
     static void TearDownTestSuite()
     {
         delete s_db;
         s_db = nullptr;
-        talvo::SetPasswordHashIterations(0);
+        talvo::ShellServices::Replace(&talvo::TShellServices::passwordHashIterations, 0, "PasswordHashIterations");
     }
     void SetUp() override
     {

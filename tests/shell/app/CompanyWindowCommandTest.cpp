@@ -13,6 +13,7 @@
 #include "shell/core/PasswordHash.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/SessionState.h"
+#include "shell/core/ShellServices.h"
 #include "shell/ui/TGN901B.h"
 #include "tests/shell/app/ScriptedMainForm.h"
 #include "tests/support/TestDatabase.h"
@@ -36,14 +37,14 @@ class CompanyWindowCommandTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        talvo::SetPasswordHashIterations(1000);
+        talvo::ShellServices::Replace(&talvo::TShellServices::passwordHashIterations, 1000, "PasswordHashIterations");
         s_db = new talvo::test::TestDatabase(QStringLiteral("shellcompanywindow"));
     }
     static void TearDownTestSuite()
     {
         delete s_db;
         s_db = nullptr;
-        talvo::SetPasswordHashIterations(0);
+        talvo::ShellServices::Replace(&talvo::TShellServices::passwordHashIterations, 0, "PasswordHashIterations");
     }
     void SetUp() override
     {

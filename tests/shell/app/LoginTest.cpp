@@ -14,6 +14,7 @@
 #include "shell/core/ProgramStart.h"
 #include "shell/core/RestrictedArea.h"
 #include "shell/core/SessionState.h"
+#include "shell/core/ShellServices.h"
 #include "shell/ui/TfrmPassword.h"
 #include "tests/shell/app/ScriptedMainForm.h"
 #include "tests/support/TestDatabase.h"
@@ -29,14 +30,14 @@ class LoginTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        talvo::SetPasswordHashIterations(1000);
+        talvo::ShellServices::Replace(&talvo::TShellServices::passwordHashIterations, 1000, "PasswordHashIterations");
         s_db = new talvo::test::TestDatabase(QStringLiteral("shelllogin"));
     }
     static void TearDownTestSuite()
     {
         delete s_db;
         s_db = nullptr;
-        talvo::SetPasswordHashIterations(0);
+        talvo::ShellServices::Replace(&talvo::TShellServices::passwordHashIterations, 0, "PasswordHashIterations");
     }
     void SetUp() override
     {

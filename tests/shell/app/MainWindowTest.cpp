@@ -17,6 +17,7 @@
 #include "platform/dataset/core/MemTable.h"
 #include "shell/core/PasswordHash.h"
 #include "shell/core/ProgramStart.h"
+#include "shell/core/ShellServices.h"
 #include "shell/ui/TMainMenuForm.h"
 #include "tests/shell/app/FreshInstallation.h"
 #include "tests/shell/app/ScriptedMainForm.h"
@@ -71,14 +72,14 @@ class MainWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        talvo::SetPasswordHashIterations(1000);
+        talvo::ShellServices::Replace(&talvo::TShellServices::passwordHashIterations, 1000, "PasswordHashIterations");
         s_db = new talvo::test::TestDatabase(QStringLiteral("shellmainwindow"));
     }
     static void TearDownTestSuite()
     {
         delete s_db;
         s_db = nullptr;
-        talvo::SetPasswordHashIterations(0);
+        talvo::ShellServices::Replace(&talvo::TShellServices::passwordHashIterations, 0, "PasswordHashIterations");
     }
     void SetUp() override
     {

@@ -33,7 +33,7 @@ class NotificationsMainTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        SetPasswordHashIterations(1000);
+        ShellServices::Replace(&TShellServices::passwordHashIterations, 1000, "PasswordHashIterations");
         s_db = new test::TestDatabase(QStringLiteral("shellnotices"));
         s_db->exec(QStringLiteral("UPDATE _Properties SET PasswordRequired = 0, PasswordStrengthPercentage = 0;"
                                   "DELETE FROM Usuarios; DELETE FROM Empresa;"
@@ -47,7 +47,7 @@ protected:
     {
         delete s_db;
         s_db = nullptr;
-        SetPasswordHashIterations(0);
+        ShellServices::Replace(&TShellServices::passwordHashIterations, 0, "PasswordHashIterations");
     }
     void SetUp() override
     {

@@ -26,6 +26,7 @@
 #include "shell/core/PasswordHash.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/SessionState.h"
+#include "shell/core/ShellServices.h"
 #include "shell/core/dmUsuarios.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 #include "tests/shell/app/ScriptedMainForm.h"
@@ -41,14 +42,14 @@ class WindowRightsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        SetPasswordHashIterations(1000);
+        ShellServices::Replace(&TShellServices::passwordHashIterations, 1000, "PasswordHashIterations");
         s_db = new test::TestDatabase(QStringLiteral("shellwindowrights"));
     }
     static void TearDownTestSuite()
     {
         delete s_db;
         s_db = nullptr;
-        SetPasswordHashIterations(0);
+        ShellServices::Replace(&TShellServices::passwordHashIterations, 0, "PasswordHashIterations");
     }
     void SetUp() override
     {

@@ -6,6 +6,7 @@
 
 #include "shell/core/PasswordHash.h"
 #include "shell/core/PasswordScrambler.h"
+#include "shell/core/ShellServices.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +77,14 @@ TEST(PasswordScrambler, PlainOrDamagedValuesFail)
 
 class PasswordHashTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetPasswordHashIterations(1000); }
-    void TearDown() override { SetPasswordHashIterations(0); }
+    void SetUp() override
+    {
+        ShellServices::Replace(&TShellServices::passwordHashIterations, 1000, "PasswordHashIterations");
+    }
+    void TearDown() override
+    {
+        ShellServices::Replace(&TShellServices::passwordHashIterations, 0, "PasswordHashIterations");
+    }
 };
 
 TEST_F(PasswordHashTest, VerifiesOnlyTheRightPassword)
@@ -152,16 +159,16 @@ TEST_F(PasswordHashTest, PythonHashlibComputesTheSameHash)
 
 TEST(PasswordHashSettings, DefaultCountAndOverride)
 {
-    SetPasswordHashIterations(0);
+    ShellServices::Replace(&TShellServices::passwordHashIterations, 0, "PasswordHashIterations");
     QSettings s(QStringLiteral("/nonexistent/none.ini"), QSettings::IniFormat);
     EXPECT_EQ(PasswordHashIterations(&s), 600000);
     s.setValue(QStringLiteral("Security/PasswordHashIterations"), 2000);
     EXPECT_EQ(PasswordHashIterations(&s), 2000);
     s.setValue(QStringLiteral("Security/PasswordHashIterations"), -3);
     EXPECT_EQ(PasswordHashIterations(&s), 600000);
-    SetPasswordHashIterations(50);
+    ShellServices::Replace(&TShellServices::passwordHashIterations, 50, "PasswordHashIterations");
     EXPECT_EQ(PasswordHashIterations(&s), 50);
-    SetPasswordHashIterations(0);
+    ShellServices::Replace(&TShellServices::passwordHashIterations, 0, "PasswordHashIterations");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "shell/core/PasswordRules.h"
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/SessionState.h"
+#include "shell/core/ShellServices.h"
 #include "shell/core/dmUsuarios.h"
 #include "tests/framework/data/DataTestSupport.h"
 
@@ -30,12 +31,12 @@ protected:
     void SetUp() override
     {
         test::DataConnectionTest<UsersTest>::SetUp();
-        SetPasswordHashIterations(1000);
+        ShellServices::Replace(&TShellServices::passwordHashIterations, 1000, "PasswordHashIterations");
         s_db->exec(QStringLiteral("DELETE FROM Usuarios WHERE Id <> 0"));
     }
     void TearDown() override
     {
-        SetPasswordHashIterations(0);
+        ShellServices::Replace(&TShellServices::passwordHashIterations, 0, "PasswordHashIterations");
         test::DataConnectionTest<UsersTest>::TearDown();
     }
     void addUser(int id, const QString &login, const QString &stored)
@@ -336,14 +337,14 @@ protected:
     void SetUp() override
     {
         test::DataConnectionTest<UserRowsTest>::SetUp();
-        SetPasswordHashIterations(1000);
+        ShellServices::Replace(&TShellServices::passwordHashIterations, 1000, "PasswordHashIterations");
         s_db->exec(QStringLiteral("DELETE FROM Usuarios WHERE Id <> 0; DELETE FROM _Audit; "
                                   "DELETE FROM UsuariosGruposPermisos"));
         CurrentUserId = 3;
     }
     void TearDown() override
     {
-        SetPasswordHashIterations(0);
+        ShellServices::Replace(&TShellServices::passwordHashIterations, 0, "PasswordHashIterations");
         AuditDataChanges = false;
         AuditComponent = nullptr;
         test::DataConnectionTest<UserRowsTest>::TearDown();

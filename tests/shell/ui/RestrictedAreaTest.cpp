@@ -20,7 +20,7 @@ class RestrictedAreaTest : public talvo::test::DataConnectionTest<RestrictedArea
 protected:
     static void SetUpTestSuite()
     {
-        talvo::SetPasswordHashIterations(1000);
+        talvo::ShellServices::Replace(&talvo::TShellServices::passwordHashIterations, 1000, "PasswordHashIterations");
         const QString sql
             = QStringLiteral("INSERT INTO Usuarios (Id, Nombre, Login, Password, Grupo, AccesoAreasRestingidas) VALUES "
                              "(1, 'Jefa', 'jefa', '%1', 'ADMIN', 1),"
@@ -33,7 +33,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        talvo::SetPasswordHashIterations(0);
+        talvo::ShellServices::Replace(&talvo::TShellServices::passwordHashIterations, 0, "PasswordHashIterations");
         DataConnectionTest::TearDownTestSuite();
     }
     void SetUp() override

@@ -23,6 +23,7 @@
 #include "shell/admin/ui/TkvGN081.h"
 #include "shell/core/PasswordHash.h"
 #include "shell/core/SessionState.h"
+#include "shell/core/ShellServices.h"
 #include "shell/core/dmUsuarios.h"
 #include "shell/ui/TfrmPassword.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -54,7 +55,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("TALVOSQL.ini")));
         DataConnectionTest::SetUp();
-        SetPasswordHashIterations(1000);
+        ShellServices::Replace(&TShellServices::passwordHashIterations, 1000, "PasswordHashIterations");
         s_db->exec(QStringLiteral("DELETE FROM Usuarios; DELETE FROM _Audit;"
                                   " INSERT INTO Usuarios (Id, Nombre, Login, Grupo, Centro, Password,"
                                   " AccesoAreasRestingidas, UltimoCambioPassword, Parametros) VALUES"
@@ -74,7 +75,7 @@ protected:
         test::CloseTestMainWindow(m_main);
         AuditDataChanges = false;
         AuditComponent = nullptr;
-        SetPasswordHashIterations(0);
+        ShellServices::Replace(&TShellServices::passwordHashIterations, 0, "PasswordHashIterations");
         CurrentUserRights() = TfwUserRights();
         State().SetUserRights(UserSessionRights());
         CurrentUserId = 0;
