@@ -383,8 +383,8 @@ void TkvModuleCustomerQueryReport::Design()
 {
     CheckCustomisationRights(
         TCustomisationRights::Current(), ModuleCommandNeedsAdmin(cmtReport, TModuleCommand::Design));
-    if (const auto designer = CustomisationWindowServices::Get(&TCustomisationWindowServices::customerReportDesigner)) {
-        designer(*this);
+    if (const auto runner = CustomisationWindowServices::Get(&TCustomisationWindowServices::customerReportDesigner)) {
+        runner(*this);
     } else {
         std::unique_ptr<TkvModuleCustomerQueryLineReportDesign> designer;
         {

@@ -429,8 +429,8 @@ void TfwModuleLinesReport::DesignView()
     CheckDesignRight();
     {
         TfwHourglass hourglass;
-        if (const auto designer = ReportsWindowServices::Get(&TReportsWindowServices::linesReportDesigner)) {
-            designer(*this);
+        if (const auto runner = ReportsWindowServices::Get(&TReportsWindowServices::linesReportDesigner)) {
+            runner(*this);
         } else {
             TfwModuleLinesReportDesign designer(this);
             designer.setWindowTitle(ModuleCaption() + QStringLiteral(" - Diseñar"));
