@@ -30,6 +30,7 @@
 #include "platform/pagedevice/PageDevice.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportEnginePrint.h"
+#include "reports/ReportsServices.h"
 #include "reports/ReportEngineWriters.h"
 
 namespace {
@@ -50,7 +51,7 @@ void writeListing(const QString &file)
     InstallLineReportWriters();
     TReportEngineDocumentSettings settings;
     settings.openPdf = false;
-    SetReportEngineDocumentSettings(settings);
+    ReportsServices::Replace(&TReportsServices::reportEngineDocuments, settings, "bench");
     talvo::dataset::DataSource source;
     source.setDataSet(&listingRows());
     TLineReport report;

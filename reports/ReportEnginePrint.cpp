@@ -5,7 +5,6 @@
 #include <QPen>
 #include <QTextLayout>
 #include <algorithm>
-#include <mutex>
 
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessageTexts.h"
@@ -13,22 +12,11 @@
 #include "platform/core/FormatDateTime.h"
 #include "platform/pagedevice/PageDevice.h"
 #include "platform/pdf/PdfPageDevice.h"
+#include "reports/ReportsServices.h"
 
 namespace talvo::reports {
 
 namespace {
-
-std::mutex &documentSettingsMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-TReportEngineDocumentSettings &documentSettings()
-{
-    static TReportEngineDocumentSettings settings;
-    return settings;
-}
 
 const QString productName = QStringLiteral("TALVO sql");
 
@@ -69,19 +57,6 @@ public:
 const char oblongPhaseProperty[] = "talvoOblongPhase";
 
 } // namespace
-
-TReportEngineDocumentSettings SetReportEngineDocumentSettings(TReportEngineDocumentSettings settings)
-{
-    std::lock_guard lock(documentSettingsMutex());
-    std::swap(documentSettings(), settings);
-    return settings;
-}
-
-TReportEngineDocumentSettings ReportEngineDocumentSettings()
-{
-    std::lock_guard lock(documentSettingsMutex());
-    return documentSettings();
-}
 
 // --- TReportEnginePrinterBase -------------------------------------------------
 
@@ -411,7 +386,7 @@ TReportEnginePDFPrinter::TReportEnginePDFPrinter(const QString &fileName)
         info.author = ApplicationTitleText() + QStringLiteral(" - ") + CurrentUserName();
         info.creator = productName;
         info.producer = productName;
-        info.keywords = ReportEngineDocumentSettings().keywords;
+        info.keywords = ReportsServices::Get(&TReportsServices::reportEngineDocuments).keywords;
         return std::make_unique<TPdfPageDevice>(fileName, info);
     }())
 {
@@ -477,7 +452,7 @@ void TLineReportPageWriter::printPageHeader()
 {
     TCustomLineReport &report = Report();
     TReportEnginePrinterBase &p = *m_printer;
-    const TReportEngineDocumentSettings settings = ReportEngineDocumentSettings();
+    const TReportEngineDocumentSettings settings = ReportsServices::Get(&TReportsServices::reportEngineDocuments);
     for (int i = 0; i < report.TitlesCount(); ++i) {
         const TLineReportTitle &title = report.Titles(i);
         if (!title.Visible)
@@ -615,7 +590,8 @@ void TLineReportPageWriter::Finish()
     if (!m_printer)
         return;
     m_printer->EndDoc();
-    if (m_printer->TargetKind() == TReportEnginePrinterBase::tkPDF && ReportEngineDocumentSettings().openPdf)
+    if (m_printer->TargetKind() == TReportEnginePrinterBase::tkPDF
+        && ReportsServices::Get(&TReportsServices::reportEngineDocuments).openPdf)
         OpenWrittenFile(m_printer->TargetName());
 }
 

@@ -18,18 +18,6 @@ class QTextLayout;
 
 namespace talvo::reports {
 
-// What printed and PDF reports take from the installation and the moment:
-// the PDF keywords (the maker's web address, an installation setting), the
-// clock of the page headers and whether a finished PDF opens in the viewer.
-struct TReportEngineDocumentSettings {
-    QString keywords;
-    std::function<QDateTime()> clock; // empty: the system clock
-    bool openPdf = true;
-};
-// Returns the settings installed before.
-TReportEngineDocumentSettings SetReportEngineDocumentSettings(TReportEngineDocumentSettings settings);
-TReportEngineDocumentSettings ReportEngineDocumentSettings();
-
 // Lines on pages: the measures of a report are 1/96 inch, scaled to the
 // device's resolution. One class draws on a printer or a PDF file.
 class TReportEnginePrinterBase {

@@ -4,13 +4,13 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <mutex>
 
 #include "platform/core/PrivateFile.h"
 #include "platform/pdf/PdfDocumentInfo.h"
 #include "platform/pagereport/PageReport.h"
 #include "reports/PageFormatPages.h"
 #include "reports/PreparedPages.h"
+#include "reports/ReportsServices.h"
 
 namespace talvo::reports {
 
@@ -18,18 +18,6 @@ namespace {
 
 // Prepared pages measure in 1/96 inch.
 constexpr int PreparedPageDpi = 96;
-
-std::mutex &pdfParamMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-TPDFDocumentParam &pdfDocumentParam()
-{
-    static TPDFDocumentParam param;
-    return param;
-}
 
 QPageSize PdfPageSize(const QSizeF &size)
 {
@@ -40,23 +28,11 @@ QPageSize PdfPageSize(const QSizeF &size)
 
 } // namespace
 
-void SetPDFDocumentParam(const TPDFDocumentParam &param)
-{
-    std::lock_guard lock(pdfParamMutex());
-    pdfDocumentParam() = param;
-}
-
-TPDFDocumentParam PDFDocumentParam()
-{
-    std::lock_guard lock(pdfParamMutex());
-    return pdfDocumentParam();
-}
-
 void QRPagesToPDF(const QString &fileName, TfwPreparedPages *pages)
 {
     if (!pages)
         return;
-    const QString identification = PDFDocumentParam().identification;
+    const QString identification = ReportsServices::Get(&TReportsServices::pdfDocument).identification;
     {
         QFile file(fileName);
         if (!openPrivateFile(file))

@@ -10,18 +10,10 @@ namespace talvo::reports {
 
 class TfwPreparedPages;
 
-// The document information every PDF of the page reports carries: one
-// identification text of the installation as author, creator, producer,
-// keywords, subject and title. Set once when the program starts.
-struct TPDFDocumentParam {
-    QString identification = QStringLiteral("TALVOsql");
-};
-void SetPDFDocumentParam(const TPDFDocumentParam &param);
-TPDFDocumentParam PDFDocumentParam();
-
 // Writes the prepared pages into a PDF file, each page at its own size (a
-// page without a size takes A4) and compressed; nothing happens without
-// pages. Throws PdfError when the file cannot be written.
+// page without a size takes A4) and compressed, with ReportsServices'
+// pdfDocument as its document information; nothing happens without pages.
+// Throws PdfError when the file cannot be written.
 void QRPagesToPDF(const QString &fileName, TfwPreparedPages *pages);
 // Runs the format into its pages and writes them as QRPagesToPDF does;
 // nothing happens without a report.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QFont>
 #include <QHash>
 #include <QString>
@@ -78,6 +79,23 @@ struct TfwPageReportServices {
     std::function<QStringList()> PrinterNames;
 };
 
+// What printed and PDF line reports take from the installation and the
+// moment: the PDF keywords (the maker's web address, an installation
+// setting), the clock of the page headers and whether a finished PDF opens
+// in the viewer.
+struct TReportEngineDocumentSettings {
+    QString keywords;
+    std::function<QDateTime()> clock; // empty: the system clock
+    bool openPdf = true;
+};
+
+// The document information every PDF of the page reports carries: one
+// identification text of the installation as author, creator, producer,
+// keywords, subject and title.
+struct TPDFDocumentParam {
+    QString identification = QStringLiteral("TALVOsql");
+};
+
 // The format designer of the program (a window): it edits the text with the
 // report's data sets; ownerName names the report, font is its DesignerFont.
 using TPageFormatDesigner = std::function<void(
@@ -117,6 +135,10 @@ struct TReportsServices {
     QHash<int, TDocumentFormatReportMaker> documentFormatReports;
     // What output reads of the open company and the user (the shell).
     TDocumentOutputSources documentOutputSources;
+    // The line reports' PDF keywords (the shell), clock and PDF viewer.
+    TReportEngineDocumentSettings reportEngineDocuments;
+    // The page reports' PDF identification. Default: "TALVOsql".
+    TPDFDocumentParam pdfDocument;
 };
 
 using ReportsServices = TfwAreaServices<TReportsServices>;

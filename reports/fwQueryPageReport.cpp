@@ -309,7 +309,7 @@ void TfwQueryPageReport::Run()
             info.author = ApplicationTitleText() + QStringLiteral(" - ") + CurrentUserName;
             info.creator = QStringLiteral("TALVO sql");
             info.producer = QStringLiteral("TALVO sql");
-            info.keywords = PDFDocumentParam().identification;
+            info.keywords = ReportsServices::Get(&TReportsServices::pdfDocument).identification;
             // The document's own title: the file's path says where it was
             // written on this machine, which a file sent out must not tell.
             info.subject = ReportCaption;

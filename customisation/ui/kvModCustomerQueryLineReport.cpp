@@ -15,6 +15,7 @@
 #include "customisation/modules/kvCustomerModulesXML.h"
 #include "customisation/modules/kvCustomerQueryLineReport.h"
 #include "customisation/script/ui/ScriptRunMonitor.h"
+#include "customisation/ui/CustomisationWindowServices.h"
 #include "customisation/ui/kvModCustomerQueryLineReportDesign.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
@@ -37,12 +38,6 @@
 namespace talvo {
 
 namespace {
-
-TkvModuleCustomerQueryReport::DesignerRunner &designerRunner()
-{
-    static TkvModuleCustomerQueryReport::DesignerRunner runner;
-    return runner;
-}
 
 QPushButton *footButton(QWidget *parent, const QString &name, const QString &caption)
 {
@@ -77,11 +72,6 @@ TfwNodeType optionNodeType(const TkvCustomerQueryReportOption &option)
 }
 
 } // namespace
-
-TkvModuleCustomerQueryReport::DesignerRunner TkvModuleCustomerQueryReport::SetDesignerRunner(DesignerRunner runner)
-{
-    return std::exchange(designerRunner(), std::move(runner));
-}
 
 TkvModuleCustomerQueryReport::TkvModuleCustomerQueryReport(QWidget *owner, bool embedded, QObject *master)
     : TfwModuleStoreForm(owner, embedded, master)
@@ -393,8 +383,8 @@ void TkvModuleCustomerQueryReport::Design()
 {
     CheckCustomisationRights(
         TCustomisationRights::Current(), ModuleCommandNeedsAdmin(cmtReport, TModuleCommand::Design));
-    if (designerRunner()) {
-        designerRunner()(*this);
+    if (const auto runner = CustomisationWindowServices::Get(&TCustomisationWindowServices::customerReportDesigner)) {
+        runner(*this);
     } else {
         std::unique_ptr<TkvModuleCustomerQueryLineReportDesign> designer;
         {

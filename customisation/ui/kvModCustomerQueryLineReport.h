@@ -50,10 +50,6 @@ public:
     QPushButton *ViewButton() const { return m_btnView; }
     QPushButton *ExcelButton() const { return m_btnExcel; }
 
-    // The designer's run; tests replace it. Returns the previous one.
-    using DesignerRunner = std::function<void(TkvModuleCustomerQueryReport &window)>;
-    static DesignerRunner SetDesignerRunner(DesignerRunner runner);
-
     void ExecuteCommand(int code) override;
     bool CanClose() override;
 

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "customisation/modules/kvCustomerQueryLineReport.h"
+#include "customisation/ui/CustomisationWindowServices.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
@@ -33,22 +34,13 @@ namespace talvo {
 
 namespace {
 
-using Design = TkvModuleCustomerQueryLineReportDesign;
-
-Design::FieldChooser &fieldChooser()
+// The colour dialog, or the chooser a test put in its place.
+bool chooseColor(QColor &color, QWidget *parent)
 {
-    static Design::FieldChooser hook;
-    return hook;
-}
-Design::FontChooser &fontChooser()
-{
-    static Design::FontChooser hook;
-    return hook;
-}
-Design::ColorChooser &colorChooser()
-{
-    static Design::ColorChooser hook;
-    return hook;
+    if (const auto chooser
+        = CustomisationWindowServices::Get(&TCustomisationWindowServices::customerReportColorChooser))
+        return chooser(color);
+    return (color = QColorDialog::getColor(color, parent)).isValid();
 }
 
 const QStringList kAlignments {QStringLiteral("Izquierda"), QStringLiteral("Derecha"), QStringLiteral("Centro")};
@@ -148,19 +140,6 @@ QString designSqlErrorText(const std::exception &e)
 }
 
 } // namespace
-
-Design::FieldChooser Design::SetFieldChooser(FieldChooser chooser)
-{
-    return std::exchange(fieldChooser(), std::move(chooser));
-}
-Design::FontChooser Design::SetFontChooser(FontChooser chooser)
-{
-    return std::exchange(fontChooser(), std::move(chooser));
-}
-Design::ColorChooser Design::SetColorChooser(ColorChooser chooser)
-{
-    return std::exchange(colorChooser(), std::move(chooser));
-}
 
 TkvModuleCustomerQueryLineReportDesign::TkvModuleCustomerQueryLineReportDesign(
     QWidget *owner, TkvCustomerQueryLineReport *report)
@@ -360,7 +339,7 @@ void TkvModuleCustomerQueryLineReportDesign::buildSheet(Tab tab)
         color->ButtonStyle = 1;
         color->OnButtonClick = [](TfwDataSheetNode *n) {
             QColor c = toQColor(colorOf(n->GetEditText(), colors::clWhite));
-            const bool ok = colorChooser() ? colorChooser()(c) : (c = QColorDialog::getColor(c)).isValid();
+            const bool ok = chooseColor(c, nullptr);
             if (ok)
                 n->SetText(colorText(fromQColor(c)));
         };
@@ -756,8 +735,9 @@ void TkvModuleCustomerQueryLineReportDesign::ChooseFields(int which)
     else
         list = &m_report->DrillDown()->Items(i)->FieldNames;
     QStringList chosen = *list;
-    const bool moved
-        = fieldChooser() ? fieldChooser()(m_fieldNames, chosen) : defaultFieldChooser(m_fieldNames, chosen);
+    const auto fieldChooser
+        = CustomisationWindowServices::Get(&TCustomisationWindowServices::customerReportFieldChooser);
+    const bool moved = fieldChooser ? fieldChooser(m_fieldNames, chosen) : defaultFieldChooser(m_fieldNames, chosen);
     if (moved)
         *list = chosen;
     if (which == 0)
@@ -839,8 +819,9 @@ void TkvModuleCustomerQueryLineReportDesign::ChooseFont(bool titles)
     QFont font = target->toQFont();
     QColor color = toQColor(target->Color);
     bool ok = false;
-    if (fontChooser())
-        ok = fontChooser()(font, color);
+    if (const auto fontChooser
+        = CustomisationWindowServices::Get(&TCustomisationWindowServices::customerReportFontChooser))
+        ok = fontChooser(font, color);
     else
         font = QFontDialog::getFont(&ok, font, this);
     if (!ok)
@@ -857,7 +838,7 @@ void TkvModuleCustomerQueryLineReportDesign::ChooseFont(bool titles)
 void TkvModuleCustomerQueryLineReportDesign::ChooseOblongColor()
 {
     QColor color = toQColor(m_report->OblongColor);
-    const bool ok = colorChooser() ? colorChooser()(color) : (color = QColorDialog::getColor(color, this)).isValid();
+    const bool ok = chooseColor(color, this);
     if (ok)
         m_report->OblongColor = fromQColor(color);
     paintOblongSample();

@@ -68,15 +68,6 @@ public:
     QStringList FieldNames() const { return m_fieldNames; }
     bool SqlChanged() const { return m_sqlChanged; }
 
-    // Seams tests replace. The field choice: every field of the SQL and the
-    // item's current list in, the chosen list out; true on "Aceptar" with a move.
-    using FieldChooser = std::function<bool(const QStringList &available, QStringList &chosen)>;
-    static FieldChooser SetFieldChooser(FieldChooser chooser);
-    using FontChooser = std::function<bool(QFont &font, QColor &color)>;
-    static FontChooser SetFontChooser(FontChooser chooser);
-    using ColorChooser = std::function<bool(QColor &color)>;
-    static ColorChooser SetColorChooser(ColorChooser chooser);
-
 private:
     QWidget *collectionTab(Tab tab);
     void buildSheet(Tab tab);

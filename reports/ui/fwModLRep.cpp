@@ -28,17 +28,12 @@
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwUtilsFiles.h"
 #include "reports/fwQueryReportViews.h"
+#include "reports/ui/ReportsWindowServices.h"
 #include "reports/ui/fwModLRepDsg.h"
 
 namespace talvo::reports {
 
 namespace {
-
-TfwModuleLinesReport::DesignerRunner &designerRunner()
-{
-    static TfwModuleLinesReport::DesignerRunner runner;
-    return runner;
-}
 
 QPushButton *footButton(QWidget *parent, const QString &name, const QString &caption, int tag)
 {
@@ -78,11 +73,6 @@ QString linesReportBaseName(const QString &caption, const QString &company)
 }
 
 } // namespace
-
-TfwModuleLinesReport::DesignerRunner TfwModuleLinesReport::SetDesignerRunner(DesignerRunner runner)
-{
-    return std::exchange(designerRunner(), std::move(runner));
-}
 
 QString TfwModuleLinesReport::ProposedExcelName(const QString &caption, const QString &company)
 {
@@ -439,8 +429,8 @@ void TfwModuleLinesReport::DesignView()
     CheckDesignRight();
     {
         TfwHourglass hourglass;
-        if (designerRunner()) {
-            designerRunner()(*this);
+        if (const auto runner = ReportsWindowServices::Get(&TReportsWindowServices::linesReportDesigner)) {
+            runner(*this);
         } else {
             TfwModuleLinesReportDesign designer(this);
             designer.setWindowTitle(ModuleCaption() + QStringLiteral(" - Diseñar"));

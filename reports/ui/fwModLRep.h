@@ -94,10 +94,6 @@ public:
     // calls it once at start.
     static void InstallStatusText();
 
-    // The designer of a view; tests replace it. Returns the previous one.
-    using DesignerRunner = std::function<void(TfwModuleLinesReport &window)>;
-    static DesignerRunner SetDesignerRunner(DesignerRunner runner);
-
 private:
     void buildMenus();
     void chooseMoreFilters();

@@ -26,18 +26,13 @@
 #include "framework/util/fwException.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
+#include "reports/ui/ReportsWindowServices.h"
 
 namespace talvo::reports {
 
 namespace {
 
 using design::TChosenColumn;
-
-TfwModuleLinesReportDesign::ColumnChooser &columnChooser()
-{
-    static TfwModuleLinesReportDesign::ColumnChooser chooser;
-    return chooser;
-}
 
 constexpr int kChosenKindRole = Qt::UserRole + 40;
 constexpr int kChosenTableRole = Qt::UserRole + 41;
@@ -154,11 +149,6 @@ QWidget *listPage(QTabWidget *pages, const QString &caption, const QString &labe
 }
 
 } // namespace
-
-TfwModuleLinesReportDesign::ColumnChooser TfwModuleLinesReportDesign::SetColumnChooser(ColumnChooser chooser)
-{
-    return std::exchange(columnChooser(), std::move(chooser));
-}
 
 TfwModuleLinesReportDesign::TfwModuleLinesReportDesign(QWidget *owner)
     : QDialog(owner)
@@ -410,8 +400,9 @@ void TfwModuleLinesReportDesign::ModifyColumns()
                                                                                   : TChosenColumn::Expression;
         current << chosen;
     }
+    const auto chooser = ReportsWindowServices::Get(&TReportsWindowServices::linesReportColumnChooser);
     const std::optional<QList<TChosenColumn>> chosen
-        = columnChooser() ? columnChooser()(*m_report, current) : chooseWithDualList(*m_report, current);
+        = chooser ? chooser(*m_report, current) : chooseWithDualList(*m_report, current);
     if (!chosen)
         return;
     design::RebuildDesignColumns(*m_report, *chosen);

@@ -41,11 +41,6 @@ public:
     // columns; empty when the report offers no such column.
     static QString FindNode(const TfwQueryLineReport &report, const QString &tableName, const QString &fieldName);
 
-    // The column chooser ("Seleccionar Columnas"); tests replace it. None: cancelled.
-    using ColumnChooser = std::function<std::optional<QList<design::TChosenColumn>>(
-        TfwQueryLineReport &report, const QList<design::TChosenColumn> &current)>;
-    static ColumnChooser SetColumnChooser(ColumnChooser chooser);
-
     void ModifyColumns();
     void RefreshLists();
 

@@ -28,7 +28,7 @@
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwTraceForm.h"
 #include "framework/forms/ui/kwDlgDualList.h"
-#include "reports/ReportEnginePrint.h"
+#include "reports/ReportsServices.h"
 #include "reports/fwReportsXML.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/DocumentOutput.h"
@@ -99,9 +99,11 @@ void InstallFrameworkServices(QStatusBar *statusBar, QMdiArea *mdiArea)
     InstallDocumentOutputSources();
     // PDF keywords are the installation's web address.
     {
-        reports::TReportEngineDocumentSettings documents = reports::ReportEngineDocumentSettings();
+        using reports::ReportsServices, reports::TReportsServices;
+        reports::TReportEngineDocumentSettings documents
+            = ReportsServices::Get(&TReportsServices::reportEngineDocuments);
         documents.keywords = TSplashForm::WebAddressSetting();
-        reports::SetReportEngineDocumentSettings(documents);
+        ReportsServices::Replace(&TReportsServices::reportEngineDocuments, documents, "the PDF keywords");
     }
     // A new database gets the shipped document print formats.
     ShellServices::Replace(

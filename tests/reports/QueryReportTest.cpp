@@ -14,6 +14,7 @@
 #include "platform/dataset/core/MemTable.h"
 #include "platform/pagedevice/PageDevice.h"
 #include "reports/ReportEnginePrint.h"
+#include "reports/ReportsServices.h"
 #include "reports/ReportEngineWriters.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/reports/QueryReportFixture.h"
@@ -218,7 +219,8 @@ TEST_F(QueryReportTest, PdfRunPrintsTheCompanyUserFilterAndOptionLines)
     TReportEngineDocumentSettings settings;
     settings.clock = [] { return QDateTime(QDate(2026, 12, 17), QTime(9, 5)); };
     settings.openPdf = false;
-    const TReportEngineDocumentSettings previous = SetReportEngineDocumentSettings(settings);
+    const TReportEngineDocumentSettings previous
+        = ReportsServices::Replace(&TReportsServices::reportEngineDocuments, settings, "test");
     design({"qr_ventas.Codigo", "qr_ventas.Importe"});
     report->DesignTitle = QStringList({"Ventas por zona", "segunda línea"});
     report->Filters()->Add("qr_ventas", "Zona")->Expression = "Norte";
@@ -249,7 +251,7 @@ TEST_F(QueryReportTest, PdfRunPrintsTheCompanyUserFilterAndOptionLines)
         EXPECT_TRUE(text.contains("V01")) << text.toStdString();
         EXPECT_FALSE(text.contains("V02")) << text.toStdString();
     }
-    SetReportEngineDocumentSettings(previous);
+    ReportsServices::Replace(&TReportsServices::reportEngineDocuments, previous, "test");
 }
 
 // A listing over the data of company 2, made while company 1 is open.
@@ -283,13 +285,14 @@ TEST_F(QueryReportTest, AReportListsAndTitlesTheCompanyOfItsData)
     InstallLineReportWriters();
     TReportEngineDocumentSettings settings;
     settings.openPdf = false;
-    const TReportEngineDocumentSettings previous = SetReportEngineDocumentSettings(settings);
+    const TReportEngineDocumentSettings previous
+        = ReportsServices::Replace(&TReportsServices::reportEngineDocuments, settings, "test");
     other.Output = TfwLineReportOutput::lroPDF;
     other.ExportFileName = dir.filePath(QStringLiteral("dos.pdf"));
     other.Run();
     const QString text = talvo::testsupport::pdfText(other.ExportFileName);
     EXPECT_TRUE(text.contains("2 - Empresa Dos")) << text.toStdString();
-    SetReportEngineDocumentSettings(previous);
+    ReportsServices::Replace(&TReportsServices::reportEngineDocuments, previous, "test");
     EXPECT_EQ(int(CurrentCompany), 1);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/pdf/PdfDocumentInfo.h"
 #include "reports/PreparedPages.h"
 #include "reports/ReportPagesToPdf.h"
+#include "reports/ReportsServices.h"
 #include "tests/support/FileMode.h"
 #include "tests/support/PdfTools.h"
 
@@ -68,9 +69,9 @@ TEST(ReportPagesToPdf, EachPageKeepsItsOwnSize)
     TFixedPages pages(
         {{QSizeF(794, 1123), QStringLiteral("Primera página")}, {QSizeF(1123, 794), QStringLiteral("Segunda apaisada")},
             {QSizeF(302, 600), QString()}, {QSizeF(302, 400), QStringLiteral("Ticket 4")}});
-    SetPDFDocumentParam({QStringLiteral("TALVOsql Pruebas")});
+    ReportsServices::Replace(&TReportsServices::pdfDocument, {QStringLiteral("TALVOsql Pruebas")}, "test");
     QRPagesToPDF(file, &pages);
-    SetPDFDocumentParam({});
+    ReportsServices::Replace(&TReportsServices::pdfDocument, {}, "test");
 
     EXPECT_EQ(pdfInfoField(file, QStringLiteral("Pages")), QStringLiteral("4"));
     EXPECT_EQ(pageSizes(file, 4),

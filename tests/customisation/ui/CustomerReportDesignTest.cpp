@@ -9,6 +9,7 @@
 
 #include "customisation/modules/kvCustomerQueryLineReport.h"
 #include "customisation/ui/CustomisationArea.h"
+#include "customisation/ui/CustomisationWindowServices.h"
 #include "customisation/ui/kvModCustomerQueryLineReportDesign.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -37,16 +38,20 @@ protected:
     {
         AreaWindowTest::SetUp();
         m_report = std::make_unique<TkvCustomerQueryLineReport>();
-        m_previousChooser = Design::SetFieldChooser([this](const QStringList &available, QStringList &chosen) {
-            m_offered = available;
-            chosen = m_choice;
-            return !m_choice.isEmpty();
-        });
+        m_previousChooser = CustomisationWindowServices::Replace(
+            &TCustomisationWindowServices::customerReportFieldChooser,
+            [this](const QStringList &available, QStringList &chosen) {
+                m_offered = available;
+                chosen = m_choice;
+                return !m_choice.isEmpty();
+            },
+            "test");
     }
     void TearDown() override
     {
         m_dialog.reset();
-        Design::SetFieldChooser(m_previousChooser);
+        CustomisationWindowServices::Replace(
+            &TCustomisationWindowServices::customerReportFieldChooser, m_previousChooser, "test");
         m_report.reset();
         AreaWindowTest::TearDown();
     }
@@ -58,7 +63,7 @@ protected:
     }
     std::unique_ptr<TkvCustomerQueryLineReport> m_report;
     std::unique_ptr<Design> m_dialog;
-    Design::FieldChooser m_previousChooser;
+    decltype(TCustomisationWindowServices::customerReportFieldChooser) m_previousChooser;
     QStringList m_choice;
     QStringList m_offered;
 };

@@ -10,6 +10,7 @@
 #include "customisation/modules/kvCustomerQueryLineReport.h"
 #include "customisation/script/ui/ScriptRunMonitor.h"
 #include "customisation/ui/CustomisationArea.h"
+#include "customisation/ui/CustomisationWindowServices.h"
 #include "customisation/ui/kvModCustomerQueryLineReport.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwErrors.h"
@@ -362,16 +363,19 @@ TEST_F(CustomerReportWindowTest, DesignModeOpensTheDesignerAndStoresTheDefinitio
     test::writeCustomerModule(
         *s_db, QStringLiteral("R0007"), 0, QStringLiteral("Ventas"), definition(test::zoneSalesReportSql(), {}));
     int designed = 0;
-    const auto previous = TkvModuleCustomerQueryReport::SetDesignerRunner([&designed](TkvModuleCustomerQueryReport &w) {
-        ++designed;
-        w.Report()->DesignTitle = QStringList {"Nuevo titulo"};
-    });
+    const auto previous = CustomisationWindowServices::Replace(
+        &TCustomisationWindowServices::customerReportDesigner,
+        [&designed](TkvModuleCustomerQueryReport &w) {
+            ++designed;
+            w.Report()->DesignTitle = QStringList {"Nuevo titulo"};
+        },
+        "test");
     auto *w = CreateModule(QStringLiteral("TkvModuleCustomerQueryReport"));
     w->Link()->KeyValue = QStringLiteral("R0007");
     w->Link()->SetMode(QStringLiteral("DESIGN"));
     w->ShowModule();
     test::settle();
-    TkvModuleCustomerQueryReport::SetDesignerRunner(previous);
+    CustomisationWindowServices::Replace(&TCustomisationWindowServices::customerReportDesigner, previous, "test");
     EXPECT_EQ(designed, 1);
     EXPECT_TRUE(
         test::readCustomerModuleObject(*s_db, QStringLiteral("R0007")).contains(QStringLiteral("Nuevo titulo")));

@@ -12,6 +12,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "platform/core/MessageError.h"
+#include "reports/ui/ReportsWindowServices.h"
 #include "tests/reports/QueryReportFixture.h"
 
 using namespace talvo;
@@ -34,7 +35,10 @@ protected:
         report->Filters()->Add("qr_ventas", "Zona");
         report->GetOrder().Add("", "Anio");
     }
-    void TearDown() override { TfwModuleLinesReportDesign::SetColumnChooser(nullptr); }
+    void TearDown() override
+    {
+        ReportsWindowServices::Replace(&TReportsWindowServices::linesReportColumnChooser, nullptr, "test");
+    }
 
     static QStringList items(QListWidget *list)
     {
@@ -102,20 +106,24 @@ TEST_F(LinesReportDesignTest, ChosenColumnsAreRebuiltAndCancellingChangesNothing
     designer.Load(report.get());
     report->DesignColumns()->GetItem(1)->Width = 140;
     QList<TChosenColumn> offered;
-    TfwModuleLinesReportDesign::SetColumnChooser(
+    ReportsWindowServices::Replace(
+        &TReportsWindowServices::linesReportColumnChooser,
         [&](TfwQueryLineReport &, const QList<TChosenColumn> &current) -> std::optional<QList<TChosenColumn>> {
             offered = current;
             return std::nullopt;
-        });
+        },
+        "test");
     designer.ModifyColumns();
     ASSERT_EQ(offered.size(), 4);
     EXPECT_EQ(report->DesignColumns()->Count(), 4);
 
-    TfwModuleLinesReportDesign::SetColumnChooser(
+    ReportsWindowServices::Replace(
+        &TReportsWindowServices::linesReportColumnChooser,
         [](TfwQueryLineReport &, const QList<TChosenColumn> &) -> std::optional<QList<TChosenColumn>> {
             return QList<TChosenColumn>(
                 {{TChosenColumn::Calculated, "", "_Doble"}, {TChosenColumn::SourceField, "qr_ventas", "Importe"}});
-        });
+        },
+        "test");
     designer.ModifyColumns();
     EXPECT_EQ(items(designer.ColumnList()), QStringList({"Doble", "Ventas.Importe"}));
     EXPECT_EQ(report->DesignColumns()->GetItem(1)->Width, 140);

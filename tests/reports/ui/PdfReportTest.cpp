@@ -13,6 +13,7 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/pagedevice/PageDevice.h"
 #include "reports/ReportEnginePrint.h"
+#include "reports/ReportsServices.h"
 #include "reports/ui/ReportEngineProgressForm.h"
 #include "tests/support/PdfTools.h"
 
@@ -45,14 +46,14 @@ protected:
         TReportEngineDocumentSettings settings;
         settings.keywords = QStringLiteral("https://www.talvo.es");
         settings.clock = [] { return QDateTime(QDate(2026, 12, 17), QTime(9, 5, 30)); };
-        m_settings = SetReportEngineDocumentSettings(settings);
+        m_settings = ReportsServices::Replace(&TReportsServices::reportEngineDocuments, settings, "test");
         m_desktop = SetDesktop(&desktop);
         InstallReportEngineWindows();
     }
     void TearDown() override
     {
         SetDesktop(m_desktop);
-        SetReportEngineDocumentSettings(m_settings);
+        ReportsServices::Replace(&TReportsServices::reportEngineDocuments, m_settings, "test");
         Session().SetValues(m_saved);
     }
 
@@ -258,14 +259,15 @@ TEST_F(PagedReportTest, OblongShadesEverySecondLineAcrossRunsAndNegativesPrintRe
     sales.bind(report, false);
     report.Oblong = true;
     report.Columns(3).RedStyle = 1;
-    TReportEngineDocumentSettings settings = ReportEngineDocumentSettings();
+    TReportEngineDocumentSettings settings = ReportsServices::Get(&TReportsServices::reportEngineDocuments);
     settings.openPdf = false;
-    const TReportEngineDocumentSettings previous = SetReportEngineDocumentSettings(settings);
+    const TReportEngineDocumentSettings previous
+        = ReportsServices::Replace(&TReportsServices::reportEngineDocuments, settings, "test");
     const QString first = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("oblongo1.pdf"));
     const QString second = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("oblongo2.pdf"));
     report.Columns(3).RedStyle = 0;
     const QString plain = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("sinrojo.pdf"));
-    SetReportEngineDocumentSettings(previous);
+    ReportsServices::Replace(&TReportsServices::reportEngineDocuments, previous, "test");
 
     // x inside the customer column, right of its short texts.
     const int x = 15 + 90 + 150;
@@ -295,13 +297,14 @@ TEST_F(PagedReportTest, BandTextsPrintInTheirOwnColour)
     SalesListing sales(threeZones());
     TLineReport report;
     sales.bind(report, true);
-    TReportEngineDocumentSettings settings = ReportEngineDocumentSettings();
+    TReportEngineDocumentSettings settings = ReportsServices::Get(&TReportsServices::reportEngineDocuments);
     settings.openPdf = false;
-    const TReportEngineDocumentSettings previous = SetReportEngineDocumentSettings(settings);
+    const TReportEngineDocumentSettings previous
+        = ReportsServices::Replace(&TReportsServices::reportEngineDocuments, settings, "test");
     const QString plain = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("bandasnegras.pdf"));
     report.FindBand(QStringLiteral("Zona"))->FontColor = QColor(0, 0, 0x80);
     const QString navy = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("bandasazules.pdf"));
-    SetReportEngineDocumentSettings(previous);
+    ReportsServices::Replace(&TReportsServices::reportEngineDocuments, previous, "test");
 
     const QImage coloured = firstPage(navy);
     ASSERT_FALSE(coloured.isNull());
@@ -327,13 +330,14 @@ TEST_F(PagedReportTest, ColumnsOfTheirOwnColourPaintTheirBackground)
     SalesListing sales(threeZones());
     TLineReport report;
     sales.bind(report, false);
-    TReportEngineDocumentSettings settings = ReportEngineDocumentSettings();
+    TReportEngineDocumentSettings settings = ReportsServices::Get(&TReportsServices::reportEngineDocuments);
     settings.openPdf = false;
-    const TReportEngineDocumentSettings previous = SetReportEngineDocumentSettings(settings);
+    const TReportEngineDocumentSettings previous
+        = ReportsServices::Replace(&TReportsServices::reportEngineDocuments, settings, "test");
     const QString plain = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("blanco.pdf"));
     report.Columns(1).SetColor(QColor(255, 255, 0));
     const QString yellow = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("amarillo.pdf"));
-    SetReportEngineDocumentSettings(previous);
+    ReportsServices::Replace(&TReportsServices::reportEngineDocuments, previous, "test");
 
     EXPECT_TRUE(hasYellow(firstPage(yellow)));
     EXPECT_FALSE(hasYellow(firstPage(plain)));
