@@ -41,15 +41,17 @@ void RegisterCarrierCurrencyWarehouseWindows()
     RegisterModuleClass<TkvLDGGruposAnaliticos>(QStringLiteral("TkvLDGGruposAnaliticos"), kFree);
     RegisterModuleClass<TkvLDG592>(QStringLiteral("TkvLDG592"));
 
-    RegisterGeneralTableAddition(QStringLiteral("GN002"), [](TkvGeneralTable &w) {
-        w.AddAction(QStringLiteral("&Tarifas"), w.ModuleMenu(), 0, -1, QStringLiteral("TarifasItem"), QString(),
-            [&w](QAction *) { ShowCarrierTariffs(w); });
-    });
-    RegisterGeneralTableAddition(QStringLiteral("GN012"), [](TkvGeneralTable &w) {
-        QMenu *menu = w.AddMenu(QStringLiteral("Monedas"), QStringLiteral("MonedasItem"));
-        w.AddAction(QStringLiteral("Fracciones"), menu, 0, -1, QStringLiteral("FraccionesItem"), QString(),
-            [&w](QAction *) { ShowCurrencyFractions(w); });
-    });
+    RegisterGeneralTableAddition(
+        QStringLiteral("GN002"), QStringLiteral("CarrierCurrencyWarehouse"), [](TkvGeneralTable &w) {
+            w.AddAction(QStringLiteral("&Tarifas"), w.ModuleMenu(), 0, -1, QStringLiteral("TarifasItem"), QString(),
+                [&w](QAction *) { ShowCarrierTariffs(w); });
+        });
+    RegisterGeneralTableAddition(
+        QStringLiteral("GN012"), QStringLiteral("CarrierCurrencyWarehouse"), [](TkvGeneralTable &w) {
+            QMenu *menu = w.AddMenu(QStringLiteral("Monedas"), QStringLiteral("MonedasItem"));
+            w.AddAction(QStringLiteral("Fracciones"), menu, 0, -1, QStringLiteral("FraccionesItem"), QString(),
+                [&w](QAction *) { ShowCurrencyFractions(w); });
+        });
 
     CompanyWindowSlots().chooseAnalyticGroups = &ChooseAnalyticGroups;
     RegisterWebShopSettingsPublisher();

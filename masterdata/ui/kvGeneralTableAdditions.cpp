@@ -176,18 +176,19 @@ namespace {
 
 void registerFamilyAdditions()
 {
-    RegisterGeneralTableAddition(QStringLiteral("GN003"), [](TkvGeneralTable &w) { w.SetCloseWithCaller(false); });
-    RegisterGeneralTableAddition(QStringLiteral("GN005"), gtPaymentMethods);
-    RegisterGeneralTableAddition(QStringLiteral("GN008"), gtAccountsMenu);
-    RegisterGeneralTableAddition(QStringLiteral("GN030"), gtAccountsMenu);
-    RegisterGeneralTableAddition(QStringLiteral("GN010"), gtAccountFields);
+    RegisterGeneralTableAddition(QStringLiteral("GN003"), QStringLiteral("GeneralTables"),
+        [](TkvGeneralTable &w) { w.SetCloseWithCaller(false); });
+    RegisterGeneralTableAddition(QStringLiteral("GN005"), QStringLiteral("GeneralTables"), gtPaymentMethods);
+    RegisterGeneralTableAddition(QStringLiteral("GN008"), QStringLiteral("GeneralTables"), gtAccountsMenu);
+    RegisterGeneralTableAddition(QStringLiteral("GN030"), QStringLiteral("GeneralTables"), gtAccountsMenu);
+    RegisterGeneralTableAddition(QStringLiteral("GN010"), QStringLiteral("GeneralTables"), gtAccountFields);
     for (const char *window : {"GN017", "GN018", "GN019", "GN020", "GN021", "GN022"})
-        RegisterGeneralTableAddition(QString::fromLatin1(window), gtClassificationKey);
-    RegisterGeneralTableAddition(QStringLiteral("GN026"), gtEANField);
-    RegisterGeneralTableAddition(QStringLiteral("GN046"), gtMailTexts);
-    RegisterGeneralTableAddition(QStringLiteral("GN027"), gtEANField);
+        RegisterGeneralTableAddition(QString::fromLatin1(window), QStringLiteral("GeneralTables"), gtClassificationKey);
+    RegisterGeneralTableAddition(QStringLiteral("GN026"), QStringLiteral("GeneralTables"), gtEANField);
+    RegisterGeneralTableAddition(QStringLiteral("GN046"), QStringLiteral("GeneralTables"), gtMailTexts);
+    RegisterGeneralTableAddition(QStringLiteral("GN027"), QStringLiteral("GeneralTables"), gtEANField);
     // What is changed by hand here goes to the change audit; numbers taken by documents do not.
-    RegisterGeneralTableAddition(QStringLiteral("GN031"), [](TkvGeneralTable &w) {
+    RegisterGeneralTableAddition(QStringLiteral("GN031"), QStringLiteral("GeneralTables"), [](TkvGeneralTable &w) {
         if (auto *dc = w.ComponentAs<TdcContadores>())
             dc->AuditEnabled = true;
     });
@@ -197,11 +198,7 @@ void registerFamilyAdditions()
 
 void RegisterGeneralTableWindows()
 {
-    static bool additionsDone = false;
-    if (!additionsDone) {
-        additionsDone = true;
-        registerFamilyAdditions();
-    }
+    registerFamilyAdditions();
     RegisterGeneralTableMembers();
 }
 

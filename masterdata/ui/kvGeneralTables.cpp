@@ -1,6 +1,5 @@
 #include "masterdata/ui/kvGeneralTables.h"
 
-#include <QHash>
 #include <algorithm>
 
 #include "framework/data/fwDB.h"
@@ -125,16 +124,25 @@ std::vector<TGeneralTableMember> gtMakeMembers()
 
 #undef GT_COMPONENT
 
-std::vector<TGeneralTableMember> &gtMembers()
+// The family's own members; the added ones are in the window services.
+const std::vector<TGeneralTableMember> &gtFamilyMembers()
 {
-    static std::vector<TGeneralTableMember> all = gtMakeMembers();
+    static const std::vector<TGeneralTableMember> all = gtMakeMembers();
     return all;
 }
 
-QHash<QString, std::vector<TGeneralTableAddition>> &gtAdditions()
+// Puts `member` in `all` in window-code order; a code already present is replaced.
+void gtPlace(std::vector<TGeneralTableMember> &all, const TGeneralTableMember &member)
 {
-    static QHash<QString, std::vector<TGeneralTableAddition>> all;
-    return all;
+    auto it = std::find_if(all.begin(), all.end(),
+        [&](const TGeneralTableMember &m) { return m.Window.compare(member.Window, Qt::CaseInsensitive) == 0; });
+    if (it != all.end()) {
+        *it = member;
+    } else {
+        auto at = std::find_if(all.begin(), all.end(),
+            [&](const TGeneralTableMember &m) { return m.Window.compare(member.Window, Qt::CaseInsensitive) > 0; });
+        all.insert(at, member);
+    }
 }
 
 QString gtWindowCode(const QString &name)
@@ -148,7 +156,7 @@ void gtRegisterClass(const TGeneralTableMember &m)
     const QString window = m.Window;
     // The window reads its member at creation, so a member replaced later is the one built.
     RegisterModuleClass(m.ClassName(), [window](QWidget *owner, bool embedded, QObject *master) -> TfwModuleForm * {
-        const TGeneralTableMember *found = FindGeneralTableMember(window);
+        const std::optional<TGeneralTableMember> found = FindGeneralTableMember(window);
         if (!found)
             throw EClassNotFound(QStringLiteral("Tkv") + window);
         return new TkvGeneralTable(*found, owner, embedded, master);
@@ -157,43 +165,52 @@ void gtRegisterClass(const TGeneralTableMember &m)
 
 } // namespace
 
-const std::vector<TGeneralTableMember> &GeneralTableMembers()
+std::vector<TGeneralTableMember> GeneralTableMembers()
 {
-    return gtMembers();
+    std::vector<TGeneralTableMember> all = gtFamilyMembers();
+    for (const TGeneralTableMember &m :
+        MasterDataWindowServices::Get(&TMasterDataWindowServices::addedGeneralTableMembers))
+        gtPlace(all, m);
+    return all;
 }
 
-const TGeneralTableMember *FindGeneralTableMember(const QString &window)
+std::optional<TGeneralTableMember> FindGeneralTableMember(const QString &window)
 {
     const QString code = gtWindowCode(window);
-    for (const TGeneralTableMember &m : gtMembers())
+    for (const TGeneralTableMember &m : GeneralTableMembers())
         if (m.Window.compare(code, Qt::CaseInsensitive) == 0)
-            return &m;
-    return nullptr;
+            return m;
+    return std::nullopt;
 }
 
 void AddGeneralTableMember(const TGeneralTableMember &member)
 {
-    std::vector<TGeneralTableMember> &all = gtMembers();
-    auto it = std::find_if(all.begin(), all.end(),
-        [&](const TGeneralTableMember &m) { return m.Window.compare(member.Window, Qt::CaseInsensitive) == 0; });
-    if (it != all.end()) {
-        *it = member;
-    } else {
-        auto at = std::find_if(all.begin(), all.end(),
-            [&](const TGeneralTableMember &m) { return m.Window.compare(member.Window, Qt::CaseInsensitive) > 0; });
-        all.insert(at, member);
-    }
+    std::vector<TGeneralTableMember> added
+        = MasterDataWindowServices::Get(&TMasterDataWindowServices::addedGeneralTableMembers);
+    gtPlace(added, member);
+    MasterDataWindowServices::Replace(
+        &TMasterDataWindowServices::addedGeneralTableMembers, std::move(added), "addedGeneralTableMembers");
     gtRegisterClass(member);
 }
 
-void RegisterGeneralTableAddition(const QString &window, TGeneralTableAddition addition)
+void RegisterGeneralTableAddition(const QString &window, const QString &source, TGeneralTableAddition addition)
 {
-    gtAdditions()[gtWindowCode(window)].push_back(std::move(addition));
+    std::vector<TGeneralTableAdditionEntry> all
+        = MasterDataWindowServices::Get(&TMasterDataWindowServices::generalTableAdditions);
+    const QString code = gtWindowCode(window);
+    auto it = std::find_if(all.begin(), all.end(),
+        [&](const TGeneralTableAdditionEntry &e) { return e.window == code && e.source == source; });
+    if (it != all.end())
+        it->addition = std::move(addition);
+    else
+        all.push_back({code, source, std::move(addition)});
+    MasterDataWindowServices::Replace(
+        &TMasterDataWindowServices::generalTableAdditions, std::move(all), "generalTableAdditions");
 }
 
 void RegisterGeneralTableMembers()
 {
-    for (const TGeneralTableMember &m : gtMembers())
+    for (const TGeneralTableMember &m : GeneralTableMembers())
         gtRegisterClass(m);
     RegisterModuleClass<TkvGN029>(QStringLiteral("TkvGN029"));
     // The centre picker other windows open to choose a centre.
@@ -234,10 +251,11 @@ void TkvGeneralTable::mfOnCreate()
         SetMainDataSet(m_component->DataSet());
     else
         SetGridDataSet(m_component->DataSet());
-    const auto found = gtAdditions().constFind(m_member.Window.toUpper());
-    if (found != gtAdditions().constEnd())
-        for (const TGeneralTableAddition &addition : *found)
-            addition(*this);
+    const QString code = m_member.Window.toUpper();
+    for (const TGeneralTableAdditionEntry &entry :
+        MasterDataWindowServices::Get(&TMasterDataWindowServices::generalTableAdditions))
+        if (entry.window == code)
+            entry.addition(*this);
 }
 
 void TkvGeneralTable::SelectAllRows()

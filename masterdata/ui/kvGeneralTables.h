@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "framework/forms/ui/fwModuleFormGrid.h"
+#include "masterdata/ui/MasterDataWindowServices.h"
 
 // The general-table windows: one grid window per small shared table, all
 // made from one member table. Each member is registered as "Tkv" + its
@@ -35,17 +37,18 @@ struct TGeneralTableMember {
 };
 
 // Every member, in window-code order.
-const std::vector<TGeneralTableMember> &GeneralTableMembers();
-// The member of a window code ("GN016") or class name ("TkvGN016"); null when none.
-const TGeneralTableMember *FindGeneralTableMember(const QString &window);
+std::vector<TGeneralTableMember> GeneralTableMembers();
+// The member of a window code ("GN016") or class name ("TkvGN016"); empty when none.
+std::optional<TGeneralTableMember> FindGeneralTableMember(const QString &window);
 // Adds a member made outside this unit (its component lives elsewhere) and
 // registers its class; a code already present is replaced.
 void AddGeneralTableMember(const TGeneralTableMember &member);
 
 // What a member adds to the family's window: run at the end of the window's
 // construction, in the order registered. It may set the window's load hooks.
-using TGeneralTableAddition = std::function<void(TkvGeneralTable &)>;
-void RegisterGeneralTableAddition(const QString &window, TGeneralTableAddition addition);
+// `source` names who registers it: one addition a window and source, so a
+// registration run again replaces its additions in their places.
+void RegisterGeneralTableAddition(const QString &window, const QString &source, TGeneralTableAddition addition);
 
 // Registers every member's class by name (deny by default: each opens under
 // its catalogue code).

@@ -154,25 +154,26 @@ void RunReferenceFileImport(TkvGeneralTable &window)
 
 void RegisterReferenceTableWindows()
 {
-    static bool registered = false;
-    if (std::exchange(registered, true))
-        return;
     // Withholding types: a company without them gets the defaults, unasked.
-    RegisterGeneralTableAddition(QStringLiteral("GN053"), [](TkvGeneralTable &window) {
-        window.AfterLoadRows = [](TkvGeneralTable &w) {
-            if (!rtIsEmpty(w))
-                return;
-            rtFill([&] { AddDefaultIRPFTypes(CurrentCompany, w.Connection()); });
-            w.SelectAllRows();
-        };
-    });
-    RegisterGeneralTableAddition(QStringLiteral("GN043"),
+    RegisterGeneralTableAddition(
+        QStringLiteral("GN053"), QStringLiteral("ReferenceTables"), [](TkvGeneralTable &window) {
+            window.AfterLoadRows = [](TkvGeneralTable &w) {
+                if (!rtIsEmpty(w))
+                    return;
+                rtFill([&] { AddDefaultIRPFTypes(CurrentCompany, w.Connection()); });
+                w.SelectAllRows();
+            };
+        });
+    RegisterGeneralTableAddition(QStringLiteral("GN043"), QStringLiteral("ReferenceTables"),
         rtOfferWhenEmpty([](TkvGeneralTable &w) { AppendReferenceRows(*w.Component(), DefaultIncoterms()); }));
-    RegisterGeneralTableAddition(QStringLiteral("GN048"), rtFillWhenEmpty(&DefaultTransportModes));
-    RegisterGeneralTableAddition(QStringLiteral("GN049"), rtFillWhenEmpty(&DefaultTransactionNatures));
-    RegisterGeneralTableAddition(QStringLiteral("GN052"), rtFillWhenEmpty(&DefaultPhytosanitaryClasses));
+    RegisterGeneralTableAddition(
+        QStringLiteral("GN048"), QStringLiteral("ReferenceTables"), rtFillWhenEmpty(&DefaultTransportModes));
+    RegisterGeneralTableAddition(
+        QStringLiteral("GN049"), QStringLiteral("ReferenceTables"), rtFillWhenEmpty(&DefaultTransactionNatures));
+    RegisterGeneralTableAddition(
+        QStringLiteral("GN052"), QStringLiteral("ReferenceTables"), rtFillWhenEmpty(&DefaultPhytosanitaryClasses));
     for (const char *window : {"GN001", "GN039", "GN044"})
-        RegisterGeneralTableAddition(QString::fromLatin1(window), rtImportCommand());
+        RegisterGeneralTableAddition(QString::fromLatin1(window), QStringLiteral("ReferenceTables"), rtImportCommand());
 
     AddGeneralTableMember(rtSheetMember("GN054", "Tabla Ficha Técnica Caracteres", rtMaker<TdcFichaTecnicaCaracteres>(),
         "TdcFichaTecnicaCaracteres", "Grupo;Clave;Posicion;", "Grupo, Posicion"));
@@ -181,13 +182,15 @@ void RegisterReferenceTableWindows()
         "Clave;ValorIRAdultos", "Posicion, Clave"));
     AddGeneralTableMember(rtSheetMember("GN056", "Tabla Ficha Técnica Normas", rtMaker<TdcFichaTecnicaNormas>(),
         "TdcFichaTecnicaNormas", "Grupo;Clave;Texto;", "Grupo, Clave, Posicion"));
-    RegisterGeneralTableAddition(QStringLiteral("GN054"), rtOfferWhenEmpty([](TkvGeneralTable &w) {
-        ImportCharacteristicsFile(
-            *w.ComponentAs<TdcFichaTecnicaCaracteres>(), StartupFilePath(QString::fromLatin1(CharacteristicsFileName)));
-    }));
-    RegisterGeneralTableAddition(QStringLiteral("GN055"), rtOfferWhenEmpty([](TkvGeneralTable &w) {
-        LoadSampleNutrients(*w.ComponentAs<TdcFichaTecnicaTiposAnalisisNutricional>());
-    }));
+    RegisterGeneralTableAddition(
+        QStringLiteral("GN054"), QStringLiteral("ReferenceTables"), rtOfferWhenEmpty([](TkvGeneralTable &w) {
+            ImportCharacteristicsFile(*w.ComponentAs<TdcFichaTecnicaCaracteres>(),
+                StartupFilePath(QString::fromLatin1(CharacteristicsFileName)));
+        }));
+    RegisterGeneralTableAddition(
+        QStringLiteral("GN055"), QStringLiteral("ReferenceTables"), rtOfferWhenEmpty([](TkvGeneralTable &w) {
+            LoadSampleNutrients(*w.ComponentAs<TdcFichaTecnicaTiposAnalisisNutricional>());
+        }));
     for (const QMetaObject *m : {&TluFichaTecnicaCaracteres::staticMetaObject,
              &TluFichaTecnicaTiposAnalisisNutricional::staticMetaObject, &TluFichaTecnicaNormas::staticMetaObject})
         RegisterLookUpListClass(QString::fromLatin1(m->className()).section(QStringLiteral("::"), -1), m);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "framework/util/fwAreaServices.h"
 
@@ -30,6 +31,8 @@ using CreateDatabaseDialog = std::function<bool(const CreateDatabaseRequest &req
 // The window EditTextDialog runs: true when accepted, the edited text in `edited`.
 using TEditTextRunner
     = std::function<bool(const QString &caption, const QString &text, bool enterInsertsLines, QString *edited)>;
+// The editor of a help text: caption and stored text in, the text on OK out.
+using THelpTextEditor = std::function<std::optional<QString>(const QString &caption, const QString &text)>;
 // Imports the report definitions of `fileName` into a new database.
 using TReportDefinitionsImport = std::function<void(TfwConnection &connection, const QString &fileName)>;
 
@@ -49,6 +52,8 @@ struct TShellServices {
     // The shell's windows (InstallTextDialogs): the free-text window of
     // EditTextDialog. Empty: nothing is accepted.
     TEditTextRunner editTextRunner;
+    // Tests: the help window's text editor (TfwHelpForm). Empty: the rich-text window.
+    THelpTextEditor helpTextEditor;
     // The program (InstallFrameworkServices): the report-definitions import
     // of a new database ("TalvoReports.xml"). Empty: skipped.
     TReportDefinitionsImport reportDefinitionsImport;

@@ -9,20 +9,16 @@
 #include "framework/data/fwExceptions.h"
 #include "shell/core/RestrictedArea.h"
 #include "shell/core/ShellServices.h"
+#include "shell/ui/ShellWindowServices.h"
 
 namespace talvo {
 
 namespace {
 
-RestrictedAreaDialogRunner &dialogRunner()
-{
-    static RestrictedAreaDialogRunner runner;
-    return runner;
-}
-
 int runAccessDialog(TfrmAccessoAreaRestringida &dialog)
 {
-    const RestrictedAreaDialogRunner &runner = dialogRunner();
+    const RestrictedAreaDialogRunner runner
+        = ShellWindowServices::Get(&TShellWindowServices::restrictedAreaDialogRunner);
     return runner ? runner(dialog) : dialog.exec();
 }
 
@@ -101,13 +97,6 @@ void ConfirmRestrictedAreaAccess(const QString &login)
     dialog.UserEdit()->setEnabled(false);
     if (runAccessDialog(dialog) != QDialog::Accepted)
         Abort();
-}
-
-RestrictedAreaDialogRunner SetRestrictedAreaDialogRunner(RestrictedAreaDialogRunner runner)
-{
-    RestrictedAreaDialogRunner previous = std::move(dialogRunner());
-    dialogRunner() = std::move(runner);
-    return previous;
 }
 
 } // namespace talvo

@@ -37,10 +37,6 @@ private:
 void InstallRestrictedAreaDialog();
 // The current user must hold the right (else EStop) and type their password again.
 void ConfirmRestrictedAreaAccess(const QString &login);
-
-// Tests answer the dialog instead of a person: the runner gets the prepared
-// dialog and returns its result. Returns the previous runner.
-using RestrictedAreaDialogRunner = std::function<int(TfrmAccessoAreaRestringida &)>;
-RestrictedAreaDialogRunner SetRestrictedAreaDialogRunner(RestrictedAreaDialogRunner runner);
+// Tests answer the dialog through ShellWindowServices (ShellWindowServices.h).
 
 } // namespace talvo

@@ -20,6 +20,7 @@
 #include "framework/forms/store/fwModulesXML.h"
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwDesignForm.h"
+#include "framework/forms/ui/fwFormsWindowServices.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwSelectGridModel.h"
 #include "platform/dataset/core/DataSet.h"
@@ -31,10 +32,13 @@ namespace {
 const QString kCardLayoutName = QStringLiteral("Form");
 constexpr int kCardLayoutKind = 1;
 
-TfwMFData::DesignRunner &designRunner()
+void runDesigner(TfwDesignDBForm *form)
 {
-    static TfwMFData::DesignRunner runner = [](TfwDesignDBForm *form) { form->Design(); };
-    return runner;
+    const TfwDesignRunner runner = FormsWindowServices::Get(&TfwFormsWindowServices::designRunner);
+    if (runner)
+        runner(form);
+    else
+        form->Design();
 }
 
 } // namespace
@@ -45,11 +49,6 @@ TfwMFData::TfwMFData(QWidget *owner, bool embedded, QObject *master)
 }
 
 TfwMFData::~TfwMFData() = default;
-
-void TfwMFData::SetDesignRunner(DesignRunner runner)
-{
-    designRunner() = runner ? std::move(runner) : [](TfwDesignDBForm *form) { form->Design(); };
-}
 
 QList<TfwModuleForm *> TfwMFData::DockModules() const
 {
@@ -442,7 +441,7 @@ void TfwMFData::Redesign()
         offerDataSets(copy.get(), false);
         copy->BindDataSources();
     }
-    designRunner()(copy.get());
+    runDesigner(copy.get());
     if (!copy->Modified())
         return;
     if (!m_store->SelectByPK(layoutKey())) {

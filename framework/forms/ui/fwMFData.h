@@ -51,9 +51,6 @@ public:
     // The embedded data windows: each refreshed, or each saving its pending edits.
     void RefreshLinkedModules();
     void SaveEmbeddedChanges();
-    // Runs the designer on the editing copy; tests replace it.
-    using DesignRunner = std::function<void(TfwDesignDBForm *)>;
-    static void SetDesignRunner(DesignRunner runner);
 
 protected:
     // A card that brings its own layout text (the customer-defined card)

@@ -12,6 +12,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/ui/fwDlgs.h"
+#include "framework/forms/ui/fwFormsWindowServices.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwTaskForm.h"
 #include "framework/util/fwModuleOpener.h"
@@ -19,12 +20,6 @@
 namespace talvo {
 
 namespace {
-
-QHash<QString, TfwModuleFactory> &factories()
-{
-    static QHash<QString, TfwModuleFactory> table;
-    return table;
-}
 
 // Panels 0 (status text), 1 (server) and 3 (user) of the main window's status bar.
 QLabel *panel(QStatusBar *bar, int index)
@@ -61,13 +56,15 @@ template<class Step> void progressQuietly(Step step)
 
 void RegisterModuleClass(const QString &className, TfwModuleFactory factory, const TfwModuleAccessRule &access)
 {
-    factories().insert(className.toUpper(), std::move(factory));
+    QHash<QString, TfwModuleFactory> table = FormsWindowServices::Get(&TfwFormsWindowServices::moduleFactories);
+    table.insert(className.toUpper(), std::move(factory));
+    FormsWindowServices::Replace(&TfwFormsWindowServices::moduleFactories, std::move(table), "ModuleFactories");
     DeclareModuleAccess(className, access);
 }
 
 bool IsModuleClassRegistered(const QString &className)
 {
-    return factories().contains(className.toUpper());
+    return FormsWindowServices::Get(&TfwFormsWindowServices::moduleFactories).contains(className.toUpper());
 }
 
 EClassNotFound::EClassNotFound(const QString &className)
@@ -95,10 +92,11 @@ TfwModuleForm *CreateModule(
     TfwStatusText status(QStringLiteral("Cargando Módulo..."));
     TfwHourglass hourglass(true);
     CheckModulePermission(className, origin);
-    const auto it = factories().constFind(className.toUpper());
-    if (it == factories().constEnd())
+    const TfwModuleFactory factory
+        = FormsWindowServices::Get(&TfwFormsWindowServices::moduleFactories).value(className.toUpper());
+    if (!factory)
         throw EClassNotFound(className);
-    TfwModuleForm *form = (*it)(owner, embedded, master);
+    TfwModuleForm *form = factory(owner, embedded, master);
     detail::finishCreate(form, className);
     return form;
 }

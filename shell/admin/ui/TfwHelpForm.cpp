@@ -20,16 +20,11 @@
 #include "framework/forms/ui/fwDBZoomForm.h"
 #include "framework/forms/ui/fwRichEdit.h"
 #include "platform/dataset/core/DataSet.h"
+#include "shell/core/ShellServices.h"
 
 namespace talvo {
 
 namespace {
-
-TfwHelpForm::EditorRunner &editorRunner()
-{
-    static TfwHelpForm::EditorRunner runner;
-    return runner;
-}
 
 std::optional<QString> runRichEdit(const QString &caption, const QString &text)
 {
@@ -75,13 +70,6 @@ QTreeWidget *makeList(QWidget *parent, const QString &title)
 }
 
 } // namespace
-
-TfwHelpForm::EditorRunner TfwHelpForm::SetEditorRunner(EditorRunner runner)
-{
-    EditorRunner previous = std::move(editorRunner());
-    editorRunner() = std::move(runner);
-    return previous;
-}
 
 TfwHelpForm::TfwHelpForm(QWidget *owner, bool embedded, QObject *master)
     : TfwModuleDBForm(owner, embedded, master)
@@ -372,7 +360,8 @@ void TfwHelpForm::EditText(THelpText kind)
             text = HelpTopicPreset(subCaptions);
         }
     }
-    const std::optional<QString> edited = editorRunner() ? editorRunner()(caption, text) : runRichEdit(caption, text);
+    const THelpTextEditor editor = ShellServices::Get(&TShellServices::helpTextEditor);
+    const std::optional<QString> edited = editor ? editor(caption, text) : runRichEdit(caption, text);
     if (!edited)
         return;
     SaveHelpText(Session().Connection(), kind, key(), *edited);

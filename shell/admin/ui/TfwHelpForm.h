@@ -43,11 +43,7 @@ public:
     QTreeWidget *Entries() const { return m_entries; }
     QTreeWidget *Fields() const { return m_fields; }
     QString ShownText(THelpText kind) const;
-
-    // Runs the editor: caption and stored text in, the text on OK out. Tests
-    // answer it; returns the previous runner.
-    using EditorRunner = std::function<std::optional<QString>(const QString &caption, const QString &text)>;
-    static EditorRunner SetEditorRunner(EditorRunner runner);
+    // The text editor is TShellServices::helpTextEditor (tests answer it).
 
 protected:
     void mfOnCreate() override;

@@ -490,5 +490,40 @@ TEST_F(GeneralTablesTest, GroupsOpenTheAccountConfigurationOnTheCurrentGroup)
     w->Free();
 }
 
+// The program and the tests may run the registration more than once; each
+// window still gets each addition once, and an addition registered again by
+// the same source replaces its own in its place.
+TEST_F(GeneralTablesTest, AdditionsRegisteredAgainReplaceTheirOwnInPlace)
+{
+    RegisterGeneralTableWindows();
+    QPointer<TkvGeneralTable> accounts = open(QStringLiteral("TkvGN008"));
+    int shown = 0;
+    for (QAction *a : accounts->Actions())
+        shown += a->text() == QStringLiteral("Tabla Configuración Cuentas Contables");
+    EXPECT_EQ(shown, 1);
+    accounts->Free();
+
+    const std::vector<TGeneralTableAdditionEntry> before
+        = MasterDataWindowServices::Get(&TMasterDataWindowServices::generalTableAdditions);
+    QStringList ran;
+    const struct {
+        const char *window;
+        const char *source;
+        const char *mark;
+    } registrations[] = {
+        {"GN004", "first", "first"},
+        {"TkvGN004", "second", "second"}, // a class name names its window code
+        {"gn004", "first", "first again"},
+        {"GN006", "first", "another window"},
+    };
+    for (const auto &r : registrations)
+        RegisterGeneralTableAddition(QString::fromLatin1(r.window), QString::fromLatin1(r.source),
+            [&ran, mark = QString::fromLatin1(r.mark)](TkvGeneralTable &) { ran << mark; });
+    QPointer<TkvGeneralTable> rates = open(QStringLiteral("TkvGN004"));
+    MasterDataWindowServices::Replace(&TMasterDataWindowServices::generalTableAdditions, before, "test");
+    EXPECT_EQ(ran, (QStringList {QStringLiteral("first again"), QStringLiteral("second")}));
+    rates->Free();
+}
+
 } // namespace
 } // namespace talvo

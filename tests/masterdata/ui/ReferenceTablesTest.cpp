@@ -160,8 +160,8 @@ TEST_F(ReferenceTablesTest, TechnicalSheetMembersAndTheirOffers)
     };
     for (const auto &m : members) {
         SCOPED_TRACE(m.window);
-        const TGeneralTableMember *member = FindGeneralTableMember(QString::fromLatin1(m.window));
-        ASSERT_NE(member, nullptr);
+        const std::optional<TGeneralTableMember> member = FindGeneralTableMember(QString::fromLatin1(m.window));
+        ASSERT_TRUE(member.has_value());
         EXPECT_EQ(member->Caption, QString::fromUtf8(m.caption));
         EXPECT_EQ(member->DefaultColumns, QString::fromLatin1(m.columns));
         EXPECT_EQ(member->Order, QString::fromLatin1(m.order));

@@ -27,6 +27,7 @@
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/util/fwClass.h"
 #include "shell/core/MenuTree.h"
+#include "shell/ui/ShellWindowServices.h"
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
 #include "tests/framework/forms/ui/StandardCardChecks.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
@@ -124,14 +125,20 @@ TEST(MenuWalkTest, EveryBuiltEntryOpensAUsableWindowAtItsSize)
     ASSERT_TRUE(home.isValid());
     // The restricted entries ask the administrator's password again: given.
     int passwordsAsked = 0;
-    const RestrictedAreaDialogRunner previousRunner
-        = SetRestrictedAreaDialogRunner([&passwordsAsked](TfrmAccessoAreaRestringida &) {
-              ++passwordsAsked;
-              return int(QDialog::Accepted);
-          });
+    const RestrictedAreaDialogRunner previousRunner = ShellWindowServices::Replace(
+        &TShellWindowServices::restrictedAreaDialogRunner,
+        [&passwordsAsked](TfrmAccessoAreaRestringida &) {
+            ++passwordsAsked;
+            return int(QDialog::Accepted);
+        },
+        "restrictedAreaDialogRunner");
     struct RestoreRunner {
         RestrictedAreaDialogRunner runner;
-        ~RestoreRunner() { SetRestrictedAreaDialogRunner(runner); }
+        ~RestoreRunner()
+        {
+            ShellWindowServices::Replace(
+                &TShellWindowServices::restrictedAreaDialogRunner, runner, "restrictedAreaDialogRunner");
+        }
     } restoreRunner {previousRunner};
     const QString shots = screenshotFolder(home);
     TfwScriptedMessages messages;

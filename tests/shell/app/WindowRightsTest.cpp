@@ -67,14 +67,17 @@ protected:
         s_db->exec(QStringLiteral("INSERT INTO Usuarios (Id, Nombre, Login, Password, Grupo) VALUES "
                                   "(0, 'Administrador', 'Admin', '%1', 'Admin'), (1, 'Ana', 'ana', '%2', 'Ventas')")
                        .arg(HashPassword(QStringLiteral("Admin#2026x")), HashPassword(QStringLiteral("Ana#2026x"))));
-        m_previousEditor = TfwHelpForm::SetEditorRunner([this](const QString &caption, const QString &) {
-            edits << caption;
-            return std::optional<QString>(QStringLiteral("texto de ayuda"));
-        });
+        m_previousEditor = ShellServices::Replace(
+            &TShellServices::helpTextEditor,
+            [this](const QString &caption, const QString &) {
+                edits << caption;
+                return std::optional<QString>(QStringLiteral("texto de ayuda"));
+            },
+            "helpTextEditor");
     }
     void TearDown() override
     {
-        TfwHelpForm::SetEditorRunner(m_previousEditor);
+        ShellServices::Replace(&TShellServices::helpTextEditor, m_previousEditor, "helpTextEditor");
         SetKeyringEnabled(m_keyring);
         TfwApplicationRegistry::SetStorageFile(QString());
     }
@@ -142,7 +145,7 @@ protected:
     static inline test::TestDatabase *s_db = nullptr;
     QTemporaryDir m_dir;
     bool m_keyring = false;
-    TfwHelpForm::EditorRunner m_previousEditor;
+    THelpTextEditor m_previousEditor;
     QStringList edits;
 };
 

@@ -24,6 +24,7 @@
 #include "shell/core/ProgramStart.h"
 #include "shell/core/RestrictedArea.h"
 #include "shell/core/ShellServices.h"
+#include "shell/ui/ShellWindowServices.h"
 #include "shell/ui/TGN901B.h"
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -671,15 +672,19 @@ protected:
         CurrentUserId = 9;
         ShellServices::Replace(
             &TShellServices::restrictedAreaRightReader, [] { return true; }, "restrictedAreaRightReader");
-        m_previousRunner = SetRestrictedAreaDialogRunner([this](TfrmAccessoAreaRestringida &dialog) {
-            order << QStringLiteral("acceso ") + dialog.UserEdit()->text();
-            return confirm ? int(QDialog::Accepted) : int(QDialog::Rejected);
-        });
+        m_previousRunner = ShellWindowServices::Replace(
+            &TShellWindowServices::restrictedAreaDialogRunner,
+            [this](TfrmAccessoAreaRestringida &dialog) {
+                order << QStringLiteral("acceso ") + dialog.UserEdit()->text();
+                return confirm ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            },
+            "restrictedAreaDialogRunner");
         messages.onMessage = [this](const TfwMessageRequest &request) { order << request.text; };
     }
     void TearDown() override
     {
-        SetRestrictedAreaDialogRunner(m_previousRunner);
+        ShellWindowServices::Replace(
+            &TShellWindowServices::restrictedAreaDialogRunner, m_previousRunner, "restrictedAreaDialogRunner");
         ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         DataConnectionTest::TearDown();
     }

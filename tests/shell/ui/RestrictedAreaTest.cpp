@@ -7,6 +7,7 @@
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/RestrictedArea.h"
 #include "shell/core/ShellServices.h"
+#include "shell/ui/ShellWindowServices.h"
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
 #include "tests/framework/data/DataTestSupport.h"
 
@@ -43,14 +44,16 @@ protected:
         talvo::ShellServices::Replace(
             &talvo::TShellServices::restrictedAreaRightReader, [this] { return m_holdsRight; },
             "restrictedAreaRightReader");
-        m_previousRunner = talvo::SetRestrictedAreaDialogRunner(
-            [this](TfrmAccessoAreaRestringida &dialog) { return answer(dialog); });
+        m_previousRunner = talvo::ShellWindowServices::Replace(
+            &talvo::TShellWindowServices::restrictedAreaDialogRunner,
+            [this](TfrmAccessoAreaRestringida &dialog) { return answer(dialog); }, "restrictedAreaDialogRunner");
         talvo::InstallRestrictedAreaDialog();
     }
     void TearDown() override
     {
         talvo::ShellServices::Replace(&talvo::TShellServices::restrictedAreaAuthoriser, {}, "restrictedAreaAuthoriser");
-        talvo::SetRestrictedAreaDialogRunner(m_previousRunner);
+        talvo::ShellWindowServices::Replace(
+            &talvo::TShellWindowServices::restrictedAreaDialogRunner, m_previousRunner, "restrictedAreaDialogRunner");
         talvo::ShellServices::Replace(
             &talvo::TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         talvo::SessionConnection = nullptr;

@@ -13,6 +13,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwDesignForm.h"
+#include "framework/forms/ui/fwFormsWindowServices.h"
 #include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/core/MemTable.h"
@@ -144,7 +145,7 @@ protected:
     {
         SetModuleCatalogueLookup(nullptr);
         TkvFichaHija::allowClose = true;
-        TfwMFData::SetDesignRunner(nullptr);
+        FormsWindowServices::Replace(&TfwFormsWindowServices::designRunner, nullptr, "test");
         if (card)
             card->Free();
         settle();
@@ -387,7 +388,8 @@ TEST_F(CardFormTest, RedesignNeedsTheDesignRight)
     ASSERT_NE(open(), nullptr);
     EXPECT_FALSE(card->actDesign->isEnabled());
     bool ran = false;
-    TfwMFData::SetDesignRunner([&](TfwDesignDBForm *) { ran = true; });
+    FormsWindowServices::Replace(
+        &TfwFormsWindowServices::designRunner, [&](TfwDesignDBForm *) { ran = true; }, "test");
     try {
         card->Redesign();
         ADD_FAILURE() << "redesign without the right";
@@ -400,10 +402,13 @@ TEST_F(CardFormTest, RedesignNeedsTheDesignRight)
 TEST_F(CardFormTest, RedesignOffersTheStandardLayoutAndStoresWhatWasSaved)
 {
     ASSERT_NE(open(), nullptr);
-    TfwMFData::SetDesignRunner([](TfwDesignDBForm *form) {
-        EXPECT_NE(form->findChild<layout::TfwDBEdit *>(QStringLiteral("fwDBEdit1")), nullptr);
-        form->ApplyChanges();
-    });
+    FormsWindowServices::Replace(
+        &TfwFormsWindowServices::designRunner,
+        [](TfwDesignDBForm *form) {
+            EXPECT_NE(form->findChild<layout::TfwDBEdit *>(QStringLiteral("fwDBEdit1")), nullptr);
+            form->ApplyChanges();
+        },
+        "test");
     boxes.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::enter()});
     card->Redesign();
     settle();

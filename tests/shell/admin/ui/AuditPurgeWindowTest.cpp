@@ -18,6 +18,7 @@
 #include "shell/core/RestrictedArea.h"
 #include "shell/core/ShellServices.h"
 #include "shell/core/dmAudit.h"
+#include "shell/ui/ShellWindowServices.h"
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
@@ -51,10 +52,13 @@ protected:
         CurrentUserId = 2;
         ShellServices::Replace(
             &TShellServices::restrictedAreaRightReader, [] { return true; }, "restrictedAreaRightReader");
-        m_previousRunner = SetRestrictedAreaDialogRunner([this](TfrmAccessoAreaRestringida &dialog) {
-            confirmedLogin = dialog.UserEdit()->text();
-            return confirm ? int(QDialog::Accepted) : int(QDialog::Rejected);
-        });
+        m_previousRunner = ShellWindowServices::Replace(
+            &TShellWindowServices::restrictedAreaDialogRunner,
+            [this](TfrmAccessoAreaRestringida &dialog) {
+                confirmedLogin = dialog.UserEdit()->text();
+                return confirm ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            },
+            "restrictedAreaDialogRunner");
         m_main = test::ShowTestMainWindow(QSize(1000, 700));
         m_window = static_cast<TkvGN112 *>(CreateModule(QStringLiteral("TkvGN112")));
         m_window->ShowModule();
@@ -65,7 +69,8 @@ protected:
         if (m_window)
             m_window->CloseModule();
         test::CloseTestMainWindow(m_main);
-        SetRestrictedAreaDialogRunner(m_previousRunner);
+        ShellWindowServices::Replace(
+            &TShellWindowServices::restrictedAreaDialogRunner, m_previousRunner, "restrictedAreaDialogRunner");
         ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         FreeAuditComponent();
         CurrentUserId = 0;

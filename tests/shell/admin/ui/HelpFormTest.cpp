@@ -78,10 +78,13 @@ protected:
         SessionConnection = m_conn.get();
         ShellServices::Replace(
             &TShellServices::restrictedAreaRightReader, [this] { return holdsRight; }, "restrictedAreaRightReader");
-        m_previousEditor = TfwHelpForm::SetEditorRunner([this](const QString &caption, const QString &text) {
-            edits << caption + u'|' + text;
-            return std::optional<QString>(answer);
-        });
+        m_previousEditor = ShellServices::Replace(
+            &TShellServices::helpTextEditor,
+            [this](const QString &caption, const QString &text) {
+                edits << caption + u'|' + text;
+                return std::optional<QString>(answer);
+            },
+            "helpTextEditor");
         m_main = test::ShowTestMainWindow(QSize(1000, 700));
         m_target = static_cast<TfwModuleForm *>(CreateModule(QStringLiteral("TkvFxDatos")));
         m_target->ShowModule();
@@ -96,7 +99,7 @@ protected:
         if (m_target)
             m_target->CloseModule();
         test::CloseTestMainWindow(m_main);
-        TfwHelpForm::SetEditorRunner(m_previousEditor);
+        ShellServices::Replace(&TShellServices::helpTextEditor, m_previousEditor, "helpTextEditor");
         ShellServices::Replace(&TShellServices::restrictedAreaRightReader, {}, "restrictedAreaRightReader");
         SessionConnection = m_previousSession;
         DataConnectionTest::TearDown();
@@ -119,7 +122,7 @@ protected:
     TfwScriptedMessages boxes;
     QTemporaryDir m_dir;
     TfwConnection *m_previousSession = nullptr;
-    TfwHelpForm::EditorRunner m_previousEditor;
+    THelpTextEditor m_previousEditor;
     QMainWindow *m_main = nullptr;
     QPointer<TfwModuleForm> m_target;
     QPointer<TfwHelpForm> m_help;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+#include "framework/util/fwAreaServices.h"
+
+class QObject;
+class QWidget;
+
+// The hooks of the framework's windows whose types are window types: what
+// the areas register into them (module classes) and what tests replace.
+// The framework's other hooks are in TfwServices (fwServices.h).
+namespace talvo {
+
+class TfwDesignDBForm;
+class TfwModuleForm;
+
+// Runs the designer on a card's editing copy (TfwMFData::Redesign).
+using TfwDesignRunner = std::function<void(TfwDesignDBForm *form)>;
+
+struct TfwFormsWindowServices {
+    // Every area's RegisterArea (RegisterModuleClass): the module window
+    // classes' factories (TfwModuleFactory, fwModules.h), by class name in
+    // upper case.
+    QHash<QString, std::function<TfwModuleForm *(QWidget *owner, bool embedded, QObject *master)>> moduleFactories;
+    // Tests: the designer of a card's layout. Empty: the form's own designer.
+    TfwDesignRunner designRunner;
+};
+
+using FormsWindowServices = TfwAreaServices<TfwFormsWindowServices>;
+
+} // namespace talvo
