@@ -8,9 +8,10 @@
 
 class QObject;
 class QWidget;
+struct QMetaObject;
 
 // The hooks of the framework's windows whose types are window types: what
-// the areas register into them (module classes) and what tests replace.
+// the areas register into them (module classes, lookup lists) and what tests replace.
 // The framework's other hooks are in TfwServices (fwServices.h).
 namespace talvo {
 
@@ -25,6 +26,9 @@ struct TfwFormsWindowServices {
     // classes' factories (TfwModuleFactory, fwModules.h), by class name in
     // upper case.
     QHash<QString, std::function<TfwModuleForm *(QWidget *owner, bool embedded, QObject *master)>> moduleFactories;
+    // The areas' lookup lists a grid column names (RegisterLookUpListClass,
+    // fwGridEditor.h), by class name in upper case.
+    QHash<QString, const QMetaObject *> lookUpListClasses;
     // Tests: the designer of a card's layout. Empty: the form's own designer.
     TfwDesignRunner designRunner;
 };

@@ -15,6 +15,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPickerRules.h"
+#include "framework/forms/ui/fwFormsWindowServices.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
@@ -31,12 +32,6 @@ namespace {
 
 // The pale yellow of the focused editor.
 const QColor kEditorFocusedColor(255, 255, 196);
-
-QHash<QString, const QMetaObject *> &lookupClasses()
-{
-    static QHash<QString, const QMetaObject *> classes;
-    return classes;
-}
 
 QDate editorToday()
 {
@@ -61,12 +56,14 @@ struct FlagGuard {
 
 void RegisterLookUpListClass(const QString &name, const QMetaObject *listClass)
 {
-    lookupClasses().insert(name.toUpper(), listClass);
+    QHash<QString, const QMetaObject *> classes = FormsWindowServices::Get(&TfwFormsWindowServices::lookUpListClasses);
+    classes.insert(name.toUpper(), listClass);
+    FormsWindowServices::Replace(&TfwFormsWindowServices::lookUpListClasses, std::move(classes), "LookUpListClasses");
 }
 
 const QMetaObject *LookUpListClassByName(const QString &name)
 {
-    return lookupClasses().value(name.toUpper());
+    return FormsWindowServices::Get(&TfwFormsWindowServices::lookUpListClasses).value(name.toUpper());
 }
 
 void SetZoomTextHook(TfwZoomTextHook hook)
