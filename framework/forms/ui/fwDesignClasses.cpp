@@ -7,9 +7,9 @@
 #include <QResizeEvent>
 #include <QTabBar>
 #include <algorithm>
-#include <mutex>
 
 #include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwFormsWindowServices.h"
 #include "platform/core/FormText.h"
 #include "platform/dataset/core/Field.h"
 
@@ -84,18 +84,6 @@ TAnchorFilter *anchorFilter()
 {
     static auto *filter = new TAnchorFilter;
     return filter;
-}
-
-struct PaletteRegistry {
-    std::mutex mutex;
-    QStringList pages;
-    QMap<QString, QStringList> classes;
-};
-
-PaletteRegistry &palette()
-{
-    static PaletteRegistry r;
-    return r;
 }
 
 QColor qcolor(TColor c)
@@ -297,29 +285,28 @@ bool IsLayoutClass(const QString &className)
 void RegisterPaletteClass(const QString &page, const QMetaObject *meta, std::function<QObject *()> factory)
 {
     FormClassRegistry::registerClass(meta, std::move(factory));
-    auto &r = palette();
-    std::lock_guard lock(r.mutex);
-    if (!r.pages.contains(page))
-        r.pages << page;
+    TfwFormsWindowServices services = FormsWindowServices::Get();
+    if (!services.palettePages.contains(page))
+        FormsWindowServices::Replace(
+            &TfwFormsWindowServices::palettePages, services.palettePages << page, "palettePages");
     const QString name = formClassName(meta);
-    if (!r.classes[page].contains(name))
-        r.classes[page] << name;
+    if (!services.paletteClasses[page].contains(name)) {
+        services.paletteClasses[page] << name;
+        FormsWindowServices::Replace(
+            &TfwFormsWindowServices::paletteClasses, std::move(services.paletteClasses), "paletteClasses");
+    }
 }
 
 QStringList PaletteClasses(const QString &page)
 {
     RegisterLayoutClasses();
-    auto &r = palette();
-    std::lock_guard lock(r.mutex);
-    return r.classes.value(page);
+    return FormsWindowServices::Get(&TfwFormsWindowServices::paletteClasses).value(page);
 }
 
 QStringList PalettePages()
 {
     RegisterLayoutClasses();
-    auto &r = palette();
-    std::lock_guard lock(r.mutex);
-    return r.pages;
+    return FormsWindowServices::Get(&TfwFormsWindowServices::palettePages);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <QMap>
+#include <QStringList>
 #include <QString>
 #include <functional>
 
@@ -11,7 +13,7 @@ class QWidget;
 struct QMetaObject;
 
 // The hooks of the framework's windows whose types are window types: what
-// the areas register into them (module classes, lookup lists) and what tests replace.
+// the areas register into them (module classes, lookup lists, the designer's palette) and what tests replace.
 // The framework's other hooks are in TfwServices (fwServices.h).
 namespace talvo {
 
@@ -29,6 +31,10 @@ struct TfwFormsWindowServices {
     // The areas' lookup lists a grid column names (RegisterLookUpListClass,
     // fwGridEditor.h), by class name in upper case.
     QHash<QString, const QMetaObject *> lookUpListClasses;
+    // The designer's palette (RegisterPaletteClass, fwDesignClasses.h): its
+    // pages in the order first registered and each page's class names.
+    QStringList palettePages;
+    QMap<QString, QStringList> paletteClasses;
     // Tests: the designer of a card's layout. Empty: the form's own designer.
     TfwDesignRunner designRunner;
 };
