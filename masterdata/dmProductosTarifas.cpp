@@ -153,8 +153,6 @@ Currency TdcProductosTarifas::CalculationCost() const
 
 bool AskTariffChange(const TfwAsk &ask, const QString &caption, const QString &text, const QString &description)
 {
-    if (!ask)
-        return false;
     TfwRuleNotes notes;
     TfwRuleNote &note = notes.Ask(text, {QStringLiteral("&Si"), QStringLiteral("&No")}).Default(0).Cancelled(-1);
     note.Descriptions = {description, QString()};

@@ -735,7 +735,7 @@ void TpcEdicionDocumentosCompras::PrintQuote()
 void TpcEdicionDocumentosCompras::CreateOrderFromQuote()
 {
     TfwRuleNotes keep;
-    const int kept = AskPurchaseOption(Ask,
+    const int kept = AskNote(Ask,
         keep.Ask(QStringLiteral("¿Conservar el Presupuesto?"), {QStringLiteral("&Si"), QStringLiteral("&No")})
             .Default(0)
             .Cancelled(-1)

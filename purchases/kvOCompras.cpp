@@ -85,11 +85,6 @@ int TariffBracket(const QList<double> &minimums, Currency quantity)
     return taken;
 }
 
-int AskPurchaseOption(const TfwAsk &ask, const TfwRuleNote &note)
-{
-    return ask ? ask(note) : note.CancelAnswer;
-}
-
 // ---- TComunDocumentosCompras
 
 TComunDocumentosCompras::TComunDocumentosCompras(
@@ -386,7 +381,7 @@ void TComunDocumentosCompras::OfferSalesPriceUpdate(
         QStringLiteral("Actual: ") + p->TVTarifaVenta->DisplayText() + suffix(p->CALPrecioConIVA->AsCurrency())
             + QStringLiteral("\r\n") + QStringLiteral("Nueva: ") + shown(priceFormat, newPrice) + suffix(newWithVAT),
         QString()};
-    const int choice = AskPurchaseOption(ask, question);
+    const int choice = AskNote(ask, question);
     if (choice == 0) {
         OpenProductCard();
         return;
@@ -411,7 +406,7 @@ void TComunDocumentosCompras::OfferTariffReview(Currency precioNetoDL, const Tfw
               .Default(0)
               .Cancelled(-1)
               .Shown(TfwRuleLook::Usual, QStringLiteral("Revisar Tarifas: ") + p->Codigo->AsString());
-    if (AskPurchaseOption(ask, question) == 0)
+    if (AskNote(ask, question) == 0)
         OpenProductCard();
     else
         CheckSalesMargin(precioNetoDL, ask);

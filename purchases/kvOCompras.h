@@ -55,10 +55,6 @@ struct TPurchaseSettings {
 // walk ending at the first minimum above the quantity. -1 without rows.
 int TariffBracket(const QList<double> &minimums, Currency quantity);
 
-// The option chosen in a question whose option 0 is a real choice; without
-// a call-back the note's cancel answer (nothing is chosen).
-int AskPurchaseOption(const TfwAsk &ask, const TfwRuleNote &note);
-
 // A priced purchase line, as the controllers pass it to the follow-up.
 struct TPurchaseLinePrice {
     QString Producto;
