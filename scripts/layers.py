@@ -30,8 +30,10 @@ LAYERS = [
     (["documents"], ""),
     (["sales", "purchases"], ""),
     (["conversions"], ""),
+    (["manufacturing"], ""),
     (["documents/ui"], "ui"),
     (["sales/ui", "purchases/ui"], "ui"),
+    (["manufacturing/ui"], "ui"),
     (["customers"], ""),
     (["customers/ui"], "ui"),
     (["tax"], ""),
@@ -49,7 +51,7 @@ LAYERS = [
     (["bench", "tests"], "top"),
 ]
 # Business areas: their windows are theirs alone.
-AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax"}
+AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing"}
 # Folders only the named folders (and the top) may include.
 APART = {"taxlib": {"taxlib", "tax"}}
 # Areas whose folders, windows included, never include one another.

@@ -18,6 +18,7 @@
 #include "masterdata/ui/MasterDataArea.h"
 #include "platform/sign/DigitalSigner.h"
 #include "products/ui/ProductsArea.h"
+#include "manufacturing/ui/ManufacturingArea.h"
 #include "purchases/ui/PurchasesArea.h"
 #include "reports/ui/ReportsArea.h"
 #include "sales/ui/SalesArea.h"
@@ -46,6 +47,7 @@ constexpr void (*kAreas[])() = {
     talvo::treasury::RegisterArea,
     talvo::sales::RegisterArea,
     talvo::purchases::RegisterArea,
+    talvo::manufacturing::RegisterArea,
     talvo::customers::RegisterArea,
     // The tax books fill the ledger's and the portfolio's seams.
     talvo::tax::RegisterArea,

@@ -1,0 +1,1 @@
+#include "manufacturing/dmProduccion.h"
