@@ -4,8 +4,9 @@
 // summaries of the order lines equal their GROUP BY, and the pending
 // quantities, the planning calendar and the pallet search read them for the
 // caller's company.
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QSqlDatabase>
+
+#include <utility>
 
 #include "framework/data/fwDebug.h"
 #include "framework/data/fwExceptions.h"
@@ -33,26 +34,27 @@ const char *const kProductionMirror
       " FechaCaducidad, Unidades, Cantidad, COALESCE(Importe, 0), NULL FROM OrdenesProduccionEnt"
       " WHERE COALESCE(Cantidad, 0) <> 0 AND COALESCE(Producto, '') <> '' AND COALESCE(Almacen, '') <> ''";
 
-struct Summary {
+struct ProductionSummary {
     const char *name;
     const char *groupBy;
 };
-const Summary kOrderOutput {"VistaOrdenesProduccionEnt",
+const ProductionSummary kProductionOrderOutput {"VistaOrdenesProduccionEnt",
     "SELECT Empresa, Numero, Almacen, SUM(COALESCE(Unidades, 0)), SUM(COALESCE(UnidadesRechazo, 0)),"
     " SUM(COALESCE(Cantidad, 0)), SUM(COALESCE(CantidadRechazo, 0)), COUNT(*) FROM OrdenesProduccionEnt"
     " GROUP BY Empresa, Numero, Almacen"};
-const Summary kOrderConsumption {"VistaOrdenesProduccionCon",
+const ProductionSummary kProductionOrderConsumption {"VistaOrdenesProduccionCon",
     "SELECT Empresa, Numero, Almacen, SUM(COALESCE(CantNecesaria, 0)), SUM(COALESCE(CantConsumida, 0)), COUNT(*)"
     " FROM OrdenesProduccionCon GROUP BY Empresa, Numero, Almacen"};
-const Summary kLaunchedOutput {"VistaProductosOPLanzadasEntrada",
+const ProductionSummary kProductionLaunchedOutput {"VistaProductosOPLanzadasEntrada",
     "SELECT l.Empresa, l.Producto, l.Almacen, SUM(COALESCE(l.CantidadNecesaria, 0)), SUM(COALESCE(l.Cantidad, 0)),"
     " SUM(COALESCE(l.CantidadRechazo, 0)), COUNT(*) FROM OrdenesProduccionEnt l JOIN OrdenesProduccionCab c"
     " ON c.Empresa = l.Empresa AND c.Numero = l.Numero WHERE c.Estado = 1 GROUP BY l.Empresa, l.Producto, l.Almacen"};
-const Summary kLaunchedConsumption {"VistaProductosOPLanzadasConsumo",
+const ProductionSummary kProductionLaunchedConsumption {"VistaProductosOPLanzadasConsumo",
     "SELECT l.Empresa, l.Producto, l.Almacen, SUM(COALESCE(l.CantNecesaria, 0)), SUM(COALESCE(l.CantConsumida, 0)),"
     " COUNT(*) FROM OrdenesProduccionCon l JOIN OrdenesProduccionCab c ON c.Empresa = l.Empresa"
     " AND c.Numero = l.Numero WHERE c.Estado = 1 GROUP BY l.Empresa, l.Producto, l.Almacen"};
-const Summary *const kSummaries[] = {&kOrderOutput, &kOrderConsumption, &kLaunchedOutput, &kLaunchedConsumption};
+const ProductionSummary *const kProductionSummaries[] = {
+    &kProductionOrderOutput, &kProductionOrderConsumption, &kProductionLaunchedOutput, &kProductionLaunchedConsumption};
 
 class ProductionStockTest : public test::DataConnectionTest<ProductionStockTest> {
 protected:
@@ -214,7 +216,7 @@ TEST_F(ProductionStockTest, TheSummariesFollowLinesAndHeaders)
     };
     for (const char *step : steps) {
         run(step);
-        EXPECT_EQ(test::SummariesDifferences(s_db->connection(), kSummaries), QStringList()) << step;
+        EXPECT_EQ(test::SummariesDifferences(s_db->connection(), kProductionSummaries), QStringList()) << step;
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM VistaProductosOPLanzadasConsumo WHERE Empresa = 1"), 1);
 }
@@ -295,10 +297,10 @@ TEST_F(ProductionStockTest, PendingQuantitiesOfLaunchedOrders)
     EXPECT_EQ(traced(QStringLiteral("VistaProductosOPLanzadas")), 2);
 }
 
-class FormatSettingsScope final {
+class CalendarFormatScope final {
 public:
-    FormatSettingsScope() { setFormatSettings(FormatSettings::spanish()); }
-    ~FormatSettingsScope() { setFormatSettings(m_saved); }
+    CalendarFormatScope() { setFormatSettings(FormatSettings::spanish()); }
+    ~CalendarFormatScope() { setFormatSettings(m_saved); }
 
 private:
     FormatSettings m_saved = formatSettings();
@@ -306,7 +308,7 @@ private:
 
 TEST_F(ProductionStockTest, TheCalendarReadsAMonthWithOneQuery)
 {
-    const FormatSettingsScope spanish;
+    const CalendarFormatScope spanish;
     // May 2026: two kits on the 3rd (one in two orders), one on the 20th in
     // another warehouse; closed, simulated, kitless and company 2 orders do
     // not count.
