@@ -28,15 +28,17 @@ const char *const kPlanDateMask = "99-99-9999 99:99";
 const char *const kPlanLineDateFormat = "dd-mm-yy  hh:nn  ddd";
 const char *const kPlanQuantityFormat = "#,###.####;; ";
 
-// A duration kept as a fraction of a day, shown and typed as a time.
-void makePlanningDuration(TfwFloatField &field, const QString &format = QStringLiteral("hh:nn:ss"))
+// A duration kept as a fraction of a day, shown and typed as a time of day
+// in the field's display format ("hh:nn:ss" without one).
+void makePlanningDuration(TfwFloatField &field)
 {
     field.setAlignment(dataset::Alignment::Center);
-    field.OnGetText = [format](dataset::Field &f, QString &text, bool) {
+    field.OnGetText = [](dataset::Field &f, QString &text, bool) {
         if (f.IsNull()) {
             text.clear();
             return;
         }
+        const QString format = f.DisplayFormat().isEmpty() ? QStringLiteral("hh:nn:ss") : f.DisplayFormat();
         const qint64 msecs = std::llround(f.AsFloat() * double(kMsecsPerDay));
         text = FormatDateTime(format, QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(msecs));
     };
@@ -188,7 +190,12 @@ void TdcProduccionMaquinas::DefineFields()
     AddFields({
         {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true},
         {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 50, .required = true},
-        {.field = &Centro, .name = "Centro", .label = "Centro", .code = true, .emptyIsNull = true, .lookup = "TluCentros"},
+        {.field = &Centro,
+            .name = "Centro",
+            .label = "Centro",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluCentros"},
         {.field = &Estatus, .name = "Estatus", .label = "Estatus", .width = 12, .items = {"Activo", "Baja"}},
         {.field = &UnidadesHora,
             .name = "UnidadesHora",
@@ -252,7 +259,7 @@ void TdcProduccionOperaciones::DefineFields()
             .label = "Operación Externa",
             .boolean = true,
             .hidden = true},
-        {.field = &TiempoPreparacion, .name = "TiempoPreparacion", .label = "Tiempo"},
+        {.field = &TiempoPreparacion, .name = "TiempoPreparacion", .label = "Tiempo", .format = "hh:nn:ss"},
         {.field = &TiempoFabricacion, .name = "TiempoFabricacion", .label = "Tiempo Fabricación", .hidden = true},
         {.field = &ResetTiempoAcumulado,
             .name = "ResetTiempoAcumulado",
@@ -285,8 +292,7 @@ void TdcProduccionOperaciones::DefineFields()
         {.field = &LibreNumerico1, .name = "LibreNumerico1", .label = "Libre Numérico 1"},
         {.field = &LibreNumerico2, .name = "LibreNumerico2", .label = "Libre Numérico 2"},
     });
-    makePlanningDuration(*TiempoPreparacion, QStringLiteral("hh:nn:ss"));
-    for (TfwFloatField *f : {TiempoFabricacion, TiempoOpExterna})
+    for (TfwFloatField *f : {TiempoPreparacion, TiempoFabricacion, TiempoOpExterna})
         makePlanningDuration(*f);
     stampColumnsReadOnly(FechaCreado, FechaActualizado, Operador);
 }
@@ -296,9 +302,9 @@ void TdcProduccionOperaciones::DataNewRecord()
     TfwDataComponent::DataNewRecord();
     for (TfwSmallintField *f : {OperacionExterna, ResetTiempoAcumulado})
         f->setAsInteger(0);
-    for (TfwFloatField *f : {TiempoPreparacion, TiempoFabricacion, TiempoOpExterna, UnidadesHora, UnidadesPorOperacion,
-             CosteHoraManoObra, CosteHoraMaquina, CosteManoObra, CosteMaquina, CosteOpExterna, LibreNumerico1,
-             LibreNumerico2})
+    for (TfwFloatField *f :
+        {TiempoPreparacion, TiempoFabricacion, TiempoOpExterna, UnidadesHora, UnidadesPorOperacion, CosteHoraManoObra,
+            CosteHoraMaquina, CosteManoObra, CosteMaquina, CosteOpExterna, LibreNumerico1, LibreNumerico2})
         f->setAsFloat(0);
     LibreEntero1->setAsInteger(0);
     PorcDedicacionOperario->setAsInteger(100);

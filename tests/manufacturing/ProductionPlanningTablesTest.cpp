@@ -13,6 +13,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwTransaction.h"
+#include "platform/sql/SqlSession.h"
 #include "tests/framework/data/DataTestSupport.h"
 
 namespace talvo {
@@ -36,8 +37,9 @@ protected:
     void SetUp() override
     {
         DataConnectionTest::SetUp();
-        s_db->exec(QStringLiteral("DELETE FROM OrdenesProduccionHoras; DELETE FROM ProduccionMaquinas;"
-                                  " DELETE FROM ProduccionIncidencias; DELETE FROM ProduccionPlanificacionMaquinasLin"));
+        s_db->exec(
+            QStringLiteral("DELETE FROM OrdenesProduccionHoras; DELETE FROM ProduccionMaquinas;"
+                           " DELETE FROM ProduccionIncidencias; DELETE FROM ProduccionPlanificacionMaquinasLin"));
     }
 
     QStringList column(const QString &sql)
@@ -54,12 +56,13 @@ protected:
     // (planned end and real end in hours after kStart; no real end: open).
     struct Incidence {
         double plannedEnd;
-        std::optional<double> realEnd;
+        std::optional<double> realEnd = {};
     };
     void writeLine(int linea, const QList<Incidence> &incidences = {})
     {
         s_db->exec(QStringLiteral("INSERT INTO ProduccionPlanificacionMaquinasLin (Empresa, Numero, Linea, TipoLinea,"
-                                  " Cant, FechaInicio, FechaFinPrevista) VALUES (1, 7, %1, 1, 1, '%2', '%2')")
+                                  " Cant, TiempoPrevisto, MargenTiempo, FechaInicio, FechaFinPrevista)"
+                                  " VALUES (1, 7, %1, 1, 1, 0, 0, '%2', '%2')")
                        .arg(linea)
                        .arg(kStart.toString(Qt::ISODate)));
         int n = 0;
@@ -181,7 +184,8 @@ TEST_F(ProductionPlanningTablesTest, TwoSessionsAddingHoursToOneOrderGetDistinct
     while (!waiting && !done) {
         QThread::msleep(20);
         waiting = backend != 0
-            && q.exec(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = %1 AND NOT granted").arg(backend.load()))
+            && q.exec(
+                QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = %1 AND NOT granted").arg(backend.load()))
             && q.next() && q.value(0).toInt() > 0;
     }
     EXPECT_TRUE(waiting);
@@ -224,7 +228,10 @@ TEST_F(ProductionPlanningTablesTest, PlanLineChecksInTheirOrder)
             .realEnd = -0.5,
             .refusal = "Fecha Fin Real: El valor de este campo no puede ser inferior al campo Fecha Inicio"
                        " (Número: 7)"},
-        {.name = "operation with a quantity", .tipo = 2, .cant = 0.5, .refusal = "Cant.: El valor debe ser 0 (Número: 7)"},
+        {.name = "operation with a quantity",
+            .tipo = 2,
+            .cant = 0.5,
+            .refusal = "Cant.: El valor debe ser 0 (Número: 7)"},
         {.name = "operation without one", .tipo = 2, .cant = 0},
         {.name = "order without a quantity",
             .cant = 0,
