@@ -17,13 +17,13 @@ namespace talvo {
 
 namespace {
 
-constexpr qint64 kMsecsPerDay = 86400000;
+constexpr qint64 kPlanningMsecsPerDay = 86400000;
 
 const TfwUpdateStamp kPlanningStamp = {.At = QStringLiteral("FechaActualizado"),
     .By = QStringLiteral("Operador"),
     .CreatedAt = QStringLiteral("FechaCreado")};
 
-const char *const kNotBelowText = "El valor de este campo no puede ser inferior al campo %1";
+const char *const kPlanningNotBelowText = "El valor de este campo no puede ser inferior al campo %1";
 const char *const kPlanDateMask = "99-99-9999 99:99";
 const char *const kPlanLineDateFormat = "dd-mm-yy  hh:nn  ddd";
 const char *const kPlanQuantityFormat = "#,###.####;; ";
@@ -39,7 +39,7 @@ void makePlanningDuration(TfwFloatField &field)
             return;
         }
         const QString format = f.DisplayFormat().isEmpty() ? QStringLiteral("hh:nn:ss") : f.DisplayFormat();
-        const qint64 msecs = std::llround(f.AsFloat() * double(kMsecsPerDay));
+        const qint64 msecs = std::llround(f.AsFloat() * double(kPlanningMsecsPerDay));
         text = FormatDateTime(format, QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(msecs));
     };
     // "h:mm[:ss]" (hours beyond 23 allowed); a bare number is a fraction of a day.
@@ -81,21 +81,21 @@ qint64 planningMoment(const dataset::Field *field)
 
 QDateTime planningAddDays(const QDateTime &moment, double days)
 {
-    return moment.addMSecs(std::llround(days * double(kMsecsPerDay)));
+    return moment.addMSecs(std::llround(days * double(kPlanningMsecsPerDay)));
 }
 
 double planningDaysBetween(const QDateTime &from, const QDateTime &to)
 {
-    return double(from.msecsTo(to)) / double(kMsecsPerDay);
+    return double(from.msecsTo(to)) / double(kPlanningMsecsPerDay);
 }
 
-[[noreturn]] void raiseNotBelow(
+[[noreturn]] void raisePlanningNotBelow(
     const dataset::Field *field, const dataset::Field *lower, const dataset::Field *second = nullptr)
 {
-    RaiseFieldError(field, QString::fromUtf8(kNotBelowText).arg(lower->DisplayLabel()), second);
+    RaiseFieldError(field, QString::fromUtf8(kPlanningNotBelowText).arg(lower->DisplayLabel()), second);
 }
 
-void stampColumnsReadOnly(TfwDateTimeField *created, TfwDateTimeField *updated, TfwSmallintField *user)
+void planningStampReadOnly(TfwDateTimeField *created, TfwDateTimeField *updated, TfwSmallintField *user)
 {
     created->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
     updated->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
@@ -172,7 +172,7 @@ void TdcOrdenesProduccionHoras::CalcTotalHoras()
 void TdcOrdenesProduccionHoras::Validate()
 {
     if (HoraFin->AsInteger() < HoraInicio->AsInteger())
-        raiseNotBelow(HoraFin, HoraInicio);
+        raisePlanningNotBelow(HoraFin, HoraInicio);
 }
 
 // ---- TdcProduccionMaquinas
@@ -215,7 +215,7 @@ void TdcProduccionMaquinas::DefineFields()
         {.field = &LibreNumerico1, .name = "LibreNumerico1", .label = "Libre Numérico 1"},
     });
     makePlanningDuration(*MargenTiempo);
-    stampColumnsReadOnly(FechaCreado, FechaActualizado, Operador);
+    planningStampReadOnly(FechaCreado, FechaActualizado, Operador);
 }
 
 void TdcProduccionMaquinas::DataNewRecord()
@@ -294,7 +294,7 @@ void TdcProduccionOperaciones::DefineFields()
     });
     for (TfwFloatField *f : {TiempoPreparacion, TiempoFabricacion, TiempoOpExterna})
         makePlanningDuration(*f);
-    stampColumnsReadOnly(FechaCreado, FechaActualizado, Operador);
+    planningStampReadOnly(FechaCreado, FechaActualizado, Operador);
 }
 
 void TdcProduccionOperaciones::DataNewRecord()
@@ -336,7 +336,7 @@ void TdcProduccionIncidencias::DefineFields()
         {.field = &LibreEntero1, .name = "LibreEntero1", .label = "Libre Entero 1"},
         {.field = &LibreNumerico1, .name = "LibreNumerico1", .label = "Libre Numérico 1"},
     });
-    stampColumnsReadOnly(FechaCreado, FechaActualizado, Operador);
+    planningStampReadOnly(FechaCreado, FechaActualizado, Operador);
 }
 
 void TdcProduccionIncidencias::DataNewRecord()
@@ -426,7 +426,7 @@ void TdcProduccionPlanificacionMaquinasCab::DefineFields()
         {.field = &LibreNumerico1, .name = "LibreNumerico1", .label = "Libre Numérico 1"},
     });
     makePlanningDuration(*MargenTiempo);
-    stampColumnsReadOnly(FechaCreado, FechaActualizado, Operador);
+    planningStampReadOnly(FechaCreado, FechaActualizado, Operador);
 }
 
 void TdcProduccionPlanificacionMaquinasCab::DataNewRecord()
@@ -438,7 +438,7 @@ void TdcProduccionPlanificacionMaquinasCab::DataNewRecord()
 void TdcProduccionPlanificacionMaquinasCab::Validate()
 {
     if (planningMoment(FechaInicio) > planningMoment(FechaFin))
-        raiseNotBelow(FechaFin, FechaInicio);
+        raisePlanningNotBelow(FechaFin, FechaInicio);
 }
 
 bool TdcProduccionPlanificacionMaquinasCab::NavigateRecord(int direction)
@@ -582,9 +582,9 @@ void TdcProduccionPlanificacionMaquinasLin::CalcTiempoReal()
 void TdcProduccionPlanificacionMaquinasLin::Validate()
 {
     if (planningMoment(FechaInicio) > planningMoment(FechaFinPrevista))
-        raiseNotBelow(FechaFinPrevista, FechaInicio, Numero);
+        raisePlanningNotBelow(FechaFinPrevista, FechaInicio, Numero);
     if (planningMomentSet(FechaFinReal) && planningMoment(FechaInicio) > planningMoment(FechaFinReal))
-        raiseNotBelow(FechaFinReal, FechaInicio, Numero);
+        raisePlanningNotBelow(FechaFinReal, FechaInicio, Numero);
     const int tipo = TipoLinea->AsInteger();
     if (tipo == 2 && Cant->AsFloat() != 0)
         RaiseFieldError(Cant, QStringLiteral("El valor debe ser 0"), Numero);
@@ -671,7 +671,7 @@ void TdcProduccionPlanificacionMaquinasLinIncidencias::CalcFechaFinPrevista()
 void TdcProduccionPlanificacionMaquinasLinIncidencias::Validate()
 {
     if (planningMoment(FechaInicio) > planningMoment(FechaFinPrevista))
-        raiseNotBelow(FechaFinPrevista, FechaInicio);
+        raisePlanningNotBelow(FechaFinPrevista, FechaInicio);
 }
 
 } // namespace talvo
