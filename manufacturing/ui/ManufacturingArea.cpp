@@ -1,5 +1,7 @@
 #include "manufacturing/ui/ManufacturingArea.h"
 
+#include <QMenu>
+
 #include "framework/forms/ui/fwGridEditor.h"
 #include "manufacturing/dmProduccion.h"
 
