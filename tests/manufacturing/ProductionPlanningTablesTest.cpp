@@ -15,6 +15,7 @@
 #include "framework/data/fwTransaction.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/ProductionBuilders.h"
 
 namespace talvo {
 namespace {
@@ -31,8 +32,9 @@ protected:
     static void SetUpTestSuite()
     {
         OpenDatabase(QStringLiteral("production_planning"),
-            QStringLiteral("INSERT INTO OrdenesProduccionCab (Empresa, Numero) VALUES (1, 'OP1'), (1, 'OP2');"
-                           "INSERT INTO ProduccionPlanificacionMaquinasCab (Empresa, Numero) VALUES (1, 7)"));
+            QStringLiteral("INSERT INTO ProduccionPlanificacionMaquinasCab (Empresa, Numero) VALUES (1, 7)"));
+        for (const char *number : {"OP1", "OP2"})
+            test::writeProductionOrder(*s_db, {.number = QString::fromLatin1(number)});
     }
     void SetUp() override
     {
