@@ -543,7 +543,7 @@ TEST(EDIFiles, TwoSendsAtOnceWriteOneAfterTheOther)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     constexpr int kNotes = 150;
-    const auto send = [&folder](std::latch *start, std::exception_ptr *failure) {
+    const auto send = [path = folder.path()](std::latch *start, std::exception_ptr *failure) {
         try {
             TEDIAlbaranes despatch;
             for (int i = 1; i <= kNotes; ++i) {
@@ -556,7 +556,7 @@ TEST(EDIFiles, TwoSendsAtOnceWriteOneAfterTheOther)
             }
             start->arrive_and_wait();
             QString written;
-            despatch.WriteFiles(folder.path(), written);
+            despatch.WriteFiles(path, written);
         } catch (...) {
             *failure = std::current_exception();
         }
