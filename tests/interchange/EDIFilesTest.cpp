@@ -401,6 +401,24 @@ TEST(EDIFiles, PreconditionsStopBeforeAnythingIsWritten)
     EXPECT_TRUE(folderBytes(folder.path()).isEmpty());
 }
 
+TEST(EDIFiles, AFolderThatIsNotThereRaisesTheTextFileError)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString missing = folder.filePath(QStringLiteral("EDI"));
+    TEDIFacturas send;
+    fillInvoices(send);
+    QString written;
+    try {
+        send.WriteFiles(missing, written);
+        ADD_FAILURE();
+    } catch (const EfwTextFileError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nombre fichero incorrecto.\nArchivo: ") + missing))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(folderBytes(folder.path()).isEmpty());
+}
+
 TEST(EDIFiles, RelationPeriodWithoutAnEndIsRefused)
 {
     QTemporaryDir folder;
