@@ -16,6 +16,8 @@
 #include "accounting/ui/kvLDG531P2.h"
 #include "accounting/ui/kvLDG532.h"
 #include "accounting/ui/kvLDG533.h"
+#include "accounting/ui/kvLDG536.h"
+#include "accounting/ui/kvLDG544.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
@@ -45,6 +47,9 @@ void RegisterArea()
     RegisterStatementPrintWindow();
     RegisterLedgerBookWindows();
     RegisterEntryWindows();
+    // The summarised journal and the comparative of two years.
+    RegisterSummaryJournalWindow();
+    RegisterComparativeWindow();
 }
 
 } // namespace talvo::accounting
