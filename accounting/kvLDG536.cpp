@@ -63,8 +63,8 @@ void TLDGDiarioResumido::Open(int empresa, int ejercicio, int fromMonth, int toM
 
 QString TLDGDiarioResumido::MonthLabel(int mes) const
 {
-    return SummaryJournalMonthLabel(mes, m_years->FechaApertura->AsDateTime().date(),
-        m_years->FechaCierre->AsDateTime().date());
+    return SummaryJournalMonthLabel(
+        mes, m_years->FechaApertura->AsDateTime().date(), m_years->FechaCierre->AsDateTime().date());
 }
 
 QString SummaryJournalMonthLabel(int mes, const QDate &opening, const QDate &closing)

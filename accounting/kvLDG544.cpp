@@ -81,12 +81,12 @@ TqrLDGComparativo::TqrLDGComparativo(QObject *owner, TfwConnection *connection, 
     DesignTitle << QStringLiteral("Comparativo Saldos");
 
     const int year = QDate::currentDate().year();
-    TfwInputField *year1 = Options()->Add(QStringLiteral("Ejercicio Actual"), QStringLiteral("Ejercicio1"),
-        TfwInputField::vtInteger);
+    TfwInputField *year1
+        = Options()->Add(QStringLiteral("Ejercicio Actual"), QStringLiteral("Ejercicio1"), TfwInputField::vtInteger);
     year1->SetValue(year);
     year1->SetLookupClass(QStringLiteral("TluLDGEjercicios"));
-    TfwInputField *year2 = Options()->Add(QStringLiteral("Ejercicio Anterior"), QStringLiteral("Ejercicio2"),
-        TfwInputField::vtInteger);
+    TfwInputField *year2
+        = Options()->Add(QStringLiteral("Ejercicio Anterior"), QStringLiteral("Ejercicio2"), TfwInputField::vtInteger);
     year2->SetValue(year - 1);
     year2->SetLookupClass(QStringLiteral("TluLDGEjercicios"));
     TfwInputField *months = Options()->Add(QStringLiteral("Meses"), QStringLiteral("Mes"), TfwInputField::vtTextButton);
@@ -224,7 +224,7 @@ void TqrLDGComparativo::ChooseLevels()
 
 void TqrLDGComparativo::ChooseCentres()
 {
-    const QVariant chosen = ChosenValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), Centro(), true));
+    const QVariant chosen = ChosenValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), QVariant(), true));
     if (!chosen.isNull() && !chosen.toString().isEmpty())
         SetOption(QStringLiteral("Centro"), chosen.toString());
 }
@@ -325,13 +325,14 @@ void TqrLDGComparativo::DoAfterGenerate()
     Saldos2->Unload();
 }
 
-void TqrLDGComparativo::DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key)
+void TqrLDGComparativo::DoDrillDown(
+    reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key)
 {
     if (band || !comparativeRowKey(key))
         return;
     const QString name = column ? column->Name : QString();
     const QChar mode = name.contains(QLatin1String("Debe")) ? u'D'
-        : name.contains(QLatin1String("Haber"))            ? u'H'
+        : name.contains(QLatin1String("Haber"))             ? u'H'
                                                             : u'S';
     OpenMonthlyBalances(FirstKeyValue(key).toString().trimmed(), Ejercicio1(), Ejercicio2(), mode);
 }

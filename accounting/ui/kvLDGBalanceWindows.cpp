@@ -76,7 +76,8 @@ void TkvLDG511S::LoadData()
         Account = key.at(0).toString();
         Year = key.at(1).toInt();
         CompareYear = key.at(2).toInt();
-        SetSignMode(key.at(3).toString().value(0));
+        const QString mode = key.at(3).toString();
+        SetSignMode(mode.isEmpty() ? QChar(u'S') : mode.at(0));
     }
     TfwModuleFormGrid::LoadData();
     m_accounts->SelectByPK(Account);

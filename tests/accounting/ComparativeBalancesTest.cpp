@@ -57,13 +57,13 @@ protected:
         r->SetOption(QStringLiteral("Ejercicio1"), 2024);
         r->SetOption(QStringLiteral("Ejercicio2"), 2023);
         r->DesignColumns()->clear();
-        r->DesignColumns()->Add(QStringLiteral("Cuenta"), QStringLiteral("LDGCuentas"));
-        for (const char *name : {"_SaldoEjercicio1", "_SaldoEjercicio2", "_SaldoDiferencia", "_SaldoDesviacion",
-                 "_DebeEjercicio1", "_DebeEjercicio2", "_DebeDiferencia", "_HaberEjercicio1", "_HaberEjercicio2",
-                 "_HaberDiferencia"})
-        {
+        r->DesignColumns()->Add(QStringLiteral("Cuenta"), QStringLiteral("LDGCuentas"))->Width = 80;
+        for (const char *name :
+            {"_SaldoEjercicio1", "_SaldoEjercicio2", "_SaldoDiferencia", "_SaldoDesviacion", "_DebeEjercicio1",
+                "_DebeEjercicio2", "_DebeDiferencia", "_HaberEjercicio1", "_HaberEjercicio2", "_HaberDiferencia"}) {
             reports::TfwQueryReportCol *column = r->DesignColumns()->Add(QLatin1String(name));
-            column->Title()->SetCaption(r->CalculatedColumns()->FindCalculated(QLatin1String(name))->Title()->GetCaption());
+            column->Title()->SetCaption(
+                r->CalculatedColumns()->FindCalculated(QLatin1String(name))->Title()->GetCaption());
             column->Total = true;
         }
         return r;
@@ -113,7 +113,7 @@ TEST_F(ComparativeBalancesTest, DifferencesAndDeviationOfEveryAccountAndOfTheTot
     // Only the sub-accounts add up: both years balance, so the total's
     // deviation has a base of 0.
     const QString total = rowOf(rows, QStringLiteral("B:TOTALES"));
-    EXPECT_EQ(total.section(u'|', 1), QStringLiteral("0|0|0|0|200|200|0|200|200|0")) << all.toStdString();
+    EXPECT_EQ(total.section(u'|', 2), QStringLiteral("0|0|0|0|200|200|0|200|200|0")) << all.toStdString();
 
     QStringList titles;
     for (int i = 1; i < r->LineReport()->ColumnCount(); ++i)
@@ -130,7 +130,8 @@ TEST_F(ComparativeBalancesTest, AccountFilterNarrowsTheListAndTheTotalsTakeTheDe
     const QStringList rows = run(*r);
     EXPECT_TRUE(rowOf(rows, QStringLiteral("57200001|")).isEmpty()) << rows.join(u'\n').toStdString();
     // 100 against 200: -50 %.
-    EXPECT_EQ(rowOf(rows, QStringLiteral("B:TOTALES")).section(u'|', 1), QStringLiteral("100|200|-100|-50|150|200|-50|50|0|50"))
+    EXPECT_EQ(rowOf(rows, QStringLiteral("B:TOTALES")).section(u'|', 2),
+        QStringLiteral("100|200|-100|-50|150|200|-50|50|0|50"))
         << rows.join(u'\n').toStdString();
 }
 
@@ -144,7 +145,7 @@ TEST_F(ComparativeBalancesTest, LevelsListTheirCodesAndTotalTheDeepest)
         if (!row.startsWith(QLatin1String("B:")))
             accounts << row.section(u'|', 0, 0);
     EXPECT_EQ(accounts, (QStringList {"40", "43", "57"}));
-    EXPECT_EQ(rowOf(rows, QStringLiteral("B:TOTALES")).section(u'|', 1), QStringLiteral("0|0|0|0|200|200|0|200|200|0"));
+    EXPECT_EQ(rowOf(rows, QStringLiteral("B:TOTALES")).section(u'|', 2), QStringLiteral("0|0|0|0|200|200|0|200|200|0"));
 }
 
 TEST_F(ComparativeBalancesTest, OnlyWithMovementsDropsTheRowsOfFourZeros)
@@ -164,7 +165,7 @@ TEST_F(ComparativeBalancesTest, ASecondYearWithoutFiscalYearListsZeros)
     r->SetOption(QStringLiteral("Ejercicio2"), 2019);
     const QStringList rows = run(*r);
     EXPECT_EQ(rowOf(rows, QStringLiteral("43000001|")), QStringLiteral("43000001|150|0|150|0|150|0|150|0|0|0"));
-    EXPECT_EQ(rowOf(rows, QStringLiteral("B:TOTALES")).section(u'|', 1), QStringLiteral("0|0|0|0|200|0|200|200|0|200"));
+    EXPECT_EQ(rowOf(rows, QStringLiteral("B:TOTALES")).section(u'|', 2), QStringLiteral("0|0|0|0|200|0|200|200|0|200"));
 }
 
 TEST_F(ComparativeBalancesTest, RefusalsStopTheRunBeforeAnyListing)

@@ -25,11 +25,12 @@ protected:
         ReloadCompanySettings(m_conn.get());
         test::writeSmallChart(*s_db);
         test::writeFiscalYear(*s_db, {.year = 2024, .opening = QDate(2024, 7, 1), .closing = QDate(2025, 6, 30)});
-        entry(1, 0, 0, {{"43000001", "D", "500"}, {"40000001", "H", "500"}});
+        entry(1, 1, 0, {{"43000001", "D", "500"}, {"40000001", "H", "500"}});
         entry(2, 1, 1, {{"43000001", "D", "100"}, {"57200001", "H", "100"}});
         entry(3, 1, 1, {{"43000001", "D", "20"}, {"57200001", "H", "20"}});
         // 47000009 is not in the chart.
-        entry(4, 1, 7, {{"57200001", "D", "30"}, {"43000002", "H", "30"}, {"47000009", "D", "5"}, {"57200001", "H", "5"}});
+        entry(4, 1, 7,
+            {{"57200001", "D", "30"}, {"43000002", "H", "30"}, {"47000009", "D", "5"}, {"57200001", "H", "5"}});
         entry(5, 1, 12, {{"43000002", "D", "10"}, {"57200001", "H", "10"}});
         entry(6, 1, 13, {{"40000001", "D", "500"}, {"43000001", "H", "500"}});
         // A draft of July is left out.
@@ -43,7 +44,9 @@ protected:
                 .number = number,
                 .date = QDate(2024, 7, 1).addMonths(qBound(0, month - 1, 11)),
                 .state = state,
-                .type = month == 0 ? 0 : month == 13 ? 2 : 1,
+                .type = month == 0 ? 0
+                    : month == 13  ? 2
+                                   : 1,
                 .month = month,
                 .lines = std::move(lines)});
     }
