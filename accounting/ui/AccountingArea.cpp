@@ -17,6 +17,7 @@
 #include "accounting/ui/kvLDG532.h"
 #include "accounting/ui/kvLDG533.h"
 #include "accounting/ui/kvLDG536.h"
+#include "accounting/ui/kvLDG541.h"
 #include "accounting/ui/kvLDG544.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
@@ -47,6 +48,7 @@ void RegisterArea()
     RegisterStatementPrintWindow();
     RegisterLedgerBookWindows();
     RegisterEntryWindows();
+    RegisterTrialBalanceWindows();
     // The summarised journal and the comparative of two years.
     RegisterSummaryJournalWindow();
     RegisterComparativeWindow();
