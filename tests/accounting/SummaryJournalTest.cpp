@@ -92,6 +92,38 @@ TEST_F(SummaryJournalTest, MonthsOfAYearOpeningInJulyWithOpeningAndClosing)
     EXPECT_EQ(rows, expected) << rows.join(u'\n').toStdString();
 }
 
+// The shared fixture ledger's year opening in July: its group labels and
+// totals; the draft of January (777) counts nowhere.
+TEST_F(SummaryJournalTest, GroupsAndTotalsOfTheFixtureLedgersJulyYear)
+{
+    test::writeFixtureLedger(*s_db);
+    TqrLDGReport report(m_owner.get(), m_conn.get(), TfwContext {.Company = 1});
+    report.SetOption(QStringLiteral("Ejercicio"), test::kFixtureJulyYear);
+    test::ScreenViewer viewer;
+    report.Run();
+    ASSERT_TRUE(report.LineReport());
+    QStringList bands;
+    for (const QString &row : test::screenRows(*report.LineReport()))
+        if (row.startsWith(QLatin1String("B:")))
+            bands << row;
+    const QStringList expected {
+        "B:APERTURA 2025||||",
+        "B:TOTAL APERTURA 2025 .............|||1050,5|1050,5",
+        "B:JULIO 2025||||",
+        "B:TOTAL JULIO 2025 .............|||25|25",
+        "B:DICIEMBRE 2025||||",
+        "B:TOTAL DICIEMBRE 2025 .............|||100|100",
+        "B:ENERO 2026||||",
+        "B:TOTAL ENERO 2026 .............|||300|300",
+        "B:JUNIO 2026||||",
+        "B:TOTAL JUNIO 2026 .............|||40|40",
+        "B:CIERRE 2026||||",
+        "B:TOTAL CIERRE 2026 .............|||950,5|950,5",
+        "B:TOTALES (16)|||2466|2466",
+    };
+    EXPECT_EQ(bands, expected) << bands.join(u'\n').toStdString();
+}
+
 TEST_F(SummaryJournalTest, RangeBeforeTheLastMonthLeavesOutOpeningAndClosing)
 {
     const QStringList rows = run(QStringLiteral("01..11"));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include "accounting/kvLDG536.h"
 #include "accounting/kvLDG544.h"
@@ -15,11 +16,13 @@
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/Field.h"
+#include "reports/ui/ReportEngineProgressForm.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/masterdata/ui/MasterDataWindowTest.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/LineReportScreen.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/PdfTools.h"
 
 namespace talvo {
 namespace {
@@ -50,6 +53,15 @@ protected:
                 .date = QDate(2023, 1, 15),
                 .month = 1,
                 .lines = {{"43000001", "D", "100"}, {"40000001", "H", "100"}}});
+        // 43000002: -50 in 2024 against 100 in 2023.
+        test::writeJournalEntry(*s_db,
+            {.year = 2024, .number = 2, .month = 1, .lines = {{"57200001", "D", "50"}, {"43000002", "H", "50"}}});
+        test::writeJournalEntry(*s_db,
+            {.year = 2023,
+                .number = 2,
+                .date = QDate(2023, 1, 15),
+                .month = 1,
+                .lines = {{"43000002", "D", "100"}, {"57200001", "H", "100"}}});
         m_previousOpener = SetModuleWindowOpener(nullptr);
         InstallModuleWindowOpener();
     }
@@ -95,8 +107,35 @@ TEST_F(ComparativeJournalWindowsTest, WindowsOpenOnTheirReportsAndRunToTheScreen
     ASSERT_NE(journal->Diario(), nullptr);
     journal->Diario()->SetOption(QStringLiteral("Ejercicio"), 2024);
     journal->RebuildSheet();
-    EXPECT_EQ(runToScreen(journal), (QStringList {"40000001|Cuenta 40000001|0|150", "43000001|Cuenta 43000001|150|0"}));
+    EXPECT_EQ(runToScreen(journal),
+        (QStringList {"40000001|Cuenta 40000001|0|150", "43000001|Cuenta 43000001|150|0",
+            "43000002|Cuenta 43000002|0|50", "57200001|Cuenta 57200001|50|0"}));
     journal->Free();
+}
+
+// The balances and their deviation as printed: two decimals, the sign in
+// front.
+TEST_F(ComparativeJournalWindowsTest, PrintedDeviationHasTwoDecimals)
+{
+    kvLDG544::TqrLDGComparativo report(m_owner.get(), m_conn.get(), SessionContext());
+    report.SetOption(QStringLiteral("Ejercicio1"), 2024);
+    report.SetOption(QStringLiteral("Ejercicio2"), 2023);
+    report.DesignColumns()->clear();
+    report.DesignColumns()->Add(QStringLiteral("Cuenta"), QStringLiteral("LDGCuentas"))->Width = 80;
+    for (const char *name : {"_SaldoEjercicio1", "_SaldoEjercicio2", "_SaldoDiferencia", "_SaldoDesviacion"})
+        report.DesignColumns()->Add(QLatin1String(name));
+    QTemporaryDir dir;
+    report.Output = reports::TfwLineReportOutput::lroPDF;
+    report.ExportFileName = dir.filePath(QStringLiteral("comparativo.pdf"));
+    reports::InstallReportEngineWindows();
+    report.Run();
+    const QString text = testsupport::pdfText(report.ExportFileName);
+    QStringList lines;
+    for (const QString &line : text.split(u'\n'))
+        if (line.startsWith(QLatin1String("4300000")))
+            lines << line.simplified();
+    EXPECT_EQ(lines, (QStringList {"43000001 150,00 100,00 50,00 50,00", "43000002 -50,00 100,00 -150,00 -150,00"}))
+        << text.toStdString();
 }
 
 TEST_F(ComparativeJournalWindowsTest, MonthlyBalancesOpenOnBothYearsInTheSignAsked)
