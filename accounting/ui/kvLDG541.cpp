@@ -18,32 +18,6 @@ void TkvLDG541::mfOnCreate()
     SetReport(m_report);
 }
 
-void TkvLDG543::mfOnCreate()
-{
-    reports::TfwModuleLinesReport::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Saldos"));
-    m_report = new kvLDG541::TqrLDGBalances(this, nullptr, SessionContext());
-    m_report->DesignTitle = QStringList {QStringLiteral("Listado de Saldos")};
-    SetReport(m_report);
-}
-
-void TkvLDG542DC::mfOnCreate()
-{
-    reports::TfwModuleLinesReport::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Balance"));
-    m_report = new kvLDG541::TqrLDGBalances(this, nullptr, SessionContext());
-    SetReport(m_report);
-}
-
-void TkvLDG542DC::DoViewLoaded()
-{
-    reports::TfwModuleLinesReport::DoViewLoaded();
-    m_report->SetOption(QStringLiteral("Ejercicio"), Ejercicio);
-    m_report->SetOption(QStringLiteral("Mes"), Mes);
-    m_report->SetOption(QStringLiteral("Centro"), Centro);
-    m_report->SetOption(QStringLiteral("ImputarIndirectos"), ImputarIndirectos);
-}
-
 void RegisterTrialBalanceWindows()
 {
     const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};

@@ -375,6 +375,45 @@ TEST_F(TrialBalanceTest, DrillDownOpensTheEntryDetailOfEachColumnGroup)
     }
 }
 
+TEST_F(TrialBalanceTest, ParameterButtonsOpenTheirDialogsOnTheCurrentText)
+{
+    struct Case {
+        const char *option;
+        const char *dialog;
+        QVariant current;
+        QVariant key; // what the dialog is opened on
+        QVariant chosen; // what it hands back; null: cancelled
+        QVariant kept;
+    };
+    const Case cases[] = {
+        {"Mes", "TkvLDGMesesForm", "00..12", "00..12", "03..05", "03..05"},
+        {"Mes", "TkvLDGMesesForm", "00..12", "00..12", QVariant(), "00..12"},
+        {"Centro", "TkvLDG582M", "A01", QVariant(), "A01|A03", "A01|A03"},
+        {"Centro", "TkvLDG582M", "A01", QVariant(), QVariant(), "A01"},
+        {"Niveles", "TkvLDGNiveles", "5", "5", QVariantList {"1;2"}, "1;2"},
+        {"Niveles", "TkvLDGNiveles", "5", "5", QVariant(), "5"},
+    };
+    for (const Case &c : cases) {
+        auto r = report();
+        r->SetOption(QLatin1String(c.option), c.current);
+        QStringList opened;
+        QVariantList keys;
+        const TfwModuleWindowOpener previous
+            = SetModuleWindowOpener([&](const QString &cls, const QVariant &key, bool modal) {
+                  opened << cls + (modal ? QStringLiteral(" modal") : QString());
+                  keys << key;
+                  return c.chosen;
+              });
+        r->Options()
+            ->FindField(QLatin1String(c.option))
+            ->OnButtonClick(*r->Options()->FindField(QLatin1String(c.option)));
+        SetModuleWindowOpener(previous);
+        EXPECT_EQ(opened, QStringList {QLatin1String(c.dialog) + QStringLiteral(" modal")}) << c.option;
+        EXPECT_EQ(keys.value(0).toString(), c.key.toString()) << c.option;
+        EXPECT_EQ(r->Option(QLatin1String(c.option)).toString(), c.kept.toString()) << c.option;
+    }
+}
+
 TEST_F(TrialBalanceTest, EntryDetailTakesTheDrillDownFiltersAndRowKey)
 {
     const QVariant rowKey = QVariantList {QStringLiteral("43000001"), QStringLiteral("Cuenta 43000001")};
