@@ -67,27 +67,12 @@ void TkvLDG582M::BuildQuery()
 
 QString TkvLDG582M::SelectedCodes()
 {
-    QStringList codes;
-    dataset::DataSet *rows = RunMaker()->QueryData();
-    TfwBookmarkList *selected = Grid()->SelectedRows();
-    if (!rows->Active() || !selected)
-        return QString();
-    for (int i = 0; i < selected->Count(); ++i) {
-        rows->GotoBookmark(dataset::Bookmark::fromText(selected->Items(i)));
-        codes << rows->FieldByName(QStringLiteral("Codigo"))->AsString().trimmed();
-    }
-    return codes.join(u'|');
+    return SelectedColumnValues(QStringLiteral("Codigo"));
 }
 
 void TkvLDG582M::Confirm()
 {
-    TfwHourglass hourglass;
-    TfwBookmarkList *selected = Grid()->SelectedRows();
-    if (!ResultOpen() || !selected || selected->Count() == 0)
-        return;
-    Link()->SetResultKind(QStringLiteral("PK"));
-    Link()->ResultValue = SelectedCodes();
-    CloseWithResult(mrOk);
+    AcceptSelectedColumnValues(QStringLiteral("Codigo"));
 }
 
 } // namespace talvo

@@ -319,6 +319,31 @@ void TfwModuleFind::GetSelectedKeys(QString &keys)
     keys = keysOfRows(bookmarks);
 }
 
+QString TfwModuleFind::SelectedColumnValues(const QString &column)
+{
+    QStringList values;
+    dataset::DataSet *rows = m_runMaker->QueryData();
+    TfwBookmarkList *selected = Grid()->SelectedRows();
+    if (!rows->Active() || !selected)
+        return QString();
+    for (int i = 0; i < selected->Count(); ++i) {
+        rows->GotoBookmark(dataset::Bookmark::fromText(selected->Items(i)));
+        values << rows->FieldByName(column)->AsString().trimmed();
+    }
+    return values.join(u'|');
+}
+
+void TfwModuleFind::AcceptSelectedColumnValues(const QString &column)
+{
+    TfwHourglass hourglass;
+    TfwBookmarkList *selected = Grid()->SelectedRows();
+    if (!ResultOpen() || !selected || selected->Count() == 0)
+        return;
+    Link()->SetResultKind(QStringLiteral("PK"));
+    Link()->ResultValue = SelectedColumnValues(column);
+    CloseWithResult(mrOk);
+}
+
 void TfwModuleFind::GetSelectedKeysInSelectionOrder(QString &keys)
 {
     TfwBookmarkList *selected = Grid()->SelectedRows();

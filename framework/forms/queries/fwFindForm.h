@@ -77,6 +77,12 @@ public:
     // Key values of the selected rows in the grid's row order: TAB inside a
     // row, "|" between rows; also the link's ResultValue.
     void GetSelectedKeys(QString &keys);
+    // A column's values in the grid's selected rows, in the grid's row order,
+    // joined by "|" (the list syntax of the field filters); empty without rows.
+    QString SelectedColumnValues(const QString &column);
+    // "Conforme" of a window that picks several codes: those values as the
+    // link's key result; it stays open without a selected row.
+    void AcceptSelectedColumnValues(const QString &column);
     // The same, in the order the user selected the rows.
     void GetSelectedKeysInSelectionOrder(QString &keys);
     // Hands the chosen rows back to the caller and closes: several selected
