@@ -6,6 +6,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "manufacturing/ProductionQueries.h"
+#include "manufacturing/dmProduccion.h"
 #include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
@@ -75,13 +76,13 @@ TkvExplosionarConjuntoLineaOP::TkvExplosionarConjuntoLineaOP(QObject *owner, Tfw
         " WHERE c.Empresa = :PARAM_EMPRESA AND c.Numero = :PARAM_NUMERO ORDER BY c.LineaComponente"));
     m_kitLines = new TfwQuery(this);
     m_kitLines->SetDBConnection(m_connection);
-    m_kitLines->SetSQLText(QStringLiteral(
-        "SELECT k.Linea, k.Elemento, k.Cantidad, k.AccesoRestringido, k.Imprimir, k.Explosionar,"
-        " k.MinutosParaProceso, k.NoIncluirEnCoste, p.Nombre, p.Atributo1, p.Atributo2, p.Atributo3,"
-        " p.Atributo4, p.UnidadMedidaBase, p.TipoProducto"
-        " FROM ProductosConjuntos k"
-        " LEFT JOIN Productos p ON p.Empresa = k.Empresa AND p.Codigo = k.Elemento"
-        " WHERE k.Empresa = :PARAM_EMPRESA AND k.Conjunto = :PARAM_CONJUNTO ORDER BY k.Linea"));
+    m_kitLines->SetSQLText(
+        QStringLiteral("SELECT k.Linea, k.Elemento, k.Cantidad, k.AccesoRestringido, k.Imprimir, k.Explosionar,"
+                       " k.MinutosParaProceso, k.NoIncluirEnCoste, p.Nombre, p.Atributo1, p.Atributo2, p.Atributo3,"
+                       " p.Atributo4, p.UnidadMedidaBase, p.TipoProducto"
+                       " FROM ProductosConjuntos k"
+                       " LEFT JOIN Productos p ON p.Empresa = k.Empresa AND p.Codigo = k.Elemento"
+                       " WHERE k.Empresa = :PARAM_EMPRESA AND k.Conjunto = :PARAM_CONJUNTO ORDER BY k.Linea"));
 }
 
 TkvExplosionarConjuntoLineaOP::~TkvExplosionarConjuntoLineaOP() = default;
@@ -91,6 +92,23 @@ TfwConnection *TkvExplosionarConjuntoLineaOP::connection()
     if (m_ownConnection && !m_ownConnection->Connected())
         m_ownConnection->Open();
     return m_connection;
+}
+
+void TkvExplosionarConjuntoLineaOP::Explode(const TdcOrdenesProduccionCab &header)
+{
+    TExplosionHeader values;
+    values.Empresa = header.Company();
+    values.Numero = header.Numero->AsString();
+    values.CodConjunto = header.CodConjunto->AsString();
+    values.DescripcionConjunto = header.DescripcionConjunto->AsString();
+    values.Cantidad = header.Cantidad->AsCurrency().toDouble();
+    values.Atributo1 = header.Atributo1->AsString();
+    values.Atributo2 = header.Atributo2->AsString();
+    values.Atributo3 = header.Atributo3->AsString();
+    values.Atributo4 = header.Atributo4->AsString();
+    values.UnidadMedida = header.UnidadMedida->AsString();
+    values.Comentario = header.Comentario->AsString();
+    Explode(values);
 }
 
 void TkvExplosionarConjuntoLineaOP::Explode(const TExplosionHeader &header)
@@ -128,8 +146,8 @@ void TkvExplosionarConjuntoLineaOP::Explode(const TExplosionHeader &header)
     int level = 1;
     bool componentsAdded = false;
     while (level > 0) {
-        const auto first = std::find_if(
-            pending.begin(), pending.end(), [level](const Pending &p) { return p.Level == level; });
+        const auto first
+            = std::find_if(pending.begin(), pending.end(), [level](const Pending &p) { return p.Level == level; });
         if (first == pending.end()) {
             --level;
             continue;
@@ -159,9 +177,8 @@ void TkvExplosionarConjuntoLineaOP::Explode(const TExplosionHeader &header)
         row.NoIncluirEnCoste = taken.NoIncluirEnCoste;
         m_result.push_back(row);
 
-        std::erase_if(pending, [&](const Pending &p) {
-            return p.Level == level && p.Item == taken.Item && p.Pos == taken.Pos;
-        });
+        std::erase_if(
+            pending, [&](const Pending &p) { return p.Level == level && p.Item == taken.Item && p.Pos == taken.Pos; });
 
         // The kit's children are the order's own rows, as the order edited
         // them; below them each product's current kit definition.
@@ -179,8 +196,8 @@ void TkvExplosionarConjuntoLineaOP::Explode(const TExplosionHeader &header)
         if (level > MaxExplosionLevels)
             RaiseStop(QStringLiteral("Error al Explosionar Conjunto: ") + header.CodConjunto
                 + QStringLiteral(". Se ha superado el máximo de niveles de anidamiento permitidos que son 32"));
-        factors.push_back({factor.CantNivel * taken.Cant, factor.Acceso * taken.Acceso,
-            factor.Imprimir * taken.Imprimir});
+        factors.push_back(
+            {factor.CantNivel * taken.Cant, factor.Acceso * taken.Acceso, factor.Imprimir * taken.Imprimir});
     }
 }
 

@@ -10,6 +10,7 @@ namespace talvo {
 
 class TfwConnection;
 class TfwQuery;
+class TdcOrdenesProduccionCab;
 
 // What the explosion reads of an order's header.
 struct TExplosionHeader {
@@ -59,6 +60,7 @@ public:
     // below each component flagged for explosion its current kit
     // definition. Nothing is written. Raises EStop past the deepest level
     // (a kit that contains itself ends there too).
+    void Explode(const TdcOrdenesProduccionCab &header);
     void Explode(const TExplosionHeader &header);
 
     // The rows of the last explosion, in order.
