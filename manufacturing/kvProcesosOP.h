@@ -74,7 +74,6 @@ public:
     TfwAsk Ask;
 
     TfwConnection *Connection() const { return m_connection; }
-    TkvExplosionarConjuntoLineaOP *Explosion() const { return m_explosion; }
 
 private:
     TfwConnection *connection();
