@@ -5,6 +5,7 @@
 #include "framework/data/fwSession.h"
 #include "masterdata/CommercialFields.h"
 #include "shell/core/CompanyParameters.h"
+#include "stock/ProductionPending.h"
 
 namespace talvo {
 
@@ -182,19 +183,26 @@ void TdcProductosStocks::DataCalcFields()
         CALPdteSalidaProduccion->setAsCurrency(Currency());
         return;
     }
-    if (!m_production) {
-        m_production = new TfwQuery(this);
-        m_production->SetDBConnection(Connection());
-        m_production->SQL() << QStringLiteral("SELECT (SELECT SUM(CantNecesaria - CantProducida) FROM "
-                                              "VistaProductosOPLanzadasEntrada WITH (NOEXPAND)")
-                + where
-                + QStringLiteral(" AS Entrada, (SELECT SUM(CantNecesaria - CantConsumida) FROM "
-                                 "VistaProductosOPLanzadasConsumo WITH (NOEXPAND)")
-                + where + QStringLiteral(" AS Salida");
-    }
-    bind(m_production);
-    CALPdteEntradaProduccion->setAsCurrency(value(m_production, 0));
-    CALPdteSalidaProduccion->setAsCurrency(value(m_production, 1));
+    // The figures of the production queries, from the same statements.
+    auto prepared = [this](TfwQuery *&q, const QString &sql) {
+        if (!q) {
+            q = new TfwQuery(this);
+            q->SetDBConnection(Connection());
+            q->SQL() << sql;
+        }
+        return q;
+    };
+    auto column = [](TfwQuery *q, const char *name) {
+        return q->IsEmpty() ? Currency() : q->FieldByName(QString::fromLatin1(name))->AsCurrency();
+    };
+    TfwQuery *output = prepared(m_productionOutput, LaunchedOutputSelect());
+    bind(output);
+    CALPdteEntradaProduccion->setAsCurrency(
+        PendingOutput(column(output, "CantNecesaria"), column(output, "CantProducida"), column(output, "CantRechazo")));
+    TfwQuery *consumption = prepared(m_productionConsumption, LaunchedConsumptionSelect());
+    bind(consumption);
+    CALPdteSalidaProduccion->setAsCurrency(
+        PendingConsumption(column(consumption, "CantNecesaria"), column(consumption, "CantConsumida")));
 }
 
 // ---- TdcProductosLotesCostesManuales

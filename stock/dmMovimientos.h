@@ -83,7 +83,8 @@ protected:
 
 private:
     TfwQuery *m_figures = nullptr;
-    TfwQuery *m_production = nullptr;
+    TfwQuery *m_productionOutput = nullptr;
+    TfwQuery *m_productionConsumption = nullptr;
     bool m_productionPending = false;
 };
 

@@ -424,3 +424,118 @@ CREATE TABLE ProduccionPlanificacionMaquinasLinIncidencias (
     ON DELETE CASCADE ON UPDATE CASCADE
 )
 GO
+
+-- The order lines' stock movements, origin 3 "Producción", Documento the
+-- order's number and DocumentoLin the line's: a consumption line with a
+-- consumed quantity is an exit (Tipo 1) of it, an output line with a
+-- produced quantity an entry (Tipo 0) of its units and quantity; rejected
+-- quantities are no stock. Both carry the line's date, warehouse, batch,
+-- expiry, price (PrecioNeto) and amount. The output line 100000 and a tenth
+-- consumption line share a number, so each table clears only its own kind of
+-- movement. The header moves nothing itself: its state changes leave the
+-- stock as the lines say, and its delete takes its lines (cascade) and with
+-- them their movements.
+CREATE FUNCTION OrdenesProduccionCon_Movimientos() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- The shop floor rewrites its lines for every mark and count: a change
+  -- that leaves the movement as it was (compared as exact text) moves nothing.
+  IF TG_OP = 'UPDATE' AND ROW(OLD.Empresa, OLD.Numero, OLD.Linea, OLD.Fecha, OLD.Producto, OLD.Descripcion,
+      OLD.Almacen, OLD.Atributo1, OLD.Atributo2, OLD.Atributo3, OLD.UnidadMedida, OLD.NumeroSerie,
+      OLD.FechaCaducidad, OLD.CantConsumida, OLD.Precio, OLD.Importe)::text
+    = ROW(NEW.Empresa, NEW.Numero, NEW.Linea, NEW.Fecha, NEW.Producto, NEW.Descripcion, NEW.Almacen,
+      NEW.Atributo1, NEW.Atributo2, NEW.Atributo3, NEW.UnidadMedida, NEW.NumeroSerie, NEW.FechaCaducidad,
+      NEW.CantConsumida, NEW.Precio, NEW.Importe)::text THEN
+    RETURN NULL;
+  END IF;
+  IF TG_OP IN ('UPDATE', 'DELETE') THEN
+    PERFORM talvo_stock_line_clear(OLD.Empresa, 3::smallint, OLD.Numero, OLD.Linea, NULL, 1::smallint);
+  END IF;
+  IF TG_OP IN ('INSERT', 'UPDATE') AND COALESCE(NEW.CantConsumida, 0) <> 0 THEN
+    PERFORM talvo_stock_line_move(NEW.Empresa, 3::smallint, NEW.Numero, NEW.Linea, NULL, NEW.Fecha, 1::smallint,
+      NEW.Producto, NEW.Almacen, NEW.Atributo1, NEW.Atributo2, NEW.Atributo3, NEW.UnidadMedida, NEW.NumeroSerie,
+      NEW.FechaCaducidad, NEW.CantConsumida, NEW.CantConsumida, NEW.Precio, NEW.Descripcion, NEW.Importe, NULL);
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER OrdenesProduccionCon_Movimientos AFTER INSERT OR UPDATE OR DELETE ON OrdenesProduccionCon
+  FOR EACH ROW EXECUTE FUNCTION OrdenesProduccionCon_Movimientos()
+GO
+CREATE FUNCTION OrdenesProduccionEnt_Movimientos() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP = 'UPDATE' AND ROW(OLD.Empresa, OLD.Numero, OLD.Linea, OLD.Fecha, OLD.Producto, OLD.Descripcion,
+      OLD.Almacen, OLD.Atributo1, OLD.Atributo2, OLD.Atributo3, OLD.UnidadMedida, OLD.NumeroSerie,
+      OLD.FechaCaducidad, OLD.Unidades, OLD.Cantidad, OLD.Precio, OLD.Importe)::text
+    = ROW(NEW.Empresa, NEW.Numero, NEW.Linea, NEW.Fecha, NEW.Producto, NEW.Descripcion, NEW.Almacen,
+      NEW.Atributo1, NEW.Atributo2, NEW.Atributo3, NEW.UnidadMedida, NEW.NumeroSerie, NEW.FechaCaducidad,
+      NEW.Unidades, NEW.Cantidad, NEW.Precio, NEW.Importe)::text THEN
+    RETURN NULL;
+  END IF;
+  IF TG_OP IN ('UPDATE', 'DELETE') THEN
+    PERFORM talvo_stock_line_clear(OLD.Empresa, 3::smallint, OLD.Numero, OLD.Linea, NULL, 0::smallint);
+  END IF;
+  IF TG_OP IN ('INSERT', 'UPDATE') AND COALESCE(NEW.Cantidad, 0) <> 0 THEN
+    PERFORM talvo_stock_line_move(NEW.Empresa, 3::smallint, NEW.Numero, NEW.Linea, NULL, NEW.Fecha, 0::smallint,
+      NEW.Producto, NEW.Almacen, NEW.Atributo1, NEW.Atributo2, NEW.Atributo3, NEW.UnidadMedida, NEW.NumeroSerie,
+      NEW.FechaCaducidad, NEW.Unidades, NEW.Cantidad, NEW.Precio, NEW.Descripcion, NEW.Importe, NULL);
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER OrdenesProduccionEnt_Movimientos AFTER INSERT OR UPDATE OR DELETE ON OrdenesProduccionEnt
+  FOR EACH ROW EXECUTE FUNCTION OrdenesProduccionEnt_Movimientos()
+GO
+
+-- The stock screens' summaries of the order lines (made empty in
+-- stock-summaries.sql), quantities without a value counted as 0: the output
+-- and the consumption of every order per company, order and warehouse, and
+-- those of launched orders (header Estado 1) per company, product and
+-- warehouse; a header among the sources moves its lines' groups when its
+-- state changes.
+-- A header's delete takes its consumption and output lines first, while it
+-- still stands: the launched orders' summaries find the groups of the lines
+-- through their header, which a cascade would have removed already.
+CREATE FUNCTION OrdenesProduccionCab_BorrarLineas() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  DELETE FROM OrdenesProduccionCon WHERE Empresa = OLD.Empresa AND Numero = OLD.Numero;
+  DELETE FROM OrdenesProduccionEnt WHERE Empresa = OLD.Empresa AND Numero = OLD.Numero;
+  RETURN OLD;
+END
+$$
+GO
+CREATE TRIGGER OrdenesProduccionCab_BorrarLineas BEFORE DELETE ON OrdenesProduccionCab
+  FOR EACH ROW EXECUTE FUNCTION OrdenesProduccionCab_BorrarLineas()
+GO
+SELECT talvo_summary_attach('vistaordenesproduccionent',
+  'SELECT l.Empresa, l.Numero, l.Almacen, SUM(COALESCE(l.Unidades, 0)) AS UnidadesProducidas,'
+  ' SUM(COALESCE(l.UnidadesRechazo, 0)) AS UnidadesRechazo, SUM(COALESCE(l.Cantidad, 0)) AS CantProducida,'
+  ' SUM(COALESCE(l.CantidadRechazo, 0)) AS CantRechazo, COUNT(*) AS NumMovi FROM OrdenesProduccionEnt l'
+  ' GROUP BY l.Empresa, l.Numero, l.Almacen',
+  ARRAY['ordenesproduccionent'])
+GO
+SELECT talvo_summary_attach('vistaordenesproduccioncon',
+  'SELECT l.Empresa, l.Numero, l.Almacen, SUM(COALESCE(l.CantNecesaria, 0)) AS CantNecesaria,'
+  ' SUM(COALESCE(l.CantConsumida, 0)) AS CantConsumida, COUNT(*) AS NumMovi FROM OrdenesProduccionCon l'
+  ' GROUP BY l.Empresa, l.Numero, l.Almacen',
+  ARRAY['ordenesproduccioncon'])
+GO
+SELECT talvo_summary_attach('vistaproductosoplanzadasentrada',
+  'SELECT l.Empresa, l.Producto, l.Almacen, SUM(COALESCE(l.CantidadNecesaria, 0)) AS CantNecesaria,'
+  ' SUM(COALESCE(l.Cantidad, 0)) AS CantProducida, SUM(COALESCE(l.CantidadRechazo, 0)) AS CantRechazo,'
+  ' COUNT(*) AS NumMovi FROM OrdenesProduccionEnt l'
+  ' JOIN OrdenesProduccionCab c ON c.Empresa = l.Empresa AND c.Numero = l.Numero WHERE c.Estado = 1'
+  ' GROUP BY l.Empresa, l.Producto, l.Almacen',
+  ARRAY['ordenesproduccionent', 'ordenesproduccioncab'])
+GO
+SELECT talvo_summary_attach('vistaproductosoplanzadasconsumo',
+  'SELECT l.Empresa, l.Producto, l.Almacen, SUM(COALESCE(l.CantNecesaria, 0)) AS CantNecesaria,'
+  ' SUM(COALESCE(l.CantConsumida, 0)) AS CantConsumida, COUNT(*) AS NumMovi FROM OrdenesProduccionCon l'
+  ' JOIN OrdenesProduccionCab c ON c.Empresa = l.Empresa AND c.Numero = l.Numero WHERE c.Estado = 1'
+  ' GROUP BY l.Empresa, l.Producto, l.Almacen',
+  ARRAY['ordenesproduccioncon', 'ordenesproduccioncab'])
+GO

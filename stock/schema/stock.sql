@@ -88,14 +88,15 @@ GO
 
 -- What a line table's movement trigger calls: the clear removes the
 -- movements of one line (origin, document, line and, for work-order loadings,
--- loading date), the move writes one movement of a line (nothing without
--- product or warehouse).
+-- loading date; with `tipo`, only its entries or only its exits, for two line
+-- tables of one document whose line numbers may meet), the move writes one
+-- movement of a line (nothing without product or warehouse).
 CREATE FUNCTION talvo_stock_line_clear(empresa smallint, origen smallint, documento text, linea integer,
-  fecha_actualizado timestamp DEFAULT NULL) RETURNS void
+  fecha_actualizado timestamp DEFAULT NULL, tipo smallint DEFAULT NULL) RETURNS void
 LANGUAGE sql AS $$
   DELETE FROM Movimientos m
   WHERE m.Empresa = $1 AND m.Origen = $2 AND talvo_document_key(m.Documento) = talvo_document_key($3) AND m.Documento COLLATE "C" = $3 AND m.DocumentoLin = $4
-    AND m.FechaActualizado IS NOT DISTINCT FROM $5
+    AND m.FechaActualizado IS NOT DISTINCT FROM $5 AND ($6 IS NULL OR m.Tipo = $6)
 $$
 GO
 CREATE FUNCTION talvo_stock_line_move(empresa smallint, origen smallint, documento text, linea integer,

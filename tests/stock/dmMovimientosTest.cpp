@@ -65,8 +65,9 @@ TEST_F(MovimientosComponentsTest, AStockRowIsMadeWithZeroFigures)
 TEST_F(MovimientosComponentsTest, TheStockRowCalculatesItsFiguresFromTheSummaries)
 {
     // P1 in A1: 10 in at 2.5, 3 out; 5 units pending to serve in two
-    // variants, 2 to receive; production of launched orders: 6 still to come
-    // in, 5 still to go out. Other warehouses and companies do not count.
+    // variants, 2 to receive; production of launched orders: 5 still to come
+    // in (10 less 4 produced and 1 rejected), 5 still to go out. Other
+    // warehouses and companies do not count.
     s_db->exec(QStringLiteral(
         "INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Producto, Almacen, Unidades, Cantidad, PrecioNeto)"
         " VALUES (1, '2024-01-01', 0, 0, 'P1', 'A1', 10, 10, 2.5), (1, '2024-01-02', 1, 5, 'P1', 'A1', 3, 3, 9),"
@@ -95,7 +96,7 @@ TEST_F(MovimientosComponentsTest, TheStockRowCalculatesItsFiguresFromTheSummarie
     dc->SetProductionPending(true);
     dc->Refresh();
     EXPECT_TRUE(dc->CALPdteSalidaProduccion->Visible());
-    EXPECT_EQ(dc->CALPdteEntradaProduccion->AsCurrency(), Currency::fromInt(6));
+    EXPECT_EQ(dc->CALPdteEntradaProduccion->AsCurrency(), Currency::fromInt(5));
     EXPECT_EQ(dc->CALPdteSalidaProduccion->AsCurrency(), Currency::fromInt(5));
 
     // A row of another company reads that company's figures.
