@@ -6,11 +6,11 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwFields.h"
 #include "framework/data/fwFilterParser.h"
 #include "manufacturing/ProductionQueries.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvProcesosOP.h"
-#include "platform/dataset/core/DataSet.h"
 #include "shell/core/SessionState.h"
 #include "shell/core/fwBDScript.h"
 
@@ -19,11 +19,6 @@ namespace talvo {
 namespace {
 
 const QString SimulatedPrefix = QStringLiteral("SIMULADA");
-
-dataset::Field &simulationField(const TfwDataComponent *dc, const char *name)
-{
-    return *dc->DataSet()->FieldByName(QLatin1String(name));
-}
 
 struct SimulatedOrder {
     QString Numero;
@@ -38,8 +33,7 @@ std::vector<SimulatedOrder> simulatedOrders(TdcOrdenesProduccionCab *cab)
     if (!cab->SelectWhere(QStringLiteral("Tipo"), 0, QStringLiteral("Numero"), 1, QStringLiteral("=")))
         return out;
     for (cab->First(); !cab->Eof(); cab->Next())
-        out.push_back({simulationField(cab, "Numero").AsString(), simulationField(cab, "Estado").AsInteger(),
-            simulationField(cab, "LibreTexto3").AsString()});
+        out.push_back({cab->Numero->AsString(), cab->Estado->AsInteger(), cab->LibreTexto3->AsString()});
     return out;
 }
 
@@ -165,27 +159,24 @@ void TPlanificacionesSimularOP::CreateSimulated()
             Progress->SetTask(order.Numero.toString());
         }
         m_cab->OpenAndAppend();
-        const auto set
-            = [this](const char *name, const QVariant &value) { simulationField(m_cab, name).setValue(value); };
-        simulationField(m_cab, "Serie").setAsInteger(0);
-        simulationField(m_cab, "Centro").setAsString(m_user.Centro);
-        simulationField(m_cab, "Tipo").setAsInteger(1);
-        set("Fecha", order.Fecha);
-        set("CodConjunto", order.CodConjunto);
-        set("DescripcionConjunto", order.DescripcionConjunto);
-        set("AlmacenProduccion", order.AlmacenProduccion);
-        set("Descripcion", order.Descripcion);
-        set("UnidadMedida", order.UnidadMedida);
-        set("Cliente", order.Cliente);
-        set("Comentario", order.Comentario);
-        set("Cantidad", order.Cantidad);
-        set("Unidades", order.Cantidad);
-        set("Documento", order.Numero);
-        simulationField(m_cab, "LibreTexto3").setAsString(m_user.Login);
-        simulationField(m_cab, "Bloqueada").setAsInteger(1);
+        m_cab->Serie->setAsInteger(0);
+        m_cab->Centro->setAsString(m_user.Centro);
+        m_cab->Tipo->setAsInteger(pkSimulada);
+        m_cab->Fecha->setValue(order.Fecha);
+        m_cab->CodConjunto->setValue(order.CodConjunto);
+        m_cab->DescripcionConjunto->setValue(order.DescripcionConjunto);
+        m_cab->AlmacenProduccion->setValue(order.AlmacenProduccion);
+        m_cab->Descripcion->setValue(order.Descripcion);
+        m_cab->UnidadMedida->setValue(order.UnidadMedida);
+        m_cab->Cliente->setValue(order.Cliente);
+        m_cab->Comentario->setValue(order.Comentario);
+        m_cab->Cantidad->setValue(order.Cantidad);
+        m_cab->Unidades->setValue(order.Cantidad);
+        m_cab->Documento->setValue(order.Numero);
+        m_cab->LibreTexto3->setAsString(m_user.Login);
+        m_cab->Bloqueada->setAsInteger(1);
         ++m_count;
-        simulationField(m_cab, "Numero")
-            .setAsString(SimulatedPrefix + QStringLiteral("%1").arg(m_count, 4, 10, QLatin1Char('0')));
+        m_cab->Numero->setAsString(SimulatedPrefix + QStringLiteral("%1").arg(m_count, 4, 10, QLatin1Char('0')));
         m_cab->Post();
     }
 

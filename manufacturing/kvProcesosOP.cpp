@@ -6,35 +6,14 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
 #include "manufacturing/ProductionQueries.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvExplosionarConjuntoLineaOP.h"
 #include "masterdata/dmProductosConjuntos.h"
-#include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
-
-namespace {
-
-// A column of the component's current row, by name.
-dataset::Field &processField(const TfwDataComponent *dc, const char *name)
-{
-    return *dc->DataSet()->FieldByName(QLatin1String(name));
-}
-
-QString processText(const TfwDataComponent *dc, const char *name)
-{
-    return processField(dc, name).AsString();
-}
-
-// Copies a column's value from one row to another, null included.
-void copyProcessField(const TfwDataComponent *from, const char *fromName, TfwDataComponent *to, const char *toName)
-{
-    processField(to, toName).setValue(processField(from, fromName).Value());
-}
-
-} // namespace
 
 // ---- TkvOPPlanificadaEnMaquina
 
@@ -115,7 +94,7 @@ void TkvProcesosOP::deleteLines(const char *table, const QString &numero)
 void TkvProcesosOP::setState(int estado)
 {
     m_cab->Edit();
-    processField(m_cab, "Estado").setAsInteger(estado);
+    m_cab->Estado->setAsInteger(estado);
     m_cab->Post();
 }
 
@@ -131,8 +110,8 @@ void TkvProcesosOP::cancelEdits()
 void TkvProcesosOP::Launch(const QString &numero)
 {
     selectHeader(numero);
-    const QString num = processText(m_cab, "Numero");
-    const int estado = processField(m_cab, "Estado").AsInteger();
+    const QString num = m_cab->Numero->AsString();
+    const int estado = m_cab->Estado->AsInteger();
     if (estado == poLanzada)
         RaiseStop(num + QStringLiteral(": Esta Orden ya esta lanzada"));
     if (estado > poLanzada)
@@ -145,7 +124,7 @@ void TkvProcesosOP::Launch(const QString &numero)
         deleteLines("OrdenesProduccionExp", num);
         deleteLines("OrdenesProduccionCon", num);
         deleteLines("OrdenesProduccionEnt", num);
-        if (!processText(m_cab, "CodConjunto").isEmpty()
+        if (!m_cab->CodConjunto->AsString().isEmpty()
             && !m_componentes->SelectWhere(QStringLiteral("Numero"), 0, QString(), num, QStringLiteral("=")))
             copyKitDefinition();
         m_explosion->Explode(*m_cab);
@@ -161,34 +140,36 @@ void TkvProcesosOP::Launch(const QString &numero)
 
 void TkvProcesosOP::copyKitDefinition()
 {
-    const QString num = processText(m_cab, "Numero");
-    const QString kit = processText(m_cab, "CodConjunto");
+    const QString num = m_cab->Numero->AsString();
+    const QString kit = m_cab->CodConjunto->AsString();
     if (!m_conjuntos->SelectWhere(QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), kit, QStringLiteral("=")))
         return;
     for (m_conjuntos->First(); !m_conjuntos->Eof(); m_conjuntos->Next()) {
-        m_datosConjunto->Execute(processText(m_conjuntos, "Elemento"));
+        m_datosConjunto->Execute(m_conjuntos->Elemento->AsString());
         m_componentes->Append();
-        processField(m_componentes, "Numero").setAsString(num);
-        copyProcessField(m_conjuntos, "Linea", m_componentes, "LineaComponente");
-        copyProcessField(m_conjuntos, "Elemento", m_componentes, "Producto");
-        copyProcessField(m_conjuntos, "UnidadMedida", m_componentes, "UnidadMedida");
-        copyProcessField(m_conjuntos, "Cantidad", m_componentes, "Cantidad");
-        processField(m_componentes, "Descripcion").setAsString(m_datosConjunto->Nombre);
-        processField(m_componentes, "Atributo1").setAsString(m_datosConjunto->Atributo1);
-        processField(m_componentes, "Atributo2").setAsString(m_datosConjunto->Atributo2);
-        processField(m_componentes, "Atributo3").setAsString(m_datosConjunto->Atributo3);
-        processField(m_componentes, "Atributo4").setAsString(m_datosConjunto->Atributo4);
-        for (const char *flag :
-            {"AccesoRestringido", "Imprimir", "Explosionar", "NoIncluirEnCoste", "MinutosParaProceso"})
-            copyProcessField(m_conjuntos, flag, m_componentes, flag);
+        m_componentes->Numero->setAsString(num);
+        m_componentes->LineaComponente->setValue(m_conjuntos->Linea->Value());
+        m_componentes->Producto->setValue(m_conjuntos->Elemento->Value());
+        m_componentes->UnidadMedida->setValue(m_conjuntos->UnidadMedida->Value());
+        m_componentes->Cantidad->setValue(m_conjuntos->Cantidad->Value());
+        m_componentes->Descripcion->setAsString(m_datosConjunto->Nombre);
+        m_componentes->Atributo1->setAsString(m_datosConjunto->Atributo1);
+        m_componentes->Atributo2->setAsString(m_datosConjunto->Atributo2);
+        m_componentes->Atributo3->setAsString(m_datosConjunto->Atributo3);
+        m_componentes->Atributo4->setAsString(m_datosConjunto->Atributo4);
+        m_componentes->AccesoRestringido->setValue(m_conjuntos->AccesoRestringido->Value());
+        m_componentes->Imprimir->setValue(m_conjuntos->Imprimir->Value());
+        m_componentes->Explosionar->setValue(m_conjuntos->Explosionar->Value());
+        m_componentes->NoIncluirEnCoste->setValue(m_conjuntos->NoIncluirEnCoste->Value());
+        m_componentes->MinutosParaProceso->setValue(m_conjuntos->MinutosParaProceso->Value());
         m_componentes->Post();
     }
 }
 
 void TkvProcesosOP::writeConsumptionLines()
 {
-    const QString num = processText(m_cab, "Numero");
-    const QString almacen = processText(m_cab, "AlmacenProduccion");
+    const QString num = m_cab->Numero->AsString();
+    const QString almacen = m_cab->AlmacenProduccion->AsString();
     m_con->SelectWhere(QStringLiteral("Numero"), 0, QString(), num, QStringLiteral("="));
     int linea = 0;
     for (const TExplosionRow &row : m_explosion->Result()) {
@@ -196,47 +177,49 @@ void TkvProcesosOP::writeConsumptionLines()
             continue;
         linea += 10000;
         m_con->Append();
-        processField(m_con, "Numero").setAsString(num);
-        processField(m_con, "Linea").setAsInteger(linea);
-        processField(m_con, "Nivel").setAsInteger(row.Nivel);
-        processField(m_con, "Producto").setAsString(row.Elemento);
-        processField(m_con, "Descripcion").setAsString(row.Descripcion);
-        processField(m_con, "Atributo1").setAsString(row.Atributo1);
-        processField(m_con, "Atributo2").setAsString(row.Atributo2);
-        processField(m_con, "Atributo3").setAsString(row.Atributo3);
-        processField(m_con, "Atributo4").setAsString(row.Atributo4);
-        processField(m_con, "UnidadMedida").setAsString(row.UnidadMedida);
-        processField(m_con, "TipoProducto").setAsString(row.TipoProducto);
-        processField(m_con, "Almacen").setAsString(almacen);
-        processField(m_con, "CantNecesaria").setAsCurrency(Currency::fromDouble(row.CantNecesaria));
-        processField(m_con, "EsConjunto").setAsString(row.EsConjunto);
-        processField(m_con, "Comentario").setAsString(row.Comentario);
-        processField(m_con, "Imprimir").setAsInteger(row.Imprimir);
-        processField(m_con, "Explosionar").setAsInteger(row.Explosionar);
-        processField(m_con, "NoIncluirEnCoste").setAsInteger(row.NoIncluirEnCoste);
-        processField(m_con, "MinutosParaProceso").setAsFloat(row.MinutosParaProceso);
-        processField(m_con, "AccesoRestringido").setAsInteger(row.Acceso != 0 ? 0 : 1);
+        m_con->Numero->setAsString(num);
+        m_con->Linea->setAsInteger(linea);
+        m_con->Nivel->setAsInteger(row.Nivel);
+        m_con->Producto->setAsString(row.Elemento);
+        m_con->Descripcion->setAsString(row.Descripcion);
+        m_con->Atributo1->setAsString(row.Atributo1);
+        m_con->Atributo2->setAsString(row.Atributo2);
+        m_con->Atributo3->setAsString(row.Atributo3);
+        m_con->Atributo4->setAsString(row.Atributo4);
+        m_con->UnidadMedida->setAsString(row.UnidadMedida);
+        m_con->TipoProducto->setAsString(row.TipoProducto);
+        m_con->Almacen->setAsString(almacen);
+        m_con->CantNecesaria->setAsCurrency(Currency::fromDouble(row.CantNecesaria));
+        m_con->EsConjunto->setAsString(row.EsConjunto);
+        m_con->Comentario->setAsString(row.Comentario);
+        m_con->Imprimir->setAsInteger(row.Imprimir);
+        m_con->Explosionar->setAsInteger(row.Explosionar);
+        m_con->NoIncluirEnCoste->setAsInteger(row.NoIncluirEnCoste);
+        m_con->MinutosParaProceso->setAsFloat(row.MinutosParaProceso);
+        m_con->AccesoRestringido->setAsInteger(row.Acceso != 0 ? 0 : 1);
         m_con->Post();
     }
 }
 
 void TkvProcesosOP::writeOutputLine()
 {
-    const QString num = processText(m_cab, "Numero");
+    const QString num = m_cab->Numero->AsString();
     m_ent->SelectWhere(QStringLiteral("Numero"), 0, QString(), num, QStringLiteral("="));
     m_ent->Append();
-    processField(m_ent, "Numero").setAsString(num);
-    processField(m_ent, "Linea").setAsInteger(100000);
-    copyProcessField(m_cab, "CodConjunto", m_ent, "Producto");
-    copyProcessField(m_cab, "DescripcionConjunto", m_ent, "Descripcion");
-    for (const char *name : {"Atributo1", "Atributo2", "Atributo3", "Atributo4"})
-        copyProcessField(m_cab, name, m_ent, name);
-    copyProcessField(m_cab, "AlmacenProduccion", m_ent, "Almacen");
-    copyProcessField(m_cab, "Cantidad", m_ent, "CantidadNecesaria");
-    copyProcessField(m_cab, "Unidades", m_ent, "UnidadesNecesarias");
-    if (!processText(m_cab, "Lote").isEmpty()) {
-        copyProcessField(m_cab, "Lote", m_ent, "NumeroSerie");
-        copyProcessField(m_cab, "FechaCaducidad", m_ent, "FechaCaducidad");
+    m_ent->Numero->setAsString(num);
+    m_ent->Linea->setAsInteger(100000);
+    m_ent->Producto->setValue(m_cab->CodConjunto->Value());
+    m_ent->Descripcion->setValue(m_cab->DescripcionConjunto->Value());
+    m_ent->Atributo1->setValue(m_cab->Atributo1->Value());
+    m_ent->Atributo2->setValue(m_cab->Atributo2->Value());
+    m_ent->Atributo3->setValue(m_cab->Atributo3->Value());
+    m_ent->Atributo4->setValue(m_cab->Atributo4->Value());
+    m_ent->Almacen->setValue(m_cab->AlmacenProduccion->Value());
+    m_ent->CantidadNecesaria->setValue(m_cab->Cantidad->Value());
+    m_ent->UnidadesNecesarias->setValue(m_cab->Unidades->Value());
+    if (!m_cab->Lote->AsString().isEmpty()) {
+        m_ent->NumeroSerie->setValue(m_cab->Lote->Value());
+        m_ent->FechaCaducidad->setValue(m_cab->FechaCaducidad->Value());
     }
     m_ent->Post();
 }
@@ -244,8 +227,8 @@ void TkvProcesosOP::writeOutputLine()
 void TkvProcesosOP::Close(const QString &numero)
 {
     selectHeader(numero);
-    const QString num = processText(m_cab, "Numero");
-    const int estado = processField(m_cab, "Estado").AsInteger();
+    const QString num = m_cab->Numero->AsString();
+    const int estado = m_cab->Estado->AsInteger();
     if (estado > poLanzada)
         RaiseStop(num + QStringLiteral(": Esta Orden ya esta cerrada"));
     if (estado != poLanzada)
@@ -264,8 +247,8 @@ void TkvProcesosOP::Close(const QString &numero)
 void TkvProcesosOP::UndoLaunch(const QString &numero)
 {
     selectHeader(numero);
-    const QString num = processText(m_cab, "Numero");
-    const int estado = processField(m_cab, "Estado").AsInteger();
+    const QString num = m_cab->Numero->AsString();
+    const int estado = m_cab->Estado->AsInteger();
     if (estado > poLanzada)
         RaiseStop(num + QStringLiteral(": No es posible retroceder una OP Cerrada"));
     if (estado != poLanzada)
@@ -308,8 +291,8 @@ void TkvProcesosOP::UndoLaunch(const QString &numero)
 void TkvProcesosOP::UndoClose(const QString &numero)
 {
     selectHeader(numero);
-    const QString num = processText(m_cab, "Numero");
-    if (processField(m_cab, "Estado").AsInteger() != poCerrada)
+    const QString num = m_cab->Numero->AsString();
+    if (m_cab->Estado->AsInteger() != poCerrada)
         RaiseStop(num + QStringLiteral(": No es posible retroceder esta OP porque no esta Cerrada"));
     TfwTransaction transaction(*connection());
     try {
@@ -335,10 +318,10 @@ void TkvProcesosOP::ReassignConsumption(const QString &numero, Currency unidades
         Abort();
 
     selectHeader(numero);
-    const QString num = processText(m_cab, "Numero");
-    const QString almacen = processText(m_cab, "AlmacenProduccion");
+    const QString num = m_cab->Numero->AsString();
+    const QString almacen = m_cab->AlmacenProduccion->AsString();
     m_conjuntos->SelectWhere(
-        QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), processText(m_cab, "CodConjunto"), QStringLiteral("="));
+        QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), m_cab->CodConjunto->AsString(), QStringLiteral("="));
 
     // Every line or none: a failure part-way leaves the order as it was.
     TfwTransaction transaction(*connection());
@@ -346,44 +329,44 @@ void TkvProcesosOP::ReassignConsumption(const QString &numero, Currency unidades
     try {
         m_con->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), num, QStringLiteral("="));
         for (m_conjuntos->First(); !m_conjuntos->Eof(); m_conjuntos->Next()) {
-            const QString elemento = processText(m_conjuntos, "Elemento");
-            const Currency necesaria = unidades.mulRoundEven(processField(m_conjuntos, "Cantidad").AsFloat());
+            const QString elemento = m_conjuntos->Elemento->AsString();
+            const Currency necesaria = unidades.mulRoundEven(m_conjuntos->Cantidad->AsFloat());
             bool found = false;
             int last = 0;
             for (m_con->First(); !m_con->Eof(); m_con->Next()) {
-                last = std::max(last, processField(m_con, "Linea").AsInteger());
-                if (processText(m_con, "Producto") == elemento) {
+                last = std::max(last, m_con->Linea->AsInteger());
+                if (m_con->Producto->AsString() == elemento) {
                     found = true;
                     break;
                 }
             }
             if (found) {
                 m_con->Edit();
-                processField(m_con, "CantNecesaria").setAsCurrency(necesaria);
-                processField(m_con, "CantProceso").setAsCurrency(necesaria);
+                m_con->CantNecesaria->setAsCurrency(necesaria);
+                m_con->CantProceso->setAsCurrency(necesaria);
                 m_con->Post();
                 continue;
             }
             m_datosConjunto->Execute(elemento);
             m_con->Append();
-            processField(m_con, "Numero").setAsString(num);
-            processField(m_con, "Linea").setAsInteger(last + 10000);
-            processField(m_con, "Fecha").setAsDateTime(QDate::currentDate().startOfDay());
-            processField(m_con, "Producto").setAsString(elemento);
-            processField(m_con, "Descripcion").setAsString(m_datosConjunto->Nombre);
-            processField(m_con, "Atributo1").setAsString(m_datosConjunto->Atributo1);
-            processField(m_con, "Atributo2").setAsString(m_datosConjunto->Atributo2);
-            processField(m_con, "Atributo3").setAsString(m_datosConjunto->Atributo3);
-            processField(m_con, "Atributo4").setAsString(m_datosConjunto->Atributo4);
-            processField(m_con, "CantNecesaria").setAsCurrency(necesaria);
-            processField(m_con, "Almacen").setAsString(almacen);
-            processField(m_con, "Comentario").Clear();
-            processField(m_con, "EsConjunto").setAsString(QStringLiteral("N"));
-            processField(m_con, "Nivel").setAsInteger(1);
-            copyProcessField(m_conjuntos, "AccesoRestringido", m_con, "AccesoRestringido");
-            copyProcessField(m_conjuntos, "Explosionar", m_con, "Explosionar");
-            processField(m_con, "CantProceso").setAsCurrency(necesaria);
-            processField(m_con, "DimVariantes").setAsInteger(m_datosConjunto->DimVariantes);
+            m_con->Numero->setAsString(num);
+            m_con->Linea->setAsInteger(last + 10000);
+            m_con->Fecha->setAsDateTime(QDate::currentDate().startOfDay());
+            m_con->Producto->setAsString(elemento);
+            m_con->Descripcion->setAsString(m_datosConjunto->Nombre);
+            m_con->Atributo1->setAsString(m_datosConjunto->Atributo1);
+            m_con->Atributo2->setAsString(m_datosConjunto->Atributo2);
+            m_con->Atributo3->setAsString(m_datosConjunto->Atributo3);
+            m_con->Atributo4->setAsString(m_datosConjunto->Atributo4);
+            m_con->CantNecesaria->setAsCurrency(necesaria);
+            m_con->Almacen->setAsString(almacen);
+            m_con->Comentario->Clear();
+            m_con->EsConjunto->setAsString(QStringLiteral("N"));
+            m_con->Nivel->setAsInteger(1);
+            m_con->AccesoRestringido->setValue(m_conjuntos->AccesoRestringido->Value());
+            m_con->Explosionar->setValue(m_conjuntos->Explosionar->Value());
+            m_con->CantProceso->setAsCurrency(necesaria);
+            m_con->DimVariantes->setAsInteger(m_datosConjunto->DimVariantes);
             m_con->Post();
         }
         transaction.Commit();
