@@ -4,9 +4,10 @@
 #include <memory>
 
 #include "documents/LineAttributes.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFieldTable.h"
-#include "framework/data/fwDBQuery.h"
 #include "framework/util/fwUtilsNumbers.h"
 #include "manufacturing/ProductionTimes.h"
 #include "masterdata/MasterNavigation.h"
@@ -817,9 +818,24 @@ void TdcOrdenesProduccionIncidencias::DefineFields()
 
 // ---- suggestion lists
 
+void TluProductionDistinct::PrepareList()
+{
+    TfwLookUpListFieldDistinct::PrepareList();
+    // Apart from the session's work: what it has not written yet is no
+    // suggestion, and its transaction is not held up by a drop-down.
+    Query()->SetSession(&ReadConnection()->ADOConnection());
+}
+
+bool TluProductionDistinct::OpenList()
+{
+    // Opened again when it was closed for being idle.
+    ReadConnection();
+    return TfwLookUpListFieldDistinct::OpenList();
+}
+
 #define TALVO_PRODUCTION_DISTINCT(Class, Table, Column)                                                                \
     Class::Class(QObject *owner)                                                                                       \
-        : TfwLookUpListFieldDistinct(owner)                                                                            \
+        : TluProductionDistinct(owner)                                                                                 \
     {                                                                                                                  \
     }                                                                                                                  \
     void Class::GetDistinctSource(QString &tableName, QString &fieldName) const                                        \
@@ -837,11 +853,12 @@ TALVO_PRODUCTION_DISTINCT(TluIncidencias, "OrdenesProduccionIncidencias", "Incid
 
 #undef TALVO_PRODUCTION_DISTINCT
 
-void TluIncidencias::PrepareList()
+bool TluIncidencias::OpenList()
 {
-    TfwLookUpListFieldDistinct::PrepareList();
+    const bool found = TluProductionDistinct::OpenList();
     if (dataset::Field *field = Query()->FindField(QStringLiteral("Incidencia")))
         field->setDisplayWidth(50);
+    return found;
 }
 
 } // namespace talvo

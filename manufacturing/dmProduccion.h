@@ -302,8 +302,17 @@ protected:
 };
 
 // The values already typed into a free column of the order tables, for the
-// list's company.
-class TluDescripcionCab final : public TfwLookUpListFieldDistinct {
+// list's company, read apart from the session's work.
+class TluProductionDistinct : public TfwLookUpListFieldDistinct {
+    Q_OBJECT
+public:
+    using TfwLookUpListFieldDistinct::TfwLookUpListFieldDistinct;
+    // The values are read on the thread's read connection.
+    void PrepareList() override;
+    bool OpenList() override;
+};
+
+class TluDescripcionCab final : public TluProductionDistinct {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluDescripcionCab(QObject *owner = nullptr);
@@ -311,7 +320,7 @@ public:
 protected:
     void GetDistinctSource(QString &tableName, QString &fieldName) const override;
 };
-class TluLibreTexto1Cab final : public TfwLookUpListFieldDistinct {
+class TluLibreTexto1Cab final : public TluProductionDistinct {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluLibreTexto1Cab(QObject *owner = nullptr);
@@ -319,7 +328,7 @@ public:
 protected:
     void GetDistinctSource(QString &tableName, QString &fieldName) const override;
 };
-class TluLibreTexto2Cab final : public TfwLookUpListFieldDistinct {
+class TluLibreTexto2Cab final : public TluProductionDistinct {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluLibreTexto2Cab(QObject *owner = nullptr);
@@ -327,7 +336,7 @@ public:
 protected:
     void GetDistinctSource(QString &tableName, QString &fieldName) const override;
 };
-class TluLibreClave1Cab final : public TfwLookUpListFieldDistinct {
+class TluLibreClave1Cab final : public TluProductionDistinct {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluLibreClave1Cab(QObject *owner = nullptr);
@@ -335,7 +344,7 @@ public:
 protected:
     void GetDistinctSource(QString &tableName, QString &fieldName) const override;
 };
-class TluLibreClave2Cab final : public TfwLookUpListFieldDistinct {
+class TluLibreClave2Cab final : public TluProductionDistinct {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluLibreClave2Cab(QObject *owner = nullptr);
@@ -344,11 +353,11 @@ protected:
     void GetDistinctSource(QString &tableName, QString &fieldName) const override;
 };
 // The incidence notes already written, shown 50 characters wide.
-class TluIncidencias final : public TfwLookUpListFieldDistinct {
+class TluIncidencias final : public TluProductionDistinct {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluIncidencias(QObject *owner = nullptr);
-    void PrepareList() override;
+    bool OpenList() override;
 
 protected:
     void GetDistinctSource(QString &tableName, QString &fieldName) const override;

@@ -82,9 +82,9 @@ TEST_F(ProductionConcurrencyTest, LaunchesClosesAndASimulationMeetWithoutDeadloc
 {
     for (int w = 1; w <= kWorkers; ++w)
         for (int i = 1; i <= kOrdersEach; ++i)
-            test::writeProductionOrder(*s_db, {.numero = QStringLiteral("W%1-%2").arg(w).arg(i), .kit = "K"});
+            test::writeProductionOrder(*s_db, {.number = QStringLiteral("W%1-%2").arg(w).arg(i), .kit = "K"});
     for (int i = 1; i <= 3; ++i)
-        test::writeProductionOrder(*s_db, {.numero = QStringLiteral("PLAN%1").arg(i), .kit = "K"});
+        test::writeProductionOrder(*s_db, {.number = QStringLiteral("PLAN%1").arg(i), .kit = "K"});
 
     // What the threads share, held by each of them.
     const auto shared = std::make_shared<ConcurrencyFailures>();

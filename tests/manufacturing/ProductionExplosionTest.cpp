@@ -98,7 +98,7 @@ TEST_F(ProductionExplosionTest, ExplodesDepthFirstWithTheFactorsOfTheBranch)
     int n = 0;
     for (const ExplosionCase &c : cases) {
         const QString numero = QStringLiteral("EX%1").arg(++n);
-        test::writeProductionOrder(*s_db, {.numero = numero, .kit = QString::fromLatin1(c.kit)});
+        test::writeProductionOrder(*s_db, {.number = numero, .kit = QString::fromLatin1(c.kit)});
         for (const test::FxOrderComponent &component : c.components)
             test::writeOrderComponent(*s_db, numero, component);
         EXPECT_EQ(rowsText(explode(numero, QString::fromLatin1(c.kit))), c.expected) << c.name;
@@ -107,7 +107,7 @@ TEST_F(ProductionExplosionTest, ExplodesDepthFirstWithTheFactorsOfTheBranch)
 
 TEST_F(ProductionExplosionTest, RowsCarryTheOrderKitAndProductData)
 {
-    test::writeProductionOrder(*s_db, {.numero = QStringLiteral("DATA"), .kit = QStringLiteral("K")});
+    test::writeProductionOrder(*s_db, {.number = QStringLiteral("DATA"), .kit = QStringLiteral("K")});
     test::writeOrderComponent(*s_db, QStringLiteral("DATA"),
         {.line = 1, .product = "A", .quantity = 2, .explode = 1, .description = "Editada", .unit = "KG", .minutes = 7});
     const std::vector<TExplosionRow> rows = explode(QStringLiteral("DATA"), QStringLiteral("K"));
@@ -131,7 +131,7 @@ TEST_F(ProductionExplosionTest, StopsBelowTheDeepestLevel)
 {
     // P1 at Nivel 1 down to P31 at Nivel 31 (level 32) passes while P31's
     // children are not exploded; letting P31 explode into P32 goes one too deep.
-    test::writeProductionOrder(*s_db, {.numero = QStringLiteral("DEEP"), .kit = QStringLiteral("K")});
+    test::writeProductionOrder(*s_db, {.number = QStringLiteral("DEEP"), .kit = QStringLiteral("K")});
     test::writeOrderComponent(*s_db, QStringLiteral("DEEP"), {.line = 1, .product = "P1", .quantity = 1, .explode = 1});
     s_db->exec(QStringLiteral("UPDATE ProductosConjuntos SET Explosionar = 0 WHERE Conjunto = 'P30'"));
     const std::vector<TExplosionRow> rows = explode(QStringLiteral("DEEP"), QStringLiteral("K"));
@@ -150,7 +150,7 @@ TEST_F(ProductionExplosionTest, StopsBelowTheDeepestLevel)
         EXPECT_EQ(e.message(), tooDeep);
     }
 
-    test::writeProductionOrder(*s_db, {.numero = QStringLiteral("LOOP"), .kit = QStringLiteral("K")});
+    test::writeProductionOrder(*s_db, {.number = QStringLiteral("LOOP"), .kit = QStringLiteral("K")});
     test::writeOrderComponent(
         *s_db, QStringLiteral("LOOP"), {.line = 1, .product = "LOOP", .quantity = 1, .explode = 1});
     try {

@@ -123,7 +123,7 @@ TEST_F(ProductionProcessesTest, EachProcessAcceptsOnlyItsStateAndRefusesWithItsT
     int n = 0;
     for (const Case &c : cases) {
         const QString numero = QStringLiteral("ST%1").arg(++n);
-        test::writeProductionOrder(*s_db, {.numero = numero, .kit = "K", .state = c.from});
+        test::writeProductionOrder(*s_db, {.number = numero, .kit = "K", .quantity = "10", .state = c.from});
         s_db->exec(QStringLiteral("INSERT INTO OrdenesProduccionExp (Empresa, Numero) VALUES (1, '%1')").arg(numero));
         const QString text = stopText([&] {
             switch (c.op) {
@@ -152,7 +152,8 @@ TEST_F(ProductionProcessesTest, EachProcessAcceptsOnlyItsStateAndRefusesWithItsT
 
 TEST_F(ProductionProcessesTest, LaunchCopiesTheKitIntoAnOrderWithoutComponentsAndWritesItsLines)
 {
-    test::writeProductionOrder(*s_db, {.numero = "L1", .kit = "K", .warehouse = "Fabrica", .lot = "LOTE1"});
+    test::writeProductionOrder(
+        *s_db, {.number = "L1", .kit = "K", .warehouse = "Fabrica", .quantity = "10", .lot = "LOTE1"});
     s_db->exec(QStringLiteral("UPDATE OrdenesProduccionCab SET FechaCaducidad = '2027-01-31' WHERE Numero = 'L1';"
                               "INSERT INTO OrdenesProduccionCon (Empresa, Numero, Linea, Producto)"
                               " VALUES (1, 'L1', 90000, 'VIEJA')"));
@@ -176,14 +177,14 @@ TEST_F(ProductionProcessesTest, LaunchCopiesTheKitIntoAnOrderWithoutComponentsAn
 
 TEST_F(ProductionProcessesTest, LaunchExplodesTheComponentsAsTheOrderEditedThem)
 {
-    test::writeProductionOrder(*s_db, {.numero = "L2", .kit = "K"});
+    test::writeProductionOrder(*s_db, {.number = "L2", .kit = "K", .quantity = "10"});
     test::writeOrderComponent(*s_db, QStringLiteral("L2"), {.line = 5, .product = "B", .quantity = 5});
     m_procesos->Launch(QStringLiteral("L2"));
     EXPECT_EQ(components(QStringLiteral("L2")), (QStringList {"5 B 5 - 0 0"}));
     EXPECT_EQ(consumption(QStringLiteral("L2")), (QStringList {"10000 B 1 50.0000 N Central 0"}));
 
     // Without a kit only its own rows, and an output line without product.
-    test::writeProductionOrder(*s_db, {.numero = "L3"});
+    test::writeProductionOrder(*s_db, {.number = "L3", .kit = "", .quantity = "10"});
     test::writeOrderComponent(*s_db, QStringLiteral("L3"), {.line = 1, .product = "A", .quantity = 1, .explode = 1});
     m_procesos->Launch(QStringLiteral("L3"));
     EXPECT_EQ(consumption(QStringLiteral("L3")),
@@ -197,8 +198,8 @@ TEST_F(ProductionProcessesTest, AFailingLaunchLeavesTheOrderAsItWas)
 {
     // LF1 copies LOOP's definition before the explosion fails; LF2 keeps
     // its own component and the lines of an earlier launch.
-    test::writeProductionOrder(*s_db, {.numero = "LF1", .kit = "LOOP"});
-    test::writeProductionOrder(*s_db, {.numero = "LF2", .kit = "LOOP"});
+    test::writeProductionOrder(*s_db, {.number = "LF1", .kit = "LOOP", .quantity = "10"});
+    test::writeProductionOrder(*s_db, {.number = "LF2", .kit = "LOOP", .quantity = "10"});
     test::writeOrderComponent(
         *s_db, QStringLiteral("LF2"), {.line = 1, .product = "LOOP", .quantity = 1, .explode = 1});
     s_db->exec(QStringLiteral(
@@ -220,7 +221,7 @@ TEST_F(ProductionProcessesTest, AFailingLaunchLeavesTheOrderAsItWas)
 
     // Inside the caller's transaction on the same connection: the launch
     // undoes its own work only, and the caller still commits its own.
-    test::writeProductionOrder(*s_db, {.numero = "LOK", .kit = "K"});
+    test::writeProductionOrder(*s_db, {.number = "LOK", .kit = "K", .quantity = "10"});
     {
         TfwTransaction caller(*m_conn);
         TfwQuery own;
@@ -240,7 +241,7 @@ TEST_F(ProductionProcessesTest, AFailingLaunchLeavesTheOrderAsItWas)
     EXPECT_EQ(state(QStringLiteral("LOK")), QStringLiteral("1"));
 
     // A launch in a transaction its caller undoes is undone with it.
-    test::writeProductionOrder(*s_db, {.numero = "LUNDO", .kit = "K"});
+    test::writeProductionOrder(*s_db, {.number = "LUNDO", .kit = "K", .quantity = "10"});
     {
         TfwTransaction caller(*m_conn);
         m_procesos->Launch(QStringLiteral("LUNDO"));
@@ -251,7 +252,7 @@ TEST_F(ProductionProcessesTest, AFailingLaunchLeavesTheOrderAsItWas)
 
 TEST_F(ProductionProcessesTest, UndoLaunchIsRefusedWhileQuantitiesAreRecorded)
 {
-    test::writeProductionOrder(*s_db, {.numero = "U1", .kit = "K"});
+    test::writeProductionOrder(*s_db, {.number = "U1", .kit = "K", .quantity = "10"});
     m_procesos->Launch(QStringLiteral("U1"));
     s_db->exec(QStringLiteral("UPDATE OrdenesProduccionCon SET CantConsumida = 0.5, Fecha = now()"
                               " WHERE Numero = 'U1' AND Linea = 20000"));
@@ -277,7 +278,7 @@ TEST_F(ProductionProcessesTest, UndoLaunchIsRefusedWhileQuantitiesAreRecorded)
 TEST_F(ProductionProcessesTest, UndoLaunchOfAnOrderInAMachinePlanAsksFirst)
 {
     TkvOPPlanificadaEnMaquina plan(nullptr, m_conn.get());
-    test::writeProductionOrder(*s_db, {.numero = "M1", .kit = "K"});
+    test::writeProductionOrder(*s_db, {.number = "M1", .kit = "K", .quantity = "10"});
     EXPECT_EQ(plan.GetPlanningNumber(1, QStringLiteral("  ")), -1);
     EXPECT_EQ(plan.GetPlanningNumber(1, QStringLiteral("M1")), 0);
     test::writeMachinePlanLine(*s_db, 12, QStringLiteral("M1"));
@@ -319,7 +320,8 @@ protected:
     // below B.
     static void writeLaunched(const QString &numero)
     {
-        test::writeProductionOrder(*s_db, {.numero = numero, .kit = "R", .warehouse = "Fabrica", .state = 1});
+        test::writeProductionOrder(
+            *s_db, {.number = numero, .kit = "R", .warehouse = "Fabrica", .quantity = "10", .state = 1});
         s_db->exec(QStringLiteral(
             "INSERT INTO OrdenesProduccionCon (Empresa, Numero, Linea, Producto, Nivel, CantNecesaria, CantProceso,"
             " Almacen) VALUES (1, '%1', 10000, 'A', 1, 2.5, 2.5, 'Fabrica'), (1, '%1', 20000, 'B', 1, 10, 10, "

@@ -82,12 +82,12 @@ protected:
 
 TEST_F(ProductionSimulationTest, CopiesThePlannedOrdersWithKitAndQuantityAndLaunchesThem)
 {
-    test::writeProductionOrder(*s_db, {.numero = "PL1", .kit = "K", .quantity = "5"});
-    test::writeProductionOrder(*s_db, {.numero = "PL2", .kit = "K", .quantity = "3"});
-    test::writeProductionOrder(*s_db, {.numero = "PL3", .quantity = "4"});
-    test::writeProductionOrder(*s_db, {.numero = "PL4", .kit = "K", .quantity = "0"});
-    test::writeProductionOrder(*s_db, {.numero = "PL5", .kit = "K", .quantity = "2", .state = 1});
-    test::writeProductionOrder(*s_db, {.numero = "PL6", .kit = "K", .quantity = "2", .company = 2});
+    test::writeProductionOrder(*s_db, {.number = "PL1", .kit = "K", .quantity = "5"});
+    test::writeProductionOrder(*s_db, {.number = "PL2", .kit = "K", .quantity = "3"});
+    test::writeProductionOrder(*s_db, {.number = "PL3", .kit = "", .quantity = "4"});
+    test::writeProductionOrder(*s_db, {.number = "PL4", .kit = "K", .quantity = "0"});
+    test::writeProductionOrder(*s_db, {.number = "PL5", .kit = "K", .quantity = "2", .state = 1});
+    test::writeProductionOrder(*s_db, {.company = 2, .number = "PL6", .kit = "K", .quantity = "2"});
     m_simulation->CreateSimulated();
 
     EXPECT_EQ(m_simulation->Count(), 2);
@@ -114,9 +114,9 @@ TEST_F(ProductionSimulationTest, CopiesThePlannedOrdersWithKitAndQuantityAndLaun
 
 TEST_F(ProductionSimulationTest, TakesOnlyTheWarehousesAndDatesAsked)
 {
-    test::writeProductionOrder(*s_db, {.numero = "W1", .kit = "K", .warehouse = "Central", .date = QDate(2026, 3, 2)});
-    test::writeProductionOrder(*s_db, {.numero = "W2", .kit = "K", .warehouse = "Fabrica", .date = QDate(2026, 3, 2)});
-    test::writeProductionOrder(*s_db, {.numero = "W3", .kit = "K", .warehouse = "Fabrica", .date = QDate(2026, 3, 3)});
+    test::writeProductionOrder(*s_db, {.number = "W1", .kit = "K", .warehouse = "Central", .date = "2026-03-02"});
+    test::writeProductionOrder(*s_db, {.number = "W2", .kit = "K", .warehouse = "Fabrica", .date = "2026-03-02"});
+    test::writeProductionOrder(*s_db, {.number = "W3", .kit = "K", .warehouse = "Fabrica", .date = "2026-03-03"});
     s_db->exec(QStringLiteral("UPDATE OrdenesProduccionCab SET Fecha = '2026-03-02 17:30' WHERE Numero = 'W2'"));
     m_simulation->AlmacenFilter = QStringLiteral("Fabrica|Otro");
     m_simulation->Fecha = QDate(2026, 3, 2);
@@ -127,9 +127,9 @@ TEST_F(ProductionSimulationTest, TakesOnlyTheWarehousesAndDatesAsked)
 
 TEST_F(ProductionSimulationTest, LeavesAKindOneOrderThatIsNoSimulation)
 {
-    test::writeProductionOrder(*s_db, {.numero = "PL1", .kit = "K"});
+    test::writeProductionOrder(*s_db, {.number = "PL1", .kit = "K"});
     m_simulation->CreateSimulated();
-    test::writeProductionOrder(*s_db, {.numero = "MANUAL1", .kit = "K", .kind = 1});
+    test::writeProductionOrder(*s_db, {.number = "MANUAL1", .kit = "K", .kind = 1});
     m_simulation->DeleteSimulated();
     EXPECT_EQ(simulatedRows(), QStringList());
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero FROM OrdenesProduccionCab WHERE Tipo = 1")),
@@ -138,9 +138,9 @@ TEST_F(ProductionSimulationTest, LeavesAKindOneOrderThatIsNoSimulation)
 
 TEST_F(ProductionSimulationTest, OrdersOfAnotherRunAreWaitedForOrDeleted)
 {
-    test::writeProductionOrder(*s_db, {.numero = "PL1", .kit = "K"});
+    test::writeProductionOrder(*s_db, {.number = "PL1", .kit = "K"});
     // Another user's run left SIMULADA0001 launched.
-    test::writeProductionOrder(*s_db, {.numero = "SIMULADA0001", .kit = "K", .state = 1, .kind = 1});
+    test::writeProductionOrder(*s_db, {.number = "SIMULADA0001", .kit = "K", .state = 1, .kind = 1});
     s_db->exec(QStringLiteral("UPDATE OrdenesProduccionCab SET LibreTexto3 = 'luis' WHERE Numero = 'SIMULADA0001';"
                               "INSERT INTO OrdenesProduccionCon (Empresa, Numero, Linea, Producto, CantNecesaria)"
                               " VALUES (1, 'SIMULADA0001', 10000, 'A', 20);"
@@ -189,7 +189,7 @@ TEST_F(ProductionSimulationTest, OrdersOfAnotherRunAreWaitedForOrDeleted)
     EXPECT_EQ(simulatedRows(), QStringList());
 
     // A kind 1 order that is no simulation ends the run where it is found.
-    test::writeProductionOrder(*s_db, {.numero = "MANUAL1", .kit = "K", .kind = 1});
+    test::writeProductionOrder(*s_db, {.number = "MANUAL1", .kit = "K", .kind = 1});
     EXPECT_THROW(m_simulation->CreateSimulated(), EAbort);
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero FROM OrdenesProduccionCab WHERE Tipo = 1")), QStringList {"MANUAL1"});
 }
@@ -198,8 +198,8 @@ TEST_F(ProductionSimulationTest, SwitchesOffTheAuditOfThisProgramOnly)
 {
     s_db->exec(QStringLiteral("UPDATE _Properties SET AuditDataChanges = 1"));
     AuditDataChanges = true;
-    test::writeProductionOrder(*s_db, {.numero = "PL1", .kit = "K"});
-    test::writeProductionOrder(*s_db, {.numero = "PL2", .kit = "LOOP"});
+    test::writeProductionOrder(*s_db, {.number = "PL1", .kit = "K"});
+    test::writeProductionOrder(*s_db, {.number = "PL2", .kit = "LOOP"});
     // While it runs the program's switch is off and the database's, which
     // every other program reads, stays on.
     QStringList during;

@@ -1,37 +1,66 @@
 #include "tests/support/ProductionBuilders.h"
 
-#include <gtest/gtest.h>
-
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
+
+#include "tests/support/QueryRows.h"
+#include "tests/support/TestDatabase.h"
 
 namespace talvo::test {
 
-// ---- kits, orders and their lines
-
 namespace {
 
+void productionRowsWith(TestDatabase &db, const QString &sql, const QVariantList &values)
+{
+    testsupport::QueryRowsWith(db.connection(), sql, values);
+}
+
+// A text, or null when empty.
 QVariant productionText(const QString &text)
 {
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
-void runProductionInsert(TestDatabase &db, const QString &sql, const QVariantList &values)
+} // namespace
+
+void writeProductionKit(TestDatabase &db, const FxProductionKit &kit)
 {
-    QSqlQuery q(db.connection());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        ADD_FAILURE() << q.lastError().text().toStdString() << " in " << sql.toStdString();
+    const QString product
+        = QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre) VALUES (?, ?, ?) ON CONFLICT DO NOTHING");
+    productionRowsWith(db, product, {kit.company, kit.code, kit.name});
+    int line = 0;
+    for (const FxKitComponent &component : kit.components) {
+        productionRowsWith(db, product, {kit.company, component.element, component.element});
+        line += 10000;
+        productionRowsWith(db,
+            QStringLiteral("INSERT INTO ProductosConjuntos (Empresa, Conjunto, Linea, Elemento, Cantidad)"
+                           " VALUES (?, ?, ?, ?, CAST(? AS NUMERIC))"),
+            {kit.company, kit.code, line, component.element, component.quantity});
+    }
 }
 
-} // namespace
+void writeProductionOrder(TestDatabase &db, const FxProductionOrder &order)
+{
+    const QVariant kit = productionText(order.kit);
+    const QVariant description = order.kit.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                     : QVariant(QString(QStringLiteral("Conjunto ") + order.kit));
+    productionRowsWith(db,
+        QStringLiteral(
+            "INSERT INTO OrdenesProduccionCab (Empresa, Numero, Tipo, Serie, Fecha,"
+            " FechaFinalizacionPrevista, CodConjunto, DescripcionConjunto, AlmacenProduccion, Unidades,"
+            " Cantidad, Estado, TipoTareaMarcaje, Lote, FechaCreado) VALUES (?, ?, ?, 1, CAST(? AS timestamp),"
+            " CAST(? AS timestamp), ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), ?, 'P', ?, now())"),
+        {order.company, order.number, order.kind, order.date, order.date, kit, description, order.warehouse,
+            order.quantity, order.quantity, order.state, productionText(order.lot)});
+}
+
+void clearProductionOrders(TestDatabase &db)
+{
+    db.exec(QStringLiteral("DELETE FROM OrdenesProduccionCab"));
+}
 
 void writeProductionProduct(TestDatabase &db, const FxProductionProduct &product)
 {
-    runProductionInsert(db,
+    productionRowsWith(db,
         QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre, TipoProducto, UnidadMedidaBase,"
                        " AccesoRestringido, DimVariantes) VALUES (?, ?, ?, ?, 'UD', ?, ?)"),
         {product.company, product.code, QString(QStringLiteral("Nombre ") + product.code),
@@ -40,7 +69,7 @@ void writeProductionProduct(TestDatabase &db, const FxProductionProduct &product
 
 void writeKitLine(TestDatabase &db, const FxKitLine &line)
 {
-    runProductionInsert(db,
+    productionRowsWith(db,
         QStringLiteral("INSERT INTO ProductosConjuntos (Empresa, Conjunto, Linea, Elemento, Cantidad, Explosionar,"
                        " AccesoRestringido, Imprimir, UnidadMedida, MinutosParaProceso, NoIncluirEnCoste)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
@@ -48,23 +77,9 @@ void writeKitLine(TestDatabase &db, const FxKitLine &line)
             line.print, productionText(line.unit)});
 }
 
-void writeProductionOrder(TestDatabase &db, const FxProductionOrder &order)
-{
-    runProductionInsert(db,
-        QStringLiteral(
-            "INSERT INTO OrdenesProduccionCab (Empresa, Numero, Tipo, Serie, Fecha, FechaFinalizacionPrevista,"
-            " CodConjunto, DescripcionConjunto, AlmacenProduccion, Unidades, Cantidad, Estado,"
-            " TipoTareaMarcaje, Lote, Bloqueada, AccesoRestringido)"
-            " VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, CAST(? AS numeric), CAST(? AS numeric), ?, 'P', ?, 0, 0)"),
-        {order.company, order.numero, order.kind, order.date.startOfDay(), order.date.startOfDay(),
-            productionText(order.kit),
-            productionText(order.kit.isEmpty() ? QString() : QString(QStringLiteral("Conjunto ") + order.kit)),
-            order.warehouse, order.quantity, order.quantity, order.state, productionText(order.lot)});
-}
-
 void writeOrderComponent(TestDatabase &db, const QString &numero, const FxOrderComponent &component, int company)
 {
-    runProductionInsert(db,
+    productionRowsWith(db,
         QStringLiteral("INSERT INTO OrdenesProduccionCabComponentes (Empresa, Numero, LineaComponente, Producto,"
                        " Descripcion, UnidadMedida, Cantidad, AccesoRestringido, Imprimir, Explosionar,"
                        " MinutosParaProceso, NoIncluirEnCoste) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
@@ -75,11 +90,11 @@ void writeOrderComponent(TestDatabase &db, const QString &numero, const FxOrderC
 
 void writeMachinePlanLine(TestDatabase &db, int plan, const QString &numero, int company)
 {
-    runProductionInsert(db,
+    productionRowsWith(db,
         QStringLiteral("INSERT INTO ProduccionPlanificacionMaquinasCab (Empresa, Numero) VALUES (?, ?)"
                        " ON CONFLICT DO NOTHING"),
         {company, plan});
-    runProductionInsert(db,
+    productionRowsWith(db,
         QStringLiteral("INSERT INTO ProduccionPlanificacionMaquinasLin (Empresa, Numero, Linea, TipoLinea, Codigo)"
                        " VALUES (?, ?, (SELECT COALESCE(MAX(Linea), 0) + 1 FROM ProduccionPlanificacionMaquinasLin"
                        " WHERE Empresa = ? AND Numero = ?), 1, ?)"),

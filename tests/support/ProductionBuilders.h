@@ -1,14 +1,52 @@
 #pragma once
 
-#include <QDate>
+#include <QList>
 #include <QString>
 
-#include "tests/support/TestDatabase.h"
-
-// Production rows written straight into a test database.
 namespace talvo::test {
 
-// ---- kits, orders and their lines for the explosion and the order's processes
+class TestDatabase;
+
+// Builders of the production rows the manufacturing tests share: kits and
+// order headers. A warehouse is MasterDataBuilders' writeWarehouse.
+
+// One line of a kit's definition (ProductosConjuntos).
+struct FxKitComponent {
+    QString element;
+    QString quantity = QStringLiteral("1");
+};
+// A kit product and its definition.
+struct FxProductionKit {
+    int company = 1;
+    QString code = QStringLiteral("KIT");
+    QString name = QStringLiteral("Conjunto");
+    QList<FxKitComponent> components = {};
+};
+// Writes the kit, each component not yet there as a bare product named after
+// its code, and the definition lines 10000, 20000, ... in the order given.
+void writeProductionKit(TestDatabase &db, const FxProductionKit &kit);
+
+// An order header as a new order starts: series 1, kind 0 (normal), state 0
+// (planned) and task type "P"; its kit's description is "Conjunto " + kit.
+struct FxProductionOrder {
+    int company = 1;
+    QString number = QStringLiteral("OP0001");
+    QString kit = QStringLiteral("KIT"); // CodConjunto; empty: none
+    QString warehouse = QStringLiteral("Central");
+    QString quantity = QStringLiteral("1"); // Cantidad and Unidades
+    QString date = QStringLiteral("2026-03-02");
+    int state = 0; // Estado
+    int kind = 0; // Tipo
+    QString lot = {}; // Lote
+};
+void writeProductionOrder(TestDatabase &db, const FxProductionOrder &order);
+
+// Removes the production orders of every company; their lines, pallets,
+// incidences and hours go with them.
+void clearProductionOrders(TestDatabase &db);
+
+// Products, kit lines and the order's own component rows of the explosion and
+// the order's processes.
 
 // A product a kit or an order names: "Nombre " + code, type "TIPO " + code,
 // base unit "UD".
@@ -33,20 +71,6 @@ struct FxKitLine {
     int company = 1;
 };
 void writeKitLine(TestDatabase &db, const FxKitLine &line);
-
-// An order header, planned unless told.
-struct FxProductionOrder {
-    QString numero = {};
-    QString kit = {}; // CodConjunto; empty: none
-    QString quantity = QStringLiteral("10"); // Cantidad and Unidades
-    QString warehouse = QStringLiteral("Central"); // AlmacenProduccion
-    int state = 0; // Estado
-    int kind = 0; // Tipo
-    QDate date = QDate(2026, 3, 2); // Fecha
-    QString lot = {}; // Lote
-    int company = 1;
-};
-void writeProductionOrder(TestDatabase &db, const FxProductionOrder &order);
 
 // A row of an order's own copy of its kit.
 struct FxOrderComponent {
