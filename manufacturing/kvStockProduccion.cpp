@@ -16,7 +16,7 @@ namespace {
 
 // A prepared query run again with its current parameters: requeried when
 // open, closed and opened again when the server refuses the requery.
-void openOrRequeryProduction(TfwQuery &query)
+void openOrRequeryStockProduccion(TfwQuery &query)
 {
     if (query.DBConnection() && !query.DBConnection()->Connected())
         query.DBConnection()->Open();
@@ -32,7 +32,7 @@ void openOrRequeryProduction(TfwQuery &query)
     }
 }
 
-TfwQuery *productionQuery(QObject *owner, TfwConnection *connection, const QString &sql)
+TfwQuery *stockProduccionQuery(QObject *owner, TfwConnection *connection, const QString &sql)
 {
     auto *query = new TfwQuery(owner);
     query->SetDBConnection(connection);
@@ -43,18 +43,18 @@ TfwQuery *productionQuery(QObject *owner, TfwConnection *connection, const QStri
 
 // Runs a pending-quantity query for one product and warehouse; false
 // (nothing asked) for a blank code.
-bool openPending(TfwQuery &query, int empresa, const QString &producto, const QString &almacen)
+bool openStockProduccionPending(TfwQuery &query, int empresa, const QString &producto, const QString &almacen)
 {
     if (producto.trimmed().isEmpty() || almacen.trimmed().isEmpty())
         return false;
     query.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
     query.ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(producto);
     query.ParamByName(QStringLiteral("PARAM_ALMACEN"))->setValue(almacen);
-    openOrRequeryProduction(query);
+    openOrRequeryStockProduccion(query);
     return !query.IsEmpty();
 }
 
-Currency pendingColumn(const TfwQuery &query, const char *name)
+Currency stockProduccionColumn(const TfwQuery &query, const char *name)
 {
     return query.FieldByName(QString::fromLatin1(name))->AsCurrency();
 }
@@ -68,14 +68,15 @@ TkvGetStockProduccionPdteSalida::TkvGetStockProduccionPdteSalida(QObject *owner,
 {
     if (!connection)
         connection = (new TfwReadConnectionUse(this))->Connection();
-    m_query = productionQuery(this, connection, LaunchedConsumptionSelect());
+    m_query = stockProduccionQuery(this, connection, LaunchedConsumptionSelect());
 }
 
 double TkvGetStockProduccionPdteSalida::Get(int Empresa, const QString &Producto, const QString &Almacen)
 {
-    if (!openPending(*m_query, Empresa, Producto, Almacen))
+    if (!openStockProduccionPending(*m_query, Empresa, Producto, Almacen))
         return 0;
-    return PendingConsumption(pendingColumn(*m_query, "CantNecesaria"), pendingColumn(*m_query, "CantConsumida"))
+    return PendingConsumption(
+        stockProduccionColumn(*m_query, "CantNecesaria"), stockProduccionColumn(*m_query, "CantConsumida"))
         .toDouble();
 }
 
@@ -86,15 +87,15 @@ TkvGetStockProduccionPdteEntrada::TkvGetStockProduccionPdteEntrada(QObject *owne
 {
     if (!connection)
         connection = (new TfwReadConnectionUse(this))->Connection();
-    m_query = productionQuery(this, connection, LaunchedOutputSelect());
+    m_query = stockProduccionQuery(this, connection, LaunchedOutputSelect());
 }
 
 double TkvGetStockProduccionPdteEntrada::Get(int Empresa, const QString &Producto, const QString &Almacen)
 {
-    if (!openPending(*m_query, Empresa, Producto, Almacen))
+    if (!openStockProduccionPending(*m_query, Empresa, Producto, Almacen))
         return 0;
-    return PendingOutput(pendingColumn(*m_query, "CantNecesaria"), pendingColumn(*m_query, "CantProducida"),
-        pendingColumn(*m_query, "CantRechazo"))
+    return PendingOutput(stockProduccionColumn(*m_query, "CantNecesaria"),
+        stockProduccionColumn(*m_query, "CantProducida"), stockProduccionColumn(*m_query, "CantRechazo"))
         .toDouble();
 }
 
@@ -154,7 +155,7 @@ void TqpBuscarPlanificacionesDia::Open(const QString &AlmacenFilter, const QDate
         return;
     m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_DIA"))->setValue(Dia.startOfDay());
-    openOrRequeryProduction(*m_query);
+    openOrRequeryStockProduccion(*m_query);
     m_loadedDay = Dia;
 }
 
@@ -193,7 +194,7 @@ TqpBuscarSSCC::TqpBuscarSSCC(QObject *owner, TfwConnection *connection, int comp
     : QObject(owner)
     , m_company(company)
 {
-    m_query = productionQuery(this, connection ? connection : static_cast<TfwConnection *>(SessionConnection),
+    m_query = stockProduccionQuery(this, connection ? connection : static_cast<TfwConnection *>(SessionConnection),
         QStringLiteral("SELECT p.SSCC, p.EAN14, p.CantPorPalet, p.UnidadMedidaVenta, p.UnidadesPorUnidadMedida,"
                        " e.Producto, e.Descripcion, e.NumeroSerie, e.FechaCaducidad"
                        " FROM OrdenesProduccionPalets p LEFT JOIN OrdenesProduccionEnt e"
@@ -205,7 +206,7 @@ bool TqpBuscarSSCC::Find(const QString &SSCC)
 {
     m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_SSCC"))->setValue(SSCC);
-    openOrRequeryProduction(*m_query);
+    openOrRequeryStockProduccion(*m_query);
     m_query->First();
     return !m_query->IsEmpty();
 }

@@ -4,8 +4,9 @@
 // summaries of the order lines equal their GROUP BY, and the pending
 // quantities, the planning calendar and the pallet search read them for the
 // caller's company.
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QSqlDatabase>
+
+#include <utility>
 
 #include "framework/data/fwDebug.h"
 #include "framework/data/fwExceptions.h"
@@ -34,7 +35,7 @@ const char *const kProductionMirror
       " FechaCaducidad, Unidades, Cantidad, COALESCE(Importe, 0), NULL FROM OrdenesProduccionEnt"
       " WHERE COALESCE(Cantidad, 0) <> 0 AND COALESCE(Producto, '') <> '' AND COALESCE(Almacen, '') <> ''";
 
-const auto &kSummaries = test::kProductionSummaries;
+using test::kProductionSummaries;
 
 class ProductionStockTest : public test::DataConnectionTest<ProductionStockTest> {
 protected:
@@ -196,7 +197,7 @@ TEST_F(ProductionStockTest, TheSummariesFollowLinesAndHeaders)
     };
     for (const char *step : steps) {
         run(step);
-        EXPECT_EQ(test::SummariesDifferences(s_db->connection(), kSummaries), QStringList()) << step;
+        EXPECT_EQ(test::SummariesDifferences(s_db->connection(), kProductionSummaries), QStringList()) << step;
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM VistaProductosOPLanzadasConsumo WHERE Empresa = 1"), 1);
 }
@@ -277,10 +278,10 @@ TEST_F(ProductionStockTest, PendingQuantitiesOfLaunchedOrders)
     EXPECT_EQ(traced(QStringLiteral("VistaProductosOPLanzadas")), 2);
 }
 
-class FormatSettingsScope final {
+class CalendarFormatScope final {
 public:
-    FormatSettingsScope() { setFormatSettings(FormatSettings::spanish()); }
-    ~FormatSettingsScope() { setFormatSettings(m_saved); }
+    CalendarFormatScope() { setFormatSettings(FormatSettings::spanish()); }
+    ~CalendarFormatScope() { setFormatSettings(m_saved); }
 
 private:
     FormatSettings m_saved = formatSettings();
@@ -288,7 +289,7 @@ private:
 
 TEST_F(ProductionStockTest, TheCalendarReadsAMonthWithOneQuery)
 {
-    const FormatSettingsScope spanish;
+    const CalendarFormatScope spanish;
     // May 2026: two kits on the 3rd (one in two orders), one on the 20th in
     // another warehouse; closed, simulated, kitless and company 2 orders do
     // not count.
