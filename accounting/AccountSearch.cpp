@@ -91,6 +91,18 @@ bool AddSubaccountPickFilters(TfwCustomQueryMaker &maker, const QString &text, c
     return true;
 }
 
+QString CentreSearchCondition(const QString &text)
+{
+    QString pattern = text.trimmed();
+    if (pattern.isEmpty())
+        return QString();
+    pattern.replace(u'*', u'%');
+    pattern.replace(u' ', u'%');
+    const QString literal = sql::quotedString(u'%' + pattern + u'%');
+    return QStringLiteral("(LDGCentros.Codigo LIKE ") + literal + QStringLiteral(" OR LDGCentros.Descripcion LIKE ")
+        + literal + u')';
+}
+
 void AddAccountLevelsFilter(TfwCustomQueryMaker &maker, const QString &levels, const TAccountParameters &p)
 {
     if (levels.trimmed().isEmpty())

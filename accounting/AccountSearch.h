@@ -31,6 +31,11 @@ bool AddAccountSearchFilters(
 // The same for the several-sub-accounts screen: a number is a code prefix,
 // other text is looked for anywhere in Cuenta, Titulo or NombreComercial.
 bool AddSubaccountPickFilters(TfwCustomQueryMaker &maker, const QString &text, const TAccountParameters &p);
+// The simple search of the direct-centre picker: the trimmed text with "*"
+// and blanks as "%", looked for anywhere in LDGCentros.Codigo or
+// LDGCentros.Descripcion; the text reaches the statement only as one quoted
+// literal. Empty for a blank text.
+QString CentreSearchCondition(const QString &text);
 // A ";" list of levels as a raw condition on LDGCuentas (nothing when empty).
 void AddAccountLevelsFilter(TfwCustomQueryMaker &maker, const QString &levels, const TAccountParameters &p);
 

@@ -31,9 +31,11 @@ LAYERS = [
     (["sales", "purchases"], ""),
     (["conversions"], ""),
     (["manufacturing"], ""),
+    (["interchange"], ""),
     (["documents/ui"], "ui"),
     (["sales/ui", "purchases/ui"], "ui"),
     (["manufacturing/ui"], "ui"),
+    (["interchange/ui"], "ui"),
     (["customers"], ""),
     (["customers/ui"], "ui"),
     (["tax"], ""),
@@ -51,7 +53,7 @@ LAYERS = [
     (["bench", "tests"], "top"),
 ]
 # Business areas: their windows are theirs alone.
-AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing"}
+AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange"}
 # Folders only the named folders (and the top) may include.
 APART = {"taxlib": {"taxlib", "tax"}}
 # Areas whose folders, windows included, never include one another.

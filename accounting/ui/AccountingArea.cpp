@@ -16,6 +16,7 @@
 #include "accounting/ui/kvLDG531P2.h"
 #include "accounting/ui/kvLDG532.h"
 #include "accounting/ui/kvLDG533.h"
+#include "accounting/ui/kvLDG541.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
@@ -45,6 +46,7 @@ void RegisterArea()
     RegisterStatementPrintWindow();
     RegisterLedgerBookWindows();
     RegisterEntryWindows();
+    RegisterTrialBalanceWindows();
 }
 
 } // namespace talvo::accounting

@@ -5,6 +5,7 @@
 
 #include "accounting/LedgerReports.h"
 #include "accounting/dmLDG.h"
+#include "accounting/kvLDG541.h"
 #include "accounting/kvLDGSaldosMensuales.h"
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
@@ -137,6 +138,18 @@ void TkvLDG541D::mfOnCreate()
     SetModuleCaption(QStringLiteral("Detalle Saldo"));
     m_report = new TqrLDGBalancesDrillDown(this, nullptr, SessionContext());
     SetReport(m_report);
+}
+
+void TkvLDG541D::BeforeShowModule()
+{
+    reports::TfwModuleLinesReport::BeforeShowModule();
+    const QList<kvLDG541::TBalanceDetailFilter> filters = kvLDG541::BalanceDetailFilters(Link()->KeyValue);
+    if (filters.isEmpty())
+        return;
+    for (const kvLDG541::TBalanceDetailFilter &f : filters)
+        if (!f.expression.isEmpty())
+            FieldFilters()->Add(f.table, f.field, f.expression);
+    Link()->KeyValue = kvLDG541::BalanceDetailRowKey(Link()->KeyValue);
 }
 
 void TkvLDG541DCuenta::mfOnCreate()

@@ -50,12 +50,15 @@ private:
 // Opens the monthly balances of an account for two years.
 void OpenMonthlyBalances(const QString &account, int year, int compareYear, QChar mode);
 
-// "Detalle Saldo": the caller adds field filters before showing it.
+// "Detalle Saldo": the caller adds field filters before showing it, or
+// opens it by class name with a trial balance's drill-down key (its filters
+// and the row's key).
 class TkvLDG541D : public reports::TfwModuleLinesReport {
     Q_OBJECT
 public:
     using reports::TfwModuleLinesReport::TfwModuleLinesReport;
     TqrLDGBalancesDrillDown *DrillDown() const { return m_report; }
+    void BeforeShowModule() override;
 
 protected:
     void mfOnCreate() override;

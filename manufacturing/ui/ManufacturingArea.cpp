@@ -4,6 +4,7 @@
 
 #include "framework/forms/ui/fwGridEditor.h"
 #include "manufacturing/dmProduccion.h"
+#include "manufacturing/dmProduccionMaquinas.h"
 
 namespace talvo::manufacturing {
 
@@ -16,6 +17,10 @@ void RegisterArea()
     RegisterLookUpListClass(QStringLiteral("TluLibreClave1Cab"), &TluLibreClave1Cab::staticMetaObject);
     RegisterLookUpListClass(QStringLiteral("TluLibreClave2Cab"), &TluLibreClave2Cab::staticMetaObject);
     RegisterLookUpListClass(QStringLiteral("TluIncidencias"), &TluIncidencias::staticMetaObject);
+    // Sections and the machine-planning masters.
+    RegisterLookUpListClass(QStringLiteral("TluSecciones"), &TluSecciones::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluProduccionMaquinas"), &TluProduccionMaquinas::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluProduccionIncidencias"), &TluProduccionIncidencias::staticMetaObject);
 }
 
 } // namespace talvo::manufacturing

@@ -19,6 +19,7 @@
 #include "platform/sign/DigitalSigner.h"
 #include "products/ui/ProductsArea.h"
 #include "manufacturing/ui/ManufacturingArea.h"
+#include "interchange/ui/InterchangeArea.h"
 #include "purchases/ui/PurchasesArea.h"
 #include "reports/ui/ReportsArea.h"
 #include "sales/ui/SalesArea.h"
@@ -48,6 +49,7 @@ constexpr void (*kAreas[])() = {
     talvo::sales::RegisterArea,
     talvo::purchases::RegisterArea,
     talvo::manufacturing::RegisterArea,
+    talvo::interchange::RegisterArea,
     talvo::customers::RegisterArea,
     // The tax books fill the ledger's and the portfolio's seams.
     talvo::tax::RegisterArea,

@@ -285,7 +285,10 @@ TEST_F(ProductionOrderTablesTest, HeaderDefaultsStampsAndPostingHooks)
     cab->OpenAndAppend();
     EXPECT_EQ(cab->Serie->AsInteger(), 1);
     EXPECT_EQ(cab->Serie->DisplayText(), "A");
-    EXPECT_EQ(cab->Fecha->AsDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    // Today at midnight (either side of a midnight passing meanwhile).
+    EXPECT_EQ(cab->Fecha->AsDateTime().time(), QTime(0, 0));
+    EXPECT_GE(cab->Fecha->AsDateTime().date(), before.date());
+    EXPECT_LE(cab->Fecha->AsDateTime().date(), QDate::currentDate());
     EXPECT_GE(cab->FechaCreado->AsDateTime(), before);
     EXPECT_EQ(cab->Tipo->DisplayText(), "Normal");
     EXPECT_EQ(cab->Estado->DisplayText(), "Planificada");

@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
@@ -241,6 +242,114 @@ QStringList readCodeRows(TestDatabase &db, FxCodeTable table, bool withDescripti
     return testsupport::QueryRows(db.connection(),
         QStringLiteral("SELECT Empresa, Codigo%1 FROM %2 ORDER BY Empresa, Codigo")
             .arg(withDescription ? QStringLiteral(", Descripcion") : QString(), codeTableName(table)));
+}
+
+void writeCentres(TestDatabase &db, const std::vector<FxCentre> &centres)
+{
+    QSqlQuery q(db.connection());
+    for (const FxCentre &c : centres) {
+        q.prepare(QStringLiteral("DELETE FROM LDGCentros WHERE Empresa = ? AND Codigo = ?"));
+        q.addBindValue(c.company);
+        q.addBindValue(c.code);
+        testsupport::RunQuery(q);
+        q.prepare(QStringLiteral(
+            "INSERT INTO LDGCentros (Empresa, Codigo, Descripcion, Tipo, Estatus, Formula) VALUES (?, ?, ?, ?, ?, ?)"));
+        for (const QVariant &v :
+            {QVariant(c.company), QVariant(c.code), QVariant(c.description), QVariant(c.type), QVariant(c.status),
+                c.formula.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.formula)})
+            q.addBindValue(v);
+        testsupport::RunQuery(q);
+    }
+}
+
+std::vector<FxCentre> fixtureCentres(int company)
+{
+    return {{company, QStringLiteral("A01"), QStringLiteral("Almacén")},
+        {company, QStringLiteral("A02"), QStringLiteral("Administración")},
+        {company, QStringLiteral("A03"), QStringLiteral("Taller")},
+        {company, QStringLiteral("B01"), QStringLiteral("Tienda cerrada"), 0, 1},
+        {company, QStringLiteral("I01"), QStringLiteral("Gastos generales"), 1}};
+}
+
+std::vector<FxJournalEntry> fixtureLedgerEntries(int company)
+{
+    const auto s = [](const char *text) { return QString::fromLatin1(text); };
+    const auto line = [&s](const char *account, const char *sign, const QString &amount) {
+        return FxEntryLine {s(account), s(sign), amount};
+    };
+    std::vector<FxJournalEntry> entries;
+    // 2024, a calendar fiscal year.
+    entries.push_back({company, kFixtureYear, 1, QDate(2024, 1, 1), 1, 0, 0,
+        {line("57200001", "D", s("1000")), line("40000001", "H", s("1000"))}});
+    for (int m = 1; m <= 12; ++m)
+        entries.push_back({company, kFixtureYear, m + 1, QDate(2024, m, 15), 1, 1, m,
+            {line("43000001", "D", QString::number(10 * m)), line("57200001", "H", QString::number(10 * m))}});
+    entries.push_back({company, kFixtureYear, 14, QDate(2024, 5, 20), 1, 1, 5,
+        {line("43000002", "D", s("50.5")), line("40000001", "H", s("50.5"))}});
+    entries.push_back({company, kFixtureYear, 15, QDate(2024, 12, 31), 1, 2, 13,
+        {line("40000001", "D", s("1050.5")), line("57200001", "H", s("220")), line("43000001", "H", s("780")),
+            line("43000002", "H", s("50.5"))}});
+    entries.push_back({company, kFixtureYear, 16, QDate(2024, 5, 25), 0, 1, 5,
+        {line("43000001", "D", s("999")), line("57200001", "H", s("999"))}});
+    entries.push_back({company, kFixtureYear, 17, QDate(2024, 12, 20), 0, 1, 12,
+        {line("43000001", "D", s("999")), line("57200001", "H", s("999"))}});
+    // 2025, opening in July 2025.
+    entries.push_back({company, kFixtureJulyYear, 1, QDate(2025, 7, 1), 1, 0, 0,
+        {line("57200001", "D", s("220")), line("43000001", "D", s("780")), line("43000002", "D", s("50.5")),
+            line("40000001", "H", s("1050.5"))}});
+    entries.push_back({company, kFixtureJulyYear, 2, QDate(2025, 7, 15), 1, 1, 1,
+        {line("43000002", "D", s("25")), line("57200001", "H", s("25"))}});
+    entries.push_back({company, kFixtureJulyYear, 3, QDate(2025, 12, 15), 1, 1, 6,
+        {line("40000001", "D", s("100")), line("57200001", "H", s("100"))}});
+    entries.push_back({company, kFixtureJulyYear, 4, QDate(2026, 1, 15), 1, 1, 7,
+        {line("57200001", "D", s("300")), line("43000001", "H", s("300"))}});
+    entries.push_back({company, kFixtureJulyYear, 5, QDate(2026, 6, 15), 1, 1, 12,
+        {line("43000001", "D", s("40")), line("57200001", "H", s("40"))}});
+    entries.push_back({company, kFixtureJulyYear, 6, QDate(2026, 6, 30), 1, 2, 13,
+        {line("40000001", "D", s("950.5")), line("57200001", "H", s("355")), line("43000001", "H", s("520")),
+            line("43000002", "H", s("75.5"))}});
+    entries.push_back({company, kFixtureJulyYear, 7, QDate(2026, 1, 20), 0, 1, 7,
+        {line("43000001", "D", s("777")), line("57200001", "H", s("777"))}});
+    return entries;
+}
+
+void writeFixtureLedger(TestDatabase &db, int company)
+{
+    QSqlQuery q(db.connection());
+    for (const char *table :
+        {"LDGAsientosLin", "LDGAsientosCab", "LDGEjercicios", "LDGCentrosIndirectosReparto", "LDGCentros"}) {
+        q.prepare(QStringLiteral("DELETE FROM %1 WHERE Empresa = ?").arg(QLatin1String(table)));
+        q.addBindValue(company);
+        testsupport::RunQuery(q);
+    }
+    writeSmallChart(db, company);
+    writeFiscalYear(db, {.company = company, .year = kFixtureYear, .entryCounter = 18});
+    writeFiscalYear(db,
+        {.company = company,
+            .year = kFixtureJulyYear,
+            .opening = QDate(2025, 7, 1),
+            .closing = QDate(2026, 6, 30),
+            .entryCounter = 8});
+    for (const FxJournalEntry &entry : fixtureLedgerEntries(company))
+        writeJournalEntry(db, entry);
+    for (const auto &[lineNumber, centre] : {std::pair {1, "A01"}, std::pair {2, "A02"}}) {
+        q.prepare(QStringLiteral(
+            "UPDATE LDGAsientosLin SET Centro = ? WHERE Empresa = ? AND Ejercicio = ? AND Numero = 14 AND Linea = ?"));
+        q.addBindValue(QString::fromLatin1(centre));
+        q.addBindValue(company);
+        q.addBindValue(kFixtureYear);
+        q.addBindValue(lineNumber);
+        testsupport::RunQuery(q);
+    }
+    writeCentres(db, fixtureCentres(company));
+    for (const auto &[direct, share] : {std::pair {"A01", "60"}, std::pair {"A02", "40"}}) {
+        q.prepare(QStringLiteral("INSERT INTO LDGCentrosIndirectosReparto (Empresa, CentroIndirecto, CentroDirecto, "
+                                 "PorcentajeReparto) VALUES (?, 'I01', ?, CAST(? AS numeric(19,4)))"));
+        q.addBindValue(company);
+        q.addBindValue(QString::fromLatin1(direct));
+        q.addBindValue(QString::fromLatin1(share));
+        testsupport::RunQuery(q);
+    }
 }
 
 } // namespace talvo::test

@@ -119,4 +119,52 @@ void writeCodeRows(TestDatabase &db, FxCodeTable table, const std::vector<FxCode
 // The stored rows as "company|code|description" (or "company|code"), by company and code.
 QStringList readCodeRows(TestDatabase &db, FxCodeTable table, bool withDescription = true);
 
+// The fixture ledger of the balance reports, on the small chart (levels of
+// 1, 2, 3 and 4 characters and 8-digit sub-accounts). Amounts, every posted
+// entry numbered as listed:
+//
+// Year 2024, 1 January to 31 December:
+//   1  opening (Tipo 0, month 0, 1 January): 57200001 D 1000, 40000001 H 1000
+//   2..13  month m (1..12, the 15th of month m): 43000001 D 10*m, 57200001 H 10*m
+//   14 month 5: 43000002 D 50.5 (centre A01), 40000001 H 50.5 (centre A02)
+//   15 closing (Tipo 2, month 13, 31 December): 40000001 D 1050.5,
+//      57200001 H 220, 43000001 H 780, 43000002 H 50.5
+//   drafts (Estado 0) 16 in month 5 and 17 in month 12: 43000001 D 999, 57200001 H 999
+// Year 2025, opening in July: 1 July 2025 to 30 June 2026 (month 1 is July
+// 2025, month 7 January 2026):
+//   1  opening (month 0, 1 July 2025): 57200001 D 220, 43000001 D 780,
+//      43000002 D 50.5, 40000001 H 1050.5
+//   2  month 1 (15 July 2025): 43000002 D 25, 57200001 H 25
+//   3  month 6 (15 December 2025): 40000001 D 100, 57200001 H 100
+//   4  month 7 (15 January 2026): 57200001 D 300, 43000001 H 300
+//   5  month 12 (15 June 2026): 43000001 D 40, 57200001 H 40
+//   6  closing (month 13, 30 June 2026): 40000001 D 950.5, 57200001 H 355,
+//      43000001 H 520, 43000002 H 75.5
+//   draft 7 in month 7: 43000001 D 777, 57200001 H 777
+// Centres (fixtureCentres): A01, A02 and A03 direct, B01 direct and withdrawn
+// (Estatus 1), I01 indirect with a fixed distribution of 60 % to A01 and 40 %
+// to A02.
+constexpr int kFixtureYear = 2024;
+constexpr int kFixtureJulyYear = 2025;
+
+// One analytic centre of LDGCentros.
+struct FxCentre {
+    int company = 1;
+    QString code {};
+    QString description {};
+    int type = 0; // Tipo: 0 direct, 1 indirect
+    int status = 0; // Estatus: 0 active, 1 withdrawn
+    QString formula {}; // Formula (NULL when empty)
+};
+// Writes the centres, replacing rows of the same company and code.
+void writeCentres(TestDatabase &db, const std::vector<FxCentre> &centres);
+// The centres of the fixture ledger, as listed above.
+std::vector<FxCentre> fixtureCentres(int company = 1);
+// The entries of the fixture ledger, as listed above (centres of the lines
+// are written by writeFixtureLedger).
+std::vector<FxJournalEntry> fixtureLedgerEntries(int company = 1);
+// Replaces the company's chart, fiscal years, entries, centres and
+// distribution with the fixture ledger.
+void writeFixtureLedger(TestDatabase &db, int company = 1);
+
 } // namespace talvo::test
