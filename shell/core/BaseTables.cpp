@@ -48,22 +48,6 @@ std::array<BaseTableLoader, 5> &loaders()
     return list;
 }
 
-// Puts the data-change audit back however the load ends.
-class AuditSwitchOff final {
-public:
-    AuditSwitchOff()
-        : m_was(Session().Values().AuditDataChanges)
-    {
-        State().SetAuditDataChanges(false);
-    }
-    ~AuditSwitchOff() { State().SetAuditDataChanges(m_was); }
-    AuditSwitchOff(const AuditSwitchOff &) = delete;
-    AuditSwitchOff &operator=(const AuditSwitchOff &) = delete;
-
-private:
-    bool m_was;
-};
-
 } // namespace
 
 BaseTableLoader RegisterBaseTableLoader(BaseTableStep step, BaseTableLoader loader)

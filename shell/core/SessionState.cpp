@@ -84,6 +84,17 @@ void SessionState::SetAuditDataChanges(bool on)
     Session().Set(&TfwSessionValues::AuditDataChanges, on, "AuditDataChanges");
 }
 
+AuditSwitchOff::AuditSwitchOff()
+    : m_was(Session().Values().AuditDataChanges)
+{
+    State().SetAuditDataChanges(false);
+}
+
+AuditSwitchOff::~AuditSwitchOff()
+{
+    State().SetAuditDataChanges(m_was);
+}
+
 void SessionState::SetServiceMode(bool on)
 {
     write(m_serviceMode, on, "ServiceMode");

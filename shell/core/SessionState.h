@@ -95,4 +95,19 @@ private:
 // The process's one SessionState.
 SessionState &State();
 
+// The data-change audit of this program switched off for a scope and put
+// back as it was on every way out. Only the program's own switch: the
+// database's setting (_Properties) stays, so other programs keep auditing.
+// User-interface thread only, as every session write.
+class AuditSwitchOff final {
+public:
+    AuditSwitchOff();
+    ~AuditSwitchOff();
+    AuditSwitchOff(const AuditSwitchOff &) = delete;
+    AuditSwitchOff &operator=(const AuditSwitchOff &) = delete;
+
+private:
+    bool m_was;
+};
+
 } // namespace talvo

@@ -14,6 +14,7 @@
 #include "platform/core/FormatSettings.h"
 #include "stock/dmMovimientos.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/ProductionSummaries.h"
 #include "tests/support/StockMirror.h"
 #include "tests/support/SummaryCheck.h"
 
@@ -34,27 +35,7 @@ const char *const kProductionMirror
       " FechaCaducidad, Unidades, Cantidad, COALESCE(Importe, 0), NULL FROM OrdenesProduccionEnt"
       " WHERE COALESCE(Cantidad, 0) <> 0 AND COALESCE(Producto, '') <> '' AND COALESCE(Almacen, '') <> ''";
 
-struct ProductionSummary {
-    const char *name;
-    const char *groupBy;
-};
-const ProductionSummary kProductionOrderOutput {"VistaOrdenesProduccionEnt",
-    "SELECT Empresa, Numero, Almacen, SUM(COALESCE(Unidades, 0)), SUM(COALESCE(UnidadesRechazo, 0)),"
-    " SUM(COALESCE(Cantidad, 0)), SUM(COALESCE(CantidadRechazo, 0)), COUNT(*) FROM OrdenesProduccionEnt"
-    " GROUP BY Empresa, Numero, Almacen"};
-const ProductionSummary kProductionOrderConsumption {"VistaOrdenesProduccionCon",
-    "SELECT Empresa, Numero, Almacen, SUM(COALESCE(CantNecesaria, 0)), SUM(COALESCE(CantConsumida, 0)), COUNT(*)"
-    " FROM OrdenesProduccionCon GROUP BY Empresa, Numero, Almacen"};
-const ProductionSummary kProductionLaunchedOutput {"VistaProductosOPLanzadasEntrada",
-    "SELECT l.Empresa, l.Producto, l.Almacen, SUM(COALESCE(l.CantidadNecesaria, 0)), SUM(COALESCE(l.Cantidad, 0)),"
-    " SUM(COALESCE(l.CantidadRechazo, 0)), COUNT(*) FROM OrdenesProduccionEnt l JOIN OrdenesProduccionCab c"
-    " ON c.Empresa = l.Empresa AND c.Numero = l.Numero WHERE c.Estado = 1 GROUP BY l.Empresa, l.Producto, l.Almacen"};
-const ProductionSummary kProductionLaunchedConsumption {"VistaProductosOPLanzadasConsumo",
-    "SELECT l.Empresa, l.Producto, l.Almacen, SUM(COALESCE(l.CantNecesaria, 0)), SUM(COALESCE(l.CantConsumida, 0)),"
-    " COUNT(*) FROM OrdenesProduccionCon l JOIN OrdenesProduccionCab c ON c.Empresa = l.Empresa"
-    " AND c.Numero = l.Numero WHERE c.Estado = 1 GROUP BY l.Empresa, l.Producto, l.Almacen"};
-const ProductionSummary *const kProductionSummaries[] = {
-    &kProductionOrderOutput, &kProductionOrderConsumption, &kProductionLaunchedOutput, &kProductionLaunchedConsumption};
+using test::kProductionSummaries;
 
 class ProductionStockTest : public test::DataConnectionTest<ProductionStockTest> {
 protected:

@@ -14,6 +14,12 @@ void productionRowsWith(TestDatabase &db, const QString &sql, const QVariantList
     testsupport::QueryRowsWith(db.connection(), sql, values);
 }
 
+// A text, or null when empty.
+QVariant productionText(const QString &text)
+{
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+
 } // namespace
 
 void writeProductionKit(TestDatabase &db, const FxProductionKit &kit)
@@ -34,17 +40,65 @@ void writeProductionKit(TestDatabase &db, const FxProductionKit &kit)
 
 void writeProductionOrder(TestDatabase &db, const FxProductionOrder &order)
 {
+    const QVariant kit = productionText(order.kit);
+    const QVariant description = order.kit.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                     : QVariant(QString(QStringLiteral("Conjunto ") + order.kit));
     productionRowsWith(db,
-        QStringLiteral("INSERT INTO OrdenesProduccionCab (Empresa, Numero, Tipo, Serie, Fecha,"
-                       " FechaFinalizacionPrevista, CodConjunto, AlmacenProduccion, Cantidad, Estado, TipoTareaMarcaje,"
-                       " FechaCreado) VALUES (?, ?, 0, 1, CAST(? AS timestamp), CAST(? AS timestamp), ?, ?,"
-                       " CAST(? AS NUMERIC), ?, 'P', now())"),
-        {order.company, order.number, order.date, order.date, order.kit, order.warehouse, order.quantity, order.state});
+        QStringLiteral(
+            "INSERT INTO OrdenesProduccionCab (Empresa, Numero, Tipo, Serie, Fecha,"
+            " FechaFinalizacionPrevista, CodConjunto, DescripcionConjunto, AlmacenProduccion, Unidades,"
+            " Cantidad, Estado, TipoTareaMarcaje, Lote, FechaCreado) VALUES (?, ?, ?, 1, CAST(? AS timestamp),"
+            " CAST(? AS timestamp), ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), ?, 'P', ?, now())"),
+        {order.company, order.number, order.kind, order.date, order.date, kit, description, order.warehouse,
+            order.quantity, order.quantity, order.state, productionText(order.lot)});
 }
 
 void clearProductionOrders(TestDatabase &db)
 {
     db.exec(QStringLiteral("DELETE FROM OrdenesProduccionCab"));
+}
+
+void writeProductionProduct(TestDatabase &db, const FxProductionProduct &product)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre, TipoProducto, UnidadMedidaBase,"
+                       " AccesoRestringido, DimVariantes) VALUES (?, ?, ?, ?, 'UD', ?, ?)"),
+        {product.company, product.code, QString(QStringLiteral("Nombre ") + product.code),
+            QString(QStringLiteral("TIPO ") + product.code), product.restricted ? 1 : 0, product.variantDimensions});
+}
+
+void writeKitLine(TestDatabase &db, const FxKitLine &line)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO ProductosConjuntos (Empresa, Conjunto, Linea, Elemento, Cantidad, Explosionar,"
+                       " AccesoRestringido, Imprimir, UnidadMedida, MinutosParaProceso, NoIncluirEnCoste)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+        {line.company, line.kit, line.line, line.element, line.quantity, line.explode, line.restricted ? 1 : 0,
+            line.print, productionText(line.unit)});
+}
+
+void writeOrderComponent(TestDatabase &db, const QString &numero, const FxOrderComponent &component, int company)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO OrdenesProduccionCabComponentes (Empresa, Numero, LineaComponente, Producto,"
+                       " Descripcion, UnidadMedida, Cantidad, AccesoRestringido, Imprimir, Explosionar,"
+                       " MinutosParaProceso, NoIncluirEnCoste) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+        {company, numero, component.line, component.product, productionText(component.description),
+            productionText(component.unit), component.quantity, component.restricted ? 1 : 0, component.print,
+            component.explode, component.minutes});
+}
+
+void writeMachinePlanLine(TestDatabase &db, int plan, const QString &numero, int company)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO ProduccionPlanificacionMaquinasCab (Empresa, Numero) VALUES (?, ?)"
+                       " ON CONFLICT DO NOTHING"),
+        {company, plan});
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO ProduccionPlanificacionMaquinasLin (Empresa, Numero, Linea, TipoLinea, Codigo)"
+                       " VALUES (?, ?, (SELECT COALESCE(MAX(Linea), 0) + 1 FROM ProduccionPlanificacionMaquinasLin"
+                       " WHERE Empresa = ? AND Numero = ?), 1, ?)"),
+        {company, plan, company, plan, numero});
 }
 
 } // namespace talvo::test

@@ -27,20 +27,66 @@ struct FxProductionKit {
 void writeProductionKit(TestDatabase &db, const FxProductionKit &kit);
 
 // An order header as a new order starts: series 1, kind 0 (normal), state 0
-// (planned) and task type "P".
+// (planned) and task type "P"; its kit's description is "Conjunto " + kit.
 struct FxProductionOrder {
     int company = 1;
     QString number = QStringLiteral("OP0001");
-    QString kit = QStringLiteral("KIT");
+    QString kit = QStringLiteral("KIT"); // CodConjunto; empty: none
     QString warehouse = QStringLiteral("Central");
-    QString quantity = QStringLiteral("1");
+    QString quantity = QStringLiteral("1"); // Cantidad and Unidades
     QString date = QStringLiteral("2026-03-02");
-    int state = 0;
+    int state = 0; // Estado
+    int kind = 0; // Tipo
+    QString lot = {}; // Lote
 };
 void writeProductionOrder(TestDatabase &db, const FxProductionOrder &order);
 
 // Removes the production orders of every company; their lines, pallets,
 // incidences and hours go with them.
 void clearProductionOrders(TestDatabase &db);
+
+// Products, kit lines and the order's own component rows of the explosion and
+// the order's processes.
+
+// A product a kit or an order names: "Nombre " + code, type "TIPO " + code,
+// base unit "UD".
+struct FxProductionProduct {
+    QString code = {};
+    bool restricted = false; // AccesoRestringido
+    int variantDimensions = 0; // DimVariantes
+    int company = 1;
+};
+void writeProductionProduct(TestDatabase &db, const FxProductionProduct &product);
+
+// A line of a kit's definition (ProductosConjuntos).
+struct FxKitLine {
+    QString kit = {};
+    int line = 1;
+    QString element = {};
+    double quantity = 1;
+    int explode = 0;
+    bool restricted = false;
+    int print = 1;
+    QString unit = {};
+    int company = 1;
+};
+void writeKitLine(TestDatabase &db, const FxKitLine &line);
+
+// A row of an order's own copy of its kit.
+struct FxOrderComponent {
+    int line = 1; // LineaComponente
+    QString product = {};
+    double quantity = 1;
+    int explode = 0;
+    bool restricted = false;
+    int print = 1;
+    QString description = {};
+    QString unit = {};
+    double minutes = 0;
+};
+void writeOrderComponent(TestDatabase &db, const QString &numero, const FxOrderComponent &component, int company = 1);
+
+// One line of a machine plan naming the order (TipoLinea 1), with its plan header.
+void writeMachinePlanLine(TestDatabase &db, int plan, const QString &numero, int company = 1);
 
 } // namespace talvo::test

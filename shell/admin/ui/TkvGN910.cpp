@@ -6,6 +6,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "shell/admin/CompanyData.h"
+#include "shell/core/SessionState.h"
 #include "shell/ui/fwCreateBD.h"
 
 namespace talvo {
@@ -37,23 +38,6 @@ TCompanyRunReport WindowReport(TfwScriptProgress *progress)
     report.warn = [](const QString &text) { ShowWarning(text); };
     return report;
 }
-
-// The data-change audit stays off while the import writes and gets its
-// value back on every exit.
-class AuditSwitchOff final {
-public:
-    AuditSwitchOff()
-        : m_was(AuditDataChanges)
-    {
-        AuditDataChanges = false;
-    }
-    ~AuditSwitchOff() { AuditDataChanges = m_was; }
-    AuditSwitchOff(const AuditSwitchOff &) = delete;
-    AuditSwitchOff &operator=(const AuditSwitchOff &) = delete;
-
-private:
-    bool m_was;
-};
 
 } // namespace
 
@@ -128,6 +112,7 @@ void TkvGN911::Execute()
         return;
     {
         TfwHourglass wait;
+        // The audit stays off while the import writes.
         AuditSwitchOff audit;
         TfwProcessWindowProgress progress;
         TTALVOEmpresas().ImportCompany(Session().Values().CurrentCompany, folder, WindowReport(&progress));
