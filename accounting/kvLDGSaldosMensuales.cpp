@@ -6,6 +6,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/sql/SqlSession.h"
 
@@ -40,6 +41,11 @@ QString MonthlyAmountCaption(QChar mode, int year)
         : mode == u'H'                ? QStringLiteral("Haber ")
                                       : QStringLiteral("Saldo ");
     return word + QString::number(year);
+}
+
+void OpenMonthlyBalances(const QString &account, int year, int compareYear, QChar mode)
+{
+    OpenModuleWindow(QStringLiteral("TkvLDG511S"), QVariantList {account, year, compareYear, QString(mode)});
 }
 
 const QStringList &MonthNames()

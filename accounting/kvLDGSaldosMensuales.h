@@ -21,6 +21,10 @@ Currency PercentDeviation(Currency b, Currency a);
 QString MonthlyAmountCaption(QChar mode, int year);
 // The month names of the rows, January first.
 const QStringList &MonthNames();
+// Opens "Saldos Mensuales" (TkvLDG511S) of an account for two fiscal years in
+// the sign mode "S", "D" or "H", through the window opener; its key is the
+// list [account, year, compareYear, mode].
+void OpenMonthlyBalances(const QString &account, int year, int compareYear, QChar mode);
 
 class TLDGSaldosMensuales final : public QObject {
     Q_OBJECT

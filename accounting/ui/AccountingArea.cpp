@@ -16,7 +16,9 @@
 #include "accounting/ui/kvLDG531P2.h"
 #include "accounting/ui/kvLDG532.h"
 #include "accounting/ui/kvLDG533.h"
+#include "accounting/ui/kvLDG536.h"
 #include "accounting/ui/kvLDG541.h"
+#include "accounting/ui/kvLDG544.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
@@ -47,6 +49,9 @@ void RegisterArea()
     RegisterLedgerBookWindows();
     RegisterEntryWindows();
     RegisterTrialBalanceWindows();
+    // The summarised journal and the comparative of two years.
+    RegisterSummaryJournalWindow();
+    RegisterComparativeWindow();
 }
 
 } // namespace talvo::accounting

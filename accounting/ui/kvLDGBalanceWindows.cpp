@@ -17,6 +17,7 @@
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 
@@ -71,6 +72,14 @@ void TkvLDG511S::SignModeClick(int tag)
 
 void TkvLDG511S::LoadData()
 {
+    // Opened by class name: the key [account, year, compareYear, mode].
+    if (const QVariantList key = KeyValues(Link()->KeyValue); key.size() == 4) {
+        Account = key.at(0).toString();
+        Year = key.at(1).toInt();
+        CompareYear = key.at(2).toInt();
+        const QString mode = key.at(3).toString();
+        SetSignMode(mode.isEmpty() ? QChar(u'S') : mode.at(0));
+    }
     TfwModuleFormGrid::LoadData();
     m_accounts->SelectByPK(Account);
     Recalculate();
@@ -118,16 +127,6 @@ TfwModuleForm *TkvLDG511S::OpenDrillDown()
     }
     form->ShowModule();
     return form;
-}
-
-void OpenMonthlyBalances(const QString &account, int year, int compareYear, QChar mode)
-{
-    auto *w = static_cast<TkvLDG511S *>(CreateModule(QStringLiteral("TkvLDG511S")));
-    w->Account = account;
-    w->Year = year;
-    w->CompareYear = compareYear;
-    w->SetSignMode(mode);
-    w->ShowModule();
 }
 
 // ---- drill-down and listing

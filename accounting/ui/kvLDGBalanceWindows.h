@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "accounting/kvLDGSaldosMensuales.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "reports/ui/fwModLRep.h"
 
@@ -46,9 +47,6 @@ private:
     QList<QAction *> m_modeActions;
     QChar m_mode = u'S';
 };
-
-// Opens the monthly balances of an account for two years.
-void OpenMonthlyBalances(const QString &account, int year, int compareYear, QChar mode);
 
 // "Detalle Saldo": the caller adds field filters before showing it, or
 // opens it by class name with a trial balance's drill-down key (its filters
