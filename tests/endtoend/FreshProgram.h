@@ -128,6 +128,14 @@ protected:
             return nullptr;
         }
         const QString className = ModuleClassOfCode(code);
+        W *found = shownWindow<W>(className);
+        if (!found)
+            ADD_FAILURE() << "the menu entry " << code.toStdString() << " opened no " << className.toStdString();
+        return found;
+    }
+    // The window of class `className` once it shows; none when it does not.
+    template<class W> W *shownWindow(const QString &className)
+    {
         W *found = nullptr;
         test::waitUntil([&] {
             for (QMdiSubWindow *sub : m_form.mdiArea()->subWindowList())
@@ -136,8 +144,6 @@ protected:
                     found = w;
             return found != nullptr;
         });
-        if (!found)
-            ADD_FAILURE() << "the menu entry " << code.toStdString() << " opened no " << className.toStdString();
         return found;
     }
     void close(TfwModuleForm *w)
