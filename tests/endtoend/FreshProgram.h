@@ -17,7 +17,6 @@
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/util/fwServices.h"
 #include "shell/core/MenuTree.h"
-#include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 #include "tests/shell/app/FreshInstallation.h"
 #include "tests/shell/app/UserGestures.h"

@@ -1,26 +1,24 @@
 // The ledger's balance listings walked from the menu of a new installation
 // at 1280x800, as a user does: the first company with the model chart, a
-// few journal entries in two months of its fiscal year and one of the year
-// before (written on the test's connection), then "Balance Sumas y Saldos",
-// "Listado de Saldos", "Comparativos" and "Diario Resumido" opened by
-// clicks on the menu, their parameters typed into the sheet or chosen in
-// the months selector, run with "Visualizar", and the rows the screen shows
-// checked against the entries; a cell double-clicked opens what lies
-// behind its figure.
-#include <QAbstractButton>
+// few journal entries in three months of its fiscal year and one of the
+// year before (written on the test's connection), then "Balance Sumas y
+// Saldos", "Listado de Saldos", "Comparativos" and "Diario Resumido" opened
+// by clicks on the menu, their parameters typed into the sheet, picked from
+// its list or chosen in the months selector, run with "Visualizar", and the
+// rows the screen shows checked against the entries; a cell double-clicked
+// opens what lies behind its figure.
 #include <QGroupBox>
 #include <QRadioButton>
 
-#include "accounting/kvLDGSaldosMensuales.h"
-#include "framework/forms/ui/fwDBGrids.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGMeses.h"
-#include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwDBGrids.h"
 #include "framework/util/fwClass.h"
 #include "reports/ui/ReportEngineViewer.h"
 #include "reports/ui/fwModLRep.h"
 #include "reports/ui/fwModulLReport.h"
 #include "tests/endtoend/FreshProgram.h"
+#include "tests/framework/forms/ui/ModalAnswers.h"
 
 #include <gtest/gtest.h>
 
