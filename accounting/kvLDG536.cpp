@@ -135,7 +135,7 @@ TqrLDGReport::TqrLDGReport(QObject *owner, TfwConnection *connection, const TfwC
         TfwInputField::vtInteger, kSummaryJournalPeriodGroup, QStringLiteral("Periodo Cálculo"));
     year->SetValue(QDate::currentDate().year());
     year->SetLookupClass(QStringLiteral("TluLDGEjercicios"));
-    TfwInputField *months = Options()->Add(QStringLiteral("Meses"), QStringLiteral("Mes"), TfwInputField::vtTextButton,
+    TfwInputField *months = Options()->Add(QStringLiteral("Meses"), QStringLiteral("Mes"), TfwInputField::vtText,
         kSummaryJournalPeriodGroup, QStringLiteral("Periodo Cálculo"));
     months->SetValue(QStringLiteral("00..12"));
     FillMonthRangeChoices(&months->GetItems());

@@ -120,7 +120,7 @@ void TqrLDGBalances::addOptions()
         period, QStringLiteral("Periodo"));
     year->SetValue(QDate::currentDate().year());
     year->SetLookupClass(QStringLiteral("TluLDGEjercicios"));
-    TfwInputField *months = o->Add(QStringLiteral("Meses"), QStringLiteral("Mes"), TfwInputField::vtTextButton, period,
+    TfwInputField *months = o->Add(QStringLiteral("Meses"), QStringLiteral("Mes"), TfwInputField::vtText, period,
         QStringLiteral("Periodo Cálculo"));
     months->SetValue(QStringLiteral("00..12"));
     FillMonthRangeChoices(&months->GetItems());

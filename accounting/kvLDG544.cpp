@@ -89,7 +89,7 @@ TqrLDGComparativo::TqrLDGComparativo(QObject *owner, TfwConnection *connection, 
         = Options()->Add(QStringLiteral("Ejercicio Anterior"), QStringLiteral("Ejercicio2"), TfwInputField::vtInteger);
     year2->SetValue(year - 1);
     year2->SetLookupClass(QStringLiteral("TluLDGEjercicios"));
-    TfwInputField *months = Options()->Add(QStringLiteral("Meses"), QStringLiteral("Mes"), TfwInputField::vtTextButton);
+    TfwInputField *months = Options()->Add(QStringLiteral("Meses"), QStringLiteral("Mes"), TfwInputField::vtText);
     months->SetValue(QStringLiteral("00..12"));
     FillMonthRangeChoices(&months->GetItems());
     months->OnButtonClick = [this](TfwInputField &) { ChooseMonths(); };

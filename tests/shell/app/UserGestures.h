@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -206,24 +207,64 @@ inline bool clickCell(QAbstractItemView *view, const QModelIndex &cell)
     return view->viewport()->rect().contains(centre) && clickOnScreen(view->viewport(), centre);
 }
 
-// The value of the sheet's row captioned `caption` clicked and `text`
-// typed over what its editor shows. The editor keeps the text until the
-// user leaves it, as a click on a button does. False when no such row is
-// on the screen or it takes no typing.
-inline bool typeIntoSheet(TfwCustomDataSheet *sheet, const QString &caption, const QString &text)
+// The value of the sheet's row captioned `caption` clicked: its editor's
+// line, with the focus; none when no such row is on the screen or it
+// takes no typing.
+inline QLineEdit *clickSheetValue(TfwCustomDataSheet *sheet, const QString &caption)
 {
     int row = -1;
     for (int r = 0; r < sheet->RowCount() && row < 0; ++r)
         if (sheet->RowNode(r)->GetCaption() == caption)
             row = r;
     if (row < 0)
-        return false;
+        return nullptr;
     const int y = (row - sheet->verticalScrollBar()->value()) * sheet->RowHeight() + sheet->RowHeight() / 2;
     const QPoint at(sheet->CaptionWidth() + 4, y);
     if (!sheet->viewport()->rect().contains(at) || !clickOnScreen(sheet->viewport(), at))
-        return false;
+        return nullptr;
     QLineEdit *line = sheet->EditorLine();
-    if (!line || !line->hasFocus())
+    return line && line->hasFocus() ? line : nullptr;
+}
+
+// The "…" button of the sheet's editor clicked, as on the value of a
+// parameter chosen in a window of its own. False when the editor shows none.
+inline bool clickSheetEditorButton(TfwCustomDataSheet *sheet)
+{
+    for (QToolButton *b : sheet->findChildren<QToolButton *>(QStringLiteral("ellipsisButton")))
+        if (b->isVisible())
+            return clickOnScreen(b, b->rect().center());
+    return false;
+}
+
+// The value of the sheet's row captioned `caption` picked from the list
+// its editor drops with Alt+Down: the item `item` clicked, before the
+// queued events are processed (see dropDown). False when the row, its list
+// or the item is not there.
+inline bool pickInSheet(TfwCustomDataSheet *sheet, const QString &caption, const QString &item)
+{
+    QLineEdit *line = clickSheetValue(sheet, caption);
+    auto *editor = line ? qobject_cast<TfwDBGridInplaceEdit *>(line->parentWidget()) : nullptr;
+    if (!editor)
+        return false;
+    QTest::keyClick(line, Qt::Key_Down, Qt::AltModifier);
+    QListWidget *list = editor->DroppedDown() ? editor->ItemList() : nullptr;
+    const QList<QListWidgetItem *> found = list ? list->findItems(item, Qt::MatchExactly) : QList<QListWidgetItem *>();
+    if (found.isEmpty())
+        return false;
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.first()).center());
+    settle();
+    return true;
+}
+
+// The value of the sheet's row captioned `caption` clicked and `text`
+// typed over what its editor shows. The editor keeps the text until the
+// user leaves it, as a click on a button does. False when no such row is
+// on the screen or it takes no typing.
+inline bool typeIntoSheet(TfwCustomDataSheet *sheet, const QString &caption, const QString &text)
+{
+    QLineEdit *line = clickSheetValue(sheet, caption);
+    if (!line)
         return false;
     QTest::keyClick(line, Qt::Key_Home);
     QTest::keyClick(line, Qt::Key_End, Qt::ShiftModifier);
