@@ -125,14 +125,14 @@ void TqrLDGBalances::addOptions()
     months->SetValue(QStringLiteral("00..12"));
     FillMonthRangeChoices(&months->GetItems());
     months->OnButtonClick = [this](TfwInputField &) { ChooseMonths(); };
-    TfwInputField *centre = o->Add(QStringLiteral("Centro"), QStringLiteral("Centro"), TfwInputField::vtTextButton,
-        analytics, QStringLiteral("Analítica"));
+    TfwInputField *centre = o->Add(QStringLiteral("Centro"), QStringLiteral("Centro"), TfwInputField::vtText, analytics,
+        QStringLiteral("Analítica"));
     centre->SetValue(QString());
     centre->OnButtonClick = [this](TfwInputField &) { ChooseCentres(); };
     o->Add(QStringLiteral("Imputar Indirectos"), QStringLiteral("ImputarIndirectos"), TfwInputField::vtBoolean,
          analytics, QStringLiteral("Analítica"))
         ->SetValue(false);
-    TfwInputField *levels = o->Add(QStringLiteral("Niveles"), QStringLiteral("Niveles"), TfwInputField::vtTextButton);
+    TfwInputField *levels = o->Add(QStringLiteral("Niveles"), QStringLiteral("Niveles"), TfwInputField::vtText);
     levels->SetValue(QString());
     levels->OnButtonClick = [this](TfwInputField &) { ChooseLevels(); };
     o->Add(QStringLiteral("Solo con Movimientos"), QStringLiteral("SoloConMovimiento"), TfwInputField::vtBoolean)

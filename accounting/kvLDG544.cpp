@@ -93,15 +93,14 @@ TqrLDGComparativo::TqrLDGComparativo(QObject *owner, TfwConnection *connection, 
     months->SetValue(QStringLiteral("00..12"));
     FillMonthRangeChoices(&months->GetItems());
     months->OnButtonClick = [this](TfwInputField &) { ChooseMonths(); };
-    TfwInputField *levels
-        = Options()->Add(QStringLiteral("Niveles"), QStringLiteral("Niveles"), TfwInputField::vtTextButton);
+    TfwInputField *levels = Options()->Add(QStringLiteral("Niveles"), QStringLiteral("Niveles"), TfwInputField::vtText);
     levels->SetValue(QString());
     levels->OnButtonClick = [this](TfwInputField &) { ChooseLevels(); };
     Options()
         ->Add(QStringLiteral("Solo con Movimientos"), QStringLiteral("SoloConMovimiento"), TfwInputField::vtBoolean)
         ->SetValue(false);
     TfwInputField *centre
-        = Options()->Add(QStringLiteral("Analítica Centro"), QStringLiteral("Centro"), TfwInputField::vtTextButton);
+        = Options()->Add(QStringLiteral("Analítica Centro"), QStringLiteral("Centro"), TfwInputField::vtText);
     centre->SetValue(QString());
     centre->OnButtonClick = [this](TfwInputField &) { ChooseCentres(); };
     Options()

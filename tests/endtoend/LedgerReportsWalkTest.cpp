@@ -335,6 +335,25 @@ TEST_F(LedgerReportsWalkTest, BalancesListingOfTheMonthsChosenInTheSelector)
     noErrors("cerrar");
 }
 
+// The levels and the centre, text options with a button, take what the
+// user types as well: in the trial balance and in the comparative (each
+// value kept once the user moves on to the next).
+TEST_F(LedgerReportsWalkTest, LevelsAndCentreAreTypedAsWellAsChosen)
+{
+    for (const auto &[code, centre] : {std::pair {"LDG541", "Centro"}, std::pair {"LDG544", "Analítica Centro"}}) {
+        auto *w = fromMenu<TfwModuleLinesReport>(QString::fromLatin1(code));
+        ASSERT_NE(w, nullptr) << code;
+        typeParameters(w,
+            {{QStringLiteral("Niveles"), QStringLiteral("1;2")}, {QString::fromUtf8(centre), QStringLiteral("A01")},
+                {QStringLiteral("Meses"), QStringLiteral("00..12")}});
+        EXPECT_EQ(sheetText(w, QStringLiteral("Niveles")), QStringLiteral("1;2")) << code;
+        EXPECT_EQ(sheetText(w, QString::fromUtf8(centre)), QStringLiteral("A01")) << code;
+        w->close();
+        test::settle();
+    }
+    noErrors("niveles");
+}
+
 // "Comparativos": this year against the one before over January to March
 // chosen in the months selector, the two years typed. The bank and the
 // sales hold both years' figures; a double-click on the bank's balance
