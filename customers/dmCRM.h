@@ -26,10 +26,6 @@ bool CRMActividadesPorRuta();
 // The switch under the installation's registry key (0 or missing: off).
 bool ReadCRMActividadesPorRuta(const QString &installationKey);
 
-// A time of day kept as hours x 100 + minutes: shown "HH:MM" (empty when
-// NULL), edited as 4 digits, and a value other than 0 that is no time of day
-// is refused with "Valor Incorrecto" (the field keeps its value).
-void MakeHHMMField(dataset::Field &field);
 // The moment `date` (its day) at `hhmm`; an impossible time counts as 00:00.
 QDateTime DateAtHHMM(const QDateTime &date, int hhmm);
 

@@ -1,5 +1,6 @@
 #include "documents/DocumentLines.h"
 
+#include "documents/LineAttributes.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::documents {
@@ -23,36 +24,19 @@ TfwField TdcProductLine::ProductField()
 
 void TdcProductLine::AddProductLineFields(const TkvRegistroEmpresa &company)
 {
+    // The attributes 1 to 3 offer the values of the line's product.
+    const auto variant = [&company](TfwStringField **field, int n, const char *list, const char *keys) {
+        TfwField def = ProductAttributeField(field, company, n);
+        def.code = true;
+        def.lookup = list;
+        def.keyFields = keys;
+        return def;
+    };
     AddFields({
-        {.field = &Atributo1,
-            .name = "Atributo1",
-            .label = company.ProAtributoTitulo[1],
-            .code = true,
-            .emptyIsNull = true,
-            .lookup = "TluVariante1",
-            .keyFields = "Producto;Atributo1",
-            .mask = company.ProAtributoMascara[1]},
-        {.field = &Atributo2,
-            .name = "Atributo2",
-            .label = company.ProAtributoTitulo[2],
-            .code = true,
-            .emptyIsNull = true,
-            .lookup = "TluVariante2",
-            .keyFields = "Producto;Atributo2",
-            .mask = company.ProAtributoMascara[2]},
-        {.field = &Atributo3,
-            .name = "Atributo3",
-            .label = company.ProAtributoTitulo[3],
-            .code = true,
-            .emptyIsNull = true,
-            .lookup = "TluVariante3",
-            .keyFields = "Producto;Atributo3",
-            .mask = company.ProAtributoMascara[3]},
-        {.field = &Atributo4,
-            .name = "Atributo4",
-            .label = company.ProAtributoTitulo[4],
-            .emptyIsNull = true,
-            .mask = company.ProAtributoMascara[4]},
+        variant(&Atributo1, 1, "TluVariante1", "Producto;Atributo1"),
+        variant(&Atributo2, 2, "TluVariante2", "Producto;Atributo2"),
+        variant(&Atributo3, 3, "TluVariante3", "Producto;Atributo3"),
+        ProductAttributeField(&Atributo4, company, 4),
         {.field = &Almacen,
             .name = "Almacen",
             .label = QStringLiteral("Almacén"),

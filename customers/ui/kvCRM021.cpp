@@ -15,6 +15,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwQuery.h"
+#include "framework/data/fwTimeOfDayField.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwCalendar.h"

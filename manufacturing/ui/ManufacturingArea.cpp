@@ -1,9 +1,26 @@
 #include "manufacturing/ui/ManufacturingArea.h"
 
+#include <QMenu>
+
+#include "framework/forms/ui/fwGridEditor.h"
+#include "manufacturing/dmProduccion.h"
+#include "manufacturing/dmProduccionMaquinas.h"
+
 namespace talvo::manufacturing {
 
 void RegisterArea()
 {
+    // The suggestion lists of the order tables' free texts.
+    RegisterLookUpListClass(QStringLiteral("TluDescripcionCab"), &TluDescripcionCab::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluLibreTexto1Cab"), &TluLibreTexto1Cab::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluLibreTexto2Cab"), &TluLibreTexto2Cab::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluLibreClave1Cab"), &TluLibreClave1Cab::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluLibreClave2Cab"), &TluLibreClave2Cab::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluIncidencias"), &TluIncidencias::staticMetaObject);
+    // Sections and the machine-planning masters.
+    RegisterLookUpListClass(QStringLiteral("TluSecciones"), &TluSecciones::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluProduccionMaquinas"), &TluProduccionMaquinas::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluProduccionIncidencias"), &TluProduccionIncidencias::staticMetaObject);
 }
 
 } // namespace talvo::manufacturing

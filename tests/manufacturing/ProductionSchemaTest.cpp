@@ -24,9 +24,9 @@ TEST(ProductionSchemaTest, DeletingAHeaderTakesEveryDependantWithIt)
         "INSERT INTO OrdenesProduccionHoras (Empresa, Numero, Fecha) VALUES (1, 'OP1', now()), (1, 'OP2', now());"
         "INSERT INTO OrdenesProduccionExp (Empresa, Numero) VALUES (1, 'OP1'), (1, 'OP2');"
         "DELETE FROM OrdenesProduccionCab WHERE Empresa = 1 AND Numero = 'op1';"));
-    for (const char *table : {"OrdenesProduccionCabComponentes", "OrdenesProduccionCon", "OrdenesProduccionEnt",
-             "OrdenesProduccionPalets", "OrdenesProduccionIncidencias", "OrdenesProduccionHoras",
-             "OrdenesProduccionExp"}) {
+    for (const char *table :
+        {"OrdenesProduccionCabComponentes", "OrdenesProduccionCon", "OrdenesProduccionEnt", "OrdenesProduccionPalets",
+            "OrdenesProduccionIncidencias", "OrdenesProduccionHoras", "OrdenesProduccionExp"}) {
         const QString name = QString::fromLatin1(table);
         const int kept = name == QLatin1String("OrdenesProduccionCabComponentes") ? 2 : 1;
         EXPECT_EQ(db.rowCount(name), kept) << table;
