@@ -249,7 +249,9 @@ CREATE TABLE OrdenesProduccionHoras (
 )
 GO
 -- The running number of an order's hours, under a lock per order so that two
--- users adding hours to one order at once get distinct numbers.
+-- users adding hours to one order at once get distinct numbers. The row's
+-- number is left for the inserting session to read back (talvo_filled_key;
+-- the column is marked 'talvo:filled').
 CREATE FUNCTION OrdenesProduccionHoras_Contador() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -258,12 +260,15 @@ BEGIN
     SELECT coalesce(max(h.Contador), 0) + 1 INTO NEW.Contador
       FROM OrdenesProduccionHoras h WHERE h.Empresa = NEW.Empresa AND h.Numero = NEW.Numero;
   END IF;
+  PERFORM talvo_set_filled_key('OrdenesProduccionHoras', 'Contador', NEW.Contador::text);
   RETURN NEW;
 END
 $$
 GO
 CREATE TRIGGER OrdenesProduccionHoras_Contador BEFORE INSERT ON OrdenesProduccionHoras
   FOR EACH ROW EXECUTE FUNCTION OrdenesProduccionHoras_Contador()
+GO
+COMMENT ON COLUMN OrdenesProduccionHoras.Contador IS 'talvo:filled'
 GO
 
 -- Machine planning: machines, operations, incidence types, and the plans

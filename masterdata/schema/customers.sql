@@ -229,7 +229,8 @@ CREATE TABLE ClientesContactos (
 GO
 -- A contact added without a number takes the customer's next one; the
 -- customer's rows are locked meanwhile, so two users adding at once do not
--- take the same number.
+-- take the same number. The row's number is left for the inserting session
+-- to read back (talvo_filled_key; the column is marked 'talvo:filled').
 CREATE FUNCTION ClientesContactos_Contador() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -238,12 +239,15 @@ BEGIN
     SELECT coalesce(max(c.Contador), 0) + 1 INTO NEW.Contador
       FROM ClientesContactos c WHERE c.Empresa = NEW.Empresa AND c.Cliente = NEW.Cliente;
   END IF;
+  PERFORM talvo_set_filled_key('ClientesContactos', 'Contador', NEW.Contador::text);
   RETURN NEW;
 END
 $$
 GO
 CREATE TRIGGER ClientesContactos_Contador BEFORE INSERT ON ClientesContactos
   FOR EACH ROW EXECUTE FUNCTION ClientesContactos_Contador()
+GO
+COMMENT ON COLUMN ClientesContactos.Contador IS 'talvo:filled'
 GO
 CREATE TABLE ClientesDtos (
   Empresa smallint NOT NULL,

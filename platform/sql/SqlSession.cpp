@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlRecord>
 #include <QSqlResult>
 #include <QTime>
 #include <QTimeZone>
@@ -1167,7 +1168,7 @@ void SqlSession::runCached(QSqlQuery &q, const QString &sql, const std::vector<Q
             name = entry->name;
             prepare = false;
         }
-        if (!prepare && mayDefer && prelude.isEmpty() && !m_identityWanted && m_level > 0 && m_guarded == 0
+        if (!prepare && mayDefer && prelude.isEmpty() && m_readBack.isEmpty() && m_level > 0 && m_guarded == 0
             && m_unguardedWrites > 0 && insertsOneRow(sql)) {
             refuseWhileRunning(statementText);
             refuseWhenUndone(statementText);
@@ -1224,16 +1225,21 @@ int SqlSession::execute(const QString &tsql, const SqlParams &params)
 
 int SqlSession::execute(const QString &tsql, const SqlParams &params, QVariant &identity)
 {
-    m_identity = QVariant();
-    m_identityWanted = true;
-    try {
-        exec(tsql, params);
-    } catch (...) {
-        m_identityWanted = false;
-        throw;
-    }
-    m_identityWanted = false;
-    identity = m_identity;
+    QVariantList row;
+    const int rows = execute(tsql, params, QStringLiteral("SELECT scope_identity()"), row);
+    identity = row.isEmpty() || row.first().isNull() ? QVariant() : row.first();
+    return rows;
+}
+
+int SqlSession::execute(const QString &tsql, const SqlParams &params, const QString &readBack, QVariantList &row)
+{
+    row.clear();
+    m_readBackRow.clear();
+    m_readBack = readBack;
+    const auto done = qScopeGuard([this] { m_readBack.clear(); });
+    exec(tsql, params);
+    row = std::move(m_readBackRow);
+    m_readBackRow.clear();
     return m_rowsAffected < 0 ? 0 : m_rowsAffected;
 }
 
@@ -1395,9 +1401,9 @@ void SqlSession::runGuarded(QSqlQuery &q, const QString &statementText, const QS
     if (!prepare.isEmpty())
         text += prepare + QStringLiteral("; ");
     text += sql;
-    const bool identity = m_identityWanted;
-    if (identity)
-        text += QStringLiteral("; SELECT scope_identity()");
+    const bool readBack = !m_readBack.isEmpty();
+    if (readBack)
+        text += QStringLiteral("; ") + m_readBack;
     const int ran = runStoppable(q, text, headCommands + (prepare.isEmpty() ? 0 : 1));
     if (ran >= 0) {
         m_prepared = !prepare.isEmpty() && ran > headCommands;
@@ -1405,11 +1411,13 @@ void SqlSession::runGuarded(QSqlQuery &q, const QString &statementText, const QS
     }
     m_prepared = !prepare.isEmpty();
     m_rowsAffected = q.numRowsAffected();
-    if (identity) {
+    if (readBack) {
+        m_readBackRow.clear();
         if (!q.nextResult())
             fail(q, true);
-        if (q.next() && !q.value(0).isNull())
-            m_identity = q.value(0);
+        if (q.next())
+            for (int i = 0, n = q.record().count(); i < n; ++i)
+                m_readBackRow << q.value(i);
     }
     if (guarded && !shares) {
         m_pending.push_back({Pending::Kind::ReleaseStatement, m_level, {}, {}});

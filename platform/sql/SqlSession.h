@@ -287,6 +287,12 @@ public:
     // The same for an insert, handing back in `identity` what lastIdentity()
     // would answer after it, read in the same round trip.
     int execute(const QString &tsql, const SqlParams &params, QVariant &identity);
+    // The same for an insert followed, in its round trip and transaction, by
+    // `readBack`: a query of one row in the server's own SQL, without values,
+    // built by the platform from catalogue names (the identity and the keys
+    // the table's triggers filled in). Its row's values land in `row`, empty
+    // when it gave none; its failure undoes the insert with it.
+    int execute(const QString &tsql, const SqlParams &params, const QString &readBack, QVariantList &row);
     // First column of the first row, or an invalid QVariant when no row.
     QVariant scalar(const QString &tsql, const SqlParams &params = {});
     // Prepares a statement once for repeated runs (translated through the cache).
@@ -368,10 +374,10 @@ private:
     bool m_prepared = false; // the last runGuarded prepared its statement
     // The last runGuarded failed and left the transaction as it was before.
     bool m_failureUndone = false;
-    // Set while a statement is to be followed by SELECT scope_identity(),
-    // whose answer lands in m_identity.
-    bool m_identityWanted = false;
-    QVariant m_identity;
+    // Set while a statement is to be followed by a read-back query (SELECT
+    // scope_identity(), ...), whose row lands in m_readBackRow.
+    QString m_readBack;
+    QVariantList m_readBackRow;
     StopScope *m_stopScope = nullptr; // the innermost alive
     bool m_running = false; // a statement runs on the scope's helper thread
     const SqlCancel *m_runningCancel = nullptr; // its cancel request

@@ -132,6 +132,36 @@ TEST_F(ProductionPlanningTablesTest, HoursTotalFollowsTheTimesAndAnEndBeforeTheS
         (QStringList {QStringLiteral("1 9.5"), QStringLiteral("2 0.3333")}));
 }
 
+// The number the database gives a row of hours reaches the component, so the
+// row just added is edited, posted again and deleted as it stands.
+TEST_F(ProductionPlanningTablesTest, HoursJustAddedAreEditedAndDeletedByTheirNumber)
+{
+    auto *hours = create<TdcOrdenesProduccionHoras>();
+    hours->SelectAll();
+    const auto add = [&](const char *order) {
+        hours->Append();
+        hours->Numero->setAsString(QString::fromLatin1(order));
+        hours->Fecha->setAsDateTime(kStart);
+        hours->NumeroOperarios->setAsFloat(1);
+        hours->HoraInicio->setAsInteger(800);
+        hours->HoraFin->setAsInteger(1000);
+        hours->Post();
+        return hours->Contador->AsInteger();
+    };
+    EXPECT_EQ(add("OP1"), 1);
+    EXPECT_EQ(add("OP2"), 1);
+    EXPECT_EQ(add("OP1"), 2);
+    hours->Edit();
+    hours->HoraFin->setAsInteger(1130);
+    EXPECT_NO_THROW(hours->Post());
+    const QString rows = QStringLiteral(
+        "SELECT Numero || '/' || Contador || ' ' || TotalHoras FROM OrdenesProduccionHoras ORDER BY Numero, Contador");
+    EXPECT_EQ(column(rows),
+        (QStringList {QStringLiteral("OP1/1 2"), QStringLiteral("OP1/2 3.5"), QStringLiteral("OP2/1 2")}));
+    EXPECT_NO_THROW(hours->Delete());
+    EXPECT_EQ(column(rows), (QStringList {QStringLiteral("OP1/1 2"), QStringLiteral("OP2/1 2")}));
+}
+
 TEST_F(ProductionPlanningTablesTest, HoursWithoutATimeShowMidnight)
 {
     auto *hours = create<TdcOrdenesProduccionHoras>();

@@ -785,19 +785,39 @@ TEST_F(ClientesTest, ContactsAreNumberedPerCustomerByTheDatabase)
 {
     auto *dc = create<TdcClientesContactos>();
     dc->SelectAll();
+    QList<int> shown;
     for (int customer : {5, 5, 6, 5}) {
         dc->Append();
         dc->Cliente->setAsInteger(customer);
         dc->Nombre->setAsString(QStringLiteral("Contacto"));
         dc->Post();
+        shown << dc->Contador->AsInteger();
     }
-    QSqlQuery q(s_db->connection());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Cliente, Contador FROM ClientesContactos ORDER BY Cliente, Contador")));
-    QStringList rows;
-    while (q.next())
-        rows << q.value(0).toString() + u'/' + q.value(1).toString();
-    EXPECT_EQ(rows,
-        QStringList({QStringLiteral("5/1"), QStringLiteral("5/2"), QStringLiteral("5/3"), QStringLiteral("6/1")}));
+    EXPECT_EQ(shown, (QList<int> {1, 2, 1, 3}));
+    const auto rows = [this] {
+        QSqlQuery q(s_db->connection());
+        EXPECT_TRUE(q.exec(
+            QStringLiteral("SELECT Cliente, Contador, Nombre FROM ClientesContactos ORDER BY Cliente, Contador")));
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString() + u'/' + q.value(1).toString() + u'=' + q.value(2).toString();
+        return out;
+    };
+    EXPECT_EQ(rows(),
+        QStringList({QStringLiteral("5/1=Contacto"), QStringLiteral("5/2=Contacto"), QStringLiteral("5/3=Contacto"),
+            QStringLiteral("6/1=Contacto")}));
+    // The contact just added is found by its number: edited, posted again
+    // and deleted without reading it again.
+    dc->Edit();
+    dc->Nombre->setAsString(QStringLiteral("Rosa"));
+    EXPECT_NO_THROW(dc->Post());
+    dc->Edit();
+    dc->Departamento->setAsString(QStringLiteral("Compras"));
+    EXPECT_NO_THROW(dc->Post());
+    EXPECT_EQ(rows().value(2), QStringLiteral("5/3=Rosa"));
+    EXPECT_NO_THROW(dc->Delete());
+    EXPECT_EQ(rows(),
+        QStringList({QStringLiteral("5/1=Contacto"), QStringLiteral("5/2=Contacto"), QStringLiteral("6/1=Contacto")}));
 }
 
 TEST_F(ClientesTest, NavigationInCodeOrder)

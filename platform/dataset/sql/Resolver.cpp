@@ -8,6 +8,7 @@
 
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DatabaseError.h"
+#include "platform/sql/SqlLiteral.h"
 #include "platform/sql/SqlSession.h"
 
 namespace talvo::dataset {
@@ -82,7 +83,8 @@ const Resolver::TableInfo &Resolver::tableInfo(const QString &table)
         "SELECT a.attname, (a.attidentity <> '' OR COALESCE(pg_get_expr(d.adbin, d.adrelid), '') LIKE 'nextval(%') "
         "AS ident, COALESCE(array_position(i.indkey::int2[], a.attnum) - array_lower(i.indkey::int2[], 1) + 1, 0) "
         "AS keypos, CASE WHEN a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) THEN a.atttypmod - 4 ELSE 0 END "
-        "AS maxlen "
+        "AS maxlen, col_description(c.oid, a.attnum) = 'talvo:filled' AS filled, "
+        "format_type(a.atttypid, a.atttypmod) AS type "
         "FROM pg_class c "
         "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
         "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
@@ -104,6 +106,8 @@ const Resolver::TableInfo &Resolver::tableInfo(const QString &table)
             keys.insert(pos, col);
         if (const int length = q.value(3).toInt(); length > 0)
             info.maxLength.insert(col, length);
+        if (q.value(4).toBool())
+            info.filled.insert(col, q.value(5).toString());
     }
     if (info.columns.isEmpty())
         throw DatabaseError(QStringLiteral("Invalid object name '%1'.").arg(table));
@@ -149,6 +153,22 @@ const Resolver::Layout &Resolver::layout(const DataSet &ds, const TableInfo &inf
     }
     for (const QString &k : info.keyColumns)
         l.keyFields << fieldIndexOf(ds, k);
+    // The identity first, then each filled-in key the data set shows, cast
+    // back to its column's type.
+    QStringList readBack;
+    if (!info.identity.isEmpty())
+        readBack << QStringLiteral("scope_identity()");
+    const QList<Field *> &fields = ds.Fields();
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString col = fields[i]->FieldName().toLower();
+        if (l.columns[i].isEmpty() || l.identity[i] || !info.filled.contains(col))
+            continue;
+        l.filledFields << int(i);
+        readBack << QStringLiteral("talvo_filled_key(%1, %2)::%3")
+                        .arg(sql::quotedString(info.name.toLower()), sql::quotedString(col), info.filled.value(col));
+    }
+    if (!readBack.isEmpty())
+        l.readBack = QStringLiteral("SELECT ") + readBack.join(QStringLiteral(", "));
     m_layout = std::move(l);
     return m_layout;
 }
@@ -214,13 +234,14 @@ void Resolver::post(const DataSet &ds, QList<QVariant> &values, const QList<QVar
                                          markers.join(QStringLiteral(", "))));
         }
         m_lastStatement = *it;
-        QVariant id;
+        QVariantList given;
+        int rows = 0;
         try {
-            if (info.identity.isEmpty()) {
+            if (l.readBack.isEmpty()) {
                 m_session.execute(m_lastStatement, params);
                 return;
             }
-            m_session.execute(m_lastStatement, params, id);
+            rows = m_session.execute(m_lastStatement, params, l.readBack, given);
         } catch (const sql::SqlError &) {
             QList<int> written;
             for (qsizetype i = 0; i < fields.size(); ++i)
@@ -228,9 +249,20 @@ void Resolver::post(const DataSet &ds, QList<QVariant> &values, const QList<QVar
                     written << int(i);
             rethrowNamingField(ds, l, info, values, written);
         }
-        for (qsizetype i = 0; i < fields.size(); ++i)
-            if (l.identity[i] && id.isValid())
-                values[i] = fields[i]->convert(id);
+        qsizetype n = 0;
+        if (!info.identity.isEmpty()) {
+            const QVariant id = given.value(n++);
+            for (qsizetype i = 0; i < fields.size(); ++i)
+                if (l.identity[i] && id.isValid() && !id.isNull())
+                    values[i] = fields[i]->convert(id);
+        }
+        // A trigger's value is the row's only when the insert wrote the row
+        // (a trigger of its own may have skipped it).
+        for (const int i : l.filledFields) {
+            const QVariant v = given.value(n++);
+            if (rows == 1 && v.isValid() && !v.isNull())
+                values[i] = fields[i]->convert(v);
+        }
         return;
     }
     QList<int> changed;

@@ -25,7 +25,10 @@ class DataSet;
 // changed or deleted by another user is not overwritten: the statement
 // touches no row and the post fails with RowNotLocatedError, leaving the
 // data set in its edit state. Identity columns are left to the database and
-// read back after an insert. A text longer than its column (what the user
+// read back after an insert; so is a key column a trigger fills in (its
+// comment reads 'talvo:filled') when the row leaves it empty, and the value
+// the trigger kept is read back whenever the row gives one (the trigger
+// replaces a 0). A text longer than its column (what the user
 // typed: the program's own copies are cut by the field) fails with
 // ValueTooLongError naming the field.
 class Resolver final {
@@ -37,7 +40,8 @@ public:
     void setTableName(const QString &table) { m_table = table; }
     QString tableName(const DataSet &ds) const;
 
-    // `values`/`oldValues` in field order; an insert may fill identity values.
+    // `values`/`oldValues` in field order; an insert may fill identity and
+    // filled-in key values.
     void post(const DataSet &ds, QList<QVariant> &values, const QList<QVariant> &oldValues, bool inserting);
     void remove(const DataSet &ds, const QList<QVariant> &values);
 
@@ -50,6 +54,9 @@ public:
         QSet<QString> columnSet; // the same, to look up
         QStringList keyColumns; // lower case, key order
         QSet<QString> identity;
+        // Columns a trigger fills in, and their types as the server writes
+        // them (for the read-back's cast).
+        QHash<QString, QString> filled;
         QHash<QString, int> maxLength; // characters of the varchar columns
     };
     const TableInfo &tableInfo(const QString &table);
@@ -58,7 +65,10 @@ private:
     // What the writes of the data set's fields need, worked out once per
     // layout of its fields: each field's column (bracketed; empty when the
     // field is not one of the table's), whether the server gives its value,
-    // the field of each key column (-1: missing) and the statements built.
+    // the field of each key column (-1: missing), the query reading back
+    // after an insert what the server gave (empty: none) with the field of
+    // each filled-in key it reads after the identity, and the statements
+    // built.
     struct Layout {
         bool valid = false;
         std::tuple<const DataSet *, quint64, quint64> key = {};
@@ -66,6 +76,8 @@ private:
         QStringList columns;
         QList<bool> identity;
         QList<int> keyFields;
+        QString readBack;
+        QList<int> filledFields;
         QHash<QByteArray, QString> statements;
     };
     const Layout &layout(const DataSet &ds, const TableInfo &info);

@@ -144,6 +144,31 @@ EXCEPTION WHEN object_not_in_prerequisite_state THEN
 END
 $$
 GO
+-- Keys the database fills in: a BEFORE INSERT trigger that numbers a key
+-- column (its comment reads 'talvo:filled') leaves the row's value with
+-- talvo_set_filled_key, and the session that inserted the row reads it back
+-- with talvo_filled_key right after the insert. The value is kept in a
+-- setting of the session's own transaction, one per table and column, so no
+-- other session's, table's or transaction's value can be read; reading it
+-- clears it. lastval() and so scope_identity() are left alone.
+CREATE FUNCTION talvo_set_filled_key(tab text, col text, val text) RETURNS void LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  PERFORM set_config('talvo_filled.' || lower(tab) || '.' || lower(col), coalesce(val, ''), true);
+END
+$$
+GO
+CREATE FUNCTION talvo_filled_key(tab text, col text) RETURNS text LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+  name text := 'talvo_filled.' || lower(tab) || '.' || lower(col);
+  val text := nullif(current_setting(name, true), '');
+BEGIN
+  IF val IS NOT NULL THEN
+    PERFORM set_config(name, '', true);
+  END IF;
+  RETURN val;
+END
+$$
+GO
 -- SET DATEFIRST of the session (SQL Server's default is 7, Sunday).
 CREATE FUNCTION talvo_datefirst() RETURNS integer LANGUAGE sql STABLE PARALLEL SAFE
 AS $$SELECT coalesce(nullif(current_setting('talvo.datefirst', true), '')::integer, 7)$$

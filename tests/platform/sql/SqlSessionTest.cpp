@@ -984,6 +984,34 @@ TEST_F(Session, RowsAffectedAndIdentity)
     s().RollbackTrans();
 }
 
+// A read-back query rides with the insert: its row comes back whole, in and
+// out of a transaction; when it fails the insert goes with it and the
+// transaction carries on.
+TEST_F(Session, InsertReadsBackTheRowOfItsQuery)
+{
+    const QString add = QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)");
+    QVariantList row;
+    EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), QStringLiteral("fuera")}},
+                  QStringLiteral("SELECT count(*), max(nombre) FROM fx.nombres"), row),
+        1);
+    EXPECT_EQ(row, (QVariantList {1, QStringLiteral("fuera")}));
+    s().BeginTrans();
+    EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), QStringLiteral("dentro")}},
+                  QStringLiteral("SELECT string_agg(nombre, ',' ORDER BY nombre) FROM fx.nombres"), row),
+        1);
+    EXPECT_EQ(row, (QVariantList {QStringLiteral("dentro,fuera")}));
+    EXPECT_EQ(
+        s().execute(add, {{QStringLiteral("N"), QStringLiteral("nada")}}, QStringLiteral("SELECT 1 WHERE false"), row),
+        1);
+    EXPECT_TRUE(row.isEmpty());
+    EXPECT_THROW(
+        s().execute(add, {{QStringLiteral("N"), QStringLiteral("perdida")}}, QStringLiteral("SELECT 1 / 0"), row),
+        SqlError);
+    EXPECT_EQ(s().scalar(QStringLiteral("SELECT count(*) FROM Nombres WHERE Nombre = 'perdida'")).toInt(), 0);
+    s().CommitTrans();
+    EXPECT_EQ(committedNames(), 3);
+}
+
 TEST_F(Session, PreparedStatementRunsWithNewValues)
 {
     auto st = s().prepare(QStringLiteral("SELECT Nombre FROM Clientes WHERE Empresa = :PARAM_EMPRESA AND Codigo = "
