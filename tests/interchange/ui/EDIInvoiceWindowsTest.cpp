@@ -10,6 +10,7 @@
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/data/fwBookmarkList.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "interchange/ui/InterchangeArea.h"
 #include "interchange/ui/kvVE435.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
@@ -94,6 +95,8 @@ TEST_F(EDIInvoiceWindowsTest, TheInvoiceSendListsPendingInvoicesAndSendsTheTicke
             + QStringLiteral("|&Imprimir,&No Imprimir")}));
     EXPECT_TRUE(QFile::exists(path("CABFAC.TXT")));
     EXPECT_TRUE(QFile::exists(path("salida.flg")));
+    sender->BeforePrintGrid();
+    EXPECT_EQ(sender->GridPanel()->TitleLines(), QStringList({QStringLiteral("EDI Envio Facturas")}));
     QFile::remove(path("salida.flg"));
     // Sent: no longer pending.
     sender->NextButton()->click();
@@ -126,6 +129,11 @@ TEST_F(EDIInvoiceWindowsTest, TheRelationNeedsItsPeriodAndPointThenSendsOneRelat
                          .arg(w->RelationNumber())
                          .arg(QDir(m_folder.path()).path())}));
     EXPECT_TRUE(QFile::exists(path("CABREL.TXT")));
+    // The printed list's titles.
+    w->BeforePrintGrid();
+    EXPECT_EQ(w->GridPanel()->TitleLines(),
+        QStringList({QStringLiteral("Nº Relación: %1").arg(w->RelationNumber()),
+            QStringLiteral("Periodo Relación: 01-03-2024..01-03-2024"), QStringLiteral("P. Operacional: PO1 Tienda")}));
 }
 
 } // namespace
