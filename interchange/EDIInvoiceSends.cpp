@@ -200,6 +200,13 @@ QDate TEDIInvoiceSend::today() const
 void TEDIInvoiceSend::Send(const QStringList &invoices, const QString &folder, QString &writtenFolder)
 {
     m_records.Clear();
+    const int company = m_context.Company;
+    m_supplier = {GetCompanyParameter(&m_connection, company, QStringLiteral("NombreFiscal")),
+        GetCompanyParameter(&m_connection, company, QStringLiteral("DomicilioFiscal")),
+        GetCompanyParameter(&m_connection, company, QStringLiteral("Poblacion")),
+        GetCompanyParameter(&m_connection, company, QStringLiteral("CPostal")),
+        GetCompanyParameter(&m_connection, company, QStringLiteral("RegistroMercantil")),
+        CompanySettings(m_connection, m_context)->NIF};
     TfwTransaction transaction(m_connection);
     for (const QString &numero : invoices)
         addInvoice(numero);
@@ -321,12 +328,12 @@ void TEDIInvoiceSend::addInvoice(const QString &numero)
         for (size_t i = 0; i < cab.Vencimientos.size() && q.next(); ++i)
             cab.Vencimientos[i] = {row[kEdiBill.FechaVto], row[kEdiBill.ImportePdte]};
     }
-    cab.ProveedorNombre = GetCompanyParameter(&m_connection, company, QStringLiteral("NombreFiscal"));
-    cab.ProveedorDireccion = GetCompanyParameter(&m_connection, company, QStringLiteral("DomicilioFiscal"));
-    cab.ProveedorPoblacion = GetCompanyParameter(&m_connection, company, QStringLiteral("Poblacion"));
-    cab.ProveedorCPostal = GetCompanyParameter(&m_connection, company, QStringLiteral("CPostal"));
-    cab.ProveedorRegistroMercantil = GetCompanyParameter(&m_connection, company, QStringLiteral("RegistroMercantil"));
-    cab.ProveedorNIF = CompanySettings(m_connection, m_context)->NIF;
+    cab.ProveedorNombre = m_supplier.Nombre;
+    cab.ProveedorDireccion = m_supplier.Direccion;
+    cab.ProveedorPoblacion = m_supplier.Poblacion;
+    cab.ProveedorCPostal = m_supplier.CPostal;
+    cab.ProveedorRegistroMercantil = m_supplier.RegistroMercantil;
+    cab.ProveedorNIF = m_supplier.NIF;
     cab.EAN_CentralCompras = eanCentral;
     cab.SuCodigoProveedor = customer[kEdiCustomer.SuCodigo];
 

@@ -46,6 +46,12 @@ private:
     void addInvoice(const QString &numero);
     QDate today() const;
 
+    // The company's own data, read once a send.
+    struct Supplier {
+        QString Nombre, Direccion, Poblacion, CPostal, RegistroMercantil, NIF;
+    };
+    Supplier m_supplier;
+
     TfwConnection &m_connection;
     TfwContext m_context;
     TEDIFacturas m_records;

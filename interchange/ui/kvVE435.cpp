@@ -1,6 +1,7 @@
 #include "interchange/ui/kvVE435.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
@@ -13,6 +14,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwGrids.h"
+#include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmFormasPago.h"
 #include "platform/dataset/core/DataSet.h"
@@ -173,6 +175,11 @@ void TkvVE435::ProcessSelected()
             invoices << invoiceOfRow();
         }
         TEDIInvoiceSend send(*m_connection, SessionContext());
+        std::optional<TfwStatusText> invoice;
+        send.Status = [&invoice](const QString &text) {
+            invoice.reset();
+            invoice.emplace(text);
+        };
         send.Send(invoices, Folder(), written);
     }
     OfferPrint(written, QString());
@@ -264,6 +271,11 @@ void TkvVE431::ProcessSelected()
                 ediFieldText(q, "EnvCodigo"), ediFieldText(q, "CentralCompras"), ediFieldText(q, "EquivalenciaEDI")});
         }
         TEDIInvoiceRelation relation(*m_connection, SessionContext());
+        std::optional<TfwStatusText> invoice;
+        relation.Status = [&invoice](const QString &text) {
+            invoice.reset();
+            invoice.emplace(text);
+        };
         m_relation = relation.Send(rows, Period(), OperationalPoint(), Folder(), written);
     }
     OfferPrint(written, QStringLiteral("Relación de Facturas: ") + QString::number(m_relation));
