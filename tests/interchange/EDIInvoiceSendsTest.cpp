@@ -238,6 +238,22 @@ TEST_F(EDIInvoiceSendsTest, AStoppedInvoiceSendChangesNothing)
     EXPECT_THROW(sendInvoices({QStringLiteral("NOEXISTE")}), EfwDCRecordNotFound);
 }
 
+TEST_F(EDIInvoiceSendsTest, AFileThatCannotBeWrittenLeavesTheFolderAndTheInvoiceAsTheyWere)
+{
+    const QDir folder(m_folder.path());
+    QFile earlier(folder.filePath(QStringLiteral("CABFAC.TXT")));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("EARLIER\r\n");
+    earlier.close();
+    // The last file of the send cannot be appended to.
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("LINFAC.TXT")));
+    EXPECT_ANY_THROW(sendInvoices({QStringLiteral("F1")}));
+    EXPECT_EQ(records("CABFAC.TXT"), QStringList({QStringLiteral("EARLIER")}));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("salida.flg"))));
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM FacturasVentas WHERE EDIFechaEnvio IS NOT NULL")),
+        QStringLiteral("0"));
+}
+
 TEST_F(EDIInvoiceSendsTest, ARelationListsEachRowAndTypesCreditsFromMinusOne)
 {
     const QDate due {2024, 4, 30};
