@@ -1,10 +1,21 @@
 #include "interchange/ui/InterchangeArea.h"
 
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwModules.h"
+#include "interchange/ui/kvVE435.h"
+
 namespace talvo::interchange {
 
 void RegisterArea()
 {
     // The EDI windows register here as they are built.
+    const auto menu = [](const char *code) {
+        return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
+    };
+
+    // The invoice sends.
+    RegisterModuleClass<TkvVE435>(QStringLiteral("TkvVE435"), menu("VE435"));
+    RegisterModuleClass<TkvVE431>(QStringLiteral("TkvVE431"), menu("VE431"));
 }
 
 } // namespace talvo::interchange
