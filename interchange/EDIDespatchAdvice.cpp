@@ -267,8 +267,8 @@ void TEDIDespatchAdviceSend::Send(const QList<TEDIDespatchRow> &rows, const QStr
                 item.CantidadInterior += qRound(packs);
             }
         };
-        BuildEDIPackages(numero, header.Secuencia, packageRows, packagesDc->EAN->DisplayLabel(), Albaranes.Embalajes,
-            addContents);
+        BuildEDIPackages(
+            numero, header.Secuencia, packageRows, packagesDc->EAN->DisplayLabel(), Albaranes.Embalajes, addContents);
     }
 
     Albaranes.WriteFiles(folder, writtenFolder, [&transaction] { transaction.Commit(); });

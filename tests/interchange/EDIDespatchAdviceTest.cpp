@@ -10,9 +10,9 @@
 #include "framework/data/fwExceptions.h"
 #include "interchange/EDIDespatchAdvice.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/interchange/DespatchFixture.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/QueryRows.h"
-#include "tests/support/SalesBuilders.h"
 
 namespace talvo::interchange {
 namespace {
@@ -106,8 +106,8 @@ TEST(EDIPackages, RefusesAnInnerPackageFirstAndAnOuterOneWithoutIdentifier)
 {
     TEDIAlbaranEmbalajes packages;
     EXPECT_EQ(stopText([&] {
-        BuildEDIPackages(QStringLiteral("A1"), 1, {packageRow(10, 1, kEDICajaCarton)}, QStringLiteral("EAN"),
-            packages, {});
+        BuildEDIPackages(
+            QStringLiteral("A1"), 1, {packageRow(10, 1, kEDICajaCarton)}, QStringLiteral("EAN"), packages, {});
     }),
         QStringLiteral("Albaran: A1 El Nivel de los Embalajes no estan correctamente definidos."));
     packages.Clear();
@@ -124,78 +124,31 @@ TEST(EDIDespatchCentrals, MixedCentralsAreNamed)
         QStringLiteral("Los albaranes seleccionados son de distintas Centrales de Compra: C1, C2"));
 }
 
-// Two notes of customer 1 through central C1 from operational point PO1:
-// "A-0123" (state 0) with a pallet holding a box, product P001 in boxes of 6
-// by unit "Caja"; "B7" (state 2, invoiced) with one pallet of P002 without
-// unit, to ship-to address E1 whose EDI codes replace the customer's.
 class EDIDespatchSendTest : public test::DataConnectionTest<EDIDespatchSendTest> {
 protected:
     static void SetUpTestSuite()
     {
         OpenDatabase(QStringLiteral("interchange_despatch"));
         test::writeCompany(*s_db, test::FxMasterCompany {});
-        test::writeCustomer(*s_db, test::FxMasterCustomer {});
         test::writeWarehouse(*s_db, test::FxWarehouse {});
-        test::writeProduct(*s_db, test::FxProduct {});
-        test::FxProduct second;
-        second.code = QStringLiteral("P002");
-        test::writeProduct(*s_db, second);
+        test::writeDespatchMasters(*s_db);
     }
 
     void SetUp() override
     {
         test::DataConnectionTest<EDIDespatchSendTest>::SetUp();
         ASSERT_TRUE(m_dir.isValid());
-        s_db->exec(QStringLiteral(
-            "DELETE FROM AlbaranesVentasEmbalajesContenido; DELETE FROM AlbaranesVentasEmbalajes;"
-            " DELETE FROM AlbaranesVentasLin; DELETE FROM AlbaranesVentasCab; DELETE FROM CentralesCompra;"
-            " DELETE FROM PuntosOperacionales; DELETE FROM ClientesDirEnvio; DELETE FROM ProductosUnidadesMed;"
-            "INSERT INTO CentralesCompra (Empresa, Codigo, EAN) VALUES (1, 'C1', '8400000000055'),"
-            " (1, 'C2', '8400000000062');"
-            "INSERT INTO PuntosOperacionales (Empresa, Codigo, EAN) VALUES (1, 'PO1', '8400000000017');"
-            "INSERT INTO ClientesDirEnvio (Empresa, Cliente, Codigo, EDI_Pide, EDI_Recibe)"
-            " VALUES (1, 1, 'E1', '', '8400000000079');"
-            "INSERT INTO ProductosUnidadesMed (Empresa, Producto, UnidadMedida, EAN)"
-            " VALUES (1, 'P001', 'Caja', '18400000000014');"
-            "UPDATE Clientes SET EDI_Pide = '8400000000024', EDI_Recibe = '8400000000031' WHERE Codigo = 1;"
-            "UPDATE Productos SET CodBarras = '8400000001001' WHERE Codigo = 'P001';"
-            "UPDATE Productos SET CodBarras = '8400000001002' WHERE Codigo = 'P002'"));
-        test::FxSalesHeader first;
-        first.numero = QStringLiteral("A-0123");
-        test::FxSalesLine line;
-        line.linea = 10000;
-        test::writeSalesDocument(*s_db, first, {line});
-        test::FxSalesHeader second;
-        second.numero = QStringLiteral("B7");
-        second.estado = 2;
-        line.producto = QStringLiteral("P002");
-        test::writeSalesDocument(*s_db, second, {line});
-        s_db->exec(QStringLiteral(
-            "UPDATE AlbaranesVentasCab SET FraCliente = 1, VenCliente = 1, CentralCompras = 'C1',"
-            " PuntoOperacional = 'PO1', SuReferencia = 'PED-9', Departamento = 'D1';"
-            "UPDATE AlbaranesVentasCab SET EnvCodigo = 'E1' WHERE Numero = 'B7';"
-            "UPDATE AlbaranesVentasLin SET Envases = 5, CantPorEnvase = 6, UnidadMedida = 'Caja',"
-            " CodigoClienteProducto = 'SU-1', Descripcion = 'Tornillos', NumeroSerie = 'L7'"
-            " WHERE Numero = 'A-0123';"
-            "UPDATE AlbaranesVentasLin SET Envases = 2.5, CantPorEnvase = 1, UnidadMedida = NULL"
-            " WHERE Numero = 'B7';"
-            "INSERT INTO AlbaranesVentasEmbalajes (Empresa, Numero, Pos, Nivel, TipoEmbalaje, TipoCodigoEAN, EAN)"
-            " VALUES (1, 'A-0123', 10, 0, 0, 0, '384000000000000011'), (1, 'A-0123', 20, 1, 1, 1, NULL),"
-            " (1, 'B7', 10, 0, 0, 1, '8400000009999');"
-            "INSERT INTO AlbaranesVentasEmbalajesContenido (Empresa, Numero, Pos, Linea, Cantidad)"
-            " VALUES (1, 'A-0123', 10, 10000, 2), (1, 'A-0123', 20, 10000, 3), (1, 'B7', 10, 10000, 2.5)"));
+        test::writeDespatchNotes(*s_db);
     }
 
     QStringList rows(const QString &sql) { return testsupport::QueryRows(s_db->connection(), sql); }
     QStringList stamps()
     {
-        return rows(QStringLiteral("SELECT Numero, EDINumExpedicion, EDIFechaExpedicion::date, Estado"
-                                   " FROM AlbaranesVentasCab ORDER BY Numero"));
+        return rows(
+            QStringLiteral("SELECT Numero, COALESCE(EDINumExpedicion::text, '-'), EDIFechaExpedicion::date, Estado"
+                           " FROM AlbaranesVentasCab ORDER BY Numero"));
     }
-    QStringList unstamped()
-    {
-        return {QStringLiteral("A-0123|0||0"), QStringLiteral("B7|0||2")};
-    }
+    QStringList unstamped() { return {QStringLiteral("A-0123|-||0"), QStringLiteral("B7|-||2")}; }
     QStringList folderFiles() { return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name); }
     QStringList records(const QString &name)
     {
@@ -239,8 +192,7 @@ TEST_F(EDIDespatchSendTest, WritesNumberedRecordsStampsTheNotesAndFlagsTheFolder
 
     send({m_first, m_second, m_second});
 
-    EXPECT_EQ(stamps(),
-        (QStringList {QStringLiteral("A-0123|123|2024-05-06|1"), QStringLiteral("B7|7|2024-05-06|2")}));
+    EXPECT_EQ(stamps(), (QStringList {QStringLiteral("A-0123|123|2024-05-06|1"), QStringLiteral("B7|7|2024-05-06|2")}));
     EXPECT_EQ(m_status, (QStringList {QStringLiteral("Albaran: A-0123"), QStringLiteral("Albaran: B7")}));
     EXPECT_EQ(folderFiles(),
         (QStringList {QStringLiteral("CABALB.TXT"), QStringLiteral("EMBALB.TXT"), QStringLiteral("LINALB.TXT"),
@@ -252,13 +204,12 @@ TEST_F(EDIDespatchSendTest, WritesNumberedRecordsStampsTheNotesAndFlagsTheFolder
         int index;
         QString message, despatch, note, buyer, receiver, total;
     };
-    for (const Cab &c : {Cab {1, QStringLiteral("0000000008"), QStringLiteral("000123"), QStringLiteral("A-0123"),
-                             QStringLiteral("8400000000024"), QStringLiteral("8400000000031"),
-                             QStringLiteral("+00000000030000")},
-             // The ship-to address's empty EDI_Pide keeps the customer's.
-             Cab {2, QStringLiteral("0000000009"), QStringLiteral("000007"), QStringLiteral("B7"),
-                 QStringLiteral("8400000000024"), QStringLiteral("8400000000079"),
-                 QStringLiteral("+00000000002500")}}) {
+    for (const Cab &c :
+        {Cab {1, QStringLiteral("0000000008"), QStringLiteral("000123"), QStringLiteral("A-0123"),
+             QStringLiteral("8400000000024"), QStringLiteral("8400000000031"), QStringLiteral("+00000000030000")},
+            // The ship-to address's empty EDI_Pide keeps the customer's.
+            Cab {2, QStringLiteral("0000000009"), QStringLiteral("000007"), QStringLiteral("B7"),
+                QStringLiteral("8400000000024"), QStringLiteral("8400000000079"), QStringLiteral("+00000000002500")}}) {
         const QString &r = cab.at(c.index);
         SCOPED_TRACE(c.note.toStdString());
         EXPECT_EQ(r.size(), 2481);
@@ -367,8 +318,8 @@ TEST_F(EDIDespatchSendTest, RefusalsChangeNothingAndWriteNothing)
 TEST_F(EDIDespatchSendTest, MissingNoteOrCentralIsAKeyError)
 {
     EXPECT_THROW(send({TEDIDespatchRow {QStringLiteral("ZZ"), QString(), QStringLiteral("C1")}}), EfwDCRecordNotFound);
-    EXPECT_THROW(send({TEDIDespatchRow {QStringLiteral("A-0123"), QString(), QStringLiteral("C9")}}),
-        EfwDCRecordNotFound);
+    EXPECT_THROW(
+        send({TEDIDespatchRow {QStringLiteral("A-0123"), QString(), QStringLiteral("C9")}}), EfwDCRecordNotFound);
     EXPECT_EQ(stamps(), unstamped());
     EXPECT_EQ(folderFiles(), QStringList());
 }
