@@ -231,16 +231,16 @@ TEST_F(EDIDespatchSendTest, WritesNumberedRecordsStampsTheNotesAndFlagsTheFolder
     QStringList embFields;
     for (const QString &r : emb)
         embFields << QStringList {field(r, 1, 10), field(r, 11, 10), field(r, 33, 12).trimmed(), field(r, 45, 12),
-            field(r, 66, 3).trimmed(), field(r, 306, 35).trimmed(), field(r, 516, 3).trimmed(),
-            field(r, 519, 15).trimmed()}
+            field(r, 60, 3).trimmed(), field(r, 66, 3).trimmed(), field(r, 306, 35).trimmed(),
+            field(r, 516, 3).trimmed(), field(r, 519, 15).trimmed()}
                          .join(u'|');
     EXPECT_EQ(embFields,
         (QStringList {
-            QStringLiteral("0000000008|0000000001||000000000001|201|||"),
-            QStringLiteral("0000000008|0000000002|1|000000000001|201|384000000000000011|CT|000000000000003"),
-            QStringLiteral("0000000008|0000000003|2|000000000001|CT|||"),
-            QStringLiteral("0000000009|0000000001||000000000001|201|||"),
-            QStringLiteral("0000000009|0000000002|1|000000000001|201|8400000009999|CT|000000000000003"),
+            QStringLiteral("0000000008|0000000001||000000000001||201|||"),
+            QStringLiteral("0000000008|0000000002|1|000000000001|52|201|384000000000000011|CT|000000000000003"),
+            QStringLiteral("0000000008|0000000003|2|000000000001||CT|||"),
+            QStringLiteral("0000000009|0000000001||000000000001||201|||"),
+            QStringLiteral("0000000009|0000000002|1|000000000001|50|201|8400000009999|CT|000000000000003"),
         }));
 
     // Goods: the content's packs times the pack size, the unit's EAN, none
