@@ -5,11 +5,14 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
 #include "framework/data/fwProcess.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "framework/util/fwModuleOpener.h"
+#include "framework/util/fwServices.h"
 #include "interchange/dmEDI.h"
 #include "interchange/ui/InterchangeArea.h"
 #include "interchange/ui/kvVE434.h"
@@ -20,6 +23,34 @@
 
 namespace talvo::interchange {
 namespace {
+
+// Stands in for the grid's printout: notes the titles and the notes printed.
+class RecordedGridPrint final : public IfwGridLineReport {
+public:
+    explicit RecordedGridPrint(QStringList *printed)
+        : m_printed(printed)
+    {
+    }
+    void SetDataSource(dataset::DataSource *source) override { m_source = source; }
+    void SetFont(const QFont &) override { }
+    void SetFontTitleCols(const QFont &) override { }
+    void SetReportTitle(const QString &) override { }
+    void AddTitle(const TitleLine &line) override { *m_printed << QStringLiteral("titulo ") + line.caption; }
+    void AddColumn(const Column &) override { }
+    void SetDataFilter(std::function<bool(dataset::DataSet &)> filter) override { m_filter = std::move(filter); }
+    void Execute() override
+    {
+        dataset::DataSet *ds = m_source->dataSet();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            if (!m_filter || m_filter(*ds))
+                *m_printed << ds->FieldByName(QStringLiteral("Numero"))->AsString();
+    }
+
+private:
+    QStringList *m_printed;
+    dataset::DataSource *m_source = nullptr;
+    std::function<bool(dataset::DataSet &)> m_filter;
+};
 
 class DespatchAdviceWindowTest : public test::AreaWindowTest<DespatchAdviceWindowTest, RegisterArea> {
 protected:
@@ -115,6 +146,27 @@ TEST_F(DespatchAdviceWindowTest, SendsTheTickedNotesAndBlocksUntilThePartnerTake
     w->NextButton()->click();
     test::settle();
     EXPECT_EQ(listed(w), (QStringList {QStringLiteral("A-0123"), QStringLiteral("B7")}));
+}
+
+TEST_F(DespatchAdviceWindowTest, PrintingAfterTheSendTakesTheTickedNotesUnderItsTitle)
+{
+    QPointer<TkvVE434> w = openList();
+    TfwQuery *q = w->RunMaker()->GetQuery();
+    ASSERT_TRUE(q->Locate(QStringLiteral("Numero"), QStringLiteral("B7")));
+    w->ToggleRow();
+    QStringList printed;
+    const TfwGridReportFactory old = ReplaceService(
+        &TfwServices::gridReportFactory, [&printed] { return std::make_unique<RecordedGridPrint>(&printed); },
+        "gridReportFactory");
+    boxes.answer(TfwScriptedMessages::option(0)); // "&Imprimir"
+    w->FinishButton()->click();
+    test::settle();
+    ReplaceService(&TfwServices::gridReportFactory, old, "gridReportFactory");
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(printed.contains(QStringLiteral("titulo EDI Envio Albaranes"))) << printed.join(u',').toStdString();
+    printed.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("titulo ")); });
+    EXPECT_EQ(printed, QStringList {QStringLiteral("B7")});
+    EXPECT_EQ(stamps(), (QStringList {QStringLiteral("A-0123|-|0"), QStringLiteral("B7|7|2")}));
 }
 
 TEST_F(DespatchAdviceWindowTest, AFailedSendShowsItsStopAndStampsNothing)
