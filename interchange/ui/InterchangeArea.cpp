@@ -2,6 +2,7 @@
 
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
+#include "interchange/ui/kvVE434.h"
 #include "interchange/ui/kvVE435.h"
 
 namespace talvo::interchange {
@@ -16,6 +17,9 @@ void RegisterArea()
     // The invoice sends.
     RegisterModuleClass<TkvVE435>(QStringLiteral("TkvVE435"), menu("VE435"));
     RegisterModuleClass<TkvVE431>(QStringLiteral("TkvVE431"), menu("VE431"));
+
+    // The despatch advices.
+    RegisterModuleClass<TkvVE434>(QStringLiteral("TkvVE434"), menu("VE434"));
 }
 
 } // namespace talvo::interchange
