@@ -125,6 +125,19 @@ QVariant dateValue(const QDate &date)
 
 } // namespace
 
+TEDIDocumentCard EDIGeneratedDocumentCard(const QString &tipoDoc, const QString &numero)
+{
+    if (tipoDoc == QLatin1String("Pedido"))
+        return {QStringLiteral("TkvVE202"), QVariantList {kSalesOrderKind, numero}};
+    if (tipoDoc == QLatin1String("Albaran"))
+        return {QStringLiteral("TkvVE302"), numero};
+    if (tipoDoc == QLatin1String("Devol."))
+        return {QStringLiteral("TkvPR310"), QVariantList {0, numero}};
+    if (tipoDoc == QLatin1String("Traspaso"))
+        return {QStringLiteral("TkvPR335"), numero};
+    return {};
+}
+
 QStringList EDIOrderFiles(const QString &folder)
 {
     QStringList files;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 #include "framework/data/fwContext.h"
@@ -30,6 +31,14 @@ struct TEDIReceivedOrder {
 
     bool operator==(const TEDIReceivedOrder &) const = default;
 };
+
+// The card a row of "Documentos Generados" opens: the window's class and its
+// key. An empty class for a kind that opens nothing.
+struct TEDIDocumentCard {
+    QString ClassName;
+    QVariant Key;
+};
+TEDIDocumentCard EDIGeneratedDocumentCard(const QString &tipoDoc, const QString &numero);
 
 // The ordinary files of the folder named cabped.*, then linped.*, then
 // obsped.*, then Entrada.flg, each group sorted by name and found whatever

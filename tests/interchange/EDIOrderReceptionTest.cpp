@@ -382,6 +382,22 @@ TEST(EDIOrderFiles, ListsTheOrderFilesByKindAndStopsWithoutThemOrTheFlag)
                        "ha finalizado. "));
 }
 
+TEST(EDIGeneratedDocuments, EachKindOpensItsCardWithItsKey)
+{
+    struct Case {
+        const char *tipoDoc;
+        const char *className;
+        QVariant key;
+    };
+    for (const Case &c : {Case {"Pedido", "TkvVE202", QVariantList {2, "A-7"}}, Case {"Albaran", "TkvVE302", "A-7"},
+             Case {"Devol.", "TkvPR310", QVariantList {0, "A-7"}}, Case {"Traspaso", "TkvPR335", "A-7"},
+             Case {"Cobro", "", QVariant()}, Case {"Presupuesto", "", QVariant()}}) {
+        const TEDIDocumentCard card = EDIGeneratedDocumentCard(QString::fromLatin1(c.tipoDoc), QStringLiteral("A-7"));
+        EXPECT_EQ(card.ClassName, QString::fromLatin1(c.className)) << c.tipoDoc;
+        EXPECT_EQ(card.Key, c.key) << c.tipoDoc;
+    }
+}
+
 TEST(EDIOrderFiles, AFileThatCannotBeMovedStaysWithItsWarning)
 {
     QTemporaryDir folder;
