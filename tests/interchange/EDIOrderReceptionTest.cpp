@@ -339,6 +339,8 @@ TEST_F(EDIOrderReceptionTest, AnUnknownCustomerCancelsTheWholeReceptionAndFilesG
     EXPECT_TRUE(m_reception->Resultado.isEmpty()) << "the first order was undone with the rest";
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DocumentosVentasCab")), QStringList {"0"});
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DocumentosVentasLin")), QStringList {"0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Contadores")), QStringList {"0"})
+        << "the order number went back with the rollback";
     EXPECT_TRUE(entries().isEmpty());
     EXPECT_EQ(entries(QStringLiteral("Ok")), QStringList());
     EXPECT_EQ(entries(QStringLiteral("Error")).size(), 4);
