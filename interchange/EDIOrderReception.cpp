@@ -36,12 +36,12 @@ using sales::TdcDocumentosVentasLin;
 
 namespace {
 
-const QString kEntradaFlg = QStringLiteral("Entrada.flg");
-const QString kOkFolder = QStringLiteral("Ok");
-const QString kErrorFolder = QStringLiteral("Error");
-constexpr int kSalesOrderKind = 2;
+const QString kOrderEntradaFlg = QStringLiteral("Entrada.flg");
+const QString kOrderOkFolder = QStringLiteral("Ok");
+const QString kOrderErrorFolder = QStringLiteral("Error");
+constexpr int kOrderSalesKind = 2;
 
-QString receptionErrorText(const std::exception &e)
+QString orderErrorText(const std::exception &e)
 {
     if (const auto *message = dynamic_cast<const MessageError *>(&e))
         return message->message();
@@ -62,7 +62,7 @@ QString orderSubfolder(const QString &folder, const QString &name)
 
 // `name` with the time before its extension and, when that is taken too, a
 // running count after it.
-QString archiveName(const QDir &target, const QString &name, const QDateTime &at)
+QString orderArchiveName(const QDir &target, const QString &name, const QDateTime &at)
 {
     const QFileInfo info(name);
     const QString stamp = at.toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
@@ -74,7 +74,7 @@ QString archiveName(const QDir &target, const QString &name, const QDateTime &at
     return candidate;
 }
 
-QVariantList fieldNames(std::initializer_list<const char *> names)
+QVariantList orderFields(std::initializer_list<const char *> names)
 {
     QVariantList out;
     for (const char *name : names)
@@ -82,7 +82,7 @@ QVariantList fieldNames(std::initializer_list<const char *> names)
     return out;
 }
 
-QVariantList equalTo(int count)
+QVariantList orderEqualTo(int count)
 {
     QVariantList out;
     for (int i = 0; i < count; ++i)
@@ -90,9 +90,9 @@ QVariantList equalTo(int count)
     return out;
 }
 
-bool selectWhereEqual(TfwDataComponent &dc, const QVariantList &fields, const QVariantList &values)
+bool orderSelectWhereEqual(TfwDataComponent &dc, const QVariantList &fields, const QVariantList &values)
 {
-    return dc.SelectWhere(fields, 1, fields.first().toString(), values, equalTo(int(fields.size())));
+    return dc.SelectWhere(fields, 1, fields.first().toString(), values, orderEqualTo(int(fields.size())));
 }
 
 QString orderKindText(const QString &kind)
@@ -110,7 +110,7 @@ QString orderKindText(const QString &kind)
 }
 
 // The first delivery date on or after the order date, else the order date.
-QDate deliveryDate(const TEDIOrdersCab &order)
+QDate orderDeliveryDate(const TEDIOrdersCab &order)
 {
     for (const QDate &date : {order.FechaEntrega1, order.FechaEntrega2, order.FechaEntrega3})
         if (date.isValid() && date >= order.FechaPedido)
@@ -118,7 +118,7 @@ QDate deliveryDate(const TEDIOrdersCab &order)
     return order.FechaPedido;
 }
 
-QVariant dateValue(const QDate &date)
+QVariant orderDateValue(const QDate &date)
 {
     return date.isValid() ? QVariant(QDateTime(date, QTime())) : QVariant();
 }
@@ -128,7 +128,7 @@ QVariant dateValue(const QDate &date)
 TEDIDocumentCard EDIGeneratedDocumentCard(const QString &tipoDoc, const QString &numero)
 {
     if (tipoDoc == QLatin1String("Pedido"))
-        return {QStringLiteral("TkvVE202"), QVariantList {kSalesOrderKind, numero}};
+        return {QStringLiteral("TkvVE202"), QVariantList {kOrderSalesKind, numero}};
     if (tipoDoc == QLatin1String("Albaran"))
         return {QStringLiteral("TkvVE302"), numero};
     if (tipoDoc == QLatin1String("Devol."))
@@ -142,7 +142,7 @@ QStringList EDIOrderFiles(const QString &folder)
 {
     QStringList files;
     for (const QString &pattern :
-        {QStringLiteral("cabped.*"), QStringLiteral("linped.*"), QStringLiteral("obsped.*"), kEntradaFlg}) {
+        {QStringLiteral("cabped.*"), QStringLiteral("linped.*"), QStringLiteral("obsped.*"), kOrderEntradaFlg}) {
         QDir matching(folder);
         matching.setNameFilters({pattern});
         matching.setFilter(QDir::Files | QDir::Hidden);
@@ -158,9 +158,9 @@ QString EDIOrderReceptionStop(const QStringList &files)
     if (files.isEmpty())
         return QStringLiteral("No hay Pedidos Pendientes de Recibir");
     for (const QString &file : files)
-        if (file.compare(kEntradaFlg, Qt::CaseInsensitive) == 0)
+        if (file.compare(kOrderEntradaFlg, Qt::CaseInsensitive) == 0)
             return QString();
-    return QStringLiteral("Falta el fichero \"") + kEntradaFlg
+    return QStringLiteral("Falta el fichero \"") + kOrderEntradaFlg
         + QStringLiteral("\". Este archivo sirve para confirmar que el envio desde EDI ha finalizado. ");
 }
 
@@ -171,7 +171,7 @@ QStringList ArchiveEDIOrderFiles(const QString &folder, const QStringList &files
     QStringList warnings;
     for (const QString &name : files) {
         const QString source = QDir(folder).filePath(name);
-        if (!QFile::rename(source, target.filePath(archiveName(target, name, at))))
+        if (!QFile::rename(source, target.filePath(orderArchiveName(target, name, at))))
             warnings << QStringLiteral("No se ha podido mover el archivo: ") + QDir::toNativeSeparators(source)
                     + QStringLiteral(" a la carpeta: ") + QDir::toNativeSeparators(QDir(folder).filePath(subfolder));
     }
@@ -186,7 +186,7 @@ struct TEDIOrderParts {
         : settings(CompanySettings(connection, context))
     {
         cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(&owner, QString(), &connection, context);
-        cab->SetTipoDoc(kSalesOrderKind);
+        cab->SetTipoDoc(kOrderSalesKind);
         duplicates = TfwDataComponent::Create<TdcDocumentosVentasCab>(&owner, QString(), &connection, context);
         lin = TfwDataComponent::Create<TdcDocumentosVentasLin>(&owner, QString(), &connection, context);
         productos = TfwDataComponent::Create<TdcProductos>(&owner, QString(), &connection, context);
@@ -220,7 +220,7 @@ struct TEDIOrderParts {
 };
 
 // a / b in currency arithmetic, ties to even.
-Currency divideCurrency(Currency a, Currency b)
+Currency orderDivideCurrency(Currency a, Currency b)
 {
     const __int128 num = __int128(a.raw()) * Currency::Scale;
     const __int128 den = b.raw();
@@ -266,7 +266,7 @@ public:
         return {.TipoDoc = QStringLiteral("Pedido"),
             .NumPedido = m_numero,
             .NombreCliente = m_nombre,
-            .FechaEntrega = QDateTime(deliveryDate(m_order), QTime())};
+            .FechaEntrega = QDateTime(orderDeliveryDate(m_order), QTime())};
     }
 
 private:
@@ -279,7 +279,7 @@ private:
 
     QString centralOf(const QString &ean, const QString &key)
     {
-        if (selectWhereEqual(*m_p.centrales, fieldNames({"EAN"}), {ean}))
+        if (orderSelectWhereEqual(*m_p.centrales, orderFields({"EAN"}), {ean}))
             return field(*m_p.centrales, "Codigo");
         error(QStringLiteral("No han ninguna Central de Compra con la clave ") + key + QStringLiteral(": ") + ean);
         return QString();
@@ -298,7 +298,7 @@ private:
     QString operationalPoint()
     {
         const QString ean = m_order.EAN_DestinoMensajeMR;
-        if (selectWhereEqual(*m_p.puntos, fieldNames({"EAN"}), {ean}))
+        if (orderSelectWhereEqual(*m_p.puntos, orderFields({"EAN"}), {ean}))
             return field(*m_p.puntos, "Codigo");
         const QString missing = QStringLiteral("No existe ningun Punto Operacional con la clave EAN_DestinoMensajeMR: ")
             + u'"' + ean + u'"';
@@ -314,14 +314,14 @@ private:
     void findCustomer()
     {
         const QString pide = m_order.EDI_Pide;
-        if (selectWhereEqual(*m_p.clientes, fieldNames({"EDI_Pide", "EDI_Recibe"}),
+        if (orderSelectWhereEqual(*m_p.clientes, orderFields({"EDI_Pide", "EDI_Recibe"}),
                 QVariantList {pide, m_order.EAN_ReceptorMercancia})) {
             m_cliente = m_p.clientes->Codigo->AsInteger();
             m_matchedOnBoth = true;
-        } else if (selectWhereEqual(*m_p.clientes, fieldNames({"EDI_Pide"}), {pide})) {
+        } else if (orderSelectWhereEqual(*m_p.clientes, orderFields({"EDI_Pide"}), {pide})) {
             m_cliente = m_p.clientes->Codigo->AsInteger();
         } else if (m_p.dirEnvio->SelectWhere(
-                       fieldNames({"EDI_Pide"}), 1, QStringLiteral("Cliente, Codigo"), {pide}, equalTo(1))) {
+                       orderFields({"EDI_Pide"}), 1, QStringLiteral("Cliente, Codigo"), {pide}, orderEqualTo(1))) {
             m_cliente = m_p.dirEnvio->Cliente->AsInteger();
             m_dirEnvio = m_p.dirEnvio->Codigo->AsString();
         } else {
@@ -331,8 +331,8 @@ private:
 
     void warnDuplicate()
     {
-        if (m_p.duplicates->SelectWhere(
-                fieldNames({"SuReferencia"}), 1, QStringLiteral("TipoDoc, Numero"), {m_order.NumPedido}, equalTo(1)))
+        if (m_p.duplicates->SelectWhere(orderFields({"SuReferencia"}), 1, QStringLiteral("TipoDoc, Numero"),
+                {m_order.NumPedido}, orderEqualTo(1)))
             warn(QStringLiteral("Pedido Duplicado. El pedido: ") + m_p.duplicates->Numero->AsString()
                 + QStringLiteral(" tiene el la misma referencia: ") + m_order.NumPedido);
     }
@@ -354,10 +354,10 @@ private:
         else
             m_p.clientes->SelectByPKOrRaise(m_cliente);
         cab.OpenAndAppend();
-        cab.Fecha->setValue(dateValue(m_order.FechaPedido));
-        cab.FechaEntrega->setValue(dateValue(deliveryDate(m_order)));
+        cab.Fecha->setValue(orderDateValue(m_order.FechaPedido));
+        cab.FechaEntrega->setValue(orderDateValue(orderDeliveryDate(m_order)));
         if (m_order.FechaEntrega3.isValid() && m_order.FechaEntrega3 >= m_order.FechaPedido)
-            cab.FechaTopeEntrega->setValue(dateValue(m_order.FechaEntrega3));
+            cab.FechaTopeEntrega->setValue(orderDateValue(m_order.FechaEntrega3));
         else
             cab.FechaTopeEntrega->Clear();
         cab.FechaCreado->setAsDateTime(m_now);
@@ -376,8 +376,8 @@ private:
             refillShipTo(m_dirEnvio);
         const QString receptor = m_order.EAN_ReceptorMercancia;
         if (!receptor.isEmpty() && receptor != m_order.EDI_Pide) {
-            if (m_p.dirEnvio->SelectWhere(fieldNames({"Cliente", "EDI_Recibe"}), 1, QStringLiteral("Codigo"),
-                    QVariantList {m_cliente, receptor}, equalTo(2)))
+            if (m_p.dirEnvio->SelectWhere(orderFields({"Cliente", "EDI_Recibe"}), 1, QStringLiteral("Codigo"),
+                    QVariantList {m_cliente, receptor}, orderEqualTo(2)))
                 refillShipTo(m_p.dirEnvio->Codigo->AsString());
             else if (!m_matchedOnBoth)
                 warn(QStringLiteral("ERROR: El Cliente: ") + QString::number(m_cliente)
@@ -400,9 +400,9 @@ private:
     bool findProduct(const QString &ean, double &factor)
     {
         factor = 1;
-        if (selectWhereEqual(*m_p.productos, fieldNames({"CodBarras"}), {ean}))
+        if (orderSelectWhereEqual(*m_p.productos, orderFields({"CodBarras"}), {ean}))
             return true;
-        if (selectWhereEqual(*m_p.unidades, fieldNames({"EAN"}), {ean})) {
+        if (orderSelectWhereEqual(*m_p.unidades, orderFields({"EAN"}), {ean})) {
             factor = m_p.unidades->GetCantPorEnvase();
             const QString producto = m_p.unidades->Producto->AsString();
             if (m_p.productos->PerCompany())
@@ -454,7 +454,7 @@ private:
         lin.FechaEntrega->setValue(cab.FechaEntrega->Value());
         lin.Importe->setAsCurrency(item.Importe);
         if (cantAFacturar > Currency())
-            lin.SetPrecioVenta(cab, divideCurrency(item.Importe, cantAFacturar));
+            lin.SetPrecioVenta(cab, orderDivideCurrency(item.Importe, cantAFacturar));
         lin.CalculateAmounts(cab);
         lin.Post();
         const Currency importe = lin.Importe->AsCurrency();
@@ -504,8 +504,8 @@ TEDIOrderReception::TEDIOrderReception(TfwConnection &connection, const TfwConte
 
 bool TEDIOrderReception::Execute(const QStringList &files)
 {
-    orderSubfolder(Folder, kOkFolder);
-    orderSubfolder(Folder, kErrorFolder);
+    orderSubfolder(Folder, kOrderOkFolder);
+    orderSubfolder(Folder, kOrderErrorFolder);
     Resultado.clear();
     bool committed = false;
     try {
@@ -513,10 +513,10 @@ bool TEDIOrderReception::Execute(const QStringList &files)
         committed = true;
     } catch (const std::exception &e) {
         Resultado.clear();
-        Incidences.Add(receptionErrorText(e), ikError);
+        Incidences.Add(orderErrorText(e), ikError);
         Incidences.Add(QStringLiteral("Importación Cancelada"), ikError);
     }
-    for (const QString &warning : ArchiveEDIOrderFiles(Folder, files, committed ? kOkFolder : kErrorFolder))
+    for (const QString &warning : ArchiveEDIOrderFiles(Folder, files, committed ? kOrderOkFolder : kOrderErrorFolder))
         Incidences.Add(warning, ikWarning);
     return committed;
 }

@@ -21,7 +21,7 @@ namespace talvo::interchange {
 
 namespace {
 
-const QString kCarpeta = QStringLiteral("ServidorCarpeta");
+const QString kVE433Carpeta = QStringLiteral("ServidorCarpeta");
 
 } // namespace
 
@@ -39,7 +39,7 @@ void TkvVE433::mfOnCreate()
     SetModuleCaption(QStringLiteral("Recibir Pedidos EDI"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    TfwInputField *folder = Options()->Add(QStringLiteral("Carpeta"), kCarpeta, TfwInputField::vtTextButton);
+    TfwInputField *folder = Options()->Add(QStringLiteral("Carpeta"), kVE433Carpeta, TfwInputField::vtTextButton);
     folder->OnButtonClick = [this](TfwInputField &) { pickFolder(); };
 
     m_pending = new TfwMemoryDataSet(this);
@@ -62,14 +62,14 @@ void TkvVE433::mfOnCreate()
 
 QString TkvVE433::Folder() const
 {
-    return Options()->ValueOf(kCarpeta).toString().trimmed();
+    return Options()->ValueOf(kVE433Carpeta).toString().trimmed();
 }
 
 void TkvVE433::pickFolder()
 {
     const QString chosen = BrowseForFolder();
     if (!chosen.isEmpty())
-        Options()->FindField(kCarpeta)->SetValue(chosen);
+        Options()->FindField(kVE433Carpeta)->SetValue(chosen);
 }
 
 void TkvVE433::BuildResult()

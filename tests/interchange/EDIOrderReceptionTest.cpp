@@ -20,10 +20,10 @@
 namespace talvo::interchange {
 namespace {
 
-using Fields = std::initializer_list<std::pair<int, QString>>;
+using FxEDIOrderFields = std::initializer_list<std::pair<int, QString>>;
 
 // A fixed-width record: each text placed at its first column (from 1).
-QString record(int width, Fields fields)
+QString ediOrderRecord(int width, FxEDIOrderFields fields)
 {
     QString line(width, u' ');
     for (const auto &[pos, text] : fields)
@@ -34,7 +34,7 @@ QString record(int width, Fields fields)
 // cabped: key, kind, number, order date, delivery dates, EAN_Emisor,
 // EDI_Pide, EAN_AQuienSeFacturaIV, department, EAN_ReceptorMercancia, total,
 // EAN_DestinoMensajeMR.
-struct FxOrder {
+struct FxEDIOrder {
     QString key = QStringLiteral("00000001");
     QString kind = QStringLiteral("220");
     QString number = QStringLiteral("PED-1");
@@ -49,29 +49,29 @@ struct FxOrder {
     QString destino = QStringLiteral("8400000000017");
 };
 
-QString cabped(const FxOrder &o)
+QString ediCabped(const FxEDIOrder &o)
 {
-    return record(980,
+    return ediOrderRecord(980,
         {{1, o.key}, {9, o.kind}, {15, o.number}, {30, o.date}, {42, o.delivery1}, {54, o.delivery2}, {66, o.delivery3},
             {147, o.emisor}, {164, o.pide}, {181, o.factura}, {198, o.departamento}, {215, o.receptor}, {757, o.total},
             {968, o.destino}});
 }
 
 // linped: key, EAN, buyer's code, description, quantity, free quantity, amount (3 decimals implied).
-QString linped(const QString &key, const QString &ean, const QString &quantity, const QString &free,
+QString ediLinped(const QString &key, const QString &ean, const QString &quantity, const QString &free,
     const QString &amount, const QString &description = QStringLiteral("ARTICULO"))
 {
-    return record(391,
+    return ediOrderRecord(391,
         {{1, key}, {14, ean}, {47, QStringLiteral("REF-") + ean.right(3)}, {152, description}, {257, quantity},
             {275, free}, {377, amount}});
 }
 
-QString obsped(const QString &key, const QString &text)
+QString ediObsped(const QString &key, const QString &text)
 {
-    return record(382, {{1, key}, {17, text}});
+    return ediOrderRecord(382, {{1, key}, {17, text}});
 }
 
-void writeLines(const QString &path, const QStringList &lines)
+void writeEDIOrderLines(const QString &path, const QStringList &lines)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -85,7 +85,7 @@ void writeLines(const QString &path, const QStringList &lines)
 // address "R2" received at ...088. P001 sells at 10 by its bar code; P002
 // at 10 a unit, sold by the box of 12 whose EAN is ...912. One purchasing
 // central C1 and one operational point PO1.
-const char *const kReceptionFixture
+const char *const kEDIOrderReceptionFixture
     = "INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE) VALUES (1, 'GENERAL', 21, 5.2);"
       "INSERT INTO CentralesCompra (Empresa, Codigo, Descripcion, EAN) VALUES (1, 'C1', 'Central', '8400000000055');"
       "INSERT INTO PuntosOperacionales (Empresa, Codigo, Descripcion, EAN) VALUES (1, 'PO1', 'Punto', '8400000000017');"
@@ -96,7 +96,7 @@ class EDIOrderReceptionTest : public test::DataConnectionTest<EDIOrderReceptionT
 protected:
     static void SetUpTestSuite()
     {
-        OpenDatabase(QStringLiteral("interchange_orders"), QString::fromUtf8(kReceptionFixture));
+        OpenDatabase(QStringLiteral("interchange_orders"), QString::fromUtf8(kEDIOrderReceptionFixture));
         for (int code : {1, 2}) {
             test::FxMasterCustomer customer;
             customer.code = code;
@@ -132,10 +132,10 @@ protected:
     // Writes the three order files and the flag into the folder.
     void deliver(const QStringList &orders, const QStringList &lines, const QStringList &observations = {})
     {
-        writeLines(m_folder.filePath(QStringLiteral("cabped.txt")), orders);
-        writeLines(m_folder.filePath(QStringLiteral("linped.txt")), lines);
-        writeLines(m_folder.filePath(QStringLiteral("obsped.txt")), observations);
-        writeLines(m_folder.filePath(QStringLiteral("Entrada.flg")), {});
+        writeEDIOrderLines(m_folder.filePath(QStringLiteral("cabped.txt")), orders);
+        writeEDIOrderLines(m_folder.filePath(QStringLiteral("linped.txt")), lines);
+        writeEDIOrderLines(m_folder.filePath(QStringLiteral("obsped.txt")), observations);
+        writeEDIOrderLines(m_folder.filePath(QStringLiteral("Entrada.flg")), {});
     }
 
     bool receive()
@@ -166,27 +166,27 @@ protected:
 
 TEST_F(EDIOrderReceptionTest, MakesOneOrderPerEDIOrderWithItsLinesAndFilesThemInOk)
 {
-    FxOrder urgent;
+    FxEDIOrder urgent;
     urgent.kind = QStringLiteral("224");
     urgent.delivery1 = QStringLiteral("20240305");
     urgent.delivery3 = QStringLiteral("20240320");
     urgent.total = QStringLiteral("000000000680000");
-    FxOrder repeated;
+    FxEDIOrder repeated;
     repeated.key = QStringLiteral("00000002");
     repeated.delivery2 = QStringLiteral("20240312");
     repeated.total = QStringLiteral("000000000010000");
-    deliver({cabped(urgent), cabped(repeated)},
+    deliver({ediCabped(urgent), ediCabped(repeated)},
         {// 10 by the product's bar code, 2 of them free; 5 boxes of 12.
-            linped(QStringLiteral("00000001"), QStringLiteral("8412345678905"), QStringLiteral("000000000010000"),
+            ediLinped(QStringLiteral("00000001"), QStringLiteral("8412345678905"), QStringLiteral("000000000010000"),
                 QStringLiteral("000000000002000"), QStringLiteral("000000000080000")),
-            linped(QStringLiteral("00000001"), QStringLiteral("8412345678912"), QStringLiteral("000000000005000"),
+            ediLinped(QStringLiteral("00000001"), QStringLiteral("8412345678912"), QStringLiteral("000000000005000"),
                 QStringLiteral("000000000000000"), QStringLiteral("000000000600000")),
-            linped(QStringLiteral("00000002"), QStringLiteral("8400000000000"), QStringLiteral("000000000001000"),
+            ediLinped(QStringLiteral("00000002"), QStringLiteral("8400000000000"), QStringLiteral("000000000001000"),
                 QStringLiteral("000000000000000"), QStringLiteral("000000000012500"), QStringLiteral("SIN CODIGO"))},
-        {obsped(QStringLiteral("00000002"), QStringLiteral("Entregar por la mañana"))});
+        {ediObsped(QStringLiteral("00000002"), QStringLiteral("Entregar por la mañana"))});
     // An earlier reception's archive of the same name stays.
     QDir(m_folder.path()).mkdir(QStringLiteral("Ok"));
-    writeLines(m_folder.filePath(QStringLiteral("Ok/cabped.txt")), {QStringLiteral("anterior")});
+    writeEDIOrderLines(m_folder.filePath(QStringLiteral("Ok/cabped.txt")), {QStringLiteral("anterior")});
 
     ASSERT_TRUE(receive()) << incidences().join(u'\n').toStdString();
 
@@ -248,25 +248,26 @@ TEST_F(EDIOrderReceptionTest, MakesOneOrderPerEDIOrderWithItsLinesAndFilesThemIn
 }
 
 // One order a case, its codes changed as the case says.
-struct FxMatchingCase {
+struct FxEDIOrderMatchingCase {
     const char *name;
-    std::function<void(FxOrder &)> change;
+    std::function<void(FxEDIOrder &)> change;
     const char *setupSql;
     QStringList incidences;
     QString header; // VenCliente|EnvCodigo|CentralCompras|PuntoOperacional
 };
 
-class EDIOrderMatchingTest : public EDIOrderReceptionTest, public ::testing::WithParamInterface<FxMatchingCase> { };
+class EDIOrderMatchingTest : public EDIOrderReceptionTest,
+                             public ::testing::WithParamInterface<FxEDIOrderMatchingCase> { };
 
 TEST_P(EDIOrderMatchingTest, MatchesTheBuyersCodesOrSaysWhatItMissed)
 {
-    const FxMatchingCase &c = GetParam();
-    FxOrder order;
+    const FxEDIOrderMatchingCase &c = GetParam();
+    FxEDIOrder order;
     order.total = QStringLiteral("000000000000000");
     c.change(order);
     if (*c.setupSql)
         s_db->exec(QString::fromUtf8(c.setupSql));
-    deliver({cabped(order)}, {});
+    deliver({ediCabped(order)}, {});
     ASSERT_TRUE(receive()) << incidences().join(u'\n').toStdString();
     EXPECT_EQ(incidences(), c.incidences);
     EXPECT_EQ(rows(QStringLiteral("SELECT VenCliente || '|' || COALESCE(EnvCodigo, '') || '|' ||"
@@ -276,59 +277,60 @@ TEST_P(EDIOrderMatchingTest, MatchesTheBuyersCodesOrSaysWhatItMissed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EDIOrderMatchingTest,
-    ::testing::Values(FxMatchingCase {"MatchedOnBothCodes", [](FxOrder &) {}, "", {}, "1||C1|PO1"},
-        FxMatchingCase {"CentralByTheInvoicee",
-            [](FxOrder &o) {
+    ::testing::Values(FxEDIOrderMatchingCase {"MatchedOnBothCodes", [](FxEDIOrder &) {}, "", {}, "1||C1|PO1"},
+        FxEDIOrderMatchingCase {"CentralByTheInvoicee",
+            [](FxEDIOrder &o) {
                 o.emisor.clear();
                 o.factura = QStringLiteral("8400000000055");
             },
             "", {}, "1||C1|PO1"},
-        FxMatchingCase {"UnknownSender", [](FxOrder &o) { o.emisor = QStringLiteral("8400000000666"); }, "",
+        FxEDIOrderMatchingCase {"UnknownSender", [](FxEDIOrder &o) { o.emisor = QStringLiteral("8400000000666"); }, "",
             {"No han ninguna Central de Compra con la clave EAN_Emisor: 8400000000666"}, "1|||PO1"},
-        FxMatchingCase {"UnknownInvoicee",
-            [](FxOrder &o) {
+        FxEDIOrderMatchingCase {"UnknownInvoicee",
+            [](FxEDIOrder &o) {
                 o.emisor.clear();
                 o.factura = QStringLiteral("8400000000666");
             },
             "", {"No han ninguna Central de Compra con la clave EAN_AQuienSeFacturaIV: 8400000000666"}, "1|||PO1"},
-        FxMatchingCase {
-            "NoCentralAtAll", [](FxOrder &o) { o.emisor.clear(); }, "", {"Error no hay central de Compra"}, "1|||PO1"},
-        FxMatchingCase {"TheOnlyPointStandsIn", [](FxOrder &o) { o.destino = QStringLiteral("8400000000666"); }, "",
+        FxEDIOrderMatchingCase {"NoCentralAtAll", [](FxEDIOrder &o) { o.emisor.clear(); }, "",
+            {"Error no hay central de Compra"}, "1|||PO1"},
+        FxEDIOrderMatchingCase {"TheOnlyPointStandsIn",
+            [](FxEDIOrder &o) { o.destino = QStringLiteral("8400000000666"); }, "",
             {"No existe ningun Punto Operacional con la clave EAN_DestinoMensajeMR: \"8400000000666\". Se le asigna "
              "el Punto Operacional de PO1"},
             "1||C1|PO1"},
-        FxMatchingCase {"NoPointAmongTwo", [](FxOrder &o) { o.destino = QStringLiteral("8400000000666"); },
+        FxEDIOrderMatchingCase {"NoPointAmongTwo", [](FxEDIOrder &o) { o.destino = QStringLiteral("8400000000666"); },
             "INSERT INTO PuntosOperacionales (Empresa, Codigo, EAN) VALUES (1, 'PO2', '8400000000770')",
             {"No existe ningun Punto Operacional con la clave EAN_DestinoMensajeMR: \"8400000000666\""}, "1||C1|"},
         // Matched on its buyer code alone, with no address for that receiver.
-        FxMatchingCase {"CustomerWithoutThatReceiver", [](FxOrder &o) { o.receptor = QStringLiteral("8400000000666"); },
-            "",
+        FxEDIOrderMatchingCase {"CustomerWithoutThatReceiver",
+            [](FxEDIOrder &o) { o.receptor = QStringLiteral("8400000000666"); }, "",
             {"ERROR: El Cliente: 1 no tiene ninguna dirección de envio con la clave EAN_ReceptorMercancia: "
              "8400000000666"},
             "1||C1|PO1"},
-        FxMatchingCase {"CustomerByItsShipToAddress",
-            [](FxOrder &o) {
+        FxEDIOrderMatchingCase {"CustomerByItsShipToAddress",
+            [](FxEDIOrder &o) {
                 o.pide = QStringLiteral("8400000000099");
                 o.receptor = QStringLiteral("8400000000099");
             },
             "", {}, "2|T2|C1|PO1"},
-        FxMatchingCase {"ReceiverChoosesTheAddress",
-            [](FxOrder &o) {
+        FxEDIOrderMatchingCase {"ReceiverChoosesTheAddress",
+            [](FxEDIOrder &o) {
                 o.pide = QStringLiteral("8400000000099");
                 o.receptor = QStringLiteral("8400000000088");
             },
             "", {}, "2|R2|C1|PO1"}),
-    [](const ::testing::TestParamInfo<FxMatchingCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FxEDIOrderMatchingCase> &info) { return std::string(info.param.name); });
 
 TEST_F(EDIOrderReceptionTest, AnUnknownCustomerCancelsTheWholeReceptionAndFilesGoToError)
 {
-    FxOrder known;
-    FxOrder unknown;
+    FxEDIOrder known;
+    FxEDIOrder unknown;
     unknown.key = QStringLiteral("00000002");
     unknown.number = QStringLiteral("PED-2");
     unknown.pide = QStringLiteral("8400000000666");
-    deliver({cabped(known), cabped(unknown)},
-        {linped(QStringLiteral("00000001"), QStringLiteral("8412345678905"), QStringLiteral("000000000008000"),
+    deliver({ediCabped(known), ediCabped(unknown)},
+        {ediLinped(QStringLiteral("00000001"), QStringLiteral("8412345678905"), QStringLiteral("000000000008000"),
             QStringLiteral("000000000000000"), QStringLiteral("000000000080000"))});
 
     EXPECT_FALSE(receive());
@@ -348,7 +350,7 @@ TEST_F(EDIOrderReceptionTest, AnUnknownCustomerCancelsTheWholeReceptionAndFilesG
 
 TEST_F(EDIOrderReceptionTest, OnlyTheFlagCancelsForWantOfTheOrderFile)
 {
-    writeLines(m_folder.filePath(QStringLiteral("Entrada.flg")), {});
+    writeEDIOrderLines(m_folder.filePath(QStringLiteral("Entrada.flg")), {});
     EXPECT_FALSE(receive());
     ASSERT_EQ(incidences().size(), 2);
     EXPECT_TRUE(incidences().first().contains(QStringLiteral("cabped.txt")));
@@ -360,9 +362,9 @@ TEST_F(EDIOrderReceptionTest, OnlyTheFlagCancelsForWantOfTheOrderFile)
 
 TEST_F(EDIOrderReceptionTest, AnImpossibleDateCancels)
 {
-    FxOrder order;
+    FxEDIOrder order;
     order.date = QStringLiteral("00000000");
-    deliver({cabped(order)}, {});
+    deliver({ediCabped(order)}, {});
     EXPECT_FALSE(receive());
     EXPECT_EQ(incidences().last(), QStringLiteral("Importación Cancelada"));
     EXPECT_EQ(entries(QStringLiteral("Error")).size(), 4);
@@ -373,7 +375,7 @@ TEST(EDIOrderFiles, ListsTheOrderFilesByKindAndStopsWithoutThemOrTheFlag)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     for (const char *name : {"ENTRADA.FLG", "obsped.txt", "LINPED.TXT", "cabped.bak", "CabPed.txt", "otro.txt"})
-        writeLines(folder.filePath(QString::fromLatin1(name)), {});
+        writeEDIOrderLines(folder.filePath(QString::fromLatin1(name)), {});
     QDir(folder.path()).mkdir(QStringLiteral("cabped.dir"));
     EXPECT_EQ(EDIOrderFiles(folder.path()),
         (QStringList {"CabPed.txt", "cabped.bak", "LINPED.TXT", "obsped.txt", "ENTRADA.FLG"}));
@@ -404,9 +406,9 @@ TEST(EDIOrderFiles, AFileThatCannotBeMovedStaysWithItsWarning)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    writeLines(folder.filePath(QStringLiteral("cabped.txt")), {QStringLiteral("x")});
+    writeEDIOrderLines(folder.filePath(QStringLiteral("cabped.txt")), {QStringLiteral("x")});
     // "Ok" taken by a file: there is no folder to move into.
-    writeLines(folder.filePath(QStringLiteral("Ok")), {});
+    writeEDIOrderLines(folder.filePath(QStringLiteral("Ok")), {});
     EXPECT_EQ(ArchiveEDIOrderFiles(folder.path(), {"cabped.txt"}, QStringLiteral("Ok")),
         QStringList {QStringLiteral("No se ha podido mover el archivo: ")
             + QDir::toNativeSeparators(folder.filePath(QStringLiteral("cabped.txt")))

@@ -26,7 +26,7 @@
 namespace talvo::interchange {
 namespace {
 
-QString fixed(int width, std::initializer_list<std::pair<int, QString>> fields)
+QString ediOrderWindowRecord(int width, std::initializer_list<std::pair<int, QString>> fields)
 {
     QString line(width, u' ');
     for (const auto &[pos, text] : fields)
@@ -34,14 +34,14 @@ QString fixed(int width, std::initializer_list<std::pair<int, QString>> fields)
     return line;
 }
 
-void writeFile(const QString &path, const QString &text)
+void writeEDIOrderWindowFile(const QString &path, const QString &text)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text.toLatin1());
 }
 
-template<class W> W *shownWindow()
+template<class W> W *shownEDIOrderWindow()
 {
     for (QWidget *widget : QApplication::allWidgets())
         if (auto *w = qobject_cast<W *>(widget); w && w->isVisible())
@@ -89,18 +89,18 @@ protected:
     // One order of customer 1 for 10 of P001 at 10.
     void deliverOrder(const QString &pide = QStringLiteral("8400000000024"))
     {
-        writeFile(m_folder.filePath(QStringLiteral("cabped.txt")),
-            fixed(980,
+        writeEDIOrderWindowFile(m_folder.filePath(QStringLiteral("cabped.txt")),
+            ediOrderWindowRecord(980,
                 {{1, "00000001"}, {9, "220"}, {15, "PED-9"}, {30, "20240310"}, {147, "8400000000055"}, {164, pide},
                     {215, "8400000000031"}, {757, "000000000100000"}, {968, "8400000000017"}})
                 + QStringLiteral("\r\n"));
-        writeFile(m_folder.filePath(QStringLiteral("linped.txt")),
-            fixed(391,
+        writeEDIOrderWindowFile(m_folder.filePath(QStringLiteral("linped.txt")),
+            ediOrderWindowRecord(391,
                 {{1, "00000001"}, {14, "8412345678905"}, {257, "000000000010000"}, {275, "000000000000000"},
                     {377, "000000000100000"}})
                 + QStringLiteral("\r\n"));
-        writeFile(m_folder.filePath(QStringLiteral("obsped.txt")), QString());
-        writeFile(m_folder.filePath(QStringLiteral("Entrada.flg")), QString());
+        writeEDIOrderWindowFile(m_folder.filePath(QStringLiteral("obsped.txt")), QString());
+        writeEDIOrderWindowFile(m_folder.filePath(QStringLiteral("Entrada.flg")), QString());
     }
 
     TkvVE433 *openOnFolder()
@@ -140,7 +140,7 @@ TEST_F(EDIOrderReceptionWindowTest, ListsTheFilesReceivesAndOpensTheOrderMadeFro
     {
         const test::DeferredContext scope = test::NewDeferredContext();
         QTimer::singleShot(0, scope.get(), [seen] {
-            auto *list = shownWindow<TkvVE433A>();
+            auto *list = shownEDIOrderWindow<TkvVE433A>();
             if (!list)
                 return;
             seen->caption = list->windowTitle();
@@ -176,7 +176,7 @@ TEST_F(EDIOrderReceptionWindowTest, FinishStopsWithoutFilesAndWarnsWithoutTheFla
     test::settle();
     EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("No hay Pedidos Pendientes de Recibir")});
 
-    writeFile(m_folder.filePath(QStringLiteral("cabped.txt")), QString());
+    writeEDIOrderWindowFile(m_folder.filePath(QStringLiteral("cabped.txt")), QString());
     w->PriorButton()->click();
     w->NextButton()->click();
     w->FinishButton()->click();
@@ -198,7 +198,7 @@ TEST_F(EDIOrderReceptionWindowTest, ACancelledReceptionShowsItsIncidencesAndAnEm
     {
         const test::DeferredContext scope = test::NewDeferredContext();
         QTimer::singleShot(0, scope.get(), [rows] {
-            if (auto *list = shownWindow<TkvVE433A>()) {
+            if (auto *list = shownEDIOrderWindow<TkvVE433A>()) {
                 *rows = int(list->MainDataSet()->RecordCount());
                 list->CloseModule();
             }
