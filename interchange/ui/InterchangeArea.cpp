@@ -2,6 +2,7 @@
 
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
+#include "interchange/ui/kvVE433.h"
 #include "interchange/ui/kvVE434.h"
 #include "interchange/ui/kvVE435.h"
 
@@ -13,6 +14,10 @@ void RegisterArea()
     const auto menu = [](const char *code) {
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
     };
+
+    // The order reception and its list of the orders made.
+    RegisterModuleClass<TkvVE433>(QStringLiteral("TkvVE433"), menu("VE433"));
+    RegisterModuleClass<TkvVE433A>(QStringLiteral("TkvVE433A"), menu("VE433"));
 
     // The invoice sends.
     RegisterModuleClass<TkvVE435>(QStringLiteral("TkvVE435"), menu("VE435"));
