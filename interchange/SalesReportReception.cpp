@@ -134,6 +134,7 @@ bool TEDISalesReportReception::Execute(const QStringList &files)
     Incidences.Clear();
     bool committed = false;
     try {
+        salesReportSession(m_connection);
         TfwTransaction transaction(m_connection);
         receive();
         transaction.Commit();

@@ -35,6 +35,7 @@ void TkvVE432::mfOnCreate()
 {
     SetModuleCaption(QStringLiteral("Recepción Informe de Ventas"));
     m_connection = new TfwConnection(this);
+    m_connection->Open();
 
     TfwInputField *folder
         = Options()->Add(QStringLiteral("Carpeta Origen Datos"), kVE432Carpeta, TfwInputField::vtTextButton);
@@ -97,11 +98,28 @@ void TkvVE432::ProcessSelected()
     reception.Serie = Options()->ValueOf(kVE432Serie).toInt();
     reception.Almacen = Options()->ValueOf(kVE432Almacen).toString();
     reception.Centro = State().UserCentre();
-    reception.OnTask = [](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); };
+    TfwModuleStatusBar &bar = TfwModuleStatusBar::Instance();
+    bool inProcess = false;
+    reception.OnStart = [&bar, &inProcess](int count) {
+        bar.BeginProcess();
+        inProcess = true;
+        bar.BeginProgress(count);
+    };
+    reception.OnTask = [&bar](const QString &text) { bar.SetProcessTask(text); };
+    reception.OnStep = [&bar] { bar.StepProgress(); };
     {
         TfwHourglass hourglass;
         TfwStatusText status(QStringLiteral("Recibiendo Relación de Ventas EDI..."));
-        reception.Execute(files);
+        // The progress window closes whatever way the reception ends.
+        try {
+            reception.Execute(files);
+        } catch (...) {
+            if (inProcess)
+                bar.EndProcess();
+            throw;
+        }
+        if (inProcess)
+            bar.EndProcess();
     }
     for (int i = 0; i < reception.Incidences.Count(); ++i)
         Incidences()->Add(reception.Incidences.Items(i)->Text, reception.Incidences.Items(i)->Kind);

@@ -13,6 +13,8 @@
 #include "interchange/ui/kvVE432.h"
 #include "platform/core/MessageError.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/framework/forms/ui/ModalAnswers.h"
+#include "tests/support/RecordedWindowOpens.h"
 #include "tests/support/SalesBuilders.h"
 
 namespace talvo {
@@ -116,6 +118,49 @@ TEST_F(SalesReportExportWindowsTest, ReceptionChecksItsOptionsAndListsTheFiles)
     EXPECT_EQ(refusal(), QString());
     EXPECT_EQ(test::ColumnValues(w->Pendientes(), QStringLiteral("Archivo")),
         (QStringList {QStringLiteral("ARTVEN.TXT"), QStringLiteral("CABVEN.TXT"), QStringLiteral("lugven.txt")}));
+}
+
+// "Finalizar" receives the report and lists the notes in "Documentos
+// Generados", whose row opens the delivery-note card; the files leave for Ok.
+TEST_F(SalesReportExportWindowsTest, ReceptionListsTheNotesItMade)
+{
+    test::writeCustomer(*s_db, {.code = 10, .name = QStringLiteral("Hiper Norte")});
+    s_db->exec(QStringLiteral("DELETE FROM Contadores; "
+                              "UPDATE Clientes SET EDI_Pide = '8400000000011' WHERE Empresa = 1 AND Codigo = 10"));
+    QTemporaryDir folder;
+    QString point(134, QLatin1Char(' '));
+    point.replace(0, 15, QStringLiteral("000000000100001"));
+    point.replace(15, 13, QStringLiteral("8400000000011"));
+    point.replace(32, 5, QStringLiteral("HIPER"));
+    point.replace(126, 8, QStringLiteral("20240310"));
+    for (const auto &[name, text] : {std::pair {"CABVEN.TXT", QStringLiteral("0000000001")},
+             std::pair {"LUGVEN.TXT", point}, std::pair {"ARTVEN.TXT", QString()}}) {
+        QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        if (!text.isEmpty())
+            file.write(text.toLatin1() + "\r\n");
+    }
+    auto *w = open<TkvVE432>(QStringLiteral("TkvVE432"));
+    w->Options()->FindField(QStringLiteral("ServidorCarpeta"))->SetValue(folder.path());
+    w->Options()->FindField(QStringLiteral("SerieDestino"))->SetValue(1);
+    w->Options()->FindField(QStringLiteral("AlmacenDestino"))->SetValue(QStringLiteral("Central"));
+    w->BuildResult();
+
+    auto shown = std::make_shared<QStringList>();
+    auto opened = std::make_shared<QStringList>();
+    const test::DeferredContext answering
+        = test::answerModals<interchange::TkvVE432A>({[shown, opened](interchange::TkvVE432A *list) {
+              *shown = test::ColumnValues(list->MainDataSet(), QStringLiteral("NumPedido"));
+              test::RecordedWindowOpens opens;
+              list->SelectRow();
+              *opened = opens.opened;
+              list->CloseModule();
+          }});
+    w->ProcessSelected();
+    EXPECT_EQ(*shown, QStringList {QStringLiteral("A000001")});
+    EXPECT_EQ(*opened, QStringList {QStringLiteral("TkvVE302=A000001")});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 0);
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Ok"))).entryList(QDir::Files).size(), 3);
 }
 
 } // namespace
