@@ -30,7 +30,7 @@ const QString kVE415Carpeta = QStringLiteral("FicheroDestino");
 const QString kVE415Firmar = QStringLiteral("Firmar");
 
 // The invoices of the user's view with the states the export takes.
-void buildInvoiceQuery(
+void exportBuildInvoiceQuery(
     TfwModuleQueryWizard &wizard, sales::TdcFacturasVentas *invoices, const QList<std::pair<QString, QString>> &filters)
 {
     TfwQueryMaker *run = wizard.RunMaker();
@@ -50,7 +50,8 @@ void buildInvoiceQuery(
     run->Open();
 }
 
-void designInvoiceQuery(TfwModuleQueryWizard &wizard, sales::TdcFacturasVentas *invoices, TfwConnection *connection)
+void exportDesignInvoiceQuery(
+    TfwModuleQueryWizard &wizard, sales::TdcFacturasVentas *invoices, TfwConnection *connection)
 {
     TfwQueryMaker *design = wizard.DesignMaker();
     design->Sources().Add(invoices, kVE414Invoices);
@@ -66,7 +67,7 @@ void designInvoiceQuery(TfwModuleQueryWizard &wizard, sales::TdcFacturasVentas *
 }
 
 // The invoice numbers of the ticked rows, in selection order.
-QStringList selectedInvoices(TfwModuleQueryWizard &wizard)
+QStringList exportSelectedInvoices(TfwModuleQueryWizard &wizard)
 {
     QStringList numbers;
     if (TfwQuery *q = wizard.RunMaker()->GetQuery(); q && q->Active()) {
@@ -78,7 +79,7 @@ QStringList selectedInvoices(TfwModuleQueryWizard &wizard)
     return numbers;
 }
 
-void openInvoiceCard(TfwModuleQueryWizard &wizard)
+void exportOpenInvoiceCard(TfwModuleQueryWizard &wizard)
 {
     TfwQuery *q = wizard.RunMaker()->GetQuery();
     if (!q || !q->Active() || q->IsEmpty())
@@ -102,7 +103,7 @@ void TkvVE414::mfOnCreate()
     m_connection->Open();
     m_invoices
         = TfwDataComponent::Create<sales::TdcFacturasVentas>(this, kVE414Invoices, m_connection, SessionContext());
-    designInvoiceQuery(*this, m_invoices, m_connection);
+    exportDesignInvoiceQuery(*this, m_invoices, m_connection);
 
     Options()->Add(QStringLiteral("Repetir Asiento"), kVE414Repetir, TfwInputField::vtBoolean)->SetValue(false);
     TfwInputField *serie = Options()->Add(QStringLiteral("Serie Contable"), kVE414Serie, TfwInputField::vtList);
@@ -132,18 +133,18 @@ void TkvVE414::UserValuesRestored()
 
 void TkvVE414::BuildQuery()
 {
-    buildInvoiceQuery(
+    exportBuildInvoiceQuery(
         *this, m_invoices, {{QStringLiteral("Estado"), EntryExportStates(Options()->ValueOf(kVE414Repetir).toBool())}});
 }
 
 void TkvVE414::ShowDetail()
 {
-    openInvoiceCard(*this);
+    exportOpenInvoiceCard(*this);
 }
 
 void TkvVE414::ProcessSelected()
 {
-    ExportSelected(selectedInvoices(*this));
+    ExportSelected(exportSelectedInvoices(*this));
 }
 
 void TkvVE414::ExportSelected(const QStringList &numbers)
@@ -181,7 +182,7 @@ void TkvVE415::mfOnCreate()
     SetModuleCaption(QStringLiteral("Generar Factura-e"));
     TfwConnection *connection = SessionConnection;
     m_invoices = TfwDataComponent::Create<sales::TdcFacturasVentas>(this, kVE414Invoices, connection, SessionContext());
-    designInvoiceQuery(*this, m_invoices, connection);
+    exportDesignInvoiceQuery(*this, m_invoices, connection);
 
     TfwInputField *carpeta
         = Options()->Add(QStringLiteral("Carpeta Destino"), kVE415Carpeta, TfwInputField::vtTextButton);
@@ -196,13 +197,13 @@ void TkvVE415::mfOnCreate()
 
 void TkvVE415::BuildQuery()
 {
-    buildInvoiceQuery(*this, m_invoices,
+    exportBuildInvoiceQuery(*this, m_invoices,
         {{QStringLiteral("Estado"), kFacturaeStates}, {QStringLiteral("eFacturaTipo"), kFacturaeKind}});
 }
 
 void TkvVE415::ShowDetail()
 {
-    openInvoiceCard(*this);
+    exportOpenInvoiceCard(*this);
 }
 
 void TkvVE415::ProcessSelected()
@@ -214,7 +215,7 @@ void TkvVE415::ProcessSelected()
         TfwStatusText status(QStringLiteral("Creando Fichero"));
         sales::TkvVE415_E exporter(*SessionConnection, SessionContext());
         exporter.Folder = folder;
-        exporter.Invoices = selectedInvoices(*this);
+        exporter.Invoices = exportSelectedInvoices(*this);
         exporter.SetSign(Options()->ValueOf(kVE415Firmar).toBool());
         exporter.OnStatus = [](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); };
         written = exporter.Execute();

@@ -25,9 +25,9 @@ namespace {
 using kvAsientoVentas::TModoExportacion;
 using kvAsientoVentas::TpuAsiento;
 
-const TfwContext kCompany1 {.Company = 1};
+const TfwContext kExportCompany {.Company = 1};
 
-QByteArray bytesOf(const QString &path)
+QByteArray exportBytesOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -105,7 +105,7 @@ TEST_F(SalesInvoiceExportsTest, ExportsEqualThePostingsFilesAndRepeat)
             .LongCuentaDestino = 10,
             .CarpetaDestino = exported.path()};
         QStringList status;
-        TpuAsiento posting(nullptr, *m_conn, kCompany1);
+        TpuAsiento posting(nullptr, *m_conn, kExportCompany);
         const QString file
             = ExportInvoiceEntries(posting, options, m_invoices, [&status](const QString &text) { status << text; });
         EXPECT_EQ(status, (QStringList {QStringLiteral("Factura: A000001"), QStringLiteral("Factura: A000002")}));
@@ -115,24 +115,24 @@ TEST_F(SalesInvoiceExportsTest, ExportsEqualThePostingsFilesAndRepeat)
 
         // The same invoices posted straight to a file of that format.
         s_db->exec(QStringLiteral("UPDATE FacturasVentas SET Estado = 1"));
-        TpuAsiento direct(nullptr, *m_conn, kCompany1);
+        TpuAsiento direct(nullptr, *m_conn, kExportCompany);
         direct.ModoExportacion = formato == 1 ? TModoExportacion::FicheroA3 : TModoExportacion::FicheroLDG;
         direct.CarpetaExportacion = expected.path();
         direct.EmpresaA3 = options.EmpresaDestino;
         direct.DigitosA3 = options.LongCuentaDestino;
         for (const QString &numero : m_invoices)
             direct.PostInvoice(numero);
-        const QByteArray bytes = bytesOf(file);
+        const QByteArray bytes = exportBytesOf(file);
         EXPECT_FALSE(bytes.contains("registro anterior"));
-        EXPECT_EQ(bytes, bytesOf(direct.FicheroExportacion));
+        EXPECT_EQ(bytes, exportBytesOf(direct.FicheroExportacion));
 
         options.RepetirAsiento = true;
         options.CarpetaDestino = repeated.path();
-        TpuAsiento again(nullptr, *m_conn, kCompany1);
-        EXPECT_EQ(bytesOf(ExportInvoiceEntries(again, options, m_invoices)), bytes);
+        TpuAsiento again(nullptr, *m_conn, kExportCompany);
+        EXPECT_EQ(exportBytesOf(ExportInvoiceEntries(again, options, m_invoices)), bytes);
         EXPECT_EQ(states(), (QStringList {QStringLiteral("3"), QStringLiteral("3")}));
 
-        TpuAsiento ledger(nullptr, *m_conn, kCompany1);
+        TpuAsiento ledger(nullptr, *m_conn, kExportCompany);
         ledger.RepetirAsiento = true;
         EXPECT_EQ(test::RaisedText([&ledger] { ledger.PostInvoice(QStringLiteral("A000001")); }),
             QStringLiteral("A000001 Esta factura ya esta asentada"));
@@ -145,7 +145,7 @@ TEST_F(SalesInvoiceExportsTest, PostedInvoiceStopsAnExportWithoutRepeat)
 {
     s_db->exec(QStringLiteral("UPDATE FacturasVentas SET Estado = 3 WHERE Numero = 'A000002'"));
     QTemporaryDir folder;
-    TpuAsiento posting(nullptr, *m_conn, kCompany1);
+    TpuAsiento posting(nullptr, *m_conn, kExportCompany);
     const TEntryExportOptions options {.CarpetaDestino = folder.path()};
     EXPECT_EQ(test::RaisedText([&] { ExportInvoiceEntries(posting, options, m_invoices); }),
         QStringLiteral("A000002 Esta factura ya esta asentada"));

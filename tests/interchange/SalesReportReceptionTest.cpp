@@ -18,7 +18,7 @@ namespace talvo::interchange {
 namespace {
 
 // A record of `width` blanks with each text written from its 1-based column.
-QString record(int width, const QList<std::pair<int, QString>> &fields)
+QString reportRecord(int width, const QList<std::pair<int, QString>> &fields)
 {
     QString line(width, QLatin1Char(' '));
     for (const auto &[column, text] : fields)
@@ -26,22 +26,22 @@ QString record(int width, const QList<std::pair<int, QString>> &fields)
     return line;
 }
 
-QString cabven(const QString &report)
+QString reportCabven(const QString &report)
 {
-    return record(10, {{1, report}});
+    return reportRecord(10, {{1, report}});
 }
-QString lugven(const QString &report, const QString &point, const QString &ean, const QString &name,
+QString reportLugven(const QString &report, const QString &point, const QString &ean, const QString &name,
     const QString &date = QStringLiteral("20240310"))
 {
-    return record(134, {{1, report}, {11, point}, {16, ean}, {33, name}, {127, date}});
+    return reportRecord(134, {{1, report}, {11, point}, {16, ean}, {33, name}, {127, date}});
 }
 // The quantity with its three decimals and no separator.
-QString artven(const QString &report, const QString &point, const QString &ean, const QString &quantity)
+QString reportArtven(const QString &report, const QString &point, const QString &ean, const QString &quantity)
 {
-    return record(566, {{1, report}, {11, point}, {21, ean}, {552, quantity}});
+    return reportRecord(566, {{1, report}, {11, point}, {21, ean}, {552, quantity}});
 }
 
-void writeLines(const QString &path, const QStringList &lines)
+void reportWriteLines(const QString &path, const QStringList &lines)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -49,7 +49,7 @@ void writeLines(const QString &path, const QStringList &lines)
         file.write(line.toLatin1() + "\r\n");
 }
 
-QStringList fileNames(const QString &folder)
+QStringList reportFileNames(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
@@ -97,9 +97,9 @@ protected:
 
     void writeReport(const QStringList &cab, const QStringList &lug, const QStringList &art)
     {
-        writeLines(m_folder.filePath(QStringLiteral("CABVEN.TXT")), cab);
-        writeLines(m_folder.filePath(QStringLiteral("lugven.txt")), lug);
-        writeLines(m_folder.filePath(QStringLiteral("ArtVen.Txt")), art);
+        reportWriteLines(m_folder.filePath(QStringLiteral("CABVEN.TXT")), cab);
+        reportWriteLines(m_folder.filePath(QStringLiteral("lugven.txt")), lug);
+        reportWriteLines(m_folder.filePath(QStringLiteral("ArtVen.Txt")), art);
     }
     bool receive(TEDISalesReportReception &reception)
     {
@@ -127,22 +127,22 @@ protected:
 // bar code or by a unit's EAN. Records of another report or point stay out.
 TEST_F(SalesReportReceptionTest, OneHistoricalNotePerPointOfSale)
 {
-    writeReport({cabven(QStringLiteral("0000000001"))},
-        {lugven(QStringLiteral("0000000001"), QStringLiteral("00001"), QStringLiteral("8400000000011"),
+    writeReport({reportCabven(QStringLiteral("0000000001"))},
+        {reportLugven(QStringLiteral("0000000001"), QStringLiteral("00001"), QStringLiteral("8400000000011"),
              QStringLiteral("HIPER NORTE CENTRO")),
-            lugven(QStringLiteral("0000000002"), QStringLiteral("00001"), QStringLiteral("8400000000011"),
+            reportLugven(QStringLiteral("0000000002"), QStringLiteral("00001"), QStringLiteral("8400000000011"),
                 QStringLiteral("OTRO INFORME")),
-            lugven(QStringLiteral("0000000001"), QStringLiteral("00002"), QStringLiteral("8400000000028"),
+            reportLugven(QStringLiteral("0000000001"), QStringLiteral("00002"), QStringLiteral("8400000000028"),
                 QStringLiteral("TIENDA SUR 2"), QStringLiteral("20240311"))},
-        {artven(QStringLiteral("0000000001"), QStringLiteral("00001"), QStringLiteral("8412345678905"),
+        {reportArtven(QStringLiteral("0000000001"), QStringLiteral("00001"), QStringLiteral("8412345678905"),
              QStringLiteral("000000000012500")),
-            artven(QStringLiteral("0000000001"), QStringLiteral("00001"), QStringLiteral("8412345678912"),
+            reportArtven(QStringLiteral("0000000001"), QStringLiteral("00001"), QStringLiteral("8412345678912"),
                 QStringLiteral("000000000003000")),
-            artven(QStringLiteral("0000000001"), QStringLiteral("00002"), QStringLiteral("0000000000999"),
+            reportArtven(QStringLiteral("0000000001"), QStringLiteral("00002"), QStringLiteral("0000000000999"),
                 QStringLiteral("000000000001000")),
-            artven(QStringLiteral("0000000002"), QStringLiteral("00001"), QStringLiteral("8412345678905"),
+            reportArtven(QStringLiteral("0000000002"), QStringLiteral("00001"), QStringLiteral("8412345678905"),
                 QStringLiteral("000000000099000")),
-            artven(QStringLiteral("0000000001"), QStringLiteral("00003"), QStringLiteral("8412345678905"),
+            reportArtven(QStringLiteral("0000000001"), QStringLiteral("00003"), QStringLiteral("8412345678905"),
                 QStringLiteral("000000000099000"))});
     TEDISalesReportReception reception(*m_conn, TfwContext {.Company = 1});
     ASSERT_TRUE(receive(reception)) << incidences(reception).join(QLatin1Char('\n')).toStdString();
@@ -172,16 +172,16 @@ TEST_F(SalesReportReceptionTest, OneHistoricalNotePerPointOfSale)
     EXPECT_EQ(incidences(reception),
         QStringList {QStringLiteral("Albarán: ") + second
             + QStringLiteral(" No Existe ningun producto con el codigo EAN: 0000000000999    ")});
-    EXPECT_TRUE(fileNames(m_folder.path()).isEmpty());
-    EXPECT_EQ(fileNames(m_folder.filePath(QStringLiteral("Ok"))).size(), 3);
+    EXPECT_TRUE(reportFileNames(m_folder.path()).isEmpty());
+    EXPECT_EQ(reportFileNames(m_folder.filePath(QStringLiteral("Ok"))).size(), 3);
 }
 
 // What cancels the whole report: the error and "Recepción Cancelada" as
 // incidences, no note left, the files in Error.
 TEST_F(SalesReportReceptionTest, RefusalsCancelTheReport)
 {
-    const QString good = artven(QStringLiteral("0000000001"), QStringLiteral("00001"), QStringLiteral("8412345678905"),
-        QStringLiteral("000000000001000"));
+    const QString good = reportArtven(QStringLiteral("0000000001"), QStringLiteral("00001"),
+        QStringLiteral("8412345678905"), QStringLiteral("000000000001000"));
     const struct Case {
         const char *name;
         QString report;
@@ -189,15 +189,15 @@ TEST_F(SalesReportReceptionTest, RefusalsCancelTheReport)
         QString error;
     } cases[] = {
         {"point of sale of no customer", QStringLiteral("0000000001"),
-            lugven(QStringLiteral("0000000001"), QStringLiteral("00001"), QStringLiteral("8400000000099"),
+            reportLugven(QStringLiteral("0000000001"), QStringLiteral("00001"), QStringLiteral("8400000000099"),
                 QStringLiteral("DESCONOCIDO")),
             QStringLiteral("No han ningun cliente con la clave EDI: 8400000000099")},
         {"report number not a number", QStringLiteral("00000000X1"),
-            lugven(QStringLiteral("0000000001"), QStringLiteral("00001"), QStringLiteral("8400000000011"),
+            reportLugven(QStringLiteral("0000000001"), QStringLiteral("00001"), QStringLiteral("8400000000011"),
                 QStringLiteral("HIPER")),
             QStringLiteral("'00000000X1' no es un valor entero válido")},
         {"impossible date", QStringLiteral("0000000001"),
-            lugven(QStringLiteral("0000000001"), QStringLiteral("00001"), QStringLiteral("8400000000011"),
+            reportLugven(QStringLiteral("0000000001"), QStringLiteral("00001"), QStringLiteral("8400000000011"),
                 QStringLiteral("HIPER"), QStringLiteral("20240231")),
             QStringLiteral("'20240231' no es una fecha válida")},
     };
@@ -205,8 +205,8 @@ TEST_F(SalesReportReceptionTest, RefusalsCancelTheReport)
         SCOPED_TRACE(c.name);
         SetUp();
         // A point that is received before the refusal is undone with it.
-        writeReport({cabven(QStringLiteral("0000000003")), cabven(c.report)},
-            {lugven(QStringLiteral("0000000003"), QStringLiteral("00001"), QStringLiteral("8400000000011"),
+        writeReport({reportCabven(QStringLiteral("0000000003")), reportCabven(c.report)},
+            {reportLugven(QStringLiteral("0000000003"), QStringLiteral("00001"), QStringLiteral("8400000000011"),
                  QStringLiteral("HIPER")),
                 c.point},
             {good});
@@ -215,8 +215,8 @@ TEST_F(SalesReportReceptionTest, RefusalsCancelTheReport)
         EXPECT_EQ(incidences(reception), (QStringList {c.error, QStringLiteral("Recepción Cancelada")}));
         EXPECT_TRUE(reception.Resultado.isEmpty());
         EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AlbaranesVentasCab")), QStringList {QStringLiteral("0")});
-        EXPECT_TRUE(fileNames(m_folder.path()).isEmpty());
-        const QStringList archived = fileNames(m_folder.filePath(QStringLiteral("Error")));
+        EXPECT_TRUE(reportFileNames(m_folder.path()).isEmpty());
+        const QStringList archived = reportFileNames(m_folder.filePath(QStringLiteral("Error")));
         for (const QString &name : archived)
             QFile::remove(m_folder.filePath(QStringLiteral("Error/") + name));
         EXPECT_EQ(archived.size(), 3);
@@ -226,12 +226,12 @@ TEST_F(SalesReportReceptionTest, RefusalsCancelTheReport)
 // A missing file cancels too, and the files there are go to Error.
 TEST_F(SalesReportReceptionTest, MissingFileCancels)
 {
-    writeLines(m_folder.filePath(QStringLiteral("CABVEN.TXT")), {cabven(QStringLiteral("0000000001"))});
+    reportWriteLines(m_folder.filePath(QStringLiteral("CABVEN.TXT")), {reportCabven(QStringLiteral("0000000001"))});
     TEDISalesReportReception reception(*m_conn, TfwContext {.Company = 1});
     EXPECT_FALSE(receive(reception));
     ASSERT_EQ(reception.Incidences.Count(), 2);
     EXPECT_EQ(reception.Incidences.Items(1)->Text, QStringLiteral("Recepción Cancelada"));
-    EXPECT_EQ(fileNames(m_folder.filePath(QStringLiteral("Error"))).size(), 1);
+    EXPECT_EQ(reportFileNames(m_folder.filePath(QStringLiteral("Error"))).size(), 1);
 }
 
 // The files listed whatever their case; archiving keeps an earlier copy of
@@ -240,17 +240,17 @@ TEST(SalesReportFiles, ListedIgnoringCaseAndArchivedUnderNamesOfTheirOwn)
 {
     QTemporaryDir folder;
     for (const char *name : {"cabven.txt", "LUGVEN.TXT", "ArtVen.001", "cabped.txt", "CABVEN"})
-        writeLines(QDir(folder.path()).filePath(QString::fromLatin1(name)), {QStringLiteral("x")});
+        reportWriteLines(QDir(folder.path()).filePath(QString::fromLatin1(name)), {QStringLiteral("x")});
     QDir(folder.path()).mkdir(QStringLiteral("LUGVEN.DIR"));
     const QStringList files = SalesReportFiles(folder.path());
     EXPECT_EQ(files,
         (QStringList {QStringLiteral("ArtVen.001"), QStringLiteral("LUGVEN.TXT"), QStringLiteral("cabven.txt")}));
 
     QDir(folder.path()).mkdir(QStringLiteral("Ok"));
-    writeLines(QDir(folder.path()).filePath(QStringLiteral("Ok/cabven.txt")), {QStringLiteral("anterior")});
+    reportWriteLines(QDir(folder.path()).filePath(QStringLiteral("Ok/cabven.txt")), {QStringLiteral("anterior")});
     EXPECT_TRUE(ArchiveSalesReportFiles(folder.path(), files, QStringLiteral("Ok")).isEmpty());
-    EXPECT_EQ(fileNames(folder.path()), (QStringList {QStringLiteral("CABVEN"), QStringLiteral("cabped.txt")}));
-    const QStringList archived = fileNames(QDir(folder.path()).filePath(QStringLiteral("Ok")));
+    EXPECT_EQ(reportFileNames(folder.path()), (QStringList {QStringLiteral("CABVEN"), QStringLiteral("cabped.txt")}));
+    const QStringList archived = reportFileNames(QDir(folder.path()).filePath(QStringLiteral("Ok")));
     ASSERT_EQ(archived.size(), 4);
     EXPECT_TRUE(archived.contains(QStringLiteral("cabven.txt")));
 
