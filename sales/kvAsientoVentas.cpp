@@ -78,6 +78,7 @@ struct TpuAsiento::Invoice : documents::TPostedInvoice {
     Currency ImporteCobrado;
     bool PreciosConIVAIncluido = false;
     QString Centro; // of the last delivery note read
+    bool Repetido = false; // posted already: written to the file again
 };
 
 struct TpuAsiento::Customer : documents::TPostedParty {
@@ -158,9 +159,13 @@ void TpuAsiento::PostInvoice(const QString &numFactura)
     if (!q.next())
         RaiseStop(numFactura + QStringLiteral(" Número de factura inexistente"));
     const TfwRow row(q);
-    if (row[kInvoice.Estado] > 2)
+    // A posted invoice goes again only to an interchange file, on request;
+    // the ledger never takes it twice.
+    const bool repetido = row[kInvoice.Estado] > 2;
+    if (repetido && (!RepetirAsiento || ModoExportacion == TModoExportacion::Contabilidad))
         RaiseStop(numFactura + QStringLiteral(" Esta factura ya esta asentada"));
     Invoice invoice;
+    invoice.Repetido = repetido;
     kInvoice.Read(row, invoice);
     invoice.Fecha = row[kInvoice.Fecha];
     invoice.Cliente = row[kInvoice.Cliente];
@@ -359,13 +364,15 @@ void TpuAsiento::write(const Invoice &invoice)
     case TModoExportacion::FicheroLDG:
         FicheroExportacion = ExportarAsientoLDG(&m_asiento, CarpetaExportacion);
         Empresa = company();
-        markExported(invoice.Numero);
+        if (!invoice.Repetido)
+            markExported(invoice.Numero);
         return;
     case TModoExportacion::FicheroA3:
         FicheroExportacion = ExportarAsientoA3(&m_asiento, CarpetaExportacion, EmpresaA3, DigitosA3,
             {.Empresa = company(), .SubcuentasLong = Ajustes.SubcuentasLong});
         Empresa = company();
-        markExported(invoice.Numero);
+        if (!invoice.Repetido)
+            markExported(invoice.Numero);
         return;
     case TModoExportacion::Contabilidad:
         break;

@@ -9,6 +9,7 @@
 #include "documents/InvoicePosting.h"
 #include "framework/data/fwContext.h"
 #include "platform/core/Currency.h"
+#include "shell/core/CompanyParameters.h"
 
 // The journal entry of a sales invoice: built in memory from the invoice, its
 // delivery notes, VAT rows and bills, then written to the ledger or appended
@@ -80,6 +81,9 @@ public:
     QString CarpetaExportacion;
     QString EmpresaA3;
     int DigitosA3 = 0;
+    // The file modes write the entry of an invoice posted already (Estado 3)
+    // again, leaving its state; posting to the ledger still refuses it.
+    bool RepetirAsiento = false;
 
     // Results of the last PostInvoice (besides those of TInvoicePosting).
     QString FicheroExportacion;

@@ -2,6 +2,8 @@
 
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
+#include "interchange/ui/kvVE414.h"
+#include "interchange/ui/kvVE432.h"
 #include "interchange/ui/kvVE433.h"
 #include "interchange/ui/kvVE434.h"
 #include "interchange/ui/kvVE435.h"
@@ -25,6 +27,13 @@ void RegisterArea()
 
     // The despatch advices.
     RegisterModuleClass<TkvVE434>(QStringLiteral("TkvVE434"), menu("VE434"));
+
+    // The sales report reception and its list of generated notes; the
+    // journal-entry and Factura-e exports of sales invoices.
+    RegisterModuleClass<TkvVE432>(QStringLiteral("TkvVE432"), menu("VE432"));
+    RegisterModuleClass<TkvVE432A>(QStringLiteral("TkvVE432A"), menu("VE432"));
+    RegisterModuleClass<TkvVE414>(QStringLiteral("TkvVE414"), menu("VE414"));
+    RegisterModuleClass<TkvVE415>(QStringLiteral("TkvVE415"), menu("VE415"));
 }
 
 } // namespace talvo::interchange

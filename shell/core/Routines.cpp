@@ -52,6 +52,11 @@ int SeriesFromLetter(const QString &letter)
     return c.unicode() - u'A' + 1;
 }
 
+int SeriesLetterToNumber(const QString &text)
+{
+    return SeriesFromLetter(text);
+}
+
 bool ChooseSeries(const TfwAsk &ask, const QString &message, int current, int &chosen)
 {
     QStringList options;

@@ -32,6 +32,9 @@ QString SeriesEnumText();
 QString SeriesLetter(int series);
 // 1..26 for exactly one upper-case letter "A".."Z", 0 otherwise.
 int SeriesFromLetter(const QString &letter);
+// The same for a text typed or read from a file: 1..26 for "A".."Z", 0 for
+// anything else.
+int SeriesLetterToNumber(const QString &text);
 // The print format of a series in `company`'s settings: its own, else that
 // of series "A", else "Estandard".
 QString SeriesName(const TkvRegistroEmpresa &company, int series);
