@@ -12,6 +12,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/util/fwPriceCalc.h"
+#include "interchange/ReceivedFiles.h"
 #include "interchange/dmEDI.h"
 #include "masterdata/CounterCodes.h"
 #include "masterdata/dmAuxiliares.h"
@@ -46,32 +47,6 @@ QString orderErrorText(const std::exception &e)
     if (const auto *message = dynamic_cast<const MessageError *>(&e))
         return message->message();
     return QString::fromUtf8(e.what());
-}
-
-// The subfolder of `folder` whatever its letter case; made under `name` when
-// there is none.
-QString orderSubfolder(const QString &folder, const QString &name)
-{
-    QDir dir(folder);
-    for (const QString &entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    dir.mkdir(name);
-    return dir.filePath(name);
-}
-
-// `name` with the time before its extension and, when that is taken too, a
-// running count after it.
-QString orderArchiveName(const QDir &target, const QString &name, const QDateTime &at)
-{
-    const QFileInfo info(name);
-    const QString stamp = at.toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    const QString base = info.completeBaseName() + u'_' + stamp;
-    QString candidate = base + suffix;
-    for (int n = 2; target.exists(candidate); ++n)
-        candidate = base + u'-' + QString::number(n) + suffix;
-    return candidate;
 }
 
 QVariantList orderFields(std::initializer_list<const char *> names)
@@ -125,19 +100,6 @@ QVariant orderDateValue(const QDate &date)
 
 } // namespace
 
-TEDIDocumentCard EDIGeneratedDocumentCard(const QString &tipoDoc, const QString &numero)
-{
-    if (tipoDoc == QLatin1String("Pedido"))
-        return {QStringLiteral("TkvVE202"), QVariantList {kOrderSalesKind, numero}};
-    if (tipoDoc == QLatin1String("Albaran"))
-        return {QStringLiteral("TkvVE302"), numero};
-    if (tipoDoc == QLatin1String("Devol."))
-        return {QStringLiteral("TkvPR310"), QVariantList {0, numero}};
-    if (tipoDoc == QLatin1String("Traspaso"))
-        return {QStringLiteral("TkvPR335"), numero};
-    return {};
-}
-
 QStringList EDIOrderFiles(const QString &folder)
 {
     QStringList files;
@@ -162,20 +124,6 @@ QString EDIOrderReceptionStop(const QStringList &files)
             return QString();
     return QStringLiteral("Falta el fichero \"") + kOrderEntradaFlg
         + QStringLiteral("\". Este archivo sirve para confirmar que el envio desde EDI ha finalizado. ");
-}
-
-QStringList ArchiveEDIOrderFiles(const QString &folder, const QStringList &files, const QString &subfolder)
-{
-    const QDir target(orderSubfolder(folder, subfolder));
-    const QDateTime at = QDateTime::currentDateTime();
-    QStringList warnings;
-    for (const QString &name : files) {
-        const QString source = QDir(folder).filePath(name);
-        if (!QFile::rename(source, target.filePath(orderArchiveName(target, name, at))))
-            warnings << QStringLiteral("No se ha podido mover el archivo: ") + QDir::toNativeSeparators(source)
-                    + QStringLiteral(" a la carpeta: ") + QDir::toNativeSeparators(QDir(folder).filePath(subfolder));
-    }
-    return warnings;
 }
 
 namespace {
@@ -504,8 +452,8 @@ TEDIOrderReception::TEDIOrderReception(TfwConnection &connection, const TfwConte
 
 bool TEDIOrderReception::Execute(const QStringList &files)
 {
-    orderSubfolder(Folder, kOrderOkFolder);
-    orderSubfolder(Folder, kOrderErrorFolder);
+    ReceivedFilesSubfolder(Folder, kOrderOkFolder);
+    ReceivedFilesSubfolder(Folder, kOrderErrorFolder);
     Resultado.clear();
     bool committed = false;
     try {
@@ -516,7 +464,7 @@ bool TEDIOrderReception::Execute(const QStringList &files)
         Incidences.Add(orderErrorText(e), ikError);
         Incidences.Add(QStringLiteral("Importación Cancelada"), ikError);
     }
-    for (const QString &warning : ArchiveEDIOrderFiles(Folder, files, committed ? kOrderOkFolder : kOrderErrorFolder))
+    for (const QString &warning : ArchiveReceivedFiles(Folder, files, committed ? kOrderOkFolder : kOrderErrorFolder))
         Incidences.Add(warning, ikWarning);
     return committed;
 }

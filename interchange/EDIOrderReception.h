@@ -9,6 +9,7 @@
 
 #include "framework/data/fwContext.h"
 #include "framework/forms/core/fwProcessUnit.h"
+#include "interchange/ReceivedFiles.h"
 
 // The reception of the orders a retail customer's EDI service leaves in a
 // folder (cabped, linped, obsped and the flag Entrada.flg): one sales order
@@ -32,14 +33,6 @@ struct TEDIReceivedOrder {
     bool operator==(const TEDIReceivedOrder &) const = default;
 };
 
-// The card a row of "Documentos Generados" opens: the window's class and its
-// key. An empty class for a kind that opens nothing.
-struct TEDIDocumentCard {
-    QString ClassName;
-    QVariant Key;
-};
-TEDIDocumentCard EDIGeneratedDocumentCard(const QString &tipoDoc, const QString &numero);
-
 // The ordinary files of the folder named cabped.*, then linped.*, then
 // obsped.*, then Entrada.flg, each group sorted by name and found whatever
 // the letter case.
@@ -49,12 +42,6 @@ QStringList EDIOrderFiles(const QString &folder);
 // or the partner's Entrada.flg missing (it says the delivery is complete).
 // Empty when the reception may run.
 QString EDIOrderReceptionStop(const QStringList &files);
-
-// Moves each file (a name in `folder`) into `folder`/`subfolder` under a name
-// of its own: the time of the move goes before the extension, so an earlier
-// archive of the same name is kept. A file that cannot be moved stays where
-// it is and gives its warning in the returned list.
-QStringList ArchiveEDIOrderFiles(const QString &folder, const QStringList &files, const QString &subfolder);
 
 class TEDIOrderReception final {
 public:

@@ -1,5 +1,7 @@
 #include "interchange/SalesReportReception.h"
 
+#include "interchange/ReceivedFiles.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -100,26 +102,6 @@ QStringList SalesReportFiles(const QString &folder)
     return files;
 }
 
-QStringList ArchiveSalesReportFiles(const QString &folder, const QStringList &files, const QString &subfolder)
-{
-    QStringList warnings;
-    const QDir from(folder);
-    const QDir to(from.filePath(subfolder));
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
-    for (const QString &name : files) {
-        const QFileInfo info(from.filePath(name));
-        const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-        const QString base = info.suffix().isEmpty() ? name : name.left(name.size() - suffix.size());
-        QString target = to.filePath(base + QLatin1Char('_') + stamp + suffix);
-        for (int n = 2; QFileInfo::exists(target); ++n)
-            target = to.filePath(base + QLatin1Char('_') + stamp + QLatin1Char('-') + QString::number(n) + suffix);
-        if (!QFile::rename(info.filePath(), target))
-            warnings << QStringLiteral("No se ha podido mover el archivo: ") + QDir::toNativeSeparators(info.filePath())
-                    + QStringLiteral(" a la carpeta: ") + QDir::toNativeSeparators(to.path());
-    }
-    return warnings;
-}
-
 TEDISalesReportReception::TEDISalesReportReception(TfwConnection &connection, const TfwContext &context)
     : m_connection(connection)
     , m_context(context)
@@ -145,7 +127,7 @@ bool TEDISalesReportReception::Execute(const QStringList &files)
         Incidences.Add(QStringLiteral("Recepción Cancelada"), ikError);
     }
     const QString subfolder = committed ? QStringLiteral("Ok") : QStringLiteral("Error");
-    for (const QString &warning : ArchiveSalesReportFiles(Folder, files, subfolder))
+    for (const QString &warning : ArchiveReceivedFiles(Folder, files, subfolder))
         Incidences.Add(warning, ikWarning);
     return committed;
 }

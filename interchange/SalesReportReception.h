@@ -35,11 +35,6 @@ QString SalesReportOptionsError(const QString &serie, const QString &almacen);
 // (any case), sorted by name.
 QStringList SalesReportFiles(const QString &folder);
 
-// Moves each file into folder/subfolder under a name of its own (the time
-// of the move added before the extension, so an earlier archive is kept)
-// by rename. A file that cannot be moved stays and gives its warning.
-QStringList ArchiveSalesReportFiles(const QString &folder, const QStringList &files, const QString &subfolder);
-
 class TEDISalesReportReception final {
 public:
     TEDISalesReportReception(TfwConnection &connection, const TfwContext &context);

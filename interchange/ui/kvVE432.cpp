@@ -144,35 +144,4 @@ void TkvVE432::ProcessSelected()
     CloseModule();
 }
 
-// ---- TkvVE432A
-
-TkvVE432A::TkvVE432A(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleFormGrid(owner, embedded, master)
-{
-}
-
-void TkvVE432A::mfOnCreate()
-{
-    TfwModuleFormGrid::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Documentos Generados"));
-    SetCaptionFields(QString());
-    SetEditMode(1);
-    SetGridMode(1);
-}
-
-void TkvVE432A::SetList(TfwMemoryDataSet *list)
-{
-    SetSharedMaster(true);
-    SetMainDataSet(list);
-    SetGridDataSet(list);
-}
-
-void TkvVE432A::SelectRow()
-{
-    dataset::DataSet *list = MainDataSet();
-    if (!list || !list->Active() || list->IsEmpty())
-        return;
-    OpenModuleWindow(QStringLiteral("TkvVE302"), list->FieldByName(QStringLiteral("NumPedido"))->Value());
-}
-
 } // namespace talvo::interchange

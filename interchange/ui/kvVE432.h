@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/forms/ui/fwModulWizard.h"
-#include "framework/forms/ui/fwModuleFormGrid.h"
+#include "interchange/ui/kvEDIDocumentosGenerados.h"
 
 namespace talvo {
 class TfwConnection;
@@ -38,19 +38,11 @@ private:
     TfwMemoryDataSet *m_resultado = nullptr;
 };
 
-// "Documentos Generados": the documents a reception created; selecting a row
-// opens its delivery-note card.
-class TkvVE432A final : public TfwModuleFormGrid {
+// "Documentos Generados" of the sales report reception: its delivery notes.
+class TkvVE432A final : public TkvEDIDocumentosGenerados {
     Q_OBJECT
 public:
-    explicit TkvVE432A(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
-
-    // Shows the caller's list, which stays the caller's.
-    void SetList(TfwMemoryDataSet *list);
-    void SelectRow() override;
-
-protected:
-    void mfOnCreate() override;
+    using TkvEDIDocumentosGenerados::TkvEDIDocumentosGenerados;
 };
 
 } // namespace talvo::interchange

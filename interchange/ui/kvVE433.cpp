@@ -121,38 +121,4 @@ void TkvVE433::ProcessSelected()
     CloseModule();
 }
 
-// ---- TkvVE433A
-
-TkvVE433A::TkvVE433A(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleFormGrid(owner, embedded, master)
-{
-}
-
-void TkvVE433A::mfOnCreate()
-{
-    TfwModuleFormGrid::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Documentos Generados"));
-    SetCaptionFields(QString());
-    SetEditMode(1);
-    SetGridMode(1);
-}
-
-void TkvVE433A::SetList(TfwMemoryDataSet *list)
-{
-    SetSharedMaster(true);
-    SetMainDataSet(list);
-    SetGridDataSet(list);
-}
-
-void TkvVE433A::SelectRow()
-{
-    dataset::DataSet *list = MainDataSet();
-    if (!list || !list->Active() || list->IsEmpty())
-        return;
-    const TEDIDocumentCard card = EDIGeneratedDocumentCard(list->FieldByName(QStringLiteral("TipoDoc"))->AsString(),
-        list->FieldByName(QStringLiteral("NumPedido"))->AsString());
-    if (!card.ClassName.isEmpty())
-        OpenModuleWindow(card.ClassName, card.Key);
-}
-
 } // namespace talvo::interchange

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "framework/forms/ui/fwModulWizard.h"
-#include "framework/forms/ui/fwModuleFormGrid.h"
+#include "interchange/ui/kvEDIDocumentosGenerados.h"
 
 // "Recibir Pedidos EDI": the folder, the order files found in it, and the
 // reception of the orders (interchange/EDIOrderReception) on the window's own
@@ -39,17 +39,11 @@ private:
     QStringList m_files;
 };
 
-// "Documentos Generados": the caller's result rows, read-only; a row opens
-// the card of its TipoDoc.
-class TkvVE433A final : public TfwModuleFormGrid {
+// "Documentos Generados" of the order reception: its orders.
+class TkvVE433A final : public TkvEDIDocumentosGenerados {
     Q_OBJECT
 public:
-    explicit TkvVE433A(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
-    void SetList(TfwMemoryDataSet *list);
-    void SelectRow() override;
-
-protected:
-    void mfOnCreate() override;
+    using TkvEDIDocumentosGenerados::TkvEDIDocumentosGenerados;
 };
 
 } // namespace talvo::interchange

@@ -409,7 +409,7 @@ TEST(EDIOrderFiles, AFileThatCannotBeMovedStaysWithItsWarning)
     writeEDIOrderLines(folder.filePath(QStringLiteral("cabped.txt")), {QStringLiteral("x")});
     // "Ok" taken by a file: there is no folder to move into.
     writeEDIOrderLines(folder.filePath(QStringLiteral("Ok")), {});
-    EXPECT_EQ(ArchiveEDIOrderFiles(folder.path(), {"cabped.txt"}, QStringLiteral("Ok")),
+    EXPECT_EQ(ArchiveReceivedFiles(folder.path(), {"cabped.txt"}, QStringLiteral("Ok")),
         QStringList {QStringLiteral("No se ha podido mover el archivo: ")
             + QDir::toNativeSeparators(folder.filePath(QStringLiteral("cabped.txt")))
             + QStringLiteral(" a la carpeta: ") + QDir::toNativeSeparators(folder.filePath(QStringLiteral("Ok")))});

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "framework/data/fwContext.h"
+#include "interchange/ReceivedFiles.h"
 #include "interchange/SalesReportReception.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -248,14 +249,14 @@ TEST(SalesReportFiles, ListedIgnoringCaseAndArchivedUnderNamesOfTheirOwn)
 
     QDir(folder.path()).mkdir(QStringLiteral("Ok"));
     reportWriteLines(QDir(folder.path()).filePath(QStringLiteral("Ok/cabven.txt")), {QStringLiteral("anterior")});
-    EXPECT_TRUE(ArchiveSalesReportFiles(folder.path(), files, QStringLiteral("Ok")).isEmpty());
+    EXPECT_TRUE(ArchiveReceivedFiles(folder.path(), files, QStringLiteral("Ok")).isEmpty());
     EXPECT_EQ(reportFileNames(folder.path()), (QStringList {QStringLiteral("CABVEN"), QStringLiteral("cabped.txt")}));
     const QStringList archived = reportFileNames(QDir(folder.path()).filePath(QStringLiteral("Ok")));
     ASSERT_EQ(archived.size(), 4);
     EXPECT_TRUE(archived.contains(QStringLiteral("cabven.txt")));
 
     // A file that is gone cannot be moved: its warning names it.
-    const QStringList warnings = ArchiveSalesReportFiles(folder.path(), {QStringLiteral("LUGVEN.TXT")}, "Ok");
+    const QStringList warnings = ArchiveReceivedFiles(folder.path(), {QStringLiteral("LUGVEN.TXT")}, "Ok");
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings.at(0).startsWith(QStringLiteral("No se ha podido mover el archivo: ")));
     EXPECT_TRUE(warnings.at(0).endsWith(QStringLiteral(" a la carpeta: ") + QDir(folder.path()).filePath("Ok")));

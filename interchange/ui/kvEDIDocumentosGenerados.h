@@ -1,0 +1,26 @@
+#pragma once
+
+#include "framework/forms/ui/fwModuleFormGrid.h"
+
+namespace talvo {
+class TfwMemoryDataSet;
+}
+
+// "Documentos Generados" of the folder receptions: the documents a reception
+// created, read-only; a row opens the card of its TipoDoc.
+namespace talvo::interchange {
+
+class TkvEDIDocumentosGenerados : public TfwModuleFormGrid {
+    Q_OBJECT
+public:
+    explicit TkvEDIDocumentosGenerados(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+
+    // Shows the caller's list, which stays the caller's.
+    void SetList(TfwMemoryDataSet *list);
+    void SelectRow() override;
+
+protected:
+    void mfOnCreate() override;
+};
+
+} // namespace talvo::interchange
