@@ -602,9 +602,6 @@ void TfwModuleQueryWizard::AddMoreFilters()
 
 void TfwModuleQueryWizard::ReadSheet()
 {
-    // A value still in the editor is the user's too: "Siguiente" clicked
-    // right after typing takes it.
-    m_filterSheet->CommitEdit();
     ReadFilterNodes(m_filterSheet);
     ReadOptionNodes(m_filterSheet);
 }

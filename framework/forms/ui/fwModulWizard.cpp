@@ -270,9 +270,6 @@ void TfwModuleWizard::BuildSheet()
 
 void TfwModuleWizard::ReadSheet()
 {
-    // A value still in the editor is the user's too: "Siguiente" clicked
-    // right after typing takes it.
-    m_sheet->CommitEdit();
     ReadOptionNodes(m_sheet);
 }
 
