@@ -117,8 +117,7 @@ void TkvVE414::mfOnCreate()
         = Options()->Add(QStringLiteral("Dígitos Cuenta Destino"), kVE414Digitos, TfwInputField::vtInteger);
     digitos->GetItems() << QStringLiteral("8") << QStringLiteral("9") << QStringLiteral("10") << QStringLiteral("11")
                         << QStringLiteral("12");
-    TfwInputField *carpeta
-        = Options()->Add(QStringLiteral("Carpeta Destino"), kVE414Carpeta, TfwInputField::vtTextButton);
+    TfwInputField *carpeta = Options()->Add(QStringLiteral("Carpeta Destino"), kVE414Carpeta, TfwInputField::vtText);
     carpeta->OnButtonClick = [](TfwInputField &field) {
         const QString chosen = BrowseForFolder();
         if (!chosen.isEmpty())
@@ -184,8 +183,7 @@ void TkvVE415::mfOnCreate()
     m_invoices = TfwDataComponent::Create<sales::TdcFacturasVentas>(this, kVE414Invoices, connection, SessionContext());
     exportDesignInvoiceQuery(*this, m_invoices, connection);
 
-    TfwInputField *carpeta
-        = Options()->Add(QStringLiteral("Carpeta Destino"), kVE415Carpeta, TfwInputField::vtTextButton);
+    TfwInputField *carpeta = Options()->Add(QStringLiteral("Carpeta Destino"), kVE415Carpeta, TfwInputField::vtText);
     carpeta->SetValue(GetMyDocumentsFolder());
     carpeta->OnButtonClick = [](TfwInputField &field) {
         const QString chosen = BrowseForFolder();

@@ -38,7 +38,7 @@ void TkvVE432::mfOnCreate()
     m_connection->Open();
 
     TfwInputField *folder
-        = Options()->Add(QStringLiteral("Carpeta Origen Datos"), kVE432Carpeta, TfwInputField::vtTextButton);
+        = Options()->Add(QStringLiteral("Carpeta Origen Datos"), kVE432Carpeta, TfwInputField::vtText);
     folder->OnButtonClick = [this](TfwInputField &) { pickFolder(); };
     TfwInputField *serie = Options()->Add(QStringLiteral("Serie Destino"), kVE432Serie, TfwInputField::vtList);
     FillSeriesLetters(&serie->GetItems());

@@ -39,7 +39,7 @@ void TkvVE433::mfOnCreate()
     SetModuleCaption(QStringLiteral("Recibir Pedidos EDI"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    TfwInputField *folder = Options()->Add(QStringLiteral("Carpeta"), kVE433Carpeta, TfwInputField::vtTextButton);
+    TfwInputField *folder = Options()->Add(QStringLiteral("Carpeta"), kVE433Carpeta, TfwInputField::vtText);
     folder->OnButtonClick = [this](TfwInputField &) { pickFolder(); };
 
     m_pending = new TfwMemoryDataSet(this);

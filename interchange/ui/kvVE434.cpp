@@ -55,8 +55,7 @@ void TkvVE434::mfOnCreate()
         DesignMaker()->Order().Add(kDespatchNotes, QStringLiteral("Numero"));
     }
     Options()->Add(QStringLiteral("Solo Pendientes"), kDespatchPending, TfwInputField::vtBoolean)->SetValue(true);
-    TfwInputField *folder
-        = Options()->Add(QStringLiteral("Carpeta Destino"), kDespatchFolder, TfwInputField::vtTextButton);
+    TfwInputField *folder = Options()->Add(QStringLiteral("Carpeta Destino"), kDespatchFolder, TfwInputField::vtText);
     folder->SetValue(QStringLiteral("EDI"));
     folder->OnButtonClick = [this](TfwInputField &) { PickFolder(); };
 }

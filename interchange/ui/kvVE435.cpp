@@ -117,7 +117,7 @@ static void addEdiOptions(TfwInputFields *options, const std::function<void()> &
     options->Add(QStringLiteral("Solo Pendientes"), kEdiOnlyPending, TfwInputField::vtBoolean)->SetValue(true);
     if (middle)
         middle();
-    TfwInputField *folder = options->Add(QStringLiteral("Carpeta Destino"), kEdiFolder, TfwInputField::vtTextButton);
+    TfwInputField *folder = options->Add(QStringLiteral("Carpeta Destino"), kEdiFolder, TfwInputField::vtText);
     folder->SetValue(QStringLiteral("EDI"));
     folder->OnButtonClick = [](TfwInputField &field) {
         const QString chosen = BrowseForFolder();

@@ -187,7 +187,7 @@ protected:
 // file's.
 // Off until the folder typed into the sheet reaches the wizard: after
 // typeIntoSheet the node still shows nothing and "Siguiente" reads no folder.
-TEST_F(EDIWalkTest, DISABLED_ReceivesAnOrderFromTheFolderTyped)
+TEST_F(EDIWalkTest, ReceivesAnOrderFromTheFolderTyped)
 {
     writeOrderMasters();
     deliverOrder();
@@ -239,7 +239,7 @@ TEST_F(EDIWalkTest, DISABLED_ReceivesAnOrderFromTheFolderTyped)
 // advice with its flag, asks whether to print and stamps the note as sent;
 // with the flag still there the list stops.
 // Off for the same reason: "Carpeta Destino" keeps "EDI".
-TEST_F(EDIWalkTest, DISABLED_SendsTheDeliveryNoteTicked)
+TEST_F(EDIWalkTest, SendsTheDeliveryNoteTicked)
 {
     writeDeliveryNote();
     auto *w = fromMenu<interchange::TkvVE434>(QStringLiteral("VE434"));
@@ -271,7 +271,7 @@ TEST_F(EDIWalkTest, DISABLED_SendsTheDeliveryNoteTicked)
 // "EDI: Envio de Facturas": the folder typed, the pending invoice ticked,
 // "Finalizar" writes its files and flag and stamps the invoice as sent.
 // Off for the same reason: "Carpeta Destino" keeps "EDI".
-TEST_F(EDIWalkTest, DISABLED_SendsTheInvoiceTicked)
+TEST_F(EDIWalkTest, SendsTheInvoiceTicked)
 {
     writeInvoice();
     auto *w = fromMenu<TkvVE435>(QStringLiteral("VE435"));
