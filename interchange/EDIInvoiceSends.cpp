@@ -386,6 +386,14 @@ void TEDIInvoiceSend::addInvoice(const QString &numero)
 // ---------------------------------------------------------------------------
 // Relation
 
+QString EDIOperationalPointDescription(TfwConnection &connection, int company, const QString &code)
+{
+    QSqlQuery q = connection.ADOConnection().exec(
+        QStringLiteral("SELECT Descripcion FROM PuntosOperacionales WHERE Empresa = :EMPRESA AND Codigo = :CODIGO"),
+        {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("CODIGO"), code}});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 void CheckRelationFilters(const QString &period, const QString &operationalPoint)
 {
     const auto require = [](const QString &value, const QString &caption) {

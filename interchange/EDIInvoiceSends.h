@@ -71,6 +71,10 @@ struct TEDIRelationRow {
 // relation's filters left empty, period before operational point.
 void CheckRelationFilters(const QString &period, const QString &operationalPoint);
 
+// The description of an operational point of `company`; empty for an unknown
+// code (the relation's printed title names it).
+QString EDIOperationalPointDescription(TfwConnection &connection, int company, const QString &code);
+
 // "EDI: Relación de Facturas": one relation of the selected rows, each a
 // LINREL line.
 class TEDIInvoiceRelation final {

@@ -1,6 +1,5 @@
 #include "interchange/ui/kvVE435.h"
 
-#include <QSqlQuery>
 #include <optional>
 
 #include "framework/data/fwDB.h"
@@ -284,14 +283,8 @@ void TkvVE431::ProcessSelected()
 
 void TkvVE431::BeforePrintGrid()
 {
-    QString description;
-    {
-        QSqlQuery q = m_connection->ADOConnection().exec(
-            QStringLiteral("SELECT Descripcion FROM PuntosOperacionales WHERE Empresa = :EMPRESA AND Codigo = :CODIGO"),
-            {{QStringLiteral("EMPRESA"), m_invoices->Company()}, {QStringLiteral("CODIGO"), OperationalPoint()}});
-        if (q.next())
-            description = q.value(0).toString();
-    }
+    const QString description
+        = EDIOperationalPointDescription(*m_connection, m_invoices->Company(), OperationalPoint());
     GridPanel()->TitleLines() = {QStringLiteral("Nº Relación: ") + QString::number(m_relation),
         kEdiPeriodCaption + QStringLiteral(": ") + Period(),
         kEdiPointCaption + QStringLiteral(": ") + OperationalPoint() + u' ' + description};
