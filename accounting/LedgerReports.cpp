@@ -393,4 +393,20 @@ void TqrLDGDiario::FillBand(reports::TLineReportBand &band, QString &text)
     }
 }
 
+void AddPyramidAccountColumn(
+    reports::TfwQueryLineReport &report, const QString &accounts, std::function<QString()> account)
+{
+    reports::TfwQueryReportCol *pyramid = report.CalculatedColumns()->Add(QStringLiteral("_CuentaPiramidal"));
+    pyramid->Title()->SetCaption(QStringLiteral("Cuenta Piramidal"));
+    pyramid->Width = 300;
+    pyramid->DataSize = 255;
+    pyramid->OnCalcValue = [&report, accounts, account = std::move(account)](
+                               reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
+        if (level != reports::TLineSummaryLevel::slNone)
+            return;
+        const TfwQueryCol *title = report.SelectColumns()->Find(accounts, QStringLiteral("Titulo"));
+        column.SetValueAsString(PyramidAccountText(account(), title->Field()->AsString(), AccountParameters()));
+    };
+}
+
 } // namespace talvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <functional>
 
 #include "platform/core/Currency.h"
 #include "reports/fwQueryReport.h"
@@ -132,5 +133,11 @@ public:
 private:
     int m_counter = 0;
 };
+
+// The listings' "Cuenta Piramidal" column: the account `account` gives,
+// indented by its level, and its title, read from the `accounts` source of
+// the report's query.
+void AddPyramidAccountColumn(
+    reports::TfwQueryLineReport &report, const QString &accounts, std::function<QString()> account);
 
 } // namespace talvo

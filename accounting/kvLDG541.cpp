@@ -1,6 +1,7 @@
 #include "accounting/kvLDG541.h"
 
 #include "accounting/AccountSearch.h"
+#include "accounting/LedgerReports.h"
 #include "accounting/dmLDG.h"
 #include "accounting/kvLDGSaldos.h"
 #include "framework/data/fwDB.h"
@@ -150,16 +151,7 @@ void TqrLDGBalances::addOptions()
 
 void TqrLDGBalances::addColumns()
 {
-    reports::TfwQueryReportCol *pyramid = CalculatedColumns()->Add(QStringLiteral("_CuentaPiramidal"));
-    pyramid->Title()->SetCaption(QStringLiteral("Cuenta Piramidal"));
-    pyramid->Width = 300;
-    pyramid->DataSize = 255;
-    pyramid->OnCalcValue = [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-        if (level != reports::TLineSummaryLevel::slNone)
-            return;
-        const TfwQueryCol *title = SelectColumns()->Find(kBalancesAccounts, QStringLiteral("Titulo"));
-        column.SetValueAsString(PyramidAccountText(rowAccount(), title->Field()->AsString(), AccountParameters()));
-    };
+    AddPyramidAccountColumn(*this, kBalancesAccounts, [this] { return rowAccount(); });
 
     using Value = std::function<Currency(const TBalanceFigures &)>;
     // A figure column: the row's figures on a detail line, a level's

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "accounting/AccountSearch.h"
+#include "accounting/LedgerReports.h"
 #include "accounting/dmLDG.h"
 #include "accounting/kvLDGSaldos.h"
 #include "accounting/kvLDGSaldosMensuales.h"
@@ -108,16 +109,7 @@ TqrLDGComparativo::TqrLDGComparativo(QObject *owner, TfwConnection *connection, 
             TfwInputField::vtBoolean)
         ->SetValue(false);
 
-    reports::TfwQueryReportCol *pyramid = CalculatedColumns()->Add(QStringLiteral("_CuentaPiramidal"));
-    pyramid->Title()->SetCaption(QStringLiteral("Cuenta Piramidal"));
-    pyramid->Width = 300;
-    pyramid->DataSize = 255;
-    pyramid->OnCalcValue = [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-        if (level != reports::TLineSummaryLevel::slNone)
-            return;
-        const TfwQueryCol *title = SelectColumns()->Find(kComparativeAccounts, QStringLiteral("Titulo"));
-        column.SetValueAsString(PyramidAccountText(currentAccount(), title->Field()->AsString(), AccountParameters()));
-    };
+    AddPyramidAccountColumn(*this, kComparativeAccounts, [this] { return currentAccount(); });
     using C = Currency;
     addAmountColumn("_SaldoEjercicio1", "Saldo Ejercicio1", 120, [](C d1, C h1, C, C) { return d1 - h1; });
     addAmountColumn("_SaldoEjercicio2", "Saldo Ejercicio2", 120, [](C, C, C d2, C h2) { return d2 - h2; });
