@@ -1,22 +1,28 @@
 // The EDI windows walked from the menu of a new installation at 1280x800,
 // as a user does: the order files dropped into a folder and received with
 // "Recibir Pedidos EDI", its folder typed into the sheet and the wizard
-// gone through with its buttons; the other EDI windows opened from the
-// menu. The masters the order names (the customer's EDI codes, the
-// purchasing central, the operational point and the product's bar code)
-// are written by SQL on the test's connection, as no window of the first
-// start makes them.
+// gone through with its buttons; the despatch advice, the invoices, their
+// relation, the sales report, the entry export and the Factura-e gone
+// through the same way to the rows and files they write. The masters they
+// name (the customer's EDI codes, the purchasing central, the operational
+// point, the product's bar code and the accounts an invoice posts to) are
+// written by SQL on the test's connection, as no window of the first start
+// makes them.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/ui/fwDBGrids.h"
+#include "interchange/ui/kvVE414.h"
+#include "interchange/ui/kvVE432.h"
 #include "interchange/ui/kvVE433.h"
 #include "interchange/ui/kvVE434.h"
 #include "interchange/ui/kvVE435.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/endtoend/FreshProgram.h"
+#include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/SalesBuilders.h"
 
@@ -178,6 +184,48 @@ protected:
             " 21, 0, 10, 10, 0, 0, 0, 0, 0, 100, 1, 0)"));
     }
 
+    // The texts of the boxes shown since the last look; an error box among
+    // them fails the test.
+    QStringList toldSinceLastLook()
+    {
+        QStringList told;
+        for (const TfwMessageRequest &box : newBoxes()) {
+            if (box.type == mtError)
+                ADD_FAILURE() << box.text.toStdString();
+            told << box.text;
+        }
+        return told;
+    }
+    // Invoice F1 with what its posting reads: the customer's account and
+    // business group, the VAT type's account, the sales account of the
+    // product's group and the fiscal year of its date.
+    void writePostableInvoice()
+    {
+        writeInvoice();
+        exec(QStringLiteral("INSERT INTO LDGEjercicios (Empresa, Ejercicio, Estado, FechaApertura, FechaCierre,"
+                            " ContadorAsientos) VALUES (1, 2024, 0, '2024-01-01', '2024-12-31', 0)"
+                            " ON CONFLICT DO NOTHING"));
+        exec(
+            QStringLiteral("INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo) SELECT DISTINCT 1, left(a.c, l),"
+                           " 'Cuenta ' || left(a.c, l) FROM (SELECT unnest(ARRAY['43000001', '47700001',"
+                           " '70000001', '57000001']) AS c) a, unnest(ARRAY[1, 2, 3, 4, 8]) l ON CONFLICT DO NOTHING"));
+        exec(
+            QStringLiteral("UPDATE Clientes SET CuentaContable = '43000001', GrupoContable = 'NAC', NIF = 'A22222222',"
+                           " DirFiscal1 = 'Calle Nueva 2', Poblacion = 'Huesca', CPostal = '22001' WHERE Empresa = 1"));
+        exec(
+            QStringLiteral("UPDATE TiposIVA SET CtaRepercutido = '47700001' WHERE Empresa = 1 AND Nombre = 'GENERAL'"));
+        exec(QStringLiteral("UPDATE FacturasVentasIVA SET Tipo = 'GENERAL'"));
+        exec(QStringLiteral("UPDATE Productos SET GrupoContable = 'MERC' WHERE Empresa = 1"));
+        exec(QStringLiteral(
+            "UPDATE AlbaranesVentasCab SET GrupoContable = 'NAC', NumFactura = 'F1' WHERE Numero = 'A1'"));
+        exec(QStringLiteral("UPDATE AlbaranesVentasLin SET GrupoContable = 'MERC', TipoIVA = 'GENERAL'"
+                            " WHERE Numero = 'A1'"));
+        exec(QStringLiteral("INSERT INTO GruposContablesCtas (Empresa, GrupoContableNegocio, GrupoContableProducto,"
+                            " CtaVentas) VALUES (1, 'NAC', 'MERC', '70000001') ON CONFLICT DO NOTHING"));
+        exec(QStringLiteral(
+            "UPDATE FormasPago SET Contrapartida = '57000001' WHERE Empresa = 1 AND Codigo = 'GIROEDI'"));
+    }
+
     QTemporaryDir m_edi;
 };
 
@@ -294,20 +342,153 @@ TEST_F(EDIWalkTest, SendsTheInvoiceTicked)
     noErrors("cerrar");
 }
 
-// The other EDI windows open from the menu with their captions and no
-// error box.
-TEST_F(EDIWalkTest, TheOtherEDIWindowsOpenFromTheMenu)
+// "EDI: Relación de Facturas": the period and the operational point typed,
+// the invoice of that period listed and ticked, "Finalizar" writes the
+// relation's files and flag and stamps the invoice with the relation's
+// number; it is no longer pending.
+TEST_F(EDIWalkTest, SendsTheRelationOfThePeriodTyped)
 {
-    for (const char *code : {"VE431", "VE432", "VE414", "VE415"}) {
-        SCOPED_TRACE(code);
-        auto *w = fromMenu<TfwModuleForm>(QString::fromLatin1(code));
-        ASSERT_NE(w, nullptr);
-        EXPECT_FALSE(w->ModuleCaption().isEmpty());
-        shot(code);
-        noErrors(code);
-        close(w);
-        noErrors(code);
+    writeInvoice();
+    auto *w = fromMenu<TkvVE431>(QStringLiteral("VE431"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("EDI: Relación de Facturas"));
+    noErrors("abrir"); // the empty period is refused only when the list is asked for
+    ASSERT_TRUE(test::typeIntoSheet(
+        w->FilterSheet(), QStringLiteral("Periodo Relación"), QStringLiteral("01-03-2024..31-03-2024")));
+    ASSERT_TRUE(test::typeIntoSheet(w->FilterSheet(), QStringLiteral("P. Operacional"), QStringLiteral("PO1")));
+    ASSERT_EQ(listOnFolder(w), QStringList {QStringLiteral("F1")});
+    ASSERT_TRUE(tick(w, 0));
+    shot("relacion_facturas");
+    m_messages.answer(TfwScriptedMessages::option(1)); // "&No Imprimir"
+    ASSERT_TRUE(test::clickButton(w->FinishButton()));
+    test::waitUntil([this] { return QFile::exists(m_edi.filePath(QStringLiteral("salida.flg"))); });
+    test::settle();
+    noErrors("relación");
+    ASSERT_GT(w->RelationNumber(), 0);
+    EXPECT_TRUE(entries().contains(QStringLiteral("CABREL.TXT"))) << entries().join(u',').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero || '|' || COALESCE(EDINumRelacion::text, '-') FROM FacturasVentas")),
+        QStringList {QStringLiteral("F1|%1").arg(w->RelationNumber())});
+    close(w);
+    noErrors("cerrar");
+}
+
+// "Recepción Informe de Ventas": the folder typed, the series and the
+// warehouse picked from their lists, "Siguiente" lists the report's files
+// and "Finalizar" makes the customer's historical delivery note, lists it in
+// "Documentos Generados" and moves the files to Ok.
+TEST_F(EDIWalkTest, ReceivesTheSalesReportOfTheFolderTyped)
+{
+    writeOrderMasters();
+    const QString warehouse = value(QStringLiteral("SELECT MIN(Codigo) FROM Almacenes WHERE Empresa = 1"));
+    ASSERT_FALSE(warehouse.isEmpty()) << "a new company has a warehouse";
+    QString point(134, u' ');
+    point.replace(0, 15, QStringLiteral("000000000100001"));
+    point.replace(15, 13, QStringLiteral("8400000000024"));
+    point.replace(32, 5, QStringLiteral("HIPER"));
+    point.replace(126, 8, QStringLiteral("20240310"));
+    writeFile(QStringLiteral("CABVEN.TXT"), QStringLiteral("0000000001\r\n"));
+    writeFile(QStringLiteral("LUGVEN.TXT"), point + QStringLiteral("\r\n"));
+    writeFile(QStringLiteral("ARTVEN.TXT"), QString());
+
+    auto *w = fromMenu<interchange::TkvVE432>(QStringLiteral("VE432"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Recepción Informe de Ventas"));
+    ASSERT_TRUE(test::typeIntoSheet(w->OptionSheet(), QStringLiteral("Carpeta Origen Datos"), m_edi.path()));
+    // The series is picked last: a click where its list was, straight after
+    // the pick, is the rest of a double click and is dropped.
+    ASSERT_TRUE(test::typeIntoSheet(w->OptionSheet(), QStringLiteral("Almacén Destino"), warehouse));
+    ASSERT_TRUE(test::pickInSheet(w->OptionSheet(), QStringLiteral("Serie Destino"), QStringLiteral("A")));
+    ASSERT_TRUE(test::clickButton(w->NextButton()));
+    test::waitUntil([w] { return w->Pendientes()->RecordCount() > 0; });
+    noErrors("siguiente");
+    EXPECT_EQ(test::ColumnValues(w->Pendientes(), QStringLiteral("Archivo")),
+        (QStringList {"ARTVEN.TXT", "CABVEN.TXT", "LUGVEN.TXT"}));
+    shot("recepcion_informe_ventas");
+
+    auto listed = std::make_shared<QStringList>();
+    {
+        const test::DeferredContext answering
+            = test::answerModals<interchange::TkvVE432A>({[listed](interchange::TkvVE432A *list) {
+                  *listed << list->windowTitle();
+                  *listed << test::ColumnValues(list->MainDataSet(), QStringLiteral("NumPedido"));
+                  list->CloseModule();
+              }});
+        ASSERT_TRUE(test::clickButton(w->FinishButton()));
+        test::waitUntil([listed] { return !listed->isEmpty(); });
+        test::settle();
     }
+    noErrors("recepción");
+    ASSERT_EQ(listed->size(), 2) << listed->join(u',').toStdString();
+    EXPECT_EQ(listed->at(0), QStringLiteral("Documentos Generados"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero || '|' || VenCliente || '|' || Almacen || '|' || Fecha::date"
+                                  " FROM AlbaranesVentasCab")),
+        QStringList {listed->at(1) + QStringLiteral("|1|") + warehouse + QStringLiteral("|2024-03-10")});
+    EXPECT_TRUE(entries().isEmpty()) << entries().join(u',').toStdString();
+    EXPECT_EQ(entries(QStringLiteral("Ok")).size(), 3);
+}
+
+// "Exportar Asiento Facturas Ventas": the folder typed, the invoiced
+// invoice listed and ticked, "Finalizar" writes the journal entry's file for
+// the other accounting program and says where; the invoice is posted.
+TEST_F(EDIWalkTest, ExportsTheEntryOfTheInvoiceTicked)
+{
+    writePostableInvoice();
+    auto *w = fromMenu<interchange::TkvVE414>(QStringLiteral("VE414"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Exportar Asiento Facturas Ventas"));
+    ASSERT_EQ(listOnFolder(w), QStringList {QStringLiteral("F1")});
+    ASSERT_TRUE(tick(w, 0));
+    shot("exportar_asiento_facturas");
+    ASSERT_TRUE(test::clickButton(w->FinishButton()));
+    test::waitUntil([this] { return !entries().isEmpty(); });
+    test::settle();
+    const QStringList told = toldSinceLastLook();
+    noErrors("exportar");
+    const QStringList written = entries();
+    ASSERT_EQ(written.size(), 1) << written.join(u',').toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Asiento Generado en el fichero: ") + m_edi.filePath(written.first())))
+        << told.join(u'\n').toStdString();
+    EXPECT_GT(QFileInfo(m_edi.filePath(written.first())).size(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM FacturasVentas WHERE Numero = 'F1'")), QStringLiteral("3"));
+    close(w);
+    noErrors("cerrar");
+}
+
+// "Generar Factura-e": the folder typed and the signature picked off, the
+// invoice of Factura-e kind listed and ticked, "Finalizar" writes its file
+// and says where.
+TEST_F(EDIWalkTest, WritesTheFacturaeOfTheInvoiceTicked)
+{
+    writePostableInvoice();
+    exec(QStringLiteral("UPDATE FacturasVentas SET eFacturaTipo = 2, TipoFiscal = 2 WHERE Numero = 'F1'"));
+    // The company is a legal person, as its window would say.
+    exec(QStringLiteral("UPDATE Empresa SET Parametros = regexp_replace(Parametros COLLATE \"C\","
+                        " 'TipoFiscal=[0-9]*', 'TipoFiscal=2') WHERE ID = 1"));
+    ASSERT_EQ(value(QStringLiteral("SELECT strpos(Parametros COLLATE \"C\", 'TipoFiscal=2') > 0 FROM Empresa"
+                                   " WHERE ID = 1")),
+        QStringLiteral("true"));
+    auto *w = fromMenu<interchange::TkvVE415>(QStringLiteral("VE415"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Generar Factura-e"));
+    ASSERT_TRUE(test::pickInSheet(w->FilterSheet(), QStringLiteral("Firmar Digitalmente"), QStringLiteral("No")));
+    ASSERT_EQ(listOnFolder(w), QStringList {QStringLiteral("F1")});
+    ASSERT_TRUE(tick(w, 0));
+    shot("generar_facturae");
+    ASSERT_TRUE(test::clickButton(w->FinishButton()));
+    test::waitUntil([this] { return !entries().isEmpty(); });
+    test::settle();
+    const QStringList told = toldSinceLastLook();
+    noErrors("factura-e");
+    const QStringList written = entries();
+    ASSERT_EQ(written.size(), 1) << written.join(u',').toStdString();
+    QFile file(m_edi.filePath(written.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    EXPECT_TRUE(xml.contains("<InvoiceNumber>F1</InvoiceNumber>")) << xml.left(400).toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Las Facturas-e se han generado en ") + m_edi.path()))
+        << told.join(u'\n').toStdString();
+    close(w);
+    noErrors("cerrar");
 }
 
 } // namespace
