@@ -126,6 +126,23 @@ TEST(PosClosingEntries, SeriesBForTheExemptSeriesAndTwelve)
     EXPECT_EQ(PosClosingEntrySerie(0, 3), QLatin1Char('A'));
 }
 
+// Each failure is one line added to Error/Error.log, whatever lines its
+// message has; the lines there stay.
+TEST(PosClosingsLog, OneLineAFailureAppended)
+{
+    QTemporaryDir folder;
+    const QDateTime at(QDate(2024, 3, 4), QTime(9, 5, 7));
+    AppendClosingImportErrorLog(folder.path(), QStringLiteral("a_b_c_7_VendesA.txt"), 3, QStringLiteral("Uno"), at);
+    AppendClosingImportErrorLog(folder.path(), QStringLiteral("a_b_c_7_Devolucions.txt"), 0,
+        QStringLiteral("No se encuentra.\nArchivo: x\r\n\r\n(Mensaje Sistema: y)"), at.addSecs(60));
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("Error/Error.log")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+        QByteArray("2024-03-04 09:05:07\ta_b_c_7_VendesA.txt\tLin: 3\tUno\r\n"
+                   "2024-03-04 09:06:07\ta_b_c_7_Devolucions.txt\tLin: 0\tNo se encuentra. Archivo: x  "
+                   "(Mensaje Sistema: y)\r\n"));
+}
+
 class PosClosingsReceptionTest : public test::DataConnectionTest<PosClosingsReceptionTest> {
 protected:
     static void SetUpTestSuite()
