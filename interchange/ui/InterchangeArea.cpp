@@ -2,6 +2,8 @@
 
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
+#include "interchange/ui/kvTP020A.h"
+#include "interchange/ui/kvTP021.h"
 #include "interchange/ui/kvVE414.h"
 #include "interchange/ui/kvVE432.h"
 #include "interchange/ui/kvVE433.h"
@@ -34,6 +36,12 @@ void RegisterArea()
     RegisterModuleClass<TkvVE432A>(QStringLiteral("TkvVE432A"), menu("VE432"));
     RegisterModuleClass<TkvVE414>(QStringLiteral("TkvVE414"), menu("VE414"));
     RegisterModuleClass<TkvVE415>(QStringLiteral("TkvVE415"), menu("VE415"));
+
+    // The point-of-sale closings reception, its accounts and the list of the
+    // documents made, which the point-of-sale order reception shares.
+    RegisterModuleClass<TkvTP021>(QStringLiteral("TkvTP021"), menu("TP021"));
+    RegisterModuleClass<TkvTP021B>(QStringLiteral("TkvTP021B"), menu("TP021"));
+    RegisterModuleClass<TkvTP020A>(QStringLiteral("TkvTP020A"), menu("TP020;TP021"));
 }
 
 } // namespace talvo::interchange

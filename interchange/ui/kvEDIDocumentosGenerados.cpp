@@ -34,10 +34,15 @@ void TkvEDIDocumentosGenerados::SelectRow()
     dataset::DataSet *list = MainDataSet();
     if (!list || !list->Active() || list->IsEmpty())
         return;
-    const TEDIDocumentCard card = EDIGeneratedDocumentCard(list->FieldByName(QStringLiteral("TipoDoc"))->AsString(),
+    const TEDIDocumentCard card = CardOf(list->FieldByName(QStringLiteral("TipoDoc"))->AsString(),
         list->FieldByName(QStringLiteral("NumPedido"))->AsString());
     if (!card.ClassName.isEmpty())
         OpenModuleWindow(card.ClassName, card.Key);
+}
+
+TEDIDocumentCard TkvEDIDocumentosGenerados::CardOf(const QString &tipoDoc, const QString &numero) const
+{
+    return EDIGeneratedDocumentCard(tipoDoc, numero);
 }
 
 } // namespace talvo::interchange

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/forms/ui/fwModuleFormGrid.h"
+#include "interchange/ReceivedFiles.h"
 
 namespace talvo {
 class TfwMemoryDataSet;
@@ -21,6 +22,8 @@ public:
 
 protected:
     void mfOnCreate() override;
+    // The card a row of this kind opens.
+    virtual TEDIDocumentCard CardOf(const QString &tipoDoc, const QString &numero) const;
 };
 
 } // namespace talvo::interchange

@@ -123,6 +123,11 @@ TEST(MenuWalkTest, EveryBuiltEntryOpensAUsableWindowAtItsSize)
 {
     FreshInstallation home;
     ASSERT_TRUE(home.isValid());
+    // The shop chain's entries show under their installation setting: on.
+    {
+        TfwApplicationRegistry registry(InstallationKey());
+        registry.WriteInteger(QStringLiteral("VentasTiendas"), 1);
+    }
     // The restricted entries ask the administrator's password again: given.
     int passwordsAsked = 0;
     const RestrictedAreaDialogRunner previousRunner = ShellWindowServices::Replace(
@@ -172,6 +177,7 @@ TEST(MenuWalkTest, EveryBuiltEntryOpensAUsableWindowAtItsSize)
     const TfwModulesCollection &catalogue = ModuleCatalogue();
     QStringList faults;
     int walked = 0;
+    QStringList walkedCodes;
     QString area, subArea;
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TfwModule entry = *catalogue.GetItem(i);
@@ -188,6 +194,7 @@ TEST(MenuWalkTest, EveryBuiltEntryOpensAUsableWindowAtItsSize)
             + QStringLiteral(" (") + entry.Code + QStringLiteral("): ");
         const qsizetype boxes = messages.messages.size();
         ++walked;
+        walkedCodes << entry.Code;
         try {
             form.ExecuteMenuCommand(entry);
         } catch (const std::exception &e) {
@@ -211,6 +218,7 @@ TEST(MenuWalkTest, EveryBuiltEntryOpensAUsableWindowAtItsSize)
         test::settle();
     }
     EXPECT_GE(walked, 20);
+    EXPECT_TRUE(walkedCodes.contains(QStringLiteral("TP021")));
     EXPECT_GT(passwordsAsked, 0);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 
