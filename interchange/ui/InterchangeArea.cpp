@@ -2,6 +2,7 @@
 
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
+#include "interchange/ui/kvGN201.h"
 #include "interchange/ui/kvVE414.h"
 #include "interchange/ui/kvVE432.h"
 #include "interchange/ui/kvVE433.h"
@@ -34,6 +35,10 @@ void RegisterArea()
     RegisterModuleClass<TkvVE432A>(QStringLiteral("TkvVE432A"), menu("VE432"));
     RegisterModuleClass<TkvVE414>(QStringLiteral("TkvVE414"), menu("VE414"));
     RegisterModuleClass<TkvVE415>(QStringLiteral("TkvVE415"), menu("VE415"));
+
+    // The Intrastat declaration and the grid of its rows.
+    RegisterModuleClass<TkvGN201>(QStringLiteral("TkvGN201"), menu("GN201"));
+    RegisterModuleClass<TkvGN201D>(QStringLiteral("TkvGN201D"), menu("GN201"));
 }
 
 } // namespace talvo::interchange
