@@ -262,6 +262,15 @@ QString IntrastatDeclareNoQuestion(int count)
         + QStringLiteral(" línea(s) marcada(s) como \"Declarar: No\" ?");
 }
 
+TIntrastatNoteList IntrastatNoteList(TIntrastatFlow flow, const QString &numbers)
+{
+    const bool sales = flow == TIntrastatFlow::Dispatches;
+    return {.ClassName = sales ? QStringLiteral("TkvVE301") : QStringLiteral("TkvPV301"),
+        .Table = sales ? QStringLiteral("AlbaranesVentasCab") : QStringLiteral("AlbaranesComprasCab"),
+        .Field = QStringLiteral("Numero"),
+        .Filter = numbers};
+}
+
 void TDSIntrastat::CreateFields()
 {
     const auto text = [this](const char *name, int size, const char *label) {

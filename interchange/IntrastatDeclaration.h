@@ -33,6 +33,18 @@ QString IntrastatFileName(TIntrastatFlow flow, const QString &period);
 // The question put before rows not to declare are left out of the file.
 QString IntrastatDeclareNoQuestion(int count);
 
+// The delivery-note list that shows notes of the flow: its window class and
+// the filter on the notes' numbers ("a|b" selects each).
+struct TIntrastatNoteList {
+    QString ClassName;
+    QString Table;
+    QString Field;
+    QString Filter;
+
+    bool operator==(const TIntrastatNoteList &) const = default;
+};
+TIntrastatNoteList IntrastatNoteList(TIntrastatFlow flow, const QString &numbers);
+
 // The warning given when the company has no postal code.
 extern const char *const kIntrastatPostalCodeWarning;
 

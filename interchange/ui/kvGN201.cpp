@@ -94,12 +94,11 @@ void TkvGN201D::closeAfterLoad()
 
 TfwModuleForm *TkvGN201D::createNoteList(const QString &numbers)
 {
-    const bool sales = m_query.Flow == TIntrastatFlow::Dispatches;
+    const TIntrastatNoteList notes = IntrastatNoteList(m_query.Flow, numbers);
     TfwHourglass hourglass;
-    TfwModuleForm *list = CreateModule(sales ? QStringLiteral("TkvVE301") : QStringLiteral("TkvPV301"));
+    TfwModuleForm *list = CreateModule(notes.ClassName);
     if (TfwFieldFilters *presets = PresetFiltersOf(list))
-        presets->Add(sales ? QStringLiteral("AlbaranesVentasCab") : QStringLiteral("AlbaranesComprasCab"),
-            QStringLiteral("Numero"), numbers);
+        presets->Add(notes.Table, notes.Field, notes.Filter);
     return list;
 }
 

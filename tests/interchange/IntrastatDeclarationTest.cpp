@@ -398,8 +398,8 @@ TEST_F(IntrastatDeclarationTest, AnExistingFileIsReplacedOnlyOnYes)
     }
 }
 
-// What the windows show: the caption, the proposed file name and the
-// question before rows are left out.
+// What the windows show: the caption, the proposed file name, the note list
+// a row opens and the question before rows are left out.
 TEST(IntrastatTextsTest, CaptionFileNameAndQuestion)
 {
     EXPECT_EQ(IntrastatCaption(TIntrastatFlow::Arrivals, kMarch),
@@ -409,6 +409,12 @@ TEST(IntrastatTextsTest, CaptionFileNameAndQuestion)
         QStringLiteral("Declaración Intrastat: Expedición - 01-01-") + year + QStringLiteral("..31-03-") + year);
     EXPECT_EQ(IntrastatFileName(TIntrastatFlow::Dispatches, kMarch),
         QStringLiteral("Intrastat Expedición - 01/03/2024..31/03/2024"));
+    EXPECT_EQ(IntrastatNoteList(TIntrastatFlow::Dispatches, QStringLiteral("A000001|A000002")),
+        (TIntrastatNoteList {QStringLiteral("TkvVE301"), QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Numero"),
+            QStringLiteral("A000001|A000002")}));
+    EXPECT_EQ(IntrastatNoteList(TIntrastatFlow::Arrivals, QStringLiteral("C000001")),
+        (TIntrastatNoteList {QStringLiteral("TkvPV301"), QStringLiteral("AlbaranesComprasCab"),
+            QStringLiteral("Numero"), QStringLiteral("C000001")}));
     EXPECT_EQ(IntrastatDeclareNoQuestion(2),
         QStringLiteral(
             "¿Confirma que desea generar el archivo sin incluir 2 línea(s) marcada(s) como \"Declarar: No\" ?"));
