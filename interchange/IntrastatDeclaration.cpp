@@ -366,6 +366,9 @@ bool TkvIntrastat::Gather(const TIntrastatQuery &query, const TfwAsk &ask)
         TfwMemoryDataSet *set;
         ~EnableControls()
         {
+            // A read that failed half-way leaves no row half-made.
+            if (set->State() == dataset::DataSetState::Insert || set->State() == dataset::DataSetState::Edit)
+                set->Cancel();
             set->First();
             set->EnableControls();
         }
