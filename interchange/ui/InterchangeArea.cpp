@@ -4,6 +4,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "interchange/ui/kvTP020A.h"
 #include "interchange/ui/kvTP021.h"
+#include "interchange/ui/kvGN201.h"
 #include "interchange/ui/kvVE414.h"
 #include "interchange/ui/kvVE432.h"
 #include "interchange/ui/kvVE433.h"
@@ -42,6 +43,9 @@ void RegisterArea()
     RegisterModuleClass<TkvTP021>(QStringLiteral("TkvTP021"), menu("TP021"));
     RegisterModuleClass<TkvTP021B>(QStringLiteral("TkvTP021B"), menu("TP021"));
     RegisterModuleClass<TkvTP020A>(QStringLiteral("TkvTP020A"), menu("TP020;TP021"));
+    // The Intrastat declaration and the grid of its rows.
+    RegisterModuleClass<TkvGN201>(QStringLiteral("TkvGN201"), menu("GN201"));
+    RegisterModuleClass<TkvGN201D>(QStringLiteral("TkvGN201D"), menu("GN201"));
 }
 
 } // namespace talvo::interchange
