@@ -65,7 +65,7 @@ int reportPrintCode(const QString &text, const QString &fileName, int line)
         if (!ok)
             RaiseStop(QStringLiteral("No se ha importado el fichero %1. Línea %2: el código de impresión \"%3\" no "
                                      "es un número entero válido")
-                    .arg(fileName, QString::number(line), text));
+                          .arg(fileName, QString::number(line), text));
         return code;
     }
     if (text == u"N" || text == u"C")
@@ -127,7 +127,8 @@ TReportFile readReportFile(TfwTextFile &file, const QString &fileName)
             : side == u"2"               ? &report.lines.back().right
                                          : nullptr;
         if (part)
-            *part = {.given = true, .text = textWithoutTrailingBlanks(items.value(3)), .formula = formula, .print = print};
+            *part = {
+                .given = true, .text = textWithoutTrailingBlanks(items.value(3)), .formula = formula, .print = print};
     }
     return report;
 }

@@ -45,25 +45,26 @@ protected:
     {
         s_db->exec(QStringLiteral("INSERT INTO LDGInformesCab (Codigo, Nombre, FechaCreado, Actualizado) VALUES "
                                   "('%1', 'Balance de situación', now(), now())")
-                .arg(code));
+                       .arg(code));
         s_db->exec(QStringLiteral(
             "INSERT INTO LDGInformesLin (Codigo, Linea, TextoI, FormulaI, ImprimirI, TextoD, FormulaD, ImprimirD, "
             "EstiloLetra) VALUES "
             "('%1', 3, 'Caja', 'S(57)', 3, 'Capital', 'S(10)*-1', 0, 3),"
             "('%1', 1, 'ACTIVO', 'A', 0, 'PASIVO', 'P', 1, 2),"
             "('%1', 2, 'Inmovilizado', 'S(20)+S(21)', 2, NULL, NULL, 0, 0)")
-                .arg(code));
+                       .arg(code));
     }
     // A definition's header name and lines as text, in line order.
     static QString report(const QString &code)
     {
-        return value(QStringLiteral(
-                   "SELECT c.Nombre || '|' || COALESCE(string_agg(l.Linea || ';' || COALESCE(l.TextoI, '') || ';' || "
-                   "COALESCE(l.FormulaI, '') || ';' || l.ImprimirI || ';' || COALESCE(l.TextoD, '') || ';' || "
-                   "COALESCE(l.FormulaD, '') || ';' || l.ImprimirD || ';' || l.EstiloLetra, '|' ORDER BY l.Linea), "
-                   "'') FROM LDGInformesCab c LEFT JOIN LDGInformesLin l ON l.Codigo = c.Codigo "
-                   "WHERE c.Codigo = '%1' GROUP BY c.Nombre")
-                         .arg(code))
+        return value(
+            QStringLiteral(
+                "SELECT c.Nombre || '|' || COALESCE(string_agg(l.Linea || ';' || COALESCE(l.TextoI, '') || ';' || "
+                "COALESCE(l.FormulaI, '') || ';' || l.ImprimirI || ';' || COALESCE(l.TextoD, '') || ';' || "
+                "COALESCE(l.FormulaD, '') || ';' || l.ImprimirD || ';' || l.EstiloLetra, '|' ORDER BY l.Linea), "
+                "'') FROM LDGInformesCab c LEFT JOIN LDGInformesLin l ON l.Codigo = c.Codigo "
+                "WHERE c.Codigo = '%1' GROUP BY c.Nombre")
+                .arg(code))
             .toString();
     }
     static QString golden()
@@ -89,8 +90,8 @@ TEST_F(ReportExchangeTest, ExportWritesTheGoldenFileOverAnOldOne)
 TEST_F(ReportExchangeTest, ExportOfAMissingDefinitionWritesNothing)
 {
     TkvLDGInformesIE engine(nullptr, m_conn.get(), SessionContext());
-    EXPECT_FALSE(test::RaisedText([&] { engine.Export(QStringLiteral("NADA"), path(QStringLiteral("x.txt"))); })
-            .isEmpty());
+    EXPECT_FALSE(
+        test::RaisedText([&] { engine.Export(QStringLiteral("NADA"), path(QStringLiteral("x.txt"))); }).isEmpty());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.txt"))));
 }
 
@@ -139,8 +140,8 @@ TEST_F(ReportExchangeTest, FilesOfAnotherKindAreRefusedBeforeAnyChange)
     insertBalance();
     const QString before = report(QStringLiteral("BAL"));
     TkvLDGInformesIE engine(nullptr, m_conn.get(), SessionContext());
-    for (const char *text : {"", "ca\tBAL\tMinusculas\r\n", "CAB\tBAL\tOtro\r\n", "[LDG CUENTAS]\t1.0\r\n",
-             "\r\nCA\tBAL\tSegunda\r\n"}) {
+    for (const char *text :
+        {"", "ca\tBAL\tMinusculas\r\n", "CAB\tBAL\tOtro\r\n", "[LDG CUENTAS]\t1.0\r\n", "\r\nCA\tBAL\tSegunda\r\n"}) {
         SCOPED_TRACE(text);
         writeFile(QStringLiteral("x.txt"), QByteArray(text));
         EXPECT_EQ(test::RaisedText([&] { engine.Import(QString(), path(QStringLiteral("x.txt"))); }),
@@ -163,7 +164,8 @@ TEST_F(ReportExchangeTest, AFailingLastLineLeavesTheOldDefinition)
         {"a print code that is no number", "LI\t3\t1\tTres\t0\t1x\tS(3)\t\r\n",
             QStringLiteral("Línea 4: el código de impresión \"1x\" no es un número entero válido")},
     };
-    s_db->exec(QStringLiteral("ALTER TABLE LDGInformesLin ADD CONSTRAINT prueba_refusada CHECK (TextoI <> 'Refusada')"));
+    s_db->exec(
+        QStringLiteral("ALTER TABLE LDGInformesLin ADD CONSTRAINT prueba_refusada CHECK (TextoI <> 'Refusada')"));
     TkvLDGInformesIE engine(nullptr, m_conn.get(), SessionContext());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,8 +174,9 @@ TEST_F(ReportExchangeTest, AFailingLastLineLeavesTheOldDefinition)
         if (c.error.isEmpty())
             EXPECT_FALSE(raised.isEmpty());
         else
-            EXPECT_EQ(raised, QStringLiteral("No se ha importado el fichero ") + path(QStringLiteral("f.txt"))
-                    + QStringLiteral(". ") + c.error);
+            EXPECT_EQ(raised,
+                QStringLiteral("No se ha importado el fichero ") + path(QStringLiteral("f.txt")) + QStringLiteral(". ")
+                    + c.error);
         EXPECT_EQ(report(QStringLiteral("BAL")), before);
         EXPECT_FALSE(m_conn->InTransaction());
     }
@@ -237,10 +240,8 @@ TEST_F(ReportExchangeTest, ANewDatabaseLoadsTheReportFolder)
         return 1;
     };
     const auto nextStepRan = std::make_shared<bool>(false);
-    const BaseTableLoader previous
-        = RegisterBaseTableLoader(BaseTableStep::EntryModels, [nextStepRan](TfwConnection &, const QString &) {
-              *nextStepRan = true;
-          });
+    const BaseTableLoader previous = RegisterBaseTableLoader(
+        BaseTableStep::EntryModels, [nextStepRan](TfwConnection &, const QString &) { *nextStepRan = true; });
     const QString folder = path(QStringLiteral("LDG"));
     writeFile(QStringLiteral("LDG/LDGModelosAsiento.txt"), "[LDG ASIENTOS MODELO]\t1.0\r\n");
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("LDG/Informes"))));
