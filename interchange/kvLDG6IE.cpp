@@ -306,8 +306,9 @@ void TkvLDG6IE::Import(const QString &fileName)
     };
 
     run.line = 1;
+    bool companyChanged = false;
     try {
-        applyCompany(lines.front());
+        companyChanged = applyCompany(lines.front());
     } catch (...) {
         Tell(Ask, QStringLiteral("Error procesando línea: 1"));
         throw;
@@ -352,14 +353,14 @@ void TkvLDG6IE::Import(const QString &fileName)
     });
     transaction.Commit();
     // The company's settings in memory follow its row once it is kept.
-    if (m_company->SelectByPK(m_context.Company))
+    if (companyChanged && m_company->SelectByPK(m_context.Company))
         LoadCompanySettings(*m_company);
 }
 
-void TkvLDG6IE::applyCompany(const QByteArray &line)
+bool TkvLDG6IE::applyCompany(const QByteArray &line)
 {
     if (ldg6Trimmed(line, 43, 100).isEmpty() || !m_company->SelectByPK(m_context.Company))
-        return;
+        return false;
     const QString taxId = ldg6Trimmed(line, 282, 12);
     if (!taxId.isEmpty()) {
         m_company->Edit();
@@ -390,6 +391,7 @@ void TkvLDG6IE::applyCompany(const QByteArray &line)
     set("ContableSoportadoPorcRE", ldg6Text(line, 217, 2));
     set("ContableRepercutidoPorcIVA", ldg6Text(line, 220, 2));
     set("ContableRepercutidoPorcRE", ldg6Text(line, 223, 2));
+    return true;
 }
 
 bool TkvLDG6IE::accountExists(const QString &account)
@@ -782,11 +784,11 @@ void TkvLDG6IE::importEffect(const QByteArray &line, TRun &run)
     setDate(m_effects->FechaFra, run.documentDate);
     setDate(m_effects->FechaVto, ldg6Date(line, 3, QStringLiteral("de vencimiento")));
     m_effects->Cancelado->setAsInteger(ldg6Text(line, 21, 1) == u"S" ? 1 : 0);
-    try {
-        setText(m_effects->Banco, ldg6Text(line, 22, 2).trimmed());
-    } catch (const std::exception &) {
-        m_effects->Banco->Clear(); // a bank the field refuses stays out
-    }
+    // The bank is a look-up of the company's banks: one it does not know
+    // stays out.
+    const QString bank = ldg6Trimmed(line, 22, 2);
+    if (!bank.isEmpty() && m_banks->SelectByPK(bank))
+        m_effects->Banco->setAsString(bank);
     const QString ccc = ldg6Text(line, 119, 20);
     if (!ccc.trimmed().isEmpty())
         m_effects->CCC->setAsString(ccc);

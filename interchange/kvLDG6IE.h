@@ -69,7 +69,8 @@ public:
 
 private:
     struct TRun;
-    void applyCompany(const QByteArray &line);
+    // True when the company record changed the company.
+    bool applyCompany(const QByteArray &line);
     void importAccount(const QByteArray &line, TRun &run);
     void importBankAccount(const QByteArray &line, TRun &run);
     void importCentre(const QByteArray &line, TRun &run);

@@ -197,16 +197,17 @@ TEST_F(LDG6ImportTest, TheFileFillsEveryTable)
         QStringList {QStringLiteral("10|2|7")});
 
     EXPECT_EQ(
-        rows(QStringLiteral("SELECT Cartera, Documento, NumeroVto, Cuenta, Nombre, TipoEfecto, "
-                            "COALESCE(Situacion, 0), ImportePdte::numeric(10,2)::text, to_char(FechaVto, 'DD/MM/YY'), "
-                            "to_char(FechaFra, 'DD/MM/YY'), COALESCE(CCC, ''), Comentario FROM Efectos ORDER BY "
-                            "Cartera, NumeroVto")),
+        rows(QStringLiteral(
+            "SELECT Cartera, Documento, NumeroVto, Cuenta, Nombre, TipoEfecto, "
+            "COALESCE(Situacion, 0), ImportePdte::numeric(10,2)::text, to_char(FechaVto, 'DD/MM/YY'), "
+            "to_char(FechaFra, 'DD/MM/YY'), COALESCE(CCC, ''), Comentario, COALESCE(Banco, '') FROM Efectos ORDER BY "
+            "Cartera, NumeroVto")),
         QStringList({QStringLiteral("0|F-1|1|43000001|COMERCIAL ESPAÑA|01|0|60.50|15/04/24|15/03/24|"
-                                    "21000418450200051331|PRIMER PLAZO ESPAÑA"),
+                                    "21000418450200051331|PRIMER PLAZO ESPAÑA|01"),
             QStringLiteral("0|F-1|2|43000001|COMERCIAL ESPAÑA|96|1|60.50|15/05/24|15/03/24|"
-                           "21000418450200051331|SEGUNDO PLAZO"),
+                           "21000418450200051331|SEGUNDO PLAZO|01"),
             QStringLiteral("1|R-7|1|40000002|PROVEEDOR NUEVO CON UN TITULO LARGO|97|2|242.00|20/04/24|20/03/24||"
-                           "PAGO PROVEEDOR")}));
+                           "PAGO PROVEEDOR|")}));
 
     EXPECT_EQ(rows(QStringLiteral("SELECT NIF FROM Empresa WHERE ID = 1")), QStringList {QStringLiteral("B12345674")});
     const QString parameters = rows(QStringLiteral("SELECT Parametros FROM Empresa WHERE ID = 1")).value(0);

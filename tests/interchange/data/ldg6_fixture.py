@@ -126,8 +126,8 @@ def document(receivable, doc, account_code, date):
         .put(23, date)
 
 
-def effect(due, cents, kind, comment):
-    r = Record("LE").put(3, due).amount(9, 9, 18, cents).put(19, kind).put(21, "N").put(22, "01")
+def effect(due, cents, kind, comment, bank="01"):
+    r = Record("LE").put(3, due).amount(9, 9, 18, cents).put(19, kind).put(21, "N").put(22, bank)
     r.put(24, comment, 30, oem=True).put(56, "00").put(58, "000").put(73, "000000").put(79, "000000")
     r.amount(85, 9, 94, 0).put(106, "000")
     return r
@@ -173,7 +173,7 @@ def records(bad_line_40, file_numbers):
         effect("150424", 6050, "01", "PRIMER PLAZO ESPAÑA"),
         effect("150524", 6050, "96", "SEGUNDO PLAZO"),
         document(False, "R-7", "40000002", "200324"),
-        effect("200424", 24200, "97", "PAGO PROVEEDOR"),
+        effect("200424", 24200, "97", "PAGO PROVEEDOR", bank="77"),
         entry("300624"),
         entry_line("43000001", "D", 1000, "VARIOS"),
         entry("310224" if bad_line_40 else "300624"),
