@@ -23,7 +23,6 @@
 #include "framework/util/fwUtilsTexts.h"
 #include "masterdata/dmBancos.h"
 #include "masterdata/dmFormasPago.h"
-#include "platform/core/MessageError.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/AccountCodes.h"
@@ -39,7 +38,7 @@ const QString kPhase2 = QStringLiteral("Fase 2 de 2: Importar Asientos, Facturas
 constexpr int kLineStep = 10000;
 
 // The bytes of a field at a 1-based position, as long as the line holds.
-QByteArray fieldBytes(const QByteArray &line, int position, int length)
+QByteArray ldg6FieldBytes(const QByteArray &line, int position, int length)
 {
     return line.mid(position - 1, length);
 }
@@ -48,16 +47,16 @@ QByteArray fieldBytes(const QByteArray &line, int position, int length)
 QString ldg6Text(const QByteArray &line, int position, int length = -1)
 {
     QStringDecoder ansi("windows-1252");
-    return ansi(length < 0 ? line.mid(position - 1) : fieldBytes(line, position, length));
+    return ansi(length < 0 ? line.mid(position - 1) : ldg6FieldBytes(line, position, length));
 }
 
 // A text of the old DOS code page.
 QString ldg6Oem(const QByteArray &line, int position, int length = -1)
 {
-    return OemToAnsi(length < 0 ? line.mid(position - 1) : fieldBytes(line, position, length));
+    return OemToAnsi(length < 0 ? line.mid(position - 1) : ldg6FieldBytes(line, position, length));
 }
 
-QString rightTrimmed(const QString &text)
+QString ldg6RightTrimmed(const QString &text)
 {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1).isSpace())
@@ -72,12 +71,12 @@ QString ldg6Trimmed(const QByteArray &line, int position, int length)
 
 QString ldg6Right(const QByteArray &line, int position, int length)
 {
-    return rightTrimmed(ldg6Text(line, position, length));
+    return ldg6RightTrimmed(ldg6Text(line, position, length));
 }
 
 QString ldg6OemRight(const QByteArray &line, int position, int length = -1)
 {
-    return rightTrimmed(ldg6Oem(line, position, length));
+    return ldg6RightTrimmed(ldg6Oem(line, position, length));
 }
 
 // Cents, negative unless the sign character is "+".
@@ -109,21 +108,21 @@ QDate ldg6Date(const QByteArray &line, int position, const QString &caption)
     return date;
 }
 
-QDateTime dayStart(const QDate &date)
+QDateTime ldg6DayStart(const QDate &date)
 {
     return QDateTime(date, QTime(0, 0));
 }
 
-void setDate(TfwDateTimeField *field, const QDate &date)
+void ldg6SetDate(TfwDateTimeField *field, const QDate &date)
 {
     if (date.isValid())
-        field->setAsDateTime(dayStart(date));
+        field->setAsDateTime(ldg6DayStart(date));
     else
         field->Clear();
 }
 
 // A "yyyymmdd" date; not a number above zero clears it.
-void setLongDate(TfwDateTimeField *field, const QByteArray &line, int position)
+void ldg6SetLongDate(TfwDateTimeField *field, const QByteArray &line, int position)
 {
     const QString text = ldg6Text(line, position, 8);
     bool ok = false;
@@ -132,7 +131,7 @@ void setLongDate(TfwDateTimeField *field, const QByteArray &line, int position)
         field->Clear();
         return;
     }
-    setDate(field, YyyymmddToDate(text));
+    ldg6SetDate(field, YyyymmddToDate(text));
 }
 
 // A centre code: trimmed, "000" for none.
@@ -142,7 +141,7 @@ QString ldg6Centre(const QByteArray &line, int position)
     return text == u"000" ? QString() : text.trimmed();
 }
 
-void setText(dataset::Field *field, const QString &text)
+void ldg6SetText(dataset::Field *field, const QString &text)
 {
     if (text.isEmpty())
         field->Clear();
@@ -151,7 +150,7 @@ void setText(dataset::Field *field, const QString &text)
 }
 
 // The data component stands on the row of `key`, in edit, or on a new one.
-template<class T> void editOrAppend(T *component, const QVariant &key)
+template<class T> void ldg6EditOrAppend(T *component, const QVariant &key)
 {
     if (component->SelectByPK(key))
         component->Edit();
@@ -161,7 +160,7 @@ template<class T> void editOrAppend(T *component, const QVariant &key)
         component->OpenAndAppend();
 }
 
-template<class T> void appendRow(T *component)
+template<class T> void ldg6AppendRow(T *component)
 {
     if (component->Active())
         component->Append();
@@ -170,7 +169,7 @@ template<class T> void appendRow(T *component)
 }
 
 // The issued book's invoice kinds by the file's letter.
-int issuedKind(const QString &letter)
+int ldg6IssuedKind(const QString &letter)
 {
     if (letter == u"T")
         return 1;
@@ -184,7 +183,7 @@ int issuedKind(const QString &letter)
 }
 
 // The received book's; -1 leaves the new row's.
-int receivedKind(const QString &letter)
+int ldg6ReceivedKind(const QString &letter)
 {
     if (letter == u"D")
         return 0;
@@ -414,7 +413,7 @@ void TkvLDG6IE::importAccount(const QByteArray &line, TRun &run)
             return;
         m_accounts->Edit();
     } else {
-        appendRow(m_accounts);
+        ldg6AppendRow(m_accounts);
         m_accounts->Cuenta->setAsString(account);
     }
     const struct {
@@ -425,7 +424,7 @@ void TkvLDG6IE::importAccount(const QByteArray &line, TRun &run)
         {m_accounts->CPostal, 153, 5}, {m_accounts->Telefono1, 158, 12}, {m_accounts->Telefono2, 170, 12},
         {m_accounts->Fax, 182, 12}, {m_accounts->NIF, 194, 12}};
     for (const auto &c : columns)
-        setText(c.field, ldg6OemRight(line, c.position, c.length));
+        ldg6SetText(c.field, ldg6OemRight(line, c.position, c.length));
     const QString longTitle = ldg6Right(line, 221, 120);
     if (!longTitle.isEmpty())
         m_accounts->Titulo->setAsString(longTitle);
@@ -451,7 +450,7 @@ void TkvLDG6IE::importBankAccount(const QByteArray &line, TRun &run)
 void TkvLDG6IE::importCentre(const QByteArray &line, TRun &)
 {
     const QString code = ldg6Trimmed(line, 3, 3);
-    editOrAppend(m_centres, code);
+    ldg6EditOrAppend(m_centres, code);
     m_centres->Codigo->setAsString(code);
     m_centres->Descripcion->setAsString(ldg6OemRight(line, 7, 30));
     const bool direct = ldg6Text(line, 6, 1) == u"D";
@@ -464,7 +463,7 @@ void TkvLDG6IE::importCentre(const QByteArray &line, TRun &)
         if (share <= 0)
             continue;
         const QString target = QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0'));
-        editOrAppend(m_allocations, QVariantList {code, target});
+        ldg6EditOrAppend(m_allocations, QVariantList {code, target});
         m_allocations->CentroIndirecto->setAsString(code);
         m_allocations->CentroDirecto->setAsString(target);
         m_allocations->PorcentajeReparto->setAsCurrency(Currency::fromInt(share));
@@ -475,7 +474,7 @@ void TkvLDG6IE::importCentre(const QByteArray &line, TRun &)
 void TkvLDG6IE::importEffectType(const QByteArray &line, TRun &)
 {
     const QString code = ldg6Trimmed(line, 3, 2);
-    editOrAppend(m_effectTypes, code);
+    ldg6EditOrAppend(m_effectTypes, code);
     m_effectTypes->Codigo->setAsString(code);
     m_effectTypes->Descripcion->setAsString(ldg6OemRight(line, 5, 30));
     m_effectTypes->Post();
@@ -484,7 +483,7 @@ void TkvLDG6IE::importEffectType(const QByteArray &line, TRun &)
 void TkvLDG6IE::importBank(const QByteArray &line, TRun &)
 {
     const QString code = ldg6Trimmed(line, 3, 2);
-    editOrAppend(m_banks, code);
+    ldg6EditOrAppend(m_banks, code);
     m_banks->Codigo->setAsString(code);
     const struct {
         TfwStringField *field;
@@ -495,7 +494,7 @@ void TkvLDG6IE::importBank(const QByteArray &line, TRun &)
         {m_banks->Telefono1, 120, 12, true}, {m_banks->Telefono2, 132, 12, true},
         {m_banks->CuentaContable, 144, 10, false}, {m_banks->CCC, 154, 20, false}};
     for (const auto &c : columns)
-        setText(c.field, c.oem ? ldg6OemRight(line, c.position, c.length) : ldg6Right(line, c.position, c.length));
+        ldg6SetText(c.field, c.oem ? ldg6OemRight(line, c.position, c.length) : ldg6Right(line, c.position, c.length));
     m_banks->Post();
 }
 
@@ -504,11 +503,11 @@ void TkvLDG6IE::importAsset(const QByteArray &line, TRun &)
     int code = ldg6Integer(line, 4, 5);
     if (ldg6Text(line, 3, 1) == u"B")
         code += 100000;
-    editOrAppend(m_assets, code);
+    ldg6EditOrAppend(m_assets, code);
     m_assets->Codigo->setAsInteger(code);
     m_assets->Nombre->setAsString(ldg6OemRight(line, 9, 30));
     m_assets->ValorCompra->setAsCurrency(ldg6Amount(line, 39, 13, 52));
-    setLongDate(m_assets->FechaCompra, line, 53);
+    ldg6SetLongDate(m_assets->FechaCompra, line, 53);
     const Currency amount = ldg6Amount(line, 61, 13, 74);
     const Currency percentage = ldg6Amount(line, 75, 4, 79);
     int years = ldg6Integer(line, 80, 2);
@@ -530,20 +529,20 @@ void TkvLDG6IE::importAsset(const QByteArray &line, TRun &)
     m_assets->LibreNumerico1->setAsCurrency(percentageFirst ? amount : percentage);
     const QString periodicity = ldg6Text(line, 83, 1);
     m_assets->Periodicidad->setAsInteger(periodicity == u"M" ? 0 : periodicity == u"T" ? 1 : 2);
-    setText(m_assets->CuentaInmovilizado, ldg6Trimmed(line, 84, 10));
-    setText(m_assets->CentroInmovilizado, ldg6Centre(line, 94));
-    setText(m_assets->CuentaAcumulado, ldg6Trimmed(line, 97, 10));
-    setText(m_assets->CentroAcumulado, ldg6Centre(line, 107));
-    setText(m_assets->CuentaDotacion, ldg6Trimmed(line, 110, 10));
-    setText(m_assets->Centro, ldg6Centre(line, 120));
+    ldg6SetText(m_assets->CuentaInmovilizado, ldg6Trimmed(line, 84, 10));
+    ldg6SetText(m_assets->CentroInmovilizado, ldg6Centre(line, 94));
+    ldg6SetText(m_assets->CuentaAcumulado, ldg6Trimmed(line, 97, 10));
+    ldg6SetText(m_assets->CentroAcumulado, ldg6Centre(line, 107));
+    ldg6SetText(m_assets->CuentaDotacion, ldg6Trimmed(line, 110, 10));
+    ldg6SetText(m_assets->Centro, ldg6Centre(line, 120));
     m_assets->UltimoApunteAmort->setAsInteger(ldg6Integer(line, 123, 3));
-    setLongDate(m_assets->UltimaFechaAmort, line, 126);
+    ldg6SetLongDate(m_assets->UltimaFechaAmort, line, 126);
     m_assets->ValorPendiente->setAsCurrency(ldg6Amount(line, 134, 13, 147));
-    setLongDate(m_assets->FechaAjuste, line, 148);
+    ldg6SetLongDate(m_assets->FechaAjuste, line, 148);
     m_assets->ValorAjuste->setAsCurrency(ldg6Amount(line, 156, 13, 169));
     // The serial number reaches up to the location.
-    setText(m_assets->NumeroSerie, ldg6OemRight(line, 170, 33));
-    setText(m_assets->Ubicacion, ldg6OemRight(line, 203, 15));
+    ldg6SetText(m_assets->NumeroSerie, ldg6OemRight(line, 170, 33));
+    ldg6SetText(m_assets->Ubicacion, ldg6OemRight(line, 203, 15));
     // Years count whole when the asset starts on 1 January.
     const QDateTime reference
         = !m_assets->FechaAjuste->IsNull() ? m_assets->FechaAjuste->AsDateTime() : m_assets->FechaCompra->AsDateTime();
@@ -570,10 +569,10 @@ void TkvLDG6IE::importEntry(const QByteArray &line, TRun &run)
     const bool opening = ldg6Text(line, 29, 1) == u"S";
     selectYear(date.year());
     const int number = m_years->NextEntryNumber();
-    appendRow(m_entries);
+    ldg6AppendRow(m_entries);
     m_entries->Ejercicio->setAsInteger(date.year());
     m_entries->Numero->setAsInteger(number);
-    setDate(m_entries->Fecha, date);
+    ldg6SetDate(m_entries->Fecha, date);
     const int tipo = opening ? 0 : 1;
     m_entries->Tipo->setAsInteger(tipo);
     if (opening)
@@ -594,24 +593,24 @@ void TkvLDG6IE::importEntryLine(const QByteArray &line, TRun &run)
         RaiseStop(QStringLiteral("No es posible importar una linea sin primero crear la cabecera"));
     const QString account = ldg6Trimmed(line, 3, 10);
     const bool known = accountExists(account);
-    appendRow(m_entryLines);
+    ldg6AppendRow(m_entryLines);
     m_entryLines->Ejercicio->setAsInteger(run.entryYear);
     m_entryLines->Numero->setAsInteger(run.entryNumber);
     run.lineCounter += kLineStep;
     m_entryLines->Linea->setAsInteger(run.lineCounter);
-    setText(known ? m_entryLines->Cuenta : m_entryLines->CuentaError, account);
-    setText(m_entryLines->Concepto, rightTrimmed(ldg6Oem(line, 52, 20) + ldg6Oem(line, 15, 15)));
+    ldg6SetText(known ? m_entryLines->Cuenta : m_entryLines->CuentaError, account);
+    ldg6SetText(m_entryLines->Concepto, ldg6RightTrimmed(ldg6Oem(line, 52, 20) + ldg6Oem(line, 15, 15)));
     QString document = ldg6Right(line, 102, 35);
     if (document.isEmpty())
         document = ldg6OemRight(line, 30, 8);
-    setText(m_entryLines->Documento, document);
+    ldg6SetText(m_entryLines->Documento, document);
     const QString centre = ldg6Trimmed(line, 49, 3);
     if (!centre.isEmpty() && centre.toInt() != 0)
         m_entryLines->Centro->setAsString(QStringLiteral("%1").arg(centre.toInt(), 3, 10, QLatin1Char('0')));
     m_entryLines->Signo->setAsString(ldg6Text(line, 38, 1) == u"D" ? QStringLiteral("D") : QStringLiteral("H"));
     m_entryLines->Importe->setAsCurrency(ldg6Amount(line, 39, 9, 48));
     if (!ldg6Trimmed(line, 72, 6).isEmpty())
-        setDate(m_entryLines->FechaValor, DdmmyyToDate(ldg6Text(line, 72, 6)));
+        ldg6SetDate(m_entryLines->FechaValor, DdmmyyToDate(ldg6Text(line, 72, 6)));
     m_entryLines->Post();
     run.linkPending = true;
 }
@@ -641,21 +640,21 @@ void TkvLDG6IE::importInvoice(const QByteArray &line, TRun &run)
     if (name.isEmpty() && known)
         name = m_accounts->Titulo->AsString();
 
-    appendRow(m_invoices);
+    ldg6AppendRow(m_invoices);
     m_invoices->Ejercicio->setAsInteger(date.year());
     m_invoices->Libro->setAsInteger(book);
     m_invoices->Numero->setAsInteger(number);
-    setDate(m_invoices->Fecha, date);
+    ldg6SetDate(m_invoices->Fecha, date);
     const QDate issued = ldg6Trimmed(line, 310, 6).isEmpty() ? date : ldg6Date(line, 310, QStringLiteral("de emisión"));
-    setDate(m_invoices->FechaEmision, issued);
+    ldg6SetDate(m_invoices->FechaEmision, issued);
     QString document = ldg6Right(line, 436, 35);
     if (document.isEmpty())
         document = ldg6OemRight(line, 54, 8);
-    setText(m_invoices->Documento, document);
-    setText(m_invoices->HastaDocumento, ldg6OemRight(line, 70, 8));
-    setText(m_invoices->DescripcionOperacion, ldg6Right(line, 110, 200));
-    setText(m_invoices->Cuenta, account);
-    setText(m_invoices->Nombre, name);
+    ldg6SetText(m_invoices->Documento, document);
+    ldg6SetText(m_invoices->HastaDocumento, ldg6OemRight(line, 70, 8));
+    ldg6SetText(m_invoices->DescripcionOperacion, ldg6Right(line, 110, 200));
+    ldg6SetText(m_invoices->Cuenta, account);
+    ldg6SetText(m_invoices->Nombre, name);
     if (!ldg6Trimmed(line, 471, 1).isEmpty())
         m_invoices->TipoNIF->setAsInteger(ldg6Integer(line, 471, 1));
     QString taxId = ldg6Right(line, 472, 20);
@@ -663,13 +662,13 @@ void TkvLDG6IE::importInvoice(const QByteArray &line, TRun &run)
         taxId = ldg6Right(line, 78, 15);
     if (taxId.isEmpty())
         taxId = ldg6Right(line, 42, 12);
-    setText(m_invoices->NIF, taxId);
-    setText(m_invoices->Pais, ldg6Right(line, 492, 2));
+    ldg6SetText(m_invoices->NIF, taxId);
+    ldg6SetText(m_invoices->Pais, ldg6Right(line, 492, 2));
     if (!ldg6Trimmed(line, 494, 10).isEmpty())
         m_invoices->ImporteFactura->setAsCurrency(ldg6Amount(line, 494, 9, 503));
     m_invoices->Naturaleza->setAsInteger(ldg6Text(line, 68, 1) == u"C" ? 0 : 1);
     const QString letter = ldg6Text(line, 69, 1).toUpper();
-    const int kind = book == 1 ? issuedKind(letter) : receivedKind(letter);
+    const int kind = book == 1 ? ldg6IssuedKind(letter) : ldg6ReceivedKind(letter);
     if (kind >= 0)
         m_invoices->Tipo->setAsInteger(kind);
     if (run.entryHeader)
@@ -714,7 +713,7 @@ void TkvLDG6IE::importVatLine(const QByteArray &line, TRun &run)
         m_invoices->Post();
         return;
     }
-    appendRow(m_vatLines);
+    ldg6AppendRow(m_vatLines);
     m_vatLines->Ejercicio->setAsInteger(run.invoiceYear);
     m_vatLines->Libro->setAsInteger(run.invoiceBook);
     m_vatLines->Numero->setAsInteger(run.invoiceNumber);
@@ -761,28 +760,28 @@ void TkvLDG6IE::importEffect(const QByteArray &line, TRun &run)
     }
     const bool known = accountExists(run.account);
     m_effects->SetCartera(run.portfolio);
-    appendRow(m_effects);
+    ldg6AppendRow(m_effects);
     m_effects->Cartera->setAsInteger(run.portfolio);
-    setText(m_effects->Documento, run.document);
-    setText(m_effects->Factura, run.document);
+    ldg6SetText(m_effects->Documento, run.document);
+    ldg6SetText(m_effects->Factura, run.document);
     m_effects->NumeroVto->setAsInteger(run.effectCount);
-    setText(m_effects->Cuenta, run.account);
+    ldg6SetText(m_effects->Cuenta, run.account);
     if (known) {
         const QString trade = m_accounts->NombreComercial->AsString();
-        setText(m_effects->Nombre, trade.trimmed().isEmpty() ? m_accounts->Titulo->AsString() : trade);
-        setText(m_effects->CCC, m_accounts->CuentaBanco->AsString());
-        setText(m_effects->IBAN, m_accounts->IBAN->AsString());
-        setText(m_effects->Swift, m_accounts->Swift->AsString());
+        ldg6SetText(m_effects->Nombre, trade.trimmed().isEmpty() ? m_accounts->Titulo->AsString() : trade);
+        ldg6SetText(m_effects->CCC, m_accounts->CuentaBanco->AsString());
+        ldg6SetText(m_effects->IBAN, m_accounts->IBAN->AsString());
+        ldg6SetText(m_effects->Swift, m_accounts->Swift->AsString());
     }
     const QString type = ldg6Text(line, 19, 2);
-    setText(m_effects->TipoEfecto, type.trimmed());
+    ldg6SetText(m_effects->TipoEfecto, type.trimmed());
     if (type == u"96")
         m_effects->Situacion->setAsInteger(1);
     else if (type == u"97")
         m_effects->Situacion->setAsInteger(2);
     m_effects->ImportePdte->setAsCurrency(ldg6Amount(line, 9, 9, 18));
-    setDate(m_effects->FechaFra, run.documentDate);
-    setDate(m_effects->FechaVto, ldg6Date(line, 3, QStringLiteral("de vencimiento")));
+    ldg6SetDate(m_effects->FechaFra, run.documentDate);
+    ldg6SetDate(m_effects->FechaVto, ldg6Date(line, 3, QStringLiteral("de vencimiento")));
     m_effects->Cancelado->setAsInteger(ldg6Text(line, 21, 1) == u"S" ? 1 : 0);
     // The bank is a look-up of the company's banks: one it does not know
     // stays out.
@@ -792,17 +791,17 @@ void TkvLDG6IE::importEffect(const QByteArray &line, TRun &run)
     const QString ccc = ldg6Text(line, 119, 20);
     if (!ccc.trimmed().isEmpty())
         m_effects->CCC->setAsString(ccc);
-    setText(m_effects->Comentario, ldg6Oem(line, 24, 30).trimmed());
+    ldg6SetText(m_effects->Comentario, ldg6Oem(line, 24, 30).trimmed());
     const QString free1 = ldg6Text(line, 56, 2);
     if (free1 != u"00")
-        setText(m_effects->LibreTexto1, free1.trimmed());
+        ldg6SetText(m_effects->LibreTexto1, free1.trimmed());
     const QString method = ldg6Text(line, 58, 3);
     if (method != u"000")
-        setText(m_effects->FormaPago, method.trimmed());
+        ldg6SetText(m_effects->FormaPago, method.trimmed());
     if (ldg6Text(line, 73, 6) != u"000000")
-        setDate(m_effects->FechaImpago, DdmmyyToDate(ldg6Text(line, 73, 6)));
+        ldg6SetDate(m_effects->FechaImpago, DdmmyyToDate(ldg6Text(line, 73, 6)));
     if (ldg6Text(line, 79, 6) != u"000000")
-        setDate(m_effects->FechaCancel, DdmmyyToDate(ldg6Text(line, 79, 6)));
+        ldg6SetDate(m_effects->FechaCancel, DdmmyyToDate(ldg6Text(line, 79, 6)));
     m_effects->GastosImpago->setAsCurrency(ldg6Amount(line, 85, 9, 94));
     const QString seller = ldg6Text(line, 106, 3);
     if (!seller.trimmed().isEmpty() && seller != u"000")
