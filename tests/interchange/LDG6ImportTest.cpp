@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "accounting/AccountingServices.h"
 #include "accounting/dmLDG.h"
 #include "framework/data/fwContext.h"
 #include "framework/data/fwSession.h"
@@ -36,6 +37,11 @@ protected:
     {
         OpenDatabase(QStringLiteral("ldg6_import"));
         InstallIntraCommunityCloner();
+    }
+    static void TearDownTestSuite()
+    {
+        AccountingServices::Replace(&TAccountingServices::intraCommunityCloner, nullptr, "test");
+        test::DataConnectionTest<LDG6ImportTest>::TearDownTestSuite();
     }
     void SetUp() override
     {
