@@ -250,17 +250,34 @@ TEST_F(LDG6ImportTest, FilesOfAnotherKindOrOutOfOrderChangeNothing)
     }
 }
 
-// An impossible date at line 40 undoes the accounts, entries, invoices,
-// bills and counters written before it, and the line is named.
+// An impossible date at line 40, or an invoice of a VAT period already
+// declared (line 24), undoes the accounts, entries, invoices, bills and
+// counters written before it, and the line is named.
 TEST_F(LDG6ImportTest, ABadLineLeavesEverythingAsBefore)
 {
-    const QStringList before = everything();
-    QStringList told;
-    const QString error = import(fixture({QStringLiteral("--bad-line-40")}), &told);
-    EXPECT_TRUE(error.contains(QStringLiteral("310224"))) << error.toStdString();
-    EXPECT_EQ(told, QStringList {QStringLiteral("Error procesando línea: 40")});
-    EXPECT_EQ(everything(), before);
-    EXPECT_FALSE(m_conn->InTransaction());
+    const struct {
+        const char *name;
+        QStringList options;
+        QStringList parameters;
+        QString error;
+        int line;
+    } cases[] = {
+        {"an impossible date", {QStringLiteral("--bad-line-40")}, {},
+            QStringLiteral("La fecha del asiento (\"310224\") no es válida"), 40},
+        {"a declared VAT period", {}, {QStringLiteral("LiquidacionIVAHastaFecha=31-03-2024")},
+            QStringLiteral("PERIODO CERRADO PARA CONTABILIZACIÓN FACTURAS"), 24},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeCompany(*s_db, {.parameters = c.parameters});
+        const QStringList before = everything();
+        QStringList told;
+        const QString error = import(fixture(c.options), &told);
+        EXPECT_TRUE(error.startsWith(c.error)) << error.toStdString();
+        EXPECT_EQ(told, QStringList {QStringLiteral("Error procesando línea: ") + QString::number(c.line)});
+        EXPECT_EQ(everything(), before);
+        EXPECT_FALSE(m_conn->InTransaction());
+    }
 }
 
 // A second import skips the receivables already there, with a warning
