@@ -3,6 +3,7 @@
 #include "accounting/AccountingParameters.h"
 #include "accounting/LedgerCompanyData.h"
 #include "accounting/kvLDGCuentasIE.h"
+#include "accounting/kvLDGInformesIE.h"
 #include "accounting/kvLDGModelosAsientoIE.h"
 #include "accounting/LedgerRegeneration.h"
 #include "accounting/dmBancosMovimientos.h"
@@ -39,6 +40,7 @@ void RegisterArea()
     RegisterLedgerRegenerations(WindowAskText());
     RegisterModelChartImport();
     RegisterEntryModelsLoader();
+    RegisterReportModelsLoader();
     RegisterAccountSearchScreens();
     RegisterAccountCard();
     RegisterChartOfAccountsWindow();

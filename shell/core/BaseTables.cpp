@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <array>
 
+#include "framework/data/fwErrorLog.h"
 #include "framework/data/fwSession.h"
 #include "platform/core/MessageError.h"
 #include "shell/core/fwBDScript.h"
@@ -23,13 +24,15 @@ struct StepInfo {
     // list is shipped): without it the table stays empty and nothing is
     // said; a file that fails to load still warns.
     bool optional = false;
+    // A missing optional file or folder is written to the error log.
+    bool logMissing = false;
 };
 
 const std::array<StepInfo, 5> &steps()
 {
     static const std::array<StepInfo, 5> list {{
         {BaseTableStep::ReportModels, "Informes", "Cargando Informes Contables",
-            "No ha sido posible cargar los Modelos de Informes Contables Predefinidos"},
+            "No ha sido posible cargar los Modelos de Informes Contables Predefinidos", true, true},
         {BaseTableStep::EntryModels, "LDGModelosAsiento.txt", "Cargando Modelos Asientos",
             "No ha sido posible cargar los Modelos de Asiento Contables Predefinidos"},
         {BaseTableStep::Countries, "Paises.txt", "Cargando Tabla de Paises",
@@ -73,8 +76,12 @@ void LoadBaseTables(
         if (progress)
             progress(QString::fromUtf8(info.task));
         const QString path = QDir(folder).filePath(QString::fromUtf8(info.path));
-        if (info.optional && !QFileInfo::exists(path))
+        if (info.optional && !QFileInfo::exists(path)) {
+            if (info.logMissing)
+                AppendErrorLog(QString::fromUtf8(info.task) + QStringLiteral(": no se encuentra ")
+                    + QDir::toNativeSeparators(path));
             continue;
+        }
         bool failed = false;
         QString error;
         try {

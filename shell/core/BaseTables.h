@@ -34,7 +34,7 @@ QString BaseTablesFolder();
 // restored on every path). A failing step (or a missing file) warns through
 // `ask` with its text, two line breaks and the error, and the next step
 // runs; a missing optional file (BIC.txt, CodigosPostales.txt) is skipped in
-// silence.
+// silence, a missing report folder (Informes) is only written to the error log.
 void LoadBaseTables(TfwConnection &connection, const TfwAsk &ask, const BaseTableProgress &progress = {},
     const QString &folder = BaseTablesFolder());
 
