@@ -266,7 +266,8 @@ void TLDGCalcularInforme::calculateLine()
     const bool rightHidden = m_lin->ImprimirD->AsInteger() == 1;
     m_texts[0] = leftHidden ? QString() : kLineTextIndent + m_lin->TextoI->AsString();
     m_texts[1] = rightHidden ? QString() : kLineTextIndent + m_lin->TextoD->AsString();
-    for (m_yearIndex = 0; m_yearIndex < 2; ++m_yearIndex) {
+    for (const int year : {0, 1}) {
+        m_yearIndex = year;
         evaluateColumn(false);
         evaluateColumn(true);
     }
@@ -444,6 +445,7 @@ void TLDGCalcularInforme::AddAccountDetailLines()
     m_detailLeft->EmptyTable();
     m_detailRight->EmptyTable();
     m_dispatch = Dispatch::AccountDetail;
+    m_yearIndex = 0;
     m_detailRightSide = false;
     m_parser->Formula = m_lin->FormulaI->AsString();
     m_parser->Evaluate();
