@@ -364,6 +364,31 @@ TEST_F(StatementCalculationTest, AmountsRoundToTheCompanyDecimalsOnlyWithACentre
     }
 }
 
+TEST_F(StatementCalculationTest, ConsolidatesOtherCompaniesWrittenEitherWay)
+{
+    test::writeJournalEntry(*s_db,
+        {.company = 2,
+            .year = test::kFixtureJulyYear,
+            .date = QDate(2025, 8, 1),
+            .month = 2,
+            .lines = {{"43000001", "D", "100"}, {"57200001", "H", "100"}}});
+    struct Case {
+        const char *empresas;
+        const char *row;
+    };
+    const Case cases[] = {
+        {"", "1|     L1|595.50|830.50|     |0.00|0.00||"},
+        {"2", "1|     L1|695.50|830.50|     |0.00|0.00||"},
+        {"2|3", "1|     L1|695.50|830.50|     |0.00|0.00||"},
+        {"2;3", "1|     L1|695.50|830.50|     |0.00|0.00||"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(calculate({leftLine(1, "S430")}, {.Ejercicio = test::kFixtureJulyYear, .Empresas = c.empresas}),
+            QStringList {QLatin1String(c.row)})
+            << c.empresas;
+    test::clearJournalEntries(*s_db, 2);
+}
+
 TEST_F(StatementCalculationTest, WhatMustExistStopsBeforeTheResultChanges)
 {
     calculate({leftLine(1, "S43")});
