@@ -21,7 +21,7 @@ namespace {
 using test::FxFinancialStatementLine;
 
 // A left formula on line n, "L" + n its text.
-FxFinancialStatementLine leftLine(int line, const char *formula, int print = 0)
+FxFinancialStatementLine statementLeftLine(int line, const char *formula, int print = 0)
 {
     return {.line = line,
         .textI = QStringLiteral("L%1").arg(line),
@@ -105,14 +105,15 @@ TEST_F(StatementCalculationTest, AccumulatorsGiveRunningTotals)
     const Case cases[] = {
         // The third line sums the first two; the fifth still shows that
         // sum, for the accumulator stayed closed after the third.
-        {{leftLine(1, "S43"), leftLine(2, "S40"), leftLine(3, "TI1"), leftLine(4, "S57"), leftLine(5, "TI1")},
+        {{statementLeftLine(1, "S43"), statementLeftLine(2, "S40"), statementLeftLine(3, "TI1"),
+             statementLeftLine(4, "S57"), statementLeftLine(5, "TI1")},
             {"1|     L1|595.50|830.50|     |0.00|0.00||", "2|     L2|-950.50|-1050.50|     |0.00|0.00||",
                 "3|     L3|-355.00|-220.00|     |0.00|0.00||", "4|     L4|355.00|220.00|     |0.00|0.00||",
                 "5|     L5|-355.00|-220.00|     |0.00|0.00||"}},
         // Reopened from 0 by the fourth line, which shows 0: the sixth shows
         // the fifth alone.
-        {{leftLine(1, "S43"), leftLine(2, "S40"), leftLine(3, "TI1"), leftLine(4, "@TI1"), leftLine(5, "S57"),
-             leftLine(6, "TI1")},
+        {{statementLeftLine(1, "S43"), statementLeftLine(2, "S40"), statementLeftLine(3, "TI1"),
+             statementLeftLine(4, "@TI1"), statementLeftLine(5, "S57"), statementLeftLine(6, "TI1")},
             {"1|     L1|595.50|830.50|     |0.00|0.00||", "2|     L2|-950.50|-1050.50|     |0.00|0.00||",
                 "3|     L3|-355.00|-220.00|     |0.00|0.00||", "4|     L4|0.00|0.00|     |0.00|0.00||",
                 "5|     L5|355.00|220.00|     |0.00|0.00||", "6|     L6|355.00|220.00|     |0.00|0.00||"}},
@@ -131,16 +132,16 @@ TEST_F(StatementCalculationTest, AccumulatorsGiveRunningTotals)
 TEST_F(StatementCalculationTest, FiguresAndPrintRules)
 {
     const QStringList rows = calculate({
-        leftLine(1, "I430"), // always 0
-        leftLine(2, "(-S430)"), // a debit balance is not negative
-        leftLine(3, "(-S40)"), leftLine(4, "(+S40)"), leftLine(5, "S43", 2), // "Importe > 0"
-        leftLine(6, "S43", 3), // "Importe < 0"
-        leftLine(7, "S40", 3), leftLine(8, "S43", 1), // "No": no text, no amount
+        statementLeftLine(1, "I430"), // always 0
+        statementLeftLine(2, "(-S430)"), // a debit balance is not negative
+        statementLeftLine(3, "(-S40)"), statementLeftLine(4, "(+S40)"), statementLeftLine(5, "S43", 2), // "Importe > 0"
+        statementLeftLine(6, "S43", 3), // "Importe < 0"
+        statementLeftLine(7, "S40", 3), statementLeftLine(8, "S43", 1), // "No": no text, no amount
         {.line = 9, .textI = "D", .formulaI = "D57200001", .textD = "H", .formulaD = "H57200001"},
         // x.xx5 reaches the two decimals rounded away from zero.
-        {.line = 10, .formulaI = "#10,125", .formulaD = "#-10,125"}, leftLine(11, "#2,3449"),
-        leftLine(12, "S430/S999"), // a division by 0 gives 0 silently
-        leftLine(13, "S"), // an empty account has no balance
+        {.line = 10, .formulaI = "#10,125", .formulaD = "#-10,125"}, statementLeftLine(11, "#2,3449"),
+        statementLeftLine(12, "S430/S999"), // a division by 0 gives 0 silently
+        statementLeftLine(13, "S"), // an empty account has no balance
     });
     const QStringList expected {
         "1|     L1|0.00|0.00|     |0.00|0.00||",
@@ -177,7 +178,8 @@ TEST_F(StatementCalculationTest, TitlesComeFromAFirstLineNotPrinted)
 
 TEST_F(StatementCalculationTest, AFormulaInErrorIsReportedPerYearAndAddsNothing)
 {
-    const QStringList rows = calculate({leftLine(1, "S43A"), leftLine(2, "S40"), leftLine(3, "TI1")});
+    const QStringList rows
+        = calculate({statementLeftLine(1, "S43A"), statementLeftLine(2, "S40"), statementLeftLine(3, "TI1")});
     const QString error = QStringLiteral("Error en Formula: \"S43A\" en posición: 4");
     EXPECT_EQ(m_notes, QStringList({error, error}));
     const QStringList expected {
@@ -300,7 +302,7 @@ TEST_F(StatementCalculationTest, LineDetailShowsEachTokenAndTheTotalAboveTwoRows
     EXPECT_FALSE(m_engine->BuildLineDetail({.Linea = 9}));
     EXPECT_TRUE(m_notes.isEmpty());
 
-    calculate({leftLine(1, "S430)")});
+    calculate({statementLeftLine(1, "S430)")});
     ASSERT_TRUE(m_engine->BuildLineDetail({.Linea = 1}));
     EXPECT_EQ(m_notes.last(), "Error en Formula: \"S430)\" en posición: 5");
     EXPECT_EQ(detailRows(), QStringList {"430  Cuenta 430|595.50|430|2025"});
@@ -343,7 +345,8 @@ TEST_F(StatementCalculationTest, AmountsRoundToTheCompanyDecimalsOnlyWithACentre
 {
     test::writeCompany(*s_db, {.decimals = 0});
     ReloadCompanySettings(m_conn.get());
-    const std::vector<FxFinancialStatementLine> lines {leftLine(1, "#1,4"), leftLine(2, "#1,4"), leftLine(3, "TI1")};
+    const std::vector<FxFinancialStatementLine> lines {
+        statementLeftLine(1, "#1,4"), statementLeftLine(2, "#1,4"), statementLeftLine(3, "TI1")};
     struct Case {
         const char *centre;
         bool impute;
@@ -383,7 +386,8 @@ TEST_F(StatementCalculationTest, ConsolidatesOtherCompaniesWrittenEitherWay)
         {"2;3", "1|     L1|695.50|830.50|     |0.00|0.00||"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(calculate({leftLine(1, "S430")}, {.Ejercicio = test::kFixtureJulyYear, .Empresas = c.empresas}),
+        EXPECT_EQ(
+            calculate({statementLeftLine(1, "S430")}, {.Ejercicio = test::kFixtureJulyYear, .Empresas = c.empresas}),
             QStringList {QLatin1String(c.row)})
             << c.empresas;
     test::clearJournalEntries(*s_db, 2);
@@ -391,7 +395,7 @@ TEST_F(StatementCalculationTest, ConsolidatesOtherCompaniesWrittenEitherWay)
 
 TEST_F(StatementCalculationTest, WhatMustExistStopsBeforeTheResultChanges)
 {
-    calculate({leftLine(1, "S43")});
+    calculate({statementLeftLine(1, "S43")});
     const QStringList before = resultRows();
     ASSERT_EQ(before.size(), 1);
     struct Case {
