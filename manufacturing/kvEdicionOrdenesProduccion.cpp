@@ -1080,36 +1080,34 @@ void TpcEdicionOrdenesProduccion::ChangeKitCode()
 
     const TProductionOrderGuardScope replacing(*this, TProductionOrderGuard::SustituyendoConjunto);
     TdcOrdenesProduccionEnt *ent = Ent();
-    {
+    try {
         const TWritableFields writable {Cab->CodConjunto, Cab->DescripcionConjunto};
         TfwTransaction transaction(*m_connection);
-        try {
-            if (Cab->State() == DataSetState::Browse)
-                Cab->Edit();
-            Cab->CodConjunto->setAsString(codigo);
-            Cab->DescripcionConjunto->setAsString(nombre);
-            Cab->Post();
-            ent->SelectWhere(QStringList {QStringLiteral("Numero")}, 0, QStringLiteral("Linea"), QVariantList {numero},
-                QStringList {QStringLiteral("=")});
-            for (ent->First(); !ent->Eof(); ent->Next()) {
-                if (ent->Producto->AsString().compare(code, Qt::CaseInsensitive) == 0)
-                    continue;
-                ent->Edit();
-                ent->Producto->setAsString(codigo);
-                ent->Descripcion->setAsString(nombre);
-                ent->Post();
-            }
-            transaction.Commit();
-        } catch (...) {
-            if (ent->IsEditing())
-                ent->Cancel();
-            if (Cab->IsEditing())
-                Cab->Cancel();
-            ent->Close();
-            // The header shows the order as it is stored again.
-            LoadOrder(numero);
-            throw;
+        if (Cab->State() == DataSetState::Browse)
+            Cab->Edit();
+        Cab->CodConjunto->setAsString(codigo);
+        Cab->DescripcionConjunto->setAsString(nombre);
+        Cab->Post();
+        ent->SelectWhere(QStringList {QStringLiteral("Numero")}, 0, QStringLiteral("Linea"), QVariantList {numero},
+            QStringList {QStringLiteral("=")});
+        for (ent->First(); !ent->Eof(); ent->Next()) {
+            if (ent->Producto->AsString().compare(code, Qt::CaseInsensitive) == 0)
+                continue;
+            ent->Edit();
+            ent->Producto->setAsString(codigo);
+            ent->Descripcion->setAsString(nombre);
+            ent->Post();
         }
+        transaction.Commit();
+    } catch (...) {
+        // Undone by now: the header shows the order as it is stored again.
+        if (ent->IsEditing())
+            ent->Cancel();
+        if (Cab->IsEditing())
+            Cab->Cancel();
+        ent->Close();
+        LoadOrder(numero);
+        throw;
     }
     ent->Close();
     ReloadOrder();
