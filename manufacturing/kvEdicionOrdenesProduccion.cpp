@@ -10,6 +10,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwUtilsNumbers.h"
 #include "manufacturing/dmProduccion.h"
@@ -415,6 +416,10 @@ void TpcEdicionOrdenesProduccion::installHeaderEvents()
     ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
         CheckNotClosed();
         CheckNotLaunched();
+        // Without a linked-files folder the order has no files to leave
+        // behind; a folder that still holds any stops the delete.
+        if (!CompanyFolder(QLatin1String(kLinkedFilesFolderParameter)).trimmed().isEmpty())
+            RemoveLinkedFilesFolder(QStringLiteral("OP/") + Cab->Numero->AsString());
     });
 }
 
@@ -841,17 +846,20 @@ void TpcEdicionOrdenesProduccion::Close()
         != 0)
         return;
     const QString numero = Cab->Numero->AsString();
-    struct Reload {
-        TpcEdicionOrdenesProduccion *controller;
-        ~Reload() { controller->ReloadOrder(); }
-    } reload {this};
-    TfwHourglass hourglass;
-    if (Card)
-        for (IpcProductionLines *lines : Card->EmbeddedLines())
-            if (lines)
-                lines->CheckBeforeClose();
-    DistributeCost();
-    Procesos()->Close(numero);
+    try {
+        TfwHourglass hourglass;
+        if (Card)
+            for (IpcProductionLines *lines : Card->EmbeddedLines())
+                if (lines)
+                    lines->CheckBeforeClose();
+        DistributeCost();
+        Procesos()->Close(numero);
+    } catch (...) {
+        // The lines posted before the failure are shown as they are stored.
+        ReloadOrder();
+        throw;
+    }
+    ReloadOrder();
 }
 
 void TpcEdicionOrdenesProduccion::UndoLaunchOrClose()
@@ -868,11 +876,18 @@ void TpcEdicionOrdenesProduccion::UndoLaunchOrClose()
               {QStringLiteral("&Si, Anular Lanzamiento"), QStringLiteral("&No")}, 1);
     if (answer != 0)
         return;
+    try {
+        undoState(closed);
+    } catch (...) {
+        ReloadOrder();
+        throw;
+    }
+    ReloadOrder();
+}
+
+void TpcEdicionOrdenesProduccion::undoState(bool closed)
+{
     const QString numero = Cab->Numero->AsString();
-    struct Reload {
-        TpcEdicionOrdenesProduccion *controller;
-        ~Reload() { controller->ReloadOrder(); }
-    } reload {this};
     TfwHourglass hourglass;
     if (closed) {
         Procesos()->UndoClose(numero);
@@ -1057,23 +1072,38 @@ void TpcEdicionOrdenesProduccion::ChangeKitCode()
 {
     if (Card)
         Card->SavePendingEdits();
-    if (Cab->Estado->AsInteger() > poPlanificada) {
-        if (Cab->State() == DataSetState::Browse)
-            Cab->Edit();
-        if (!AskYes(Ask,
-                QStringLiteral("ATENCIÓN: Esta opción cambiara el Código de Conjunto pero SIN cambiar los códigos de "
-                               "los productos en Consumo!!\r\n\r\n¿Seguro que desea continuar?"),
-                2, TfwRuleLook::Caution))
-            return;
-    }
-    const std::optional<QString> typed
-        = talvo::AskText(AskText, {.Caption = QStringLiteral("Modificar Código"), .Prompt = QStringLiteral("Nuevo Código"), .Value = QString()});
-    if (!typed || typed->trimmed().isEmpty())
+    // A launched or closed order is put in edit first: its edit rules
+    // (restricted, period, closed order) refuse the change early.
+    const bool edited = Cab->Estado->AsInteger() > poPlanificada && Cab->State() == DataSetState::Browse;
+    if (edited)
+        Cab->Edit();
+    const auto leave = [this, edited] {
+        if (edited && Cab->IsEditing())
+            Cab->Cancel();
+    };
+    if (Cab->Estado->AsInteger() > poPlanificada
+        && !AskYes(Ask,
+            QStringLiteral("ATENCIÓN: Esta opción cambiara el Código de Conjunto pero SIN cambiar los códigos de "
+                           "los productos en Consumo!!\r\n\r\n¿Seguro que desea continuar?"),
+            2, TfwRuleLook::Caution)) {
+        leave();
         return;
+    }
+    const std::optional<QString> typed = talvo::AskText(AskText,
+        {.Caption = QStringLiteral("Modificar Código"), .Prompt = QStringLiteral("Nuevo Código"), .Value = QString()});
+    if (!typed || typed->trimmed().isEmpty()) {
+        leave();
+        return;
+    }
     const QString code = *typed;
-    Productos->SelectByPKOrRaise(code);
-    if (!Productos->IsKit())
-        RaiseStop(code + QStringLiteral(". No es un Conjunto"));
+    try {
+        Productos->SelectByPKOrRaise(code);
+        if (!Productos->IsKit())
+            RaiseStop(code + QStringLiteral(". No es un Conjunto"));
+    } catch (...) {
+        leave();
+        throw;
+    }
     const QString codigo = Productos->Codigo->AsString();
     const QString nombre = Productos->Nombre->AsString();
     const QString numero = Cab->Numero->AsString();

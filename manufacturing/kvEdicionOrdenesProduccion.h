@@ -279,6 +279,8 @@ private:
     // transaction.
     void applyLaunchedUnits();
     void checkPeriod(const QDate &date);
+    // The undo of a close or of a launch, without the question and the reload.
+    void undoState(bool closed);
     IpcProductionConsumption *consumptionWindow() const;
     IpcProductionOutput *outputWindow() const;
     void refreshEmbeddedLines();

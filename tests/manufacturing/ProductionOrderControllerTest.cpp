@@ -130,9 +130,10 @@ protected:
         makeController(true);
     }
 
-    void makeController(bool restrictedRight)
+    void makeController(bool restrictedRight, bool admin = false)
     {
         TProductionOrderEnvironment env;
+        env.Administrador = admin;
         env.Company = 1;
         env.CentroUsuario = QStringLiteral("NORTE");
         env.AlmacenCentral = QStringLiteral("Central");
@@ -512,6 +513,141 @@ TEST_F(ProductionOrderControllerTest, DeletingAndStateTextsFollowTheOrdersState)
             EXPECT_EQ(text, QStringLiteral("¿Borrar la Cabecera?"));
         }
     }
+}
+
+TEST_F(ProductionOrderControllerTest, LaunchingWithAutomaticAssignmentAssignsConsumptionThenOutput)
+{
+    test::writeProductionOrder(*s_db, {.number = "OPZ", .quantity = "0"});
+    m_poc->LoadOrder(QStringLiteral("OPZ"));
+    // No quantity: refused before any question.
+    try {
+        m_poc->Launch();
+        FAIL() << "an order without quantity was launched";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("No puede ser 0")));
+    }
+    EXPECT_TRUE(asked.isEmpty());
+
+    test::writeProductionOrder(*s_db, {.number = "OPA", .quantity = "2"});
+    m_poc->LoadOrder(QStringLiteral("OPA"));
+    answers = {1}; // "&Si, Lanzar y asignar automaticamente el consumo y las entradas"
+    m_poc->Launch();
+    EXPECT_EQ(asked, QStringList {QStringLiteral("¿Confirma el Lanzamiento de esta Orden?")});
+    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM OrdenesProduccionCab WHERE Numero = 'OPA'")),
+        QStringLiteral("1"));
+    EXPECT_EQ(m_card.calls, (QStringList {QStringLiteral("Con.AssignAll"), QStringLiteral("Ent.AssignAll")}));
+    EXPECT_EQ(cab().Estado->AsInteger(), 1);
+    EXPECT_GE(m_card.pendingSaves, 1);
+
+    // "&No" leaves the order as it is.
+    test::writeProductionOrder(*s_db, {.number = "OPN", .quantity = "2"});
+    m_poc->LoadOrder(QStringLiteral("OPN"));
+    answers = {2};
+    m_poc->Launch();
+    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM OrdenesProduccionCab WHERE Numero = 'OPN'")),
+        QStringLiteral("0"));
+}
+
+TEST_F(ProductionOrderControllerTest, UndoingALaunchClearsOutputThenConsumptionUnlessALineIsTransferred)
+{
+    test::writeProductionOrder(*s_db, {.number = "OPU"});
+    TkvProcesosOP procesos(nullptr, m_conn.get(), {.Company = 1});
+    procesos.Launch(QStringLiteral("OPU"));
+    s_db->exec(QStringLiteral("UPDATE OrdenesProduccionCon SET NumeroTraspaso = 'T1', Descripcion = 'Uno'"));
+    m_poc->LoadOrder(QStringLiteral("OPU"));
+    answers = {0}; // "&Si, Anular Lanzamiento"
+    EXPECT_EQ(stopText([&] { m_poc->UndoLaunchOrClose(); }),
+        QStringLiteral("No es posible continuar porque en Consumo el producto \"A Uno\" esta vinculado a un traspaso. "
+                       "Si desea continuar debera desvincular-los"));
+    EXPECT_TRUE(m_card.calls.isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM OrdenesProduccionCab")), QStringLiteral("1"));
+
+    s_db->exec(QStringLiteral("UPDATE OrdenesProduccionCon SET NumeroTraspaso = NULL"));
+    answers = {0};
+    m_poc->UndoLaunchOrClose();
+    EXPECT_EQ(m_card.calls, (QStringList {QStringLiteral("Ent.ClearOutput"), QStringLiteral("Con.ClearConsumption")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM OrdenesProduccionCab")), QStringLiteral("0"));
+    EXPECT_EQ(cab().Estado->AsInteger(), 0);
+
+    // A closed order goes back to launched; "&No" is preselected.
+    test::writeProductionOrder(*s_db, {.number = "OPW", .state = 2});
+    m_poc->LoadOrder(QStringLiteral("OPW"));
+    m_card.calls.clear();
+    answers.clear();
+    m_poc->UndoLaunchOrClose();
+    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM OrdenesProduccionCab WHERE Numero = 'OPW'")),
+        QStringLiteral("2"));
+    answers = {0};
+    m_poc->UndoLaunchOrClose();
+    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM OrdenesProduccionCab WHERE Numero = 'OPW'")),
+        QStringLiteral("1"));
+    EXPECT_TRUE(m_card.calls.isEmpty());
+}
+
+TEST_F(ProductionOrderControllerTest, EditingARestrictedOrClosedOrderNeedsItsRights)
+{
+    const QString adminText = QStringLiteral("Para modificar una OP Cerrada, el usuario debe pertenecer al grupo "
+                                             "\"Admin\" o tener activado el \"Acceso a Areas Restringidas\"  ");
+    const QString question = QStringLiteral("OP Cerrada. ¿Confirma que desea modificarla?");
+    test::writeProductionOrder(*s_db, {.number = "OPR"});
+    s_db->exec(QStringLiteral("UPDATE OrdenesProduccionCab SET AccesoRestringido = 1"));
+    test::writeProductionOrder(*s_db, {.number = "OPC", .state = 2});
+
+    struct Case {
+        const char *name;
+        const char *order;
+        bool right;
+        bool admin;
+        QString outcome;
+        QStringList bar;
+        QStringList asked;
+    };
+    const QList<Case> cases = {
+        {"restricted without the right", "OPR", false, false, QStringLiteral("<abort>"),
+            {TpcEdicionOrdenesProduccion::AccesoRestringidoText}, {}},
+        {"restricted with the right", "OPR", true, false, QString(), {}, {}},
+        {"closed without rights", "OPC", false, false, adminText, {}, {}},
+        {"closed for an administrator", "OPC", false, true, QString(), {}, {question}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeController(c.right, c.admin);
+        m_poc->LoadOrder(QString::fromLatin1(c.order));
+        m_card.messageBar.clear();
+        asked.clear();
+        answers = {1};
+        EXPECT_EQ(stopText([&] { cab().Edit(); }), c.outcome);
+        EXPECT_EQ(m_card.messageBar, c.bar);
+        EXPECT_EQ(asked, c.asked);
+        if (cab().IsEditing())
+            cab().Cancel();
+    }
+    // Confirmed once, the closed order is not asked about again.
+    asked.clear();
+    cab().Edit();
+    cab().Cancel();
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(ProductionOrderControllerTest, PreparationModeReachesTheConsumptionAndRefusesNewOrders)
+{
+    m_poc->LoadOrder(QString());
+    m_poc->SetPreparationMode(true);
+    EXPECT_EQ(m_card.calls, QStringList {QStringLiteral("Con.SetPreparationMode 1")});
+    EXPECT_EQ(stopText([&] { cab().Append(); }), QStringLiteral("<abort>"));
+    EXPECT_EQ(cab().State(), dataset::DataSetState::Browse);
+    m_poc->ShowConsumptionStocks();
+    EXPECT_EQ(m_card.calls.last(), QStringLiteral("Con.ShowStocks"));
+}
+
+TEST_F(ProductionOrderControllerTest, APlannedOrderIsDeletedWithItsHeaderOnly)
+{
+    test::writeProductionOrder(*s_db, {.number = "OPP"});
+    writeOutputLine(QStringLiteral("OPP"), 100000, QStringLiteral("KIT"), QStringLiteral("0"), QStringLiteral("0"));
+    m_poc->LoadOrder(QStringLiteral("OPP"));
+    cab().Delete();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM OrdenesProduccionCab")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM OrdenesProduccionEnt")), QStringLiteral("0"));
 }
 
 } // namespace
