@@ -79,7 +79,8 @@ private:
 const QString TpcEdicionOrdenesProduccion::AccesoRestringidoText = QStringLiteral("Acceso Restringido a esta O.P.");
 const QString TpcEdicionOrdenesProduccion::OPLanzadaText = QStringLiteral("OP LANZADA");
 const QString TpcEdicionOrdenesProduccion::OPCerradaText = QStringLiteral("OP CERRADA");
-const QString TpcEdicionOrdenesProduccion::SinPermisoText = QStringLiteral("No tiene permisos para realizar esta acción.");
+const QString TpcEdicionOrdenesProduccion::SinPermisoText
+    = QStringLiteral("No tiene permisos para realizar esta acción.");
 
 // ---- environment
 
@@ -312,8 +313,8 @@ int TpcEdicionOrdenesProduccion::askOption(
     TfwRuleNotes notes;
     // The last option is the "No"; cancelling answers it too.
     const int no = int(options.size()) - 1;
-    TfwRuleNote &note = notes.Ask(text, options).Default(preselected).Cancelled(no).Shown(
-        TfwRuleLook::Information, caption);
+    TfwRuleNote &note
+        = notes.Ask(text, options).Default(preselected).Cancelled(no).Shown(TfwRuleLook::Information, caption);
     Q_UNUSED(note);
     const int answer = AskNote(Ask, notes.Notes().first());
     return answer < 0 || answer > no ? no : answer;
@@ -369,8 +370,7 @@ void TpcEdicionOrdenesProduccion::followKitProduct()
 {
     const QString code = Cab->Active() && !Cab->IsEmpty() ? Cab->CodConjunto->AsString() : QString();
     Productos->SelectByPK(code);
-    ProductosConjuntos->SelectWhere(
-        QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), code, QStringLiteral("="));
+    ProductosConjuntos->SelectWhere(QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), code, QStringLiteral("="));
 }
 
 void TpcEdicionOrdenesProduccion::followSalesOrder()
@@ -621,8 +621,9 @@ void TpcEdicionOrdenesProduccion::validateDate()
     if (Cab->Estado->AsInteger() == poCerrada)
         RaiseStop(QStringLiteral("No es posible modificar la fecha una vez la orden esta Cerrada."));
     const QDate fecha = Cab->Fecha->IsNull() ? QDate() : Cab->Fecha->AsDateTime().date();
-    if (!AskYes(Ask, QStringLiteral("¿Confirma el cambio de Fecha a ") + Cab->Fecha->DisplayText() + QStringLiteral("?"),
-            2, TfwRuleLook::Caution))
+    if (!AskYes(Ask,
+            QStringLiteral("¿Confirma el cambio de Fecha a ") + Cab->Fecha->DisplayText() + QStringLiteral("?"), 2,
+            TfwRuleLook::Caution))
         Abort();
     if (NoLinesDatedBefore(fecha))
         return;
@@ -759,7 +760,8 @@ void TpcEdicionOrdenesProduccion::CheckKitCode(const QString &code)
     const TProductionOrderGuardScope checking(*this, TProductionOrderGuard::ComprobandoConjunto);
     Productos->SelectByPKOrRaise(code);
     if (!Productos->IsKit())
-        Tell(Ask, code + QStringLiteral(" - ") + Productos->Nombre->AsString() + QStringLiteral("\r\n")
+        Tell(Ask,
+            code + QStringLiteral(" - ") + Productos->Nombre->AsString() + QStringLiteral("\r\n")
                 + QStringLiteral("No tiene componentes"));
     Productos->CheckUseInDocument();
     const QString unidad = Cab->UnidadMedida->AsString();
@@ -815,9 +817,10 @@ void TpcEdicionOrdenesProduccion::Launch()
     if (Cab->Cantidad->AsCurrency() == Currency())
         RaiseFieldError(Cab->Cantidad, QStringLiteral("No puede ser 0"), Cab->Numero);
     Productos->SelectByPKOrRaise(Cab->CodConjunto->AsString());
-    const int answer = askOption(QStringLiteral("Lanzar Orden"), QStringLiteral("¿Confirma el Lanzamiento de esta Orden?"),
-        {QStringLiteral("&Si, Lanzar"), QStringLiteral("&Si, Lanzar y asignar automaticamente el consumo y las entradas"),
-            QStringLiteral("&No")},
+    const int answer = askOption(QStringLiteral("Lanzar Orden"),
+        QStringLiteral("¿Confirma el Lanzamiento de esta Orden?"),
+        {QStringLiteral("&Si, Lanzar"),
+            QStringLiteral("&Si, Lanzar y asignar automaticamente el consumo y las entradas"), QStringLiteral("&No")},
         0);
     if (answer == 2)
         return;
@@ -868,12 +871,12 @@ void TpcEdicionOrdenesProduccion::UndoLaunchOrClose()
         Card->SavePendingEdits();
     checkPeriod(Cab->Fecha->AsDateTime().date());
     const bool closed = Cab->Estado->AsInteger() == poCerrada;
-    const int answer = closed
-        ? askOption(QStringLiteral("Anular Cierre"), QStringLiteral("¿Dese anular el cierre de esta Orden de Producción?"),
-              {QStringLiteral("&Si, Anular Cierre"), QStringLiteral("&No")}, 1)
-        : askOption(QStringLiteral("Anular Lanzamiento"),
-              QStringLiteral("¿Dese anular el lanzamiento de esta Orden de Producción?"),
-              {QStringLiteral("&Si, Anular Lanzamiento"), QStringLiteral("&No")}, 1);
+    const int answer = closed ? askOption(QStringLiteral("Anular Cierre"),
+                           QStringLiteral("¿Dese anular el cierre de esta Orden de Producción?"),
+                           {QStringLiteral("&Si, Anular Cierre"), QStringLiteral("&No")}, 1)
+                              : askOption(QStringLiteral("Anular Lanzamiento"),
+                                  QStringLiteral("¿Dese anular el lanzamiento de esta Orden de Producción?"),
+                                  {QStringLiteral("&Si, Anular Lanzamiento"), QStringLiteral("&No")}, 1);
     if (answer != 0)
         return;
     try {
@@ -938,8 +941,8 @@ void TpcEdicionOrdenesProduccion::DistributeCost()
     for (con->First(); !con->Eof(); con->Next())
         coste += RoundCurrency(4, con->Importe->AsCurrency());
     con->Close();
-    const Currency precio = Currency::fromRaw(
-        std::llround(static_cast<long double>(coste.raw()) * Currency::Scale / static_cast<long double>(cantidad.raw())));
+    const Currency precio = Currency::fromRaw(std::llround(
+        static_cast<long double>(coste.raw()) * Currency::Scale / static_cast<long double>(cantidad.raw())));
     for (ent->First(); !ent->Eof(); ent->Next()) {
         ent->Edit();
         try {
@@ -969,8 +972,7 @@ void TpcEdicionOrdenesProduccion::CopyKitComponents()
     if (code.trimmed().isEmpty() || HasComponents())
         return;
     const QString numero = Cab->Numero->AsString();
-    ProductosConjuntos->SelectWhere(
-        QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), code, QStringLiteral("="));
+    ProductosConjuntos->SelectWhere(QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), code, QStringLiteral("="));
     TfwTransaction transaction(*m_connection);
     for (ProductosConjuntos->First(); !ProductosConjuntos->Eof(); ProductosConjuntos->Next()) {
         const QString elemento = ProductosConjuntos->Elemento->AsString();
@@ -1032,8 +1034,9 @@ void TpcEdicionOrdenesProduccion::LoteButton()
 void TpcEdicionOrdenesProduccion::AssignLot()
 {
     TfwRuleNotes notes;
-    notes.Ask(QStringLiteral("¿Metodo para Calcular Número de Lote?"),
-             {QStringLiteral("Contador de la Tabla de Contadores"), QStringLiteral("Dia Juliano Anual")})
+    notes
+        .Ask(QStringLiteral("¿Metodo para Calcular Número de Lote?"),
+            {QStringLiteral("Contador de la Tabla de Contadores"), QStringLiteral("Dia Juliano Anual")})
         .Default(1)
         .Cancelled(-1)
         .Shown(TfwRuleLook::Information, QStringLiteral("Asignar Número Lote"));
@@ -1147,8 +1150,8 @@ void TpcEdicionOrdenesProduccion::ChangeKitCode()
 
 void TpcEdicionOrdenesProduccion::PickDateFromCalendar()
 {
-    const QVariant chosen = OpenModuleWindow(QStringLiteral("TkvPR585"),
-        QVariantList {Cab->Fecha->Value(), Cab->CodConjunto->AsString()}, true);
+    const QVariant chosen = OpenModuleWindow(
+        QStringLiteral("TkvPR585"), QVariantList {Cab->Fecha->Value(), Cab->CodConjunto->AsString()}, true);
     if (chosen.isNull() || Cab->Estado->AsInteger() >= poCerrada)
         return;
     const QDateTime fecha = FirstKeyValue(chosen).toDateTime();

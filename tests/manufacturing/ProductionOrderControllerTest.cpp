@@ -31,10 +31,7 @@ public:
     {
     }
     void CheckBeforeClose() override { m_calls << QStringLiteral("Con.CheckBeforeClose"); }
-    void SetPreparationMode(bool value) override
-    {
-        m_calls << QStringLiteral("Con.SetPreparationMode %1").arg(value);
-    }
+    void SetPreparationMode(bool value) override { m_calls << QStringLiteral("Con.SetPreparationMode %1").arg(value); }
     void RefreshLines() override { m_calls << QStringLiteral("Con.RefreshLines"); }
     void AssignLine() override { m_calls << QStringLiteral("Con.AssignLine"); }
     void AssignAll() override { m_calls << QStringLiteral("Con.AssignAll"); }
@@ -64,10 +61,7 @@ public:
     {
     }
     void CheckBeforeClose() override { m_calls << QStringLiteral("Ent.CheckBeforeClose"); }
-    void SetPreparationMode(bool value) override
-    {
-        m_calls << QStringLiteral("Ent.SetPreparationMode %1").arg(value);
-    }
+    void SetPreparationMode(bool value) override { m_calls << QStringLiteral("Ent.SetPreparationMode %1").arg(value); }
     void RefreshLines() override { m_calls << QStringLiteral("Ent.RefreshLines"); }
     void AssignAll() override { m_calls << QStringLiteral("Ent.AssignAll"); }
     void ClearOutput() override { m_calls << QStringLiteral("Ent.ClearOutput"); }
@@ -270,8 +264,7 @@ TEST_F(ProductionOrderControllerTest, TheDateOfAnOrderChangesOnlyAsItsRulesAllow
         SCOPED_TRACE(c.name);
         test::clearProductionOrders(*s_db);
         test::writeProductionOrder(*s_db, {.number = "OPF", .state = c.state});
-        writeOutputLine(QStringLiteral("OPF"), 100000, QStringLiteral("KIT"), QStringLiteral("0"),
-            QStringLiteral("0"));
+        writeOutputLine(QStringLiteral("OPF"), 100000, QStringLiteral("KIT"), QStringLiteral("0"), QStringLiteral("0"));
         makeController(c.right);
         m_poc->LoadOrder(QStringLiteral("OPF"));
         answers = c.answers;
@@ -279,8 +272,7 @@ TEST_F(ProductionOrderControllerTest, TheDateOfAnOrderChangesOnlyAsItsRulesAllow
         if (c.state == 2)
             answers.prepend(1); // "OP Cerrada. ¿Confirma que desea modificarla?"
         cab().Edit();
-        const QString refusal
-            = stopText([&] { cab().Fecha->setValue(QDate(2026, 3, 10).startOfDay()); });
+        const QString refusal = stopText([&] { cab().Fecha->setValue(QDate(2026, 3, 10).startOfDay()); });
         EXPECT_EQ(refusal, c.refusal);
         if (c.state != 2) {
             EXPECT_EQ(asked, c.asked);
@@ -434,10 +426,8 @@ TEST_F(ProductionOrderControllerTest, ClosingSpreadsTheConsumedCostOverTheOutput
     test::writeProductionOrder(*s_db, {.number = "OPC", .state = 1});
     writeConsumptionLine(QStringLiteral("OPC"), 10000, QStringLiteral("600"));
     writeConsumptionLine(QStringLiteral("OPC"), 20000, QStringLiteral("400"));
-    writeOutputLine(QStringLiteral("OPC"), 100000, QStringLiteral("KIT"), QStringLiteral("400"),
-        QStringLiteral("400"));
-    writeOutputLine(QStringLiteral("OPC"), 110000, QStringLiteral("KIT"), QStringLiteral("100"),
-        QStringLiteral("100"));
+    writeOutputLine(QStringLiteral("OPC"), 100000, QStringLiteral("KIT"), QStringLiteral("400"), QStringLiteral("400"));
+    writeOutputLine(QStringLiteral("OPC"), 110000, QStringLiteral("KIT"), QStringLiteral("100"), QStringLiteral("100"));
     m_poc->LoadOrder(QStringLiteral("OPC"));
     answers = {0}; // "&Si, Cerrar"
     m_poc->Close();
@@ -454,8 +444,7 @@ TEST_F(ProductionOrderControllerTest, TwoOutputProductsOnlyWarnAboutTheCost)
 {
     test::writeProductionOrder(*s_db, {.number = "OPD", .state = 1});
     writeConsumptionLine(QStringLiteral("OPD"), 10000, QStringLiteral("1000"));
-    writeOutputLine(QStringLiteral("OPD"), 100000, QStringLiteral("KIT"), QStringLiteral("400"),
-        QStringLiteral("400"));
+    writeOutputLine(QStringLiteral("OPD"), 100000, QStringLiteral("KIT"), QStringLiteral("400"), QStringLiteral("400"));
     writeOutputLine(QStringLiteral("OPD"), 110000, QStringLiteral("B"), QStringLiteral("100"), QStringLiteral("100"));
     m_poc->LoadOrder(QStringLiteral("OPD"));
     m_poc->DistributeCost();
@@ -533,8 +522,8 @@ TEST_F(ProductionOrderControllerTest, LaunchingWithAutomaticAssignmentAssignsCon
     answers = {1}; // "&Si, Lanzar y asignar automaticamente el consumo y las entradas"
     m_poc->Launch();
     EXPECT_EQ(asked, QStringList {QStringLiteral("¿Confirma el Lanzamiento de esta Orden?")});
-    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM OrdenesProduccionCab WHERE Numero = 'OPA'")),
-        QStringLiteral("1"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT Estado FROM OrdenesProduccionCab WHERE Numero = 'OPA'")), QStringLiteral("1"));
     EXPECT_EQ(m_card.calls, (QStringList {QStringLiteral("Con.AssignAll"), QStringLiteral("Ent.AssignAll")}));
     EXPECT_EQ(cab().Estado->AsInteger(), 1);
     EXPECT_GE(m_card.pendingSaves, 1);
@@ -544,8 +533,8 @@ TEST_F(ProductionOrderControllerTest, LaunchingWithAutomaticAssignmentAssignsCon
     m_poc->LoadOrder(QStringLiteral("OPN"));
     answers = {2};
     m_poc->Launch();
-    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM OrdenesProduccionCab WHERE Numero = 'OPN'")),
-        QStringLiteral("0"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT Estado FROM OrdenesProduccionCab WHERE Numero = 'OPN'")), QStringLiteral("0"));
 }
 
 TEST_F(ProductionOrderControllerTest, UndoingALaunchClearsOutputThenConsumptionUnlessALineIsTransferred)
@@ -575,12 +564,12 @@ TEST_F(ProductionOrderControllerTest, UndoingALaunchClearsOutputThenConsumptionU
     m_card.calls.clear();
     answers.clear();
     m_poc->UndoLaunchOrClose();
-    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM OrdenesProduccionCab WHERE Numero = 'OPW'")),
-        QStringLiteral("2"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT Estado FROM OrdenesProduccionCab WHERE Numero = 'OPW'")), QStringLiteral("2"));
     answers = {0};
     m_poc->UndoLaunchOrClose();
-    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM OrdenesProduccionCab WHERE Numero = 'OPW'")),
-        QStringLiteral("1"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT Estado FROM OrdenesProduccionCab WHERE Numero = 'OPW'")), QStringLiteral("1"));
     EXPECT_TRUE(m_card.calls.isEmpty());
 }
 
