@@ -43,32 +43,32 @@ using dataset::DataSetState;
 
 namespace {
 
-constexpr int kOutputLine = 100000;
-constexpr int kSalesOrderDocument = 1; // TipoDocumento "Pedido Ventas"
-constexpr int kSalesOrderType = 2; // the sales documents' TipoDoc of an order
+constexpr int kPocOutputLine = 100000;
+constexpr int kPocSalesOrderDocument = 1; // TipoDocumento "Pedido Ventas"
+constexpr int kPocSalesOrderType = 2; // the sales documents' TipoDoc of an order
 
-bool blankOrderText(const dataset::Field *field)
+bool pocBlankText(const dataset::Field *field)
 {
     return field->IsNull() || field->AsString().trimmed().isEmpty();
 }
 
 // Makes fields writable for a scope and puts their read-only state back.
-class TWritableFields final {
+class TPocWritableFields final {
 public:
-    explicit TWritableFields(std::initializer_list<dataset::Field *> fields)
+    explicit TPocWritableFields(std::initializer_list<dataset::Field *> fields)
     {
         for (dataset::Field *f : fields) {
             m_saved.append({f, f->ReadOnly()});
             f->setReadOnly(false);
         }
     }
-    ~TWritableFields()
+    ~TPocWritableFields()
     {
         for (const auto &[field, readOnly] : std::as_const(m_saved))
             field->setReadOnly(readOnly);
     }
-    TWritableFields(const TWritableFields &) = delete;
-    TWritableFields &operator=(const TWritableFields &) = delete;
+    TPocWritableFields(const TPocWritableFields &) = delete;
+    TPocWritableFields &operator=(const TPocWritableFields &) = delete;
 
 private:
     QList<std::pair<dataset::Field *, bool>> m_saved;
@@ -330,7 +330,7 @@ void TpcEdicionOrdenesProduccion::LoadOrder(const QVariant &key)
     Cab->SelectByPK(numero);
     LockHeaderFields(!Cab->IsEmpty() && Cab->Estado->AsInteger() >= poLanzada);
     followSalesOrder();
-    if (Cab->IsEmpty() || blankOrderText(Cab->Proyecto))
+    if (Cab->IsEmpty() || pocBlankText(Cab->Proyecto))
         Proyectos->SelectByPK(QString());
     else
         Proyectos->SelectByPK(Cab->Proyecto->Value());
@@ -375,12 +375,12 @@ void TpcEdicionOrdenesProduccion::followKitProduct()
 
 void TpcEdicionOrdenesProduccion::followSalesOrder()
 {
-    const bool linked = Cab->Active() && !Cab->IsEmpty() && Cab->TipoDocumento->AsInteger() == kSalesOrderDocument
-        && !blankOrderText(Cab->Documento);
+    const bool linked = Cab->Active() && !Cab->IsEmpty() && Cab->TipoDocumento->AsInteger() == kPocSalesOrderDocument
+        && !pocBlankText(Cab->Documento);
     if (linked)
-        DocumentosVentasCab->SelectByPK(QVariantList {kSalesOrderType, Cab->Documento->AsString()});
+        DocumentosVentasCab->SelectByPK(QVariantList {kPocSalesOrderType, Cab->Documento->AsString()});
     else
-        DocumentosVentasCab->SelectByPK(QVariantList {kSalesOrderType, QString()});
+        DocumentosVentasCab->SelectByPK(QVariantList {kPocSalesOrderType, QString()});
 }
 
 // ---- header events
@@ -451,7 +451,7 @@ void TpcEdicionOrdenesProduccion::beforeEdit()
 
 void TpcEdicionOrdenesProduccion::beforePost()
 {
-    if (Cab->State() == DataSetState::Insert && blankOrderText(Cab->Numero))
+    if (Cab->State() == DataSetState::Insert && pocBlankText(Cab->Numero))
         AssignNumber();
     const QDate fecha = Cab->Fecha->IsNull() ? QDate() : Cab->Fecha->AsDateTime().date();
     const QDate prevista
@@ -501,18 +501,18 @@ void TpcEdicionOrdenesProduccion::installHeaderFieldRules()
             moveToTypedNumber();
     };
     cab.Serie->OnValidate = [this](dataset::Field &) {
-        if (Cab->State() == DataSetState::Edit || !blankOrderText(Cab->Numero))
+        if (Cab->State() == DataSetState::Edit || !pocBlankText(Cab->Numero))
             RaiseStop(QStringLiteral("No es posible cambiar la Serie si ya ha asignado un número al documento. "));
     };
     cab.Centro->OnValidate = [this](dataset::Field &field) {
-        if (blankOrderText(&field))
+        if (pocBlankText(&field))
             return;
         BuscarDatosCentro->Centro = field.AsString();
         if (BuscarDatosCentro->Execute(true))
             m_serieCentroValidada = BuscarDatosCentro->Serie;
     };
     cab.Centro->OnChange = [this](dataset::Field &field) {
-        if (blankOrderText(&field) || Cab->State() != DataSetState::Insert)
+        if (pocBlankText(&field) || Cab->State() != DataSetState::Insert)
             return;
         if (Cab->Serie->AsInteger() != m_serieCentroValidada) {
             // The number goes first: a numbered order refuses another series.
@@ -530,7 +530,7 @@ void TpcEdicionOrdenesProduccion::installHeaderFieldRules()
                 "No es posible modificar el Código del Conjunto porque la línea ya tiene desglosado los componentes. "
                 "Si lo desea puede borrar los componentes para ello haga clic en \"Conjunto\" y después en "
                 "\"Componentes\""));
-        if (!blankOrderText(&field))
+        if (!pocBlankText(&field))
             CheckKitCode(field.AsString());
     };
     cab.CodConjunto->OnChange = [this](dataset::Field &) {
@@ -570,20 +570,20 @@ void TpcEdicionOrdenesProduccion::installHeaderFieldRules()
     };
     cab.Proyecto->OnChange = [this](dataset::Field &field) {
         Proyectos->SelectByPK(field.AsString());
-        if (Guarded(TProductionOrderGuard::CambiandoPedido) || blankOrderText(&field))
+        if (Guarded(TProductionOrderGuard::CambiandoPedido) || pocBlankText(&field))
             return;
         if (Proyectos->Active() && !Proyectos->IsEmpty())
             Cab->Cliente->setValue(Proyectos->Cliente->Value());
     };
     cab.Documento->OnChange = [this](dataset::Field &field) {
         const TProductionOrderGuardScope changing(*this, TProductionOrderGuard::CambiandoPedido);
-        if (blankOrderText(&field))
+        if (pocBlankText(&field))
             Cab->TipoDocumento->Clear();
-        if (Cab->TipoDocumento->AsInteger() != kSalesOrderDocument) {
-            DocumentosVentasCab->SelectByPK(QVariantList {kSalesOrderType, QString()});
+        if (Cab->TipoDocumento->AsInteger() != kPocSalesOrderDocument) {
+            DocumentosVentasCab->SelectByPK(QVariantList {kPocSalesOrderType, QString()});
             return;
         }
-        DocumentosVentasCab->SelectByPK(QVariantList {kSalesOrderType, field.AsString()});
+        DocumentosVentasCab->SelectByPK(QVariantList {kPocSalesOrderType, field.AsString()});
         if (DocumentosVentasCab->IsEmpty())
             return;
         Cab->Cliente->setValue(DocumentosVentasCab->VenCliente->Value());
@@ -644,7 +644,7 @@ void TpcEdicionOrdenesProduccion::dateChanged()
         Cab->FechaFinalizacionPrevista->setValue(Cab->Fecha->Value());
     const QDate anterior = m_fechaAnterior;
     m_fechaAnterior = fecha;
-    if (fecha != anterior && anterior.isValid() && !blankOrderText(Cab->Lote)) {
+    if (fecha != anterior && anterior.isValid() && !pocBlankText(Cab->Lote)) {
         AssignLot();
         if (IpcProductionOutput *output = outputWindow())
             output->AlignDatesToOrder();
@@ -682,7 +682,7 @@ void TpcEdicionOrdenesProduccion::applyLaunchedUnits()
     const Currency unidades = Cab->Unidades->AsCurrency();
     TdcOrdenesProduccionEnt *ent = Ent();
     ent->SelectWhere(QStringList {QStringLiteral("Numero"), QStringLiteral("Linea")}, 1, QString(),
-        QVariantList {numero, kOutputLine}, QStringList {QStringLiteral("="), QStringLiteral("=")});
+        QVariantList {numero, kPocOutputLine}, QStringList {QStringLiteral("="), QStringLiteral("=")});
     if (!ent->IsEmpty()) {
         ent->Edit();
         try {
@@ -709,7 +709,7 @@ void TpcEdicionOrdenesProduccion::RecalcImporte()
 
 void TpcEdicionOrdenesProduccion::CheckNotLinkedToOrder(bool deleting)
 {
-    if (Cab->TipoDocumento->AsInteger() != kSalesOrderDocument || blankOrderText(Cab->Documento))
+    if (Cab->TipoDocumento->AsInteger() != kPocSalesOrderDocument || pocBlankText(Cab->Documento))
         return;
     const QString documento = Cab->Documento->AsString();
     if (deleting)
@@ -797,8 +797,8 @@ void TpcEdicionOrdenesProduccion::ApplyKitCode()
     copyWhenSet(Cab->LibreFecha1, Productos->LibreFecha1);
     copyWhenSet(Cab->LibreEntero1, Productos->LibreEntero1);
     copyWhenSet(Cab->LibreNumerico1, Productos->LibreNumerico1);
-    // A unit the user chose among the kit's units is kept; a new kit (or
-    // none chosen yet) takes its base unit.
+    // A unit the user chose among the kit's units is kept; without one the
+    // kit's base unit.
     const QString unidad = Cab->UnidadMedida->AsString();
     const bool kitUnit = !unidad.trimmed().isEmpty() && unidad != Productos->UnidadMedidaBase->AsString()
         && ProductosUnidadesMed()->SelectByPK(QVariantList {code, unidad});
@@ -900,7 +900,7 @@ void TpcEdicionOrdenesProduccion::undoState(bool closed)
     con->SelectWhere(QStringList {QStringLiteral("Numero")}, 0, QStringLiteral("Linea"), QVariantList {numero},
         QStringList {QStringLiteral("=")});
     for (con->First(); !con->Eof(); con->Next())
-        if (!blankOrderText(con->NumeroTraspaso))
+        if (!pocBlankText(con->NumeroTraspaso))
             RaiseStop(QStringLiteral("No es posible continuar porque en Consumo el producto \"")
                 + con->Producto->AsString() + QStringLiteral(" ") + con->Descripcion->AsString()
                 + QStringLiteral("\" esta vinculado a un traspaso. Si desea continuar debera desvincular-los"));
@@ -1027,7 +1027,7 @@ void TpcEdicionOrdenesProduccion::LoteButton()
 {
     if (Cab->Estado->AsInteger() == poCerrada)
         RaiseStop(QStringLiteral("No es posible modificar el Lote cuando la orden esta Cerrada."));
-    if (blankOrderText(Cab->Lote) || AskYes(Ask, QStringLiteral("¿Desea sustituir el número actual?"), 2))
+    if (pocBlankText(Cab->Lote) || AskYes(Ask, QStringLiteral("¿Desea sustituir el número actual?"), 2))
         AssignLot();
 }
 
@@ -1043,7 +1043,7 @@ void TpcEdicionOrdenesProduccion::AssignLot()
     const int method = AskNote(Ask, notes.Notes().first());
     if (method != 0 && method != 1)
         return;
-    const TWritableFields writable {Cab->Lote, Cab->FechaCaducidad};
+    const TPocWritableFields writable {Cab->Lote, Cab->FechaCaducidad};
     if (Cab->State() == DataSetState::Browse)
         Cab->Edit();
     const QDate fecha = Cab->Fecha->AsDateTime().date();
@@ -1114,7 +1114,7 @@ void TpcEdicionOrdenesProduccion::ChangeKitCode()
     const TProductionOrderGuardScope replacing(*this, TProductionOrderGuard::SustituyendoConjunto);
     TdcOrdenesProduccionEnt *ent = Ent();
     try {
-        const TWritableFields writable {Cab->CodConjunto, Cab->DescripcionConjunto};
+        const TPocWritableFields writable {Cab->CodConjunto, Cab->DescripcionConjunto};
         TfwTransaction transaction(*m_connection);
         if (Cab->State() == DataSetState::Browse)
             Cab->Edit();
@@ -1164,9 +1164,9 @@ void TpcEdicionOrdenesProduccion::PickDateFromCalendar()
 
 void TpcEdicionOrdenesProduccion::ShowSalesOrder()
 {
-    if (Cab->TipoDocumento->AsInteger() != kSalesOrderDocument || blankOrderText(Cab->Documento))
+    if (Cab->TipoDocumento->AsInteger() != kPocSalesOrderDocument || pocBlankText(Cab->Documento))
         return;
-    OpenModuleWindow(QStringLiteral("TkvVE202"), QVariantList {kSalesOrderType, Cab->Documento->AsString()}, false);
+    OpenModuleWindow(QStringLiteral("TkvVE202"), QVariantList {kPocSalesOrderType, Cab->Documento->AsString()}, false);
 }
 
 void TpcEdicionOrdenesProduccion::SetPreparationMode(bool value)

@@ -16,6 +16,7 @@
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvEdicionOrdenesProduccion.h"
 #include "manufacturing/kvProcesosOP.h"
+#include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/ProductionBuilders.h"
@@ -24,9 +25,9 @@ namespace talvo {
 namespace {
 
 // Records what the controller runs on an embedded window.
-class FakeConsumption final : public IpcProductionConsumption {
+class PocConsumptionDouble final : public IpcProductionConsumption {
 public:
-    explicit FakeConsumption(QStringList &calls)
+    explicit PocConsumptionDouble(QStringList &calls)
         : m_calls(calls)
     {
     }
@@ -54,9 +55,9 @@ private:
     QStringList &m_calls;
 };
 
-class FakeOutput final : public IpcProductionOutput {
+class PocOutputDouble final : public IpcProductionOutput {
 public:
-    explicit FakeOutput(QStringList &calls)
+    explicit PocOutputDouble(QStringList &calls)
         : m_calls(calls)
     {
     }
@@ -74,9 +75,9 @@ private:
     QStringList &m_calls;
 };
 
-class FakeOrderCard final : public IpcProductionOrderCard {
+class PocOrderCardDouble final : public IpcProductionOrderCard {
 public:
-    FakeOrderCard()
+    PocOrderCardDouble()
         : consumption(calls)
         , output(calls)
     {
@@ -89,8 +90,8 @@ public:
     QList<IpcProductionLines *> EmbeddedLines() override { return {&consumption, &output}; }
 
     QStringList calls;
-    FakeConsumption consumption;
-    FakeOutput output;
+    PocConsumptionDouble consumption;
+    PocOutputDouble output;
     QStringList messageBar;
     QStringList informations;
     const dataset::Field *active = nullptr;
@@ -100,7 +101,7 @@ public:
 
 // KIT: A twice a unit; KIT2 another kit; NOKIT a plain product. The user's
 // centre NORTE numbers in series 3; warehouse Central.
-const char *const kOrderMasterData
+const char *const kPocMasterData
     = "INSERT INTO Almacenes (Empresa, Codigo, Descripcion) VALUES (1, 'Central', 'Central');"
       "INSERT INTO Centros (Empresa, Codigo, Descripcion, Serie) VALUES (1, 'NORTE', 'Norte', 3);";
 
@@ -108,7 +109,7 @@ class ProductionOrderControllerTest : public test::DataConnectionTest<Production
 protected:
     static void SetUpTestSuite()
     {
-        OpenDatabase(QStringLiteral("production_order_controller"), QString::fromLatin1(kOrderMasterData));
+        OpenDatabase(QStringLiteral("production_order_controller"), QString::fromLatin1(kPocMasterData));
         test::TestDatabase &db = *s_db;
         for (const char *code : {"KIT", "KIT2", "A", "B", "NOKIT"})
             test::writeProductionProduct(db, {.code = QString::fromLatin1(code)});
@@ -184,7 +185,7 @@ protected:
 
     TdcOrdenesProduccionCab &cab() const { return *m_poc->Cab; }
 
-    FakeOrderCard m_card;
+    PocOrderCardDouble m_card;
     TpcEdicionOrdenesProduccion *m_poc = nullptr;
     QList<int> answers;
     QStringList asked;
@@ -637,6 +638,34 @@ TEST_F(ProductionOrderControllerTest, APlannedOrderIsDeletedWithItsHeaderOnly)
     cab().Delete();
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM OrdenesProduccionCab")), QStringLiteral("0"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM OrdenesProduccionEnt")), QStringLiteral("0"));
+}
+
+TEST_F(ProductionOrderControllerTest, AUnitChosenAmongTheKitsIsKeptAndThePriceStaysTheKitsNetCost)
+{
+    s_db->exec(QStringLiteral("INSERT INTO ProductosUnidadesMed (Empresa, Producto, UnidadMedida, Cantidad)"
+                              " VALUES (1, 'KIT', 'CAJA', 6)"));
+    s_db->exec(QStringLiteral("UPDATE Productos SET TCCosteEstandard = 12, UltimoCoste = 12 WHERE Codigo = 'KIT'"));
+    m_poc->LoadOrder(QString());
+    cab().Append();
+    cab().Cantidad->setAsString(QStringLiteral("2"));
+    cab().CodConjunto->setAsString(QStringLiteral("KIT"));
+    const Currency net = m_poc->Productos->CALCosteNeto->AsCurrency();
+    EXPECT_NE(net, Currency());
+    EXPECT_EQ(cab().UnidadMedida->AsString(), QStringLiteral("UD"));
+    EXPECT_EQ(cab().Precio->AsCurrency(), net);
+
+    cab().UnidadMedida->setAsString(QStringLiteral("CAJA"));
+    EXPECT_EQ(cab().UnidadMedida->AsString(), QStringLiteral("CAJA"));
+    EXPECT_EQ(cab().Precio->AsCurrency(), net);
+    EXPECT_EQ(cab().Importe->AsCurrency(), net.mulRoundEven(2));
+
+    // A unit the kit does not list is refused, and so is a kit without the chosen one.
+    EXPECT_ANY_THROW(cab().UnidadMedida->setAsString(QStringLiteral("PALE")));
+    EXPECT_ANY_THROW(cab().CodConjunto->setAsString(QStringLiteral("KIT2")));
+    EXPECT_EQ(cab().UnidadMedida->AsString(), QStringLiteral("CAJA"));
+    EXPECT_EQ(cab().CodConjunto->AsString(), QStringLiteral("KIT"));
+    cab().Cancel();
+    s_db->exec(QStringLiteral("DELETE FROM ProductosUnidadesMed"));
 }
 
 } // namespace
