@@ -3,8 +3,11 @@
 #include <QMenu>
 
 #include "framework/forms/ui/fwGridEditor.h"
+#include "framework/forms/ui/fwModules.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/dmProduccionMaquinas.h"
+#include "manufacturing/ui/kvPR511.h"
+#include "manufacturing/ui/kvPR550DC.h"
 
 namespace talvo::manufacturing {
 
@@ -21,6 +24,16 @@ void RegisterArea()
     RegisterLookUpListClass(QStringLiteral("TluSecciones"), &TluSecciones::staticMetaObject);
     RegisterLookUpListClass(QStringLiteral("TluProduccionMaquinas"), &TluProduccionMaquinas::staticMetaObject);
     RegisterLookUpListClass(QStringLiteral("TluProduccionIncidencias"), &TluProduccionIncidencias::staticMetaObject);
+
+    // The order finders: the menu's, and the launched orders' the shop floor
+    // picks from (whoever may find or enter orders).
+    RegisterModuleClass<TkvPR511>(
+        QStringLiteral("TkvPR511"), {TfwModuleAccess::Catalogue, QStringLiteral("PR511"), {}});
+    RegisterModuleClass<TkvPR511D>(
+        QStringLiteral("TkvPR511D"), {TfwModuleAccess::Catalogue, QStringLiteral("PR511;PR550"), {}});
+    // The order's components, opened from the order card.
+    RegisterModuleClass<TkvPR550DC>(
+        QStringLiteral("TkvPR550DC"), {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
 }
 
 } // namespace talvo::manufacturing
