@@ -19,7 +19,7 @@ QList<TfwSearchColumn> ProductionOrderSearchColumns(TProductionOrderFindKind kin
 {
     const QStringList fields = kind == TProductionOrderFindKind::All
         ? QStringList {QStringLiteral("Numero"), QStringLiteral("Descripcion"), QStringLiteral("CodConjunto"),
-              QStringLiteral("DescripcionConjunto"), QStringLiteral("Comentario")}
+            QStringLiteral("DescripcionConjunto"), QStringLiteral("Comentario")}
         : QStringList {QStringLiteral("Numero"), QStringLiteral("Descripcion"), QStringLiteral("Comentario")};
     QList<TfwSearchColumn> columns;
     for (const QString &f : fields)
@@ -36,10 +36,10 @@ void DefineProductionOrderView(TfwQueryMaker &design, TProductionOrderFindKind k
 {
     const QStringList columns = kind == TProductionOrderFindKind::All
         ? QStringList {QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("CodConjunto"),
-              QStringLiteral("DescripcionConjunto"), QStringLiteral("Cantidad"), QStringLiteral("Estado"),
-              QStringLiteral("Comentario"), QStringLiteral("Descripcion")}
-        : QStringList {
-              QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("Descripcion"), QStringLiteral("Comentario")};
+            QStringLiteral("DescripcionConjunto"), QStringLiteral("Cantidad"), QStringLiteral("Estado"),
+            QStringLiteral("Comentario"), QStringLiteral("Descripcion")}
+        : QStringList {QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("Descripcion"),
+            QStringLiteral("Comentario")};
     for (const QString &c : columns) {
         design.Cols().Add(kOrderFindTable, c);
         design.Filters().Add(kOrderFindTable, c);

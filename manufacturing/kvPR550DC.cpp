@@ -130,8 +130,7 @@ void TOrderComponents::bindRows()
         m_nextLine = LastLine() + kComponentLineStep;
         RepostHeader();
     });
-    m_components->OnNewRecord
-        = [this](TfwDataComponent &) { m_components->LineaComponente->setAsInteger(m_nextLine); };
+    m_components->OnNewRecord = [this](TfwDataComponent &) { m_components->LineaComponente->setAsInteger(m_nextLine); };
     for (DataSetEvent event : {DataSetEvent::BeforeEdit, DataSetEvent::BeforeDelete})
         ds->setEvent(event, [this](DataSet &) {
             checkRowChange();

@@ -79,8 +79,8 @@ public:
     // The import of a components file after the last row, in one transaction
     // on the rows' connection: true when it committed (no error line). The
     // rows are not reloaded. Rows written here skip the row checks.
-    bool Import(const QString &fileName, TfwIncidenceCollection &incidences,
-        const TComponentImportProgress &progress = {});
+    bool Import(
+        const QString &fileName, TfwIncidenceCollection &incidences, const TComponentImportProgress &progress = {});
 
 private:
     void bindRows();

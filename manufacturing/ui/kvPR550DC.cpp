@@ -184,9 +184,9 @@ void TkvPR550DC::PasteFromSpreadsheet()
 
 void TkvPR550DC::ApplyConversionFactor()
 {
-    const std::optional<QString> typed = AskTextInWindow(
-        {.Caption = QStringLiteral("Aplicar Factor de Conversión"), .Prompt = QStringLiteral("Factor de Conversión"),
-            .Value = QString()});
+    const std::optional<QString> typed = AskTextInWindow({.Caption = QStringLiteral("Aplicar Factor de Conversión"),
+        .Prompt = QStringLiteral("Factor de Conversión"),
+        .Value = QString()});
     if (!typed)
         return;
     m_rules->ApplyConversionFactor(StrToFloat(*typed));
