@@ -7,6 +7,7 @@
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/dmProduccionMaquinas.h"
 #include "manufacturing/ui/kvPR511.h"
+#include "manufacturing/ui/kvPR550.h"
 #include "manufacturing/ui/kvPR550DC.h"
 
 namespace talvo::manufacturing {
@@ -31,7 +32,9 @@ void RegisterArea()
         QStringLiteral("TkvPR511"), {TfwModuleAccess::Catalogue, QStringLiteral("PR511"), {}});
     RegisterModuleClass<TkvPR511D>(
         QStringLiteral("TkvPR511D"), {TfwModuleAccess::Catalogue, QStringLiteral("PR511;PR550"), {}});
-    // The order's components, opened from the order card.
+    // The order card, and the order's components it opens.
+    RegisterModuleClass<TkvPR550>(
+        QStringLiteral("TkvPR550"), {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
     RegisterModuleClass<TkvPR550DC>(
         QStringLiteral("TkvPR550DC"), {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
 }
