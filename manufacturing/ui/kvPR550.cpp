@@ -405,14 +405,23 @@ QString TkvPR550::BuildDefaultLayout() const
     TdcOrdenesProduccionCab *header = m_controller->Cab;
     // The edits take the widths of the table's columns.
     header->ReadColumnSizes();
-    const QString text = BuildStandardCardLayout(*header->DataSet(),
-        QStringList {QStringLiteral("Numero"), QStringLiteral("Serie"), QStringLiteral("Fecha"),
-            QStringLiteral("FechaFinalizacionPrevista"), QStringLiteral("CodConjunto"),
-            QStringLiteral("DescripcionConjunto"), QStringLiteral("AlmacenProduccion"), QStringLiteral("Cantidad"),
-            QStringLiteral("UnidadMedida"), QStringLiteral("Lote"), QStringLiteral("FechaCaducidad"),
-            QStringLiteral("Estado"), QStringLiteral("Documento"), QStringLiteral("Descripcion"),
-            QStringLiteral("Comentario")});
-    return AddBottomDockPanels(text,
+    const auto row = [](std::initializer_list<const char *> fields) {
+        TfwCardLayoutRow items;
+        for (const char *f : fields)
+            items.append({.Field = QString::fromLatin1(f)});
+        return items;
+    };
+    TfwCardLayoutDescription card;
+    card.Groups = {
+        {.Caption = QStringLiteral("Orden"),
+            .Rows = {row({"Numero", "Serie"}), row({"Fecha"}), row({"FechaFinalizacionPrevista"}), row({"Estado"})}},
+        {.Caption = QStringLiteral("Conjunto"),
+            .Rows = {row({"CodConjunto"}), row({"DescripcionConjunto"}), row({"AlmacenProduccion"}),
+                row({"Cantidad", "UnidadMedida"}), row({"Lote", "FechaCaducidad"})}},
+    };
+    card.Rows = {row({"Documento", "Descripcion"}), row({"Comentario"})};
+    card.Rows.last().last().Fill = true;
+    return AddBottomDockPanels(BuildDescribedLayout(card),
         {{.Name = QStringLiteral("DockResultado"), .Module = kOutputWindow, .Height = 160},
             {.Name = QStringLiteral("DockConsumo"), .Module = kConsumptionWindow, .Height = 260}});
 }
