@@ -2,9 +2,13 @@
 
 #include <QMenu>
 
+#include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwGridEditor.h"
+#include "framework/forms/ui/fwModules.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/dmProduccionMaquinas.h"
+#include "manufacturing/ui/kvPR550C.h"
+#include "manufacturing/ui/kvPR550E.h"
 
 namespace talvo::manufacturing {
 
@@ -21,6 +25,11 @@ void RegisterArea()
     RegisterLookUpListClass(QStringLiteral("TluSecciones"), &TluSecciones::staticMetaObject);
     RegisterLookUpListClass(QStringLiteral("TluProduccionMaquinas"), &TluProduccionMaquinas::staticMetaObject);
     RegisterLookUpListClass(QStringLiteral("TluProduccionIncidencias"), &TluProduccionIncidencias::staticMetaObject);
+    // The order's consumption and output grids, embedded in the order windows.
+    RegisterModuleClass<TkvPR550C>(QStringLiteral("TkvPR550C"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
+    RegisterModuleClass<TkvPR550E>(QStringLiteral("TkvPR550E"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
 }
 
 } // namespace talvo::manufacturing
