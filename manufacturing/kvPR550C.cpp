@@ -455,7 +455,10 @@ void TProductionConsumption::DuplicateLine()
         l.Imprimir->Value(), l.TipoProducto->Value(), l.MinutosParaProceso->Value()};
     dataset::DataSet *ds = l.DataSet();
     const bool filtered = ds->Filtered();
+    // Switching the filter off starts the rows again from the first.
+    const int current = l.Linea->AsInteger();
     ds->setFiltered(false);
+    ds->Locate(QStringLiteral("Linea"), current);
     struct Refilter {
         dataset::DataSet *ds;
         bool filtered;
@@ -584,6 +587,61 @@ void TProductionConsumption::ImportFromReader(const QString &warehouse, const QL
                 Abort();
         }
     }
+}
+
+void TProductionConsumption::RefreshLines()
+{
+    SelectLines();
+}
+
+namespace {
+
+void consumptionWindow(const std::function<void()> &open)
+{
+    if (open)
+        open();
+}
+
+} // namespace
+
+void TProductionConsumption::ImportFromReader()
+{
+    consumptionWindow(Windows.ImportFromReader);
+}
+
+void TProductionConsumption::CreatePurchaseOrder()
+{
+    consumptionWindow(Windows.CreatePurchaseOrder);
+}
+
+void TProductionConsumption::PrintPreparationLabels()
+{
+    consumptionWindow(Windows.PrintPreparationLabels);
+}
+
+void TProductionConsumption::PrintStockLabels()
+{
+    consumptionWindow(Windows.PrintStockLabels);
+}
+
+void TProductionConsumption::ShowStocks()
+{
+    consumptionWindow(Windows.ShowStocks);
+}
+
+void TProductionConsumption::ShowExtract()
+{
+    consumptionWindow(Windows.ShowExtract);
+}
+
+void TProductionConsumption::ShowExplorer()
+{
+    consumptionWindow(Windows.ShowExplorer);
+}
+
+void TProductionConsumption::ShowProductCard()
+{
+    consumptionWindow(Windows.ShowProductCard);
 }
 
 Currency TProductionConsumption::PurchaseShortfall()

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "framework/data/fwRuleNotes.h"
+#include "manufacturing/ProductionOrderCard.h"
 #include "manufacturing/dmProduccion.h"
 #include "platform/core/Currency.h"
 
@@ -23,20 +26,33 @@ class TkvExisteVariante;
 
 // One row read from a barcode reader, as the reader import groups them.
 struct TReaderConsumptionRow {
-    QString CodigoProducto;
-    QString Lote;
-    QDate FechaCaducidad;
-    Currency CantidadEntrada;
-    Currency CantidadSalida;
+    QString CodigoProducto = {};
+    QString Lote = {};
+    QDate FechaCaducidad = {};
+    Currency CantidadEntrada = {};
+    Currency CantidadSalida = {};
 };
 
 // The filter text of a list of product types ("MP|EMB"): the types up to the
 // first empty entry, each compared as a quoted text; empty for none.
 QString ProductTypeFilterText(const QString &types);
 
+// What only a window does for the consumption lines: the windows its
+// commands open. A command without one does nothing.
+struct TProductionConsumptionWindows {
+    std::function<void()> ImportFromReader = {};
+    std::function<void()> CreatePurchaseOrder = {};
+    std::function<void()> PrintPreparationLabels = {};
+    std::function<void()> PrintStockLabels = {};
+    std::function<void()> ShowStocks = {};
+    std::function<void()> ShowExtract = {};
+    std::function<void()> ShowExplorer = {};
+    std::function<void()> ShowProductCard = {};
+};
+
 // The consumption lines of the header's order, on the header's connection,
 // for the header's company.
-class TProductionConsumption : public QObject {
+class TProductionConsumption : public QObject, public IpcProductionConsumption {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TProductionConsumption)
 public:
@@ -66,13 +82,28 @@ public:
     // confirmed for preparation in preparation mode.
     void CheckEditable() const;
 
-    void AssignLine();
-    void AssignAll();
-    void ClearConsumption();
-    void InsertLine();
-    void DuplicateLine();
-    void CheckBeforeClose();
-    void SetPreparationMode(bool value);
+    // The windows the commands open, installed by the window.
+    TProductionConsumptionWindows Windows;
+
+    void AssignLine() override;
+    void AssignAll() override;
+    void ClearConsumption() override;
+    void InsertLine() override;
+    void DuplicateLine() override;
+    void CheckBeforeClose() override;
+    void SetPreparationMode(bool value) override;
+    void RefreshLines() override;
+    void ImportFromReader() override;
+    void CreatePurchaseOrder() override;
+    void PrintPreparationLabels() override;
+    void PrintStockLabels() override;
+    void ShowStocks() override;
+    void ShowExtract() override;
+    void ShowExplorer() override;
+    void ShowProductCard() override;
+    void SetProductTypeFilter(const QString &types) override { ProductTypeFilter = types; }
+    void SetWarehouseFilter(const QString &filter) override { WarehouseFilter = filter; }
+    void SetLocateProduct(const QString &code) override { LocateProduct = code; }
     bool PreparationMode() const { return m_preparation; }
     // The fields the user may not change in preparation mode.
     static QStringList PreparationLockedFields();

@@ -373,6 +373,17 @@ void TProductionOutput::CheckBeforeClose()
         Abort();
 }
 
+void TProductionOutput::RefreshLines()
+{
+    SelectLines();
+}
+
+void TProductionOutput::ShowPallets()
+{
+    if (PalletsWindow)
+        PalletsWindow();
+}
+
 QStringList TProductionOutput::PreparationLockedFields()
 {
     return {QStringLiteral("CantidadNecesaria"), QStringLiteral("UnidadesNecesarias"), QStringLiteral("Fecha"),

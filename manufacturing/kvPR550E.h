@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "framework/data/fwRuleNotes.h"
+#include "manufacturing/ProductionOrderCard.h"
 #include "manufacturing/dmProduccion.h"
 
 // The output lines of a production order: what it produced and rejected,
@@ -18,7 +21,7 @@ class TkvBuscarPorEAN;
 
 // The output lines of the header's order, on the header's connection, for
 // the header's company.
-class TProductionOutput : public QObject {
+class TProductionOutput : public QObject, public IpcProductionOutput {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TProductionOutput)
 public:
@@ -38,13 +41,18 @@ public:
     // Refuses a change of the lines of an order not launched.
     void CheckLaunched() const;
 
-    void AssignAll();
-    void ClearOutput();
-    void ApplyOrderLot();
-    void AlignDatesToOrder();
-    void CheckBeforeClose();
-    void UpdateRejection();
-    void SetPreparationMode(bool value);
+    // The pallets window of the current line, installed by the window.
+    std::function<void()> PalletsWindow;
+
+    void AssignAll() override;
+    void ClearOutput() override;
+    void ApplyOrderLot() override;
+    void AlignDatesToOrder() override;
+    void CheckBeforeClose() override;
+    void UpdateRejection() override;
+    void SetPreparationMode(bool value) override;
+    void RefreshLines() override;
+    void ShowPallets() override;
     bool PreparationMode() const { return m_preparation; }
     // The fields the user may not change in preparation mode.
     static QStringList PreparationLockedFields();

@@ -46,6 +46,14 @@ void TkvPR550C::mfOnCreate()
     }
     m_rules = new TProductionConsumption(this, m_header, TProductionRights::OfSession());
     m_rules->Ask = WindowAsk();
+    m_rules->Windows = {.ImportFromReader = [this] { ImportFromReader(); },
+        .CreatePurchaseOrder = [this] { CreatePurchaseOrder(); },
+        .PrintPreparationLabels = [this] { PrintPreparationLabels(); },
+        .PrintStockLabels = [this] { PrintStockLabels(); },
+        .ShowStocks = [this] { ShowStocks(); },
+        .ShowExtract = [this] { ShowExtract(); },
+        .ShowExplorer = [this] { ShowExplorer(); },
+        .ShowProductCard = [this] { ShowProductCard(); }};
     SetModuleCaption(QStringLiteral("Consumo"));
     SetDefaultColumns(
         QStringLiteral("Producto;Descripcion;Almacen;CantNecesaria;CantConsumida;Fecha;NumeroSerie;FechaCaducidad;"

@@ -37,6 +37,7 @@ void TkvPR550E::mfOnCreate()
     }
     m_rules = new TProductionOutput(this, m_header, TProductionRights::OfSession());
     m_rules->Ask = WindowAsk();
+    m_rules->PalletsWindow = [this] { ShowPallets(); };
     SetModuleCaption(QStringLiteral("Resultado"));
     SetDefaultColumns(QStringLiteral("Cantidad;CantidadRechazo;Fecha;Almacen;Comentario;Precio;"));
     DataSets()->Add(m_header->DataSet());
