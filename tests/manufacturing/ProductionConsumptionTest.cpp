@@ -15,6 +15,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/ProductionBuilders.h"
+#include "tests/support/SummaryCheck.h"
 
 namespace talvo {
 namespace {
