@@ -10,6 +10,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwUtilsNumbers.h"
 #include "manufacturing/dmProduccion.h"
@@ -42,32 +43,32 @@ using dataset::DataSetState;
 
 namespace {
 
-constexpr int kOutputLine = 100000;
-constexpr int kSalesOrderDocument = 1; // TipoDocumento "Pedido Ventas"
-constexpr int kSalesOrderType = 2; // the sales documents' TipoDoc of an order
+constexpr int kPocOutputLine = 100000;
+constexpr int kPocSalesOrderDocument = 1; // TipoDocumento "Pedido Ventas"
+constexpr int kPocSalesOrderType = 2; // the sales documents' TipoDoc of an order
 
-bool blankOrderText(const dataset::Field *field)
+bool pocBlankText(const dataset::Field *field)
 {
     return field->IsNull() || field->AsString().trimmed().isEmpty();
 }
 
 // Makes fields writable for a scope and puts their read-only state back.
-class TWritableFields final {
+class TPocWritableFields final {
 public:
-    explicit TWritableFields(std::initializer_list<dataset::Field *> fields)
+    explicit TPocWritableFields(std::initializer_list<dataset::Field *> fields)
     {
         for (dataset::Field *f : fields) {
             m_saved.append({f, f->ReadOnly()});
             f->setReadOnly(false);
         }
     }
-    ~TWritableFields()
+    ~TPocWritableFields()
     {
         for (const auto &[field, readOnly] : std::as_const(m_saved))
             field->setReadOnly(readOnly);
     }
-    TWritableFields(const TWritableFields &) = delete;
-    TWritableFields &operator=(const TWritableFields &) = delete;
+    TPocWritableFields(const TPocWritableFields &) = delete;
+    TPocWritableFields &operator=(const TPocWritableFields &) = delete;
 
 private:
     QList<std::pair<dataset::Field *, bool>> m_saved;
@@ -78,7 +79,8 @@ private:
 const QString TpcEdicionOrdenesProduccion::AccesoRestringidoText = QStringLiteral("Acceso Restringido a esta O.P.");
 const QString TpcEdicionOrdenesProduccion::OPLanzadaText = QStringLiteral("OP LANZADA");
 const QString TpcEdicionOrdenesProduccion::OPCerradaText = QStringLiteral("OP CERRADA");
-const QString TpcEdicionOrdenesProduccion::SinPermisoText = QStringLiteral("No tiene permisos para realizar esta acción.");
+const QString TpcEdicionOrdenesProduccion::SinPermisoText
+    = QStringLiteral("No tiene permisos para realizar esta acción.");
 
 // ---- environment
 
@@ -311,8 +313,8 @@ int TpcEdicionOrdenesProduccion::askOption(
     TfwRuleNotes notes;
     // The last option is the "No"; cancelling answers it too.
     const int no = int(options.size()) - 1;
-    TfwRuleNote &note = notes.Ask(text, options).Default(preselected).Cancelled(no).Shown(
-        TfwRuleLook::Information, caption);
+    TfwRuleNote &note
+        = notes.Ask(text, options).Default(preselected).Cancelled(no).Shown(TfwRuleLook::Information, caption);
     Q_UNUSED(note);
     const int answer = AskNote(Ask, notes.Notes().first());
     return answer < 0 || answer > no ? no : answer;
@@ -328,7 +330,7 @@ void TpcEdicionOrdenesProduccion::LoadOrder(const QVariant &key)
     Cab->SelectByPK(numero);
     LockHeaderFields(!Cab->IsEmpty() && Cab->Estado->AsInteger() >= poLanzada);
     followSalesOrder();
-    if (Cab->IsEmpty() || blankOrderText(Cab->Proyecto))
+    if (Cab->IsEmpty() || pocBlankText(Cab->Proyecto))
         Proyectos->SelectByPK(QString());
     else
         Proyectos->SelectByPK(Cab->Proyecto->Value());
@@ -368,18 +370,17 @@ void TpcEdicionOrdenesProduccion::followKitProduct()
 {
     const QString code = Cab->Active() && !Cab->IsEmpty() ? Cab->CodConjunto->AsString() : QString();
     Productos->SelectByPK(code);
-    ProductosConjuntos->SelectWhere(
-        QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), code, QStringLiteral("="));
+    ProductosConjuntos->SelectWhere(QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), code, QStringLiteral("="));
 }
 
 void TpcEdicionOrdenesProduccion::followSalesOrder()
 {
-    const bool linked = Cab->Active() && !Cab->IsEmpty() && Cab->TipoDocumento->AsInteger() == kSalesOrderDocument
-        && !blankOrderText(Cab->Documento);
+    const bool linked = Cab->Active() && !Cab->IsEmpty() && Cab->TipoDocumento->AsInteger() == kPocSalesOrderDocument
+        && !pocBlankText(Cab->Documento);
     if (linked)
-        DocumentosVentasCab->SelectByPK(QVariantList {kSalesOrderType, Cab->Documento->AsString()});
+        DocumentosVentasCab->SelectByPK(QVariantList {kPocSalesOrderType, Cab->Documento->AsString()});
     else
-        DocumentosVentasCab->SelectByPK(QVariantList {kSalesOrderType, QString()});
+        DocumentosVentasCab->SelectByPK(QVariantList {kPocSalesOrderType, QString()});
 }
 
 // ---- header events
@@ -415,6 +416,10 @@ void TpcEdicionOrdenesProduccion::installHeaderEvents()
     ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
         CheckNotClosed();
         CheckNotLaunched();
+        // Without a linked-files folder the order has no files to leave
+        // behind; a folder that still holds any stops the delete.
+        if (!CompanyFolder(QLatin1String(kLinkedFilesFolderParameter)).trimmed().isEmpty())
+            RemoveLinkedFilesFolder(QStringLiteral("OP/") + Cab->Numero->AsString());
     });
 }
 
@@ -446,7 +451,7 @@ void TpcEdicionOrdenesProduccion::beforeEdit()
 
 void TpcEdicionOrdenesProduccion::beforePost()
 {
-    if (Cab->State() == DataSetState::Insert && blankOrderText(Cab->Numero))
+    if (Cab->State() == DataSetState::Insert && pocBlankText(Cab->Numero))
         AssignNumber();
     const QDate fecha = Cab->Fecha->IsNull() ? QDate() : Cab->Fecha->AsDateTime().date();
     const QDate prevista
@@ -496,18 +501,18 @@ void TpcEdicionOrdenesProduccion::installHeaderFieldRules()
             moveToTypedNumber();
     };
     cab.Serie->OnValidate = [this](dataset::Field &) {
-        if (Cab->State() == DataSetState::Edit || !blankOrderText(Cab->Numero))
+        if (Cab->State() == DataSetState::Edit || !pocBlankText(Cab->Numero))
             RaiseStop(QStringLiteral("No es posible cambiar la Serie si ya ha asignado un número al documento. "));
     };
     cab.Centro->OnValidate = [this](dataset::Field &field) {
-        if (blankOrderText(&field))
+        if (pocBlankText(&field))
             return;
         BuscarDatosCentro->Centro = field.AsString();
         if (BuscarDatosCentro->Execute(true))
             m_serieCentroValidada = BuscarDatosCentro->Serie;
     };
     cab.Centro->OnChange = [this](dataset::Field &field) {
-        if (blankOrderText(&field) || Cab->State() != DataSetState::Insert)
+        if (pocBlankText(&field) || Cab->State() != DataSetState::Insert)
             return;
         if (Cab->Serie->AsInteger() != m_serieCentroValidada) {
             // The number goes first: a numbered order refuses another series.
@@ -525,7 +530,7 @@ void TpcEdicionOrdenesProduccion::installHeaderFieldRules()
                 "No es posible modificar el Código del Conjunto porque la línea ya tiene desglosado los componentes. "
                 "Si lo desea puede borrar los componentes para ello haga clic en \"Conjunto\" y después en "
                 "\"Componentes\""));
-        if (!blankOrderText(&field))
+        if (!pocBlankText(&field))
             CheckKitCode(field.AsString());
     };
     cab.CodConjunto->OnChange = [this](dataset::Field &) {
@@ -565,20 +570,20 @@ void TpcEdicionOrdenesProduccion::installHeaderFieldRules()
     };
     cab.Proyecto->OnChange = [this](dataset::Field &field) {
         Proyectos->SelectByPK(field.AsString());
-        if (Guarded(TProductionOrderGuard::CambiandoPedido) || blankOrderText(&field))
+        if (Guarded(TProductionOrderGuard::CambiandoPedido) || pocBlankText(&field))
             return;
         if (Proyectos->Active() && !Proyectos->IsEmpty())
             Cab->Cliente->setValue(Proyectos->Cliente->Value());
     };
     cab.Documento->OnChange = [this](dataset::Field &field) {
         const TProductionOrderGuardScope changing(*this, TProductionOrderGuard::CambiandoPedido);
-        if (blankOrderText(&field))
+        if (pocBlankText(&field))
             Cab->TipoDocumento->Clear();
-        if (Cab->TipoDocumento->AsInteger() != kSalesOrderDocument) {
-            DocumentosVentasCab->SelectByPK(QVariantList {kSalesOrderType, QString()});
+        if (Cab->TipoDocumento->AsInteger() != kPocSalesOrderDocument) {
+            DocumentosVentasCab->SelectByPK(QVariantList {kPocSalesOrderType, QString()});
             return;
         }
-        DocumentosVentasCab->SelectByPK(QVariantList {kSalesOrderType, field.AsString()});
+        DocumentosVentasCab->SelectByPK(QVariantList {kPocSalesOrderType, field.AsString()});
         if (DocumentosVentasCab->IsEmpty())
             return;
         Cab->Cliente->setValue(DocumentosVentasCab->VenCliente->Value());
@@ -616,8 +621,9 @@ void TpcEdicionOrdenesProduccion::validateDate()
     if (Cab->Estado->AsInteger() == poCerrada)
         RaiseStop(QStringLiteral("No es posible modificar la fecha una vez la orden esta Cerrada."));
     const QDate fecha = Cab->Fecha->IsNull() ? QDate() : Cab->Fecha->AsDateTime().date();
-    if (!AskYes(Ask, QStringLiteral("¿Confirma el cambio de Fecha a ") + Cab->Fecha->DisplayText() + QStringLiteral("?"),
-            2, TfwRuleLook::Caution))
+    if (!AskYes(Ask,
+            QStringLiteral("¿Confirma el cambio de Fecha a ") + Cab->Fecha->DisplayText() + QStringLiteral("?"), 2,
+            TfwRuleLook::Caution))
         Abort();
     if (NoLinesDatedBefore(fecha))
         return;
@@ -638,7 +644,7 @@ void TpcEdicionOrdenesProduccion::dateChanged()
         Cab->FechaFinalizacionPrevista->setValue(Cab->Fecha->Value());
     const QDate anterior = m_fechaAnterior;
     m_fechaAnterior = fecha;
-    if (fecha != anterior && anterior.isValid() && !blankOrderText(Cab->Lote)) {
+    if (fecha != anterior && anterior.isValid() && !pocBlankText(Cab->Lote)) {
         AssignLot();
         if (IpcProductionOutput *output = outputWindow())
             output->AlignDatesToOrder();
@@ -676,7 +682,7 @@ void TpcEdicionOrdenesProduccion::applyLaunchedUnits()
     const Currency unidades = Cab->Unidades->AsCurrency();
     TdcOrdenesProduccionEnt *ent = Ent();
     ent->SelectWhere(QStringList {QStringLiteral("Numero"), QStringLiteral("Linea")}, 1, QString(),
-        QVariantList {numero, kOutputLine}, QStringList {QStringLiteral("="), QStringLiteral("=")});
+        QVariantList {numero, kPocOutputLine}, QStringList {QStringLiteral("="), QStringLiteral("=")});
     if (!ent->IsEmpty()) {
         ent->Edit();
         try {
@@ -703,7 +709,7 @@ void TpcEdicionOrdenesProduccion::RecalcImporte()
 
 void TpcEdicionOrdenesProduccion::CheckNotLinkedToOrder(bool deleting)
 {
-    if (Cab->TipoDocumento->AsInteger() != kSalesOrderDocument || blankOrderText(Cab->Documento))
+    if (Cab->TipoDocumento->AsInteger() != kPocSalesOrderDocument || pocBlankText(Cab->Documento))
         return;
     const QString documento = Cab->Documento->AsString();
     if (deleting)
@@ -754,7 +760,8 @@ void TpcEdicionOrdenesProduccion::CheckKitCode(const QString &code)
     const TProductionOrderGuardScope checking(*this, TProductionOrderGuard::ComprobandoConjunto);
     Productos->SelectByPKOrRaise(code);
     if (!Productos->IsKit())
-        Tell(Ask, code + QStringLiteral(" - ") + Productos->Nombre->AsString() + QStringLiteral("\r\n")
+        Tell(Ask,
+            code + QStringLiteral(" - ") + Productos->Nombre->AsString() + QStringLiteral("\r\n")
                 + QStringLiteral("No tiene componentes"));
     Productos->CheckUseInDocument();
     const QString unidad = Cab->UnidadMedida->AsString();
@@ -790,8 +797,8 @@ void TpcEdicionOrdenesProduccion::ApplyKitCode()
     copyWhenSet(Cab->LibreFecha1, Productos->LibreFecha1);
     copyWhenSet(Cab->LibreEntero1, Productos->LibreEntero1);
     copyWhenSet(Cab->LibreNumerico1, Productos->LibreNumerico1);
-    // A unit the user chose among the kit's units is kept; a new kit (or
-    // none chosen yet) takes its base unit.
+    // A unit the user chose among the kit's units is kept; without one the
+    // kit's base unit.
     const QString unidad = Cab->UnidadMedida->AsString();
     const bool kitUnit = !unidad.trimmed().isEmpty() && unidad != Productos->UnidadMedidaBase->AsString()
         && ProductosUnidadesMed()->SelectByPK(QVariantList {code, unidad});
@@ -810,9 +817,10 @@ void TpcEdicionOrdenesProduccion::Launch()
     if (Cab->Cantidad->AsCurrency() == Currency())
         RaiseFieldError(Cab->Cantidad, QStringLiteral("No puede ser 0"), Cab->Numero);
     Productos->SelectByPKOrRaise(Cab->CodConjunto->AsString());
-    const int answer = askOption(QStringLiteral("Lanzar Orden"), QStringLiteral("¿Confirma el Lanzamiento de esta Orden?"),
-        {QStringLiteral("&Si, Lanzar"), QStringLiteral("&Si, Lanzar y asignar automaticamente el consumo y las entradas"),
-            QStringLiteral("&No")},
+    const int answer = askOption(QStringLiteral("Lanzar Orden"),
+        QStringLiteral("¿Confirma el Lanzamiento de esta Orden?"),
+        {QStringLiteral("&Si, Lanzar"),
+            QStringLiteral("&Si, Lanzar y asignar automaticamente el consumo y las entradas"), QStringLiteral("&No")},
         0);
     if (answer == 2)
         return;
@@ -841,17 +849,20 @@ void TpcEdicionOrdenesProduccion::Close()
         != 0)
         return;
     const QString numero = Cab->Numero->AsString();
-    struct Reload {
-        TpcEdicionOrdenesProduccion *controller;
-        ~Reload() { controller->ReloadOrder(); }
-    } reload {this};
-    TfwHourglass hourglass;
-    if (Card)
-        for (IpcProductionLines *lines : Card->EmbeddedLines())
-            if (lines)
-                lines->CheckBeforeClose();
-    DistributeCost();
-    Procesos()->Close(numero);
+    try {
+        TfwHourglass hourglass;
+        if (Card)
+            for (IpcProductionLines *lines : Card->EmbeddedLines())
+                if (lines)
+                    lines->CheckBeforeClose();
+        DistributeCost();
+        Procesos()->Close(numero);
+    } catch (...) {
+        // The lines posted before the failure are shown as they are stored.
+        ReloadOrder();
+        throw;
+    }
+    ReloadOrder();
 }
 
 void TpcEdicionOrdenesProduccion::UndoLaunchOrClose()
@@ -860,19 +871,26 @@ void TpcEdicionOrdenesProduccion::UndoLaunchOrClose()
         Card->SavePendingEdits();
     checkPeriod(Cab->Fecha->AsDateTime().date());
     const bool closed = Cab->Estado->AsInteger() == poCerrada;
-    const int answer = closed
-        ? askOption(QStringLiteral("Anular Cierre"), QStringLiteral("¿Dese anular el cierre de esta Orden de Producción?"),
-              {QStringLiteral("&Si, Anular Cierre"), QStringLiteral("&No")}, 1)
-        : askOption(QStringLiteral("Anular Lanzamiento"),
-              QStringLiteral("¿Dese anular el lanzamiento de esta Orden de Producción?"),
-              {QStringLiteral("&Si, Anular Lanzamiento"), QStringLiteral("&No")}, 1);
+    const int answer = closed ? askOption(QStringLiteral("Anular Cierre"),
+                           QStringLiteral("¿Dese anular el cierre de esta Orden de Producción?"),
+                           {QStringLiteral("&Si, Anular Cierre"), QStringLiteral("&No")}, 1)
+                              : askOption(QStringLiteral("Anular Lanzamiento"),
+                                  QStringLiteral("¿Dese anular el lanzamiento de esta Orden de Producción?"),
+                                  {QStringLiteral("&Si, Anular Lanzamiento"), QStringLiteral("&No")}, 1);
     if (answer != 0)
         return;
+    try {
+        undoState(closed);
+    } catch (...) {
+        ReloadOrder();
+        throw;
+    }
+    ReloadOrder();
+}
+
+void TpcEdicionOrdenesProduccion::undoState(bool closed)
+{
     const QString numero = Cab->Numero->AsString();
-    struct Reload {
-        TpcEdicionOrdenesProduccion *controller;
-        ~Reload() { controller->ReloadOrder(); }
-    } reload {this};
     TfwHourglass hourglass;
     if (closed) {
         Procesos()->UndoClose(numero);
@@ -882,7 +900,7 @@ void TpcEdicionOrdenesProduccion::UndoLaunchOrClose()
     con->SelectWhere(QStringList {QStringLiteral("Numero")}, 0, QStringLiteral("Linea"), QVariantList {numero},
         QStringList {QStringLiteral("=")});
     for (con->First(); !con->Eof(); con->Next())
-        if (!blankOrderText(con->NumeroTraspaso))
+        if (!pocBlankText(con->NumeroTraspaso))
             RaiseStop(QStringLiteral("No es posible continuar porque en Consumo el producto \"")
                 + con->Producto->AsString() + QStringLiteral(" ") + con->Descripcion->AsString()
                 + QStringLiteral("\" esta vinculado a un traspaso. Si desea continuar debera desvincular-los"));
@@ -923,8 +941,8 @@ void TpcEdicionOrdenesProduccion::DistributeCost()
     for (con->First(); !con->Eof(); con->Next())
         coste += RoundCurrency(4, con->Importe->AsCurrency());
     con->Close();
-    const Currency precio = Currency::fromRaw(
-        std::llround(static_cast<long double>(coste.raw()) * Currency::Scale / static_cast<long double>(cantidad.raw())));
+    const Currency precio = Currency::fromRaw(std::llround(
+        static_cast<long double>(coste.raw()) * Currency::Scale / static_cast<long double>(cantidad.raw())));
     for (ent->First(); !ent->Eof(); ent->Next()) {
         ent->Edit();
         try {
@@ -954,8 +972,7 @@ void TpcEdicionOrdenesProduccion::CopyKitComponents()
     if (code.trimmed().isEmpty() || HasComponents())
         return;
     const QString numero = Cab->Numero->AsString();
-    ProductosConjuntos->SelectWhere(
-        QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), code, QStringLiteral("="));
+    ProductosConjuntos->SelectWhere(QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), code, QStringLiteral("="));
     TfwTransaction transaction(*m_connection);
     for (ProductosConjuntos->First(); !ProductosConjuntos->Eof(); ProductosConjuntos->Next()) {
         const QString elemento = ProductosConjuntos->Elemento->AsString();
@@ -1010,22 +1027,23 @@ void TpcEdicionOrdenesProduccion::LoteButton()
 {
     if (Cab->Estado->AsInteger() == poCerrada)
         RaiseStop(QStringLiteral("No es posible modificar el Lote cuando la orden esta Cerrada."));
-    if (blankOrderText(Cab->Lote) || AskYes(Ask, QStringLiteral("¿Desea sustituir el número actual?"), 2))
+    if (pocBlankText(Cab->Lote) || AskYes(Ask, QStringLiteral("¿Desea sustituir el número actual?"), 2))
         AssignLot();
 }
 
 void TpcEdicionOrdenesProduccion::AssignLot()
 {
     TfwRuleNotes notes;
-    notes.Ask(QStringLiteral("¿Metodo para Calcular Número de Lote?"),
-             {QStringLiteral("Contador de la Tabla de Contadores"), QStringLiteral("Dia Juliano Anual")})
+    notes
+        .Ask(QStringLiteral("¿Metodo para Calcular Número de Lote?"),
+            {QStringLiteral("Contador de la Tabla de Contadores"), QStringLiteral("Dia Juliano Anual")})
         .Default(1)
         .Cancelled(-1)
         .Shown(TfwRuleLook::Information, QStringLiteral("Asignar Número Lote"));
     const int method = AskNote(Ask, notes.Notes().first());
     if (method != 0 && method != 1)
         return;
-    const TWritableFields writable {Cab->Lote, Cab->FechaCaducidad};
+    const TPocWritableFields writable {Cab->Lote, Cab->FechaCaducidad};
     if (Cab->State() == DataSetState::Browse)
         Cab->Edit();
     const QDate fecha = Cab->Fecha->AsDateTime().date();
@@ -1057,59 +1075,72 @@ void TpcEdicionOrdenesProduccion::ChangeKitCode()
 {
     if (Card)
         Card->SavePendingEdits();
-    if (Cab->Estado->AsInteger() > poPlanificada) {
-        if (Cab->State() == DataSetState::Browse)
-            Cab->Edit();
-        if (!AskYes(Ask,
-                QStringLiteral("ATENCIÓN: Esta opción cambiara el Código de Conjunto pero SIN cambiar los códigos de "
-                               "los productos en Consumo!!\r\n\r\n¿Seguro que desea continuar?"),
-                2, TfwRuleLook::Caution))
-            return;
-    }
-    const std::optional<QString> typed
-        = talvo::AskText(AskText, {.Caption = QStringLiteral("Modificar Código"), .Prompt = QStringLiteral("Nuevo Código"), .Value = QString()});
-    if (!typed || typed->trimmed().isEmpty())
+    // A launched or closed order is put in edit first: its edit rules
+    // (restricted, period, closed order) refuse the change early.
+    const bool edited = Cab->Estado->AsInteger() > poPlanificada && Cab->State() == DataSetState::Browse;
+    if (edited)
+        Cab->Edit();
+    const auto leave = [this, edited] {
+        if (edited && Cab->IsEditing())
+            Cab->Cancel();
+    };
+    if (Cab->Estado->AsInteger() > poPlanificada
+        && !AskYes(Ask,
+            QStringLiteral("ATENCIÓN: Esta opción cambiara el Código de Conjunto pero SIN cambiar los códigos de "
+                           "los productos en Consumo!!\r\n\r\n¿Seguro que desea continuar?"),
+            2, TfwRuleLook::Caution)) {
+        leave();
         return;
+    }
+    const std::optional<QString> typed = talvo::AskText(AskText,
+        {.Caption = QStringLiteral("Modificar Código"), .Prompt = QStringLiteral("Nuevo Código"), .Value = QString()});
+    if (!typed || typed->trimmed().isEmpty()) {
+        leave();
+        return;
+    }
     const QString code = *typed;
-    Productos->SelectByPKOrRaise(code);
-    if (!Productos->IsKit())
-        RaiseStop(code + QStringLiteral(". No es un Conjunto"));
+    try {
+        Productos->SelectByPKOrRaise(code);
+        if (!Productos->IsKit())
+            RaiseStop(code + QStringLiteral(". No es un Conjunto"));
+    } catch (...) {
+        leave();
+        throw;
+    }
     const QString codigo = Productos->Codigo->AsString();
     const QString nombre = Productos->Nombre->AsString();
     const QString numero = Cab->Numero->AsString();
 
     const TProductionOrderGuardScope replacing(*this, TProductionOrderGuard::SustituyendoConjunto);
     TdcOrdenesProduccionEnt *ent = Ent();
-    {
-        const TWritableFields writable {Cab->CodConjunto, Cab->DescripcionConjunto};
+    try {
+        const TPocWritableFields writable {Cab->CodConjunto, Cab->DescripcionConjunto};
         TfwTransaction transaction(*m_connection);
-        try {
-            if (Cab->State() == DataSetState::Browse)
-                Cab->Edit();
-            Cab->CodConjunto->setAsString(codigo);
-            Cab->DescripcionConjunto->setAsString(nombre);
-            Cab->Post();
-            ent->SelectWhere(QStringList {QStringLiteral("Numero")}, 0, QStringLiteral("Linea"), QVariantList {numero},
-                QStringList {QStringLiteral("=")});
-            for (ent->First(); !ent->Eof(); ent->Next()) {
-                if (ent->Producto->AsString().compare(code, Qt::CaseInsensitive) == 0)
-                    continue;
-                ent->Edit();
-                ent->Producto->setAsString(codigo);
-                ent->Descripcion->setAsString(nombre);
-                ent->Post();
-            }
-            transaction.Commit();
-        } catch (...) {
-            if (ent->IsEditing())
-                ent->Cancel();
-            if (Cab->IsEditing())
-                Cab->Cancel();
-            ent->Close();
-            // The header shows the order as it is stored again.
-            LoadOrder(numero);
-            throw;
+        if (Cab->State() == DataSetState::Browse)
+            Cab->Edit();
+        Cab->CodConjunto->setAsString(codigo);
+        Cab->DescripcionConjunto->setAsString(nombre);
+        Cab->Post();
+        ent->SelectWhere(QStringList {QStringLiteral("Numero")}, 0, QStringLiteral("Linea"), QVariantList {numero},
+            QStringList {QStringLiteral("=")});
+        for (ent->First(); !ent->Eof(); ent->Next()) {
+            if (ent->Producto->AsString().compare(code, Qt::CaseInsensitive) == 0)
+                continue;
+            ent->Edit();
+            ent->Producto->setAsString(codigo);
+            ent->Descripcion->setAsString(nombre);
+            ent->Post();
         }
+        transaction.Commit();
+    } catch (...) {
+        // Undone by now: the header shows the order as it is stored again.
+        if (ent->IsEditing())
+            ent->Cancel();
+        if (Cab->IsEditing())
+            Cab->Cancel();
+        ent->Close();
+        LoadOrder(numero);
+        throw;
     }
     ent->Close();
     ReloadOrder();
@@ -1119,8 +1150,8 @@ void TpcEdicionOrdenesProduccion::ChangeKitCode()
 
 void TpcEdicionOrdenesProduccion::PickDateFromCalendar()
 {
-    const QVariant chosen = OpenModuleWindow(QStringLiteral("TkvPR585"),
-        QVariantList {Cab->Fecha->Value(), Cab->CodConjunto->AsString()}, true);
+    const QVariant chosen = OpenModuleWindow(
+        QStringLiteral("TkvPR585"), QVariantList {Cab->Fecha->Value(), Cab->CodConjunto->AsString()}, true);
     if (chosen.isNull() || Cab->Estado->AsInteger() >= poCerrada)
         return;
     const QDateTime fecha = FirstKeyValue(chosen).toDateTime();
@@ -1133,9 +1164,9 @@ void TpcEdicionOrdenesProduccion::PickDateFromCalendar()
 
 void TpcEdicionOrdenesProduccion::ShowSalesOrder()
 {
-    if (Cab->TipoDocumento->AsInteger() != kSalesOrderDocument || blankOrderText(Cab->Documento))
+    if (Cab->TipoDocumento->AsInteger() != kPocSalesOrderDocument || pocBlankText(Cab->Documento))
         return;
-    OpenModuleWindow(QStringLiteral("TkvVE202"), QVariantList {kSalesOrderType, Cab->Documento->AsString()}, false);
+    OpenModuleWindow(QStringLiteral("TkvVE202"), QVariantList {kPocSalesOrderType, Cab->Documento->AsString()}, false);
 }
 
 void TpcEdicionOrdenesProduccion::SetPreparationMode(bool value)

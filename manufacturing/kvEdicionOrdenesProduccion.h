@@ -89,8 +89,8 @@ class TpcEdicionOrdenesProduccion;
 class TProductionOrderDocument final : public TfwDocument {
     Q_OBJECT
 public:
-    TProductionOrderDocument(TpcEdicionOrdenesProduccion &controller, TfwConnection &connection,
-        const TfwContext &context);
+    TProductionOrderDocument(
+        TpcEdicionOrdenesProduccion &controller, TfwConnection &connection, const TfwContext &context);
 
     // A line set of the order joined to the header (its component linked
     // to the header's data set as master); answers its number.
@@ -279,6 +279,8 @@ private:
     // transaction.
     void applyLaunchedUnits();
     void checkPeriod(const QDate &date);
+    // The undo of a close or of a launch, without the question and the reload.
+    void undoState(bool closed);
     IpcProductionConsumption *consumptionWindow() const;
     IpcProductionOutput *outputWindow() const;
     void refreshEmbeddedLines();

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwModules.h"
 #include "manufacturing/dmProduccion.h"
@@ -9,6 +10,8 @@
 #include "manufacturing/ui/kvPR511.h"
 #include "manufacturing/ui/kvPR550.h"
 #include "manufacturing/ui/kvPR550DC.h"
+#include "manufacturing/ui/kvPR550C.h"
+#include "manufacturing/ui/kvPR550E.h"
 
 namespace talvo::manufacturing {
 
@@ -37,6 +40,11 @@ void RegisterArea()
         QStringLiteral("TkvPR550"), {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
     RegisterModuleClass<TkvPR550DC>(
         QStringLiteral("TkvPR550DC"), {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
+    // The order's consumption and output grids, embedded in the order windows.
+    RegisterModuleClass<TkvPR550C>(QStringLiteral("TkvPR550C"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
+    RegisterModuleClass<TkvPR550E>(QStringLiteral("TkvPR550E"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
 }
 
 } // namespace talvo::manufacturing
