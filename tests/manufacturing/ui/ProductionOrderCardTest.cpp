@@ -11,9 +11,12 @@
 #include "framework/forms/ui/fwMFData.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvEdicionOrdenesProduccion.h"
+#include "manufacturing/kvPR550C.h"
 #include "manufacturing/ui/ManufacturingArea.h"
 #include "manufacturing/ui/kvPR511.h"
 #include "manufacturing/ui/kvPR550.h"
+#include "manufacturing/ui/kvPR550C.h"
+#include "manufacturing/ui/kvPR550E.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/DeferredSteps.h"
@@ -216,13 +219,40 @@ TEST_F(ProductionOrderCardTest, LaunchedFinderListsLaunchedOrdersByNumberWithThe
     }
 }
 
-TEST_F(ProductionOrderCardTest, NewInstallationsLayoutEmbedsTheConsumptionAndOutputWindows)
+// Nothing designed: the card shows the header with both grids under it.
+TEST_F(ProductionOrderCardTest, NewInstallationsCardShowsBothGrids)
 {
-    TkvPR550 *w = card(QVariant());
-    const QString layout = w->BuildDefaultLayout();
-    EXPECT_TRUE(layout.contains(QStringLiteral("TkvPR550C"))) << layout.toStdString();
-    EXPECT_TRUE(layout.contains(QStringLiteral("TkvPR550E")));
-    EXPECT_GE(layout.indexOf(QStringLiteral("Numero")), 0);
+    test::writeProductionOrder(*s_db, {.number = QStringLiteral("OP1"), .state = 1});
+    TkvPR550 *w = card(QStringLiteral("OP1"));
+    auto *consumption = qobject_cast<manufacturing::TkvPR550C *>(w->FindDockModule(QStringLiteral("TkvPR550C")));
+    auto *output = qobject_cast<manufacturing::TkvPR550E *>(w->FindDockModule(QStringLiteral("TkvPR550E")));
+    ASSERT_NE(consumption, nullptr);
+    ASSERT_NE(output, nullptr);
+    EXPECT_TRUE(consumption->isVisibleTo(w));
+    EXPECT_TRUE(output->isVisibleTo(w));
+    EXPECT_EQ(w->EmbeddedLines().size(), 2);
+    EXPECT_TRUE(boxes.messages.isEmpty());
+    w->Free();
+}
+
+// The product handed with the order puts the consumption grid on its first
+// line, whatever its case, once: the next load of the lines starts on the first.
+TEST_F(ProductionOrderCardTest, OpenedWithOrderAndProductStandsOnThatProductsFirstLine)
+{
+    test::writeProductionProduct(*s_db, {.code = QStringLiteral("B")});
+    test::writeProductionOrder(*s_db, {.number = QStringLiteral("OP1"), .state = 1});
+    test::writeConsumptionLine(*s_db, QStringLiteral("OP1"), {.line = 10000, .product = QStringLiteral("A")});
+    test::writeConsumptionLine(*s_db, QStringLiteral("OP1"), {.line = 20000, .product = QStringLiteral("B")});
+    test::writeConsumptionLine(*s_db, QStringLiteral("OP1"), {.line = 30000, .product = QStringLiteral("B")});
+    TkvPR550 *w = card(QVariantList {QStringLiteral("OP1"), QStringLiteral(" b ")});
+    auto *consumption = qobject_cast<manufacturing::TkvPR550C *>(w->FindDockModule(QStringLiteral("TkvPR550C")));
+    ASSERT_NE(consumption, nullptr);
+    EXPECT_EQ(w->Controller()->Cab->Numero->AsString(), QStringLiteral("OP1"));
+    TdcOrdenesProduccionCon *lines = consumption->Consumption()->Lines();
+    EXPECT_EQ(lines->Linea->AsInteger(), 20000);
+    lines->First();
+    consumption->Consumption()->SelectLines();
+    EXPECT_EQ(lines->Linea->AsInteger(), 10000);
     w->Free();
 }
 
