@@ -62,8 +62,8 @@ protected:
     }
 
     // An order in `state` with its lines, and the lines' rules standing on it.
-    TProductionConsumption *open(const QString &numero, const QList<test::FxConsumptionLine> &lines, int state = 1,
-        bool rights = false)
+    TProductionConsumption *open(
+        const QString &numero, const QList<test::FxConsumptionLine> &lines, int state = 1, bool rights = false)
     {
         test::writeProductionOrder(*s_db, {.number = numero, .state = state});
         for (const test::FxConsumptionLine &line : lines)
@@ -79,9 +79,9 @@ protected:
 
     static QStringList rows(const QString &sql) { return test::FirstColumn(s_db->connection(), sql); }
     // "Linea Producto CantNecesaria CantConsumida" of the stored lines.
-    static QStringList stored(const QString &numero, const QString &columns = QStringLiteral(
-                                                         "Linea || ' ' || COALESCE(Producto, '-') || ' ' ||"
-                                                         " CantNecesaria || ' ' || CantConsumida"))
+    static QStringList stored(const QString &numero,
+        const QString &columns = QStringLiteral("Linea || ' ' || COALESCE(Producto, '-') || ' ' ||"
+                                                " CantNecesaria || ' ' || CantConsumida"))
     {
         return rows(QStringLiteral("SELECT %1 FROM OrdenesProduccionCon WHERE Numero = '%2' ORDER BY Linea")
                         .arg(columns, numero));
@@ -134,8 +134,9 @@ TEST_F(ProductionConsumptionTest, OnlyAHandLineOrAHolderOfTheRightOutsidePrepara
         TProductionConsumption *rules
             = open(numero, {{.line = 10000, .product = "A", .needed = QString::fromLatin1(c.needed)}}, 1, c.rights);
         if (c.preparation) {
-            s_db->exec(QStringLiteral("UPDATE OrdenesProduccionCab SET ValidadoFecha = '2026-03-02' WHERE Numero = '%1'")
-                           .arg(numero));
+            s_db->exec(
+                QStringLiteral("UPDATE OrdenesProduccionCab SET ValidadoFecha = '2026-03-02' WHERE Numero = '%1'")
+                    .arg(numero));
             m_header->Refresh();
             rules->SetPreparationMode(true);
         }
@@ -248,10 +249,11 @@ TEST_F(ProductionConsumptionTest, ADuplicateGoesAfterTheCurrentLineOrBeforeTheLa
         const QString product = rules->Lines()->Producto->AsString();
         rules->DuplicateLine();
         EXPECT_EQ(rules->Lines()->Linea->AsInteger(), c.copy);
-        EXPECT_EQ(rows(QStringLiteral("SELECT Producto || ' ' || COALESCE(CantNecesaria, 0.0000) || ' ' || Descripcion FROM"
-                                      " OrdenesProduccionCon WHERE Numero = '%1' AND Linea = %2")
-                           .arg(numero)
-                           .arg(c.copy)),
+        EXPECT_EQ(
+            rows(QStringLiteral("SELECT Producto || ' ' || COALESCE(CantNecesaria, 0.0000) || ' ' || Descripcion FROM"
+                                " OrdenesProduccionCon WHERE Numero = '%1' AND Linea = %2")
+                     .arg(numero)
+                     .arg(c.copy)),
             QStringList {product + QStringLiteral(" 0.0000 Nombre ") + product});
         EXPECT_EQ(stored(numero).size(), 4);
     }
@@ -363,13 +365,15 @@ TEST_F(ProductionConsumptionTest, TheReaderImportFillsAFreeLineAppendsTheRestAnd
     };
     m_answers = {1, 1, 1, 1};
     rules->ImportFromReader(QStringLiteral("Central"), read);
-    EXPECT_EQ(stored(QStringLiteral("RDR"),
-                  QStringLiteral("Linea || ' ' || Producto || ' ' || CantConsumida || ' ' || COALESCE(NumeroSerie, '-')")),
+    EXPECT_EQ(
+        stored(QStringLiteral("RDR"),
+            QStringLiteral("Linea || ' ' || Producto || ' ' || CantConsumida || ' ' || COALESCE(NumeroSerie, '-')")),
         (QStringList {QStringLiteral("10000 A 2.0000 L1"), QStringLiteral("20000 B 0.0000 -"),
             QStringLiteral("50000 C 4.0000 -")}));
     bool asked = false;
     for (const TfwRuleNote &note : m_asked)
-        asked = asked || note.Text.startsWith(QStringLiteral("ATENCIÓN: El Producto: \"NOEXISTE\" no se ha podido importar"));
+        asked = asked
+            || note.Text.startsWith(QStringLiteral("ATENCIÓN: El Producto: \"NOEXISTE\" no se ha podido importar"));
     EXPECT_TRUE(asked);
 }
 
