@@ -65,8 +65,8 @@ TProductionConsumption::TProductionConsumption(
     , m_header(header)
     , m_rights(rights)
 {
-    m_lines = TdcOrdenesProduccionCon::CreateWithRights(this, QStringLiteral("OrdenesProduccionCon"),
-        header->Connection(), header->Context(), rights);
+    m_lines = TdcOrdenesProduccionCon::CreateWithRights(
+        this, QStringLiteral("OrdenesProduccionCon"), header->Connection(), header->Context(), rights);
     m_products = header->CreateCompanion<TdcProductos>(this, QStringLiteral("ProductosConsumo"));
     m_stock = new TkvStock(this, header->Connection(), header->Company());
     m_period = new TkvPeriodoProtegidoAlmacen2(this, header->Connection());
@@ -229,8 +229,7 @@ void TProductionConsumption::beforeDelete()
 {
     CheckEditable();
     checkPeriod(m_lines->Fecha->AsDateTime());
-    if (consumptionValue(m_lines->CantNecesaria) != Currency()
-        && (!m_rights.AccesoAreasRestingidas || m_preparation))
+    if (consumptionValue(m_lines->CantNecesaria) != Currency() && (!m_rights.AccesoAreasRestingidas || m_preparation))
         RaiseStop(kConsumptionNoRight);
     repostHeader();
 }
@@ -272,8 +271,8 @@ void TProductionConsumption::beforePost()
         m_stock->Ask = Ask;
         m_stock->Check(product, l.Almacen->AsString(), l.NumeroSerie->AsString(), a1, a2, a3,
             l.FechaCaducidad->AsDate(), consumed, l.Fecha->AsDate(), dims, true, !m_bulk);
-        l.Precio->setAsCurrency(m_stock->GetCost(
-            product, l.Almacen->AsString(), l.NumeroSerie->AsString(), l.FechaCaducidad->AsDate()));
+        l.Precio->setAsCurrency(
+            m_stock->GetCost(product, l.Almacen->AsString(), l.NumeroSerie->AsString(), l.FechaCaducidad->AsDate()));
     }
     const Currency process = consumptionValue(l.CantProceso);
     if (process != Currency()) {
@@ -369,6 +368,13 @@ void TProductionConsumption::ApplyBatch(const QString &lote, const QDate &fechaC
         m_lines->FechaCaducidad->Clear();
 }
 
+void TProductionConsumption::ApplyWarehouse(const QString &almacen)
+{
+    if (!m_lines->IsEditing())
+        m_lines->Edit();
+    m_lines->Almacen->setAsString(almacen);
+}
+
 // ---- commands
 
 void TProductionConsumption::walkLines(const std::function<void()> &step)
@@ -451,8 +457,8 @@ void TProductionConsumption::DuplicateLine()
         return;
     struct Remembered {
         QVariant Producto, Almacen, Nivel, AccesoRestringido, Imprimir, TipoProducto, MinutosParaProceso;
-    } r {l.Producto->Value(), l.Almacen->Value(), l.Nivel->Value(), l.AccesoRestringido->Value(),
-        l.Imprimir->Value(), l.TipoProducto->Value(), l.MinutosParaProceso->Value()};
+    } r {l.Producto->Value(), l.Almacen->Value(), l.Nivel->Value(), l.AccesoRestringido->Value(), l.Imprimir->Value(),
+        l.TipoProducto->Value(), l.MinutosParaProceso->Value()};
     dataset::DataSet *ds = l.DataSet();
     const bool filtered = ds->Filtered();
     // Switching the filter off starts the rows again from the first.
@@ -496,8 +502,8 @@ void TProductionConsumption::CheckBeforeClose()
             otherDay = true;
     });
     if (unassigned
-        && !AskYes(Ask, QStringLiteral("En la tabla de consumo hay líneas que no han sido asignadas. ¿Confirma el Cierre?"),
-            1))
+        && !AskYes(Ask,
+            QStringLiteral("En la tabla de consumo hay líneas que no han sido asignadas. ¿Confirma el Cierre?"), 1))
         Abort();
     if (!otherDay
         || !AskYes(Ask, QStringLiteral("¿Desea que la fecha de Consumo sea igual a la fecha de la OP?"), 2,
@@ -542,6 +548,8 @@ void TProductionConsumption::ImportFromReader(const QString &warehouse, const QL
     int next = (l.IsEmpty() ? 0 : l.Linea->AsInteger()) + 20000;
     dataset::DataSet *ds = l.DataSet();
     for (const TReaderConsumptionRow &row : rows) {
+        if (ImportStep)
+            ImportStep(row.CodigoProducto);
         if (row.CodigoProducto.trimmed().isEmpty())
             continue;
         bool found = false;
@@ -580,9 +588,9 @@ void TProductionConsumption::ImportFromReader(const QString &warehouse, const QL
                                                 : QString()))
                                      .trimmed();
             if (!AskYes(Ask,
-                    QStringLiteral("ATENCIÓN: El Producto: \"") + item + QStringLiteral("\" no se ha podido importar. Motivo: ")
-                        + QStringLiteral("\r\n") + e.message() + QStringLiteral("\r\n\r\n")
-                        + QStringLiteral("¿Desea continuar con la importación?"),
+                    QStringLiteral("ATENCIÓN: El Producto: \"") + item
+                        + QStringLiteral("\" no se ha podido importar. Motivo: ") + QStringLiteral("\r\n") + e.message()
+                        + QStringLiteral("\r\n\r\n") + QStringLiteral("¿Desea continuar con la importación?"),
                     2, TfwRuleLook::Caution))
                 Abort();
         }

@@ -116,6 +116,10 @@ public:
     // the product is filled, others are appended. A row that fails is put to
     // the user, who may go on.
     void ImportFromReader(const QString &warehouse, const QList<TReaderConsumptionRow> &rows);
+    // Told each reader row's product code as the import reaches it.
+    std::function<void(const QString &code)> ImportStep;
+    // The warehouse picked in preparation mode written to the current line.
+    void ApplyWarehouse(const QString &almacen);
     // What the current line still needs beyond its consumption and the stock
     // of its warehouse; 0 when nothing (or on any error).
     Currency PurchaseShortfall();

@@ -248,7 +248,8 @@ void TProductionOutput::EnterProductText(const QString &text)
     }
     const QString code = text.mid(1, 20);
     if (!barcodes()->Execute(code))
-        RaiseStop(FormatText(QStringLiteral("No existe ningun Producto con el Código de Barras: %s"), QVariantList {code}));
+        RaiseStop(
+            FormatText(QStringLiteral("No existe ningun Producto con el Código de Barras: %s"), QVariantList {code}));
     const QScopedValueRollback<bool> writing(m_writingBarcode, true);
     l.Producto->setAsString(m_barcodes->Producto);
     l.UnidadMedida->setAsString(m_barcodes->UnidadMedida);
@@ -352,7 +353,8 @@ void TProductionOutput::AlignDatesToOrder()
     walkLines([&] {
         if (l.Fecha->IsNull() || l.Fecha->AsDate() == day)
             return;
-        if (!AskYes(Ask, QStringLiteral("La Fecha Entrada es diferente a la fecha de la OP ¿Desea que sean iguales?"), 1))
+        if (!AskYes(
+                Ask, QStringLiteral("La Fecha Entrada es diferente a la fecha de la OP ¿Desea que sean iguales?"), 1))
             return;
         l.Edit();
         l.Fecha->setValue(fecha);
@@ -369,7 +371,8 @@ void TProductionOutput::CheckBeforeClose()
             empty = true;
     });
     if (empty
-        && !AskYes(Ask, QStringLiteral("En la tabla del Resultado hay líneas con Unidades = 0 ¿Confirma el Cierre?"), 1))
+        && !AskYes(
+            Ask, QStringLiteral("En la tabla del Resultado hay líneas con Unidades = 0 ¿Confirma el Cierre?"), 1))
         Abort();
 }
 

@@ -15,6 +15,7 @@
 #include "framework/util/fwClass.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "framework/forms/ui/fwTaskForm.h"
 #include "framework/util/fwModuleOpener.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvPR550C.h"
@@ -73,14 +74,13 @@ void TkvPR550C::buildMenus()
 {
     TdcOrdenesProduccionCon *lines = m_rules->Lines();
     QMenu *menu = AddMenu(QStringLiteral("Consumo"), QStringLiteral("MenuConsumo"));
-    const auto command = [this, menu](const QString &caption, const QString &name, const QString &shortcut,
-                             void (TkvPR550C::*run)()) {
-        AddAction(caption, menu, 0, -1, name, shortcut, [this, run](QAction *) { (this->*run)(); });
-    };
+    const auto command
+        = [this, menu](const QString &caption, const QString &name, const QString &shortcut, void (TkvPR550C::*run)()) {
+              AddAction(caption, menu, 0, -1, name, shortcut, [this, run](QAction *) { (this->*run)(); });
+          };
     command(QStringLiteral("Asignar Línea"), QStringLiteral("actAsignarLinea"), QString(), &TkvPR550C::AssignLine);
     command(QStringLiteral("Insertar Línea"), QStringLiteral("actInsertarLinea"), QString(), &TkvPR550C::InsertLine);
-    command(
-        QStringLiteral("Duplicar Línea"), QStringLiteral("actDuplicarLinea"), QString(), &TkvPR550C::DuplicateLine);
+    command(QStringLiteral("Duplicar Línea"), QStringLiteral("actDuplicarLinea"), QString(), &TkvPR550C::DuplicateLine);
     AddMenuSeparator(menu);
     command(QStringLiteral("Importar de Lector"), QStringLiteral("actImportarLector"), QString(),
         &TkvPR550C::ImportFromReader);
@@ -167,8 +167,25 @@ void TkvPR550C::CheckBeforeClose()
 void TkvPR550C::SetPreparationMode(bool value)
 {
     m_rules->SetPreparationMode(value);
-    if (value && GridPanel())
+    if (!value)
+        return;
+    if (GridPanel())
         GridPanel()->AllowColumns = Session().Values().CurrentUserRights.mayDesign;
+    // The warehouses offered are the active ones the filter lets through.
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_rules->Lines()->Almacen)) {
+        annex->LookupList = nullptr;
+        annex->LookupListClass = nullptr;
+        annex->LookupListClassName.clear();
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { PickWarehouse(); };
+    }
+}
+
+void TkvPR550C::PickWarehouse()
+{
+    const QVariant chosen = OpenModuleWindow(QStringLiteral("TkvGN014P"), m_rules->WarehouseFilter, true);
+    const QString code = FirstKeyValue(chosen).toString();
+    if (!code.trimmed().isEmpty())
+        m_rules->ApplyWarehouse(code);
 }
 
 void TkvPR550C::openForLine(const QString &className, const QVariant &key, bool modal)
@@ -200,8 +217,8 @@ void TkvPR550C::ShowExtract()
 {
     const TdcOrdenesProduccionCon &l = *m_rules->Lines();
     openForLine(QStringLiteral("TkvPR030"),
-        QVariantList {l.Producto->AsString(), l.Almacen->AsString(), l.NumeroSerie->AsString(),
-            l.FechaCaducidad->Value()},
+        QVariantList {
+            l.Producto->AsString(), l.Almacen->AsString(), l.NumeroSerie->AsString(), l.FechaCaducidad->Value()},
         true);
 }
 
@@ -281,16 +298,16 @@ void TkvPR550C::ImportFromReader()
     TfwModuleForm *reader = CreateModule(QStringLiteral("TkvPR900"));
     QMetaObject::invokeMethod(reader, "SetNodeValue", Q_ARG(QString, QStringLiteral("Almacen")),
         Q_ARG(QVariant, QVariant(l.Almacen->AsString())));
-    QMetaObject::invokeMethod(reader, "SetNodeValue", Q_ARG(QString, QStringLiteral("AlmacenEntrada")),
-        Q_ARG(QVariant, QVariant(QString())));
+    QMetaObject::invokeMethod(
+        reader, "SetNodeValue", Q_ARG(QString, QStringLiteral("AlmacenEntrada")), Q_ARG(QVariant, QVariant(QString())));
     QString warehouse;
     QList<TReaderConsumptionRow> rows;
     ShowModuleModalOwned(reader, {}, [&](int result) {
         if (result != mrOk)
             return;
         QVariant value;
-        QMetaObject::invokeMethod(reader, "NodeValue", Q_RETURN_ARG(QVariant, value),
-            Q_ARG(QString, QStringLiteral("Almacen")));
+        QMetaObject::invokeMethod(
+            reader, "NodeValue", Q_RETURN_ARG(QVariant, value), Q_ARG(QString, QStringLiteral("Almacen")));
         warehouse = value.toString();
         QObject *grouped = nullptr;
         QMetaObject::invokeMethod(reader, "GroupedRows", Q_RETURN_ARG(QObject *, grouped));
@@ -306,8 +323,26 @@ void TkvPR550C::ImportFromReader()
                 .CantidadSalida = Currency::fromDouble(field("CantidadSalida")->AsFloat())};
         }
     });
-    if (!rows.isEmpty())
-        m_rules->ImportFromReader(warehouse, rows);
+    if (rows.isEmpty())
+        return;
+    TfwProcessDialog progress(this);
+    progress.SetPhase(QStringLiteral("Importando datos del Lector"));
+    progress.BeginProgress(int(rows.size()));
+    progress.ShowModal();
+    m_rules->ImportStep = [&progress](const QString &code) {
+        progress.SetTask(code);
+        progress.StepProgress();
+    };
+    struct EndImport {
+        TProductionConsumption *rules;
+        TfwProcessDialog &progress;
+        ~EndImport()
+        {
+            rules->ImportStep = nullptr;
+            progress.CloseTask();
+        }
+    } end {m_rules, progress};
+    m_rules->ImportFromReader(warehouse, rows);
 }
 
 } // namespace talvo::manufacturing

@@ -36,6 +36,7 @@ public:
     void ShowComponents();
     void ShowHistory();
     void PickBatch();
+    void PickWarehouse();
     void ShowTransfer();
 
 protected:

@@ -30,14 +30,18 @@ protected:
         test::TestDatabase &db = *s_db;
         test::FxMasterCompany company;
         company.parameters = {QStringLiteral("AlmacenCentral=Central"), QStringLiteral("AvisaStockNegativo=-1"),
-            QStringLiteral("PermiteSalidaStockNegativo=-1")};
+            QStringLiteral("PermiteSalidaStockNegativo=-1"), QStringLiteral("TPVCharLectorOptico=#")};
         test::writeCompany(db, company);
         test::writeWarehouse(db, {1, QStringLiteral("Central"), QStringLiteral("Central"), {}, true});
         for (const char *code : {"KIT", "A", "B", "C", "D", "BLOQ"})
             test::writeProductionProduct(db, {.code = QString::fromLatin1(code)});
         test::writeProductionProduct(db, {.code = QStringLiteral("VAR"), .variantDimensions = 2});
-        db.exec(QStringLiteral("UPDATE Productos SET Bloqueado = 1 WHERE Codigo = 'BLOQ';"
-                               " UPDATE Productos SET AvisaFaltaStock = 1"));
+        db.exec(
+            QStringLiteral("UPDATE Productos SET Bloqueado = 1 WHERE Codigo = 'BLOQ';"
+                           " UPDATE Productos SET AvisaFaltaStock = 1;"
+                           " UPDATE Productos SET CodBarras = '8412345678905', CantPorEnvase = 4 WHERE Codigo = 'A';"
+                           " INSERT INTO ProductosUnidadesMed (Empresa, Producto, UnidadMedida, EAN)"
+                           " VALUES (1, 'B', 'CAJA', 'CJ-B')"));
     }
 
     void SetUp() override
@@ -62,8 +66,8 @@ protected:
     }
 
     // An order in `state` with its lines, and the lines' rules standing on it.
-    TProductionConsumption *open(const QString &numero, const QList<test::FxConsumptionLine> &lines, int state = 1,
-        bool rights = false)
+    TProductionConsumption *open(
+        const QString &numero, const QList<test::FxConsumptionLine> &lines, int state = 1, bool rights = false)
     {
         test::writeProductionOrder(*s_db, {.number = numero, .state = state});
         for (const test::FxConsumptionLine &line : lines)
@@ -79,9 +83,9 @@ protected:
 
     static QStringList rows(const QString &sql) { return test::FirstColumn(s_db->connection(), sql); }
     // "Linea Producto CantNecesaria CantConsumida" of the stored lines.
-    static QStringList stored(const QString &numero, const QString &columns = QStringLiteral(
-                                                         "Linea || ' ' || COALESCE(Producto, '-') || ' ' ||"
-                                                         " CantNecesaria || ' ' || CantConsumida"))
+    static QStringList stored(const QString &numero,
+        const QString &columns = QStringLiteral("Linea || ' ' || COALESCE(Producto, '-') || ' ' ||"
+                                                " CantNecesaria || ' ' || CantConsumida"))
     {
         return rows(QStringLiteral("SELECT %1 FROM OrdenesProduccionCon WHERE Numero = '%2' ORDER BY Linea")
                         .arg(columns, numero));
@@ -134,8 +138,9 @@ TEST_F(ProductionConsumptionTest, OnlyAHandLineOrAHolderOfTheRightOutsidePrepara
         TProductionConsumption *rules
             = open(numero, {{.line = 10000, .product = "A", .needed = QString::fromLatin1(c.needed)}}, 1, c.rights);
         if (c.preparation) {
-            s_db->exec(QStringLiteral("UPDATE OrdenesProduccionCab SET ValidadoFecha = '2026-03-02' WHERE Numero = '%1'")
-                           .arg(numero));
+            s_db->exec(
+                QStringLiteral("UPDATE OrdenesProduccionCab SET ValidadoFecha = '2026-03-02' WHERE Numero = '%1'")
+                    .arg(numero));
             m_header->Refresh();
             rules->SetPreparationMode(true);
         }
@@ -248,10 +253,11 @@ TEST_F(ProductionConsumptionTest, ADuplicateGoesAfterTheCurrentLineOrBeforeTheLa
         const QString product = rules->Lines()->Producto->AsString();
         rules->DuplicateLine();
         EXPECT_EQ(rules->Lines()->Linea->AsInteger(), c.copy);
-        EXPECT_EQ(rows(QStringLiteral("SELECT Producto || ' ' || COALESCE(CantNecesaria, 0.0000) || ' ' || Descripcion FROM"
-                                      " OrdenesProduccionCon WHERE Numero = '%1' AND Linea = %2")
-                           .arg(numero)
-                           .arg(c.copy)),
+        EXPECT_EQ(
+            rows(QStringLiteral("SELECT Producto || ' ' || COALESCE(CantNecesaria, 0.0000) || ' ' || Descripcion FROM"
+                                " OrdenesProduccionCon WHERE Numero = '%1' AND Linea = %2")
+                     .arg(numero)
+                     .arg(c.copy)),
             QStringList {product + QStringLiteral(" 0.0000 Nombre ") + product});
         EXPECT_EQ(stored(numero).size(), 4);
     }
@@ -363,14 +369,91 @@ TEST_F(ProductionConsumptionTest, TheReaderImportFillsAFreeLineAppendsTheRestAnd
     };
     m_answers = {1, 1, 1, 1};
     rules->ImportFromReader(QStringLiteral("Central"), read);
-    EXPECT_EQ(stored(QStringLiteral("RDR"),
-                  QStringLiteral("Linea || ' ' || Producto || ' ' || CantConsumida || ' ' || COALESCE(NumeroSerie, '-')")),
+    EXPECT_EQ(
+        stored(QStringLiteral("RDR"),
+            QStringLiteral("Linea || ' ' || Producto || ' ' || CantConsumida || ' ' || COALESCE(NumeroSerie, '-')")),
         (QStringList {QStringLiteral("10000 A 2.0000 L1"), QStringLiteral("20000 B 0.0000 -"),
             QStringLiteral("50000 C 4.0000 -")}));
     bool asked = false;
     for (const TfwRuleNote &note : m_asked)
-        asked = asked || note.Text.startsWith(QStringLiteral("ATENCIÓN: El Producto: \"NOEXISTE\" no se ha podido importar"));
+        asked = asked
+            || note.Text.startsWith(QStringLiteral("ATENCIÓN: El Producto: \"NOEXISTE\" no se ha podido importar"));
     EXPECT_TRUE(asked);
+}
+
+TEST_F(ProductionConsumptionTest, TheProductTypedIsAReaderScanABarcodeOrACode)
+{
+    struct Case {
+        const char *typed;
+        const char *product; // null: refused
+        const char *unit;
+    };
+    const Case cases[] = {
+        {"#CJ-B", "B", "CAJA"},
+        {"#8412345678905", "A", ""},
+        {"8412345678905", "A", ""},
+        {"c", "C", "UD"},
+        {"#NADA", nullptr, nullptr},
+    };
+    TProductionConsumption *rules = open(QStringLiteral("TXT"), {{.line = 10000, .product = "D"}});
+    TdcOrdenesProduccionCon &l = *rules->Lines();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        l.Edit();
+        const QString text = stopText([&] { l.Producto->setText(QString::fromLatin1(c.typed)); });
+        if (!c.product) {
+            EXPECT_EQ(text, QStringLiteral("No existe ningun Producto con el Código de Barras: NADA"));
+        } else {
+            EXPECT_EQ(text, QString());
+            EXPECT_EQ(l.Producto->AsString(), QString::fromLatin1(c.product));
+            EXPECT_EQ(l.UnidadMedida->AsString(), QString::fromLatin1(c.unit));
+            EXPECT_EQ(l.Descripcion->AsString(), QStringLiteral("Nombre ") + QString::fromLatin1(c.product));
+        }
+        l.Cancel();
+    }
+}
+
+TEST_F(ProductionConsumptionTest, QuantityAndPackagesFollowEachOtherAndTheProcessQuantityIsBounded)
+{
+    TProductionConsumption *rules = open(QStringLiteral("PKG"), {{.line = 10000, .product = "D", .needed = "8"}});
+    TdcOrdenesProduccionCon &l = *rules->Lines();
+    l.Edit();
+    l.Producto->setAsString(QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(l.CantPorEnvase->AsFloat(), 4);
+    l.CantConsumida->setAsCurrency(Currency::fromInt(8));
+    EXPECT_DOUBLE_EQ(l.EnvasesConsumidos->AsFloat(), 2);
+    EXPECT_EQ(l.CantProceso->AsCurrency(), Currency::fromInt(8));
+    l.EnvasesConsumidos->setAsFloat(3);
+    EXPECT_EQ(l.CantConsumida->AsCurrency(), Currency::fromInt(12));
+    EXPECT_NE(stopText([&] { l.CantPorEnvase->setAsFloat(-1); }), QString());
+    EXPECT_DOUBLE_EQ(l.CantPorEnvase->AsFloat(), 4);
+
+    l.CantProceso->setAsCurrency(Currency::fromInt(20));
+    EXPECT_EQ(
+        stopText([&] { l.Post(); }), QStringLiteral("La Cant. a Procesar no puede ser superior a la Cant. Proceso"));
+    l.CantProceso->setAsCurrency(Currency::fromInt(12));
+    l.Post();
+    EXPECT_EQ(stored(QStringLiteral("PKG"),
+                  QStringLiteral("Producto || ' ' || CantConsumida || ' ' || EnvasesConsumidos || ' ' || CantProceso")),
+        QStringList {QStringLiteral("A 12.0000 3 12.0000")});
+}
+
+TEST_F(ProductionConsumptionTest, ChangingALinkedTransferNumberWarnsOnce)
+{
+    TProductionConsumption *rules = open(
+        QStringLiteral("TRF"), {{.line = 10000, .product = "A", .transfer = "T1"}, {.line = 20000, .product = "B"}});
+    TdcOrdenesProduccionCon &l = *rules->Lines();
+    l.Edit();
+    l.NumeroTraspaso->setAsString(QStringLiteral("T2"));
+    ASSERT_EQ(m_asked.size(), 1);
+    EXPECT_EQ(m_asked.first().Text,
+        QStringLiteral("ATENCION: Al modificar el campo \"Núm. Traspaso\" se pierde el vinculo con el Traspaso"));
+    l.Cancel();
+    l.Next();
+    l.Edit();
+    l.NumeroTraspaso->setAsString(QStringLiteral("T3"));
+    EXPECT_EQ(m_asked.size(), 1);
+    l.Cancel();
 }
 
 } // namespace

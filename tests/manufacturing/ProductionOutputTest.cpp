@@ -168,7 +168,8 @@ TEST_F(ProductionOutputTest, ALineDatedBeforeTheOrderIsRefusedAndOneWithoutDateS
     l.Edit();
     l.Cantidad->setAsCurrency(Currency::fromInt(5));
     l.Fecha->setValue(day(2026, 3, 1));
-    EXPECT_EQ(stopText([&] { l.Post(); }), QStringLiteral("La Fecha de Entrada no puede ser inferior a la Fecha de la OP"));
+    EXPECT_EQ(
+        stopText([&] { l.Post(); }), QStringLiteral("La Fecha de Entrada no puede ser inferior a la Fecha de la OP"));
     l.Cancel();
 
     // Without a date nothing is asked, with one a quantity of 0 is confirmed first.
@@ -239,8 +240,8 @@ TEST_F(ProductionOutputTest, TheBulkCommandsAssignClearTakeTheBatchAndAlignTheDa
     TProductionOutput *rules = open(QStringLiteral("BLK"),
         {{.line = 100000, .product = "KIT", .needed = "10"}, {.line = 110000, .product = "KIT", .needed = "0"}}, 1,
         QStringLiteral("2026-03-02"), QStringLiteral("L24"));
-    const QString columns = QStringLiteral(
-        "Linea || ' ' || Cantidad || ' ' || Unidades || ' ' || COALESCE(NumeroSerie, '-')");
+    const QString columns
+        = QStringLiteral("Linea || ' ' || Cantidad || ' ' || Unidades || ' ' || COALESCE(NumeroSerie, '-')");
     rules->AssignAll();
     EXPECT_TRUE(m_asked.isEmpty());
     EXPECT_EQ(stored(QStringLiteral("BLK"), columns),

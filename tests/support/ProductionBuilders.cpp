@@ -126,8 +126,8 @@ void writeOutputLine(TestDatabase &db, const QString &numero, const FxOutputLine
                        " CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC), 0, 0, 1, 0, 0, ?)"),
         {company, numero, line.line, productionText(line.date), productionText(line.warehouse),
             productionText(line.product),
-            productionText(line.product.isEmpty() ? QString() : QStringLiteral("Nombre ") + line.product),
-            line.needed, line.needed, line.produced, line.produced, line.pending ? 1 : 0});
+            productionText(line.product.isEmpty() ? QString() : QStringLiteral("Nombre ") + line.product), line.needed,
+            line.needed, line.produced, line.produced, line.pending ? 1 : 0});
 }
 
 } // namespace talvo::test

@@ -97,8 +97,9 @@ TEST_F(ProductionLineWindowsTest, TheConsumptionGridShowsTheOrdersLinesWithItsCo
     ASSERT_TRUE(w->Consumption()->Lines()->DataSet()->Locate(QStringLiteral("Linea"), 10000));
     lines->AssignLine();
     EXPECT_EQ(w->Consumption()->Lines()->Linea->AsInteger(), 20000);
-    EXPECT_EQ(test::FirstColumn(s_db->connection(),
-                  QStringLiteral("SELECT CantConsumida FROM OrdenesProduccionCon WHERE Numero = 'OP1' AND Linea = 10000")),
+    EXPECT_EQ(
+        test::FirstColumn(s_db->connection(),
+            QStringLiteral("SELECT CantConsumida FROM OrdenesProduccionCon WHERE Numero = 'OP1' AND Linea = 10000")),
         QStringList {QStringLiteral("2")});
 }
 
