@@ -540,6 +540,8 @@ void TProductionConsumption::SetPreparationMode(bool value)
     for (const QString &name : PreparationLockedFields())
         if (TfwFieldAnnex *annex = FieldAnnexOf(m_lines->DataSet()->FindField(name)))
             annex->EditRestriction = TfwEditRestriction::Never;
+    if (Windows.PreparationModeOn)
+        Windows.PreparationModeOn();
 }
 
 void TProductionConsumption::ImportFromReader(const QString &warehouse, const QList<TReaderConsumptionRow> &rows)

@@ -408,6 +408,8 @@ void TProductionOutput::SetPreparationMode(bool value)
     for (const QString &name : PreparationLockedFields())
         if (TfwFieldAnnex *annex = FieldAnnexOf(m_lines->DataSet()->FindField(name)))
             annex->EditRestriction = TfwEditRestriction::Never;
+    if (PreparationModeOn)
+        PreparationModeOn();
 }
 
 } // namespace talvo
