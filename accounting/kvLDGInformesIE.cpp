@@ -115,7 +115,7 @@ TReportFile readReportFile(TfwTextFile &file, const QString &fileName)
         QString formula = items.value(6).trimmed();
         // An older file cut a long formula at its TABs.
         if (items.size() == 9)
-            formula = (formula + items.value(7) + items.value(8)).trimmed();
+            formula = QString(formula + items.value(7) + items.value(8)).trimmed();
         const int print = reportPrintCode(items.value(5), fileName, file.LineNo());
         if (!anyLine || number != lastNumber) {
             report.lines.push_back({.style = reportStyle(items.value(4)), .left = {}, .right = {}});
