@@ -109,6 +109,7 @@ int InsertStatementLine(TdcLDGInformesLin &lines, const QString &code)
     const int number = lines.Linea->AsInteger();
     dataset::DataSet *ds = lines.DataSet();
     ClearSortAndGoLast(ds);
+    ds->Last();
     while (!ds->Bof() && lines.Linea->AsInteger() >= number) {
         lines.Edit();
         lines.Linea->setAsInteger(lines.Linea->AsInteger() + 1);
