@@ -97,9 +97,10 @@ long double roundHalfEven(long double x)
 
 class Evaluator {
 public:
-    Evaluator(const QString &text, std::function<bool(const QString &, long double &)> variable)
+    Evaluator(const QString &text, std::function<bool(const QString &, long double &)> variable, bool unaryPlus)
         : m_text(text)
         , m_variable(std::move(variable))
+        , m_unaryPlus(unaryPlus)
     {
     }
 
@@ -302,13 +303,14 @@ private:
 
     long double signedTerm()
     {
-        if (m_cur.kind != Tok::Minus)
+        const bool minus = m_cur.kind == Tok::Minus;
+        if (!minus && !(m_unaryPlus && m_cur.kind == Tok::Plus))
             return primary();
         push();
         next();
         const long double v = primary();
         pop();
-        return -v;
+        return minus ? -v : v;
     }
 
     long double parenthesised()
@@ -402,6 +404,7 @@ private:
 
     const QString &m_text;
     std::function<bool(const QString &, long double &)> m_variable;
+    bool m_unaryPlus = false;
     int m_pos = 0;
     int m_depth = 0;
     Token m_cur;
@@ -456,7 +459,8 @@ bool TfwMathParser::Evaluate()
         return true;
     try {
         Evaluator evaluator(
-            ParseString, [this](const QString &name, long double &value) { return GetVariable(name, value); });
+            ParseString, [this](const QString &name, long double &value) { return GetVariable(name, value); },
+            AcceptUnaryPlus);
         ParseValue = evaluator.run();
         return true;
     } catch (const Failure &failure) {

@@ -57,6 +57,9 @@ public:
     bool ShowErrors = true;
     TfwAsk Ask;
     bool CheckOnly = false;
+    // A "+" before a value is read as its sign, as a "-" always is (model
+    // entries refuse it; the statement formulas' arithmetic accepts it).
+    bool AcceptUnaryPlus = false;
     // Called after the error text has been built and shown.
     std::function<void(TfwMathParser *sender, int code)> OnError;
 

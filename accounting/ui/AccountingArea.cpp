@@ -19,6 +19,7 @@
 #include "accounting/ui/kvLDG533.h"
 #include "accounting/ui/kvLDG536.h"
 #include "accounting/ui/kvLDG541.h"
+#include "accounting/ui/kvLDG542D.h"
 #include "accounting/ui/kvLDG544.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
@@ -54,6 +55,8 @@ void RegisterArea()
     // The summarised journal and the comparative of two years.
     RegisterSummaryJournalWindow();
     RegisterComparativeWindow();
+    // The formula detail of a calculated financial statement.
+    RegisterFormulaDetailWindow();
 }
 
 } // namespace talvo::accounting

@@ -1,7 +1,9 @@
 #include "accounting/ui/kvLDG542DC.h"
 
+#include "accounting/kvCalcularInforme.h"
 #include "accounting/kvLDG541.h"
 #include "framework/data/fwContext.h"
+#include "framework/util/fwClass.h"
 
 namespace talvo {
 
@@ -16,6 +18,15 @@ void TkvLDG542DC::mfOnCreate()
 void TkvLDG542DC::DoViewLoaded()
 {
     reports::TfwModuleLinesReport::DoViewLoaded();
+    TLDGSingleBalanceKey key;
+    if (!m_keyRead && ReadSingleBalanceKey(Link()->KeyValue, key)) {
+        m_keyRead = true;
+        Ejercicio = key.Ejercicio;
+        Mes = key.Mes;
+        Centro = key.Centro;
+        ImputarIndirectos = key.ImputarIndirectos;
+        FieldFilters()->Add(QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"), key.Cuenta);
+    }
     m_report->SetOption(QStringLiteral("Ejercicio"), Ejercicio);
     m_report->SetOption(QStringLiteral("Mes"), Mes);
     m_report->SetOption(QStringLiteral("Centro"), Centro);

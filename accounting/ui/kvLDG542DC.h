@@ -6,8 +6,9 @@
 
 // "Balance": the trial balance of the accounts a statement line names. The
 // caller sets the four values below and a field filter on LDGCuentas.Cuenta
-// before showing it; every view loaded takes the four values, whatever it
-// stored.
+// before showing it, or hands them over as its key (SingleBalanceKey of
+// kvCalcularInforme) when it opens it by class name; every view loaded
+// takes the four values, whatever it stored.
 namespace talvo {
 
 namespace kvLDG541 {
@@ -32,6 +33,7 @@ protected:
 
 private:
     kvLDG541::TqrLDGBalances *m_report = nullptr;
+    bool m_keyRead = false;
 };
 
 } // namespace talvo
