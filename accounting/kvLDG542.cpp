@@ -1,7 +1,9 @@
 #include "accounting/kvLDG542.h"
 
 #include <QStringList>
+#include <array>
 
+#include "accounting/ParserLDG.h"
 #include "accounting/dmLDGModelos.h"
 #include "accounting/kvLDGInformesIE.h"
 #include "accounting/kvLDGSaldosMensuales.h"
@@ -121,6 +123,31 @@ int InsertStatementLine(TdcLDGInformesLin &lines, const QString &code)
     lines.Linea->setAsInteger(number);
     lines.Post();
     return number;
+}
+
+std::optional<QString> StatementFormulaError(const QString &formula, const QString &label)
+{
+    // No events: every value is 0.
+    TParserLDG parser;
+    parser.Formula = formula;
+    if (parser.Evaluate())
+        return std::nullopt;
+    return QStringLiteral("Error en ") + label + QStringLiteral(" en posición: ") + QString::number(parser.Position());
+}
+
+void CheckStatementFormulas(TdcLDGInformesLin &lines, const std::function<void(dataset::Field *)> &focus)
+{
+    if (!lines.Active())
+        return;
+    dataset::DataSet *ds = lines.DataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        for (dataset::Field *field : std::array<dataset::Field *, 2> {lines.FormulaD, lines.FormulaI}) {
+            if (focus)
+                focus(field);
+            if (const std::optional<QString> error = StatementFormulaError(field->AsString(), field->DisplayLabel()))
+                RaiseStop(*error);
+        }
+    }
 }
 
 // ---- the print

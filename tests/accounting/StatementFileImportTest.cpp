@@ -9,6 +9,7 @@
 #include "accounting/kvLDGInformesIE.h"
 #include "framework/data/fwContext.h"
 #include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/Field.h"
 #include "tests/accounting/LedgerTestSupport.h"
 
 namespace talvo {
@@ -227,6 +228,55 @@ TEST_F(StatementFileImportTest, InsertingALineMovesTheLaterOnesUp)
                                    "LDGInformesLin WHERE Codigo = 'BAL'"))
                   .toString(),
         QStringLiteral("1a,2b,3-,4c,5d,6e"));
+}
+
+TEST_F(StatementFileImportTest, TheFormulaCheckStopsOnTheFirstFaultyFormula)
+{
+    s_db->exec(QStringLiteral("DELETE FROM LDGInformesLin"));
+    s_db->exec(QStringLiteral("INSERT INTO LDGInformesLin (Codigo, Linea, FormulaI, FormulaD) VALUES "
+                              "('BAL', 1, 'S430/S431', 'TI1'), ('BAL', 2, 'S43A', 'S430+'), ('BAL', 3, 'S1', 'S1)')"));
+    auto *lines = create<TdcLDGInformesLin>(QStringLiteral("Lineas"));
+    lines->SelectWhere(-1, QStringLiteral("Codigo"), 0, QStringLiteral("Linea"), QStringLiteral("BAL"),
+        QStringLiteral("="));
+    QStringList focused;
+    const QString error = test::RaisedText([&] {
+        CheckStatementFormulas(*lines, [&](dataset::Field *f) { focused << f->FieldName(); });
+    });
+    // The right formula of a line goes first; the evaluator's failure stands
+    // one past the formula's end.
+    EXPECT_EQ(error, QStringLiteral("Error en Formula D. en posición: 6"));
+    EXPECT_EQ(focused, (QStringList {"FormulaD", "FormulaI", "FormulaD"}));
+    EXPECT_EQ(lines->Linea->AsInteger(), 2);
+
+    s_db->exec(QStringLiteral("UPDATE LDGInformesLin SET FormulaD = 'S430', FormulaI = 'S430' WHERE Linea IN (2, 3)"));
+    lines->Refresh();
+    EXPECT_EQ(test::RaisedText([&] { CheckStatementFormulas(*lines, {}); }), QString());
+}
+
+TEST(StatementFormulaError, SyntaxAndEvaluatorErrorsAreRefusedDivisionByZeroIsNot)
+{
+    const struct {
+        const char *formula;
+        const char *error;
+    } cases[] = {
+        {"", nullptr},
+        {"S430/S431", nullptr},
+        {"(-S430) + #1,5", nullptr},
+        {"S430+", "Error en Formula I. en posición: 6"},
+        {"S43A", "Error en Formula I. en posición: 4"},
+        {"S430)", "Error en Formula I. en posición: 5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.formula);
+        const std::optional<QString> error
+            = StatementFormulaError(QString::fromLatin1(c.formula), QStringLiteral("Formula I."));
+        if (!c.error) {
+            EXPECT_FALSE(error) << error->toStdString();
+            continue;
+        }
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, QString::fromUtf8(c.error));
+    }
 }
 
 TEST(StatementComparative, ZeroHundredOrTheRoundedRatio)
