@@ -70,12 +70,13 @@ void TkvLDG542::mfOnCreate()
         m_newCode = *code;
         m_newName = *name;
     });
-    m_headers->OnNewRecord = [this](TfwDataComponent &) {
+    // Filled after the new row's defaults, as typed values, so saving posts them.
+    m_headers->DataSet()->setEvent(dataset::DataSetEvent::AfterInsert, [this](dataset::DataSet &) {
         if (m_newCode.trimmed().isEmpty())
             return;
         m_headers->Codigo->setAsString(m_newCode);
         m_headers->Nombre->setAsString(m_newName);
-    };
+    });
 
     QMenu *menu = AddMenu(QStringLiteral("&Informes"), QStringLiteral("InformesItem"));
     AddAction(QStringLiteral("Calcular"), menu, 0, -1, QStringLiteral("CalcularItem"), QString(),
