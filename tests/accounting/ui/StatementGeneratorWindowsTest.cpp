@@ -173,6 +173,39 @@ TEST_F(StatementGeneratorWindowsTest, ANewStatementAsksItsCodeThenItsName)
     }
 }
 
+TEST_F(StatementGeneratorWindowsTest, ExportAndImportThroughTheirDialogs)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("LDGINFBAL.TXT"));
+    QPointer<TkvLDG542> w = open<TkvLDG542>(QStringLiteral("TkvLDG542"));
+    ASSERT_TRUE(w);
+    boxes.answer(Answer::file(file));
+    w->ExportFile();
+    ASSERT_FALSE(boxes.fileRequests.isEmpty());
+    EXPECT_EQ(boxes.fileRequests.last().fileName, QStringLiteral("LDGINFBAL.TXT"));
+    EXPECT_TRUE(boxes.fileRequests.last().confirmOverwrite);
+
+    // Cancelling the question changes nothing; a new code imports beside it.
+    const QString before = lines();
+    boxes.answer({Answer::file(file), Answer::option(2)});
+    w->ImportFile();
+    EXPECT_TRUE(boxes.fileRequests.last().fileName.endsWith(QStringLiteral("/LDGINFBAL.TXT")));
+    ASSERT_FALSE(boxes.optionRequests.isEmpty());
+    EXPECT_EQ(boxes.optionRequests.last().message,
+        QStringLiteral("Ya Existe un informe con el código BAL\r\n ¿Que desea hacer?"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM LDGInformesCab")).toInt(), 1);
+    boxes.answer({Answer::file(file), Answer::option(1), Answer::text(QStringLiteral("COPIA"))});
+    w->ImportFile();
+    EXPECT_EQ(boxes.pendingAnswers(), 0);
+    EXPECT_EQ(w->Informes()->Codigo->AsString(), QStringLiteral("COPIA"));
+    EXPECT_EQ(lines(), before);
+    EXPECT_EQ(value(QStringLiteral("SELECT string_agg(Linea || TextoI, ',' ORDER BY Linea) FROM LDGInformesLin "
+                                   "WHERE Codigo = 'COPIA'"))
+                  .toString(),
+        QStringLiteral("1Clientes,2Nada"));
+    w->Free();
+}
+
 TEST_F(StatementGeneratorWindowsTest, InsertingAtLineThreeMovesTheLaterLinesUp)
 {
     writeLines(5);
