@@ -100,7 +100,8 @@ TqrLDGReport::TqrLDGReport(QObject *owner, TfwConnection *connection, const TfwC
     months->SetValue(QStringLiteral("00..12"));
     FillMonthRangeChoices(&months->GetItems());
     months->OnButtonClick = [this](TfwInputField &) { ChooseMonths(); };
-    TfwInputField *detail = Options()->Add(QStringLiteral("Detallar"), QStringLiteral("Detalle"), TfwInputField::vtList);
+    TfwInputField *detail
+        = Options()->Add(QStringLiteral("Detallar"), QStringLiteral("Detalle"), TfwInputField::vtList);
     detail->GetItems() << QString() << QStringLiteral("Cuentas 3 dígitos") << QStringLiteral("Cuentas 4 dígitos")
                        << QStringLiteral("Subcuentas");
     detail->SetValue(0);

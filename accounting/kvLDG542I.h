@@ -58,7 +58,8 @@ public:
 private:
     QString resultText(const char *field) const;
     Currency resultAmount(const char *field) const;
-    void addColumn(const char *name, const char *title, bool amount, std::function<void(reports::TLineReportCol &)> value);
+    void addColumn(
+        const char *name, const char *title, bool amount, std::function<void(reports::TLineReportCol &)> value);
 
     TLDGCalcularInforme *m_calc = nullptr;
     QString m_codigo;

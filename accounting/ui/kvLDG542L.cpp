@@ -113,8 +113,8 @@ void TkvLDG542L::LoadData()
 void TkvLDG542L::selectLines()
 {
     QScopedValueRollback<bool> selecting(m_selecting, true);
-    const QVariant code = m_headers->DataSet()->Active() && !m_headers->IsEmpty() ? m_headers->Codigo->Value()
-                                                                                  : QVariant(QString());
+    const QVariant code
+        = m_headers->DataSet()->Active() && !m_headers->IsEmpty() ? m_headers->Codigo->Value() : QVariant(QString());
     m_lines->SelectWhere(-1, QStringLiteral("Codigo"), 0, QStringLiteral("Linea"), code, QStringLiteral("="));
 }
 

@@ -46,12 +46,12 @@ protected:
     // Every statement with its lines, in code and line order.
     static QString rows()
     {
-        return value(QStringLiteral(
-            "SELECT string_agg(x, '|' ORDER BY c, l) FROM ("
-            "SELECT Codigo AS c, -1 AS l, Codigo || ';' || Nombre AS x FROM LDGInformesCab UNION ALL "
-            "SELECT Codigo, Linea, Codigo || ';' || Linea || ';' || COALESCE(TextoI, '') || ';' || "
-            "COALESCE(FormulaI, '') || ';' || ImprimirI || ';' || COALESCE(TextoD, '') || ';' || "
-            "COALESCE(FormulaD, '') || ';' || ImprimirD || ';' || EstiloLetra FROM LDGInformesLin) t"))
+        return value(
+            QStringLiteral("SELECT string_agg(x, '|' ORDER BY c, l) FROM ("
+                           "SELECT Codigo AS c, -1 AS l, Codigo || ';' || Nombre AS x FROM LDGInformesCab UNION ALL "
+                           "SELECT Codigo, Linea, Codigo || ';' || Linea || ';' || COALESCE(TextoI, '') || ';' || "
+                           "COALESCE(FormulaI, '') || ';' || ImprimirI || ';' || COALESCE(TextoD, '') || ';' || "
+                           "COALESCE(FormulaD, '') || ';' || ImprimirD || ';' || EstiloLetra FROM LDGInformesLin) t"))
             .toString();
     }
     // A small file of code BAL whose lines print by the older letters.
@@ -100,11 +100,12 @@ TEST_F(StatementFileImportTest, EachAnswerOfTheExistsQuestionDoesWhatItSays)
         const std::optional<QString> code = import.ImportFile(
             path("new.txt"),
             [&](const TfwRuleNote &note) {
-                EXPECT_EQ(note.Text, QStringLiteral("Ya Existe un informe con el código %1\r\n ¿Que desea hacer?")
-                                         .arg(asked == 0 ? QStringLiteral("BAL") : QString::fromLatin1(c.typed[asked - 1])));
-                EXPECT_EQ(note.Options, (QStringList {QStringLiteral("&Sustituirlo"),
-                                            QStringLiteral("&Crear un nuevo informe"),
-                                            QStringLiteral("&Cancelar Importación")}));
+                EXPECT_EQ(note.Text,
+                    QStringLiteral("Ya Existe un informe con el código %1\r\n ¿Que desea hacer?")
+                        .arg(asked == 0 ? QStringLiteral("BAL") : QString::fromLatin1(c.typed[asked - 1])));
+                EXPECT_EQ(note.Options,
+                    (QStringList {QStringLiteral("&Sustituirlo"), QStringLiteral("&Crear un nuevo informe"),
+                        QStringLiteral("&Cancelar Importación")}));
                 EXPECT_EQ(note.DefaultAnswer, 0);
                 return asked < c.answers.size() ? c.answers[asked++] : 2;
             },
@@ -144,8 +145,7 @@ TEST_F(StatementFileImportTest, NoQuestionWithoutAStatementOfTheCode)
     writeFile("other.txt", "CA\t  OTRO \tOtro informe\r\nLI\t1\t1\tA\t0\t0\tS1\t\r\n");
     TLDGStatementFileImport import(nullptr, m_conn.get(), SessionContext());
     int asked = 0;
-    const auto code = import.ImportFile(
-        path("other.txt"),
+    const auto code = import.ImportFile(path("other.txt"),
         [&](const TfwRuleNote &) {
             ++asked;
             return 2;
@@ -166,12 +166,14 @@ TEST_F(StatementFileImportTest, ARefusedFileLeavesTheOldStatementAsItWas)
     } const cases[] = {
         {"no CA record", "LI\t1\t1\tCaja\t0\t0\tS570\t\r\n"},
         {"empty file", ""},
-        {"the server refuses the last record", "CA\tBAL\tBalance nuevo\r\nLI\t1\t1\tCaja\t0\t0\tS570\t\r\n"
-                                               "LI\t1\t2\tBancos\t0\t0\tS572\t\r\n"
-                                               "LI\t2\t1\tFuera\t0\t8000000\tS1\t\r\n"},
-        {"a print code that is no number at the last record", "CA\tBAL\tBalance nuevo\r\n"
-                                                              "LI\t1\t1\tCaja\t0\t0\tS570\t\r\n"
-                                                              "LI\t2\t1\tX\t0\t8x\tS1\t\r\n"},
+        {"the server refuses the last record",
+            "CA\tBAL\tBalance nuevo\r\nLI\t1\t1\tCaja\t0\t0\tS570\t\r\n"
+            "LI\t1\t2\tBancos\t0\t0\tS572\t\r\n"
+            "LI\t2\t1\tFuera\t0\t8000000\tS1\t\r\n"},
+        {"a print code that is no number at the last record",
+            "CA\tBAL\tBalance nuevo\r\n"
+            "LI\t1\t1\tCaja\t0\t0\tS570\t\r\n"
+            "LI\t2\t1\tX\t0\t8x\tS1\t\r\n"},
     };
     const QString before = rows();
     for (const auto &c : cases) {
@@ -179,22 +181,23 @@ TEST_F(StatementFileImportTest, ARefusedFileLeavesTheOldStatementAsItWas)
         writeFile("bad.txt", c.bytes);
         TLDGStatementFileImport import(nullptr, m_conn.get(), SessionContext());
         int asked = 0;
-        const QString error = test::RaisedText([&] {
+        const QString error = test::RaisedText(
+            [&] {
             import.ImportFile(
                 path("bad.txt"),
                 [&](const TfwRuleNote &) {
                     ++asked;
-                    return 0; // replace
-                },
-                {});
-        });
-        EXPECT_FALSE(error.isEmpty());
-        EXPECT_EQ(rows(), before);
-        if (QByteArray(c.bytes).left(2) != "CA") {
-            EXPECT_EQ(error, QStringLiteral("El Contenido del fichero no es valido"));
-            EXPECT_EQ(asked, 0) << "the file is checked before any question";
-        }
+            return 0; // replace
+            },
+            {});
+    });
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(rows(), before);
+    if (QByteArray(c.bytes).left(2) != "CA") {
+        EXPECT_EQ(error, QStringLiteral("El Contenido del fichero no es valido"));
+        EXPECT_EQ(asked, 0) << "the file is checked before any question";
     }
+}
 }
 
 TEST_F(StatementFileImportTest, AnExportImportedUnderAnotherCodeIsNumberedFromOne)
@@ -220,8 +223,8 @@ TEST_F(StatementFileImportTest, InsertingALineMovesTheLaterOnesUp)
     s_db->exec(QStringLiteral("INSERT INTO LDGInformesLin (Codigo, Linea, TextoI) VALUES ('BAL', 1, 'a'), "
                               "('BAL', 2, 'b'), ('BAL', 3, 'c'), ('BAL', 4, 'd'), ('BAL', 5, 'e')"));
     auto *lines = create<TdcLDGInformesLin>(QStringLiteral("Lineas"));
-    lines->SelectWhere(-1, QStringLiteral("Codigo"), 0, QStringLiteral("Linea"), QStringLiteral("BAL"),
-        QStringLiteral("="));
+    lines->SelectWhere(
+        -1, QStringLiteral("Codigo"), 0, QStringLiteral("Linea"), QStringLiteral("BAL"), QStringLiteral("="));
     ASSERT_TRUE(lines->DataSet()->Locate(QStringLiteral("Linea"), 3));
     EXPECT_EQ(InsertStatementLine(*lines, QStringLiteral("BAL")), 3);
     EXPECT_EQ(value(QStringLiteral("SELECT string_agg(Linea || COALESCE(TextoI, '-'), ',' ORDER BY Linea) FROM "
@@ -236,12 +239,11 @@ TEST_F(StatementFileImportTest, TheFormulaCheckStopsOnTheFirstFaultyFormula)
     s_db->exec(QStringLiteral("INSERT INTO LDGInformesLin (Codigo, Linea, FormulaI, FormulaD) VALUES "
                               "('BAL', 1, 'S430/S431', 'TI1'), ('BAL', 2, 'S43A', 'S430+'), ('BAL', 3, 'S1', 'S1)')"));
     auto *lines = create<TdcLDGInformesLin>(QStringLiteral("Lineas"));
-    lines->SelectWhere(-1, QStringLiteral("Codigo"), 0, QStringLiteral("Linea"), QStringLiteral("BAL"),
-        QStringLiteral("="));
+    lines->SelectWhere(
+        -1, QStringLiteral("Codigo"), 0, QStringLiteral("Linea"), QStringLiteral("BAL"), QStringLiteral("="));
     QStringList focused;
-    const QString error = test::RaisedText([&] {
-        CheckStatementFormulas(*lines, [&](dataset::Field *f) { focused << f->FieldName(); });
-    });
+    const QString error = test::RaisedText(
+        [&] { CheckStatementFormulas(*lines, [&](dataset::Field *f) { focused << f->FieldName(); }); });
     // The right formula of a line goes first; the evaluator's failure stands
     // one past the formula's end.
     EXPECT_EQ(error, QStringLiteral("Error en Formula D. en posición: 6"));
