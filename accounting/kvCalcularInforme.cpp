@@ -119,6 +119,15 @@ QString statementTokenLabel(quint8 kind, const QString &token)
     }
 }
 
+// The companies consolidated as the balance loads read them ("2|3"); a
+// list written with ";" means the same.
+QString statementCompanies(const QString &text)
+{
+    QString companies = text.trimmed();
+    companies.replace(u';', u'|');
+    return companies;
+}
+
 dataset::Field *statementField(const dataset::DataSet &table, const char *name)
 {
     return table.FieldByName(QLatin1String(name));
@@ -222,7 +231,7 @@ void TLDGCalcularInforme::Calculate(const TLDGInformeParams &params)
     m_levels = ScanForSubaccounts() ? QString() : GroupLevelsList(accounts);
     for (int index = 0; index < 2; ++index)
         m_saldos[index]->Load(qint16(m_context.Company), qint16(params.Ejercicio - index), fromMonth, toMonth, m_levels,
-            params.Centro, params.ImputarIndirectos, params.Proyecto, QString(), params.Empresas);
+            params.Centro, params.ImputarIndirectos, params.Proyecto, QString(), statementCompanies(params.Empresas));
 
     // 6: the titles come from a first line not printed.
     m_parser->OnValue
@@ -266,7 +275,8 @@ void TLDGCalcularInforme::calculateLine()
     const bool rightHidden = m_lin->ImprimirD->AsInteger() == 1;
     m_texts[0] = leftHidden ? QString() : kLineTextIndent + m_lin->TextoI->AsString();
     m_texts[1] = rightHidden ? QString() : kLineTextIndent + m_lin->TextoD->AsString();
-    for (m_yearIndex = 0; m_yearIndex < 2; ++m_yearIndex) {
+    for (const int year : {0, 1}) {
+        m_yearIndex = year;
         evaluateColumn(false);
         evaluateColumn(true);
     }
@@ -316,7 +326,7 @@ void TLDGCalcularInforme::evaluateColumn(bool right)
         break;
     }
     amount = computed;
-    if (!m_params.Centro.isEmpty() && m_params.ImputarIndirectos)
+    if (!m_params.Centro.trimmed().isEmpty() && m_params.ImputarIndirectos)
         amount = RoundCurrency(m_decimals, computed);
     if (!m_accumulate)
         return;
@@ -402,7 +412,7 @@ void TLDGCalcularInforme::CollectAccountDetail(const QString &account)
 {
     TfwMemoryDataSet *list = m_detailRightSide ? m_detailRight : m_detailLeft;
     TfwQuery *codes = m_group->Open(qint16(m_context.Company), m_params.Ejercicio, m_fromMonth, m_toMonth,
-        m_params.Centro, m_params.ImputarIndirectos, m_params.Proyecto, account, m_params.Empresas);
+        m_params.Centro, m_params.ImputarIndirectos, m_params.Proyecto, account, statementCompanies(m_params.Empresas));
     for (codes->First(); !codes->Eof(); codes->Next()) {
         const QString code = m_group->Cuenta();
         const int length = int(code.size());
@@ -444,6 +454,7 @@ void TLDGCalcularInforme::AddAccountDetailLines()
     m_detailLeft->EmptyTable();
     m_detailRight->EmptyTable();
     m_dispatch = Dispatch::AccountDetail;
+    m_yearIndex = 0;
     m_detailRightSide = false;
     m_parser->Formula = m_lin->FormulaI->AsString();
     m_parser->Evaluate();

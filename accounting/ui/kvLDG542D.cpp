@@ -35,6 +35,9 @@ void TkvLDG542D::mfOnCreate()
     SetMainDataSet(m_table);
     SetGridDataSet(m_table);
     SetDefaultColumns(QStringLiteral("Detalle;Importe"));
+    // Only ever shown: its grid is a browse list.
+    SetEditMode(1);
+    SetGridMode(1);
     QMenu *detail = AddMenu(QStringLiteral("&Detalle"), QStringLiteral("DetalleItem"));
     AddAction(QStringLiteral("&Detalle"), detail, 0, -1, QStringLiteral("DetalleAction"), QString(),
         [this](QAction *) { ShowDetail(); });
@@ -61,8 +64,6 @@ void TkvLDG542D::SetDetail(const TLDGFormulaDetailKey &key)
 void TkvLDG542D::SetReadOnly(bool on)
 {
     m_readOnly = on;
-    SetEditMode(on ? 1 : 0);
-    SetGridMode(on ? 1 : 0);
 }
 
 void TkvLDG542D::ShowDetail()

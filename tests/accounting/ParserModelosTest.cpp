@@ -86,6 +86,23 @@ TEST(ParserModelosTest, ReportsErrorsWithTheirPosition)
     }
 }
 
+// Model entries take no "+" before a value; the statement formulas' text
+// asks for it.
+TEST(ParserModelosTest, UnaryPlusOnlyWhenAsked)
+{
+    const std::pair<const char *, long double> cases[] = {{"2*+3", 6}, {"+4", 4}, {"-(+2)", -2}};
+    for (const auto &[formula, value] : cases) {
+        TfwMathParser parser;
+        parser.ShowErrors = false;
+        parser.ParseString = QString::fromLatin1(formula);
+        EXPECT_FALSE(parser.Evaluate()) << formula;
+        EXPECT_EQ(parser.ErrorCode, peExpression) << formula;
+        parser.AcceptUnaryPlus = true;
+        EXPECT_TRUE(parser.Evaluate()) << formula;
+        EXPECT_EQ(parser.ParseValue, value) << formula;
+    }
+}
+
 TEST(ParserModelosTest, TheSpanishTextsOfTheCodes)
 {
     EXPECT_EQ(TfwMathParser::ErrorMessage(1), QStringLiteral("Parser stack overflow."));

@@ -352,4 +352,31 @@ void writeFixtureLedger(TestDatabase &db, int company)
     }
 }
 
+void writeFinancialStatement(TestDatabase &db, const FxFinancialStatement &statement)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM LDGInformesCab WHERE Codigo = ?"));
+    q.addBindValue(statement.code);
+    testsupport::RunQuery(q);
+    q.prepare(QStringLiteral("INSERT INTO LDGInformesCab (Codigo, Nombre, FechaCreado, Actualizado) VALUES (?, ?, "
+                             "localtimestamp, localtimestamp)"));
+    q.addBindValue(statement.code);
+    q.addBindValue(statement.name);
+    testsupport::RunQuery(q);
+    for (const FxFinancialStatementLine &l : statement.lines) {
+        q.prepare(QStringLiteral("INSERT INTO LDGInformesLin (Codigo, Linea, TextoI, FormulaI, ImprimirI, TextoD, "
+                                 "FormulaD, ImprimirD, EstiloLetra) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        q.addBindValue(statement.code);
+        q.addBindValue(l.line);
+        q.addBindValue(l.textI);
+        q.addBindValue(l.formulaI);
+        q.addBindValue(l.printI);
+        q.addBindValue(l.textD);
+        q.addBindValue(l.formulaD);
+        q.addBindValue(l.printD);
+        q.addBindValue(l.style);
+        testsupport::RunQuery(q);
+    }
+}
+
 } // namespace talvo::test

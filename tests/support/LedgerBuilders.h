@@ -167,4 +167,25 @@ std::vector<FxJournalEntry> fixtureLedgerEntries(int company = 1);
 // distribution with the fixture ledger.
 void writeFixtureLedger(TestDatabase &db, int company = 1);
 
+// One line of a user-defined financial statement: text, formula and print
+// rule (0 "Si", 1 "No", 2 "Importe > 0", 3 "Importe < 0") of each column.
+struct FxFinancialStatementLine {
+    int line = 1;
+    QString textI {};
+    QString formulaI {};
+    int printI = 0;
+    QString textD {};
+    QString formulaD {};
+    int printD = 0;
+    int style = 0; // EstiloLetra
+};
+// A statement of LDGInformesCab (shared by every company) with its lines.
+struct FxFinancialStatement {
+    QString code {};
+    QString name {};
+    std::vector<FxFinancialStatementLine> lines {};
+};
+// Writes the statement, replacing one of the same code and its lines.
+void writeFinancialStatement(TestDatabase &db, const FxFinancialStatement &statement);
+
 } // namespace talvo::test
