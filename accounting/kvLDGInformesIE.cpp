@@ -25,7 +25,7 @@ namespace {
 const QString kReportTag = QStringLiteral("CA");
 const QString kReportLineTag = QStringLiteral("LI");
 
-QString textWithoutTrailingBlanks(const QString &text)
+QString reportRightTrimmed(const QString &text)
 {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1).isSpace())
@@ -34,7 +34,7 @@ QString textWithoutTrailingBlanks(const QString &text)
 }
 
 // A code that sorts from "0" to "9" as text ("12" too) is read as a number.
-bool isDigitCode(const QString &text)
+bool reportDigitCode(const QString &text)
 {
     return text >= QStringLiteral("0") && text <= QStringLiteral("9");
 }
@@ -43,7 +43,7 @@ bool isDigitCode(const QString &text)
 // anything else italic.
 int reportStyle(const QString &text)
 {
-    if (isDigitCode(text))
+    if (reportDigitCode(text))
         return text.toInt(); // 0 when it is no number
     if (text == u"N")
         return 0;
@@ -59,13 +59,13 @@ int reportStyle(const QString &text)
 // number is refused.
 int reportPrintCode(const QString &text, const QString &fileName, int line)
 {
-    if (isDigitCode(text)) {
+    if (reportDigitCode(text)) {
         bool ok = false;
         const int code = text.toInt(&ok);
         if (!ok)
             RaiseStop(QStringLiteral("No se ha importado el fichero %1. Línea %2: el código de impresión \"%3\" no "
                                      "es un número entero válido")
-                    .arg(fileName, QString::number(line), text));
+                          .arg(fileName, QString::number(line), text));
         return code;
     }
     if (text == u"N" || text == u"C")
@@ -127,12 +127,12 @@ TReportFile readReportFile(TfwTextFile &file, const QString &fileName)
             : side == u"2"               ? &report.lines.back().right
                                          : nullptr;
         if (part)
-            *part = {.given = true, .text = textWithoutTrailingBlanks(items.value(3)), .formula = formula, .print = print};
+            *part = {.given = true, .text = reportRightTrimmed(items.value(3)), .formula = formula, .print = print};
     }
     return report;
 }
 
-QString numberText(const dataset::Field *field)
+QString reportNumberText(const dataset::Field *field)
 {
     return field->IsNull() ? QString() : QString::number(field->AsInteger());
 }
@@ -164,12 +164,12 @@ void TkvLDGInformesIE::Export(const QString &code, const QString &fileName)
         -1, QStringLiteral("Codigo"), 0, QStringLiteral("Linea"), m_reports->Codigo->AsString(), QStringLiteral("="));
     dataset::DataSet *lines = m_lines->DataSet();
     for (lines->First(); !lines->Eof(); lines->Next()) {
-        const QString linea = numberText(m_lines->Linea);
-        const QString style = numberText(m_lines->EstiloLetra);
+        const QString linea = reportNumberText(m_lines->Linea);
+        const QString style = reportNumberText(m_lines->EstiloLetra);
         const auto side = [&](const char *number, const TfwStringField *text, const TfwSmallintField *print,
                               const TfwStringField *formula) {
             file.TextLine = QStringList {kReportLineTag, linea, QLatin1String(number), ExchangeValue(text->AsString()),
-                style, numberText(print), ExchangeValue(formula->AsString()), QString()}
+                style, reportNumberText(print), ExchangeValue(formula->AsString()), QString()}
                                 .join(u'\t');
             file.Post();
         };
@@ -227,7 +227,7 @@ void TkvLDGInformesIE::Import(const QString &code, const QString &fileName)
 
 bool TkvLDGInformesIE::ImportFolder(const QString &folder)
 {
-    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     bool matched = false;
     for (const QString &name : names) {
         if (!name.startsWith(QStringLiteral("LDGINF"), Qt::CaseInsensitive)
