@@ -164,22 +164,21 @@ TEST_F(IntrastatPosWalkTest, DeclaresTheDispatchesOfThePeriodTyped)
     const qsizetype optionsAsked = m_messages.optionRequests.size();
     auto seen = std::make_shared<QStringList>();
     {
-        const test::DeferredContext answering
-            = test::answerModals<TkvGN201D>({[this, seen, path](TkvGN201D *grid) {
-                  *seen << grid->ModuleCaption();
-                  *seen << walkRows(grid->Intrastat()->DataSet(),
-                      {"Declarar", "EstadoMiembro", "Provincia", "CondicionesdeEntrega", "NaturalezaTransaccion",
-                          "ModoDeTransporte", "CodigoNC", "PaisOrigen", "RegimenEstadistico", "MasaNeta",
-                          "ImporteFactura", "ValorEstadistico", "Albaranes"});
-                  shot("declaracion_intrastat_filas");
-                  // "Declarar: No" left out, the file's place, the success told.
-                  m_messages.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::file(path),
-                      TfwScriptedMessages::enter()});
-                  if (!test::clickWindowMenuItem(
-                          grid, QStringLiteral("Acciones"), QStringLiteral("Generar Fichero para Agencia Tributaria")))
-                      *seen << QStringLiteral("sin Generar Fichero");
-                  grid->CloseModule();
-              }});
+        const test::DeferredContext answering = test::answerModals<TkvGN201D>({[this, seen, path](TkvGN201D *grid) {
+            *seen << grid->ModuleCaption();
+            *seen << walkRows(grid->Intrastat()->DataSet(),
+                {"Declarar", "EstadoMiembro", "Provincia", "CondicionesdeEntrega", "NaturalezaTransaccion",
+                    "ModoDeTransporte", "CodigoNC", "PaisOrigen", "RegimenEstadistico", "MasaNeta", "ImporteFactura",
+                    "ValorEstadistico", "Albaranes"});
+            shot("declaracion_intrastat_filas");
+            // "Declarar: No" left out, the file's place, the success told.
+            m_messages.answer(
+                {TfwScriptedMessages::result(mrYes), TfwScriptedMessages::file(path), TfwScriptedMessages::enter()});
+            if (!test::clickWindowMenuItem(
+                    grid, QStringLiteral("Acciones"), QStringLiteral("Generar Fichero para Agencia Tributaria")))
+                *seen << QStringLiteral("sin Generar Fichero");
+            grid->CloseModule();
+        }});
         ASSERT_TRUE(test::clickButton(w->btnStart()));
         test::waitUntil([seen] { return !seen->isEmpty(); });
         test::settle();
@@ -254,7 +253,9 @@ TEST_F(IntrastatPosWalkTest, ReceivesTheShopsClosingFromTheFolderTyped)
             for (rows->First(); !rows->Eof(); rows->Next())
                 *listed << rows->FieldByName(QStringLiteral("TipoDoc"))->AsString() + u'|'
                         + rows->FieldByName(QStringLiteral("NumPedido"))->AsString() + u'|'
-                        + rows->FieldByName(QStringLiteral("Fecha"))->AsDateTime().toString(QStringLiteral("yyyy-MM-dd"))
+                        + rows->FieldByName(QStringLiteral("Fecha"))
+                              ->AsDateTime()
+                              .toString(QStringLiteral("yyyy-MM-dd"))
                         + u'|' + rows->FieldByName(QStringLiteral("NombreCliente"))->AsString();
             list->CloseModule();
         }});
@@ -292,7 +293,8 @@ TEST_F(IntrastatPosWalkTest, ReceivesTheShopsClosingFromTheFolderTyped)
             QStringLiteral("60000|57000001|H|50.00|lunes|T07")}));
 
     EXPECT_EQ(*listed,
-        (QStringList {QStringLiteral("Documentos Generados"), QStringLiteral("Albaran|") + first + QStringLiteral("|2024-03-04|T07"),
+        (QStringList {QStringLiteral("Documentos Generados"),
+            QStringLiteral("Albaran|") + first + QStringLiteral("|2024-03-04|T07"),
             QStringLiteral("Albaran|") + second + QStringLiteral("|2024-03-05|T07"),
             QStringLiteral("Asiento|") + entry + QStringLiteral("|2024-03-04|T07")}));
     EXPECT_TRUE(entries().isEmpty()) << entries().join(u',').toStdString();
