@@ -159,6 +159,8 @@ void TkvGN201::mfOnCreate()
     sheet->AddChildNode(group, QStringLiteral("Fecha Albarán"), ntString, kGN201NotePeriodNode)->Items() = names;
     sheet->EndUpdate();
     sheet->FullExpand();
+    // A process: "Seguir >" instead of the listing's print buttons.
+    SetButtonsKind(reports::bkProcess);
     btnStart()->setText(QStringLiteral("Seguir >"));
 }
 

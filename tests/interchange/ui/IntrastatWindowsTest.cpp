@@ -74,6 +74,10 @@ TEST_F(IntrastatWindowsTest, TheOptionsTakeExactlyOnePeriod)
     auto *w = open<TkvGN201>(QStringLiteral("TkvGN201"));
     EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Declaración Intrastat"));
     EXPECT_EQ(w->btnStart()->text(), QStringLiteral("Seguir >"));
+    // "Seguir >" is the window's one button, not the listings' print buttons.
+    EXPECT_TRUE(w->btnStart()->isVisible());
+    EXPECT_FALSE(w->btnPrint()->isVisible());
+    EXPECT_FALSE(w->btnView()->isVisible());
     TfwDataSheet *sheet = w->DataSheet();
     EXPECT_EQ(sheet->FindNode(QStringLiteral("Flujo"))->Items(),
         (QStringList {QStringLiteral("Introducción (Compras)"), QStringLiteral("Expedición (Ventas)")}));
