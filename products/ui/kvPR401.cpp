@@ -145,6 +145,7 @@ void TkvPR402::mfOnCreate()
     origin->Items() << QStringLiteral("Portapapeles Excel");
     origin->SetValue(0);
     sheet->EndUpdate();
+    SetButtonsKind(reports::bkProcess);
     if (btnStart())
         btnStart()->setText(QStringLiteral("Seguir >"));
 }
@@ -317,6 +318,7 @@ void TkvPR402D::mfOnCreate()
         }
     }
     sheet->EndUpdate();
+    SetButtonsKind(reports::bkProcess);
     if (btnStart())
         btnStart()->setText(QStringLiteral("Seguir >"));
 }
@@ -363,6 +365,7 @@ void TkvPR402IVA::mfOnCreate()
     SetModuleCaption(QStringLiteral("Tipo IVA Tarifa"));
     TfwDataSheetNode *node = DataSheet()->AddNode(QStringLiteral("Tipo IVA"), kPR402VatNode, ntString);
     node->LookupClass = QStringLiteral("TluTiposIVA");
+    SetButtonsKind(reports::bkProcess);
     if (btnStart())
         btnStart()->setText(QStringLiteral("Seguir >"));
 }

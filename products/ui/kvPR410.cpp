@@ -182,6 +182,7 @@ void TkvPR410P::mfOnCreate()
     sheet->AddNode(QStringLiteral("Tipo IVA"), QLatin1String(kPR410VatNode), ntString)->LookupClass
         = QStringLiteral("TluTiposIVA");
     sheet->EndUpdate();
+    SetButtonsKind(reports::bkProcess);
     if (btnStart())
         btnStart()->setText(QStringLiteral("Crear"));
     m_number = new TNumber(this, SessionConnection, SessionContext());

@@ -135,6 +135,7 @@ void TkvPV070::mfOnCreate()
     reports::TfwModuleOptionsForm::mfOnCreate();
     SetModuleCaption(
         PaymentAccounts() ? QStringLiteral("Importar Dir. Pago Proveedores") : QStringLiteral("Importar Proveedores"));
+    SetButtonsKind(reports::bkProcess);
     if (btnStart())
         btnStart()->setText(QStringLiteral("&Iniciar"));
     m_connection = new TfwConnection(this);

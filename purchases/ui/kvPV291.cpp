@@ -41,9 +41,8 @@ void TkvPV291::mfOnCreate()
     serie->SetValue(0);
     sheet->EndUpdate();
     sheet->FullExpand();
-    for (QPushButton *button : findChildren<QPushButton *>())
-        if (button->text() == QLatin1String("&Iniciar"))
-            button->setText(QStringLiteral("Siguiente >"));
+    SetButtonsKind(reports::bkProcess);
+    btnStart()->setText(QStringLiteral("Siguiente >"));
 }
 
 void TkvPV291::LoadUserData()

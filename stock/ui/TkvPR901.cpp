@@ -33,6 +33,7 @@ TkvPR901::TkvPR901(QWidget *owner, bool embedded, QObject *master)
 void TkvPR901::mfOnCreate()
 {
     reports::TfwModuleOptionsForm::mfOnCreate();
+    SetButtonsKind(reports::bkProcess);
     btnStart()->setText(QStringLiteral("Iniciar Regeneración"));
 }
 

@@ -278,6 +278,7 @@ void TkvLDG570::mfOnCreate()
             node->SetValue(picker.GetRangeText());
     };
     sheet->EndUpdate();
+    SetButtonsKind(reports::bkProcess);
     btnStart()->setText(QStringLiteral("Seguir >"));
 }
 

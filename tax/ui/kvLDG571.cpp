@@ -72,6 +72,7 @@ void TkvLDG571::mfOnCreate()
     sheet->BeginUpdate();
     sheet->AddNode(QStringLiteral("Ejercicio"), kYearNode, ntInteger)->SetValue(QDate::currentDate().year());
     sheet->EndUpdate();
+    SetButtonsKind(reports::bkProcess);
     btnStart()->setText(QStringLiteral("Calcular"));
 }
 

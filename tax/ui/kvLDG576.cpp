@@ -252,6 +252,7 @@ void TkvLDG576::mfOnCreate()
         agency->SetValue(0);
     }
     sheet->EndUpdate();
+    SetButtonsKind(reports::bkProcess);
     btnStart()->setText(QStringLiteral("Buscar"));
 }
 

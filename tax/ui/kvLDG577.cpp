@@ -159,6 +159,7 @@ void TkvLDG577::mfOnCreate()
     book->Items() = QStringList {QStringLiteral("Todos"), QStringLiteral("Recibidas"), QStringLiteral("Emitidas")};
     book->SetValue(0);
     sheet->EndUpdate();
+    SetButtonsKind(reports::bkProcess);
     btnStart()->setText(QStringLiteral("Conciliar"));
 }
 

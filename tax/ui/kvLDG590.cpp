@@ -32,6 +32,7 @@ void TkvLDG590::mfOnCreate()
     kind->SetValue(0);
     sheet->AddNode(QStringLiteral("NIF"), QStringLiteral("NIF"), ntString);
     sheet->AddNode(QStringLiteral("Nombre Fiscal"), QStringLiteral("Nombre"), ntString);
+    SetButtonsKind(reports::bkProcess);
     btnStart()->setText(QStringLiteral("Verificar"));
     QString product = talvo::State().ApplicationTitle();
     if (product.isEmpty())

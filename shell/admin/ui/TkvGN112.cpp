@@ -15,6 +15,7 @@ void TkvGN112::mfOnCreate()
 {
     reports::TfwModuleOptionsForm::mfOnCreate();
     SetModuleCaption(QStringLiteral("Borrar Históricos de Auditorías"));
+    SetButtonsKind(reports::bkProcess);
     btnStart()->setText(QStringLiteral("B O R R A R"));
     DataSheet()
         ->AddNode(QStringLiteral("Borrar Hasta Fecha"), QStringLiteral("FechaBorrado"), ntDate)

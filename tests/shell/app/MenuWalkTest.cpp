@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -102,6 +103,11 @@ QStringList faultsOf(TfwModuleForm *w)
     for (const QLineEdit *edit : w->findChildren<QLineEdit *>())
         if (shownIn(edit, w) && !edit->objectName().isEmpty() && edit->text() == edit->objectName())
             faults << QStringLiteral("campo sin datos: %1").arg(edit->objectName());
+    // A start button given a caption of its own is the window's command:
+    // it shows.
+    for (const QPushButton *start : w->findChildren<QPushButton *>(QStringLiteral("btnStart")))
+        if (start->text() != QStringLiteral("&Iniciar") && !start->isVisibleTo(w))
+            faults << QStringLiteral("botón \"%1\" oculto").arg(start->text());
     const QSize room = w->size();
     for (QAbstractItemView *grid : w->findChildren<QAbstractItemView *>()) {
         if (qobject_cast<QHeaderView *>(grid) || !shownIn(grid, w))
