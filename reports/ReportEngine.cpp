@@ -532,7 +532,14 @@ void TCustomLineReport::finishOutput()
 void TCustomLineReport::prepareDrillDownFields()
 {
     m_drillDownFields.clear();
+    // A report that gives its key itself (OnGetValue, no fields) keeps the
+    // key width it set.
+    const int givenSize = DrillDownSettings.DataSize;
     DrillDownSettings.DataSize = 0;
+    if (m_drillDownActive && DrillDownSettings.Fields.trimmed().isEmpty() && DrillDownSettings.OnGetValue) {
+        DrillDownSettings.DataSize = qBound(0, givenSize, 255);
+        return;
+    }
     dataset::DataSet *ds = DataSet();
     if (!m_drillDownActive || !ds)
         return;

@@ -19,6 +19,7 @@
 #include "accounting/ui/kvLDG533.h"
 #include "accounting/ui/kvLDG536.h"
 #include "accounting/ui/kvLDG541.h"
+#include "accounting/ui/kvLDG542.h"
 #include "accounting/ui/kvLDG542D.h"
 #include "accounting/ui/kvLDG544.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
@@ -57,6 +58,8 @@ void RegisterArea()
     RegisterComparativeWindow();
     // The formula detail of a calculated financial statement.
     RegisterFormulaDetailWindow();
+    // The statement generator, its structure editor and the two printouts.
+    RegisterStatementGeneratorWindows();
 }
 
 } // namespace talvo::accounting
