@@ -15,10 +15,12 @@
 #include "accounting/ui/kvLDG542.h"
 #include "accounting/ui/kvLDG542I.h"
 #include "accounting/ui/kvLDG542L.h"
+#include "accounting/ui/kvLDG542LI.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
@@ -248,6 +250,33 @@ TEST_F(StatementGeneratorWindowsTest, FormulasAreCheckedAsTypedAndAllAtOnce)
     EXPECT_EQ(test::RaisedText([&] { w->CheckFormulas(); }), QStringLiteral("Error en Formula I. en posición: 4"));
     EXPECT_EQ(l->Linea->AsInteger(), 3);
     EXPECT_EQ(w->Grid()->SelectedField(), l->FormulaI);
+    w->Free();
+}
+
+TEST_F(StatementGeneratorWindowsTest, TheStructureListingShowsTheFilteredStatementsLines)
+{
+    s_db->exec(QStringLiteral("INSERT INTO LDGInformesCab (Codigo, Nombre, FechaCreado, Actualizado) VALUES "
+                              "('OTRO', 'Otro', now(), now())"));
+    s_db->exec(QStringLiteral("INSERT INTO LDGInformesLin (Codigo, Linea, TextoI) VALUES ('OTRO', 1, 'Ajeno')"));
+    auto *w = static_cast<TkvLDG542LI *>(CreateModule(QStringLiteral("TkvLDG542LI")));
+    ASSERT_NE(w, nullptr);
+    w->FieldFilters()->Add(QStringLiteral("LDGInformesCab"), QStringLiteral("Codigo"), QStringLiteral("BAL"));
+    w->ShowModule();
+    test::settle();
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Imprimir Estructura"));
+    test::ScreenViewer viewer;
+    w->StartReport(0);
+    test::settle();
+    ASSERT_EQ(viewer.shown, 1);
+    QStringList details;
+    for (const QString &row : test::screenRows(*w->Report()->LineReport()))
+        if (!row.startsWith(QLatin1String("B:")))
+            details << row;
+    ASSERT_EQ(details.size(), 2) << details.join(u'\n').toStdString();
+    EXPECT_TRUE(details.value(0).startsWith(QStringLiteral("BAL|Balance de prueba|1|Clientes|S43000001")))
+        << details.join(u'\n').toStdString();
+    EXPECT_TRUE(details.value(1).startsWith(QStringLiteral("BAL|Balance de prueba|2|Nada|#0")))
+        << details.join(u'\n').toStdString();
     w->Free();
 }
 
