@@ -7,7 +7,6 @@
 // year typed into its sheet and checked against journal entries written on
 // the test's connection, and a line double-clicked to open its "Detalle
 // Formula".
-#include <QKeyEvent>
 #include <QToolButton>
 
 #include "accounting/dmLDGModelos.h"
@@ -277,7 +276,11 @@ TEST_F(StatementWalkTest, ANewStatementTypedCalculatedAndDetailed)
     }
     EXPECT_EQ(*typed,
         (QStringList {"Estructura Informe", "Error en Formula I. en posición: 11", "Chequeo Finalizado sin Errores."}));
-    newBoxes();
+    // The refusal and the check's end were the editor's only boxes.
+    QStringList told;
+    for (const TfwMessageRequest &box : newBoxes())
+        told << box.text;
+    EXPECT_EQ(told, (QStringList {"Error en Formula I. en posición: 11", "Chequeo Finalizado sin Errores."}));
     noErrors("estructura");
     EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, Nombre FROM LDGInformesCab WHERE Codigo = 'PYG'")),
         QStringList {"PYG|Resultados"});
