@@ -94,8 +94,10 @@ void TkvLDG542::mfOnCreate()
         [this](QAction *) { ImportFile(); });
     AddAction(QStringLiteral("Exportar"), menu, 0, -1, QStringLiteral("ExportarItem"), QString(),
         [this](QAction *) { ExportFile(); });
-    QMenu *calculate = AddMenu(QStringLiteral("&Calcular"), QStringLiteral("CalcularTopItem"));
-    connect(calculate->menuAction(), &QAction::triggered, this, [this] { guarded([this] { Calculate(); }); });
+    // A command of its own on the bar: a menu without items would drop an
+    // empty list and calculate nothing.
+    AddAction(QStringLiteral("&Calcular"), ModuleMenu(), 0, -1, QStringLiteral("CalcularTopItem"), QString(),
+        [this](QAction *) { Calculate(); });
 }
 
 void TkvLDG542::LoadUserData()
