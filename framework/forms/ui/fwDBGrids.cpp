@@ -989,11 +989,16 @@ bool TTalvoCustomDBGrid::GridKeyDown(QKeyEvent *event)
         else if (multi && !KeepSelection && mods == Qt::NoModifier)
             m_selection->Clear();
         if (key == Qt::Key_Down && mods == Qt::NoModifier) {
-            const bool last
-                = ds->State() == DataSetState::Insert ? false : ds->currentPosition() >= ds->RecordCount() - 1;
-            if (last && CanAppend()) {
-                if (ds->State() == DataSetState::Insert && !ds->Modified())
+            if (ds->State() == DataSetState::Insert) {
+                // The row being entered: an untouched one stays for typing;
+                // one typed into is written, and Down goes on from it.
+                CloseEditor();
+                if (!ds->Modified())
                     return true;
+                ds->Post();
+            }
+            const bool last = ds->currentPosition() >= ds->RecordCount() - 1;
+            if (last && CanAppend()) {
                 AppendRow();
                 return true;
             }

@@ -21,6 +21,7 @@
 #include "framework/util/fwException.h"
 #include "platform/dataset/sql/SqlDataSet.h"
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
+#include "tests/support/QueryRows.h"
 #include "tests/support/FixtureTables.h"
 #include "tests/support/data/FixtureComponents.h"
 
@@ -293,6 +294,30 @@ TEST_F(GridDatabaseTest, DownOnTheLastRowAppendsAndGoesToTheFirstColumn)
     ds->Last();
     sendGridKey(grid(), Qt::Key_Down);
     EXPECT_EQ(ds->State(), dataset::DataSetState::Browse);
+}
+
+// Down on the row being entered: untouched, it stays for typing; typed
+// into, it is written and the next one begun, so the next line typed never
+// lands on the one before.
+TEST_F(GridDatabaseTest, DownOnTheRowBeingEnteredWritesItAndBeginsTheNext)
+{
+    grid()->setFocus();
+    ds->Last();
+    sendGridKey(grid(), Qt::Key_Down);
+    ASSERT_EQ(ds->State(), dataset::DataSetState::Insert);
+    sendGridKey(grid(), Qt::Key_Down);
+    EXPECT_EQ(ds->State(), dataset::DataSetState::Insert);
+    EXPECT_FALSE(ds->Modified());
+    ds->FieldByName(QStringLiteral("Codigo"))->setAsInteger(9);
+    ds->FieldByName(QStringLiteral("nombre largo"))->setAsString(QStringLiteral("Dolores"));
+    sendGridKey(grid(), Qt::Key_Down);
+    EXPECT_EQ(ds->State(), dataset::DataSetState::Insert);
+    EXPECT_TRUE(ds->FieldByName(QStringLiteral("Codigo"))->IsNull());
+    ds->Cancel();
+    EXPECT_EQ(testsupport::QueryRows(
+                  s_db->connection(), QStringLiteral("SELECT \"nombre largo\" FROM fx_rejilla WHERE Codigo = 9")),
+        QStringList {QStringLiteral("Dolores")});
+    s_db->exec(QStringLiteral("DELETE FROM fx_rejilla WHERE Codigo = 9"));
 }
 
 TEST_F(GridDatabaseTest, PrintingHandsTheCompanyCaptionTitleLinesAndColumnsToTheLineReport)
