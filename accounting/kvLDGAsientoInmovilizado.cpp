@@ -39,7 +39,8 @@ TAsientoInmovilizado::TAsientoInmovilizado(QObject *owner, TfwConnection *connec
 
 TAsientoInmovilizado::~TAsientoInmovilizado() = default;
 
-bool TAsientoInmovilizado::CreateEntry(TdcLDGInmovilizado &asset, Currency cuota, Currency pendiente, const QDate &fecha)
+bool TAsientoInmovilizado::CreateEntry(
+    TdcLDGInmovilizado &asset, Currency cuota, Currency pendiente, const QDate &fecha)
 {
     m_asiento.Clear();
     m_result = TResultadoAsiento {};
@@ -89,8 +90,8 @@ bool TAsientoInmovilizado::CreateEntry(TdcLDGInmovilizado &asset, Currency cuota
     addLine(asset.CuentaDotacion->AsString(), QLatin1Char('D'));
 
     TResultadoAsiento result;
-    m_writer->Write(company, m_asiento, static_cast<quint8>(TOrigenAsiento::Amortizacion), QString::number(codigo),
-        result);
+    m_writer->Write(
+        company, m_asiento, static_cast<quint8>(TOrigenAsiento::Amortizacion), QString::number(codigo), result);
 
     // The period itself becomes the last posted one, also when the entry
     // took the opening date of a later year: each period is posted once.

@@ -332,8 +332,8 @@ void TLDGCuadroAmortizacion::compute(const TLDGDatosAmortizacion &d)
             break;
         pending -= instalment;
         end = scheduleEndOfMonth(end.addMonths(d.Periodicidad == kScheduleMonthly ? 1
-                : d.Periodicidad == kScheduleQuarterly                          ? 3
-                                                                                : 12));
+                : d.Periodicidad == kScheduleQuarterly                            ? 3
+                                                                                  : 12));
     }
 }
 
