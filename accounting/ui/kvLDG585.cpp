@@ -5,6 +5,7 @@
 #include "accounting/ui/kvLDG585L.h"
 #include "accounting/ui/kvLDG586.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCardLayout.h"

@@ -6,6 +6,7 @@
 #include "accounting/dmLDG.h"
 #include "accounting/kvLDG585E.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"

@@ -6,6 +6,7 @@
 #include "accounting/kvLDG585DS.h"
 #include "accounting/ui/kvLDG585E.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
