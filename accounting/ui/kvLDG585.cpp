@@ -145,8 +145,6 @@ void TkvLDG585::ReloadData()
     if (analytics())
         m_record->Texto[kCardCentre]->setAsString(m_record->Texto[kCardCentre]->AsString());
     m_record->Entero[kCardYear]->setAsInteger(m_year);
-    if (TkvLDG585L *list = List())
-        list->Compute();
 }
 
 void TkvLDG585::ExecuteCommand(int code)

@@ -28,6 +28,10 @@ public:
 protected:
     void mfOnCreate() override;
     void LoadData() override;
+    // The parameter row is never requeried (it is never saved): the list
+    // computes again.
+    void ReloadData() override { Compute(); }
+    void PostPendingEdits() override { }
 
 private:
     TdcLDGTemporal *m_record = nullptr;

@@ -78,6 +78,13 @@ TEST_F(BudgetWindowsTest, EntryCardRemembersItsParametersAndTheListFollowsThem)
     EXPECT_EQ(listRows(list), QStringList {QStringLiteral("62900001|120.00")});
     record->Texto[1]->setAsString(QStringLiteral("7"));
     EXPECT_EQ(listRows(list), QStringList {QStringLiteral("70000001|")});
+    // Refreshing computes the list again.
+    s_db->exec(QStringLiteral("INSERT INTO LDGCuentasPresupuesto (Empresa, Ejercicio, Cuenta, Centro, Mes, Debe, "
+                              "Haber) VALUES (1, 2024, '70000001', '', 2, 0, 50)"));
+    card->ExecuteCommand(4);
+    test::settle();
+    EXPECT_EQ(listRows(list), QStringList {QStringLiteral("70000001|-50.00")});
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'\n').toStdString();
     // The record commands of a new, saved or deleted row do nothing.
     for (int code : {0, 1, 2, 5})
         card->ExecuteCommand(code);
@@ -88,7 +95,7 @@ TEST_F(BudgetWindowsTest, EntryCardRemembersItsParametersAndTheListFollowsThem)
     card = open<TkvLDG585>(QStringLiteral("TkvLDG585"));
     ASSERT_NE(card->List(), nullptr);
     EXPECT_EQ(card->Record()->Entero[0]->AsInteger(), 2024);
-    EXPECT_EQ(listRows(card->List()), QStringList {QStringLiteral("70000001|")});
+    EXPECT_EQ(listRows(card->List()), QStringList {QStringLiteral("70000001|-50.00")});
     card->CloseModule();
     test::settle();
 }
