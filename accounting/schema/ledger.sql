@@ -351,6 +351,21 @@ CREATE TABLE LDGCuentasPresupuesto (
   PRIMARY KEY (Empresa, Ejercicio, Cuenta, Centro, Mes)
 )
 GO
+-- The budgets as the budget reports read them: every row under its own
+-- code and again under each of its prefixes of one to six characters
+-- shorter than the code, so that a group account sums the budgets of its
+-- members. Budgets carry no project.
+CREATE VIEW LDGCuentasPresupuestoAcum AS
+SELECT P.Empresa, P.Ejercicio, P.Cuenta, P.Centro, CAST(NULL AS varchar(20)) COLLATE es_ci AS Proyecto, P.Mes,
+  P.Debe, P.Haber
+FROM LDGCuentasPresupuesto P
+UNION ALL
+SELECT P.Empresa, P.Ejercicio, CAST(substring(P.Cuenta FROM 1 FOR L.Largo) AS varchar(20)) COLLATE es_ci, P.Centro,
+  CAST(NULL AS varchar(20)) COLLATE es_ci, P.Mes, P.Debe, P.Haber
+FROM LDGCuentasPresupuesto P
+CROSS JOIN (VALUES (1), (2), (3), (4), (5), (6)) AS L (Largo)
+WHERE L.Largo < length(P.Cuenta)
+GO
 CREATE TABLE LDGInformesCab (
   Codigo varchar(20) COLLATE es_ci NOT NULL,
   Nombre varchar(100) COLLATE es_ci NOT NULL,

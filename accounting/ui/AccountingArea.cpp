@@ -22,6 +22,7 @@
 #include "accounting/ui/kvLDG542.h"
 #include "accounting/ui/kvLDG542D.h"
 #include "accounting/ui/kvLDG544.h"
+#include "accounting/ui/kvLDG585.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
@@ -60,6 +61,8 @@ void RegisterArea()
     RegisterFormulaDetailWindow();
     // The statement generator, its structure editor and the two printouts.
     RegisterStatementGeneratorWindows();
+    // Budgets: entering them and the budget balance.
+    RegisterBudgetWindows();
 }
 
 } // namespace talvo::accounting

@@ -6,6 +6,7 @@
 
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwModuleDBForm.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "reports/ui/fwModLRep.h"
 #include "shell/core/MenuTree.h"
@@ -58,7 +59,7 @@ TEST(LedgerReportsFromMenuTest, BalanceReportsOpenFromTheMenuAndRun)
     test::settle();
 
     const TfwModulesCollection &catalogue = ModuleCatalogue();
-    for (const char *code : {"LDG536", "LDG541", "LDG543", "LDG544"}) {
+    for (const char *code : {"LDG536", "LDG541", "LDG543", "LDG544", "LDG586"}) {
         SCOPED_TRACE(code);
         const TfwModule *entry = catalogue.FindByCode(QLatin1String(code));
         ASSERT_NE(entry, nullptr);
@@ -80,6 +81,25 @@ TEST(LedgerReportsFromMenuTest, BalanceReportsOpenFromTheMenuAndRun)
         form.CloseModuleWindows();
         test::settle();
     }
+
+    // "Entrar Presupuesto": a card whose list computes once a year is chosen.
+    const TfwModule *budgets = catalogue.FindByCode(QStringLiteral("LDG585"));
+    ASSERT_NE(budgets, nullptr);
+    const qsizetype boxes = messages.messages.size();
+    form.ExecuteMenuCommand(*budgets);
+    test::settle();
+    TfwModuleDBForm *card = nullptr;
+    for (QMdiSubWindow *sub : form.mdiArea()->subWindowList())
+        if (auto *w = qobject_cast<TfwModuleDBForm *>(sub->widget()))
+            if (w->ClassName().compare(QStringLiteral("TkvLDG585"), Qt::CaseInsensitive) == 0)
+                card = w;
+    ASSERT_NE(card, nullptr);
+    card->RefreshData();
+    test::settle();
+    for (qsizetype b = boxes; b < messages.messages.size(); ++b)
+        EXPECT_NE(messages.messages.at(b).type, mtError) << messages.messages.at(b).text.toStdString();
+    form.CloseModuleWindows();
+    test::settle();
 }
 
 } // namespace ledgerreportsfrommenutest
