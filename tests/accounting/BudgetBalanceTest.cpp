@@ -4,6 +4,7 @@
 #include "accounting/kvLDG541.h"
 #include "accounting/kvLDG586.h"
 #include "framework/data/fwContext.h"
+#include "framework/data/fwQuery.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/MemTable.h"
 #include "reports/ReportEngine.h"
