@@ -58,7 +58,7 @@ TEST(LedgerReportsFromMenuTest, BalanceReportsOpenFromTheMenuAndRun)
     test::settle();
 
     const TfwModulesCollection &catalogue = ModuleCatalogue();
-    for (const char *code : {"LDG536", "LDG541", "LDG543", "LDG544"}) {
+    for (const char *code : {"LDG536", "LDG541", "LDG543", "LDG544", "LDG584"}) {
         SCOPED_TRACE(code);
         const TfwModule *entry = catalogue.FindByCode(QLatin1String(code));
         ASSERT_NE(entry, nullptr);
