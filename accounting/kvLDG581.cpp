@@ -40,8 +40,8 @@ TLDGCentrosRules::TLDGCentrosRules(QObject *owner, TdcLDGCentros *centres, TfwAs
     m_used = centresQuery(this, connection,
         {"SELECT Count(*)", "FROM", "    LDGCentrosIndirectosReparto", "WHERE",
             "    Empresa = :PARAM_EMPRESA AND (CentroIndirecto = :PARAM_CODIGO OR CentroDirecto = :PARAM_CODIGO)"});
-    m_indirects = centresQuery(
-        this, connection, {"SELECT Count(*)", "FROM", "    LDGCentros", "WHERE", "    Empresa = :PARAM_EMPRESA AND Tipo = 1"});
+    m_indirects = centresQuery(this, connection,
+        {"SELECT Count(*)", "FROM", "    LDGCentros", "WHERE", "    Empresa = :PARAM_EMPRESA AND Tipo = 1"});
     m_fixed = new TLDGCentrosBuscarTotalRepartoFijo(this, connection, centres->Company());
     m_variable = new TLDGCentrosBuscarTotalRepartoVariable(this, connection, centres->Company());
 }
@@ -77,7 +77,8 @@ void TLDGCentrosRules::CheckTypeChange()
     // The code of a new row may already be named by rows left from a centre
     // deleted earlier: the type follows those rows too.
     if (UsedInDistribution(m_centres->Codigo->AsString()))
-        RaiseStop(QStringLiteral("No es posible cambiar el tipo de este centro porque ya esta utilizado en el reparto"));
+        RaiseStop(
+            QStringLiteral("No es posible cambiar el tipo de este centro porque ya esta utilizado en el reparto"));
 }
 
 void TLDGCentrosRules::CheckBeforePost()
@@ -183,8 +184,8 @@ void TLDGRepartoCentroIndirecto::Load(const QString &codigo)
     TfwQuery *directs = centresQuery(this, m_connection,
         {"SELECT C.Codigo, C.Descripcion, R.PorcentajeReparto", "FROM", "    LDGCentros C",
             "    LEFT JOIN LDGCentrosIndirectosReparto R ON R.Empresa = C.Empresa AND R.CentroDirecto = C.Codigo",
-            "        AND R.CentroIndirecto = :PARAM_CODIGO",
-            "WHERE", "    C.Empresa = :PARAM_EMPRESA AND C.Tipo = 0 AND C.Estatus = 0", "ORDER BY C.Codigo"});
+            "        AND R.CentroIndirecto = :PARAM_CODIGO", "WHERE",
+            "    C.Empresa = :PARAM_EMPRESA AND C.Tipo = 0 AND C.Estatus = 0", "ORDER BY C.Codigo"});
     const auto dropDirects = qScopeGuard([directs] { delete directs; });
     directs->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     directs->ParamByName(QStringLiteral("PARAM_CODIGO"))->setValue(m_codigo);
@@ -266,7 +267,8 @@ void TLDGRepartoCentroIndirecto::Save()
         return;
     TfwTransaction transaction(*m_connection);
     TfwQuery *remove = centresQuery(this, m_connection,
-        {"DELETE FROM LDGCentrosIndirectosReparto", "WHERE Empresa = :PARAM_EMPRESA AND CentroIndirecto = :PARAM_CODIGO"});
+        {"DELETE FROM LDGCentrosIndirectosReparto",
+            "WHERE Empresa = :PARAM_EMPRESA AND CentroIndirecto = :PARAM_CODIGO"});
     const auto dropRemove = qScopeGuard([remove] { delete remove; });
     remove->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     remove->ParamByName(QStringLiteral("PARAM_CODIGO"))->setValue(m_codigo);

@@ -99,8 +99,7 @@ TqrLDGComparativo::TqrLDGComparativo(QObject *owner, TfwConnection *connection, 
     total->Format = QStringLiteral("#,##0.00##;; ");
     total->Width = 120;
     total->OnCalcValue = [this](reports::TLineReportCol &col, reports::TLineSummaryLevel level) {
-        col.SetValueAsCurrency(
-            level == reports::TLineSummaryLevel::slNone ? Saldos->Saldo() : m_totals.Balance(level));
+        col.SetValueAsCurrency(level == reports::TLineSummaryLevel::slNone ? Saldos->Saldo() : m_totals.Balance(level));
     };
 
     reports::TfwQueryReportCol *shown = DesignColumns()->Add(QStringLiteral("_CuentaPiramidal"));
@@ -226,8 +225,8 @@ void TqrLDGComparativo::loadCentres(const QString &accountFilter)
     try {
         for (query.First(); !query.Eof(); query.Next()) {
             if (int(m_centres.size()) >= MaxCentres)
-                RaiseStop(
-                    QStringLiteral("No és posible mostrar más de ") + QString::number(MaxCentres) + QStringLiteral(" centros."));
+                RaiseStop(QStringLiteral("No és posible mostrar más de ") + QString::number(MaxCentres)
+                    + QStringLiteral(" centros."));
             Centre centre;
             centre.Codigo = query.Fields().at(0)->AsString();
             centre.Descripcion = query.Fields().at(1)->AsString();
@@ -324,7 +323,8 @@ void TqrLDGComparativo::DoAfterGenerate()
     releaseCentres();
 }
 
-void TqrLDGComparativo::DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key)
+void TqrLDGComparativo::DoDrillDown(
+    reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key)
 {
     if (band || !centreResultsRowKey(key))
         return;

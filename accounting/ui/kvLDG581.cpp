@@ -25,7 +25,8 @@ void TkvLDG581::mfOnCreate()
     TfwModuleFormGrid::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_centres = TfwDataComponent::Create<TdcLDGCentros>(this, QStringLiteral("Centros"), m_connection, SessionContext());
+    m_centres
+        = TfwDataComponent::Create<TdcLDGCentros>(this, QStringLiteral("Centros"), m_connection, SessionContext());
     m_centres->CalcRepartoOn = true;
     m_lookup = TfwDataComponent::Create<TdcLDGCentros>(this, QStringLiteral("Existe"), m_connection, SessionContext());
     m_distribution = TfwDataComponent::Create<TdcLDGCentrosIndirectosReparto>(

@@ -22,8 +22,9 @@ protected:
     void SetUp() override
     {
         test::LedgerTest<CentreDistributionTest>::SetUp();
-        s_db->clearTables({QStringLiteral("LDGAsientosLin"), QStringLiteral("LDGAsientosCab"),
-            QStringLiteral("LDGEjercicios"), QStringLiteral("LDGCentros"), QStringLiteral("LDGCentrosIndirectosReparto")});
+        s_db->clearTables(
+            {QStringLiteral("LDGAsientosLin"), QStringLiteral("LDGAsientosCab"), QStringLiteral("LDGEjercicios"),
+                QStringLiteral("LDGCentros"), QStringLiteral("LDGCentrosIndirectosReparto")});
         test::writeCompany(*s_db, {.parameters = {QStringLiteral("ContableAnaliticaActivada=True")}});
         ReloadCompanySettings(m_conn.get());
         test::writeFiscalYear(*s_db, {.year = 2024});
@@ -34,7 +35,8 @@ protected:
     {
         std::vector<test::FxCentre> rows;
         for (const char *code : codes)
-            rows.push_back({.code = QLatin1String(code), .description = QStringLiteral("Centro ") + QLatin1String(code)});
+            rows.push_back(
+                {.code = QLatin1String(code), .description = QStringLiteral("Centro ") + QLatin1String(code)});
         test::writeCentres(*s_db, rows);
     }
     static void indirect(const QString &code, const QString &formula = QString())
@@ -52,9 +54,10 @@ protected:
     // "direct=percent" of the indirect centre's rows in code order.
     static QString storedShares(const QString &indirect)
     {
-        return value(QStringLiteral("SELECT string_agg(CentroDirecto || '=' || (PorcentajeReparto::numeric(9,2))::text, "
-                                    "' ' ORDER BY CentroDirecto) FROM LDGCentrosIndirectosReparto WHERE Empresa = 1 "
-                                    "AND CentroIndirecto = '%1'")
+        return value(
+            QStringLiteral("SELECT string_agg(CentroDirecto || '=' || (PorcentajeReparto::numeric(9,2))::text, "
+                           "' ' ORDER BY CentroDirecto) FROM LDGCentrosIndirectosReparto WHERE Empresa = 1 "
+                           "AND CentroIndirecto = '%1'")
                 .arg(indirect))
             .toString();
     }
@@ -103,7 +106,7 @@ protected:
         for (ds->First(); !ds->Eof(); ds->Next())
             out << d.Rows()->CentroDirecto->AsString() + u'='
                     + (d.Rows()->PorcentajeReparto->IsNull() ? QString()
-                                                            : d.Rows()->PorcentajeReparto->AsCurrency().toString(2));
+                                                             : d.Rows()->PorcentajeReparto->AsCurrency().toString(2));
         return out.join(u' ');
     }
     static void setPercent(TLDGRepartoCentroIndirecto &d, const QString &centre, const char *percent)
@@ -131,7 +134,8 @@ TEST_F(CentreDistributionTest, TypeOfACentreInADistributionStays)
     auto *centres = create<TdcLDGCentros>();
     TLDGCentrosRules rules(m_owner.get(), centres, recorder(1));
     rules.Attach();
-    const QString refused = QStringLiteral("No es posible cambiar el tipo de este centro porque ya esta utilizado en el reparto");
+    const QString refused
+        = QStringLiteral("No es posible cambiar el tipo de este centro porque ya esta utilizado en el reparto");
     const struct {
         const char *code;
         int newType;
@@ -250,10 +254,10 @@ TEST_F(CentreDistributionTest, WorkingRowsAreTheActiveDirectCentresInCodeOrder)
     // Only 0 to 100, and the code stays.
     ds->First();
     ds->Edit();
-    EXPECT_FALSE(test::RaisedText([&] { fixed->Rows()->PorcentajeReparto->setAsCurrency(Currency::fromInt(101)); })
-            .isEmpty());
-    EXPECT_FALSE(test::RaisedText([&] { fixed->Rows()->PorcentajeReparto->setAsCurrency(Currency::fromInt(-1)); })
-            .isEmpty());
+    EXPECT_FALSE(
+        test::RaisedText([&] { fixed->Rows()->PorcentajeReparto->setAsCurrency(Currency::fromInt(101)); }).isEmpty());
+    EXPECT_FALSE(
+        test::RaisedText([&] { fixed->Rows()->PorcentajeReparto->setAsCurrency(Currency::fromInt(-1)); }).isEmpty());
     ds->Cancel();
     EXPECT_TRUE(fixed->Rows()->CentroDirecto->ReadOnly());
 
@@ -270,9 +274,10 @@ TEST_F(CentreDistributionTest, ClosingAsksAboutAnIncompleteDistributionWithNoByD
     directs({"D1", "D2", "D3"});
     indirect(QStringLiteral("F"));
     indirect(QStringLiteral("V"), QStringLiteral("621"));
-    const QString fixedQuestion = QStringLiteral("La suma de los porcentajes de reparto fijo es igual a %1% cuando lo "
-                                                 "correcto deberia ser igual al 100%\n\n¿Guardar los valores a pesar de "
-                                                 "la incorreción?");
+    const QString fixedQuestion
+        = QStringLiteral("La suma de los porcentajes de reparto fijo es igual a %1% cuando lo "
+                         "correcto deberia ser igual al 100%\n\n¿Guardar los valores a pesar de "
+                         "la incorreción?");
     const QString variableQuestion = QStringLiteral(
         "ATENCIÓN: No ha realizado la asignación en todos los centros Directos\n\n¿Guardar a pesar de la incorreción?");
     const struct {
@@ -345,7 +350,8 @@ TEST_F(CentreDistributionTest, ZeroStoresARowAClearedCellRemovesItAndAFailedRewr
     EXPECT_TRUE(d->Modified());
     // Unmodified, closing writes nothing.
     d = distribution(QStringLiteral("F"));
-    s_db->exec(QStringLiteral("UPDATE LDGCentrosIndirectosReparto SET PorcentajeReparto = 7 WHERE CentroDirecto = 'D3'"));
+    s_db->exec(
+        QStringLiteral("UPDATE LDGCentrosIndirectosReparto SET PorcentajeReparto = 7 WHERE CentroDirecto = 'D3'"));
     d->Save();
     EXPECT_EQ(storedShares(QStringLiteral("F")), QStringLiteral("D1=100.00 D3=7.00"));
 }

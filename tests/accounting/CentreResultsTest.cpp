@@ -84,7 +84,8 @@ protected:
     }
     static int sessions()
     {
-        return value(QStringLiteral("SELECT Count(*) FROM pg_stat_activity WHERE datname = current_database()")).toInt();
+        return value(QStringLiteral("SELECT Count(*) FROM pg_stat_activity WHERE datname = current_database()"))
+            .toInt();
     }
     // The plain decimal a screen row shows for a balance ("" for 0).
     static QString shown(const QString &sum)
