@@ -1,5 +1,7 @@
 #include "accounting/kvLDG581.h"
 
+#include <QScopeGuard>
+
 #include "accounting/LedgerQueries.h"
 #include "accounting/dmLDGCentros.h"
 #include "framework/data/fwContext.h"
@@ -52,7 +54,12 @@ void TLDGCentrosRules::Attach()
     dataset::DataSet *ds = m_centres->DataSet();
     ds->setEvent(E::OnNewRecord, [this](dataset::DataSet &) { m_centres->Tipo->setAsInteger(0); });
     ds->setEvent(E::BeforePost, [this](dataset::DataSet &) { CheckBeforePost(); });
-    m_centres->Tipo->OnValidate = [this](dataset::Field &) { CheckTypeChange(); };
+    m_centres->Tipo->OnValidate = [this](dataset::Field &f) {
+        // The type typed again as it was is no change.
+        if (f.OldValue().isValid() && f.Value() == f.OldValue())
+            return;
+        CheckTypeChange();
+    };
 }
 
 bool TLDGCentrosRules::UsedInDistribution(const QString &code)

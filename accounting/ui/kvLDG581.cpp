@@ -28,9 +28,6 @@ void TkvLDG581::mfOnCreate()
     m_centres
         = TfwDataComponent::Create<TdcLDGCentros>(this, QStringLiteral("Centros"), m_connection, SessionContext());
     m_centres->CalcRepartoOn = true;
-    m_lookup = TfwDataComponent::Create<TdcLDGCentros>(this, QStringLiteral("Existe"), m_connection, SessionContext());
-    m_distribution = TfwDataComponent::Create<TdcLDGCentrosIndirectosReparto>(
-        this, QStringLiteral("Reparto"), m_connection, SessionContext());
     m_rules = new TLDGCentrosRules(this, m_centres, WindowAsk());
     m_rules->Attach();
     SetModuleCaption(QStringLiteral("Centros Analítica"));

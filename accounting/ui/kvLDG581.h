@@ -9,7 +9,6 @@ namespace talvo {
 
 class TfwConnection;
 class TdcLDGCentros;
-class TdcLDGCentrosIndirectosReparto;
 class TLDGCentrosRules;
 
 class TkvLDG581 : public TfwModuleFormGrid {
@@ -31,8 +30,6 @@ protected:
 private:
     TfwConnection *m_connection = nullptr;
     TdcLDGCentros *m_centres = nullptr;
-    TdcLDGCentros *m_lookup = nullptr;
-    TdcLDGCentrosIndirectosReparto *m_distribution = nullptr;
     TLDGCentrosRules *m_rules = nullptr;
 };
 

@@ -144,6 +144,7 @@ TEST_F(CentreDistributionTest, TypeOfACentreInADistributionStays)
         {"F", 0, true}, // the indirect centre itself
         {"D1", 1, true}, // a direct centre it distributes to
         {"D2", 1, false}, // a direct centre no row names
+        {"D1", 0, false}, // its type typed again as it was
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(centres->SelectByPK(QLatin1String(c.code)));
