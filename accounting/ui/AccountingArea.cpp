@@ -23,6 +23,8 @@
 #include "accounting/ui/kvLDG542D.h"
 #include "accounting/ui/kvLDG544.h"
 #include "accounting/ui/kvLDG585.h"
+#include "accounting/ui/kvLDG581.h"
+#include "accounting/ui/kvLDG584.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
@@ -57,6 +59,9 @@ void RegisterArea()
     // The summarised journal and the comparative of two years.
     RegisterSummaryJournalWindow();
     RegisterComparativeWindow();
+    // The analytic centres, their distribution and the results by centre.
+    RegisterCostCentreWindows();
+    RegisterCentreResultsWindow();
     // The formula detail of a calculated financial statement.
     RegisterFormulaDetailWindow();
     // The statement generator, its structure editor and the two printouts.

@@ -262,6 +262,26 @@ void writeCentres(TestDatabase &db, const std::vector<FxCentre> &centres)
     }
 }
 
+void writeCentreShares(TestDatabase &db, const std::vector<FxCentreShare> &shares)
+{
+    QSqlQuery q(db.connection());
+    for (const FxCentreShare &s : shares) {
+        q.prepare(QStringLiteral(
+            "DELETE FROM LDGCentrosIndirectosReparto WHERE Empresa = ? AND CentroIndirecto = ? AND CentroDirecto = ?"));
+        q.addBindValue(s.company);
+        q.addBindValue(s.indirect);
+        q.addBindValue(s.direct);
+        testsupport::RunQuery(q);
+        q.prepare(QStringLiteral("INSERT INTO LDGCentrosIndirectosReparto (Empresa, CentroIndirecto, CentroDirecto, "
+                                 "PorcentajeReparto) VALUES (?, ?, ?, CAST(? AS numeric))"));
+        q.addBindValue(s.company);
+        q.addBindValue(s.indirect);
+        q.addBindValue(s.direct);
+        q.addBindValue(s.percent);
+        testsupport::RunQuery(q);
+    }
+}
+
 std::vector<FxCentre> fixtureCentres(int company)
 {
     return {{company, QStringLiteral("A01"), QStringLiteral("Almacén")},

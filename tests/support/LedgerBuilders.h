@@ -158,6 +158,15 @@ struct FxCentre {
 };
 // Writes the centres, replacing rows of the same company and code.
 void writeCentres(TestDatabase &db, const std::vector<FxCentre> &centres);
+// One row of an indirect centre's distribution (LDGCentrosIndirectosReparto).
+struct FxCentreShare {
+    int company = 1;
+    QString indirect {};
+    QString direct {};
+    QString percent {}; // PorcentajeReparto as text, "60" or "12.5"
+};
+// Writes the rows, replacing one of the same company and pair of centres.
+void writeCentreShares(TestDatabase &db, const std::vector<FxCentreShare> &shares);
 // The centres of the fixture ledger, as listed above.
 std::vector<FxCentre> fixtureCentres(int company = 1);
 // The entries of the fixture ledger, as listed above (centres of the lines

@@ -59,7 +59,7 @@ TEST(LedgerReportsFromMenuTest, BalanceReportsOpenFromTheMenuAndRun)
     test::settle();
 
     const TfwModulesCollection &catalogue = ModuleCatalogue();
-    for (const char *code : {"LDG536", "LDG541", "LDG543", "LDG544", "LDG586"}) {
+    for (const char *code : {"LDG536", "LDG541", "LDG543", "LDG544", "LDG584", "LDG586"}) {
         SCOPED_TRACE(code);
         const TfwModule *entry = catalogue.FindByCode(QLatin1String(code));
         ASSERT_NE(entry, nullptr);
