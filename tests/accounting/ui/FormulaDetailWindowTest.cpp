@@ -15,6 +15,7 @@
 #include "accounting/ui/kvLDG542D.h"
 #include "accounting/ui/kvLDG542DC.h"
 #include "framework/data/fwContext.h"
+#include "framework/data/fwExceptions.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
