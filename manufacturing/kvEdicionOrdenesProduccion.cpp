@@ -109,8 +109,8 @@ TProductionOrderDocument::TProductionOrderDocument(
 TfwNumbering TProductionOrderDocument::numbering()
 {
     // Production orders are numbered without the counters' chronology check.
-    return CounterNumbering(*this, [this] { return m_controller.Contadores(); }, [] { return int(ccOrdenProduccion); },
-        false);
+    return CounterNumbering(
+        *this, [this] { return m_controller.Contadores(); }, [] { return int(ccOrdenProduccion); }, false);
 }
 
 TfwRuleNotes TProductionOrderDocument::CheckPeriod(const QDate &date)

@@ -84,7 +84,8 @@ TPurchaseNoteDocument::TPurchaseNoteDocument(
 
 TfwNumbering TPurchaseNoteDocument::numbering()
 {
-    return CounterNumbering(*this, [this] { return m_controller.Contadores(); }, [] { return int(ccAlbaranCompras); });
+    return CounterNumbering(
+        *this, [this] { return m_controller.Contadores(); }, [] { return int(ccAlbaranCompras); });
 }
 
 bool TPurchaseNoteDocument::HoldHeaderRepost() const
