@@ -47,8 +47,7 @@ struct TProductionConsumptionWindows {
 };
 
 // The consumption lines of the header's order, on the header's connection,
-// for the header's company.
-// Ask puts the questions and warnings, the stock shortage included.
+// for the header's company. Ask is put the stock shortage too.
 class TProductionConsumption : public TProductionLines<TdcOrdenesProduccionCon>, public IpcProductionConsumption {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TProductionConsumption)
