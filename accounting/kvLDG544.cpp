@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "accounting/AccountSearch.h"
+#include "accounting/LedgerReportOptions.h"
 #include "accounting/LedgerReports.h"
 #include "accounting/dmLDG.h"
 #include "accounting/kvLDGSaldos.h"
@@ -195,15 +196,12 @@ bool TqrLDGComparativo::ImputarIndirectos() const
 
 void TqrLDGComparativo::SetOption(const QString &name, const QVariant &value)
 {
-    if (TfwInputField *option = Options()->FindField(name))
-        option->SetValue(value);
+    SetReportOption(*Options(), name, value);
 }
 
 void TqrLDGComparativo::ChooseMonths()
 {
-    const QVariant chosen = ChosenValue(OpenModuleWindow(QStringLiteral("TkvLDGMesesForm"), Mes(), true));
-    if (!chosen.isNull() && !chosen.toString().isEmpty())
-        SetOption(QStringLiteral("Mes"), chosen.toString());
+    ChooseReportMonths(*Options(), Mes());
 }
 
 void TqrLDGComparativo::ChooseLevels()
