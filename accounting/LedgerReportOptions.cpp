@@ -1,10 +1,21 @@
 #include "accounting/LedgerReportOptions.h"
 
-#include "accounting/kvLDG544.h"
+#include <QVariantList>
+#include <QVariantMap>
+
 #include "framework/data/fwProcess.h"
 #include "framework/util/fwModuleOpener.h"
 
 namespace talvo {
+
+QVariant ChosenOptionValue(const QVariant &result)
+{
+    if (result.typeId() == QMetaType::QVariantMap)
+        return result.toMap().value(QStringLiteral("Value"));
+    if (result.typeId() == QMetaType::QVariantList)
+        return result.toList().value(0);
+    return result;
+}
 
 QDate ReportOptionDate(const TfwInputFields &options, const QString &name)
 {
@@ -20,7 +31,7 @@ void SetReportOption(TfwInputFields &options, const QString &name, const QVarian
 
 void ChooseReportMonths(TfwInputFields &options, const QString &current)
 {
-    const QVariant chosen = kvLDG544::ChosenValue(OpenModuleWindow(QStringLiteral("TkvLDGMesesForm"), current, true));
+    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDGMesesForm"), current, true));
     if (!chosen.isNull() && !chosen.toString().isEmpty())
         SetReportOption(options, QStringLiteral("Mes"), chosen.toString());
 }

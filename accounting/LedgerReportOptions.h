@@ -9,6 +9,9 @@ namespace talvo {
 
 class TfwInputFields;
 
+// The option value a chooser window hands back: the text, or the "|"-joined
+// codes of several chosen rows; null when it gave none.
+QVariant ChosenOptionValue(const QVariant &result);
 // The day of a date option (a date-time option's date); null when unset.
 QDate ReportOptionDate(const TfwInputFields &options, const QString &name);
 // Sets the option `name` when the report has one of that name.

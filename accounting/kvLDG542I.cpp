@@ -221,7 +221,7 @@ void TqrLDGReport::ChooseMonths()
 
 void TqrLDGReport::ChooseCentres()
 {
-    const QVariant chosen = kvLDG544::ChosenValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), QVariant(), true));
+    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), QVariant(), true));
     if (!chosen.isNull() && !chosen.toString().isEmpty())
         SetOption(QStringLiteral("Centro"), chosen.toString());
 }

@@ -47,15 +47,6 @@ bool comparativeRowKey(const QVariant &key)
 
 } // namespace
 
-QVariant ChosenValue(const QVariant &result)
-{
-    if (result.typeId() == QMetaType::QVariantMap)
-        return result.toMap().value(QStringLiteral("Value"));
-    if (result.typeId() == QMetaType::QVariantList)
-        return result.toList().value(0);
-    return result;
-}
-
 TqrLDGComparativo::TqrLDGComparativo(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : reports::TfwQueryLineReport(owner)
 {
@@ -206,14 +197,14 @@ void TqrLDGComparativo::ChooseMonths()
 
 void TqrLDGComparativo::ChooseLevels()
 {
-    const QVariant chosen = ChosenValue(OpenModuleWindow(QStringLiteral("TkvLDGNiveles"), Niveles(), true));
+    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDGNiveles"), Niveles(), true));
     if (!chosen.isNull())
         SetOption(QStringLiteral("Niveles"), chosen.toString());
 }
 
 void TqrLDGComparativo::ChooseCentres()
 {
-    const QVariant chosen = ChosenValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), QVariant(), true));
+    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), QVariant(), true));
     if (!chosen.isNull() && !chosen.toString().isEmpty())
         SetOption(QStringLiteral("Centro"), chosen.toString());
 }
