@@ -1,6 +1,7 @@
 #include "accounting/kvLDG536.h"
 
 #include "accounting/LedgerQueries.h"
+#include "accounting/LedgerReportOptions.h"
 #include "accounting/dmLDG.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
@@ -158,8 +159,7 @@ QString TqrLDGReport::Mes() const
 
 QDate TqrLDGReport::FechaListado() const
 {
-    const QVariant value = Options()->ValueOf(QStringLiteral("FechaListado"));
-    return value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
+    return ReportOptionDate(*Options(), QStringLiteral("FechaListado"));
 }
 
 int TqrLDGReport::Pagina() const
@@ -169,8 +169,7 @@ int TqrLDGReport::Pagina() const
 
 void TqrLDGReport::SetOption(const QString &name, const QVariant &value)
 {
-    if (TfwInputField *option = Options()->FindField(name))
-        option->SetValue(value);
+    SetReportOption(*Options(), name, value);
 }
 
 void TqrLDGReport::ChooseMonths()

@@ -1,6 +1,7 @@
 #include "accounting/kvLDG541.h"
 
 #include "accounting/AccountSearch.h"
+#include "accounting/LedgerReportOptions.h"
 #include "accounting/LedgerReports.h"
 #include "accounting/dmLDG.h"
 #include "accounting/kvLDGSaldos.h"
@@ -217,8 +218,7 @@ QVariant TqrLDGBalances::Option(const QString &name) const
 
 void TqrLDGBalances::SetOption(const QString &name, const QVariant &value)
 {
-    if (TfwInputField *field = Options()->FindField(name))
-        field->SetValue(value);
+    SetReportOption(*Options(), name, value);
 }
 
 const TBalanceFigures &TqrLDGBalances::Totals(reports::TLineSummaryLevel level) const

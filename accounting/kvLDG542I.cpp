@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "accounting/LedgerReportOptions.h"
 #include "accounting/LedgerReports.h"
 #include "accounting/kvCalcularInforme.h"
 #include "accounting/kvLDG542.h"
@@ -200,8 +201,7 @@ bool TqrLDGReport::ImputarIndirectos() const
 
 QDate TqrLDGReport::FechaListado() const
 {
-    const QVariant value = Options()->ValueOf(QStringLiteral("FechaListado"));
-    return value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
+    return ReportOptionDate(*Options(), QStringLiteral("FechaListado"));
 }
 
 int TqrLDGReport::Pagina() const
@@ -211,20 +211,17 @@ int TqrLDGReport::Pagina() const
 
 void TqrLDGReport::SetOption(const QString &name, const QVariant &value)
 {
-    if (TfwInputField *option = Options()->FindField(name))
-        option->SetValue(value);
+    SetReportOption(*Options(), name, value);
 }
 
 void TqrLDGReport::ChooseMonths()
 {
-    const QVariant chosen = kvLDG544::ChosenValue(OpenModuleWindow(QStringLiteral("TkvLDGMesesForm"), Mes(), true));
-    if (!chosen.isNull() && !chosen.toString().isEmpty())
-        SetOption(QStringLiteral("Mes"), chosen.toString());
+    ChooseReportMonths(*Options(), Mes());
 }
 
 void TqrLDGReport::ChooseCentres()
 {
-    const QVariant chosen = kvLDG544::ChosenValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), QVariant(), true));
+    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), QVariant(), true));
     if (!chosen.isNull() && !chosen.toString().isEmpty())
         SetOption(QStringLiteral("Centro"), chosen.toString());
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "accounting/AccountSearch.h"
+#include "accounting/LedgerReportOptions.h"
 #include "accounting/LedgerReports.h"
 #include "accounting/dmLDG.h"
 #include "accounting/kvLDGSaldos.h"
@@ -45,15 +46,6 @@ bool comparativeRowKey(const QVariant &key)
 }
 
 } // namespace
-
-QVariant ChosenValue(const QVariant &result)
-{
-    if (result.typeId() == QMetaType::QVariantMap)
-        return result.toMap().value(QStringLiteral("Value"));
-    if (result.typeId() == QMetaType::QVariantList)
-        return result.toList().value(0);
-    return result;
-}
 
 TqrLDGComparativo::TqrLDGComparativo(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : reports::TfwQueryLineReport(owner)
@@ -195,27 +187,24 @@ bool TqrLDGComparativo::ImputarIndirectos() const
 
 void TqrLDGComparativo::SetOption(const QString &name, const QVariant &value)
 {
-    if (TfwInputField *option = Options()->FindField(name))
-        option->SetValue(value);
+    SetReportOption(*Options(), name, value);
 }
 
 void TqrLDGComparativo::ChooseMonths()
 {
-    const QVariant chosen = ChosenValue(OpenModuleWindow(QStringLiteral("TkvLDGMesesForm"), Mes(), true));
-    if (!chosen.isNull() && !chosen.toString().isEmpty())
-        SetOption(QStringLiteral("Mes"), chosen.toString());
+    ChooseReportMonths(*Options(), Mes());
 }
 
 void TqrLDGComparativo::ChooseLevels()
 {
-    const QVariant chosen = ChosenValue(OpenModuleWindow(QStringLiteral("TkvLDGNiveles"), Niveles(), true));
+    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDGNiveles"), Niveles(), true));
     if (!chosen.isNull())
         SetOption(QStringLiteral("Niveles"), chosen.toString());
 }
 
 void TqrLDGComparativo::ChooseCentres()
 {
-    const QVariant chosen = ChosenValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), QVariant(), true));
+    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), QVariant(), true));
     if (!chosen.isNull() && !chosen.toString().isEmpty())
         SetOption(QStringLiteral("Centro"), chosen.toString());
 }

@@ -72,9 +72,5 @@ private:
     TLDGSaldosPorNivel m_year2;
 };
 
-// The option value a chooser window hands back: the text, or the "|"-joined
-// codes of several chosen rows; null when it gave none.
-QVariant ChosenValue(const QVariant &result);
-
 } // namespace kvLDG544
 } // namespace talvo

@@ -16,6 +16,7 @@
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvProcesosOP.h"
 #include "masterdata/CounterCodes.h"
+#include "masterdata/CounterNumbering.h"
 #include "masterdata/dmAlmacenes.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmConta.h"
@@ -107,28 +108,9 @@ TProductionOrderDocument::TProductionOrderDocument(
 
 TfwNumbering TProductionOrderDocument::numbering()
 {
-    TfwNumbering numbering;
-    numbering.TakenWhen = TfwNumbering::When::OnFirstLine;
-    numbering.KeepsNumber = true;
-    numbering.Check = [this](int series, const QDate &) {
-        TfwRuleNotes notes;
-        if (series == 0)
-            notes.Refuse(FieldErrorText(
-                m_controller.Cab->Serie, QStringLiteral("No puede quedarse sin rellenar."), m_controller.Cab->Numero));
-        return notes;
-    };
     // Production orders are numbered without the counters' chronology check.
-    numbering.Take = [this](int series, const QDate &date) {
-        TfwHourglass hourglass;
-        QString number;
-        m_controller.Contadores()->NextNumber(
-            ccOrdenProduccion, series, date, false, QString(), Context().Company, number);
-        return number;
-    };
-    numbering.GiveBack = [this](int series, const QDate &date, const QString &text) {
-        return m_controller.Contadores()->UndoLastNumber(ccOrdenProduccion, series, date, text, Context().Company);
-    };
-    return numbering;
+    return CounterNumbering(
+        *this, [this] { return m_controller.Contadores(); }, [] { return int(ccOrdenProduccion); }, false);
 }
 
 TfwRuleNotes TProductionOrderDocument::CheckPeriod(const QDate &date)

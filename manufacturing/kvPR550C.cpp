@@ -19,11 +19,8 @@ namespace talvo {
 
 namespace {
 
-using dataset::DataSetEvent;
-
 const QString kConsumptionNotLaunched = QStringLiteral("O.P. NO LANZADA");
 const QString kConsumptionNotConfirmed = QStringLiteral("O.P No confirmada para la Preparación");
-const QString kConsumptionRestricted = QStringLiteral("Acceso Restringido a esta O.P.");
 const QString kConsumptionNoRight = QStringLiteral("No tiene permiso para realizar esta acción");
 const QString kConsumptionNoBarcode = QStringLiteral("No existe ningun Producto con el Código de Barras: %s");
 
@@ -61,33 +58,18 @@ QString ProductTypeFilterText(const QString &types)
 
 TProductionConsumption::TProductionConsumption(
     QObject *owner, TdcOrdenesProduccionCab *header, const TProductionRights &rights)
-    : QObject(owner)
-    , m_header(header)
-    , m_rights(rights)
+    : TProductionLines(
+        owner, header, rights,
+        [header, &rights](QObject *self) {
+            return TdcOrdenesProduccionCon::CreateWithRights(
+                self, QStringLiteral("OrdenesProduccionCon"), header->Connection(), header->Context(), rights);
+        },
+        QStringLiteral("ProductosConsumo"))
 {
-    m_lines = TdcOrdenesProduccionCon::CreateWithRights(
-        this, QStringLiteral("OrdenesProduccionCon"), header->Connection(), header->Context(), rights);
-    m_products = header->CreateCompanion<TdcProductos>(this, QStringLiteral("ProductosConsumo"));
-    m_stock = new TkvStock(this, header->Connection(), header->Company());
-    m_period = new TkvPeriodoProtegidoAlmacen2(this, header->Connection());
-    m_lines->SetMasterDataSet(header->DataSet());
-    // A header re-posted for a line change (of this grid or another one on
-    // the same header, which marks the header meanwhile) keeps the lines.
-    m_lines->OnMasterChange = [this](TfwDataComponent &) {
-        if (!m_reposting && !m_lines->Reposting() && m_header->DataSet()->Tag() != 1)
-            SelectLines();
-    };
     installEvents();
 }
 
 TProductionConsumption::~TProductionConsumption() = default;
-
-TkvBuscarPorEAN *TProductionConsumption::barcodes()
-{
-    if (!m_barcodes)
-        m_barcodes = new TkvBuscarPorEAN(this, m_lines->Connection(), m_lines->Company());
-    return m_barcodes;
-}
 
 TkvExisteVariante *TProductionConsumption::variants()
 {
@@ -100,15 +82,9 @@ TkvExisteVariante *TProductionConsumption::variants()
 
 void TProductionConsumption::SelectLines()
 {
-    dataset::DataSet *ds = m_lines->DataSet();
-    if (!m_header->Active())
+    if (!selectOrderLines())
         return;
-    const bool hidden = m_header->AccesoRestringido->AsInteger() == 1 && !m_rights.AccesoAreasRestingidas;
-    const QString numero = hidden ? QStringLiteral("  ") : m_header->Numero->AsString();
-    m_lines->SelectWhere(
-        m_lines->Company(), QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
-    if (hidden)
-        Tell(Ask, kConsumptionRestricted, TfwRuleLook::Information);
+    dataset::DataSet *ds = m_lines->DataSet();
     QString filter;
     if (!m_rights.AccesoAreasRestingidas)
         filter = QStringLiteral("AccesoRestringido<>1");
@@ -141,43 +117,16 @@ void TProductionConsumption::checkPeriod(const QDateTime &fecha)
         m_period->Check(m_lines->Company(), fecha.date());
 }
 
-void TProductionConsumption::repostHeader()
-{
-    const QScopedValueRollback<bool> reposting(m_reposting, true);
-    m_lines->RepostMaster();
-}
-
 void TProductionConsumption::rememberLine()
 {
-    TdcOrdenesProduccionCon &l = *m_lines;
-    m_stock->SetPrevious(l.Producto->AsString(), l.Almacen->AsString(), l.NumeroSerie->AsString(),
-        l.Atributo1->AsString(), l.Atributo2->AsString(), l.Atributo3->AsString(), l.FechaCaducidad->AsDate(),
-        consumptionValue(l.CantConsumida));
+    rememberStock(consumptionValue(m_lines->CantConsumida));
 }
 
 // ---- data-set events
 
 void TProductionConsumption::installEvents()
 {
-    dataset::DataSet *ds = m_lines->DataSet();
-    ds->setEvent(DataSetEvent::BeforeInsert, [this](dataset::DataSet &) { beforeInsert(); });
-    m_lines->OnNewRecord = [this](TfwDataComponent &) { newRecord(); };
-    ds->setEvent(DataSetEvent::AfterInsert, [this](dataset::DataSet &) { m_stock->ClearPrevious(); });
-    ds->setEvent(DataSetEvent::BeforeEdit, [this](dataset::DataSet &) { beforeEdit(); });
-    ds->setEvent(DataSetEvent::AfterEdit, [this](dataset::DataSet &) { afterEdit(); });
-    ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) { beforeDelete(); });
-    ds->setEvent(DataSetEvent::BeforePost, [this](dataset::DataSet &) { beforePost(); });
-
     TdcOrdenesProduccionCon &l = *m_lines;
-    l.Producto->OnSetText = [this](dataset::Field &, const QString &text) { EnterProductText(text); };
-    l.Producto->OnValidate = [this](dataset::Field &field) {
-        if (consumptionBlank(&field))
-            return;
-        m_products->SelectByPKOrRaise(field.AsString());
-        m_products->CheckUseInDocument();
-    };
-    l.Producto->OnChange = [this](dataset::Field &) { productChanged(); };
-    l.Almacen->OnValidate = [this](dataset::Field &field) { m_stock->CheckWarehouseActive(field.AsString(), true); };
     l.CantConsumida->OnChange = [this](dataset::Field &) { quantityChanged(); };
     l.EnvasesConsumidos->OnChange = [this](dataset::Field &) { packagesChanged(); };
     l.CantPorEnvase->OnValidate = [](dataset::Field &field) {
@@ -379,17 +328,6 @@ void TProductionConsumption::ApplyWarehouse(const QString &almacen)
 
 // ---- commands
 
-void TProductionConsumption::walkLines(const std::function<void()> &step)
-{
-    m_lines->DisableControls();
-    struct Enable {
-        TdcOrdenesProduccionCon *lines;
-        ~Enable() { lines->EnableControls(); }
-    } enable {m_lines};
-    for (m_lines->First(); !m_lines->Eof(); m_lines->Next())
-        step();
-}
-
 void TProductionConsumption::AssignLine()
 {
     CheckEditable();
@@ -534,14 +472,7 @@ QStringList TProductionConsumption::PreparationLockedFields()
 
 void TProductionConsumption::SetPreparationMode(bool value)
 {
-    m_preparation = value;
-    if (!value)
-        return;
-    for (const QString &name : PreparationLockedFields())
-        if (TfwFieldAnnex *annex = FieldAnnexOf(m_lines->DataSet()->FindField(name)))
-            annex->EditRestriction = TfwEditRestriction::Never;
-    if (Windows.PreparationModeOn)
-        Windows.PreparationModeOn();
+    setPreparation(value, PreparationLockedFields(), Windows.PreparationModeOn);
 }
 
 void TProductionConsumption::ImportFromReader(const QString &warehouse, const QList<TReaderConsumptionRow> &rows)

@@ -8,9 +8,7 @@
 
 #include <functional>
 
-#include "framework/data/fwRuleNotes.h"
-#include "manufacturing/ProductionOrderCard.h"
-#include "manufacturing/dmProduccion.h"
+#include "manufacturing/ProductionLines.h"
 #include "platform/core/Currency.h"
 
 // The consumption lines of a production order: what the shop floor took from
@@ -18,10 +16,6 @@
 // change is checked against the order's state and the stock.
 namespace talvo {
 
-class TdcProductos;
-class TkvStock;
-class TkvPeriodoProtegidoAlmacen2;
-class TkvBuscarPorEAN;
 class TkvExisteVariante;
 
 // One row read from a barcode reader, as the reader import groups them.
@@ -53,21 +47,13 @@ struct TProductionConsumptionWindows {
 };
 
 // The consumption lines of the header's order, on the header's connection,
-// for the header's company.
-class TProductionConsumption : public QObject, public IpcProductionConsumption {
+// for the header's company. Ask is put the stock shortage too.
+class TProductionConsumption : public TProductionLines<TdcOrdenesProduccionCon>, public IpcProductionConsumption {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TProductionConsumption)
 public:
     TProductionConsumption(QObject *owner, TdcOrdenesProduccionCab *header, const TProductionRights &rights);
     ~TProductionConsumption() override;
-
-    TdcOrdenesProduccionCab *Header() const { return m_header; }
-    TdcOrdenesProduccionCon *Lines() const { return m_lines; }
-    const TProductionRights &Rights() const { return m_rights; }
-
-    // Puts the questions and warnings (the stock shortage included) to the
-    // user; without one warnings pass and questions stop.
-    TfwAsk Ask;
 
     // Product types shown, "|"-separated (empty: all), taken at the next
     // selection.
@@ -79,7 +65,7 @@ public:
     QString LocateProduct;
 
     // Selects the lines of the header's order and filters them.
-    void SelectLines();
+    void SelectLines() override;
     // Refuses a change of the lines of an order not launched, or not yet
     // confirmed for preparation in preparation mode.
     void CheckEditable() const;
@@ -106,12 +92,11 @@ public:
     void SetProductTypeFilter(const QString &types) override { ProductTypeFilter = types; }
     void SetWarehouseFilter(const QString &filter) override { WarehouseFilter = filter; }
     void SetLocateProduct(const QString &code) override { LocateProduct = code; }
-    bool PreparationMode() const { return m_preparation; }
     // The fields the user may not change in preparation mode.
     static QStringList PreparationLockedFields();
 
     // A product code, a barcode or a reader's scan typed into Producto.
-    void EnterProductText(const QString &text);
+    void EnterProductText(const QString &text) override;
     // The batch picked for the current line.
     void ApplyBatch(const QString &lote, const QDate &fechaCaducidad);
     // Writes the reader's rows into the lines of `warehouse`: a free line of
@@ -130,39 +115,23 @@ public:
 
 private:
     void installEvents();
-    void beforeInsert();
-    void newRecord();
-    void beforeEdit();
-    void afterEdit();
-    void beforeDelete();
-    void beforePost();
-    void repostHeader();
+    void beforeInsert() override;
+    void newRecord() override;
+    void beforeEdit() override;
+    void afterEdit() override;
+    void beforeDelete() override;
+    void beforePost() override;
     void checkPeriod(const QDateTime &fecha);
     void rememberLine();
-    void productChanged();
+    void productChanged() override;
     void quantityChanged();
     void packagesChanged();
-    void walkLines(const std::function<void()> &step);
-    TkvBuscarPorEAN *barcodes();
     TkvExisteVariante *variants();
 
-    TdcOrdenesProduccionCab *m_header = nullptr;
-    TdcOrdenesProduccionCon *m_lines = nullptr;
-    TdcProductos *m_products = nullptr;
-    TkvStock *m_stock = nullptr;
-    TkvPeriodoProtegidoAlmacen2 *m_period = nullptr;
-    TkvBuscarPorEAN *m_barcodes = nullptr;
     TkvExisteVariante *m_variants = nullptr;
-    TProductionRights m_rights;
-    int m_nextLine = 0;
-    bool m_preparation = false;
-    bool m_bulk = false;
     bool m_inserting = false;
     bool m_aligning = false;
-    bool m_reposting = false;
-    bool m_quantityRule = false;
     bool m_transferRule = false;
-    bool m_writingBarcode = false;
 };
 
 } // namespace talvo

@@ -15,8 +15,6 @@ namespace talvo {
 
 namespace {
 
-using dataset::DataSetEvent;
-
 Currency outputValue(const TfwBCDField *field)
 {
     return field->IsNull() ? Currency() : field->AsCurrency();
@@ -30,43 +28,22 @@ bool outputBlank(const dataset::Field *field)
 } // namespace
 
 TProductionOutput::TProductionOutput(QObject *owner, TdcOrdenesProduccionCab *header, const TProductionRights &rights)
-    : QObject(owner)
-    , m_header(header)
-    , m_rights(rights)
+    : TProductionLines(
+        owner, header, rights,
+        [header](QObject *self) {
+            return header->CreateCompanion<TdcOrdenesProduccionEnt>(self, QStringLiteral("OrdenesProduccionEnt"));
+        },
+        QStringLiteral("ProductosResultado"))
 {
-    m_lines = header->CreateCompanion<TdcOrdenesProduccionEnt>(this, QStringLiteral("OrdenesProduccionEnt"));
-    m_products = header->CreateCompanion<TdcProductos>(this, QStringLiteral("ProductosResultado"));
-    m_stock = new TkvStock(this, header->Connection(), header->Company());
-    m_period = new TkvPeriodoProtegidoAlmacen2(this, header->Connection());
-    m_lines->SetMasterDataSet(header->DataSet());
-    // A header re-posted for a line change (of this grid or another one on
-    // the same header, which marks the header meanwhile) keeps the lines.
-    m_lines->OnMasterChange = [this](TfwDataComponent &) {
-        if (!m_reposting && !m_lines->Reposting() && m_header->DataSet()->Tag() != 1)
-            SelectLines();
-    };
     installEvents();
 }
 
 TProductionOutput::~TProductionOutput() = default;
 
-TkvBuscarPorEAN *TProductionOutput::barcodes()
-{
-    if (!m_barcodes)
-        m_barcodes = new TkvBuscarPorEAN(this, m_lines->Connection(), m_lines->Company());
-    return m_barcodes;
-}
-
 void TProductionOutput::SelectLines()
 {
-    if (!m_header->Active())
+    if (!selectOrderLines())
         return;
-    const bool hidden = m_header->AccesoRestringido->AsInteger() == 1 && !m_rights.AccesoAreasRestingidas;
-    const QString numero = hidden ? QStringLiteral("  ") : m_header->Numero->AsString();
-    m_lines->SelectWhere(
-        m_lines->Company(), QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
-    if (hidden)
-        Tell(Ask, QStringLiteral("Acceso Restringido a esta O.P."), TfwRuleLook::Information);
     dataset::DataSet *ds = m_lines->DataSet();
     ds->setFiltered(false);
     if (!m_rights.AccesoAreasRestingidas) {
@@ -83,36 +60,11 @@ void TProductionOutput::CheckLaunched() const
         RaiseStop(QStringLiteral("O.P. NO LANZADA"));
 }
 
-void TProductionOutput::repostHeader()
-{
-    const QScopedValueRollback<bool> reposting(m_reposting, true);
-    m_lines->RepostMaster();
-}
-
 // ---- data-set events
 
 void TProductionOutput::installEvents()
 {
-    dataset::DataSet *ds = m_lines->DataSet();
-    ds->setEvent(DataSetEvent::BeforeInsert, [this](dataset::DataSet &) { beforeInsert(); });
-    m_lines->OnNewRecord = [this](TfwDataComponent &) { newRecord(); };
-    ds->setEvent(DataSetEvent::AfterInsert, [this](dataset::DataSet &) { m_stock->ClearPrevious(); });
-    ds->setEvent(DataSetEvent::BeforeEdit, [this](dataset::DataSet &) { beforeEdit(); });
-    ds->setEvent(DataSetEvent::AfterEdit, [this](dataset::DataSet &) { afterEdit(); });
-    ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) { beforeDelete(); });
-    ds->setEvent(DataSetEvent::BeforePost, [this](dataset::DataSet &) { beforePost(); });
-
     TdcOrdenesProduccionEnt &l = *m_lines;
-    l.Producto->OnSetText = [this](dataset::Field &, const QString &text) { EnterProductText(text); };
-    l.Producto->OnValidate = [this](dataset::Field &field) {
-        if (outputBlank(&field))
-            return;
-        m_products->SelectByPKOrRaise(field.AsString());
-        m_products->CheckUseInDocument();
-    };
-    l.Producto->OnChange = [this](dataset::Field &) { productChanged(); };
-    l.Almacen->OnValidate = [this](dataset::Field &field) { m_stock->CheckWarehouseActive(field.AsString(), true); };
-
     // The quantity rules: while one runs the others leave the fields alone.
     const auto guarded = [this](const std::function<void()> &rule) {
         return [this, rule](dataset::Field &) {
@@ -200,9 +152,7 @@ void TProductionOutput::afterEdit()
         if (l.PorcToleranciaMax->AsFloat() == 0)
             l.PorcToleranciaMax->setValue(m_products->RechazoToleranciaMax->Value());
     }
-    m_stock->SetPrevious(l.Producto->AsString(), l.Almacen->AsString(), l.NumeroSerie->AsString(),
-        l.Atributo1->AsString(), l.Atributo2->AsString(), l.Atributo3->AsString(), l.FechaCaducidad->AsDate(),
-        Currency() - outputValue(l.Cantidad));
+    rememberStock(Currency() - outputValue(l.Cantidad));
 }
 
 void TProductionOutput::beforeDelete()
@@ -296,13 +246,7 @@ void TProductionOutput::UpdateRejection()
 void TProductionOutput::walkLines(const std::function<void()> &step)
 {
     const QScopedValueRollback<bool> bulk(m_bulk, true);
-    m_lines->DisableControls();
-    struct Enable {
-        TdcOrdenesProduccionEnt *lines;
-        ~Enable() { lines->EnableControls(); }
-    } enable {m_lines};
-    for (m_lines->First(); !m_lines->Eof(); m_lines->Next())
-        step();
+    TProductionLines::walkLines(step);
 }
 
 void TProductionOutput::AssignAll()
@@ -402,14 +346,7 @@ QStringList TProductionOutput::PreparationLockedFields()
 
 void TProductionOutput::SetPreparationMode(bool value)
 {
-    m_preparation = value;
-    if (!value)
-        return;
-    for (const QString &name : PreparationLockedFields())
-        if (TfwFieldAnnex *annex = FieldAnnexOf(m_lines->DataSet()->FindField(name)))
-            annex->EditRestriction = TfwEditRestriction::Never;
-    if (PreparationModeOn)
-        PreparationModeOn();
+    setPreparation(value, PreparationLockedFields(), PreparationModeOn);
 }
 
 } // namespace talvo

@@ -12,6 +12,7 @@
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/TaxIdVerification.h"
+#include "masterdata/CounterNumbering.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmConta.h"
 #include "masterdata/dmProductos.h"
@@ -83,27 +84,8 @@ TPurchaseNoteDocument::TPurchaseNoteDocument(
 
 TfwNumbering TPurchaseNoteDocument::numbering()
 {
-    TfwNumbering numbering;
-    numbering.TakenWhen = TfwNumbering::When::OnFirstLine;
-    numbering.KeepsNumber = true;
-    numbering.Check = [this](int series, const QDate &) {
-        TfwRuleNotes notes;
-        if (series == 0)
-            notes.Refuse(FieldErrorText(
-                m_controller.Cab->Serie, QStringLiteral("No puede quedarse sin rellenar."), m_controller.Cab->Numero));
-        return notes;
-    };
-    numbering.Take = [this](int series, const QDate &date) {
-        TfwHourglass hourglass;
-        QString number;
-        m_controller.Contadores()->NextNumber(
-            ccAlbaranCompras, series, date, false, QString(), Context().Company, number);
-        return number;
-    };
-    numbering.GiveBack = [this](int series, const QDate &date, const QString &text) {
-        return m_controller.Contadores()->UndoLastNumber(ccAlbaranCompras, series, date, text, Context().Company);
-    };
-    return numbering;
+    return CounterNumbering(
+        *this, [this] { return m_controller.Contadores(); }, [] { return int(ccAlbaranCompras); });
 }
 
 bool TPurchaseNoteDocument::HoldHeaderRepost() const

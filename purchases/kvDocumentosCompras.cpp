@@ -10,6 +10,7 @@
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/CounterNumbering.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmConta.h"
 #include "masterdata/dmProductos.h"
@@ -87,28 +88,9 @@ TPurchaseQuoteOrderDocument::TPurchaseQuoteOrderDocument(
 
 TfwNumbering TPurchaseQuoteOrderDocument::numbering()
 {
-    TfwNumbering numbering;
-    numbering.TakenWhen = TfwNumbering::When::OnFirstLine;
-    numbering.KeepsNumber = true;
-    numbering.Check = [this](int series, const QDate &) {
-        TfwRuleNotes notes;
-        if (series == 0)
-            notes.Refuse(FieldErrorText(m_controller.Header->Serie, QStringLiteral("No puede quedarse sin rellenar."),
-                m_controller.Header->Numero));
-        return notes;
-    };
-    numbering.Take = [this](int series, const QDate &date) {
-        TfwHourglass hourglass;
-        QString number;
-        m_controller.Contadores()->NextNumber(
-            m_controller.CounterCode(), series, date, false, QString(), Context().Company, number);
-        return number;
-    };
-    numbering.GiveBack = [this](int series, const QDate &date, const QString &text) {
-        return m_controller.Contadores()->UndoLastNumber(
-            m_controller.CounterCode(), series, date, text, Context().Company);
-    };
-    return numbering;
+    // The counter follows the document's kind (quote or order).
+    return CounterNumbering(
+        *this, [this] { return m_controller.Contadores(); }, [this] { return int(m_controller.CounterCode()); });
 }
 
 bool TPurchaseQuoteOrderDocument::HoldHeaderRepost() const

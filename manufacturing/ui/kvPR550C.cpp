@@ -28,23 +28,14 @@ const QString kLinesTable = QStringLiteral("OrdenesProduccionCon");
 } // namespace
 
 TkvPR550C::TkvPR550C(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleFormGrid(owner, embedded, master)
+    : TkvProductionLinesWindow(owner, embedded, master)
 {
 }
 
 void TkvPR550C::mfOnCreate()
 {
     TfwModuleFormGrid::mfOnCreate();
-    if (auto *given = qobject_cast<TdcOrdenesProduccionCab *>(Link()->Master.data())) {
-        m_header = given;
-        m_shared = true;
-        SetSharedMaster(true);
-    } else {
-        auto *connection = new TfwConnection(this);
-        connection->Open();
-        m_header = TfwDataComponent::Create<TdcOrdenesProduccionCab>(
-            this, QStringLiteral("OrdenesProduccionCab"), connection, SessionContext());
-    }
+    openHeader();
     m_rules = new TProductionConsumption(this, m_header, TProductionRights::OfSession());
     m_rules->Ask = WindowAsk();
     m_rules->Windows = {.ImportFromReader = [this] { ImportFromReader(); },
@@ -56,16 +47,10 @@ void TkvPR550C::mfOnCreate()
         .ShowExplorer = [this] { ShowExplorer(); },
         .ShowProductCard = [this] { ShowProductCard(); },
         .PreparationModeOn = [this] { lockForPreparation(); }};
-    SetModuleCaption(QStringLiteral("Consumo"));
-    SetDefaultColumns(
+    showLines(QStringLiteral("Consumo"),
         QStringLiteral("Producto;Descripcion;Almacen;CantNecesaria;CantConsumida;Fecha;NumeroSerie;FechaCaducidad;"
-                       "Comentario;"));
-    DataSets()->Add(m_header->DataSet());
-    DataSets()->Add(m_rules->Lines()->DataSet());
-    SetMainDataSet(m_header->DataSet());
-    SetGridDataSet(m_rules->Lines()->DataSet());
-    SetGridMode(0);
-    SetEditMode(0);
+                       "Comentario;"),
+        m_rules->Lines()->DataSet());
     if (GridPanel() && GridPanel()->ViewBar())
         GridPanel()->ViewBar()->hide();
     buildMenus();
@@ -113,26 +98,14 @@ void TkvPR550C::buildMenus()
     item(QStringLiteral("Histórico"), &TkvPR550C::ShowHistory);
     if (TfwFieldAnnex *annex = FieldAnnexOf(lines->Producto))
         annex->PopupMenu = popup;
-    for (dataset::Field *field : std::initializer_list<dataset::Field *> {lines->NumeroSerie, lines->FechaCaducidad})
-        if (TfwFieldAnnex *annex = FieldAnnexOf(field))
-            annex->OnButtonClick = [this](TfwFieldAnnex &) { PickBatch(); };
+    pickBatchFrom(lines->NumeroSerie, lines->FechaCaducidad);
     if (TfwFieldAnnex *annex = FieldAnnexOf(lines->NumeroTraspaso))
         annex->OnButtonClick = [this](TfwFieldAnnex &) { ShowTransfer(); };
 }
 
-void TkvPR550C::LoadData()
+void TkvPR550C::selectLines()
 {
-    TfwModuleFormGrid::LoadData();
-    if (!m_shared)
-        m_header->SelectByPK(FirstKeyValue(Link()->KeyValue));
-    if (m_header->Active())
-        m_rules->SelectLines();
-}
-
-void TkvPR550C::NavigateRecord(int direction)
-{
-    if (!m_header->Navigate(direction))
-        WarningBeep();
+    m_rules->SelectLines();
 }
 
 void TkvPR550C::AssignLine()

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "framework/forms/ui/fwModuleFormGrid.h"
+#include "manufacturing/ui/ProductionLinesWindow.h"
 
 // "Consumo": the consumption lines of a production order, embedded in the
 // order's card and in the shop-floor windows.
 namespace talvo {
-class TdcOrdenesProduccionCab;
 class TProductionConsumption;
 } // namespace talvo
 
 namespace talvo::manufacturing {
 
-class TkvPR550C : public TfwModuleFormGrid {
+class TkvPR550C : public TkvProductionLinesWindow {
     Q_OBJECT
 public:
     explicit TkvPR550C(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
@@ -35,23 +34,20 @@ public:
     void ShowProductCard();
     void ShowComponents();
     void ShowHistory();
-    void PickBatch();
+    void PickBatch() override;
     void PickWarehouse();
     void ShowTransfer();
 
 protected:
     void mfOnCreate() override;
-    void LoadData() override;
-    void NavigateRecord(int direction) override;
+    void selectLines() override;
 
 private:
     void buildMenus();
     void lockForPreparation();
     void openForLine(const QString &className, const QVariant &key, bool modal);
 
-    TdcOrdenesProduccionCab *m_header = nullptr;
     TProductionConsumption *m_rules = nullptr;
-    bool m_shared = false;
 };
 
 } // namespace talvo::manufacturing

@@ -18,23 +18,14 @@
 namespace talvo::manufacturing {
 
 TkvPR550E::TkvPR550E(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleFormGrid(owner, embedded, master)
+    : TkvProductionLinesWindow(owner, embedded, master)
 {
 }
 
 void TkvPR550E::mfOnCreate()
 {
     TfwModuleFormGrid::mfOnCreate();
-    if (auto *given = qobject_cast<TdcOrdenesProduccionCab *>(Link()->Master.data())) {
-        m_header = given;
-        m_shared = true;
-        SetSharedMaster(true);
-    } else {
-        auto *connection = new TfwConnection(this);
-        connection->Open();
-        m_header = TfwDataComponent::Create<TdcOrdenesProduccionCab>(
-            this, QStringLiteral("OrdenesProduccionCab"), connection, SessionContext());
-    }
+    openHeader();
     m_rules = new TProductionOutput(this, m_header, TProductionRights::OfSession());
     m_rules->Ask = WindowAsk();
     m_rules->PalletsWindow = [this] { ShowPallets(); };
@@ -42,37 +33,18 @@ void TkvPR550E::mfOnCreate()
         if (GridPanel())
             GridPanel()->AllowColumns = m_rules->Rights().AccesoAreasRestingidas;
     };
-    SetModuleCaption(QStringLiteral("Resultado"));
-    SetDefaultColumns(QStringLiteral("Cantidad;CantidadRechazo;Fecha;Almacen;Comentario;Precio;"));
-    DataSets()->Add(m_header->DataSet());
-    DataSets()->Add(m_rules->Lines()->DataSet());
-    SetMainDataSet(m_header->DataSet());
-    SetGridDataSet(m_rules->Lines()->DataSet());
-    SetGridMode(0);
-    SetEditMode(0);
+    showLines(QStringLiteral("Resultado"), QStringLiteral("Cantidad;CantidadRechazo;Fecha;Almacen;Comentario;Precio;"),
+        m_rules->Lines()->DataSet());
 
     QMenu *menu = AddMenu(QStringLiteral("Resultado"), QStringLiteral("MenuResultado"));
     AddAction(QStringLiteral("Palets"), menu, 0, -1, QStringLiteral("actPalets"), QString(),
         [this](QAction *) { ShowPallets(); });
-    TdcOrdenesProduccionEnt *lines = m_rules->Lines();
-    for (dataset::Field *field : std::initializer_list<dataset::Field *> {lines->NumeroSerie, lines->FechaCaducidad})
-        if (TfwFieldAnnex *annex = FieldAnnexOf(field))
-            annex->OnButtonClick = [this](TfwFieldAnnex &) { PickBatch(); };
+    pickBatchFrom(m_rules->Lines()->NumeroSerie, m_rules->Lines()->FechaCaducidad);
 }
 
-void TkvPR550E::LoadData()
+void TkvPR550E::selectLines()
 {
-    TfwModuleFormGrid::LoadData();
-    if (!m_shared)
-        m_header->SelectByPK(FirstKeyValue(Link()->KeyValue));
-    if (m_header->Active())
-        m_rules->SelectLines();
-}
-
-void TkvPR550E::NavigateRecord(int direction)
-{
-    if (!m_header->Navigate(direction))
-        WarningBeep();
+    m_rules->SelectLines();
 }
 
 void TkvPR550E::AssignAll()

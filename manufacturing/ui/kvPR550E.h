@@ -1,17 +1,16 @@
 #pragma once
 
-#include "framework/forms/ui/fwModuleFormGrid.h"
+#include "manufacturing/ui/ProductionLinesWindow.h"
 
 // "Resultado": the output lines of a production order, embedded in the
 // order's card and in the palletisation window.
 namespace talvo {
-class TdcOrdenesProduccionCab;
 class TProductionOutput;
 } // namespace talvo
 
 namespace talvo::manufacturing {
 
-class TkvPR550E : public TfwModuleFormGrid {
+class TkvPR550E : public TkvProductionLinesWindow {
     Q_OBJECT
 public:
     explicit TkvPR550E(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
@@ -26,18 +25,15 @@ public:
     void ShowPallets();
     void SetPreparationMode(bool value);
     void UpdateRejection();
-    void PickBatch();
+    void PickBatch() override;
     void GridDblClick() override;
 
 protected:
     void mfOnCreate() override;
-    void LoadData() override;
-    void NavigateRecord(int direction) override;
+    void selectLines() override;
 
 private:
-    TdcOrdenesProduccionCab *m_header = nullptr;
     TProductionOutput *m_rules = nullptr;
-    bool m_shared = false;
 };
 
 } // namespace talvo::manufacturing

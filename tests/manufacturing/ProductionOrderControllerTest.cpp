@@ -218,6 +218,27 @@ TEST_F(ProductionOrderControllerTest, ANewOrderTakesItsCentresSeriesAndCounter20
     cab().Cancel();
 }
 
+TEST_F(ProductionOrderControllerTest, ANewOrderWithoutASeriesIsRefusedOnItsSeriesAndTakesNoNumber)
+{
+    m_poc->LoadOrder(QStringLiteral("NONE"));
+    cab().Append();
+    cab().CodConjunto->setAsString(QStringLiteral("KIT"));
+    cab().Cantidad->setAsString(QStringLiteral("5"));
+    cab().Serie->setAsInteger(0);
+    const QString expected = cab().Serie->DisplayName() + QStringLiteral(": No puede quedarse sin rellenar. (")
+        + cab().Numero->DisplayLabel() + QStringLiteral(": ") + cab().Numero->Text() + u')';
+    try {
+        cab().Post();
+        FAIL() << "posted without a series";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(expected)) << e.what();
+    }
+    EXPECT_EQ(cab().State(), dataset::DataSetState::Insert);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Contadores")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM OrdenesProduccionCab")), QStringLiteral("0"));
+    cab().Cancel();
+}
+
 TEST_F(ProductionOrderControllerTest, ATypedNumberMovesToThatOrderOrSaysItDoesNotExist)
 {
     test::writeProductionOrder(*s_db, {.number = "OP0001"});

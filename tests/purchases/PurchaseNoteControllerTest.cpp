@@ -114,12 +114,14 @@ TEST_F(PurchaseNoteControllerTest, SeriesZeroIsRefusedOnPostWithTheRequiredText)
     c->Cab->OpenAndAppend();
     c->Cab->Fecha->setAsDateTime(QDateTime(QDate(2024, 3, 1), QTime()));
     c->Cab->Serie->setAsInteger(0);
+    // The refusal names the series and the note's number beside it.
+    const QString expected = c->Cab->Serie->DisplayName() + QStringLiteral(": No puede quedarse sin rellenar. (")
+        + c->Cab->Numero->DisplayLabel() + QStringLiteral(": ") + c->Cab->Numero->Text() + u')';
     try {
         c->Cab->Post();
         FAIL() << "posted without a series";
     } catch (const std::exception &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("No puede quedarse sin rellenar.")))
-            << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(expected)) << e.what();
     }
     EXPECT_EQ(c->Cab->State(), DataSetState::Insert);
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Contadores")), 0);

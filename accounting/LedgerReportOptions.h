@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// What the ledger reports do alike with their options.
+namespace talvo {
+
+class TfwInputFields;
+
+// The option value a chooser window hands back: the text, or the "|"-joined
+// codes of several chosen rows; null when it gave none.
+QVariant ChosenOptionValue(const QVariant &result);
+// The day of a date option (a date-time option's date); null when unset.
+QDate ReportOptionDate(const TfwInputFields &options, const QString &name);
+// Sets the option `name` when the report has one of that name.
+void SetReportOption(TfwInputFields &options, const QString &name, const QVariant &value);
+// The months window (TkvLDGMesesForm) opened on `current`: the range it
+// hands back becomes the option "Mes"; nothing changes when it gives none.
+void ChooseReportMonths(TfwInputFields &options, const QString &current);
+
+} // namespace talvo
