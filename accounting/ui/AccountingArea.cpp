@@ -22,6 +22,8 @@
 #include "accounting/ui/kvLDG542.h"
 #include "accounting/ui/kvLDG542D.h"
 #include "accounting/ui/kvLDG544.h"
+#include "accounting/ui/kvLDG516.h"
+#include "accounting/ui/kvLDG516B.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
@@ -60,6 +62,9 @@ void RegisterArea()
     RegisterFormulaDetailWindow();
     // The statement generator, its structure editor and the two printouts.
     RegisterStatementGeneratorWindows();
+    // Fixed assets: the card, its finder, the schedule, the batch and the inventory.
+    RegisterAssetCard();
+    RegisterAssetSearch();
 }
 
 } // namespace talvo::accounting
