@@ -23,7 +23,10 @@
 #include "accounting/ui/kvLDG542D.h"
 #include "accounting/ui/kvLDG544.h"
 #include "accounting/ui/kvLDG516.h"
+#include "accounting/ui/kvLDG516A.h"
 #include "accounting/ui/kvLDG516B.h"
+#include "accounting/ui/kvLDG516C.h"
+#include "accounting/ui/kvLDG516I.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
@@ -65,6 +68,9 @@ void RegisterArea()
     // Fixed assets: the card, its finder, the schedule, the batch and the inventory.
     RegisterAssetCard();
     RegisterAssetSearch();
+    RegisterAssetScheduleWindow();
+    RegisterAssetAmortisationWindow();
+    RegisterAssetInventoryWindow();
 }
 
 } // namespace talvo::accounting

@@ -6,6 +6,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwModuleOpener.h"
 
