@@ -17,7 +17,8 @@ TLDGAmortizacionInmovilizado::TLDGAmortizacionInmovilizado(
     : QObject(owner)
     , m_connection(connection)
 {
-    m_assets = TfwDataComponent::Create<TdcLDGInmovilizado>(this, QStringLiteral("AmortizarInmovilizado"), connection, context);
+    m_assets = TfwDataComponent::Create<TdcLDGInmovilizado>(
+        this, QStringLiteral("AmortizarInmovilizado"), connection, context);
     m_schedule = new TLDGCuadroAmortizacion(this);
     m_entry = new TAsientoInmovilizado(this, connection);
     m_entries = CreatePostedEntriesList(this);
@@ -79,14 +80,15 @@ bool TLDGAmortizacionInmovilizado::postAll(const QList<int> &codes)
         } catch (const EAbort &) {
             return false;
         } catch (const std::exception &) {
-            Tell(Ask, QStringLiteral("Error creando el asiento de: ") + QString::number(code) + QStringLiteral(" - ")
-                    + name,
+            Tell(Ask,
+                QStringLiteral("Error creando el asiento de: ") + QString::number(code) + QStringLiteral(" - ") + name,
                 TfwRuleLook::Information);
             return false;
         }
         if (!written)
             return false;
-        AddPostedEntry(*m_entries, m_entry->Empresa(), m_entry->Ejercicio(), m_entry->Numero(), date.startOfDay(), name);
+        AddPostedEntry(
+            *m_entries, m_entry->Empresa(), m_entry->Ejercicio(), m_entry->Numero(), date.startOfDay(), name);
     }
     transaction.Commit();
     return true;

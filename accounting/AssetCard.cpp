@@ -107,7 +107,8 @@ int TAssetCard::NextCode()
 {
     TfwQuery query(nullptr);
     query.SetDBConnection(m_assets->Connection());
-    query.SetSQLText(QStringLiteral("SELECT MAX(Codigo) AS Ultimo FROM LDGInmovilizado WHERE Empresa = :PARAM_EMPRESA"));
+    query.SetSQLText(
+        QStringLiteral("SELECT MAX(Codigo) AS Ultimo FROM LDGInmovilizado WHERE Empresa = :PARAM_EMPRESA"));
     query.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_assets->Company());
     query.Open();
     const int last = query.IsEmpty() ? 0 : query.FieldByName(QStringLiteral("Ultimo"))->AsInteger();
@@ -270,7 +271,8 @@ void TAssetCard::CancelAmortization()
         return;
     if (m_assets->CALEstado->AsInteger() == 1) {
         Tell(m_context.ask,
-            QStringLiteral("Si desea volver a activar esta ficha de inmovilizado, deberá rellenar o cambiar los campos ")
+            QStringLiteral(
+                "Si desea volver a activar esta ficha de inmovilizado, deberá rellenar o cambiar los campos ")
                 + u'"' + m_assets->FechaAjuste->DisplayLabel() + u'"' + QStringLiteral(" y ") + u'"'
                 + m_assets->ValorAjuste->DisplayLabel() + u'"',
             TfwRuleLook::Information);

@@ -25,7 +25,8 @@ class TLDGSaldoActualSubCuenta;
 // and 2 a percentage 100 / years; methods 3 and 4 the base over the sum of
 // the years 1..years; methods 0 and 5 the base over the years. Rounded to
 // `decimals`; 0 for years below 1.
-Currency ProposedMethodAmount(int method, int years, const Currency &purchase, const Currency &adjustment, int decimals);
+Currency ProposedMethodAmount(
+    int method, int years, const Currency &purchase, const Currency &adjustment, int decimals);
 
 // The amortisation accounts of an asset account: "282." and "682." followed
 // by its characters from the fourth on (at most 12), expanded.

@@ -92,7 +92,7 @@ void TqrInventario::addColumns()
     figure("_SaldoCuentaDotacion", "Saldo Dotación", [this] { return balance("CuentaDotacion"); });
 
     for (const char *f : {"Codigo", "Nombre", "FechaCompra", "ValorCompra"})
-        DesignColumns()->Add(kInventoryAssets, QLatin1String(f));
+        DesignColumns()->Add(QLatin1String(f), kInventoryAssets);
     for (const char *name : {"_ImporteAmortizado", "_ImportePdteAmortizar", "_ImporteDotacion",
              "_SaldoCuentaInmovilizado", "_SaldoCuentaAcumulado", "_SaldoCuentaDotacion"}) {
         reports::TfwQueryReportCol *column = DesignColumns()->Add(QLatin1String(name));
@@ -135,22 +135,23 @@ void TqrInventario::DoBeforeGenerate(reports::TLineReport *)
     // January).
     m_month = m_date.date().month();
     if (m_years->SelectByPK(QVariantList {m_year})) {
-        const int month = CalcEntryMonth(1, m_date.date(), m_years->FechaApertura->AsDateTime().date(),
-            m_years->FechaCierre->AsDateTime().date());
+        const int month = CalcEntryMonth(
+            1, m_date.date(), m_years->FechaApertura->AsDateTime().date(), m_years->FechaCierre->AsDateTime().date());
         if (month >= 1 && month <= 12)
             m_month = month;
     }
 }
 
-QVariant TqrInventario::rowValue(const char *name) const
+dataset::Field *TqrInventario::rowField(const char *name) const
 {
     const TfwQueryCol *col = SelectColumns()->Find(kInventoryAssets, QLatin1String(name));
-    return col && col->Field() ? col->Field()->Value() : QVariant();
+    return col ? col->Field() : nullptr;
 }
 
 Currency TqrInventario::balance(const char *accountColumn) const
 {
-    const QString account = rowValue(accountColumn).toString().trimmed();
+    const dataset::Field *field = rowField(accountColumn);
+    const QString account = field ? field->AsString().trimmed() : QString();
     if (account.isEmpty())
         return Currency();
     TDebeHaber totals;
@@ -160,14 +161,22 @@ Currency TqrInventario::balance(const char *accountColumn) const
 
 void TqrInventario::FilterRecord(const QVariant &, bool &reject)
 {
-    const auto date = [this](const char *name) { return inventoryDate(rowValue(name)); };
-    const auto amount = [this](const char *name) {
-        const QVariant v = rowValue(name);
-        return v.isValid() && !v.isNull() ? Currency::parse(v.toString()) : Currency();
+    // A null column reads as 0 or no date.
+    const auto date = [this](const char *name) {
+        const dataset::Field *f = rowField(name);
+        return f ? f->AsDateTime().date() : QDate();
     };
-    Cuadro->Calculate(rowValue("Codigo").toInt(), rowValue("Metodo").toInt(), rowValue("Anyos").toInt(),
-        rowValue("Periodicidad").toInt(), date("FechaCompra"), date("FechaAjuste"), date("UltimaFechaAmort"),
-        amount("ValorCompra"), amount("ValorAjuste"), amount("ValorPendiente"), amount("MetodoImporte"));
+    const auto amount = [this](const char *name) {
+        const dataset::Field *f = rowField(name);
+        return f ? f->AsCurrency() : Currency();
+    };
+    const auto number = [this](const char *name) {
+        const dataset::Field *f = rowField(name);
+        return f ? f->AsInteger() : 0;
+    };
+    Cuadro->Calculate(number("Codigo"), number("Metodo"), number("Anyos"), number("Periodicidad"), date("FechaCompra"),
+        date("FechaAjuste"), date("UltimaFechaAmort"), amount("ValorCompra"), amount("ValorAjuste"),
+        amount("ValorPendiente"), amount("MetodoImporte"));
     Cuadro->AmountsAtDate(m_date, m_pending, m_accumulated, m_amortised);
     const int state = Option(QStringLiteral("Estado")).toInt();
     const bool pending = m_pending.raw() != 0;

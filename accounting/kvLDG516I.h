@@ -11,6 +11,10 @@
 // their three accounts.
 namespace talvo {
 
+namespace dataset {
+class Field;
+}
+
 class TdcLDGEjercicios;
 class TdcLDGInmovilizado;
 class TfwConnection;
@@ -47,7 +51,7 @@ public:
 private:
     void addOptions();
     void addColumns();
-    QVariant rowValue(const char *name) const;
+    dataset::Field *rowField(const char *name) const;
     Currency balance(const char *accountColumn) const;
 
     TLDGSaldoSubCuenta *m_balance = nullptr;

@@ -93,9 +93,8 @@ void TkvLDG516::hookFields()
         if (TfwFieldAnnex *annex = FieldAnnexOf(field)) {
             auto *menu = new QMenu(this);
             QAction *card = menu->addAction(QStringLiteral("Ficha"));
-            connect(card, &QAction::triggered, this, [this, field] { guarded([this, field] {
-                ShowAccount(field->AsString());
-            }); });
+            connect(card, &QAction::triggered, this,
+                [this, field] { guarded([this, field] { ShowAccount(field->AsString()); }); });
             QAction *statement = menu->addAction(QStringLiteral("Extracto"));
             connect(statement, &QAction::triggered, this,
                 [this, field] { guarded([this, field] { ShowStatement(field->AsString()); }); });

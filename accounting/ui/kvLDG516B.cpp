@@ -34,8 +34,8 @@ void TkvLDG516B::mfOnCreate()
     design->SetConnection(m_connection);
     RunMaker()->SetConnection(m_connection);
     if (design->Cols().Count() == 0) {
-        for (const char *f : {"Codigo", "Nombre", "Categoria", "FechaCompra", "ValorCompra", "ValorPendiente",
-                 "CuentaInmovilizado"})
+        for (const char *f :
+            {"Codigo", "Nombre", "Categoria", "FechaCompra", "ValorCompra", "ValorPendiente", "CuentaInmovilizado"})
             design->Cols().Add(kAssetSearch, QLatin1String(f));
         for (const char *f : {"Codigo", "Nombre", "Categoria", "FechaCompra", "CuentaInmovilizado"})
             design->Filters().Add(kAssetSearch, QLatin1String(f));

@@ -57,9 +57,8 @@ void TkvLDG516C::mfOnCreate()
                                  TGridDrawState) { drawCell(g, p, r, column); };
     m_assetSource = new dataset::DataSource(this);
     m_assetSource->setDataSet(m_asset->DataSet());
-    connect(m_assetSource, &dataset::DataSource::dataChange, this, [this](dataset::Field *) {
-        guarded([this] { Recalculate(); });
-    });
+    connect(m_assetSource, &dataset::DataSource::dataChange, this,
+        [this](dataset::Field *) { guarded([this] { Recalculate(); }); });
     QMenu *entry = AddMenu(QStringLiteral("Asiento"), QStringLiteral("AsientoItem"));
     AddAction(QStringLiteral("Generar Asiento"), entry, 0, -1, QStringLiteral("GenerarAsientoItem"), QString(),
         [this](QAction *) { GenerateEntry(); });
@@ -98,8 +97,8 @@ void TkvLDG516C::GenerateEntry()
         : QStringLiteral("¿Confirma la Repetición del Asiento de esta Amortización?");
     if (!ConfirmYes(question))
         return;
-    if (!m_entry->CreateEntry(*m_asset, m_schedule->CurrentCuota(), m_schedule->CurrentValorPendiente(),
-            m_schedule->CurrentFecha()))
+    if (!m_entry->CreateEntry(
+            *m_asset, m_schedule->CurrentCuota(), m_schedule->CurrentValorPendiente(), m_schedule->CurrentFecha()))
         return;
     // The asset's change recomputes the schedule; a repeated period leaves it as it was.
     Recalculate();

@@ -73,8 +73,10 @@ void TkvLDG520::BuildQuery()
             run->Cols().Add(kEntrySearchHeaders, QString::fromLatin1(f));
     if (!run->Cols().Find(kEntrySearchLines, QStringLiteral("Linea")))
         run->Cols().Add(kEntrySearchLines, QStringLiteral("Linea"));
-    run->Joins().Add(kEntrySearchHeaders, QStringLiteral("Ejercicio;Numero"), kEntrySearchLines, QStringLiteral("Ejercicio;Numero"), jtLeft);
-    run->Joins().Add(kEntrySearchLines, QStringLiteral("Cuenta"), kEntrySearchAccounts, QStringLiteral("Cuenta"), jtLeft);
+    run->Joins().Add(kEntrySearchHeaders, QStringLiteral("Ejercicio;Numero"), kEntrySearchLines,
+        QStringLiteral("Ejercicio;Numero"), jtLeft);
+    run->Joins().Add(
+        kEntrySearchLines, QStringLiteral("Cuenta"), kEntrySearchAccounts, QStringLiteral("Cuenta"), jtLeft);
     run->Order().AddCopiesOf(design->Order());
     run->Prepare();
     run->Open();

@@ -37,7 +37,8 @@ protected:
     }
     QStringList assetRows()
     {
-        return rows(QStringLiteral("SELECT Codigo, ValorPendiente, UltimaFechaAmort FROM LDGInmovilizado ORDER BY Codigo"));
+        return rows(
+            QStringLiteral("SELECT Codigo, ValorPendiente, UltimaFechaAmort FROM LDGInmovilizado ORDER BY Codigo"));
     }
     int entryCount() { return value(QStringLiteral("SELECT COUNT(*) FROM LDGAsientosCab")).toInt(); }
     static QStringList rows(const QString &sql)

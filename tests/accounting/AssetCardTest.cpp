@@ -30,11 +30,17 @@ protected:
                 {.code = "68200005", .title = "Dotación Torno"}});
         // Only the open year counts for the value proposed.
         test::writeJournalEntry(*s_db,
-            {.year = 2023, .number = 2, .date = QDate(2023, 5, 1), .month = 5,
+            {.year = 2023,
+                .number = 2,
+                .date = QDate(2023, 5, 1),
+                .month = 5,
                 .lines = {{.account = "21300005", .sign = "D", .amount = "700"},
                     {.account = "57200001", .sign = "H", .amount = "700"}}});
         test::writeJournalEntry(*s_db,
-            {.year = 2024, .number = 2, .date = QDate(2024, 2, 1), .month = 2,
+            {.year = 2024,
+                .number = 2,
+                .date = QDate(2024, 2, 1),
+                .month = 2,
                 .lines = {{.account = "21300005", .sign = "D", .amount = "1250.5"},
                     {.account = "21300005", .sign = "H", .amount = "250.5"},
                     {.account = "57200001", .sign = "H", .amount = "1000"}}});
@@ -208,7 +214,8 @@ TEST_F(AssetCardTest, RefusalsOfAmountsDatesAndMissingValues)
     ASSERT_TRUE(assets->SelectByPK(1));
     assets->Edit();
     for (TfwBCDField *f : {assets->ValorCompra, assets->ValorAjuste, assets->MetodoImporte})
-        EXPECT_TRUE(test::RaisedText([&] { f->setAsCurrency(Currency::fromInt(-5)); }).contains("No puede ser Negativo"))
+        EXPECT_TRUE(
+            test::RaisedText([&] { f->setAsCurrency(Currency::fromInt(-5)); }).contains("No puede ser Negativo"))
             << f->FieldName().toStdString();
     EXPECT_EQ(assets->ValorCompra->AsCurrency(), Currency::fromInt(1000));
     // Value and adjustment lead the pending value; the instalment follows the base.
@@ -225,18 +232,15 @@ TEST_F(AssetCardTest, RefusalsOfAmountsDatesAndMissingValues)
 
     // An adjustment date without a value, a value without a date, no purchase date.
     const QString missing = QStringLiteral("No puede quedarse sin rellenar.");
-    EXPECT_EQ(test::RaisedText([&] { assets->Post(); }),
-        FieldErrorText(assets->ValorAjuste, missing, assets->Codigo));
+    EXPECT_EQ(test::RaisedText([&] { assets->Post(); }), FieldErrorText(assets->ValorAjuste, missing, assets->Codigo));
     assets->FechaAjuste->Clear();
     assets->ValorAjuste->setAsCurrency(Currency::fromInt(800));
     EXPECT_EQ(assets->ValorPendiente->AsCurrency(), Currency::fromInt(800));
     EXPECT_EQ(assets->MetodoImporte->AsCurrency(), Currency::fromInt(200));
-    EXPECT_EQ(test::RaisedText([&] { assets->Post(); }),
-        FieldErrorText(assets->FechaAjuste, missing, assets->Codigo));
+    EXPECT_EQ(test::RaisedText([&] { assets->Post(); }), FieldErrorText(assets->FechaAjuste, missing, assets->Codigo));
     assets->ValorAjuste->Clear();
     assets->FechaCompra->Clear();
-    EXPECT_EQ(test::RaisedText([&] { assets->Post(); }),
-        FieldErrorText(assets->FechaCompra, missing, assets->Codigo));
+    EXPECT_EQ(test::RaisedText([&] { assets->Post(); }), FieldErrorText(assets->FechaCompra, missing, assets->Codigo));
     assets->Cancel();
     EXPECT_EQ(stored(1, "ValorCompra").toDouble(), 1000.0);
 }

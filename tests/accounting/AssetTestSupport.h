@@ -23,9 +23,8 @@ struct FxAsset {
 
 inline void writeAsset(TestDatabase &db, const FxAsset &a)
 {
-    const auto date = [](const QDate &d) {
-        return d.isValid() ? u'\'' + d.toString(Qt::ISODate) + u'\'' : QStringLiteral("NULL");
-    };
+    const auto date
+        = [](const QDate &d) { return d.isValid() ? u'\'' + d.toString(Qt::ISODate) + u'\'' : QStringLiteral("NULL"); };
     db.exec(QStringLiteral("INSERT INTO LDGInmovilizado (Empresa, Codigo, Nombre, Estado, FechaCompra, ValorCompra, "
                            "ValorPendiente, Anyos, Metodo, MetodoImporte, Periodicidad, CuentaInmovilizado, "
                            "CuentaAcumulado, CuentaDotacion, UltimaFechaAmort) VALUES (1, %1, '%2', 0, %3, %4, %5, "

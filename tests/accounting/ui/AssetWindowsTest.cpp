@@ -1,6 +1,7 @@
 // The fixed-asset windows offscreen at 1280x800 with scripted answers: the
 // card with its menus, questions and refusals, and the finder by state.
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
@@ -9,7 +10,14 @@
 #include "accounting/dmLDGCentros.h"
 #include "accounting/ui/AccountingArea.h"
 #include "accounting/ui/kvLDG516.h"
+#include "accounting/kvLDG516I.h"
+#include "accounting/kvLDGCuadroAmortizacion.h"
+#include "accounting/ui/kvLDG516A.h"
 #include "accounting/ui/kvLDG516B.h"
+#include "accounting/ui/kvLDG516C.h"
+#include "accounting/ui/kvLDG516I.h"
+#include "accounting/ui/kvLDG521.h"
+#include "framework/forms/data/fwMemData.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
@@ -18,10 +26,26 @@
 #include "shell/core/CompanyParameters.h"
 #include "tests/masterdata/ui/MasterDataWindowTest.h"
 #include "tests/support/LedgerBuilders.h"
+#include "tests/support/LineReportScreen.h"
 #include "tests/support/MasterDataBuilders.h"
 
 namespace talvo {
 namespace {
+
+// An amount as the screen shows it ("1.000,00"); blank reads 0.
+Currency shownAmount(QString text)
+{
+    text = text.trimmed().remove(u'.');
+    return text.isEmpty() ? Currency() : Currency::parse(text);
+}
+
+template<class T> T *openWindow()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *found = qobject_cast<T *>(w))
+            return found;
+    return nullptr;
+}
 
 class AssetWindowsTest : public test::MasterDataWindowTest<AssetWindowsTest> {
 protected:
@@ -40,9 +64,16 @@ protected:
         test::writeCompany(*s_db, {});
         ReloadCompanySettings(m_conn.get());
         test::writeFiscalYear(*s_db, {.year = 2024});
+        m_previousOpener = SetModuleWindowOpener(nullptr);
+        InstallModuleWindowOpener();
         test::writeAccounts(*s_db,
             {{.code = "2130", .title = "Maquinaria"}, {.code = "21300005", .title = "Torno"},
                 {.code = "28200005", .title = "A.A. Torno"}, {.code = "68200005", .title = "Dotación Torno"}});
+    }
+    void TearDown() override
+    {
+        SetModuleWindowOpener(m_previousOpener);
+        test::MasterDataWindowTest<AssetWindowsTest>::TearDown();
     }
     // code, pending value, last posted period ("NULL" for none).
     void writeAsset(int code, const char *pending, const char *lastPosted = "NULL")
@@ -69,6 +100,8 @@ protected:
             codes << rows->FieldByName(QStringLiteral("Codigo"))->AsInteger();
         return codes;
     }
+
+    TfwModuleWindowOpener m_previousOpener;
 };
 
 TEST_F(AssetWindowsTest, TheCardsMenusNewAssetAndCancellation)
@@ -131,11 +164,10 @@ TEST_F(AssetWindowsTest, TheCardsMenusNewAssetAndCancellation)
     boxes.answer(TfwScriptedMessages::result(mrYes));
     action(w, QStringLiteral("CancelarAmortizacionItem"))->trigger();
     test::settle();
-    EXPECT_EQ(boxes.texts().last(),
-        "¿Confirma que no desea no realizar más amortizaciones de esta ficha de inmovilizado?");
+    EXPECT_EQ(
+        boxes.texts().last(), "¿Confirma que no desea no realizar más amortizaciones de esta ficha de inmovilizado?");
     EXPECT_EQ(action(w, QStringLiteral("CancelarAmortizacionItem"))->text(), "Descancelar");
-    EXPECT_EQ(rows(QStringLiteral("SELECT ValorPendiente FROM LDGInmovilizado WHERE Codigo = 1")),
-        QStringList {"0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT ValorPendiente FROM LDGInmovilizado WHERE Codigo = 1")), QStringList {"0"});
     w->Free();
 }
 
@@ -163,6 +195,126 @@ TEST_F(AssetWindowsTest, TheFinderListsByStateAndReturnsTheKeyInLookupMode)
     w->RowChosen();
     EXPECT_EQ(w->Link()->ResultKind(), "PK");
     EXPECT_EQ(FirstKeyValue(w->Link()->ResultValue).toInt(), 2);
+}
+
+TEST_F(AssetWindowsTest, TheScheduleFollowsTheCardAndPostsAPeriod)
+{
+    writeAsset(1, "1000");
+    QPointer<TkvLDG516> card = open<TkvLDG516>(QStringLiteral("TkvLDG516"), QStringLiteral("1"));
+    ASSERT_TRUE(card);
+    action(card, QStringLiteral("VerCuadroItem"))->trigger();
+    test::settle();
+    QPointer<TkvLDG516C> w = openWindow<TkvLDG516C>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->ModuleCaption(), "Cuadro Amortización");
+    EXPECT_EQ(w->Asset(), card->Assets());
+    TLDGCuadroAmortizacion *schedule = w->Schedule();
+    EXPECT_EQ(schedule->RowCount(), 48);
+    EXPECT_EQ(schedule->CurrentFecha(), QDate(2024, 1, 31));
+
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    action(w, QStringLiteral("GenerarAsientoItem"))->trigger();
+    test::settle();
+    EXPECT_EQ(boxes.texts().last(), "¿Crear Asiento?");
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Origen, OrigenDocumento, Estado FROM LDGAsientosCab")), QStringList {"7|1|0"});
+    EXPECT_EQ(card->Assets()->UltimaFechaAmort->AsDateTime().date(), QDate(2024, 1, 31));
+    // The schedule moved on to the next period; the entry card shows the entry.
+    EXPECT_EQ(schedule->CurrentFecha(), QDate(2024, 2, 29));
+    QPointer<TkvLDG521> entry = openWindow<TkvLDG521>();
+    EXPECT_TRUE(entry);
+    if (entry)
+        entry->Free();
+
+    // A posted period asks before it is repeated; "No" writes nothing.
+    schedule->Table()->First();
+    boxes.answer(TfwScriptedMessages::result(mrNo));
+    action(w, QStringLiteral("GenerarAsientoItem"))->trigger();
+    test::settle();
+    EXPECT_EQ(boxes.texts().last(), "¿Confirma la Repetición del Asiento de esta Amortización?");
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM LDGAsientosCab")), QStringList {"1"});
+    w->Free();
+    card->Free();
+}
+
+TEST_F(AssetWindowsTest, TheBatchListsOnlyAssetsStillToAmortise)
+{
+    writeAsset(1, "1000");
+    writeAsset(2, "0");
+    QPointer<TkvLDG516A> w = open<TkvLDG516A>(QStringLiteral("TkvLDG516A"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->ModuleCaption(), "Amortizar");
+    w->BuildQuery();
+    EXPECT_EQ(codesOf(w->RunMaker()->QueryData()), QList<int> {1});
+    EXPECT_TRUE(w->SelectedCodes().isEmpty());
+    w->Free();
+}
+
+TEST_F(AssetWindowsTest, TheInventoryRunsAtADateAndItsOriginOpensTheCard)
+{
+    writeAsset(1, "1000");
+    writeAsset(2, "1000");
+    s_db->exec(QStringLiteral("UPDATE LDGInmovilizado SET Metodo = 5 WHERE Codigo = 2"));
+    test::writeJournalEntry(*s_db,
+        {.year = 2024,
+            .number = 2,
+            .date = QDate(2024, 2, 1),
+            .month = 2,
+            .lines = {{.account = "21300005", .sign = "D", .amount = "1000"},
+                {.account = "57200001", .sign = "H", .amount = "1000"}}});
+    QPointer<TkvLDG516I> w = open<TkvLDG516I>(QStringLiteral("TkvLDG516I"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->ModuleCaption(), "Inventario Inmovilizado");
+    kvLDG516I::TqrInventario *report = w->Inventario();
+    report->SetOption(QStringLiteral("FechaCalculo"), QDate(2024, 3, 15));
+    const struct {
+        int state;
+        int lines;
+    } cases[] = {{0, 2}, {1, 1}, {2, 1}};
+    for (const auto &c : cases) {
+        report->SetOption(QStringLiteral("Estado"), c.state);
+        w->RebuildSheet();
+        test::ScreenViewer viewer;
+        w->StartReport(0);
+        test::settle();
+        EXPECT_EQ(viewer.shown, 1);
+        QStringList details;
+        if (reports::TLineReport *engine = report->LineReport())
+            for (const QString &row : test::screenRows(*engine))
+                if (!row.startsWith(QLatin1String("B:")))
+                    details << row;
+        ASSERT_EQ(details.size(), c.lines) << c.state << details.join(u'\n').toStdString();
+        if (c.state == 1) {
+            // In March: three instalments of 20,83 posted by the schedule.
+            const QStringList parts = details.first().split(u'|');
+            ASSERT_GE(parts.size(), 10) << parts.join(u'|').toStdString();
+            EXPECT_EQ(shownAmount(parts.at(4)), Currency::parse(QStringLiteral("62.49")))
+                << parts.join(u'|').toStdString();
+            EXPECT_EQ(shownAmount(parts.at(5)), Currency::parse(QStringLiteral("937.51")));
+            EXPECT_EQ(shownAmount(parts.at(6)), Currency::parse(QStringLiteral("62.49")));
+            EXPECT_EQ(shownAmount(parts.at(7)), Currency::fromInt(1000));
+        }
+    }
+    w->Free();
+
+    // An amortisation entry's origin opens the card on its asset.
+    test::writeJournalEntry(*s_db,
+        {.year = 2024,
+            .number = 3,
+            .date = QDate(2024, 1, 31),
+            .state = 0,
+            .lines = {{.account = "28200005", .sign = "H", .amount = "20.83"},
+                {.account = "68200005", .sign = "D", .amount = "20.83"}}});
+    s_db->exec(QStringLiteral("UPDATE LDGAsientosCab SET Origen = 7, OrigenDocumento = '2' WHERE Numero = 3"));
+    QPointer<TkvLDG521> entry = open<TkvLDG521>(QStringLiteral("TkvLDG521"), QVariantList {2024, 3});
+    ASSERT_TRUE(entry);
+    entry->Command(QStringLiteral("OrigenItem"))->trigger();
+    test::settle();
+    QPointer<TkvLDG516> card = openWindow<TkvLDG516>();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->Assets()->Codigo->AsInteger(), 2);
+    card->Free();
+    entry->Free();
 }
 
 } // namespace
