@@ -25,6 +25,11 @@
 #include "accounting/ui/kvLDG585.h"
 #include "accounting/ui/kvLDG581.h"
 #include "accounting/ui/kvLDG584.h"
+#include "accounting/ui/kvLDG516.h"
+#include "accounting/ui/kvLDG516A.h"
+#include "accounting/ui/kvLDG516B.h"
+#include "accounting/ui/kvLDG516C.h"
+#include "accounting/ui/kvLDG516I.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
@@ -68,6 +73,12 @@ void RegisterArea()
     RegisterStatementGeneratorWindows();
     // Budgets: entering them and the budget balance.
     RegisterBudgetWindows();
+    // Fixed assets: the card, its finder, the schedule, the batch and the inventory.
+    RegisterAssetCard();
+    RegisterAssetSearch();
+    RegisterAssetScheduleWindow();
+    RegisterAssetAmortisationWindow();
+    RegisterAssetInventoryWindow();
 }
 
 } // namespace talvo::accounting

@@ -5,6 +5,8 @@
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGAsientos.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwModuleOpener.h"
@@ -14,9 +16,9 @@
 namespace talvo {
 
 namespace {
-const QString kHeaders = QStringLiteral("LDGAsientosCab");
-const QString kLines = QStringLiteral("LDGAsientosLin");
-const QString kAccounts = QStringLiteral("LDGCuentas");
+const QString kEntrySearchHeaders = QStringLiteral("LDGAsientosCab");
+const QString kEntrySearchLines = QStringLiteral("LDGAsientosLin");
+const QString kEntrySearchAccounts = QStringLiteral("LDGCuentas");
 } // namespace
 
 TkvLDG520::TkvLDG520(QWidget *owner, bool embedded, QObject *master)
@@ -30,29 +32,29 @@ void TkvLDG520::mfOnCreate()
     SetModuleCaption(QStringLiteral("Buscar Asientos"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_headers = TfwDataComponent::Create<TdcLDGAsientosCab>(this, kHeaders, m_connection, SessionContext());
-    m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(this, kLines, m_connection, SessionContext());
+    m_headers = TfwDataComponent::Create<TdcLDGAsientosCab>(this, kEntrySearchHeaders, m_connection, SessionContext());
+    m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(this, kEntrySearchLines, m_connection, SessionContext());
     m_lines->Importe->setVisible(true);
-    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, kAccounts, m_connection, SessionContext());
+    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, kEntrySearchAccounts, m_connection, SessionContext());
     TfwQueryMaker *design = DesignMaker();
-    design->Sources().Add(m_headers, kHeaders);
-    design->Sources().Add(m_lines, kLines);
-    design->Sources().Add(m_accounts, kAccounts);
+    design->Sources().Add(m_headers, kEntrySearchHeaders);
+    design->Sources().Add(m_lines, kEntrySearchLines);
+    design->Sources().Add(m_accounts, kEntrySearchAccounts);
     design->SetConnection(m_connection);
     RunMaker()->SetConnection(m_connection);
     // The view until the user designs one.
     if (design->Cols().Count() == 0) {
         for (const char *f : {"Fecha", "Estado"})
-            design->Cols().Add(kHeaders, QString::fromLatin1(f));
+            design->Cols().Add(kEntrySearchHeaders, QString::fromLatin1(f));
         for (const char *f : {"Cuenta", "Concepto", "Documento", "Signo", "Importe"})
-            design->Cols().Add(kLines, QString::fromLatin1(f));
-        design->Cols().Add(kAccounts, QStringLiteral("Titulo"));
+            design->Cols().Add(kEntrySearchLines, QString::fromLatin1(f));
+        design->Cols().Add(kEntrySearchAccounts, QStringLiteral("Titulo"));
         for (const char *f : {"Ejercicio", "Numero", "Fecha"})
-            design->Filters().Add(kHeaders, QString::fromLatin1(f));
+            design->Filters().Add(kEntrySearchHeaders, QString::fromLatin1(f));
         for (const char *f : {"Cuenta", "Concepto", "Documento", "Importe"})
-            design->Filters().Add(kLines, QString::fromLatin1(f));
-        design->Order().Add(kHeaders, QStringLiteral("Ejercicio"));
-        design->Order().Add(kHeaders, QStringLiteral("Numero"));
+            design->Filters().Add(kEntrySearchLines, QString::fromLatin1(f));
+        design->Order().Add(kEntrySearchHeaders, QStringLiteral("Ejercicio"));
+        design->Order().Add(kEntrySearchHeaders, QStringLiteral("Numero"));
     }
 }
 
@@ -67,12 +69,14 @@ void TkvLDG520::BuildQuery()
     run->Cols().AddFieldsOf(design->Cols());
     // The key of a chosen row.
     for (const char *f : {"Ejercicio", "Numero"})
-        if (!run->Cols().Find(kHeaders, QString::fromLatin1(f)))
-            run->Cols().Add(kHeaders, QString::fromLatin1(f));
-    if (!run->Cols().Find(kLines, QStringLiteral("Linea")))
-        run->Cols().Add(kLines, QStringLiteral("Linea"));
-    run->Joins().Add(kHeaders, QStringLiteral("Ejercicio;Numero"), kLines, QStringLiteral("Ejercicio;Numero"), jtLeft);
-    run->Joins().Add(kLines, QStringLiteral("Cuenta"), kAccounts, QStringLiteral("Cuenta"), jtLeft);
+        if (!run->Cols().Find(kEntrySearchHeaders, QString::fromLatin1(f)))
+            run->Cols().Add(kEntrySearchHeaders, QString::fromLatin1(f));
+    if (!run->Cols().Find(kEntrySearchLines, QStringLiteral("Linea")))
+        run->Cols().Add(kEntrySearchLines, QStringLiteral("Linea"));
+    run->Joins().Add(kEntrySearchHeaders, QStringLiteral("Ejercicio;Numero"), kEntrySearchLines,
+        QStringLiteral("Ejercicio;Numero"), jtLeft);
+    run->Joins().Add(
+        kEntrySearchLines, QStringLiteral("Cuenta"), kEntrySearchAccounts, QStringLiteral("Cuenta"), jtLeft);
     run->Order().AddCopiesOf(design->Order());
     run->Prepare();
     run->Open();

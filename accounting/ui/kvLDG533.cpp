@@ -8,6 +8,7 @@
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGAsientos.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/core/Field.h"

@@ -225,6 +225,9 @@ TEST(MenuWalkTest, EveryBuiltEntryOpensAUsableWindowAtItsSize)
     }
     EXPECT_GE(walked, 20);
     EXPECT_TRUE(walkedCodes.contains(QStringLiteral("TP021")));
+    // The fixed-asset windows of the accounting menu.
+    for (const char *code : {"LDG516", "LDG516A", "LDG516B", "LDG516I"})
+        EXPECT_TRUE(walkedCodes.contains(QLatin1String(code))) << code;
     EXPECT_GT(passwordsAsked, 0);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 
