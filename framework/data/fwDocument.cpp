@@ -133,6 +133,8 @@ void TfwDocument::Attach(TfwDataComponent *header, TfwDataComponent *lines, cons
     m_keyFields = keyFields;
     m_numbering = numbering;
     wireHeader();
+    if (!lines)
+        return;
     m_sets.append({lines, lineNumberField, lineNumberStep, [this] { return CheckLine(); }, [this] { LineDefaults(); },
         [this] { CalculateLine(); }});
     wireLines(0);
@@ -571,10 +573,25 @@ void TfwDocument::prepareHeader(int set, bool inserting)
 
 void TfwDocument::writeHeader(TfwWriteKind kind, QList<QVariant> &values, const std::function<void()> &write)
 {
+    if (const std::function<void()> followUp = HeaderFollowUp(kind)) {
+        TfwTransaction transaction(m_connection);
+        if (kind == TfwWriteKind::Insert)
+            writeNewHeader(values, write);
+        else
+            writeHeaderRow(kind, write);
+        followUp();
+        transaction.Commit();
+        return;
+    }
     if (kind == TfwWriteKind::Insert) {
         writeNewHeader(values, write);
         return;
     }
+    writeHeaderRow(kind, write);
+}
+
+void TfwDocument::writeHeaderRow(TfwWriteKind kind, const std::function<void()> &write)
+{
     if (kind != TfwWriteKind::Delete) {
         write();
         return;

@@ -221,7 +221,8 @@ signals:
 protected:
     // Joins the components (owned by the document's owner or the document)
     // and wires their events. `keyFields` are the header's key without the
-    // company, shared by the lines of every set.
+    // company, shared by the lines of every set. Without `lines` the
+    // document starts with no set: its lines, if any, come by AddLineSet.
     void Attach(TfwDataComponent *header, TfwDataComponent *lines, const QStringList &keyFields,
         const TfwNumbering &numbering, const QString &lineNumberField = QStringLiteral("Linea"),
         int lineNumberStep = 1);
@@ -234,6 +235,15 @@ protected:
     // own edit, which stays open for the user); the change then goes as
     // under No.
     virtual bool HoldHeaderRepost() const { return false; }
+    // Work that must be stored with the header's write of `kind` or not at
+    // all (other rows the header's new values govern): when it answers one,
+    // the header's row is written and then the work runs, in one
+    // transaction; a failure of either leaves both unwritten.
+    virtual std::function<void()> HeaderFollowUp(TfwWriteKind kind)
+    {
+        Q_UNUSED(kind);
+        return {};
+    }
 
     // The protected period: a refusal for a date it holds.
     virtual TfwRuleNotes CheckPeriod(const QDate &date)
@@ -292,6 +302,8 @@ private:
     void selectAllLines();
     void writeHeader(TfwWriteKind kind, QList<QVariant> &values, const std::function<void()> &write);
     void writeNewHeader(QList<QVariant> &values, const std::function<void()> &write);
+    // An edited header's row, or a deleted one with the lines of every set.
+    void writeHeaderRow(TfwWriteKind kind, const std::function<void()> &write);
     void writeLine(int set, TfwWriteKind kind, QList<QVariant> &values, const std::function<void()> &write);
     // After a failed first line: the header is new again, with what it held.
     void restoreNewHeader(const QList<QVariant> &values, const TakenNumber &taken);

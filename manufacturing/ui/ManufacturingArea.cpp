@@ -2,9 +2,16 @@
 
 #include <QMenu>
 
+#include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwGridEditor.h"
+#include "framework/forms/ui/fwModules.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/dmProduccionMaquinas.h"
+#include "manufacturing/ui/kvPR511.h"
+#include "manufacturing/ui/kvPR550.h"
+#include "manufacturing/ui/kvPR550DC.h"
+#include "manufacturing/ui/kvPR550C.h"
+#include "manufacturing/ui/kvPR550E.h"
 
 namespace talvo::manufacturing {
 
@@ -21,6 +28,23 @@ void RegisterArea()
     RegisterLookUpListClass(QStringLiteral("TluSecciones"), &TluSecciones::staticMetaObject);
     RegisterLookUpListClass(QStringLiteral("TluProduccionMaquinas"), &TluProduccionMaquinas::staticMetaObject);
     RegisterLookUpListClass(QStringLiteral("TluProduccionIncidencias"), &TluProduccionIncidencias::staticMetaObject);
+
+    // The order finders: the menu's, and the launched orders' the shop floor
+    // picks from (whoever may find or enter orders).
+    RegisterModuleClass<TkvPR511>(
+        QStringLiteral("TkvPR511"), {TfwModuleAccess::Catalogue, QStringLiteral("PR511"), {}});
+    RegisterModuleClass<TkvPR511D>(
+        QStringLiteral("TkvPR511D"), {TfwModuleAccess::Catalogue, QStringLiteral("PR511;PR550"), {}});
+    // The order card, and the order's components it opens.
+    RegisterModuleClass<TkvPR550>(
+        QStringLiteral("TkvPR550"), {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
+    RegisterModuleClass<TkvPR550DC>(
+        QStringLiteral("TkvPR550DC"), {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
+    // The order's consumption and output grids, embedded in the order windows.
+    RegisterModuleClass<TkvPR550C>(QStringLiteral("TkvPR550C"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
+    RegisterModuleClass<TkvPR550E>(QStringLiteral("TkvPR550E"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
 }
 
 } // namespace talvo::manufacturing

@@ -182,6 +182,11 @@ void TkvPR900::Execute()
     CloseModule();
 }
 
+QObject *TkvPR900::GroupedRows() const
+{
+    return m_grouped->DataSet();
+}
+
 bool TkvPR900::ShowReaderResult(TfwMemoryDataSet *lines)
 {
     QPointer<TkvPR900R> result;

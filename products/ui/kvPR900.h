@@ -20,12 +20,15 @@ class TkvPR900 : public reports::TfwModuleOptionsForm {
 public:
     explicit TkvPR900(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
 
-    // Openers show the entry warehouse and the new location, which start hidden.
-    void SetNodeShown(const QString &name, bool shown);
-    bool NodeShown(const QString &name) const;
-    QVariant NodeValue(const QString &name) const;
-    void SetNodeValue(const QString &name, const QVariant &value);
-    void SetNodeCaption(const QString &name, const QString &caption);
+    // Openers show the entry warehouse and the new location, which start
+    // hidden. Windows of other areas reach these by name.
+    Q_INVOKABLE void SetNodeShown(const QString &name, bool shown);
+    Q_INVOKABLE bool NodeShown(const QString &name) const;
+    Q_INVOKABLE QVariant NodeValue(const QString &name) const;
+    Q_INVOKABLE void SetNodeValue(const QString &name, const QVariant &value);
+    Q_INVOKABLE void SetNodeCaption(const QString &name, const QString &caption);
+    // The grouped rows' data set once the reader's lines were accepted.
+    Q_INVOKABLE QObject *GroupedRows() const;
 
     void Execute() override;
     bool ShowReaderResult(TfwMemoryDataSet *lines);

@@ -101,4 +101,33 @@ void writeMachinePlanLine(TestDatabase &db, int plan, const QString &numero, int
         {company, plan, company, plan, numero});
 }
 
+void writeConsumptionLine(TestDatabase &db, const QString &numero, const FxConsumptionLine &line, int company)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO OrdenesProduccionCon (Empresa, Numero, Linea, Fecha, Producto, Descripcion,"
+                       " TipoProducto, Almacen, CantNecesaria, CantConsumida, CantPorEnvase, Precio, Importe,"
+                       " NumeroTraspaso, AccesoRestringido, Imprimir, Explosionar, DimVariantes, Nivel, NumeroSerie)"
+                       " VALUES (?, ?, ?, CAST(? AS timestamp), ?, ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
+                       " 1, 0, 0, ?, ?, 1, 0, ?, 1, ?)"),
+        {company, numero, line.line, productionText(line.date), productionText(line.product),
+            productionText(line.product.isEmpty() ? QString() : QStringLiteral("Nombre ") + line.product),
+            productionText(line.type), productionText(line.warehouse), line.needed, line.consumed,
+            productionText(line.transfer), line.restricted ? 1 : 0, line.variantDimensions,
+            productionText(line.batch)});
+}
+
+void writeOutputLine(TestDatabase &db, const QString &numero, const FxOutputLine &line, int company)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO OrdenesProduccionEnt (Empresa, Numero, Linea, Fecha, Almacen, Producto,"
+                       " Descripcion, UnidadMedida, CantPorUnidadMedida, CantidadNecesaria, UnidadesNecesarias,"
+                       " Cantidad, Unidades, CantidadRechazo, UnidadesRechazo, CantPorEnvase, Precio, Importe,"
+                       " PdteVerificar) VALUES (?, ?, ?, CAST(? AS timestamp), ?, ?, ?, 'UD', 1, CAST(? AS NUMERIC),"
+                       " CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC), 0, 0, 1, 0, 0, ?)"),
+        {company, numero, line.line, productionText(line.date), productionText(line.warehouse),
+            productionText(line.product),
+            productionText(line.product.isEmpty() ? QString() : QStringLiteral("Nombre ") + line.product), line.needed,
+            line.needed, line.produced, line.produced, line.pending ? 1 : 0});
+}
+
 } // namespace talvo::test

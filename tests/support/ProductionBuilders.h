@@ -89,4 +89,34 @@ void writeOrderComponent(TestDatabase &db, const QString &numero, const FxOrderC
 // One line of a machine plan naming the order (TipoLinea 1), with its plan header.
 void writeMachinePlanLine(TestDatabase &db, int plan, const QString &numero, int company = 1);
 
+// A consumption line of an order (OrdenesProduccionCon); empty texts and
+// dates are written as NULL.
+struct FxConsumptionLine {
+    int line = 10000;
+    QString product = {};
+    QString needed = QStringLiteral("0"); // CantNecesaria
+    QString consumed = QStringLiteral("0"); // CantConsumida
+    QString date = {}; // Fecha
+    QString warehouse = QStringLiteral("Central");
+    QString type = {}; // TipoProducto
+    QString transfer = {}; // NumeroTraspaso
+    bool restricted = false; // AccesoRestringido
+    int variantDimensions = 0; // DimVariantes
+    QString batch = {}; // NumeroSerie
+};
+void writeConsumptionLine(TestDatabase &db, const QString &numero, const FxConsumptionLine &line, int company = 1);
+
+// An output line of an order (OrdenesProduccionEnt); Unidades follow
+// Cantidad, the unit factors are 1.
+struct FxOutputLine {
+    int line = 100000;
+    QString product = {};
+    QString needed = QStringLiteral("0"); // CantidadNecesaria and UnidadesNecesarias
+    QString produced = QStringLiteral("0"); // Cantidad and Unidades
+    QString date = {}; // Fecha
+    QString warehouse = QStringLiteral("Central");
+    bool pending = false; // PdteVerificar
+};
+void writeOutputLine(TestDatabase &db, const QString &numero, const FxOutputLine &line, int company = 1);
+
 } // namespace talvo::test

@@ -68,9 +68,11 @@ QString LikeTextOf(const QString &text, LikePercent percent)
     return out;
 }
 
-QString SimpleSearchPattern(const QString &text, bool leadingPercent)
+namespace {
+
+QString findTextPattern(const QString &text, LikePercent percent, bool leadingPercent)
 {
-    QString pattern = LikeTextOf(text.trimmed(), LikePercent::Wildcard);
+    QString pattern = LikeTextOf(text.trimmed(), percent);
     pattern.replace(u'*', u'%');
     pattern.replace(u' ', u'%');
     pattern += u'%';
@@ -79,13 +81,14 @@ QString SimpleSearchPattern(const QString &text, bool leadingPercent)
     return pattern;
 }
 
-QString SimpleSearchCondition(const QList<TfwSearchColumn> &columns, const QString &text, bool leadingPercent)
+QString findTextCondition(
+    const QList<TfwSearchColumn> &columns, const QString &text, LikePercent percent, bool leadingPercent)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return QString();
     const std::optional<qint64> number = StrictInteger(trimmed);
-    const QString pattern = sql::quotedString(SimpleSearchPattern(trimmed, leadingPercent));
+    const QString pattern = sql::quotedString(findTextPattern(trimmed, percent, leadingPercent));
     QStringList conditions;
     for (const TfwSearchColumn &c : columns) {
         if (!c.numeric)
@@ -94,6 +97,28 @@ QString SimpleSearchCondition(const QList<TfwSearchColumn> &columns, const QStri
             conditions << c.sqlName + QStringLiteral(" = ") + QString::number(*number);
     }
     return conditions.join(QStringLiteral(" OR "));
+}
+
+} // namespace
+
+QString SimpleSearchPattern(const QString &text, bool leadingPercent)
+{
+    return findTextPattern(text, LikePercent::Wildcard, leadingPercent);
+}
+
+QString SimpleSearchCondition(const QList<TfwSearchColumn> &columns, const QString &text, bool leadingPercent)
+{
+    return findTextCondition(columns, text, LikePercent::Wildcard, leadingPercent);
+}
+
+QString TypedSearchPattern(const QString &typed, bool leadingPercent)
+{
+    return findTextPattern(typed, LikePercent::Literal, leadingPercent);
+}
+
+QString TypedSearchCondition(const QList<TfwSearchColumn> &columns, const QString &typed, bool leadingPercent)
+{
+    return findTextCondition(columns, typed, LikePercent::Literal, leadingPercent);
 }
 
 int ShownRowLimit(int top)

@@ -48,6 +48,12 @@ QString SimpleSearchPattern(const QString &text, bool leadingPercent = false);
 // reaches the statement only as a literal.
 QString SimpleSearchCondition(const QList<TfwSearchColumn> &columns, const QString &text, bool leadingPercent = false);
 
+// The same over the text as the user typed it ("*" not read yet): there a
+// typed "%" matches itself, as "_" and "[" do, and only "*" and the blanks
+// are wildcards.
+QString TypedSearchPattern(const QString &typed, bool leadingPercent = false);
+QString TypedSearchCondition(const QList<TfwSearchColumn> &columns, const QString &typed, bool leadingPercent = false);
+
 // The rows shown for a top count (0: no limit).
 int ShownRowLimit(int top);
 // The message bar text when more rows than shown exist.

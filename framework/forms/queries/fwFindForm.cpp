@@ -275,6 +275,11 @@ QString TfwModuleFind::GetSearchText() const
     return text;
 }
 
+QString TfwModuleFind::GetTypedSearchText() const
+{
+    return m_edtTexto->text();
+}
+
 QAction *TfwModuleFind::AddSelectMenu()
 {
     ShowBottomBar(true);

@@ -72,6 +72,8 @@ public:
 
     // The search text with every "*" made "%".
     QString GetSearchText() const;
+    // The search text as typed, "*" still itself.
+    QString GetTypedSearchText() const;
     QAction *AddSelectMenu();
     void ShowBottomBar(bool show);
     // Key values of the selected rows in the grid's row order: TAB inside a

@@ -9,6 +9,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "framework/data/fwTransaction.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
+#include "platform/sql/SqlSession.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/QueryRows.h"
@@ -532,6 +534,62 @@ TEST_F(DocumentPoliciesTest, ALineChangeRepostsTheHeaderOnlyWhenTheDocumentAsks)
     EXPECT_EQ(doc->header->DataSet()->State(), dataset::DataSetState::Insert);
     doc->materials->DataSet()->Post();
     EXPECT_EQ(stored(), QStringList({"H|1|0|N", "M|1|1|M1"}));
+}
+
+// The fixture work order with work stored with its header's edits.
+class TFxFollowedWorkOrder final : public TFxWorkOrder {
+public:
+    using TFxWorkOrder::TFxWorkOrder;
+    std::function<void()> followUp;
+
+protected:
+    std::function<void()> HeaderFollowUp(TfwWriteKind kind) override
+    {
+        return kind == TfwWriteKind::Update ? followUp : std::function<void()>();
+    }
+};
+
+TEST_F(DocumentPoliciesTest, AHeaderFollowUpIsStoredWithTheHeadersWriteOrNotAtAll)
+{
+    auto *doc = new TFxFollowedWorkOrder(m_owner.get(), *m_conn, TfwContext {2, 0, 1},
+        {.numbering = When::OnFirstLine, .header = TfwHeaderWrite::Alone});
+    dataset::DataSet *header = doc->header->DataSet();
+    newHeader(doc, QStringLiteral("C1"));
+    header->Post();
+    const auto material = [this](int line, const QString &product) {
+        m_conn->ADOConnection().execute(QStringLiteral("INSERT INTO fx_ot_materiales (Empresa, Numero, Linea, Producto)"
+                                                       " VALUES (2, 1, :Linea, :Producto)"),
+            {{QStringLiteral("Linea"), line}, {QStringLiteral("Producto"), product}});
+    };
+    const auto edit = [&](const QString &customer) {
+        header->Edit();
+        field(doc->header, "Cliente")->setValue(customer);
+    };
+
+    doc->followUp = [&] { material(1, QStringLiteral("M1")); };
+    edit(QStringLiteral("C2"));
+    header->Post();
+    EXPECT_EQ(stored(), QStringList({"H|1|0|C2", "M|1|1|M1"}));
+
+    // The follow-up fails part-way: neither it nor the header's row is kept.
+    doc->followUp = [&] {
+        material(2, QStringLiteral("M2"));
+        material(3, QStringLiteral("ROMPE"));
+    };
+    edit(QStringLiteral("C3"));
+    EXPECT_ANY_THROW(header->Post());
+    EXPECT_EQ(header->State(), dataset::DataSetState::Edit);
+    header->Cancel();
+    EXPECT_EQ(stored(), QStringList({"H|1|0|C2", "M|1|1|M1"}));
+
+    // The header's row is refused: the follow-up does not run.
+    bool ran = false;
+    doc->followUp = [&ran] { ran = true; };
+    edit(QStringLiteral("ROMPE"));
+    EXPECT_ANY_THROW(header->Post());
+    header->Cancel();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(stored(), QStringList({"H|1|0|C2", "M|1|1|M1"}));
 }
 
 } // namespace

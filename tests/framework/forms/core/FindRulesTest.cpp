@@ -88,6 +88,29 @@ TEST(FindRules, SimpleConditionWritesEveryTextAsALiteral)
     }
 }
 
+// Over the text as typed a "%" is the user's own character; "*" and the
+// blanks stay the wildcards.
+TEST(FindRules, TypedConditionKeepsEveryTypedCharacterLiteral)
+{
+    const QList<TfwSearchColumn> columns {{"OP.Numero", false}, {"OP.Comentario", false}};
+    const struct {
+        const char *typed;
+        const char *expected;
+    } cases[] = {
+        {"caja 12", "OP.Numero LIKE '%caja%12%' OR OP.Comentario LIKE '%caja%12%'"},
+        {"50%", "OP.Numero LIKE '%50[%]%' OR OP.Comentario LIKE '%50[%]%'"},
+        {"a_b", "OP.Numero LIKE '%a[_]b%' OR OP.Comentario LIKE '%a[_]b%'"},
+        {"[x", "OP.Numero LIKE '%[[]x%' OR OP.Comentario LIKE '%[[]x%'"},
+        {"d'Or", "OP.Numero LIKE '%d''Or%' OR OP.Comentario LIKE '%d''Or%'"},
+        {"ca*12", "OP.Numero LIKE '%ca%12%' OR OP.Comentario LIKE '%ca%12%'"},
+        {"  ", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TypedSearchCondition(columns, QString::fromUtf8(c.typed), true), QString::fromUtf8(c.expected))
+            << c.typed;
+    EXPECT_EQ(TypedSearchPattern(QStringLiteral(" 5% x ")), QStringLiteral("5[%]%x%"));
+}
+
 TEST(FindRules, LikeTextMatchesOnlyItself)
 {
     const struct {
