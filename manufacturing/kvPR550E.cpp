@@ -273,8 +273,11 @@ void TProductionOutput::productChanged()
 void TProductionOutput::UpdateRejection()
 {
     TdcOrdenesProduccionEnt &l = *m_lines;
-    if (!l.IsEditing())
+    if (!l.IsEditing()) {
+        if (!l.Active() || l.IsEmpty())
+            return;
         l.Edit();
+    }
     double percent = 0;
     const Currency rejected = outputValue(l.CantidadRechazo);
     if (rejected != Currency()) {

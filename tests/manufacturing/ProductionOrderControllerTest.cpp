@@ -668,5 +668,48 @@ TEST_F(ProductionOrderControllerTest, AUnitChosenAmongTheKitsIsKeptAndThePriceSt
     s_db->exec(QStringLiteral("DELETE FROM ProductosUnidadesMed"));
 }
 
+TEST_F(ProductionOrderControllerTest, ANewDateOfAnOrderWithABatchGivesItANewBatchAndAlignsTheOutput)
+{
+    test::writeProductionOrder(*s_db, {.number = "OPT", .lot = "OLD"});
+    m_poc->LoadOrder(QStringLiteral("OPT"));
+    cab().Edit();
+    answers = {1, 1}; // the date confirmed; "Dia Juliano Anual"
+    cab().Fecha->setValue(QDate(2026, 3, 10).startOfDay());
+    EXPECT_EQ(cab().State(), dataset::DataSetState::Browse) << "the new batch is saved with the date";
+    EXPECT_EQ(value(QStringLiteral("SELECT Lote || ' ' || to_char(Fecha, 'YYYY-MM-DD') || ' '"
+                                   " || to_char(FechaFinalizacionPrevista, 'YYYY-MM-DD') FROM OrdenesProduccionCab")),
+        QStringLiteral("26069 2026-03-10 2026-03-10"));
+    EXPECT_EQ(
+        m_card.calls, (QStringList {QStringLiteral("Ent.ApplyOrderLot"), QStringLiteral("Ent.AlignDatesToOrder")}));
+}
+
+TEST_F(ProductionOrderControllerTest, ASalesOrderGivesTheOrderItsCustomerAndProject)
+{
+    s_db->exec(QStringLiteral("DELETE FROM DocumentosVentasCab; DELETE FROM Proyectos; DELETE FROM Clientes;"
+                              "INSERT INTO Clientes (Empresa, Codigo, Nombre) VALUES (1, 7, 'Cliente Siete'),"
+                              " (1, 8, 'Cliente Ocho');"
+                              "INSERT INTO Proyectos (Empresa, Codigo, Cliente) VALUES (1, 'PRY', 8);"
+                              "INSERT INTO DocumentosVentasCab (Empresa, TipoDoc, Numero, VenCliente, Proyecto)"
+                              " VALUES (1, 2, 'PV1', 7, 'PRY')"));
+    m_poc->LoadOrder(QString());
+    cab().Append();
+    cab().TipoDocumento->setAsInteger(1);
+    cab().Documento->setAsString(QStringLiteral("PV1"));
+    // The order's customer, not the project's, while the sales order is copied.
+    EXPECT_EQ(cab().Cliente->AsInteger(), 7);
+    EXPECT_EQ(cab().Proyecto->AsString(), QStringLiteral("PRY"));
+    EXPECT_EQ(cab().Descripcion->AsString(), QStringLiteral("Cliente Siete"));
+    EXPECT_EQ(stopText([&] { cab().Cantidad->setAsString(QStringLiteral("3")); }),
+        QStringLiteral("No es posible modificar este campo porque esta línea esta vinculada con el Pedido: PV1"));
+
+    // A project typed by hand brings its customer; no document, no kind.
+    cab().Documento->setAsString(QString());
+    EXPECT_TRUE(cab().TipoDocumento->IsNull());
+    cab().Proyecto->setAsString(QStringLiteral("PRY"));
+    EXPECT_EQ(cab().Cliente->AsInteger(), 8);
+    EXPECT_EQ(cab().Descripcion->AsString(), QStringLiteral("Cliente Ocho"));
+    cab().Cancel();
+}
+
 } // namespace
 } // namespace talvo

@@ -26,13 +26,16 @@ protected:
         OpenDatabase(QStringLiteral("production_output"));
         test::TestDatabase &db = *s_db;
         test::FxMasterCompany company;
-        company.parameters = {QStringLiteral("AlmacenCentral=Central")};
+        company.parameters = {QStringLiteral("AlmacenCentral=Central"), QStringLiteral("TPVCharLectorOptico=#")};
         test::writeCompany(db, company);
         test::writeWarehouse(db, {1, QStringLiteral("Central"), QStringLiteral("Central"), {}, true});
         for (const char *code : {"KIT", "OTRO"})
             test::writeProductionProduct(db, {.code = QString::fromLatin1(code)});
         db.exec(QStringLiteral("UPDATE Productos SET CantPorEnvase = 6, RechazoToleranciaMin = 1,"
-                               " RechazoToleranciaMax = 8 WHERE Codigo = 'KIT'"));
+                               " RechazoToleranciaMax = 8 WHERE Codigo = 'KIT';"
+                               " UPDATE Productos SET CodBarras = '8412345678905' WHERE Codigo = 'OTRO';"
+                               " INSERT INTO ProductosUnidadesMed (Empresa, Producto, UnidadMedida, EAN)"
+                               " VALUES (1, 'OTRO', 'CAJA', 'CJ-O')"));
     }
 
     void SetUp() override
@@ -278,6 +281,37 @@ TEST_F(ProductionOutputTest, EditingTakesTheProductsTolerancesWhenTheLineHasNone
     EXPECT_DOUBLE_EQ(l.PorcToleranciaMin->AsFloat(), 1);
     EXPECT_DOUBLE_EQ(l.PorcToleranciaMax->AsFloat(), 8);
     l.Cancel();
+}
+
+TEST_F(ProductionOutputTest, TheProductTypedIsAReaderScanOrACodeButNeverABarcode)
+{
+    struct Case {
+        const char *typed;
+        const char *product; // null: refused
+        const char *unit;
+    };
+    const Case cases[] = {
+        {"#CJ-O", "OTRO", "CAJA"},
+        {"otro", "OTRO", "UD"},
+        {"8412345678905", nullptr, nullptr},
+        {"#NADA", nullptr, nullptr},
+    };
+    TProductionOutput *rules = open(QStringLiteral("TXT"), {{.line = 100000, .product = "KIT"}});
+    TdcOrdenesProduccionEnt &l = *rules->Lines();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        l.Edit();
+        const QString text = stopText([&] { l.Producto->setText(QString::fromLatin1(c.typed)); });
+        if (c.product) {
+            EXPECT_EQ(text, QString());
+            EXPECT_EQ(l.Producto->AsString(), QString::fromLatin1(c.product));
+            EXPECT_EQ(l.UnidadMedida->AsString(), QString::fromLatin1(c.unit));
+        } else {
+            EXPECT_NE(text, QString());
+            EXPECT_EQ(l.Producto->AsString(), QStringLiteral("KIT"));
+        }
+        l.Cancel();
+    }
 }
 
 } // namespace
