@@ -235,7 +235,8 @@ TEST_F(ProductionOrderWalkTest, EntersLaunchesRecordsAndClosesAnOrderFromTheMenu
     noErrors("cerrar ficha");
 }
 
-// "Buscar" from the menu finds the order by part of its kit's name typed.
+// "Buscar" from the menu finds the order by the start of the words of its
+// kit's name typed, and opens it.
 TEST_F(ProductionOrderWalkTest, FindsTheOrderByATextTyped)
 {
     writeKitWithStock();
@@ -255,13 +256,27 @@ TEST_F(ProductionOrderWalkTest, FindsTheOrderByATextTyped)
     ASSERT_NE(text, nullptr);
     ASSERT_TRUE(test::ensureActive(text));
     QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(4, text->height() / 2));
-    QTest::keyClicks(text, QStringLiteral("producto kit"));
+    QTest::keyClicks(text, QStringLiteral("prod kit"));
     ASSERT_TRUE(test::clickButton(w->ExecuteButton()));
     test::waitUntil([w] { return w->ResultOpen(); });
     noErrors("buscar");
     ASSERT_TRUE(w->ResultOpen());
     EXPECT_EQ(walkColumnValues(w->Result(), "Numero"), QStringList {QStringLiteral("A000001")});
     shot("buscar_ordenes");
+
+    // A double click on the row found opens its card; the finder stays.
+    TfwDBGrid *grid = w->Grid();
+    ASSERT_NE(grid, nullptr);
+    const QModelIndex cell = grid->model()->index(0, 0);
+    ASSERT_TRUE(cell.isValid());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+    test::settle();
+    auto *card = shownWindow<TkvPR550>(QStringLiteral("TkvPR550"));
+    ASSERT_NE(card, nullptr) << "el doble clic no abre la orden";
+    EXPECT_EQ(card->Controller()->Cab->Numero->AsString(), QStringLiteral("A000001"));
+    EXPECT_TRUE(w->isVisible());
+    noErrors("abrir la orden");
+    close(card);
     close(w);
     noErrors("cerrar");
 }
