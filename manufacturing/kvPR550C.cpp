@@ -71,8 +71,10 @@ TProductionConsumption::TProductionConsumption(
     m_stock = new TkvStock(this, header->Connection(), header->Company());
     m_period = new TkvPeriodoProtegidoAlmacen2(this, header->Connection());
     m_lines->SetMasterDataSet(header->DataSet());
+    // A header re-posted for a line change (of this grid or another one on
+    // the same header, which marks the header meanwhile) keeps the lines.
     m_lines->OnMasterChange = [this](TfwDataComponent &) {
-        if (!m_reposting && !m_lines->Reposting())
+        if (!m_reposting && !m_lines->Reposting() && m_header->DataSet()->Tag() != 1)
             SelectLines();
     };
     installEvents();
@@ -538,6 +540,8 @@ void TProductionConsumption::SetPreparationMode(bool value)
     for (const QString &name : PreparationLockedFields())
         if (TfwFieldAnnex *annex = FieldAnnexOf(m_lines->DataSet()->FindField(name)))
             annex->EditRestriction = TfwEditRestriction::Never;
+    if (Windows.PreparationModeOn)
+        Windows.PreparationModeOn();
 }
 
 void TProductionConsumption::ImportFromReader(const QString &warehouse, const QList<TReaderConsumptionRow> &rows)

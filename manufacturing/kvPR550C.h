@@ -48,6 +48,8 @@ struct TProductionConsumptionWindows {
     std::function<void()> ShowExtract = {};
     std::function<void()> ShowExplorer = {};
     std::function<void()> ShowProductCard = {};
+    // What the window locks of its own when preparation mode is switched on.
+    std::function<void()> PreparationModeOn = {};
 };
 
 // The consumption lines of the header's order, on the header's connection,

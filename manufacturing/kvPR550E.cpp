@@ -39,8 +39,10 @@ TProductionOutput::TProductionOutput(QObject *owner, TdcOrdenesProduccionCab *he
     m_stock = new TkvStock(this, header->Connection(), header->Company());
     m_period = new TkvPeriodoProtegidoAlmacen2(this, header->Connection());
     m_lines->SetMasterDataSet(header->DataSet());
+    // A header re-posted for a line change (of this grid or another one on
+    // the same header, which marks the header meanwhile) keeps the lines.
     m_lines->OnMasterChange = [this](TfwDataComponent &) {
-        if (!m_reposting && !m_lines->Reposting())
+        if (!m_reposting && !m_lines->Reposting() && m_header->DataSet()->Tag() != 1)
             SelectLines();
     };
     installEvents();
@@ -406,6 +408,8 @@ void TProductionOutput::SetPreparationMode(bool value)
     for (const QString &name : PreparationLockedFields())
         if (TfwFieldAnnex *annex = FieldAnnexOf(m_lines->DataSet()->FindField(name)))
             annex->EditRestriction = TfwEditRestriction::Never;
+    if (PreparationModeOn)
+        PreparationModeOn();
 }
 
 } // namespace talvo

@@ -43,6 +43,8 @@ public:
 
     // The pallets window of the current line, installed by the window.
     std::function<void()> PalletsWindow;
+    // What the window locks of its own when preparation mode is switched on.
+    std::function<void()> PreparationModeOn;
 
     void AssignAll() override;
     void ClearOutput() override;

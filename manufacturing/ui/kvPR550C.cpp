@@ -54,7 +54,8 @@ void TkvPR550C::mfOnCreate()
         .ShowStocks = [this] { ShowStocks(); },
         .ShowExtract = [this] { ShowExtract(); },
         .ShowExplorer = [this] { ShowExplorer(); },
-        .ShowProductCard = [this] { ShowProductCard(); }};
+        .ShowProductCard = [this] { ShowProductCard(); },
+        .PreparationModeOn = [this] { lockForPreparation(); }};
     SetModuleCaption(QStringLiteral("Consumo"));
     SetDefaultColumns(
         QStringLiteral("Producto;Descripcion;Almacen;CantNecesaria;CantConsumida;Fecha;NumeroSerie;FechaCaducidad;"
@@ -167,8 +168,10 @@ void TkvPR550C::CheckBeforeClose()
 void TkvPR550C::SetPreparationMode(bool value)
 {
     m_rules->SetPreparationMode(value);
-    if (!value)
-        return;
+}
+
+void TkvPR550C::lockForPreparation()
+{
     if (GridPanel())
         GridPanel()->AllowColumns = Session().Values().CurrentUserRights.mayDesign;
     // The warehouses offered are the active ones the filter lets through.

@@ -46,6 +46,7 @@ protected:
 
 private:
     void buildMenus();
+    void lockForPreparation();
     void openForLine(const QString &className, const QVariant &key, bool modal);
 
     TdcOrdenesProduccionCab *m_header = nullptr;

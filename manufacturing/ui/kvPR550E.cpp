@@ -38,6 +38,10 @@ void TkvPR550E::mfOnCreate()
     m_rules = new TProductionOutput(this, m_header, TProductionRights::OfSession());
     m_rules->Ask = WindowAsk();
     m_rules->PalletsWindow = [this] { ShowPallets(); };
+    m_rules->PreparationModeOn = [this] {
+        if (GridPanel())
+            GridPanel()->AllowColumns = m_rules->Rights().AccesoAreasRestingidas;
+    };
     SetModuleCaption(QStringLiteral("Resultado"));
     SetDefaultColumns(QStringLiteral("Cantidad;CantidadRechazo;Fecha;Almacen;Comentario;Precio;"));
     DataSets()->Add(m_header->DataSet());
@@ -104,8 +108,6 @@ void TkvPR550E::UpdateRejection()
 void TkvPR550E::SetPreparationMode(bool value)
 {
     m_rules->SetPreparationMode(value);
-    if (value && GridPanel())
-        GridPanel()->AllowColumns = m_rules->Rights().AccesoAreasRestingidas;
 }
 
 void TkvPR550E::ShowPallets()

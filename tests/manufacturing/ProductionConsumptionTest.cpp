@@ -10,6 +10,7 @@
 #include "framework/data/fwFields.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvPR550C.h"
+#include "manufacturing/kvPR550E.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -454,6 +455,21 @@ TEST_F(ProductionConsumptionTest, ChangingALinkedTransferNumberWarnsOnce)
     l.NumeroTraspaso->setAsString(QStringLiteral("T3"));
     EXPECT_EQ(m_asked.size(), 1);
     l.Cancel();
+}
+
+TEST_F(ProductionConsumptionTest, AHeaderRepostedForALineChangeLeavesTheOtherGridWhereItStood)
+{
+    TProductionConsumption *consumption = open(QStringLiteral("TWO"), {{.line = 10000, .product = "A"}});
+    test::writeOutputLine(*s_db, QStringLiteral("TWO"), {.line = 100000, .product = "KIT"});
+    test::writeOutputLine(*s_db, QStringLiteral("TWO"), {.line = 110000, .product = "KIT"});
+    auto *output = new TProductionOutput(m_owner.get(), m_header, {.AccesoAreasRestingidas = true});
+    output->SelectLines();
+    ASSERT_TRUE(output->Lines()->DataSet()->Locate(QStringLiteral("Linea"), 110000));
+    TdcOrdenesProduccionCon &l = *consumption->Lines();
+    l.Edit();
+    l.Comentario->setAsString(QStringLiteral("visto"));
+    l.Post();
+    EXPECT_EQ(output->Lines()->Linea->AsInteger(), 110000);
 }
 
 } // namespace

@@ -103,6 +103,21 @@ TEST_F(ProductionLineWindowsTest, TheConsumptionGridShowsTheOrdersLinesWithItsCo
         QStringList {QStringLiteral("2")});
 }
 
+TEST_F(ProductionLineWindowsTest, PreparationModeSetThroughTheLinesInterfaceLocksTheGridAndPicksFilteredWarehouses)
+{
+    QPointer<TkvPR550C> w = open<TkvPR550C>(QStringLiteral("TkvPR550C"), QStringLiteral("OP1"));
+    ASSERT_TRUE(w);
+    IpcProductionLines *lines = w->Consumption();
+    w->Consumption()->SetWarehouseFilter(QStringLiteral("PREP*"));
+    lines->SetPreparationMode(true);
+    EXPECT_FALSE(w->GridPanel()->AllowColumns);
+    TfwFieldAnnex *almacen = FieldAnnexOf(w->Consumption()->Lines()->Almacen);
+    EXPECT_TRUE(almacen->LookupListClassName.isEmpty());
+    almacen->ButtonClick();
+    EXPECT_EQ(m_opened, QStringList {QStringLiteral("TkvGN014P PREP*")});
+    EXPECT_EQ(FieldAnnexOf(w->Consumption()->Lines()->CantNecesaria)->EditRestriction, TfwEditRestriction::Never);
+}
+
 TEST_F(ProductionLineWindowsTest, TheOutputGridShowsItsLinesAndRefusesToDeleteAKitLine)
 {
     QPointer<TkvPR550E> w = open<TkvPR550E>(QStringLiteral("TkvPR550E"), QStringLiteral("OP1"));
