@@ -224,7 +224,8 @@ TEST_F(ProductionOrderWalkTest, EntersLaunchesRecordsAndClosesAnOrderFromTheMenu
     EXPECT_EQ(rows(QStringLiteral("SELECT Documento, DocumentoLin, Tipo, Producto, Almacen, Unidades, PrecioNeto,"
                                   " Importe FROM Movimientos WHERE Empresa = 1 AND Origen = 3 ORDER BY Tipo,"
                                   " DocumentoLin")),
-        (QStringList {numero + QStringLiteral("|100000|0|KIT|") + m_warehouse + QStringLiteral("|8.0000|9.0000|72.0000"),
+        (QStringList {
+            numero + QStringLiteral("|100000|0|KIT|") + m_warehouse + QStringLiteral("|8.0000|9.0000|72.0000"),
             numero + QStringLiteral("|10000|1|C1|") + m_warehouse + QStringLiteral("|21.0000|2.0000|42.0000"),
             numero + QStringLiteral("|20000|1|C2|") + m_warehouse + QStringLiteral("|10.0000|3.0000|30.0000")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT Producto, StockActual FROM ProductosStocks WHERE Empresa = 1"
