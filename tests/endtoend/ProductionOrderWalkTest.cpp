@@ -69,6 +69,51 @@ protected:
             (QStringList {QStringLiteral("C1|100.0000|2.0000"), QStringLiteral("C2|100.0000|3.0000")}));
     }
 
+    // "Producción" > "Ordenes" > "Entrada": the card with both grids docked.
+    TkvPR550 *openCard()
+    {
+        auto *w = fromMenu<TkvPR550>(QStringLiteral("PR550"));
+        if (!w)
+            return nullptr;
+        EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Orden de Producción"));
+        auto *consumption = w->FindDockModule(QStringLiteral("TkvPR550C"));
+        auto *output = w->FindDockModule(QStringLiteral("TkvPR550E"));
+        if (!consumption || !output) {
+            ADD_FAILURE() << "la ficha no muestra el consumo o el resultado";
+            return nullptr;
+        }
+        EXPECT_TRUE(consumption->isVisible());
+        EXPECT_TRUE(output->isVisible());
+        noErrors("abrir");
+        shot("orden_produccion");
+        return w;
+    }
+    // A new order from the card's menu: ten of the kit typed, then saved;
+    // its number.
+    QString enterOrder(TkvPR550 *w)
+    {
+        [&] {
+            ASSERT_TRUE(test::clickWindowMenuItem(w, QStringLiteral("O.P."), QStringLiteral("Nueva")));
+            TdcOrdenesProduccionCab *header = w->Controller()->Cab;
+            ASSERT_EQ(header->DataSet()->State(), dataset::DataSetState::Insert);
+            type(w, "CodConjunto", QStringLiteral("KIT"));
+            type(w, "Cantidad", QStringLiteral("10"));
+            EXPECT_EQ(header->DescripcionConjunto->AsString(), QStringLiteral("Producto KIT"));
+            EXPECT_EQ(header->Unidades->AsCurrency(), Currency::fromInt(10));
+            ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
+            noErrors("guardar");
+        }();
+        const QString numero = w->Controller()->Cab->Numero->AsString();
+        // The first number of series 1's new counter.
+        EXPECT_EQ(numero, QStringLiteral("A000001"));
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = 1 AND Codigo = 20")), numero);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Numero, CodConjunto, Cantidad, Unidades, Estado, AlmacenProduccion"
+                                      " FROM OrdenesProduccionCab")),
+            QStringList {numero + QStringLiteral("|KIT|10.0000|10.0000|0|") + m_warehouse});
+        return numero;
+    }
+
     // The column of the grid that shows `field`; -1 when none does.
     static int walkColumn(TfwDBGrid *grid, const char *field)
     {
@@ -142,34 +187,14 @@ TEST_F(ProductionOrderWalkTest, EntersLaunchesRecordsAndClosesAnOrderFromTheMenu
     writeKitWithStock();
     if (HasFatalFailure())
         return;
-    auto *w = fromMenu<TkvPR550>(QStringLiteral("PR550"));
+    TkvPR550 *w = openCard();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Orden de Producción"));
+    const QString numero = enterOrder(w);
+    if (HasFatalFailure())
+        return;
+    TdcOrdenesProduccionCab *header = w->Controller()->Cab;
     auto *consumption = qobject_cast<manufacturing::TkvPR550C *>(w->FindDockModule(QStringLiteral("TkvPR550C")));
     auto *output = qobject_cast<manufacturing::TkvPR550E *>(w->FindDockModule(QStringLiteral("TkvPR550E")));
-    ASSERT_NE(consumption, nullptr) << "la ficha no muestra el consumo";
-    ASSERT_NE(output, nullptr) << "la ficha no muestra el resultado";
-    EXPECT_TRUE(consumption->isVisible());
-    EXPECT_TRUE(output->isVisible());
-    noErrors("abrir");
-    shot("orden_produccion");
-
-    // A new order: the kit and its quantity typed, then saved.
-    ASSERT_TRUE(test::clickWindowMenuItem(w, QStringLiteral("O.P."), QStringLiteral("Nueva")));
-    TdcOrdenesProduccionCab *header = w->Controller()->Cab;
-    ASSERT_EQ(header->DataSet()->State(), dataset::DataSetState::Insert);
-    type(w, "CodConjunto", QStringLiteral("KIT"));
-    type(w, "Cantidad", QStringLiteral("10"));
-    EXPECT_EQ(header->DescripcionConjunto->AsString(), QStringLiteral("Producto KIT"));
-    EXPECT_EQ(header->Unidades->AsCurrency(), Currency::fromInt(10));
-    ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
-    noErrors("guardar");
-    const QString numero = header->Numero->AsString();
-    ASSERT_FALSE(numero.trimmed().isEmpty());
-    EXPECT_EQ(value(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = 1 AND Codigo = 20")), numero);
-    EXPECT_EQ(rows(QStringLiteral("SELECT Numero, CodConjunto, Cantidad, Unidades, Estado, AlmacenProduccion"
-                                  " FROM OrdenesProduccionCab")),
-        QStringList {numero + QStringLiteral("|KIT|10.0000|10.0000|0|") + m_warehouse});
 
     // Launched from the card's menu: the grids show what it takes and makes.
     m_messages.answer(TfwScriptedMessages::option(0)); // "&Si, Lanzar"
@@ -232,6 +257,45 @@ TEST_F(ProductionOrderWalkTest, EntersLaunchesRecordsAndClosesAnOrderFromTheMenu
                                   " ORDER BY Producto")),
         (QStringList {"C1|79.0000", "C2|90.0000", "KIT|8.0000"}));
     shot("orden_cerrada");
+    close(w);
+    noErrors("cerrar ficha");
+}
+
+// The launch's second answer assigns what the order needs as consumed and
+// made, through the card's docked grids; the close then spreads its cost.
+TEST_F(ProductionOrderWalkTest, LaunchAssigningConsumptionAndOutputFillsBothGrids)
+{
+    writeKitWithStock();
+    if (HasFatalFailure())
+        return;
+    TkvPR550 *w = openCard();
+    ASSERT_NE(w, nullptr);
+    const QString numero = enterOrder(w);
+    if (HasFatalFailure())
+        return;
+    // "&Si, Lanzar y asignar automaticamente el consumo y las entradas"
+    m_messages.answer(TfwScriptedMessages::option(1));
+    ASSERT_TRUE(test::clickWindowMenuItem(w, QStringLiteral("O.P."), QStringLiteral("Lanzar ...")));
+    EXPECT_EQ(askedSinceLastLook(), QStringList {QStringLiteral("¿Confirma el Lanzamiento de esta Orden?")});
+    noErrors("lanzar y asignar");
+    EXPECT_EQ(rows(QStringLiteral("SELECT Linea, Producto, CantNecesaria, CantConsumida, Importe"
+                                  " FROM OrdenesProduccionCon ORDER BY Linea")),
+        (QStringList {"10000|C1|20.0000|20.0000|40.0000", "20000|C2|10.0000|10.0000|30.0000"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Linea, Producto, Cantidad, Unidades FROM OrdenesProduccionEnt")),
+        QStringList {QStringLiteral("100000|KIT|10.0000|10.0000")});
+    auto *consumption = qobject_cast<manufacturing::TkvPR550C *>(w->FindDockModule(QStringLiteral("TkvPR550C")));
+    ASSERT_NE(consumption, nullptr);
+    EXPECT_EQ(
+        walkColumnValues(consumption->Consumption()->Lines()->DataSet(), "CantConsumida"), (QStringList {"20", "10"}));
+
+    m_messages.answer(TfwScriptedMessages::option(0)); // "&Si, Cerrar"
+    ASSERT_TRUE(test::clickWindowMenuItem(w, QStringLiteral("O.P."), QStringLiteral("Cerrar ...")));
+    noErrors("cerrar");
+    EXPECT_EQ(rows(QStringLiteral("SELECT o.Estado, e.Precio, e.Importe FROM OrdenesProduccionCab o"
+                                  " JOIN OrdenesProduccionEnt e ON e.Empresa = o.Empresa AND e.Numero = o.Numero"
+                                  " WHERE o.Numero = '%1'")
+                       .arg(numero)),
+        QStringList {QStringLiteral("2|7.0000|70.0000")});
     close(w);
     noErrors("cerrar ficha");
 }
