@@ -5,18 +5,17 @@
 // from the card's "O.P." menu, its question answered, fills the docked
 // consumption grid with the kit's components and the output grid with the
 // kit; the quantities consumed and produced are typed into the grids' cells
-// and committed by moving to another row; "Cerrar ..." with its questions
+// and committed by moving to another row (or the launch's second answer
+// assigns what the order needs); "Cerrar ..." with its questions
 // closes the order, spreading the cost of what was consumed over what was
 // produced. The rows of the order and the stock movements its lines wrote
 // are checked, and the order is found again through "Buscar" by a text
 // typed. The kit, its components and their stock are written by SQL on the
 // test's connection, as no window of the first start makes them.
-#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTest>
 
 #include "framework/forms/ui/fwDBGrids.h"
-#include "framework/forms/ui/fwGridEditor.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvEdicionOrdenesProduccion.h"
 #include "manufacturing/kvPR550C.h"
