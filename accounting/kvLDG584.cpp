@@ -3,10 +3,10 @@
 #include <QDate>
 
 #include "accounting/AccountSearch.h"
+#include "accounting/LedgerReportOptions.h"
 #include "accounting/LedgerReports.h"
 #include "accounting/dmLDG.h"
 #include "accounting/kvCalcularInforme.h"
-#include "accounting/kvLDG544.h"
 #include "accounting/kvLDGSaldos.h"
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
@@ -149,28 +149,24 @@ bool TqrLDGComparativo::SoloConMovimiento() const
 
 void TqrLDGComparativo::SetOption(const QString &name, const QVariant &value)
 {
-    if (TfwInputField *option = Options()->FindField(name))
-        option->SetValue(value);
+    SetReportOption(*Options(), name, value);
 }
 
 void TqrLDGComparativo::ChooseMonths()
 {
-    const QVariant chosen = kvLDG544::ChosenValue(OpenModuleWindow(QStringLiteral("TkvLDGMesesForm"), Mes(), true));
-    if (!chosen.isNull() && !chosen.toString().isEmpty())
-        SetOption(QStringLiteral("Mes"), chosen.toString());
+    ChooseReportMonths(*Options(), Mes());
 }
 
 void TqrLDGComparativo::ChooseLevels()
 {
-    const QVariant chosen = kvLDG544::ChosenValue(OpenModuleWindow(QStringLiteral("TkvLDGNiveles"), Niveles(), true));
+    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDGNiveles"), Niveles(), true));
     if (!chosen.isNull())
         SetOption(QStringLiteral("Niveles"), chosen.toString());
 }
 
 void TqrLDGComparativo::ChooseCentres()
 {
-    const QVariant chosen
-        = kvLDG544::ChosenValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), FiltroCentros(), true));
+    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), FiltroCentros(), true));
     if (!chosen.isNull() && !chosen.toString().isEmpty())
         SetOption(QStringLiteral("FiltroCentros"), chosen.toString());
 }

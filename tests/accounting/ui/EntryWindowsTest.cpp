@@ -19,6 +19,7 @@
 #include "accounting/ui/kvLDG520.h"
 #include "accounting/ui/kvLDG521.h"
 #include "accounting/ui/kvLDG521D.h"
+#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwDataSheet.h"
