@@ -12,6 +12,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwProcessUnit.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/ui/fwModuleForm.h"

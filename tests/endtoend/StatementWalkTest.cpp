@@ -16,6 +16,7 @@
 #include "accounting/ui/kvLDG542L.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "platform/dataset/core/Field.h"
 #include "reports/ui/ReportEngineViewer.h"
 #include "reports/ui/fwModLRep.h"
