@@ -33,16 +33,18 @@ protected:
     // The column of the grid showing `field`; -1 when none does.
     static int walkGridColumn(TfwDBGrid *grid, const char *field)
     {
-        for (int c = 0; c < grid->Columns().count(); ++c)
-            if (grid->Columns().item(c)->FieldName().compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+        for (int c = 0; c < grid->ColumnCount(); ++c)
+            if (const dataset::Field *f = grid->ColumnField(grid->ColumnAt(c));
+                f && f->FieldName().compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
                 return c;
         return -1;
     }
     static QStringList walkGridColumns(TfwDBGrid *grid)
     {
         QStringList out;
-        for (int c = 0; c < grid->Columns().count(); ++c)
-            out << grid->Columns().item(c)->FieldName();
+        for (int c = 0; c < grid->ColumnCount(); ++c)
+            if (const dataset::Field *f = grid->ColumnField(grid->ColumnAt(c)))
+                out << f->FieldName();
         return out;
     }
     // The cell of row `row` under `field` clicked and `text` typed into the
@@ -128,7 +130,7 @@ TEST_F(AnalyticBudgetWalkTest, CentresTypedAndTheIndirectOneDistributed)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
     test::settle();
     type("Codigo", QStringLiteral("D2"));
-    type("Descripcion", QStringLiteral("Almacén"));
+    type("Descripcion", QStringLiteral("Almacenes"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
     test::settle();
     type("Codigo", QStringLiteral("I1"));
@@ -142,7 +144,7 @@ TEST_F(AnalyticBudgetWalkTest, CentresTypedAndTheIndirectOneDistributed)
     // centre existed then, so no reminder came.
     EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, Descripcion, Tipo, Estatus FROM LDGCentros WHERE Empresa = 1"
                                   " ORDER BY Codigo")),
-        (QStringList {"D1|Taller|0|0", "D2|Almacén|0|0"}));
+        (QStringList {"D1|Taller|0|0", "D2|Almacenes|0|0"}));
 
     // "Reparto" from the window's menu saves the indirect row and opens its
     // distribution.
@@ -183,7 +185,7 @@ TEST_F(AnalyticBudgetWalkTest, CentresTypedAndTheIndirectOneDistributed)
     noErrors("reparto");
     EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, Descripcion, Tipo, Estatus FROM LDGCentros WHERE Empresa = 1"
                                   " ORDER BY Codigo")),
-        (QStringList {"D1|Taller|0|0", "D2|Almacén|0|0", "I1|Generales|1|0"}));
+        (QStringList {"D1|Taller|0|0", "D2|Almacenes|0|0", "I1|Generales|1|0"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT CentroIndirecto, CentroDirecto, PorcentajeReparto::numeric(19,4)::text"
                                   " FROM LDGCentrosIndirectosReparto WHERE Empresa = 1 ORDER BY CentroDirecto")),
         (QStringList {"I1|D1|60.0000", "I1|D2|35.0000"}));
