@@ -73,7 +73,7 @@ protected:
         return {};
     }
     // The cell of the current row under `field` clicked, its list dropped
-    // with Alt+Down and the item `item` clicked. The next gesture must not
+    // and the item `item` clicked. The next gesture must not
     // click where the list was.
     static QString pickCell(TfwDBGrid *grid, const char *field, const QString &item)
     {
@@ -82,7 +82,14 @@ protected:
             return QStringLiteral("sin columna ") + QLatin1String(field);
         if (!test::clickCell(grid, grid->model()->index(grid->CurrentRow(), column)))
             return QStringLiteral("no se pulsa la celda de ") + QLatin1String(field);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        // The item's first letter opens the cell's editor; Alt+Down drops
+        // its list.
+        QTest::keyClicks(grid, item.left(1));
+        test::settle();
+        QLineEdit *line = test::InplaceLine(grid->InplaceEditor());
+        if (!line)
+            return QStringLiteral("sin editor en ") + QLatin1String(field);
+        QTest::keyClick(line, Qt::Key_Down, Qt::AltModifier);
         auto *editor = qobject_cast<TfwDBGridInplaceEdit *>(grid->InplaceEditor());
         if (!editor || !editor->DroppedDown())
             return QStringLiteral("sin lista en ") + QLatin1String(field);
