@@ -63,9 +63,6 @@ void TkvLDG581::ModuleShown()
 
 void TkvLDG581::Distribute()
 {
-    // What the cell's editor holds (a type just picked) belongs to the row
-    // saved before its distribution opens.
-    Grid()->CloseEditor();
     const QString code = m_rules->SaveForDistribution();
     if (code.isEmpty())
         return;
