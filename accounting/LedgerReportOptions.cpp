@@ -36,4 +36,18 @@ void ChooseReportMonths(TfwInputFields &options, const QString &current)
         SetReportOption(options, QStringLiteral("Mes"), chosen.toString());
 }
 
+void ChooseReportCentres(TfwInputFields &options, const QString &name, const QVariant &current)
+{
+    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), current, true));
+    if (!chosen.isNull() && !chosen.toString().isEmpty())
+        SetReportOption(options, name, chosen.toString());
+}
+
+void ChooseReportLevels(TfwInputFields &options, const QString &current)
+{
+    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDGNiveles"), current, true));
+    if (!chosen.isNull())
+        SetReportOption(options, QStringLiteral("Niveles"), chosen.toString());
+}
+
 } // namespace talvo

@@ -19,5 +19,12 @@ void SetReportOption(TfwInputFields &options, const QString &name, const QVarian
 // The months window (TkvLDGMesesForm) opened on `current`: the range it
 // hands back becomes the option "Mes"; nothing changes when it gives none.
 void ChooseReportMonths(TfwInputFields &options, const QString &current);
+// The centres window (TkvLDG582M) opened on `current`: the codes it hands
+// back become the option `name`; nothing changes when it gives none.
+void ChooseReportCentres(TfwInputFields &options, const QString &name, const QVariant &current);
+// The levels window (TkvLDGNiveles) opened on `current`: the levels it hands
+// back, even none ticked, become the option "Niveles"; nothing changes when
+// it is cancelled.
+void ChooseReportLevels(TfwInputFields &options, const QString &current);
 
 } // namespace talvo

@@ -2,6 +2,7 @@
 
 #include "accounting/AccountSearch.h"
 #include "accounting/LedgerFieldHelpers.h"
+#include "accounting/LedgerReportOptions.h"
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGAsientos.h"
 #include "framework/data/fwDB.h"
@@ -151,9 +152,7 @@ void TqrLDGListadoCuentas::SetNiveles(const QString &levels)
 
 void TqrLDGListadoCuentas::ChooseLevels()
 {
-    const QVariant chosen = OpenModuleWindow(QStringLiteral("TkvLDGNiveles"), Niveles(), true);
-    if (chosen.typeId() == QMetaType::QVariantList)
-        SetNiveles(chosen.toList().value(0).toString());
+    ChooseReportLevels(*Options(), Niveles());
 }
 
 void TqrLDGListadoCuentas::DoSetupQuery(TfwQueryMaker *maker)
@@ -407,6 +406,31 @@ void AddPyramidAccountColumn(
         const TfwQueryCol *title = report.SelectColumns()->Find(accounts, QStringLiteral("Titulo"));
         column.SetValueAsString(PyramidAccountText(account(), title->Field()->AsString(), AccountParameters()));
     };
+}
+
+void AddTotalledDesignColumns(reports::TfwQueryLineReport &report, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        reports::TfwQueryReportCol *column = report.DesignColumns()->Add(QLatin1String(name));
+        const reports::TfwQueryReportCol *calculated = report.CalculatedColumns()->FindCalculated(QLatin1String(name));
+        column->Title()->SetCaption(calculated->Title()->GetCaption());
+        column->Title()->Alignment = reports::TTextAlignment::taRightJustify;
+        column->Alignment = reports::TTextAlignment::taRightJustify;
+        column->Format = calculated->Format;
+        column->Total = true;
+    }
+}
+
+void RefuseBalanceFilters(const reports::TfwQueryLineReport &report)
+{
+    const TfwQueryFilters *filters = report.Filters();
+    for (int i = 0; i < filters->Count(); ++i) {
+        const TfwQueryFilter *f = filters->GetItem(i);
+        if (f->FieldName.compare(QLatin1String("Cuenta"), Qt::CaseInsensitive) != 0
+            && !f->Expression.trimmed().isEmpty())
+            RaiseStop(QStringLiteral("No es posible utilizar el filtro: ") + f->FieldName
+                + QStringLiteral(" en los Balances"));
+    }
 }
 
 } // namespace talvo

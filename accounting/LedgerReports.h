@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <functional>
+#include <initializer_list>
 
 #include "platform/core/Currency.h"
 #include "reports/fwQueryReport.h"
@@ -139,5 +140,14 @@ private:
 // the report's query.
 void AddPyramidAccountColumn(
     reports::TfwQueryLineReport &report, const QString &accounts, std::function<QString()> account);
+
+// Design columns showing the calculated columns `names` in that order, with
+// their captions and formats, right-aligned and totalled.
+void AddTotalledDesignColumns(reports::TfwQueryLineReport &report, std::initializer_list<const char *> names);
+
+// The balances load their figures filtered by account code alone: any other
+// filter would list accounts whose figures it never restricted, so one given
+// stops the run naming its field.
+void RefuseBalanceFilters(const reports::TfwQueryLineReport &report);
 
 } // namespace talvo

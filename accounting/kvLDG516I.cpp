@@ -1,5 +1,7 @@
 #include "accounting/kvLDG516I.h"
 
+#include "accounting/LedgerReportOptions.h"
+#include "accounting/LedgerReports.h"
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGCentros.h"
 #include "accounting/kvLDGCuadroAmortizacion.h"
@@ -20,13 +22,6 @@ namespace {
 
 const QString kInventoryAssets = QStringLiteral("LDGInmovilizado");
 const QString kInventoryFormat = QStringLiteral("#,##0.00##;; ");
-
-QDate inventoryDate(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    return value.toDate();
-}
 
 } // namespace
 
@@ -93,16 +88,9 @@ void TqrInventario::addColumns()
 
     for (const char *f : {"Codigo", "Nombre", "FechaCompra", "ValorCompra"})
         DesignColumns()->Add(QLatin1String(f), kInventoryAssets);
-    for (const char *name : {"_ImporteAmortizado", "_ImportePdteAmortizar", "_ImporteDotacion",
-             "_SaldoCuentaInmovilizado", "_SaldoCuentaAcumulado", "_SaldoCuentaDotacion"}) {
-        reports::TfwQueryReportCol *column = DesignColumns()->Add(QLatin1String(name));
-        const reports::TfwQueryReportCol *calculated = CalculatedColumns()->FindCalculated(QLatin1String(name));
-        column->Title()->SetCaption(calculated->Title()->GetCaption());
-        column->Title()->Alignment = reports::TTextAlignment::taRightJustify;
-        column->Alignment = reports::TTextAlignment::taRightJustify;
-        column->Format = calculated->Format;
-        column->Total = true;
-    }
+    AddTotalledDesignColumns(*this,
+        {"_ImporteAmortizado", "_ImportePdteAmortizar", "_ImporteDotacion", "_SaldoCuentaInmovilizado",
+            "_SaldoCuentaAcumulado", "_SaldoCuentaDotacion"});
 }
 
 QVariant TqrInventario::Option(const QString &name) const
@@ -112,13 +100,12 @@ QVariant TqrInventario::Option(const QString &name) const
 
 void TqrInventario::SetOption(const QString &name, const QVariant &value)
 {
-    if (TfwInputField *field = Options()->FindField(name))
-        field->SetValue(value);
+    SetReportOption(*Options(), name, value);
 }
 
 void TqrInventario::DoSetupQuery(TfwQueryMaker *maker)
 {
-    const QDate given = inventoryDate(Option(QStringLiteral("FechaCalculo")));
+    const QDate given = ReportOptionDate(*Options(), QStringLiteral("FechaCalculo"));
     if (given.isValid())
         maker->Filters().Add(kInventoryAssets, QStringLiteral("FechaCompra"))->Expression
             = QStringLiteral("<=") + DateToStr(given);
@@ -127,7 +114,7 @@ void TqrInventario::DoSetupQuery(TfwQueryMaker *maker)
 void TqrInventario::DoBeforeGenerate(reports::TLineReport *)
 {
     SetTotalsOnly(Option(QStringLiteral("SoloTotales")).toBool());
-    const QDate given = inventoryDate(Option(QStringLiteral("FechaCalculo")));
+    const QDate given = ReportOptionDate(*Options(), QStringLiteral("FechaCalculo"));
     m_date = given.isValid() ? given.startOfDay() : QDateTime::currentDateTime();
     m_year = m_findYear->Execute(true, m_date.date());
     // Balances up to the date's own accounting month of its fiscal year (the

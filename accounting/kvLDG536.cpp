@@ -174,11 +174,7 @@ void TqrLDGReport::SetOption(const QString &name, const QVariant &value)
 
 void TqrLDGReport::ChooseMonths()
 {
-    QVariant chosen = OpenModuleWindow(QStringLiteral("TkvLDGMesesForm"), Mes(), true);
-    if (chosen.typeId() == QMetaType::QVariantList)
-        chosen = chosen.toList().value(0);
-    if (!chosen.isNull() && !chosen.toString().isEmpty())
-        SetOption(QStringLiteral("Mes"), chosen.toString());
+    ChooseReportMonths(*Options(), Mes());
 }
 
 int TqrLDGReport::currentMonth() const

@@ -199,16 +199,9 @@ void TqrLDGBalances::addColumns()
     reports::TfwQueryReportCol *shown = DesignColumns()->Add(QStringLiteral("_CuentaPiramidal"));
     shown->Title()->SetCaption(QStringLiteral("Cuenta Piramidal"));
     shown->Width = 300;
-    for (const char *name : {"_DebeIni", "_HaberIni", "_SaldoIni", "_DebeMes", "_HaberMes", "_SaldoMes", "_DebeAcu",
-             "_HaberAcu", "_SaldoAcu"}) {
-        reports::TfwQueryReportCol *column = DesignColumns()->Add(QLatin1String(name));
-        const reports::TfwQueryReportCol *calculated = CalculatedColumns()->FindCalculated(QLatin1String(name));
-        column->Title()->SetCaption(calculated->Title()->GetCaption());
-        column->Title()->Alignment = reports::TTextAlignment::taRightJustify;
-        column->Alignment = reports::TTextAlignment::taRightJustify;
-        column->Format = calculated->Format;
-        column->Total = true;
-    }
+    AddTotalledDesignColumns(*this,
+        {"_DebeIni", "_HaberIni", "_SaldoIni", "_DebeMes", "_HaberMes", "_SaldoMes", "_DebeAcu", "_HaberAcu",
+            "_SaldoAcu"});
 }
 
 QVariant TqrLDGBalances::Option(const QString &name) const
@@ -242,25 +235,17 @@ Currency TqrLDGBalances::HaberAcumulado(const TBalanceFigures &f) const
 
 void TqrLDGBalances::ChooseMonths()
 {
-    const QVariant chosen
-        = OpenModuleWindow(QStringLiteral("TkvLDGMesesForm"), Option(QStringLiteral("Mes")).toString(), true);
-    if (!chosen.isNull() && !chosen.toString().isEmpty())
-        SetOption(QStringLiteral("Mes"), chosen.toString());
+    ChooseReportMonths(*Options(), Option(QStringLiteral("Mes")).toString());
 }
 
 void TqrLDGBalances::ChooseCentres()
 {
-    const QVariant chosen = OpenModuleWindow(QStringLiteral("TkvLDG582M"), QVariant(), true);
-    if (!chosen.isNull() && !chosen.toString().isEmpty())
-        SetOption(QStringLiteral("Centro"), chosen.toString());
+    ChooseReportCentres(*Options(), QStringLiteral("Centro"), QVariant());
 }
 
 void TqrLDGBalances::ChooseLevels()
 {
-    const QVariant chosen
-        = OpenModuleWindow(QStringLiteral("TkvLDGNiveles"), Option(QStringLiteral("Niveles")).toString(), true);
-    if (chosen.typeId() == QMetaType::QVariantList)
-        SetOption(QStringLiteral("Niveles"), chosen.toList().value(0).toString());
+    ChooseReportLevels(*Options(), Option(QStringLiteral("Niveles")).toString());
 }
 
 void TqrLDGBalances::Execute()
@@ -280,16 +265,7 @@ void TqrLDGBalances::Execute()
 
 void TqrLDGBalances::DoPrepareColumns()
 {
-    // The loads filter by account code alone: any other filter would list
-    // accounts whose figures it never restricted.
-    TfwQueryFilters *filters = Filters();
-    for (int i = 0; i < filters->Count(); ++i) {
-        const TfwQueryFilter *f = filters->GetItem(i);
-        if (f->FieldName.compare(QLatin1String("Cuenta"), Qt::CaseInsensitive) != 0
-            && !f->Expression.trimmed().isEmpty())
-            RaiseStop(QStringLiteral("No es posible utilizar el filtro: ") + f->FieldName
-                + QStringLiteral(" en los Balances"));
-    }
+    RefuseBalanceFilters(*this);
 }
 
 void TqrLDGBalances::DoSetupQuery(TfwQueryMaker *maker)

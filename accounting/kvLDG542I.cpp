@@ -221,9 +221,7 @@ void TqrLDGReport::ChooseMonths()
 
 void TqrLDGReport::ChooseCentres()
 {
-    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), QVariant(), true));
-    if (!chosen.isNull() && !chosen.toString().isEmpty())
-        SetOption(QStringLiteral("Centro"), chosen.toString());
+    ChooseReportCentres(*Options(), QStringLiteral("Centro"), QVariant());
 }
 
 QString TqrLDGReport::resultText(const char *field) const

@@ -197,16 +197,12 @@ void TqrLDGComparativo::ChooseMonths()
 
 void TqrLDGComparativo::ChooseLevels()
 {
-    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDGNiveles"), Niveles(), true));
-    if (!chosen.isNull())
-        SetOption(QStringLiteral("Niveles"), chosen.toString());
+    ChooseReportLevels(*Options(), Niveles());
 }
 
 void TqrLDGComparativo::ChooseCentres()
 {
-    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), QVariant(), true));
-    if (!chosen.isNull() && !chosen.toString().isEmpty())
-        SetOption(QStringLiteral("Centro"), chosen.toString());
+    ChooseReportCentres(*Options(), QStringLiteral("Centro"), QVariant());
 }
 
 QString TqrLDGComparativo::currentAccount() const

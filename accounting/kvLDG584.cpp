@@ -159,16 +159,12 @@ void TqrLDGComparativo::ChooseMonths()
 
 void TqrLDGComparativo::ChooseLevels()
 {
-    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDGNiveles"), Niveles(), true));
-    if (!chosen.isNull())
-        SetOption(QStringLiteral("Niveles"), chosen.toString());
+    ChooseReportLevels(*Options(), Niveles());
 }
 
 void TqrLDGComparativo::ChooseCentres()
 {
-    const QVariant chosen = ChosenOptionValue(OpenModuleWindow(QStringLiteral("TkvLDG582M"), FiltroCentros(), true));
-    if (!chosen.isNull() && !chosen.toString().isEmpty())
-        SetOption(QStringLiteral("FiltroCentros"), chosen.toString());
+    ChooseReportCentres(*Options(), QStringLiteral("FiltroCentros"), FiltroCentros());
 }
 
 QString TqrLDGComparativo::currentAccount() const
