@@ -51,11 +51,12 @@ protected:
             return;
         QAbstractItemView *list = test::dropDown(e);
         if (!list) {
-            ADD_FAILURE() << field << " does not drop its list: arrow " << e->DroppedDown() << " text '"
-                          << e->text().toStdString() << "' readonly " << e->isReadOnly() << " enabled "
-                          << e->isEnabled() << " active " << (QApplication::activeWindow() == e->window());
+            ADD_FAILURE() << field << " does not drop its list";
             return;
         }
+        // Up to the first row, then down to the item.
+        for (int i = 0; i <= list->model()->rowCount() && list->currentIndex().row() > 0; ++i)
+            QTest::keyClick(e, Qt::Key_Up);
         for (int i = 0; i <= list->model()->rowCount() && list->currentIndex().data().toString() != item; ++i)
             QTest::keyClick(e, Qt::Key_Down);
         EXPECT_EQ(list->currentIndex().data().toString(), item) << field;
