@@ -174,16 +174,16 @@ TEST_F(FixedAssetWalkTest, AmortisesTheTickedAssetInABatch)
     // counter, which the asset points to.
     const QString year = QString::number(m_year);
     const QString number = value(QStringLiteral("SELECT Numero FROM LDGAsientosCab WHERE Empresa = 1"));
-    EXPECT_EQ(value(QStringLiteral("SELECT ContadorAsientos FROM LDGEjercicios WHERE Empresa = 1 AND Ejercicio = ")
-                  + year),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT ContadorAsientos FROM LDGEjercicios WHERE Empresa = 1 AND Ejercicio = ") + year),
         number);
     EXPECT_EQ(rows(QStringLiteral("SELECT Ejercicio, Estado, Fecha, Origen, OrigenDocumento"
                                   " FROM LDGAsientosCab WHERE Empresa = 1")),
         QStringList {year + QStringLiteral("|0|") + isoDate(1, 31) + QStringLiteral("T00:00:00.000|7|1")});
     EXPECT_EQ(rows(QStringLiteral("SELECT Cuenta, Signo, Importe, Concepto, Documento FROM LDGAsientosLin"
                                   " WHERE Empresa = 1 ORDER BY Linea")),
-        (QStringList {QStringLiteral("28200005|H|25.0000|Torno|21300005"),
-            QStringLiteral("68200005|D|25.0000|Torno|21300005")}));
+        (QStringList {
+            QStringLiteral("28200005|H|25.0000|Torno|21300005"), QStringLiteral("68200005|D|25.0000|Torno|21300005")}));
     EXPECT_EQ(shown->value(1), number);
     EXPECT_EQ(rows(QStringLiteral("SELECT UltimaFechaAmort, ValorPendiente, AsientoEjercicio, AsientoNumero"
                                   " FROM LDGInmovilizado WHERE Empresa = 1 AND Codigo = 1")),
