@@ -202,6 +202,11 @@ void TfwDBEdit::BindFieldAnnex()
         m_popupMenu = m_annex->PopupMenu;
         if (m_annex->HasEnumItems())
             m_items = m_annex->GetEnumItems();
+        // A record not there yet when the edit is bound (an empty card)
+        // shows no text, so the texts did not load: the list comes from
+        // the enumeration itself, or the edit would have no drop-down.
+        else if (auto *enumerated = dynamic_cast<TfwEnumCapable *>(field); enumerated && enumerated->EnumMode())
+            EnumTextToStrings(enumerated->GetEnumText(), m_items);
         if (m_annex->OnButtonClick) {
             TfwFieldAnnex *annex = m_annex;
             OnButtonClick = [annex](TfwDBEdit *) { annex->ButtonClick(); };
