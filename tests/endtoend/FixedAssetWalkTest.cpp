@@ -12,6 +12,7 @@
 #include "framework/forms/queries/fwModuleQueryWizard.h"
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "tests/endtoend/FreshProgram.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 

@@ -13,6 +13,7 @@
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGMeses.h"
 #include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "framework/util/fwClass.h"
 #include "reports/ui/ReportEngineViewer.h"
 #include "reports/ui/fwModLRep.h"

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvEdicionOrdenesProduccion.h"
 #include "manufacturing/kvPR550C.h"
