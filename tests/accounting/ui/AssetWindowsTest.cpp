@@ -24,6 +24,7 @@
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
+#include "tests/accounting/AssetTestSupport.h"
 #include "tests/masterdata/ui/MasterDataWindowTest.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/LineReportScreen.h"
@@ -75,16 +76,17 @@ protected:
         SetModuleWindowOpener(m_previousOpener);
         test::MasterDataWindowTest<AssetWindowsTest>::TearDown();
     }
-    // code, pending value, last posted period ("NULL" for none).
-    void writeAsset(int code, const char *pending, const char *lastPosted = "NULL")
+    // Asset `code` of 1 000 over four years by months, `pending` still to
+    // amortise, posted up to `lastPosted` (none when null).
+    void writeAsset(int code, const char *pending, const QDate &lastPosted = {})
     {
-        s_db->exec(QStringLiteral("INSERT INTO LDGInmovilizado (Empresa, Codigo, Nombre, Estado, FechaCompra, "
-                                  "ValorCompra, ValorPendiente, Anyos, Metodo, MetodoImporte, Periodicidad, "
-                                  "CuentaInmovilizado, CuentaAcumulado, CuentaDotacion, UltimaFechaAmort) VALUES "
-                                  "(1, %1, 'Torno %1', 0, '2024-01-01', 1000, %2, 4, 0, 250, 0, '21300005', "
-                                  "'28200005', '68200005', %3)")
-                       .arg(code)
-                       .arg(QLatin1String(pending), QLatin1String(lastPosted)));
+        test::writeAsset(*s_db,
+            {.code = code,
+                .name = QStringLiteral("Torno %1").arg(code),
+                .value = QStringLiteral("1000"),
+                .pending = QLatin1String(pending),
+                .instalment = QStringLiteral("250"),
+                .lastPosted = lastPosted});
     }
     static QAction *action(TfwModuleForm *w, const QString &name)
     {
@@ -175,7 +177,7 @@ TEST_F(AssetWindowsTest, TheFinderListsByStateAndReturnsTheKeyInLookupMode)
 {
     writeAsset(1, "1000");
     writeAsset(2, "0");
-    writeAsset(3, "400", "'2024-06-30'");
+    writeAsset(3, "400", QDate(2024, 6, 30));
     QPointer<TkvLDG516B> w = open<TkvLDG516B>(QStringLiteral("TkvLDG516B"));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->ModuleCaption(), "Buscar Inmovilizado");
