@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 // What the ledger reports do alike with their options.
 namespace talvo {
@@ -26,5 +27,12 @@ void ChooseReportCentres(TfwInputFields &options, const QString &name, const QVa
 // back, even none ticked, become the option "Niveles"; nothing changes when
 // it is cancelled.
 void ChooseReportLevels(TfwInputFields &options, const QString &current);
+
+// The balances' period and analytic options, in their order: "Ejercicio"
+// (this year), "Mes" ("00..12"), "Centro", "ImputarIndirectos", "Niveles"
+// and "SoloConMovimiento", the three choosers on the buttons of months,
+// centre and levels.
+void AddBalancePeriodOptions(TfwInputFields &options, const std::function<void()> &chooseMonths,
+    const std::function<void()> &chooseCentres, const std::function<void()> &chooseLevels);
 
 } // namespace talvo

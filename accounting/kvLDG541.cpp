@@ -115,30 +115,9 @@ TqrLDGBalances::~TqrLDGBalances() = default;
 
 void TqrLDGBalances::addOptions()
 {
-    const QString period = QStringLiteral("Periodo");
-    const QString analytics = QStringLiteral("Analitica");
     TfwInputFields *o = Options();
-    TfwInputField *year = o->Add(QStringLiteral("Ejercicio"), QStringLiteral("Ejercicio"), TfwInputField::vtInteger,
-        period, QStringLiteral("Periodo"));
-    year->SetValue(QDate::currentDate().year());
-    year->SetLookupClass(QStringLiteral("TluLDGEjercicios"));
-    TfwInputField *months = o->Add(QStringLiteral("Meses"), QStringLiteral("Mes"), TfwInputField::vtText, period,
-        QStringLiteral("Periodo Cálculo"));
-    months->SetValue(QStringLiteral("00..12"));
-    FillMonthRangeChoices(&months->GetItems());
-    months->OnButtonClick = [this](TfwInputField &) { ChooseMonths(); };
-    TfwInputField *centre = o->Add(QStringLiteral("Centro"), QStringLiteral("Centro"), TfwInputField::vtText, analytics,
-        QStringLiteral("Analítica"));
-    centre->SetValue(QString());
-    centre->OnButtonClick = [this](TfwInputField &) { ChooseCentres(); };
-    o->Add(QStringLiteral("Imputar Indirectos"), QStringLiteral("ImputarIndirectos"), TfwInputField::vtBoolean,
-         analytics, QStringLiteral("Analítica"))
-        ->SetValue(false);
-    TfwInputField *levels = o->Add(QStringLiteral("Niveles"), QStringLiteral("Niveles"), TfwInputField::vtText);
-    levels->SetValue(QString());
-    levels->OnButtonClick = [this](TfwInputField &) { ChooseLevels(); };
-    o->Add(QStringLiteral("Solo con Movimientos"), QStringLiteral("SoloConMovimiento"), TfwInputField::vtBoolean)
-        ->SetValue(false);
+    AddBalancePeriodOptions(
+        *o, [this] { ChooseMonths(); }, [this] { ChooseCentres(); }, [this] { ChooseLevels(); });
     o->Add(QStringLiteral("Saldo Inicial en Acumulados"), QStringLiteral("SaldoInicialEnAcumulados"),
          TfwInputField::vtBoolean)
         ->SetValue(false);
