@@ -34,9 +34,9 @@ namespace {
 const QString kConsumptionWindow = QStringLiteral("TkvPR550C");
 const QString kOutputWindow = QStringLiteral("TkvPR550E");
 
-// The line window an embedded module is: the window itself, or the rules
-// object it holds.
-IpcProductionLines *productionLinesOf(TfwModuleForm *module)
+} // namespace
+
+IpcProductionLines *ProductionLinesOf(TfwModuleForm *module)
 {
     if (!module)
         return nullptr;
@@ -48,7 +48,33 @@ IpcProductionLines *productionLinesOf(TfwModuleForm *module)
     return nullptr;
 }
 
-} // namespace
+QList<IpcProductionLines *> DockedProductionLines(const TfwMFData &card)
+{
+    QList<IpcProductionLines *> list;
+    for (TfwModuleForm *module : card.DockModules())
+        if (IpcProductionLines *lines = ProductionLinesOf(module))
+            list << lines;
+    return list;
+}
+
+bool CardFieldHasFocus(const QWidget &card, const dataset::Field *field)
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto *edit = qobject_cast<TfwDBEdit *>(w))
+            return field && edit->BoundField() == field && card.isAncestorOf(edit);
+    return false;
+}
+
+void FocusCardField(QWidget &card, dataset::Field *field)
+{
+    if (!field)
+        return;
+    for (TfwDBEdit *edit : card.findChildren<TfwDBEdit *>())
+        if (edit->BoundField() == field) {
+            edit->setFocus();
+            return;
+        }
+}
 
 TkvPR550::TkvPR550(QWidget *owner, bool embedded, QObject *master)
     : TfwMFData(owner, embedded, master)
@@ -375,7 +401,7 @@ void TkvPR550::updateCommands()
 void TkvPR550::AfterShowModule()
 {
     TfwMFData::AfterShowModule();
-    if (IpcProductionLines *lines = productionLinesOf(FindDockModule(kConsumptionWindow)))
+    if (IpcProductionLines *lines = ProductionLinesOf(FindDockModule(kConsumptionWindow)))
         lines->SetPreparationMode(m_controller->PreparationMode());
 }
 
@@ -422,7 +448,9 @@ QString TkvPR550::BuildDefaultLayout() const
     card.Rows = {row({"Documento", "Descripcion"}), row({"Comentario"})};
     card.Rows.last().last().Fill = true;
     return AddBottomDockPanels(BuildDescribedLayout(card),
-        {{.Name = QStringLiteral("DockResultado"), .Module = kOutputWindow, .Height = 160},
+        {{.Name = QStringLiteral("DockHoras"), .Module = QStringLiteral("TkvPR550H"), .Height = 100},
+            {.Name = QStringLiteral("DockIncidencias"), .Module = QStringLiteral("TkvPR550I"), .Height = 100},
+            {.Name = QStringLiteral("DockResultado"), .Module = kOutputWindow, .Height = 160},
             {.Name = QStringLiteral("DockConsumo"), .Module = kConsumptionWindow, .Height = 260}});
 }
 
@@ -440,21 +468,12 @@ void TkvPR550::ShowInformation(const QString &text)
 
 bool TkvPR550::IsActiveField(const dataset::Field *field) const
 {
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (auto *edit = qobject_cast<TfwDBEdit *>(w))
-            return field && edit->BoundField() == field && isAncestorOf(edit);
-    return false;
+    return CardFieldHasFocus(*this, field);
 }
 
 void TkvPR550::FocusField(dataset::Field *field)
 {
-    if (!field)
-        return;
-    for (TfwDBEdit *edit : findChildren<TfwDBEdit *>())
-        if (edit->BoundField() == field) {
-            edit->setFocus();
-            return;
-        }
+    FocusCardField(*this, field);
 }
 
 void TkvPR550::SavePendingEdits()
@@ -464,11 +483,7 @@ void TkvPR550::SavePendingEdits()
 
 QList<IpcProductionLines *> TkvPR550::EmbeddedLines()
 {
-    QList<IpcProductionLines *> list;
-    for (TfwModuleForm *module : DockModules())
-        if (IpcProductionLines *lines = productionLinesOf(module))
-            list << lines;
-    return list;
+    return DockedProductionLines(*this);
 }
 
 } // namespace talvo

@@ -16,7 +16,19 @@ class QMenu;
 namespace talvo {
 
 class TfwConnection;
+class TfwModuleForm;
 class TpcEdicionOrdenesProduccion;
+
+// What the order windows share with the shop-floor cards that hold the
+// order controller: the line windows they embed and their edits' focus.
+// The line rules of an embedded window (the window itself or an object it
+// holds); null for none.
+IpcProductionLines *ProductionLinesOf(TfwModuleForm *module);
+// The line rules of the card's docked windows, in dock order.
+QList<IpcProductionLines *> DockedProductionLines(const TfwMFData &card);
+// Whether the focused edit of `card` is bound to `field`.
+bool CardFieldHasFocus(const QWidget &card, const dataset::Field *field);
+void FocusCardField(QWidget &card, dataset::Field *field);
 
 class TkvPR550 : public TfwMFData, public IpcProductionOrderCard {
     Q_OBJECT
