@@ -448,10 +448,10 @@ QString TkvPR550::BuildDefaultLayout() const
     card.Rows = {row({"Documento", "Descripcion"}), row({"Comentario"})};
     card.Rows.last().last().Fill = true;
     return AddBottomDockPanels(BuildDescribedLayout(card),
-        {{.Name = QStringLiteral("DockHoras"), .Module = QStringLiteral("TkvPR550H"), .Height = 100},
-            {.Name = QStringLiteral("DockIncidencias"), .Module = QStringLiteral("TkvPR550I"), .Height = 100},
-            {.Name = QStringLiteral("DockResultado"), .Module = kOutputWindow, .Height = 160},
-            {.Name = QStringLiteral("DockConsumo"), .Module = kConsumptionWindow, .Height = 260}});
+        {{.Name = QStringLiteral("DockHoras"), .Module = QStringLiteral("TkvPR550H"), .Height = 128},
+            {.Name = QStringLiteral("DockIncidencias"), .Module = QStringLiteral("TkvPR550I"), .Height = 128},
+            {.Name = QStringLiteral("DockResultado"), .Module = kOutputWindow, .Height = 140},
+            {.Name = QStringLiteral("DockConsumo"), .Module = kConsumptionWindow, .Height = 190}});
 }
 
 // ---- the controller's card
