@@ -155,15 +155,7 @@ void TProductionProcessing::SelectLines()
         m_lines->Company(), QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
     if (hidden)
         Tell(Ask, kProcessingRestricted, TfwRuleLook::Information);
-    dataset::DataSet *ds = m_lines->DataSet();
-    QString filter;
-    if (!m_rights.AccesoAreasRestingidas)
-        filter = QStringLiteral("AccesoRestringido<>1");
-    if (const QString types = ProductTypeFilterText(ProductTypeFilter); !types.isEmpty())
-        filter = filter.isEmpty() ? types : filter + QStringLiteral(" and ") + types;
-    ds->setFiltered(false);
-    ds->setFilter(filter);
-    ds->setFiltered(!filter.isEmpty());
+    FilterConsumptionLines(*m_lines->DataSet(), m_rights.AccesoAreasRestingidas, ProductTypeFilter);
     if (m_timedCardOpen && !HasUnprocessedLine() && CloseTimedCard) {
         try {
             CloseTimedCard();

@@ -14,9 +14,8 @@
 #include "manufacturing/ProductionOrderCardRules.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvEdicionOrdenesProduccion.h"
-#include "manufacturing/ui/kvPR511.h"
 #include "manufacturing/ui/kvPR550.h"
-#include "manufacturing/ui/kvPR551O.h"
+#include "manufacturing/ui/ShopFloorCards.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProyectos.h"
 #include "platform/dataset/core/DataSet.h"
@@ -36,7 +35,7 @@ const QString kStationExtract = QStringLiteral("Extracto");
 } // namespace
 
 TkvPR551::TkvPR551(QWidget *owner, bool embedded, QObject *master)
-    : TfwMFData(owner, embedded, master)
+    : TkvProductionOrderHost(owner, embedded, master)
 {
 }
 
@@ -44,47 +43,15 @@ void TkvPR551::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
     SetModuleCaption(QStringLiteral("Entrada Consumos O.P."));
-    m_connection = new TfwConnection(this);
-    m_connection->Open();
-    m_controller = new TpcEdicionOrdenesProduccion(
-        this, m_connection, TProductionOrderEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()));
-    m_controller->Card = this;
-    m_controller->Ask = WindowAsk();
-    m_controller->AskText = WindowAskText();
-    m_controller->Document()->Resolver = [](const TfwRuleNotes &notes) { return AskNotes(WindowAsk(), notes); };
+    createController(QStringLiteral("Numero;Descripcion;Estado"));
     m_controller->SetPreparationMode(true);
-
-    TdcOrdenesProduccionCab *header = m_controller->Cab;
-    DataSets()->Add(header->DataSet());
-    SetMainDataSet(header->DataSet());
-    DesignDataSets()->Add(m_controller->DocumentosVentasCab->DataSet());
-    DesignDataSets()->Add(m_controller->Proyectos->DataSet());
-    DesignDataSets()->Add(m_controller->Productos->DataSet());
-    SetDockMaster(header);
-    SetCaptionFields(QStringLiteral("Numero;Descripcion;Estado"));
-    RememberRecord = true;
-    KeyFieldNames = QStringLiteral("Numero");
     if (actFind) {
         actFind->setText(QStringLiteral("Buscar... "));
         actFind->setEnabled(true);
     }
-    if (actGoTo) {
+    if (actGoTo)
         actGoTo->setText(QStringLiteral("Ir a... "));
-        actGoTo->setEnabled(true);
-    }
-    if (TfwFieldAnnex *annex = FieldAnnexOf(header->Numero)) {
-        annex->EditModule.clear();
-        annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };
-    }
     buildMenus();
-}
-
-QAction *TkvPR551::command(QMenu *menu, const QString &caption, const QString &shortcut, std::function<void()> run)
-{
-    QAction *action
-        = AddAction(caption, menu, 0, -1, QString(), shortcut, [run = std::move(run)](QAction *) { run(); });
-    m_commands.insert(caption, action);
-    return action;
 }
 
 void TkvPR551::buildMenus()
@@ -113,14 +80,6 @@ void TkvPR551::buildMenus()
     command(print, QStringLiteral("Etiquetas Stock..."), QString(),
         [this] { forward([](IpcProductionConsumption &c) { c.PrintStockLabels(); }); });
     updateCommands();
-}
-
-void TkvPR551::forward(const std::function<void(IpcProductionConsumption &)> &step)
-{
-    UpdatePendingRecords();
-    for (IpcProductionLines *lines : EmbeddedLines())
-        if (IpcProductionConsumption *consumption = lines->AsConsumption())
-            step(*consumption);
 }
 
 void TkvPR551::updateCommands()
@@ -160,19 +119,9 @@ void TkvPR551::ShowOptions()
     if (!CurrentUserRights().isAdmin())
         return;
     SaveChanges();
-    auto *options = qobject_cast<TkvPR551O *>(CreateModule(QStringLiteral("TkvPR551O")));
-    if (!options)
-        return;
-    options->SetValues(m_types, m_warehouses);
-    bool accepted = false;
-    QString types;
-    QString warehouses;
-    ShowModuleModalOwned(options, {}, [&](int modalResult) {
-        accepted = modalResult == mrOk;
-        types = options->TipoProducto();
-        warehouses = options->Almacenes();
-    });
-    if (accepted)
+    QString types = m_types;
+    QString warehouses = m_warehouses;
+    if (AskStationOptions(types, warehouses))
         ApplyStationSettings(types, warehouses);
 }
 
@@ -210,12 +159,6 @@ void TkvPR551::LoadData()
     m_controller->LoadOrder(HasLinkKey() ? Link()->KeyValue : FirstKeyValue(LastKey));
 }
 
-void TkvPR551::ReloadData()
-{
-    m_controller->ReloadOrder();
-    TfwMFData::ReloadData();
-}
-
 void TkvPR551::NavigateRecord(int direction)
 {
     Q_UNUSED(direction);
@@ -250,80 +193,14 @@ void TkvPR551::AfterShowModule()
 void TkvPR551::Find()
 {
     SaveChanges();
-    auto *find = qobject_cast<TkvPR511D *>(CreateModule(QStringLiteral("TkvPR511D")));
-    if (!find)
-        return;
-    find->SetValidationFilter(TOrderValidationFilter::Preparation);
-    find->AutoSearch = true;
-    find->Link()->SetMode(QStringLiteral("LOOKUP"));
-    QVariant chosen;
-    ShowModuleModalOwned(find, {}, [&](int modalResult) {
-        if (modalResult == mrOk)
-            chosen = find->Link()->ResultValue;
-    });
-    if (chosen.isValid() && !chosen.isNull())
+    if (const QVariant chosen = FindLaunchedOrder(TOrderValidationFilter::Preparation); chosen.isValid())
         m_controller->LoadOrder(chosen);
-}
-
-void TkvPR551::GoToKey()
-{
-    const TdcOrdenesProduccionCab *header = m_controller->Cab;
-    const QString numero = header->Active() && !header->IsEmpty() ? header->Numero->AsString() : QString();
-    if (const std::optional<QString> typed = AskRecordToGoTo(numero))
-        m_controller->LoadOrder(*typed);
-    FocusActiveEditor(this);
 }
 
 QString TkvPR551::BuildDefaultLayout() const
 {
-    TdcOrdenesProduccionCab *header = m_controller->Cab;
-    header->ReadColumnSizes();
-    const auto row = [](std::initializer_list<const char *> fields) {
-        TfwCardLayoutRow items;
-        for (const char *f : fields)
-            items.append({.Field = QString::fromLatin1(f)});
-        return items;
-    };
-    TfwCardLayoutDescription card;
-    card.Groups = {
-        {.Caption = QStringLiteral("Orden"), .Rows = {row({"Numero"}), row({"Fecha"}), row({"Estado"})}},
-        {.Caption = QStringLiteral("Conjunto"),
-            .Rows = {row({"CodConjunto"}), row({"DescripcionConjunto"}), row({"Cantidad", "UnidadMedida"})}},
-    };
-    return AddBottomDockPanels(BuildDescribedLayout(card),
-        {{.Name = QStringLiteral("DockConsumo"), .Module = kStationConsumption, .Height = 360}});
-}
-
-// ---- the controller's card
-
-void TkvPR551::ShowMessageBar(const QString &text)
-{
-    TfwMFData::ShowMessageBar(text);
-}
-
-void TkvPR551::ShowInformation(const QString &text)
-{
-    Tell(WindowAsk(), text, TfwRuleLook::Information);
-}
-
-bool TkvPR551::IsActiveField(const dataset::Field *field) const
-{
-    return CardFieldHasFocus(*this, field);
-}
-
-void TkvPR551::FocusField(dataset::Field *field)
-{
-    FocusCardField(*this, field);
-}
-
-void TkvPR551::SavePendingEdits()
-{
-    SaveChanges();
-}
-
-QList<IpcProductionLines *> TkvPR551::EmbeddedLines()
-{
-    return DockedProductionLines(*this);
+    m_controller->Cab->ReadColumnSizes();
+    return StationCardLayout(*this, QStringLiteral("DockConsumo"), kStationConsumption);
 }
 
 } // namespace talvo::manufacturing

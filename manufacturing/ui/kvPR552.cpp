@@ -13,8 +13,7 @@
 #include "framework/util/fwModuleOpener.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvPR552.h"
-#include "manufacturing/ui/kvPR511.h"
-#include "manufacturing/ui/kvPR551O.h"
+#include "manufacturing/ui/ShopFloorCards.h"
 #include "manufacturing/ui/kvPR552L.h"
 
 namespace talvo::manufacturing {
@@ -103,19 +102,9 @@ void TkvPR552::Process()
 void TkvPR552::ShowOptions()
 {
     SaveChanges();
-    auto *options = qobject_cast<TkvPR551O *>(CreateModule(QStringLiteral("TkvPR551O")));
-    if (!options)
-        return;
-    options->SetValues(m_types, m_warehouses);
-    bool accepted = false;
-    QString types;
-    QString warehouses;
-    ShowModuleModalOwned(options, {}, [&](int modalResult) {
-        accepted = modalResult == mrOk;
-        types = options->TipoProducto();
-        warehouses = options->Almacenes();
-    });
-    if (accepted)
+    QString types = m_types;
+    QString warehouses = m_warehouses;
+    if (AskStationOptions(types, warehouses))
         ApplyStationSettings(types, warehouses);
 }
 
@@ -171,18 +160,7 @@ void TkvPR552::AfterShowModule()
 void TkvPR552::Find()
 {
     SaveChanges();
-    auto *find = qobject_cast<TkvPR511D *>(CreateModule(QStringLiteral("TkvPR511D")));
-    if (!find)
-        return;
-    find->SetValidationFilter(TOrderValidationFilter::Process);
-    find->AutoSearch = true;
-    find->Link()->SetMode(QStringLiteral("LOOKUP"));
-    QVariant chosen;
-    ShowModuleModalOwned(find, {}, [&](int modalResult) {
-        if (modalResult == mrOk)
-            chosen = find->Link()->ResultValue;
-    });
-    if (chosen.isValid() && !chosen.isNull())
+    if (const QVariant chosen = FindLaunchedOrder(TOrderValidationFilter::Process); chosen.isValid())
         m_header->SelectByPK(FirstKeyValue(chosen));
 }
 
@@ -197,20 +175,7 @@ void TkvPR552::GoToKey()
 QString TkvPR552::BuildDefaultLayout() const
 {
     m_header->ReadColumnSizes();
-    const auto row = [](std::initializer_list<const char *> fields) {
-        TfwCardLayoutRow items;
-        for (const char *f : fields)
-            items.append({.Field = QString::fromLatin1(f)});
-        return items;
-    };
-    TfwCardLayoutDescription card;
-    card.Groups = {
-        {.Caption = QStringLiteral("Orden"), .Rows = {row({"Numero"}), row({"Fecha"}), row({"Estado"})}},
-        {.Caption = QStringLiteral("Conjunto"),
-            .Rows = {row({"CodConjunto"}), row({"DescripcionConjunto"}), row({"Cantidad", "UnidadMedida"})}},
-    };
-    return AddBottomDockPanels(BuildDescribedLayout(card),
-        {{.Name = QStringLiteral("DockProcesar"), .Module = kProcessingGrid, .Height = 360}});
+    return StationCardLayout(*this, QStringLiteral("DockProcesar"), kProcessingGrid);
 }
 
 } // namespace talvo::manufacturing

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+
+#include "framework/forms/core/fwCardLayout.h"
+#include "manufacturing/kvPR511.h"
+
+// What the shop-floor stations' cards share, with each other and with the
+// order card: their layouts' rows, the order part of a station's layout,
+// the station's options and the finder of launched orders.
+namespace talvo {
+class TfwMFData;
+} // namespace talvo
+
+namespace talvo::manufacturing {
+
+// A row of a described layout: the named fields of the card's main data set.
+TfwCardLayoutRow CardRow(std::initializer_list<const char *> fields);
+
+// A station's layout: the order ("Orden", "Conjunto") over `module` docked
+// along the bottom in the panel `dock`.
+QString StationCardLayout(const TfwMFData &card, const QString &dock, const QString &module);
+
+// The station options `TkvPR551O` modally with the station's two settings;
+// true, with them changed, when the user accepted.
+bool AskStationOptions(QString &types, QString &warehouses);
+
+// The finder of launched orders `TkvPR511D` modally, offering those of
+// `filter` and searching at once; the key chosen, or null.
+QVariant FindLaunchedOrder(TOrderValidationFilter filter);
+
+} // namespace talvo::manufacturing
