@@ -28,20 +28,41 @@ QString StationCardLayout(const TfwMFData &card, const QString &dock, const QStr
         card.BuildDescribedLayout(description), {{.Name = dock, .Module = module, .Height = 360}});
 }
 
-bool AskStationOptions(QString &types, QString &warehouses)
+namespace {
+
+const QString kStationTypesSetting = QStringLiteral("MostrarSoloTipo");
+const QString kStationWarehousesSetting = QStringLiteral("MostrarSoloAlmacenes");
+
+} // namespace
+
+void TStationSettings::Read(TfwModuleStoreForm &station)
+{
+    MostrarSoloTipo = station.ReadCommonString(kStationTypesSetting, QString());
+    MostrarSoloAlmacenes = station.ReadCommonString(kStationWarehousesSetting, QStringLiteral("Central"));
+}
+
+void TStationSettings::Write(TfwModuleStoreForm &station) const
+{
+    station.WriteCommonString(kStationTypesSetting, MostrarSoloTipo);
+    station.WriteCommonString(kStationWarehousesSetting, MostrarSoloAlmacenes);
+}
+
+bool TStationSettings::Edit(TfwModuleStoreForm &station)
 {
     auto *options = qobject_cast<TkvPR551O *>(CreateModule(QStringLiteral("TkvPR551O")));
     if (!options)
         return false;
-    options->SetValues(types, warehouses);
+    options->SetValues(MostrarSoloTipo, MostrarSoloAlmacenes);
     bool accepted = false;
     ShowModuleModalOwned(options, {}, [&](int modalResult) {
         accepted = modalResult == mrOk;
         if (accepted) {
-            types = options->TipoProducto();
-            warehouses = options->Almacenes();
+            MostrarSoloTipo = options->TipoProducto();
+            MostrarSoloAlmacenes = options->Almacenes();
         }
     });
+    if (accepted)
+        Write(station);
     return accepted;
 }
 

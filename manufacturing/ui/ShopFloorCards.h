@@ -13,6 +13,7 @@
 // the station's options and the finder of launched orders.
 namespace talvo {
 class TfwMFData;
+class TfwModuleStoreForm;
 } // namespace talvo
 
 namespace talvo::manufacturing {
@@ -24,9 +25,19 @@ TfwCardLayoutRow CardRow(std::initializer_list<const char *> fields);
 // along the bottom in the panel `dock`.
 QString StationCardLayout(const TfwMFData &card, const QString &dock, const QString &module);
 
-// The station options `TkvPR551O` modally with the station's two settings;
-// true, with them changed, when the user accepted.
-bool AskStationOptions(QString &types, QString &warehouses);
+// A station's product types ("|"-separated, empty: all) and the filter of
+// the warehouses it offers, stored once per station (its class name) for
+// every user.
+struct TStationSettings {
+    QString MostrarSoloTipo = {};
+    QString MostrarSoloAlmacenes = QStringLiteral("Central");
+
+    void Read(TfwModuleStoreForm &station);
+    void Write(TfwModuleStoreForm &station) const;
+    // The options `TkvPR551O` modally; accepted, the values are taken and
+    // written. Whether they were.
+    bool Edit(TfwModuleStoreForm &station);
+};
 
 // The finder of launched orders `TkvPR511D` modally, offering those of
 // `filter` and searching at once; the key chosen, or null.

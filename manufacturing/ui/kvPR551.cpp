@@ -27,8 +27,6 @@ namespace talvo::manufacturing {
 namespace {
 
 const QString kStationConsumption = QStringLiteral("TkvPR550C");
-const QString kStationTypes = QStringLiteral("MostrarSoloTipo");
-const QString kStationWarehouses = QStringLiteral("MostrarSoloAlmacenes");
 const QString kStationOptions = QStringLiteral("Opciones");
 const QString kStationExtract = QStringLiteral("Extracto");
 
@@ -119,18 +117,15 @@ void TkvPR551::ShowOptions()
     if (!CurrentUserRights().isAdmin())
         return;
     SaveChanges();
-    QString types = m_types;
-    QString warehouses = m_warehouses;
-    if (AskStationOptions(types, warehouses))
-        ApplyStationSettings(types, warehouses);
+    if (m_settings.Edit(*this))
+        filterGrid();
 }
 
 void TkvPR551::ApplyStationSettings(const QString &types, const QString &warehouses)
 {
-    WriteCommonString(kStationTypes, types);
-    WriteCommonString(kStationWarehouses, warehouses);
-    m_types = types;
-    m_warehouses = warehouses;
+    m_settings.MostrarSoloTipo = types;
+    m_settings.MostrarSoloAlmacenes = warehouses;
+    m_settings.Write(*this);
     filterGrid();
 }
 
@@ -138,8 +133,8 @@ void TkvPR551::filterGrid()
 {
     for (IpcProductionLines *lines : EmbeddedLines())
         if (IpcProductionConsumption *consumption = lines->AsConsumption()) {
-            consumption->SetProductTypeFilter(m_types);
-            consumption->SetWarehouseFilter(m_warehouses);
+            consumption->SetProductTypeFilter(m_settings.MostrarSoloTipo);
+            consumption->SetWarehouseFilter(m_settings.MostrarSoloAlmacenes);
             lines->RefreshLines();
         }
 }
@@ -149,8 +144,7 @@ void TkvPR551::filterGrid()
 void TkvPR551::LoadUserData()
 {
     TfwMFData::LoadUserData();
-    m_types = ReadCommonString(kStationTypes, QString());
-    m_warehouses = ReadCommonString(kStationWarehouses, QStringLiteral("Central"));
+    m_settings.Read(*this);
 }
 
 void TkvPR551::LoadData()

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "manufacturing/ui/ShopFloorCards.h"
 #include "manufacturing/ui/kvPR550.h"
 
 // "Entrada Consumos O.P.": the preparation station, where the staff record
@@ -17,8 +18,8 @@ public:
     explicit TkvPR551(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
 
     // The station's settings, stored once for every user of the station.
-    QString MostrarSoloTipo() const { return m_types; }
-    QString MostrarSoloAlmacenes() const { return m_warehouses; }
+    QString MostrarSoloTipo() const { return m_settings.MostrarSoloTipo; }
+    QString MostrarSoloAlmacenes() const { return m_settings.MostrarSoloAlmacenes; }
     // Stores them and hands them to the embedded consumption grid.
     void ApplyStationSettings(const QString &types, const QString &warehouses);
 
@@ -43,8 +44,7 @@ private:
     void filterGrid();
     void updateCommands();
 
-    QString m_types;
-    QString m_warehouses = QStringLiteral("Central");
+    TStationSettings m_settings;
 };
 
 } // namespace talvo::manufacturing

@@ -21,8 +21,6 @@ namespace talvo::manufacturing {
 namespace {
 
 const QString kProcessingGrid = QStringLiteral("TkvPR552L");
-const QString kProcessingTypes = QStringLiteral("MostrarSoloTipo");
-const QString kProcessingWarehouses = QStringLiteral("MostrarSoloAlmacenes");
 
 } // namespace
 
@@ -102,26 +100,23 @@ void TkvPR552::Process()
 void TkvPR552::ShowOptions()
 {
     SaveChanges();
-    QString types = m_types;
-    QString warehouses = m_warehouses;
-    if (AskStationOptions(types, warehouses))
-        ApplyStationSettings(types, warehouses);
+    if (m_settings.Edit(*this))
+        filterGrids();
 }
 
 void TkvPR552::ApplyStationSettings(const QString &types, const QString &warehouses)
 {
-    WriteCommonString(kProcessingTypes, types);
-    WriteCommonString(kProcessingWarehouses, warehouses);
-    m_types = types;
-    m_warehouses = warehouses;
+    m_settings.MostrarSoloTipo = types;
+    m_settings.MostrarSoloAlmacenes = warehouses;
+    m_settings.Write(*this);
     filterGrids();
 }
 
 void TkvPR552::filterGrids()
 {
     for (TkvPR552L *grid : grids()) {
-        grid->Processing()->ProductTypeFilter = m_types;
-        grid->Processing()->WarehouseFilter = m_warehouses;
+        grid->Processing()->ProductTypeFilter = m_settings.MostrarSoloTipo;
+        grid->Processing()->WarehouseFilter = m_settings.MostrarSoloAlmacenes;
         grid->Processing()->SelectLines();
     }
 }
@@ -129,8 +124,7 @@ void TkvPR552::filterGrids()
 void TkvPR552::LoadUserData()
 {
     TfwMFData::LoadUserData();
-    m_types = ReadCommonString(kProcessingTypes, QString());
-    m_warehouses = ReadCommonString(kProcessingWarehouses, QStringLiteral("Central"));
+    m_settings.Read(*this);
 }
 
 void TkvPR552::LoadData()

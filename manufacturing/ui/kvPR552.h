@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/forms/ui/fwMFData.h"
+#include "manufacturing/ui/ShopFloorCards.h"
 
 class QTimer;
 
@@ -23,8 +24,8 @@ public:
 
     TdcOrdenesProduccionCab *Header() const { return m_header; }
     QTimer *RefreshTimer() const { return m_refresh; }
-    QString MostrarSoloTipo() const { return m_types; }
-    QString MostrarSoloAlmacenes() const { return m_warehouses; }
+    QString MostrarSoloTipo() const { return m_settings.MostrarSoloTipo; }
+    QString MostrarSoloAlmacenes() const { return m_settings.MostrarSoloAlmacenes; }
     // Stores them and hands them to the embedded grids.
     void ApplyStationSettings(const QString &types, const QString &warehouses);
 
@@ -48,8 +49,7 @@ private:
 
     TdcOrdenesProduccionCab *m_header = nullptr;
     QTimer *m_refresh = nullptr;
-    QString m_types;
-    QString m_warehouses = QStringLiteral("Central");
+    TStationSettings m_settings;
 };
 
 } // namespace talvo::manufacturing

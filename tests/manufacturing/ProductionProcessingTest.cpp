@@ -59,6 +59,24 @@ TEST(ProductionProcessingRulesTest, TheCountdownShowsTheTimeLeftUntilTheLineIsDu
     }
 }
 
+TEST(ProductionProcessingRulesTest, TheClockRowCountsDownWhileItIsBeingEdited)
+{
+    QObject owner;
+    TdsReloj *clock = TfwMemoryDataComponent::Create<TdsReloj>(&owner, QStringLiteral("dsReloj"));
+    clock->Start();
+    clock->Update(T0.addSecs(90), T0);
+    EXPECT_EQ(clock->Fecha->AsDateTime(), T0);
+    EXPECT_EQ(clock->TiempoRestante->AsDateTime().time(), QTime(0, 1, 30));
+    EXPECT_TRUE(clock->TiempoFinalizado->AsString().isEmpty());
+    clock->Update(T0, T0.addSecs(5));
+    EXPECT_TRUE(clock->TiempoRestante->IsNull());
+    EXPECT_EQ(clock->TiempoFinalizado->AsString(), QStringLiteral("00:00:00"));
+    // Posted, the row is no longer the countdown's.
+    clock->DataSet()->Post();
+    clock->Update(T0.addSecs(90), T0.addSecs(10));
+    EXPECT_EQ(clock->Fecha->AsDateTime(), T0.addSecs(5));
+}
+
 TEST(ProductionProcessingRulesTest, TodaysTimesShowAsHoursAndMinutesOthersInFull)
 {
     const QDate today = T0.date();
