@@ -12,6 +12,8 @@
 #include "manufacturing/ui/kvPR550DC.h"
 #include "manufacturing/ui/kvPR550C.h"
 #include "manufacturing/ui/kvPR550E.h"
+#include "manufacturing/ui/kvPR590.h"
+#include "manufacturing/ui/kvPR591.h"
 
 namespace talvo::manufacturing {
 
@@ -45,6 +47,19 @@ void RegisterArea()
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
     RegisterModuleClass<TkvPR550E>(QStringLiteral("TkvPR550E"),
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+
+    // Supply orders: the card with its links and history, and the finders
+    // (the one joined with the links serves the production order card).
+    RegisterModuleClass<TkvPR590>(
+        QStringLiteral("TkvPR590"), {TfwModuleAccess::Catalogue, QStringLiteral("PR590"), {}});
+    RegisterModuleClass<TkvPR590L>(
+        QStringLiteral("TkvPR590L"), {TfwModuleAccess::Catalogue, QStringLiteral("PR590"), {}});
+    RegisterModuleClass<TkvPR590H>(
+        QStringLiteral("TkvPR590H"), {TfwModuleAccess::Catalogue, QStringLiteral("PR590"), {}});
+    RegisterModuleClass<TkvPR591>(
+        QStringLiteral("TkvPR591"), {TfwModuleAccess::Catalogue, QStringLiteral("PR591;PR590"), {}});
+    RegisterModuleClass<TkvPR591A>(
+        QStringLiteral("TkvPR591A"), {TfwModuleAccess::Catalogue, QStringLiteral("PR591;PR550"), {}});
 }
 
 } // namespace talvo::manufacturing
