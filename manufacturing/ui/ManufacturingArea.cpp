@@ -12,6 +12,8 @@
 #include "manufacturing/ui/kvPR550DC.h"
 #include "manufacturing/ui/kvPR550C.h"
 #include "manufacturing/ui/kvPR550E.h"
+#include "manufacturing/ui/kvPR581DD.h"
+#include "manufacturing/ui/kvPR585.h"
 #include "manufacturing/ui/kvPR590.h"
 #include "manufacturing/ui/kvPR591.h"
 
@@ -60,6 +62,13 @@ void RegisterArea()
         QStringLiteral("TkvPR591"), {TfwModuleAccess::Catalogue, QStringLiteral("PR591;PR590"), {}});
     RegisterModuleClass<TkvPR591A>(
         QStringLiteral("TkvPR591A"), {TfwModuleAccess::Catalogue, QStringLiteral("PR591;PR550"), {}});
+    // The production order lists of the stock screens and the calendar.
+    const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
+    RegisterModuleClass<TkvPR581DD>(QStringLiteral("TkvPR581DD"), free);
+    RegisterModuleClass<TkvPR582DD>(QStringLiteral("TkvPR582DD"), free);
+    // The production planning calendar.
+    RegisterModuleClass<TkvPR585>(
+        QStringLiteral("TkvPR585"), {TfwModuleAccess::Catalogue, QStringLiteral("PR585;PR590"), {}});
 }
 
 } // namespace talvo::manufacturing

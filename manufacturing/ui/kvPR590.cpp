@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCardLayout.h"
@@ -15,7 +16,9 @@
 #include "manufacturing/dmOrdenesAprovisionamiento.h"
 #include "manufacturing/kvEdicionOrdenesProduccion.h"
 #include "manufacturing/kvPR590.h"
+#include "manufacturing/dmProduccion.h"
 #include "manufacturing/ui/kvPR550.h"
+#include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "reports/ui/fwModLRep.h"
 #include "shell/core/SessionState.h"

@@ -1,6 +1,7 @@
 #include "manufacturing/ui/kvPR591.h"
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwQuery.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
