@@ -15,6 +15,7 @@
 #include "framework/data/fwTransaction.h"
 #include "manufacturing/dmOrdenesAprovisionamiento.h"
 #include "manufacturing/kvPR590.h"
+#include "manufacturing/kvPR591.h"
 #include "platform/sql/DbScript.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
@@ -410,6 +411,33 @@ TEST_F(SupplyOrdersTest, PlanningAKitPresetsTheOrderAndLinksTheOneMade)
     EXPECT_EQ(asked, QStringList {QStringLiteral("¿Asignar OP: OP7 a esta Orden?")});
     EXPECT_EQ(column(QStringLiteral("SELECT Tipo || ' ' || Documento FROM OrdenesAprovisionamientoVinculos")),
         QStringLiteral("1 OP7"));
+}
+
+// The finder's simple search: product, description and comment, "*" and
+// blanks as wildcards, the typed text reaching the statement as a literal.
+TEST_F(SupplyOrdersTest, SimpleSearchMatchesProductDescriptionAndComment)
+{
+    auto c = card();
+    saveOrder(*c, QStringLiteral("K"));
+    saveOrder(*c);
+    c->Orden->Edit();
+    c->Orden->Comentario->setAsString(QStringLiteral("Urgente de O'Neil"));
+    c->Orden->Post();
+    const struct {
+        const char *typed;
+        const char *ids;
+    } cases[] = {{"conj", "1"}, {"nom*p", "2"}, {"urgente neil", "2"}, {"o'neil", "2"}, {"zz", ""}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.typed);
+        const QString condition = SupplyOrderSearchCondition(QString::fromUtf8(k.typed));
+        ASSERT_FALSE(condition.isEmpty());
+        // Through the program's connection, as the finder runs it.
+        auto *found = create<TdcOrdenesAprovisionamiento>(QStringLiteral("Found"));
+        found->OpenSQL(QStringLiteral("SELECT * FROM OrdenesAprovisionamiento WHERE ") + condition
+            + QStringLiteral(" ORDER BY Id"));
+        EXPECT_EQ(test::ColumnValues(found->DataSet(), QStringLiteral("Id")).join(u','), QString::fromLatin1(k.ids));
+    }
+    EXPECT_TRUE(SupplyOrderSearchCondition(QStringLiteral("   ")).isEmpty());
 }
 
 } // namespace
