@@ -166,6 +166,9 @@ void TdcOrdenesAprovisionamiento::DefineFields()
         {.field = &LibreTexto3, .name = "LibreTexto3", .label = "Libre Texto 3"},
         {.field = &LibreFecha2, .name = "LibreFecha2", .label = "Libre Fecha 2"},
     });
+    // The texts are long: their edits open a text window.
+    FieldAnnexOf(Motivo)->TextEditorButton = true;
+    FieldAnnexOf(Comentario)->TextEditorButton = true;
 }
 
 void TdcOrdenesAprovisionamiento::DataNewRecord()
@@ -305,6 +308,7 @@ void TdcOrdenesAprovisionamientoHistorial::DefineFields()
             .emptyIsNull = true,
             .edit = TfwEditRestriction::Never},
     });
+    FieldAnnexOf(Comentario)->TextEditorButton = true;
 }
 
 void TdcOrdenesAprovisionamientoHistorial::DataNewRecord()
