@@ -90,13 +90,9 @@ class MachinePlanningTest : public test::DataConnectionTest<MachinePlanningTest>
 protected:
     static void SetUpTestSuite()
     {
-        OpenDatabase(QStringLiteral("machine_planning"),
-            QStringLiteral(
-                "INSERT INTO Almacenes (Empresa, Codigo, Descripcion, Activo) VALUES (1, 'A1', 'Almacén 1', 1);"
-                " INSERT INTO Centros (Empresa, Codigo, Descripcion, Almacen, Serie) VALUES (1, 'C1', 'Centro 1',"
-                " 'A1', 1);"
-                " INSERT INTO ProduccionOperaciones (Empresa, Codigo, Descripcion, TiempoPreparacion,"
-                " ResetTiempoAcumulado) VALUES (1, 'LIMPIEZA', 'Limpieza', 0.5 / 24, 0)"));
+        OpenDatabase(QStringLiteral("machine_planning"));
+        test::writeWorkCentre(*s_db, QStringLiteral("C1"), QStringLiteral("A1"));
+        test::writePlanOperation(*s_db, {});
         test::writeProductionOrder(*s_db, {.number = QStringLiteral("OP1"), .quantity = "20", .state = 1});
         test::writeProductionOrder(*s_db, {.number = QStringLiteral("OP2"), .quantity = "10", .state = 1});
         test::writeProductionOrder(*s_db, {.number = QStringLiteral("OP3"), .quantity = "5", .state = 1});
@@ -105,11 +101,9 @@ protected:
     void SetUp() override
     {
         DataConnectionTest::SetUp();
-        s_db->exec(QStringLiteral(
-            "DELETE FROM ProduccionPlanificacionMaquinasCab; DELETE FROM ProduccionMaquinas;"
-            " INSERT INTO ProduccionMaquinas (Empresa, Codigo, Descripcion, Centro, Estatus, UnidadesHora,"
-            " MargenTiempo) VALUES (1, 'M1', 'Prensa', 'C1', 0, 10, 0.25 / 24),"
-            " (1, 'M2', 'Cortadora', 'C1', 0, 0, 0)"));
+        s_db->exec(QStringLiteral("DELETE FROM ProduccionPlanificacionMaquinasCab; DELETE FROM ProduccionMaquinas"));
+        test::writeMachine(*s_db, {});
+        test::writeMachine(*s_db, {.code = "M2", .name = "Cortadora", .perHour = 0, .setUpHours = 0});
     }
 
     QStringList column(const QString &sql)

@@ -130,4 +130,32 @@ void writeOutputLine(TestDatabase &db, const QString &numero, const FxOutputLine
             line.needed, line.produced, line.produced, line.pending ? 1 : 0});
 }
 
+void writeWorkCentre(TestDatabase &db, const QString &code, const QString &warehouse, int company)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO Almacenes (Empresa, Codigo, Descripcion, Activo) VALUES (?, ?, ?, 1)"
+                       " ON CONFLICT DO NOTHING"),
+        {company, warehouse, warehouse});
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO Centros (Empresa, Codigo, Descripcion, Almacen, Serie) VALUES (?, ?, ?, ?, 1)"),
+        {company, code, code, warehouse});
+}
+
+void writeMachine(TestDatabase &db, const FxMachine &machine)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO ProduccionMaquinas (Empresa, Codigo, Descripcion, Centro, Estatus, UnidadesHora,"
+                       " MargenTiempo) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {machine.company, machine.code, machine.name, productionText(machine.centre), machine.status, machine.perHour,
+            machine.setUpHours / 24});
+}
+
+void writePlanOperation(TestDatabase &db, const FxPlanOperation &operation)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO ProduccionOperaciones (Empresa, Codigo, Descripcion, TiempoPreparacion,"
+                       " ResetTiempoAcumulado) VALUES (?, ?, ?, ?, 0)"),
+        {operation.company, operation.code, operation.name, operation.hours / 24});
+}
+
 } // namespace talvo::test
