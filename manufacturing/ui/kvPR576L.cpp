@@ -78,14 +78,14 @@ void TkvPR576L::mfOnCreate()
             annex->OnButtonClick = [this](TfwFieldAnnex &) { EditIncidences(); };
 
     if (TfwDBGrid *grid = Grid()) {
-        grid->OnDrawColumnCell = [this](TfwCustomDBGrid &g, QPainter &p, const QRect &r, int dataColumn,
-                                     TColumn *column, TGridDrawState state) {
-            // The painted row is the data set's read position.
-            const QColor colour = RowColour();
-            if (colour.isValid())
-                p.setPen(colour);
-            g.DrawColumnCell(p, r, dataColumn, column, state);
-        };
+        grid->OnDrawColumnCell
+            = [this](TfwCustomDBGrid &g, QPainter &p, const QRect &r, int, TColumn *column, TGridDrawState) {
+                  // The painted row is the data set's read position.
+                  const QColor colour = RowColour();
+                  if (colour.isValid())
+                      p.setPen(colour);
+                  g.DrawCellText(p, r, column);
+              };
         grid->DefaultDrawing = false;
     }
 }

@@ -109,6 +109,9 @@ TEST_F(MachinePlanningWindowsTest, ThePlanCardDocksItsLinesAndOffersTheirCommand
     EXPECT_EQ(test::ColumnValues(lines->Planner()->Lines()->DataSet(), QStringLiteral("Codigo")),
         (QStringList {QStringLiteral("OP1"), QStringLiteral("OP2")}));
 
+    // The rows paint in their colours.
+    EXPECT_FALSE(lines->Grid()->grab().isNull());
+
     // Row colours: both lines ended long ago (orange); the first finished (grey).
     dataset::DataSet *ds = lines->Planner()->Lines()->DataSet();
     ASSERT_TRUE(ds->Locate(QStringLiteral("Linea"), 20000));
