@@ -15,6 +15,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/ProductionBuilders.h"
+#include "tests/manufacturing/ui/WindowLooks.h"
 
 namespace talvo::manufacturing {
 namespace {
@@ -30,22 +31,6 @@ protected:
         test::writePlanOperation(*s_db, {});
         test::writeProductionOrder(*s_db, {.number = QStringLiteral("OP1"), .quantity = "20", .state = 1});
         test::writeProductionOrder(*s_db, {.number = QStringLiteral("OP2"), .quantity = "10", .state = 1});
-    }
-
-    static QStringList columns(TfwModuleFormGrid *w)
-    {
-        QStringList names;
-        for (int i = 0; i < w->Grid()->Columns().count(); ++i)
-            if (w->Grid()->Columns().item(i)->Visible())
-                names << w->Grid()->Columns().item(i)->FieldName();
-        return names;
-    }
-    static QStringList menuTexts(const QMenu *menu)
-    {
-        QStringList texts;
-        for (const QAction *a : menu->actions())
-            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        return texts;
     }
 };
 
@@ -70,7 +55,7 @@ TEST_F(MachinePlanningWindowsTest, MastersListEveryRowWithTheirShownColumns)
         QPointer<TkvPlanningMasterGrid> w = open<TkvPlanningMasterGrid>(QString::fromUtf8(c.className));
         ASSERT_TRUE(w);
         EXPECT_EQ(w->ModuleCaption(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(columns(w), c.columns);
+        EXPECT_EQ(test::VisibleColumns(w), c.columns);
         EXPECT_EQ(test::ColumnValues(w->Component()->DataSet(), QStringLiteral("Codigo")), c.codes);
         w->close();
     }
@@ -84,7 +69,7 @@ TEST_F(MachinePlanningWindowsTest, ThePlanCardDocksItsLinesAndOffersTheirCommand
     TkvPR576L *lines = w->Lines();
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->ModuleCaption(), QStringLiteral("Planificación Máquinas Líneas"));
-    EXPECT_EQ(columns(lines).mid(0, 4),
+    EXPECT_EQ(test::VisibleColumns(lines).mid(0, 4),
         (QStringList {QStringLiteral("TipoLinea"), QStringLiteral("Codigo"), QStringLiteral("Descripcion"),
             QStringLiteral("Cant")}));
     const QMenu *menu = nullptr;
@@ -92,7 +77,7 @@ TEST_F(MachinePlanningWindowsTest, ThePlanCardDocksItsLinesAndOffersTheirCommand
         if (m->actions().contains(w->Command(QStringLiteral("Insertar"))))
             menu = m;
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menuTexts(menu),
+    EXPECT_EQ(test::MenuTexts(menu),
         (QStringList {QStringLiteral("Insertar"), QStringLiteral("Subir Línea"), QStringLiteral("Bajar Línea"),
             QStringLiteral("-"), QStringLiteral("Editar Incidencias"), QStringLiteral("-"),
             QStringLiteral("Agregar OP's"), QStringLiteral("Ver Detalle OP"), QStringLiteral("-"),
