@@ -15,6 +15,7 @@
 #include "manufacturing/ui/kvPR570.h"
 #include "manufacturing/ui/kvPR576.h"
 #include "manufacturing/ui/kvPR576B.h"
+#include "manufacturing/ui/kvPR576I.h"
 #include "manufacturing/ui/kvPR576L.h"
 
 namespace talvo::manufacturing {
@@ -70,6 +71,8 @@ void RegisterArea()
         QStringLiteral("TkvPR576OP"), {TfwModuleAccess::Catalogue, QStringLiteral("PR576"), {}});
     RegisterModuleClass<TkvPR576B>(
         QStringLiteral("TkvPR576B"), {TfwModuleAccess::Catalogue, QStringLiteral("PR576"), {}});
+    RegisterModuleClass<TkvPR576I>(
+        QStringLiteral("TkvPR576I"), {TfwModuleAccess::Catalogue, QStringLiteral("PR576"), {}});
 }
 
 } // namespace talvo::manufacturing

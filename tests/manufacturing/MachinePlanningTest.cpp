@@ -17,6 +17,9 @@
 #include "manufacturing/PlanningDurations.h"
 #include "manufacturing/dmProduccionMaquinas.h"
 #include "manufacturing/kvPR576.h"
+#include "manufacturing/kvPR576I.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/util/fwModuleOpener.h"
 #include "platform/core/Convert.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/ProductionBuilders.h"
@@ -544,6 +547,39 @@ TEST_F(MachinePlanningTest, LineColoursFollowTheirEndsAndThePlan)
         ASSERT_TRUE(locate(p, c.linea));
         EXPECT_EQ(p.lines->LineColour(c.now), c.colour);
     }
+}
+
+// The listing's day of each line, as the program's dialect writes it, and a
+// line that opens its plan's card.
+TEST_F(MachinePlanningTest, PlanListingShowsEachLinesDayAndOpensItsPlan)
+{
+    Plan p = examplePlan();
+    s_db->exec(QStringLiteral("UPDATE ProduccionPlanificacionMaquinasLin SET FechaInicio = '2026-03-02 23:30'"
+                              " WHERE Linea = 30000"));
+    TfwQuery days(m_owner.get());
+    days.SetDBConnection(m_conn.get());
+    days.SetSQLText(
+        QStringLiteral("SELECT CONVERT(datetime, CONVERT(date, ProduccionPlanificacionMaquinasLin.FechaInicio))"
+                       " AS Dia FROM ProduccionPlanificacionMaquinasLin ORDER BY Linea"));
+    days.Open();
+    QStringList shown;
+    for (days.First(); !days.Eof(); days.Next())
+        shown << days.FieldByName(QStringLiteral("Dia"))->AsDateTime().toString(Qt::ISODate);
+    EXPECT_EQ(shown,
+        (QStringList {QStringLiteral("2026-03-01T00:00:00"), QStringLiteral("2026-03-01T00:00:00"),
+            QStringLiteral("2026-03-02T00:00:00")}));
+
+    QStringList opened;
+    const TfwModuleWindowOpener previous
+        = SetModuleWindowOpener([&opened](const QString &className, const QVariant &key, bool) {
+              opened << className + u' ' + KeyValues(key).value(0).toString();
+              return QVariant();
+          });
+    TqrPlanificacionMaquinas report(m_conn.get(), SessionContext());
+    report.DoDrillDown(nullptr, nullptr, QVariantList {p.header->Numero->AsInteger(), 20000});
+    report.DoDrillDown(nullptr, nullptr, QVariant());
+    SetModuleWindowOpener(previous);
+    EXPECT_EQ(opened, QStringList {QStringLiteral("TkvPR576 ") + p.header->Numero->AsString()});
 }
 
 } // namespace
