@@ -18,6 +18,7 @@
 #include "manufacturing/dmProduccionMaquinas.h"
 #include "manufacturing/kvPR576.h"
 #include "manufacturing/kvPR576I.h"
+#include "manufacturing/kvPR576LI.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/core/Convert.h"
@@ -96,6 +97,7 @@ protected:
         OpenDatabase(QStringLiteral("machine_planning"));
         test::writeWorkCentre(*s_db, QStringLiteral("C1"), QStringLiteral("A1"));
         test::writePlanOperation(*s_db, {});
+        test::writeIncidenceType(*s_db, QStringLiteral("AVERIA"), QStringLiteral("Avería"));
         test::writeProductionOrder(*s_db, {.number = QStringLiteral("OP1"), .quantity = "20", .state = 1});
         test::writeProductionOrder(*s_db, {.number = QStringLiteral("OP2"), .quantity = "10", .state = 1});
         test::writeProductionOrder(*s_db, {.number = QStringLiteral("OP3"), .quantity = "5", .state = 1});
@@ -580,6 +582,47 @@ TEST_F(MachinePlanningTest, PlanListingShowsEachLinesDayAndOpensItsPlan)
     report.DoDrillDown(nullptr, nullptr, QVariant());
     SetModuleWindowOpener(previous);
     EXPECT_EQ(opened, QStringList {QStringLiteral("TkvPR576 ") + p.header->Numero->AsString()});
+}
+
+TEST_F(MachinePlanningTest, IncidencesKeepTheirTimesInStepAndStartWithinTheirLine)
+{
+    Plan p = examplePlan();
+    const int plan = p.header->Numero->AsInteger();
+    ASSERT_TRUE(locate(p, 20000));
+    auto *rules = new TMachinePlanLineIncidences(m_owner.get(), p.lines->Lines());
+    rules->Now = [] { return QDateTime(QDate(2026, 3, 1), QTime(10, 40, 12, 500)); };
+    rules->SelectIncidences();
+    TdcProduccionPlanificacionMaquinasLinIncidencias *i = rules->Incidences();
+    i->Append();
+    EXPECT_EQ(i->FechaInicio->AsDateTime(), at(10, 40));
+    EXPECT_EQ(i->NumIncidencia->AsInteger(), 1);
+    EXPECT_THROW(i->CodIncidencia->setAsString(QStringLiteral("NOEXISTE")), EfwDCRecordNotFound);
+    i->CodIncidencia->setAsString(QStringLiteral("AVERIA"));
+    EXPECT_EQ(i->Descripcion->AsString(), QStringLiteral("Avería"));
+    i->TiempoPrevisto->setText(QStringLiteral("1:30"));
+    EXPECT_EQ(i->FechaFinPrevista->AsDateTime(), at(12, 10));
+    i->FechaFinPrevista->setAsDateTime(at(12, 40));
+    EXPECT_EQ(i->TiempoPrevisto->DisplayText(), QStringLiteral("02:00"));
+    // The line starts at 10:15: an incidence from 10:00 is refused.
+    i->FechaInicio->setAsDateTime(at(10));
+    try {
+        i->Post();
+        ADD_FAILURE() << "an incidence before its line posted";
+    } catch (const EfwDCError &e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("Fecha Inicio: El valor de este campo no puede ser inferior al campo Fecha Inicio de la"
+                           " Línea Origen (Número: %1)")
+                .arg(plan));
+    }
+    i->FechaInicio->setAsDateTime(at(10, 30));
+    i->Post();
+    i->Append();
+    EXPECT_EQ(i->NumIncidencia->AsInteger(), 2);
+    i->Cancel();
+    EXPECT_EQ(column(QStringLiteral("SELECT NumIncidencia || ' ' || to_char(FechaInicio, 'HH24:MI') || '-'"
+                                    " || to_char(FechaFinPrevista, 'HH24:MI')"
+                                    " FROM ProduccionPlanificacionMaquinasLinIncidencias")),
+        QStringList {QStringLiteral("1 10:30-12:30")});
 }
 
 } // namespace

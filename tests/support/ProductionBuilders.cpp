@@ -158,4 +158,11 @@ void writePlanOperation(TestDatabase &db, const FxPlanOperation &operation)
         {operation.company, operation.code, operation.name, operation.hours / 24});
 }
 
+void writeIncidenceType(TestDatabase &db, const QString &code, const QString &name, int company)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO ProduccionIncidencias (Empresa, Codigo, Descripcion, Estatus) VALUES (?, ?, ?, 0)"),
+        {company, code, name});
+}
+
 } // namespace talvo::test

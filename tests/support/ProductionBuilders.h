@@ -140,5 +140,7 @@ struct FxPlanOperation {
     int company = 1;
 };
 void writePlanOperation(TestDatabase &db, const FxPlanOperation &operation);
+// An incidence type (ProduccionIncidencias), active.
+void writeIncidenceType(TestDatabase &db, const QString &code, const QString &name, int company = 1);
 
 } // namespace talvo::test
