@@ -23,6 +23,11 @@
 #include "manufacturing/ui/kvPR585.h"
 #include "manufacturing/ui/kvPR590.h"
 #include "manufacturing/ui/kvPR591.h"
+#include "manufacturing/ui/kvPR570.h"
+#include "manufacturing/ui/kvPR576.h"
+#include "manufacturing/ui/kvPR576B.h"
+#include "manufacturing/ui/kvPR576I.h"
+#include "manufacturing/ui/kvPR576L.h"
 
 namespace talvo::manufacturing {
 
@@ -99,6 +104,28 @@ void RegisterArea()
     // The production planning calendar.
     RegisterModuleClass<TkvPR585>(
         QStringLiteral("TkvPR585"), {TfwModuleAccess::Catalogue, QStringLiteral("PR585;PR590"), {}});
+    // Machine planning: the masters, the plan card with its lines grid and
+    // the windows it opens.
+    RegisterModuleClass<TkvPR570>(
+        QStringLiteral("TkvPR570"), {TfwModuleAccess::Catalogue, QStringLiteral("PR570"), {}});
+    RegisterModuleClass<TkvPR571>(
+        QStringLiteral("TkvPR571"), {TfwModuleAccess::Catalogue, QStringLiteral("PR571"), {}});
+    RegisterModuleClass<TkvPR575>(
+        QStringLiteral("TkvPR575"), {TfwModuleAccess::Catalogue, QStringLiteral("PR575"), {}});
+    RegisterModuleClass<TkvPR575B>(
+        QStringLiteral("TkvPR575B"), {TfwModuleAccess::Catalogue, QStringLiteral("PR575;PR576"), {}});
+    RegisterModuleClass<TkvPR576>(
+        QStringLiteral("TkvPR576"), {TfwModuleAccess::Catalogue, QStringLiteral("PR576"), {}});
+    RegisterModuleClass<TkvPR576L>(
+        QStringLiteral("TkvPR576L"), {TfwModuleAccess::Catalogue, QStringLiteral("PR576"), {}});
+    RegisterModuleClass<TkvPR576LI>(
+        QStringLiteral("TkvPR576LI"), {TfwModuleAccess::Catalogue, QStringLiteral("PR576"), {}});
+    RegisterModuleClass<TkvPR576OP>(
+        QStringLiteral("TkvPR576OP"), {TfwModuleAccess::Catalogue, QStringLiteral("PR576"), {}});
+    RegisterModuleClass<TkvPR576B>(
+        QStringLiteral("TkvPR576B"), {TfwModuleAccess::Catalogue, QStringLiteral("PR576"), {}});
+    RegisterModuleClass<TkvPR576I>(
+        QStringLiteral("TkvPR576I"), {TfwModuleAccess::Catalogue, QStringLiteral("PR576"), {}});
 }
 
 } // namespace talvo::manufacturing

@@ -161,6 +161,39 @@ void writeTimePunch(TestDatabase &db, const FxTimePunch &punch)
                        " Horas, OP) VALUES (?, ?, ?, CAST(? AS timestamp), CAST(? AS timestamp), ?, ?, ?)"),
         {punch.company, punch.operario, punch.name, punch.start, productionText(punch.end), punch.task, punch.hours,
             productionText(punch.order)});
+void writeWorkCentre(TestDatabase &db, const QString &code, const QString &warehouse, int company)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO Almacenes (Empresa, Codigo, Descripcion, Activo) VALUES (?, ?, ?, 1)"
+                       " ON CONFLICT DO NOTHING"),
+        {company, warehouse, warehouse});
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO Centros (Empresa, Codigo, Descripcion, Almacen, Serie) VALUES (?, ?, ?, ?, 1)"),
+        {company, code, code, warehouse});
+}
+
+void writeMachine(TestDatabase &db, const FxMachine &machine)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO ProduccionMaquinas (Empresa, Codigo, Descripcion, Centro, Estatus, UnidadesHora,"
+                       " MargenTiempo) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {machine.company, machine.code, machine.name, productionText(machine.centre), machine.status, machine.perHour,
+            machine.setUpHours / 24});
+}
+
+void writePlanOperation(TestDatabase &db, const FxPlanOperation &operation)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO ProduccionOperaciones (Empresa, Codigo, Descripcion, TiempoPreparacion,"
+                       " ResetTiempoAcumulado) VALUES (?, ?, ?, ?, 0)"),
+        {operation.company, operation.code, operation.name, operation.hours / 24});
+}
+
+void writeIncidenceType(TestDatabase &db, const QString &code, const QString &name, int company)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO ProduccionIncidencias (Empresa, Codigo, Descripcion, Estatus) VALUES (?, ?, ?, 0)"),
+        {company, code, name});
 }
 
 } // namespace talvo::test

@@ -158,5 +158,28 @@ struct FxTimePunch {
     int company = 1;
 };
 void writeTimePunch(TestDatabase &db, const FxTimePunch &punch);
+// Machine planning: a work centre with its warehouse (Centros, Almacenes),
+// a machine (ProduccionMaquinas) and an operation (ProduccionOperaciones);
+// times in hours.
+void writeWorkCentre(TestDatabase &db, const QString &code, const QString &warehouse, int company = 1);
+struct FxMachine {
+    QString code = QStringLiteral("M1");
+    QString name = QStringLiteral("Prensa");
+    QString centre = QStringLiteral("C1");
+    double perHour = 10; // UnidadesHora
+    double setUpHours = 0.25; // MargenTiempo
+    int status = 0; // Estatus
+    int company = 1;
+};
+void writeMachine(TestDatabase &db, const FxMachine &machine);
+struct FxPlanOperation {
+    QString code = QStringLiteral("LIMPIEZA");
+    QString name = QStringLiteral("Limpieza");
+    double hours = 0.5; // TiempoPreparacion
+    int company = 1;
+};
+void writePlanOperation(TestDatabase &db, const FxPlanOperation &operation);
+// An incidence type (ProduccionIncidencias), active.
+void writeIncidenceType(TestDatabase &db, const QString &code, const QString &name, int company = 1);
 
 } // namespace talvo::test

@@ -18,6 +18,7 @@
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/ProductionBuilders.h"
 #include "tests/support/SummaryCheck.h"
+#include "tests/manufacturing/ui/WindowLooks.h"
 
 namespace talvo::manufacturing {
 namespace {
@@ -49,22 +50,6 @@ protected:
         test::AreaWindowTest<ProductionLineWindowsTest, RegisterArea>::TearDown();
     }
 
-    static QStringList columns(TfwModuleFormGrid *w)
-    {
-        QStringList names;
-        for (int i = 0; i < w->Grid()->Columns().count(); ++i)
-            if (w->Grid()->Columns().item(i)->Visible())
-                names << w->Grid()->Columns().item(i)->FieldName();
-        return names;
-    }
-    static QStringList menuTexts(const QMenu *menu)
-    {
-        QStringList texts;
-        for (const QAction *a : menu->actions())
-            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        return texts;
-    }
-
     QStringList m_opened;
     TfwModuleWindowOpener m_previousOpener;
 };
@@ -76,7 +61,7 @@ TEST_F(ProductionLineWindowsTest, TheConsumptionGridShowsTheOrdersLinesWithItsCo
     EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Consumo"));
     EXPECT_EQ(test::ColumnValues(w->Consumption()->Lines()->DataSet(), QStringLiteral("Producto")),
         (QStringList {QStringLiteral("A"), QStringLiteral("B")}));
-    EXPECT_EQ(columns(w),
+    EXPECT_EQ(test::VisibleColumns(w),
         (QStringList {QStringLiteral("Producto"), QStringLiteral("Descripcion"), QStringLiteral("Almacen"),
             QStringLiteral("CantNecesaria"), QStringLiteral("CantConsumida"), QStringLiteral("Fecha"),
             QStringLiteral("NumeroSerie"), QStringLiteral("FechaCaducidad"), QStringLiteral("Comentario")}));
@@ -86,7 +71,7 @@ TEST_F(ProductionLineWindowsTest, TheConsumptionGridShowsTheOrdersLinesWithItsCo
 
     auto *popup = qobject_cast<QMenu *>(FieldAnnexOf(w->Consumption()->Lines()->Producto)->PopupMenu);
     ASSERT_TRUE(popup);
-    EXPECT_EQ(menuTexts(popup),
+    EXPECT_EQ(test::MenuTexts(popup),
         (QStringList {QStringLiteral("Ficha"), QStringLiteral("Explorar"), QStringLiteral("-"),
             QStringLiteral("Extracto"), QStringLiteral("-"), QStringLiteral("Componentes"), QStringLiteral("-"),
             QStringLiteral("Stocks"), QStringLiteral("-"), QStringLiteral("Histórico")}));
@@ -123,7 +108,7 @@ TEST_F(ProductionLineWindowsTest, TheOutputGridShowsItsLinesAndRefusesToDeleteAK
     QPointer<TkvPR550E> w = open<TkvPR550E>(QStringLiteral("TkvPR550E"), QStringLiteral("OP1"));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Resultado"));
-    EXPECT_EQ(columns(w),
+    EXPECT_EQ(test::VisibleColumns(w),
         (QStringList {QStringLiteral("Cantidad"), QStringLiteral("CantidadRechazo"), QStringLiteral("Fecha"),
             QStringLiteral("Almacen"), QStringLiteral("Comentario"), QStringLiteral("Precio")}));
     EXPECT_EQ(w->Output()->Lines()->DataSet()->RecordCount(), 1);
