@@ -161,6 +161,8 @@ void writeTimePunch(TestDatabase &db, const FxTimePunch &punch)
                        " Horas, OP) VALUES (?, ?, ?, CAST(? AS timestamp), CAST(? AS timestamp), ?, ?, ?)"),
         {punch.company, punch.operario, punch.name, punch.start, productionText(punch.end), punch.task, punch.hours,
             productionText(punch.order)});
+}
+
 void writeWorkCentre(TestDatabase &db, const QString &code, const QString &warehouse, int company)
 {
     productionRowsWith(db,
