@@ -16,7 +16,7 @@
 namespace talvo {
 namespace {
 
-const QDate kToday(2026, 6, 15);
+const QDate kDuplicateToday(2026, 6, 15);
 const QDate kNuevaFecha(2026, 7, 1);
 
 class OrderDuplicateTest : public test::DataConnectionTest<OrderDuplicateTest> {
@@ -88,7 +88,7 @@ protected:
     std::unique_ptr<TOrderDuplicate> duplicator(const QString &group = QStringLiteral("ADMIN"))
     {
         auto d = std::make_unique<TOrderDuplicate>(nullptr, m_conn.get(), TfwContext {.Company = 1, .User = 4}, group);
-        d->Today = [] { return kToday; };
+        d->Today = [] { return kDuplicateToday; };
         d->NewSSCC = [this](int company) {
             return QStringLiteral("3840000000%1%2").arg(company).arg(++m_sscc, 7, 10, QLatin1Char('0'));
         };
