@@ -9,6 +9,7 @@
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwProcessUnit.h"
 #include "framework/forms/data/fwDBUtils.h"
+#include "manufacturing/PalletSSCC.h"
 #include "manufacturing/dmProduccion.h"
 #include "masterdata/CounterCodes.h"
 #include "masterdata/dmAlmacenes.h"
@@ -248,16 +249,18 @@ void TOrderDuplicate::copyPallets(int target, const QString &numero)
         CopyRecordFields(m_paletsOrigen->DataSet(), m_palets->DataSet(), QStringLiteral("Numero;SSCC;Estado"), true);
         m_palets->Numero->setAsString(numero);
         m_palets->GetCompanyField()->setAsInteger(target);
-        // A pallet's code is unique: the copy is a new pallet, not yet
-        // labelled or shipped.
-        if (!NewSSCC)
-            throw EStop(QStringLiteral("No es posible asignar un SSCC a los palets copiados."));
-        const QString sscc = NewSSCC(target);
+        // A pallet's code is unique: the copy is a new pallet of company D,
+        // not yet labelled or shipped. The counter number goes back with the
+        // transaction when the copy fails.
+        manufacturing::THeldSSCCNumber held;
+        const QString sscc
+            = manufacturing::BuildSSCC(*m_contadores, target, manufacturing::kPalletSSCCExtension, today(), held);
         m_palets->SSCC->setReadOnly(false);
         m_palets->SSCC->setAsString(sscc);
         m_palets->SSCC->setReadOnly(true);
         m_palets->Estado->setAsInteger(0);
         m_palets->Post();
+        manufacturing::KeepSSCCNumber(held);
     }
 }
 

@@ -51,8 +51,6 @@ public:
 
     // Today's date (the counter in force); tests fix it.
     std::function<QDate()> Today;
-    // A new SSCC for a copied pallet in the company.
-    std::function<QString(int company)> NewSSCC;
 
     TfwIncidenceCollection *Incidences() const { return m_incidences.get(); }
     int TargetCompany(const TOrderDuplicateRequest &request) const;

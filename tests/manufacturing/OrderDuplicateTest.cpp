@@ -25,7 +25,7 @@ protected:
     {
         OpenDatabase(QStringLiteral("order_duplicate"));
         test::TestDatabase &db = *s_db;
-        test::writeCompany(db, test::FxMasterCompany {});
+        test::writeCompany(db, test::FxMasterCompany {.parameters = {QStringLiteral("NumeroEANFabricante=8412345")}});
         test::writeCompany(db, test::FxMasterCompany {.id = 2, .name = QStringLiteral("Empresa Dos")});
         test::writeCompany(db, test::FxMasterCompany {.id = 3, .name = QStringLiteral("Empresa Tres")});
         // Company 2 has the kit and A, not B; company 3 is barred to VENTAS.
@@ -89,9 +89,6 @@ protected:
     {
         auto d = std::make_unique<TOrderDuplicate>(nullptr, m_conn.get(), TfwContext {.Company = 1, .User = 4}, group);
         d->Today = [] { return kDuplicateToday; };
-        d->NewSSCC = [this](int company) {
-            return QStringLiteral("3840000000%1%2").arg(company).arg(++m_sscc, 7, 10, QLatin1Char('0'));
-        };
         return d;
     }
 
@@ -117,8 +114,6 @@ protected:
             out << count(table);
         return out;
     }
-
-    int m_sscc = 0;
 };
 
 TEST_F(OrderDuplicateTest, ALaunchedOrderBecomesAPlannedOneOnTheNewDateWithItsComponentsAndNoLines)
@@ -228,6 +223,14 @@ TEST_F(OrderDuplicateTest, AClosedOrderIsCopiedWholeAtZeroPricesAndItsPalletsGet
     EXPECT_TRUE(pallets.at(1).startsWith(QStringLiteral("2|0|EUR|")));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(DISTINCT SSCC), COUNT(*) FROM OrdenesProduccionPalets")),
         QStringList {QStringLiteral("4|4")});
+    // Pallet codes of the company's manufacturer number from counter 28.
+    for (const QString &pallet : pallets) {
+        const QString sscc = pallet.section(u'|', 3);
+        EXPECT_EQ(sscc.size(), 18) << sscc.toStdString();
+        EXPECT_TRUE(sscc.startsWith(QStringLiteral("08412345"))) << sscc.toStdString();
+    }
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT COUNT(*) FROM Contadores WHERE Codigo = 28")), QStringList {QStringLiteral("1")});
 }
 
 } // namespace
