@@ -8,6 +8,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwProcessUnit.h"
+#include "framework/forms/core/fwSelectOrNote.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "manufacturing/PalletSSCC.h"
 #include "manufacturing/dmProduccion.h"
@@ -105,13 +106,7 @@ bool TOrderDuplicate::Run(const TOrderDuplicateRequest &request, QString &newNum
 
 bool TOrderDuplicate::existsIn(TfwDataComponent &dc, int company, const QString &code)
 {
-    try {
-        dc.SelectByPKInCompanyOrRaise(company, code);
-        return true;
-    } catch (const EfwDCRecordNotFound &e) {
-        m_incidences->Add(e.message(), ikError);
-        return false;
-    }
+    return SelectInCompanyOrNote(dc, company, code, *m_incidences);
 }
 
 bool TOrderDuplicate::linesExistIn(int target, const QString &almacen, const QString &producto)
