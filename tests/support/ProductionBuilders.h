@@ -181,5 +181,19 @@ struct FxPlanOperation {
 void writePlanOperation(TestDatabase &db, const FxPlanOperation &operation);
 // An incidence type (ProduccionIncidencias), active.
 void writeIncidenceType(TestDatabase &db, const QString &code, const QString &name, int company = 1);
+// A pallet of an output line (OrdenesProduccionPalets); empty texts are
+// NULL.
+struct FxPallet {
+    int line = 100000;
+    int order = 1; // NumeroOrden
+    QString sscc = {};
+    int state = 0; // Estado
+    QString ean14 = {};
+    int boxes = 0; // CantPorPalet
+    QString unitsPerBox = QStringLiteral("1"); // UnidadesPorUnidadMedida
+    QString start = {}; // FechaInicioFabricacion
+    QString end = {}; // FechaFinFabricacion
+};
+void writePallet(TestDatabase &db, const QString &numero, const FxPallet &pallet, int company = 1);
 
 } // namespace talvo::test
