@@ -140,7 +140,7 @@ TUnbalancedEntry TLDGBuscarDescuadres::Run(int ejercicio)
             QVariantList {QStringLiteral("="), QStringLiteral("=")});
         if (m_diagnosis->CheckEntry(false))
             continue;
-        TUnbalancedEntry found {.Found = true, .Ejercicio = ejercicio, .Numero = numero};
+        TUnbalancedEntry found {.Found = true, .Ejercicio = ejercicio, .Numero = numero, .Error = QString()};
         if (m_diagnosis->Errors().Count() > 0) {
             const TAsientoErrorItem &first = m_diagnosis->Errors().GetItem(0);
             found.Error = first.GetText();

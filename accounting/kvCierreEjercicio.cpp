@@ -172,7 +172,7 @@ bool TLDGCierreEjercicio::AnyGroupSelected() const
     return false;
 }
 
-int TLDGCierreEjercicio::appendHeader(int ejercicio, int numero, const QDate &fecha, int tipo, const QString &concept)
+int TLDGCierreEjercicio::appendHeader(int ejercicio, int numero, const QDate &fecha, int tipo, const QString &concepto)
 {
     TdcLDGEjercicios *years = ejercicio == m_year ? m_years : m_nextYears;
     years->SelectByPKOrRaise(QVariantList {ejercicio});
@@ -185,13 +185,13 @@ int TLDGCierreEjercicio::appendHeader(int ejercicio, int numero, const QDate &fe
     m_header->Tipo->setAsInteger(tipo);
     m_header->Mes->setAsInteger(CalcEntryMonth(
         tipo, fecha, years->FechaApertura->AsDateTime().date(), years->FechaCierre->AsDateTime().date()));
-    m_header->Comentario->setAsString(concept);
+    m_header->Comentario->setAsString(concepto);
     m_header->Post();
     return numero;
 }
 
 void TLDGCierreEjercicio::appendLine(int ejercicio, int numero, const QString &cuenta, const QString &centro,
-    const QString &concept, const QString &documento, const QString &signo, Currency importe)
+    const QString &concepto, const QString &documento, const QString &signo, Currency importe)
 {
     if (m_lines->Active())
         m_lines->Append();
@@ -204,14 +204,14 @@ void TLDGCierreEjercicio::appendLine(int ejercicio, int numero, const QString &c
         m_lines->Cuenta->setAsString(cuenta);
     if (!centro.isEmpty())
         m_lines->Centro->setAsString(centro);
-    m_lines->Concepto->setAsString(concept);
+    m_lines->Concepto->setAsString(concepto);
     m_lines->Documento->setAsString(documento);
     m_lines->Signo->setAsString(signo);
     m_lines->Importe->setAsCurrency(importe);
     m_lines->Post();
 }
 
-void TLDGCierreEjercicio::addBalanceLines(int group, int numero, const QString &concept)
+void TLDGCierreEjercicio::addBalanceLines(int group, int numero, const QString &concepto)
 {
     QObject scope;
     TLDGListaSaldoActualSubcuentas *balances = m_analytics
@@ -246,7 +246,7 @@ void TLDGCierreEjercicio::addBalanceLines(int group, int numero, const QString &
             importe = -row.saldo;
             m_totalDebit += importe;
         }
-        appendLine(m_year, numero, cuenta, row.centro, concept, documento, signo, importe);
+        appendLine(m_year, numero, cuenta, row.centro, concepto, documento, signo, importe);
     }
 }
 
@@ -274,24 +274,24 @@ void TLDGCierreEjercicio::showEntry(const QVariantList &key)
         ShowEntry(key.at(0).toInt(), key.at(1).toInt());
 }
 
-QVariantList TLDGCierreEjercicio::GenerateRegularisation(const QString &cuentaPYG, const QString &concept)
+QVariantList TLDGCierreEjercicio::GenerateRegularisation(const QString &cuentaPYG, const QString &concepto)
 {
     requireYear();
     QVariantList key;
     {
         TfwTransaction transaction(*m_connection);
         m_years->SelectByPKOrRaise(QVariantList {m_year});
-        const int numero = appendHeader(m_year, 0, m_years->FechaCierre->AsDateTime().date(), 2, concept);
+        const int numero = appendHeader(m_year, 0, m_years->FechaCierre->AsDateTime().date(), 2, concepto);
         key = QVariantList {m_year, numero};
         m_lineCounter = 0;
         m_totalDebit = Currency();
         m_totalCredit = Currency();
         for (int group = 0; group <= 9; ++group)
             if (Group(group))
-                addBalanceLines(group, numero, concept);
+                addBalanceLines(group, numero, concepto);
         m_lineCounter += 10000;
         const Currency net = m_totalDebit - m_totalCredit;
-        appendLine(m_year, numero, cuentaPYG, QString(), concept, QString::number(m_year),
+        appendLine(m_year, numero, cuentaPYG, QString(), concepto, QString::number(m_year),
             net > Currency() ? QStringLiteral("H") : QStringLiteral("D"), net > Currency() ? net : -net);
         checkAndPost();
         transaction.Commit();
@@ -301,21 +301,21 @@ QVariantList TLDGCierreEjercicio::GenerateRegularisation(const QString &cuentaPY
     return key;
 }
 
-QVariantList TLDGCierreEjercicio::GenerateClosing(const QString &concept)
+QVariantList TLDGCierreEjercicio::GenerateClosing(const QString &concepto)
 {
     requireYear();
     QVariantList key;
     {
         TfwTransaction transaction(*m_connection);
         m_years->SelectByPKOrRaise(QVariantList {m_year});
-        const int numero = appendHeader(m_year, 0, m_years->FechaCierre->AsDateTime().date(), 2, concept);
+        const int numero = appendHeader(m_year, 0, m_years->FechaCierre->AsDateTime().date(), 2, concepto);
         key = QVariantList {m_year, numero};
         m_lineCounter = 0;
         m_totalDebit = Currency();
         m_totalCredit = Currency();
         for (int group = 0; group <= 9; ++group)
             if (!Group(group))
-                addBalanceLines(group, numero, concept);
+                addBalanceLines(group, numero, concepto);
         checkAndPost();
         transaction.Commit();
     }
@@ -325,7 +325,7 @@ QVariantList TLDGCierreEjercicio::GenerateClosing(const QString &concept)
     return key;
 }
 
-QVariantList TLDGCierreEjercicio::GenerateOpening(const QString &concept)
+QVariantList TLDGCierreEjercicio::GenerateOpening(const QString &concepto)
 {
     requireYear();
     if (m_closingKey.isEmpty())
@@ -366,7 +366,7 @@ QVariantList TLDGCierreEjercicio::GenerateOpening(const QString &concept)
             numero = probe->SelectByPK(QVariantList {m_nextYear, 1}) ? 0 : 1;
         }
         m_nextYears->SelectByPKOrRaise(QVariantList {m_nextYear});
-        numero = appendHeader(m_nextYear, numero, m_nextYears->FechaApertura->AsDateTime().date(), 0, concept);
+        numero = appendHeader(m_nextYear, numero, m_nextYears->FechaApertura->AsDateTime().date(), 0, concepto);
         key = QVariantList {m_nextYear, numero};
         m_closingLines->SelectWhere(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
             QStringLiteral("Linea"), m_closingKey, QVariantList {QStringLiteral("="), QStringLiteral("=")});
@@ -383,7 +383,7 @@ QVariantList TLDGCierreEjercicio::GenerateOpening(const QString &concept)
         for (const Line &line : std::as_const(closing)) {
             // The numbers go on from the closing entry's last line.
             m_lineCounter += 10000;
-            appendLine(m_nextYear, numero, line.cuenta, line.centro, concept, documento,
+            appendLine(m_nextYear, numero, line.cuenta, line.centro, concepto, documento,
                 line.signo == QLatin1String("D") ? QStringLiteral("H") : QStringLiteral("D"), line.importe);
         }
         checkAndPost();

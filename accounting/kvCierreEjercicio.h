@@ -80,10 +80,10 @@ public:
     bool AnyGroupSelected() const;
 
     // Each returns the key (Ejercicio, Numero) of the entry written.
-    QVariantList GenerateRegularisation(const QString &cuentaPYG, const QString &concept);
-    QVariantList GenerateClosing(const QString &concept);
+    QVariantList GenerateRegularisation(const QString &cuentaPYG, const QString &concepto);
+    QVariantList GenerateClosing(const QString &concepto);
     // Empty when N + 1 already has an opening and the user keeps it.
-    QVariantList GenerateOpening(const QString &concept);
+    QVariantList GenerateOpening(const QString &concepto);
     void SetClosed();
     // Deletes what was generated and sets the counters of N and N + 1 to
     // their highest entry numbers; refused (EStop) once an opening of N + 1
@@ -98,10 +98,10 @@ public:
 
 private:
     void requireYear() const;
-    int appendHeader(int ejercicio, int numero, const QDate &fecha, int tipo, const QString &concept);
-    void appendLine(int ejercicio, int numero, const QString &cuenta, const QString &centro, const QString &concept,
+    int appendHeader(int ejercicio, int numero, const QDate &fecha, int tipo, const QString &concepto);
+    void appendLine(int ejercicio, int numero, const QString &cuenta, const QString &centro, const QString &concepto,
         const QString &documento, const QString &signo, Currency importe);
-    void addBalanceLines(int group, int numero, const QString &concept);
+    void addBalanceLines(int group, int numero, const QString &concepto);
     void checkAndPost();
     void showEntry(const QVariantList &key);
     int highestEntry(int ejercicio);

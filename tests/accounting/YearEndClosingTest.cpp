@@ -25,6 +25,10 @@ protected:
             {{.code = QStringLiteral("60000001"), .title = QStringLiteral("Compras")},
                 {.code = QStringLiteral("70000001"), .title = QStringLiteral("Ventas")},
                 {.code = QStringLiteral("12900001"), .title = QStringLiteral("Resultado")}});
+        std::vector<test::FxAccount> groups;
+        for (const char *code : {"1", "12", "129", "1290", "6", "60", "600", "6000", "7", "70", "700", "7000"})
+            groups.push_back({.code = QString::fromLatin1(code), .title = QStringLiteral("Grupo")});
+        test::writeAccounts(*s_db, groups);
         test::writeFiscalYear(*s_db, {.year = 2024, .entryCounter = 3});
         // Expenses 1 000 paid from the bank, income 1 500 owed by a customer.
         writeEntry(2, {{"60000001", "D", "1000"}, {"57200001", "H", "1000"}});
@@ -193,7 +197,7 @@ TEST_F(YearEndClosingTest, AnalyticsGiveALinePerSubaccountAndCentre)
     EXPECT_EQ(regularisation.size(), 4);
     EXPECT_EQ(value(QStringLiteral("SELECT string_agg(Cuenta || ':' || COALESCE(Centro, '-') || ':' || Signo || "
                                    "CAST(Importe AS numeric(19,2)), ' ' ORDER BY Linea) FROM LDGAsientosLin WHERE "
-                                   "Ejercicio = 2024 AND Numero = 4 AND Cuenta LIKE '6%'"))
+                                   "Ejercicio = 2024 AND Numero = 4 AND substr(Cuenta, 1, 1) = '6'"))
                   .toString(),
         QStringLiteral("60000001:C1:H1000.00 60000001:C2:H300.00"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM LDGAsientosLin WHERE Cuenta = '40000001' AND Numero <> 7")),
@@ -376,8 +380,8 @@ void YearEndClosingTest::reopen(bool deleteEntries)
     for (const TReopenEntry &e : reopening.Entries())
         texts << e.Text;
     EXPECT_EQ(texts,
-        (QStringList {QStringLiteral("31/12/2024 - Regularización 2024"), QStringLiteral("31/12/2024 - Cierre 2024"),
-            QStringLiteral("01/01/2025 - Apertura 2025")}));
+        (QStringList {QStringLiteral("31-12-2024 - Regularización 2024"), QStringLiteral("31-12-2024 - Cierre 2024"),
+            QStringLiteral("01-01-2025 - Apertura 2025")}));
     reopening.Reopen(deleteEntries);
     EXPECT_EQ(yearRow(2024).left(1), QStringLiteral("0"));
     EXPECT_FALSE(value(QStringLiteral("SELECT UltimaFechaAbierto FROM LDGEjercicios WHERE Ejercicio = 2024")).isNull());
