@@ -6,6 +6,9 @@
 #include "accounting/dmLDGAsientos.h"
 #include "accounting/kvCierreEjercicio.h"
 #include "accounting/kvDiagnosisAsiento.h"
+#include "accounting/kvLDGIntercambioCuentas.h"
+#include "framework/data/fwFilterParser.h"
+#include "platform/core/FormatDateTime.h"
 #include "accounting/qmLDG.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
@@ -153,6 +156,64 @@ TUnbalancedEntry TLDGBuscarDescuadres::Run(int ejercicio)
         return found;
     }
     return {};
+}
+
+TAccountSwapPeriod CheckAccountSwap(const TAccountSwapRequest &request, int subaccountLength,
+    const QString &originCaption, const QString &destinationCaption)
+{
+    const QString blank = QStringLiteral(" No puede quedarse sin rellenar.");
+    if (request.Origen.trimmed().isEmpty())
+        RaiseStop(originCaption + blank);
+    if (request.Destino.trimmed().isEmpty())
+        RaiseStop(destinationCaption + blank);
+    if (request.Origen == request.Destino)
+        RaiseStop(QStringLiteral("La Cuenta Destino no puede ser igual a la Cuenta Origen"));
+    if (request.Origen.size() != request.Destino.size())
+        RaiseStop(QStringLiteral("La Cuenta Origen debe tener el mismo número de digitos que la Cuenta Destino"));
+    const bool period = !request.Periodo.trimmed().isEmpty();
+    if (request.Tipo == 0) {
+        if (request.Origen.size() != subaccountLength)
+            RaiseStop(QStringLiteral("El Origen y el Destino debe ser una subcuenta"));
+    } else {
+        if (request.Origen.size() == subaccountLength)
+            RaiseStop(QStringLiteral("El Origen o el Destino no puede ser una subcuenta"));
+        if (period)
+            RaiseStop(QStringLiteral("En el intercambio de Grupos de cuentas no se admite indicar un Periodo"));
+    }
+    TAccountSwapPeriod out;
+    if (period) {
+        out.Given = true;
+        ParseDateRangeText(ResolvePeriodName(request.Periodo.trimmed()), out.From, out.To);
+    }
+    return out;
+}
+
+QString AccountSwapQuestion(const TAccountSwapRequest &request, const QString &originTitle,
+    const QString &destinationTitle, const TAccountSwapPeriod &period)
+{
+    const bool group = request.Tipo != 0;
+    QString text = QStringLiteral("¿Confirma el traspaso de los movimientos? \r\n\r\n")
+        + (group ? QStringLiteral("Del Grupo") : QStringLiteral("De ")) + QStringLiteral(": ") + request.Origen + u' '
+        + originTitle + QStringLiteral(" \r\n") + (group ? QStringLiteral("Al Grupo  ") : QStringLiteral("A   "))
+        + QStringLiteral(": ") + request.Destino + u' ' + destinationTitle;
+    if (period.Given)
+        text += QStringLiteral("\r\n\r\nDesde el ") + DateToStr(period.From) + QStringLiteral(" Hasta el ")
+            + DateToStr(period.To);
+    return text;
+}
+
+int SwapSubaccount(TfwConnection &connection, int company, const QString &origin, const QString &destination,
+    const TAccountSwapPeriod &period)
+{
+    TfwTransaction transaction(connection);
+    TLDGIntercambioGrupoCuentas accounts(nullptr, &connection);
+    accounts.CreateTargetAccount(company, origin, destination);
+    TLDGIntercambioCuentas exchange(nullptr, &connection);
+    const int changed = period.Given
+        ? exchange.ExchangeInPeriod(origin, destination, company, period.From, period.To, TAccountCheck::Check)
+        : exchange.Exchange(origin, destination, company, TAccountCheck::Check);
+    transaction.Commit();
+    return changed;
 }
 
 } // namespace talvo

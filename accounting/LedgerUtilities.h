@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -77,5 +78,33 @@ private:
     TdcLDGAsientosLin *m_lines = nullptr;
     TkvDiagnosisAsiento *m_diagnosis = nullptr;
 };
+
+// ---- swap of accounts
+
+// What the swap window asks for: a sub-account (0) or a group (1), the
+// codes as typed and expanded, and the period text (empty: none).
+struct TAccountSwapRequest {
+    int Tipo = 0;
+    QString Origen;
+    QString Destino;
+    QString Periodo;
+};
+struct TAccountSwapPeriod {
+    bool Given = false;
+    QDate From; // null: no lower bound
+    QDate To; // 31/12/9999 when open
+};
+// The refusals in order, before anything is asked (EStop); the captions
+// name an empty node. Returns the period read from the request.
+TAccountSwapPeriod CheckAccountSwap(const TAccountSwapRequest &request, int subaccountLength,
+    const QString &originCaption, const QString &destinationCaption);
+// The confirmation, with the titles of both accounts.
+QString AccountSwapQuestion(const TAccountSwapRequest &request, const QString &originTitle,
+    const QString &destinationTitle, const TAccountSwapPeriod &period);
+// A sub-account's rows moved to another, in one transaction: the
+// destination made first as a copy of the origin when missing. Returns the
+// rows changed.
+int SwapSubaccount(TfwConnection &connection, int company, const QString &origin, const QString &destination,
+    const TAccountSwapPeriod &period);
 
 } // namespace talvo
