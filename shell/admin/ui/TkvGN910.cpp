@@ -1,6 +1,11 @@
 #include "shell/admin/ui/TkvGN910.h"
 
+#include <QPushButton>
+
+#include "framework/data/dmEmpresa.h"
+#include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
@@ -38,6 +43,30 @@ TCompanyRunReport WindowReport(TfwScriptProgress *progress)
     report.warn = [](const QString &text) { ShowWarning(text); };
     return report;
 }
+
+QString FolderOf(const TfwDataSheet *sheet)
+{
+    return sheet->NodeByName(kFolderNode)->GetValue().toString().trimmed();
+}
+
+// The name of a company; false when it has no row.
+bool CompanyNameOf(int company, QString &name)
+{
+    name.clear();
+    if (company < 1)
+        return false;
+    std::unique_ptr<TdcEmpresa> companies(
+        TfwDataComponent::Create<TdcEmpresa>(nullptr, QStringLiteral("Empresas"), SessionConnection, SessionContext()));
+    if (!companies->SelectByPK(QVariantList {company}))
+        return false;
+    name = companies->Nombre->AsString();
+    return true;
+}
+
+const QString kSourceNode = QStringLiteral("Entero1");
+const QString kSourceNameNode = QStringLiteral("Texto1");
+const QString kTargetNode = QStringLiteral("Entero2");
+const QString kTargetNameNode = QStringLiteral("Texto2");
 
 } // namespace
 
@@ -117,6 +146,164 @@ void TkvGN911::Execute()
         TfwProcessWindowProgress progress;
         TTALVOEmpresas().ImportCompany(Session().Values().CurrentCompany, folder, WindowReport(&progress));
     }
+    ShowInformation(QStringLiteral("Importación Finalizada"));
+    CloseModule();
+}
+
+void TkvLDG594::mfOnCreate()
+{
+    reports::TfwModuleOptionsForm::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Duplicar Empresa (Solo Datos Contables)"));
+    btnStart()->setText(QStringLiteral("&Duplicar"));
+    TfwDataSheet *sheet = DataSheet();
+    TfwDataSheetNode *source = sheet->AddNode(QStringLiteral("Empresa Origen"), kSourceNode, ntInteger);
+    source->LookupClass = QStringLiteral("TluEmpresa");
+    TfwDataSheetNode *sourceName = sheet->AddNode(QStringLiteral("Nombre Empresa Origen"), kSourceNameNode, ntString);
+    sourceName->ReadOnly = true;
+    TfwDataSheetNode *target = sheet->AddNode(QStringLiteral("Empresa Destino"), kTargetNode, ntInteger);
+    target->LookupClass = QStringLiteral("TluEmpresa");
+    TfwDataSheetNode *targetName = sheet->AddNode(QStringLiteral("Nombre Empresa Destino"), kTargetNameNode, ntString);
+    source->OnChange = [sourceName](TfwDataSheetNode *node) {
+        QString name;
+        CompanyNameOf(node->GetValue().toInt(), name);
+        sourceName->SetValue(name);
+    };
+    target->OnChange = [sheet, targetName](TfwDataSheetNode *node) {
+        QString name;
+        const int company = node->GetValue().toInt();
+        if (CompanyNameOf(company, name) || company < 1) {
+            targetName->SetValue(name);
+            return;
+        }
+        if (!ConfirmYes(QStringLiteral("La Empresa Destino no existe. ¿Desea Crearla?")))
+            return;
+        QString sourceName;
+        QString proposed = CompanyNameOf(sheet->NodeByName(kSourceNode)->GetValue().toInt(), sourceName)
+            ? sourceName + QStringLiteral(" - Copia")
+            : QString();
+        if (!InputText(QStringLiteral("Nombre Empresa Destino"), QStringLiteral("Nombre Empresa"), proposed))
+            return;
+        targetName->SetValue(proposed);
+    };
+    source->SetValue(Session().Values().CurrentCompany);
+}
+
+void TkvLDG594::Execute()
+{
+    TfwDataSheet *sheet = DataSheet();
+    const int source = sheet->NodeByName(kSourceNode)->GetValue().toInt();
+    const int target = sheet->NodeByName(kTargetNode)->GetValue().toInt();
+    const QString targetName = sheet->NodeByName(kTargetNameNode)->GetValue().toString();
+    const QString blank = QStringLiteral(" No puede quedarse sin rellenar.");
+    if (source < 1)
+        RaiseStop(QStringLiteral("Empresa Origen") + blank);
+    if (target < 1)
+        RaiseStop(QStringLiteral("Empresa Destino") + blank);
+    if (source == target)
+        RaiseStop(QStringLiteral("La Empresa Destino no puede ser igual a la empresa Origen"));
+    QString name;
+    if (!CompanyNameOf(source, name))
+        RaiseStop(QStringLiteral("La clave \"%1\" no existe en la tabla \"Empresa\".").arg(source));
+    if (CompanyNameOf(target, name)
+        && !ConfirmYes(QStringLiteral("Los datos de la empresa [") + QString::number(target) + QStringLiteral(" - ")
+                + targetName + QStringLiteral("] seran Borrados. ¿Desea Continuar?"),
+            QString(), 2))
+        return;
+    if (!ConfirmYes(QStringLiteral("¿Confirma la Duplicación de la Empresa?"), QString(), 2))
+        return;
+    {
+        TfwHourglass wait;
+        AuditSwitchOff audit;
+        TfwProcessWindowProgress progress;
+        TLDGEmpresas().CopyCompany(source, target, targetName, WindowReport(&progress));
+    }
+    ShowInformation(QStringLiteral("Duplicación Finalizada"));
+    CloseModule();
+}
+
+void TkvLDG597::mfOnCreate()
+{
+    reports::TfwModuleOptionsForm::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Exportar Empresa (Solo Datos Contables)"));
+    AddFolderNode(DataSheet(), QStringLiteral("Carpeta Destino"));
+}
+
+void TkvLDG597::LoadUserData()
+{
+    reports::TfwModuleOptionsForm::LoadUserData();
+    DataSheet()->NodeByName(kFolderNode)->SetValue(ReadString(kFolderNode, QString()));
+}
+
+QString TkvLDG597::Folder() const
+{
+    return FolderOf(DataSheet());
+}
+
+void TkvLDG597::Execute()
+{
+    const QString folder = Folder();
+    WriteString(kFolderNode, folder);
+    if (!ConfirmYes(
+            QStringLiteral("¿Confirma la exportación de datos contables de la empresa: ") + OpenCompanyText() + u'?',
+            QString(), 2))
+        return;
+    {
+        TfwHourglass wait;
+        TfwProcessWindowProgress progress;
+        TLDGEmpresas().ExportCompany(Session().Values().CurrentCompany, folder, WindowReport(&progress));
+    }
+    ShowInformation(QStringLiteral("Exportación Finalizada"));
+    CloseModule();
+}
+
+void TkvLDG598::mfOnCreate()
+{
+    reports::TfwModuleOptionsForm::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Importar Empresa (Solo Datos Contables)"));
+    AddFolderNode(DataSheet(), QStringLiteral("Carpeta Origen"));
+}
+
+void TkvLDG598::LoadUserData()
+{
+    reports::TfwModuleOptionsForm::LoadUserData();
+    DataSheet()->NodeByName(kFolderNode)->SetValue(ReadString(kFolderNode, QString()));
+}
+
+QString TkvLDG598::Folder() const
+{
+    return FolderOf(DataSheet());
+}
+
+void TkvLDG598::Execute()
+{
+    const QString folder = Folder();
+    WriteString(kFolderNode, folder);
+    const int company = Session().Values().CurrentCompany;
+    QString name;
+    TLDGEmpresas companies;
+    if (!companies.FindCompanyInFolder(company, folder, name))
+        throw EStop(NoCompanyToImportText(folder));
+    const QString current = Session().Values().CurrentCompanyName;
+    if (!ConfirmYes(QStringLiteral("Empresa Origen : ") + name + QStringLiteral("\r\nEmpresa Destino: ") + current
+                + QStringLiteral("\r\n\r\n¿Confirma la importación?"),
+            QString(), 2))
+        return;
+    if (!ConfirmYes(QStringLiteral("ATENCIÓN\r\n\r\nSi existen datos en la empresa [") + OpenCompanyText()
+                + QStringLiteral("] estos seran sustituidos por los que a continuación se importaran.\r\n\r\n¿Confirma "
+                                 "la Importación?"),
+            QString(), 2))
+        return;
+    bool imported = false;
+    {
+        TfwHourglass wait;
+        AuditSwitchOff audit;
+        TfwProcessWindowProgress progress;
+        TCompanyRunReport report = WindowReport(&progress);
+        report.ask = WindowAsk();
+        imported = companies.ImportCompany(company, folder, report);
+    }
+    if (!imported)
+        return;
     ShowInformation(QStringLiteral("Importación Finalizada"));
     CloseModule();
 }

@@ -30,4 +30,41 @@ protected:
     void mfOnCreate() override;
 };
 
+// "Duplicar Empresa (Solo Datos Contables)": one company's accounting into
+// another; "Exportar Empresa" and "Importar Empresa" (Solo Datos Contables):
+// the open company's accounting to a folder and back.
+class TkvLDG594 : public reports::TfwModuleOptionsForm {
+    Q_OBJECT
+public:
+    using reports::TfwModuleOptionsForm::TfwModuleOptionsForm;
+    void Execute() override;
+
+protected:
+    void mfOnCreate() override;
+};
+
+class TkvLDG597 : public reports::TfwModuleOptionsForm {
+    Q_OBJECT
+public:
+    using reports::TfwModuleOptionsForm::TfwModuleOptionsForm;
+    QString Folder() const;
+    void Execute() override;
+    void LoadUserData() override;
+
+protected:
+    void mfOnCreate() override;
+};
+
+class TkvLDG598 : public reports::TfwModuleOptionsForm {
+    Q_OBJECT
+public:
+    using reports::TfwModuleOptionsForm::TfwModuleOptionsForm;
+    QString Folder() const;
+    void Execute() override;
+    void LoadUserData() override;
+
+protected:
+    void mfOnCreate() override;
+};
+
 } // namespace talvo
