@@ -21,7 +21,7 @@ namespace talvo {
 void CheckFiscalYearRights(const TFiscalYearUser &user)
 {
     if (!user.Administrator || !user.MayDelete || !user.RestrictedAreas)
-        RaiseStop(NoPermissionText());
+        RaiseStop(LedgerNoPermissionText());
 }
 
 QString FiscalYearDeleteWarning()

@@ -38,7 +38,7 @@ QString closingJoinedNumbers(const QStringList &numbers)
 
 } // namespace
 
-QString NoPermissionText()
+QString LedgerNoPermissionText()
 {
     return QStringLiteral("No tiene permiso para realizar esta acción");
 }
@@ -80,8 +80,8 @@ TLDGCierreEjercicio::TLDGCierreEjercicio(QObject *owner, TfwConnection *connecti
         m_connection->Open();
     }
     m_years = TfwDataComponent::Create<TdcLDGEjercicios>(this, QStringLiteral("Ejercicio"), m_connection, m_context);
-    m_nextYears
-        = TfwDataComponent::Create<TdcLDGEjercicios>(this, QStringLiteral("EjercicioSiguiente"), m_connection, m_context);
+    m_nextYears = TfwDataComponent::Create<TdcLDGEjercicios>(
+        this, QStringLiteral("EjercicioSiguiente"), m_connection, m_context);
     m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("Cuentas"), m_connection, m_context);
     m_header = TfwDataComponent::Create<TdcLDGAsientosCab>(this, QStringLiteral("Asiento"), m_connection, m_context);
     m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(this, QStringLiteral("Lineas"), m_connection, m_context);
@@ -361,8 +361,8 @@ QVariantList TLDGCierreEjercicio::GenerateOpening(const QString &concepto)
                 DeleteLedgerEntry(*m_connection, m_context.Company, m_nextYear, n.toInt());
         } else {
             QObject scope;
-            auto *probe
-                = TfwDataComponent::Create<TdcLDGAsientosCab>(&scope, QStringLiteral("Primero"), m_connection, m_context);
+            auto *probe = TfwDataComponent::Create<TdcLDGAsientosCab>(
+                &scope, QStringLiteral("Primero"), m_connection, m_context);
             numero = probe->SelectByPK(QVariantList {m_nextYear, 1}) ? 0 : 1;
         }
         m_nextYears->SelectByPKOrRaise(QVariantList {m_nextYear});

@@ -166,6 +166,6 @@ private:
 };
 
 // The texts the closing and reopening windows share with their engines.
-QString NoPermissionText(); // "No tiene permiso para realizar esta acción"
+QString LedgerNoPermissionText(); // "No tiene permiso para realizar esta acción"
 
 } // namespace talvo

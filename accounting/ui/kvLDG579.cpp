@@ -48,7 +48,7 @@ void yearEndGuarded(const std::function<void()> &work)
 void requireRestrictedAreas()
 {
     if (!talvo::State().UserRights().restrictedAreaAccess)
-        RaiseStop(NoPermissionText());
+        RaiseStop(LedgerNoPermissionText());
 }
 
 QLabel *yearEndText(const QString &text, QWidget *parent)
@@ -185,10 +185,10 @@ void TkvLDG579::mfOnCreate()
     regLayout->addWidget(m_generate.at(0), 0, Qt::AlignLeft);
     regLayout->addStretch();
     m_pages->addWidget(regularisation);
-    m_pages->addWidget(conceptPage(
-        QStringLiteral("Asiento de Cierre"), m_edtConceptoCierre, m_generate.at(1), m_panels.at(1)));
-    m_pages->addWidget(conceptPage(
-        QStringLiteral("Asiento de Apertura"), m_edtConceptoApertura, m_generate.at(2), m_panels.at(2)));
+    m_pages->addWidget(
+        conceptPage(QStringLiteral("Asiento de Cierre"), m_edtConceptoCierre, m_generate.at(1), m_panels.at(1)));
+    m_pages->addWidget(
+        conceptPage(QStringLiteral("Asiento de Apertura"), m_edtConceptoApertura, m_generate.at(2), m_panels.at(2)));
     auto *end = new QWidget;
     auto *endLayout = new QVBoxLayout(end);
     endLayout->addWidget(new QLabel(QStringLiteral("Cierre Finalizado"), end));
@@ -223,8 +223,11 @@ void TkvLDG579::PrepareShow()
     TLDGBuscarPrimerEjercicioActivo first(nullptr, m_connection, SessionContext().Company);
     m_year = first.Execute();
     m_cmbEjercicio->clear();
-    if (m_year == 0)
-        RaiseStop(QStringLiteral("No hay Ejercicios para Cerrar"));
+    // Nothing to do: said once, and the wizard can only be cancelled.
+    if (m_year == 0) {
+        ShowWarning(QStringLiteral("No hay Ejercicios para Cerrar"));
+        return;
+    }
     m_cmbEjercicio->addItem(QString::number(m_year));
     m_cmbEjercicio->setCurrentIndex(0);
     m_btnSiguiente->setEnabled(true);
@@ -314,8 +317,7 @@ void TkvLDG579::generate(int step)
             auto *card = qobject_cast<TkvLDG511 *>(CreateModule(QStringLiteral("TkvLDG511")));
             if (!card)
                 return;
-            TkvLDG511::NewAccountWith(
-                card, account, QStringLiteral("PERDIDAS Y GANANCIAS ") + QString::number(m_year));
+            TkvLDG511::NewAccountWith(card, account, QStringLiteral("PERDIDAS Y GANANCIAS ") + QString::number(m_year));
             card->ShowModuleModal();
             card->deleteLater();
         }
@@ -455,8 +457,11 @@ void TkvLDG578::PrepareShow()
     m_btnCancelar->setEnabled(true);
     m_year = m_engine->LastClosedYear();
     m_cmbEjercicio->clear();
-    if (m_year == 0)
-        RaiseStop(QStringLiteral("No hay Ejercicios para reabrir"));
+    // Nothing to do: said once, and the wizard can only be cancelled.
+    if (m_year == 0) {
+        ShowWarning(QStringLiteral("No hay Ejercicios para reabrir"));
+        return;
+    }
     m_cmbEjercicio->addItem(QString::number(m_year));
     m_cmbEjercicio->setCurrentIndex(0);
     m_btnSiguiente->setEnabled(true);

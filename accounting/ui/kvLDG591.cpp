@@ -24,7 +24,6 @@
 #include "platform/dataset/core/Field.h"
 #include "shell/core/AccountCodes.h"
 #include "shell/core/SessionState.h"
-#include "shell/ui/fwCreateBD.h"
 
 namespace talvo {
 
@@ -52,14 +51,15 @@ void chainValidate(dataset::Field *field, const std::function<void(dataset::Fiel
 // The exchange's progress in the program's progress window.
 class SwapProgress final : public IAccountExchangeProgress {
 public:
-    void Begin(int total) override { m_window.BeginProgress(total); }
-    void SetPhase(const QString &text) override { m_window.SetPhase(text); }
-    void SetTask(const QString &text) override { m_window.SetTask(text); }
-    void Step() override { m_window.StepProgress(); }
-    void End() override { }
-
-private:
-    TfwProcessWindowProgress m_window;
+    void Begin(int total) override
+    {
+        TfwModuleStatusBar::Instance().BeginProcess();
+        TfwModuleStatusBar::Instance().BeginProgress(total);
+    }
+    void SetPhase(const QString &text) override { TfwModuleStatusBar::Instance().SetProcessPhase(text); }
+    void SetTask(const QString &text) override { TfwModuleStatusBar::Instance().SetProcessTask(text); }
+    void Step() override { TfwModuleStatusBar::Instance().StepProgress(); }
+    void End() override { TfwModuleStatusBar::Instance().EndProcess(); }
 };
 
 const QString kSwapOrigin = QStringLiteral("CuentaOrigen");
@@ -82,7 +82,8 @@ void TkvLDG591::mfOnCreate()
     SetModuleCaption(QStringLiteral("Ejercicios Contables"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_years = TfwDataComponent::Create<TdcLDGEjercicios>(this, QStringLiteral("Ejercicios"), m_connection, SessionContext());
+    m_years = TfwDataComponent::Create<TdcLDGEjercicios>(
+        this, QStringLiteral("Ejercicios"), m_connection, SessionContext());
     // New, edited and deleted years go to the change audit from this window.
     m_years->AuditEnabled = true;
     SetDefaultColumns(QStringLiteral("Ejercicio;FechaApertura;FechaCierre;ContadorAsientos;ContadorFrasCompra;"
@@ -105,17 +106,18 @@ void TkvLDG591::mfOnCreate()
     chainValidate(m_years->ContadorAsientos, [this, company](dataset::Field &f) {
         CheckEntryCounter(*m_connection, company, m_years->Ejercicio->AsInteger(), f.AsInteger());
     });
-    for (dataset::Field *date : {static_cast<dataset::Field *>(m_years->FechaApertura),
-             static_cast<dataset::Field *>(m_years->FechaCierre)})
+    for (dataset::Field *date :
+        {static_cast<dataset::Field *>(m_years->FechaApertura), static_cast<dataset::Field *>(m_years->FechaCierre)})
         chainValidate(date, [this, company](dataset::Field &) {
             CheckDateChange(*m_connection, company, m_years->Ejercicio->AsInteger());
         });
 
     QMenu *menu = AddMenu(QStringLiteral("Ejercicios"));
-    AddAction(QStringLiteral("Crear"), menu, 0, -1, QStringLiteral("Crear"), QString(), [this](QAction *) { Create(); });
-    AddMenuSeparator(menu);
     AddAction(
-        QStringLiteral("Borrar"), menu, 0, -1, QStringLiteral("Borrar"), QString(), [this](QAction *) { DeleteYear(); });
+        QStringLiteral("Crear"), menu, 0, -1, QStringLiteral("Crear"), QString(), [this](QAction *) { Create(); });
+    AddMenuSeparator(menu);
+    AddAction(QStringLiteral("Borrar"), menu, 0, -1, QStringLiteral("Borrar"), QString(),
+        [this](QAction *) { DeleteYear(); });
     AddMenuSeparator(menu);
     m_force = AddAction(QStringLiteral("Forzar Cierre"), menu, 0, -1, QStringLiteral("Forzar"), QString(),
         [this](QAction *) { ForceState(); });
@@ -204,18 +206,25 @@ void TkvLDG593::Execute()
     TUnbalancedEntry found;
     {
         TfwHourglass wait;
-        TfwProcessWindowProgress progress;
-        progress.SetPhase(QStringLiteral("Iniciando..."));
+        TfwModuleStatusBar &bar = TfwModuleStatusBar::Instance();
+        bar.BeginProcess();
+        bar.SetProcessPhase(QStringLiteral("Iniciando..."));
         TLDGBuscarDescuadres search(nullptr, nullptr, SessionContext());
-        search.Begin = [&progress](int total, const QString &phase) {
-            progress.BeginProgress(total);
-            progress.SetPhase(phase);
+        search.Begin = [](int total, const QString &phase) {
+            TfwModuleStatusBar::Instance().BeginProgress(total);
+            TfwModuleStatusBar::Instance().SetProcessPhase(phase);
         };
-        search.Step = [&progress](const QString &task) {
-            progress.StepProgress();
-            progress.SetTask(task);
+        search.Step = [](const QString &task) {
+            TfwModuleStatusBar::Instance().StepProgress();
+            TfwModuleStatusBar::Instance().SetProcessTask(task);
         };
-        found = search.Run(year);
+        try {
+            found = search.Run(year);
+        } catch (...) {
+            bar.EndProcess();
+            throw;
+        }
+        bar.EndProcess();
     }
     if (found.Found) {
         OpenModuleWindow(QStringLiteral("TkvLDG521"), QVariantList {found.Ejercicio, found.Numero});
@@ -244,7 +253,8 @@ void TkvLDG595::mfOnCreate()
         TfwDataSheetNode *title = sheet->AddChildNode(code, QString(), ntString, name + QStringLiteral("Titulo"));
         title->ReadOnly = true;
         code->OnSetText = [](TfwDataSheetNode *node, const QString &text) { node->SetValue(ExpandAccountCode(text)); };
-        code->OnChange = [this, title](TfwDataSheetNode *node) { title->SetValue(titleOf(node->GetValue().toString())); };
+        code->OnChange
+            = [this, title](TfwDataSheetNode *node) { title->SetValue(titleOf(node->GetValue().toString())); };
     }
     TfwDataSheetNode *period = sheet->AddNode(QStringLiteral("Periodo"), QStringLiteral("Periodo"), ntButtonText);
     ListPeriodNames(period->Items());
@@ -267,11 +277,10 @@ void TkvLDG595::Execute()
     request.Origen = sheet->NodeByName(kSwapOrigin)->GetValue().toString().trimmed();
     request.Destino = sheet->NodeByName(kSwapDestination)->GetValue().toString().trimmed();
     request.Periodo = sheet->NodeByName(QStringLiteral("Periodo"))->GetValue().toString().trimmed();
-    const TAccountSwapPeriod period
-        = CheckAccountSwap(request, AccountParameters().subaccountLength, QStringLiteral("Origen"),
-            QStringLiteral("Destino"));
-    if (!ConfirmYes(AccountSwapQuestion(request, titleOf(request.Origen), titleOf(request.Destino), period), QString(),
-            2))
+    const TAccountSwapPeriod period = CheckAccountSwap(
+        request, AccountParameters().subaccountLength, QStringLiteral("Origen"), QStringLiteral("Destino"));
+    if (!ConfirmYes(
+            AccountSwapQuestion(request, titleOf(request.Origen), titleOf(request.Destino), period), QString(), 2))
         return;
     const int company = SessionContext().Company;
     TfwConnection &connection = *static_cast<TfwConnection *>(SessionConnection);
@@ -287,16 +296,16 @@ void TkvLDG595::Execute()
             ShowWarning(QStringLiteral("No se han encontrado movimientos a intercambiar"));
         return;
     }
-    const bool deleteOld = ConfirmYes(
-        QStringLiteral("¿Una vez realizado el intercambio, desea que las subcuentas del grupo Origen: ") + request.Origen
-        + QStringLiteral(" sean borradas?"));
+    const bool deleteOld
+        = ConfirmYes(QStringLiteral("¿Una vez realizado el intercambio, desea que las subcuentas del grupo Origen: ")
+            + request.Origen + QStringLiteral(" sean borradas?"));
     TLDGIntercambioGrupoCuentas group(nullptr, &connection);
     {
         TfwHourglass wait;
         SwapProgress progress;
         TfwTransaction transaction(connection);
-        group.ExchangeGroup(company, request.Origen, request.Destino,
-            deleteOld ? TOldAccounts::Delete : TOldAccounts::Keep, &progress);
+        group.ExchangeGroup(
+            company, request.Origen, request.Destino, deleteOld ? TOldAccounts::Delete : TOldAccounts::Keep, &progress);
         transaction.Commit();
     }
     QPointer<TkvLDG596A> result = new TkvLDG596A(nullptr);

@@ -27,10 +27,11 @@ protected:
         entry.number = number;
         entry.date = QDate(year, 1, 15);
         entry.state = state;
-        entry.lines = {{.account = QStringLiteral("43000001"),
-                           .sign = QStringLiteral("D"),
-                           .amount = QString::fromLatin1(debit)},
-            {.account = QStringLiteral("57200001"), .sign = QStringLiteral("H"), .amount = QString::fromLatin1(credit)}};
+        entry.lines = {
+            {.account = QStringLiteral("43000001"), .sign = QStringLiteral("D"), .amount = QString::fromLatin1(debit)},
+            {.account = QStringLiteral("57200001"),
+                .sign = QStringLiteral("H"),
+                .amount = QString::fromLatin1(credit)}};
         test::writeJournalEntry(*s_db, entry);
     }
     static int count(const QString &sql) { return value(sql).toInt(); }
@@ -39,9 +40,8 @@ protected:
 TEST_F(LedgerUtilitiesTest, RightsAreCheckedInOrder)
 {
     for (int mask = 0; mask < 8; ++mask) {
-        const TFiscalYearUser user {.Administrator = (mask & 1) != 0,
-            .MayDelete = (mask & 2) != 0,
-            .RestrictedAreas = (mask & 4) != 0};
+        const TFiscalYearUser user {
+            .Administrator = (mask & 1) != 0, .MayDelete = (mask & 2) != 0, .RestrictedAreas = (mask & 4) != 0};
         SCOPED_TRACE(mask);
         const QString raised = test::RaisedText([&] { CheckFiscalYearRights(user); });
         EXPECT_EQ(raised, mask == 7 ? QString() : QStringLiteral("No tiene permiso para realizar esta acción"));

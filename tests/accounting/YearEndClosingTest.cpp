@@ -97,7 +97,8 @@ protected:
         ASSERT_TRUE(closing.Prepare(2024));
         closing.SetGroup(6, true);
         closing.SetGroup(7, true);
-        closing.GenerateRegularisation(ExpandAccountCode(QStringLiteral("129.1")), QStringLiteral("Regularización 2024"));
+        closing.GenerateRegularisation(
+            ExpandAccountCode(QStringLiteral("129.1")), QStringLiteral("Regularización 2024"));
         if (steps > 1)
             closing.GenerateClosing(QStringLiteral("Cierre 2024"));
         if (steps > 2)
@@ -200,8 +201,8 @@ TEST_F(YearEndClosingTest, AnalyticsGiveALinePerSubaccountAndCentre)
                                    "Ejercicio = 2024 AND Numero = 4 AND substr(Cuenta, 1, 1) = '6'"))
                   .toString(),
         QStringLiteral("60000001:C1:H1000.00 60000001:C2:H300.00"));
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM LDGAsientosLin WHERE Cuenta = '40000001' AND Numero <> 7")),
-        0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT count(*) FROM LDGAsientosLin WHERE Cuenta = '40000001' AND Numero <> 7")), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT string_agg(COALESCE(Centro, '-'), ',' ORDER BY Linea) FROM LDGAsientosLin "
                                    "WHERE Ejercicio = 2025 AND Numero = 1"))
                   .toString(),
@@ -215,7 +216,8 @@ TEST_F(YearEndClosingTest, RefusalsBeforeAnythingIsWritten)
 {
     test::writeFiscalYear(*s_db, {.year = 2023, .state = 1});
     auto closing = engine();
-    EXPECT_EQ(test::RaisedText([&] { closing->Prepare(2023); }), QStringLiteral("Este Ejercicio ya esta Cerrado: 2023"));
+    EXPECT_EQ(
+        test::RaisedText([&] { closing->Prepare(2023); }), QStringLiteral("Este Ejercicio ya esta Cerrado: 2023"));
     EXPECT_FALSE(test::RaisedText([&] { closing->Prepare(2019); }).isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM LDGAsientosCab")), 2);
 }
@@ -360,7 +362,8 @@ TEST_F(YearEndClosingTest, OnlyTheMostRecentClosedYearIsOffered)
     test::writeFiscalYear(*s_db, {.year = 2022, .state = 1});
     test::writeFiscalYear(*s_db, {.year = 2023, .state = 1});
     EXPECT_EQ(reopening.LastClosedYear(), 2023);
-    EXPECT_EQ(test::RaisedText([&] { reopening.Prepare(2024); }), QStringLiteral("Este Ejercicio ya esta Abierto: 2024"));
+    EXPECT_EQ(
+        test::RaisedText([&] { reopening.Prepare(2024); }), QStringLiteral("Este Ejercicio ya esta Abierto: 2024"));
 }
 
 // The year closed through its three entries, then reopened keeping or
