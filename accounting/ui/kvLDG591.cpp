@@ -193,6 +193,7 @@ void TkvLDG593::mfOnCreate()
 {
     reports::TfwModuleOptionsForm::mfOnCreate();
     SetModuleCaption(QStringLiteral("Buscar Descuadres"));
+    SetButtonsKind(reports::bkProcess);
     btnStart()->setText(QStringLiteral("Iniciar"));
     TfwDataSheetNode *year = DataSheet()->AddNode(QStringLiteral("Ejercicio"), QStringLiteral("Ejercicio"), ntInteger);
     year->LookupClass = QStringLiteral("TluLDGEjercicios");
@@ -241,6 +242,7 @@ void TkvLDG595::mfOnCreate()
 {
     reports::TfwModuleOptionsForm::mfOnCreate();
     SetModuleCaption(QStringLiteral("Intercambiar Cuentas"));
+    SetButtonsKind(reports::bkProcess);
     btnStart()->setText(QStringLiteral("Iniciar"));
     TfwDataSheet *sheet = DataSheet();
     TfwDataSheetNode *kind = sheet->AddNode(QStringLiteral("Intercambiar"), QStringLiteral("Tipo"), ntList);

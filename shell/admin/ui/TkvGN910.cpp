@@ -154,6 +154,7 @@ void TkvLDG594::mfOnCreate()
 {
     reports::TfwModuleOptionsForm::mfOnCreate();
     SetModuleCaption(QStringLiteral("Duplicar Empresa (Solo Datos Contables)"));
+    SetButtonsKind(reports::bkProcess);
     btnStart()->setText(QStringLiteral("&Duplicar"));
     TfwDataSheet *sheet = DataSheet();
     TfwDataSheetNode *source = sheet->AddNode(QStringLiteral("Empresa Origen"), kSourceNode, ntInteger);
