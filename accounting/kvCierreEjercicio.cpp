@@ -274,7 +274,8 @@ void TLDGCierreEjercicio::showEntry(const QVariantList &key)
         ShowEntry(key.at(0).toInt(), key.at(1).toInt());
 }
 
-QVariantList TLDGCierreEjercicio::GenerateRegularisation(const QString &cuentaPYG, const QString &concepto)
+QVariantList TLDGCierreEjercicio::balanceEntry(
+    int step, const QString &concepto, bool regularised, const QString &cuentaPYG)
 {
     requireYear();
     QVariantList key;
@@ -287,41 +288,33 @@ QVariantList TLDGCierreEjercicio::GenerateRegularisation(const QString &cuentaPY
         m_totalDebit = Currency();
         m_totalCredit = Currency();
         for (int group = 0; group <= 9; ++group)
-            if (Group(group))
+            if (Group(group) == regularised)
                 addBalanceLines(group, numero, concepto);
-        m_lineCounter += 10000;
-        const Currency net = m_totalDebit - m_totalCredit;
-        appendLine(m_year, numero, cuentaPYG, QString(), concepto, QString::number(m_year),
-            net > Currency() ? QStringLiteral("H") : QStringLiteral("D"), net > Currency() ? net : -net);
+        // The regularisation's result: what balances it on the profit and
+        // loss account.
+        if (regularised) {
+            m_lineCounter += 10000;
+            const Currency net = m_totalDebit - m_totalCredit;
+            appendLine(m_year, numero, cuentaPYG, QString(), concepto, QString::number(m_year),
+                net > Currency() ? QStringLiteral("H") : QStringLiteral("D"), net > Currency() ? net : -net);
+        }
         checkAndPost();
         transaction.Commit();
     }
-    m_generated.at(0) = key;
+    m_generated.at(std::size_t(step)) = key;
     showEntry(key);
     return key;
 }
 
+QVariantList TLDGCierreEjercicio::GenerateRegularisation(const QString &cuentaPYG, const QString &concepto)
+{
+    return balanceEntry(0, concepto, true, cuentaPYG);
+}
+
 QVariantList TLDGCierreEjercicio::GenerateClosing(const QString &concepto)
 {
-    requireYear();
-    QVariantList key;
-    {
-        TfwTransaction transaction(*m_connection);
-        m_years->SelectByPKOrRaise(QVariantList {m_year});
-        const int numero = appendHeader(m_year, 0, m_years->FechaCierre->AsDateTime().date(), 2, concepto);
-        key = QVariantList {m_year, numero};
-        m_lineCounter = 0;
-        m_totalDebit = Currency();
-        m_totalCredit = Currency();
-        for (int group = 0; group <= 9; ++group)
-            if (!Group(group))
-                addBalanceLines(group, numero, concepto);
-        checkAndPost();
-        transaction.Commit();
-    }
-    m_generated.at(1) = key;
+    const QVariantList key = balanceEntry(1, concepto, false, QString());
     m_closingKey = key;
-    showEntry(key);
     return key;
 }
 

@@ -102,6 +102,9 @@ private:
     void appendLine(int ejercicio, int numero, const QString &cuenta, const QString &centro, const QString &concepto,
         const QString &documento, const QString &signo, Currency importe);
     void addBalanceLines(int group, int numero, const QString &concepto);
+    // The regularisation (the chosen groups and the result line) or the
+    // closing (the other groups), as step `step`.
+    QVariantList balanceEntry(int step, const QString &concepto, bool regularised, const QString &cuentaPYG);
     void checkAndPost();
     void showEntry(const QVariantList &key);
     int highestEntry(int ejercicio);

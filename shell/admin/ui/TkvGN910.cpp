@@ -44,11 +44,6 @@ TCompanyRunReport WindowReport(TfwScriptProgress *progress)
     return report;
 }
 
-QString FolderOf(const TfwDataSheet *sheet)
-{
-    return sheet->NodeByName(kFolderNode)->GetValue().toString().trimmed();
-}
-
 // The name of a company; false when it has no row.
 bool CompanyNameOf(int company, QString &name)
 {
@@ -70,74 +65,82 @@ const QString kTargetNameNode = QStringLiteral("Texto2");
 
 } // namespace
 
-void TkvGN910::mfOnCreate()
+QString TkvCompanyFolderWindow::Folder() const
 {
-    reports::TfwModuleOptionsForm::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Exportar Empresa"));
-    AddFolderNode(DataSheet(), QStringLiteral("Carpeta Destino"));
+    return DataSheet()->NodeByName(kFolderNode)->GetValue().toString().trimmed();
 }
 
-void TkvGN910::LoadUserData()
+void TkvCompanyFolderWindow::LoadUserData()
 {
     reports::TfwModuleOptionsForm::LoadUserData();
     DataSheet()->NodeByName(kFolderNode)->SetValue(ReadString(kFolderNode, QString()));
 }
 
-QString TkvGN910::Folder() const
+void TkvCompanyFolderWindow::CreateFolderWindow(const QString &caption, const QString &folderCaption)
 {
-    return DataSheet()->NodeByName(kFolderNode)->GetValue().toString().trimmed();
+    SetModuleCaption(caption);
+    AddFolderNode(DataSheet(), folderCaption);
+}
+
+bool TkvCompanyFolderWindow::ConfirmExport(const QString &folder)
+{
+    WriteString(kFolderNode, folder);
+    return ConfirmYes(
+        QStringLiteral("¿Confirma la exportación de datos contables de la empresa: ") + OpenCompanyText() + u'?',
+        QString(), 2);
+}
+
+bool TkvCompanyFolderWindow::ConfirmImport(const QString &folder, const std::function<bool(QString &name)> &findCompany)
+{
+    WriteString(kFolderNode, folder);
+    QString name;
+    if (!findCompany(name))
+        throw EStop(NoCompanyToImportText(folder));
+    if (!ConfirmYes(QStringLiteral("Empresa Origen : ") + name + QStringLiteral("\nEmpresa Destino: ")
+                + OpenCompanyText() + QStringLiteral("\n\n¿Confirma la importación?"),
+            QString(), 2))
+        return false;
+    return ConfirmYesWarning(QStringLiteral("ATENCIÓN\n\nSi existen datos en la empresa [") + OpenCompanyText()
+            + QStringLiteral("] estos seran sustituidos por los que a continuación se importaran.\n\n¿Confirma la "
+                             "Importación?"),
+        QString(), 2);
+}
+
+void TkvCompanyFolderWindow::Finished(const QString &text)
+{
+    ShowInformation(text);
+    CloseModule();
+}
+
+void TkvGN910::mfOnCreate()
+{
+    TkvCompanyFolderWindow::mfOnCreate();
+    CreateFolderWindow(QStringLiteral("Exportar Empresa"), QStringLiteral("Carpeta Destino"));
 }
 
 void TkvGN910::Execute()
 {
     const QString folder = Folder();
-    WriteString(kFolderNode, folder);
-    if (!ConfirmYes(
-            QStringLiteral("¿Confirma la exportación de datos contables de la empresa: ") + OpenCompanyText() + u'?',
-            QString(), 2))
+    if (!ConfirmExport(folder))
         return;
     {
         TfwHourglass wait;
         TfwProcessWindowProgress progress;
         TTALVOEmpresas().ExportCompany(Session().Values().CurrentCompany, folder, WindowReport(&progress));
     }
-    ShowInformation(QStringLiteral("Exportación Finalizada"));
-    CloseModule();
+    Finished(QStringLiteral("Exportación Finalizada"));
 }
 
 void TkvGN911::mfOnCreate()
 {
-    reports::TfwModuleOptionsForm::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Importar Empresa"));
-    AddFolderNode(DataSheet(), QStringLiteral("Carpeta Origen"));
-}
-
-void TkvGN911::LoadUserData()
-{
-    reports::TfwModuleOptionsForm::LoadUserData();
-    DataSheet()->NodeByName(kFolderNode)->SetValue(ReadString(kFolderNode, QString()));
-}
-
-QString TkvGN911::Folder() const
-{
-    return DataSheet()->NodeByName(kFolderNode)->GetValue().toString().trimmed();
+    TkvCompanyFolderWindow::mfOnCreate();
+    CreateFolderWindow(QStringLiteral("Importar Empresa"), QStringLiteral("Carpeta Origen"));
 }
 
 void TkvGN911::Execute()
 {
     const QString folder = Folder();
-    WriteString(kFolderNode, folder);
-    QString name;
-    if (!ReadExportedCompanyName(folder, name))
-        throw EStop(NoCompanyToImportText(folder));
-    if (!ConfirmYes(QStringLiteral("Empresa Origen : ") + name + QStringLiteral("\nEmpresa Destino: ")
-                + OpenCompanyText() + QStringLiteral("\n\n¿Confirma la importación?"),
-            QString(), 2))
-        return;
-    if (!ConfirmYesWarning(QStringLiteral("ATENCIÓN\n\nSi existen datos en la empresa [") + OpenCompanyText()
-                + QStringLiteral("] estos seran sustituidos por los que a continuación se importaran.\n\n¿Confirma la "
-                                 "Importación?"),
-            QString(), 2))
+    if (!ConfirmImport(folder, [&folder](QString &name) { return ReadExportedCompanyName(folder, name); }))
         return;
     {
         TfwHourglass wait;
@@ -146,8 +149,7 @@ void TkvGN911::Execute()
         TfwProcessWindowProgress progress;
         TTALVOEmpresas().ImportCompany(Session().Values().CurrentCompany, folder, WindowReport(&progress));
     }
-    ShowInformation(QStringLiteral("Importación Finalizada"));
-    CloseModule();
+    Finished(QStringLiteral("Importación Finalizada"));
 }
 
 void TkvLDG594::mfOnCreate()
@@ -224,89 +226,48 @@ void TkvLDG594::Execute()
 
 void TkvLDG597::mfOnCreate()
 {
-    reports::TfwModuleOptionsForm::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Exportar Empresa (Solo Datos Contables)"));
-    AddFolderNode(DataSheet(), QStringLiteral("Carpeta Destino"));
-}
-
-void TkvLDG597::LoadUserData()
-{
-    reports::TfwModuleOptionsForm::LoadUserData();
-    DataSheet()->NodeByName(kFolderNode)->SetValue(ReadString(kFolderNode, QString()));
-}
-
-QString TkvLDG597::Folder() const
-{
-    return FolderOf(DataSheet());
+    TkvCompanyFolderWindow::mfOnCreate();
+    CreateFolderWindow(QStringLiteral("Exportar Empresa (Solo Datos Contables)"), QStringLiteral("Carpeta Destino"));
 }
 
 void TkvLDG597::Execute()
 {
     const QString folder = Folder();
-    WriteString(kFolderNode, folder);
-    if (!ConfirmYes(
-            QStringLiteral("¿Confirma la exportación de datos contables de la empresa: ") + OpenCompanyText() + u'?',
-            QString(), 2))
+    if (!ConfirmExport(folder))
         return;
     {
         TfwHourglass wait;
         TfwProcessWindowProgress progress;
         TLDGEmpresas().ExportCompany(Session().Values().CurrentCompany, folder, WindowReport(&progress));
     }
-    ShowInformation(QStringLiteral("Exportación Finalizada"));
-    CloseModule();
+    Finished(QStringLiteral("Exportación Finalizada"));
 }
 
 void TkvLDG598::mfOnCreate()
 {
-    reports::TfwModuleOptionsForm::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Importar Empresa (Solo Datos Contables)"));
-    AddFolderNode(DataSheet(), QStringLiteral("Carpeta Origen"));
-}
-
-void TkvLDG598::LoadUserData()
-{
-    reports::TfwModuleOptionsForm::LoadUserData();
-    DataSheet()->NodeByName(kFolderNode)->SetValue(ReadString(kFolderNode, QString()));
-}
-
-QString TkvLDG598::Folder() const
-{
-    return FolderOf(DataSheet());
+    TkvCompanyFolderWindow::mfOnCreate();
+    CreateFolderWindow(QStringLiteral("Importar Empresa (Solo Datos Contables)"), QStringLiteral("Carpeta Origen"));
 }
 
 void TkvLDG598::Execute()
 {
     const QString folder = Folder();
-    WriteString(kFolderNode, folder);
     const int company = Session().Values().CurrentCompany;
-    QString name;
     TLDGEmpresas companies;
-    if (!companies.FindCompanyInFolder(company, folder, name))
-        throw EStop(NoCompanyToImportText(folder));
-    const QString current = Session().Values().CurrentCompanyName;
-    if (!ConfirmYes(QStringLiteral("Empresa Origen : ") + name + QStringLiteral("\r\nEmpresa Destino: ") + current
-                + QStringLiteral("\r\n\r\n¿Confirma la importación?"),
-            QString(), 2))
-        return;
-    if (!ConfirmYes(QStringLiteral("ATENCIÓN\r\n\r\nSi existen datos en la empresa [") + OpenCompanyText()
-                + QStringLiteral("] estos seran sustituidos por los que a continuación se importaran.\r\n\r\n¿Confirma "
-                                 "la Importación?"),
-            QString(), 2))
+    if (!ConfirmImport(folder, [&](QString &name) { return companies.FindCompanyInFolder(company, folder, name); }))
         return;
     bool imported = false;
     {
         TfwHourglass wait;
+        // The audit stays off while the import writes, on every way out.
         AuditSwitchOff audit;
         TfwProcessWindowProgress progress;
         TCompanyRunReport report = WindowReport(&progress);
         report.ask = WindowAsk();
         imported = companies.ImportCompany(company, folder, report);
     }
-    if (!imported)
-        return;
-    ShowInformation(QStringLiteral("Importación Finalizada"));
-    CloseModule();
+    if (imported)
+        Finished(QStringLiteral("Importación Finalizada"));
 }
 
 } // namespace talvo
