@@ -183,12 +183,17 @@ TEST_F(YearEndWindowsTest, ReopeningWizard)
     ASSERT_FALSE(w.isNull());
     EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Reabrir Ejercicio"));
     EXPECT_EQ(w->findChild<QComboBox *>(QStringLiteral("cmbEjercicio"))->currentText(), QStringLiteral("2024"));
+    // Without the restricted-area right it stops at the first step.
+    setRestrictedAreas(false);
+    click(w->NextButton());
+    EXPECT_EQ(w->Step(), 0);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("No tiene permiso para realizar esta acción")});
+    setRestrictedAreas(true);
     click(w->NextButton());
     EXPECT_EQ(w->EntriesList()->count(), 3);
     EXPECT_EQ(w->EntriesList()->item(1)->text(), QStringLiteral("31-12-2024 - Cierre 2024"));
     click(w->NextButton());
-    EXPECT_EQ(
-        boxes.texts(), QStringList {QStringLiteral("Debe decidir que hacer con los asientos de Apertura y Cierre")});
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("Debe decidir que hacer con los asientos de Apertura y Cierre"));
     w->DeleteButton()->setChecked(true);
     boxes.answer({TfwScriptedMessages::result(mrYes)});
     click(w->NextButton());
