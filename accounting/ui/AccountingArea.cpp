@@ -18,6 +18,8 @@
 #include "accounting/ui/kvLDG532.h"
 #include "accounting/ui/kvLDG533.h"
 #include "accounting/ui/kvLDG536.h"
+#include "accounting/ui/kvLDG579.h"
+#include "accounting/ui/kvLDG591.h"
 #include "accounting/ui/kvLDG541.h"
 #include "accounting/ui/kvLDG542.h"
 #include "accounting/ui/kvLDG542D.h"
@@ -79,6 +81,9 @@ void RegisterArea()
     RegisterAssetScheduleWindow();
     RegisterAssetAmortisationWindow();
     RegisterAssetInventoryWindow();
+    // Year-end closing and reopening, and the accounting utilities.
+    RegisterYearEndWindows();
+    RegisterLedgerUtilityWindows();
 }
 
 } // namespace talvo::accounting

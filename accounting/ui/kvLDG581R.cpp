@@ -3,6 +3,8 @@
 #include "accounting/kvLDG581.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwContext.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"

@@ -252,7 +252,8 @@ void ExportCompanyRow(TfwConnection &connection, int company, const QString &fol
 // file that cannot be read, or a company file without its row, refuses the
 // import (MessageError, nothing changed); a table without a file is warned,
 // as it was always, and left out of the load. Returns the tables to load.
-QStringList CheckImportFolder(const QString &folder, const QStringList &tables, const TCompanyRunReport &report)
+QStringList CheckImportFolder(
+    const QString &folder, const QStringList &tables, const TCompanyRunReport &report, QStringList *missing = nullptr)
 {
     Phase(report, QStringLiteral("Comprobando Ficheros"));
     Bar(report, int(tables.size()) + 1);
@@ -281,6 +282,10 @@ QStringList CheckImportFolder(const QString &folder, const QStringList &tables, 
         const QString file = ExportFileOf(folder, table);
         Task(report, table);
         if (!QFileInfo(file).isFile()) {
+            if (missing) {
+                *missing << table;
+                continue;
+            }
             Warn(report,
                 QStringLiteral("Problema al Importar la Tabla ") + table + QStringLiteral(": No existe el fichero ")
                     + QDir::toNativeSeparators(file));
@@ -547,6 +552,9 @@ void TLDGEmpresas::CopyCompany(int source, int target, const QString &targetName
         throw EStop(QStringLiteral("La Empresa Destino no puede ser igual a la empresa Origen"));
     RequireCompany(*m_connection, source);
     CompanyRunScope scope(report);
+    // Both phases are one unit: a table failing half-way leaves the
+    // destination, its company row included, as it was.
+    TfwTransaction whole(*m_connection);
     const sql::SqlParams ids {
         {QStringLiteral("SOURCE"), source}, {QStringLiteral("TARGET"), target}, {QStringLiteral("NAME"), targetName}};
     if (CompanyExists(*m_connection, target)) {
@@ -560,7 +568,6 @@ void TLDGEmpresas::CopyCompany(int source, int target, const QString &targetName
                            "FROM Empresa WHERE ID = :SOURCE"),
             ids);
     }
-    ReloadOpenCompany(*m_connection, target);
     const TCompanyCatalogue catalogue = TCompanyCatalogue::Read(*m_connection);
     Phase(report, QStringLiteral("Fase 1 de 2 - Borrando datos empresa Destino"));
     TableAudit audit;
@@ -584,6 +591,7 @@ void TLDGEmpresas::CopyCompany(int source, int target, const QString &targetName
         audit.Import(target, table);
         LoadTableRows(*m_connection, table, rows, target, {}, report);
     }
+    whole.Commit();
     ReloadOpenCompany(*m_connection, target);
 }
 
@@ -603,14 +611,19 @@ void TLDGEmpresas::ExportCompany(int company, const QString &folder, const TComp
     }
 }
 
-void TLDGEmpresas::ImportCompany(int target, const QString &folder, const TCompanyRunReport &report)
+bool TLDGEmpresas::ImportCompany(int target, const QString &folder, const TCompanyRunReport &report)
 {
     RequireCompany(*m_connection, target);
     CompanyRunScope scope(report);
     // Every file read before the company's rows go; then one transaction.
     const TCompanyCatalogue catalogue = TCompanyCatalogue::Read(*m_connection);
     const QStringList copied = AccountingTablesCopied(catalogue);
-    const QStringList tables = CheckImportFolder(folder, copied, report);
+    QStringList missing;
+    const QStringList tables = CheckImportFolder(folder, copied, report, &missing);
+    // A table without a file would be left empty: only once the user,
+    // told which, says so.
+    if (!missing.isEmpty() && !AskYes(report.ask, MissingImportFilesText(folder, missing), 2))
+        return false;
     dataset::ClientDataSet company;
     company.LoadFromFile(CompanyFile(folder));
     company.First();
@@ -649,6 +662,21 @@ void TLDGEmpresas::ImportCompany(int target, const QString &folder, const TCompa
     audit.WriteHeld();
     ReportCommitted(report, loaded);
     ReloadOpenCompany(*m_connection, target);
+    return true;
+}
+
+bool TLDGEmpresas::FindCompanyInFolder(int company, const QString &folder, QString &name)
+{
+    Q_UNUSED(company);
+    return ReadExportedCompanyName(folder, name);
+}
+
+QString MissingImportFilesText(const QString &folder, const QStringList &tables)
+{
+    return QStringLiteral("En la carpeta ") + folder + QStringLiteral(" no están los ficheros de estas tablas:\r\n")
+        + tables.join(QStringLiteral("\r\n"))
+        + QStringLiteral("\r\n\r\nSi continúa, estas tablas quedarán vacías en la empresa. ¿Desea continuar con la "
+                         "importación?");
 }
 
 QString NoCompanyToImportText(const QString &folder)

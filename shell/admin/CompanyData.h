@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "framework/data/fwRuleNotes.h"
+
 // Whole groups of a company's rows moved or removed table by table (every
 // row of a table is the company's by its `Empresa` column): the accounting
 // copy, export and import, the whole-company export and import, and the
@@ -32,6 +34,9 @@ struct TCompanyRunReport {
     std::function<void(const QString &table, int rows)> committed = {};
     // Called before each loaded row is written (tests make one fail).
     std::function<void(const QString &table, int row)> beforeRow = {};
+    // A question in the middle of the run (tables of an accounting import
+    // without a file); none given: the question is answered No.
+    TfwAsk ask = {};
 };
 
 // The fields of a target row set matched by name with a source's: per target
@@ -76,6 +81,7 @@ class TLDGEmpresas final {
 public:
     TLDGEmpresas();
     ~TLDGEmpresas();
+    // Both phases in one transaction: a failure leaves the target as it was.
     void CopyCompany(int source, int target, const QString &targetName, const TCompanyRunReport &report = {});
     // Empties the accounting tables for the company (no transaction of its own).
     void DeleteAccountingData(int company, const TCompanyRunReport &report = {});
@@ -83,9 +89,12 @@ public:
     // Reads and checks every file of the folder first, then replaces the
     // company's accounting data in one transaction: a file that cannot be
     // read, a missing company file or a table that fails to load refuses it
-    // (MessageError) and changes nothing. A table without a file is warned
-    // and left empty.
-    void ImportCompany(int target, const QString &folder, const TCompanyRunReport &report = {});
+    // (MessageError) and changes nothing. Tables without a file are named in
+    // a question (report.ask, default No) before anything changes: No
+    // returns false; Yes leaves those tables empty.
+    bool ImportCompany(int target, const QString &folder, const TCompanyRunReport &report = {});
+    // True, with the name in the folder's company file, when it has one.
+    bool FindCompanyInFolder(int company, const QString &folder, QString &name);
     TfwConnection &Connection() { return *m_connection; }
 
 private:
@@ -111,6 +120,8 @@ private:
     std::unique_ptr<TfwConnection> m_connection;
 };
 QString NoCompanyToImportText(const QString &folder);
+// The question of an accounting import whose folder lacks some tables' files.
+QString MissingImportFilesText(const QString &folder, const QStringList &tables);
 
 // One table's rows of the company into its export file; `adjust`, when
 // given, changes the rows read before they are written.

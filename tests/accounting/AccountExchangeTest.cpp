@@ -1,4 +1,5 @@
 // Renumbering of accounts: one account, one account in a period, a group.
+#include "accounting/LedgerUtilities.h"
 #include "accounting/kvLDGIntercambioCuentas.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
@@ -224,6 +225,63 @@ TEST_F(AccountExchangeTest, CreateTargetAccountNeedsTheOrigin)
     EXPECT_EQ(
         value(QStringLiteral("SELECT Titulo FROM LDGCuentas WHERE Empresa = 2 AND Cuenta = '43100001'")).toString(),
         QStringLiteral("Cuenta 43000001"));
+}
+
+// The swap window's sub-account exchange: a missing destination is made as
+// a copy of the origin, and every table's rows move in one transaction; in
+// a period only the journal lines, VAT records and bills dated in it.
+TEST_F(AccountExchangeTest, SwapToAMissingSubaccountCreatesItAndMovesTheRows)
+{
+    referEverywhere("43000001", 1, at(1, 15));
+    EXPECT_EQ(SwapSubaccount(*m_conn, 1, QStringLiteral("43000001"), QStringLiteral("43000009"), {}), 9);
+    EXPECT_EQ(references("43000009"), kAllColumns);
+    EXPECT_EQ(
+        test::accountTitle(*s_db, QStringLiteral("43000009")), test::accountTitle(*s_db, QStringLiteral("43000001")));
+    EXPECT_FALSE(test::accountTitle(*s_db, QStringLiteral("43000001")).isEmpty());
+
+    referEverywhere("43000002", 2, at(1, 20));
+    referEverywhere("43000002", 3, at(3, 10));
+    const TAccountSwapPeriod january {.Given = true, .From = QDate(2024, 1, 1), .To = QDate(2024, 1, 31)};
+    EXPECT_EQ(SwapSubaccount(*m_conn, 1, QStringLiteral("43000002"), QStringLiteral("43000008"), january), 3);
+    EXPECT_EQ(references("43000008"),
+        (QStringList {"LDGAsientosLin.Cuenta=1", "LDGFacturasCab.Cuenta=1", "Efectos.Cuenta=1"}));
+}
+
+TEST_F(AccountExchangeTest, SwapRefusalsComeInOrder)
+{
+    const struct {
+        TAccountSwapRequest request;
+        const char *says;
+    } cases[] = {
+        {{.Tipo = 0, .Origen = "", .Destino = "", .Periodo = ""}, "Origen No puede quedarse sin rellenar."},
+        {{.Tipo = 0, .Origen = "43000001", .Destino = "", .Periodo = ""}, "Destino No puede quedarse sin rellenar."},
+        {{.Tipo = 0, .Origen = "43000001", .Destino = "43000001", .Periodo = ""},
+            "La Cuenta Destino no puede ser igual a la Cuenta Origen"},
+        {{.Tipo = 1, .Origen = "430", .Destino = "4310", .Periodo = "x"},
+            "La Cuenta Origen debe tener el mismo número de digitos que la Cuenta Destino"},
+        {{.Tipo = 0, .Origen = "430", .Destino = "431", .Periodo = ""},
+            "El Origen y el Destino debe ser una subcuenta"},
+        {{.Tipo = 1, .Origen = "43000001", .Destino = "43000002", .Periodo = ""},
+            "El Origen o el Destino no puede ser una subcuenta"},
+        {{.Tipo = 1, .Origen = "430", .Destino = "431", .Periodo = "01-01-2024..31-01-2024"},
+            "En el intercambio de Grupos de cuentas no se admite indicar un Periodo"},
+        {{.Tipo = 1, .Origen = "430", .Destino = "431", .Periodo = ""}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(test::RaisedText(
+                      [&] { CheckAccountSwap(c.request, 8, QStringLiteral("Origen"), QStringLiteral("Destino")); }),
+            QString::fromUtf8(c.says));
+    }
+    const TAccountSwapPeriod open = CheckAccountSwap(
+        {.Tipo = 0, .Origen = "43000001", .Destino = "43000002", .Periodo = "01-02-2024.."}, 8, QString(), QString());
+    EXPECT_TRUE(open.Given);
+    EXPECT_EQ(open.From, QDate(2024, 2, 1));
+    EXPECT_EQ(open.To, QDate(9999, 12, 31));
+    EXPECT_EQ(
+        AccountSwapQuestion({.Tipo = 0, .Origen = "43000001", .Destino = "43000002", .Periodo = "x"}, "A", "B", open),
+        QStringLiteral("¿Confirma el traspaso de los movimientos? \r\n\r\nDe : 43000001 A \r\nA   : 43000002 B\r\n\r\n"
+                       "Desde el 01-02-2024 Hasta el 31-12-9999"));
 }
 
 } // namespace

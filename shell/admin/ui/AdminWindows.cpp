@@ -48,6 +48,11 @@ void RegisterAdministrationWindows()
     RegisterModuleClass<TkvGN088>(QStringLiteral("TkvGN088")); // catalogue GN088
     RegisterModuleClass<TkvGN903>(QStringLiteral("TkvGN903")); // catalogue GN903
     RegisterModuleClass<TkvGN911>(QStringLiteral("TkvGN911")); // catalogue GN911
+    // A company's accounting copied, exported and imported: restricted
+    // entries of the accounting menu.
+    RegisterModuleClass<TkvLDG594>(QStringLiteral("TkvLDG594")); // catalogue LDG594
+    RegisterModuleClass<TkvLDG597>(QStringLiteral("TkvLDG597")); // catalogue LDG597
+    RegisterModuleClass<TkvLDG598>(QStringLiteral("TkvLDG598")); // catalogue LDG598
     // The export has no menu entry: it is opened by its code and takes the
     // right of the import (a restricted entry).
     RegisterModuleClass<TkvGN910>(

@@ -284,4 +284,75 @@ TEST_F(CompanyDataTest, AccountingCopyAndFolderRoundTrip)
         QStringLiteral("Destino B11111111"));
 }
 
+// Budgets go with the accounting: the folder round trip gives the same rows
+// under the new number, both ways.
+TEST_F(CompanyDataTest, AccountingFolderCarriesTheBudgets)
+{
+    s_db->exec(QStringLiteral("DELETE FROM LDGCuentasPresupuesto; INSERT INTO LDGCuentasPresupuesto (Empresa, "
+                              "Ejercicio, Cuenta, Centro, Mes, Debe, Haber) VALUES (2, 2024, '43000001', '', 1, 10, 0),"
+                              " (2, 2024, '43000001', 'C1', 2, 0, 5.5), (3, 2024, '57200001', '', 3, 99, 0)"));
+    TLDGEmpresas().ExportCompany(2, m_dir.path(), {});
+    EXPECT_TRUE(TLDGEmpresas().ImportCompany(3, m_dir.path(), report()));
+    const QString rows = QStringLiteral("SELECT Ejercicio, Cuenta, Centro, Mes, Debe, Haber FROM LDGCuentasPresupuesto "
+                                        "WHERE Empresa = %1");
+    for (const auto &[from, to] : {std::pair {2, 3}, std::pair {3, 2}})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM (") + rows.arg(from) + QStringLiteral(" EXCEPT ")
+                      + rows.arg(to) + QStringLiteral(") d")),
+            QStringLiteral("0"));
+}
+
+// A folder without some tables' files asks first, naming them; No leaves
+// the company untouched, Yes imports the others and leaves those empty.
+TEST_F(CompanyDataTest, AccountingImportAsksBeforeTablesWithoutAFileGoEmpty)
+{
+    s_db->exec(QStringLiteral("INSERT INTO Efectos (Empresa, Numero, Cartera, NumeroVto, Cuenta, ImportePdte) VALUES"
+                              " (3, 20, 0, 1, '43000002', 1)"));
+    TLDGEmpresas().ExportCompany(2, m_dir.path(), {});
+    ASSERT_TRUE(QFile::remove(ExportFileOf(m_dir.path(), QStringLiteral("Efectos"))));
+    const QString before = companyState(3);
+    for (const int answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        QStringList asked;
+        TCompanyRunReport r = report();
+        r.ask = [&asked, answer](const TfwRuleNote &note) {
+            asked << note.Text;
+            EXPECT_EQ(note.DefaultAnswer, 2);
+            return answer;
+        };
+        EXPECT_EQ(TLDGEmpresas().ImportCompany(3, m_dir.path(), r), answer == 1);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.first(), MissingImportFilesText(m_dir.path(), {QStringLiteral("Efectos")}));
+        if (answer == 0) {
+            EXPECT_EQ(companyState(3), before);
+        } else {
+            EXPECT_EQ(summary(QStringLiteral("Efectos"), QStringLiteral("ImportePdte"), 3), QStringLiteral("0/0"));
+            EXPECT_EQ(summary(QStringLiteral("LDGCuentas"), QStringLiteral("0"), 3), QStringLiteral("2/0"));
+        }
+    }
+    // Without anyone to answer, the question is answered No.
+    EXPECT_FALSE(TLDGEmpresas().ImportCompany(2, m_dir.path(), {}));
+    EXPECT_EQ(summary(QStringLiteral("Efectos"), QStringLiteral("ImportePdte"), 2), QStringLiteral("2/120.5051"));
+}
+
+// A copy failing at a table leaves the destination as it was: its rows, its
+// record and the tables copied before the failure.
+TEST_F(CompanyDataTest, AccountingCopyFailingAtATableChangesNothing)
+{
+    const QString before = companyState(3);
+    TCompanyRunReport failing = report();
+    failing.beforeRow = [](const QString &table, int) {
+        if (table.compare(QLatin1String("Efectos"), Qt::CaseInsensitive) == 0)
+            throw MessageError(QStringLiteral("fallo inyectado"));
+    };
+    EXPECT_ANY_THROW(TLDGEmpresas().CopyCompany(2, 3, QStringLiteral("Destino"), failing));
+    EXPECT_EQ(companyState(3), before);
+    EXPECT_ANY_THROW(TLDGEmpresas().CopyCompany(2, 5, QStringLiteral("Nueva"), failing));
+    EXPECT_EQ(companyState(5), QStringLiteral("- 0/0 0/0 0:"));
+    QString name;
+    TLDGEmpresas().ExportCompany(2, m_dir.path(), {});
+    EXPECT_TRUE(TLDGEmpresas().FindCompanyInFolder(3, m_dir.path(), name));
+    EXPECT_EQ(name, QStringLiteral("Origen"));
+    EXPECT_FALSE(TLDGEmpresas().FindCompanyInFolder(3, m_dir.path() + QStringLiteral("/nada"), name));
+}
+
 } // namespace

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "framework/data/fwAudit.h"
+#include "framework/data/fwExceptions.h"
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
@@ -39,6 +41,8 @@ protected:
     {
         RegisterModuleClass<TkvGN903>(QStringLiteral("TkvGN903"), {TfwModuleAccess::Free, {}, {}});
         RegisterModuleClass<TkvGN911>(QStringLiteral("TkvGN911"), {TfwModuleAccess::Free, {}, {}});
+        RegisterModuleClass<TkvLDG594>(QStringLiteral("TkvLDG594"), {TfwModuleAccess::Free, {}, {}});
+        RegisterModuleClass<TkvLDG598>(QStringLiteral("TkvLDG598"), {TfwModuleAccess::Free, {}, {}});
         RegisterModuleClass<TGN906>(QStringLiteral("TGN906"), {TfwModuleAccess::Free, {}, {}});
         OpenDatabase(QStringLiteral("company_tools"));
     }
@@ -166,6 +170,50 @@ TEST_F(CompanyToolWindowsTest, RestoreWindowConfirmsAnExistingFileOnly)
     EXPECT_EQ(boxes.messages.last().defaultButton, 2);
     EXPECT_TRUE(boxes.messages.last().beep);
     EXPECT_TRUE(m_window.isNull());
+}
+
+// The accounting import of a folder without one table's file asks, naming
+// it, after its two questions; No leaves the company's bills and the audit
+// switch as they were.
+TEST_F(CompanyToolWindowsTest, AccountingImportAsksAboutMissingFilesFirst)
+{
+    TLDGEmpresas().ExportCompany(2, m_dir.path(), {});
+    ASSERT_TRUE(QFile::remove(ExportFileOf(m_dir.path(), QStringLiteral("Efectos"))));
+    const int bills = test::countCompanyBills(*s_db, 3);
+    AuditDataChanges = true;
+    auto *import = open<TkvLDG598>(QStringLiteral("TkvLDG598"));
+    EXPECT_EQ(import->ModuleCaption(), QStringLiteral("Importar Empresa (Solo Datos Contables)"));
+    import->DataSheet()->NodeByName(QStringLiteral("CarpetaDatos"))->SetValue(m_dir.path());
+    boxes.answer(
+        {TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrNo)});
+    import->Execute();
+    test::settle();
+    const QStringList texts = boxes.texts();
+    ASSERT_EQ(texts.size(), 3) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(texts.at(0).startsWith(QStringLiteral("Empresa Origen : Demo")));
+    EXPECT_EQ(texts.at(2), MissingImportFilesText(m_dir.path(), {QStringLiteral("Efectos")}));
+    EXPECT_EQ(boxes.messages.at(2).defaultButton, 2);
+    EXPECT_EQ(test::countCompanyBills(*s_db, 3), bills);
+    EXPECT_FALSE(m_window.isNull());
+    EXPECT_TRUE(AuditDataChanges);
+    AuditDataChanges = false;
+}
+
+TEST_F(CompanyToolWindowsTest, AccountingDuplicateRefusesTheSameCompany)
+{
+    auto *duplicate = open<TkvLDG594>(QStringLiteral("TkvLDG594"));
+    EXPECT_EQ(duplicate->ModuleCaption(), QStringLiteral("Duplicar Empresa (Solo Datos Contables)"));
+    TfwDataSheet *sheet = duplicate->DataSheet();
+    EXPECT_EQ(sheet->NodeByName(QStringLiteral("Entero1"))->GetValue().toInt(), 3);
+    EXPECT_EQ(sheet->NodeByName(QStringLiteral("Texto1"))->GetValue().toString(), QStringLiteral("Destino"));
+    sheet->NodeByName(QStringLiteral("Entero2"))->SetValue(3);
+    try {
+        duplicate->Execute();
+        ADD_FAILURE() << "duplicated";
+    } catch (const EStop &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("La Empresa Destino no puede ser igual a la empresa Origen"));
+    }
+    EXPECT_EQ(test::countCompanyBills(*s_db, 3), 2);
 }
 
 } // namespace
