@@ -70,6 +70,11 @@ bool IsSecretColumn(const dataset::Field *field)
     return field && secretSetterOf(*field);
 }
 
+bool OfferedToListings(const dataset::Field *field)
+{
+    return field && field->Visible() && !field->IsCalculated() && !IsSecretColumn(field);
+}
+
 QString SecretColumnText(const dataset::Field &field)
 {
     const QString stored = field.AsString();

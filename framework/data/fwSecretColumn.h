@@ -26,6 +26,10 @@ QString SecretColumnText(const dataset::Field &field);
 // EfwException when there is no key to seal with.
 void SetSecretColumnText(dataset::Field &field, const QString &plain);
 
+// Whether a listing offers the field as a column: visible, read from the
+// table and not a secret.
+bool OfferedToListings(const dataset::Field *field);
+
 // What a grid or a read-only control shows for a secret that is set.
 inline constexpr const char *SecretColumnMask = "******";
 
