@@ -2,6 +2,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/forms/core/fwFindRules.h"
 #include "framework/util/fwCodeChecks.h"
 #include "hr/dmContaRH.h"
 #include "hr/dmPersonal.h"
@@ -22,6 +23,47 @@ bool inserting(const TdcRHEmpleados &employee)
 }
 
 } // namespace
+
+QString EmployeeMessageBarText(int estatus, const QString &mensajeAviso, const QString &causaInactividad)
+{
+    QString text;
+    if (estatus == esBaja)
+        text = QStringLiteral("BAJA ");
+    else if (estatus == esInactivo)
+        text = QStringLiteral("INACTIVO ");
+    if (!mensajeAviso.trimmed().isEmpty())
+        text += mensajeAviso + u' ';
+    if (!causaInactividad.trimmed().isEmpty())
+        text += QStringLiteral(" - ") + causaInactividad + u' ';
+    return text;
+}
+
+QString EmployeeMailAddress(const QString &email1, const QString &email2)
+{
+    return email2.isEmpty() ? email1 : email1 + u';' + email2;
+}
+
+QString TerminalUserQuestion(int terminalUserId, const QString &terminalUserName, const QString &terminalName)
+{
+    return QStringLiteral("No existe ningun empleado con el número de ID ") + QString::number(terminalUserId)
+        + QStringLiteral(" (") + terminalUserName + QStringLiteral(") en la Terminal de:  ") + terminalName;
+}
+
+QString NewTerminalEmployeeName(int terminalUserId, const QString &terminalUserName)
+{
+    return terminalUserName.trimmed().isEmpty()
+        ? QStringLiteral("Nuevo Usuario de Terminal: ") + QString::number(terminalUserId)
+        : terminalUserName;
+}
+
+QString EmployeeSearchCondition(const QString &typed)
+{
+    QList<TfwSearchColumn> columns;
+    for (const char *name :
+        {"Codigo", "Nombre", "Apellido1", "Apellido2", "Alias", "NIF", "Telefono1", "Telefono2", "Poblacion"})
+        columns << TfwSearchColumn {QStringLiteral("RHEmpleados.") + QLatin1String(name), qstrcmp(name, "Codigo") == 0};
+    return TypedSearchCondition(columns, typed, true);
+}
 
 TEmployeeCardRules::TEmployeeCardRules(TdcRHEmpleados &employee, QObject *owner)
     : QObject(owner)

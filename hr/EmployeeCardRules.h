@@ -16,6 +16,21 @@ namespace talvo::hr {
 class TdcRHEmpleados;
 class TdcContadores;
 
+// The card's message bar: the state when inactive or gone ("BAJA ",
+// "INACTIVO "), the warning message and the cause of inactivity.
+QString EmployeeMessageBarText(int estatus, const QString &mensajeAviso, const QString &causaInactividad);
+// The mail addresses of an employee: the first, or both joined by ";".
+QString EmployeeMailAddress(const QString &email1, const QString &email2);
+// The question put when punches come from a terminal user no employee has,
+// and the name a new employee for it is given.
+QString TerminalUserQuestion(int terminalUserId, const QString &terminalUserName, const QString &terminalName);
+QString NewTerminalEmployeeName(int terminalUserId, const QString &terminalUserName);
+// The simple search of the employee finder: the text as typed anywhere in
+// the names, alias, NIF, telephones or town (its blanks and "*" match
+// anything, every other character itself), or a code equal to it; the text
+// reaches the statement only as a literal.
+QString EmployeeSearchCondition(const QString &typed);
+
 class TEmployeeCardRules : public QObject {
     Q_OBJECT
 public:

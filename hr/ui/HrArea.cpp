@@ -4,6 +4,8 @@
 #include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwModules.h"
 #include "hr/dmPersonal.h"
+#include "hr/ui/kvPE002.h"
+#include "hr/ui/kvPE010.h"
 #include "hr/ui/kvPETables.h"
 
 namespace talvo::hr {
@@ -13,6 +15,17 @@ void RegisterArea()
     const auto menu = [](const char *code) {
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
     };
+
+    // The employee card and its companions, which act for it; the finder
+    // (the card's Find too) and the listing.
+    RegisterModuleClass<TkvPE002>(QStringLiteral("TkvPE002"), menu("PE002"));
+    RegisterModuleClass<TkvPE002C>(QStringLiteral("TkvPE002C"), menu("PE002"));
+    RegisterModuleClass<TkvPE003>(QStringLiteral("TkvPE003"), menu("PE002"));
+    RegisterModuleClass<TkvPE006>(QStringLiteral("TkvPE006"), menu("PE002"));
+    RegisterModuleClass<TkvPE007>(QStringLiteral("TkvPE007"), menu("PE002"));
+    RegisterModuleClass<TkvPE008>(QStringLiteral("TkvPE008"), menu("PE002"));
+    RegisterModuleClass<TkvPE010>(QStringLiteral("TkvPE010"), menu("PE010;PE002"));
+    RegisterModuleClass<TkvPE020>(QStringLiteral("TkvPE020"), menu("PE020"));
 
     // The small tables.
     RegisterModuleClass<TkvPE014>(QStringLiteral("TkvPE014"), menu("PE014"));

@@ -1,6 +1,7 @@
 #include "hr/ui/kvPETables.h"
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/forms/ui/fwModules.h"
 #include "hr/dmPersonal.h"
 
