@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <utility>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
@@ -164,6 +165,8 @@ void TkvPE002::LoadData()
     TfwMFData::LoadData();
     const QVariant key = HasLinkKey() ? Link()->KeyValue : LastKey;
     m_employees->SelectByPK(KeyValues(key).value(0));
+    if (const std::function<void()> step = std::exchange(m_afterLoad, {}))
+        step();
 }
 
 void TkvPE002::NewEmployee()
@@ -322,7 +325,8 @@ bool AssignTerminalUser(int employeeCode, int terminalUserId, const QString &ter
     if (!card)
         return false;
     TdcRHEmpleados *employees = card->Employees();
-    ShowModuleModalOwned(card, [&] {
+    // The first option: a new employee with the terminal's number.
+    card->AfterLoad([&] {
         if (assignExisting)
             return;
         employees->OpenAndAppend();
@@ -332,6 +336,7 @@ bool AssignTerminalUser(int employeeCode, int terminalUserId, const QString &ter
         employees->TerminalID->setAsInteger(terminalUserId);
         employees->ControlMarcajes->setAsInteger(1);
     });
+    ShowModuleModalOwned(card);
     // Whether the card left an employee with the number or the user gave up.
     TqpGetEmpleadoCodigo byTerminal(nullptr, nullptr, CurrentCompany);
     return byTerminal.FindByTerminalID(terminalUserId);
@@ -346,8 +351,6 @@ TkvPE002C::TkvPE002C(QWidget *owner, bool embedded, QObject *master)
 
 void TkvPE002C::mfOnCreate()
 {
-    if (!CurrentUserHoldsRestrictedAreaRight())
-        RaiseStop(QStringLiteral("Permiso Denegado"));
     TfwModuleFieldList::mfOnCreate();
     SetModuleCaption(QStringLiteral("Confidencial"));
     m_connection = companionConnection(this);
@@ -355,6 +358,9 @@ void TkvPE002C::mfOnCreate()
         this, QStringLiteral("Confidenciales"), m_connection, SessionContext());
     m_employees = attachEmployeeCompanion(*this, m_connection, *m_detail, QString());
     SetDataSet(m_detail->DataSet());
+    // Refused once whole, so that the window goes as any other.
+    if (!CurrentUserHoldsRestrictedAreaRight())
+        RaiseStop(QStringLiteral("Permiso Denegado"));
 }
 
 void TkvPE002C::LoadData()

@@ -6,6 +6,8 @@
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "framework/forms/ui/fwModuleFormNotes.h"
 
+#include <functional>
+
 class QAction;
 
 // The employee card, its companion windows (confidential data, notes,
@@ -45,6 +47,9 @@ public:
     void ShowMap();
     void Find() override;
     void GoToKey() override;
+    // Runs once the card has loaded its employee (a caller that starts it on
+    // a new row).
+    void AfterLoad(std::function<void()> step) { m_afterLoad = std::move(step); }
 
 protected:
     void mfOnCreate() override;
@@ -61,6 +66,7 @@ private:
     TEmployeeCardRules *m_rules = nullptr;
     QAction *m_assign = nullptr;
     bool m_moving = false;
+    std::function<void()> m_afterLoad;
 };
 
 // Opens an employee card for a terminal user no employee has: a new employee

@@ -94,6 +94,14 @@ void writePresence(TestDatabase &db, const FxPresence &p)
         {p.company, p.employee, p.date, p.scheduled, p.present});
 }
 
+void writeEmployeeCounter(TestDatabase &db, const FxEmployeeCounter &c)
+{
+    personnelRowsWith(db,
+        QStringLiteral("INSERT INTO Contadores (Empresa, Codigo, Serie, FechaInicio, UltimoUsado, Incremento, Activo)"
+                       " VALUES (?, 0, 0, CAST(? AS timestamp), ?, 1, 1)"),
+        {c.company, c.start, c.last});
+}
+
 void clearPersonnel(TestDatabase &db)
 {
     for (const char *table : {"RHMarcajes", "RHPresencia", "RHEmpleados", "RHHorariosCab", "RHCalendarioFiestas",

@@ -78,6 +78,14 @@ struct FxPresence {
 };
 void writePresence(TestDatabase &db, const FxPresence &presence);
 
+// The employees' counter (code 0, series 0, active, step 1) from `start`.
+struct FxEmployeeCounter {
+    int company = 1;
+    QString last = QStringLiteral("0"); // UltimoUsado
+    QString start = QStringLiteral("2020-01-01");
+};
+void writeEmployeeCounter(TestDatabase &db, const FxEmployeeCounter &counter);
+
 // Removes every personnel row of every company (employees with their
 // companions, schedules, holidays, terminals, punches, presence, the small
 // tables) and the employees' counters.
