@@ -112,8 +112,8 @@ void TEmployeeCardRules::AssignAutomaticCode()
         // The counter lags behind the codes in use: it moves up to the
         // highest one and the next number is taken; the first one is not
         // given back.
-        if (others().SelectWhere(QStringLiteral("Codigo"), 1, QStringLiteral("Codigo DESC"), QVariant(0),
-                QStringLiteral(">="))
+        if (others().SelectWhere(
+                QStringLiteral("Codigo"), 1, QStringLiteral("Codigo DESC"), QVariant(0), QStringLiteral(">="))
             && counter().HasActiveCounter(EmployeeCounterCode, 0, today())) {
             const int highest = others().Codigo->AsInteger();
             counter().Edit();
@@ -162,8 +162,7 @@ void TEmployeeCardRules::ValidateEmployee()
     const bool controlled = m_employee.ControlMarcajes->AsInteger() == 1;
     if (controlled && m_employee.TerminalID->IsNull())
         RaiseFieldError(m_employee.TerminalID, QStringLiteral("No puede quedarse sin rellenar."), m_employee.Codigo);
-    if (controlled && inserting(m_employee) && m_employee.Horario->AsString().trimmed().isEmpty())
-    {
+    if (controlled && inserting(m_employee) && m_employee.Horario->AsString().trimmed().isEmpty()) {
         TfwRuleNotes notes;
         notes.Warn(kMissingSchedule);
         AskNotes(Ask, notes);
@@ -175,8 +174,7 @@ void TEmployeeCardRules::ValidateEmployee()
                 + QString::number(other) + QStringLiteral(" tiene el mismo número"));
     }
     if (m_employee.Alias->AsString().isEmpty())
-        m_employee.Alias->setAsString(
-            DefaultAlias(m_employee.Nombre->AsString(), m_employee.Apellido1->AsString()));
+        m_employee.Alias->setAsString(DefaultAlias(m_employee.Nombre->AsString(), m_employee.Apellido1->AsString()));
 }
 
 QString TEmployeeCardRules::DefaultAlias(const QString &nombre, const QString &apellido1)

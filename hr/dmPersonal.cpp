@@ -22,7 +22,8 @@ namespace {
 const QString kNotFilled = QStringLiteral("No puede quedarse sin rellenar.");
 const QString kBelowAllowed = QStringLiteral("Su valor es inferior al permitido");
 const QString kWrongValue = QStringLiteral("Valor Incorrecto");
-const QStringList kDayKinds = {QStringLiteral("Laboral"), QStringLiteral("Laboral Festivo"), QStringLiteral("No Laboral")};
+const QStringList kDayKinds
+    = {QStringLiteral("Laboral"), QStringLiteral("Laboral Festivo"), QStringLiteral("No Laboral")};
 const QStringList kPresenceKinds = {QStringLiteral("Laboral"), QStringLiteral("Festiva Laboral"),
     QStringLiteral("No Laboral"), QStringLiteral("Nocturna")};
 
@@ -87,8 +88,7 @@ Currency ScheduleDayHours(const QString &entrada1, const QString &salida1, const
     const QString &salida2, const QString &pausa1, const QString &pausa2)
 {
     return HoursBetween(HHMMToHourMinute(entrada1), HHMMToHourMinute(salida1))
-        + HoursBetween(HHMMToHourMinute(entrada2), HHMMToHourMinute(salida2)) - pauseHours(pausa1)
-        - pauseHours(pausa2);
+        + HoursBetween(HHMMToHourMinute(entrada2), HHMMToHourMinute(salida2)) - pauseHours(pausa1) - pauseHours(pausa2);
 }
 
 // ---- TdcRHEmpleados
@@ -186,12 +186,7 @@ void TdcRHEmpleados::DefineFields()
             .name = "TerminalContrasenya",
             .label = "Contraseña en Terminal",
             .emptyIsNull = true},
-        {.field = &IBAN,
-            .name = "IBAN",
-            .label = "IBAN",
-            .width = 28,
-            .code = true,
-            .upper = true},
+        {.field = &IBAN, .name = "IBAN", .label = "IBAN", .width = 28, .code = true, .upper = true},
         {.field = &BIC, .name = "BIC", .label = "BIC"},
         {.field = &FormaPago, .name = "FormaPago", .label = "Forma Pago", .code = true, .lookup = "TluRHFormasPago"},
         {.field = &CodigoGestoria, .name = "CodigoGestoria", .label = "Cód. Gestoria", .width = 12, .code = true},
@@ -261,8 +256,7 @@ void TdcRHEmpleados::Validate()
 
 void TdcRHEmpleados::DataCalcFields()
 {
-    CALNombreCompleto->setAsString(
-        EmployeeFullName(Nombre->AsString(), Apellido1->AsString(), Apellido2->AsString()));
+    CALNombreCompleto->setAsString(EmployeeFullName(Nombre->AsString(), Apellido1->AsString(), Apellido2->AsString()));
 }
 
 bool TdcRHEmpleados::CheckNIF(const QString &text) const
@@ -446,7 +440,12 @@ void TdcRHHorariosLin::DefineFields()
         {.field = &DesdeFecha, .name = "DesdeFecha", .label = "Desde Fecha"},
         {.field = &HastaFecha, .name = "HastaFecha", .label = "Hasta Fecha"},
         {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 25},
-        {.field = &CALHorarios, .name = "CALHorarios", .label = "Horarios", .width = 30, .size = 100, .calculated = true},
+        {.field = &CALHorarios,
+            .name = "CALHorarios",
+            .label = "Horarios",
+            .width = 30,
+            .size = 100,
+            .calculated = true},
     });
 }
 
@@ -694,7 +693,11 @@ void TdcRHPresencia::DefineFields()
             .required = true,
             .window = "TkvPE010",
             .edit = TfwEditRestriction::WhileInserting},
-        {.field = &Fecha, .name = "Fecha", .label = "Fecha", .required = true, .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Fecha,
+            .name = "Fecha",
+            .label = "Fecha",
+            .required = true,
+            .edit = TfwEditRestriction::WhileInserting},
         {.field = &HorarioAplicado,
             .name = "HorarioAplicado",
             .label = "Horario Aplicado",
@@ -858,7 +861,11 @@ void TdcRHMotivosAusencia::DefineFields()
 {
     AddCodeFields("Código Ausencia", "Descripción Ausencia", true);
     AddFields({
-        {.field = &Tipo, .name = "Tipo", .label = "Tipo Ausencia", .items = {"Imprevisible", "Previsible"}, .left = true},
+        {.field = &Tipo,
+            .name = "Tipo",
+            .label = "Tipo Ausencia",
+            .items = {"Imprevisible", "Previsible"},
+            .left = true},
     });
 }
 
@@ -891,7 +898,11 @@ void TdcRHCategoriasTarifas::DefineFields()
             .code = true,
             .emptyIsNull = true,
             .list = &TluRHCategorias::staticMetaObject},
-        {.field = &TipoJornada, .name = "TipoJornada", .label = "Tipo Jornada", .required = true, .items = kPresenceKinds},
+        {.field = &TipoJornada,
+            .name = "TipoJornada",
+            .label = "Tipo Jornada",
+            .required = true,
+            .items = kPresenceKinds},
         {.field = &PrecioHoraExtra,
             .name = "PrecioHoraExtra",
             .label = "Precio Hora Extra",
@@ -950,19 +961,31 @@ TluRHEmpleados::TluRHEmpleados(QObject *owner)
 
 TluRHHorariosCab::TluRHHorariosCab(QObject *owner)
     : TfwLookUpOf(owner,
-        {.name = "luRHHorariosCab", .key = "Codigo", .list = "Codigo;Descripcion", .window = "TkvPE201", .order = "Codigo"})
+        {.name = "luRHHorariosCab",
+            .key = "Codigo",
+            .list = "Codigo;Descripcion",
+            .window = "TkvPE201",
+            .order = "Codigo"})
 {
 }
 
 TluRHCategorias::TluRHCategorias(QObject *owner)
     : TfwLookUpOf(owner,
-        {.name = "luRHCategorias", .key = "Codigo", .list = "Codigo;Descripcion", .window = "TkvPE050", .order = "Codigo"})
+        {.name = "luRHCategorias",
+            .key = "Codigo",
+            .list = "Codigo;Descripcion",
+            .window = "TkvPE050",
+            .order = "Codigo"})
 {
 }
 
 TluRHTerminales::TluRHTerminales(QObject *owner)
     : TfwLookUpOf(owner,
-        {.name = "luRHTerminales", .key = "Codigo", .list = "Codigo;Descripcion", .window = "TkvPE401", .order = "Codigo"})
+        {.name = "luRHTerminales",
+            .key = "Codigo",
+            .list = "Codigo;Descripcion",
+            .window = "TkvPE401",
+            .order = "Codigo"})
 {
 }
 
@@ -1003,7 +1026,8 @@ TluRHMotivosAusencia::TluRHMotivosAusencia(QObject *owner)
 }
 
 TluPaises::TluPaises(QObject *owner)
-    : TfwLookUpOf(owner, {.name = "luRHPaises", .key = "Codigo", .list = "Codigo", .window = "TkvGN001", .order = "Codigo"})
+    : TfwLookUpOf(
+        owner, {.name = "luRHPaises", .key = "Codigo", .list = "Codigo", .window = "TkvGN001", .order = "Codigo"})
 {
 }
 

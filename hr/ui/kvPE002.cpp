@@ -150,8 +150,8 @@ void TkvPE002::mfOnCreate()
     AddMenuSeparator(actions);
     AddAction(QStringLiteral("Enviar EMail..."), actions, 0, -1, QStringLiteral("actEnviarEMail"), QString(),
         [this](QAction *) { SendMail(); });
-    AddAction(QStringLiteral("Mostrar Mapa Población..."), actions, 0, -1, QStringLiteral("actMostrarMapa"),
-        QString(), [this](QAction *) { ShowMap(); });
+    AddAction(QStringLiteral("Mostrar Mapa Población..."), actions, 0, -1, QStringLiteral("actMostrarMapa"), QString(),
+        [this](QAction *) { ShowMap(); });
 
     if (TfwFieldAnnex *annex = FieldAnnexOf(m_employees->Codigo)) {
         annex->EditModule.clear();
@@ -238,7 +238,8 @@ void TkvPE002::OpenAbsences()
     if (auto *report = qobject_cast<reports::TfwModuleLinesReport *>(window)) {
         report->FieldFilters()->Add(
             QStringLiteral("RHEmpleados"), QStringLiteral("Codigo"), m_employees->Codigo->AsString());
-        report->FieldFilters()->Add(QStringLiteral("RHPresencia"), QStringLiteral("MotivoAusencia"), QStringLiteral("<>nulo"));
+        report->FieldFilters()->Add(
+            QStringLiteral("RHPresencia"), QStringLiteral("MotivoAusencia"), QStringLiteral("<>nulo"));
     }
     ShowModuleModalOwned(window);
 }
@@ -279,7 +280,7 @@ void TkvPE002::DataChanged()
     TfwMFData::DataChanged();
     const bool hasRow = m_employees->Active() && !m_employees->IsEmpty();
     ShowMessageBar(hasRow ? EmployeeMessageBarText(m_employees->Estatus->AsInteger(),
-                                m_employees->MensajeAviso->AsString(), m_employees->CausaInactividad->AsString())
+                       m_employees->MensajeAviso->AsString(), m_employees->CausaInactividad->AsString())
                           : QString());
     if (m_assign)
         m_assign->setEnabled(m_employees->Active() && m_employees->State() == dataset::DataSetState::Insert);
@@ -309,14 +310,14 @@ QString TkvPE002::BuildDefaultLayout() const
     return BuildStandardCardLayout(*m_employees->DataSet(), fields);
 }
 
-bool AssignTerminalUser(int employeeCode, int terminalUserId, const QString &terminalName,
-    const QString &terminalUserName)
+bool AssignTerminalUser(
+    int employeeCode, int terminalUserId, const QString &terminalName, const QString &terminalUserName)
 {
     TfwOptionsDialog dialog;
     dialog.Caption = QStringLiteral("Asignar Empleado");
     dialog.SetMessage(TerminalUserQuestion(terminalUserId, terminalUserName, terminalName));
-    dialog.Options = {
-        QStringLiteral("&Crear un nuevo Empleado con este ID"), QStringLiteral("&Asignarlo a un Empleado que ya Exista")};
+    dialog.Options = {QStringLiteral("&Crear un nuevo Empleado con este ID"),
+        QStringLiteral("&Asignarlo a un Empleado que ya Exista")};
     dialog.OptionIndex = 0;
     // Cancelling the question is taken as its first option.
     const bool assignExisting = dialog.Execute() && dialog.OptionIndex == 1;

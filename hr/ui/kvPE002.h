@@ -72,8 +72,8 @@ private:
 // Opens an employee card for a terminal user no employee has: a new employee
 // with that number, or the user finds one and types it. True when an
 // employee of the company has the number once the card is closed.
-bool AssignTerminalUser(int employeeCode, int terminalUserId, const QString &terminalName,
-    const QString &terminalUserName);
+bool AssignTerminalUser(
+    int employeeCode, int terminalUserId, const QString &terminalName, const QString &terminalUserName);
 
 // "Confidencial": only for users with the restricted-area right.
 class TkvPE002C : public TfwModuleFieldList {

@@ -57,8 +57,7 @@ void TkvPE010::BuildQuery()
     TfwModuleFind::BuildQuery();
     TfwQueryMaker *run = RunMaker();
     if (HasLinkKey()) {
-        run->Filters().Add(kPE010Table, QStringLiteral("Codigo"))->Expression
-            = QString::number(LinkKey().toInt());
+        run->Filters().Add(kPE010Table, QStringLiteral("Codigo"))->Expression = QString::number(LinkKey().toInt());
     } else {
         if (SimpleMode()) {
             // The typed text goes in as one literal, never as SQL.

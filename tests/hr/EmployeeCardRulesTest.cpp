@@ -42,20 +42,21 @@ protected:
     void setCounter(const QString &last)
     {
         testsupport::QueryRowsWith(s_db->connection(),
-            QStringLiteral("INSERT INTO Contadores (Empresa, Codigo, Serie, FechaInicio, UltimoUsado, Incremento, Activo)"
-                           " VALUES (1, 0, 0, '2024-01-01', ?, 1, 1)"),
+            QStringLiteral(
+                "INSERT INTO Contadores (Empresa, Codigo, Serie, FechaInicio, UltimoUsado, Incremento, Activo)"
+                " VALUES (1, 0, 0, '2024-01-01', ?, 1, 1)"),
             {last});
     }
     QString counter()
     {
-        return testsupport::QueryRows(s_db->connection(),
-            QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 0"))
+        return testsupport::QueryRows(
+            s_db->connection(), QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 0"))
             .value(0);
     }
     QStringList stored(const QString &columns)
     {
-        return testsupport::QueryRows(
-            s_db->connection(), QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM RHEmpleados ORDER BY Codigo"));
+        return testsupport::QueryRows(s_db->connection(),
+            QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM RHEmpleados ORDER BY Codigo"));
     }
     // A new row with its automatic code, named.
     void appendNew()

@@ -120,8 +120,8 @@ TEST_F(EmployeeCounterTest, TheRowInForceIsTheNewestActiveOneStarted)
         next(0, c.date);
         EXPECT_EQ(counters(),
             (QStringList {QStringLiteral("0 2024-01-01 ") + QLatin1String(c.january) + QStringLiteral(" 1 1"),
-                QStringLiteral("0 2024-07-01 ") + QLatin1String(c.july) + (c.julyActive ? QStringLiteral(" 1 1")
-                                                                                          : QStringLiteral(" 0 1"))}))
+                QStringLiteral("0 2024-07-01 ") + QLatin1String(c.july)
+                    + (c.julyActive ? QStringLiteral(" 1 1") : QStringLiteral(" 0 1"))}))
             << c.date.toString(Qt::ISODate).toStdString();
     }
 }
@@ -148,8 +148,9 @@ TEST_F(EmployeeCounterTest, ChronologyIsKeptWhenAsked)
         dc->NextNumber(EmployeeCounterCode, 0, number, true, QDate(2024, 4, 1));
         FAIL() << "numbered out of order";
     } catch (const EfwException &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("El contador de [Empleados] no admite ser incrementado con esta fecha, "
-                                              "porque se romperia el orden cronologico. "));
+        EXPECT_EQ(e.message(),
+            QStringLiteral("El contador de [Empleados] no admite ser incrementado con esta fecha, "
+                           "porque se romperia el orden cronologico. "));
     }
     EXPECT_EQ(counters(), QStringList {"0 2024-01-01 5 1 1"});
 }
@@ -177,8 +178,8 @@ TEST_F(EmployeeCounterTest, ActiveCounterIsFoundWithoutCreatingOne)
 
 TEST_F(EmployeeCounterTest, TypedLastNumberIsNormalised)
 {
-    const std::pair<const char *, const char *> cases[] = {
-        {"a12x", "A12"}, {"e5", "E5"}, {"abc", "ABC0"}, {"", ""}, {"007", "007"}};
+    const std::pair<const char *, const char *> cases[]
+        = {{"a12x", "A12"}, {"e5", "E5"}, {"abc", "ABC0"}, {"", ""}, {"007", "007"}};
     for (const auto &[typed, stored] : cases)
         EXPECT_EQ(TdcContadores::NormalizeNumber(QLatin1String(typed)), QLatin1String(stored)) << typed;
     // The field stores what the rule gives.

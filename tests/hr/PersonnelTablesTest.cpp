@@ -218,7 +218,8 @@ TEST_F(PersonnelTablesTest, PeriodWeeklyHoursText)
     using Days = QList<test::FxScheduleDay>;
     const Days week {{.day = 1}, {.day = 2}, {.day = 3}, {.day = 4}, {.day = 5}};
     const Days halfHour {{.day = 1, .hours = QStringLiteral("7.5")}};
-    const Days rest {{.day = 6, .kind = 2, .hours = QStringLiteral("0")}, {.day = 7, .kind = 2, .hours = QStringLiteral("0")}};
+    const Days rest {
+        {.day = 6, .kind = 2, .hours = QStringLiteral("0")}, {.day = 7, .kind = 2, .hours = QStringLiteral("0")}};
     test::writeSchedule(*s_db, {.code = QStringLiteral("S40"), .days = week});
     test::writeSchedule(*s_db, {.code = QStringLiteral("S75"), .days = halfHour});
     test::writeSchedule(*s_db, {.code = QStringLiteral("OPEN"), .days = rest});
@@ -281,11 +282,15 @@ TEST_F(PersonnelTablesTest, PresenceNavigatesWithinItsEmployeeAndCountsPunches)
         test::writePresence(*s_db, {.employee = 1, .date = QLatin1String(date)});
     test::writePresence(*s_db, {.employee = 2, .date = QStringLiteral("2026-03-04")});
     test::writePunch(*s_db, {.employee = 1, .date = QStringLiteral("2026-03-03"), .time = QStringLiteral("0800")});
-    test::writePunch(*s_db,
-        {.employee = 1, .date = QStringLiteral("2026-03-03"), .time = QStringLiteral("1600"), .operation = 1});
+    test::writePunch(
+        *s_db, {.employee = 1, .date = QStringLiteral("2026-03-03"), .time = QStringLiteral("1600"), .operation = 1});
     // A night's exit counted for the day before.
-    test::writePunch(*s_db, {.employee = 1, .date = QStringLiteral("2026-03-04"), .time = QStringLiteral("0200"),
-        .operation = 1, .workDay = QStringLiteral("2026-03-03")});
+    test::writePunch(*s_db,
+        {.employee = 1,
+            .date = QStringLiteral("2026-03-04"),
+            .time = QStringLiteral("0200"),
+            .operation = 1,
+            .workDay = QStringLiteral("2026-03-03")});
 
     auto *presence = create<TdcRHPresencia>();
     presence->CurrentEmployee = 1;
@@ -333,10 +338,18 @@ TEST_F(PersonnelTablesTest, EmployeeLookupListsActiveEmployeesOnly)
 {
     test::writeEmployee(*s_db, {.code = 3, .name = QStringLiteral("Activa")});
     test::writeEmployee(*s_db, {.code = 1, .name = QStringLiteral("Primera")});
-    test::writeEmployee(*s_db, {.code = 2, .name = QStringLiteral("Inactiva"), .status = 1,
-        .cause = QStringLiteral("ENF"), .since = QStringLiteral("2026-01-01")});
-    test::writeEmployee(*s_db, {.code = 4, .name = QStringLiteral("Baja"), .status = 2,
-        .cause = QStringLiteral("FIN"), .since = QStringLiteral("2026-01-01")});
+    test::writeEmployee(*s_db,
+        {.code = 2,
+            .name = QStringLiteral("Inactiva"),
+            .status = 1,
+            .cause = QStringLiteral("ENF"),
+            .since = QStringLiteral("2026-01-01")});
+    test::writeEmployee(*s_db,
+        {.code = 4,
+            .name = QStringLiteral("Baja"),
+            .status = 2,
+            .cause = QStringLiteral("FIN"),
+            .since = QStringLiteral("2026-01-01")});
     TluRHEmpleados list(m_owner.get());
     list.SetCompany(1);
     list.PrepareList();
@@ -346,8 +359,12 @@ TEST_F(PersonnelTablesTest, EmployeeLookupListsActiveEmployeesOnly)
 
 TEST_F(PersonnelTablesTest, EmployeeQueryObjects)
 {
-    test::writeEmployee(*s_db, {.code = 8, .name = QStringLiteral("Luis"), .surname = QStringLiteral("Gil"),
-        .alias = QStringLiteral("Lucho"), .terminalId = 35});
+    test::writeEmployee(*s_db,
+        {.code = 8,
+            .name = QStringLiteral("Luis"),
+            .surname = QStringLiteral("Gil"),
+            .alias = QStringLiteral("Lucho"),
+            .terminalId = 35});
     test::writeEmployee(*s_db, {.company = 2, .code = 9, .name = QStringLiteral("Otra"), .terminalId = 36});
     TqpGetEmpleadoCodigo byTerminal(m_owner.get(), m_conn.get(), 1);
     TqpGetEmpleadoNombre byName(m_owner.get(), m_conn.get(), 1);

@@ -60,7 +60,7 @@ protected:
     {
         auto *c = create<TdcContadores>();
         return c->HasActiveCounter(EmployeeCounterCode, 0, QDate::currentDate()) ? c->UltimoUsado->AsString()
-                                                                                   : QStringLiteral("<none>");
+                                                                                 : QStringLiteral("<none>");
     }
     // The text of the refusal a save raises; empty when it saved.
     static QString saveRefusal(TkvPE002 *w)
@@ -182,11 +182,10 @@ TEST_F(EmployeeCardWindowTest, ConfidentialDataNeedsTheRestrictedAreaRight)
     }
     // With the right it lists the employee's confidential row.
     setRight(true);
-    const test::DeferredContext answering
-        = test::answerModals<TkvPE002C>({[](TkvPE002C *c) {
-              EXPECT_EQ(c->Employees()->Codigo->AsInteger(), 4);
-              c->close();
-          }});
+    const test::DeferredContext answering = test::answerModals<TkvPE002C>({[](TkvPE002C *c) {
+        EXPECT_EQ(c->Employees()->Codigo->AsInteger(), 4);
+        c->close();
+    }});
     w->OpenCompanion(QStringLiteral("TkvPE002C"), true);
     // The card's employee is left as it was.
     EXPECT_TRUE(w->Employees()->Active());
@@ -234,8 +233,12 @@ TEST_F(EmployeeCardWindowTest, FinderSearchesTypedTextAsALiteral)
     test::writeEmployee(*s_db, {.code = 1, .name = QStringLiteral("O'Neil")});
     test::writeEmployee(*s_db, {.code = 2, .name = QStringLiteral("Al 100% --extra")});
     test::writeEmployee(*s_db, {.code = 3, .name = QStringLiteral("Otro")});
-    test::writeEmployee(*s_db, {.code = 4, .name = QStringLiteral("O'Baja"), .status = 2,
-        .cause = QStringLiteral("FIN"), .since = QStringLiteral("2026-01-01")});
+    test::writeEmployee(*s_db,
+        {.code = 4,
+            .name = QStringLiteral("O'Baja"),
+            .status = 2,
+            .cause = QStringLiteral("FIN"),
+            .since = QStringLiteral("2026-01-01")});
     auto *find = open<TkvPE010>(QStringLiteral("TkvPE010"));
     const auto found = [find](const QString &typed) {
         find->SearchEdit()->setText(typed);
@@ -281,9 +284,9 @@ TEST_F(EmployeeCardWindowTest, SmallTablesListTheirRowsInOrder)
         listed << shown->Categoria->AsString() + u' ' + shown->TipoJornada->DisplayText();
     EXPECT_EQ(listed, (QStringList {"OFICIAL Laboral", "OFICIAL Festiva Laboral", "PEON Laboral", "PEON Nocturna"}));
 
-    const std::pair<const char *, const char *> captions[] = {{"TkvPE014", "Centros Laborales"},
-        {"TkvPE015", "Departamentos"}, {"TkvPE016", "Causas Inactividad/Baja"}, {"TkvPE017", "Motivos Ausencia"},
-        {"TkvPE050", "Categorías"}};
+    const std::pair<const char *, const char *> captions[]
+        = {{"TkvPE014", "Centros Laborales"}, {"TkvPE015", "Departamentos"}, {"TkvPE016", "Causas Inactividad/Baja"},
+            {"TkvPE017", "Motivos Ausencia"}, {"TkvPE050", "Categorías"}};
     for (const auto &[className, caption] : captions)
         EXPECT_EQ(open<TkvPETableGrid>(QLatin1String(className))->ModuleCaption(), QString::fromUtf8(caption));
 }
