@@ -247,7 +247,7 @@ TEST(MenuTree, SwitchesFromTheInstallationKey)
     s = ReadMenuSwitches(key);
     // The program's catalogue follows the installation.
     BuildMenuTree();
-    EXPECT_EQ(ModuleCatalogue().Count(), 840 + 8);
+    EXPECT_EQ(ModuleCatalogue().Count(), 840 + 8 + ProgramAdditionCodes().size());
     ModuleCatalogue().Clear();
     EXPECT_TRUE(s.VentasTiendas);
     EXPECT_FALSE(s.IntegracionMecalux || s.AnalisisPlazos || s.VerticalTravia);
