@@ -299,13 +299,16 @@ void TkvPE002::ReloadCardData()
 
 QString TkvPE002::BuildDefaultLayout() const
 {
+    // The labels of the inactivity cause and the terminal PIN are wider than
+    // the standard layout's label room: the cause shows in the message bar,
+    // and a designed layout may place both.
     m_employees->ReadColumnSizes();
     QStringList fields;
-    for (const char *name : {"Codigo", "Nombre", "Apellido1", "Apellido2", "Alias", "Estatus", "NIF", "Cargo",
-             "Categoria", "Direccion1", "Direccion2", "CPostal", "Poblacion", "Estado", "Pais", "Telefono1",
-             "Telefono2", "MovilEmpresa", "EMail1", "EMail2", "FechaContrato", "FechaInactividad", "CausaInactividad",
-             "FechaBaja", "Centro", "Departamento", "Horario", "NumSS", "ControlMarcajes", "TerminalID",
-             "TerminalContrasenya", "IBAN", "BIC", "FormaPago", "MensajeAviso", "Comentario"})
+    for (const char *name :
+        {"Codigo", "Nombre", "Apellido1", "Apellido2", "Alias", "Estatus", "NIF", "Cargo", "Categoria", "Direccion1",
+            "Direccion2", "CPostal", "Poblacion", "Estado", "Pais", "Telefono1", "Telefono2", "MovilEmpresa", "EMail1",
+            "EMail2", "FechaContrato", "FechaInactividad", "FechaBaja", "Centro", "Departamento", "Horario", "NumSS",
+            "ControlMarcajes", "TerminalID", "IBAN", "BIC", "FormaPago", "MensajeAviso", "Comentario"})
         fields << QString::fromLatin1(name);
     return BuildStandardCardLayout(*m_employees->DataSet(), fields);
 }
