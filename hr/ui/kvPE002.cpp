@@ -153,6 +153,22 @@ void TkvPE002::mfOnCreate()
     AddAction(QStringLiteral("Mostrar Mapa Población..."), actions, 0, -1, QStringLiteral("actMostrarMapa"), QString(),
         [this](QAction *) { ShowMap(); });
 
+    // The popups of the code, the mail addresses and the town.
+    auto *codePopup = new QMenu(this);
+    codePopup->setDefaultAction(
+        codePopup->addAction(QStringLiteral("Asignar Automático"), this, [this] { AssignAutomaticCode(); }));
+    codePopup->addSeparator();
+    codePopup->addAction(QStringLiteral("Contadores..."), this, [] { OpenModuleWindow(QStringLiteral("TkvGN031")); });
+    auto *mailPopup = new QMenu(this);
+    mailPopup->setDefaultAction(mailPopup->addAction(QStringLiteral("Enviar EMail..."), this, [this] { SendMail(); }));
+    auto *townPopup = new QMenu(this);
+    townPopup->setDefaultAction(
+        townPopup->addAction(QStringLiteral("Mostrar Mapa Población..."), this, [this] { ShowMap(); }));
+    for (const auto &[field, popup] : {std::pair<dataset::Field *, QMenu *> {m_employees->Codigo, codePopup},
+             {m_employees->EMail1, mailPopup}, {m_employees->EMail2, mailPopup}, {m_employees->Poblacion, townPopup}})
+        if (TfwFieldAnnex *annex = FieldAnnexOf(field))
+            annex->PopupMenu = popup;
+
     if (TfwFieldAnnex *annex = FieldAnnexOf(m_employees->Codigo)) {
         annex->EditModule.clear();
         annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };

@@ -10,6 +10,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/queries/fwFindForm.h"
+#include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/util/SecretBox.h"
 #include "hr/EmployeeCardRules.h"
 #include "hr/dmContaRH.h"
@@ -19,6 +20,7 @@
 #include "hr/ui/kvPE010.h"
 #include "hr/ui/kvPETables.h"
 #include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/DataSource.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/PersonnelBuilders.h"
@@ -167,6 +169,16 @@ TEST_F(EmployeeCardWindowTest, PinTypedOnTheCardIsStoredSealed)
     EXPECT_TRUE(e->TerminalContrasenya->AsString().startsWith(QStringLiteral("enc1:")));
     EXPECT_EQ(e->TerminalContrasenya->Text(), QStringLiteral("2468"));
     EXPECT_EQ(e->TerminalContrasenya->DisplayText(), QStringLiteral("******"));
+
+    // An edit placed on the PIN types and shows it masked; others do not.
+    dataset::DataSource source;
+    source.setDataSet(w->Employees()->DataSet());
+    TfwDBEdit pin(w);
+    pin.SetDataSource(&source);
+    pin.SetDataField(QStringLiteral("TerminalContrasenya"));
+    EXPECT_EQ(pin.echoMode(), QLineEdit::Password);
+    pin.SetDataField(QStringLiteral("Nombre"));
+    EXPECT_EQ(pin.echoMode(), QLineEdit::Normal);
 }
 
 TEST_F(EmployeeCardWindowTest, ConfidentialDataNeedsTheRestrictedAreaRight)
