@@ -37,9 +37,9 @@ struct CancelPendingCounterEdit {
     }
 };
 
-EfwException counterBusyError(int code, int series)
+EfwException counterBusyError(const QString &counterName)
 {
-    return EfwException(QStringLiteral("El contador de ") + CounterDescription(code, series)
+    return EfwException(QStringLiteral("El contador de ") + counterName
         + QStringLiteral(" está siendo usado por otro usuario y no se ha podido obtener un número a tiempo. "
                          "No se ha guardado nada; inténtelo de nuevo."));
 }
@@ -137,6 +137,22 @@ QString JoinDocumentNumber(const QString &prefix, qint64 value, int width)
     return prefix + QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
+QString NormalizeDocumentNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return QString();
+    QString prefix;
+    int value = 0;
+    int width = 0;
+    SplitDocumentNumber(text.toUpper(), prefix, value, width);
+    return JoinDocumentNumber(prefix, value, width);
+}
+
+QString TdcContadores::CounterName(int code, int series) const
+{
+    return CounterDescription(code, series);
+}
+
 void TdcContadores::GetParams(TfwDCParams &params)
 {
     params.TableName = QStringLiteral("Contadores");
@@ -169,17 +185,8 @@ void TdcContadores::DefineFields()
     UltimoUsado->setDisplayWidth(10);
     UltimoUsado->GetAnnex()->SetIsCode(true);
     // A typed number is kept in its normal form: a12x becomes A12.
-    UltimoUsado->OnSetText = [](dataset::Field &field, const QString &text) {
-        if (text.isEmpty()) {
-            field.setAsString(QString());
-            return;
-        }
-        QString prefix;
-        int value = 0;
-        int width = 0;
-        SplitDocumentNumber(text.toUpper(), prefix, value, width);
-        field.setAsString(JoinDocumentNumber(prefix, value, width));
-    };
+    UltimoUsado->OnSetText
+        = [](dataset::Field &field, const QString &text) { field.setAsString(NormalizeDocumentNumber(text)); };
     FechaUltUsado = AddDateTimeField(QStringLiteral("FechaUltUsado"));
     FechaUltUsado->setDisplayLabel(QStringLiteral("Fecha Ult. Usado"));
     Incremento = AddSmallintField(QStringLiteral("Incremento"));
@@ -254,7 +261,7 @@ void TdcContadores::createMissingCounter(
         creation.Commit();
     } catch (const sql::SqlError &e) {
         if (CounterWaitTimedOut(e))
-            throw counterBusyError(code, series);
+            throw counterBusyError(CounterName(code, series));
         // Another session made the same counter meanwhile (its insert made
         // this one wait until it committed): numbering goes on from its row.
         if (e.kind() != sql::SqlError::Kind::UniqueViolation)
@@ -279,7 +286,7 @@ int TdcContadores::lockCounters(int company, int code, int series)
         return locked;
     } catch (const sql::SqlError &e) {
         if (CounterWaitTimedOut(e))
-            throw counterBusyError(code, series);
+            throw counterBusyError(CounterName(code, series));
         throw;
     }
 }
@@ -325,14 +332,14 @@ QStringList TdcContadores::NextNumbers(
     QStringList taken;
     for (;;) {
         if (read && (!selectCounters(selectCompany, code, series) || IsEmpty()))
-            throw EfwException(QStringLiteral("Error Creando contador ") + CounterDescription(code, series));
+            throw EfwException(QStringLiteral("Error Creando contador ") + CounterName(code, series));
         if (!findCounterInForce(code, series, date)) {
             if (series == 0) {
                 // A counter created above is kept; the number is left unchanged.
                 transaction.Commit();
                 return {};
             }
-            throw EfwException(QStringLiteral("No hay contador de ") + CounterDescription(code, series)
+            throw EfwException(QStringLiteral("No hay contador de ") + CounterName(code, series)
                 + QStringLiteral(" disponible para esta fecha: ") + DateToStr(date)
                 + QStringLiteral(". Si es necesario puede ampliar el contador o crear uno nuevo."));
         }
@@ -354,12 +361,12 @@ QStringList TdcContadores::NextNumbers(
         const int columnSize = UltimoUsado->Size();
         if (outOfRange || next > std::numeric_limits<qint32>::max()
             || (columnSize > 0 && newNumber.size() > columnSize))
-            throw EfwException(QStringLiteral("El contador de ") + CounterDescription(code, series)
+            throw EfwException(QStringLiteral("El contador de ") + CounterName(code, series)
                 + QStringLiteral(" ha llegado a su número máximo (") + base
                 + QStringLiteral(") y no puede dar más números. Cree un contador nuevo."));
 
         if (checkChronology && !FechaUltUsado->IsNull() && FechaUltUsado->AsDateTime() > counterDay(date))
-            throw EfwException(QStringLiteral("El contador de ") + CounterDescription(code, series)
+            throw EfwException(QStringLiteral("El contador de ") + CounterName(code, series)
                 + QStringLiteral(
                     " no admite ser incrementado con esta fecha, porque se romperia el orden cronologico. "));
 

@@ -17,6 +17,9 @@ namespace talvo {
 void SplitDocumentNumber(const QString &text, QString &prefix, int &value, int &width, bool *outOfRange = nullptr);
 // The prefix and the value with at least `width` digits.
 QString JoinDocumentNumber(const QString &prefix, qint64 value, int width);
+// The stored form of a typed number: upper-cased, split and joined again
+// (a12x becomes A12, abc ABC0); the empty text stays empty.
+QString NormalizeDocumentNumber(const QString &text);
 
 // The document-number counters of every numbered document and master: a
 // counter per company, document code, series and starting date. A number is
@@ -67,6 +70,9 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void DataNewRecord() override;
+    // The counter's name in messages ("[Pedido Ventas]"); an area that keeps
+    // counters of its own codes names them.
+    virtual QString CounterName(int code, int series) const;
 
 private:
     QDate today() const;

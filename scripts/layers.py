@@ -27,6 +27,8 @@ LAYERS = [
     (["treasury/bankfiles"], ""),
     (["treasury"], ""),
     (["treasury/ui"], "ui"),
+    (["hr"], ""),
+    (["hr/ui"], "ui"),
     (["documents"], ""),
     (["sales", "purchases"], ""),
     (["conversions"], ""),
@@ -53,7 +55,7 @@ LAYERS = [
     (["bench", "tests"], "top"),
 ]
 # Business areas: their windows are theirs alone.
-AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange"}
+AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr"}
 # Folders only the named folders (and the top) may include.
 APART = {"taxlib": {"taxlib", "tax"}}
 # Areas whose folders, windows included, never include one another.

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "framework/data/fwAudit.h"
+#include "framework/data/fwSecretColumn.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
@@ -1007,6 +1008,8 @@ void TfwDataComponent::prepareAudit(qint16 action)
     QString comment;
     const QStringList hidden = AuditHiddenFields.split(u';', Qt::SkipEmptyParts);
     const auto add = [&](const Field *f, const QString &text) {
+        if (IsSecretColumn(f))
+            return false;
         for (const QString &name : hidden) {
             if (f->FieldName().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
                 return false;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "framework/data/fwSecretColumn.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwCursor.h"
@@ -66,8 +67,8 @@ TColor colorFromText(const QString &text, TColor fallback)
     return ok ? TColor(std::int32_t(v)) : fallback;
 }
 
-// The tree of everything the report offers: its sources' visible fields,
-// "Calculados BD" and "Calculados Informe".
+// The tree of everything the report offers: its sources' visible fields
+// (never a secret), "Calculados BD" and "Calculados Informe".
 void fillOfferedTree(TfwFormDualList &list, TfwQueryLineReport &report)
 {
     for (const auto &s : report.GetSources()) {
@@ -76,7 +77,7 @@ void fillOfferedTree(TfwFormDualList &list, TfwQueryLineReport &report)
             continue;
         QTreeWidgetItem *top = list.AddSource(dc->GetCaption());
         for (dataset::Field *f : dc->DataSet()->Fields()) {
-            if (!f->Visible() || f->IsCalculated())
+            if (!OfferedToListings(f))
                 continue;
             QTreeWidgetItem *leaf = list.AddSource(dc->GetCaption() + u'.' + f->DisplayName(), top);
             leaf->setData(0, kChosenKindRole, int(TChosenColumn::SourceField));

@@ -8,6 +8,7 @@
 #include "customisation/script/ui/ScriptRunMonitor.h"
 #include "customisation/script/ui/ScriptUi.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwSecretColumn.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwServices.h"
 #include "framework/util/fwTxtFil.h"
@@ -30,6 +31,7 @@
 #include "framework/forms/ui/kwDlgDualList.h"
 #include "reports/ReportsServices.h"
 #include "reports/fwReportsXML.h"
+#include "shell/core/SharedSecretKey.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/DocumentOutput.h"
 #include "shell/core/MenuTree.h"
@@ -125,6 +127,17 @@ void InstallFrameworkServices(QStatusBar *statusBar, QMdiArea *mdiArea)
             == mrOk;
     };
     InstallServices(std::move(services));
+    // Secret columns (terminal PINs) are sealed with the installation's key
+    // of shared secrets, made in the user's settings when there is none.
+    SetSecretColumnKeys([] {
+        QList<QByteArray> keys = SharedSecretKeys();
+        if (keys.isEmpty()) {
+            const TSealingKey sealing = SharedSecretKeyToSeal(nullptr, QStringLiteral("las contraseñas guardadas"));
+            if (!sealing.key.isEmpty())
+                keys << sealing.key;
+        }
+        return keys;
+    });
     // The shell's text dialogs and the company loader's installation switch.
     InstallTextDialogs();
     InstallRestrictedAreaDialog();

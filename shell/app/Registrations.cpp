@@ -20,6 +20,7 @@
 #include "products/ui/ProductsArea.h"
 #include "manufacturing/ui/ManufacturingArea.h"
 #include "interchange/ui/InterchangeArea.h"
+#include "hr/ui/HrArea.h"
 #include "purchases/ui/PurchasesArea.h"
 #include "reports/ui/ReportsArea.h"
 #include "sales/ui/SalesArea.h"
@@ -46,6 +47,7 @@ constexpr void (*kAreas[])() = {
     talvo::products::RegisterArea,
     talvo::accounting::RegisterArea,
     talvo::treasury::RegisterArea,
+    talvo::hr::RegisterArea,
     talvo::sales::RegisterArea,
     talvo::purchases::RegisterArea,
     talvo::manufacturing::RegisterArea,

@@ -94,6 +94,16 @@ void AdjustMenuTree(TfwModulesCollection &catalogue, TfwModule *workshop, int ot
     }
 }
 
+QStringList ProgramAdditionCodes()
+{
+    QStringList codes;
+    for (int i = 0; i < menutree::kRowCount; ++i) {
+        if (menutree::kRows[i].flags & menutree::kProgramAddition)
+            codes << QString::fromUtf8(menutree::kRows[i].code);
+    }
+    return codes;
+}
+
 QString ModuleClassOfCode(const QString &code)
 {
     return QStringLiteral("Tkv") + code;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The main menu's catalogue: what a user can open, in menu order.
 namespace talvo {
@@ -47,6 +48,9 @@ bool IsModuleAllowed(const TfwModulesCollection &catalogue, const QString &code)
 bool IsModuleAllowed(const QString &code);
 
 // The class name of the module window a code opens ("VE302" -> "TkvVE302").
+// The codes of the entries the program added to the catalogue it was given,
+// in their order.
+QStringList ProgramAdditionCodes();
 QString ModuleClassOfCode(const QString &code);
 
 } // namespace talvo

@@ -768,6 +768,7 @@ const TMenuTreeRow kRows[] = {
     {2, "PE015", "Departamentos", 0, S::None},
     {2, "", "-", 0, S::None},
     {2, "PE050", "Categorías", 0, S::None},
+    {2, "PE051", "Tarifas Categorías", kProgramAddition, S::None},
     {2, "", "-", 0, S::None},
     {2, "PE016", "Causas Inactividad / Baja", 0, S::None},
     {0, "", "Sistema", 0, S::None},

@@ -11,6 +11,9 @@ enum TMenuRowFlag : unsigned char {
     kHidden = 2,
     kWorkshop = 4, // the workshop sub-area: caption set per company
     kShopChain = 8, // caption: the installation's shop-chain name
+    // The program's own entry, added to the catalogue it was given (a window
+    // that catalogue has no entry for); granted like any other.
+    kProgramAddition = 16,
 };
 
 struct TMenuTreeRow {

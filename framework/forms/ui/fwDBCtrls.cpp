@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTextBlock>
 
+#include "framework/data/fwSecretColumn.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
@@ -190,6 +191,8 @@ void TfwDBEdit::BindFieldAnnex()
     applyMargins();
 
     dataset::Field *field = BoundField();
+    // A secret column (a PIN) is typed and shown masked.
+    setEchoMode(IsSecretColumn(field) ? QLineEdit::Password : QLineEdit::Normal);
     if (!field)
         return;
     m_annex = FieldAnnexOf(field);

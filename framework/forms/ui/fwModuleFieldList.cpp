@@ -46,6 +46,13 @@ void TfwModuleFieldList::mfOnCreate()
     m_sheet->SetSheetOptions(m_sheet->SheetOptions() | soSeparator);
 }
 
+// A data set the window owns goes with the window's children, after the
+// sheet may have gone: it must not be watched any more by then.
+TfwModuleFieldList::~TfwModuleFieldList()
+{
+    QObject::disconnect(m_goneWatch);
+}
+
 void TfwModuleFieldList::SetDataSet(dataset::DataSet *ds)
 {
     QObject::disconnect(m_goneWatch);

@@ -17,6 +17,7 @@ class TfwModuleFieldList : public TfwModuleDBForm {
     Q_OBJECT
 public:
     explicit TfwModuleFieldList(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    ~TfwModuleFieldList() override;
 
     TfwDataSheet *Sheet() const { return m_sheet; }
     dataset::DataSet *DataSet() const { return m_dataSet; }

@@ -21,11 +21,16 @@ using namespace talvo;
 
 // One line per entry: level, code, caption and flags (R restricted, H
 // hidden), separated by "|" so that trailing blanks of captions show.
-QStringList dump(const TfwModulesCollection &catalogue)
+// The program's own additions are left out unless asked for: the rest is
+// the catalogue as it was given.
+QStringList dump(const TfwModulesCollection &catalogue, bool withAdditions = false)
 {
+    const QStringList additions = ProgramAdditionCodes();
     QStringList lines;
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TfwModule *m = catalogue.Items(i);
+        if (!withAdditions && !m->Code.isEmpty() && additions.contains(m->Code))
+            continue;
         lines << QString::number(m->Level) + u'|' + m->Code + u'|' + m->Caption + u'|'
                 + (m->Restricted ? QStringLiteral("R") : QString()) + (m->Visible ? QString() : QStringLiteral("H"));
     }
@@ -54,9 +59,12 @@ TEST(MenuTree, EverySwitchOnEqualsTheListing)
     ASSERT_EQ(actual.size(), expected.size());
 
     int areas = 0, subAreas = 0, coded = 0, separators = 0;
+    const QStringList additions = ProgramAdditionCodes();
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TfwModule *m = catalogue.Items(i);
         EXPECT_FALSE(m->Permitted);
+        if (additions.contains(m->Code))
+            continue;
         if (m->Caption == QLatin1String("-")) {
             ++separators;
             EXPECT_TRUE(m->Code.isEmpty());
@@ -85,7 +93,28 @@ TEST(MenuTree, EverySwitchOnEqualsTheListing)
 
     // Building again starts over instead of doubling the menu.
     BuildMenuTree(catalogue, TMenuSwitches::All(QStringLiteral("Cadena Tiendas")));
-    EXPECT_EQ(catalogue.Count(), 866);
+    EXPECT_EQ(catalogue.Count(), 866 + additions.size());
+}
+
+// What the program added to the catalogue it was given, each where it stands.
+TEST(MenuTree, TheProgramsOwnAdditions)
+{
+    EXPECT_EQ(ProgramAdditionCodes(), QStringList {QStringLiteral("PE051")});
+    TfwModulesCollection catalogue;
+    BuildMenuTree(catalogue, TMenuSwitches());
+    const QStringList lines = dump(catalogue, true);
+    const qsizetype at = lines.indexOf(QStringLiteral("2|PE051|Tarifas Categorías|"));
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(lines.at(at - 1), QStringLiteral("2|PE050|Categorías|"));
+    // Under "Personal" > "Tablas".
+    qsizetype sub = at;
+    while (sub > 0 && !lines.at(sub).startsWith(QStringLiteral("1|")))
+        --sub;
+    EXPECT_EQ(lines.at(sub), QStringLiteral("1||Tablas|"));
+    qsizetype area = sub;
+    while (area > 0 && !lines.at(area).startsWith(QStringLiteral("0|")))
+        --area;
+    EXPECT_EQ(lines.at(area), QStringLiteral("0||Personal|"));
 }
 
 TEST(MenuTree, EachSwitchOffRemovesExactlyItsEntries)
@@ -148,7 +177,7 @@ TEST(MenuTree, EachSwitchOffRemovesExactlyItsEntries)
         removedByAll += static_cast<int>(gone.size());
     }
     BuildMenuTree(catalogue, TMenuSwitches());
-    EXPECT_EQ(catalogue.Count(), 866 - removedByAll);
+    EXPECT_EQ(catalogue.Count(), 866 + ProgramAdditionCodes().size() - removedByAll);
     EXPECT_EQ(removedByAll, 26);
 }
 
@@ -218,7 +247,7 @@ TEST(MenuTree, SwitchesFromTheInstallationKey)
     s = ReadMenuSwitches(key);
     // The program's catalogue follows the installation.
     BuildMenuTree();
-    EXPECT_EQ(ModuleCatalogue().Count(), 840 + 8);
+    EXPECT_EQ(ModuleCatalogue().Count(), 840 + 8 + ProgramAdditionCodes().size());
     ModuleCatalogue().Clear();
     EXPECT_TRUE(s.VentasTiendas);
     EXPECT_FALSE(s.IntegracionMecalux || s.AnalisisPlazos || s.VerticalTravia);

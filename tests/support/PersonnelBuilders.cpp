@@ -1,0 +1,114 @@
+#include "tests/support/PersonnelBuilders.h"
+
+#include <QVariant>
+
+#include "tests/support/QueryRows.h"
+#include "tests/support/TestDatabase.h"
+
+namespace talvo::test {
+
+namespace {
+
+void personnelRowsWith(TestDatabase &db, const QString &sql, const QVariantList &values)
+{
+    testsupport::QueryRowsWith(db.connection(), sql, values);
+}
+
+QVariant personnelText(const QString &text)
+{
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+
+QVariant personnelInt(int value)
+{
+    return value == 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(value);
+}
+
+} // namespace
+
+void writeEmployee(TestDatabase &db, const FxEmployee &e)
+{
+    const QString alias = e.alias.isEmpty() ? e.name + u' ' + e.surname : e.alias;
+    const int terminal = e.terminalId < 0 ? e.code : e.terminalId;
+    const QVariant since = personnelText(e.since);
+    personnelRowsWith(db,
+        QStringLiteral("INSERT INTO RHEmpleados (Empresa, Codigo, Nombre, Apellido1, Alias, Estatus, ControlMarcajes,"
+                       " TerminalID, Horario, CausaInactividad, FechaInactividad, FechaBaja, FechaAlta, FechaContrato)"
+                       " VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, CAST(? AS timestamp), CAST(? AS timestamp), now(),"
+                       " CAST('2020-01-01' AS timestamp))"),
+        {e.company, e.code, e.name, personnelText(e.surname), alias, e.status, personnelInt(terminal),
+            personnelText(e.schedule), personnelText(e.cause), e.status == 1 ? since : personnelText(QString()),
+            e.status == 2 ? since : personnelText(QString())});
+}
+
+void writeSchedule(TestDatabase &db, const FxSchedule &s)
+{
+    personnelRowsWith(db,
+        QStringLiteral("INSERT INTO RHHorariosCab (Empresa, Codigo, Descripcion, CalcularHorasExtras, Creado)"
+                       " VALUES (?, ?, ?, 1, now()) ON CONFLICT DO NOTHING"),
+        {s.company, s.code, QString(QStringLiteral("Horario ") + s.code)});
+    personnelRowsWith(db,
+        QStringLiteral("INSERT INTO RHHorariosLin (Empresa, Codigo, DesdeFecha, HastaFecha)"
+                       " VALUES (?, ?, CAST(? AS timestamp), CAST(? AS timestamp))"),
+        {s.company, s.code, s.from, personnelText(s.to)});
+    for (const FxScheduleDay &d : s.days) {
+        personnelRowsWith(db,
+            QStringLiteral("INSERT INTO RHHorariosLinDia (Empresa, Codigo, DesdeFecha, Dia, Tipo, HoraEntrada1,"
+                           " HoraSalida1, TotalHoras) VALUES (?, ?, CAST(? AS timestamp), ?, ?, ?, ?,"
+                           " CAST(? AS NUMERIC))"),
+            {s.company, s.code, s.from, d.day, d.kind, personnelText(d.in1), personnelText(d.out1), d.hours});
+    }
+}
+
+void writeHoliday(TestDatabase &db, const FxHoliday &h)
+{
+    personnelRowsWith(db,
+        QStringLiteral("INSERT INTO RHCalendarioFiestas (Empresa, Fecha, Centro, Descripcion, Tipo)"
+                       " VALUES (?, CAST(? AS timestamp), ?, ?, 2)"),
+        {h.company, h.date, personnelText(h.centre), h.description});
+}
+
+void writeTerminal(TestDatabase &db, const FxTerminal &t)
+{
+    personnelRowsWith(db,
+        QStringLiteral("INSERT INTO RHTerminales (Empresa, Codigo, Descripcion, IP, Activa, Creado)"
+                       " VALUES (?, ?, ?, ?, 1, now())"),
+        {t.company, t.code, QString(QStringLiteral("Terminal ") + QString::number(t.code)), t.address});
+}
+
+void writePunch(TestDatabase &db, const FxPunch &p)
+{
+    personnelRowsWith(db,
+        QStringLiteral("INSERT INTO RHMarcajes (Empresa, Empleado, Fecha, Hora, Operacion, Incidencia, FechaJornada,"
+                       " Modo, Puntual, Creado) VALUES (?, ?, CAST(? AS timestamp), ?, ?, 0, CAST(? AS timestamp),"
+                       " 0, 1, now())"),
+        {p.company, p.employee, p.date, p.time, p.operation, p.workDay.isEmpty() ? p.date : p.workDay});
+}
+
+void writePresence(TestDatabase &db, const FxPresence &p)
+{
+    personnelRowsWith(db,
+        QStringLiteral("INSERT INTO RHPresencia (Empresa, Empleado, Fecha, Tipo, HorasJornada, HorasReales,"
+                       " FaltasPuntualidad, Creado) VALUES (?, ?, CAST(? AS timestamp), 0, CAST(? AS NUMERIC),"
+                       " CAST(? AS NUMERIC), 0, now())"),
+        {p.company, p.employee, p.date, p.scheduled, p.present});
+}
+
+void writeEmployeeCounter(TestDatabase &db, const FxEmployeeCounter &c)
+{
+    personnelRowsWith(db,
+        QStringLiteral("INSERT INTO Contadores (Empresa, Codigo, Serie, FechaInicio, UltimoUsado, Incremento, Activo)"
+                       " VALUES (?, 0, 0, CAST(? AS timestamp), ?, 1, 1)"),
+        {c.company, c.start, c.last});
+}
+
+void clearPersonnel(TestDatabase &db)
+{
+    for (const char *table : {"RHMarcajes", "RHPresencia", "RHEmpleados", "RHHorariosCab", "RHCalendarioFiestas",
+             "RHTerminales", "RHCentros", "RHDepartamentos", "RHCausasInactividad", "RHMotivosAusencia",
+             "RHCategoriasTarifas", "RHCategorias", "Estados"})
+        db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    db.exec(QStringLiteral("DELETE FROM Contadores WHERE Codigo = 0"));
+}
+
+} // namespace talvo::test
