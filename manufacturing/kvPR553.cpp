@@ -4,6 +4,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "manufacturing/dmProduccion.h"
 #include "masterdata/dmConta.h"
@@ -141,6 +142,7 @@ TOrderPallets::TOrderPallets(QObject *owner, TfwConnection *connection, int comp
     m_pallets = TfwDataComponent::Create<TdcOrdenesProduccionPalets>(this, QString(), connection, context);
     m_counters = TfwDataComponent::Create<TdcContadores>(this, QString(), connection, context);
     m_unitRows = TfwDataComponent::Create<TdcProductosUnidadesMed>(this, QString(), connection, context);
+    installEvents();
 }
 
 TOrderPallets::~TOrderPallets() = default;
@@ -192,25 +194,60 @@ void TOrderPallets::Open(const QString &numero, int linea)
     selectPallets();
 }
 
-bool TOrderPallets::NewPallet(const TfwAsk &ask)
+void TOrderPallets::installEvents()
 {
-    if (m_cantidadNecesaria > 0) {
-        QList<TPalletContent> contents;
-        for (m_pallets->First(); !m_pallets->Eof(); m_pallets->Next())
-            contents << TPalletContent {
-                m_pallets->CantPorPalet->AsInteger(), m_pallets->UnidadesPorUnidadMedida->AsCurrency().toDouble()};
-        if (NewPalletNeedsConfirmation(contents, m_cantidadNecesaria)
-            && !AskYes(ask, OverPalletisedQuestion(), 0, TfwRuleLook::Caution))
-            return false;
-        m_pallets->Last();
-        if (!m_pallets->IsEmpty()) {
-            m_lastNumber = m_pallets->NumeroOrden->AsInteger();
-            m_lastEnd
-                = m_pallets->FechaFinFabricacion->IsNull() ? QDateTime() : m_pallets->FechaFinFabricacion->AsDateTime();
-            m_lastLocation = m_pallets->Ubicacion->AsString();
-        }
+    using dataset::DataSetEvent;
+    dataset::DataSet *ds = m_pallets->DataSet();
+    ds->setEvent(DataSetEvent::BeforeInsert, [this](dataset::DataSet &) { beforeInsert(); });
+    m_pallets->OnNewRecord = [this](TfwDataComponent &) { newRecord(); };
+    ds->setEvent(DataSetEvent::BeforeEdit, [this](dataset::DataSet &) {
+        // Editing a saved pallet: no longer a new one, no number held.
+        m_new = false;
+        KeepSSCCNumber(m_held);
+    });
+    ds->setEvent(DataSetEvent::BeforePost, [this](dataset::DataSet &) { beforePost(); });
+    ds->setEvent(DataSetEvent::AfterPost, [this](dataset::DataSet &) { afterPost(); });
+    ds->setEvent(DataSetEvent::BeforeCancel,
+        [this](dataset::DataSet &) { m_inserting = m_pallets->State() == dataset::DataSetState::Insert; });
+    ds->setEvent(DataSetEvent::AfterCancel, [this](dataset::DataSet &) {
+        if (m_inserting)
+            GiveBackSSCCNumber(*m_counters, m_company, m_held);
+        m_inserting = false;
+        m_new = false;
+    });
+    ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
+        if (!m_restrictedRight)
+            Abort();
+    });
+    m_pallets->UnidadMedidaVenta->OnChange = [this](dataset::Field &field) { ChangeUnit(field.AsString()); };
+    m_pallets->FechaInicioFabricacion->OnSetText
+        = [this](dataset::Field &, const QString &text) { EnterTime(false, text); };
+    m_pallets->FechaFinFabricacion->OnSetText
+        = [this](dataset::Field &, const QString &text) { EnterTime(true, text); };
+}
+
+void TOrderPallets::beforeInsert()
+{
+    if (m_cantidadNecesaria <= 0)
+        return;
+    QList<TPalletContent> contents;
+    for (m_pallets->First(); !m_pallets->Eof(); m_pallets->Next())
+        contents << TPalletContent {
+            m_pallets->CantPorPalet->AsInteger(), m_pallets->UnidadesPorUnidadMedida->AsCurrency().toDouble()};
+    if (NewPalletNeedsConfirmation(contents, m_cantidadNecesaria)
+        && !AskYes(Ask, OverPalletisedQuestion(), 0, TfwRuleLook::Caution))
+        Abort();
+    m_pallets->Last();
+    if (!m_pallets->IsEmpty()) {
+        m_lastNumber = m_pallets->NumeroOrden->AsInteger();
+        m_lastEnd
+            = m_pallets->FechaFinFabricacion->IsNull() ? QDateTime() : m_pallets->FechaFinFabricacion->AsDateTime();
+        m_lastLocation = m_pallets->Ubicacion->AsString();
     }
-    m_pallets->Append();
+}
+
+void TOrderPallets::newRecord()
+{
     m_pallets->Numero->setAsString(m_numero);
     m_pallets->Linea->setAsInteger(m_linea);
     m_pallets->NumeroOrden->setAsInteger(m_lastNumber + 1);
@@ -219,13 +256,17 @@ bool TOrderPallets::NewPallet(const TfwAsk &ask)
     ChangeUnit(m_unidadMedidaVenta);
     if (m_lastEnd.isValid())
         m_pallets->FechaInicioFabricacion->setAsDateTime(m_lastEnd);
-    try {
-        AssignSSCC();
-    } catch (...) {
-        m_pallets->Cancel();
-        throw;
-    }
+    AssignSSCC();
     m_new = true;
+}
+
+bool TOrderPallets::NewPallet()
+{
+    try {
+        m_pallets->Append();
+    } catch (const EAbort &) {
+        return false;
+    }
     return true;
 }
 
@@ -255,10 +296,8 @@ void TOrderPallets::EnterTime(bool end, const QString &text)
         field->Clear();
 }
 
-bool TOrderPallets::Save()
+void TOrderPallets::beforePost()
 {
-    if (!palletEditing(*m_pallets))
-        return false;
     QDateTime start
         = m_pallets->FechaInicioFabricacion->IsNull() ? QDateTime() : m_pallets->FechaInicioFabricacion->AsDateTime();
     const QDateTime end
@@ -270,27 +309,42 @@ bool TOrderPallets::Save()
     if (!hadStart && start.isValid())
         m_pallets->FechaInicioFabricacion->setAsDateTime(start);
     AssignSSCC();
-    const bool wasNew = m_pallets->State() == dataset::DataSetState::Insert;
-    m_pallets->Post();
+    m_inserting = m_pallets->State() == dataset::DataSetState::Insert;
+}
+
+void TOrderPallets::afterPost()
+{
     KeepSSCCNumber(m_held);
     m_new = false;
+    const bool wasNew = m_inserting;
+    m_inserting = false;
+    if (wasNew && OnNewPalletSaved)
+        OnNewPalletSaved();
+}
+
+bool TOrderPallets::Save()
+{
+    if (!palletEditing(*m_pallets))
+        return false;
+    const bool wasNew = m_pallets->State() == dataset::DataSetState::Insert;
+    m_pallets->Post();
     return wasNew;
 }
 
 void TOrderPallets::Cancel()
 {
-    const bool inserting = m_pallets->State() == dataset::DataSetState::Insert;
     m_pallets->Cancel();
-    if (inserting)
-        GiveBackSSCCNumber(*m_counters, m_company, m_held);
-    m_new = false;
 }
 
 bool TOrderPallets::Delete()
 {
-    if (!m_restrictedRight || m_pallets->IsEmpty())
+    if (m_pallets->IsEmpty())
         return false;
-    m_pallets->Delete();
+    try {
+        m_pallets->Delete();
+    } catch (const EAbort &) {
+        return false;
+    }
     return true;
 }
 

@@ -95,24 +95,31 @@ public:
     // The choices of `UnidadMedidaVenta`: the product's units.
     QStringList UnitChoices() const { return m_units; }
 
-    // Starts a new pallet; false when the line is palletised already and
-    // the user declines to add another. The new row has the line's keys, the
-    // next number after the last pallet's, its location and end time as
-    // start, the product's sales unit and an SSCC (counter number held).
-    bool NewPallet(const TfwAsk &ask);
+    // The questions put while a row is inserted (the over-palletisation
+    // question).
+    TfwAsk Ask;
+    // A new pallet was saved: its label is printed next.
+    std::function<void()> OnNewPalletSaved;
+
+    // Starts a new pallet (as inserting a row in the grid does); false when
+    // the line is palletised already and the user declines another. The new
+    // row has the line's keys, the next number after the last pallet's, its
+    // location and end time as start, the product's sales unit and an SSCC
+    // (counter number held).
+    bool NewPallet();
     // The unit's EAN, boxes per pallet and units per box (4 decimals); empty,
-    // 0 and 0 without such unit.
+    // 0 and 0 without such unit. A change of `UnidadMedidaVenta` runs it.
     void ChangeUnit(const QString &unit);
-    // A time typed into a time column of the current row.
+    // A time typed into a time column of the current row (typing into the
+    // field runs it).
     void EnterTime(bool end, const QString &text);
-    // The checks and the post of the current row; MessageError with the
-    // refusal leaves it in edit. True when the row was new (its label is
-    // printed next).
+    // Posts the current row: the checks first (a MessageError with the
+    // refusal leaves it in edit). True when the row was new.
     bool Save();
     // Cancels the current row's edit; a new row gives its number back.
     void Cancel();
-    // Deletes the current pallet for a right holder; false (nothing done)
-    // for others.
+    // Deletes the current pallet for a right holder; false (nothing done,
+    // nothing said) for others.
     bool Delete();
     // An SSCC for the current row when it has none.
     void AssignSSCC();
@@ -128,6 +135,11 @@ public:
 private:
     QDateTime now() const;
     void selectPallets();
+    void installEvents();
+    void beforeInsert();
+    void newRecord();
+    void beforePost();
+    void afterPost();
 
     TfwConnection *m_connection = nullptr;
     int m_company = 0;
@@ -147,6 +159,7 @@ private:
     QDateTime m_lastEnd;
     QString m_lastLocation;
     bool m_new = false;
+    bool m_inserting = false;
     THeldSSCCNumber m_held;
 };
 

@@ -62,6 +62,8 @@ protected:
 TEST_F(OrderPalletsTest, NewPalletsTakeTheirDefaultsAndTheQuestionComesWhenTheLineIsCovered)
 {
     TOrderPallets *p = pallets();
+    int labels = 0;
+    p->OnNewPalletSaved = [&labels] { ++labels; };
     EXPECT_EQ(p->UnitChoices(), (QStringList {QStringLiteral("CAJA"), QStringLiteral("PACK")}));
     int asked = 0;
     const TfwAsk yes = [&asked](const TfwRuleNote &note) {
@@ -71,7 +73,8 @@ TEST_F(OrderPalletsTest, NewPalletsTakeTheirDefaultsAndTheQuestionComesWhenTheLi
                            "palet?"));
         return 1;
     };
-    ASSERT_TRUE(p->NewPallet(yes));
+    p->Ask = yes;
+    ASSERT_TRUE(p->NewPallet());
     EXPECT_EQ(asked, 0);
     TdcOrdenesProduccionPalets *d = p->Pallets();
     EXPECT_EQ(d->NumeroOrden->AsInteger(), 1);
@@ -85,26 +88,36 @@ TEST_F(OrderPalletsTest, NewPalletsTakeTheirDefaultsAndTheQuestionComesWhenTheLi
     d->Ubicacion->setAsString(QStringLiteral("A-1"));
     p->EnterTime(true, QStringLiteral("9"));
     EXPECT_TRUE(p->Save());
+    EXPECT_EQ(labels, 1);
     EXPECT_FALSE(p->HeldNumber().IsHeld());
+    // Saving an edit of a saved pallet prints nothing.
+    d->Edit();
+    d->Comentario->setAsString(QStringLiteral("revisado"));
+    EXPECT_FALSE(p->Save());
+    EXPECT_EQ(labels, 1);
     // The start took the end.
     EXPECT_EQ(rows(QStringLiteral("SELECT NumeroOrden, Estado, Ubicacion, FechaInicioFabricacion,"
                                   " FechaFinFabricacion FROM OrdenesProduccionPalets")),
         QStringList {QStringLiteral("1|0|A-1|2026-12-28T09:00:00.000|2026-12-28T09:00:00.000")});
 
     // 40 x 2.3333 = 93.332 covers the 80 needed: the question comes; No adds nothing.
-    EXPECT_FALSE(p->NewPallet([&asked](const TfwRuleNote &) {
+    p->Ask = [&asked](const TfwRuleNote &) {
         ++asked;
         return 0;
-    }));
+    };
+    EXPECT_FALSE(p->NewPallet());
     EXPECT_EQ(asked, 1);
     EXPECT_NE(p->Pallets()->State(), dataset::DataSetState::Insert);
-    ASSERT_TRUE(p->NewPallet(yes));
+    p->Ask = yes;
+    ASSERT_TRUE(p->NewPallet());
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(d->NumeroOrden->AsInteger(), 2);
     EXPECT_EQ(d->Ubicacion->AsString(), QStringLiteral("A-1"));
     EXPECT_EQ(d->FechaInicioFabricacion->AsDateTime(), QDateTime(kPalletNow.date(), QTime(9, 0)));
-    p->ChangeUnit(QStringLiteral("PACK"));
+    // Choosing another unit brings its figures.
+    d->UnidadMedidaVenta->setAsString(QStringLiteral("PACK"));
     EXPECT_EQ(d->CantPorPalet->AsInteger(), 10);
+    EXPECT_EQ(d->EAN14->AsString(), QStringLiteral("8412345678912"));
     p->ChangeUnit(QStringLiteral("NADA"));
     EXPECT_EQ(d->EAN14->AsString(), QString());
     EXPECT_EQ(d->CantPorPalet->AsInteger(), 0);
@@ -114,10 +127,11 @@ TEST_F(OrderPalletsTest, NewPalletsTakeTheirDefaultsAndTheQuestionComesWhenTheLi
 TEST_F(OrderPalletsTest, CancellingANewPalletGivesItsNumberBack)
 {
     TOrderPallets *p = pallets();
-    ASSERT_TRUE(p->NewPallet({}));
+    ASSERT_TRUE(p->NewPallet());
     ASSERT_TRUE(p->Save());
     const QString before = counter();
-    ASSERT_TRUE(p->NewPallet([](const TfwRuleNote &) { return 1; }));
+    p->Ask = [](const TfwRuleNote &) { return 1; };
+    ASSERT_TRUE(p->NewPallet());
     EXPECT_NE(counter(), before);
     p->Cancel();
     EXPECT_EQ(counter().toLongLong(), before.toLongLong());
@@ -127,7 +141,7 @@ TEST_F(OrderPalletsTest, CancellingANewPalletGivesItsNumberBack)
 TEST_F(OrderPalletsTest, SaveRefusalsLeaveTheRowInEdit)
 {
     TOrderPallets *p = pallets();
-    ASSERT_TRUE(p->NewPallet({}));
+    ASSERT_TRUE(p->NewPallet());
     p->EnterTime(false, QStringLiteral("8"));
     try {
         p->Save();
@@ -153,7 +167,7 @@ TEST_F(OrderPalletsTest, SaveRefusalsLeaveTheRowInEdit)
 TEST_F(OrderPalletsTest, DeletionOnlyWithTheRight)
 {
     TOrderPallets *p = pallets(false);
-    ASSERT_TRUE(p->NewPallet({}));
+    ASSERT_TRUE(p->NewPallet());
     ASSERT_TRUE(p->Save());
     EXPECT_FALSE(p->Delete());
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM OrdenesProduccionPalets")), QStringList {QStringLiteral("1")});
