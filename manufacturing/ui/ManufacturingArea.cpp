@@ -12,6 +12,8 @@
 #include "manufacturing/ui/kvPR550DC.h"
 #include "manufacturing/ui/kvPR550C.h"
 #include "manufacturing/ui/kvPR550E.h"
+#include "manufacturing/ui/kvPR553.h"
+#include "manufacturing/ui/kvPR553I.h"
 
 namespace talvo::manufacturing {
 
@@ -44,6 +46,13 @@ void RegisterArea()
     RegisterModuleClass<TkvPR550C>(QStringLiteral("TkvPR550C"),
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
     RegisterModuleClass<TkvPR550E>(QStringLiteral("TkvPR550E"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+    // The pallets of an output line and their label and list windows.
+    RegisterModuleClass<TkvPR553>(QStringLiteral("TkvPR553"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+    RegisterModuleClass<TkvPR553I>(QStringLiteral("TkvPR553I"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554;PR338"), {}});
+    RegisterModuleClass<TkvPR553IL>(QStringLiteral("TkvPR553IL"),
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
 }
 
