@@ -7,6 +7,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "manufacturing/dmProduccion.h"
+#include "manufacturing/kvPR338.h"
 #include "manufacturing/kvPR553.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
@@ -201,6 +202,60 @@ TEST_F(OrderPalletsTest, LabelsAndRenumbering)
             QStringLiteral("3|084100000000000009")}));
     p->Renumber();
     EXPECT_EQ(rows(sql), once);
+}
+
+TEST_F(OrderPalletsTest, ReprintFindsThePalletBySSCCAndCorrectsItsBoxes)
+{
+    test::writePallet(
+        *s_db, QStringLiteral("OP1"), {.order = 3, .sscc = QStringLiteral("084100000000001235"), .boxes = 40});
+    QStringList told;
+    const TfwAsk ask = [&told](const TfwRuleNote &note) {
+        told << note.Text;
+        return 1;
+    };
+    QList<TfwTextQuestion> questions;
+    const auto answer = [&questions](std::optional<QString> value) {
+        return TfwAskText([&questions, value](const TfwTextQuestion &q) {
+            questions << q;
+            return value;
+        });
+    };
+    const QString boxes = QStringLiteral("SELECT CantPorPalet FROM OrdenesProduccionPalets");
+
+    // Typed through the mask: the blanks are not part of the code.
+    const std::optional<TFoundPallet> same = PalletToReprint(
+        m_conn.get(), 1, QStringLiteral("0 8410 0000 0000 0123 5"), ask, answer(QStringLiteral("40")));
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->Numero, QStringLiteral("OP1"));
+    EXPECT_EQ(same->Linea, 100000);
+    EXPECT_EQ(same->NumeroOrden, 3);
+    EXPECT_EQ(same->Producto, QStringLiteral("P1"));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions.first().Caption, QStringLiteral("Palet"));
+    EXPECT_EQ(questions.first().Prompt, QStringLiteral("Cantidad de Cajas en Palet"));
+    EXPECT_EQ(questions.first().Value, QStringLiteral("40"));
+
+    const std::optional<TFoundPallet> changed
+        = PalletToReprint(m_conn.get(), 1, QStringLiteral("084100000000001235"), ask, answer(QStringLiteral("36")));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->CantPorPalet, 36);
+    EXPECT_EQ(rows(boxes), QStringList {QStringLiteral("36")});
+
+    EXPECT_THROW(
+        PalletToReprint(m_conn.get(), 1, QStringLiteral("084100000000001235"), ask, answer(QStringLiteral("3x"))),
+        MessageError);
+    EXPECT_FALSE(PalletToReprint(m_conn.get(), 1, QStringLiteral("084100000000001235"), ask, answer(std::nullopt)));
+    EXPECT_EQ(rows(boxes), QStringList {QStringLiteral("36")});
+
+    EXPECT_FALSE(
+        PalletToReprint(m_conn.get(), 1, QStringLiteral("184100000000001232"), ask, answer(QStringLiteral("1"))));
+    EXPECT_EQ(told, QStringList {QStringLiteral("184100000000001232: No encontrado")});
+    try {
+        PalletToReprint(m_conn.get(), 1, QStringLiteral("   "), ask, answer(QStringLiteral("1")));
+        ADD_FAILURE();
+    } catch (const MessageError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Nº SSCC: No puede quedarse sin rellenar."));
+    }
 }
 
 } // namespace
