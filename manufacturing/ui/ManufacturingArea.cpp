@@ -12,6 +12,7 @@
 #include "manufacturing/ui/kvPR550DC.h"
 #include "manufacturing/ui/kvPR550C.h"
 #include "manufacturing/ui/kvPR550E.h"
+#include "manufacturing/ui/kvPR338.h"
 #include "manufacturing/ui/kvPR553.h"
 #include "manufacturing/ui/kvPR553I.h"
 
@@ -54,6 +55,9 @@ void RegisterArea()
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554;PR338"), {}});
     RegisterModuleClass<TkvPR553IL>(QStringLiteral("TkvPR553IL"),
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+    // "Reimprimir Etiqueta Palet" of the production menu.
+    RegisterModuleClass<TkvPR338>(
+        QStringLiteral("TkvPR338"), {TfwModuleAccess::Catalogue, QStringLiteral("PR338"), {}});
 }
 
 } // namespace talvo::manufacturing

@@ -3,6 +3,8 @@
 #include <QMenu>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
@@ -11,6 +13,7 @@
 #include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwClass.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvPR553.h"

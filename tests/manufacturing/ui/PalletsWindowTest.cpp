@@ -12,7 +12,9 @@
 #include "framework/forms/ui/fwGrids.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvPR553.h"
+#include "framework/forms/ui/fwDataSheet.h"
 #include "manufacturing/ui/ManufacturingArea.h"
+#include "manufacturing/ui/kvPR338.h"
 #include "manufacturing/ui/kvPR553.h"
 #include "manufacturing/ui/kvPR553I.h"
 #include "platform/dataset/core/DataSet.h"
@@ -138,6 +140,35 @@ TEST_F(PalletsWindowTest, TheListAsksWhenALabelIsMissing)
     EXPECT_EQ(boxes.messages.first().text, QStringLiteral("No se han impreso todas las etiquetas ¿Desea Continuar?"));
     // No leaves the cursor on the pallet without label.
     EXPECT_EQ(w->Rules()->Pallets()->NumeroOrden->AsInteger(), 2);
+}
+
+TEST_F(PalletsWindowTest, ReprintWindowFindsThePalletAndOpensItsLabel)
+{
+    test::writePallet(*s_db, QStringLiteral("OP1"),
+        {.order = 1, .sscc = QStringLiteral("084100000000001235"), .state = 1, .boxes = 40});
+    QPointer<TkvPR338> w = open<TkvPR338>(QStringLiteral("TkvPR338"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Reimprimir etiqueta Palet"));
+    TfwDataSheetNode *node = w->DataSheet()->FindNode(QStringLiteral("SSCC"));
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->GetCaption(), QStringLiteral("Nº SSCC"));
+
+    node->SetValue(QStringLiteral("184100000000001232"));
+    w->Execute();
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("184100000000001232: No encontrado")});
+
+    int labels = 0;
+    const test::DeferredContext answers = test::answerModals<TkvPR553I>({[&labels](TkvPR553I *label) {
+        ++labels;
+        label->CloseModule();
+    }});
+    node->SetValue(QStringLiteral("084100000000001235"));
+    boxes.answer(TfwScriptedMessages::text(QStringLiteral("36")));
+    w->Execute();
+    EXPECT_EQ(labels, 1);
+    auto *pallets = create<TdcOrdenesProduccionPalets>();
+    ASSERT_TRUE(pallets->SelectByPK(QVariantList {QStringLiteral("OP1"), 100000, 1}));
+    EXPECT_EQ(pallets->CantPorPalet->AsInteger(), 36);
 }
 
 } // namespace
