@@ -15,6 +15,7 @@
 #include "manufacturing/ui/kvPR338.h"
 #include "manufacturing/ui/kvPR553.h"
 #include "manufacturing/ui/kvPR553I.h"
+#include "manufacturing/ui/kvPR554.h"
 
 namespace talvo::manufacturing {
 
@@ -58,6 +59,9 @@ void RegisterArea()
     // "Reimprimir Etiqueta Palet" of the production menu.
     RegisterModuleClass<TkvPR338>(
         QStringLiteral("TkvPR338"), {TfwModuleAccess::Catalogue, QStringLiteral("PR338"), {}});
+    // "Paletización" of the shop floor.
+    RegisterModuleClass<TkvPR554>(
+        QStringLiteral("TkvPR554"), {TfwModuleAccess::Catalogue, QStringLiteral("PR554"), {}});
 }
 
 } // namespace talvo::manufacturing

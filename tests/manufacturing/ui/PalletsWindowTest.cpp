@@ -17,6 +17,8 @@
 #include "manufacturing/ui/kvPR338.h"
 #include "manufacturing/ui/kvPR553.h"
 #include "manufacturing/ui/kvPR553I.h"
+#include "manufacturing/ui/kvPR554.h"
+#include "manufacturing/kvEdicionOrdenesProduccion.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
@@ -169,6 +171,24 @@ TEST_F(PalletsWindowTest, ReprintWindowFindsThePalletAndOpensItsLabel)
     auto *pallets = create<TdcOrdenesProduccionPalets>();
     ASSERT_TRUE(pallets->SelectByPK(QVariantList {QStringLiteral("OP1"), 100000, 1}));
     EXPECT_EQ(pallets->CantPorPalet->AsInteger(), 36);
+}
+
+TEST_F(PalletsWindowTest, PalletisationOpensThePalletsOfTheOutputLine)
+{
+    QPointer<TkvPR554> w = open<TkvPR554>(QStringLiteral("TkvPR554"), QStringLiteral("OP1"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Paletización"));
+    EXPECT_EQ(w->Controller()->Cab->Numero->AsString(), QStringLiteral("OP1"));
+    EXPECT_FALSE(w->Controller()->PreparationMode());
+    ASSERT_EQ(w->EmbeddedLines().size(), 1);
+    ASSERT_TRUE(w->EmbeddedLines().first()->AsOutput());
+    QString shown;
+    const test::DeferredContext answers = test::answerModals<TkvPR553>({[&shown](TkvPR553 *pallets) {
+        shown = pallets->Lines()->Numero->AsString() + u' ' + pallets->Lines()->Linea->AsString();
+        pallets->CloseModule();
+    }});
+    w->ShowPallets();
+    EXPECT_EQ(shown, QStringLiteral("OP1 100000"));
 }
 
 } // namespace
