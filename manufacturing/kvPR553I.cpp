@@ -22,20 +22,6 @@ namespace {
 
 using dataset::FieldType;
 
-// "Copias" offered with its default; the value read outside 1-100 is 1.
-void addCopiesOption(TfwInputFields &options, int value)
-{
-    if (TfwInputField *copies
-        = options.Add(QStringLiteral("Copias"), QStringLiteral("Copias"), TfwInputField::vtInteger))
-        copies->SetValue(value);
-}
-
-int copiesOption(TfwInputFields &options)
-{
-    const TfwInputField *copies = options.FindField(QStringLiteral("Copias"));
-    return documents::LabelCopies(copies ? copies->GetValue().toInt() : 1);
-}
-
 QDate palletDate(const dataset::Field *field)
 {
     return field->IsNull() ? QDate() : field->AsDateTime().date();
@@ -81,14 +67,14 @@ TqrPalletLabel::TqrPalletLabel(QObject *owner, TfwConnection *connection, const 
         = documents::NewReportVars(this, QStringLiteral("Calculados"), fields, CompanySettings(*m_products)->FmtMoneda);
     documents::OfferDataSets(
         *this, {"dcOrdenesProduccionPalets", "dcOrdenesProduccionEnt", "dcProductos", "dcPalets", "Calculados"});
-    addCopiesOption(Options(), 2);
+    documents::AddLabelCopiesOption(Options(), 2);
 }
 
 TqrPalletLabel::~TqrPalletLabel() = default;
 
 void TqrPalletLabel::DoReadOptions()
 {
-    Copies = quint8(copiesOption(Options()));
+    Copies = quint8(documents::LabelCopiesOption(Options()));
 }
 
 void TqrPalletLabel::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &, bool &skip)
@@ -151,7 +137,7 @@ TqrPalletList::TqrPalletList(QObject *owner, TfwConnection *connection, const Tf
     documents::OfferDataSets(*this,
         {"dcOrdenesProduccionEnt", "dcOrdenesProduccionCab", "dcOrdenesProduccionPalets", "dcDocumentosVentasCab",
             "dcProductos"});
-    addCopiesOption(Options(), 1);
+    documents::AddLabelCopiesOption(Options());
     if (TfwInputField *renumber
         = Options().Add(QStringLiteral("Reordenar"), QStringLiteral("Reordenar palés"), TfwInputField::vtBoolean))
         renumber->SetValue(false);
@@ -161,7 +147,7 @@ TqrPalletList::~TqrPalletList() = default;
 
 void TqrPalletList::DoReadOptions()
 {
-    Copies = quint8(copiesOption(Options()));
+    Copies = quint8(documents::LabelCopiesOption(Options()));
     const TfwInputField *renumber = Options().FindField(QStringLiteral("Reordenar"));
     m_renumber = renumber && renumber->GetValue().toBool();
 }

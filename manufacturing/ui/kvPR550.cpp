@@ -21,6 +21,7 @@
 #include "framework/util/fwModuleOpener.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvEdicionOrdenesProduccion.h"
+#include "manufacturing/ui/ProductionOrderCardWindow.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProyectos.h"
 #include "platform/dataset/core/DataSet.h"
@@ -33,20 +34,6 @@ namespace {
 
 const QString kConsumptionWindow = QStringLiteral("TkvPR550C");
 const QString kOutputWindow = QStringLiteral("TkvPR550E");
-
-// The line window an embedded module is: the window itself, or the rules
-// object it holds.
-IpcProductionLines *productionLinesOf(TfwModuleForm *module)
-{
-    if (!module)
-        return nullptr;
-    if (auto *lines = dynamic_cast<IpcProductionLines *>(module))
-        return lines;
-    for (QObject *child : module->findChildren<QObject *>())
-        if (auto *lines = dynamic_cast<IpcProductionLines *>(child))
-            return lines;
-    return nullptr;
-}
 
 } // namespace
 
@@ -375,7 +362,7 @@ void TkvPR550::updateCommands()
 void TkvPR550::AfterShowModule()
 {
     TfwMFData::AfterShowModule();
-    if (IpcProductionLines *lines = productionLinesOf(FindDockModule(kConsumptionWindow)))
+    if (IpcProductionLines *lines = ProductionLinesOf(FindDockModule(kConsumptionWindow)))
         lines->SetPreparationMode(m_controller->PreparationMode());
 }
 
@@ -440,21 +427,12 @@ void TkvPR550::ShowInformation(const QString &text)
 
 bool TkvPR550::IsActiveField(const dataset::Field *field) const
 {
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (auto *edit = qobject_cast<TfwDBEdit *>(w))
-            return field && edit->BoundField() == field && isAncestorOf(edit);
-    return false;
+    return CardFieldActive(*this, field);
 }
 
 void TkvPR550::FocusField(dataset::Field *field)
 {
-    if (!field)
-        return;
-    for (TfwDBEdit *edit : findChildren<TfwDBEdit *>())
-        if (edit->BoundField() == field) {
-            edit->setFocus();
-            return;
-        }
+    FocusCardField(*this, field);
 }
 
 void TkvPR550::SavePendingEdits()
@@ -464,11 +442,7 @@ void TkvPR550::SavePendingEdits()
 
 QList<IpcProductionLines *> TkvPR550::EmbeddedLines()
 {
-    QList<IpcProductionLines *> list;
-    for (TfwModuleForm *module : DockModules())
-        if (IpcProductionLines *lines = productionLinesOf(module))
-            list << lines;
-    return list;
+    return DockedProductionLines(*this);
 }
 
 } // namespace talvo

@@ -18,6 +18,7 @@
 #include "framework/util/fwModuleOpener.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvEdicionOrdenesProduccion.h"
+#include "manufacturing/ui/ProductionOrderCardWindow.h"
 #include "manufacturing/ui/kvPR511.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
@@ -27,18 +28,6 @@ namespace talvo {
 namespace {
 
 const QString kPalletisationOutput = QStringLiteral("TkvPR550E");
-
-IpcProductionLines *palletisationLinesOf(TfwModuleForm *module)
-{
-    if (!module)
-        return nullptr;
-    if (auto *lines = dynamic_cast<IpcProductionLines *>(module))
-        return lines;
-    for (QObject *child : module->findChildren<QObject *>())
-        if (auto *lines = dynamic_cast<IpcProductionLines *>(child))
-            return lines;
-    return nullptr;
-}
 
 } // namespace
 
@@ -104,7 +93,7 @@ void TkvPR554::AfterShowModule()
 {
     TfwMFData::AfterShowModule();
     m_output = FindDockModule(kPalletisationOutput);
-    if (IpcProductionLines *lines = palletisationLinesOf(m_output))
+    if (IpcProductionLines *lines = ProductionLinesOf(m_output))
         lines->SetPreparationMode(m_controller->PreparationMode());
 }
 
@@ -114,7 +103,7 @@ void TkvPR554::ShowPallets()
         TfwHourglass hourglass;
         SaveChanges();
     }
-    if (IpcProductionLines *lines = palletisationLinesOf(m_output))
+    if (IpcProductionLines *lines = ProductionLinesOf(m_output))
         if (IpcProductionOutput *output = lines->AsOutput())
             output->ShowPallets();
     RefreshData();
@@ -174,21 +163,12 @@ void TkvPR554::ShowInformation(const QString &text)
 
 bool TkvPR554::IsActiveField(const dataset::Field *field) const
 {
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (auto *edit = qobject_cast<TfwDBEdit *>(w))
-            return field && edit->BoundField() == field && isAncestorOf(edit);
-    return false;
+    return CardFieldActive(*this, field);
 }
 
 void TkvPR554::FocusField(dataset::Field *field)
 {
-    if (!field)
-        return;
-    for (TfwDBEdit *edit : findChildren<TfwDBEdit *>())
-        if (edit->BoundField() == field) {
-            edit->setFocus();
-            return;
-        }
+    FocusCardField(*this, field);
 }
 
 void TkvPR554::SavePendingEdits()
@@ -198,11 +178,7 @@ void TkvPR554::SavePendingEdits()
 
 QList<IpcProductionLines *> TkvPR554::EmbeddedLines()
 {
-    QList<IpcProductionLines *> list;
-    for (TfwModuleForm *module : DockModules())
-        if (IpcProductionLines *lines = palletisationLinesOf(module))
-            list << lines;
-    return list;
+    return DockedProductionLines(*this);
 }
 
 } // namespace talvo
