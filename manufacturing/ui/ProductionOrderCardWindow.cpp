@@ -2,11 +2,35 @@
 
 #include <QApplication>
 
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwMFData.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "manufacturing/ProductionOrderCard.h"
+#include "manufacturing/dmProduccion.h"
+#include "manufacturing/kvEdicionOrdenesProduccion.h"
+#include "shell/core/CompanyParameters.h"
 
 namespace talvo {
+
+TpcEdicionOrdenesProduccion *CreateCardController(TfwMFData &window, IpcProductionOrderCard &card)
+{
+    auto *connection = new TfwConnection(&window);
+    connection->Open();
+    auto *controller = new TpcEdicionOrdenesProduccion(
+        &window, connection, TProductionOrderEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()));
+    controller->Card = &card;
+    controller->Ask = WindowAsk();
+    controller->AskText = WindowAskText();
+    controller->Document()->Resolver = [](const TfwRuleNotes &notes) { return AskNotes(WindowAsk(), notes); };
+    TdcOrdenesProduccionCab *header = controller->Cab;
+    window.DataSets()->Add(header->DataSet());
+    window.SetMainDataSet(header->DataSet());
+    window.SetDockMaster(header);
+    return controller;
+}
 
 IpcProductionLines *ProductionLinesOf(TfwModuleForm *module)
 {

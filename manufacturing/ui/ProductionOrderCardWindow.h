@@ -11,9 +11,16 @@ namespace talvo {
 class TfwModuleForm;
 class TfwMFData;
 class IpcProductionLines;
+class IpcProductionOrderCard;
+class TpcEdicionOrdenesProduccion;
 namespace dataset {
 class Field;
 }
+
+// The order editing controller of a card window, on a connection of the
+// window's own, with the window as its card and asking through the window;
+// its header is the window's main data set and the master of its docks.
+TpcEdicionOrdenesProduccion *CreateCardController(TfwMFData &window, IpcProductionOrderCard &card);
 
 // The line window an embedded module is: the window itself, or the rules
 // object it holds; null for none.

@@ -73,7 +73,6 @@ private:
     void forward(const std::function<void(IpcProductionConsumption &)> &step);
     void updateCommands();
 
-    TfwConnection *m_connection = nullptr;
     TpcEdicionOrdenesProduccion *m_controller = nullptr;
     QMap<QString, QAction *> m_commands;
 };

@@ -40,18 +40,8 @@ void TkvPR554::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
     SetModuleCaption(QStringLiteral("Paletización"));
-    m_connection = new TfwConnection(this);
-    m_connection->Open();
-    m_controller = new TpcEdicionOrdenesProduccion(
-        this, m_connection, TProductionOrderEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()));
-    m_controller->Card = this;
-    m_controller->Ask = WindowAsk();
-    m_controller->AskText = WindowAskText();
-    m_controller->Document()->Resolver = [](const TfwRuleNotes &notes) { return AskNotes(WindowAsk(), notes); };
+    m_controller = CreateCardController(*this, *this);
     TdcOrdenesProduccionCab *header = m_controller->Cab;
-    DataSets()->Add(header->DataSet());
-    SetMainDataSet(header->DataSet());
-    SetDockMaster(header);
     SetCaptionFields(QStringLiteral("Numero;Descripcion;Estado"));
     RememberRecord = true;
     KeyFieldNames = QStringLiteral("Numero");

@@ -42,7 +42,6 @@ protected:
     void AfterShowModule() override;
 
 private:
-    TfwConnection *m_connection = nullptr;
     TpcEdicionOrdenesProduccion *m_controller = nullptr;
     TfwModuleForm *m_output = nullptr;
 };
