@@ -191,5 +191,26 @@ TEST_F(PalletsWindowTest, PalletisationOpensThePalletsOfTheOutputLine)
     EXPECT_EQ(shown, QStringLiteral("OP1 100000"));
 }
 
+TEST_F(PalletsWindowTest, AskedBeforeOverPalletisingAndDeletionRefusedSilently)
+{
+    test::writeOutputLine(
+        *s_db, QStringLiteral("OP1"), {.line = 100001, .product = "KIT", .needed = "5", .produced = "5"});
+    test::writePallet(*s_db, QStringLiteral("OP1"),
+        {.line = 100001, .order = 1, .sscc = QStringLiteral("084100000000001235"), .boxes = 5});
+    m_lines->SelectByPK(QVariantList {QStringLiteral("OP1"), 100001});
+    QPointer<TkvPR553> w = open<TkvPR553>(QStringLiteral("TkvPR553"), {}, m_lines);
+    ASSERT_TRUE(w);
+    boxes.answer(TfwScriptedMessages::result(mrNo));
+    EXPECT_FALSE(w->Rules()->NewPallet());
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral(
+            "Ya se han paletizado todas las unidades producidas ¿Seguro que desea añadir un nuevo palet?")});
+    EXPECT_EQ(w->Rules()->Pallets()->DataSet()->RecordCount(), 1);
+    // Without the restricted-area right the deletion is refused without a box.
+    EXPECT_FALSE(w->Rules()->Delete());
+    EXPECT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(w->Rules()->Pallets()->DataSet()->RecordCount(), 1);
+}
+
 } // namespace
 } // namespace talvo::manufacturing
