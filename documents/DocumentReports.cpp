@@ -403,4 +403,17 @@ int LabelCopies(int copias)
     return copias < 1 || copias > 100 ? 1 : copias;
 }
 
+void AddLabelCopiesOption(TfwInputFields &options, int value)
+{
+    if (TfwInputField *copies
+        = options.Add(QStringLiteral("Copias"), QStringLiteral("Copias"), TfwInputField::vtInteger))
+        copies->SetValue(value);
+}
+
+int LabelCopiesOption(TfwInputFields &options)
+{
+    const TfwInputField *copies = options.FindField(QStringLiteral("Copias"));
+    return LabelCopies(copies ? copies->GetValue().toInt() : 1);
+}
+
 } // namespace talvo::documents

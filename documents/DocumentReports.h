@@ -152,6 +152,10 @@ QString DocumentMailAddress(TDocumentMailChoice choice, const QString &email1, c
 // none); "Copias" outside 1 to 100 prints one.
 int LineLabelCount(Currency unidades);
 int LabelCopies(int copias);
+// The labels' "Copias" option offered with its first value, and read as
+// LabelCopies (1 when missing).
+void AddLabelCopiesOption(TfwInputFields &options, int value = 1);
+int LabelCopiesOption(TfwInputFields &options);
 
 } // namespace documents
 } // namespace talvo

@@ -32,19 +32,6 @@ TfwConnection *labelReportConnection(QObject *owner)
     return connection;
 }
 
-int labelCopiesOption(TfwInputFields &options)
-{
-    const TfwInputField *copies = options.FindField(QStringLiteral("Copias"));
-    return documents::LabelCopies(copies ? copies->GetValue().toInt() : 1);
-}
-
-void addLabelCopiesOption(TfwInputFields &options)
-{
-    if (TfwInputField *copies
-        = options.Add(QStringLiteral("Copias"), QStringLiteral("Copias"), TfwInputField::vtInteger))
-        copies->SetValue(1);
-}
-
 } // namespace
 
 // ---- line labels
@@ -187,14 +174,14 @@ TqrEmbalajesEtiquetas::TqrEmbalajesEtiquetas(QObject *owner, TfwConnection *conn
         m_calculated->FieldByName(QString::fromLatin1(l.field))->setDisplayLabel(QString::fromUtf8(l.label));
     documents::OfferDataSets(
         *this, {"dcAlbaranesVentasEmbalajes", "dcAlbaranesVentasCab", "Calculados", "dcTransportistas"});
-    addLabelCopiesOption(Options());
+    documents::AddLabelCopiesOption(Options());
 }
 
 TqrEmbalajesEtiquetas::~TqrEmbalajesEtiquetas() = default;
 
 void TqrEmbalajesEtiquetas::DoReadOptions()
 {
-    Copies = quint8(labelCopiesOption(Options()));
+    Copies = quint8(documents::LabelCopiesOption(Options()));
 }
 
 void TqrEmbalajesEtiquetas::DoAfterOpenQuery(TfwQueryMaker &maker)
@@ -268,14 +255,14 @@ TqrReport::TqrReport(const TfwContext &context, QObject *owner)
     documents::OfferDataSets(*this,
         {"dcAlbaranesVentasCab", "dcAlbaranesVentasLin", "dcProductos", "dcClientes", "dcTransportistas", "dcProyectos",
             "dcAlmacenesInspecciones", "dcAlmacenesInspeccionesAnalisis", "dcProductosTraducciones"});
-    addLabelCopiesOption(Options());
+    documents::AddLabelCopiesOption(Options());
 }
 
 TqrReport::~TqrReport() = default;
 
 void TqrReport::DoReadOptions()
 {
-    Copies = quint8(labelCopiesOption(Options()));
+    Copies = quint8(documents::LabelCopiesOption(Options()));
 }
 
 void TqrReport::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &, bool &skip)

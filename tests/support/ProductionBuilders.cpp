@@ -210,4 +210,13 @@ void writePallet(TestDatabase &db, const QString &numero, const FxPallet &pallet
             productionText(pallet.end)});
 }
 
+void setOutputLineBatch(
+    TestDatabase &db, const QString &numero, int line, const QString &batch, const QString &expiry, int company)
+{
+    productionRowsWith(db,
+        QStringLiteral("UPDATE OrdenesProduccionEnt SET NumeroSerie = ?, FechaCaducidad = CAST(? AS timestamp)"
+                       " WHERE Empresa = ? AND Numero = ? AND Linea = ?"),
+        {productionText(batch), productionText(expiry), company, numero, line});
+}
+
 } // namespace talvo::test

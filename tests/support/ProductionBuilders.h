@@ -195,5 +195,8 @@ struct FxPallet {
     QString end = {}; // FechaFinFabricacion
 };
 void writePallet(TestDatabase &db, const QString &numero, const FxPallet &pallet, int company = 1);
+// Gives an output line its batch and expiry date ("yyyy-mm-dd", empty: none).
+void setOutputLineBatch(
+    TestDatabase &db, const QString &numero, int line, const QString &batch, const QString &expiry, int company = 1);
 
 } // namespace talvo::test
