@@ -143,19 +143,19 @@ void RegisterArea()
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
     RegisterModuleClass<TkvPR516Lista>(
         QStringLiteral("TkvPR516Lista"), TfwModuleAccessRule {TfwModuleAccess::Free, {}, {}});
-}
-
-// The pallets of an output line and their label and list windows.
-RegisterModuleClass<TkvPR553>(
-    QStringLiteral("TkvPR553"), TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
-RegisterModuleClass<TkvPR553I>(QStringLiteral("TkvPR553I"),
-    TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554;PR338"), {}});
-RegisterModuleClass<TkvPR553IL>(
-    QStringLiteral("TkvPR553IL"), TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
-// "Reimprimir Etiqueta Palet" of the production menu.
-RegisterModuleClass<TkvPR338>(QStringLiteral("TkvPR338"), {TfwModuleAccess::Catalogue, QStringLiteral("PR338"), {}});
-// "Paletización" of the shop floor.
-RegisterModuleClass<TkvPR554>(QStringLiteral("TkvPR554"), {TfwModuleAccess::Catalogue, QStringLiteral("PR554"), {}});
+    // The pallets of an output line and their label and list windows.
+    RegisterModuleClass<TkvPR553>(QStringLiteral("TkvPR553"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+    RegisterModuleClass<TkvPR553I>(QStringLiteral("TkvPR553I"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554;PR338"), {}});
+    RegisterModuleClass<TkvPR553IL>(QStringLiteral("TkvPR553IL"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+    // "Reimprimir Etiqueta Palet" of the production menu.
+    RegisterModuleClass<TkvPR338>(
+        QStringLiteral("TkvPR338"), {TfwModuleAccess::Catalogue, QStringLiteral("PR338"), {}});
+    // "Paletización" of the shop floor.
+    RegisterModuleClass<TkvPR554>(
+        QStringLiteral("TkvPR554"), {TfwModuleAccess::Catalogue, QStringLiteral("PR554"), {}});
 }
 
 } // namespace talvo::manufacturing

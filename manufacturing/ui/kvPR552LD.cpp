@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "framework/forms/core/fwMessages.h"
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "framework/forms/core/fwMessages.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"

@@ -12,6 +12,8 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/util/fwClass.h"
 #include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwGrids.h"
+#include "manufacturing/kvEdicionOrdenesProduccion.h"
 #include "framework/util/fwModuleOpener.h"
 #include "manufacturing/OrderShopRecords.h"
 #include "manufacturing/dmOTMarcajes.h"
