@@ -14,6 +14,7 @@
 #include "masterdata/dmProductosClasificacion.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
+#include "platform/sql/SqlSession.h"
 #include "reports/ReportEngine.h"
 #include "shell/core/CompanyParameters.h"
 
@@ -296,8 +297,9 @@ TqrAnalisisProduccion::TqrAnalisisProduccion(
     for (const char *f : {"Nivel", "OrdenProducto", "OrdenCantAProducir", "OrdenCantProducida", "ConsumoProducto",
              "ConsumoCantConsumida", "ConsumoCosteConsumo", "CosteOrdenProduccion", "CosteEntradaProduccion"})
         DesignColumns()->Add(QLatin1String(f), kPaAnalysis);
+    // Totalled, so that the total bands show the differences.
     for (const char *f : {"_DifernciaCosteOP", "_DifernciaCosteOPEntrada"})
-        DesignColumns()->Add(QLatin1String(f), QString());
+        DesignColumns()->Add(QLatin1String(f), QString())->Total = true;
 }
 
 bool TqrAnalisisProduccion::DetallarLotes() const
@@ -420,7 +422,7 @@ TqrAnalisisProduccion::TqrAnalisisProduccion(
     for (const char *f : {"OrdenProducto", "OrdenCantAProducir", "OrdenCantProducida", "OrdenCantRechazo",
              "HorasSeccion", "HorasTotalHoras", "HorasTotalOperarios"})
         DesignColumns()->Add(QLatin1String(f), kPaAnalysis);
-    DesignColumns()->Add(QStringLiteral("_Productividad"), QString());
+    DesignColumns()->Add(QStringLiteral("_Productividad"), QString())->Total = true;
 }
 
 QVariant TqrAnalisisProduccion::OrderOfKey(const QVariant &key) const
@@ -593,7 +595,7 @@ TqrAnalisisCostosResumido::TqrAnalisisCostosResumido(
         DesignColumns()->Add(QLatin1String(f), kPaHeaders);
     for (const char *f : {"_CantidadAProducir", "_CantidadProducida", "_PorcRechazo", "_ImporteConsumoTotal",
              "_CosteUnidad", "_PorcDesvioCoste"})
-        DesignColumns()->Add(QLatin1String(f), QString());
+        DesignColumns()->Add(QLatin1String(f), QString())->Total = QLatin1String(f) == QLatin1String("_PorcRechazo");
 }
 
 void TqrAnalisisCostosResumido::DoSetupQuery(TfwQueryMaker *maker)
@@ -613,7 +615,8 @@ void TqrAnalisisCostosResumido::readOrder()
     m_order.estado = estadoCol && estadoCol->Field() ? estadoCol->Field()->AsInteger() : 0;
     m_order.cantidad = ProductionQueryValue(*this, kPaHeaders, QStringLiteral("Cantidad"));
     m_order.precio = ProductionQueryValue(*this, kPaHeaders, QStringLiteral("Precio"));
-    const SqlParams params {{QStringLiteral("@EMPRESA"), Maker()->CompanyNumber}, {QStringLiteral("@NUMERO"), numero}};
+    const sql::SqlParams params {
+        {QStringLiteral("@EMPRESA"), Maker()->CompanyNumber}, {QStringLiteral("@NUMERO"), numero}};
     // Output lines pending verification count only for a holder of the
     // right (the view sums them all).
     QSqlQuery result = m_connection->ADOConnection().exec(m_rights.AccesoAreasRestingidas

@@ -3,8 +3,10 @@
 #include <QHash>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 #include "framework/data/fwContext.h"
+#include "framework/data/fwFilterParser.h"
 #include "manufacturing/dmProduccion.h"
 #include "platform/core/Currency.h"
 #include "reports/fwQueryReport.h"

@@ -187,8 +187,12 @@ TqrOrdenesProduccion::TqrOrdenesProduccion(
         DesignColumns()->Add(QLatin1String(f), kPlHeaders);
     for (const char *f : {"Producto", "Descripcion", "CantidadNecesaria", "Cantidad", "CantidadRechazo"})
         DesignColumns()->Add(QLatin1String(f), kPlOutput);
-    for (const auto &p : percents)
-        DesignColumns()->Add(QLatin1String(p.name), QString())->Title()->SetCaption(QString::fromUtf8(p.caption));
+    // Totalled, so that the total bands show their own percentages.
+    for (const auto &p : percents) {
+        reports::TfwQueryReportCol *c = DesignColumns()->Add(QLatin1String(p.name), QString());
+        c->Title()->SetCaption(QString::fromUtf8(p.caption));
+        c->Total = true;
+    }
 }
 
 TqrOrdenesProduccion::Sums TqrOrdenesProduccion::lineValues() const

@@ -44,6 +44,13 @@ void selectSourceSalesOrder(sales::TdcDocumentosVentasCab &salesOrder, const Tdc
     salesOrder.SelectByPK(QVariantList {kOpSalesOrderType, header.Documento->AsString()});
 }
 
+// The rows whose flag is not set: a NULL flag is not set, though "<>1"
+// alone would leave the row out.
+QString unflaggedFilter(const QString &field)
+{
+    return QStringLiteral("(%1<>1 or %1 is null)").arg(field);
+}
+
 } // namespace
 
 int ProductionPrintCopies(int copias)
@@ -56,7 +63,7 @@ QString AvailableBatchesText(const QList<TAvailableBatch> &batches)
     QStringList lines;
     for (const TAvailableBatch &b : batches)
         lines << b.lote + QStringLiteral(" - ") + b.caducidad.toString(QStringLiteral("dd/MM/yyyy")) + u'('
-                + QString::number(b.stock, 'f', -1).replace(u'.', u',') + u')';
+                + QString::number(b.stock, 'g', 15).replace(u'.', u',') + u')';
     return lines.join(QStringLiteral("\r\n")).left(255);
 }
 
@@ -169,7 +176,7 @@ void TqrReport::PrepareOrder(const QVariant &keys, bool &skip)
         QStringLiteral("Numero"), 0, QStringLiteral("Linea"), m_header->Numero->Value(), QStringLiteral("="));
     QString filter = QStringLiteral("Imprimir<>0 AND (Nivel> 0  AND Nivel<= ") + QString::number(m_level) + u')';
     if (!m_rights.AccesoAreasRestingidas)
-        filter += QStringLiteral(" AND AccesoRestringido<>1");
+        filter += QStringLiteral(" AND ") + unflaggedFilter(QStringLiteral("AccesoRestringido"));
     const TfwInputField *types = Options().FindField(QStringLiteral("TipoProducto"));
     if (const QString typeFilter = ProductTypeFilterText(types ? types->GetValue().toString().trimmed() : QString());
         !typeFilter.isEmpty())
@@ -270,7 +277,7 @@ void TqrReport::PrepareOrder(const QVariant &keys, bool &skip)
     m_lines->Open();
     QString filter = QStringLiteral("Imprimir<>0 AND CantConsumida<>0");
     if (!m_rights.AccesoAreasRestingidas)
-        filter += QStringLiteral(" AND AccesoRestringido<>1");
+        filter += QStringLiteral(" AND ") + unflaggedFilter(QStringLiteral("AccesoRestringido"));
     m_lines->setFilter(filter);
     m_lines->setFiltered(true);
     m_lines->First();
@@ -280,7 +287,7 @@ void TqrReport::PrepareOrder(const QVariant &keys, bool &skip)
     m_output->SelectWhere(
         QStringLiteral("Numero"), 0, QStringLiteral("Linea"), m_header->Numero->Value(), QStringLiteral("="));
     if (!m_rights.AccesoAreasRestingidas) {
-        output->setFilter(QStringLiteral("PdteVerificar<>1"));
+        output->setFilter(unflaggedFilter(QStringLiteral("PdteVerificar")));
         output->setFiltered(true);
         output->First();
     }

@@ -94,16 +94,18 @@ protected:
         return c;
     }
 
-    // The view shows these columns (a leading "Table." names a source's).
+    // The view shows these columns (a leading "Table." names a source's),
+    // each of a given width (no screen measures one here); the computed
+    // ones are totalled, so the total bands print.
     static void columns(reports::TfwQueryLineReport &report, const QStringList &names)
     {
         report.DesignColumns()->clear();
         for (const QString &name : names) {
             const qsizetype dot = name.indexOf(u'.');
-            if (dot < 0)
-                report.DesignColumns()->Add(name, QString());
-            else
-                report.DesignColumns()->Add(name.mid(dot + 1), name.left(dot));
+            reports::TfwQueryReportCol *c = dot < 0 ? report.DesignColumns()->Add(name, QString())
+                                                    : report.DesignColumns()->Add(name.mid(dot + 1), name.left(dot));
+            c->Width = 80;
+            c->Total = name.startsWith(u'_');
         }
     }
     static void onlyOrders(reports::TfwQueryLineReport &report, const QString &orders)
@@ -155,16 +157,17 @@ TEST_F(ProductionListingsTest, OutputListingPercentagesOnLinesAndBandSums)
     report.GroupBy()->Add(QStringLiteral("OrdenesProduccionEnt"), QStringLiteral("Numero"));
     const QStringList rows = run(report);
     QStringList details;
-    QStringList bands;
+    QStringList totals; // the two percentages of each total band
     for (const QString &row : rows)
-        (row.startsWith(QLatin1String("B:")) ? bands : details) << row;
-    EXPECT_EQ(details, (QStringList {"OP1|100000|10|10", "OP1|100001|2,5|2,5", "OP2|100000|100|2,5", "OP4||0|0"}))
+        if (!row.startsWith(QLatin1String("B:")))
+            details << row;
+        else if (row.startsWith(QLatin1String("B:(")) || row.startsWith(QLatin1String("B:TOTALES")))
+            totals << row.section(u'|', -2);
+    EXPECT_EQ(details, (QStringList {"|0|0|0", "OP1|100000|10|10", "OP1|100001|2,5|2,5", "OP2|100000|100|2,5"}))
         << joined(rows).toStdString();
-    ASSERT_GE(bands.size(), 3) << joined(rows).toStdString();
-    EXPECT_TRUE(bands.at(0).endsWith(QLatin1String("|4|4"))) << bands.at(0).toStdString();
-    EXPECT_TRUE(bands.at(1).endsWith(QLatin1String("|100|2,5"))) << bands.at(1).toStdString();
-    // The report total: 25 rejected of 500 produced, of 700 to make.
-    EXPECT_TRUE(bands.last().endsWith(QLatin1String("|5|3,5714"))) << bands.last().toStdString();
+    // The groups (OP4 without lines, OP1, OP2), then the report: 25
+    // rejected of 500 produced, of 700 to make.
+    EXPECT_EQ(totals, (QStringList {"0|0", "4|4", "100|2,5", "5|3,5714"})) << joined(rows).toStdString();
 }
 
 TEST_F(ProductionListingsTest, SoloTotalesPrintsOnlyTheBands)
@@ -192,17 +195,17 @@ TEST_F(ProductionListingsTest, RestrictedRowsOnlyForTheRightHolder)
             [this](const TProductionRights &r) {
                 return std::make_unique<kvPR514::TqrOrdenesProduccion>(m_conn.get(), context(), r);
             },
-            {"OrdenesProduccionCon.Numero", "OrdenesProduccionCon.Linea"}, {"OP1|30000"}},
+            {"OrdenesProduccionCab.Numero", "OrdenesProduccionCon.Linea"}, {"OP1|30000", "OP3|0"}},
         {"output",
             [this](const TProductionRights &r) {
                 return std::make_unique<kvPR518::TqrOrdenesProduccion>(m_conn.get(), context(), r);
             },
-            {"OrdenesProduccionEnt.Numero", "OrdenesProduccionEnt.Linea"}, {"OP2|100001", "OP3|100000"}},
+            {"OrdenesProduccionCab.Numero", "OrdenesProduccionEnt.Linea"}, {"OP2|100001", "OP3|100000"}},
         {"lead time",
             [this](const TProductionRights &r) {
                 return std::make_unique<kvPR538::TqrAnalisisProduccion>(m_conn.get(), context(), r);
             },
-            {"OrdenesProduccionEnt.Numero", "OrdenesProduccionEnt.Linea"}, {"OP2|100001", "OP3|100000"}},
+            {"OrdenesProduccionCab.Numero", "OrdenesProduccionEnt.Linea"}, {"OP2|100001", "OP3|100000"}},
         {"summarised cost",
             [this](const TProductionRights &r) {
                 return std::make_unique<kvPR540::TqrAnalisisCostosResumido>(m_conn.get(), context(), r);
@@ -246,7 +249,8 @@ TEST_F(ProductionListingsTest, DrillDownOpensTheOrderCard)
 // OP1 closed at 2.5 with 1375 consumed over 500 produced: unit cost 2.75,
 // deviation 10; the restricted line's 100 counts only for the right holder.
 // OP2 still launched: no unit cost nor deviation. OP4 closed with nothing
-// produced: unit cost 0, deviation -100. Type "a" counts under A.
+// produced: unit cost 0, deviation -100, as for OP3, closed with nothing
+// consumed (the right holder's). Type "a" counts under A.
 TEST_F(ProductionListingsTest, SummarisedCostPerOrder)
 {
     struct Case {
@@ -256,7 +260,7 @@ TEST_F(ProductionListingsTest, SummarisedCostPerOrder)
     const Case cases[] = {
         {kNoRight, {"OP1|500|20|4|1375|2,75|10|1000|0|375", "OP2|0|5|100|0|0|0|0|0|0", "OP4|0|0|0|100|0|-100|100|0|0"}},
         {kRight,
-            {"OP1|500|20|4|1475|2,95|18|1000|100|375", "OP2|50|5|10|0|0|0|0|0|0", "OP3|7|0|0|0|0|0|0|0|0",
+            {"OP1|500|20|4|1475|2,95|18|1000|100|375", "OP2|50|5|10|0|0|0|0|0|0", "OP3|7|0|0|0|0|-100|0|0|0",
                 "OP4|0|0|0|100|0|-100|100|0|0"}},
     };
     for (const Case &c : cases) {
@@ -288,9 +292,9 @@ TEST_F(ProductionListingsTest, SummarisedCostTypeColumnsAndBandPercentages)
     onlyOrders(report, QStringLiteral("OP1|OP2"));
     const QStringList rows = run(report);
     ASSERT_FALSE(rows.isEmpty());
-    // 25 rejected of 500 produced, of 300 to make; no unit cost on a band.
+    // 25 rejected of 500 produced, of 300 to make.
     EXPECT_TRUE(rows.last().startsWith(QLatin1String("B:"))) << joined(rows).toStdString();
-    EXPECT_TRUE(rows.last().endsWith(QLatin1String("|5|8,3333|"))) << rows.last().toStdString();
+    EXPECT_TRUE(rows.last().startsWith(QLatin1String("B:TOTALES (2)||5|8,3333|"))) << rows.last().toStdString();
 }
 
 // ---- detailed cost analysis
@@ -313,8 +317,8 @@ TEST_F(ProductionListingsTest, DetailedCostDifferencesOnTotals)
             if (!row.startsWith(QLatin1String("B:")))
                 details << row;
         const QStringList expected = batches
-            ? QStringList {"0||||", "1|EMB1||375||", "1|MP1|L1|500||", "1|MP1|L2|500||"}
-            : QStringList {"0||||", "1|EMB1||375||", "1|MP1||1000||"};
+            ? QStringList {"0|||0||", "1|EMB1||375||", "1|MP1|L1|500||", "1|MP1|L2|500||"}
+            : QStringList {"0|||0||", "1|EMB1||375||", "1|MP1||1000||"};
         EXPECT_EQ(details, expected) << joined(rows).toStdString();
         ASSERT_FALSE(rows.isEmpty());
         EXPECT_TRUE(rows.last().endsWith(QLatin1String("|-1125|0"))) << rows.last().toStdString();
@@ -335,7 +339,7 @@ TEST_F(ProductionListingsTest, ProductivityPerHourOfOneOperator)
     for (const QString &row : rows)
         if (!row.startsWith(QLatin1String("B:")))
             details << row;
-    EXPECT_EQ(details, (QStringList {"|500|2|", "S1||2|", "S2||2|"})) << joined(rows).toStdString();
+    EXPECT_EQ(details, (QStringList {"|500|2|", "S1|0|2|", "S2|0|2|"})) << joined(rows).toStdString();
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_TRUE(rows.last().endsWith(QLatin1String("|12,5"))) << rows.last().toStdString();
 }
