@@ -277,6 +277,9 @@ TqrAnalisisProduccion::TqrAnalisisProduccion(
         SelectColumns()->AddExpression(QLatin1String(f), kPaAnalysis + u'.' + QLatin1String(f));
     for (const char *f : {"Nivel", "NumeroOP"})
         GetKeyCols().Add(kPaAnalysis, QLatin1String(f));
+    // A line opens its order: the header's number is the row's NumeroOP.
+    DrillDownColumns()->Add(kPaAnalysis, QStringLiteral("Nivel"));
+    DrillDownColumns()->Add(kPaHeaders, QStringLiteral("Numero"));
 
     const QString format = CompanySettings(*Cabecera)->FmtPrecioCoste;
     AddComputedColumn(QStringLiteral("_DifernciaCosteOP"), QStringLiteral("Diferencia Coste"), format,
@@ -402,6 +405,8 @@ TqrAnalisisProduccion::TqrAnalisisProduccion(
     for (const char *f : {"OrdenCantProducida", "HorasTotalHoras", "HorasTotalOperarios", "HorasOperarios"})
         SelectColumns()->AddExpression(QLatin1String(f), kPaAnalysis + u'.' + QLatin1String(f));
     GetKeyCols().Add(kPaAnalysis, QStringLiteral("NumeroOP"));
+    // The header's number is the row's NumeroOP.
+    DrillDownColumns()->Add(kPaHeaders, QStringLiteral("Numero"));
 
     // Quantity produced per hour of one operator: each section's hours count
     // once per operator who worked them.
@@ -482,6 +487,7 @@ TqrAnalisisProduccion::TqrAnalisisProduccion(
         QStringLiteral("DATEDIFF ( day , OrdenesProduccionEnt.FechaInicio, OrdenesProduccionEnt.Fecha ) "),
         QStringLiteral("Días de Diferencia"), FilterFieldType::Integer);
     GetKeyCols().Add(kPaHeaders, QStringLiteral("Numero"));
+    DrillDownColumns()->Add(kPaHeaders, QStringLiteral("Numero"));
     for (const char *f : {"Fecha", "Numero", "CodConjunto", "Estado"})
         Filters()->Add(kPaHeaders, QLatin1String(f));
     for (const char *f : {"Numero", "CodConjunto"})
@@ -534,6 +540,7 @@ TqrAnalisisCostosResumido::TqrAnalisisCostosResumido(
     for (const char *f : {"Numero", "Estado", "Cantidad", "Precio"})
         SelectColumns()->Add(kPaHeaders, QLatin1String(f));
     GetKeyCols().Add(kPaHeaders, QStringLiteral("Numero"));
+    DrillDownColumns()->Add(kPaHeaders, QStringLiteral("Numero"));
 
     const TCompanySettings settings = CompanySettings(*Cabecera);
     const QString amounts = QStringLiteral("#,##0.00;; ");

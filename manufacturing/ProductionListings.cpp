@@ -76,8 +76,10 @@ void TqrProductionLinesListing::AddSources(TfwConnection *connection, TfwDataCom
     Productos = TfwDataComponent::Create<TdcProductos>(this, kPlProducts, connection, m_context);
     for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {Cabecera, lines, Productos})
         GetSources().Add(source);
-    for (const char *f : {"Numero", "Linea"})
+    for (const char *f : {"Numero", "Linea"}) {
         GetKeyCols().Add(m_linesTable, QLatin1String(f));
+        DrillDownColumns()->Add(m_linesTable, QLatin1String(f));
+    }
     for (const char *f : {"Fecha", "Numero", "CodConjunto", "Estado"})
         Filters()->Add(kPlHeaders, QLatin1String(f));
     Filters()->Add(m_linesTable, QStringLiteral("Producto"));
