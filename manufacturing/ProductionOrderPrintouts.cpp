@@ -38,6 +38,24 @@ quint8 readOrderCopies(TfwInputFields &options)
     return quint8(n);
 }
 
+// The printout's own connection, its caption, the orders as its source and
+// the header read for each ("dcOrdenesProduccionCab").
+TfwConnection *openOrderPrintout(reports::TfwQueryPageReport &report, const QString &caption, const TfwContext &context,
+    TdcOrdenesProduccionCab *&header)
+{
+    report.ReportCaption = caption;
+    report.SetAllowDesign(true);
+    auto *connection = new TfwConnection(&report);
+    connection->Open();
+    auto *source = TfwDataComponent::Create<TdcOrdenesProduccionCab>(
+        &report, QStringLiteral("OrdenesProduccionCab"), connection, context);
+    report.GetSources().Add(source);
+    report.GetKeyCols().AssignKeyFields(source);
+    header = TfwDataComponent::Create<TdcOrdenesProduccionCab>(
+        &report, QStringLiteral("dcOrdenesProduccionCab"), connection, context);
+    return connection;
+}
+
 // The sales order an order came from, positioned (none: an empty data set).
 void selectSourceSalesOrder(sales::TdcDocumentosVentasCab &salesOrder, const TdcOrdenesProduccionCab &header)
 {
@@ -75,16 +93,7 @@ TqrReport::TqrReport(const TfwContext &context, const TProductionRights &rights,
     : TfwQueryPageReport(owner)
     , m_rights(rights)
 {
-    ReportCaption = QStringLiteral("Imprimir Orden Producción");
-    SetAllowDesign(true);
-    m_connection = new TfwConnection(this);
-    m_connection->Open();
-    auto *source = TfwDataComponent::Create<TdcOrdenesProduccionCab>(
-        this, QStringLiteral("OrdenesProduccionCab"), m_connection, context);
-    GetSources().Add(source);
-    GetKeyCols().AssignKeyFields(source);
-    m_header = TfwDataComponent::Create<TdcOrdenesProduccionCab>(
-        this, QStringLiteral("dcOrdenesProduccionCab"), m_connection, context);
+    m_connection = openOrderPrintout(*this, QStringLiteral("Imprimir Orden Producción"), context, m_header);
     m_lines = TfwDataComponent::Create<TdcOrdenesProduccionCon>(
         this, QStringLiteral("dcOrdenesProduccionCon"), m_connection, context);
     m_stocks = TfwDataComponent::Create<TdcProductosStocks>(
@@ -205,16 +214,7 @@ TqrReport::TqrReport(const TfwContext &context, const TProductionRights &rights,
     : TfwQueryPageReport(owner)
     , m_rights(rights)
 {
-    ReportCaption = QStringLiteral("Imprimir O.P. (Resultado)");
-    SetAllowDesign(true);
-    m_connection = new TfwConnection(this);
-    m_connection->Open();
-    auto *source = TfwDataComponent::Create<TdcOrdenesProduccionCab>(
-        this, QStringLiteral("OrdenesProduccionCab"), m_connection, context);
-    GetSources().Add(source);
-    GetKeyCols().AssignKeyFields(source);
-    m_header = TfwDataComponent::Create<TdcOrdenesProduccionCab>(
-        this, QStringLiteral("dcOrdenesProduccionCab"), m_connection, context);
+    m_connection = openOrderPrintout(*this, QStringLiteral("Imprimir O.P. (Resultado)"), context, m_header);
     m_lines = new TfwQuery(this);
     m_lines->setName(QStringLiteral("dcOrdenesProduccionCon"));
     m_lines->SetDBConnection(m_connection);

@@ -12,6 +12,7 @@
 #include "manufacturing/ProductionListings.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/manufacturing/ProductionCompanyTest.h"
 #include "tests/support/LineReportScreen.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/ProductionBuilders.h"
@@ -63,7 +64,7 @@ const char *const kListingRows
 const TProductionRights kNoRight {.AccesoAreasRestingidas = false};
 const TProductionRights kRight {.AccesoAreasRestingidas = true};
 
-class ProductionListingsTest : public test::DataConnectionTest<ProductionListingsTest> {
+class ProductionListingsTest : public test::ProductionCompanyTest<ProductionListingsTest> {
 protected:
     static void SetUpTestSuite()
     {
@@ -74,24 +75,6 @@ protected:
             test::writeProductionProduct(*s_db, {.code = QString::fromLatin1(code)});
         test::writeProductionProduct(*s_db, {.code = QStringLiteral("RES1"), .restricted = true});
         s_db->exec(QString::fromLatin1(kListingRows));
-    }
-    void SetUp() override
-    {
-        test::DataConnectionTest<ProductionListingsTest>::SetUp();
-        ReloadCompanySettings(m_conn.get());
-    }
-    void TearDown() override
-    {
-        test::DataConnectionTest<ProductionListingsTest>::TearDown();
-        ClearCompanySettings();
-    }
-
-    static TfwContext context()
-    {
-        TfwContext c;
-        c.Company = 1;
-        c.User = 1;
-        return c;
     }
 
     // The view shows these columns (a leading "Table." names a source's),

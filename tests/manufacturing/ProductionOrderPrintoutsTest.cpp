@@ -21,6 +21,7 @@
 #include "platform/pagereport/PageReport.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/manufacturing/ProductionCompanyTest.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/ProductionBuilders.h"
 
@@ -51,7 +52,7 @@ const struct {
     {80000, "MP5", "MP", 1, 1, -1, 1},
 };
 
-class ProductionOrderPrintoutsTest : public test::DataConnectionTest<ProductionOrderPrintoutsTest> {
+class ProductionOrderPrintoutsTest : public test::ProductionCompanyTest<ProductionOrderPrintoutsTest> {
 protected:
     static void SetUpTestSuite()
     {
@@ -100,24 +101,6 @@ protected:
                         .arg(QLatin1String(b.batch), today.addDays(b.days).toString(Qt::ISODate))
                         .arg(b.line));
         }
-    }
-    void SetUp() override
-    {
-        test::DataConnectionTest<ProductionOrderPrintoutsTest>::SetUp();
-        ReloadCompanySettings(m_conn.get());
-    }
-    void TearDown() override
-    {
-        test::DataConnectionTest<ProductionOrderPrintoutsTest>::TearDown();
-        ClearCompanySettings();
-    }
-
-    static TfwContext context()
-    {
-        TfwContext c;
-        c.Company = 1;
-        c.User = 1;
-        return c;
     }
     static void setOption(reports::TfwQueryPageReport &report, const char *name, const QVariant &value)
     {
