@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QFile>
 #include <QRegularExpression>
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwProcess.h"
-#include "framework/forms/store/fwModulesXMLCodec.h"
 #include "framework/forms/store/fwPageReportViews.h"
 #include "manufacturing/ProductionOrderPrintouts.h"
 #include "platform/dataset/core/DataSet.h"
@@ -22,6 +20,7 @@
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/manufacturing/ProductionCompanyTest.h"
+#include "tests/manufacturing/ShippedDesigns.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/ProductionBuilders.h"
 
@@ -263,15 +262,7 @@ TEST_F(ProductionOrderPrintoutsTest, ResultCategoryWithAQuoteIsALiteral)
 // designs: the engine's own text, naming only data sets its report offers.
 TEST_F(ProductionOrderPrintoutsTest, ShippedLayoutsReadBackAndNameOfferedDataSets)
 {
-    QFile file(qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/data/TalvoModules.xml"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QMap<QString, QString> designs;
-    importDesignsByPrefixParts(parseModulesXml(decodeModulesXml(file.readAll())), QStringLiteral("TkvPR510"),
-        [&](const QString &id, const QString &name, int type, const QString &object) {
-            if (type == kPageReportViewKind && name == QStringLiteral("Estandard"))
-                designs.insert(id, object);
-            return true;
-        });
+    const QMap<QString, QString> designs = test::shippedPageReportDesigns(QStringLiteral("TkvPR510"));
     ASSERT_EQ(designs.keys(), (QStringList {"TkvPR510E", "TkvPR510P"}));
     const std::unique_ptr<reports::TfwQueryPageReport> reports[] = {
         reports::TfwQueryPageReport::Create<kvPR510E::TqrReport>(context(), kRight, m_owner.get()),

@@ -13,14 +13,36 @@
 #include "manufacturing/ui/ProductionReportWindows.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
+#include "reports/PreparedPages.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/manufacturing/ShippedDesigns.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/ProductionBuilders.h"
 
 namespace talvo::manufacturing {
 namespace {
 
 class ProductionReportWindowsTest : public test::AreaWindowTest<ProductionReportWindowsTest, RegisterArea> {
 protected:
-    static void SetUpTestSuite() { OpenAreaDatabase(QStringLiteral("production_report_windows")); }
+    static void SetUpTestSuite()
+    {
+        OpenAreaDatabase(QStringLiteral("production_report_windows"));
+        for (const char *code : {"KIT", "C1"})
+            test::writeProductionProduct(*s_db, {.code = QString::fromLatin1(code)});
+        test::writeProductionOrder(*s_db, {.number = QStringLiteral("OP7"), .state = 1});
+        test::writeConsumptionLine(*s_db, QStringLiteral("OP7"),
+            {.line = 10000,
+                .product = QStringLiteral("C1"),
+                .needed = QStringLiteral("3"),
+                .consumed = QStringLiteral("2"),
+                .date = QStringLiteral("2026-03-02")});
+        test::writeOutputLine(*s_db, QStringLiteral("OP7"),
+            {.line = 100000,
+                .product = QStringLiteral("KIT"),
+                .needed = QStringLiteral("1"),
+                .produced = QStringLiteral("1"),
+                .date = QStringLiteral("2026-03-02")});
+    }
 };
 
 TEST_F(ProductionReportWindowsTest, ListingWindowsRunTheirReports)
@@ -94,6 +116,41 @@ TEST_F(ProductionReportWindowsTest, SectionsTableListsTheCompanysSectionsByCode)
     EXPECT_EQ(codes, (QStringList {"S1", "S2"}));
     w->close();
     test::settle();
+}
+
+// The layouts shipped for a new database print the order with its lines.
+TEST_F(ProductionReportWindowsTest, ShippedLayoutsPrintTheOrderAndItsLines)
+{
+    const QMap<QString, QString> designs = test::shippedPageReportDesigns(QStringLiteral("TkvPR510"));
+    ASSERT_EQ(designs.size(), 2);
+    const TProductionRights rights {.AccesoAreasRestingidas = true};
+    const struct {
+        std::unique_ptr<reports::TfwQueryPageReport> report;
+        const char *id;
+        QStringList shows;
+    } cases[] = {
+        {reports::TfwQueryPageReport::Create<kvPR510P::TqrReport>(SessionContext(), rights, nullptr), "TkvPR510P",
+            {QStringLiteral("ORDEN DE PRODUCCIÓN"), QStringLiteral("OP7"), QStringLiteral("Nombre C1")}},
+        {reports::TfwQueryPageReport::Create<kvPR510E::TqrReport>(SessionContext(), rights, nullptr), "TkvPR510E",
+            {QStringLiteral("RESULTADO ORDEN DE PRODUCCIÓN"), QStringLiteral("OP7"), QStringLiteral("Nombre C1"),
+                QStringLiteral("KIT")}},
+    };
+    for (const auto &c : cases) {
+        reports::TfwQueryPageReport &report = *c.report;
+        ReadPageReportDesignText(designs.value(QLatin1String(c.id)), report);
+        report.Filters().Add(QStringLiteral("OrdenesProduccionCab"), QStringLiteral("Numero"))->Expression
+            = QStringLiteral("OP7");
+        report.SetOutput(proPDF);
+        report.ConfirmPDFFileName = false;
+        report.OpenPDFAfterRun = false;
+        report.PDFEmailMode = 0;
+        report.PDFFolder = m_dir.path();
+        report.PDFFileName = QLatin1String(c.id);
+        report.Execute();
+        const QString text = testsupport::pdfText(m_dir.filePath(QLatin1String(c.id) + QStringLiteral(".pdf")));
+        for (const QString &shown : c.shows)
+            EXPECT_TRUE(text.contains(shown)) << c.id << ": " << shown.toStdString() << " in " << text.toStdString();
+    }
 }
 
 } // namespace
