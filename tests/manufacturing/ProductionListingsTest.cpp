@@ -189,6 +189,16 @@ TEST_F(ProductionListingsTest, RestrictedRowsOnlyForTheRightHolder)
                 return std::make_unique<kvPR538::TqrAnalisisProduccion>(m_conn.get(), context(), r);
             },
             {"OrdenesProduccionCab.Numero", "OrdenesProduccionEnt.Linea"}, {"OP2|100001", "OP3|100000"}},
+        {"detailed cost",
+            [this](const TProductionRights &r) {
+                return std::make_unique<kvPR535::TqrAnalisisProduccion>(m_conn.get(), context(), r);
+            },
+            {"OrdenesProduccionCab.Numero", "Analisis.ConsumoProducto"}, {"OP1|RES1", "OP3|"}},
+        {"productivity",
+            [this](const TProductionRights &r) {
+                return std::make_unique<kvPR536::TqrAnalisisProduccion>(m_conn.get(), context(), r);
+            },
+            {"OrdenesProduccionCab.Numero", "Analisis.OrdenCantProducida"}, {"OP2|50", "OP3|7"}},
         {"summarised cost",
             [this](const TProductionRights &r) {
                 return std::make_unique<kvPR540::TqrAnalisisCostosResumido>(m_conn.get(), context(), r);
