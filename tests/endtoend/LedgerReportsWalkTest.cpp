@@ -197,15 +197,7 @@ protected:
     {
         TLineReportGrid *grid = preview->Viewer()->Grid();
         const QModelIndex cell = grid->model()->index(accountRow(grid, account), column(grid, name));
-        if (!cell.isValid() || !test::ensureActive(grid))
-            return false;
-        grid->scrollTo(cell);
-        const QPoint at = grid->visualRect(cell).center();
-        if (!grid->viewport()->rect().contains(at))
-            return false;
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        test::settle();
-        return true;
+        return doubleClickPreviewCell(grid, cell);
     }
     // The listing and its preview closed, as the user does when done.
     void closeListing(TfwModuleLReportPreview *preview, TfwModuleLinesReport *w)

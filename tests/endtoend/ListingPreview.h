@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QTest>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@
 #include "reports/ui/fwModulLReport.h"
 #include "tests/shell/app/UserGestures.h"
 
-// What the walks do with a listing: run it to its preview, and read the
-// texts of the preview's lines and the position of a column.
+// What the walks do with a listing: run it to its preview, read the texts
+// of the preview's lines and the position of a column, double-click a cell.
 namespace talvo::endtoend {
 
 // The texts of the preview's line, cells joined by '|', trimmed.
@@ -40,6 +41,20 @@ inline int previewColumn(const reports::TLineReportGrid *grid, const QString &na
         if (const reports::TLineReportCol *rc = grid->ReportColumn(c); rc && rc->Name == name)
             return c;
     return -1;
+}
+
+// The preview's cell double-clicked where it shows; false when it does not.
+inline bool doubleClickPreviewCell(reports::TLineReportGrid *grid, const QModelIndex &cell)
+{
+    if (!cell.isValid() || !test::ensureActive(grid))
+        return false;
+    grid->scrollTo(cell);
+    const QPoint at = grid->visualRect(cell).center();
+    if (!grid->viewport()->rect().contains(at))
+        return false;
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    test::settle();
+    return true;
 }
 
 // "Visualizar" clicked: the preview once its lines are there; none when it

@@ -92,15 +92,7 @@ protected:
             if (grid->RowKind(r) == int(reports::TLineKind::Detail))
                 row = r;
         const QModelIndex cell = grid->model()->index(row, column(grid, name));
-        if (!cell.isValid() || !test::ensureActive(grid))
-            return false;
-        grid->scrollTo(cell);
-        const QPoint at = grid->visualRect(cell).center();
-        if (!grid->viewport()->rect().contains(at))
-            return false;
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        test::settle();
-        return true;
+        return doubleClickPreviewCell(grid, cell);
     }
 };
 

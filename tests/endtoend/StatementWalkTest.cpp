@@ -152,15 +152,7 @@ protected:
     {
         TLineReportGrid *grid = preview->Viewer()->Grid();
         const QModelIndex cell = grid->model()->index(textRow(grid, text), column(grid, name));
-        if (!cell.isValid() || !test::ensureActive(grid))
-            return false;
-        grid->scrollTo(cell);
-        const QPoint at = grid->visualRect(cell).center();
-        if (!grid->viewport()->rect().contains(at))
-            return false;
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        test::settle();
-        return true;
+        return doubleClickPreviewCell(grid, cell);
     }
     // The button of a window's bar captioned `caption` clicked (a top
     // command without a menu of its own).

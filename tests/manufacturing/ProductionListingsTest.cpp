@@ -103,6 +103,14 @@ protected:
         return report.LineReport() ? test::screenRows(*report.LineReport()) : QStringList();
     }
     static QString joined(const QStringList &rows) { return rows.join(u'\n'); }
+    // Makes the report of class R on the test's connection for a user with
+    // the rights given.
+    template<class R> std::function<std::unique_ptr<reports::TfwQueryLineReport>(const TProductionRights &)> maker()
+    {
+        return [this](const TProductionRights &rights) {
+            return std::unique_ptr<reports::TfwQueryLineReport>(std::make_unique<R>(m_conn.get(), context(), rights));
+        };
+    }
 };
 
 // ---- the percentage rule
@@ -174,35 +182,17 @@ TEST_F(ProductionListingsTest, RestrictedRowsOnlyForTheRightHolder)
         QStringList hidden; // rows the right holder sees besides the others'
     };
     const Case cases[] = {
-        {"consumption",
-            [this](const TProductionRights &r) {
-                return std::make_unique<kvPR514::TqrOrdenesProduccion>(m_conn.get(), context(), r);
-            },
+        {"consumption", maker<kvPR514::TqrOrdenesProduccion>(),
             {"OrdenesProduccionCab.Numero", "OrdenesProduccionCon.Linea"}, {"OP1|30000", "OP3|0"}},
-        {"output",
-            [this](const TProductionRights &r) {
-                return std::make_unique<kvPR518::TqrOrdenesProduccion>(m_conn.get(), context(), r);
-            },
+        {"output", maker<kvPR518::TqrOrdenesProduccion>(),
             {"OrdenesProduccionCab.Numero", "OrdenesProduccionEnt.Linea"}, {"OP2|100001", "OP3|100000"}},
-        {"lead time",
-            [this](const TProductionRights &r) {
-                return std::make_unique<kvPR538::TqrAnalisisProduccion>(m_conn.get(), context(), r);
-            },
+        {"lead time", maker<kvPR538::TqrAnalisisProduccion>(),
             {"OrdenesProduccionCab.Numero", "OrdenesProduccionEnt.Linea"}, {"OP2|100001", "OP3|100000"}},
-        {"detailed cost",
-            [this](const TProductionRights &r) {
-                return std::make_unique<kvPR535::TqrAnalisisProduccion>(m_conn.get(), context(), r);
-            },
+        {"detailed cost", maker<kvPR535::TqrAnalisisProduccion>(),
             {"OrdenesProduccionCab.Numero", "Analisis.ConsumoProducto"}, {"OP1|RES1", "OP3|"}},
-        {"productivity",
-            [this](const TProductionRights &r) {
-                return std::make_unique<kvPR536::TqrAnalisisProduccion>(m_conn.get(), context(), r);
-            },
+        {"productivity", maker<kvPR536::TqrAnalisisProduccion>(),
             {"OrdenesProduccionCab.Numero", "Analisis.OrdenCantProducida"}, {"OP2|50", "OP3|7"}},
-        {"summarised cost",
-            [this](const TProductionRights &r) {
-                return std::make_unique<kvPR540::TqrAnalisisCostosResumido>(m_conn.get(), context(), r);
-            },
+        {"summarised cost", maker<kvPR540::TqrAnalisisCostosResumido>(),
             {"OrdenesProduccionCab.Numero", "OrdenesProduccionCab.Estado"}, {"OP3|2"}},
     };
     for (const Case &c : cases) {
