@@ -56,6 +56,18 @@ QString ProductTypeFilterText(const QString &types)
     return u'(' + terms.join(QStringLiteral(" or ")) + u')';
 }
 
+void FilterConsumptionLines(dataset::DataSet &lines, bool restrictedRight, const QString &types)
+{
+    QString filter;
+    if (!restrictedRight)
+        filter = QStringLiteral("AccesoRestringido<>1");
+    if (const QString text = ProductTypeFilterText(types); !text.isEmpty())
+        filter = filter.isEmpty() ? text : filter + QStringLiteral(" and ") + text;
+    lines.setFiltered(false);
+    lines.setFilter(filter);
+    lines.setFiltered(!filter.isEmpty());
+}
+
 TProductionConsumption::TProductionConsumption(
     QObject *owner, TdcOrdenesProduccionCab *header, const TProductionRights &rights)
     : TProductionLines(
@@ -85,14 +97,7 @@ void TProductionConsumption::SelectLines()
     if (!selectOrderLines())
         return;
     dataset::DataSet *ds = m_lines->DataSet();
-    QString filter;
-    if (!m_rights.AccesoAreasRestingidas)
-        filter = QStringLiteral("AccesoRestringido<>1");
-    if (const QString types = ProductTypeFilterText(ProductTypeFilter); !types.isEmpty())
-        filter = filter.isEmpty() ? types : filter + QStringLiteral(" and ") + types;
-    ds->setFiltered(false);
-    ds->setFilter(filter);
-    ds->setFiltered(!filter.isEmpty());
+    FilterConsumptionLines(*ds, m_rights.AccesoAreasRestingidas, ProductTypeFilter);
     if (!LocateProduct.isEmpty()) {
         const QString product = LocateProduct;
         LocateProduct.clear();

@@ -14,6 +14,10 @@
 // The consumption lines of a production order: what the shop floor took from
 // stock for each component. The lines follow the order's header; every
 // change is checked against the order's state and the stock.
+namespace talvo::dataset {
+class DataSet;
+} // namespace talvo::dataset
+
 namespace talvo {
 
 class TkvExisteVariante;
@@ -30,6 +34,9 @@ struct TReaderConsumptionRow {
 // The filter text of a list of product types ("MP|EMB"): the types up to the
 // first empty entry, each compared as a quoted text; empty for none.
 QString ProductTypeFilterText(const QString &types);
+// Filters the consumption lines a user sees: the restricted ones hidden
+// without the restricted-area right, only the product types of `types`.
+void FilterConsumptionLines(dataset::DataSet &lines, bool restrictedRight, const QString &types);
 
 // What only a window does for the consumption lines: the windows its
 // commands open. A command without one does nothing.

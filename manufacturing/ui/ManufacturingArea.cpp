@@ -12,6 +12,17 @@
 #include "manufacturing/ui/kvPR550DC.h"
 #include "manufacturing/ui/kvPR550C.h"
 #include "manufacturing/ui/kvPR550E.h"
+#include "manufacturing/ui/kvPR550I.h"
+#include "manufacturing/ui/kvPR550M.h"
+#include "manufacturing/ui/kvPR551.h"
+#include "manufacturing/ui/kvPR551O.h"
+#include "manufacturing/ui/kvPR552.h"
+#include "manufacturing/ui/kvPR552L.h"
+#include "manufacturing/ui/kvPR552LD.h"
+#include "manufacturing/ui/kvPR581DD.h"
+#include "manufacturing/ui/kvPR585.h"
+#include "manufacturing/ui/kvPR590.h"
+#include "manufacturing/ui/kvPR591.h"
 #include "manufacturing/ui/ProductionReportWindows.h"
 
 namespace talvo::manufacturing {
@@ -46,6 +57,49 @@ void RegisterArea()
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
     RegisterModuleClass<TkvPR550E>(QStringLiteral("TkvPR550E"),
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+
+    // The order's incidences, hours and time punches, opened from the card.
+    RegisterModuleClass<TkvPR550I>(
+        QStringLiteral("TkvPR550I"), {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
+    RegisterModuleClass<TkvPR550H>(
+        QStringLiteral("TkvPR550H"), {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
+    RegisterModuleClass<TkvPR550M>(
+        QStringLiteral("TkvPR550M"), {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
+    // The shop-floor stations: preparation (one class, two stations, each
+    // with its own layout and settings) and processing, with their options.
+    RegisterModuleClass<TkvPR551>(
+        QStringLiteral("TkvPR551"), {TfwModuleAccess::Catalogue, QStringLiteral("PR551"), {}});
+    RegisterModuleClass<TkvPR551>(
+        QStringLiteral("TkvPR551E"), {TfwModuleAccess::Catalogue, QStringLiteral("PR551E"), {}});
+    RegisterModuleClass<TkvPR551O>(
+        QStringLiteral("TkvPR551O"), {TfwModuleAccess::Catalogue, QStringLiteral("PR551;PR551E;PR552"), {}});
+    RegisterModuleClass<TkvPR552>(
+        QStringLiteral("TkvPR552"), {TfwModuleAccess::Catalogue, QStringLiteral("PR552"), {}});
+    RegisterModuleClass<TkvPR552L>(
+        QStringLiteral("TkvPR552L"), {TfwModuleAccess::Catalogue, QStringLiteral("PR552"), {}});
+    RegisterModuleClass<TkvPR552LD>(
+        QStringLiteral("TkvPR552LD"), {TfwModuleAccess::Catalogue, QStringLiteral("PR552"), {}});
+    RegisterModuleClass<TkvPR552LDC>(
+        QStringLiteral("TkvPR552LDC"), {TfwModuleAccess::Catalogue, QStringLiteral("PR552"), {}});
+    // Supply orders: the card with its links and history, and the finders
+    // (the one joined with the links serves the production order card).
+    RegisterModuleClass<TkvPR590>(
+        QStringLiteral("TkvPR590"), {TfwModuleAccess::Catalogue, QStringLiteral("PR590"), {}});
+    RegisterModuleClass<TkvPR590L>(
+        QStringLiteral("TkvPR590L"), {TfwModuleAccess::Catalogue, QStringLiteral("PR590"), {}});
+    RegisterModuleClass<TkvPR590H>(
+        QStringLiteral("TkvPR590H"), {TfwModuleAccess::Catalogue, QStringLiteral("PR590"), {}});
+    RegisterModuleClass<TkvPR591>(
+        QStringLiteral("TkvPR591"), {TfwModuleAccess::Catalogue, QStringLiteral("PR591;PR590"), {}});
+    RegisterModuleClass<TkvPR591A>(
+        QStringLiteral("TkvPR591A"), {TfwModuleAccess::Catalogue, QStringLiteral("PR591;PR550"), {}});
+    // The production order lists of the stock screens and the calendar.
+    const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
+    RegisterModuleClass<TkvPR581DD>(QStringLiteral("TkvPR581DD"), free);
+    RegisterModuleClass<TkvPR582DD>(QStringLiteral("TkvPR582DD"), free);
+    // The production planning calendar.
+    RegisterModuleClass<TkvPR585>(
+        QStringLiteral("TkvPR585"), {TfwModuleAccess::Catalogue, QStringLiteral("PR585;PR590"), {}});
 
     // The order's printouts and the sections table its hours pick from,
     // opened from the order card; the production listings and analyses.

@@ -21,6 +21,7 @@
 #include "framework/util/fwModuleOpener.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvEdicionOrdenesProduccion.h"
+#include "manufacturing/ui/ShopFloorCards.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProyectos.h"
 #include "platform/dataset/core/DataSet.h"
@@ -34,9 +35,9 @@ namespace {
 const QString kConsumptionWindow = QStringLiteral("TkvPR550C");
 const QString kOutputWindow = QStringLiteral("TkvPR550E");
 
-// The line window an embedded module is: the window itself, or the rules
-// object it holds.
-IpcProductionLines *productionLinesOf(TfwModuleForm *module)
+} // namespace
+
+IpcProductionLines *ProductionLinesOf(TfwModuleForm *module)
 {
     if (!module)
         return nullptr;
@@ -48,17 +49,41 @@ IpcProductionLines *productionLinesOf(TfwModuleForm *module)
     return nullptr;
 }
 
-} // namespace
+QList<IpcProductionLines *> DockedProductionLines(const TfwMFData &card)
+{
+    QList<IpcProductionLines *> list;
+    for (TfwModuleForm *module : card.DockModules())
+        if (IpcProductionLines *lines = ProductionLinesOf(module))
+            list << lines;
+    return list;
+}
 
-TkvPR550::TkvPR550(QWidget *owner, bool embedded, QObject *master)
+bool CardFieldHasFocus(const QWidget &card, const dataset::Field *field)
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto *edit = qobject_cast<TfwDBEdit *>(w))
+            return field && edit->BoundField() == field && card.isAncestorOf(edit);
+    return false;
+}
+
+void FocusCardField(QWidget &card, dataset::Field *field)
+{
+    if (!field)
+        return;
+    for (TfwDBEdit *edit : card.findChildren<TfwDBEdit *>())
+        if (edit->BoundField() == field) {
+            edit->setFocus();
+            return;
+        }
+}
+
+TkvProductionOrderHost::TkvProductionOrderHost(QWidget *owner, bool embedded, QObject *master)
     : TfwMFData(owner, embedded, master)
 {
 }
 
-void TkvPR550::mfOnCreate()
+void TkvProductionOrderHost::createController(const QString &captionFields)
 {
-    TfwMFData::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Orden de Producción"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_controller = new TpcEdicionOrdenesProduccion(
@@ -75,14 +100,9 @@ void TkvPR550::mfOnCreate()
     DesignDataSets()->Add(m_controller->Proyectos->DataSet());
     DesignDataSets()->Add(m_controller->Productos->DataSet());
     SetDockMaster(header);
-    SetCaptionFields(QStringLiteral("Numero;CodConjunto;DescripcionConjunto;Estado"));
+    SetCaptionFields(captionFields);
     RememberRecord = true;
     KeyFieldNames = QStringLiteral("Numero");
-    if (actFind) {
-        actFind->setText(QStringLiteral("Buscar..."));
-        actFind->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
-        actFind->setEnabled(true);
-    }
     if (actGoTo)
         actGoTo->setEnabled(true);
     // The number's button finds an order instead of opening its table.
@@ -90,15 +110,92 @@ void TkvPR550::mfOnCreate()
         annex->EditModule.clear();
         annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };
     }
-    buildMenus();
 }
 
-QAction *TkvPR550::command(QMenu *menu, const QString &caption, const QString &shortcut, std::function<void()> run)
+QAction *TkvProductionOrderHost::command(
+    QMenu *menu, const QString &caption, const QString &shortcut, std::function<void()> run)
 {
     QAction *action
         = AddAction(caption, menu, 0, -1, QString(), shortcut, [run = std::move(run)](QAction *) { run(); });
     m_commands.insert(caption, action);
     return action;
+}
+
+void TkvProductionOrderHost::forward(const std::function<void(IpcProductionConsumption &)> &step)
+{
+    UpdatePendingRecords();
+    for (IpcProductionLines *lines : EmbeddedLines())
+        if (IpcProductionConsumption *consumption = lines->AsConsumption())
+            step(*consumption);
+}
+
+QString TkvProductionOrderHost::numero() const
+{
+    const TdcOrdenesProduccionCab *header = m_controller->Cab;
+    return header->Active() && !header->IsEmpty() ? header->Numero->AsString() : QString();
+}
+
+void TkvProductionOrderHost::ReloadData()
+{
+    m_controller->ReloadOrder();
+    TfwMFData::ReloadData();
+}
+
+void TkvProductionOrderHost::GoToKey()
+{
+    if (const std::optional<QString> typed = AskRecordToGoTo(numero()))
+        m_controller->LoadOrder(*typed);
+    FocusActiveEditor(this);
+}
+
+void TkvProductionOrderHost::ShowMessageBar(const QString &text)
+{
+    TfwMFData::ShowMessageBar(text);
+}
+
+void TkvProductionOrderHost::ShowInformation(const QString &text)
+{
+    Tell(WindowAsk(), text, TfwRuleLook::Information);
+}
+
+bool TkvProductionOrderHost::IsActiveField(const dataset::Field *field) const
+{
+    return CardFieldHasFocus(*this, field);
+}
+
+void TkvProductionOrderHost::FocusField(dataset::Field *field)
+{
+    FocusCardField(*this, field);
+}
+
+void TkvProductionOrderHost::SavePendingEdits()
+{
+    SaveChanges();
+}
+
+QList<IpcProductionLines *> TkvProductionOrderHost::EmbeddedLines()
+{
+    return DockedProductionLines(*this);
+}
+
+// ---- the order card
+
+TkvPR550::TkvPR550(QWidget *owner, bool embedded, QObject *master)
+    : TkvProductionOrderHost(owner, embedded, master)
+{
+}
+
+void TkvPR550::mfOnCreate()
+{
+    TfwMFData::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Orden de Producción"));
+    createController(QStringLiteral("Numero;CodConjunto;DescripcionConjunto;Estado"));
+    if (actFind) {
+        actFind->setText(QStringLiteral("Buscar..."));
+        actFind->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
+        actFind->setEnabled(true);
+    }
+    buildMenus();
 }
 
 void TkvPR550::buildMenus()
@@ -257,12 +354,6 @@ void TkvPR550::buildMenus()
     });
 }
 
-QString TkvPR550::numero() const
-{
-    const TdcOrdenesProduccionCab *header = m_controller->Cab;
-    return header->Active() && !header->IsEmpty() ? header->Numero->AsString() : QString();
-}
-
 void TkvPR550::checkRestrictedRight() const
 {
     if (!m_controller->Environment().AccesoAreasRestingidas)
@@ -290,14 +381,6 @@ void TkvPR550::openWindow(const TOpen &open)
     ShowModuleModalOwned(w);
     if (open.RefreshAfter)
         RefreshData();
-}
-
-void TkvPR550::forward(const std::function<void(IpcProductionConsumption &)> &step)
-{
-    UpdatePendingRecords();
-    for (IpcProductionLines *lines : EmbeddedLines())
-        if (IpcProductionConsumption *consumption = lines->AsConsumption())
-            step(*consumption);
 }
 
 void TkvPR550::ToggleConfirmation(TOrderConfirmation kind)
@@ -332,12 +415,6 @@ void TkvPR550::LoadData()
                 consumption->SetLocateProduct(product);
     }
     m_controller->LoadOrder(key);
-}
-
-void TkvPR550::ReloadData()
-{
-    m_controller->ReloadOrder();
-    TfwMFData::ReloadData();
 }
 
 void TkvPR550::NavigateRecord(int direction)
@@ -375,7 +452,7 @@ void TkvPR550::updateCommands()
 void TkvPR550::AfterShowModule()
 {
     TfwMFData::AfterShowModule();
-    if (IpcProductionLines *lines = productionLinesOf(FindDockModule(kConsumptionWindow)))
+    if (IpcProductionLines *lines = ProductionLinesOf(FindDockModule(kConsumptionWindow)))
         lines->SetPreparationMode(m_controller->PreparationMode());
 }
 
@@ -393,24 +470,12 @@ void TkvPR550::Find()
         m_controller->LoadOrder(chosen);
 }
 
-void TkvPR550::GoToKey()
-{
-    if (const std::optional<QString> typed = AskRecordToGoTo(numero()))
-        m_controller->LoadOrder(*typed);
-    FocusActiveEditor(this);
-}
-
 QString TkvPR550::BuildDefaultLayout() const
 {
     TdcOrdenesProduccionCab *header = m_controller->Cab;
     // The edits take the widths of the table's columns.
     header->ReadColumnSizes();
-    const auto row = [](std::initializer_list<const char *> fields) {
-        TfwCardLayoutRow items;
-        for (const char *f : fields)
-            items.append({.Field = QString::fromLatin1(f)});
-        return items;
-    };
+    const auto row = [](std::initializer_list<const char *> fields) { return manufacturing::CardRow(fields); };
     TfwCardLayoutDescription card;
     card.Groups = {
         {.Caption = QStringLiteral("Orden"),
@@ -422,53 +487,10 @@ QString TkvPR550::BuildDefaultLayout() const
     card.Rows = {row({"Documento", "Descripcion"}), row({"Comentario"})};
     card.Rows.last().last().Fill = true;
     return AddBottomDockPanels(BuildDescribedLayout(card),
-        {{.Name = QStringLiteral("DockResultado"), .Module = kOutputWindow, .Height = 160},
-            {.Name = QStringLiteral("DockConsumo"), .Module = kConsumptionWindow, .Height = 260}});
-}
-
-// ---- the controller's card
-
-void TkvPR550::ShowMessageBar(const QString &text)
-{
-    TfwMFData::ShowMessageBar(text);
-}
-
-void TkvPR550::ShowInformation(const QString &text)
-{
-    Tell(WindowAsk(), text, TfwRuleLook::Information);
-}
-
-bool TkvPR550::IsActiveField(const dataset::Field *field) const
-{
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (auto *edit = qobject_cast<TfwDBEdit *>(w))
-            return field && edit->BoundField() == field && isAncestorOf(edit);
-    return false;
-}
-
-void TkvPR550::FocusField(dataset::Field *field)
-{
-    if (!field)
-        return;
-    for (TfwDBEdit *edit : findChildren<TfwDBEdit *>())
-        if (edit->BoundField() == field) {
-            edit->setFocus();
-            return;
-        }
-}
-
-void TkvPR550::SavePendingEdits()
-{
-    SaveChanges();
-}
-
-QList<IpcProductionLines *> TkvPR550::EmbeddedLines()
-{
-    QList<IpcProductionLines *> list;
-    for (TfwModuleForm *module : DockModules())
-        if (IpcProductionLines *lines = productionLinesOf(module))
-            list << lines;
-    return list;
+        {{.Name = QStringLiteral("DockHoras"), .Module = QStringLiteral("TkvPR550H"), .Height = 128},
+            {.Name = QStringLiteral("DockIncidencias"), .Module = QStringLiteral("TkvPR550I"), .Height = 128},
+            {.Name = QStringLiteral("DockResultado"), .Module = kOutputWindow, .Height = 140},
+            {.Name = QStringLiteral("DockConsumo"), .Module = kConsumptionWindow, .Height = 190}});
 }
 
 } // namespace talvo

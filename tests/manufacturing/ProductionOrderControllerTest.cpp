@@ -20,6 +20,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/ProductionBuilders.h"
+#include "tests/support/SummaryCheck.h"
 
 namespace talvo {
 namespace {

@@ -130,4 +130,37 @@ void writeOutputLine(TestDatabase &db, const QString &numero, const FxOutputLine
             line.needed, line.produced, line.produced, line.pending ? 1 : 0});
 }
 
+void writeOrderShopMarks(TestDatabase &db, const QString &numero, const FxOrderShopMarks &marks)
+{
+    productionRowsWith(db,
+        QStringLiteral(
+            "UPDATE OrdenesProduccionCab SET"
+            " ValidadoFecha = CASE WHEN CAST(? AS integer) = 1 THEN Fecha END, ValidadoPor = CASE WHEN CAST(? AS "
+            "integer) = 1 THEN 1 END,"
+            " ValidadoProcesoFecha = CASE WHEN CAST(? AS integer) = 1 THEN Fecha END,"
+            " ValidadoProcesoPor = CASE WHEN CAST(? AS integer) = 1 THEN 1 END, Bloqueada = ?, MotivoBloqueada = ?,"
+            " AccesoRestringido = ? WHERE Empresa = ? AND Numero = ?"),
+        {marks.preparation ? 1 : 0, marks.preparation ? 1 : 0, marks.process ? 1 : 0, marks.process ? 1 : 0,
+            marks.blocked ? 1 : 0, productionText(marks.reason), marks.restricted ? 1 : 0, marks.company, numero});
+}
+
+void writeProcessingLine(TestDatabase &db, const QString &numero, const FxProcessingLine &line)
+{
+    productionRowsWith(db,
+        QStringLiteral("UPDATE OrdenesProduccionCon SET MinutosParaProceso = ?, CantProceso = CAST(? AS NUMERIC),"
+                       " FechaInicioProceso = CAST(? AS timestamp), FechaRealProceso = CAST(? AS timestamp)"
+                       " WHERE Empresa = ? AND Numero = ? AND Linea = ?"),
+        {line.minutes, line.quantity, productionText(line.due), productionText(line.processed), line.company, numero,
+            line.line});
+}
+
+void writeTimePunch(TestDatabase &db, const FxTimePunch &punch)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO OTMarcajes (Empresa, Operario, NombreOperario, FechaInicio, FechaFin, TipoTarea,"
+                       " Horas, OP) VALUES (?, ?, ?, CAST(? AS timestamp), CAST(? AS timestamp), ?, ?, ?)"),
+        {punch.company, punch.operario, punch.name, punch.start, productionText(punch.end), punch.task, punch.hours,
+            productionText(punch.order)});
+}
+
 } // namespace talvo::test

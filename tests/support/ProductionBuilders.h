@@ -119,4 +119,44 @@ struct FxOutputLine {
 };
 void writeOutputLine(TestDatabase &db, const QString &numero, const FxOutputLine &line, int company = 1);
 
+// The shop floor's marks on an order and its lines, and the operators' time
+// punches booked on it.
+
+// Confirmed for preparation and for process (at the order's date, by user 1),
+// blocked with its reason, of restricted access.
+struct FxOrderShopMarks {
+    bool preparation = false;
+    bool process = false;
+    bool blocked = false;
+    QString reason = {};
+    bool restricted = false;
+    int company = 1;
+};
+void writeOrderShopMarks(TestDatabase &db, const QString &numero, const FxOrderShopMarks &marks);
+
+// The processing of a consumption line: the minutes the next line waits, the
+// processing quantity and the times ("YYYY-MM-DD HH:MM:SS"; empty: none).
+struct FxProcessingLine {
+    int line = 10000;
+    double minutes = 0;
+    QString quantity = QStringLiteral("0"); // CantProceso
+    QString due = {}; // FechaInicioProceso
+    QString processed = {}; // FechaRealProceso
+    int company = 1;
+};
+void writeProcessingLine(TestDatabase &db, const QString &numero, const FxProcessingLine &line);
+
+// A time punch (OTMarcajes) booked on `order`.
+struct FxTimePunch {
+    int operario = 1;
+    QString start = {}; // FechaInicio, "YYYY-MM-DD HH:MM:SS"
+    QString end = {}; // FechaFin; empty: none
+    QString order = {}; // OP
+    QString name = QStringLiteral("Operario");
+    QString task = QStringLiteral("P");
+    double hours = 0;
+    int company = 1;
+};
+void writeTimePunch(TestDatabase &db, const FxTimePunch &punch);
+
 } // namespace talvo::test
