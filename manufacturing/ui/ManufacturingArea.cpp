@@ -33,6 +33,7 @@
 #include "manufacturing/ui/kvPR553.h"
 #include "manufacturing/ui/kvPR553I.h"
 #include "manufacturing/ui/kvPR554.h"
+#include "manufacturing/ui/ProductionReportWindows.h"
 
 namespace talvo::manufacturing {
 
@@ -156,6 +157,21 @@ void RegisterArea()
     // "Paletización" of the shop floor.
     RegisterModuleClass<TkvPR554>(
         QStringLiteral("TkvPR554"), {TfwModuleAccess::Catalogue, QStringLiteral("PR554"), {}});
+
+    // The order's printouts and the sections table its hours pick from,
+    // opened from the order card; the production listings and analyses.
+    const auto rule = [](const char *code) {
+        return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
+    };
+    RegisterModuleClass<TkvPR510P>(QStringLiteral("TkvPR510P"), rule("PR550"));
+    RegisterModuleClass<TkvPR510E>(QStringLiteral("TkvPR510E"), rule("PR550"));
+    RegisterModuleClass<TkvPR519>(QStringLiteral("TkvPR519"), rule("PR550"));
+    RegisterModuleClass<TkvPR514>(QStringLiteral("TkvPR514"), rule("PR514"));
+    RegisterModuleClass<TkvPR518>(QStringLiteral("TkvPR518"), rule("PR518"));
+    RegisterModuleClass<TkvPR535>(QStringLiteral("TkvPR535"), rule("PR535"));
+    RegisterModuleClass<TkvPR536>(QStringLiteral("TkvPR536"), rule("PR536"));
+    RegisterModuleClass<TkvPR538>(QStringLiteral("TkvPR538"), rule("PR538"));
+    RegisterModuleClass<TkvPR540>(QStringLiteral("TkvPR540"), rule("PR540"));
 }
 
 } // namespace talvo::manufacturing

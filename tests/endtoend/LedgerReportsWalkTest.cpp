@@ -19,6 +19,7 @@
 #include "reports/ui/fwModLRep.h"
 #include "reports/ui/fwModulLReport.h"
 #include "tests/endtoend/FreshProgram.h"
+#include "tests/endtoend/ListingPreview.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 
 #include <gtest/gtest.h>
@@ -147,37 +148,12 @@ protected:
     // "Visualizar" clicked: the preview once its lines are there.
     TfwModuleLReportPreview *visualize(TfwModuleLinesReport *w)
     {
-        if (!test::clickButton(w->StartButton())) {
-            ADD_FAILURE() << "Visualizar cannot be clicked";
-            return nullptr;
-        }
-        TfwModuleLReportPreview *preview = nullptr;
-        test::waitUntil([&] {
-            preview = qobject_cast<TfwModuleLReportPreview *>(w->Report()->Preview.data());
-            return !w->Running() && preview && preview->isVisible() && w->Report()->LineReport()
-                && !w->Report()->LineReport()->Generating() && preview->Viewer()->Grid()->model()->rowCount() > 0;
-        });
-        if (!preview || !preview->isVisible())
-            ADD_FAILURE() << "no preview: " << m_messages.texts().join(u'\n').toStdString();
-        return preview;
+        return visualizeListing(w, [this] { return m_messages.texts().join(u'\n'); });
     }
 
     // The texts of the preview's line, cells joined by '|', trimmed.
-    static QString lineText(const TLineReportGrid *grid, int row)
-    {
-        QStringList cells;
-        for (int c = 0; c < grid->model()->columnCount(); ++c)
-            cells << grid->model()->index(row, c).data().toString().trimmed();
-        return cells.join(u'|');
-    }
-    static QStringList lines(const TfwModuleLReportPreview *preview)
-    {
-        QStringList out;
-        const TLineReportGrid *grid = preview->Viewer()->Grid();
-        for (int r = 0; r < grid->model()->rowCount(); ++r)
-            out << lineText(grid, r);
-        return out;
-    }
+    static QString lineText(const TLineReportGrid *grid, int row) { return previewLineText(grid, row); }
+    static QStringList lines(const TfwModuleLReportPreview *preview) { return previewLines(preview); }
     // The lines that show something: a band line as "B:", its text and
     // the cells after the first.
     static QStringList filledLines(const TfwModuleLReportPreview *preview)
@@ -215,27 +191,13 @@ protected:
                 return r;
         return -1;
     }
-    static int column(const TLineReportGrid *grid, const QString &name)
-    {
-        for (int c = 0; c < grid->model()->columnCount(); ++c)
-            if (const reports::TLineReportCol *rc = grid->ReportColumn(c); rc && rc->Name == name)
-                return c;
-        return -1;
-    }
+    static int column(const TLineReportGrid *grid, const QString &name) { return previewColumn(grid, name); }
     // The cell of `account` under the column `name` double-clicked.
     bool doubleClick(TfwModuleLReportPreview *preview, const QString &account, const QString &name)
     {
         TLineReportGrid *grid = preview->Viewer()->Grid();
         const QModelIndex cell = grid->model()->index(accountRow(grid, account), column(grid, name));
-        if (!cell.isValid() || !test::ensureActive(grid))
-            return false;
-        grid->scrollTo(cell);
-        const QPoint at = grid->visualRect(cell).center();
-        if (!grid->viewport()->rect().contains(at))
-            return false;
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        test::settle();
-        return true;
+        return doubleClickPreviewCell(grid, cell);
     }
     // The listing and its preview closed, as the user does when done.
     void closeListing(TfwModuleLReportPreview *preview, TfwModuleLinesReport *w)

@@ -22,6 +22,7 @@
 #include "reports/ui/fwModLRep.h"
 #include "reports/ui/fwModulLReport.h"
 #include "tests/endtoend/FreshProgram.h"
+#include "tests/endtoend/ListingPreview.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 
 #include <gtest/gtest.h>
@@ -134,21 +135,8 @@ protected:
     }
 
     // The texts of the preview's line, cells joined by '|', trimmed.
-    static QString lineText(const TLineReportGrid *grid, int row)
-    {
-        QStringList cells;
-        for (int c = 0; c < grid->model()->columnCount(); ++c)
-            cells << grid->model()->index(row, c).data().toString().trimmed();
-        return cells.join(u'|');
-    }
-    static QStringList lines(const TfwModuleLReportPreview *preview)
-    {
-        QStringList out;
-        const TLineReportGrid *grid = preview->Viewer()->Grid();
-        for (int r = 0; r < grid->model()->rowCount(); ++r)
-            out << lineText(grid, r);
-        return out;
-    }
+    static QString lineText(const TLineReportGrid *grid, int row) { return previewLineText(grid, row); }
+    static QStringList lines(const TfwModuleLReportPreview *preview) { return previewLines(preview); }
     static int textRow(const TLineReportGrid *grid, const QString &text)
     {
         for (int r = 0; r < grid->model()->rowCount(); ++r)
@@ -156,13 +144,7 @@ protected:
                 return r;
         return -1;
     }
-    static int column(const TLineReportGrid *grid, const QString &name)
-    {
-        for (int c = 0; c < grid->model()->columnCount(); ++c)
-            if (const reports::TLineReportCol *rc = grid->ReportColumn(c); rc && rc->Name == name)
-                return c;
-        return -1;
-    }
+    static int column(const TLineReportGrid *grid, const QString &name) { return previewColumn(grid, name); }
 
     // The cell of the line whose text is `text` under the column `name`
     // double-clicked.
@@ -170,15 +152,7 @@ protected:
     {
         TLineReportGrid *grid = preview->Viewer()->Grid();
         const QModelIndex cell = grid->model()->index(textRow(grid, text), column(grid, name));
-        if (!cell.isValid() || !test::ensureActive(grid))
-            return false;
-        grid->scrollTo(cell);
-        const QPoint at = grid->visualRect(cell).center();
-        if (!grid->viewport()->rect().contains(at))
-            return false;
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        test::settle();
-        return true;
+        return doubleClickPreviewCell(grid, cell);
     }
     // The button of a window's bar captioned `caption` clicked (a top
     // command without a menu of its own).
