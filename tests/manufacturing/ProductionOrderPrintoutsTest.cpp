@@ -27,8 +27,8 @@
 namespace talvo::manufacturing {
 namespace {
 
-const TProductionRights kNoRight {.AccesoAreasRestingidas = false};
-const TProductionRights kRight {.AccesoAreasRestingidas = true};
+const TProductionRights kWithoutRight {.AccesoAreasRestingidas = false};
+const TProductionRights kWithRight {.AccesoAreasRestingidas = true};
 
 // Order W1's consumption lines: line, product, type, level, printed,
 // restricted (-1 NULL), consumed.
@@ -142,12 +142,12 @@ TEST_F(ProductionOrderPrintoutsTest, WorkSheetPrintsLinesByLevelTypeAndRight)
         TProductionRights rights;
         QStringList lines;
     } cases[] = {
-        {1, "", kNoRight, {"10000", "20000", "80000"}},
-        {3, "", kNoRight, {"10000", "20000", "30000", "40000", "80000"}},
-        {1, " MP | EMB ", kNoRight, {"10000", "20000", "80000"}},
-        {1, "MP||EMB", kNoRight, {"10000", "80000"}},
-        {4, "OT", kNoRight, {"30000"}},
-        {1, "", kRight, {"10000", "20000", "70000", "80000"}},
+        {1, "", kWithoutRight, {"10000", "20000", "80000"}},
+        {3, "", kWithoutRight, {"10000", "20000", "30000", "40000", "80000"}},
+        {1, " MP | EMB ", kWithoutRight, {"10000", "20000", "80000"}},
+        {1, "MP||EMB", kWithoutRight, {"10000", "80000"}},
+        {4, "OT", kWithoutRight, {"30000"}},
+        {1, "", kWithRight, {"10000", "20000", "70000", "80000"}},
     };
     for (const auto &c : cases) {
         auto report = reports::TfwQueryPageReport::Create<kvPR510P::TqrReport>(context(), c.rights, m_owner.get());
@@ -163,7 +163,7 @@ TEST_F(ProductionOrderPrintoutsTest, WorkSheetPrintsLinesByLevelTypeAndRight)
 
 TEST_F(ProductionOrderPrintoutsTest, WorkSheetRefusesALevelBelowOne)
 {
-    auto report = reports::TfwQueryPageReport::Create<kvPR510P::TqrReport>(context(), kRight, m_owner.get());
+    auto report = reports::TfwQueryPageReport::Create<kvPR510P::TqrReport>(context(), kWithRight, m_owner.get());
     setOption(*report, "Nivel", 0);
     try {
         report->ReadOptions();
@@ -175,7 +175,7 @@ TEST_F(ProductionOrderPrintoutsTest, WorkSheetRefusesALevelBelowOne)
 
 TEST_F(ProductionOrderPrintoutsTest, WorkSheetListsBatchesInStockByExpiry)
 {
-    auto report = reports::TfwQueryPageReport::Create<kvPR510P::TqrReport>(context(), kNoRight, m_owner.get());
+    auto report = reports::TfwQueryPageReport::Create<kvPR510P::TqrReport>(context(), kWithoutRight, m_owner.get());
     report->ReadOptions();
     bool skip = true;
     report->PrepareOrder(QVariantList {QStringLiteral("W1")}, skip);
@@ -195,12 +195,12 @@ TEST_F(ProductionOrderPrintoutsTest, WorkSheetListsBatchesInStockByExpiry)
 
 TEST_F(ProductionOrderPrintoutsTest, MissingOrderIsSkipped)
 {
-    auto report = reports::TfwQueryPageReport::Create<kvPR510P::TqrReport>(context(), kRight, m_owner.get());
+    auto report = reports::TfwQueryPageReport::Create<kvPR510P::TqrReport>(context(), kWithRight, m_owner.get());
     report->ReadOptions();
     bool skip = false;
     report->PrepareOrder(QVariantList {QStringLiteral("NOEXISTE")}, skip);
     EXPECT_TRUE(skip);
-    auto result = reports::TfwQueryPageReport::Create<kvPR510E::TqrReport>(context(), kRight, m_owner.get());
+    auto result = reports::TfwQueryPageReport::Create<kvPR510E::TqrReport>(context(), kWithRight, m_owner.get());
     result->ReadOptions();
     skip = false;
     result->PrepareOrder(QVariantList {QStringLiteral("NOEXISTE")}, skip);
@@ -217,10 +217,10 @@ TEST_F(ProductionOrderPrintoutsTest, ResultShowsConsumedLinesAndVerifiedOutput)
         QStringList consumed;
         QStringList output;
     } cases[] = {
-        {"", kNoRight, {"10000", "80000"}, {"100000"}},
-        {"", kRight, {"10000", "70000", "80000"}, {"100000", "100001"}},
-        {"CAT1", kNoRight, {"10000"}, {"100000"}},
-        {"CAT1", kRight, {"10000", "70000"}, {"100000", "100001"}},
+        {"", kWithoutRight, {"10000", "80000"}, {"100000"}},
+        {"", kWithRight, {"10000", "70000", "80000"}, {"100000", "100001"}},
+        {"CAT1", kWithoutRight, {"10000"}, {"100000"}},
+        {"CAT1", kWithRight, {"10000", "70000"}, {"100000", "100001"}},
     };
     for (const auto &c : cases) {
         auto report = reports::TfwQueryPageReport::Create<kvPR510E::TqrReport>(context(), c.rights, m_owner.get());
@@ -236,7 +236,7 @@ TEST_F(ProductionOrderPrintoutsTest, ResultShowsConsumedLinesAndVerifiedOutput)
 
 TEST_F(ProductionOrderPrintoutsTest, ResultStopsOnACategoryTheParserRefuses)
 {
-    auto report = reports::TfwQueryPageReport::Create<kvPR510E::TqrReport>(context(), kRight, m_owner.get());
+    auto report = reports::TfwQueryPageReport::Create<kvPR510E::TqrReport>(context(), kWithRight, m_owner.get());
     setOption(*report, "CategoriaConsumo", QStringLiteral("=B"));
     try {
         report->ReadOptions();
@@ -249,7 +249,7 @@ TEST_F(ProductionOrderPrintoutsTest, ResultStopsOnACategoryTheParserRefuses)
 // A quote in the category reaches the statement as a literal.
 TEST_F(ProductionOrderPrintoutsTest, ResultCategoryWithAQuoteIsALiteral)
 {
-    auto report = reports::TfwQueryPageReport::Create<kvPR510E::TqrReport>(context(), kRight, m_owner.get());
+    auto report = reports::TfwQueryPageReport::Create<kvPR510E::TqrReport>(context(), kWithRight, m_owner.get());
     setOption(*report, "CategoriaConsumo", QStringLiteral("O'Brien"));
     report->ReadOptions();
     bool skip = true;
@@ -265,8 +265,8 @@ TEST_F(ProductionOrderPrintoutsTest, ShippedLayoutsReadBackAndNameOfferedDataSet
     const QMap<QString, QString> designs = test::shippedPageReportDesigns(QStringLiteral("TkvPR510"));
     ASSERT_EQ(designs.keys(), (QStringList {"TkvPR510E", "TkvPR510P"}));
     const std::unique_ptr<reports::TfwQueryPageReport> reports[] = {
-        reports::TfwQueryPageReport::Create<kvPR510E::TqrReport>(context(), kRight, m_owner.get()),
-        reports::TfwQueryPageReport::Create<kvPR510P::TqrReport>(context(), kRight, m_owner.get()),
+        reports::TfwQueryPageReport::Create<kvPR510E::TqrReport>(context(), kWithRight, m_owner.get()),
+        reports::TfwQueryPageReport::Create<kvPR510P::TqrReport>(context(), kWithRight, m_owner.get()),
     };
     int i = 0;
     for (const QString &id : designs.keys()) {
