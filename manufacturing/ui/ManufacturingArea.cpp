@@ -13,6 +13,10 @@
 #include "manufacturing/ui/kvPR550DC.h"
 #include "manufacturing/ui/kvPR550C.h"
 #include "manufacturing/ui/kvPR550E.h"
+#include "manufacturing/ui/kvPR581DD.h"
+#include "manufacturing/ui/kvPR585.h"
+#include "manufacturing/ui/kvPR590.h"
+#include "manufacturing/ui/kvPR591.h"
 
 namespace talvo::manufacturing {
 
@@ -58,6 +62,26 @@ void RegisterArea()
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
     RegisterModuleClass<TkvPR516Lista>(
         QStringLiteral("TkvPR516Lista"), TfwModuleAccessRule {TfwModuleAccess::Free, {}, {}});
+
+    // Supply orders: the card with its links and history, and the finders
+    // (the one joined with the links serves the production order card).
+    RegisterModuleClass<TkvPR590>(
+        QStringLiteral("TkvPR590"), {TfwModuleAccess::Catalogue, QStringLiteral("PR590"), {}});
+    RegisterModuleClass<TkvPR590L>(
+        QStringLiteral("TkvPR590L"), {TfwModuleAccess::Catalogue, QStringLiteral("PR590"), {}});
+    RegisterModuleClass<TkvPR590H>(
+        QStringLiteral("TkvPR590H"), {TfwModuleAccess::Catalogue, QStringLiteral("PR590"), {}});
+    RegisterModuleClass<TkvPR591>(
+        QStringLiteral("TkvPR591"), {TfwModuleAccess::Catalogue, QStringLiteral("PR591;PR590"), {}});
+    RegisterModuleClass<TkvPR591A>(
+        QStringLiteral("TkvPR591A"), {TfwModuleAccess::Catalogue, QStringLiteral("PR591;PR550"), {}});
+    // The production order lists of the stock screens and the calendar.
+    const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
+    RegisterModuleClass<TkvPR581DD>(QStringLiteral("TkvPR581DD"), free);
+    RegisterModuleClass<TkvPR582DD>(QStringLiteral("TkvPR582DD"), free);
+    // The production planning calendar.
+    RegisterModuleClass<TkvPR585>(
+        QStringLiteral("TkvPR585"), {TfwModuleAccess::Catalogue, QStringLiteral("PR585;PR590"), {}});
 }
 
 } // namespace talvo::manufacturing

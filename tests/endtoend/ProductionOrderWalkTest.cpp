@@ -27,6 +27,7 @@
 #include "manufacturing/ui/kvPR550E.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/endtoend/FreshProgram.h"
+#include "tests/endtoend/GridTyping.h"
 
 #include <gtest/gtest.h>
 
@@ -114,45 +115,6 @@ protected:
         return numero;
     }
 
-    // The column of the grid that shows `field`; -1 when none does.
-    static int walkColumn(TfwDBGrid *grid, const char *field)
-    {
-        for (int c = 0; c < grid->Columns().count(); ++c)
-            if (grid->Columns().item(c)->FieldName().compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
-                return c;
-        return -1;
-    }
-    // The cell of `field` in row `row` clicked and `text` typed over it; the
-    // editor is left open with the text, as before the user moves on.
-    // Empty when it went so; otherwise what was missing.
-    static QString typeIntoCell(TfwDBGrid *grid, int row, const char *field, const QString &text)
-    {
-        const int column = walkColumn(grid, field);
-        if (column < 0)
-            return QStringLiteral("sin columna ") + QLatin1String(field);
-        if (!test::clickCell(grid, grid->model()->index(row, column)))
-            return QStringLiteral("la celda de ") + QLatin1String(field) + QStringLiteral(" no se ve");
-        // A character typed on the cell opens its editor.
-        QTest::keyClicks(grid, text.left(1));
-        test::settle();
-        QLineEdit *line = test::InplaceLine(grid->InplaceEditor());
-        if (!line)
-            return QStringLiteral("sin editor en ") + QLatin1String(field);
-        QTest::keyClick(line, Qt::Key_Home);
-        QTest::keyClick(line, Qt::Key_End, Qt::ShiftModifier);
-        QTest::keyClicks(line, text);
-        test::settle();
-        return {};
-    }
-    // The key pressed where the user types in the grid: its open editor, or
-    // the grid itself.
-    static void pressInGrid(TfwDBGrid *grid, Qt::Key key)
-    {
-        QLineEdit *line = test::InplaceLine(grid->InplaceEditor());
-        QWidget *target = line && line->isVisible() ? static_cast<QWidget *>(line) : grid;
-        QTest::keyClick(target, key);
-        test::settle();
-    }
     static QStringList walkColumnValues(dataset::DataSet *ds, const char *field)
     {
         QStringList values;

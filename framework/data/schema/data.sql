@@ -134,3 +134,31 @@ BEGIN
 END
 $$
 GO
+
+-- Locked next number: a BEFORE INSERT row trigger for a key numbered per
+-- company as the highest + 1. Attach it with the key column as argument:
+--   CREATE TRIGGER T_Id BEFORE INSERT ON T FOR EACH ROW
+--     EXECUTE FUNCTION talvo_next_number_per_company('Id')
+-- and mark the column 'talvo:filled'. A row inserted without a number (null
+-- or not above 0) takes the company's highest + 1, or 1 for its first row;
+-- the number is taken under a lock on (table, column, company) held to the
+-- end of the inserting transaction, so a second session saving at the same
+-- time waits and gets the next number instead of colliding on the key. A
+-- number given is kept. Either way the row's number is left for the inserting
+-- session to read back (talvo_filled_key).
+CREATE FUNCTION talvo_next_number_per_company() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+  col text := lower(TG_ARGV[0]);
+  val bigint := (to_jsonb(NEW) ->> col)::bigint;
+BEGIN
+  IF val IS NULL OR val <= 0 THEN
+    PERFORM pg_advisory_xact_lock(hashtext(lower(TG_TABLE_NAME) || '.' || col), NEW.Empresa);
+    EXECUTE format('SELECT coalesce(max(%I), 0) + 1 FROM %I.%I WHERE Empresa = $1', col, TG_TABLE_SCHEMA, TG_TABLE_NAME)
+      INTO val USING NEW.Empresa;
+    NEW := jsonb_populate_record(NEW, jsonb_build_object(col, val));
+  END IF;
+  PERFORM talvo_set_filled_key(TG_TABLE_NAME, col, val::text);
+  RETURN NEW;
+END
+$$
+GO
