@@ -82,6 +82,8 @@ TqrPlanningReport::TqrPlanningReport(QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_parser(std::make_unique<TfwFieldFilterParser>())
 {
+    // The sub-queries name their columns qualified, as they are written.
+    m_parser->SetUseFieldNameAsIs(true);
 }
 
 TqrPlanningReport::~TqrPlanningReport() = default;
@@ -151,14 +153,16 @@ QString TqrPlanningReport::DateCondition(const QString &optionName, const QStrin
     const QDate date = OptionDate(optionName);
     if (!date.isValid())
         return {};
-    return QStringLiteral(" AND ") + ParseCondition(PlanningDateFilterText(date), column, FilterFieldType::DateTime);
+    // Before the next day: a row stamped later on the day itself counts too.
+    return QStringLiteral(" AND ")
+        + ParseCondition(QStringLiteral("<") + DateToStr(date.addDays(1)), column, FilterFieldType::DateTime);
 }
 
 QString TqrPlanningReport::ColumnFieldName(const reports::TLineReportCol &column) const
 {
-    if (const reports::TfwQueryReportCol *d = FindDesignColumnByEngineName(column.FieldName()))
+    if (const reports::TfwQueryReportCol *d = FindDesignColumnByEngineName(column.Name))
         return d->FieldName;
-    return column.FieldName();
+    return column.Name;
 }
 
 void TqrPlanningReport::SetRed(reports::TLineReport *report, const QString &fieldName, quint8 mode) const

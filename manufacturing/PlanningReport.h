@@ -94,8 +94,9 @@ public:
     // a text field + ")"; empty when the text is blank. A text the parser
     // refuses stops the run (EStop with its text).
     QString WarehouseCondition(const QString &column);
-    // " AND " + the condition "<=" date on `column` as a date field, when
-    // the date option holds a date; empty otherwise.
+    // " AND " + the condition that `column` falls on the date option's day
+    // or before (a time later on that day included), when the option holds
+    // a date; empty otherwise.
     QString DateCondition(const QString &optionName, const QString &column);
     // The condition of `text` on `column`; EStop with the parser's text on refusal.
     QString ParseCondition(const QString &text, const QString &column, FilterFieldType type);
