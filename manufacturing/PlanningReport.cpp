@@ -1,5 +1,7 @@
 #include "manufacturing/PlanningReport.h"
 
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFilterParser.h"
 #include "framework/data/fwProcess.h"
@@ -345,6 +347,22 @@ void TqrPlanningReport::DoDrillDown(
     if (!column || band)
         return;
     DrillDownColumn(ColumnFieldName(*column));
+}
+
+int TqrPlanningReport::ProductKind(const QString &product)
+{
+    TfwQuery q;
+    q.SetDBConnection(m_reportConnection);
+    q.SetSQLText(QStringLiteral("SELECT Codigo, (SELECT COUNT(*) FROM ProductosConjuntos"
+                                " WHERE ProductosConjuntos.Empresa = Productos.Empresa"
+                                " AND ProductosConjuntos.Conjunto = Productos.Codigo) AS Lineas FROM Productos"
+                                " WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_PRODUCTO"));
+    q.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
+    q.ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(product);
+    q.Open();
+    if (q.Eof())
+        return -1;
+    return q.FieldByName(QStringLiteral("Lineas"))->AsInteger() > 0 ? 1 : 0;
 }
 
 } // namespace talvo::manufacturing

@@ -18,6 +18,10 @@
 // its tiles, the detail windows behind a figure and the orders created from
 // a line. Windows of other areas open by class name through the planning
 // opener the window library installs (tests install a recording one).
+namespace talvo {
+class TfwConnection;
+}
+
 namespace talvo::manufacturing {
 
 // One window a planning report opens, described for the opener.
@@ -137,6 +141,13 @@ public:
 
     void DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key) override;
 
+    // The product of the report's company: -1 no such product, 0 a product
+    // without components, 1 a kit.
+    int ProductKind(const QString &product);
+    // The connection the report's queries run on.
+    TfwConnection *ReportConnection() const { return m_reportConnection; }
+    void SetReportConnection(TfwConnection *connection) { m_reportConnection = connection; }
+
 protected:
     // A click on a detail line's column (the column's field name, the name for computed columns).
     virtual void DrillDownColumn(const QString &) { }
@@ -144,6 +155,7 @@ protected:
 
 private:
     QList<TPlanningCommand> m_commands;
+    TfwConnection *m_reportConnection = nullptr;
     std::unique_ptr<TfwFieldFilterParser> m_parser;
 };
 

@@ -45,6 +45,7 @@ TqrPendientePlanificar::TqrPendientePlanificar(TfwConnection *connection, const 
         m_connection = new TfwConnection(this);
         m_connection->Open();
     }
+    SetReportConnection(m_connection);
     Productos = TfwDataComponent::Create<TdcProductos>(this, kPR580Productos, m_connection, context);
     ProductosCategorias = TfwDataComponent::Create<TdcProductosCategorias>(
         this, QStringLiteral("ProductosCategorias"), m_connection, context);
