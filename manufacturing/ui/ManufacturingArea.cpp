@@ -13,6 +13,7 @@
 #include "manufacturing/ui/kvPR550DC.h"
 #include "manufacturing/ui/kvPR550C.h"
 #include "manufacturing/ui/kvPR550E.h"
+#include "manufacturing/ui/kvPR580.h"
 #include "manufacturing/ui/kvPR581DD.h"
 #include "manufacturing/ui/kvPR585.h"
 #include "manufacturing/ui/kvPR590.h"
@@ -82,6 +83,18 @@ void RegisterArea()
     // The production planning calendar.
     RegisterModuleClass<TkvPR585>(
         QStringLiteral("TkvPR585"), {TfwModuleAccess::Catalogue, QStringLiteral("PR585;PR590"), {}});
+
+    // Material planning: pending sales (the menu's), the daily detail and the
+    // component needs, with the one-order form the order card opens; the
+    // windows they open come by class name through the planning opener.
+    RegisterModuleClass<TkvPR580>(
+        QStringLiteral("TkvPR580"), {TfwModuleAccess::Catalogue, QStringLiteral("PR580"), {}});
+    RegisterModuleClass<TkvPR580D>(QStringLiteral("TkvPR580D"), {TfwModuleAccess::Free, {}, {}});
+    RegisterModuleClass<TkvPR583>(
+        QStringLiteral("TkvPR583"), {TfwModuleAccess::Catalogue, QStringLiteral("PR583;PR580"), {}});
+    RegisterModuleClass<TkvPR583_OP>(
+        QStringLiteral("TkvPR583_OP"), {TfwModuleAccess::Catalogue, QStringLiteral("PR583;PR550"), {}});
+    InstallPlanningWindowOpener();
 }
 
 } // namespace talvo::manufacturing
