@@ -349,6 +349,16 @@ void TqrPlanningReport::DoDrillDown(
     DrillDownColumn(ColumnFieldName(*column));
 }
 
+TfwConnection *TqrPlanningReport::OpenReportConnection(TfwConnection *connection)
+{
+    if (!connection) {
+        connection = new TfwConnection(this);
+        connection->Open();
+    }
+    m_reportConnection = connection;
+    return connection;
+}
+
 int TqrPlanningReport::ProductKind(const QString &product)
 {
     TfwQuery q;

@@ -147,6 +147,8 @@ public:
     // The connection the report's queries run on.
     TfwConnection *ReportConnection() const { return m_reportConnection; }
     void SetReportConnection(TfwConnection *connection) { m_reportConnection = connection; }
+    // `connection` as the report's, or without one a connection of the report's own.
+    TfwConnection *OpenReportConnection(TfwConnection *connection);
 
 protected:
     // A click on a detail line's column (the column's field name, the name for computed columns).

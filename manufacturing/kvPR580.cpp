@@ -39,13 +39,8 @@ QString pr580KitCondition(int company, const QString &productColumn)
 
 TqrPendientePlanificar::TqrPendientePlanificar(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : TqrPlanningReport(owner)
-    , m_connection(connection)
+    , m_connection(OpenReportConnection(connection))
 {
-    if (!m_connection) {
-        m_connection = new TfwConnection(this);
-        m_connection->Open();
-    }
-    SetReportConnection(m_connection);
     Productos = TfwDataComponent::Create<TdcProductos>(this, kPR580Productos, m_connection, context);
     ProductosCategorias = TfwDataComponent::Create<TdcProductosCategorias>(
         this, QStringLiteral("ProductosCategorias"), m_connection, context);

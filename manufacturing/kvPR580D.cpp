@@ -85,13 +85,8 @@ QString ForecastSql(const QString &product, const QList<TForecastRow> &rows)
 TqrPendientePlanificarDetalle::TqrPendientePlanificarDetalle(
     TfwConnection *connection, const TfwContext &context, QObject *owner)
     : TqrPlanningReport(owner)
-    , m_connection(connection)
+    , m_connection(OpenReportConnection(connection))
 {
-    if (!m_connection) {
-        m_connection = new TfwConnection(this);
-        m_connection->Open();
-    }
-    SetReportConnection(m_connection);
     Productos = TfwDataComponent::Create<TdcProductos>(this, kPR580DProductos, m_connection, context);
     GetSources().Add(Productos);
     GetKeyCols().Add(kPR580DProductos, QStringLiteral("Codigo"));

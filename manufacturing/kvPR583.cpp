@@ -49,13 +49,8 @@ const struct {
 TqrNecesidadesProduccionComponentes::TqrNecesidadesProduccionComponentes(
     TfwConnection *connection, const TfwContext &context, const TSimulationUser &user, QObject *owner)
     : TqrPlanningReport(owner)
-    , m_connection(connection)
+    , m_connection(OpenReportConnection(connection))
 {
-    if (!m_connection) {
-        m_connection = new TfwConnection(this);
-        m_connection->Open();
-    }
-    SetReportConnection(m_connection);
     Productos = TfwDataComponent::Create<TdcProductos>(this, kPR583Productos, m_connection, context);
     Proveedores = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), m_connection, context);
     ProductosCategorias = TfwDataComponent::Create<TdcProductosCategorias>(

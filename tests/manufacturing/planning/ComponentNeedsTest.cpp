@@ -14,6 +14,7 @@
 #include "platform/dataset/core/MemTable.h"
 #include "shell/core/fwBDScript.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/manufacturing/planning/PlanningLines.h"
 #include "tests/support/LineReportScreen.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/ProductionBuilders.h"
@@ -24,33 +25,6 @@ namespace {
 
 using manufacturing::TPlanningWindow;
 using manufacturing::TqrNecesidadesProduccionComponentes;
-
-// The shown values of a run per product and column, as numbers; empty
-// cells stay empty.
-using NeedsLines = QHash<QString, QHash<QString, QString>>;
-
-NeedsLines needsLines(reports::TLineReport &report)
-{
-    NeedsLines out;
-    dataset::MemTable *t = report.LineTable();
-    for (t->First(); !t->Eof(); t->Next()) {
-        if (t->FieldByName("#LT")->AsInteger() != 0)
-            continue;
-        QHash<QString, QString> line;
-        for (int i = 0; i < report.ColumnCount(); ++i) {
-            const reports::TLineReportCol *c = report.GetColumn(i);
-            dataset::Field *f = t->FieldByName(c->LineFieldName);
-            QString text;
-            if (c->Name.startsWith(QStringLiteral("Productos_")))
-                text = f->AsString();
-            else if (!f->IsNull() && !f->AsString().isEmpty())
-                text = QString::number(f->AsFloat());
-            line.insert(c->Name, text);
-        }
-        out.insert(line.value(QStringLiteral("Productos_Codigo")), line);
-    }
-    return out;
-}
 
 // What the report says of its progress, a line a call.
 class RecordedProgress final : public TfwScriptProgress {
@@ -112,10 +86,10 @@ protected:
         return report;
     }
 
-    static NeedsLines run(TqrNecesidadesProduccionComponentes &report)
+    static test::PlanningLines run(TqrNecesidadesProduccionComponentes &report)
     {
         report.Run();
-        return report.LineReport() ? needsLines(*report.LineReport()) : NeedsLines();
+        return report.LineReport() ? test::planningLines(*report.LineReport()) : test::PlanningLines();
     }
 
     static void launched(const char *numero, const char *kit, const QList<test::FxConsumptionLine> &lines)
@@ -173,7 +147,7 @@ TEST_F(ComponentNeedsTest, NeedsShortageAndItsCostPerComponent)
 {
     writeNeeds();
     TqrNecesidadesProduccionComponentes *report = makeReport();
-    const NeedsLines lines = run(*report);
+    const test::PlanningLines lines = run(*report);
     const struct {
         const char *product;
         const char *needed, *consumed, *out, *virtualStock, *shortage, *shortageCost, *needsCost;
@@ -212,7 +186,7 @@ TEST_F(ComponentNeedsTest, OneOrderListsOnlyItsComponentsAgainstAllDocuments)
     TqrNecesidadesProduccionComponentes *report = makeReport();
     report->SetOrderMode(true);
     report->SetNumeroOP(QStringLiteral("A3"));
-    const NeedsLines lines = run(*report);
+    const test::PlanningLines lines = run(*report);
     EXPECT_EQ(QSet<QString>(lines.keyBegin(), lines.keyEnd()), (QSet<QString> {"C2", "C3"}));
     EXPECT_EQ(lines.value("C2").value("_Faltas"), QStringLiteral("11"));
 }
@@ -226,7 +200,7 @@ TEST_F(ComponentNeedsTest, APlannedSubAssemblyCountsOnceThroughItsSimulatedCopy)
         m_progress.calls.clear();
         TqrNecesidadesProduccionComponentes *report = makeReport();
         report->Options()->FindField(QStringLiteral("IncluirPlanificados"))->SetValue(include);
-        const NeedsLines lines = run(*report);
+        const test::PlanningLines lines = run(*report);
         const QHash<QString, QString> s = lines.value(QStringLiteral("S"));
         EXPECT_EQ(s.value("CantPlanificada"), include ? QString("0") : QString("5"));
         EXPECT_EQ(s.value("_PdteEntrarProduccion"), include ? QString("5") : QString("0"));

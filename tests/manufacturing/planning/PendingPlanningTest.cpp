@@ -15,6 +15,7 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/core/MemTable.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/manufacturing/planning/PlanningLines.h"
 #include "tests/support/LineReportScreen.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/ProductionBuilders.h"
@@ -30,27 +31,6 @@ using manufacturing::TqrPendientePlanificar;
 QString untilText()
 {
     return QStringLiteral("<=") + DateToStr(QDate(2026, 3, 10));
-}
-
-// The shown values of a run, per product code and column name.
-using PlanningLines = QHash<QString, QHash<QString, QString>>;
-
-PlanningLines planningLines(reports::TLineReport &report)
-{
-    PlanningLines out;
-    dataset::MemTable *t = report.LineTable();
-    for (t->First(); !t->Eof(); t->Next()) {
-        if (t->FieldByName("#LT")->AsInteger() != 0)
-            continue;
-        QHash<QString, QString> line;
-        for (int i = 0; i < report.ColumnCount(); ++i) {
-            const reports::TLineReportCol *c = report.GetColumn(i);
-            dataset::Field *f = t->FieldByName(c->LineFieldName);
-            line.insert(c->Name, f->IsNull() ? QString() : f->AsString());
-        }
-        out.insert(line.value(QStringLiteral("Productos_Codigo")), line);
-    }
-    return out;
 }
 
 // Empty and zero figures alike, as numbers.
@@ -153,10 +133,10 @@ protected:
 
     TqrPendientePlanificar *makeReport() { return new TqrPendientePlanificar(m_conn.get(), context(), m_owner.get()); }
 
-    PlanningLines run(TqrPendientePlanificar &report)
+    test::PlanningLines run(TqrPendientePlanificar &report)
     {
         report.Run();
-        return report.LineReport() ? planningLines(*report.LineReport()) : PlanningLines();
+        return report.LineReport() ? test::planningLines(*report.LineReport()) : test::PlanningLines();
     }
 
     // The standard figures of the first case.
@@ -187,7 +167,7 @@ TEST_F(PendingPlanningTest, VirtualStockAndQuantityToPlanOfEachKit)
     writeSalesOrder(*s_db, QStringLiteral("PV3"), QStringLiteral("K3"), QStringLiteral("20"));
 
     TqrPendientePlanificar *report = makeReport();
-    const PlanningLines lines = run(*report);
+    const test::PlanningLines lines = run(*report);
 
     const struct {
         const char *kit;
