@@ -5,6 +5,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFilterParser.h"
 #include "framework/data/fwProcess.h"
+#include "framework/data/fwQuery.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmAlmacenes.h"
 #include "platform/core/FormatDateTime.h"
@@ -89,6 +90,23 @@ TqrPlanningReport::TqrPlanningReport(QObject *owner)
 }
 
 TqrPlanningReport::~TqrPlanningReport() = default;
+
+void TqrPlanningReport::AddFigures(std::initializer_list<TPlanningFigure> figures)
+{
+    for (const TPlanningFigure &f : figures)
+        ExpressionColumns()->AddExpression(
+            QLatin1String(f.Name), QLatin1String(f.Expression), QString::fromUtf8(f.Caption), FilterFieldType::BCD);
+}
+
+void TqrPlanningReport::AddShownFigure(const QString &name)
+{
+    reports::TfwQueryReportCol *c = DesignColumns()->Add(name);
+    if (const TfwQueryCol *e = ExpressionColumns()->Find(QString(), name))
+        c->Title()->SetCaption(e->DisplayLabel());
+    else if (const reports::TfwQueryReportCol *calc = CalculatedColumns()->FindCalculated(name))
+        c->Title()->SetCaption(calc->Title()->GetCaption());
+    c->Alignment = reports::TTextAlignment::taRightJustify;
+}
 
 QString TqrPlanningReport::OptionText(const QString &optionName) const
 {

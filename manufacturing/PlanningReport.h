@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "framework/data/fwFilterParser.h"
@@ -75,6 +76,14 @@ enum class TPlanningDetail {
     OrdenesAprovisionamiento, // TkvPR591
 };
 
+// A quantity column a report offers: its name, its SQL over the joined
+// sub-queries and its caption.
+struct TPlanningFigure {
+    const char *Name;
+    const char *Expression;
+    const char *Caption;
+};
+
 // "<=" + the date in the default date format; empty for a null date.
 QString PlanningDateFilterText(const QDate &date);
 
@@ -107,6 +116,12 @@ public:
     QDate OptionDate(const QString &optionName) const;
     QString OptionText(const QString &optionName) const;
     bool OptionOn(const QString &optionName) const;
+
+    // The figures as expression columns with the fixed-point quantity type.
+    void AddFigures(std::initializer_list<TPlanningFigure> figures);
+    // The column of that name in the standard view, under its expression's or
+    // computed column's caption, right-aligned.
+    void AddShownFigure(const QString &name);
 
     // Red highlighting by column field name: 1 red when negative, 2 red when not zero.
     void SetRed(reports::TLineReport *report, const QString &fieldName, quint8 mode) const;

@@ -53,21 +53,14 @@ TqrPendientePlanificar::TqrPendientePlanificar(TfwConnection *connection, const 
     Options()->Add(QStringLiteral("Hasta Fecha"), kPR580Fecha, TfwInputField::vtDate);
     Options()->Add(QStringLiteral("Almacen"), kPR580Almacen, TfwInputField::vtTextButton)->SetValue(QString());
 
-    const struct {
-        const char *name;
-        const char *expression;
-        const char *caption;
-    } figures[] = {
+    AddFigures({
         {"STOCK_ACTUAL", "#Stock.STOCK_ACTUAL", "Stock Actual"},
         {"StockMinimo", "#ProductosStocks.StockMinimo", "Stock Mínimo"},
         {"UnidadesPedidos", "Pedidos.UnidadesPedidos", "Pdte. Servir"},
         {"CantPlanificada", "Planificadas.CantPlanificada", "Planificado"},
         {"StockPrevistoEntradaDeProduccion", "#OP.StockPrevistoEntradaDeProduccion", "Prev. Entrar Producción"},
         {"StockPrevistoConsumoDeProduccion", "#OPC.StockPrevistoConsumoDeProduccion", "Prev. Salir Producción"},
-    };
-    for (const auto &f : figures)
-        ExpressionColumns()->AddExpression(
-            QLatin1String(f.name), QLatin1String(f.expression), QString::fromUtf8(f.caption), FilterFieldType::BCD);
+    });
     ExpressionColumns()->AddExpression(
         QStringLiteral("STOCK_VIRTUAL"), kPR580Virtual, QStringLiteral("Stock Virtual"), FilterFieldType::BCD);
     ExpressionColumns()->AddExpression(QStringLiteral("Faltas"),
@@ -77,12 +70,8 @@ TqrPendientePlanificar::TqrPendientePlanificar(TfwConnection *connection, const 
     DesignColumns()->Add(QStringLiteral("Codigo"), kPR580Productos);
     DesignColumns()->Add(QStringLiteral("Nombre"), kPR580Productos);
     for (const char *name : {"STOCK_ACTUAL", "StockMinimo", "UnidadesPedidos", "CantPlanificada",
-             "StockPrevistoEntradaDeProduccion", "StockPrevistoConsumoDeProduccion", "STOCK_VIRTUAL", "Faltas"}) {
-        reports::TfwQueryReportCol *c = DesignColumns()->Add(QLatin1String(name));
-        if (const TfwQueryCol *e = ExpressionColumns()->Find(QString(), QLatin1String(name)))
-            c->Title()->SetCaption(e->DisplayLabel());
-        c->Alignment = reports::TTextAlignment::taRightJustify;
-    }
+             "StockPrevistoEntradaDeProduccion", "StockPrevistoConsumoDeProduccion", "STOCK_VIRTUAL", "Faltas"})
+        AddShownFigure(QLatin1String(name));
     Filters()->Add(kPR580Productos, QStringLiteral("Codigo"));
     Filters()->Add(kPR580Productos, QStringLiteral("Categoria"));
     buildCommands();

@@ -78,11 +78,7 @@ TqrNecesidadesProduccionComponentes::TqrNecesidadesProduccionComponentes(
             delivery->SetValue(field.GetValue());
     };
 
-    const struct {
-        const char *name;
-        const char *expression;
-        const char *caption;
-    } figures[] = {
+    AddFigures({
         {"STOCK_ACTUAL", "#Stock.STOCK_ACTUAL", "Stock Actual"},
         {"StockMinimo", "#StockMinimo.StockMinimo", "Stock Mínimo"},
         {"PdteRecibir", "#PedidosCompras.PdteRecibir", "Pdte. Recibir"},
@@ -92,10 +88,7 @@ TqrNecesidadesProduccionComponentes::TqrNecesidadesProduccionComponentes(
         {"CANT_CONSUMIDA", "#OP.CANT_CONSUMIDA", "Cant. Consumida"},
         {"CANT_PRODUCIDA", "#Acabado.CANT_PRODUCIDA", "Cant. Producida"},
         {"CANT_A_PRODUCIR", "#Acabado.CANT_A_PRODUCIR", "Cant. a Producir"},
-    };
-    for (const auto &f : figures)
-        ExpressionColumns()->AddExpression(
-            QLatin1String(f.name), QLatin1String(f.expression), QString::fromUtf8(f.caption), FilterFieldType::BCD);
+    });
     for (const auto &v : kPR583Values)
         SelectColumns()->AddExpression(
             QStringLiteral("v") + QLatin1String(v.name), QLatin1String(v.expression), QString(), FilterFieldType::BCD);
@@ -135,17 +128,9 @@ TqrNecesidadesProduccionComponentes::TqrNecesidadesProduccionComponentes(
     DesignColumns()->Add(QStringLiteral("Codigo"), kPR583Productos);
     DesignColumns()->Add(QStringLiteral("Nombre"), kPR583Productos);
     for (const char *name : {"STOCK_ACTUAL", "StockMinimo", "CANT_NECESARIA", "CANT_CONSUMIDA", "PdteRecibir",
-             "PdteServir", "CantPlanificada"}) {
-        reports::TfwQueryReportCol *c = DesignColumns()->Add(QLatin1String(name));
-        if (const TfwQueryCol *e = ExpressionColumns()->Find(QString(), QLatin1String(name)))
-            c->Title()->SetCaption(e->DisplayLabel());
-        c->Alignment = reports::TTextAlignment::taRightJustify;
-    }
-    for (const char *name : {"_PdteSalirProduccion", "_PdteEntrarProduccion", "_StockVirtual", "_Faltas",
-             "_CosteFaltasUC", "_CosteNecesidadUC"}) {
-        reports::TfwQueryReportCol *c = DesignColumns()->Add(QLatin1String(name));
-        c->Title()->SetCaption(CalculatedColumns()->FindCalculated(QLatin1String(name))->Title()->GetCaption());
-    }
+             "PdteServir", "CantPlanificada", "_PdteSalirProduccion", "_PdteEntrarProduccion", "_StockVirtual",
+             "_Faltas", "_CosteFaltasUC", "_CosteNecesidadUC"})
+        AddShownFigure(QLatin1String(name));
     Filters()->Add(kPR583Productos, QStringLiteral("Codigo"));
     Filters()->Add(kPR583Productos, QStringLiteral("Categoria"));
     buildCommands();
