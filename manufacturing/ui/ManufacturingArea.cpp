@@ -20,6 +20,7 @@
 #include "manufacturing/ui/kvPR552.h"
 #include "manufacturing/ui/kvPR552L.h"
 #include "manufacturing/ui/kvPR552LD.h"
+#include "manufacturing/ui/kvPR580.h"
 #include "manufacturing/ui/kvPR581DD.h"
 #include "manufacturing/ui/kvPR585.h"
 #include "manufacturing/ui/kvPR590.h"
@@ -67,6 +68,18 @@ void RegisterArea()
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
     RegisterModuleClass<TkvPR550E>(QStringLiteral("TkvPR550E"),
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+    // Orders from a sales order line and by duplication, the consumption
+    // transfer, and purchase orders for a missing component.
+    RegisterModuleClass<TkvVE202OP>(
+        QStringLiteral("TkvVE202OP"), {TfwModuleAccess::Catalogue, QStringLiteral("VE202;PR550"), {}});
+    RegisterModuleClass<TkvPR550D>(
+        QStringLiteral("TkvPR550D"), {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
+    RegisterModuleClass<TkvPR550T>(
+        QStringLiteral("TkvPR550T"), {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
+    RegisterModuleClass<TkvPR516PC>(QStringLiteral("TkvPR516PC"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
+    RegisterModuleClass<TkvPR516Lista>(
+        QStringLiteral("TkvPR516Lista"), TfwModuleAccessRule {TfwModuleAccess::Free, {}, {}});
 
     // The order's incidences, hours and time punches, opened from the card.
     RegisterModuleClass<TkvPR550I>(
@@ -172,6 +185,18 @@ void RegisterArea()
     RegisterModuleClass<TkvPR536>(QStringLiteral("TkvPR536"), rule("PR536"));
     RegisterModuleClass<TkvPR538>(QStringLiteral("TkvPR538"), rule("PR538"));
     RegisterModuleClass<TkvPR540>(QStringLiteral("TkvPR540"), rule("PR540"));
+
+    // Material planning: pending sales (the menu's), the daily detail and the
+    // component needs, with the one-order form the order card opens; the
+    // windows they open come by class name through the planning opener.
+    RegisterModuleClass<TkvPR580>(
+        QStringLiteral("TkvPR580"), {TfwModuleAccess::Catalogue, QStringLiteral("PR580"), {}});
+    RegisterModuleClass<TkvPR580D>(QStringLiteral("TkvPR580D"), {TfwModuleAccess::Free, {}, {}});
+    RegisterModuleClass<TkvPR583>(
+        QStringLiteral("TkvPR583"), {TfwModuleAccess::Catalogue, QStringLiteral("PR583;PR580"), {}});
+    RegisterModuleClass<TkvPR583_OP>(
+        QStringLiteral("TkvPR583_OP"), {TfwModuleAccess::Catalogue, QStringLiteral("PR583;PR550"), {}});
+    InstallPlanningWindowOpener();
 }
 
 } // namespace talvo::manufacturing

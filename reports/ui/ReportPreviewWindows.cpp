@@ -1,5 +1,7 @@
 #include "reports/ui/ReportPreviewWindows.h"
 
+#include <QMenu>
+
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwExecut.h"
@@ -29,10 +31,13 @@ void RegisterReportPreviewWindows()
     // Screen runs of the listings show in the line-report preview, which
     // lives as long as the engine report it shows.
     ReportsServices::Replace(&TReportsServices::queryReportPreview,
-        {[](TfwQueryLineReport &, TLineReport &engine) -> QObject * {
+        {[](TfwQueryLineReport &report, TLineReport &engine) -> QObject * {
              auto *preview
                  = qobject_cast<TfwModuleLReportPreview *>(CreateModule(QStringLiteral("TfwModuleLReportPreview")));
              preview->SetReport(&engine);
+             // A listing's own commands: the context menu and the tiles.
+             if (auto *menu = qobject_cast<QMenu *>(report.PreviewMenu))
+                 preview->SetDrillDownMenu(menu);
              if (!engine.ReportTitle.isEmpty())
                  preview->setWindowTitle(engine.ReportTitle);
              preview->ShowModule();
