@@ -8,6 +8,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwProcessUnit.h"
+#include "framework/forms/core/fwSelectOrNote.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "masterdata/dmAlmacenes.h"
 #include "masterdata/dmAuxiliares.h"
@@ -112,13 +113,7 @@ bool TDeliveryNoteDuplicate::Run(const TDeliveryNoteDuplicateRequest &request, Q
 
 bool TDeliveryNoteDuplicate::existsIn(TfwDataComponent &dc, int company, const QString &code)
 {
-    try {
-        dc.SelectByPKInCompanyOrRaise(company, code);
-        return true;
-    } catch (const EfwDCRecordNotFound &e) {
-        m_incidences->Add(e.message(), ikError);
-        return false;
-    }
+    return SelectInCompanyOrNote(dc, company, code, *m_incidences);
 }
 
 bool TDeliveryNoteDuplicate::duplicate(const TDeliveryNoteDuplicateRequest &request, QString &newNumber)

@@ -39,51 +39,37 @@ const QString kWithProduct
 
 } // namespace
 
-QString AppendGS1CheckDigit(const QString &digits)
-{
-    int sum = 0;
-    int weight = 3;
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        const QChar c = digits.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            throw MessageError(QStringLiteral("'%1' no es un código numérico válido").arg(digits));
-        sum += (c.unicode() - '0') * weight;
-        weight = weight == 3 ? 1 : 3;
-    }
-    return digits + QString::number((10 - sum % 10) % 10);
-}
-
 QString ComposeSSCC(const QString &numeroEANFabricante, qint64 counter)
 {
+    return talvo::ComposeSSCC(1, SSCCCompanyPrefix(numeroEANFabricante), counter);
+}
+
+QString NextSSCC(TdcContadores &counters, const QString &numeroEANFabricante, const QDate &today, int company,
+    int extension, QString &number)
+{
+    // The manufacturer number is read first: a bad one draws no number.
+    const qint64 prefix = SSCCCompanyPrefix(numeroEANFabricante);
+    talvo::ComposeSSCC(extension, prefix, 0);
+    QString taken;
+    counters.NextNumber(kCounterSSCC, 0, today, false, QString(), company, taken);
     bool ok = false;
-    const qint64 manufacturer = numeroEANFabricante.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw MessageError(QStringLiteral("'%1' no es un valor entero válido").arg(numeroEANFabricante.trimmed()));
-    return AppendGS1CheckDigit(QStringLiteral("1") + ZeroPadInt(7, manufacturer) + ZeroPadInt(9, counter));
+    const qint64 value = taken.trimmed().toLongLong(&ok);
+    try {
+        if (!ok)
+            throw MessageError(QStringLiteral("'%1' no es un valor entero válido").arg(taken));
+        const QString sscc = talvo::ComposeSSCC(extension, prefix, value);
+        number = taken;
+        return sscc;
+    } catch (const MessageError &) {
+        counters.UndoLastNumber(kCounterSSCC, 0, today, taken, company);
+        throw;
+    }
 }
 
 QString NextSSCC(TdcContadores &counters, const QString &numeroEANFabricante, const QDate &today, int company)
 {
-    // The manufacturer number is read first: a bad one draws no number.
-    ComposeSSCC(numeroEANFabricante, 0);
     QString number;
-    counters.NextNumber(kCounterSSCC, 0, today, false, QString(), company, number);
-    bool ok = false;
-    const qint64 value = number.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw MessageError(QStringLiteral("'%1' no es un valor entero válido").arg(number));
-    return ComposeSSCC(numeroEANFabricante, value);
-}
-
-bool SSCCCheckDigitMatches(const QString &code)
-{
-    if (code.size() < 2)
-        return false;
-    try {
-        return AppendGS1CheckDigit(code.left(code.size() - 1)) == code;
-    } catch (const MessageError &) {
-        return false;
-    }
+    return NextSSCC(counters, numeroEANFabricante, today, company, 1, number);
 }
 
 QString WrongCheckDigitQuestion(const QString &fieldLabel)
@@ -268,7 +254,7 @@ TDeliveryNotePackages::TDeliveryNotePackages(
     ds->setEvent(dataset::DataSetEvent::BeforePost, [this](dataset::DataSet &) { postHeader(); });
     Packages->EAN->OnValidate = [](dataset::Field &field) {
         const QString code = field.AsString();
-        if (!code.trimmed().isEmpty() && !SSCCCheckDigitMatches(code))
+        if (!code.trimmed().isEmpty() && !GS1CheckDigitMatches(code))
             ConfirmFieldOrAbort(&field, QStringLiteral("Valor Incorrecto"), 2);
     };
 }

@@ -9,6 +9,7 @@
 
 #include "documents/DocumentReports.h"
 #include "framework/data/fwRuleNotes.h"
+#include "framework/util/fwCodeChecks.h"
 #include "masterdata/CounterCodes.h"
 #include "platform/core/Currency.h"
 #include "sales/dmAlbaranesVentas.h"
@@ -27,17 +28,20 @@ namespace talvo::sales {
 // Packages are counted by the SSCC code, without series.
 constexpr int kCounterSSCC = ccEDISSCC;
 
-// `digits` followed by its GS1 mod-10 check digit (weights 3, 1, 3 ... from
-// the rightmost digit). A character other than a digit raises MessageError.
-QString AppendGS1CheckDigit(const QString &digits);
 // "1", the manufacturer number padded to 7 digits (a longer one is kept
-// whole), the counter padded to 9 digits and the check digit. A manufacturer
-// number that is empty or not an integer raises MessageError.
+// whole), the counter filling the 17 digits and the check digit
+// (framework/util/fwCodeChecks). A manufacturer number that is empty or not
+// an integer, or a counter that does not fit, raises MessageError.
 QString ComposeSSCC(const QString &numeroEANFabricante, qint64 counter);
-// A new SSCC from the next number of counter 28 (today's, in `company`).
+// A new SSCC with the extension digit from the next number of counter 28
+// (today's, empty series, in `company`); `number` is the counter number
+// taken, for the caller to give back when the code is not kept. A bad
+// manufacturer number draws no number; a number that does not fit in the
+// code is given back before the MessageError.
+QString NextSSCC(TdcContadores &counters, const QString &numeroEANFabricante, const QDate &today, int company,
+    int extension, QString &number);
+// The delivery notes' SSCC: extension "1".
 QString NextSSCC(TdcContadores &counters, const QString &numeroEANFabricante, const QDate &today, int company);
-// True when the last character of `code` is the check digit of the rest.
-bool SSCCCheckDigitMatches(const QString &code);
 // The question put when a typed SSCC does not check: the field's label,
 // ": ", "Valor Incorrecto".
 QString WrongCheckDigitQuestion(const QString &fieldLabel);

@@ -8,6 +8,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwProcessUnit.h"
+#include "framework/forms/core/fwSelectOrNote.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "masterdata/dmAlmacenes.h"
 #include "masterdata/dmAuxiliares.h"
@@ -93,13 +94,7 @@ bool TSalesDocumentDuplicate::Run(const TSalesDuplicateRequest &request, QString
 
 bool TSalesDocumentDuplicate::existsIn(TfwDataComponent &dc, int company, const QString &code)
 {
-    try {
-        dc.SelectByPKInCompanyOrRaise(company, code);
-        return true;
-    } catch (const EfwDCRecordNotFound &e) {
-        m_incidences->Add(e.message(), ikError);
-        return false;
-    }
+    return SelectInCompanyOrNote(dc, company, code, *m_incidences);
 }
 
 bool TSalesDocumentDuplicate::duplicate(const TSalesDuplicateRequest &request, QString &newNumber)

@@ -1,12 +1,9 @@
 #include "sales/SalesPurchaseOrders.h"
 
 #include "framework/data/fwDB.h"
-#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
-#include "masterdata/dmProductos.h"
-#include "masterdata/dmProveedores.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
@@ -29,16 +26,11 @@ TSalesPurchaseOrders::TSalesPurchaseOrders(
     , m_lines(lines)
 {
     const TfwContext context {.Company = company};
-    m_productos = TfwDataComponent::Create<TdcProductos>(this, QString(), connection, context);
-    m_proveedores = TfwDataComponent::Create<TdcProveedores>(this, QString(), connection, context);
+    m_proposals = new documents::TPurchaseOrderProposals(this, connection, company);
+    m_proposals->Today = [this] { return today(); };
     m_cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QString(), connection, context);
     m_cab->SetTipoDoc(sdkOrder);
     m_lin = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QString(), connection, context);
-    m_openOrders = new TfwQuery(this);
-    m_openOrders->SetDBConnection(connection);
-    m_openOrders->SetSQLText(QStringLiteral("SELECT Numero, Fecha FROM DocumentosComprasCab"
-                                            " WHERE Empresa = :PARAM_EMPRESA AND TipoDoc = 2 AND Estado = 0"
-                                            " AND ComProveedor = :PARAM_PROVEEDOR ORDER BY Fecha DESC"));
 }
 
 TSalesPurchaseOrders::~TSalesPurchaseOrders() = default;
@@ -50,47 +42,17 @@ QDate TSalesPurchaseOrders::today() const
 
 TSalesPurchaseOrders::TSuggestion TSalesPurchaseOrders::SuggestSuppliers(const QString &producto)
 {
-    TSuggestion out;
-    if (producto.isEmpty() || !selectQuietly(*m_productos, m_company, producto) || m_productos->IsEmpty())
-        return out;
-    const auto add = [&](const dataset::Field *field, const QString &suffix) {
-        if (field->IsNull() || field->AsInteger() == 0)
-            return;
-        const int code = field->AsInteger();
-        const QString name = selectQuietly(*m_proveedores, m_company, code) && !m_proveedores->IsEmpty()
-            ? m_proveedores->Nombre->AsString()
-            : QString();
-        out.Choices << QString::number(code) + QLatin1Char(' ') + name + suffix;
-        out.Value = out.Choices.last();
-    };
-    add(m_productos->PreveedorHabitual, QStringLiteral(" (Habitual)"));
-    add(m_productos->ProveedorUltimo, QStringLiteral(" (Último)"));
-    return out;
+    return m_proposals->SuggestSuppliers(producto);
 }
 
 int TSalesPurchaseOrders::SupplierCode(const QString &value)
 {
-    const QString first = value.trimmed().section(QLatin1Char(' '), 0, 0);
-    bool ok = false;
-    const int code = first.toInt(&ok);
-    return ok ? code : 0;
+    return documents::TPurchaseOrderProposals::SupplierCode(value);
 }
 
 QString TSalesPurchaseOrders::SuggestPurchaseOrder(const QString &supplierValue)
 {
-    const int code = SupplierCode(supplierValue);
-    if (code == 0)
-        return Nuevo;
-    m_openOrders->Close();
-    m_openOrders->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
-    m_openOrders->ParamByName(QStringLiteral("PARAM_PROVEEDOR"))->setValue(code);
-    m_openOrders->Open();
-    if (m_openOrders->IsEmpty())
-        return Nuevo;
-    const QDate fecha = m_openOrders->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date();
-    if (fecha.isValid() && fecha.daysTo(today()) < 8)
-        return m_openOrders->FieldByName(QStringLiteral("Numero"))->AsString();
-    return Nuevo;
+    return m_proposals->SuggestPurchaseOrder(supplierValue);
 }
 
 QString TSalesPurchaseOrders::PurchaseOrderText(const QString &text, bool &clearSupplier)
@@ -114,6 +76,8 @@ QString TSalesPurchaseOrders::Accept(const QString &numeroPedido, int linea, con
     QString pedido = pedidoCompra.trimmed();
     if (pedido == Nuevo)
         pedido.clear();
+    if (!pedido.isEmpty())
+        m_proposals->CheckOpenOrder(pedido, supplier);
     TfwTransaction transaction(*m_connection);
     const QString result = create(numeroPedido, linea, lineaPedido != LineaSeleccionada, supplier, pedido);
     transaction.Commit();

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "documents/PurchaseOrderProposals.h"
+
 // Purchase orders from the lines of a sales order ("Crear Pedido de
 // Compra"): the suppliers proposed for a product, the open purchase order
 // proposed for a supplier, and the run that orders the current line or
@@ -14,9 +16,6 @@
 // the purchases area, which installs it; tests install a recording double.
 namespace talvo {
 class TfwConnection;
-class TdcProductos;
-class TdcProveedores;
-class TfwQuery;
 } // namespace talvo
 
 namespace talvo::sales {
@@ -64,18 +63,10 @@ public:
     // Today's date; tests fix it.
     std::function<QDate()> Today;
 
-    // The product's habitual and then its last supplier, each as a choice
-    // "code name (Habitual)" / "code name (Último)"; the value is the last
-    // one added (the last supplier wins).
-    struct TSuggestion {
-        QStringList Choices;
-        QString Value;
-    };
+    // The supplier and purchase order proposals (documents/PurchaseOrderProposals).
+    using TSuggestion = documents::TPurchaseOrderProposals::TSuggestion;
     TSuggestion SuggestSuppliers(const QString &producto);
-    // The supplier code of a supplier value: its first word (0: none).
     static int SupplierCode(const QString &value);
-    // The purchase order proposed for a supplier value: its newest open
-    // order when less than 8 days old, else "NUEVO".
     QString SuggestPurchaseOrder(const QString &supplierValue);
     // Text typed or returned into "Pedido Compra": a key "2;number ..."
     // gives the number and clears the supplier.
@@ -83,7 +74,8 @@ public:
 
     // Orders the line (or every line of the order) not yet ordered and with
     // a quantity above 0, in one transaction; the purchase order used
-    // (empty: nothing created, `nothingPending` set).
+    // (empty: nothing created, `nothingPending` set). A purchase order given
+    // must be an open order of the supplier.
     QString Accept(const QString &numeroPedido, int linea, const QString &lineaPedido, const QString &proveedor,
         const QString &pedidoCompra, bool &nothingPending);
 
@@ -94,11 +86,9 @@ private:
     TfwConnection *m_connection = nullptr;
     int m_company = 0;
     IPurchaseOrderLines &m_lines;
-    TdcProductos *m_productos = nullptr;
-    TdcProveedores *m_proveedores = nullptr;
+    documents::TPurchaseOrderProposals *m_proposals = nullptr;
     TdcDocumentosVentasCab *m_cab = nullptr;
     TdcDocumentosVentasLin *m_lin = nullptr;
-    TfwQuery *m_openOrders = nullptr;
 };
 
 } // namespace talvo::sales

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 
 #include "framework/util/fwException.h"
+#include "framework/util/fwUtilsNumbers.h"
+#include "platform/core/MessageError.h"
 
 namespace talvo {
 namespace {
@@ -263,6 +265,83 @@ bool IsValidEANCode(const QString &code)
     if (t.size() < 8 || !allDigits(t))
         return false;
     return t.back().unicode() - '0' == eanCheckDigit(t.left(t.size() - 1));
+}
+
+QString AppendGS1CheckDigit(const QString &digits)
+{
+    if (!allDigits(digits))
+        throw MessageError(QStringLiteral("'%1' no es un código numérico válido").arg(digits));
+    return digits + QString::number(eanCheckDigit(digits));
+}
+
+bool GS1CheckDigitMatches(const QString &code)
+{
+    if (code.size() < 2 || !allDigits(code))
+        return false;
+    return code.back().unicode() - '0' == eanCheckDigit(code.left(code.size() - 1));
+}
+
+qint64 SSCCCompanyPrefix(const QString &numeroEANFabricante)
+{
+    bool ok = false;
+    const QString text = numeroEANFabricante.trimmed();
+    const qint64 prefix = text.toLongLong(&ok);
+    if (!ok || prefix < 0)
+        throw MessageError(QStringLiteral("'%1' no es un valor entero válido").arg(text));
+    return prefix;
+}
+
+int SSCCSerialWidth(qint64 companyPrefix)
+{
+    const int prefixDigits = int(ZeroPadInt(7, companyPrefix).size());
+    return 16 - prefixDigits;
+}
+
+QString ComposeSSCC(int extension, qint64 companyPrefix, qint64 serial)
+{
+    if (extension < 0 || extension > 9)
+        throw MessageError(QStringLiteral("'%1' no es un dígito de extensión válido").arg(extension));
+    if (companyPrefix < 0)
+        throw MessageError(QStringLiteral("'%1' no es un valor entero válido").arg(companyPrefix));
+    const int width = SSCCSerialWidth(companyPrefix);
+    const QString serialText = QString::number(serial);
+    if (serial < 0 || width < 1 || serialText.size() > width)
+        throw MessageError(QStringLiteral("El número %1 no cabe en el código SSCC del fabricante %2: el SSCC "
+                                          "tiene 18 dígitos y el fabricante deja %3 para el número")
+                               .arg(serialText, QString::number(companyPrefix))
+                               .arg(std::max(width, 0)));
+    return AppendGS1CheckDigit(QString::number(extension) + ZeroPadInt(7, companyPrefix) + ZeroPadInt(width, serial));
+}
+
+QString GS1BoxEAN14(const QString &ean)
+{
+    if (ean.size() > 13)
+        return ean.left(14);
+    return QString(14 - ean.size(), QLatin1Char('0')) + ean;
+}
+
+TGS1Elements GS1SSCCElements(const QString &sscc)
+{
+    return {{QStringLiteral("00"), sscc}};
+}
+
+TGS1Elements GS1BoxAndQuantityElements(const QString &boxEan, qint64 quantity)
+{
+    return {{QStringLiteral("02"), GS1BoxEAN14(boxEan)}, {QStringLiteral("37"), ZeroPadInt(4, quantity)}};
+}
+
+TGS1Elements GS1BatchElements(const QString &batch)
+{
+    return {{QStringLiteral("10"), batch}};
+}
+
+TGS1Elements GS1ExpiryAndBatchElements(const QDate &expiry, const QString &batch)
+{
+    TGS1Elements elements;
+    if (expiry.isValid())
+        elements << TGS1Element {QStringLiteral("15"), expiry.toString(QStringLiteral("yyMMdd"))};
+    elements << TGS1Element {QStringLiteral("10"), batch};
+    return elements;
 }
 
 bool IsValidEMail(const QString &text)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
 #include <QString>
+
+#include "platform/core/GS1Elements.h"
 
 namespace talvo {
 
@@ -59,6 +63,44 @@ QString EAN13CheckDigitOf(const QString &code);
 bool IsValidEAN13(const QString &code);
 // EAN-8, UPC, EAN-13 and EAN-14: eight digits or more.
 bool IsValidEANCode(const QString &code);
+
+// GS1 codes: the mod-10 check digit of every GS1 number, the SSCC and the
+// element strings that labels print as GS1-128 barcodes (their reading
+// and bracketed form: platform/core/GS1Elements).
+
+// `digits` followed by its GS1 check digit: weights 3, 1, 3 ... from the
+// rightmost digit, (10 - sum mod 10) mod 10. A character other than a digit
+// raises MessageError.
+QString AppendGS1CheckDigit(const QString &digits);
+// True when the last character of `code` is the check digit of the rest.
+bool GS1CheckDigitMatches(const QString &code);
+
+// The 18-digit SSCC: the extension digit, the company prefix (an integer
+// zero-padded to 7 digits, a longer one kept whole), the serial filling the
+// 17 digits and the check digit. An extension outside 0-9 or a negative
+// serial raises MessageError, and so does a serial that does not fit in
+// the digits the prefix leaves.
+QString ComposeSSCC(int extension, qint64 companyPrefix, qint64 serial);
+// The company prefix as the companies keep it (`NumeroEANFabricante`): an
+// integer; empty or any other text raises MessageError
+// "'<text>' no es un valor entero válido".
+qint64 SSCCCompanyPrefix(const QString &numeroEANFabricante);
+// The number of serial digits the prefix leaves (9 for up to 7 digits).
+int SSCCSerialWidth(qint64 companyPrefix);
+
+// The box EAN brought to 14 characters: the first 14 of a longer one,
+// zeros on the left of a shorter one.
+QString GS1BoxEAN14(const QString &ean);
+// (00) SSCC.
+TGS1Elements GS1SSCCElements(const QString &sscc);
+// (02) the box EAN brought to 14, (37) the quantity zero-padded to 4
+// digits (a longer one kept whole).
+TGS1Elements GS1BoxAndQuantityElements(const QString &boxEan, qint64 quantity);
+// (10) the batch.
+TGS1Elements GS1BatchElements(const QString &batch);
+// (15) the expiry "yymmdd" and (10) the batch; without an expiry date the
+// batch alone.
+TGS1Elements GS1ExpiryAndBatchElements(const QDate &expiry, const QString &batch);
 
 // True when the text holds an e-mail address somewhere.
 bool IsValidEMail(const QString &text);

@@ -7,6 +7,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/dmProduccionMaquinas.h"
+#include "manufacturing/ui/OrderDialogs.h"
 #include "manufacturing/ui/kvPR511.h"
 #include "manufacturing/ui/kvPR550.h"
 #include "manufacturing/ui/kvPR550DC.h"
@@ -56,6 +57,18 @@ void RegisterArea()
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
     RegisterModuleClass<TkvPR550E>(QStringLiteral("TkvPR550E"),
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+    // Orders from a sales order line and by duplication, the consumption
+    // transfer, and purchase orders for a missing component.
+    RegisterModuleClass<TkvVE202OP>(
+        QStringLiteral("TkvVE202OP"), {TfwModuleAccess::Catalogue, QStringLiteral("VE202;PR550"), {}});
+    RegisterModuleClass<TkvPR550D>(
+        QStringLiteral("TkvPR550D"), {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
+    RegisterModuleClass<TkvPR550T>(
+        QStringLiteral("TkvPR550T"), {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
+    RegisterModuleClass<TkvPR516PC>(QStringLiteral("TkvPR516PC"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
+    RegisterModuleClass<TkvPR516Lista>(
+        QStringLiteral("TkvPR516Lista"), TfwModuleAccessRule {TfwModuleAccess::Free, {}, {}});
 
     // The order's incidences, hours and time punches, opened from the card.
     RegisterModuleClass<TkvPR550I>(

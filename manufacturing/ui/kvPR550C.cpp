@@ -259,12 +259,12 @@ void TkvPR550C::CreatePurchaseOrder()
 {
     const Currency shortfall = m_rules->PurchaseShortfall();
     TfwModuleForm *window = CreateModule(QStringLiteral("TkvPR516PC"));
-    if (TfwFieldFilters *filters = PresetFiltersOf(window)) {
-        filters->Add(kLinesTable, QStringLiteral("Numero"), m_header->Numero->AsString());
-        filters->Add(kLinesTable, QStringLiteral("Producto"), m_rules->Lines()->Producto->AsString());
-        if (shortfall > Currency())
-            filters->Add(kLinesTable, QStringLiteral("Cantidad"), shortfall.toString());
-    }
+    QMetaObject::invokeMethod(window, "SetProduct", Q_ARG(QString, m_rules->Lines()->Producto->AsString()));
+    QMetaObject::invokeMethod(window, "SetNodeValue", Q_ARG(QString, QStringLiteral("OP")),
+        Q_ARG(QVariant, QVariant(m_header->Numero->AsString())));
+    if (shortfall > Currency())
+        QMetaObject::invokeMethod(window, "SetNodeValue", Q_ARG(QString, QStringLiteral("Cantidad")),
+            Q_ARG(QVariant, QVariant(shortfall.toDouble())));
     ShowModuleModalOwned(window);
 }
 

@@ -13,6 +13,7 @@
 #include <zint.h>
 
 #include "platform/core/FormText.h"
+#include "platform/core/GS1Elements.h"
 #include "platform/core/FormatFloat.h"
 
 namespace talvo::pagereport {
@@ -497,9 +498,12 @@ int zintSymbology(TfwQRDBBarcode::TBarcodeType type)
 }
 
 // Returns false when the symbology refuses the data.
+// GS1-128 data reaches libzint with its AIs in square brackets, the only
+// form it reads: labels give plain element strings ("00184...") or AIs in
+// parentheses ("(00)184...").
 bool paintBarcode(QPainter &painter, const QRectF &r, int symbology, const QString &text)
 {
-    const QByteArray data = text.toUtf8();
+    const QByteArray data = (symbology == BARCODE_GS1_128 ? GS1BracketedData(text) : text).toUtf8();
     if (data.isEmpty())
         return false;
     zint_symbol *symbol = ZBarcode_Create();

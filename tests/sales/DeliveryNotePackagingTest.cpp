@@ -31,20 +31,21 @@ TEST(DeliveryNoteSSCC, CompositionAndCheckDigit)
     const QList<Case> cases {
         {QStringLiteral("8412345"), 7, QStringLiteral("184123450000000079")},
         {QStringLiteral("1"), 1, QStringLiteral("100000010000000013")},
-        // A longer manufacturer number is kept whole: 19 digits.
-        {QStringLiteral("84123456"), 7, QStringLiteral("1841234560000000071")},
+        // A longer manufacturer number is kept whole and the counter takes
+        // the digits left: still 18 digits.
+        {QStringLiteral("84123456"), 7, QStringLiteral("184123456000000071")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.manufacturer.toStdString());
         const QString sscc = ComposeSSCC(c.manufacturer, c.counter);
         EXPECT_EQ(sscc, c.sscc);
-        EXPECT_TRUE(SSCCCheckDigitMatches(sscc));
+        EXPECT_TRUE(GS1CheckDigitMatches(sscc));
     }
     EXPECT_THROW(ComposeSSCC(QString(), 1), MessageError);
     EXPECT_THROW(ComposeSSCC(QStringLiteral("84A"), 1), MessageError);
 
-    EXPECT_FALSE(SSCCCheckDigitMatches(QStringLiteral("184123450000000070")));
-    EXPECT_FALSE(SSCCCheckDigitMatches(QStringLiteral("18412345000000007X")));
+    EXPECT_FALSE(GS1CheckDigitMatches(QStringLiteral("184123450000000070")));
+    EXPECT_FALSE(GS1CheckDigitMatches(QStringLiteral("18412345000000007X")));
     EXPECT_EQ(AppendGS1CheckDigit(QStringLiteral("00")), QStringLiteral("000"));
     EXPECT_THROW(AppendGS1CheckDigit(QStringLiteral("12a")), MessageError);
     EXPECT_EQ(WrongCheckDigitQuestion(QStringLiteral("SSCC")), QStringLiteral("SSCC: Valor Incorrecto"));
@@ -227,7 +228,7 @@ TEST_F(DeliveryNotePackagingTest, NextSSCCDrawsCounterTwentyEight)
     const QString second = NextSSCC(*counters, QStringLiteral("8412345"), QDate(2026, 8, 3), 1);
     EXPECT_EQ(first.size(), 18);
     EXPECT_TRUE(first.startsWith(QStringLiteral("18412345")));
-    EXPECT_TRUE(SSCCCheckDigitMatches(first));
+    EXPECT_TRUE(GS1CheckDigitMatches(first));
     EXPECT_NE(first, second);
     EXPECT_EQ(
         rows(QStringLiteral("SELECT COUNT(*) FROM Contadores WHERE Codigo = 28")), QStringList {QStringLiteral("1")});

@@ -66,6 +66,7 @@ protected:
         order("PC5", 2, kToday.addDays(-3), 0);
         order("PC6", 2, kToday.addDays(-1), 1); // served: not open
         order("PC8", 1, kToday.addDays(-8), 0);
+        order("PC9", 2, kToday.addDays(-1), 2); // closed
     }
 
     void SetUp() override
@@ -176,6 +177,31 @@ TEST_F(SalesPurchaseOrdersTest, NoSupplierOrAFailedAppendStoresNothing)
         QStringLiteral("PN2"));
     EXPECT_EQ(links().at(3), QStringLiteral("40000|PN2"));
     EXPECT_EQ(links().at(1), QStringLiteral("20000|"));
+}
+
+// The line goes only into an open purchase order of the chosen supplier:
+// anything else is refused before the appender is called.
+TEST_F(SalesPurchaseOrdersTest, APurchaseOrderThatIsNoOpenOrderOfTheSupplierIsRefused)
+{
+    auto o = orders();
+    const QStringList before = links();
+    for (const auto &[proveedor, pedido] :
+        {std::pair {"1 Habitual SA", "PC5"}, std::pair {"2 Ultimo SL", "PC9"}, std::pair {"2 Ultimo SL", "NOEXISTE"}}) {
+        SCOPED_TRACE(pedido);
+        bool nothing = false;
+        try {
+            o->Accept(QStringLiteral("PV1"), 20000, TSalesPurchaseOrders::LineaSeleccionada,
+                QString::fromLatin1(proveedor), QString::fromLatin1(pedido), nothing);
+            ADD_FAILURE() << "ordered";
+        } catch (const EStop &e) {
+            EXPECT_EQ(e.message(),
+                QStringLiteral("El Pedido de Compra %1 no es un pedido pendiente del proveedor %2")
+                    .arg(QString::fromLatin1(pedido))
+                    .arg(TSalesPurchaseOrders::SupplierCode(QString::fromLatin1(proveedor))));
+        }
+    }
+    EXPECT_TRUE(appender.calls.isEmpty());
+    EXPECT_EQ(links(), before);
 }
 
 } // namespace

@@ -163,4 +163,16 @@ void writeTimePunch(TestDatabase &db, const FxTimePunch &punch)
             productionText(punch.order)});
 }
 
+void writePallet(TestDatabase &db, const QString &numero, const FxPallet &pallet, int company)
+{
+    productionRowsWith(db,
+        QStringLiteral("INSERT INTO OrdenesProduccionPalets (Empresa, Numero, Linea, NumeroOrden, SSCC, Estado, EAN14,"
+                       " CantPorPalet, UnidadesPorUnidadMedida, FechaInicioFabricacion, FechaFinFabricacion)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS timestamp),"
+                       " CAST(? AS timestamp))"),
+        {company, numero, pallet.line, pallet.order, productionText(pallet.sscc), pallet.state,
+            productionText(pallet.ean14), pallet.boxes, pallet.unitsPerBox, productionText(pallet.start),
+            productionText(pallet.end)});
+}
+
 } // namespace talvo::test

@@ -158,5 +158,19 @@ struct FxTimePunch {
     int company = 1;
 };
 void writeTimePunch(TestDatabase &db, const FxTimePunch &punch);
+// A pallet of an output line (OrdenesProduccionPalets); empty texts are
+// NULL.
+struct FxPallet {
+    int line = 100000;
+    int order = 1; // NumeroOrden
+    QString sscc = {};
+    int state = 0; // Estado
+    QString ean14 = {};
+    int boxes = 0; // CantPorPalet
+    QString unitsPerBox = QStringLiteral("1"); // UnidadesPorUnidadMedida
+    QString start = {}; // FechaInicioFabricacion
+    QString end = {}; // FechaFinFabricacion
+};
+void writePallet(TestDatabase &db, const QString &numero, const FxPallet &pallet, int company = 1);
 
 } // namespace talvo::test

@@ -4,6 +4,8 @@
 
 #include "framework/util/fwException.h"
 #include "fwCodeChecksTable.h"
+#include "fwGS1Table.h"
+#include "platform/core/MessageError.h"
 
 using namespace talvo;
 
@@ -236,6 +238,118 @@ TEST(CodeChecks, PlainEmailAddresses)
     };
     for (const auto &m : mails)
         EXPECT_EQ(IsPlainEMailAddress(QString::fromUtf8(m.text)), m.plain) << m.text;
+}
+
+// The SSCC table and the element texts hold codes python3-stdnum accepts.
+TEST(GS1AgainstStdnum, SSCCCodes)
+{
+    for (const auto &c : kSSCCCases) {
+        const QString sscc = ComposeSSCC(c.extension, c.prefix, c.serial);
+        EXPECT_EQ(sscc, QString::fromLatin1(c.sscc)) << c.prefix << " " << c.serial;
+        EXPECT_EQ(sscc.size(), 18);
+        EXPECT_TRUE(GS1CheckDigitMatches(sscc)) << c.sscc;
+    }
+}
+
+TEST(GS1AgainstStdnum, BoxQuantityExpiryAndBatchTexts)
+{
+    for (const auto &c : kElementCases) {
+        SCOPED_TRACE(c.ean);
+        const TGS1Elements box = GS1BoxAndQuantityElements(QString::fromLatin1(c.ean), c.quantity);
+        EXPECT_EQ(GS1ElementText(box), QString::fromLatin1(c.boxText));
+        const QDate expiry = QDate::fromString(QString::fromLatin1(c.expiry), Qt::ISODate);
+        const TGS1Elements lot = GS1ExpiryAndBatchElements(expiry, QString::fromLatin1(c.batch));
+        EXPECT_EQ(GS1ElementText(lot), QString::fromLatin1(c.expiryText));
+        // The plain string reads back into the same elements.
+        TGS1Elements read;
+        ASSERT_TRUE(ParseGS1ElementString(GS1ElementString(box), read));
+        EXPECT_EQ(read, box);
+        ASSERT_TRUE(ParseGS1ElementString(GS1ElementString(lot), read));
+        EXPECT_EQ(read, lot);
+    }
+}
+
+TEST(GS1, SSCCRefusesWhatDoesNotMakeEighteenDigits)
+{
+    // The serial fills what the prefix leaves; one digit more is refused.
+    EXPECT_EQ(SSCCSerialWidth(8410000), 9);
+    EXPECT_EQ(SSCCSerialWidth(1), 9);
+    EXPECT_EQ(SSCCSerialWidth(84100000), 8);
+    EXPECT_THROW(ComposeSSCC(0, 8410000, 1000000000), MessageError);
+    EXPECT_THROW(ComposeSSCC(0, 84100000, 100000000), MessageError);
+    EXPECT_THROW(ComposeSSCC(0, 8410000000000000LL, 1), MessageError);
+    EXPECT_THROW(ComposeSSCC(0, 8410000, -1), MessageError);
+    EXPECT_THROW(ComposeSSCC(10, 8410000, 1), MessageError);
+    try {
+        ComposeSSCC(1, 84123456, 123456789);
+        ADD_FAILURE();
+    } catch (const MessageError &e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("El número 123456789 no cabe en el código SSCC del fabricante 84123456: el SSCC tiene 18 "
+                           "dígitos y el fabricante deja 8 para el número"));
+    }
+
+    for (const char *bad : {"", "  ", "84A", "-5", "8.4"})
+        EXPECT_THROW(SSCCCompanyPrefix(QString::fromLatin1(bad)), MessageError) << bad;
+    EXPECT_EQ(SSCCCompanyPrefix(QStringLiteral(" 0841000 ")), 841000);
+
+    EXPECT_EQ(AppendGS1CheckDigit(QStringLiteral("00")), QStringLiteral("000"));
+    EXPECT_THROW(AppendGS1CheckDigit(QStringLiteral("12a")), MessageError);
+    EXPECT_FALSE(GS1CheckDigitMatches(QStringLiteral("084100000000001234")));
+    EXPECT_FALSE(GS1CheckDigitMatches(QStringLiteral("08410000000000123X")));
+    EXPECT_FALSE(GS1CheckDigitMatches(QStringLiteral("5")));
+}
+
+TEST(GS1, ElementStringsOfLabels)
+{
+    const QString sscc = QStringLiteral("084100000000001235");
+    EXPECT_EQ(GS1ElementString(GS1SSCCElements(sscc)), QStringLiteral("00084100000000001235"));
+    EXPECT_EQ(GS1ElementText(GS1SSCCElements(sscc)), QStringLiteral("(00)084100000000001235"));
+    EXPECT_EQ(GS1BracketedElementString(GS1SSCCElements(sscc)), QStringLiteral("[00]084100000000001235"));
+    // No check digit is added: the EAN is only brought to 14 characters.
+    EXPECT_EQ(GS1ElementString(GS1BoxAndQuantityElements(QStringLiteral("8412345678905"), 40)),
+        QStringLiteral("0208412345678905370040"));
+    EXPECT_EQ(GS1BoxEAN14(QStringLiteral("8412345678905123")), QStringLiteral("84123456789051"));
+    EXPECT_EQ(GS1ElementString(GS1BatchElements(QStringLiteral("L1"))), QStringLiteral("10L1"));
+    // No expiry date: the batch alone, never the zero date's "991230".
+    EXPECT_EQ(GS1ElementString(GS1ExpiryAndBatchElements(QDate(), QStringLiteral("L1"))), QStringLiteral("10L1"));
+    EXPECT_EQ(GS1ElementString(GS1ExpiryAndBatchElements(QDate(2027, 3, 31), QStringLiteral("L1"))),
+        QStringLiteral("1527033110L1"));
+}
+
+TEST(GS1, ReadingBarcodeData)
+{
+    using E = TGS1Element;
+    struct Case {
+        const char *text;
+        bool ok;
+        TGS1Elements elements;
+    };
+    const QList<Case> cases {
+        {"00184100000000001232", true, {E {"00", "184100000000001232"}}},
+        {"(00)184100000000001232", true, {E {"00", "184100000000001232"}}},
+        {"[00]184100000000001232", true, {E {"00", "184100000000001232"}}},
+        {"0208412345678905370040", true, {E {"02", "08412345678905"}, E {"37", "0040"}}},
+        {"(02)08412345678905(37)0040", true, {E {"02", "08412345678905"}, E {"37", "0040"}}},
+        {"1527033110L1", true, {E {"15", "270331"}, E {"10", "L1"}}},
+        {"(15)270331(10)L1", true, {E {"15", "270331"}, E {"10", "L1"}}},
+        {"10L1", true, {E {"10", "L1"}}},
+        // A variable-length field takes the rest of a plain string.
+        {"10L115270331", true, {E {"10", "L115270331"}}},
+        {"", false, {}},
+        {"0018410000", false, {}},
+        {"99ABC", false, {}},
+        {"10", false, {}},
+        {"(10)", false, {}},
+        {"(1A)X", false, {}},
+        {"(10X", false, {}},
+        {"X(10)A", false, {}},
+    };
+    for (const Case &c : cases) {
+        TGS1Elements read {E {"xx", "stale"}};
+        EXPECT_EQ(ParseGS1ElementString(QString::fromLatin1(c.text), read), c.ok) << c.text;
+        EXPECT_EQ(read, c.elements) << c.text;
+    }
 }
 
 } // namespace

@@ -70,6 +70,17 @@ TEST(PageBarcode, DrawnAt300DpiReadsBackAsItsText)
             "EXP-FIELD"},
         {"refused data leaves it blank", TfwQRDBBarcode::bcCodeEAN13, QStringLiteral("ABC"), "", ""},
         {"an expression error leaves it blank", TfwQRDBBarcode::bcCode128B, QStringLiteral("X"), "1 / 0", ""},
+        {"GS1-128 plain SSCC", TfwQRDBBarcode::bcCodeEAN128C, QStringLiteral("00184100000000001232"), "",
+            "00184100000000001232"},
+        {"GS1-128 AI in parentheses", TfwQRDBBarcode::bcCodeEAN128A, QStringLiteral("(00)184100000000001232"), "",
+            "00184100000000001232"},
+        {"GS1-128 box and quantity", TfwQRDBBarcode::bcCodeEAN128B, QStringLiteral("0208412345678905370040"), "",
+            "0208412345678905370040"},
+        {"GS1-128 expiry and batch", TfwQRDBBarcode::bcCodeEAN128C, QStringLiteral("1527033110L2026-07"), "",
+            "1527033110L2026-07"},
+        {"GS1-128 refuses a short SSCC", TfwQRDBBarcode::bcCodeEAN128C, QStringLiteral("(00)1841"), "", ""},
+        {"GS1-128 refuses an AI without data", TfwQRDBBarcode::bcCodeEAN128C, QStringLiteral("(10)"), "", ""},
+        {"GS1-128 refuses an AI not in the table", TfwQRDBBarcode::bcCodeEAN128C, QStringLiteral("99ABC"), "", ""},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {

@@ -117,7 +117,7 @@ TEST_F(DeliveryNotePackagingWindowTest, AssignedPacksBecomeOnePackage)
     made->First();
     EXPECT_EQ(made->Pos->AsInteger(), 10000);
     EXPECT_TRUE(made->EAN->AsString().startsWith(QStringLiteral("18412345")));
-    EXPECT_TRUE(SSCCCheckDigitMatches(made->EAN->AsString()));
+    EXPECT_TRUE(GS1CheckDigitMatches(made->EAN->AsString()));
     assign->CloseModule();
     test::settle();
 
