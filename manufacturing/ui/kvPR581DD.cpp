@@ -1,5 +1,6 @@
 #include "manufacturing/ui/kvPR581DD.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "manufacturing/ProductionOrderLists.h"
