@@ -115,7 +115,8 @@ TEST_F(PeriodMovementsTest, LastQuarterAgainstTheSameQuarterAYearBefore)
 TEST_F(PeriodMovementsTest, BlankComparativeCountsEveryMovement)
 {
     report->Options()->FindField(QStringLiteral("Periodo"))->SetValue(QStringLiteral("01-01-2026..31-03-2026"));
-    EXPECT_EQ(run(), (QStringList {QStringLiteral("P|Central|7|10|0|10|3|5"), QStringLiteral("R|Central|4|0|0|4|0|8")}));
+    EXPECT_EQ(
+        run(), (QStringList {QStringLiteral("P|Central|7|10|0|10|3|5"), QStringLiteral("R|Central|4|0|0|4|0|8")}));
     report->Options()->FindField(QStringLiteral("Periodo"))->SetValue(QStringLiteral("31-03-2026..01-01-2026"));
     try {
         run();
