@@ -3,6 +3,7 @@
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
+#include "manufacturing/SalesNeedsQuery.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
@@ -24,13 +25,7 @@ const QString lpCamara = QStringLiteral("AlmacenCamara");
 
 const dataset::Field *lpField(TfwQueryMaker *maker, const QString &table, const QString &field)
 {
-    const TfwQueryCol *c = maker->Cols().Find(table, field);
-    return c ? c->Field() : nullptr;
-}
-
-Currency lpValue(const dataset::Field *f)
-{
-    return f && !f->IsNull() ? f->AsCurrency() : Currency();
+    return SalesNeedsField(*maker, table, field);
 }
 
 QString lpText(const dataset::Field *f)
@@ -43,10 +38,10 @@ struct LpRow {
     const dataset::Field *Unidades, *Cantidad, *Viaje1, *Viaje2;
     void AddTo(Currency &u, Currency &c, Currency &v1, Currency &v2) const
     {
-        u += lpValue(Unidades);
-        c += lpValue(Cantidad);
-        v1 += lpValue(Viaje1);
-        v2 += lpValue(Viaje2);
+        u += SalesNeedsValue(Unidades);
+        c += SalesNeedsValue(Cantidad);
+        v1 += SalesNeedsValue(Viaje1);
+        v2 += SalesNeedsValue(Viaje2);
     }
 };
 
@@ -171,44 +166,11 @@ void TqrNecesidadesSegunPedidos::DoSetupQuery(TfwQueryMaker *maker)
         "ISNULL(Sum(DocumentosVentasLin.UnidadesAEnviar), 0) - ISNULL(Sum(DocumentosVentasLin.UnidadesAEnviar2Viaje), "
         "0)");
     expression("UnidadesAEnviar2Viaje", "Sum(DocumentosVentasLin.UnidadesAEnviar2Viaje)");
-    const auto select = [maker](const QString &table, const QString &field) {
-        if (!maker->Cols().Find(table, field))
-            maker->Cols().Add(table, field);
-    };
-    select(lpLines, QStringLiteral("Almacen"));
-    for (const char *f : {"Codigo", "UnidadMedidaCompra", "EnlazarCon"})
-        select(lpProducts, QLatin1String(f));
-
-    maker->Joins().Add(lpHeaders, QStringLiteral("TipoDoc;Numero"), lpLines, QStringLiteral("TipoDoc;Numero"), jtLeft);
-    maker->Joins().Add(
-        lpHeaders, QStringLiteral("VenCliente"), QStringLiteral("Clientes"), QStringLiteral("Codigo"), jtLeft);
-    maker->Joins().Add(lpLines, QStringLiteral("Producto"), lpProducts, QStringLiteral("Codigo"), jtLeft);
-    maker->Joins().Add(lpLines, QStringLiteral("Producto;Almacen"), QStringLiteral("ProductosStocks"),
-        QStringLiteral("Producto;Almacen"), jtLeft);
+    for (const char *f : {"UnidadMedidaCompra", "EnlazarCon"})
+        if (!maker->Cols().Find(lpProducts, QLatin1String(f)))
+            maker->Cols().Add(lpProducts, QLatin1String(f));
+    SetupSalesNeedsQuery(*maker, *this, true);
     maker->Filters().Add(lpHeaders, QStringLiteral("TipoDoc"))->Expression = QStringLiteral("2");
-
-    // The rows of one warehouse and product must follow each other.
-    TfwQueryOrder viewOrder;
-    viewOrder.AddCopiesOf(maker->Order());
-    maker->Order().Clear();
-    maker->Order().Add(lpLines, QStringLiteral("Almacen"));
-    maker->Order().Add(lpProducts, QStringLiteral("Codigo"));
-    maker->Order().AddCopiesOf(viewOrder);
-    for (const auto &o : maker->Order())
-        if (!o->TableName.isEmpty())
-            select(o->TableName, o->FieldName);
-    const auto groupBy = [maker](const QString &table, const QString &field) {
-        if (!maker->Group().Find(table, field))
-            maker->Group().Add(table, field);
-    };
-    maker->Group().Clear();
-    groupBy(lpLines, QStringLiteral("Almacen"));
-    groupBy(lpProducts, QStringLiteral("Codigo"));
-    for (const auto &g : *GroupBy())
-        groupBy(g->TableName, g->FieldName);
-    for (const auto &c : maker->Cols())
-        if (!c->Aggregate && c->ColType() == qcField)
-            groupBy(c->TableName, c->FieldName);
 }
 
 void TqrNecesidadesSegunPedidos::DoAfterOpenQuery(TfwQueryMaker *maker)

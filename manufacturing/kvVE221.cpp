@@ -2,6 +2,7 @@
 
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwQuery.h"
+#include "manufacturing/SalesNeedsQuery.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
@@ -23,13 +24,7 @@ const QString nsCustomers = QStringLiteral("Clientes");
 
 const dataset::Field *nsField(TfwQueryMaker *maker, const QString &table, const QString &field)
 {
-    const TfwQueryCol *c = maker->Cols().Find(table, field);
-    return c ? c->Field() : nullptr;
-}
-
-Currency nsValue(const dataset::Field *f)
-{
-    return f && !f->IsNull() ? f->AsCurrency() : Currency();
+    return SalesNeedsField(*maker, table, field);
 }
 
 } // namespace
@@ -118,45 +113,9 @@ void TqrNecesidadesSegunPedidos::SetKind(int kind)
 
 void TqrNecesidadesSegunPedidos::DoSetupQuery(TfwQueryMaker *maker)
 {
-    maker->Joins().Add(nsHeaders, QStringLiteral("TipoDoc;Numero"), nsLines, QStringLiteral("TipoDoc;Numero"), jtLeft);
-    maker->Joins().Add(nsHeaders, QStringLiteral("VenCliente"), nsCustomers, QStringLiteral("Codigo"), jtLeft);
-    maker->Joins().Add(nsLines, QStringLiteral("Producto"), nsProducts, QStringLiteral("Codigo"), jtLeft);
-    maker->Joins().Add(
-        nsLines, QStringLiteral("Producto;Almacen"), nsStocks, QStringLiteral("Producto;Almacen"), jtLeft);
+    SetupSalesNeedsQuery(*maker, *this, false);
     maker->Filters().Add(nsHeaders, QStringLiteral("TipoDoc"))->Expression = QString::number(m_kind);
     maker->Filters().Add(nsHeaders, QStringLiteral("Estado"))->Expression = QStringLiteral("0");
-    const auto select = [maker](const QString &table, const QString &field) {
-        if (!maker->Cols().Find(table, field))
-            maker->Cols().Add(table, field);
-    };
-    select(nsLines, QStringLiteral("Almacen"));
-    select(nsProducts, QStringLiteral("Codigo"));
-    // The rows of one product and warehouse follow each other within the
-    // view's groups; the view's own order comes after.
-    TfwQueryOrder viewOrder;
-    viewOrder.AddCopiesOf(maker->Order());
-    maker->Order().Clear();
-    for (TfwQueryCols *groups : {GroupBy(), GroupBy2()})
-        for (const auto &g : *groups)
-            maker->Order().Add(g->TableName, g->FieldName);
-    maker->Order().Add(nsProducts, QStringLiteral("Codigo"));
-    maker->Order().Add(nsLines, QStringLiteral("Almacen"));
-    maker->Order().AddCopiesOf(viewOrder);
-    for (const auto &o : maker->Order())
-        if (!o->TableName.isEmpty())
-            select(o->TableName, o->FieldName);
-    const auto groupBy = [maker](const QString &table, const QString &field) {
-        if (!maker->Group().Find(table, field))
-            maker->Group().Add(table, field);
-    };
-    maker->Group().Clear();
-    for (const auto &g : *GroupBy())
-        groupBy(g->TableName, g->FieldName);
-    for (const auto &c : maker->Cols())
-        if (!c->Aggregate && c->ColType() == qcField)
-            groupBy(c->TableName, c->FieldName);
-    groupBy(nsLines, QStringLiteral("Almacen"));
-    groupBy(nsProducts, QStringLiteral("Codigo"));
 }
 
 void TqrNecesidadesSegunPedidos::DoBeforeGenerate(reports::TLineReport *)
@@ -180,11 +139,11 @@ void TqrNecesidadesSegunPedidos::FilterRecord(const QVariant &, bool &reject)
     const QString lineWarehouse = warehouse->AsString();
     m_stock = m_pendingIn = m_pendingOut = m_toServe = m_toReceive = Currency();
     if (ProductosStocks->SelectByPK(QVariantList {lineProduct, lineWarehouse})) {
-        m_stock = nsValue(ProductosStocks->StockActual);
-        m_pendingIn = nsValue(ProductosStocks->CALPdteEntradaProduccion);
-        m_pendingOut = nsValue(ProductosStocks->CALPdteSalidaProduccion);
-        m_toServe = nsValue(ProductosStocks->StockPdtServir);
-        m_toReceive = nsValue(ProductosStocks->StockPdtRecibir);
+        m_stock = SalesNeedsValue(ProductosStocks->StockActual);
+        m_pendingIn = SalesNeedsValue(ProductosStocks->CALPdteEntradaProduccion);
+        m_pendingOut = SalesNeedsValue(ProductosStocks->CALPdteSalidaProduccion);
+        m_toServe = SalesNeedsValue(ProductosStocks->StockPdtServir);
+        m_toReceive = SalesNeedsValue(ProductosStocks->StockPdtRecibir);
     }
     m_units = Currency();
     m_quantity = Currency();
@@ -195,8 +154,8 @@ void TqrNecesidadesSegunPedidos::FilterRecord(const QVariant &, bool &reject)
             rows->Prior();
             break;
         }
-        m_units += nsValue(units);
-        m_quantity += nsValue(quantity);
+        m_units += SalesNeedsValue(units);
+        m_quantity += SalesNeedsValue(quantity);
         rows->Next();
     }
     reject = m_units == Currency() && m_quantity == Currency();
