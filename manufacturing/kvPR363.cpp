@@ -137,13 +137,10 @@ bool KeepReplenishmentLine(int mostrar, const TReplenishmentLine &line, bool sol
 }
 
 QString TqrStockAReponerBase::StockFiguresText(
-    int company, const QString &warehouse, const std::function<QString(const QString &)> &until)
+    int company, const TColumnCondition &warehouse, const TColumnCondition &until)
 {
     const QString e = QString::number(company);
-    const auto wh = [&warehouse](const QString &column) {
-        QString w = warehouse;
-        return w.replace(QStringLiteral("$ALMACEN$"), column);
-    };
+    const TColumnCondition &wh = warehouse;
     const QString crlf = QStringLiteral("\r\n");
     QString t;
     t += QStringLiteral("SELECT Productos.Codigo, SUM(#StockMinimo.StockMinimo) AS StockMinimo,") + crlf;
@@ -365,9 +362,7 @@ void TqrStockAReponerBase::DoSetupQuery(TfwQueryMaker *maker)
     maker->Joins().Add(rpProductos, QStringLiteral("Categoria"), QStringLiteral("ProductosCategorias"),
         QStringLiteral("Codigo"), jtLeft);
     // Each sub-query gets the warehouse condition on its own column.
-    QString warehouse;
-    if (!CurrentWarehouse.trimmed().isEmpty())
-        warehouse = WarehouseCondition(QStringLiteral("$ALMACEN$"));
+    const TColumnCondition warehouse = [this](const QString &column) { return WarehouseCondition(column); };
     const auto untilCondition = [this, &until](const QString &column) -> QString {
         if (!until.isValid())
             return QString();
@@ -404,10 +399,7 @@ void TqrStockAReponerBase::DoSetupQuery(TfwQueryMaker *maker)
                 throw EStop(p.ErrorText());
             workSerie = QStringLiteral(" AND (") + p.SQLText() + u')';
         }
-        const auto wh = [&warehouse](const QString &column) {
-            QString w = warehouse;
-            return w.replace(QStringLiteral("$ALMACEN$"), column);
-        };
+        const TColumnCondition &wh = warehouse;
         const QString e = QString::number(company);
         const QString crlf = QStringLiteral("\r\n");
         QString v = QStringLiteral("SELECT Productos.Codigo, ISNULL(SUM(#UND_ALBARANES_VENTAS.Unidades), 0)"

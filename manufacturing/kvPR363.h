@@ -77,10 +77,10 @@ public:
     const QString &HistoryText() const { return m_historyText; }
     const TReplenishmentLine &Line() const { return m_line; }
 
-    // The statement of "#CALCULO_STOCK" for the company: warehouse and date
-    // conditions already made (" AND (...)").
-    static QString StockFiguresText(
-        int company, const QString &warehouse, const std::function<QString(const QString &)> &until);
+    // The statement of "#CALCULO_STOCK" for the company; `warehouse` and
+    // `until` give each sub-query's condition (" AND (...)") on its column.
+    using TColumnCondition = std::function<QString(const QString &column)>;
+    static QString StockFiguresText(int company, const TColumnCondition &warehouse, const TColumnCondition &until);
 
     void DoSetupQuery(TfwQueryMaker *maker) override;
     void DoPrepareColumns() override;

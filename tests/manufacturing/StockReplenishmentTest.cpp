@@ -245,6 +245,15 @@ TEST_F(StockReplenishmentTest, MinimumAgainstStockAndNormalOrdersOnly)
     EXPECT_EQ(report->Horizon().Ratio, Currency());
 }
 
+// Every figure takes the warehouse condition on its own column.
+TEST_F(StockReplenishmentTest, WarehouseConditionOnEveryFigure)
+{
+    report->Options()->FindField(QStringLiteral("Almacen"))->SetValue(QStringLiteral("Central"));
+    EXPECT_EQ(run().value(2), QStringLiteral("Q|9|1|1|0|0"));
+    report->Options()->FindField(QStringLiteral("Almacen"))->SetValue(QStringLiteral("Norte"));
+    EXPECT_EQ(run().value(2), QStringLiteral("Q|0|0|0|0|0"));
+}
+
 TEST_F(StockReplenishmentTest, ForecastFromNotesAndWorkOrdersLeavesSeasonalOut)
 {
     forecasts();
