@@ -39,6 +39,8 @@ CREATE TABLE OTOrdenCab (
   VenTelefono varchar(20) COLLATE es_ci,
   NIF varchar(20) COLLATE es_ci,
   Expediente varchar(20) COLLATE es_ci,
+  Almacen varchar(20) COLLATE es_ci,
+  Serie smallint,
   PRIMARY KEY (Empresa, Clase, Numero)
 )
 GO
@@ -50,6 +52,9 @@ CREATE TABLE OTOrdenLin (
   Numero varchar(20) COLLATE es_ci NOT NULL,
   Linea integer NOT NULL,
   Importe numeric(19,4),
+  TipoLinea smallint,
+  Codigo varchar(30) COLLATE es_ci,
+  Unidades numeric(19,4),
   PRIMARY KEY (Empresa, Clase, Numero, Linea)
 )
 GO

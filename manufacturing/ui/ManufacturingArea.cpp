@@ -8,6 +8,7 @@
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/dmProduccionMaquinas.h"
 #include "manufacturing/ui/OrderDialogs.h"
+#include "manufacturing/ui/ReplenishmentWindows.h"
 #include "manufacturing/ui/kvPR511.h"
 #include "manufacturing/ui/kvPR550.h"
 #include "manufacturing/ui/kvPR550DC.h"
@@ -197,6 +198,18 @@ void RegisterArea()
     RegisterModuleClass<TkvPR583_OP>(
         QStringLiteral("TkvPR583_OP"), {TfwModuleAccess::Catalogue, QStringLiteral("PR583;PR550"), {}});
     InstallPlanningWindowOpener();
+    // Stock to replenish, the sales needs and the production list; movements
+    // per period and the one-document needs open by class name.
+    RegisterModuleClass<TkvPR363>(
+        QStringLiteral("TkvPR363"), {TfwModuleAccess::Catalogue, QStringLiteral("PR363"), {}});
+    RegisterModuleClass<TkvVE221>(
+        QStringLiteral("TkvVE221"), {TfwModuleAccess::Catalogue, QStringLiteral("VE221"), {}});
+    RegisterModuleClass<TkvPR361>(
+        QStringLiteral("TkvPR361"), {TfwModuleAccess::Catalogue, QStringLiteral("PR361"), {}});
+    RegisterModuleClass<TkvVE221D>(QStringLiteral("TkvVE221D"), free);
+    RegisterModuleClass<TkvVE221P>(QStringLiteral("TkvVE221P"), free);
+    RegisterModuleClass<TkvPR586>(QStringLiteral("TkvPR586"), free);
+    RegisterModuleClass<TkvPR586DD>(QStringLiteral("TkvPR586DD"), free);
 }
 
 } // namespace talvo::manufacturing

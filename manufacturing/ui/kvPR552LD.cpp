@@ -8,6 +8,7 @@
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCardLayout.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"

@@ -35,6 +35,7 @@
 #include "purchases/ui/kvPV302P.h"
 #include "purchases/ui/kvPV330.h"
 #include "purchases/ui/kvPV505.h"
+#include "purchases/ui/kvPR002R.h"
 
 namespace talvo::purchases {
 
@@ -78,6 +79,7 @@ void RegisterPurchaseWindows()
     // Opened from cards, controllers and other reports on their own data.
     RegisterModuleClass<TkvPV002H>(QStringLiteral("TkvPV002H"), free);
     RegisterModuleClass<TkvPV002E>(QStringLiteral("TkvPV002E"), free);
+    RegisterModuleClass<TkvPR002R>(QStringLiteral("TkvPR002R"), free);
     RegisterModuleClass<TkvPV302H>(QStringLiteral("TkvPV302H"), free);
     RegisterModuleClass<TkvPV302C>(QStringLiteral("TkvPV302C"), free);
     RegisterModuleClass<TkvPV302P>(QStringLiteral("TkvPV302P"), free);

@@ -3,7 +3,9 @@
 #include <QPointer>
 
 #include "conversions/CopiarAlbaran.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"

@@ -1,0 +1,48 @@
+#include "manufacturing/ui/ReplenishmentWindows.h"
+
+#include "framework/data/fwContext.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "manufacturing/kvPR361.h"
+#include "manufacturing/kvPR363.h"
+#include "manufacturing/kvPR586.h"
+#include "manufacturing/kvVE221.h"
+#include "shell/core/SessionState.h"
+
+namespace talvo::manufacturing {
+
+void TkvPR363::mfOnCreate()
+{
+    TfwModuleLinesReport::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Informe Stock a Reponer"));
+    auto *report = new TqrStockAReponer(SessionConnection, SessionContext(), this);
+    report->Ask = WindowAsk();
+    report->UserCentre = State().UserCentre();
+    SetReport(report);
+}
+
+void TkvPR586::mfOnCreate()
+{
+    TfwModuleLinesReport::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Movimientos Periodo"));
+    auto *report = new TqrMovimientosPeriodo(SessionConnection, SessionContext(), this);
+    report->Ask = WindowAsk();
+    SetReport(report);
+}
+
+void TkvVE221::mfOnCreate()
+{
+    TfwModuleLinesReport::mfOnCreate();
+    SetModuleCaption(Caption());
+    SetReport(new kvVE221::TqrNecesidadesSegunPedidos(SessionConnection, SessionContext(), DocumentKind(), this));
+}
+
+void TkvPR361::mfOnCreate()
+{
+    TfwModuleLinesReport::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Lista Producción"));
+    SetReport(new kvPR361::TqrNecesidadesSegunPedidos(SessionConnection, SessionContext(), this));
+}
+
+} // namespace talvo::manufacturing
