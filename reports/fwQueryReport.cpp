@@ -768,7 +768,9 @@ TfwQueryReportCol *TfwQueryLineReport::FindDesignColumnByEngineName(const QStrin
 int TfwQueryLineReport::DefaultColumnWidth(const TfwQueryReportCol &column, const QFont &font) const
 {
     const Field *f = column.QueryField ? column.QueryField.data() : column.SourceField.data();
-    if (!f || !qGuiApp)
+    // Fonts are measured only where there is a GUI application; a program
+    // running reports under a plain core application gets the fixed width.
+    if (!f || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return 76;
     try {
         int chars = f->DisplayWidth();

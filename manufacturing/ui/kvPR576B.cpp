@@ -1,5 +1,6 @@
 #include "manufacturing/ui/kvPR576B.h"
 
+#include "framework/forms/core/fwMessages.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
