@@ -1,5 +1,7 @@
 #include "manufacturing/ui/ReplenishmentWindows.h"
 
+#include "manufacturing/ui/kvPR580.h"
+
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
@@ -20,6 +22,7 @@ void TkvPR363::mfOnCreate()
     report->Ask = WindowAsk();
     report->UserCentre = State().UserCentre();
     SetReport(report);
+    BindPlanningReport(*this, *report, true);
 }
 
 void TkvPR586::mfOnCreate()
@@ -29,6 +32,7 @@ void TkvPR586::mfOnCreate()
     auto *report = new TqrMovimientosPeriodo(SessionConnection, SessionContext(), this);
     report->Ask = WindowAsk();
     SetReport(report);
+    BindPlanningReport(*this, *report, true);
 }
 
 void TkvVE221::mfOnCreate()
