@@ -33,15 +33,15 @@ struct TMarcaje {
     int Modo = pmManual;
     int IDUsuario = 0; // the user number in the terminal
     int EntradaSalida = 0; // as the terminal reports it; not used
-    QDate Fecha;
-    QTime Hora; // the seconds are dropped when stored
+    QDate Fecha = {};
+    QTime Hora = {}; // the seconds are dropped when stored
     int IDTerminal = 0; // the terminal's code
     int Empleado = 0; // 0: found by IDUsuario
     int Incidencia = 0;
     double Longitud = 0;
     double Latitud = 0;
-    QString IP;
-    QString Direccion;
+    QString IP = {};
+    QString Direccion = {};
 };
 using TMarcajes = QList<TMarcaje>;
 
@@ -69,8 +69,8 @@ public:
     void RecomputeDay(int employee, const QDate &date);
 
     void ResetDates();
-    QDate FechaMinima; // earliest Fecha stored or updated; null: none
-    QDate FechaMaxima;
+    QDate FechaMinima = {}; // earliest Fecha stored or updated; null: none
+    QDate FechaMaxima = {};
     // The user numbers whose punches were left out, and their terminals.
     QSet<int> SkippedUsers;
     QSet<int> SkippedTerminals;
