@@ -44,6 +44,7 @@ bool TPunchReception::ReceiveTerminal(const TReceptionTerminal &terminal, bool s
     m_zk.TerminalName = terminal.Descripcion;
     TMarcajes read;
     m_zk.ReadPunches(terminal.Codigo, read, setClock);
+    LastRead = int(read.size());
     m_punches.Register(read);
     if (m_punches.SkippedTerminals.contains(terminal.Codigo))
         return false;

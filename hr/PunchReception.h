@@ -31,6 +31,9 @@ public:
     // when any punch was stored or changed.
     bool Receive(const QList<TReceptionTerminal> &terminals, bool setClock);
 
+    // How many punches the last terminal's first read gave.
+    int LastRead = 0;
+
 private:
     TZK &m_zk;
     TkvMarcajes &m_punches;
