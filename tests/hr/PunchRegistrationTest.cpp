@@ -33,10 +33,7 @@ protected:
     {
         DataConnectionTest::SetUp();
         test::clearPersonnel(*s_db);
-        QList<test::FxScheduleDay> week;
-        for (int d = 1; d <= 5; ++d)
-            week.append(test::FxScheduleDay {.day = d});
-        test::writeSchedule(*s_db, {.days = week});
+        test::writeWorkWeek(*s_db);
         test::writeEmployee(*s_db, {.code = 1, .schedule = QStringLiteral("GEN")});
         test::writeTerminal(*s_db, {.code = 1});
     }

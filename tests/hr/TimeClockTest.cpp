@@ -212,10 +212,7 @@ protected:
     {
         DataConnectionTest::SetUp();
         test::clearPersonnel(*s_db);
-        QList<test::FxScheduleDay> week;
-        for (int d = 1; d <= 5; ++d)
-            week.append(test::FxScheduleDay {.day = d});
-        test::writeSchedule(*s_db, {.days = week});
+        test::writeWorkWeek(*s_db);
         test::writeEmployee(*s_db, {.code = 1, .terminalId = 11, .schedule = QStringLiteral("GEN")});
         registrar = new TkvMarcajes(m_owner.get(), m_conn.get(), SessionContext());
     }

@@ -67,10 +67,7 @@ protected:
         test::clearPersonnel(*s_db);
         // GEN: from 2026 Monday to Friday 09:00-17:00 (8 h); an older period
         // 08:00-15:00 (7 h); a newer one from June 10:00-14:00 (4 h).
-        QList<test::FxScheduleDay> week;
-        for (int d = 1; d <= 5; ++d)
-            week.append(test::FxScheduleDay {.day = d});
-        test::writeSchedule(*s_db, {.code = kCode, .from = QStringLiteral("2026-01-01"), .days = week});
+        test::writeWorkWeek(*s_db, kCode);
         test::writeSchedule(*s_db,
             {.code = kCode,
                 .from = QStringLiteral("2025-01-01"),
@@ -97,6 +94,20 @@ protected:
         THorariosDia day;
         resolver()->GetDay(employee, day, QDate::fromString(date, Qt::ISODate));
         return day;
+    }
+    // GEN as its only schedule: Mondays 09:00-13:00 and 15:00-19:00 of that
+    // kind, with that first pause.
+    void splitMonday(int kind, const QString &pause)
+    {
+        exec(QStringLiteral("DELETE FROM RHHorariosCab"), {});
+        test::writeSchedule(*s_db,
+            {.code = kCode,
+                .days = {{.day = 1,
+                    .kind = kind,
+                    .out1 = QStringLiteral("1300"),
+                    .in2 = QStringLiteral("1500"),
+                    .out2 = QStringLiteral("1900"),
+                    .pause1 = pause}}});
     }
     void setMargins(int punctuality, int courtesy, int minimum, int blocks)
     {
@@ -194,15 +205,7 @@ TEST_F(WorkScheduleTest, EndedPeriodAndPeriodWithoutDaysAreSkipped)
 
 TEST_F(WorkScheduleTest, DayTimesMarginsAndPauses)
 {
-    exec(QStringLiteral("DELETE FROM RHHorariosCab"), {});
-    test::writeSchedule(*s_db,
-        {.code = kCode,
-            .days = {{.day = 1,
-                .kind = 1,
-                .out1 = QStringLiteral("1300"),
-                .in2 = QStringLiteral("1500"),
-                .out2 = QStringLiteral("1900"),
-                .pause1 = QStringLiteral("0030")}}});
+    splitMonday(1, QStringLiteral("0030"));
     setMargins(5, 5, 30, 15);
     test::writeEmployee(*s_db, {.schedule = kCode});
     const THorariosDia day = dayOf(1, QStringLiteral("2026-03-02"));
@@ -351,14 +354,7 @@ TEST_F(WorkScheduleTest, PunctualityAgainstTheMarginPostsOnlyChanges)
 
 TEST_F(WorkScheduleTest, PunctualityWithAPauseLooksAtTheFourthAndFifthPunch)
 {
-    exec(QStringLiteral("DELETE FROM RHHorariosCab"), {});
-    test::writeSchedule(*s_db,
-        {.code = kCode,
-            .days = {{.day = 1,
-                .out1 = QStringLiteral("1300"),
-                .in2 = QStringLiteral("1500"),
-                .out2 = QStringLiteral("1900"),
-                .pause1 = QStringLiteral("0015")}}});
+    splitMonday(0, QStringLiteral("0015"));
     setMargins(0, 0, 0, 0);
     test::writeEmployee(*s_db, {.schedule = kCode});
     // Entry, a pause out and back, lunch out early, back late, out on time.
@@ -376,13 +372,7 @@ TEST_F(WorkScheduleTest, PunctualityWithAPauseLooksAtTheFourthAndFifthPunch)
 
 TEST_F(WorkScheduleTest, OvertimeByCourtesyMinimumAndBlocks)
 {
-    exec(QStringLiteral("DELETE FROM RHHorariosCab"), {});
-    test::writeSchedule(*s_db,
-        {.code = kCode,
-            .days = {{.day = 1,
-                .out1 = QStringLiteral("1300"),
-                .in2 = QStringLiteral("1500"),
-                .out2 = QStringLiteral("1900")}}});
+    splitMonday(0, QString());
     test::writeEmployee(*s_db, {.schedule = kCode});
     punch(QStringLiteral("0850"), 0);
     punch(QStringLiteral("1300"), 1);

@@ -62,6 +62,14 @@ void writeSchedule(TestDatabase &db, const FxSchedule &s)
     }
 }
 
+void writeWorkWeek(TestDatabase &db, const QString &code)
+{
+    FxSchedule week {.code = code};
+    for (int d = 1; d <= 5; ++d)
+        week.days.append(FxScheduleDay {.day = d});
+    writeSchedule(db, week);
+}
+
 void writeHoliday(TestDatabase &db, const FxHoliday &h)
 {
     personnelRowsWith(db,

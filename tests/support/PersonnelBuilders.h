@@ -48,6 +48,8 @@ struct FxSchedule {
     QList<FxScheduleDay> days = {};
 };
 void writeSchedule(TestDatabase &db, const FxSchedule &schedule);
+// A schedule of Monday to Friday 09:00-17:00 (8 hours) from 2026.
+void writeWorkWeek(TestDatabase &db, const QString &code = QStringLiteral("GEN"));
 
 struct FxHoliday {
     int company = 1;
