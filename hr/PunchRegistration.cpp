@@ -141,8 +141,11 @@ void TkvMarcajes::Register(const TMarcajes &punches)
                 note(punch.Fecha);
             }
         } catch (...) {
-            if (m_punches->IsEditing())
-                m_punches->Cancel();
+            for (TfwDataComponent *dc : {static_cast<TfwDataComponent *>(m_punches),
+                     static_cast<TfwDataComponent *>(m_day), static_cast<TfwDataComponent *>(m_presence)}) {
+                if (dc->IsEditing())
+                    dc->Cancel();
+            }
             throw;
         }
         if (OnStep)
