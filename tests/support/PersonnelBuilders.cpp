@@ -32,13 +32,14 @@ void writeEmployee(TestDatabase &db, const FxEmployee &e)
     const int terminal = e.terminalId < 0 ? e.code : e.terminalId;
     const QVariant since = personnelText(e.since);
     personnelRowsWith(db,
-        QStringLiteral("INSERT INTO RHEmpleados (Empresa, Codigo, Nombre, Apellido1, Alias, Estatus, ControlMarcajes,"
-                       " TerminalID, Horario, CausaInactividad, FechaInactividad, FechaBaja, FechaAlta, FechaContrato)"
-                       " VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, CAST(? AS timestamp), CAST(? AS timestamp), now(),"
-                       " CAST('2020-01-01' AS timestamp))"),
+        QStringLiteral(
+            "INSERT INTO RHEmpleados (Empresa, Codigo, Nombre, Apellido1, Alias, Estatus, ControlMarcajes,"
+            " TerminalID, Horario, CausaInactividad, FechaInactividad, FechaBaja, FechaAlta, FechaContrato, Centro)"
+            " VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, CAST(? AS timestamp), CAST(? AS timestamp), now(),"
+            " CAST(? AS timestamp), ?)"),
         {e.company, e.code, e.name, personnelText(e.surname), alias, e.status, personnelInt(terminal),
             personnelText(e.schedule), personnelText(e.cause), e.status == 1 ? since : personnelText(QString()),
-            e.status == 2 ? since : personnelText(QString())});
+            e.status == 2 ? since : personnelText(QString()), personnelText(e.contract), personnelText(e.centre)});
 }
 
 void writeSchedule(TestDatabase &db, const FxSchedule &s)
@@ -54,18 +55,27 @@ void writeSchedule(TestDatabase &db, const FxSchedule &s)
     for (const FxScheduleDay &d : s.days) {
         personnelRowsWith(db,
             QStringLiteral("INSERT INTO RHHorariosLinDia (Empresa, Codigo, DesdeFecha, Dia, Tipo, HoraEntrada1,"
-                           " HoraSalida1, TotalHoras) VALUES (?, ?, CAST(? AS timestamp), ?, ?, ?, ?,"
-                           " CAST(? AS NUMERIC))"),
-            {s.company, s.code, s.from, d.day, d.kind, personnelText(d.in1), personnelText(d.out1), d.hours});
+                           " HoraSalida1, TotalHoras, HoraEntrada2, HoraSalida2, HoraEntrada3) VALUES (?, ?,"
+                           " CAST(? AS timestamp), ?, ?, ?, ?, CAST(? AS NUMERIC), ?, ?, ?)"),
+            {s.company, s.code, s.from, d.day, d.kind, personnelText(d.in1), personnelText(d.out1), d.hours,
+                personnelText(d.in2), personnelText(d.out2), personnelText(d.pause1)});
     }
+}
+
+void writeWorkWeek(TestDatabase &db, const QString &code)
+{
+    FxSchedule week {.code = code};
+    for (int d = 1; d <= 5; ++d)
+        week.days.append(FxScheduleDay {.day = d});
+    writeSchedule(db, week);
 }
 
 void writeHoliday(TestDatabase &db, const FxHoliday &h)
 {
     personnelRowsWith(db,
         QStringLiteral("INSERT INTO RHCalendarioFiestas (Empresa, Fecha, Centro, Descripcion, Tipo)"
-                       " VALUES (?, CAST(? AS timestamp), ?, ?, 2)"),
-        {h.company, h.date, personnelText(h.centre), h.description});
+                       " VALUES (?, CAST(? AS timestamp), ?, ?, ?)"),
+        {h.company, h.date, personnelText(h.centre), h.description, h.kind});
 }
 
 void writeTerminal(TestDatabase &db, const FxTerminal &t)

@@ -23,6 +23,8 @@ struct FxEmployee {
     QString schedule = {}; // Horario
     QString cause = {}; // CausaInactividad
     QString since = {}; // FechaInactividad or FechaBaja by status
+    QString centre = {}; // Centro
+    QString contract = QStringLiteral("2020-01-01"); // FechaContrato
 };
 void writeEmployee(TestDatabase &db, const FxEmployee &employee);
 
@@ -33,6 +35,9 @@ struct FxScheduleDay {
     QString in1 = QStringLiteral("0900");
     QString out1 = QStringLiteral("1700");
     QString hours = QStringLiteral("8"); // TotalHoras
+    QString in2 = {};
+    QString out2 = {};
+    QString pause1 = {}; // HoraEntrada3: the first pause as HHMM
 };
 // A schedule with one period from `from` (to `to`; empty: open) and its days.
 struct FxSchedule {
@@ -43,12 +48,15 @@ struct FxSchedule {
     QList<FxScheduleDay> days = {};
 };
 void writeSchedule(TestDatabase &db, const FxSchedule &schedule);
+// A schedule of Monday to Friday 09:00-17:00 (8 hours) from 2026.
+void writeWorkWeek(TestDatabase &db, const QString &code = QStringLiteral("GEN"));
 
 struct FxHoliday {
     int company = 1;
     QString date = QStringLiteral("2026-01-06");
     QString centre = {};
     QString description = QStringLiteral("Reyes");
+    int kind = 2; // Tipo
 };
 void writeHoliday(TestDatabase &db, const FxHoliday &holiday);
 
