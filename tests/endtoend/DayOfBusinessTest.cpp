@@ -113,6 +113,12 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
     EXPECT_EQ(
         value(QStringLiteral("SELECT count(*) FROM LDGEjercicios WHERE Empresa = 1 AND Ejercicio = %1").arg(year)),
         QStringLiteral("1"));
+    // In the last days of a year the remittance is charged in the next one:
+    // its fiscal year is opened as the accountant would before then.
+    if (QDate::currentDate().addDays(14).year() != year)
+        exec(QStringLiteral("INSERT INTO LDGEjercicios (Empresa, Ejercicio, Estado, FechaApertura, FechaCierre,"
+                            " ContadorAsientos) VALUES (1, %1, 0, '%1-01-01', '%1-12-31', 1)")
+                 .arg(year + 1));
     EXPECT_EQ(
         value(QStringLiteral("SELECT count(*) FROM Usuarios WHERE Password COLLATE \"C\" LIKE 'pbkdf2-sha256$%'")),
         QStringLiteral("1"));
