@@ -64,16 +64,10 @@ protected:
         m_year = value(QStringLiteral("SELECT min(Ejercicio) FROM LDGEjercicios WHERE Empresa = 1 AND Estado = 0"))
                      .toInt();
         ASSERT_GT(m_year, 0);
-        QSqlQuery q(m_db->Database());
-        for (const char *code : {"4", "43", "430", "4300", "43000001", "5", "57", "572", "5720", "57200001", "6", "60",
-                 "600", "6000", "60000001", "7", "70", "700", "7000", "70000001"}) {
-            q.prepare(QStringLiteral("INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo, Estatus) SELECT 1, ?, ?, 0"
-                                     " WHERE NOT EXISTS (SELECT 1 FROM LDGCuentas WHERE Empresa = 1 AND Cuenta = ?)"));
-            q.addBindValue(QString::fromLatin1(code));
-            q.addBindValue(QString(QStringLiteral("Cuenta ") + QString::fromLatin1(code)));
-            q.addBindValue(QString::fromLatin1(code));
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        }
+        addAccounts({"4", "43", "430", "4300", "43000001", "5", "57", "572", "5720", "57200001", "6", "60", "600",
+            "6000", "60000001", "7", "70", "700", "7000", "70000001"});
+        if (HasFailure())
+            return;
         // The bank's second sub-account is made by the swap.
         exec(QStringLiteral("DELETE FROM LDGCuentas WHERE Empresa = 1 AND Cuenta = '57200002'"));
         entry(1, {{"60000001", "D", "1000"}, {"57200001", "H", "1000"}});
