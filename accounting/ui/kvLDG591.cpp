@@ -250,7 +250,7 @@ void TkvLDG595::mfOnCreate()
     kind->SetValue(0);
     for (const auto &[caption, name] :
         {std::pair {QStringLiteral("Origen"), kSwapOrigin}, std::pair {QStringLiteral("Destino"), kSwapDestination}}) {
-        TfwDataSheetNode *code = sheet->AddChildNode(kind, caption, ntButtonText, name);
+        TfwDataSheetNode *code = sheet->AddChildNode(kind, caption, ntString, name);
         code->LookupClass = QStringLiteral("TkvLDG512C");
         TfwDataSheetNode *title = sheet->AddChildNode(code, QString(), ntString, name + QStringLiteral("Titulo"));
         title->ReadOnly = true;

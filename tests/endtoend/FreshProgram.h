@@ -178,6 +178,20 @@ protected:
         return out;
     }
     QString value(const QString &sql) { return rows(sql).value(0); }
+    // The first company's accounts of these codes, titled "Cuenta " and the
+    // code, where the chart lacks them.
+    void addAccounts(std::initializer_list<const char *> codes)
+    {
+        QSqlQuery q(m_db->Database());
+        for (const char *code : codes) {
+            q.prepare(QStringLiteral("INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo, Estatus) SELECT 1, ?, ?, 0"
+                                     " WHERE NOT EXISTS (SELECT 1 FROM LDGCuentas WHERE Empresa = 1 AND Cuenta = ?)"));
+            q.addBindValue(QString::fromLatin1(code));
+            q.addBindValue(QString(QStringLiteral("Cuenta ") + QString::fromLatin1(code)));
+            q.addBindValue(QString::fromLatin1(code));
+            EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+    }
     void exec(const QString &sql)
     {
         QSqlQuery q(m_db->Database());

@@ -31,16 +31,10 @@ protected:
         QSqlQuery q(m_db->Database());
         // The accounts the entries use and their groups, where the model
         // chart lacks them.
-        for (const char *code :
-            {"1", "12", "129", "1290", "12900001", "4", "43", "430", "4300", "43000001", "5", "57", "572", "5720",
-                "57200001", "6", "60", "600", "6000", "60000001", "7", "70", "700", "7000", "70000001"}) {
-            q.prepare(QStringLiteral("INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo, Estatus) SELECT 1, ?, ?, 0"
-                                     " WHERE NOT EXISTS (SELECT 1 FROM LDGCuentas WHERE Empresa = 1 AND Cuenta = ?)"));
-            q.addBindValue(QString::fromLatin1(code));
-            q.addBindValue(QString(QStringLiteral("Cuenta ") + QString::fromLatin1(code)));
-            q.addBindValue(QString::fromLatin1(code));
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        }
+        addAccounts({"1", "12", "129", "1290", "12900001", "4", "43", "430", "4300", "43000001", "5", "57", "572",
+            "5720", "57200001", "6", "60", "600", "6000", "60000001", "7", "70", "700", "7000", "70000001"});
+        if (HasFailure())
+            return;
         const struct {
             int number;
             const char *debit, *credit, *amount;

@@ -79,6 +79,8 @@ void TkvCompanyFolderWindow::LoadUserData()
 void TkvCompanyFolderWindow::CreateFolderWindow(const QString &caption, const QString &folderCaption)
 {
     SetModuleCaption(caption);
+    // The process's button: without it the window offers nothing to run.
+    SetButtonsKind(reports::bkProcess);
     AddFolderNode(DataSheet(), folderCaption);
 }
 

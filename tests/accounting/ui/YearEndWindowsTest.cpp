@@ -11,6 +11,7 @@
 #include "accounting/ui/AccountingArea.h"
 #include "accounting/ui/kvLDG579.h"
 #include "accounting/ui/kvLDG591.h"
+#include "framework/forms/ui/fwDataSheet.h"
 #include "shell/core/SessionState.h"
 #include "tests/masterdata/ui/MasterDataWindowTest.h"
 #include "tests/support/LedgerBuilders.h"
@@ -225,6 +226,22 @@ TEST_F(YearEndWindowsTest, UtilityWindowsOpenWithTheirCaptions)
         test::settle();
     }
     EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.texts().join(u'\n').toStdString();
+}
+
+// The swap's account rows are edited in the sheet: a code typed there
+// reaches the row instead of being dropped.
+TEST_F(YearEndWindowsTest, AccountSwapRowsTakeTypedCodes)
+{
+    QPointer<TkvLDG595> w = open<TkvLDG595>(QStringLiteral("TkvLDG595"));
+    ASSERT_FALSE(w.isNull());
+    TfwDataSheet *sheet = w->DataSheet();
+    for (const char *name : {"CuentaOrigen", "CuentaDestino"}) {
+        SCOPED_TRACE(name);
+        sheet->SelectNode(sheet->NodeByName(QString::fromLatin1(name)));
+        EXPECT_TRUE(sheet->CanEditModify());
+    }
+    w->Free();
+    test::settle();
 }
 
 // "Forzar" reads as the current year's state calls for and flips it after

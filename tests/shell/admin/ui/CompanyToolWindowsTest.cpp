@@ -183,6 +183,8 @@ TEST_F(CompanyToolWindowsTest, AccountingImportAsksAboutMissingFilesFirst)
     AuditDataChanges = true;
     auto *import = open<TkvLDG598>(QStringLiteral("TkvLDG598"));
     EXPECT_EQ(import->ModuleCaption(), QStringLiteral("Importar Empresa (Solo Datos Contables)"));
+    // The folder windows offer the button that runs them.
+    EXPECT_TRUE(import->btnStart()->isVisible());
     import->DataSheet()->NodeByName(QStringLiteral("CarpetaDatos"))->SetValue(m_dir.path());
     boxes.answer(
         {TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrNo)});
