@@ -5,7 +5,9 @@
 // into the docked consumption grid, and "Confirmar para Proceso" opens the
 // order to the processing station. "Procesar" of "Producción" > "Fábrica"
 // works through an order's lines: the timed card's "Conforme", then the
-// quantity card's Tab, records each line. The rows written are checked. The
+// quantity card's Tab, records each line. "Consumo Envasado", the second
+// preparation station, finds its order the same way. The rows written are
+// checked. The
 // products, their stock and the launched orders are written by SQL on the
 // test's connection, as no window of the first start makes them.
 #include <QLineEdit>
@@ -162,6 +164,31 @@ TEST_F(ShopFloorWalkTest, ThePreparationStationRecordsWhatWasTakenAndConfirmsFor
     EXPECT_EQ(rows(QStringLiteral("SELECT ValidadoProcesoFecha IS NOT NULL, ValidadoProcesoPor FROM"
                                   " OrdenesProduccionCab WHERE Numero = 'OPW1'")),
         QStringList {QStringLiteral("true|") + QString::number(CurrentUserId)});
+    close(w);
+    noErrors("cerrar");
+}
+
+TEST_F(ShopFloorWalkTest, ThePackingStationFindsAConfirmedOrderOfItsOwn)
+{
+    // "Consumo Envasado" is the second preparation station: its own entry,
+    // the same finder of orders confirmed for preparation.
+    writeLaunchedOrder(QStringLiteral("OPW3"), QStringLiteral("ValidadoFecha = now(), ValidadoPor = 1"));
+    if (HasFatalFailure())
+        return;
+    auto *w = fromMenu<manufacturing::TkvPR551>(QStringLiteral("PR551E"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ClassName(), QStringLiteral("TkvPR551E"));
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Entrada Consumos O.P."));
+    auto *grid = qobject_cast<manufacturing::TkvPR550C *>(w->FindDockModule(QStringLiteral("TkvPR550C")));
+    ASSERT_NE(grid, nullptr) << "la estación no muestra el consumo";
+    noErrors("abrir");
+
+    ASSERT_TRUE(findOrder());
+    noErrors("ir a la orden");
+    EXPECT_EQ(w->Controller()->Cab->Numero->AsString(), QStringLiteral("OPW3"));
+    ASSERT_NE(grid->Grid(), nullptr);
+    EXPECT_EQ(grid->Grid()->model()->rowCount(), 2);
+    shot("consumo_envasado");
     close(w);
     noErrors("cerrar");
 }
