@@ -7,9 +7,8 @@
 // works through an order's lines: the timed card's "Conforme", then the
 // quantity card's Tab, records each line. "Consumo Envasado", the second
 // preparation station, finds its order the same way. The rows written are
-// checked. The
-// products, their stock and the launched orders are written by SQL on the
-// test's connection, as no window of the first start makes them.
+// checked. The products, their stock and the launched orders are written by
+// SQL on the test's connection, as no window of the first start makes them.
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
