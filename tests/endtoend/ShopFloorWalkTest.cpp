@@ -95,6 +95,39 @@ protected:
         }});
         return test::clickTool(m_form, "actFind") && test::waitUntil([&picked] { return picked; });
     }
+    struct Station {
+        manufacturing::TkvPR551 *window = nullptr;
+        TfwDBGrid *cells = nullptr;
+    };
+    // The preparation station of menu entry `code` opened and order
+    // `numero` brought by "Buscar" into it; the cells of its docked
+    // consumption grid, none when a step failed.
+    Station openStationOnOrder(const QString &code, const QString &numero)
+    {
+        Station station;
+        station.window = fromMenu<manufacturing::TkvPR551>(code);
+        if (!station.window)
+            return station;
+        EXPECT_EQ(station.window->ModuleCaption(), QStringLiteral("Entrada Consumos O.P."));
+        auto *grid
+            = qobject_cast<manufacturing::TkvPR550C *>(station.window->FindDockModule(QStringLiteral("TkvPR550C")));
+        if (!grid) {
+            ADD_FAILURE() << "la estación no muestra el consumo";
+            return station;
+        }
+        noErrors("abrir");
+        if (!findOrder()) {
+            ADD_FAILURE() << "el buscador no trae la orden";
+            return station;
+        }
+        noErrors("ir a la orden");
+        EXPECT_EQ(station.window->Controller()->Cab->Numero->AsString(), numero);
+        if (grid->Grid() && station.window->Controller()->Cab->Numero->AsString() == numero) {
+            station.cells = grid->Grid();
+            EXPECT_EQ(station.cells->model()->rowCount(), 2);
+        }
+        return station;
+    }
     // A command that stands alone in a window's bar clicked.
     static bool clickBarCommand(QWidget *window, const QString &text)
     {
@@ -122,19 +155,10 @@ TEST_F(ShopFloorWalkTest, ThePreparationStationRecordsWhatWasTakenAndConfirmsFor
     writeLaunchedOrder(QStringLiteral("OPW1"), QStringLiteral("ValidadoFecha = now(), ValidadoPor = 1"));
     if (HasFatalFailure())
         return;
-    auto *w = fromMenu<manufacturing::TkvPR551>(QStringLiteral("PR551"));
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Entrada Consumos O.P."));
-    auto *grid = qobject_cast<manufacturing::TkvPR550C *>(w->FindDockModule(QStringLiteral("TkvPR550C")));
-    ASSERT_NE(grid, nullptr) << "la estación no muestra el consumo";
-    noErrors("abrir");
-
-    ASSERT_TRUE(findOrder());
-    noErrors("ir a la orden");
-    ASSERT_EQ(w->Controller()->Cab->Numero->AsString(), QStringLiteral("OPW1"));
-    TfwDBGrid *cells = grid->Grid();
+    const Station station = openStationOnOrder(QStringLiteral("PR551"), QStringLiteral("OPW1"));
+    manufacturing::TkvPR551 *w = station.window;
+    TfwDBGrid *cells = station.cells;
     ASSERT_NE(cells, nullptr);
-    ASSERT_EQ(cells->model()->rowCount(), 2);
     shot("consumo_preparacion");
 
     // Two of C1 taken: typed into its cell and committed by moving down.
@@ -174,19 +198,10 @@ TEST_F(ShopFloorWalkTest, ThePackingStationFindsAConfirmedOrderOfItsOwn)
     writeLaunchedOrder(QStringLiteral("OPW3"), QStringLiteral("ValidadoFecha = now(), ValidadoPor = 1"));
     if (HasFatalFailure())
         return;
-    auto *w = fromMenu<manufacturing::TkvPR551>(QStringLiteral("PR551E"));
-    ASSERT_NE(w, nullptr);
+    const Station station = openStationOnOrder(QStringLiteral("PR551E"), QStringLiteral("OPW3"));
+    manufacturing::TkvPR551 *w = station.window;
+    ASSERT_NE(station.cells, nullptr);
     EXPECT_EQ(w->ClassName(), QStringLiteral("TkvPR551E"));
-    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Entrada Consumos O.P."));
-    auto *grid = qobject_cast<manufacturing::TkvPR550C *>(w->FindDockModule(QStringLiteral("TkvPR550C")));
-    ASSERT_NE(grid, nullptr) << "la estación no muestra el consumo";
-    noErrors("abrir");
-
-    ASSERT_TRUE(findOrder());
-    noErrors("ir a la orden");
-    EXPECT_EQ(w->Controller()->Cab->Numero->AsString(), QStringLiteral("OPW3"));
-    ASSERT_NE(grid->Grid(), nullptr);
-    EXPECT_EQ(grid->Grid()->model()->rowCount(), 2);
     shot("consumo_envasado");
     close(w);
     noErrors("cerrar");
