@@ -105,13 +105,7 @@ protected:
             test::clickButton(find->ExecuteButton());
             if (!test::waitUntil([find] { return find->ResultOpen() && find->ResultRowCount() > 0; }))
                 return;
-            TfwDBGrid *grid = find->Grid();
-            const QModelIndex cell = grid ? grid->model()->index(0, 0) : QModelIndex();
-            if (!cell.isValid())
-                return;
-            picked = true;
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
-            test::settle();
+            picked = doubleClickRow(find->Grid(), 0);
         }});
         if (!test::clickTool(m_form, "actFind") || !test::waitUntil([&picked] { return picked; })) {
             ADD_FAILURE() << "el buscador no trae la orden " << numero.toStdString();

@@ -28,6 +28,7 @@
 #include "manufacturing/ui/kvPR552LD.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/endtoend/FreshProgram.h"
+#include "tests/endtoend/GridTyping.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 
 #include <gtest/gtest.h>
@@ -85,13 +86,7 @@ protected:
         const test::DeferredContext finding = test::answerModals<TkvPR511D>({[&picked](TkvPR511D *find) {
             if (!test::waitUntil([find] { return find->ResultOpen(); }))
                 return;
-            TfwDBGrid *grid = find->Grid();
-            const QModelIndex cell = grid ? grid->model()->index(0, 0) : QModelIndex();
-            if (!cell.isValid())
-                return;
-            picked = true;
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
-            test::settle();
+            picked = doubleClickRow(find->Grid(), 0);
         }});
         return test::clickTool(m_form, "actFind") && test::waitUntil([&picked] { return picked; });
     }
