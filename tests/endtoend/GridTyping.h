@@ -41,6 +41,17 @@ inline QString typeIntoCell(TfwDBGrid *grid, int row, const char *field, const Q
     test::settle();
     return {};
 }
+// Row `row` of the grid double clicked, as a user picks a found row.
+// False when the grid has no such row.
+inline bool doubleClickRow(TfwDBGrid *grid, int row)
+{
+    const QModelIndex cell = grid ? grid->model()->index(row, 0) : QModelIndex();
+    if (!cell.isValid())
+        return false;
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+    test::settle();
+    return true;
+}
 // The key pressed where the user types in the grid: its open editor, or
 // the grid itself.
 inline void pressInGrid(TfwDBGrid *grid, Qt::Key key)

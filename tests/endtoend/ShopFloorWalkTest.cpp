@@ -5,9 +5,10 @@
 // into the docked consumption grid, and "Confirmar para Proceso" opens the
 // order to the processing station. "Procesar" of "Producción" > "Fábrica"
 // works through an order's lines: the timed card's "Conforme", then the
-// quantity card's Tab, records each line. The rows written are checked. The
-// products, their stock and the launched orders are written by SQL on the
-// test's connection, as no window of the first start makes them.
+// quantity card's Tab, records each line. "Consumo Envasado", the second
+// preparation station, finds its order the same way. The rows written are
+// checked. The products, their stock and the launched orders are written by
+// SQL on the test's connection, as no window of the first start makes them.
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "manufacturing/ui/kvPR552LD.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/endtoend/FreshProgram.h"
+#include "tests/endtoend/GridTyping.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 
 #include <gtest/gtest.h>
@@ -84,15 +86,42 @@ protected:
         const test::DeferredContext finding = test::answerModals<TkvPR511D>({[&picked](TkvPR511D *find) {
             if (!test::waitUntil([find] { return find->ResultOpen(); }))
                 return;
-            TfwDBGrid *grid = find->Grid();
-            const QModelIndex cell = grid ? grid->model()->index(0, 0) : QModelIndex();
-            if (!cell.isValid())
-                return;
-            picked = true;
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
-            test::settle();
+            picked = doubleClickRow(find->Grid(), 0);
         }});
         return test::clickTool(m_form, "actFind") && test::waitUntil([&picked] { return picked; });
+    }
+    struct Station {
+        manufacturing::TkvPR551 *window = nullptr;
+        TfwDBGrid *cells = nullptr;
+    };
+    // The preparation station of menu entry `code` opened and order
+    // `numero` brought by "Buscar" into it; the cells of its docked
+    // consumption grid, none when a step failed.
+    Station openStationOnOrder(const QString &code, const QString &numero)
+    {
+        Station station;
+        station.window = fromMenu<manufacturing::TkvPR551>(code);
+        if (!station.window)
+            return station;
+        EXPECT_EQ(station.window->ModuleCaption(), QStringLiteral("Entrada Consumos O.P."));
+        auto *grid
+            = qobject_cast<manufacturing::TkvPR550C *>(station.window->FindDockModule(QStringLiteral("TkvPR550C")));
+        if (!grid) {
+            ADD_FAILURE() << "la estación no muestra el consumo";
+            return station;
+        }
+        noErrors("abrir");
+        if (!findOrder()) {
+            ADD_FAILURE() << "el buscador no trae la orden";
+            return station;
+        }
+        noErrors("ir a la orden");
+        EXPECT_EQ(station.window->Controller()->Cab->Numero->AsString(), numero);
+        if (grid->Grid() && station.window->Controller()->Cab->Numero->AsString() == numero) {
+            station.cells = grid->Grid();
+            EXPECT_EQ(station.cells->model()->rowCount(), 2);
+        }
+        return station;
     }
     // A command that stands alone in a window's bar clicked.
     static bool clickBarCommand(QWidget *window, const QString &text)
@@ -121,19 +150,10 @@ TEST_F(ShopFloorWalkTest, ThePreparationStationRecordsWhatWasTakenAndConfirmsFor
     writeLaunchedOrder(QStringLiteral("OPW1"), QStringLiteral("ValidadoFecha = now(), ValidadoPor = 1"));
     if (HasFatalFailure())
         return;
-    auto *w = fromMenu<manufacturing::TkvPR551>(QStringLiteral("PR551"));
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Entrada Consumos O.P."));
-    auto *grid = qobject_cast<manufacturing::TkvPR550C *>(w->FindDockModule(QStringLiteral("TkvPR550C")));
-    ASSERT_NE(grid, nullptr) << "la estación no muestra el consumo";
-    noErrors("abrir");
-
-    ASSERT_TRUE(findOrder());
-    noErrors("ir a la orden");
-    ASSERT_EQ(w->Controller()->Cab->Numero->AsString(), QStringLiteral("OPW1"));
-    TfwDBGrid *cells = grid->Grid();
+    const Station station = openStationOnOrder(QStringLiteral("PR551"), QStringLiteral("OPW1"));
+    manufacturing::TkvPR551 *w = station.window;
+    TfwDBGrid *cells = station.cells;
     ASSERT_NE(cells, nullptr);
-    ASSERT_EQ(cells->model()->rowCount(), 2);
     shot("consumo_preparacion");
 
     // Two of C1 taken: typed into its cell and committed by moving down.
@@ -162,6 +182,22 @@ TEST_F(ShopFloorWalkTest, ThePreparationStationRecordsWhatWasTakenAndConfirmsFor
     EXPECT_EQ(rows(QStringLiteral("SELECT ValidadoProcesoFecha IS NOT NULL, ValidadoProcesoPor FROM"
                                   " OrdenesProduccionCab WHERE Numero = 'OPW1'")),
         QStringList {QStringLiteral("true|") + QString::number(CurrentUserId)});
+    close(w);
+    noErrors("cerrar");
+}
+
+TEST_F(ShopFloorWalkTest, ThePackingStationFindsAConfirmedOrderOfItsOwn)
+{
+    // "Consumo Envasado" is the second preparation station: its own entry,
+    // the same finder of orders confirmed for preparation.
+    writeLaunchedOrder(QStringLiteral("OPW3"), QStringLiteral("ValidadoFecha = now(), ValidadoPor = 1"));
+    if (HasFatalFailure())
+        return;
+    const Station station = openStationOnOrder(QStringLiteral("PR551E"), QStringLiteral("OPW3"));
+    manufacturing::TkvPR551 *w = station.window;
+    ASSERT_NE(station.cells, nullptr);
+    EXPECT_EQ(w->ClassName(), QStringLiteral("TkvPR551E"));
+    shot("consumo_envasado");
     close(w);
     noErrors("cerrar");
 }
