@@ -144,7 +144,9 @@ QString TPurchaseOrderFromComponent::write(
         const std::unique_ptr<TdcOrdenesProduccionCab> owned(orden);
         if (orden->SelectByPKInCompany(m_context.Company, op) && !orden->IsEmpty()) {
             args.Serie = orden->Serie->AsInteger();
-            args.Centro = orden->Centro->AsString();
+            // An order without a centre leaves the user's.
+            if (!orden->Centro->AsString().trimmed().isEmpty())
+                args.Centro = orden->Centro->AsString();
             args.Proyecto = orden->Proyecto->AsString();
             args.NumeroOP = op;
         }

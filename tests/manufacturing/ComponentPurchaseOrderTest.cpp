@@ -37,6 +37,8 @@ protected:
                            " INSERT INTO Centros (Empresa, Codigo, Almacen, Serie) VALUES (1, 'TIENDA', 'Tienda', 3)"));
         test::writeProductionOrder(db, {.number = QStringLiteral("OP2")});
         db.exec(QStringLiteral("UPDATE OrdenesProduccionCab SET Serie = 2, Centro = 'C1', Proyecto = 'PRY'"));
+        test::writeProductionOrder(db, {.number = QStringLiteral("OP3")});
+        db.exec(QStringLiteral("UPDATE OrdenesProduccionCab SET Serie = 2, Centro = NULL WHERE Numero = 'OP3'"));
     }
 
     void SetUp() override
@@ -151,6 +153,11 @@ TEST_F(ComponentPurchaseOrderTest, ANewOrderTakesTheProductionOrdersSeriesCentre
         EXPECT_TRUE(lines().contains(other + QStringLiteral("|10000|5|[VARIAS]|-")))
             << lines().join(u' ').toStdString();
     }
+    // An order without a centre gives its series and number; the centre
+    // stays the user's.
+    const QString noCentre = d->Execute(request("12", "NUEVO", "OP3"), QStringLiteral("Proveedor"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Serie, Centro FROM DocumentosComprasCab WHERE Numero = '%1'").arg(noCentre)),
+        QStringList {QStringLiteral("2|TIENDA")});
 }
 
 TEST_F(ComponentPurchaseOrderTest, RefusedRequestsWriteNothing)
