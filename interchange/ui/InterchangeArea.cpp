@@ -6,6 +6,7 @@
 #include "interchange/ui/kvTP021.h"
 #include "interchange/ui/kvGN201.h"
 #include "interchange/ui/kvLDG529.h"
+#include "interchange/ui/kvLDG589.h"
 #include "interchange/ui/kvVE414.h"
 #include "interchange/ui/kvVE432.h"
 #include "interchange/ui/kvVE433.h"
@@ -54,6 +55,8 @@ void RegisterArea()
     RegisterModuleClass<TkvLDG529SF>(QStringLiteral("TkvLDG529SF"), menu("LDG529"));
     RegisterModuleClass<TkvLDG529PC>(QStringLiteral("TkvLDG529PC"), menu("LDG529"));
     RegisterModuleClass<TkvLDG529DI>(QStringLiteral("TkvLDG529DI"), menu("LDG529"));
+    // The export of a company's year to A3.
+    RegisterModuleClass<TkvLDG589>(QStringLiteral("TkvLDG589"), menu("LDG589"));
 }
 
 } // namespace talvo::interchange

@@ -14,6 +14,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "interchange/ui/InterchangeArea.h"
 #include "interchange/ui/kvLDG529.h"
+#include "interchange/ui/kvLDG589.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/RecordedWindowOpens.h"
@@ -152,6 +153,21 @@ TEST_F(LedgerImportWindowsTest, PreviousEditionFileMovesToOkOnlyWhenImported)
     auto *again = open<TkvLDG529Format>(QStringLiteral("TkvLDG529E"));
     EXPECT_EQ(again->DataSheet()->FindNode(QStringLiteral("Fichero"))->GetValue().toString(), file);
     again->CloseModule();
+}
+
+TEST_F(LedgerImportWindowsTest, TheExportToA3RunsToItsMessage)
+{
+    auto *w = open<interchange::TkvLDG589>(QStringLiteral("TkvLDG589"));
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Exportar Empresa a A3"));
+    EXPECT_EQ(start(w), QStringLiteral("Debe rellenar el campo Carpeta Destino"));
+    setNode(w, "CarpetaDatos", m_files.path());
+    EXPECT_EQ(start(w), QString());
+    test::settle();
+    EXPECT_EQ(boxes.texts().value(0), QStringLiteral("Exportación Finalizada"));
+    // The sub-accounts of the chart went into the file.
+    QFile file(m_files.filePath(QStringLiteral("SUENLACE.DAT")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("57200001"));
 }
 
 } // namespace
