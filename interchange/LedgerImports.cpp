@@ -38,22 +38,6 @@ QDateTime ledgerDayStart(const QDate &date)
     return QDateTime(date, QTime(0, 0));
 }
 
-void ledgerSetText(TfwStringField *field, const QString &text)
-{
-    if (text.isEmpty())
-        field->Clear();
-    else
-        field->setAsString(text);
-}
-
-template<class T> void ledgerAppendRow(T *component)
-{
-    if (component->Active())
-        component->Append();
-    else
-        component->OpenAndAppend();
-}
-
 struct LedgerColumn {
     const char *name;
     quint16 width;
@@ -213,6 +197,29 @@ TLedgerImportReader::TLedgerImportReader(QObject *owner, TfwConnection *connecti
 
 TLedgerImportReader::~TLedgerImportReader() = default;
 
+void TLedgerImportReader::appendRow(TfwDataComponent *component)
+{
+    if (component->Active())
+        component->Append();
+    else
+        component->OpenAndAppend();
+}
+
+void TLedgerImportReader::setText(TfwStringField *field, const QString &text)
+{
+    if (text.isEmpty())
+        field->Clear();
+    else
+        field->setAsString(text);
+}
+
+void TLedgerImportReader::cancelEdits(std::initializer_list<TfwDataComponent *> components)
+{
+    for (TfwDataComponent *component : components)
+        if (component->Active())
+            component->Cancel();
+}
+
 int TLedgerImportReader::subaccountLength() const
 {
     return CompanySettings(*m_accounts)->ContableSubcuentasLong;
@@ -236,7 +243,7 @@ void TLedgerImportReader::selectYear(int year)
 int TLedgerImportReader::appendEntry(const QDate &date, int tipo)
 {
     const int number = m_years->NextEntryNumber();
-    ledgerAppendRow(m_entries);
+    appendRow(m_entries);
     m_entries->Ejercicio->setAsInteger(m_year);
     m_entries->Numero->setAsInteger(number);
     m_entries->Fecha->setAsDateTime(ledgerDayStart(date));
@@ -250,7 +257,7 @@ int TLedgerImportReader::appendEntry(const QDate &date, int tipo)
 
 void TLedgerImportReader::appendLine(int linea)
 {
-    ledgerAppendRow(m_lines);
+    appendRow(m_lines);
     m_lines->Ejercicio->setAsInteger(m_year);
     m_lines->Numero->setAsInteger(m_entryNumber);
     m_lines->Linea->setAsInteger(linea);
@@ -260,9 +267,9 @@ bool TLedgerImportReader::ensureAccount(const QString &code, const QString &titl
 {
     if (m_accounts->SelectByPK(code))
         return false;
-    ledgerAppendRow(m_accounts);
+    appendRow(m_accounts);
     m_accounts->Cuenta->setAsString(code);
-    ledgerSetText(m_accounts->Titulo, title);
+    setText(m_accounts->Titulo, title);
     m_accounts->Post();
     return true;
 }
@@ -320,7 +327,7 @@ void TkvLDGImportarSaldosFinales::Import(const QString &fileName, int ejercicio)
             }
             appendLine(++linea);
             m_lines->Cuenta->setAsString(account);
-            ledgerSetText(m_lines->Concepto, title);
+            setText(m_lines->Concepto, title);
             m_lines->Signo->setAsString(QLatin1String(sign));
             m_lines->Importe->setAsCurrency(amount);
             m_lines->Post();
@@ -363,11 +370,11 @@ void TkvLDGImportarPlanContable::Import(const QString &fileName)
         if (a->SelectByPK(account)) {
             a->Edit();
         } else {
-            ledgerAppendRow(a);
+            appendRow(a);
             a->Cuenta->setAsString(account);
         }
         for (const auto &[name, field] : fields)
-            ledgerSetText(field, ledgerValue(record, name));
+            setText(field, ledgerValue(record, name));
         a->Post();
     });
     transaction.Commit();
@@ -418,9 +425,9 @@ void TkvLDGImportarDiario::Import(const QString &fileName, int ejercicio)
                 continue;
             appendLine(++linea);
             m_lines->Cuenta->setAsString(account);
-            ledgerSetText(m_lines->Centro, ledgerValue(record, "Centro"));
-            ledgerSetText(m_lines->Concepto, ledgerValue(record, "Concepto"));
-            ledgerSetText(m_lines->Documento, ledgerValue(record, "Documento"));
+            setText(m_lines->Centro, ledgerValue(record, "Centro"));
+            setText(m_lines->Concepto, ledgerValue(record, "Concepto"));
+            setText(m_lines->Documento, ledgerValue(record, "Documento"));
             m_lines->Signo->setAsString(QLatin1String(sign));
             m_lines->Importe->setAsCurrency(amount);
             m_lines->Post();
@@ -538,7 +545,7 @@ void TkvLDGA3::Import(const QString &fileName, int ejercicio)
                 if (m_accounts->SelectByPK(code)) {
                     if (m_accounts->Titulo->AsString() != row.title) {
                         m_accounts->Edit();
-                        ledgerSetText(m_accounts->Titulo, row.title);
+                        setText(m_accounts->Titulo, row.title);
                         m_accounts->Post();
                     }
                 } else {
@@ -550,8 +557,8 @@ void TkvLDGA3::Import(const QString &fileName, int ejercicio)
             }
             appendLine(linea);
             m_lines->Cuenta->setAsString(code);
-            ledgerSetText(m_lines->Concepto, row.concepto.isEmpty() ? row.title : row.concepto);
-            ledgerSetText(m_lines->Documento, row.document);
+            setText(m_lines->Concepto, row.concepto.isEmpty() ? row.title : row.concepto);
+            setText(m_lines->Documento, row.document);
             const bool debit = row.debit.raw() != 0;
             m_lines->Signo->setAsString(debit ? QStringLiteral("D") : QStringLiteral("H"));
             m_lines->Importe->setAsCurrency(debit ? row.debit : row.credit);
@@ -561,10 +568,7 @@ void TkvLDGA3::Import(const QString &fileName, int ejercicio)
         } catch (const std::exception &e) {
             const MessageError *message = dynamic_cast<const MessageError *>(&e);
             const QString text = message ? message->message() : QString::fromUtf8(e.what());
-            for (TfwDataComponent *component : {static_cast<TfwDataComponent *>(m_lines),
-                     static_cast<TfwDataComponent *>(m_entries), static_cast<TfwDataComponent *>(m_accounts)})
-                if (component->Active())
-                    component->Cancel();
+            cancelEdits({m_lines, m_entries, m_accounts});
             // A code that failed is looked up again on the next row.
             lastAccount = QStringLiteral("z!");
             if (!AskYes(Ask,

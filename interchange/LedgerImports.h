@@ -24,6 +24,8 @@ class TdcLDGAsientosLin;
 class TdcLDGCuentas;
 class TdcLDGEjercicios;
 class TfwConnection;
+class TfwDataComponent;
+class TfwStringField;
 
 // Moves an imported file into the sub-folder "Ok" beside it (made with its
 // parents when missing; a file of that name there is replaced). Empty when
@@ -75,6 +77,12 @@ protected:
     void runLines(const QString &fileName, const QString &phase, const std::function<void(const QString &, int)> &each);
     int subaccountLength() const;
     int chartLevels() const;
+    // Appends a row, opening the component when needed.
+    static void appendRow(TfwDataComponent *component);
+    // The text, or NULL for an empty one.
+    static void setText(TfwStringField *field, const QString &text);
+    // Cancels the unposted edits of the components after a failed line.
+    static void cancelEdits(std::initializer_list<TfwDataComponent *> components);
 
     TfwConnection *m_connection = nullptr;
     TfwContext m_context;
