@@ -51,6 +51,7 @@ void RegisterArea()
     // The accounting imports: the chooser of the formats and their windows.
     RegisterModuleClass<TkvLDG529>(QStringLiteral("TkvLDG529"), menu("LDG529"));
     RegisterModuleClass<TkvLDG529E>(QStringLiteral("TkvLDG529E"), menu("LDG529"));
+    RegisterModuleClass<TkvLDG529CP>(QStringLiteral("TkvLDG529CP"), menu("LDG529"));
     RegisterModuleClass<TkvLDG529A3>(QStringLiteral("TkvLDG529A3"), menu("LDG529"));
     RegisterModuleClass<TkvLDG529SF>(QStringLiteral("TkvLDG529SF"), menu("LDG529"));
     RegisterModuleClass<TkvLDG529PC>(QStringLiteral("TkvLDG529PC"), menu("LDG529"));

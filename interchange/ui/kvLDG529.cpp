@@ -13,7 +13,10 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
+#include "interchange/LedgerContaPlus.h"
 #include "interchange/LedgerImports.h"
+#include "framework/data/fwRegist.h"
+#include "shell/core/ProgramStart.h"
 
 namespace talvo::interchange {
 
@@ -153,10 +156,11 @@ void TkvLDG529Format::Execute()
     storeUserValues();
     {
         TfwHourglass hourglass;
-        if (!m_connection->Connected())
-            m_connection->Open();
-        TfwTransaction transaction(*m_connection);
-        runImport(*m_connection, ldg529Progress());
+        TfwConnection *connection = ownConnection() ? m_connection : static_cast<TfwConnection *>(SessionConnection);
+        if (!connection->Connected())
+            connection->Open();
+        TfwTransaction transaction(*connection);
+        runImport(*connection, ldg529Progress());
         transaction.Commit();
     }
     for (const QString &file : filesToMove()) {
@@ -206,6 +210,69 @@ void TkvLDG529E::runImport(TfwConnection &connection, const TLDG6Progress &progr
 QStringList TkvLDG529E::filesToMove() const
 {
     return {nodeText(kLDG529File)};
+}
+
+// ---- Conta Plus
+
+namespace {
+
+const QString kLDG529SubAccounts = QStringLiteral("FicheroSubCtas");
+const QString kLDG529Journal = QStringLiteral("FicheroDiario");
+const QString kLDG529Portfolio = QStringLiteral("AutoGestionaCartera");
+const QString kLDG529ContaPlusFilter = QStringLiteral("*.TXT|*.TXT;*.DBF|*.DBF");
+
+} // namespace
+
+QString TkvLDG529CP::caption() const
+{
+    return QStringLiteral("Importar Datos - Formato: Conta Plus");
+}
+
+void TkvLDG529CP::addNodes()
+{
+    addFileNode(QStringLiteral("Fichero Subcuentas"), kLDG529SubAccounts, QStringLiteral("TXT"), kLDG529ContaPlusFilter,
+        {QStringLiteral("XSUBCTA.TXT"), QStringLiteral("SUBCTA.DBF")});
+    addFileNode(QStringLiteral("Fichero Diario"), kLDG529Journal, QStringLiteral("TXT"), kLDG529ContaPlusFilter,
+        {QStringLiteral("XDIARIO.TXT"), QStringLiteral("DIARIO.DBF")});
+    TfwDataSheet *sheet = DataSheet();
+    TfwDataSheetNode *options = sheet->AddNode(QStringLiteral("Opciones"), QStringLiteral("Opciones"), ntGroup);
+    sheet->AddChildNode(options, QStringLiteral("Autogestiona Cartera"), ntBoolean, kLDG529Portfolio)->SetValue(false);
+}
+
+void TkvLDG529CP::LoadUserData()
+{
+    TkvLDG529Format::LoadUserData();
+    TfwDataSheet *sheet = DataSheet();
+    sheet->FindNode(kLDG529SubAccounts)->SetValue(ReadString(kLDG529SubAccounts, QString()));
+    sheet->FindNode(kLDG529Journal)->SetValue(ReadString(kLDG529Journal, QString()));
+    sheet->FindNode(kLDG529Portfolio)->SetValue(ReadBool(kLDG529Portfolio, false));
+}
+
+void TkvLDG529CP::storeUserValues()
+{
+    TfwDataSheet *sheet = DataSheet();
+    WriteString(kLDG529SubAccounts, sheet->FindNode(kLDG529SubAccounts)->GetValue().toString());
+    WriteString(kLDG529Journal, sheet->FindNode(kLDG529Journal)->GetValue().toString());
+    WriteBool(kLDG529Portfolio, sheet->FindNode(kLDG529Portfolio)->GetValue().toBool());
+}
+
+void TkvLDG529CP::runImport(TfwConnection &connection, const TLDG6Progress &progress)
+{
+    TkvLDGContaPlus reader(nullptr, &connection, SessionContext());
+    reader.Progress = progress;
+    reader.Ask = WindowAsk();
+    reader.ZeroAfterThirdDigit
+        = TfwApplicationRegistry(InstallationKey()).ReadInteger(QStringLiteral("ContaPlusCeroTrasTercerDigito"), 0)
+        != 0;
+    if (!nodeText(kLDG529SubAccounts).isEmpty())
+        reader.ImportAccounts(nodeText(kLDG529SubAccounts));
+    if (!nodeText(kLDG529Journal).isEmpty())
+        reader.ImportJournal(nodeText(kLDG529Journal), DataSheet()->FindNode(kLDG529Portfolio)->GetValue().toBool());
+}
+
+QStringList TkvLDG529CP::filesToMove() const
+{
+    return {nodeText(kLDG529Journal), nodeText(kLDG529SubAccounts)};
 }
 
 // ---- A3

@@ -55,6 +55,7 @@ protected:
     // The files moved to "Ok" after the commit.
     virtual QStringList filesToMove() const { return {}; }
     virtual QString followUpClass() const { return QStringLiteral("TkvLDG522"); }
+    virtual bool ownConnection() const { return true; }
     // The format's window caption.
     virtual QString caption() const = 0;
     virtual void addNodes() = 0;
@@ -76,6 +77,22 @@ protected:
     void storeUserValues() override;
     void runImport(TfwConnection &connection, const TLDG6Progress &progress) override;
     QStringList filesToMove() const override;
+};
+
+class TkvLDG529CP final : public TkvLDG529Format {
+    Q_OBJECT
+public:
+    using TkvLDG529Format::TkvLDG529Format;
+    void LoadUserData() override;
+
+protected:
+    QString caption() const override;
+    void addNodes() override;
+    void storeUserValues() override;
+    void runImport(TfwConnection &connection, const TLDG6Progress &progress) override;
+    QStringList filesToMove() const override;
+    // The session's connection: the import is part of the session's work.
+    bool ownConnection() const override { return false; }
 };
 
 class TkvLDG529A3 final : public TkvLDG529Format {

@@ -100,7 +100,8 @@ TEST_F(LedgerImportWindowsTest, EachFormatWindowOpensWithItsCaption)
     const struct {
         const char *className;
         const char *caption;
-    } windows[] = {{"TkvLDG529E", "Importar Datos Formato: LDG 6.x"}, {"TkvLDG529A3", "Importar Datos - Formato: A3"},
+    } windows[] = {{"TkvLDG529E", "Importar Datos Formato: LDG 6.x"},
+        {"TkvLDG529CP", "Importar Datos - Formato: Conta Plus"}, {"TkvLDG529A3", "Importar Datos - Formato: A3"},
         {"TkvLDG529SF", "Importar Datos - Saldos Finales Ejercicio"}, {"TkvLDG529PC", "Importar Plan Contable"},
         {"TkvLDG529DI", "Importar Diario"}};
     for (const auto &w : windows) {
@@ -153,6 +154,23 @@ TEST_F(LedgerImportWindowsTest, PreviousEditionFileMovesToOkOnlyWhenImported)
     auto *again = open<TkvLDG529Format>(QStringLiteral("TkvLDG529E"));
     EXPECT_EQ(again->DataSheet()->FindNode(QStringLiteral("Fichero"))->GetValue().toString(), file);
     again->CloseModule();
+}
+
+TEST_F(LedgerImportWindowsTest, ContaPlusFilesAreImportedAndMovedToOk)
+{
+    auto *w = open<TkvLDG529Format>(QStringLiteral("TkvLDG529CP"));
+    QByteArray account(385, ' ');
+    account.replace(0, 8, "43000007");
+    account.replace(12, 13, "Cliente siete");
+    const QString accounts = write(QStringLiteral("XSUBCTA.TXT"), account + "\r\n");
+    setNode(w, "FicheroSubCtas", accounts);
+    test::RecordedWindowOpens opens;
+    EXPECT_EQ(start(w), QString());
+    test::settle();
+    EXPECT_EQ(opens.opened, QStringList {QStringLiteral("TkvLDG522=")});
+    EXPECT_EQ(accountTitle(QStringLiteral("43000007")), QStringLiteral("Cliente siete"));
+    EXPECT_FALSE(QFile::exists(accounts));
+    EXPECT_TRUE(QFile::exists(m_files.filePath(QStringLiteral("Ok/XSUBCTA.TXT"))));
 }
 
 TEST_F(LedgerImportWindowsTest, TheExportToA3RunsToItsMessage)
