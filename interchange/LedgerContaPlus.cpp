@@ -190,23 +190,13 @@ void TkvLDGContaPlus::forEachRow(const QString &fileName, const QString &phase, 
     std::vector<int> indexes;
     for (std::size_t i = 0; i < count; ++i)
         indexes.push_back(table.FieldIndex(QLatin1String(columns[i].column)));
-    struct EndProgress {
-        const TLDG6Progress &progress;
-        ~EndProgress()
-        {
-            if (progress.end)
-                progress.end();
-        }
-    } ending {Progress};
-    if (Progress.begin)
-        Progress.begin(phase, table.RowCount());
+    const TProgressScope ending = beginProgress(phase, table.RowCount());
     int position = 0;
     for (int row = 0; row < table.RowCount(); ++row) {
         if (table.Deleted(row))
             continue;
         ++position;
-        if (Progress.step)
-            Progress.step(position, QString::number(position));
+        stepProgress(position);
         record.ClearValues();
         // A missing column the row needs fails as the row: the journal's
         // question comes from `each`.

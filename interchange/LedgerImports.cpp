@@ -220,6 +220,19 @@ void TLedgerImportReader::cancelEdits(std::initializer_list<TfwDataComponent *> 
             component->Cancel();
 }
 
+TLedgerImportReader::TProgressScope TLedgerImportReader::beginProgress(const QString &phase, int count)
+{
+    if (Progress.begin)
+        Progress.begin(phase, count);
+    return TProgressScope {Progress};
+}
+
+void TLedgerImportReader::stepProgress(int position)
+{
+    if (Progress.step)
+        Progress.step(position, QString::number(position));
+}
+
 int TLedgerImportReader::subaccountLength() const
 {
     return CompanySettings(*m_accounts)->ContableSubcuentasLong;
@@ -278,19 +291,9 @@ void TLedgerImportReader::runLines(
     const QString &fileName, const QString &phase, const std::function<void(const QString &, int)> &each)
 {
     const QStringList lines = ReadImportLines(fileName);
-    struct EndProgress {
-        const TLDG6Progress &progress;
-        ~EndProgress()
-        {
-            if (progress.end)
-                progress.end();
-        }
-    } ending {Progress};
-    if (Progress.begin)
-        Progress.begin(phase, int(lines.size()));
+    const TProgressScope ending = beginProgress(phase, int(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
-        if (Progress.step)
-            Progress.step(i + 1, QString::number(i + 1));
+        stepProgress(i + 1);
         each(lines.at(i), i + 1);
     }
 }
@@ -509,16 +512,7 @@ void TkvLDGA3::Import(const QString &fileName, int ejercicio)
             return !a.date.isValid() || (b.date.isValid() && a.date < b.date);
         return a.account < b.account;
     });
-    struct EndProgress {
-        const TLDG6Progress &progress;
-        ~EndProgress()
-        {
-            if (progress.end)
-                progress.end();
-        }
-    } ending {Progress};
-    if (Progress.begin)
-        Progress.begin(QStringLiteral("Fase 2 de 2 - Creando Asientos"), int(rows.size()));
+    const TProgressScope ending = beginProgress(QStringLiteral("Fase 2 de 2 - Creando Asientos"), int(rows.size()));
     selectYear(ejercicio);
     bool started = false;
     QDate lastDate;
@@ -526,8 +520,7 @@ void TkvLDGA3::Import(const QString &fileName, int ejercicio)
     int linea = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const A3Row &row = rows[i];
-        if (Progress.step)
-            Progress.step(int(i) + 1, QString::number(i + 1));
+        stepProgress(int(i) + 1);
         try {
             if (!started || row.date != lastDate) {
                 started = true;

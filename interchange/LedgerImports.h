@@ -66,6 +66,17 @@ public:
     TfwAsk Ask;
 
 protected:
+    // The progress window of a phase, ended when the scope ends.
+    struct TProgressScope {
+        const TLDG6Progress &progress;
+        ~TProgressScope()
+        {
+            if (progress.end)
+                progress.end();
+        }
+    };
+    [[nodiscard]] TProgressScope beginProgress(const QString &phase, int count);
+    void stepProgress(int position);
     // Selects the year, created when missing.
     void selectYear(int year);
     // Appends and posts a draft header in the selected year; its number.

@@ -41,6 +41,8 @@ protected:
                                   "LDGAsientosLin; DELETE FROM LDGAsientosCab; DELETE FROM LDGEjercicios"));
         test::writeCompany(*s_db, {});
         ForgetCompanySettings();
+        // The open company's settings may be another suite's.
+        ReloadCompanySettings(m_conn.get());
         test::writeSmallChart(*s_db);
         s_db->exec(QStringLiteral("UPDATE LDGCuentas SET NIF = 'B11111111', Poblacion = 'Vigo', Titulo = 'Cliente "
                                   "Uno' WHERE Cuenta = '43000001'"));

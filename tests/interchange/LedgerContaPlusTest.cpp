@@ -161,6 +161,8 @@ protected:
                                   "DELETE FROM LDGCuentas; DELETE FROM LDGEjercicios"));
         test::writeCompany(*s_db, {});
         ForgetCompanySettings();
+        // The open company's settings may be another suite's.
+        ReloadCompanySettings(m_conn.get());
         test::writeSmallChart(*s_db);
     }
     QStringList rows(const QString &sql) const { return QueryRows(s_db->connection(), sql); }

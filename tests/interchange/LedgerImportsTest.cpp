@@ -100,6 +100,8 @@ protected:
         // Company 2 has 10-digit sub-accounts.
         test::writeCompany(*s_db, {.id = 2, .parameters = {QStringLiteral("ContableSubcuentasLong=10")}});
         ForgetCompanySettings();
+        // The open company's settings may be another suite's.
+        ReloadCompanySettings(m_conn.get());
         test::writeSmallChart(*s_db);
     }
     QString write(const QString &text) const
