@@ -5,6 +5,8 @@
 #include "interchange/ui/kvTP020A.h"
 #include "interchange/ui/kvTP021.h"
 #include "interchange/ui/kvGN201.h"
+#include "interchange/ui/kvLDG529.h"
+#include "interchange/ui/kvLDG589.h"
 #include "interchange/ui/kvVE414.h"
 #include "interchange/ui/kvVE432.h"
 #include "interchange/ui/kvVE433.h"
@@ -46,6 +48,16 @@ void RegisterArea()
     // The Intrastat declaration and the grid of its rows.
     RegisterModuleClass<TkvGN201>(QStringLiteral("TkvGN201"), menu("GN201"));
     RegisterModuleClass<TkvGN201D>(QStringLiteral("TkvGN201D"), menu("GN201"));
+    // The accounting imports: the chooser of the formats and their windows.
+    RegisterModuleClass<TkvLDG529>(QStringLiteral("TkvLDG529"), menu("LDG529"));
+    RegisterModuleClass<TkvLDG529E>(QStringLiteral("TkvLDG529E"), menu("LDG529"));
+    RegisterModuleClass<TkvLDG529CP>(QStringLiteral("TkvLDG529CP"), menu("LDG529"));
+    RegisterModuleClass<TkvLDG529A3>(QStringLiteral("TkvLDG529A3"), menu("LDG529"));
+    RegisterModuleClass<TkvLDG529SF>(QStringLiteral("TkvLDG529SF"), menu("LDG529"));
+    RegisterModuleClass<TkvLDG529PC>(QStringLiteral("TkvLDG529PC"), menu("LDG529"));
+    RegisterModuleClass<TkvLDG529DI>(QStringLiteral("TkvLDG529DI"), menu("LDG529"));
+    // The export of a company's year to A3.
+    RegisterModuleClass<TkvLDG589>(QStringLiteral("TkvLDG589"), menu("LDG589"));
 }
 
 } // namespace talvo::interchange
