@@ -32,6 +32,7 @@
 #include "manufacturing/ui/kvPR338.h"
 #include "manufacturing/ui/kvPR553.h"
 #include "manufacturing/ui/kvPR553I.h"
+#include "manufacturing/ui/kvPR553EX.h"
 #include "manufacturing/ui/kvPR554.h"
 #include "manufacturing/ui/ProductionReportWindows.h"
 
@@ -150,6 +151,13 @@ void RegisterArea()
     RegisterModuleClass<TkvPR553I>(QStringLiteral("TkvPR553I"),
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554;PR338"), {}});
     RegisterModuleClass<TkvPR553IL>(QStringLiteral("TkvPR553IL"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+    // The pallets window's spreadsheet and transfer dialogs.
+    RegisterModuleClass<TkvPR553EX>(QStringLiteral("TkvPR553EX"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+    RegisterModuleClass<TkvPR553EXC>(QStringLiteral("TkvPR553EXC"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+    RegisterModuleClass<TkvPR553T>(QStringLiteral("TkvPR553T"),
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
     // "Reimprimir Etiqueta Palet" of the production menu.
     RegisterModuleClass<TkvPR338>(
