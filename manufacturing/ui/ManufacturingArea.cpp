@@ -33,6 +33,7 @@
 #include "manufacturing/ui/kvPR553.h"
 #include "manufacturing/ui/kvPR553I.h"
 #include "manufacturing/ui/kvPR553EX.h"
+#include "manufacturing/ui/kvPR550ET.h"
 #include "manufacturing/ui/kvPR554.h"
 #include "manufacturing/ui/ProductionReportWindows.h"
 
@@ -159,6 +160,13 @@ void RegisterArea()
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
     RegisterModuleClass<TkvPR553T>(QStringLiteral("TkvPR553T"),
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+    // The labels of the order's output and consumption lines.
+    RegisterModuleClass<TkvPR550ET>(
+        QStringLiteral("TkvPR550ET"), TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
+    RegisterModuleClass<TkvPR551ET>(QStringLiteral("TkvPR551ET"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
+    RegisterModuleClass<TkvPR551ES>(QStringLiteral("TkvPR551ES"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
     // "Reimprimir Etiqueta Palet" of the production menu.
     RegisterModuleClass<TkvPR338>(
         QStringLiteral("TkvPR338"), {TfwModuleAccess::Catalogue, QStringLiteral("PR338"), {}});

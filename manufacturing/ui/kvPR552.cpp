@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "framework/forms/core/fwMessages.h"
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
