@@ -55,6 +55,25 @@ void setLabelVar(dataset::MemTable &calc, const QString &name, const QVariant &v
     calc.FieldByName(name)->setValue(value);
 }
 
+// Each collected record's line read: a missing one left as it is, one
+// without description unselected, the others captioned with it and handed
+// to `described`.
+template<class Lines, class Described>
+void readCollectedLines(TfwRecordToPrintCollection &records, Lines &lines, Described described)
+{
+    for (int i = 0; i < records.Count(); ++i) {
+        TfwRecordToPrint *record = records.GetItem(i);
+        if (!lines.SelectByPK(record->Keys) || lines.IsEmpty())
+            continue;
+        if (lines.Descripcion->AsString().isEmpty()) {
+            record->SetSelected(false);
+            continue;
+        }
+        record->Description = lines.Descripcion->AsString();
+        described(*record);
+    }
+}
+
 } // namespace
 
 QString ReplaceLabelSSCCQuestion()
@@ -120,18 +139,9 @@ TqrLiniaEtiquetas::~TqrLiniaEtiquetas() = default;
 
 void TqrLiniaEtiquetas::DoAfterCollectRecords()
 {
-    TfwRecordToPrintCollection &records = RecordsToPrint();
-    for (int i = 0; i < records.Count(); ++i) {
-        TfwRecordToPrint *record = records.GetItem(i);
-        if (!m_lines->SelectByPK(record->Keys) || m_lines->IsEmpty())
-            continue;
-        if (m_lines->Descripcion->AsString().isEmpty()) {
-            record->SetSelected(false);
-            continue;
-        }
-        record->Description = m_lines->Descripcion->AsString();
-        record->SetCopies(documents::LineLabelCount(m_lines->Unidades->AsCurrency()));
-    }
+    readCollectedLines(RecordsToPrint(), *m_lines, [this](TfwRecordToPrint &record) {
+        record.SetCopies(documents::LineLabelCount(m_lines->Unidades->AsCurrency()));
+    });
 }
 
 void TqrLiniaEtiquetas::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &, bool &skip)
@@ -204,17 +214,8 @@ void TqrLiniaEtiquetas::DoAfterCollectRecords()
 {
     TfwInputField *quantity = Options().FindField(QString::fromLatin1(kLabelQuantityOption));
     quantity->SetValue(0.0);
-    TfwRecordToPrintCollection &records = RecordsToPrint();
-    for (int i = 0; i < records.Count(); ++i) {
-        TfwRecordToPrint *record = records.GetItem(i);
-        if (!m_lines->SelectByPK(record->Keys) || m_lines->IsEmpty())
-            continue;
-        if (m_lines->Descripcion->AsString().isEmpty()) {
-            record->SetSelected(false);
-            continue;
-        }
-        record->Description = m_lines->Descripcion->AsString();
-        record->SetCopies(1);
+    readCollectedLines(RecordsToPrint(), *m_lines, [this, quantity](TfwRecordToPrint &record) {
+        record.SetCopies(1);
         Currency value = m_lines->CantConsumida->AsCurrency();
         if (m_stockMode) {
             const QString producto = m_lines->Producto->AsString();
@@ -225,7 +226,7 @@ void TqrLiniaEtiquetas::DoAfterCollectRecords()
                 : m_stock->Execute(m_company, producto, m_lines->Almacen->AsString());
         }
         quantity->SetValue(value.toDouble());
-    }
+    });
 }
 
 void TqrLiniaEtiquetas::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &, bool &skip)
