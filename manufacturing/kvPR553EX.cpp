@@ -6,16 +6,23 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwRegist.h"
 #include "manufacturing/ProductionQueries.h"
 #include "manufacturing/dmProduccion.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
+#include "shell/core/ProgramStart.h"
 
 namespace talvo::manufacturing {
 
 QString PackingListFolderCaption()
 {
     return QStringLiteral("Carpeta Destino Archivo");
+}
+
+bool PaletsExcelSegundoFormato()
+{
+    return TfwApplicationRegistry(InstallationKey()).ReadInteger(QStringLiteral("PaletsExcelSegundoFormato"), 0) != 0;
 }
 
 QList<TPackingListRow> PackingListRows(TfwConnection *connection, int company, const QString &numero, int linea)

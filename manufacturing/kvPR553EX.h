@@ -16,6 +16,9 @@ namespace talvo::manufacturing {
 
 // The caption of the folder parameter, in the refusal of an empty folder.
 QString PackingListFolderCaption();
+// The installation setting `PaletsExcelSegundoFormato` (off unless set to a
+// number other than 0): the pallets window offers the second layout.
+bool PaletsExcelSegundoFormato();
 
 // The rows of the line's pallets in pallet order: the order header's
 // `Descripcion`, `Fecha` and `LibreClave2`, the line's warehouse, product,

@@ -139,7 +139,7 @@ TqrPalletList::TqrPalletList(QObject *owner, TfwConnection *connection, const Tf
             "dcProductos"});
     documents::AddLabelCopiesOption(Options());
     if (TfwInputField *renumber
-        = Options().Add(QStringLiteral("Reordenar"), QStringLiteral("Reordenar palés"), TfwInputField::vtBoolean))
+        = Options().Add(QStringLiteral("Reordenar palés"), QStringLiteral("Reordenar"), TfwInputField::vtBoolean))
         renumber->SetValue(false);
 }
 

@@ -34,6 +34,8 @@
 #include "manufacturing/ui/kvPR338.h"
 #include "manufacturing/ui/kvPR553.h"
 #include "manufacturing/ui/kvPR553I.h"
+#include "manufacturing/ui/kvPR553EX.h"
+#include "manufacturing/ui/kvPR550ET.h"
 #include "manufacturing/ui/kvPR554.h"
 #include "manufacturing/ui/ProductionReportWindows.h"
 
@@ -165,6 +167,20 @@ void RegisterArea()
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554;PR338"), {}});
     RegisterModuleClass<TkvPR553IL>(QStringLiteral("TkvPR553IL"),
         TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+    // The pallets window's spreadsheet and transfer dialogs.
+    RegisterModuleClass<TkvPR553EX>(QStringLiteral("TkvPR553EX"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+    RegisterModuleClass<TkvPR553EXC>(QStringLiteral("TkvPR553EXC"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+    RegisterModuleClass<TkvPR553T>(QStringLiteral("TkvPR553T"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR554"), {}});
+    // The labels of the order's output and consumption lines.
+    RegisterModuleClass<TkvPR550ET>(
+        QStringLiteral("TkvPR550ET"), TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550"), {}});
+    RegisterModuleClass<TkvPR551ET>(QStringLiteral("TkvPR551ET"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
+    RegisterModuleClass<TkvPR551ES>(QStringLiteral("TkvPR551ES"),
+        TfwModuleAccessRule {TfwModuleAccess::Catalogue, QStringLiteral("PR550;PR551;PR551E"), {}});
     // "Reimprimir Etiqueta Palet" of the production menu.
     RegisterModuleClass<TkvPR338>(
         QStringLiteral("TkvPR338"), {TfwModuleAccess::Catalogue, QStringLiteral("PR338"), {}});

@@ -17,6 +17,7 @@
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/kvPR553.h"
+#include "manufacturing/kvPR553EX.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
 
@@ -60,6 +61,18 @@ void TkvPR553::mfOnCreate()
     AddMenuSeparator(menu);
     AddAction(QStringLiteral("Imprimir Lista..."), menu, 0, -1, QStringLiteral("actImprimirLista"), QString(),
         [this](QAction *) { PrintList(); });
+    // Moving the production on is for holders of the restricted-area right.
+    AddMenuSeparator(menu);
+    AddAction(QStringLiteral("Generar Traspaso..."), menu, 0, -1, QStringLiteral("actGenerarTraspaso"), QString(),
+        [this](QAction *) { TransferOutput(); })
+        ->setEnabled(m_restrictedRight);
+    AddAction(QStringLiteral("Generar Excel..."), menu, 0, -1, QStringLiteral("actGenerarExcel"), QString(),
+        [this](QAction *) { WritePackingList(false); })
+        ->setEnabled(m_restrictedRight);
+    if (PaletsExcelSegundoFormato())
+        AddAction(QStringLiteral("Generar Excel (Segundo Formato)..."), menu, 0, -1,
+            QStringLiteral("actGenerarExcelSegundoFormato"), QString(), [this](QAction *) { WritePackingList(true); })
+            ->setEnabled(m_restrictedRight);
 }
 
 void TkvPR553::LoadData()
@@ -135,6 +148,40 @@ void TkvPR553::PrintList()
     openLabelWindow(QStringLiteral("TkvPR553IL"), QStringLiteral("OrdenesProduccionEnt"),
         {m_lines->Numero->AsString(), m_lines->Linea->AsInteger()});
     m_rules->Open(m_lines->Numero->AsString(), m_lines->Linea->AsInteger());
+}
+
+void TkvPR553::openLineDialog(const QString &className)
+{
+    TfwModuleForm *w = nullptr;
+    {
+        TfwHourglass hourglass;
+        w = CreateModule(className, m_lines);
+    }
+    ShowModuleModalOwned(w);
+    m_rules->Open(m_lines->Numero->AsString(), m_lines->Linea->AsInteger());
+}
+
+void TkvPR553::WritePackingList(bool second)
+{
+    if (!m_restrictedRight)
+        return;
+    SaveChanges();
+    if (!labelsChecked())
+        return;
+    openLineDialog(second ? QStringLiteral("TkvPR553EXC") : QStringLiteral("TkvPR553EX"));
+}
+
+void TkvPR553::TransferOutput()
+{
+    if (!m_restrictedRight)
+        return;
+    SaveChanges();
+    if (!labelsChecked())
+        return;
+    const QString transferred = m_lines->NumeroTraspaso->AsString().trimmed();
+    if (!transferred.isEmpty())
+        RaiseStop(TransferAlreadyMadeMessage(transferred));
+    openLineDialog(QStringLiteral("TkvPR553T"));
 }
 
 void TkvPR553::SSCCButton()

@@ -33,6 +33,12 @@ public:
     // The SSCC cell's button: a right holder corrects the code, others get
     // one when it is empty.
     void SSCCButton();
+    // "Generar Excel..." (the second layout when `second`): the label check,
+    // then the spreadsheet dialog on the line.
+    void WritePackingList(bool second);
+    // "Generar Traspaso...": the label check, a line transferred before
+    // refused, then the transfer dialog on the line.
+    void TransferOutput();
 
 protected:
     void mfOnCreate() override;
@@ -42,6 +48,7 @@ private:
     // False when a label is missing and the user does not go on.
     bool labelsChecked();
     void openLabelWindow(const QString &className, const QString &table, const QVariantList &keys);
+    void openLineDialog(const QString &className);
 
     TdcOrdenesProduccionEnt *m_lines = nullptr;
     TdcProductos *m_products = nullptr;

@@ -6,6 +6,7 @@
 #include "framework/data/fwQuery.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwFindRules.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "manufacturing/dmProduccion.h"
 #include "manufacturing/dmProduccionMaquinas.h"

@@ -81,8 +81,8 @@ TEST_F(PalletsWindowTest, ShowsTheLinesPalletsWithItsColumnsAndMenu)
     auto *menu = w->findChild<QMenu *>(QStringLiteral("MenuPalets"));
     ASSERT_TRUE(menu);
     EXPECT_EQ(menuTexts(menu),
-        (QStringList {
-            QStringLiteral("Imprimir Etiqueta..."), QStringLiteral("-"), QStringLiteral("Imprimir Lista...")}));
+        (QStringList {QStringLiteral("Imprimir Etiqueta..."), QStringLiteral("-"), QStringLiteral("Imprimir Lista..."),
+            QStringLiteral("-"), QStringLiteral("Generar Traspaso..."), QStringLiteral("Generar Excel...")}));
 }
 
 TEST_F(PalletsWindowTest, ANewPalletSavedOpensItsLabel)
