@@ -4,6 +4,9 @@
 // "Planificar / Crear OP" tile opens the order card with the kit and that
 // quantity, which is saved. The planning calendar's "Nueva" opens the card
 // on the selected day; the kit typed, the order is saved with that date.
+// "Necesidades de Componentes para Producción" with "Incluir OP
+// Planificadas" counts a planned order's components through its simulated
+// copy and leaves no simulated order behind.
 // The kit, its stock, minimum and sales order are written by SQL on the
 // test's connection, as no window of the first start makes them.
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include "tests/endtoend/ListingPreview.h"
 #include "tests/support/DeferredSteps.h"
 #include "tests/support/SalesBuilders.h"
+#include "framework/forms/ui/fwDataSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +191,47 @@ TEST_F(PlanningWalkTest, TheCalendarsNewOrderIsSavedOnTheSelectedDay)
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero, CodConjunto, Cantidad, to_char(Fecha, 'YYYY-MM-DD')"
                                   " FROM OrdenesProduccionCab")),
         QStringList {seen.numero + QStringLiteral("|KIT|3.0000|") + day.toString(Qt::ISODate)});
+    close(w);
+}
+
+// A planned order of ten kits needs ten of C, of which 4 are in stock: the
+// simulated copy of the order brings its needs, and goes after the run.
+TEST_F(PlanningWalkTest, ComponentNeedsCountAPlannedOrderAndLeaveNoSimulatedOne)
+{
+    writeKitShortage();
+    if (HasFatalFailure())
+        return;
+    exec(QStringLiteral("INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Producto, Almacen, Unidades,"
+                        " Cantidad) VALUES (1, CURRENT_DATE - 1, 0, 0, 'C', '%1', 4, 4)")
+             .arg(m_warehouse));
+    exec(QStringLiteral("INSERT INTO OrdenesProduccionCab (Empresa, Numero, Serie, Tipo, Estado, Fecha,"
+                        " FechaFinalizacionPrevista, CodConjunto, DescripcionConjunto, AlmacenProduccion, Cantidad,"
+                        " Unidades) VALUES (1, 'OPP', 1, 0, 0, CURRENT_DATE, CURRENT_DATE, 'KIT',"
+                        " 'Producto KIT', '%1', 10, 10)")
+             .arg(m_warehouse));
+    auto *w = fromMenu<manufacturing::TkvPR583>(QStringLiteral("PR583"));
+    ASSERT_NE(w, nullptr);
+    noErrors("abrir");
+    ASSERT_TRUE(test::pickInSheet(w->Sheet(), QStringLiteral("Incluir OP Planificadas"), QStringLiteral("Si")));
+    reports::TfwModuleLReportPreview *preview = visualizeListing(w, [&] { return newBoxes().value(0).text; });
+    ASSERT_NE(preview, nullptr);
+    noErrors("visualizar");
+    reports::TLineReportGrid *grid = preview->Viewer()->Grid();
+    const int needed = previewColumn(grid, QStringLiteral("CANT_NECESARIA"));
+    const int shortage = previewColumn(grid, QStringLiteral("_Faltas"));
+    ASSERT_GE(needed, 0);
+    ASSERT_GE(shortage, 0);
+    int row = -1;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (previewLineText(grid, r).startsWith(QStringLiteral("C|")))
+            row = r;
+    ASSERT_GE(row, 0) << previewLines(preview).join(u'\n').toStdString();
+    EXPECT_EQ(grid->model()->index(row, needed).data().toString().trimmed(), QStringLiteral("10"));
+    EXPECT_EQ(grid->model()->index(row, shortage).data().toString().trimmed(), QStringLiteral("6"));
+    shot("necesidades_componentes");
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Estado FROM OrdenesProduccionCab ORDER BY Numero")),
+        QStringList {QStringLiteral("OPP|0")});
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM OrdenesProduccionCab WHERE Tipo = 1")), QStringLiteral("0"));
     close(w);
 }
 
