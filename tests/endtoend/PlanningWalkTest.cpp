@@ -106,6 +106,26 @@ protected:
         return context;
     }
 
+    // The preview's row of the product `code` (its first cell); -1 for none.
+    static int previewRowOf(const reports::TLineReportGrid *grid, const QString &code)
+    {
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (grid->model()->index(r, 0).data().toString().trimmed() == code)
+                return r;
+        return -1;
+    }
+    // The texts of the columns `names` on the row; "<none>" for a column not shown.
+    static QStringList previewCells(const reports::TLineReportGrid *grid, int row, const QStringList &names)
+    {
+        QStringList cells;
+        for (const QString &name : names) {
+            const int column = previewColumn(grid, name);
+            cells << (column < 0 ? QStringLiteral("<none>")
+                                 : grid->model()->index(row, column).data().toString().trimmed());
+        }
+        return cells;
+    }
+
     // The tile of `caption` on the preview's board clicked.
     static bool clickTile(reports::TfwModuleLReportPreview *preview, const QString &caption)
     {
@@ -137,17 +157,10 @@ TEST_F(PlanningWalkTest, PlansAKitShortFromThePendingPlanningReport)
     ASSERT_NE(preview, nullptr);
     noErrors("visualizar");
     reports::TLineReportGrid *grid = preview->Viewer()->Grid();
-    const int virtualColumn = previewColumn(grid, QStringLiteral("STOCK_VIRTUAL"));
-    const int toPlanColumn = previewColumn(grid, QStringLiteral("Faltas"));
-    ASSERT_GE(virtualColumn, 0);
-    ASSERT_GE(toPlanColumn, 0);
-    int kitRow = -1;
-    for (int r = 0; r < grid->model()->rowCount(); ++r)
-        if (previewLineText(grid, r).contains(QStringLiteral("KIT")))
-            kitRow = r;
+    const int kitRow = previewRowOf(grid, QStringLiteral("KIT"));
     ASSERT_GE(kitRow, 0) << previewLines(preview).join(u'\n').toStdString();
-    EXPECT_EQ(grid->model()->index(kitRow, virtualColumn).data().toString().trimmed(), QStringLiteral("-15"));
-    EXPECT_EQ(grid->model()->index(kitRow, toPlanColumn).data().toString().trimmed(), QStringLiteral("20"));
+    EXPECT_EQ(previewCells(grid, kitRow, {"STOCK_VIRTUAL", "Faltas"}), (QStringList {"-15", "20"}));
+    const int toPlanColumn = previewColumn(grid, QStringLiteral("Faltas"));
     shot("planificacion_produccion");
 
     ASSERT_TRUE(test::clickCell(grid, grid->model()->index(kitRow, toPlanColumn)));
@@ -217,17 +230,9 @@ TEST_F(PlanningWalkTest, ComponentNeedsCountAPlannedOrderAndLeaveNoSimulatedOne)
     ASSERT_NE(preview, nullptr);
     noErrors("visualizar");
     reports::TLineReportGrid *grid = preview->Viewer()->Grid();
-    const int needed = previewColumn(grid, QStringLiteral("CANT_NECESARIA"));
-    const int shortage = previewColumn(grid, QStringLiteral("_Faltas"));
-    ASSERT_GE(needed, 0);
-    ASSERT_GE(shortage, 0);
-    int row = -1;
-    for (int r = 0; r < grid->model()->rowCount(); ++r)
-        if (previewLineText(grid, r).startsWith(QStringLiteral("C|")))
-            row = r;
+    const int row = previewRowOf(grid, QStringLiteral("C"));
     ASSERT_GE(row, 0) << previewLines(preview).join(u'\n').toStdString();
-    EXPECT_EQ(grid->model()->index(row, needed).data().toString().trimmed(), QStringLiteral("10"));
-    EXPECT_EQ(grid->model()->index(row, shortage).data().toString().trimmed(), QStringLiteral("6"));
+    EXPECT_EQ(previewCells(grid, row, {"CANT_NECESARIA", "_Faltas"}), (QStringList {"10", "6"}));
     shot("necesidades_componentes");
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Estado FROM OrdenesProduccionCab ORDER BY Numero")),
         QStringList {QStringLiteral("OPP|0")});
