@@ -206,10 +206,28 @@ void TqrPlanningReport::AddSeparator()
     m_commands << TPlanningCommand {};
 }
 
+QString TqrPlanningReport::SelectedLineProduct() const
+{
+    reports::TLineReport *r = LineReport();
+    if (!r || GetKeyCols().begin() == GetKeyCols().end())
+        return QString();
+    // The line table names a column after its table and field.
+    const auto &key = *GetKeyCols().begin();
+    dataset::Field *f = r->FindLineField(key->TableName + u'_' + key->FieldName);
+    dataset::DataSet *ds = f ? f->dataSet() : nullptr;
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return QString();
+    return f->AsString().trimmed();
+}
+
 bool TqrPlanningReport::RunCommand(const QString &caption)
 {
     for (const TPlanningCommand &c : m_commands)
         if (!c.IsSeparator() && c.Caption == caption) {
+            // A command works on the selected line, whose figures it reads:
+            // its product too, not the one of a line drilled into before.
+            if (const QString product = SelectedLineProduct(); !product.isEmpty())
+                CurrentProduct = product;
             if (c.Run)
                 c.Run();
             return true;

@@ -139,6 +139,9 @@ public:
     // columns table + "_" + field); false when the line table has no such
     // column or the value is empty.
     bool LineValue(const QString &name, Currency &value) const;
+    // The product of the selected line (the report's key column); empty
+    // without lines.
+    QString SelectedLineProduct() const;
     // Changes a shown value of the selected line in the preview's line table.
     bool SetLineValue(const QString &name, Currency value);
     // Whether the view shows the column.

@@ -208,8 +208,10 @@ TpcEdicionOrdenesProduccion::TpcEdicionOrdenesProduccion(
 
     if (!m_env.CentroUsuario.trimmed().isEmpty()) {
         BuscarDatosCentro->Centro = m_env.CentroUsuario;
-        if (BuscarDatosCentro->Execute(false))
+        if (BuscarDatosCentro->Execute(false)) {
             SerieCentro = BuscarDatosCentro->Serie;
+            m_centroUsuarioConocido = true;
+        }
     }
     m_serieCentroValidada = SerieCentro;
 
@@ -370,7 +372,11 @@ void TpcEdicionOrdenesProduccion::followSalesOrder()
 void TpcEdicionOrdenesProduccion::headerDefaults()
 {
     Cab->AlmacenProduccion->setAsString(m_env.AlmacenCentral);
-    Cab->Centro->setAsString(m_env.CentroUsuario);
+    // A user's centre that is no work centre (the default one of a user
+    // without a centre, on a new installation) leaves the order without
+    // one: validated, it would stop every new order before it starts.
+    if (m_centroUsuarioConocido)
+        Cab->Centro->setAsString(m_env.CentroUsuario);
     if (Cab->FechaFinalizacionPrevista->IsNull())
         Cab->FechaFinalizacionPrevista->setValue(Cab->Fecha->Value());
 }

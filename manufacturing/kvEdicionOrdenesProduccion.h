@@ -291,6 +291,7 @@ private:
     TProductionOrderDocument *m_document = nullptr;
     std::array<bool, int(TProductionOrderGuard::Count)> m_guards {};
     int m_serieCentroValidada = 1; // the series of the centre last validated
+    bool m_centroUsuarioConocido = false; // the user's centre is a row of Centros
     QString m_cerradaConfirmada; // the last closed order whose edit was confirmed
     QDate m_fechaAnterior; // Fecha when the edit began, and after each change
     bool m_preparationMode = false;

@@ -1,5 +1,6 @@
 #include "manufacturing/ui/ShopFloorCards.h"
 
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModules.h"
 #include "manufacturing/ui/kvPR511.h"

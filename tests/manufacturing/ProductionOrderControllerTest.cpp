@@ -126,12 +126,12 @@ protected:
         makeController(true);
     }
 
-    void makeController(bool restrictedRight, bool admin = false)
+    void makeController(bool restrictedRight, bool admin = false, const QString &centre = QStringLiteral("NORTE"))
     {
         TProductionOrderEnvironment env;
         env.Administrador = admin;
         env.Company = 1;
-        env.CentroUsuario = QStringLiteral("NORTE");
+        env.CentroUsuario = centre;
         env.AlmacenCentral = QStringLiteral("Central");
         env.AccesoAreasRestingidas = restrictedRight;
         m_poc = new TpcEdicionOrdenesProduccion(m_owner.get(), m_conn.get(), env);
@@ -216,6 +216,31 @@ TEST_F(ProductionOrderControllerTest, ANewOrderTakesItsCentresSeriesAndCounter20
     cab().Edit();
     EXPECT_EQ(stopText([&] { cab().Serie->setAsInteger(1); }),
         QStringLiteral("No es posible cambiar la Serie si ya ha asignado un número al documento. "));
+    cab().Cancel();
+}
+
+// The default centre of a user without one names no work centre: a new
+// order starts without a centre, in series 1, and is saved.
+TEST_F(ProductionOrderControllerTest, AUsersCentreThatIsNoWorkCentreLeavesTheNewOrderWithoutOne)
+{
+    makeController(true, false, QStringLiteral("Central"));
+    m_poc->LoadOrder(QStringLiteral("NONE"));
+    cab().Append();
+    EXPECT_EQ(cab().State(), dataset::DataSetState::Insert);
+    EXPECT_TRUE(cab().Centro->AsString().trimmed().isEmpty());
+    EXPECT_EQ(cab().Serie->AsInteger(), 1);
+    EXPECT_EQ(cab().AlmacenProduccion->AsString(), QStringLiteral("Central"));
+    cab().CodConjunto->setAsString(QStringLiteral("KIT"));
+    cab().Cantidad->setAsString(QStringLiteral("5"));
+    cab().Post();
+    EXPECT_EQ(asked, QStringList());
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT Serie || ' ' || COALESCE(NULLIF(TRIM(Centro), ''), '-') || ' ' || CodConjunto"
+                             " FROM OrdenesProduccionCab")),
+        QStringLiteral("1 - KIT"));
+    // A centre typed must still be one.
+    cab().Edit();
+    EXPECT_EQ(stopText([&] { cab().Centro->setAsString(QStringLiteral("Central")); }), QStringLiteral("<abort>"));
     cab().Cancel();
 }
 

@@ -293,6 +293,30 @@ TEST_F(PendingPlanningTest, PlanningALineOpensTheOrderCardWithTheQuantityShown)
     }
 }
 
+// A command works on the selected line: a line drilled into before gives
+// neither its kit nor its quantity to the order of another line.
+TEST_F(PendingPlanningTest, PlanningTakesTheKitOfTheSelectedLineNotOfTheLastDrilled)
+{
+    writeShortage();
+    writeStock(*s_db, QStringLiteral("K2"), QStringLiteral("Central"), 2);
+    writeSalesOrder(*s_db, QStringLiteral("PV2"), QStringLiteral("K2"), QStringLiteral("9"));
+    TqrPendientePlanificar *report = makeReport();
+    run(*report);
+    selectLine(*report->LineReport(), QStringLiteral("K2"));
+    report->DoDrillDown(nullptr, nullptr, QStringLiteral("K2"));
+    selectLine(*report->LineReport(), QStringLiteral("K1"));
+    ASSERT_TRUE(report->RunCommand(QStringLiteral("Planificar / Crear OP")));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].NewRowValue(QStringLiteral("CodConjunto")).toString(), QStringLiteral("K1"));
+    EXPECT_DOUBLE_EQ(opened[0].NewRowValue(QStringLiteral("Cantidad")).value<Currency>().toDouble(), 20);
+    // The detail behind a figure follows the selection too.
+    selectLine(*report->LineReport(), QStringLiteral("K2"));
+    ASSERT_TRUE(report->RunCommand(QStringLiteral("Pendiente Servir")));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(
+        opened[1].FilterText(QStringLiteral("DocumentosVentasLin"), QStringLiteral("Producto")), QStringLiteral("K2"));
+}
+
 TEST_F(PendingPlanningTest, CommandsComeInMenuOrderAndOpenTheirWindows)
 {
     TqrPendientePlanificar *report = makeReport();

@@ -17,6 +17,8 @@
 #include "manufacturing/ui/kvPR550.h"
 #include "manufacturing/ui/kvPR550C.h"
 #include "manufacturing/ui/kvPR550E.h"
+#include "manufacturing/ui/kvPR585.h"
+#include "manufacturing/PlanningReport.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/DeferredSteps.h"
@@ -254,6 +256,96 @@ TEST_F(ProductionOrderCardTest, OpenedWithOrderAndProductStandsOnThatProductsFir
     consumption->Consumption()->SelectLines();
     EXPECT_EQ(lines->Linea->AsInteger(), 10000);
     w->Free();
+}
+
+// The planning windows open the card in mode "INSERT" with the new row they
+// fill: the planning reports' kit and quantity, the calendar's day (its kit
+// typed in the card). The card shows that row, and saving it numbers and
+// writes the order with those values.
+TEST_F(ProductionOrderCardTest, OpenedToInsertShowsTheGivenRowAndSavesIt)
+{
+    test::writeProductionKit(*s_db, {.code = QStringLiteral("K7"), .components = {{.element = "A"}}});
+    // The new series' counter is made for today's date.
+    const QDate day = QDate::currentDate();
+    const struct {
+        const char *opener;
+        std::function<void()> open;
+        QString kitGiven; // empty: typed in the card
+        Currency quantity;
+        QDate date;
+    } cases[] = {
+        {"planning report",
+            [] {
+                manufacturing::TPlanningWindow w;
+                w.ClassName = QStringLiteral("TkvPR550");
+                w.Modal = true;
+                w.Insert = true;
+                w.NewRow = {{QStringLiteral("CodConjunto"), QStringLiteral("K7")},
+                    {QStringLiteral("Cantidad"), QVariant::fromValue(Currency::fromInt(7))}};
+                manufacturing::OpenPlanningWindow(w);
+            },
+            QStringLiteral("K7"), Currency::fromInt(7), QDate::currentDate()},
+        {"calendar",
+            [day] {
+                auto *calendar = test::OpenTestModule<TkvPR585>(QStringLiteral("TkvPR585"));
+                calendar->SetCalendarDate(day);
+                calendar->NewOrder();
+                calendar->Free();
+            },
+            QString(), Currency(), day},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.opener);
+        test::clearProductionOrders(*s_db);
+        bool inserting = false;
+        QString shownKit;
+        Currency shownQuantity;
+        QString numero;
+        const test::DeferredContext saving = test::NewDeferredContext();
+        auto *poll = new QTimer(saving.get());
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, saving.get(), [&, poll] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                for (auto *shown : top->findChildren<TkvPR550 *>()) {
+                    if (!shown->isVisible())
+                        continue;
+                    poll->stop();
+                    TdcOrdenesProduccionCab *cab = shown->Controller()->Cab;
+                    inserting = cab->DataSet()->State() == dataset::DataSetState::Insert;
+                    shownKit = cab->CodConjunto->AsString();
+                    shownQuantity = cab->Cantidad->AsCurrency();
+                    if (c.kitGiven.isEmpty())
+                        cab->CodConjunto->setAsString(QStringLiteral("K7"));
+                    try {
+                        shown->SaveChanges();
+                        numero = cab->Numero->AsString();
+                    } catch (const std::exception &e) {
+                        ADD_FAILURE() << e.what();
+                    }
+                    shown->CloseModule();
+                    return;
+                }
+        });
+        poll->start();
+        c.open();
+        test::settle();
+        EXPECT_EQ(boxes.texts(), QStringList());
+        boxes.messages.clear();
+        EXPECT_TRUE(inserting);
+        EXPECT_EQ(shownKit, c.kitGiven);
+        if (!c.kitGiven.isEmpty()) {
+            EXPECT_EQ(shownQuantity, c.quantity);
+        }
+        ASSERT_FALSE(numero.isEmpty()) << "the order was not saved";
+        TkvPR550 *stored = card(numero);
+        TdcOrdenesProduccionCab *cab = stored->Controller()->Cab;
+        EXPECT_EQ(cab->Numero->AsString(), numero);
+        EXPECT_EQ(cab->CodConjunto->AsString(), QStringLiteral("K7"));
+        EXPECT_EQ(cab->Cantidad->AsCurrency(), c.quantity);
+        EXPECT_EQ(cab->Fecha->AsDateTime().date(), c.date);
+        EXPECT_EQ(cab->Estado->AsInteger(), 0);
+        stored->Free();
+    }
 }
 
 } // namespace
