@@ -2,9 +2,13 @@
 
 #include "manufacturing/ui/kvPR580.h"
 
+#include <QPointer>
+
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
+#include "framework/data/fwProcess.h"
+#include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "manufacturing/kvPR361.h"
 #include "manufacturing/kvPR363.h"
@@ -33,6 +37,23 @@ void TkvPR586::mfOnCreate()
     report->Ask = WindowAsk();
     SetReport(report);
     BindPlanningReport(*this, *report, true);
+    // Both periods are picked as a range; a new "Periodo" moves the
+    // comparative one to a year earlier.
+    for (const char *name : {"Periodo", "PeriodoComparativo"})
+        if (TfwInputField *period = report->Options()->FindField(QLatin1String(name)))
+            period->OnButtonClick = [this](TfwInputField &field) {
+                TfwPickDateRangeForm picker(this);
+                picker.SetRangeText(field.GetValue().toString());
+                if (picker.Execute())
+                    field.SetValue(picker.GetRangeText());
+            };
+    if (TfwInputField *period = report->Options()->FindField(QStringLiteral("Periodo"))) {
+        QPointer<TqrMovimientosPeriodo> owner(report);
+        period->OnChange = [owner](TfwInputField &) {
+            if (owner)
+                owner->PeriodChanged();
+        };
+    }
 }
 
 void TkvVE221::mfOnCreate()

@@ -1,6 +1,7 @@
 // The replenishment reports' windows offscreen: each opens by its class
 // name with its caption and its report, the one-document needs on the
 // document kind of their card.
+#include "framework/data/fwProcess.h"
 #include "manufacturing/kvPR361.h"
 #include "manufacturing/kvPR363.h"
 #include "manufacturing/kvPR586.h"
@@ -45,6 +46,25 @@ TEST_F(ReplenishmentWindowsTest, EachWindowOpensItsReport)
         }
         w->close();
     }
+}
+
+// A new period in the sheet moves the comparative period to the same
+// range a year earlier; a text that names no range leaves it.
+TEST_F(ReplenishmentWindowsTest, ThePeriodMovesTheComparativeOne)
+{
+    auto *w = open<reports::TfwModuleLinesReport>(QStringLiteral("TkvPR586"));
+    ASSERT_NE(w, nullptr);
+    TfwInputField *period = w->Report()->Options()->FindField(QStringLiteral("Periodo"));
+    TfwInputField *comparative = w->Report()->Options()->FindField(QStringLiteral("PeriodoComparativo"));
+    ASSERT_TRUE(period && comparative);
+    ASSERT_TRUE(period->OnChange && period->OnButtonClick && comparative->OnButtonClick);
+    period->SetValue(QStringLiteral("01/03/2024..31/05/2024"));
+    period->OnChange(*period);
+    EXPECT_EQ(comparative->GetValue().toString(), QStringLiteral("01-03-2023..31-05-2023"));
+    period->SetValue(QStringLiteral("no es un periodo"));
+    period->OnChange(*period);
+    EXPECT_EQ(comparative->GetValue().toString(), QStringLiteral("01-03-2023..31-05-2023"));
+    w->close();
 }
 
 } // namespace
