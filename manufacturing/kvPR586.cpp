@@ -9,6 +9,7 @@
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosClasificacion.h"
 #include "masterdata/dmProveedores.h"
+#include "platform/core/MessageError.h"
 #include "platform/core/FormatDateTime.h"
 #include "reports/ReportEngine.h"
 #include "stock/dmMovimientos.h"
@@ -86,7 +87,14 @@ TqrMovimientosPeriodo::~TqrMovimientosPeriodo() = default;
 
 void TqrMovimientosPeriodo::PeriodChanged()
 {
-    const QString comparative = ComparativePeriodText(OptionText(mpPeriodo), Today);
+    QString comparative;
+    try {
+        comparative = ComparativePeriodText(OptionText(mpPeriodo), Today);
+    } catch (const MessageError &) {
+        // A text that names no range yet (still being typed) leaves the
+        // comparative period as it is; the run refuses it.
+        return;
+    }
     if (!comparative.isEmpty())
         Options()->FindField(mpComparativo)->SetValue(comparative);
 }
