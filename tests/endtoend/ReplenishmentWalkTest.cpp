@@ -9,12 +9,14 @@
 // and "Lista Producción" run on open sales orders.
 #include <QTest>
 
+#include "framework/data/fwRegist.h"
 #include "purchases/dmDocumentosCompras.h"
 #include "purchases/ui/kvPV202.h"
 #include "reports/ui/GridMenu.h"
 #include "reports/ui/ReportEngineViewer.h"
 #include "reports/ui/fwModLRep.h"
 #include "reports/ui/fwModulLReport.h"
+#include "shell/core/ProgramStart.h"
 #include "tests/endtoend/FreshProgram.h"
 #include "tests/endtoend/ListingPreview.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
@@ -33,6 +35,8 @@ class ReplenishmentWalkTest : public FreshProgramTest {
 protected:
     void SetUp() override
     {
+        // "Lista Producción" shows in the menu of a shop chain's installation.
+        TfwApplicationRegistry(InstallationKey()).WriteInteger(QStringLiteral("VentasTiendas"), 1);
         FreshProgramTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -141,8 +145,11 @@ protected:
 // of 114 units to supplier 12 and shows its card.
 TEST_F(ReplenishmentWalkTest, StockToReplenishCreatesTheAutomaticPurchaseOrder)
 {
-    exec(QStringLiteral("INSERT INTO Proveedores (Empresa, Codigo, Nombre, Estatus, Bloqueado, TipoNIF, TTelefono3,"
-                        " AplicarIPV) VALUES (1, 12, 'Habitual SA', 0, 0, 1, 6, 0)"));
+    const QString payment = value(QStringLiteral("SELECT MIN(Codigo) FROM FormasPago WHERE Empresa = 1"));
+    ASSERT_FALSE(payment.isEmpty());
+    exec(QStringLiteral("INSERT INTO Proveedores (Empresa, Codigo, Nombre, FormaPago, Estatus, Bloqueado, TipoNIF,"
+                        " TTelefono3, AplicarIPV) VALUES (1, 12, 'Habitual SA', '%1', 0, 0, 1, 6, 0)")
+             .arg(payment));
     writeProducts({QStringLiteral("P")}, QStringLiteral("5"));
     exec(QStringLiteral("UPDATE ProductosStocks SET StockMinimo = 20 WHERE Producto = 'P';"
                         " UPDATE Productos SET PreveedorHabitual = 12 WHERE Codigo = 'P'"));
@@ -157,10 +164,11 @@ TEST_F(ReplenishmentWalkTest, StockToReplenishCreatesTheAutomaticPurchaseOrder)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Informe Stock a Reponer"));
     const QString date = QStringLiteral("dd/MM/yyyy");
-    ASSERT_TRUE(pickOption(w, QStringLiteral("Calcular Ventas Previstas"), QStringLiteral("Si")));
     ASSERT_TRUE(typeOption(
         w, QStringLiteral("según Período Histórico"), from.toString(date) + QStringLiteral("..") + to.toString(date)));
     ASSERT_TRUE(typeOption(w, QStringLiteral("Calcular nescesidades hasta Fecha"), today.addDays(30).toString(date)));
+    // Lists last: a click where a dropped list just was is eaten.
+    ASSERT_TRUE(pickOption(w, QStringLiteral("Calcular Ventas Previstas"), QStringLiteral("Si")));
     TfwModuleLReportPreview *preview = visualize(w);
     ASSERT_NE(preview, nullptr);
     shot("stock_a_reponer");
