@@ -44,13 +44,17 @@ protected:
         ASSERT_FALSE(m_warehouse.isEmpty());
     }
 
-    // Products `codes`, each with a stock row in the warehouse.
+    // Products `codes` in units, each with a stock row in the warehouse.
     void writeProducts(const QStringList &codes, const QString &stock)
     {
         for (const QString &code : codes) {
             exec(QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre, TipoProducto, UnidadMedidaBase,"
                                 " Estatus, Bloqueado, DimVariantes) VALUES (1, '%1', 'Producto %1', 'PT', 'UD', 0,"
                                 " 0, 0)")
+                     .arg(code));
+            // Its base unit, as the product card keeps it.
+            exec(QStringLiteral("INSERT INTO ProductosUnidadesMed (Empresa, Producto, UnidadMedida, Cantidad) VALUES"
+                                " (1, '%1', 'UD', 1)")
                      .arg(code));
             exec(QStringLiteral("INSERT INTO ProductosStocks (Empresa, Producto, Almacen) VALUES (1, '%1', '%2')")
                      .arg(code, m_warehouse));
