@@ -140,7 +140,29 @@ protected:
         return false;
     }
 
+    // The menu entry `code` run with "Visualizar": the figures of its
+    // preview's detail lines under `names`; the preview's lines kept for a
+    // failure, the preview and the window closed.
+    QStringList figuresFromMenu(const QString &code, const QString &caption, const QStringList &names)
+    {
+        auto *w = fromMenu<TfwModuleLinesReport>(code);
+        if (!w)
+            return {};
+        EXPECT_EQ(w->ModuleCaption(), caption);
+        QStringList out;
+        if (TfwModuleLReportPreview *preview = visualize(w)) {
+            shot(code.toLatin1().constData());
+            noErrors(code.toLatin1().constData());
+            out = figures(preview, names);
+            m_shown = lines(preview);
+            close(preview);
+        }
+        close(w);
+        return out;
+    }
+
     QString m_warehouse;
+    QStringList m_shown;
 };
 
 // Stock 5 against a minimum of 20 and 300 sold in 91 days of history: to 30
@@ -221,20 +243,11 @@ TEST_F(ReplenishmentWalkTest, SalesNeedsFoldOpenOrdersAgainstStock)
         test::FxSalesKind::Order, QStringLiteral("O3"), today, {{QStringLiteral("P"), QStringLiteral("100")}});
     exec(QStringLiteral("UPDATE DocumentosVentasCab SET Estado = 1 WHERE Numero = 'O3'"));
 
-    auto *w = fromMenu<TfwModuleLinesReport>(QStringLiteral("VE221"));
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Calculo Necesidades Pedidos"));
-    TfwModuleLReportPreview *preview = visualize(w);
-    ASSERT_NE(preview, nullptr);
-    shot("necesidades_pedidos");
-    noErrors("necesidades pedidos");
-    EXPECT_EQ(figures(preview,
+    EXPECT_EQ(figuresFromMenu(QStringLiteral("VE221"), QStringLiteral("Calculo Necesidades Pedidos"),
                   {"DocumentosVentasLin_Producto", "DocumentosVentasLin_Almacen", "_TotalUnidades", "_StockActual",
                       "_Faltas"}),
         (QStringList {QStringLiteral("P|") + m_warehouse + QStringLiteral("|8|6|2")}))
-        << lines(preview).join(u'\n').toStdString();
-    close(preview);
-    close(w);
+        << m_shown.join(u'\n').toStdString();
 }
 
 // P ordered 10 + 5 with 3 on the second trip; S ordered 10 and C, cut from
@@ -252,20 +265,11 @@ TEST_F(ReplenishmentWalkTest, ProductionListFoldsCutProductsIntoTheirSource)
     exec(QStringLiteral(
         "UPDATE DocumentosVentasLin SET UnidadesAEnviar2Viaje = 3 WHERE Numero = 'O1' AND Producto = 'P'"));
 
-    auto *w = fromMenu<TfwModuleLinesReport>(QStringLiteral("PR361"));
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Lista Producción"));
-    TfwModuleLReportPreview *preview = visualize(w);
-    ASSERT_NE(preview, nullptr);
-    shot("lista_produccion");
-    noErrors("lista produccion");
-    EXPECT_EQ(figures(preview,
+    EXPECT_EQ(figuresFromMenu(QStringLiteral("PR361"), QStringLiteral("Lista Producción"),
                   {"Productos_Codigo", "_TotalUnidades", "_TotalCortados", "_UnidadesAEnviar1Viaje",
                       "_UnidadesAEnviar2Viaje"}),
         (QStringList {QStringLiteral("P|15||12|3"), QStringLiteral("S|14|4|14|")}))
-        << lines(preview).join(u'\n').toStdString();
-    close(preview);
-    close(w);
+        << m_shown.join(u'\n').toStdString();
 }
 
 } // namespace
