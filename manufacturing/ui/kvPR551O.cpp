@@ -1,5 +1,6 @@
 #include "manufacturing/ui/kvPR551O.h"
 
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/util/fwModuleOpener.h"
 
