@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -719,8 +720,20 @@ void TfwModuleForm::BuildToolBar()
         if (QMenu *sub = item->menu()) {
             auto *button = new QToolButton(m_toolBar);
             button->setText(item->text() + u' ');
-            button->setPopupMode(QToolButton::InstantPopup);
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            if (sub->actions().isEmpty()) {
+                // A menu without items is a command of its own: its button
+                // runs it instead of dropping an empty list.
+                button->setEnabled(item->isEnabled());
+                connect(button, &QToolButton::clicked, item, [item = QPointer<QAction>(item)] {
+                    if (item)
+                        item->trigger();
+                });
+                m_toolBar->addWidget(button);
+                m_toolBar->addSeparator();
+                continue;
+            }
+            button->setPopupMode(QToolButton::InstantPopup);
             auto *copy = new QMenu(button);
             copy->setTitle(item->text() + u' ');
             takeOverName(sub, copy);

@@ -317,6 +317,29 @@ TEST_F(ModuleFormTest, ToolBarIsBuiltFromTheVisibleMenuItems)
     fresh->Free();
 }
 
+// A menu without items acts by itself: a click on its bar button runs it
+// once and drops no empty list, which would wait for a pick that cannot be.
+TEST_F(ModuleFormTest, AMenuWithoutItemsRunsWhenItsButtonIsClicked)
+{
+    auto *fresh = new TkvTestWindow(nullptr, false, nullptr);
+    QMenu *own = fresh->AddMenu(QStringLiteral("Palets"), QStringLiteral("mnuPalets"));
+    int runs = 0;
+    QObject::connect(own->menuAction(), &QAction::triggered, [&runs] { ++runs; });
+    fresh->AfterConstruction();
+    fresh->show();
+    test::settle();
+    QToolButton *button = nullptr;
+    for (QToolButton *b : fresh->ToolBar()->findChildren<QToolButton *>())
+        if (b->text() == QStringLiteral(" Palets "))
+            button = b;
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->menu(), nullptr);
+    button->click();
+    test::settle();
+    EXPECT_EQ(runs, 1);
+    fresh->Free();
+}
+
 TEST_F(ModuleFormTest, ClosingTheCallerClosesTheWindowsTiedToIt)
 {
     QPointer<TkvTestWindow> caller = open();
