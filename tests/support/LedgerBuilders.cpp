@@ -158,6 +158,14 @@ QStringList modelLines(TestDatabase &db, int code)
     return rows;
 }
 
+QStringList storedAssets(TestDatabase &db, const QString &columns, int company)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT %1 FROM LDGInmovilizado WHERE Empresa = %2 ORDER BY Codigo")
+            .arg(columns.split(u';').join(QStringLiteral(", ")))
+            .arg(company));
+}
+
 void clearJournalEntries(TestDatabase &db, int company)
 {
     QSqlQuery q(db.connection());

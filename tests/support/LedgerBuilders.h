@@ -74,6 +74,9 @@ struct FxJournalEntry {
 };
 // Deletes every entry header and line of the company.
 void clearJournalEntries(TestDatabase &db, int company = 1);
+// The company's fixed assets as "a|b|..." rows of the given columns
+// ("Codigo;CuentaAcumulado"), in code order.
+QStringList storedAssets(TestDatabase &db, const QString &columns, int company = 1);
 // Writes the entry, replacing the header and lines of the same key.
 void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry);
 // A company's entry lines of one entry as "Linea|Cuenta|Signo|Importe"

@@ -59,9 +59,8 @@ protected:
     {
         test::MasterDataWindowTest<AssetWindowsTest>::SetUp();
         m_main->resize(1280, 800);
-        s_db->exec(QStringLiteral("DELETE FROM LDGInmovilizado"));
-        s_db->clearTables({QStringLiteral("LDGAsientosLin"), QStringLiteral("LDGAsientosCab"),
-            QStringLiteral("LDGEjercicios"), QStringLiteral("LDGCuentas")});
+        s_db->clearTables({QStringLiteral("LDGInmovilizado"), QStringLiteral("LDGAsientosLin"),
+            QStringLiteral("LDGAsientosCab"), QStringLiteral("LDGEjercicios"), QStringLiteral("LDGCuentas")});
         test::writeCompany(*s_db, {});
         ReloadCompanySettings(m_conn.get());
         test::writeFiscalYear(*s_db, {.year = 2024});
@@ -158,7 +157,7 @@ TEST_F(AssetWindowsTest, TheCardsMenusNewAssetAndCancellation)
     EXPECT_TRUE(boxes.texts().last().contains("Esta sin rellenar"));
     boxes.answer(TfwScriptedMessages::result(mrOk));
     a->Post();
-    EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, CuentaAcumulado FROM LDGInmovilizado ORDER BY Codigo")),
+    EXPECT_EQ(test::storedAssets(*s_db, QStringLiteral("Codigo;CuentaAcumulado")),
         (QStringList {"1|28200005", "2|28200005"}));
 
     // Cancelling the amortisation renames the action.
@@ -169,7 +168,7 @@ TEST_F(AssetWindowsTest, TheCardsMenusNewAssetAndCancellation)
     EXPECT_EQ(
         boxes.texts().last(), "¿Confirma que no desea no realizar más amortizaciones de esta ficha de inmovilizado?");
     EXPECT_EQ(action(w, QStringLiteral("CancelarAmortizacionItem"))->text(), "Descancelar");
-    EXPECT_EQ(rows(QStringLiteral("SELECT ValorPendiente FROM LDGInmovilizado WHERE Codigo = 1")), QStringList {"0"});
+    EXPECT_EQ(test::storedAssets(*s_db, QStringLiteral("Codigo;ValorPendiente")).value(0), QStringLiteral("1|0"));
     w->Free();
 }
 
