@@ -1,0 +1,77 @@
+#include "workorders/WorkOrderFind.h"
+
+#include "framework/data/fwQuery.h"
+
+namespace talvo::workorders {
+
+namespace {
+
+const QString kHeaders = QStringLiteral("OTOrdenCab");
+
+} // namespace
+
+QString WorkOrderHeaderTable()
+{
+    return kHeaders;
+}
+
+QList<TfwSearchColumn> WorkOrderSearchColumns()
+{
+    QList<TfwSearchColumn> columns;
+    for (const char *f : {"Numero", "Descripcion", "Matricula", "Expediente", "VenNombre"})
+        columns.append({.sqlName = kHeaders + u'.' + QLatin1String(f), .numeric = false});
+    return columns;
+}
+
+QString WorkOrderSearchCondition(const QString &typed)
+{
+    return TypedSearchCondition(WorkOrderSearchColumns(), typed, true);
+}
+
+void DefineWorkOrderFindView(TfwQueryMaker &design)
+{
+    for (const char *f : {"Numero", "Fecha", "Expediente", "Descripcion", "VenNombre", "Estado"}) {
+        design.Cols().Add(kHeaders, QLatin1String(f));
+        design.Filters().Add(kHeaders, QLatin1String(f));
+    }
+    design.Order().Add(kHeaders, QStringLiteral("Estado"));
+    design.Order().Add(kHeaders, QStringLiteral("Fecha"));
+}
+
+void AddWorkOrderClassFilter(TfwQueryMaker &run, int clase)
+{
+    run.Filters().Add(kHeaders, QStringLiteral("Clase"))->Expression = QString::number(clase);
+}
+
+QString WorkOrderFindCaption(int clase)
+{
+    switch (clase) {
+    case 0:
+        return QStringLiteral("Buscar Cita (OT)");
+    case 1:
+        return QStringLiteral("Buscar Presupuestos OT");
+    default:
+        return QStringLiteral("Buscar OT");
+    }
+}
+
+QString WorkOrderCardClass(int clase)
+{
+    switch (clase) {
+    case 0:
+        return QStringLiteral("TkvOT005");
+    case 1:
+        return QStringLiteral("TkvOT015");
+    default:
+        return QStringLiteral("TkvOT002");
+    }
+}
+
+QVariant WorkOrderPickResult(const QString &callerClass, const QVariant &key, const QVariant &numero)
+{
+    if (callerClass.compare(QLatin1String("TkvOT048"), Qt::CaseInsensitive) == 0)
+        return numero;
+    return key;
+}
+
+} // namespace talvo::workorders

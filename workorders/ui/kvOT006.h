@@ -1,0 +1,17 @@
+#pragma once
+
+#include "workorders/ui/kvOT001Base.h"
+
+namespace talvo::workorders {
+
+// "Buscar Cita (OT)": the appointments.
+class TkvOT006 : public TkvOT001Base {
+    Q_OBJECT
+public:
+    using TkvOT001Base::TkvOT001Base;
+
+protected:
+    void mfOnCreate() override;
+};
+
+} // namespace talvo::workorders
