@@ -45,20 +45,21 @@ constexpr THeaderFilter kHeaderFilters[] = {
 reports::TfwQueryReportCol *addColumn(
     reports::TfwQueryLineReport &report, const char *name, const char *caption, const QString &format)
 {
-    return products::AddListingColumn(report,
-        {.name = name, .caption = caption, .type = reports::TLineContentsType::ctBCD, .format = format});
+    return products::AddListingColumn(
+        report, {.name = name, .caption = caption, .type = reports::TLineContentsType::ctBCD, .format = format});
 }
 
 } // namespace
 
 QString LoadedProductsCostSubQuery(int company, int clase, const TfwQueryFilters &filters)
 {
-    QString text = QStringLiteral("SELECT OTOrdenLinProductos.Numero, OTOrdenLinProductos.Linea, "
-                                  "ImporteCosteProductos=SUM(OTOrdenLinProductos.ImporteCoste) \r\n"
-                                  "FROM OTOrdenLinProductos\r\n"
-                                  "LEFT JOIN OTOrdenCab ON \r\n"
-                                  " (OTOrdenCab.Empresa = OTOrdenLinProductos.Empresa AND OTOrdenCab.Clase = "
-                                  "OTOrdenLinProductos.Clase) AND (OTOrdenCab.Numero = OTOrdenLinProductos.Numero)\r\n");
+    QString text
+        = QStringLiteral("SELECT OTOrdenLinProductos.Numero, OTOrdenLinProductos.Linea, "
+                         "ImporteCosteProductos=SUM(OTOrdenLinProductos.ImporteCoste) \r\n"
+                         "FROM OTOrdenLinProductos\r\n"
+                         "LEFT JOIN OTOrdenCab ON \r\n"
+                         " (OTOrdenCab.Empresa = OTOrdenLinProductos.Empresa AND OTOrdenCab.Clase = "
+                         "OTOrdenLinProductos.Clase) AND (OTOrdenCab.Numero = OTOrdenLinProductos.Numero)\r\n");
     text += QStringLiteral("WHERE OTOrdenCab.Empresa = ") + QString::number(company) + QStringLiteral(" AND ")
         + QStringLiteral("OTOrdenCab.Clase = ") + QString::number(clase) + QStringLiteral("\r\n");
     TfwFieldFilterParser parser;
@@ -66,8 +67,8 @@ QString LoadedProductsCostSubQuery(int company, int clase, const TfwQueryFilters
         const TfwQueryFilter *f = filters.Find(kHeaders, QLatin1String(h.field));
         if (!f || f->Raw)
             continue;
-        const QString condition = customers::SalesFilterCondition(
-            parser, f->Expression, kHeaders + u'.' + QLatin1String(h.field), h.type);
+        const QString condition
+            = customers::SalesFilterCondition(parser, f->Expression, kHeaders + u'.' + QLatin1String(h.field), h.type);
         if (!condition.isEmpty())
             text += condition + QStringLiteral("\r\n");
     }
@@ -77,7 +78,7 @@ QString LoadedProductsCostSubQuery(int company, int clase, const TfwQueryFilters
 
 Currency WorkOrderLineCost(int clase, int tipoLinea, Currency importeCoste, Currency loadedCost)
 {
-    if (clase == 2 && tipoLinea != 0)
+    if (clase == otcOrden && tipoLinea != otlOperacion)
         return loadedCost;
     return importeCoste;
 }
@@ -112,8 +113,7 @@ TqrOTOrden::TqrOTOrden(TfwConnection *connection, const TfwContext &context, QOb
 
     ExpressionColumns()->AddExpression(QStringLiteral("FechaInicioOperacionSinHora"),
         QStringLiteral("CONVERT(date, OTOrdenLin.FechaInicioOperacion)"),
-        QStringLiteral("Fecha Inicio Operación (sin Hora)"), FilterFieldType::Date,
-        QStringLiteral("dddd dd-mm-yyyy"));
+        QStringLiteral("Fecha Inicio Operación (sin Hora)"), FilterFieldType::Date, QStringLiteral("dddd dd-mm-yyyy"));
 
     const QString money = CompanySettings(*Maker())->FmtMoneda;
     // Cost and gross profit are a line's own; their totals are the
@@ -151,7 +151,7 @@ TqrOTOrden::TqrOTOrden(TfwConnection *connection, const TfwContext &context, QOb
     for (const THeaderFilter &h : kHeaderFilters)
         Filters()->Add(kHeaders, QLatin1String(h.field));
     Filters()->Add(kHeaders, QStringLiteral("Estado"));
-    SetClass(2);
+    SetClass(otcOrden);
 }
 
 void TqrOTOrden::SetClass(int clase)

@@ -13,11 +13,7 @@ namespace {
 
 const QString kEmpresa = QStringLiteral("PARAM_EMPRESA");
 const QString kOT = QStringLiteral("PARAM_OT");
-// Appointments, work orders, operation lines and the first state of an
-// appointment no longer counted (cancelled).
-constexpr int kClaseCita = 0;
-constexpr int kClaseOrden = 2;
-constexpr int kLineaOperacion = 0;
+// The first state of an appointment no longer planned: cancelled.
 constexpr int kEstadoCitaAnulada = 2;
 
 // The status query of the operators; `orders` picks the work-order form,
@@ -165,7 +161,8 @@ TqpEstadoMarcajesOperarios::TqpEstadoMarcajesOperarios(
     m_operarios = TfwDataComponent::Create<TdcOTOperarios>(this, QStringLiteral("OTOperarios"), Connection(), context);
     m_marcajes = TfwDataComponent::Create<TdcOTMarcajes>(this, QStringLiteral("OTMarcajes"), Connection(), context);
     if (orders)
-        m_cabeceras = TfwDataComponent::Create<TdcOTOrdenCab>(this, QStringLiteral("OTOrdenCab"), Connection(), context);
+        m_cabeceras
+            = TfwDataComponent::Create<TdcOTOrdenCab>(this, QStringLiteral("OTOrdenCab"), Connection(), context);
 }
 
 void TqpEstadoMarcajesOperarios::Execute()
@@ -226,9 +223,9 @@ TqpEstadoMarcajesOPOperarios::TqpEstadoMarcajesOPOperarios(
 
 TqpResumentMarcajesOT::TqpResumentMarcajesOT(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : TqpOTQuery(owner, connection, context,
-          {QStringLiteral("SELECT Tarea, DescripcionTarea, TipoTarea, Horas=Sum(Horas)"),
-              QStringLiteral("FROM OTMarcajes"), QStringLiteral("WHERE Empresa = :PARAM_EMPRESA AND OT = :PARAM_OT"),
-              QStringLiteral("GROUP BY Tarea, DescripcionTarea, TipoTarea")})
+        {QStringLiteral("SELECT Tarea, DescripcionTarea, TipoTarea, Horas=Sum(Horas)"),
+            QStringLiteral("FROM OTMarcajes"), QStringLiteral("WHERE Empresa = :PARAM_EMPRESA AND OT = :PARAM_OT"),
+            QStringLiteral("GROUP BY Tarea, DescripcionTarea, TipoTarea")})
 {
     m_marcajes = TfwDataComponent::Create<TdcOTMarcajes>(this, QStringLiteral("OTMarcajes"), Connection(), context);
 }
@@ -262,8 +259,8 @@ void TqpResumentMarcajesOT::RefreshKeepingRow()
 TqpBuscarMarcajesPdtesCerrarOT::TqpBuscarMarcajesPdtesCerrarOT(
     QObject *owner, TfwConnection *connection, const TfwContext &context)
     : TqpOTQuery(owner, connection, context,
-          {QStringLiteral("SELECT Count(*)"), QStringLiteral("FROM OTMarcajes"),
-              QStringLiteral("WHERE Empresa = :PARAM_EMPRESA AND OT = :PARAM_OT AND (OTMarcajes.FechaFin is NULL)")})
+        {QStringLiteral("SELECT Count(*)"), QStringLiteral("FROM OTMarcajes"),
+            QStringLiteral("WHERE Empresa = :PARAM_EMPRESA AND OT = :PARAM_OT AND (OTMarcajes.FechaFin is NULL)")})
 {
 }
 
@@ -277,8 +274,8 @@ int TqpBuscarMarcajesPdtesCerrarOT::CountOpen(const QString &ot)
 
 TqpTotalHorasMarcajesOT::TqpTotalHorasMarcajesOT(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : TqpOTQuery(owner, connection, context,
-          {QStringLiteral("SELECT Sum(Horas)"), QStringLiteral("FROM OTMarcajes"),
-              QStringLiteral("WHERE Empresa = :PARAM_EMPRESA AND OT = :PARAM_OT")})
+        {QStringLiteral("SELECT Sum(Horas)"), QStringLiteral("FROM OTMarcajes"),
+            QStringLiteral("WHERE Empresa = :PARAM_EMPRESA AND OT = :PARAM_OT")})
 {
 }
 
@@ -293,10 +290,10 @@ Currency TqpTotalHorasMarcajesOT::TotalHours(const QString &ot)
 TqpTotalHorasOperacionesOT::TqpTotalHorasOperacionesOT(
     QObject *owner, TfwConnection *connection, const TfwContext &context)
     : TqpOTQuery(owner, connection, context,
-          {QStringLiteral("SELECT Sum(Cantidad)"), QStringLiteral("FROM OTOrdenLin"),
-              QStringLiteral("WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_OT AND Clase = ")
-                  + QString::number(kClaseOrden) + QStringLiteral(" AND TipoLinea = ")
-                  + QString::number(kLineaOperacion)})
+        {QStringLiteral("SELECT Sum(Cantidad)"), QStringLiteral("FROM OTOrdenLin"),
+            QStringLiteral("WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_OT AND Clase = ")
+                + QString::number(otcOrden) + QStringLiteral(" AND TipoLinea = ")
+                + QString::number(otlOperacion)})
 {
 }
 
@@ -312,13 +309,13 @@ Currency TqpTotalHorasOperacionesOT::TotalHours(const QString &ot)
 
 TqpBuscarCitasOTDia::TqpBuscarCitasOTDia(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : TqpOTQuery(owner, connection, context,
-          {QStringLiteral("SELECT OTOrdenCab.FechaPrevista, OTOrdenCab.TipoOT, OTPrevistas=Count(*)"),
-              QStringLiteral("FROM OTOrdenCab"), QStringLiteral("WHERE"),
-              QStringLiteral("Empresa = :PARAM_EMPRESA AND FechaPrevista >= :PARAM_DIA AND Clase = ")
-                  + QString::number(kClaseCita),
-              QStringLiteral("AND Centro = :PARAM_CENTRO AND Estado < ") + QString::number(kEstadoCitaAnulada),
-              QStringLiteral("GROUP BY OTOrdenCab.FechaPrevista, OTOrdenCab.TipoOT"),
-              QStringLiteral("ORDER BY OTOrdenCab.FechaPrevista, OTOrdenCab.TipoOT")})
+        {QStringLiteral("SELECT OTOrdenCab.FechaPrevista, OTOrdenCab.TipoOT, OTPrevistas=Count(*)"),
+            QStringLiteral("FROM OTOrdenCab"), QStringLiteral("WHERE"),
+            QStringLiteral("Empresa = :PARAM_EMPRESA AND FechaPrevista >= :PARAM_DIA AND Clase = ")
+                + QString::number(otcCita),
+            QStringLiteral("AND Centro = :PARAM_CENTRO AND Estado < ") + QString::number(kEstadoCitaAnulada),
+            QStringLiteral("GROUP BY OTOrdenCab.FechaPrevista, OTOrdenCab.TipoOT"),
+            QStringLiteral("ORDER BY OTOrdenCab.FechaPrevista, OTOrdenCab.TipoOT")})
 {
 }
 
@@ -365,11 +362,11 @@ void TqpBuscarCitasOTDia::Reset()
 
 TqpUltimaTareaOT::TqpUltimaTareaOT(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : TqpOTQuery(owner, connection, context,
-          {QStringLiteral("SELECT Max(Tarea)"), QStringLiteral("FROM OTOrdenLin"),
-              QStringLiteral("WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_OT AND Clase = :PARAM_CLASE AND "
-                             "TipoLinea = ")
-                  + QString::number(kLineaOperacion)},
-          OwnConnection::Session)
+        {QStringLiteral("SELECT Max(Tarea)"), QStringLiteral("FROM OTOrdenLin"),
+            QStringLiteral("WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_OT AND Clase = :PARAM_CLASE AND "
+                           "TipoLinea = ")
+                + QString::number(otlOperacion)},
+        OwnConnection::Session)
 {
 }
 
@@ -384,9 +381,9 @@ int TqpUltimaTareaOT::LastTask(const QString &ot, int clase)
 
 TqpUltimoMarcajeAbierto::TqpUltimoMarcajeAbierto(QObject *owner, TfwConnection *connection, const TfwContext &context)
     : TqpOTQuery(owner, connection, context,
-          {QStringLiteral("SELECT FechaInicio"), QStringLiteral("FROM OTMarcajes"),
-              QStringLiteral("WHERE Empresa = :PARAM_EMPRESA"),
-              QStringLiteral("AND Operario = :PARAM_OPERARIO and FechaFin is Null")})
+        {QStringLiteral("SELECT FechaInicio"), QStringLiteral("FROM OTMarcajes"),
+            QStringLiteral("WHERE Empresa = :PARAM_EMPRESA"),
+            QStringLiteral("AND Operario = :PARAM_OPERARIO and FechaFin is Null")})
 {
 }
 

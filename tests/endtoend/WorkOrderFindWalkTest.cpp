@@ -119,8 +119,7 @@ TEST_F(WorkOrderFindWalkTest, ListingAndHistoryRunToTheirPreview)
         auto *w = fromMenu<TfwModuleLinesReport>(QLatin1String(code));
         ASSERT_NE(w, nullptr);
         noErrors(code);
-        TfwModuleLReportPreview *preview
-            = visualizeListing(w, [this] { return m_messages.texts().join(u'\n'); });
+        TfwModuleLReportPreview *preview = visualizeListing(w, [this] { return m_messages.texts().join(u'\n'); });
         ASSERT_NE(preview, nullptr);
         noErrors("visualizar");
         const QStringList lines = previewLines(preview);
@@ -128,8 +127,10 @@ TEST_F(WorkOrderFindWalkTest, ListingAndHistoryRunToTheirPreview)
         QStringList figures;
         for (int r = 0; r < grid->model()->rowCount(); ++r)
             if (grid->RowKind(r) == int(reports::TLineKind::Detail))
-                figures << grid->model()->index(r, previewColumn(grid, QStringLiteral("_ImporteCoste"))).data().toString()
-                        + u'|' + grid->model()->index(r, previewColumn(grid, QStringLiteral("_BenefBruto"))).data().toString();
+                figures
+                    << grid->model()->index(r, previewColumn(grid, QStringLiteral("_ImporteCoste"))).data().toString()
+                        + u'|'
+                        + grid->model()->index(r, previewColumn(grid, QStringLiteral("_BenefBruto"))).data().toString();
         EXPECT_EQ(figures, QStringList {QStringLiteral("20,00|60,00")}) << lines.join(u'\n').toStdString();
         shot(code);
         close(preview);

@@ -79,11 +79,14 @@ TEST_F(PunchQueriesTest, OperatorsAtWorkOnWorkOrders)
     operatorOf(4, "Dora");
     test::writeTaskType(*s_db, {.codigo = QStringLiteral("MEC"), .descripcion = QStringLiteral("Mecanica")});
     test::writeWorkOrder(*s_db,
-        {.clase = 2, .numero = QStringLiteral("A1"), .expediente = QStringLiteral("E1"),
-            .descripcion = QStringLiteral("Coche"), .venNombre = QStringLiteral("Cliente Uno"),
+        {.clase = 2,
+            .numero = QStringLiteral("A1"),
+            .expediente = QStringLiteral("E1"),
+            .descripcion = QStringLiteral("Coche"),
+            .venNombre = QStringLiteral("Cliente Uno"),
             .marca = QStringLiteral("SEAT")});
-    test::writeWorkOrderPunch(*s_db,
-        {.operario = 1, .inicio = at("08:00"), .ot = QStringLiteral("A1"), .tipoTarea = QStringLiteral("MEC")});
+    test::writeWorkOrderPunch(
+        *s_db, {.operario = 1, .inicio = at("08:00"), .ot = QStringLiteral("A1"), .tipoTarea = QStringLiteral("MEC")});
     // Berta's punch is closed, Carlos is no longer active.
     test::writeWorkOrderPunch(*s_db, {.operario = 2, .inicio = at("07:00"), .fin = at("08:00"), .ot = "A1"});
     test::writeWorkOrderPunch(*s_db, {.operario = 3, .inicio = at("08:00"), .ot = QStringLiteral("A1")});
@@ -140,8 +143,13 @@ TEST_F(PunchQueriesTest, OrderHoursPerTask)
     operatorOf(1, "Ana");
     const auto punch = [](int task, const char *from, const char *to, const char *hours) {
         test::writeWorkOrderPunch(*s_db,
-            {.operario = 1, .inicio = at(from), .fin = at(to), .ot = QStringLiteral("A1"), .tarea = task,
-                .descripcionTarea = QStringLiteral("Tarea %1").arg(task), .horas = QLatin1String(hours)});
+            {.operario = 1,
+                .inicio = at(from),
+                .fin = at(to),
+                .ot = QStringLiteral("A1"),
+                .tarea = task,
+                .descripcionTarea = QStringLiteral("Tarea %1").arg(task),
+                .horas = QLatin1String(hours)});
     };
     punch(1, "08:00", "09:30", "1.5");
     punch(1, "10:00", "10:30", "0.5");
@@ -170,19 +178,22 @@ TEST_F(PunchQueriesTest, CountsSumsAndLastValues)
 {
     operatorOf(1, "Ana");
     operatorOf(2, "Berta");
-    test::writeWorkOrderPunch(*s_db,
-        {.operario = 1, .inicio = at("08:00"), .fin = at("09:00"), .ot = QStringLiteral("A1"), .horas = "1"});
+    test::writeWorkOrderPunch(
+        *s_db, {.operario = 1, .inicio = at("08:00"), .fin = at("09:00"), .ot = QStringLiteral("A1"), .horas = "1"});
     test::writeWorkOrderPunch(*s_db,
         {.operario = 1, .inicio = at("09:00"), .fin = at("09:20"), .ot = QStringLiteral("A1"), .horas = "0.3333"});
     test::writeWorkOrderPunch(*s_db, {.operario = 1, .inicio = at("10:00"), .ot = QStringLiteral("A1")});
     // Operation lines count, product lines and the quote of the same number do not.
     test::writeWorkOrder(*s_db,
-        {.clase = 2, .numero = QStringLiteral("A1"),
+        {.clase = 2,
+            .numero = QStringLiteral("A1"),
             .lines = {{.tipoLinea = 0, .linea = 1, .tarea = 1, .cantidad = "2"},
                 {.tipoLinea = 0, .linea = 2, .tarea = 4, .cantidad = "1.5"},
                 {.tipoLinea = 1, .linea = 3, .tarea = 7, .cantidad = "9"}}});
     test::writeWorkOrder(*s_db,
-        {.clase = 1, .numero = QStringLiteral("A1"), .lines = {{.tipoLinea = 0, .linea = 1, .tarea = 9, .cantidad = "5"}}});
+        {.clase = 1,
+            .numero = QStringLiteral("A1"),
+            .lines = {{.tipoLinea = 0, .linea = 1, .tarea = 9, .cantidad = "5"}}});
     test::writeWorkOrder(*s_db, {.clase = 2, .numero = QStringLiteral("B2")});
 
     TqpBuscarMarcajesPdtesCerrarOT open(nullptr, m_conn.get(), m_context);
@@ -219,11 +230,15 @@ TEST_F(PunchQueriesTest, CountsSumsAndLastValues)
 TEST_F(PunchQueriesTest, AppointmentsOfTheCalendarDays)
 {
     const QDate first(2026, 3, 1);
-    const auto appointment = [](const char *numero, const QDate &day, const char *type, int clase = 0,
-                                 int estado = 0, const char *centre = "C1") {
+    const auto appointment = [](const char *numero, const QDate &day, const char *type, int clase = 0, int estado = 0,
+                                 const char *centre = "C1") {
         test::writeWorkOrder(*s_db,
-            {.clase = clase, .numero = QLatin1String(numero), .estado = estado, .centro = QLatin1String(centre),
-                .tipoOT = QLatin1String(type), .fechaPrevista = day});
+            {.clase = clase,
+                .numero = QLatin1String(numero),
+                .estado = estado,
+                .centro = QLatin1String(centre),
+                .tipoOT = QLatin1String(type),
+                .fechaPrevista = day});
     };
     appointment("C1", first.addDays(1), "REV");
     appointment("C2", first.addDays(1), "REV");

@@ -1,11 +1,13 @@
 #include "workorders/ui/kvOT001.h"
 
+#include "workorders/dmOT.h"
+
 namespace talvo::workorders {
 
 void TkvOT001::mfOnCreate()
 {
     TkvOT001Base::mfOnCreate();
-    SetClass(2);
+    SetClass(otcOrden);
 }
 
 } // namespace talvo::workorders

@@ -18,8 +18,8 @@ TkvOT001Base::TkvOT001Base(QWidget *owner, bool embedded, QObject *master)
 void TkvOT001Base::mfOnCreate()
 {
     TfwModuleFind::mfOnCreate();
-    m_headers = TfwDataComponent::Create<TdcOTOrdenCab>(
-        this, WorkOrderHeaderTable(), SessionConnection, SessionContext());
+    m_headers
+        = TfwDataComponent::Create<TdcOTOrdenCab>(this, WorkOrderHeaderTable(), SessionConnection, SessionContext());
     for (TfwQueryMaker *maker : {DesignMaker(), RunMaker()})
         maker->Sources().Add(m_headers);
     RunMaker()->KeyCols().AssignKeyFields(m_headers);

@@ -1,11 +1,13 @@
 #include "workorders/ui/kvOT006.h"
 
+#include "workorders/dmOT.h"
+
 namespace talvo::workorders {
 
 void TkvOT006::mfOnCreate()
 {
     TkvOT001Base::mfOnCreate();
-    SetClass(0);
+    SetClass(otcCita);
 }
 
 } // namespace talvo::workorders

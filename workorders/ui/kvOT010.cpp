@@ -2,6 +2,7 @@
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
+#include "workorders/dmOT.h"
 #include "workorders/kvOT010.h"
 
 namespace talvo::workorders {
@@ -11,7 +12,7 @@ void TkvOT010::mfOnCreate()
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado Ordenes de Trabajo"));
     m_report = new kvOT010::TqrOTOrden(SessionConnection, SessionContext(), this);
-    m_report->SetClass(2);
+    m_report->SetClass(otcOrden);
     SetReport(m_report);
 }
 

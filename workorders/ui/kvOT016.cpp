@@ -1,11 +1,13 @@
 #include "workorders/ui/kvOT016.h"
 
+#include "workorders/dmOT.h"
+
 namespace talvo::workorders {
 
 void TkvOT016::mfOnCreate()
 {
     TkvOT001Base::mfOnCreate();
-    SetClass(1);
+    SetClass(otcPresupuesto);
 }
 
 } // namespace talvo::workorders

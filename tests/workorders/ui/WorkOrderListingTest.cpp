@@ -84,8 +84,8 @@ protected:
                     {.tipoLinea = 1, .linea = 2, .importe = "300", .importeCoste = "999"},
                     {.tipoLinea = 1, .linea = 3, .importe = "40", .importeCoste = "7"}}});
         test::writeWorkOrderLoading(*s_db, {.clase = 2, .numero = "A1", .linea = 2, .importeCoste = "120"});
-        test::writeWorkOrderLoading(*s_db,
-            {.clase = 2, .numero = "A1", .linea = 2, .minute = 1, .importeCoste = "180"});
+        test::writeWorkOrderLoading(
+            *s_db, {.clase = 2, .numero = "A1", .linea = 2, .minute = 1, .importeCoste = "180"});
         test::writeWorkOrder(*s_db,
             {.clase = 1,
                 .numero = QStringLiteral("A1"),
@@ -106,10 +106,8 @@ TEST_F(WorkOrderListingTest, CostAndMarginOfLinesAndTotals)
         bool totalsOnly;
         QStringList rows;
     } cases[] = {
-        {2, false,
-            {"A1|1|100|50|50|50", "A1|2|300|300|0|0", "A1|3|40|0|40|100", "B:TOTALES (3)||440|350|90|20,4545"}},
-        {1, false,
-            {"A1|1|100|50|50|100", "A1|2|300|300|0|0", "A1|3|40|0|40|0", "B:TOTALES (3)||440|350|90|25,7143"}},
+        {2, false, {"A1|1|100|50|50|50", "A1|2|300|300|0|0", "A1|3|40|0|40|100", "B:TOTALES (3)||440|350|90|20,4545"}},
+        {1, false, {"A1|1|100|50|50|100", "A1|2|300|300|0|0", "A1|3|40|0|40|0", "B:TOTALES (3)||440|350|90|25,7143"}},
         {3, false, {"A1|1|100|50|50|0", "A1|2|300|300|0|0", "A1|3|40|0|40|0", "B:TOTALES (3)||440|350|90|0"}},
         {2, true, {"B:TOTALES (3)||440|350|90|20,4545"}},
     };
@@ -149,13 +147,11 @@ TEST_F(WorkOrderListingTest, HeaderFiltersReachTheLoadedCost)
             .numero = QStringLiteral("B2"),
             .lines = {{.tipoLinea = 1, .linea = 2, .importe = "10", .importeCoste = "0"}}});
     test::writeWorkOrderLoading(*s_db, {.clase = 2, .numero = "B2", .linea = 2, .importeCoste = "4"});
-    const QString sub = LoadedProductsCostSubQuery(1, 2, [] {
-        TfwQueryFilters filters;
-        filters.Add(kHeaders, QStringLiteral("Numero"))->Expression = QStringLiteral("B2");
-        filters.Add(kHeaders, QStringLiteral("VenCliente"))->Expression = QStringLiteral("7");
-        filters.Add(kHeaders, QStringLiteral("Estado"))->Expression = QStringLiteral("0");
-        return filters;
-    }());
+    TfwQueryFilters filters;
+    filters.Add(kHeaders, QStringLiteral("Numero"))->Expression = QStringLiteral("B2");
+    filters.Add(kHeaders, QStringLiteral("VenCliente"))->Expression = QStringLiteral("7");
+    filters.Add(kHeaders, QStringLiteral("Estado"))->Expression = QStringLiteral("0");
+    const QString sub = LoadedProductsCostSubQuery(1, 2, filters);
     EXPECT_TRUE(sub.contains(QStringLiteral("OTOrdenCab.Numero")));
     EXPECT_TRUE(sub.contains(QStringLiteral("OTOrdenCab.VenCliente")));
     EXPECT_FALSE(sub.contains(QStringLiteral("OTOrdenCab.Estado")));
