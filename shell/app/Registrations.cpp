@@ -35,6 +35,7 @@
 #include "stock/ui/StockArea.h"
 #include "tax/ui/TaxArea.h"
 #include "treasury/ui/TreasuryArea.h"
+#include "workorders/ui/WorkordersArea.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ constexpr void (*kAreas[])() = {
     talvo::manufacturing::RegisterArea,
     talvo::interchange::RegisterArea,
     talvo::customers::RegisterArea,
+    talvo::workorders::RegisterArea,
     // The tax books fill the ledger's and the portfolio's seams.
     talvo::tax::RegisterArea,
     // The customer modules on top of every area.

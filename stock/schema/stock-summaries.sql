@@ -14,8 +14,11 @@
 
 -- Gives a summary table its definition and sources, keeping the table, its
 -- key and what is built on it: the definition's columns must carry the
--- table's names in its order (the types follow the definition). The table is
--- refilled and from then on kept by statement triggers on the sources.
+-- table's names in its order (the types follow the definition). A definition
+-- of another number of columns, its key among them, makes the table again in
+-- its shape (an owning area giving a summary more figures than it was made
+-- with). The table is refilled and from then on kept by statement triggers on
+-- the sources.
 CREATE FUNCTION talvo_summary_attach(p_name text, p_definition text, p_sources text[]) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -37,7 +40,16 @@ BEGIN
   shape := 'pg_temp.talvo_summary_shape'::regclass;
   IF (SELECT count(*) FROM pg_attribute WHERE attrelid = shape AND attnum > 0 AND NOT attisdropped)
      <> (SELECT count(*) FROM pg_attribute WHERE attrelid = tbl AND attnum > 0 AND NOT attisdropped) THEN
-    RAISE EXCEPTION 'the definition of "%" does not give its columns', p_name;
+    SELECT * INTO old FROM _SummaryTables WHERE lower(Name) = lower(p_name);
+    IF EXISTS (SELECT 1 FROM unnest(old.KeyColumns) k WHERE NOT EXISTS (SELECT 1 FROM pg_attribute a
+        WHERE a.attrelid = shape AND a.attnum > 0 AND NOT a.attisdropped AND a.attname = lower(k))) THEN
+      RAISE EXCEPTION 'the definition of "%" does not give its columns', p_name;
+    END IF;
+    EXECUTE format('DROP TABLE %s', tbl);
+    EXECUTE format('CREATE TABLE %I AS SELECT * FROM pg_temp.talvo_summary_shape', lower(p_name));
+    EXECUTE format('CREATE UNIQUE INDEX %I ON %I (%s)', lower(p_name) || '_key', lower(p_name),
+      array_to_string(ARRAY(SELECT quote_ident(lower(c)) FROM unnest(old.KeyColumns) c), ', '));
+    tbl := to_regclass(quote_ident(lower(p_name)));
   END IF;
   FOR want IN SELECT a.attname, format_type(a.atttypid, a.atttypmod) AS typ, a.attcollation,
       co.collname FROM pg_attribute a LEFT JOIN pg_collation co ON co.oid = a.attcollation
