@@ -15,7 +15,7 @@
 #include "reports/ui/fwModLRep.h"
 #include "tests/endtoend/FreshProgram.h"
 #include "tests/endtoend/ListingPreview.h"
-#include "tests/support/WorkOrderBuilders.h"
+#include "tests/support/WorkshopBuilders.h"
 #include "workorders/ui/kvOT001Base.h"
 
 #include <gtest/gtest.h>

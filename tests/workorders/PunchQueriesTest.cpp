@@ -15,7 +15,7 @@
 #include "platform/dataset/core/Field.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/PersonnelBuilders.h"
-#include "tests/support/WorkOrderBuilders.h"
+#include "tests/support/WorkshopBuilders.h"
 
 namespace talvo::workorders {
 namespace {

@@ -12,6 +12,11 @@
 #include "shell/core/ViewRegeneration.h"
 #include "workorders/WorkshopSeams.h"
 #include "workorders/dmOT.h"
+#include "workorders/ui/kvOT001.h"
+#include "workorders/ui/kvOT006.h"
+#include "workorders/ui/kvOT010.h"
+#include "workorders/ui/kvOT016.h"
+#include "workorders/ui/kvOT025H.h"
 
 namespace talvo::workorders {
 
@@ -40,9 +45,21 @@ void RegisterArea()
     RegisterViewRegeneration(TViewRegeneration::RegenerateWorkOrderCustomerView,
         [](TfwConnection &connection) { RegenerateVistaOTClientes(&connection); });
 
-    // The workshop's windows other areas open by class name (purchase cards
-    // "TkvOT010Directo", the CRM activity card "TkvOT025H", field modules
-    // "TkvOT001", "TkvOT006", "TkvOT016") are registered here with them.
+    const auto menu = [](const char *code) {
+        return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
+    };
+    // The find screens (field modules and the cards' Find open them by name
+    // too), the listing with the windows the purchase cards and the
+    // work-order card open by name, and the history (the CRM activity card
+    // opens its file's).
+    RegisterModuleClass<TkvOT001>(QStringLiteral("TkvOT001"), menu("OT001"));
+    RegisterModuleClass<TkvOT006>(QStringLiteral("TkvOT006"), menu("OT006"));
+    RegisterModuleClass<TkvOT016>(QStringLiteral("TkvOT016"), menu("OT016"));
+    RegisterModuleClass<TkvOT010>(QStringLiteral("TkvOT010"), menu("OT010"));
+    RegisterModuleClass<TkvOT010Directo>(QStringLiteral("TkvOT010Directo"), menu("OT010"));
+    RegisterModuleClass<TkvOT010Totales>(QStringLiteral("TkvOT010Totales"), menu("OT010;OT002"));
+    RegisterModuleClass<TkvOT025>(QStringLiteral("TkvOT025"), menu("OT025"));
+    RegisterModuleClass<TkvOT025H>(QStringLiteral("TkvOT025H"), menu("OT025"));
 }
 
 } // namespace talvo::workorders

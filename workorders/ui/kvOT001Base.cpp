@@ -1,10 +1,12 @@
 #include "workorders/ui/kvOT001Base.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
-#include "framework/util/fwUtilsVariant.h"
+#include "framework/util/fwClass.h"
+#include "framework/util/fwModuleOpener.h"
 #include "workorders/WorkOrderFind.h"
 #include "workorders/dmOT.h"
 
@@ -54,7 +56,8 @@ void TkvOT001Base::AcceptRow()
         return;
     const QVariant key = RunMaker()->KeyCols().FieldValues();
     if (ModalLoop() || Link()->Mode() == QLatin1String("LOOKUP")) {
-        const QVariant numero = Result()->FieldByName(QStringLiteral("Numero"))->AsVariant();
+        // The key is (Clase, Numero).
+        const QVariant numero = KeyValues(key).value(1);
         Link()->SetResultKind(QStringLiteral("PK"));
         Link()->ResultValue = WorkOrderPickResult(Link()->CallerClass, key, numero);
         CloseWithResult(mrOk);
