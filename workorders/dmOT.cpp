@@ -10,6 +10,7 @@
 #include "framework/data/fwTimeOfDayField.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/util/fwPriceCalc.h"
+#include "framework/util/fwUtilsNumbers.h"
 #include "hr/dmPersonal.h"
 #include "platform/sql/SqlLiteral.h"
 #include "sales/dmAlbaranesVentas.h"
@@ -450,7 +451,7 @@ void TdcOTOrdenCab::DefineFields()
         if (!f.IsNull() && f.AsInteger() > 100)
             RaiseFieldError(&f, QStringLiteral("Valor Incorrecto"));
     };
-    SetClass(ActiveClass);
+    // Until SetClass the component works as class 0 without state texts.
 }
 
 void TdcOTOrdenCab::SetClass(int clase)
@@ -774,7 +775,7 @@ void TdcOTOrdenLin::CalculateAmounts(const TdcOTOrdenCab *header)
         {DtoLinea1->AsCurrency(), DtoLinea2->AsCurrency(), DtoCantidad->AsCurrency(), DtoCliente->AsCurrency()}, gross,
         Currency()));
     const Currency cost = PrecioCosteDL->AsCurrency() + PrecioCosteManualDL->AsCurrency();
-    ImporteCoste->setAsCurrency(cost.mulRoundEven(Cantidad->AsCurrency().toDouble()).roundHalfEven(decimals));
+    ImporteCoste->setAsCurrency(RoundCurrency(decimals, cost.mulRoundEven(Cantidad->AsCurrency().toDouble())));
 }
 
 Currency TdcOTOrdenLin::StockQuantity() const
@@ -870,7 +871,7 @@ void TdcOTOrdenLinProductos::DataBeforePost()
     if (FechaCreado->IsNull())
         FechaCreado->setValue(FechaActualizado->Value());
     const Currency cost = PrecioCosteDL->AsCurrency() + PrecioCosteManualDL->AsCurrency();
-    ImporteCoste->setAsCurrency(cost.mulRoundEven(Cantidad->AsFloat()).roundHalfEven(2));
+    ImporteCoste->setAsCurrency(RoundCurrency(2, cost.mulRoundEven(Cantidad->AsFloat())));
 }
 
 // ---- TdcOTOrdenAlbaranes
