@@ -6,20 +6,20 @@ namespace talvo::workorders {
 
 namespace {
 
-const QString kHeaders = QStringLiteral("OTOrdenCab");
+const QString kFindHeaders = QStringLiteral("OTOrdenCab");
 
 } // namespace
 
 QString WorkOrderHeaderTable()
 {
-    return kHeaders;
+    return QStringLiteral("OTOrdenCab");
 }
 
 QList<TfwSearchColumn> WorkOrderSearchColumns()
 {
     QList<TfwSearchColumn> columns;
     for (const char *f : {"Numero", "Descripcion", "Matricula", "Expediente", "VenNombre"})
-        columns.append({.sqlName = kHeaders + u'.' + QLatin1String(f), .numeric = false});
+        columns.append({.sqlName = kFindHeaders + u'.' + QLatin1String(f), .numeric = false});
     return columns;
 }
 
@@ -31,16 +31,16 @@ QString WorkOrderSearchCondition(const QString &typed)
 void DefineWorkOrderFindView(TfwQueryMaker &design)
 {
     for (const char *f : {"Numero", "Fecha", "Expediente", "Descripcion", "VenNombre", "Estado"}) {
-        design.Cols().Add(kHeaders, QLatin1String(f));
-        design.Filters().Add(kHeaders, QLatin1String(f));
+        design.Cols().Add(kFindHeaders, QLatin1String(f));
+        design.Filters().Add(kFindHeaders, QLatin1String(f));
     }
-    design.Order().Add(kHeaders, QStringLiteral("Estado"));
-    design.Order().Add(kHeaders, QStringLiteral("Fecha"));
+    design.Order().Add(kFindHeaders, QStringLiteral("Estado"));
+    design.Order().Add(kFindHeaders, QStringLiteral("Fecha"));
 }
 
 void AddWorkOrderClassFilter(TfwQueryMaker &run, int clase)
 {
-    run.Filters().Add(kHeaders, QStringLiteral("Clase"))->Expression = QString::number(clase);
+    run.Filters().Add(kFindHeaders, QStringLiteral("Clase"))->Expression = QString::number(clase);
 }
 
 QString WorkOrderFindCaption(int clase)

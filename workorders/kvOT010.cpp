@@ -3,6 +3,7 @@
 #include "customers/SalesAnalysis.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwFilterParser.h"
+#include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwPriceCalc.h"
@@ -19,7 +20,7 @@ namespace talvo::workorders {
 
 namespace {
 
-const QString kHeaders = QStringLiteral("OTOrdenCab");
+const QString kHeaders = WorkOrderHeaderTable();
 const QString kLines = QStringLiteral("OTOrdenLin");
 const QString kCustomers = QStringLiteral("Clientes");
 const QString kFiles = QStringLiteral("OTExpedientes");

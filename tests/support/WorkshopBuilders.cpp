@@ -9,9 +9,14 @@ namespace talvo::test {
 
 namespace {
 
+void workshopRowsWith(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    testsupport::QueryRowsWith(db, sql, values);
+}
+
 void workshopRowsWith(TestDatabase &db, const QString &sql, const QVariantList &values)
 {
-    testsupport::QueryRowsWith(db.connection(), sql, values);
+    workshopRowsWith(db.connection(), sql, values);
 }
 
 QVariant workshopText(const QString &text)
@@ -52,6 +57,11 @@ void writeWorkshopOperator(TestDatabase &db, const FxWorkshopOperator &op)
 
 void writeWorkOrder(TestDatabase &db, const FxWorkOrder &o)
 {
+    writeWorkOrder(db.connection(), o);
+}
+
+void writeWorkOrder(const QSqlDatabase &db, const FxWorkOrder &o)
+{
     workshopRowsWith(db,
         QStringLiteral("INSERT INTO OTOrdenCab (Empresa, Clase, Numero, Serie, Fecha, Hora, Estado, Entregado,"
                        " VenCliente, Cotizacion, MonedaDecimales, Proyecto, Expediente, Descripcion, Almacen,"
@@ -65,6 +75,11 @@ void writeWorkOrder(TestDatabase &db, const FxWorkOrder &o)
 }
 
 void writeWorkOrderLine(TestDatabase &db, const FxWorkOrder &o, const FxWorkOrderLine &l)
+{
+    writeWorkOrderLine(db.connection(), o, l);
+}
+
+void writeWorkOrderLine(const QSqlDatabase &db, const FxWorkOrder &o, const FxWorkOrderLine &l)
 {
     const QString toInvoice = l.toInvoice.isEmpty() ? l.quantity : l.toInvoice;
     // Without an amount: what the line's figures give.

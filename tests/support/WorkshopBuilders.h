@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -73,6 +74,9 @@ struct FxWorkOrder {
 };
 void writeWorkOrder(TestDatabase &db, const FxWorkOrder &order);
 void writeWorkOrderLine(TestDatabase &db, const FxWorkOrder &order, const FxWorkOrderLine &line);
+// The same on a connection of the caller's (a walk's program database).
+void writeWorkOrder(const QSqlDatabase &db, const FxWorkOrder &order);
+void writeWorkOrderLine(const QSqlDatabase &db, const FxWorkOrder &order, const FxWorkOrderLine &line);
 
 // A loading of a product line; its stock exit follows from the table's
 // trigger.

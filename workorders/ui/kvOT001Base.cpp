@@ -44,7 +44,8 @@ void TkvOT001Base::BuildQuery()
 {
     TfwModuleFind::BuildQuery();
     // A key passed as blank text searches nothing: the result stays closed.
-    if (HasLinkKey() && VariantToText(LinkKey(), QStringLiteral("\t")).trimmed().isEmpty())
+    const QVariant key = LinkKey();
+    if (key.isValid() && !key.isNull() && VariantToText(key, QStringLiteral("\t")).trimmed().isEmpty())
         return;
     BuildStandardQuery(WorkOrderHeaderTable(), QStringLiteral("Numero"), WorkOrderSearchCondition(GetTypedSearchText()),
         [this] { AddWorkOrderClassFilter(*RunMaker(), m_clase); });

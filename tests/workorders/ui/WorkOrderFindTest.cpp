@@ -11,10 +11,12 @@
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/support/CustomerListBuilders.h"
 #include "tests/support/DeferredSteps.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
 #include "tests/support/WorkshopBuilders.h"
+#include "tests/support/WorkshopFindBuilders.h"
 #include "workorders/ui/WorkordersArea.h"
 #include "workorders/ui/kvOT001.h"
 #include "workorders/ui/kvOT006.h"
@@ -45,7 +47,7 @@ protected:
     static void SetUpTestSuite()
     {
         OpenAreaDatabase(QStringLiteral("workorders_find"));
-        test::clearWorkOrders(*s_db);
+        test::clearWorkshop(*s_db);
         const struct {
             int clase;
             const char *numero;
@@ -63,16 +65,18 @@ protected:
             {0, "77", 0, "2026-03-04", "Cita de aceite", "", "", "Ana Ruiz"},
             {1, "P1", 0, "2026-03-06", "Presupuesto chapa", "", "", "Talleres Gomez"},
         };
-        for (const auto &o : orders)
+        for (const auto &o : orders) {
             test::writeWorkOrder(*s_db,
                 {.clase = o.clase,
-                    .numero = QLatin1String(o.numero),
-                    .estado = o.estado,
-                    .fecha = QDate::fromString(QLatin1String(o.fecha), Qt::ISODate),
-                    .descripcion = QString::fromUtf8(o.descripcion),
-                    .matricula = QLatin1String(o.matricula),
-                    .expediente = QLatin1String(o.expediente),
-                    .venNombre = QString::fromUtf8(o.cliente)});
+                    .number = QLatin1String(o.numero),
+                    .state = o.estado,
+                    .date = QLatin1String(o.fecha),
+                    .file = QLatin1String(o.expediente),
+                    .description = QString::fromUtf8(o.descripcion)});
+            test::setWorkOrderColumns(*s_db, o.clase, QLatin1String(o.numero),
+                {{QStringLiteral("Matricula"), QLatin1String(o.matricula)},
+                    {QStringLiteral("VenNombre"), QString::fromUtf8(o.cliente)}});
+        }
     }
     void SetUp() override
     {
@@ -134,7 +138,7 @@ TEST_F(WorkOrderFindTest, EachScreenSearchesItsOwnClass)
         EXPECT_EQ(found(w, QString::fromUtf8(c.text)), c.numbers);
         w->Free();
     }
-    EXPECT_EQ(test::workOrderNumbers(*s_db), (QStringList {"0 77", "1 P1", "2 77", "2 T1", "2 T2", "2 T3"}));
+    EXPECT_EQ(test::readWorkOrderKeys(*s_db), (QStringList {"0 77", "1 P1", "2 77", "2 T1", "2 T2", "2 T3"}));
 }
 
 // A key passed for one search finds that number of the class; a blank key
@@ -154,8 +158,7 @@ TEST_F(WorkOrderFindTest, KeyPassedForOneSearch)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.className) + " '" + c.key.toString().toStdString() + "'");
-        auto *w = open<TkvOT001Base>(QLatin1String(c.className));
-        w->RefreshResult(c.key);
+        auto *w = open<TkvOT001Base>(QLatin1String(c.className), c.key);
         EXPECT_EQ(listed(w), c.numbers);
         w->Free();
     }

@@ -16,6 +16,7 @@
 #include "tests/support/LineReportScreen.h"
 #include "tests/support/RecordedWindowOpens.h"
 #include "tests/support/WorkshopBuilders.h"
+#include "tests/support/WorkshopFindBuilders.h"
 #include "workorders/ui/WorkordersArea.h"
 #include "workorders/ui/kvOT010.h"
 #include "workorders/ui/kvOT025.h"
@@ -34,7 +35,7 @@ protected:
     {
         AreaWindowTest::SetUp();
         setFormatSettings(FormatSettings::spanish());
-        test::clearWorkOrders(*s_db);
+        test::clearWorkshop(*s_db);
         useMarginKind(2);
     }
     void useMarginKind(int kind)
@@ -77,19 +78,27 @@ protected:
     // listing's) and a product line of 40 with nothing loaded.
     void writeOrders()
     {
-        test::writeWorkOrder(*s_db,
-            {.clase = 2,
-                .numero = QStringLiteral("A1"),
-                .lines = {{.tipoLinea = 0, .linea = 1, .importe = "100", .importeCoste = "50"},
-                    {.tipoLinea = 1, .linea = 2, .importe = "300", .importeCoste = "999"},
-                    {.tipoLinea = 1, .linea = 3, .importe = "40", .importeCoste = "7"}}});
-        test::writeWorkOrderLoading(*s_db, {.clase = 2, .numero = "A1", .linea = 2, .importeCoste = "120"});
-        test::writeWorkOrderLoading(
-            *s_db, {.clase = 2, .numero = "A1", .linea = 2, .minute = 1, .importeCoste = "180"});
-        test::writeWorkOrder(*s_db,
-            {.clase = 1,
-                .numero = QStringLiteral("A1"),
-                .lines = {{.tipoLinea = 1, .linea = 2, .importe = "300", .importeCoste = "200"}}});
+        line(2, "A1", 0, 1, "100", "50");
+        line(2, "A1", 1, 2, "300", "999");
+        line(2, "A1", 1, 3, "40", "7");
+        test::writeLoading(*s_db, {.number = QStringLiteral("A1"), .line = 2, .cost = QStringLiteral("120")});
+        test::writeLoading(*s_db,
+            {.number = QStringLiteral("A1"),
+                .line = 2,
+                .at = QStringLiteral("2026-03-03 11:00:00"),
+                .cost = QStringLiteral("180")});
+        line(1, "A1", 1, 2, "300", "200");
+    }
+    // A line of amount `importe` whose own cost is `importeCoste`, its
+    // document written with the first.
+    void line(int clase, const char *numero, int kind, int linea, const char *importe, const char *importeCoste)
+    {
+        const test::FxWorkOrder order {.clase = clase, .number = QLatin1String(numero)};
+        if (test::countWorkOrderHeaders(*s_db, clase, order.number) == 0)
+            test::writeWorkOrder(*s_db, order);
+        test::writeWorkOrderLine(*s_db, order, {.kind = kind, .line = linea, .amount = QLatin1String(importe)});
+        test::setWorkOrderLineColumns(
+            *s_db, clase, order.number, kind, linea, {{QStringLiteral("ImporteCoste"), QLatin1String(importeCoste)}});
     }
 
     test::ScreenViewer m_viewer;
@@ -106,10 +115,10 @@ TEST_F(WorkOrderListingTest, CostAndMarginOfLinesAndTotals)
         bool totalsOnly;
         QStringList rows;
     } cases[] = {
-        {2, false, {"A1|1|100|50|50|50", "A1|2|300|300|0|0", "A1|3|40|0|40|100", "B:TOTALES (3)||440|350|90|20,4545"}},
-        {1, false, {"A1|1|100|50|50|100", "A1|2|300|300|0|0", "A1|3|40|0|40|0", "B:TOTALES (3)||440|350|90|25,7143"}},
-        {3, false, {"A1|1|100|50|50|0", "A1|2|300|300|0|0", "A1|3|40|0|40|0", "B:TOTALES (3)||440|350|90|0"}},
-        {2, true, {"B:TOTALES (3)||440|350|90|20,4545"}},
+        {2, false, {"A1|1|100|50|50|50", "A1|2|300|300|0|0", "A1|3|40|0|40|100", "B:TOTALES (3)|||440|350|90|20,4545"}},
+        {1, false, {"A1|1|100|50|50|100", "A1|2|300|300|0|0", "A1|3|40|0|40|0", "B:TOTALES (3)|||440|350|90|25,7143"}},
+        {3, false, {"A1|1|100|50|50|0", "A1|2|300|300|0|0", "A1|3|40|0|40|0", "B:TOTALES (3)|||440|350|90|0"}},
+        {2, true, {"B:TOTALES (3)|||440|350|90|20,4545"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
@@ -124,7 +133,7 @@ TEST_F(WorkOrderListingTest, CostAndMarginOfLinesAndTotals)
     kvOT010::TqrOTOrden report(m_conn.get(), SessionContext());
     view(report, standardView());
     report.Filters()->Add(kLines, QStringLiteral("Linea"))->Expression = QStringLiteral("1..2");
-    EXPECT_EQ(run(report).last(), QStringLiteral("B:TOTALES (2)||400|350|50|12,5"));
+    EXPECT_EQ(run(report).last(), QStringLiteral("B:TOTALES (2)|||400|350|50|12,5"));
 }
 
 // A quote's lines cost what they say, loadings or not.
@@ -134,7 +143,7 @@ TEST_F(WorkOrderListingTest, QuotesCostTheirOwnLineCost)
     kvOT010::TqrOTOrden report(m_conn.get(), SessionContext());
     report.SetClass(1);
     view(report, standardView());
-    EXPECT_EQ(run(report), (QStringList {"A1|2|300|200|100|33,3333", "B:TOTALES (1)||300|200|100|33,3333"}));
+    EXPECT_EQ(run(report), (QStringList {"A1|2|300|200|100|33,3333", "B:TOTALES (1)|||300|200|100|33,3333"}));
 }
 
 // The header filters narrow the loaded-cost table too; a filter text the
@@ -142,11 +151,8 @@ TEST_F(WorkOrderListingTest, QuotesCostTheirOwnLineCost)
 TEST_F(WorkOrderListingTest, HeaderFiltersReachTheLoadedCost)
 {
     writeOrders();
-    test::writeWorkOrder(*s_db,
-        {.clase = 2,
-            .numero = QStringLiteral("B2"),
-            .lines = {{.tipoLinea = 1, .linea = 2, .importe = "10", .importeCoste = "0"}}});
-    test::writeWorkOrderLoading(*s_db, {.clase = 2, .numero = "B2", .linea = 2, .importeCoste = "4"});
+    line(2, "B2", 1, 2, "10", "0");
+    test::writeLoading(*s_db, {.number = QStringLiteral("B2"), .line = 2, .cost = QStringLiteral("4")});
     TfwQueryFilters filters;
     filters.Add(kHeaders, QStringLiteral("Numero"))->Expression = QStringLiteral("B2");
     filters.Add(kHeaders, QStringLiteral("VenCliente"))->Expression = QStringLiteral("7");
@@ -159,12 +165,12 @@ TEST_F(WorkOrderListingTest, HeaderFiltersReachTheLoadedCost)
     kvOT010::TqrOTOrden report(m_conn.get(), SessionContext());
     view(report, standardView());
     report.Filters()->Add(kHeaders, QStringLiteral("Numero"))->Expression = QStringLiteral("B2");
-    EXPECT_EQ(run(report), (QStringList {"B2|2|10|4|6|60", "B:TOTALES (1)||10|4|6|60"}));
+    EXPECT_EQ(run(report), (QStringList {"B2|2|10|4|6|60", "B:TOTALES (1)|||10|4|6|60"}));
 
     kvOT010::TqrOTOrden refused(m_conn.get(), SessionContext());
     view(refused, standardView());
     refused.Filters()->Add(kHeaders, QStringLiteral("Fecha"))->Expression = QStringLiteral("no es fecha");
-    EXPECT_THROW(refused.Run(), EStop);
+    EXPECT_THROW(refused.Run(), EfwException);
 }
 
 // A row opens the card of the listed class on its document.

@@ -1,0 +1,81 @@
+#include "tests/support/WorkshopFindBuilders.h"
+
+#include <QRegularExpression>
+#include <QVariantList>
+
+#include "tests/support/QueryRows.h"
+#include "tests/support/TestDatabase.h"
+
+namespace talvo::test {
+
+namespace {
+
+// "UPDATE table SET a = ?, b = ? WHERE Empresa = ?" + `where`, with the
+// columns' values and then the key's.
+void updateWorkshopRow(
+    const QSqlDatabase &db, const QString &table, const QVariantMap &columns, const QString &where, QVariantList key)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QStringList sets;
+    QVariantList values;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        if (!identifier.match(it.key()).hasMatch()) {
+            ADD_FAILURE() << "not a column name: " << it.key().toStdString();
+            return;
+        }
+        sets << it.key() + QStringLiteral(" = ?");
+        values << it.value();
+    }
+    if (sets.isEmpty())
+        return;
+    values << key;
+    testsupport::QueryRowsWith(db,
+        QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE Empresa = ?") + where,
+        values);
+}
+
+} // namespace
+
+void setWorkOrderColumns(
+    const QSqlDatabase &db, int clase, const QString &number, const QVariantMap &columns, int company)
+{
+    updateWorkshopRow(db, QStringLiteral("OTOrdenCab"), columns, QStringLiteral(" AND Clase = ? AND Numero = ?"),
+        {company, clase, number});
+}
+
+void setWorkOrderColumns(TestDatabase &db, int clase, const QString &number, const QVariantMap &columns, int company)
+{
+    setWorkOrderColumns(db.connection(), clase, number, columns, company);
+}
+
+void setWorkOrderLineColumns(
+    TestDatabase &db, int clase, const QString &number, int kind, int line, const QVariantMap &columns, int company)
+{
+    updateWorkshopRow(db.connection(), QStringLiteral("OTOrdenLin"), columns,
+        QStringLiteral(" AND Clase = ? AND Numero = ? AND TipoLinea = ? AND Linea = ?"),
+        {company, clase, number, kind, line});
+}
+
+void setWorkshopPunchColumns(
+    TestDatabase &db, int employee, const QString &start, const QVariantMap &columns, int company)
+{
+    updateWorkshopRow(db.connection(), QStringLiteral("OTMarcajes"), columns,
+        QStringLiteral(" AND Operario = ? AND FechaInicio = CAST(? AS timestamp)"), {company, employee, start});
+}
+
+void writeWorkshopTaskType(TestDatabase &db, const QString &code, const QString &description, int company)
+{
+    testsupport::QueryRowsWith(db.connection(),
+        QStringLiteral("INSERT INTO OTTareasTipos (Empresa, Codigo, Descripcion) VALUES (?, ?, ?)"),
+        {company, code, description});
+}
+
+QStringList readWorkOrderKeys(TestDatabase &db, int company)
+{
+    return testsupport::QueryRowsWith(db.connection(),
+        QStringLiteral("SELECT Clase || ' ' || Numero FROM OTOrdenCab WHERE Empresa = ? ORDER BY Clase, Numero"),
+        {company});
+}
+
+} // namespace talvo::test
