@@ -16,6 +16,7 @@
 #include "tests/endtoend/FreshProgram.h"
 #include "tests/endtoend/ListingPreview.h"
 #include "tests/support/WorkshopBuilders.h"
+#include "tests/support/WorkshopFindBuilders.h"
 #include "workorders/ui/kvOT001Base.h"
 
 #include <gtest/gtest.h>
@@ -34,24 +35,28 @@ protected:
         if (HasFatalFailure())
             return;
         // Work order 100 with an operation of 80 costing 20; an appointment
-        // and a quote, the appointment with the same number.
-        test::writeWorkOrder(m_db->Database(),
+        // with the same number and a quote.
+        const QSqlDatabase db = m_db->Database();
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        test::writeWorkOrder(db,
             {.clase = 2,
-                .numero = QStringLiteral("100"),
-                .fecha = QDate::currentDate(),
-                .descripcion = QStringLiteral("Cambio de embrague"),
-                .venNombre = QStringLiteral("Talleres Gomez"),
-                .lines = {{.tipoLinea = 0, .linea = 1, .importe = "80", .importeCoste = "20"}}});
-        test::writeWorkOrder(m_db->Database(),
+                .number = QStringLiteral("100"),
+                .date = today,
+                .description = QStringLiteral("Cambio de embrague"),
+                .lines = {{.kind = 0, .line = 1, .amount = QStringLiteral("80")}}});
+        test::setWorkOrderLineColumns(db, 2, QStringLiteral("100"), 0, 1, {{QStringLiteral("ImporteCoste"), 20}});
+        test::setWorkOrderColumns(
+            db, 2, QStringLiteral("100"), {{QStringLiteral("VenNombre"), QStringLiteral("Talleres Gomez")}});
+        test::writeWorkOrder(db,
             {.clase = 0,
-                .numero = QStringLiteral("100"),
-                .fecha = QDate::currentDate(),
-                .descripcion = QStringLiteral("Cita embrague")});
-        test::writeWorkOrder(m_db->Database(),
+                .number = QStringLiteral("100"),
+                .date = today,
+                .description = QStringLiteral("Cita embrague")});
+        test::writeWorkOrder(db,
             {.clase = 1,
-                .numero = QStringLiteral("P7"),
-                .fecha = QDate::currentDate(),
-                .descripcion = QStringLiteral("Presupuesto chapa")});
+                .number = QStringLiteral("P7"),
+                .date = today,
+                .description = QStringLiteral("Presupuesto chapa")});
     }
     // The search text typed and "Ejecutar" clicked: the numbers listed.
     QStringList search(workorders::TkvOT001Base *w, const QString &text)

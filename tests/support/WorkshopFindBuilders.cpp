@@ -49,12 +49,18 @@ void setWorkOrderColumns(TestDatabase &db, int clase, const QString &number, con
     setWorkOrderColumns(db.connection(), clase, number, columns, company);
 }
 
+void setWorkOrderLineColumns(const QSqlDatabase &db, int clase, const QString &number, int kind, int line,
+    const QVariantMap &columns, int company)
+{
+    updateWorkshopRow(db, QStringLiteral("OTOrdenLin"), columns,
+        QStringLiteral(" AND Clase = ? AND Numero = ? AND TipoLinea = ? AND Linea = ?"),
+        {company, clase, number, kind, line});
+}
+
 void setWorkOrderLineColumns(
     TestDatabase &db, int clase, const QString &number, int kind, int line, const QVariantMap &columns, int company)
 {
-    updateWorkshopRow(db.connection(), QStringLiteral("OTOrdenLin"), columns,
-        QStringLiteral(" AND Clase = ? AND Numero = ? AND TipoLinea = ? AND Linea = ?"),
-        {company, clase, number, kind, line});
+    setWorkOrderLineColumns(db.connection(), clase, number, kind, line, columns, company);
 }
 
 void setWorkshopPunchColumns(

@@ -18,6 +18,8 @@ void setWorkOrderColumns(
     const QSqlDatabase &db, int clase, const QString &number, const QVariantMap &columns, int company = 1);
 void setWorkOrderColumns(
     TestDatabase &db, int clase, const QString &number, const QVariantMap &columns, int company = 1);
+void setWorkOrderLineColumns(const QSqlDatabase &db, int clase, const QString &number, int kind, int line,
+    const QVariantMap &columns, int company = 1);
 void setWorkOrderLineColumns(TestDatabase &db, int clase, const QString &number, int kind, int line,
     const QVariantMap &columns, int company = 1);
 void setWorkshopPunchColumns(
