@@ -152,6 +152,14 @@ void writeWorkOrderNoteLink(TestDatabase &db, const FxWorkOrder &o, const QStrin
         {o.company, o.clase, o.number, note});
 }
 
+void writeWorkshopDeliveryNote(
+    TestDatabase &db, const QString &number, const QString &customerName, int state, int company)
+{
+    workshopRowsWith(db,
+        QStringLiteral("INSERT INTO AlbaranesVentasCab (Empresa, Numero, VenNombre, Estado) VALUES (?, ?, ?, ?)"),
+        {company, number, customerName, state});
+}
+
 void writeWorkshopPunch(TestDatabase &db, const FxWorkshopPunch &p)
 {
     workshopRowsWith(db,

@@ -100,6 +100,9 @@ void deleteLoading(TestDatabase &db, const FxLoading &loading);
 QString loadingMovementsMirror();
 
 void writeWorkOrderNoteLink(TestDatabase &db, const FxWorkOrder &order, const QString &note);
+// A sales delivery note's header, as far as its links show it.
+void writeWorkshopDeliveryNote(
+    TestDatabase &db, const QString &number, const QString &customerName, int state, int company = 1);
 
 struct FxWorkshopPunch {
     int company = 1;
