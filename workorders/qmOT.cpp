@@ -292,8 +292,7 @@ TqpTotalHorasOperacionesOT::TqpTotalHorasOperacionesOT(
     : TqpOTQuery(owner, connection, context,
         {QStringLiteral("SELECT Sum(Cantidad)"), QStringLiteral("FROM OTOrdenLin"),
             QStringLiteral("WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_OT AND Clase = ")
-                + QString::number(otcOrden) + QStringLiteral(" AND TipoLinea = ")
-                + QString::number(otlOperacion)})
+                + QString::number(otcOrden) + QStringLiteral(" AND TipoLinea = ") + QString::number(otlOperacion)})
 {
 }
 

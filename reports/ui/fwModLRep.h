@@ -36,6 +36,7 @@ public:
     // Created on first use; a window opened with preset values fills it in
     // BeforeShowModule.
     TfwFieldFilters *FieldFilters();
+    TfwFieldFilters *PresetFieldFilters() override { return FieldFilters(); }
     TfwQueryViews *Views();
 
     QString ActiveView() const { return m_activeView; }

@@ -40,6 +40,20 @@ private:
 
 // The rows of a screen run: "B:" and the band text for band lines, then the
 // values of the visible columns, "|"-separated; blank lines are left out.
+// Replaces the report's view: columns as "Table.Field" or a calculated
+// name; a trailing "+" totals the column.
+inline void setViewColumns(reports::TfwQueryLineReport &report, const QStringList &columns)
+{
+    report.DesignColumns()->clear();
+    for (QString c : columns) {
+        const bool total = c.endsWith(u'+');
+        if (total)
+            c.chop(1);
+        const QString table = c.contains(u'.') ? c.section(u'.', 0, 0) : QString();
+        report.DesignColumns()->Add(c.section(u'.', -1), table)->Total = total;
+    }
+}
+
 inline QStringList screenRows(reports::TCustomLineReport &report)
 {
     QHash<int, QString> bandTexts;

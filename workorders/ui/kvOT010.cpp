@@ -7,13 +7,19 @@
 
 namespace talvo::workorders {
 
+kvOT010::TqrOTOrden *BindWorkOrderListing(reports::TfwModuleLinesReport &window, const QString &caption)
+{
+    window.SetModuleCaption(caption);
+    auto *report = new kvOT010::TqrOTOrden(SessionConnection, SessionContext(), &window);
+    report->SetClass(otcOrden);
+    window.SetReport(report);
+    return report;
+}
+
 void TkvOT010::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Listado Ordenes de Trabajo"));
-    m_report = new kvOT010::TqrOTOrden(SessionConnection, SessionContext(), this);
-    m_report->SetClass(otcOrden);
-    SetReport(m_report);
+    m_report = BindWorkOrderListing(*this, QStringLiteral("Listado Ordenes de Trabajo"));
 }
 
 void TkvOT010Totales::mfOnCreate()

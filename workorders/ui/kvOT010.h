@@ -11,6 +11,10 @@ namespace kvOT010 {
 class TqrOTOrden;
 } // namespace kvOT010
 
+// The work-order listing made for `window` on the session's connection,
+// set to work orders and bound to it under `caption`.
+kvOT010::TqrOTOrden *BindWorkOrderListing(reports::TfwModuleLinesReport &window, const QString &caption);
+
 // "Listado Ordenes de Trabajo".
 class TkvOT010 : public reports::TfwModuleLinesReport {
     Q_OBJECT

@@ -1,19 +1,13 @@
 #include "workorders/ui/kvOT025.h"
 
-#include "framework/data/fwContext.h"
-#include "framework/data/fwDB.h"
-#include "workorders/dmOT.h"
-#include "workorders/kvOT010.h"
+#include "workorders/ui/kvOT010.h"
 
 namespace talvo::workorders {
 
 void TkvOT025::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Histórico de Ordenes de Trabajo"));
-    m_report = new kvOT010::TqrOTOrden(SessionConnection, SessionContext(), this);
-    m_report->SetClass(otcOrden);
-    SetReport(m_report);
+    m_report = BindWorkOrderListing(*this, QStringLiteral("Histórico de Ordenes de Trabajo"));
 }
 
 } // namespace talvo::workorders

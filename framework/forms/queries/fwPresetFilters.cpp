@@ -20,6 +20,9 @@ TfwFieldFilters *PresetFiltersOf(QObject *window)
         return w->GetPresetFilters();
     if (auto *w = qobject_cast<TfwCustomPageReportForm *>(window))
         return w->GetPresetFilters();
+    // The windows of the layers above (the line reports) name their own.
+    if (auto *w = qobject_cast<TfwModuleStoreForm *>(window))
+        return w->PresetFieldFilters();
     return nullptr;
 }
 

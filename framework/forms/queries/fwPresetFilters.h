@@ -8,7 +8,7 @@ namespace talvo {
 
 class TfwFieldFilters;
 
-// None for a window of another kind.
+// None for a window that takes no preset filters.
 TfwFieldFilters *PresetFiltersOf(QObject *window);
 
 } // namespace talvo

@@ -8,6 +8,7 @@
 namespace talvo {
 
 class TfwConnection;
+class TfwFieldFilters;
 class TfwModuleUserStore;
 
 // A module window that remembers per-user values of its module in
@@ -22,6 +23,9 @@ public:
     void AfterConstruction() override;
 
     QString ModuleId() const { return m_moduleId; }
+    // The field filters an opener presets before showing the window; none
+    // for a window that takes none.
+    virtual TfwFieldFilters *PresetFieldFilters() { return nullptr; }
     // Another identity for the per-user values and stored views (a window
     // that serves several user-defined modules); LoadUserStore reads them.
     void SetModuleId(const QString &id);

@@ -61,14 +61,7 @@ protected:
     // name, a trailing "+" totals the column.
     static void view(reports::TfwQueryLineReport &report, const QStringList &columns)
     {
-        report.DesignColumns()->clear();
-        for (QString c : columns) {
-            const bool total = c.endsWith(u'+');
-            if (total)
-                c.chop(1);
-            const QString table = c.contains(u'.') ? c.section(u'.', 0, 0) : QString();
-            report.DesignColumns()->Add(c.section(u'.', -1), table)->Total = total;
-        }
+        test::setViewColumns(report, columns);
     }
     // The note's line with the given columns set after it is written.
     void line(const QString &numero, int linea, const QVariantMap &columns)

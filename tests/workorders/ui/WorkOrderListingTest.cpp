@@ -5,11 +5,16 @@
 // the drill-down to the card of the class, and the windows that bind it.
 #include "workorders/kvOT010.h"
 
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwQuery.h"
+#include "framework/util/fwClass.h"
+#include "framework/forms/queries/fwPresetFilters.h"
+#include "framework/forms/ui/fwModules.h"
 #include "platform/core/FormatSettings.h"
 #include "reports/ReportEngine.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
@@ -49,14 +54,7 @@ protected:
     // The report's columns: "Table.Field" or a computed name; "+" totals it.
     static void view(reports::TfwQueryLineReport &report, const QStringList &columns)
     {
-        report.DesignColumns()->clear();
-        for (QString c : columns) {
-            const bool total = c.endsWith(u'+');
-            if (total)
-                c.chop(1);
-            const QString table = c.contains(u'.') ? c.section(u'.', 0, 0) : QString();
-            report.DesignColumns()->Add(c.section(u'.', -1), table)->Total = total;
-        }
+        test::setViewColumns(report, columns);
         report.GetOrder().Add(kHeaders, QStringLiteral("Numero"));
         report.GetOrder().Add(kLines, QStringLiteral("Linea"));
     }
@@ -209,6 +207,48 @@ TEST_F(WorkOrderListingTest, WindowsBindTheWorkOrderListing)
         EXPECT_EQ(listing->Clase(), 2);
         w->Free();
     }
+}
+
+// The list the purchase cards open: the open work orders whose product
+// lines use that product in that warehouse.
+TEST_F(WorkOrderListingTest, PendingListOfAPurchaseLine)
+{
+    const struct {
+        const char *number;
+        int state;
+        int kind;
+        const char *code;
+        const char *warehouse;
+    } lines[] = {
+        {"A1", 0, 1, "P1", "Central"}, {"B2", 1, 1, "P1", "Central"}, // closed
+        {"C3", 0, 1, "P1", "Otro"}, {"D4", 0, 1, "P2", "Central"}, {"E5", 0, 0, "P1", "Central"}, // an operation
+    };
+    for (const auto &l : lines)
+        test::writeWorkOrder(*s_db,
+            {.number = QLatin1String(l.number),
+                .state = l.state,
+                .lines = {{.kind = l.kind,
+                    .line = 1,
+                    .code = QLatin1String(l.code),
+                    .warehouse = QLatin1String(l.warehouse)}}});
+    auto *w = static_cast<reports::TfwModuleLinesReport *>(CreateModule(QStringLiteral("TkvOT010Directo")));
+    TfwFieldFilters *presets = PresetFiltersOf(w);
+    presets->Add(kHeaders, QStringLiteral("Estado"), QStringLiteral("0"));
+    presets->Add(kLines, QStringLiteral("TipoLinea"), QStringLiteral("1"));
+    presets->Add(kLines, QStringLiteral("Codigo"), QStringLiteral("P1"));
+    presets->Add(kLines, QStringLiteral("Almacen"), QStringLiteral("Central"));
+    w->ShowModule();
+    test::settle();
+    w->StartButton()->click();
+    test::settle();
+    EXPECT_FALSE(w->Running());
+    ASSERT_NE(w->Report()->LineReport(), nullptr);
+    QStringList numbers;
+    for (const QString &row : test::screenRows(*w->Report()->LineReport()))
+        if (!row.startsWith(QStringLiteral("B:")))
+            numbers << row.section(u'|', 0, 0);
+    EXPECT_EQ(numbers, QStringList {QStringLiteral("A1")});
+    w->Free();
 }
 
 } // namespace
