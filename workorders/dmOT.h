@@ -542,6 +542,7 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void DataNewRecord() override;
+    void DataBeforePost() override;
     void DataCalcFields() override;
 
 private:

@@ -8,6 +8,7 @@
 #include "framework/data/fwFieldTable.h"
 #include "hr/dmPersonal.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/PasswordHash.h"
 #include "shell/core/dmUsuarios.h"
 
 namespace talvo::workorders {
@@ -385,6 +386,14 @@ void TdcOTOperarios::DataNewRecord()
     // Set before the framework's defaults, which may give it another value.
     Planificar->setAsInteger(1);
     TfwDataComponent::DataNewRecord();
+}
+
+void TdcOTOperarios::DataBeforePost()
+{
+    // The punch-clock password is kept only as a salted hash, never as typed.
+    const QString password = ContrasenyaFichador->AsString();
+    if (!password.isEmpty() && !IsPasswordHash(password))
+        ContrasenyaFichador->setAsString(HashPassword(password));
 }
 
 void TdcOTOperarios::DataCalcFields()
