@@ -58,6 +58,16 @@ QVariantMap finderKey(const QVariant &key, const QString &mode = QString())
     return map;
 }
 
+// The barcode layout of the document's settings.
+TBarcodeReading BarcodeReadingOf(const TSalesDocumentSettings &s)
+{
+    return TBarcodeReading {.ReaderPrefix = s.TPVCharLectorOptico,
+        .WeightPrefix = s.EANPesoDigitosPrefijo,
+        .CodeLength = s.EANPesoCodigoLong,
+        .WeightLength = s.EANPesoPesoLong,
+        .WeightDecimalsAt = s.EANPesoPesoPosDecimales};
+}
+
 } // namespace
 
 const QString TpcEdicionDocumentosVentas::NoBarcodeText
@@ -78,8 +88,7 @@ void TpcEdicionDocumentosVentas::installLineEntryRules()
         const QString code = field.AsString().trimmed();
         if (code.isEmpty())
             return;
-        const TSalesDocumentSettings &s = m_env.Settings;
-        if (!s.EANPesoDigitosPrefijo.isEmpty() && code.startsWith(s.EANPesoDigitosPrefijo) && IsValidEAN13(code)) {
+        if (IsWeightBarcode(BarcodeReadingOf(m_env.Settings), code)) {
             AddWeightLine(code);
         } else if (TkvBuscarPorEAN *ean = BuscarPorEAN(); ean->Execute(code)) {
             AddScannedLine(ean->Producto, code, ean->UnidadMedida, ean->Atributo1, ean->Atributo2, ean->Atributo3);
@@ -111,27 +120,28 @@ void TpcEdicionDocumentosVentas::installLineEntryRules()
 
 void TpcEdicionDocumentosVentas::EnterProductText(const QString &text)
 {
-    const TSalesDocumentSettings &s = m_env.Settings;
-    if (!s.TPVCharLectorOptico.isEmpty() && text.startsWith(s.TPVCharLectorOptico)) {
+    const TTypedCode typed = ReadTypedCode(BarcodeReadingOf(m_env.Settings), text);
+    switch (typed.Kind) {
+    case TTypedCodeKind::Reader: {
         // What the reader sent after its lead character, whatever it holds.
-        const QString code = text.mid(1, 20);
         TkvBuscarPorEAN *ean = BuscarPorEAN();
-        if (!ean->Execute(code))
-            RaiseStopFmt(NoBarcodeText, QVariantList {code});
-        AddScannedLine(ean->Producto, code, ean->UnidadMedida, ean->Atributo1, ean->Atributo2, ean->Atributo3);
+        if (!ean->Execute(typed.Code))
+            RaiseStopFmt(NoBarcodeText, QVariantList {typed.Code});
+        AddScannedLine(ean->Producto, typed.Code, ean->UnidadMedida, ean->Atributo1, ean->Atributo2, ean->Atributo3);
         return;
     }
-    if (IsValidEANCode(text)) {
-        const QString code = text.trimmed();
-        if (!s.EANPesoDigitosPrefijo.isEmpty() && code.startsWith(s.EANPesoDigitosPrefijo) && IsValidEAN13(code)) {
-            AddWeightLine(code);
+    case TTypedCodeKind::Weight:
+        AddWeightLine(typed.Code);
+        return;
+    case TTypedCodeKind::EAN:
+        if (TkvBuscarPorEAN *ean = BuscarPorEAN(); ean->Execute(typed.Code)) {
+            AddScannedLine(
+                ean->Producto, typed.Code, ean->UnidadMedida, ean->Atributo1, ean->Atributo2, ean->Atributo3);
             return;
         }
-        TkvBuscarPorEAN *ean = BuscarPorEAN();
-        if (ean->Execute(code)) {
-            AddScannedLine(ean->Producto, code, ean->UnidadMedida, ean->Atributo1, ean->Atributo2, ean->Atributo3);
-            return;
-        }
+        break;
+    case TTypedCodeKind::Plain:
+        break;
     }
     Lin->Producto->setAsString(text);
 }
@@ -175,15 +185,11 @@ void TpcEdicionDocumentosVentas::AddScannedLine(const QString &product, const QS
 void TpcEdicionDocumentosVentas::AddWeightLine(const QString &code)
 {
     const TSalesGuardScope scanning(*this, TSalesGuard::AnadiendoLineaEscaneada);
-    const TSalesDocumentSettings &s = m_env.Settings;
-    const qsizetype start = s.EANPesoDigitosPrefijo.size();
-    const QString product = code.mid(start, s.EANPesoCodigoLong);
-    QString weight = code.mid(start + s.EANPesoCodigoLong, s.EANPesoPesoLong);
-    if (s.EANPesoPesoPosDecimales > 0 && s.EANPesoPesoPosDecimales <= weight.size())
-        weight.insert(s.EANPesoPesoPosDecimales - 1, u'.');
-    Currency quantity;
-    if (!Currency::tryParse(weight, &quantity))
+    const TTypedCode weight = ReadWeightBarcode(BarcodeReadingOf(m_env.Settings), code);
+    if (!weight.WeightRead)
         RaiseStopFmt(NoBarcodeText, QVariantList {code});
+    const QString &product = weight.Product;
+    const Currency quantity = weight.Weight;
     editLine();
     Lin->Producto->setAsString(product);
     Lin->CodEAN->setAsString(code);

@@ -1,6 +1,7 @@
 #include "workorders/WorkshopFields.h"
 
 #include "framework/data/fwFields.h"
+#include "platform/dataset/core/DataSet.h"
 #include "shell/core/dmUsuarios.h"
 
 namespace talvo::workorders {
@@ -31,6 +32,22 @@ void WorkshopMaximum(dataset::Field *field, int maximum)
         if (!f.IsNull() && (f.AsInteger() < 0 || f.AsInteger() > maximum))
             RaiseFieldError(&f, QStringLiteral("Valor Incorrecto"));
     };
+}
+
+bool WorkshopBlank(const dataset::Field *field)
+{
+    return field->IsNull() || field->AsString().trimmed().isEmpty();
+}
+
+void WorkshopChainEvent(
+    dataset::DataSet *ds, dataset::DataSetEvent event, std::function<void(dataset::DataSet &)> handler)
+{
+    dataset::DataSet::EventHandler previous = ds->event(event);
+    ds->setEvent(event, [previous, handler](dataset::DataSet &d) {
+        if (previous)
+            previous(d);
+        handler(d);
+    });
 }
 
 } // namespace talvo::workorders

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 
 #include "framework/data/fwFieldTable.h"
 
@@ -17,5 +18,10 @@ TfwField WorkshopSystemDate(TfwDateTimeField **field, const char *name, const ch
 QStringList WorkshopYesNo();
 // Stops a value outside 0..`maximum` with "Valor Incorrecto"; Null passes.
 void WorkshopMaximum(dataset::Field *field, int maximum);
+// Null or only blanks.
+bool WorkshopBlank(const dataset::Field *field);
+// Runs `handler` after the handler the data set already has for `event`.
+void WorkshopChainEvent(
+    dataset::DataSet *ds, dataset::DataSetEvent event, std::function<void(dataset::DataSet &)> handler);
 
 } // namespace talvo::workorders

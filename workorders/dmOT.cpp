@@ -29,11 +29,6 @@ QDateTime now()
     return QDateTime::currentDateTime();
 }
 
-bool isBlankText(const dataset::Field *field)
-{
-    return field->IsNull() || field->AsString().trimmed().isEmpty();
-}
-
 // A field typed into a window that opens the text window (long text).
 void longText(dataset::Field *field)
 {
@@ -755,7 +750,7 @@ Currency TdcOTOrdenLin::StockQuantity() const
     const Currency cantidad = Cantidad->AsCurrency();
     if (cantidad.raw() == 0)
         return Currency();
-    if (isBlankText(UnidadMedida))
+    if (WorkshopBlank(UnidadMedida))
         return cantidad;
     const Currency factor = CantPorUnidadMedida->AsCurrency();
     if (factor.raw() != 0)

@@ -109,8 +109,55 @@ int PaymentDayFromText(const QString &text, int index)
 
 bool IsWeightBarcode(const TkvRegistroEmpresa &company, const QString &code)
 {
-    const QString prefix = company.EANPesoDigitosPrefijo;
+    return IsWeightBarcode(TBarcodeReading::Of(company), code);
+}
+
+bool IsWeightBarcode(const TBarcodeReading &reading, const QString &code)
+{
+    const QString &prefix = reading.WeightPrefix;
     return !prefix.isEmpty() && code.startsWith(prefix, Qt::CaseSensitive) && IsValidEAN13(code);
+}
+
+TBarcodeReading TBarcodeReading::Of(const TkvRegistroEmpresa &company)
+{
+    return TBarcodeReading {.ReaderPrefix = company.TPVCharLectorOptico,
+        .WeightPrefix = company.EANPesoDigitosPrefijo,
+        .CodeLength = company.EANPesoCodigoLong,
+        .WeightLength = company.EANPesoPesoLong,
+        .WeightDecimalsAt = company.EANPesoPesoPosDecimales};
+}
+
+TTypedCode ReadWeightBarcode(const TBarcodeReading &reading, const QString &code)
+{
+    TTypedCode typed;
+    typed.Kind = TTypedCodeKind::Weight;
+    typed.Code = code;
+    const qsizetype start = reading.WeightPrefix.size();
+    typed.Product = code.mid(start, reading.CodeLength);
+    QString weight = code.mid(start + reading.CodeLength, reading.WeightLength);
+    if (reading.WeightDecimalsAt > 0 && reading.WeightDecimalsAt <= weight.size())
+        weight.insert(reading.WeightDecimalsAt - 1, u'.');
+    typed.WeightRead = Currency::tryParse(weight, &typed.Weight);
+    return typed;
+}
+
+TTypedCode ReadTypedCode(const TBarcodeReading &reading, const QString &text)
+{
+    TTypedCode typed;
+    typed.Code = text;
+    if (!reading.ReaderPrefix.isEmpty() && text.startsWith(reading.ReaderPrefix)) {
+        typed.Kind = TTypedCodeKind::Reader;
+        typed.Code = text.mid(1, 20);
+        return typed;
+    }
+    if (!IsValidEANCode(text))
+        return typed;
+    const QString code = text.trimmed();
+    if (IsWeightBarcode(reading, code))
+        return ReadWeightBarcode(reading, code);
+    typed.Kind = TTypedCodeKind::EAN;
+    typed.Code = code;
+    return typed;
 }
 
 Currency MultiplyByFactor(Currency factor, Currency value)

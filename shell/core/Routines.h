@@ -55,6 +55,38 @@ int PaymentDayFromText(const QString &text, int index);
 // settings (never when no prefix is set).
 bool IsWeightBarcode(const TkvRegistroEmpresa &company, const QString &code);
 
+// How the line entries read a product code that was typed or scanned: the
+// optical reader's lead character and the weight barcodes' layout (prefix,
+// lengths of the product code and of the weight, where its decimals start).
+struct TBarcodeReading {
+    QString ReaderPrefix;
+    QString WeightPrefix;
+    int CodeLength = 0;
+    int WeightLength = 0;
+    int WeightDecimalsAt = 0;
+    static TBarcodeReading Of(const TkvRegistroEmpresa &company);
+};
+// What a typed text is: a plain code, what the reader sent after its lead
+// character (at most 20 characters), a weight barcode or another valid EAN.
+enum class TTypedCodeKind { Plain, Reader, Weight, EAN };
+struct TTypedCode {
+    TTypedCodeKind Kind = TTypedCodeKind::Plain;
+    // The code to look up (the text itself for a plain code).
+    QString Code;
+    // Of a weight barcode: the product's code and the weight; WeightRead is
+    // false when the weight's digits do not read as a number.
+    QString Product;
+    Currency Weight;
+    bool WeightRead = false;
+};
+TTypedCode ReadTypedCode(const TBarcodeReading &reading, const QString &text);
+// A valid EAN-13 that starts with the reading's weight prefix (never without
+// one).
+bool IsWeightBarcode(const TBarcodeReading &reading, const QString &code);
+// The product and weight of a weight barcode `code` (ReadTypedCode's
+// Product, Weight and WeightRead).
+TTypedCode ReadWeightBarcode(const TBarcodeReading &reading, const QString &code);
+
 // |factor x value| rounded to four decimals (ties to even) for a factor above
 // 0; |value| otherwise.
 Currency MultiplyByFactor(Currency factor, Currency value);
