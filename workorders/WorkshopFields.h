@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "framework/data/fwFieldTable.h"
+#include "platform/dataset/core/DataSet.h"
 
 // How the workshop's tables declare the columns they share: the user who
 // last saved a row, the dates the program keeps, the Yes/No enumeration and
