@@ -1,5 +1,7 @@
 #include "workorders/dmOT.h"
 
+#include "workorders/WorkshopFields.h"
+
 #include <QTime>
 
 #include "accounting/LedgerQueries.h"
@@ -32,20 +34,6 @@ bool isBlankText(const dataset::Field *field)
     return field->IsNull() || field->AsString().trimmed().isEmpty();
 }
 
-TfwField otOperator(TfwSmallintField **field, const char *label = "Operador")
-{
-    return {.field = field,
-        .name = "Operador",
-        .label = label,
-        .list = &TluUsuarios::staticMetaObject,
-        .edit = TfwEditRestriction::Never};
-}
-
-TfwField otSystemDate(TfwDateTimeField **field, const char *name, const char *label)
-{
-    return {.field = field, .name = name, .label = label, .edit = TfwEditRestriction::Never};
-}
-
 // A field typed into a window that opens the text window (long text).
 void longText(dataset::Field *field)
 {
@@ -57,12 +45,9 @@ void dateOnly(dataset::Field *field)
     FieldAnnexOf(field)->DateOnly = true;
 }
 
-const QStringList kYesNo = {QStringLiteral("No"), QStringLiteral("Si")};
+} // namespace
 
-// Moves over a table of one key text (`key`), the key compared as text:
-// first and last without condition, prior to the greatest key below the
-// current one, next to the smallest above it; selects the key found.
-bool navigateByText(TfwDataComponent &dc, dataset::Field *key, int direction, const QVariantList &fixed = {})
+bool NavigateByKeyText(TfwDataComponent &dc, dataset::Field *key, int direction, const QVariantList &fixed)
 {
     TfwSQLNavigator *nav = dc.GetNavigator();
     const QList<dataset::Field *> keys = dc.GetKeyFieldList();
@@ -102,7 +87,14 @@ bool navigateByText(TfwDataComponent &dc, dataset::Field *key, int direction, co
     return found && dc.SelectByPK(nav->KeyValues());
 }
 
-} // namespace
+QString WorkshopEmployeeAlias(hr::TqpGetEmpleaoAlias *&alias, TfwDataComponent &dc, int employee)
+{
+    if (employee == 0)
+        return QString();
+    if (!alias)
+        alias = new hr::TqpGetEmpleaoAlias(&dc, dc.Connection(), dc.Company());
+    return alias->GetAlias(employee);
+}
 
 QStringList OTClaseTexts()
 {
@@ -187,7 +179,7 @@ void TdcOTOrdenCab::DefineFields()
             .required = true,
             .items = OTEntregadoTexts(),
             .edit = never},
-        {.field = &Conforme, .name = "Conforme", .label = "Conforme", .items = kYesNo},
+        {.field = &Conforme, .name = "Conforme", .label = "Conforme", .items = WorkshopYesNo()},
         {.field = &Centro,
             .name = "Centro",
             .label = "Centro",
@@ -255,7 +247,7 @@ void TdcOTOrdenCab::DefineFields()
             .list = &TluOTColores::staticMetaObject},
         {.field = &Descripcion, .name = "Descripcion", .label = WorkshopLabelDescription(company), .width = 30},
         {.field = &FechaFinGarantia, .name = "FechaFinGarantia", .label = "Fecha Fin Garantia"},
-        {.field = &EnGarantia, .name = "EnGarantia", .label = "En Garantia", .items = kYesNo},
+        {.field = &EnGarantia, .name = "EnGarantia", .label = "En Garantia", .items = WorkshopYesNo()},
         {.field = &NivelUrgencia, .name = "NivelUrgencia", .label = "Nivel Úrgencia"},
         {.field = &FechaPrevista, .name = "FechaPrevista", .label = "Fecha Prevista"},
         {.field = &HoraPrevista, .name = "HoraPrevista", .label = "Hora Prevista"},
@@ -264,7 +256,7 @@ void TdcOTOrdenCab::DefineFields()
         {.field = &OTDestino, .name = "OTDestino", .label = "Nº OT Destino"},
         {.field = &OTPrevista, .name = "OTPrevista", .label = "Nº Cita"},
         {.field = &OTPresupuesto, .name = "OTPresupuesto", .label = "Nº Presupuesto"},
-        otSystemDate(&FechaImpresion, "FechaImpresion", "Fecha 1ª Impresión"),
+        WorkshopSystemDate(&FechaImpresion, "FechaImpresion", "Fecha 1ª Impresión"),
         {.field = &SiniestroCia, .name = "SiniestroCia", .label = "Compañia Siniestro"},
         {.field = &SiniestroExpediente, .name = "SiniestroExpediente", .label = "Expediente Siniestro"},
         {.field = &SiniestroComentario, .name = "SiniestroComentario", .label = "Comentario Siniestro"},
@@ -412,9 +404,9 @@ void TdcOTOrdenCab::DefineFields()
         {.field = &Cotizacion, .name = "Cotizacion", .label = "Cotización", .required = true, .edit = never},
         {.field = &MonedaDecimales, .name = "MonedaDecimales", .label = "Moneda Decimales", .edit = never},
         {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 30},
-        otSystemDate(&FechaCreado, "FechaCreado", "Fecha Creado"),
-        otSystemDate(&FechaActualizado, "FechaActualizado", "Fecha Actualizado"),
-        otOperator(&Operador),
+        WorkshopSystemDate(&FechaCreado, "FechaCreado", "Fecha Creado"),
+        WorkshopSystemDate(&FechaActualizado, "FechaActualizado", "Fecha Actualizado"),
+        WorkshopOperatorField(&Operador),
         {.field = &LibreClave1,
             .name = "LibreClave1",
             .label = "Libre Clave 1",
@@ -443,14 +435,7 @@ void TdcOTOrdenCab::DefineFields()
     for (dataset::Field *f :
         {SiniestroComentario, RequerimientosCliente, TrabajosRealizados, TrabajosPendientes, Comentario})
         longText(f);
-    NivelUrgencia->OnValidate = [](dataset::Field &f) {
-        if (!f.IsNull() && (f.AsInteger() < 0 || f.AsInteger() > 3))
-            RaiseFieldError(&f, QStringLiteral("Valor Incorrecto"));
-    };
-    NivelDeposito->OnValidate = [](dataset::Field &f) {
-        if (!f.IsNull() && f.AsInteger() > 100)
-            RaiseFieldError(&f, QStringLiteral("Valor Incorrecto"));
-    };
+    WorkshopMaximum(NivelDeposito, 100);
     // Until SetClass the component works as class 0 without state texts.
 }
 
@@ -527,7 +512,7 @@ void TdcOTOrdenCab::DataCalcFields()
 
 bool TdcOTOrdenCab::NavigateRecord(int direction)
 {
-    return navigateByText(*this, Numero, direction, {int(ActiveClass)});
+    return NavigateByKeyText(*this, Numero, direction, {int(ActiveClass)});
 }
 
 // ---- TdcOTOrdenLin
@@ -736,14 +721,8 @@ void TdcOTOrdenLin::DefineFields()
     CALNombreOperario->setDisplayLabel(QStringLiteral("Nombre Operario"));
     CALNombreOperario->setDisplayWidth(30);
     longText(Descripcion);
-    Facturacion->OnValidate = [](dataset::Field &f) {
-        if (!f.IsNull() && (f.AsInteger() < 0 || f.AsInteger() > 2))
-            RaiseFieldError(&f, QStringLiteral("Valor Incorrecto"));
-    };
-    DimVariantes->OnValidate = [](dataset::Field &f) {
-        if (!f.IsNull() && (f.AsInteger() < 0 || f.AsInteger() > 3))
-            RaiseFieldError(&f, QStringLiteral("Valor Incorrecto"));
-    };
+    WorkshopMaximum(Facturacion, 2);
+    WorkshopMaximum(DimVariantes, 3);
 }
 
 void TdcOTOrdenLin::DataNewRecord()
@@ -755,14 +734,7 @@ void TdcOTOrdenLin::DataNewRecord()
 
 void TdcOTOrdenLin::DataCalcFields()
 {
-    const int operario = Operario->AsInteger();
-    if (operario == 0) {
-        CALNombreOperario->setValue(QString());
-        return;
-    }
-    if (!m_alias)
-        m_alias = new hr::TqpGetEmpleaoAlias(this, Connection(), Company());
-    CALNombreOperario->setValue(m_alias->GetAlias(operario));
+    CALNombreOperario->setValue(WorkshopEmployeeAlias(m_alias, *this, Operario->AsInteger()));
 }
 
 void TdcOTOrdenLin::CalculateAmounts(const TdcOTOrdenCab *header)
@@ -989,9 +961,9 @@ void TdcOTMarcajes::DefineFields()
             .label = "Modo",
             .items = {QStringLiteral("Manual"), QStringLiteral("Fichador")},
             .edit = never},
-        otSystemDate(&Creado, "Creado", "Fecha Creado"),
-        otSystemDate(&Actualizado, "Actualizado", "Fecha Actualizado"),
-        otOperator(&Operador),
+        WorkshopSystemDate(&Creado, "Creado", "Fecha Creado"),
+        WorkshopSystemDate(&Actualizado, "Actualizado", "Fecha Actualizado"),
+        WorkshopOperatorField(&Operador),
     });
 }
 

@@ -61,6 +61,14 @@ QString WorkshopLabelDescription(const TkvRegistroEmpresa &company);
 // The time of day of `at` as hours x 100 + minutes (the hour fields' value).
 int HourValueOf(const QTime &at);
 
+// Moves over `dc` in the order of its key field `key` compared as text (0
+// first, 1 prior, 2 next, 3 last), within `fixed` values of the key fields
+// before it; selects the key found and is false, staying, without one.
+bool NavigateByKeyText(TfwDataComponent &dc, dataset::Field *key, int direction, const QVariantList &fixed = {});
+// The alias of an employee (empty for 0), through the query `alias` made on
+// `dc`'s connection at first use.
+QString WorkshopEmployeeAlias(hr::TqpGetEmpleaoAlias *&alias, TfwDataComponent &dc, int employee);
+
 // ---- Documents
 
 // A document's header (OTOrdenCab).
@@ -466,28 +474,34 @@ protected:
     void DataNewRecord() override;
 };
 
-class TdcOTExpedientesTipos : public TfwDataComponent {
+// The file types and situations: a code and its description each.
+class TdcOTCodeTable : public TfwDataComponent {
     Q_OBJECT
 public:
-    explicit TdcOTExpedientesTipos(QObject *owner);
     TfwStringField *Codigo = nullptr;
     TfwStringField *Descripcion = nullptr;
 
 protected:
-    void GetParams(TfwDCParams &params) override;
+    explicit TdcOTCodeTable(QObject *owner);
     void DefineFields() override;
 };
 
-class TdcOTExpedientesSituacion : public TfwDataComponent {
+class TdcOTExpedientesTipos : public TdcOTCodeTable {
     Q_OBJECT
 public:
-    explicit TdcOTExpedientesSituacion(QObject *owner);
-    TfwStringField *Codigo = nullptr;
-    TfwStringField *Descripcion = nullptr;
+    explicit TdcOTExpedientesTipos(QObject *owner);
 
 protected:
     void GetParams(TfwDCParams &params) override;
-    void DefineFields() override;
+};
+
+class TdcOTExpedientesSituacion : public TdcOTCodeTable {
+    Q_OBJECT
+public:
+    explicit TdcOTExpedientesSituacion(QObject *owner);
+
+protected:
+    void GetParams(TfwDCParams &params) override;
 };
 
 class TdcOTMarcas : public TfwDataComponent {
@@ -533,7 +547,8 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
-    void DoOnNewRecord() override;
+    void DataNewRecord() override;
+    void DataBeforePost() override;
     void DataCalcFields() override;
 
 private:
@@ -610,6 +625,7 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
+    void DataNewRecord() override;
 };
 
 class TdcOTOperacionesTarifas : public TfwDataComponent {
@@ -627,6 +643,7 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
+    void DataNewRecord() override;
 };
 
 class TdcOTTareasTipos : public TfwDataComponent {

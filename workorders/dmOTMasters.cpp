@@ -1,11 +1,14 @@
 #include "workorders/dmOT.h"
 
+#include "workorders/WorkshopFields.h"
+
 #include "accounting/LedgerQueries.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFieldTable.h"
 #include "hr/dmPersonal.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/PasswordHash.h"
 #include "shell/core/dmUsuarios.h"
 
 namespace talvo::workorders {
@@ -15,69 +18,6 @@ namespace {
 QDateTime masterNow()
 {
     return QDateTime::currentDateTime();
-}
-
-TfwField masterOperator(TfwSmallintField **field, bool required = false)
-{
-    return {.field = field,
-        .name = "Operador",
-        .label = "Operador",
-        .required = required,
-        .list = &TluUsuarios::staticMetaObject,
-        .edit = TfwEditRestriction::Never};
-}
-
-TfwField masterDate(TfwDateTimeField **field, const char *name, const char *label, bool required = false)
-{
-    return {.field = field, .name = name, .label = label, .required = required, .edit = TfwEditRestriction::Never};
-}
-
-const QStringList kMasterYesNo = {QStringLiteral("No"), QStringLiteral("Si")};
-
-// Stops a value above `maximum` (an enumeration's last value).
-void maximumOf(dataset::Field *field, int maximum)
-{
-    field->OnValidate = [maximum](dataset::Field &f) {
-        if (!f.IsNull() && (f.AsInteger() < 0 || f.AsInteger() > maximum))
-            RaiseFieldError(&f, QStringLiteral("Valor Incorrecto"));
-    };
-}
-
-// Key-text navigation over a single text key.
-bool navigateSingleKey(TfwDataComponent &dc, dataset::Field *key, int direction)
-{
-    TfwSQLNavigator *nav = dc.GetNavigator();
-    const QList<dataset::Field *> keys = dc.GetKeyFieldList();
-    const QVariant current = dc.Active() && !dc.IsEmpty() ? key->Value() : QVariant();
-    bool found = false;
-    switch (direction) {
-    case 0:
-        found = nav->First(keys, QVariant(), QString());
-        break;
-    case 1:
-        found = current.isNull() ? nav->Last(keys, QVariant(), QString())
-                                 : nav->Prior(keys, current, QStringLiteral("<"));
-        break;
-    case 2:
-        found = current.isNull() ? nav->First(keys, QVariant(), QString())
-                                 : nav->Next(keys, current, QStringLiteral(">"));
-        break;
-    case 3:
-        found = nav->Last(keys, QVariant(), QString());
-        break;
-    default:
-        return false;
-    }
-    return found && dc.SelectByPK(nav->KeyValues());
-}
-
-QString aliasOf(hr::TqpGetEmpleaoAlias *&alias, TfwDataComponent &dc, int employee)
-{
-    if (employee == 0)
-        return QString();
-    if (!alias)
-        alias = new hr::TqpGetEmpleaoAlias(&dc, dc.Connection(), dc.Company());
-    return alias->GetAlias(employee);
 }
 
 } // namespace
@@ -203,7 +143,7 @@ void TdcOTExpedientes::DefineFields()
         {.field = &FechaVenta, .name = "FechaVenta", .label = "Fecha Venta"},
         {.field = &FechaFinGarantia, .name = "FechaFinGarantia", .label = "Fecha Fin Garantia"},
         {.field = &FechaProxRevision, .name = "FechaProxRevision", .label = "Fecha Prox. Revisión"},
-        {.field = &VentaPropia, .name = "VentaPropia", .label = "Venta Propia", .items = kMasterYesNo},
+        {.field = &VentaPropia, .name = "VentaPropia", .label = "Venta Propia", .items = WorkshopYesNo()},
         {.field = &Cliente, .name = "Cliente", .label = "Código Cliente", .window = "TkvVE010"},
         {.field = &Proyecto,
             .name = "Proyecto",
@@ -230,7 +170,7 @@ void TdcOTExpedientes::DefineFields()
             .name = "ClienteAnterior",
             .label = "Código Cliente anterior",
             .window = "TkvVE002"},
-        {.field = &Bloqueado, .name = "Bloqueado", .label = "Bloqueado", .items = kMasterYesNo},
+        {.field = &Bloqueado, .name = "Bloqueado", .label = "Bloqueado", .items = WorkshopYesNo()},
         {.field = &MensajeAviso, .name = "MensajeAviso", .label = "Mensaje Aviso", .width = 30},
         {.field = &Almacen,
             .name = "Almacen",
@@ -259,9 +199,9 @@ void TdcOTExpedientes::DefineFields()
             .code = true,
             .emptyIsNull = true,
             .lookup = "TluGruposContablesProductos"},
-        masterDate(&FechaCreado, "FechaCreado", "Fecha Creado", true),
-        masterDate(&FechaActualizado, "FechaActualizado", "Fecha Actualizado", true),
-        masterOperator(&Operador, true),
+        WorkshopSystemDate(&FechaCreado, "FechaCreado", "Fecha Creado", true),
+        WorkshopSystemDate(&FechaActualizado, "FechaActualizado", "Fecha Actualizado", true),
+        WorkshopOperatorField(&Operador, true),
         {.field = &LibreClave1, .name = "LibreClave1", .label = "Libre Clave 1"},
         {.field = &LibreClave2, .name = "LibreClave2", .label = "Libre Clave 2"},
         {.field = &LibreTexto1, .name = "LibreTexto1", .label = "Libre Texto 1"},
@@ -271,8 +211,8 @@ void TdcOTExpedientes::DefineFields()
         {.field = &LibreNumerico1, .name = "LibreNumerico1", .label = "Libre Numerico 1"},
     });
     FieldAnnexOf(Descripcion)->ContainsFilter = true;
-    maximumOf(Estatus, 1);
-    maximumOf(Estado, 3);
+    WorkshopMaximum(Estatus, 1);
+    WorkshopMaximum(Estado, 3);
 }
 
 void TdcOTExpedientes::DataNewRecord()
@@ -290,7 +230,7 @@ void TdcOTExpedientes::DataNewRecord()
 
 bool TdcOTExpedientes::NavigateRecord(int direction)
 {
-    return navigateSingleKey(*this, ID, direction);
+    return NavigateByKeyText(*this, ID, direction);
 }
 
 TfwRuleNotes TdcOTExpedientes::WarningNotes(bool restrictedAreaRight) const
@@ -333,8 +273,21 @@ void TdcOTExpedientes::CheckWarnings(const TfwAsk &ask, bool restrictedAreaRight
 
 // ---- The small tables
 
-TdcOTExpedientesTipos::TdcOTExpedientesTipos(QObject *owner)
+TdcOTCodeTable::TdcOTCodeTable(QObject *owner)
     : TfwDataComponent(owner)
+{
+}
+
+void TdcOTCodeTable::DefineFields()
+{
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true, .code = true},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 30},
+    });
+}
+
+TdcOTExpedientesTipos::TdcOTExpedientesTipos(QObject *owner)
+    : TdcOTCodeTable(owner)
 {
 }
 
@@ -345,16 +298,8 @@ void TdcOTExpedientesTipos::GetParams(TfwDCParams &params)
     params.PrimaryKeyFields = QStringLiteral("Codigo");
 }
 
-void TdcOTExpedientesTipos::DefineFields()
-{
-    AddFields({
-        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true, .code = true},
-        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 30},
-    });
-}
-
 TdcOTExpedientesSituacion::TdcOTExpedientesSituacion(QObject *owner)
-    : TfwDataComponent(owner)
+    : TdcOTCodeTable(owner)
 {
 }
 
@@ -363,14 +308,6 @@ void TdcOTExpedientesSituacion::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Situacion OTExpedientes");
     params.TableName = QStringLiteral("OTExpedientesSituacion");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
-}
-
-void TdcOTExpedientesSituacion::DefineFields()
-{
-    AddFields({
-        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true, .code = true},
-        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 30},
-    });
 }
 
 TdcOTMarcas::TdcOTMarcas(QObject *owner)
@@ -402,9 +339,9 @@ void TdcOTMarcas::DefineFields()
             .name = "PrecioManodeObraGarantia",
             .label = "Precio Mano de Obra Garantía"},
         {.field = &Parametros, .name = "Parametros", .label = "Parametros", .edit = TfwEditRestriction::Never},
-        masterDate(&FechaCreado, "FechaCreado", "Fecha Creado"),
-        masterDate(&FechaActualizado, "FechaActualizado", "Fecha Actualizado"),
-        masterOperator(&Operador),
+        WorkshopSystemDate(&FechaCreado, "FechaCreado", "Fecha Creado"),
+        WorkshopSystemDate(&FechaActualizado, "FechaActualizado", "Fecha Actualizado"),
+        WorkshopOperatorField(&Operador),
         {.field = &LibreClave1, .name = "LibreClave1", .label = "Libre Clave 1"},
         {.field = &LibreClave2, .name = "LibreClave2", .label = "Libre Clave 2"},
         {.field = &LibreTexto1, .name = "LibreTexto1", .label = "Libre Texto 1"},
@@ -435,22 +372,30 @@ void TdcOTOperarios::DefineFields()
     AddFields({
         {.field = &Empleado, .name = "Empleado", .label = "Cod. Operario", .required = true, .window = "TkvPE010"},
         {.field = &ContrasenyaFichador, .name = "ContrasenyaFichador", .label = "Contraseña Fichador", .hidden = true},
-        {.field = &Planificar, .name = "Planificar", .label = "Planificar en Citas", .items = kMasterYesNo},
+        {.field = &Planificar, .name = "Planificar", .label = "Planificar en Citas", .items = WorkshopYesNo()},
     });
     CALAlias = AddCalcField(QStringLiteral("CALAlias"), dataset::FieldType::String, 50);
     CALAlias->setDisplayLabel(QStringLiteral("Nombre Operario"));
 }
 
-void TdcOTOperarios::DoOnNewRecord()
+void TdcOTOperarios::DataNewRecord()
 {
-    // Set before the framework's (and a script's) defaults run after it.
+    // Set before the framework's defaults, which may give it another value.
     Planificar->setAsInteger(1);
-    TfwDataComponent::DoOnNewRecord();
+    TfwDataComponent::DataNewRecord();
+}
+
+void TdcOTOperarios::DataBeforePost()
+{
+    // The punch-clock password is kept only as a salted hash, never as typed.
+    const QString password = ContrasenyaFichador->AsString();
+    if (!password.isEmpty() && !IsPasswordHash(password))
+        ContrasenyaFichador->setAsString(HashPassword(password));
 }
 
 void TdcOTOperarios::DataCalcFields()
 {
-    CALAlias->setValue(aliasOf(m_alias, *this, Empleado->AsInteger()));
+    CALAlias->setValue(WorkshopEmployeeAlias(m_alias, *this, Empleado->AsInteger()));
 }
 
 TdcOTAsesores::TdcOTAsesores(QObject *owner)
@@ -476,7 +421,7 @@ void TdcOTAsesores::DefineFields()
 
 void TdcOTAsesores::DataCalcFields()
 {
-    CALAlias->setValue(aliasOf(m_alias, *this, Empleado->AsInteger()));
+    CALAlias->setValue(WorkshopEmployeeAlias(m_alias, *this, Empleado->AsInteger()));
 }
 
 TdcOTOrdenTipos::TdcOTOrdenTipos(QObject *owner)
@@ -530,9 +475,9 @@ void TdcOTOperaciones::DefineFields()
             .code = true,
             .emptyIsNull = true,
             .lookup = "TluGruposContablesProductos"},
-        masterDate(&FechaCreado, "FechaCreado", "Fecha Creado"),
-        masterDate(&FechaActualizado, "FechaActualizado", "Fecha Actualizado"),
-        masterOperator(&Operador),
+        WorkshopSystemDate(&FechaCreado, "FechaCreado", "Fecha Creado"),
+        WorkshopSystemDate(&FechaActualizado, "FechaActualizado", "Fecha Actualizado"),
+        WorkshopOperatorField(&Operador),
         {.field = &LibreTexto1, .name = "LibreTexto1", .label = "Libre Texto 1"},
         {.field = &LibreTexto2, .name = "LibreTexto2", .label = "Libre Texto 2"},
         {.field = &LibreFecha1, .name = "LibreFecha1", .label = "Libre Fecha 1"},
@@ -552,7 +497,7 @@ void TdcOTOperaciones::DataNewRecord()
 
 bool TdcOTOperaciones::NavigateRecord(int direction)
 {
-    return navigateSingleKey(*this, Codigo, direction);
+    return NavigateByKeyText(*this, Codigo, direction);
 }
 
 TdcOTOperacionesTipos::TdcOTOperacionesTipos(QObject *owner)
@@ -565,10 +510,15 @@ void TdcOTOperacionesTipos::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Tipos Operaciones");
     params.TableName = QStringLiteral("OTOperacionesTipos");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
-    params.Stamp = {.At = QStringLiteral("FechaActualizado"),
-        .By = QStringLiteral("Operador"),
-        .CreatedAt = QStringLiteral("FechaCreado"),
-        .CreatedWhenStarted = true};
+    params.Stamp = {.At = QStringLiteral("FechaActualizado"), .By = QStringLiteral("Operador")};
+}
+
+void TdcOTOperacionesTipos::DataNewRecord()
+{
+    TfwDataComponent::DataNewRecord();
+    const QDateTime at = masterNow();
+    FechaCreado->setValue(at);
+    FechaActualizado->setValue(at);
 }
 
 void TdcOTOperacionesTipos::DefineFields()
@@ -576,9 +526,9 @@ void TdcOTOperacionesTipos::DefineFields()
     AddFields({
         {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true},
         {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 35, .required = true},
-        masterDate(&FechaCreado, "FechaCreado", "Fecha Creado"),
-        masterDate(&FechaActualizado, "FechaActualizado", "Fecha Actualizado"),
-        masterOperator(&Operador),
+        WorkshopSystemDate(&FechaCreado, "FechaCreado", "Fecha Creado"),
+        WorkshopSystemDate(&FechaActualizado, "FechaActualizado", "Fecha Actualizado"),
+        WorkshopOperatorField(&Operador),
     });
 }
 
@@ -592,10 +542,15 @@ void TdcOTOperacionesTarifas::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Tarifas Operaciones");
     params.TableName = QStringLiteral("OTOperacionesTarifas");
     params.PrimaryKeyFields = QStringLiteral("Centro;Tipo");
-    params.Stamp = {.At = QStringLiteral("FechaActualizado"),
-        .By = QStringLiteral("Operador"),
-        .CreatedAt = QStringLiteral("FechaCreado"),
-        .CreatedWhenStarted = true};
+    params.Stamp = {.At = QStringLiteral("FechaActualizado"), .By = QStringLiteral("Operador")};
+}
+
+void TdcOTOperacionesTarifas::DataNewRecord()
+{
+    TfwDataComponent::DataNewRecord();
+    const QDateTime at = masterNow();
+    FechaCreado->setValue(at);
+    FechaActualizado->setValue(at);
 }
 
 void TdcOTOperacionesTarifas::DefineFields()
@@ -615,9 +570,9 @@ void TdcOTOperacionesTarifas::DefineFields()
             .list = &TluOTOperacionesTipos::staticMetaObject},
         {.field = &Precio, .name = "Precio", .label = "Precio"},
         {.field = &Coste, .name = "Coste", .label = "Coste"},
-        masterDate(&FechaCreado, "FechaCreado", "Fecha Creado"),
-        masterDate(&FechaActualizado, "FechaActualizado", "Fecha Actualizado"),
-        masterOperator(&Operador),
+        WorkshopSystemDate(&FechaCreado, "FechaCreado", "Fecha Creado"),
+        WorkshopSystemDate(&FechaActualizado, "FechaActualizado", "Fecha Actualizado"),
+        WorkshopOperatorField(&Operador),
     });
 }
 
@@ -649,7 +604,7 @@ void TdcOTTareasTipos::DefineFields()
             .label = "Pedir Nº OT/OP",
             .width = 12,
             .required = true,
-            .items = kMasterYesNo},
+            .items = WorkshopYesNo()},
         {.field = &Facturacion,
             .name = "Facturacion",
             .label = "Facturación a",
@@ -657,8 +612,8 @@ void TdcOTTareasTipos::DefineFields()
             .required = true,
             .items = {QStringLiteral("Cliente"), QStringLiteral("Garantia"), QStringLiteral("Interna")}},
     });
-    maximumOf(Grupo, 1);
-    maximumOf(Facturacion, 2);
+    WorkshopMaximum(Grupo, 1);
+    WorkshopMaximum(Facturacion, 2);
 }
 
 void TdcOTTareasTipos::DataNewRecord()

@@ -203,6 +203,7 @@ const QStringList kWholeCompanyOrder = {
     "OTAsesores",
     "OTOperacionesTipos",
     "OTExpedientesTipos",
+    "OTExpedientesSituacion",
     "OTOrdenTipos",
     "OTTareasTipos",
     "OTCompanyias",
@@ -256,8 +257,9 @@ const QStringList kDocumentsDeletedOrder = {"Movimientos", "FacturasVentas", "Al
     "DocumentosVentasLin", "DocumentosVentasCab", "FacturasCompras", "DocumentosComprasLin", "DocumentosComprasCab",
     "DiarioMovProductosLin", "DiarioMovProductosCab", "TraspasosProductosLin", "TraspasosProductosCab",
     "OrdenesProduccionEnt", "OrdenesProduccionCon", "OrdenesProduccionLin", "OrdenesProduccionCab",
-    "ProductosDtosCompra", "ProductosDtosVenta", "ProductosStocks", "TextoEmails", "RHTerminales",
-    "ProductosFabricantes", "ProyectosProductos", "BancosMovimientosConciliacion", "BancosMovimientos"};
+    "OTOrdenLinProductos", "OTOrdenAlbaranes", "OTOrdenLin", "OTOrdenCab", "ProductosDtosCompra", "ProductosDtosVenta",
+    "ProductosStocks", "TextoEmails", "RHTerminales", "ProductosFabricantes", "ProyectosProductos",
+    "BancosMovimientosConciliacion", "BancosMovimientos"};
 
 // Tables with an `Empresa` column that are the installation's, not a
 // company's: the groups' barred companies (names starting with "_" are

@@ -435,5 +435,36 @@ TEST_F(StockViewsTest, AttachTakesTheDefinitionsTypesAndRefusesOtherColumns)
     EXPECT_EQ(differences(kLaunchedOutput), 0);
 }
 
+// An owning area may give a summary more (or fewer) figures than it was made
+// with: the table takes the definition's shape and keeps its key; without
+// the key's columns the definition is refused and the table stays.
+TEST_F(StockViewsTest, AttachOfOtherColumnsReshapesTheSummaryKeepingItsKey)
+{
+    s_db->exec(QStringLiteral("SELECT talvo_summary_create('pruebaresumen', ARRAY['empresa'],"
+                              " 'SELECT 0::smallint AS Empresa, 0::bigint AS Lineas WHERE false', ARRAY[]::text[])"));
+    const QString definition = QStringLiteral(
+        "SELECT Empresa, COUNT(*) AS Lineas, SUM(Unidades) AS Unidades FROM PruebaOPEnt GROUP BY Empresa");
+    s_db->exec(QStringLiteral("SELECT talvo_summary_attach('pruebaresumen', '%1', ARRAY['pruebaopent'])")
+                   .arg(QString(definition).replace(u'\'', QStringLiteral("''"))));
+    const auto columns = [] {
+        return test::FirstColumn(s_db->connection(),
+            QStringLiteral("SELECT string_agg(attname, ',' ORDER BY attnum) FROM pg_attribute WHERE attrelid ="
+                           " 'pruebaresumen'::regclass AND attnum > 0 AND NOT attisdropped"));
+    };
+    EXPECT_EQ(columns(), QStringList {QStringLiteral("empresa,lineas,unidades")});
+    EXPECT_EQ(test::SummaryDifferences(s_db->connection(), QStringLiteral("pruebaresumen"), definition), QStringList());
+    EXPECT_EQ(test::FirstColumn(s_db->connection(),
+                  QStringLiteral(
+                      "SELECT indexdef LIKE '%UNIQUE%(empresa)' FROM pg_indexes WHERE tablename = 'pruebaresumen'")),
+        QStringList {QStringLiteral("true")});
+    s_db->exec(QStringLiteral("INSERT INTO PruebaOPEnt VALUES (1, 'OP-2024-000010', 1, 'K9', 'A9', 2, 1, 0, 1, 0)"));
+    EXPECT_EQ(test::SummaryDifferences(s_db->connection(), QStringLiteral("pruebaresumen"), definition), QStringList());
+
+    QSqlQuery bad(s_db->connection());
+    EXPECT_FALSE(bad.exec(QStringLiteral("SELECT talvo_summary_attach('pruebaresumen', 'SELECT COUNT(*) AS Lineas"
+                                         " FROM PruebaOPEnt', ARRAY['pruebaopent'])")));
+    EXPECT_EQ(columns(), QStringList {QStringLiteral("empresa,lineas,unidades")});
+}
+
 } // namespace
 } // namespace talvo

@@ -55,6 +55,14 @@ void writeWorkshopOperator(TestDatabase &db, const FxWorkshopOperator &op)
             db, QStringLiteral("INSERT INTO OTAsesores (Empresa, Empleado) VALUES (?, ?)"), {op.company, op.employee});
 }
 
+QString readWorkshopOperatorPassword(TestDatabase &db, int employee, int company)
+{
+    return testsupport::QueryRowsWith(db.connection(),
+        QStringLiteral("SELECT COALESCE(ContrasenyaFichador, '') FROM OTOperarios WHERE Empresa = ? AND Empleado = ?"),
+        {company, employee})
+        .value(0);
+}
+
 void writeWorkOrder(TestDatabase &db, const FxWorkOrder &o)
 {
     writeWorkOrder(db.connection(), o);

@@ -41,6 +41,8 @@ struct FxWorkshopOperator {
     bool adviser = false;
 };
 void writeWorkshopOperator(TestDatabase &db, const FxWorkshopOperator &op);
+// The operator's stored punch-clock password (empty when none).
+QString readWorkshopOperatorPassword(TestDatabase &db, int employee, int company = 1);
 
 struct FxWorkOrderLine {
     int kind = 0; // TipoLinea: 0 operation, 1 product

@@ -121,6 +121,12 @@ TEST_F(WorkOrderModelTest, NewHeadersTakeTheActiveClassAndTheirDefaults)
         EXPECT_EQ(h->Clase->AsInteger(), c.expected);
         EXPECT_EQ(FieldAnnexOf(h->Estado)->GetEnumItems(), c.states);
         EXPECT_EQ(h->Numero->DisplayLabel(), c.numberLabel);
+        // Appointments and quotes show prospects (negative codes) in brackets
+        // and look customers up among the prospects.
+        const bool prospects = c.clase && *c.clase != 2;
+        EXPECT_EQ(h->VenCliente->DisplayFormat(), prospects ? QStringLiteral("#;(#);") : QString());
+        EXPECT_EQ(FieldAnnexOf(h->VenCliente)->EditModule,
+            prospects ? QStringLiteral("TkvCRM010") : QStringLiteral("TkvVE010"));
         EXPECT_EQ(h->Estado->AsInteger(), 0);
         EXPECT_EQ(h->Entregado->AsInteger(), 0);
         EXPECT_EQ(h->Conforme->AsInteger(), 1);

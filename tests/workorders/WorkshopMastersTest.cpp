@@ -12,6 +12,7 @@
 #include "framework/data/fwFields.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/PasswordHash.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/AreaServiceScope.h"
 #include "tests/support/MasterDataBuilders.h"
@@ -202,6 +203,18 @@ TEST_F(WorkshopMastersTest, MastersStartAsTheirDefaultsAndMoveByKeyText)
     operators->Append();
     EXPECT_EQ(operators->Planificar->AsInteger(), 1);
     operators->Cancel();
+    // The punch-clock password is stored as a hash only.
+    operators->Append();
+    operators->Empleado->setAsInteger(9);
+    operators->ContrasenyaFichador->setAsString(QStringLiteral("4321"));
+    operators->Post();
+    const QString stored = test::readWorkshopOperatorPassword(*s_db, 9);
+    EXPECT_TRUE(IsPasswordHash(stored)) << stored.toStdString();
+    EXPECT_TRUE(VerifyPasswordHash(QStringLiteral("4321"), stored));
+    operators->Edit();
+    operators->Planificar->setAsInteger(0);
+    operators->Post();
+    EXPECT_EQ(test::readWorkshopOperatorPassword(*s_db, 9), stored) << "a hash is not hashed again";
     auto *tasks = create<TdcOTTareasTipos>(QStringLiteral("Tareas"));
     tasks->SelectByPK(QStringLiteral("NINGUNA"));
     tasks->Append();

@@ -107,7 +107,8 @@ GO
 CREATE TABLE OTOperarios (
   Empresa smallint NOT NULL,
   Empleado integer NOT NULL,
-  ContrasenyaFichador varchar(50) COLLATE es_ci,
+  -- A salted hash of the punch-clock password, never the password.
+  ContrasenyaFichador varchar(200) COLLATE es_ci,
   Planificar smallint NOT NULL DEFAULT 1,
   PRIMARY KEY (Empresa, Empleado)
 )
