@@ -67,6 +67,18 @@ QString WorkOrderCardClass(int clase)
     }
 }
 
+QString WorkOrderFindClass(int clase)
+{
+    switch (clase) {
+    case 0:
+        return QStringLiteral("TkvOT006");
+    case 1:
+        return QStringLiteral("TkvOT016");
+    default:
+        return QStringLiteral("TkvOT001");
+    }
+}
+
 QVariant WorkOrderPickResult(const QString &callerClass, const QVariant &key, const QVariant &numero)
 {
     if (callerClass.compare(QLatin1String("TkvOT048"), Qt::CaseInsensitive) == 0)

@@ -14,6 +14,7 @@
 #include "workorders/dmOT.h"
 #include "workorders/ui/kvOT001.h"
 #include "workorders/ui/kvOT002.h"
+#include "workorders/ui/kvOT002D.h"
 #include "workorders/ui/kvOT002O.h"
 #include "workorders/ui/kvOT006.h"
 #include "workorders/ui/kvOT010.h"
@@ -56,6 +57,7 @@ void RegisterArea()
     // opens its file's).
     RegisterModuleClass<TkvOT001>(QStringLiteral("TkvOT001"), menu("OT001"));
     RegisterModuleClass<TkvOT002>(QStringLiteral("TkvOT002"), menu("OT002"));
+    RegisterModuleClass<TkvOT002D>(QStringLiteral("TkvOT002D"), menu("OT002"));
     RegisterModuleClass<TkvOT002O>(QStringLiteral("TkvOT002O"), menu("OT002"));
     RegisterModuleClass<TkvOT006>(QStringLiteral("TkvOT006"), menu("OT006"));
     RegisterModuleClass<TkvOT016>(QStringLiteral("TkvOT016"), menu("OT016"));

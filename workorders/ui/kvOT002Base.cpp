@@ -18,6 +18,7 @@
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
+#include "workorders/WorkOrderFind.h"
 #include "workorders/dmOT.h"
 #include "workorders/kvOT002Base.h"
 
@@ -44,19 +45,6 @@ TfwCardLayoutRow row(std::initializer_list<const char *> fields)
     for (const char *f : fields)
         r << TfwCardLayoutItem {.Field = QLatin1String(f)};
     return r;
-}
-
-// The finder of a class's documents.
-QString findClassOf(int clase)
-{
-    switch (clase) {
-    case otcCita:
-        return QStringLiteral("TkvOT006");
-    case otcPresupuesto:
-        return QStringLiteral("TkvOT016");
-    default:
-        return QStringLiteral("TkvOT001");
-    }
 }
 
 } // namespace
@@ -289,7 +277,7 @@ void TkvOT002Base::OpenLinkedFiles()
 void TkvOT002Base::Find()
 {
     SaveChanges();
-    TfwModuleForm *find = CreateModule(findClassOf(DocumentClass()));
+    TfwModuleForm *find = CreateModule(WorkOrderFindClass(DocumentClass()));
     find->Link()->SetMode(QStringLiteral("LOOKUP"));
     QVariant chosen;
     ShowModuleModalOwned(find, {}, [&](int modalResult) {
@@ -341,8 +329,9 @@ QString TkvOT002Base::BuildDefaultLayout() const
     TfwCardLayoutDescription card;
     card.Groups = {
         {.Caption = QStringLiteral("Documento"),
-            .Rows = {row({"Numero", "Serie"}), row({"Fecha", "Hora"}), row({"Estado", "Entregado"}),
-                row({"Centro", "Almacen"}), row({"FechaPrevista", "FechaEntrega"})}},
+            .Rows = {row({"Numero", "Serie"}), row({"Fecha", "Hora"}), row({"TipoOT", "Estado"}), row({"Entregado"}),
+                row({"Centro", "Almacen"}), row({"FechaPrevista", "FechaEntrega"}),
+                row({"GrupoContable", "GrupoContableExpediente"})}},
         {.Caption = QStringLiteral("Cliente"),
             .Rows = {row({"VenCliente"}), row({"VenNombre"}), row({"NIF"}), row({"VenTelefono"}), row({"FraCliente"})}},
         {.Caption = fileWord(),
