@@ -171,6 +171,11 @@ TOTProductLines::TOTProductLines(QObject *owner, TdcOTOrdenCab *header, TdcOTOrd
     m_stock = new TkvStock(this, &connection, context.Company);
     m_totals = new TkvTotalProductosCargados(this, &connection, context);
     m_touch = new TkvActualizarProductosCargados(this, connection);
+    // The lines follow the header unless the caller joined them already.
+    if (!m_lines->MasterDataSet()) {
+        m_lines->SetMasterDataSet(m_header->DataSet());
+        m_lines->OnMasterChange = [this](TfwDataComponent &) { SelectLines(); };
+    }
     install();
 }
 
@@ -276,7 +281,7 @@ void TOTProductLines::SelectLines()
     m_lines->SelectWhere(m_context.Company,
         QVariantList {QStringLiteral("Clase"), QStringLiteral("Numero"), QStringLiteral("TipoLinea")}, 0,
         QStringLiteral("Linea"), QVariantList {m_header->Clase->Value(), m_header->Numero->Value(), int(otlProducto)},
-        QVariant());
+        WorkshopEquals(3));
 }
 
 void TOTProductLines::RefreshTotals()
@@ -636,7 +641,7 @@ void TOTProductLines::validateTask()
         QVariantList {
             QStringLiteral("Clase"), QStringLiteral("Numero"), QStringLiteral("TipoLinea"), QStringLiteral("Tarea")},
         1, QStringLiteral("Tarea"),
-        QVariantList {m_header->Clase->Value(), m_header->Numero->Value(), int(otlOperacion), task}, QVariant());
+        QVariantList {m_header->Clase->Value(), m_header->Numero->Value(), int(otlOperacion), task}, WorkshopEquals(4));
     if (!found)
         RaiseStop(TaskMissingText.arg(task));
 }
@@ -675,7 +680,7 @@ bool TOTProductLines::loadLine(TOTLoadMode mode)
             QVariantList {QStringLiteral("Clase"), QStringLiteral("Numero"), QStringLiteral("TipoLinea"),
                 QStringLiteral("Linea")},
             0, QStringLiteral("Fecha"),
-            QVariantList {l.Clase->Value(), l.Numero->Value(), int(otlProducto), l.Linea->Value()}, QVariant());
+            QVariantList {l.Clase->Value(), l.Numero->Value(), int(otlProducto), l.Linea->Value()}, WorkshopEquals(4));
         p.Append();
         p.Clase->setValue(l.Clase->Value());
         p.Numero->setValue(l.Numero->Value());
