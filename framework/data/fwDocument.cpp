@@ -67,6 +67,18 @@ QString keyCondition(const QStringList &keyFields, const QVariantList &key, sql:
     return sql;
 }
 
+// " AND f = :F0 ..." over a line set's fixed values.
+QString fixedCondition(const QList<QPair<QString, QVariant>> &fixed, sql::SqlParams &params)
+{
+    QString sql;
+    for (qsizetype i = 0; i < fixed.size(); ++i) {
+        const QString name = QStringLiteral("F%1").arg(i);
+        sql += QStringLiteral(" AND ") + fixed.at(i).first + QStringLiteral(" = :") + name;
+        params.emplace_back(name, fixed.at(i).second);
+    }
+    return sql;
+}
+
 // No number yet: null, blank or (an integer number) zero.
 bool blankNumber(const Field *f)
 {
@@ -136,7 +148,7 @@ void TfwDocument::Attach(TfwDataComponent *header, TfwDataComponent *lines, cons
     if (!lines)
         return;
     m_sets.append({lines, lineNumberField, lineNumberStep, [this] { return CheckLine(); }, [this] { LineDefaults(); },
-        [this] { CalculateLine(); }});
+        [this] { CalculateLine(); }, {}});
     wireLines(0);
 }
 
@@ -144,7 +156,8 @@ int TfwDocument::AddLineSet(const TfwLineSet &set)
 {
     if (!m_header || !set.Lines)
         throw std::logic_error("TfwDocument::AddLineSet before Attach or without lines");
-    m_sets.append({set.Lines, set.LineNumberField, set.LineNumberStep, set.Check, set.Defaults, set.Calculate});
+    m_sets.append(
+        {set.Lines, set.LineNumberField, set.LineNumberStep, set.Check, set.Defaults, set.Calculate, set.FixedValues});
     const int index = int(m_sets.size()) - 1;
     wireLines(index);
     return index;
@@ -190,6 +203,11 @@ void TfwDocument::selectLines(int set)
         operators << QStringLiteral("=");
     }
     const LineSet &lines = m_sets.at(set);
+    for (const auto &[name, value] : lines.fixed) {
+        fields << name;
+        values << value;
+        operators << QStringLiteral("=");
+    }
     lines.lines->SelectWhere(m_context.Company, fields, 0, lines.lineNumberField, values, operators);
     emit LinesChanged(set);
 }
@@ -225,7 +243,7 @@ int TfwDocument::NextLineNumber(int set) const
     sql::SqlParams params {{QStringLiteral("Empresa"), m_context.Company}};
     const QString sql = QStringLiteral("SELECT MAX(") + lines.lineNumberField + QStringLiteral(") FROM ")
         + lines.lines->TableName() + QStringLiteral(" WHERE Empresa = :Empresa")
-        + keyCondition(m_keyFields, DocumentKey(), params);
+        + keyCondition(m_keyFields, DocumentKey(), params) + fixedCondition(lines.fixed, params);
     return m_connection.ADOConnection().scalar(sql, params).toInt() + std::max(1, lines.lineNumberStep);
 }
 
@@ -234,7 +252,7 @@ Currency TfwDocument::LineTotal(const QString &field, int set) const
     sql::SqlParams params {{QStringLiteral("Empresa"), m_context.Company}};
     const QString sql = QStringLiteral("SELECT SUM(") + field + QStringLiteral(") FROM ")
         + m_sets.at(set).lines->TableName() + QStringLiteral(" WHERE Empresa = :Empresa")
-        + keyCondition(m_keyFields, DocumentKey(), params);
+        + keyCondition(m_keyFields, DocumentKey(), params) + fixedCondition(m_sets.at(set).fixed, params);
     const QVariant total = m_connection.ADOConnection().scalar(sql, params);
     return total.isNull() ? Currency() : Currency::parse(total.toString());
 }
@@ -521,6 +539,8 @@ void TfwDocument::wireLines(int set)
             company->setValue(m_context.Company);
         for (const QString &name : std::as_const(m_keyFields))
             line->FieldByName(name)->setValue(header->FieldByName(name)->Value());
+        for (const auto &[name, value] : lines.fixed)
+            line->FieldByName(name)->setValue(value);
         line->FieldByName(lines.lineNumberField)->setValue(NextLineNumber(set));
         if (lines.defaults)
             lines.defaults();

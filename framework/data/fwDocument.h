@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -139,6 +140,10 @@ struct TfwLineSet {
     std::function<void()> Defaults;
     // Line amounts before the line is checked and written.
     std::function<void()> Calculate;
+    // Fields whose values tell this set's lines from another set's lines of
+    // one table (a line kind): every new line of the set takes them, and the
+    // set's selection, line numbers and totals keep to them.
+    QList<QPair<QString, QVariant>> FixedValues = {};
 };
 
 class TfwDocument : public QObject {
@@ -316,6 +321,7 @@ private:
         std::function<TfwRuleNotes()> check;
         std::function<void()> defaults;
         std::function<void()> calculate;
+        QList<QPair<QString, QVariant>> fixed;
     };
 
     TfwConnection &m_connection;

@@ -13,6 +13,7 @@
 #include "workorders/WorkshopSeams.h"
 #include "workorders/dmOT.h"
 #include "workorders/ui/kvOT001.h"
+#include "workorders/ui/kvOT002.h"
 #include "workorders/ui/kvOT006.h"
 #include "workorders/ui/kvOT010.h"
 #include "workorders/ui/kvOT016.h"
@@ -53,6 +54,7 @@ void RegisterArea()
     // work-order card open by name, and the history (the CRM activity card
     // opens its file's).
     RegisterModuleClass<TkvOT001>(QStringLiteral("TkvOT001"), menu("OT001"));
+    RegisterModuleClass<TkvOT002>(QStringLiteral("TkvOT002"), menu("OT002"));
     RegisterModuleClass<TkvOT006>(QStringLiteral("TkvOT006"), menu("OT006"));
     RegisterModuleClass<TkvOT016>(QStringLiteral("TkvOT016"), menu("OT016"));
     RegisterModuleClass<TkvOT010>(QStringLiteral("TkvOT010"), menu("OT010"));

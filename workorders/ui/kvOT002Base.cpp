@@ -1,0 +1,408 @@
+#include "workorders/ui/kvOT002Base.h"
+
+#include <QApplication>
+#include <QMenu>
+
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwFields.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwCardLayout.h"
+#include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwLinkedFiles.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/queries/fwPresetFilters.h"
+#include "framework/forms/ui/fwDBCtrls.h"
+#include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "framework/util/fwModuleOpener.h"
+#include "platform/dataset/core/DataSet.h"
+#include "shell/core/CompanyParameters.h"
+#include "workorders/dmOT.h"
+#include "workorders/kvOT002Base.h"
+
+namespace talvo::workorders {
+
+namespace {
+
+// A line grid's rules: the embedded window itself or an object it holds.
+template<class T> T *linesOf(TfwModuleForm *module)
+{
+    if (!module)
+        return nullptr;
+    if (auto *lines = dynamic_cast<T *>(module))
+        return lines;
+    for (QObject *child : module->findChildren<QObject *>())
+        if (auto *lines = dynamic_cast<T *>(child))
+            return lines;
+    return nullptr;
+}
+
+TfwCardLayoutRow row(std::initializer_list<const char *> fields)
+{
+    TfwCardLayoutRow r;
+    for (const char *f : fields)
+        r << TfwCardLayoutItem {.Field = QLatin1String(f)};
+    return r;
+}
+
+// The finder of a class's documents.
+QString findClassOf(int clase)
+{
+    switch (clase) {
+    case otcCita:
+        return QStringLiteral("TkvOT006");
+    case otcPresupuesto:
+        return QStringLiteral("TkvOT016");
+    default:
+        return QStringLiteral("TkvOT001");
+    }
+}
+
+} // namespace
+
+TkvOT002Base::TkvOT002Base(QWidget *owner, bool embedded, QObject *master)
+    : TfwMFData(owner, embedded, master)
+{
+}
+
+void TkvOT002Base::mfOnCreate()
+{
+    TfwMFData::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Ordenes de Trabajo - BASE"));
+    m_connection = new TfwConnection(this);
+    m_connection->Open();
+    m_controller = new TpcOT002Base(
+        this, m_connection, TWorkOrderCardEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()));
+    m_controller->Card = this;
+    m_controller->Ask = WindowAsk();
+    m_controller->Document()->Resolver = [](const TfwRuleNotes &notes) { return AskNotes(WindowAsk(), notes); };
+
+    TdcOTOrdenCab *header = m_controller->Header();
+    DataSets()->Add(header->DataSet());
+    DataSets()->Add(m_controller->File()->DataSet());
+    SetMainDataSet(header->DataSet());
+    SetDockMaster(header);
+    SetCaptionFields(QStringLiteral("Numero;VenNombre"));
+    RememberRecord = true;
+    KeyFieldNames = QStringLiteral("Clase;Numero");
+    if (TfwFieldAnnex *annex = FieldAnnexOf(header->Numero)) {
+        annex->EditModule.clear();
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };
+    }
+    if (TfwFieldAnnex *annex = FieldAnnexOf(header->Entregado))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { m_controller->ChangePhase(); };
+    if (actFind) {
+        actFind->setText(QStringLiteral("Buscar... "));
+        actFind->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
+        actFind->setEnabled(true);
+    }
+    buildMenus();
+}
+
+void TkvOT002Base::SetDocumentClass(int clase)
+{
+    m_controller->SetDocumentClass(clase);
+}
+
+int TkvOT002Base::DocumentClass() const
+{
+    return m_controller->DocumentClass();
+}
+
+QString TkvOT002Base::fileWord() const
+{
+    return m_controller->Environment().FileWord;
+}
+
+QAction *TkvOT002Base::command(
+    QMenu *menu, const QString &caption, const QString &shortcut, std::function<void()> run, const QString &needsClass)
+{
+    QAction *action
+        = AddAction(caption, menu, 0, -1, QString(), shortcut, [run = std::move(run)](QAction *) { run(); });
+    if (!needsClass.isEmpty() && !IsModuleClassRegistered(needsClass)) {
+        action->setEnabled(false);
+        action->setProperty("talvoMissingWindow", true);
+    }
+    m_commands.insert(QString(menu->title()).remove(QLatin1Char('&')).trimmed() + QLatin1Char('/') + caption, action);
+    return action;
+}
+
+void TkvOT002Base::openWindow(const TOpen &open)
+{
+    if (open.SaveFirst)
+        SaveChanges();
+    TfwModuleForm *w = nullptr;
+    {
+        TfwHourglass hourglass;
+        w = CreateModule(open.ClassName, open.HeaderAsMaster ? m_controller->Header() : nullptr);
+        if (open.Key.isValid())
+            w->Link()->KeyValue = open.Key;
+    }
+    if (!open.Modal) {
+        w->ShowModule();
+        return;
+    }
+    ShowModuleModalOwned(w);
+}
+
+void TkvOT002Base::forProducts(const std::function<void(IWorkOrderProductLines &)> &step)
+{
+    for (IWorkOrderProductLines *lines : ProductLines())
+        step(*lines);
+}
+
+void TkvOT002Base::buildMenus()
+{
+    TdcOTOrdenCab *h = m_controller->Header();
+    const QString word = fileWord();
+
+    QMenu *customer = AddMenu(QStringLiteral("Cliente"), QStringLiteral("MenuCliente"));
+    m_customerMenu = customer;
+    command(
+        customer, QStringLiteral("Ficha"), QString(),
+        [this, h] {
+            if (h->VenCliente->AsInteger() != 0)
+                openWindow({.ClassName = QStringLiteral("TkvVE002"), .Key = h->VenCliente->AsInteger()});
+        },
+        QStringLiteral("TkvVE002"));
+    command(
+        customer, QStringLiteral("Explorar"), QString(),
+        [this, h] { openWindow({.ClassName = QStringLiteral("TkvVE015"), .Key = h->VenCliente->AsInteger()}); },
+        QStringLiteral("TkvVE015"));
+    AddMenuSeparator(customer);
+    command(
+        customer, QStringLiteral("Consumo..."), QString(),
+        [this, h] { openWindow({.ClassName = QStringLiteral("TkvVE002C"), .Key = h->VenCliente->AsString()}); },
+        QStringLiteral("TkvVE002C"));
+    command(
+        customer, QStringLiteral("Histórico..."), QString(),
+        [this, h] { openWindow({.ClassName = QStringLiteral("TkvVE002H"), .Key = h->VenCliente->AsString()}); },
+        QStringLiteral("TkvVE002H"));
+    AddMenuSeparator(customer);
+    command(
+        customer, word + QStringLiteral("(s)"), QString(),
+        [this, h] {
+            openWindow({.ClassName = QStringLiteral("TkvOT023"),
+                .Key = QVariantList {QStringLiteral("PK"), h->VenCliente->AsInteger()},
+                .Modal = true});
+        },
+        QStringLiteral("TkvOT023"));
+
+    QMenu *file = AddMenu(word, QStringLiteral("MenuExpediente"));
+    command(
+        file, QStringLiteral("Ficha"), QString(),
+        [this, h] {
+            if (!h->Expediente->AsString().trimmed().isEmpty())
+                openWindow({.ClassName = QStringLiteral("TkvOT021"), .Key = h->Expediente->AsString(), .Modal = true});
+        },
+        QStringLiteral("TkvOT021"));
+    AddMenuSeparator(file);
+    command(
+        file, QStringLiteral("Histórico OT..."), QString(),
+        [this, h] {
+            SaveChanges();
+            TfwModuleForm *w = nullptr;
+            {
+                TfwHourglass hourglass;
+                w = CreateModule(QStringLiteral("TkvOT025H"));
+                if (TfwFieldFilters *presets = PresetFiltersOf(w)) {
+                    const QString expediente = h->Expediente->AsString().trimmed();
+                    const QString matricula = expediente.isEmpty() ? h->Matricula->AsString().trimmed() : QString();
+                    presets->Add(QStringLiteral("OTOrdenCab"), QStringLiteral("Expediente"), expediente);
+                    presets->Add(QStringLiteral("OTOrdenCab"), QStringLiteral("Matricula"), matricula);
+                }
+            }
+            w->ShowModule();
+        },
+        QStringLiteral("TkvOT025H"));
+
+    QMenu *products = AddMenu(QStringLiteral("&Productos"), QStringLiteral("MenuProductos"));
+    command(products, QStringLiteral("Cargar Lineas Pendinetes"), QStringLiteral("Alt+C"), [this] {
+        if (!AskYes(WindowAsk(), QStringLiteral("¿Confirma que desea cargar todos los productos pendientes?"), 1))
+            return;
+        forProducts([](IWorkOrderProductLines &p) { p.LoadPending(TWorkOrderLoadMode::QuantityToLoad); });
+    });
+    AddMenuSeparator(products);
+    command(products, QStringLiteral("Ficha"), QString(),
+        [this] { forProducts([](IWorkOrderProductLines &p) { p.OpenProductCard(); }); });
+    command(products, QStringLiteral("Explorar"), QString(),
+        [this] { forProducts([](IWorkOrderProductLines &p) { p.OpenProductExplorer(); }); });
+    AddMenuSeparator(products);
+    command(products, QStringLiteral("Extracto"), QString(),
+        [this] { forProducts([](IWorkOrderProductLines &p) { p.OpenProductExtract(); }); });
+    AddMenuSeparator(products);
+    command(products, QStringLiteral("Buscar por MultiReferencia"), QStringLiteral("Alt+R"),
+        [this] { forProducts([](IWorkOrderProductLines &p) { p.MultiReferenceSearch(); }); });
+    AddMenuSeparator(products);
+    command(products, QStringLiteral("Stocks"), QString(),
+        [this] { forProducts([](IWorkOrderProductLines &p) { p.OpenProductStocks(); }); });
+    command(products, QStringLiteral("Histórico"), QString(),
+        [this] { forProducts([](IWorkOrderProductLines &p) { p.OpenProductHistory(); }); });
+
+    QMenu *lines = AddMenu(QStringLiteral("Líneas"), QStringLiteral("MenuLineas"));
+    command(lines, QStringLiteral("Insertar"), QStringLiteral("Ctrl+Insert"), [this] {
+        for (IWorkOrderProductLines *p : ProductLines())
+            if (p->HasGridFocus())
+                p->InsertLine();
+        for (IWorkOrderOperationLines *o : OperationLines())
+            if (o->HasGridFocus())
+                o->InsertLineBefore();
+    });
+}
+
+void TkvOT002Base::NewDocument()
+{
+    if (EditMode() != 0)
+        return;
+    m_controller->NewDocument();
+}
+
+void TkvOT002Base::Duplicate()
+{
+    SaveChanges();
+    const QString numero = m_controller->Numero();
+    if (numero.isEmpty())
+        return;
+    TfwModuleForm *w = CreateModule(QStringLiteral("TkvOT002D"));
+    w->Link()->KeyValue = QVariantList {m_controller->Header()->Clase->AsInteger(), numero};
+    ShowModuleModalOwned(w);
+}
+
+void TkvOT002Base::OpenTotals()
+{
+    SaveChanges();
+    TfwModuleForm *w = CreateModule(QStringLiteral("TkvOT010Totales"));
+    if (TfwFieldFilters *presets = PresetFiltersOf(w))
+        presets->Add(QStringLiteral("OTOrdenCab"), QStringLiteral("Numero"), m_controller->Numero());
+    ShowModuleModalOwned(w);
+}
+
+void TkvOT002Base::OpenLinkedFiles()
+{
+    SaveChanges();
+    const QString numero = m_controller->Numero();
+    if (!numero.isEmpty())
+        OpenLinkedFilesFolder(QStringLiteral("OT/") + numero, WindowAsk());
+}
+
+void TkvOT002Base::Find()
+{
+    SaveChanges();
+    TfwModuleForm *find = CreateModule(findClassOf(DocumentClass()));
+    find->Link()->SetMode(QStringLiteral("LOOKUP"));
+    QVariant chosen;
+    ShowModuleModalOwned(find, {}, [&](int modalResult) {
+        if (modalResult == mrOk)
+            chosen = find->Link()->ResultValue;
+    });
+    if (chosen.isValid() && !chosen.isNull())
+        m_controller->SelectDocument(chosen);
+}
+
+void TkvOT002Base::LoadData()
+{
+    TfwMFData::LoadData();
+    m_controller->SelectDocument(HasLinkKey() ? Link()->KeyValue : LastKey);
+}
+
+void TkvOT002Base::ReloadData()
+{
+    m_controller->ReloadDocument();
+    TfwMFData::ReloadData();
+}
+
+void TkvOT002Base::NavigateRecord(int direction)
+{
+    if (!m_controller->NavigateDocument(direction))
+        WarningBeep();
+}
+
+void TkvOT002Base::GetDeleteConfirmation(dataset::DataSet *ds, QString &text)
+{
+    text = TpcOT002Base::DeleteConfirmation(ds == m_controller->Header()->DataSet());
+}
+
+void TkvOT002Base::DataChanged()
+{
+    TfwMFData::DataChanged();
+    const TdcOTOrdenCab *h = m_controller->Header();
+    const bool open = h->Active() && !h->IsEmpty() ? h->Estado->AsInteger() == 0 : true;
+    if (QAction *a = Command(QStringLiteral("Líneas/Insertar")))
+        a->setEnabled(open);
+    if (QAction *a = Command(QStringLiteral("Productos/Cargar Lineas Pendinetes")))
+        a->setEnabled(open && DocumentClass() == otcOrden);
+}
+
+QString TkvOT002Base::BuildDefaultLayout() const
+{
+    TdcOTOrdenCab *header = m_controller->Header();
+    header->ReadColumnSizes();
+    TfwCardLayoutDescription card;
+    card.Groups = {
+        {.Caption = QStringLiteral("Documento"),
+            .Rows = {row({"Numero", "Serie"}), row({"Fecha", "Hora"}), row({"Estado", "Entregado"}),
+                row({"Centro", "Almacen"}), row({"FechaPrevista", "FechaEntrega"})}},
+        {.Caption = QStringLiteral("Cliente"),
+            .Rows = {row({"VenCliente"}), row({"VenNombre"}), row({"NIF"}), row({"VenTelefono"}), row({"FraCliente"})}},
+        {.Caption = fileWord(),
+            .Rows = {row({"Expediente", "Matricula"}), row({"Marca", "Modelo"}), row({"KM", "EnGarantia"}),
+                row({"FechaFinGarantia"}), row({"SituacionExpedienteFinal"})}},
+    };
+    card.Rows = {row({"Descripcion"}), row({"Comentario"})};
+    card.Rows.last().last().Fill = true;
+    return AddBottomDockPanels(BuildDescribedLayout(card),
+        {{.Name = QStringLiteral("DockOperaciones"), .Module = QStringLiteral("TkvOT002O"), .Height = 170},
+            {.Name = QStringLiteral("DockProductos"), .Module = QStringLiteral("TkvOT002P"), .Height = 170}});
+}
+
+// ---- IWorkOrderCardHost
+
+void TkvOT002Base::ShowMessageBar(const QString &text)
+{
+    TfwMFData::ShowMessageBar(text);
+}
+
+bool TkvOT002Base::IsActiveField(const dataset::Field *field) const
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto *edit = qobject_cast<TfwDBEdit *>(w))
+            return field && edit->BoundField() == field && isAncestorOf(edit);
+    return false;
+}
+
+void TkvOT002Base::FocusField(dataset::Field *field)
+{
+    if (!field)
+        return;
+    for (TfwDBEdit *edit : findChildren<TfwDBEdit *>())
+        if (edit->BoundField() == field) {
+            edit->setFocus();
+            return;
+        }
+}
+
+void TkvOT002Base::SavePendingEdits()
+{
+    SaveChanges();
+}
+
+QList<IWorkOrderProductLines *> TkvOT002Base::ProductLines()
+{
+    QList<IWorkOrderProductLines *> list;
+    for (TfwModuleForm *module : DockModules())
+        if (auto *lines = linesOf<IWorkOrderProductLines>(module))
+            list << lines;
+    return list;
+}
+
+QList<IWorkOrderOperationLines *> TkvOT002Base::OperationLines()
+{
+    QList<IWorkOrderOperationLines *> list;
+    for (TfwModuleForm *module : DockModules())
+        if (auto *lines = linesOf<IWorkOrderOperationLines>(module))
+            list << lines;
+    return list;
+}
+
+} // namespace talvo::workorders

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <functional>
+
+#include "framework/forms/ui/fwMFData.h"
+#include "workorders/WorkOrderCard.h"
+
+class QAction;
+class QMenu;
+
+// The card the workshop's documents share (appointments, quotes and work
+// orders, told apart by their class): a data card with a designable layout
+// over the card controller, with the product and operation grids embedded.
+// The controller holds every rule; the card lays out, enables its commands
+// and opens the windows.
+namespace talvo {
+class TfwConnection;
+} // namespace talvo
+
+namespace talvo::workorders {
+
+class TpcOT002Base;
+
+class TkvOT002Base : public TfwMFData, public IWorkOrderCardHost {
+    Q_OBJECT
+public:
+    TpcOT002Base *Controller() const { return m_controller; }
+    // A command by its menu and caption ("Líneas/Insertar"); null for none.
+    QAction *Command(const QString &path) const { return m_commands.value(path); }
+
+    void SetDocumentClass(int clase);
+    int DocumentClass() const;
+
+    // The card's commands.
+    void NewDocument();
+    void Duplicate();
+    void OpenTotals();
+    void OpenLinkedFiles();
+
+    void Find() override;
+    QString BuildDefaultLayout() const override;
+
+    // IWorkOrderCardHost
+    void ShowMessageBar(const QString &text) override;
+    bool IsActiveField(const dataset::Field *field) const override;
+    void FocusField(dataset::Field *field) override;
+    void SavePendingEdits() override;
+    QList<IWorkOrderProductLines *> ProductLines() override;
+    QList<IWorkOrderOperationLines *> OperationLines() override;
+
+protected:
+    TkvOT002Base(QWidget *owner, bool embedded, QObject *master);
+
+    void mfOnCreate() override;
+    void LoadData() override;
+    void ReloadData() override;
+    void NavigateRecord(int direction) override;
+    void GetDeleteConfirmation(dataset::DataSet *ds, QString &text) override;
+    void DataChanged() override;
+
+    // A command of a menu, remembered by its caption; off when the window
+    // it opens by name is not there.
+    QAction *command(QMenu *menu, const QString &caption, const QString &shortcut, std::function<void()> run,
+        const QString &needsClass = QString());
+    // Opens a window by its class name with the document's key or the header
+    // as master.
+    struct TOpen {
+        QString ClassName = {};
+        QVariant Key = {};
+        bool HeaderAsMaster = false;
+        bool Modal = false;
+        bool SaveFirst = true;
+    };
+    void openWindow(const TOpen &open);
+    // The file word: "Vehículo" or "Máquina".
+    QString fileWord() const;
+
+    TfwConnection *m_connection = nullptr;
+    TpcOT002Base *m_controller = nullptr;
+    QMap<QString, QAction *> m_commands;
+    QMenu *m_customerMenu = nullptr;
+
+private:
+    void buildMenus();
+    void forProducts(const std::function<void(IWorkOrderProductLines &)> &step);
+};
+
+} // namespace talvo::workorders
