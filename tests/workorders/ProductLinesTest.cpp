@@ -232,7 +232,7 @@ TEST_F(ProductLinesTest, LoadStopsAtARefusedLineAndNeverLoadsTwice)
                     .toLoad = QStringLiteral("3")}}});
     TOTProductLines *rules = open(QStringLiteral("OT-1"));
 
-    EXPECT_ANY_THROW(rules->LoadPending(TOTLoadMode::QuantityToLoad));
+    EXPECT_ANY_THROW(rules->LoadPending(TWorkOrderLoadMode::QuantityToLoad));
     EXPECT_EQ(
         test::readWorkOrderLoadings(*s_db, QStringLiteral("OT-1")), QStringList {QStringLiteral("10000|2.00|2.00")});
     EXPECT_EQ(test::readWorkOrderProductLines(*s_db, QStringLiteral("OT-1")),
@@ -245,7 +245,7 @@ TEST_F(ProductLinesTest, LoadStopsAtARefusedLineAndNeverLoadsTwice)
     l.Edit();
     l.ClienteAFacturar->setAsInteger(100);
     l.Post();
-    rules->LoadPending(TOTLoadMode::QuantityToLoad);
+    rules->LoadPending(TWorkOrderLoadMode::QuantityToLoad);
     EXPECT_EQ(test::readWorkOrderLoadings(*s_db, QStringLiteral("OT-1")),
         (QStringList {QStringLiteral("10000|2.00|2.00"), QStringLiteral("20000|3.00|3.00")}));
     EXPECT_EQ(test::readWorkOrderProductLines(*s_db, QStringLiteral("OT-1")),
