@@ -34,6 +34,7 @@ TOTLoadedProducts::TOTLoadedProducts(QObject *owner, TdcOTOrdenLin *line, TfwCon
     m_loadings = TfwDataComponent::Create<TdcOTOrdenLinProductos>(
         this, QStringLiteral("LoadedProducts"), &connection, context);
     m_stock = new TkvStock(this, &connection, context.Company);
+    m_loadings->SetMasterDataSet(line->DataSet());
     install();
 }
 
@@ -53,7 +54,7 @@ bool TOTLoadedProducts::resolve(const TfwRuleNotes &notes) const
 void TOTLoadedProducts::repostLine()
 {
     const QScopedValueRollback busy(m_busy, true);
-    m_line->RepostMaster();
+    m_loadings->RepostMaster();
 }
 
 void TOTLoadedProducts::install()
@@ -110,7 +111,7 @@ void TOTLoadedProducts::SelectLoadings()
         QVariantList {
             QStringLiteral("Clase"), QStringLiteral("Numero"), QStringLiteral("TipoLinea"), QStringLiteral("Linea")},
         0, QStringLiteral("Fecha"),
-        QVariantList {l.Clase->Value(), l.Numero->Value(), int(otlProducto), l.Linea->Value()}, QVariant());
+        QVariantList {l.Clase->Value(), l.Numero->Value(), int(otlProducto), l.Linea->Value()}, WorkshopEquals(4));
 }
 
 void TOTLoadedProducts::RefreshCost()

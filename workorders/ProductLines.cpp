@@ -10,6 +10,7 @@
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwMessageTexts.h"
 #include "framework/forms/data/fwDBUtils.h"
+#include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwPriceCalc.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmClientes.h"
@@ -23,6 +24,7 @@
 #include "stock/StockQueries.h"
 #include "stock/kvStock.h"
 #include "workorders/WorkshopFields.h"
+#include "workorders/kvOT002Base.h"
 #include "workorders/dmOT.h"
 
 namespace talvo::workorders {
@@ -140,6 +142,8 @@ const QString TOTProductLines::VariantMissingText
                      "cantidad ");
 const QString TOTProductLines::VariantUnknownText = QStringLiteral(
     "%s no existe con la variante: %s. Asegurese que ha rellenado todos los atributos de este producto");
+const QString TOTProductLines::NoPurchaseText
+    = QStringLiteral("No es posible crear un Pedido de Compra si la cantidad Pendiente es negativa o zero");
 const QString TOTProductLines::TaskMissingText
     = QStringLiteral("El Nº de Tarea %1 no existe. Puede crear nuevas Tareas en la pestaña de Operaciones");
 
@@ -148,8 +152,8 @@ TOTProductSettings TOTProductSettings::Of(const TkvRegistroEmpresa &company)
     return TOTProductSettings {.TipoIVA = company.TipoIVA, .Barcodes = TBarcodeReading::Of(company)};
 }
 
-TOTProductLines::TOTProductLines(QObject *owner, TdcOTOrdenCab *header, TdcOTOrdenLin *lines, TfwConnection &connection,
-    const TfwContext &context, const TOTProductSettings &settings)
+TOTProductLines::TOTProductLines(QObject *owner, TdcOTOrdenCab *header, TdcOTOrdenLin *lines,
+    TfwConnection &connection, const TfwContext &context, const TOTProductSettings &settings)
     : QObject(owner)
     , m_header(header)
     , m_lines(lines)
@@ -157,21 +161,52 @@ TOTProductLines::TOTProductLines(QObject *owner, TdcOTOrdenCab *header, TdcOTOrd
     , m_context(context)
     , m_settings(settings)
 {
-    m_taskLines
-        = TfwDataComponent::Create<TdcOTOrdenLin>(this, QStringLiteral("ProductLinesTasks"), &connection, context);
-    m_products
-        = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("ProductLinesProducts"), &connection, context);
+    build();
+    // The lines follow the header unless the caller joined them already.
+    if (!m_lines->MasterDataSet()) {
+        m_lines->SetMasterDataSet(m_header->DataSet());
+        m_lines->OnMasterChange = [this](TfwDataComponent &) { SelectLines(); };
+    }
+    install();
+}
+
+TOTProductLines::TOTProductLines(QObject *owner, TpcOT002Base &card, const TOTProductSettings &settings)
+    : QObject(owner)
+    , m_header(card.Header())
+    , m_lines(card.Products())
+    , m_connection(*card.Connection())
+    , m_context(card.Context())
+    , m_settings(settings)
+    , m_inDocument(true)
+{
+    RepostsHeader = false;
+    build();
+    install();
+    card.ProductRules = {.Check = [this] { return CheckLine(); },
+        .Defaults = [this] { newLine(); },
+        .Calculate = [this] { m_lines->CalculateAmounts(m_header); }};
+    connect(card.Document(), &TfwDocument::LinesChanged, this, [this](int set) {
+        if (set == TWorkOrderDocument::ProductsSet)
+            ensureTotals();
+    });
+}
+
+void TOTProductLines::build()
+{
+    TfwConnection &connection = m_connection;
+    const TfwContext &context = m_context;
+    m_taskLines = TfwDataComponent::Create<TdcOTOrdenLin>(this, QStringLiteral("ProductLinesTasks"), &connection, context);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("ProductLinesProducts"), &connection, context);
     m_vatTypes = TfwDataComponent::Create<TdcTiposIVA>(this, QStringLiteral("ProductLinesVat"), &connection, context);
-    m_customers
-        = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ProductLinesCustomers"), &connection, context);
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ProductLinesCustomers"), &connection, context);
     m_loadings = TfwDataComponent::Create<TdcOTOrdenLinProductos>(
         this, QStringLiteral("ProductLinesLoadings"), &connection, context);
     const TCompanySettings company = CompanySettings(connection, context);
-    m_prices = new TkvVentasBuscarPrecioYDtos(this, &connection, context.Company, CompanySalesLookupSettings(*company));
+    m_prices = new TkvVentasBuscarPrecioYDtos(
+        this, &connection, context.Company, CompanySalesLookupSettings(*company));
     m_stock = new TkvStock(this, &connection, context.Company);
     m_totals = new TkvTotalProductosCargados(this, &connection, context);
     m_touch = new TkvActualizarProductosCargados(this, connection);
-    install();
 }
 
 TOTProductLines::~TOTProductLines() = default;
@@ -222,12 +257,14 @@ void TOTProductLines::install()
     WorkshopChainEvent(ds, DataSetEvent::AfterInsert, [this](DataSet &) { afterInsert(); });
     WorkshopChainEvent(ds, DataSetEvent::BeforeDelete, [this](DataSet &) { beforeDelete(); });
     WorkshopChainEvent(ds, DataSetEvent::OnCalcFields, [this](DataSet &) { calcFields(); });
-    auto previousNew = l.OnNewRecord;
-    l.OnNewRecord = [this, previousNew](TfwDataComponent &c) {
-        if (previousNew)
-            previousNew(c);
-        newLine();
-    };
+    if (!m_inDocument) {
+        auto previousNew = l.OnNewRecord;
+        l.OnNewRecord = [this, previousNew](TfwDataComponent &c) {
+            if (previousNew)
+                previousNew(c);
+            newLine();
+        };
+    }
 
     l.Codigo->OnSetText = [this](dataset::Field &field, const QString &text) {
         if (m_enteringCode)
@@ -276,7 +313,7 @@ void TOTProductLines::SelectLines()
     m_lines->SelectWhere(m_context.Company,
         QVariantList {QStringLiteral("Clase"), QStringLiteral("Numero"), QStringLiteral("TipoLinea")}, 0,
         QStringLiteral("Linea"), QVariantList {m_header->Clase->Value(), m_header->Numero->Value(), int(otlProducto)},
-        QVariant());
+        WorkshopEquals(3));
 }
 
 void TOTProductLines::RefreshTotals()
@@ -299,6 +336,8 @@ bool TOTProductLines::hasLoadedRows()
 
 void TOTProductLines::beforeInsert()
 {
+    if (m_inDocument)
+        return;
     m_nextLine = NextLineNumber(m_lines->Linea);
     const QScopedValueRollback guard(m_inLineEvent, true);
     repostHeader();
@@ -311,7 +350,7 @@ void TOTProductLines::newLine()
     l.Clase->setValue(h.Clase->Value());
     l.Numero->setValue(h.Numero->Value());
     l.TipoLinea->setAsInteger(otlProducto);
-    if (m_nextLine > 0)
+    if (!m_inDocument && m_nextLine > 0)
         l.Linea->setAsInteger(m_nextLine);
     l.GrupoContable->setValue(h.GrupoContableExpediente->Value());
     if (h.RegimenIVA->AsInteger() != 2 && !m_settings.TipoIVA.isEmpty())
@@ -360,11 +399,13 @@ TfwRuleNotes TOTProductLines::CheckLine()
 
 void TOTProductLines::beforePost()
 {
-    if (isEditing(m_header) && !m_header->Reposting())
-        m_header->Post();
-    const TfwRuleNotes notes = CheckLine();
-    if (notes.Refused())
-        throw EfwDCError(notes.RefusalText());
+    if (!m_inDocument) {
+        if (isEditing(m_header) && !m_header->Reposting())
+            m_header->Post();
+        const TfwRuleNotes notes = CheckLine();
+        if (notes.Refused())
+            throw EfwDCError(notes.RefusalText());
+    }
     TdcOTOrdenLin &l = *m_lines;
     if (l.State() == DataSetState::Insert && !WorkshopBlank(l.Codigo)) {
         if (m_products->SelectByPK(l.Codigo->AsString()))
@@ -415,9 +456,17 @@ void TOTProductLines::beforeDelete()
         RaiseStop(LoadedDeleteText);
 }
 
+void TOTProductLines::ensureTotals()
+{
+    // The totals read are those of the header shown.
+    if (IsWorkOrder() && m_totals->Numero() != m_header->Numero->AsString().trimmed())
+        RefreshTotals();
+}
+
 void TOTProductLines::calcFields()
 {
     TdcOTOrdenLin &l = *m_lines;
+    ensureTotals();
     Currency units, quantity;
     if (IsWorkOrder() && m_totals->FindLine(l.Linea->AsInteger())) {
         units = m_totals->UnidadesCargadas;
@@ -636,7 +685,7 @@ void TOTProductLines::validateTask()
         QVariantList {
             QStringLiteral("Clase"), QStringLiteral("Numero"), QStringLiteral("TipoLinea"), QStringLiteral("Tarea")},
         1, QStringLiteral("Tarea"),
-        QVariantList {m_header->Clase->Value(), m_header->Numero->Value(), int(otlOperacion), task}, QVariant());
+        QVariantList {m_header->Clase->Value(), m_header->Numero->Value(), int(otlOperacion), task}, WorkshopEquals(4));
     if (!found)
         RaiseStop(TaskMissingText.arg(task));
 }
@@ -654,15 +703,15 @@ void TOTProductLines::taskChanged()
 
 // ---- loading from stock
 
-Currency TOTProductLines::toLoad(TOTLoadMode mode) const
+Currency TOTProductLines::toLoad(TWorkOrderLoadMode mode) const
 {
-    if (mode == TOTLoadMode::QuantityToLoad)
+    if (mode == TWorkOrderLoadMode::QuantityToLoad)
         return m_lines->CantidadACargar->AsCurrency();
     const Currency pending = m_lines->CALCantPendiente->AsCurrency();
     return pending.raw() > 0 ? pending : Currency();
 }
 
-bool TOTProductLines::loadLine(TOTLoadMode mode)
+bool TOTProductLines::loadLine(TWorkOrderLoadMode mode)
 {
     TdcOTOrdenLin &l = *m_lines;
     TdcOTOrdenLinProductos &p = *m_loadings;
@@ -675,7 +724,7 @@ bool TOTProductLines::loadLine(TOTLoadMode mode)
             QVariantList {QStringLiteral("Clase"), QStringLiteral("Numero"), QStringLiteral("TipoLinea"),
                 QStringLiteral("Linea")},
             0, QStringLiteral("Fecha"),
-            QVariantList {l.Clase->Value(), l.Numero->Value(), int(otlProducto), l.Linea->Value()}, QVariant());
+            QVariantList {l.Clase->Value(), l.Numero->Value(), int(otlProducto), l.Linea->Value()}, WorkshopEquals(4));
         p.Append();
         p.Clase->setValue(l.Clase->Value());
         p.Numero->setValue(l.Numero->Value());
@@ -717,7 +766,7 @@ bool TOTProductLines::loadLine(TOTLoadMode mode)
     return true;
 }
 
-void TOTProductLines::LoadPending(TOTLoadMode mode)
+void TOTProductLines::LoadPending(TWorkOrderLoadMode mode)
 {
     TdcOTOrdenLin &l = *m_lines;
     if (isEditing(&l))
@@ -770,7 +819,7 @@ void TOTProductLines::CheckPendingToLoad()
     question.Confirm(PendingQuestionText, 2).Shown(TfwRuleLook::Caution);
     if (!resolve(question))
         Abort();
-    LoadPending(TOTLoadMode::Pending);
+    LoadPending(TWorkOrderLoadMode::Pending);
     CheckPendingToLoad();
 }
 
@@ -803,6 +852,125 @@ void TOTProductLines::SyncCustomerToInvoice()
         l.ClienteAFacturar->setValue(customer);
         l.Post();
     }
+}
+
+// ---- the card's commands
+
+void TOTProductLines::SavePendingEdits()
+{
+    if (isEditing(m_lines))
+        m_lines->Post();
+}
+
+bool TOTProductLines::HasGridFocus() const
+{
+    return GridFocused && GridFocused();
+}
+
+void TOTProductLines::InsertLine()
+{
+    TdcOTOrdenLin &l = *m_lines;
+    if (!l.Active() || l.IsEmpty())
+        return;
+    const int number = InsertLineNumber(l.Linea, true);
+    if (number < 0)
+        return;
+    if (m_inDocument)
+        l.Refresh();
+    else
+        SelectLines();
+    for (l.First(); !l.Eof(); l.Next())
+        if (l.Linea->AsInteger() >= number)
+            return;
+}
+
+void TOTProductLines::OpenProductCard()
+{
+    const QString code = m_lines->Codigo->AsString().trimmed();
+    if (!code.isEmpty())
+        OpenModuleWindow(QStringLiteral("TkvPR002"), code);
+}
+
+void TOTProductLines::OpenProductExplorer()
+{
+    OpenModuleWindow(
+        QStringLiteral("TkvPR011"), QVariantList {m_lines->Codigo->AsString(), m_lines->Almacen->AsString()});
+}
+
+void TOTProductLines::OpenProductExtract()
+{
+    OpenModuleWindow(
+        QStringLiteral("TkvPR030"), QVariantList {m_lines->Codigo->AsString(), m_lines->Almacen->AsString()}, true);
+}
+
+void TOTProductLines::OpenProductStocks()
+{
+    OpenModuleWindow(QStringLiteral("TkvPR032"), m_lines->Codigo->AsString(), true);
+}
+
+void TOTProductLines::OpenProductHistory()
+{
+    OpenModuleWindow(QStringLiteral("TkvPR002H"), m_lines->Codigo->AsString());
+}
+
+void TOTProductLines::MultiReferenceSearch()
+{
+    const QString chosen = FirstKeyValue(OpenModuleWindow(QStringLiteral("TkvPR012"), QVariant(), true)).toString();
+    if (chosen.trimmed().isEmpty())
+        return;
+    if (!isEditing(m_lines))
+        m_lines->Edit();
+    m_lines->Codigo->setAsString(chosen);
+}
+
+void TOTProductLines::ApplyFoundProduct(const QString &keyKind, const QVariant &key)
+{
+    TdcOTOrdenLin &l = *m_lines;
+    if (keyKind != QStringLiteral("TARBASE")) {
+        const QString code = FirstKeyValue(key).toString();
+        if (code.trimmed().isEmpty())
+            return;
+        if (!isEditing(&l))
+            l.Edit();
+        l.Codigo->setAsString(code);
+        return;
+    }
+    // An article of the supplier base tariffs: a line without code.
+    const QVariantList article = key.toList();
+    if (article.size() < 7)
+        return;
+    if (!isEditing(&l))
+        l.Edit();
+    l.Codigo->Clear();
+    l.LibreTexto1->setValue(article.at(0));
+    l.Descripcion->setValue(article.at(1));
+    l.PrecioVenta->setAsCurrency(Currency::fromDouble(article.at(2).toDouble()));
+    l.TipoIVA->setValue(article.at(3));
+    l.PrecioCosteManualDL->setAsCurrency(
+        ApplyDiscountChain({Currency::fromDouble(article.at(5).toDouble()), Currency::fromDouble(article.at(6).toDouble())},
+            Currency::fromDouble(article.at(4).toDouble())));
+}
+
+void TOTProductLines::OpenPurchaseOrder(const std::function<QString()> &createOrder)
+{
+    if (!IsWorkOrder())
+        return;
+    SavePendingEdits();
+    TdcOTOrdenLin &l = *m_lines;
+    QString number = l.PedidoCompra->AsString().trimmed();
+    if (number.isEmpty()) {
+        if (m_header->Estado->AsInteger() >= 1)
+            return;
+        if (l.CALUnidadesPendientes->AsCurrency().raw() <= 0)
+            RaiseStop(NoPurchaseText);
+        number = createOrder ? createOrder().trimmed() : QString();
+        if (number.isEmpty())
+            return;
+        l.Edit();
+        l.PedidoCompra->setAsString(number);
+        l.Post();
+    }
+    OpenModuleWindow(QStringLiteral("TkvPV202"), QVariantList {2, number});
 }
 
 } // namespace talvo::workorders

@@ -9,6 +9,7 @@
 #include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 #include "shell/core/Routines.h"
+#include "workorders/WorkOrderCard.h"
 #include "workorders/qmOT.h"
 
 // The product lines of a workshop document (OTOrdenLin with TipoLinea 1)
@@ -46,6 +47,8 @@ public:
     void Open(int empresa, const QString &numero);
     // The line's sums (zeros and false when it has no loaded rows).
     bool FindLine(int linea);
+    // The order read (empty: closed).
+    QString Numero() const { return m_numero; }
 
     Currency UnidadesCargadas;
     Currency CantidadCargada;
@@ -75,15 +78,21 @@ struct TOTProductSettings {
     static TOTProductSettings Of(const TkvRegistroEmpresa &company);
 };
 
-enum class TOTLoadMode { QuantityToLoad, Pending };
+class TpcOT002Base;
 
-class TOTProductLines : public QObject {
+// The product lines' rules; the card drives them through its interface.
+class TOTProductLines : public QObject, public IWorkOrderProductLines {
     Q_OBJECT
 public:
-    // `header` and `lines` are the caller's (the lines follow the header);
-    // the rules are installed on the lines' fields and events.
+    // `header` and `lines` are the caller's; the rules are installed on the
+    // lines' fields and events, which follow the header and are numbered
+    // and checked here.
     TOTProductLines(QObject *owner, TdcOTOrdenCab *header, TdcOTOrdenLin *lines, TfwConnection &connection,
         const TfwContext &context, const TOTProductSettings &settings);
+    // On the card's product lines: its document selects and numbers them,
+    // re-posts the header and runs the checks, defaults and amounts given
+    // to it here.
+    TOTProductLines(QObject *owner, TpcOT002Base &card, const TOTProductSettings &settings);
     ~TOTProductLines() override;
 
     TdcOTOrdenCab *Header() const { return m_header; }
@@ -99,11 +108,13 @@ public:
     // saved line's units, 1 one unit, 2 no); without one nothing is added.
     std::function<int(const QString &product)> AskAssociated;
     // Grid moves the window makes: the focus to Cantidad after a barcode,
-    // the first column after a weight barcode.
+    // the first column after a weight barcode; whether the grid has the
+    // focus; its enabling while lines are gone through.
     std::function<void()> FocusQuantity;
     std::function<void()> FirstColumn;
-    // Re-posts the header before every line change (off when the card's
-    // document does it).
+    std::function<bool()> GridFocused;
+    // Re-posts the header before every line change (the card's document
+    // does it on the card; tests of the lines alone may turn it off).
     bool RepostsHeader = true;
 
     // Selects the product lines of the header's document (totals first).
@@ -122,14 +133,34 @@ public:
     // Loads what each line is to load, one line at a time: the loading and
     // the line's update in one transaction; a refusal leaves that line as it
     // was and stops the load.
-    void LoadPending(TOTLoadMode mode);
+    void LoadPending(TWorkOrderLoadMode mode) override;
     // Before a close: stops on an over-loaded line; asks to load what is
     // pending (No by default: the close stops silently).
-    void CheckPendingToLoad();
+    void CheckPendingToLoad() override;
     // Before the header is deleted: stops on a line with loaded rows.
-    void CheckNoLoadedProducts();
+    void CheckNoLoadedProducts() override;
     // Every line's customer to invoice becomes the header's FraCliente.
-    void SyncCustomerToInvoice();
+    void SyncCustomerToInvoice() override;
+    void SavePendingEdits() override;
+    bool HasGridFocus() const override;
+    // A line numbered between the current one and the one before it.
+    void InsertLine() override;
+    // The windows of the current line's product (by class name).
+    void OpenProductCard() override;
+    void OpenProductExplorer() override;
+    void OpenProductExtract() override;
+    void MultiReferenceSearch() override;
+    void OpenProductStocks() override;
+    void OpenProductHistory() override;
+    // The product find's answer: a product code, or an article of the
+    // supplier base tariffs (code, description, price, VAT type, cost,
+    // discounts 1 and 2).
+    void ApplyFoundProduct(const QString &keyKind, const QVariant &key);
+    // The purchase order of the current line: opened when it has one, else
+    // created for its pending units (the dialog answers the order's number,
+    // empty when none was made).
+    void OpenPurchaseOrder(const std::function<QString()> &createOrder);
+    static const QString NoPurchaseText;
 
     static const QString LoadedDeleteText;
     static const QString LoadedCodeText;
@@ -142,6 +173,7 @@ public:
     static const QString TaskMissingText;
 
 private:
+    void build();
     void install();
     void beforeInsert();
     void newLine();
@@ -159,8 +191,9 @@ private:
         const QString &product, const QString &unit, const QString &a1, const QString &a2, const QString &a3);
     void applyWeight(const TTypedCode &typed);
     void repostHeader();
-    bool loadLine(TOTLoadMode mode);
-    Currency toLoad(TOTLoadMode mode) const;
+    bool loadLine(TWorkOrderLoadMode mode);
+    Currency toLoad(TWorkOrderLoadMode mode) const;
+    void ensureTotals();
     bool hasLoadedRows();
     bool resolve(const TfwRuleNotes &notes) const;
     TkvExisteVariante *variants();
@@ -171,6 +204,7 @@ private:
     TfwConnection &m_connection;
     TfwContext m_context;
     TOTProductSettings m_settings;
+    bool m_inDocument = false;
     TdcOTOrdenLin *m_taskLines = nullptr;
     TdcProductos *m_products = nullptr;
     TdcTiposIVA *m_vatTypes = nullptr;

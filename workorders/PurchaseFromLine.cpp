@@ -9,6 +9,7 @@
 #include "platform/dataset/core/Field.h"
 #include "purchases/dmDocumentosCompras.h"
 #include "purchases/kvPV295.h"
+#include "workorders/WorkshopFields.h"
 #include "workorders/dmOT.h"
 
 namespace talvo::workorders {
@@ -89,7 +90,7 @@ void TOTPurchaseFromLine::SetSupplier(const QString &text)
         return;
     const bool found = m_orders->SelectWhere(m_context.Company,
         QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("ComProveedor"), QStringLiteral("Estado")}, 1,
-        QStringLiteral("Fecha DESC"), QVariantList {kPurchaseOrder, supplier, 0}, QVariant());
+        QStringLiteral("Fecha DESC"), QVariantList {kPurchaseOrder, supplier, 0}, WorkshopEquals(3));
     if (!found)
         return;
     const QDate date = m_orders->DataSet()->FieldByName(QStringLiteral("Fecha"))->AsDate();

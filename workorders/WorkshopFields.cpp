@@ -39,6 +39,14 @@ bool WorkshopBlank(const dataset::Field *field)
     return field->IsNull() || field->AsString().trimmed().isEmpty();
 }
 
+QVariantList WorkshopEquals(int count)
+{
+    QVariantList ops;
+    for (int i = 0; i < count; ++i)
+        ops << QStringLiteral("=");
+    return ops;
+}
+
 void WorkshopChainEvent(
     dataset::DataSet *ds, dataset::DataSetEvent event, std::function<void(dataset::DataSet &)> handler)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 
 #include "framework/data/fwFieldTable.h"
@@ -21,6 +22,8 @@ QStringList WorkshopYesNo();
 void WorkshopMaximum(dataset::Field *field, int maximum);
 // Null or only blanks.
 bool WorkshopBlank(const dataset::Field *field);
+// The operators of a select on `count` fields, each "=".
+QVariantList WorkshopEquals(int count);
 // Runs `handler` after the handler the data set already has for `event`.
 void WorkshopChainEvent(
     dataset::DataSet *ds, dataset::DataSetEvent event, std::function<void(dataset::DataSet &)> handler);

@@ -78,6 +78,10 @@ void writeWorkOrder(const QSqlDatabase &db, const FxWorkOrder &o)
                        " CAST(? AS double precision), 2, ?, ?, ?, ?, 'C', 'T', 'CON', 'G', 'G', now(), now())"),
         {o.company, o.clase, o.number, o.date, o.state, o.customer, o.rate, workshopText(o.project),
             workshopText(o.file), workshopText(o.description), workshopText(o.warehouse)});
+    if (o.invoiceTo != 0)
+        workshopRowsWith(db,
+            QStringLiteral("UPDATE OTOrdenCab SET FraCliente = ? WHERE Empresa = ? AND Clase = ? AND Numero = ?"),
+            {o.invoiceTo, o.company, o.clase, o.number});
     for (const FxWorkOrderLine &l : o.lines)
         writeWorkOrderLine(db, o, l);
 }
@@ -102,10 +106,61 @@ void writeWorkOrderLine(const QSqlDatabase &db, const FxWorkOrder &o, const FxWo
             workshopText(l.warehouse)});
     workshopRowsWith(db,
         QStringLiteral("UPDATE OTOrdenLin SET Importe = COALESCE(CAST(? AS NUMERIC), CantAFacturar * PrecioVenta),"
-                       " ImporteConIVA = COALESCE(CAST(? AS NUMERIC), CAST(? AS NUMERIC), CantAFacturar * PrecioVenta)"
+                       " ImporteConIVA = COALESCE(CAST(? AS NUMERIC), CAST(? AS NUMERIC), CantAFacturar * PrecioVenta),"
+                       " ClienteAFacturar = ?, CantidadACargar = CAST(? AS NUMERIC), Unidades = CAST(? AS NUMERIC)"
                        " WHERE Empresa = ? AND Clase = ? AND Numero = ? AND TipoLinea = ? AND Linea = ?"),
-        {workshopText(l.amount), workshopText(l.withVat), workshopText(l.amount), o.company, o.clase, o.number, l.kind,
-            l.line});
+        {workshopText(l.amount), workshopText(l.withVat), workshopText(l.amount), workshopInt(l.invoiceTo),
+            workshopText(l.toLoad), workshopText(l.units), o.company, o.clase, o.number, l.kind, l.line});
+}
+
+QStringList readWorkOrderProductLines(TestDatabase &db, const QString &number, int company)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Linea || '|' || CAST(COALESCE(Cantidad, 0) AS NUMERIC(19,2)) || '|' ||"
+                       " CAST(COALESCE(CantidadACargar, 0) AS NUMERIC(19,2)) FROM OTOrdenLin WHERE Empresa = %1"
+                       " AND Clase = 2 AND TipoLinea = 1 AND Numero = '%2' ORDER BY Linea")
+            .arg(company)
+            .arg(number));
+}
+
+QStringList readWorkOrderLoadings(TestDatabase &db, const QString &number, int company)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Linea || '|' || CAST(Cantidad AS NUMERIC(19,2)) || '|' || CAST(Unidades AS"
+                       " NUMERIC(19,2)) FROM OTOrdenLinProductos WHERE Empresa = %1 AND Clase = 2 AND Numero = '%2'"
+                       " ORDER BY Linea, Fecha")
+            .arg(company)
+            .arg(number));
+}
+
+void setWorkshopProductExtras(
+    TestDatabase &db, const QString &product, const QString &barcode, int habitual, int last, int company)
+{
+    workshopRowsWith(db.connection(),
+        QStringLiteral("UPDATE Productos SET CodBarras = ?, PreveedorHabitual = ?, ProveedorUltimo = ?"
+                       " WHERE Empresa = ? AND Codigo = ?"),
+        {workshopText(barcode), workshopInt(habitual), workshopInt(last), company, product});
+}
+
+QStringList readWorkshopPurchaseOrders(TestDatabase &db, int company)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Numero || '|' || ComProveedor FROM DocumentosComprasCab WHERE Empresa = %1"
+                       " AND TipoDoc = 2 ORDER BY Numero")
+            .arg(company));
+}
+
+void failPurchaseLineInserts(TestDatabase &db, bool fail)
+{
+    if (fail)
+        db.exec(QStringLiteral(
+            "CREATE OR REPLACE FUNCTION workshop_fixture_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION"
+            " 'refused by the fixture'; END $$ LANGUAGE plpgsql;"
+            " DROP TRIGGER IF EXISTS workshop_fixture_refuse ON DocumentosComprasLin;"
+            " CREATE TRIGGER workshop_fixture_refuse BEFORE INSERT ON DocumentosComprasLin FOR EACH ROW"
+            " EXECUTE FUNCTION workshop_fixture_refuse()"));
+    else
+        db.exec(QStringLiteral("DROP TRIGGER IF EXISTS workshop_fixture_refuse ON DocumentosComprasLin"));
 }
 
 void writeLoading(TestDatabase &db, const FxLoading &p)

@@ -59,6 +59,9 @@ struct FxWorkOrderLine {
     QString withVat = {}; // ImporteConIVA; empty: the amount
     QString warehouse = {}; // Almacen
     int task = 0; // Tarea; 0: none
+    int invoiceTo = 0; // ClienteAFacturar; 0: none
+    QString toLoad = {}; // CantidadACargar; empty: none
+    QString units = {}; // Unidades; empty: none
 };
 struct FxWorkOrder {
     int company = 1;
@@ -72,6 +75,7 @@ struct FxWorkOrder {
     QString file = {}; // Expediente
     QString description = {};
     QString warehouse = QStringLiteral("Central");
+    int invoiceTo = 0; // FraCliente; 0: none
     QList<FxWorkOrderLine> lines = {};
 };
 void writeWorkOrder(TestDatabase &db, const FxWorkOrder &order);
@@ -100,6 +104,20 @@ void changeLoading(TestDatabase &db, const FxLoading &loading, const QString &un
 void deleteLoading(TestDatabase &db, const FxLoading &loading);
 // The stock exits the loadings must have, in StockMirrorColumns' order.
 QString loadingMovementsMirror();
+
+// "Linea|Cantidad|CantidadACargar" of each product line of a work order,
+// by line, and "Linea|Cantidad|Unidades" of its loadings, by line and time.
+QStringList readWorkOrderProductLines(TestDatabase &db, const QString &number, int company = 1);
+QStringList readWorkOrderLoadings(TestDatabase &db, const QString &number, int company = 1);
+// A product's barcode (CodBarras) and its habitual and last suppliers.
+void setWorkshopProductExtras(
+    TestDatabase &db, const QString &product, const QString &barcode, int habitual = 0, int last = 0, int company = 1);
+// Purchase orders (DocumentosComprasCab, TipoDoc 2) as "Numero|ComProveedor",
+// by number.
+QStringList readWorkshopPurchaseOrders(TestDatabase &db, int company = 1);
+// Makes every purchase-order line insert fail (the appender's second write),
+// or lets them pass again.
+void failPurchaseLineInserts(TestDatabase &db, bool fail);
 
 void writeWorkOrderNoteLink(TestDatabase &db, const FxWorkOrder &order, const QString &note);
 // A sales delivery note's header, as far as its links show it.
