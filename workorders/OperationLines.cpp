@@ -16,6 +16,7 @@
 #include "shell/core/CompanyParameters.h"
 #include "workorders/WorkshopFields.h"
 #include "workorders/dmOT.h"
+#include "workorders/kvOT002Base.h"
 #include "workorders/qmOT.h"
 
 namespace talvo::workorders {
@@ -90,7 +91,25 @@ TOTOperationLines::TOTOperationLines(QObject *owner, TdcOTOrdenCab *header, TdcO
     , m_context(context)
     , m_settings(settings)
 {
-    TfwConnection *c = &connection;
+    build();
+}
+
+TOTOperationLines::TOTOperationLines(QObject *owner, TpcOT002Base &card, const TOTOperationSettings &settings)
+    : QObject(owner)
+    , m_header(card.Header())
+    , m_lines(card.Operations())
+    , m_connection(*card.Connection())
+    , m_context(card.Context())
+    , m_settings(settings)
+{
+    RepostsHeader = false;
+    build();
+}
+
+void TOTOperationLines::build()
+{
+    TfwConnection *c = &m_connection;
+    const TfwContext &context = m_context;
     m_lookup = TfwDataComponent::Create<TdcOTOrdenLin>(this, QStringLiteral("OTOrdenLinTareas"), c, context);
     m_operations = TfwDataComponent::Create<TdcOTOperaciones>(this, QStringLiteral("OTOperaciones"), c, context);
     m_operationTypes
@@ -104,6 +123,17 @@ TOTOperationLines::TOTOperationLines(QObject *owner, TdcOTOrdenCab *header, TdcO
     m_customerTariffs = TfwDataComponent::Create<TdcOTOperacionesTarifasClientes>(
         this, QStringLiteral("OTOperacionesTarifasClientes"), c, context);
     install();
+}
+
+void TOTOperationLines::SavePendingEdits()
+{
+    if (m_lines->DataSet()->IsEditing())
+        m_lines->Post();
+}
+
+bool TOTOperationLines::HasGridFocus() const
+{
+    return GridFocused && GridFocused();
 }
 
 TOTOperationLines::~TOTOperationLines() = default;

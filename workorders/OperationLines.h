@@ -5,7 +5,9 @@
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwRuleNotes.h"
+#include "workorders/WorkOrderCard.h"
 #include "workorders/WorkshopMargin.h"
+#include <functional>
 
 // The operation lines of a workshop document (OTOrdenLin with TipoLinea 0,
 // its tasks) without a screen: the line and task numbers of a new line and
@@ -30,6 +32,7 @@ class TdcOTOperacionesTipos;
 class TdcOTOrdenCab;
 class TdcOTOrdenLin;
 class TdcOTTareasTipos;
+class TpcOT002Base;
 class TqpUltimaTareaOT;
 
 // What the operation lines read of the company's settings.
@@ -40,13 +43,17 @@ struct TOTOperationSettings {
     static TOTOperationSettings Of(const TkvRegistroEmpresa &company);
 };
 
-class TOTOperationLines : public QObject {
+// The card drives them through its interface.
+class TOTOperationLines : public QObject, public IWorkOrderOperationLines {
     Q_OBJECT
 public:
     // `header` and `lines` are the caller's (the lines follow the header);
     // the rules are installed on the lines' fields and events.
     TOTOperationLines(QObject *owner, TdcOTOrdenCab *header, TdcOTOrdenLin *lines, TfwConnection &connection,
         const TfwContext &context, const TOTOperationSettings &settings);
+    // On the card's operation lines: its document selects them and re-posts
+    // the header before every line change.
+    TOTOperationLines(QObject *owner, TpcOT002Base &card, const TOTOperationSettings &settings);
     ~TOTOperationLines() override;
 
     TdcOTOrdenCab *Header() const { return m_header; }
@@ -58,18 +65,23 @@ public:
     // Re-posts the header before every line change (off when the card's
     // document does it).
     bool RepostsHeader = true;
+    // Whether the window's grid holds the focus (none: it does not).
+    std::function<bool()> GridFocused;
     // Set around the form's own header re-posts and the customer
     // propagation: the reselection of the lines is skipped meanwhile.
     bool Busy() const { return m_busy; }
 
     // Selects the operation lines of the header's document, by Linea.
     void SelectLines();
+    // IWorkOrderOperationLines. A line being edited is saved.
+    void SavePendingEdits() override;
+    bool HasGridFocus() const override;
     // Appends and saves a line numbered between the current line and the
     // one before it, selects the lines again and stands on the new one.
-    void InsertLineBefore();
+    void InsertLineBefore() override;
     // Every line invoiced to another customer than the header's FraCliente
     // is set to it and saved (and so priced again).
-    void PropagateInvoiceCustomer();
+    void PropagateInvoiceCustomer() override;
     // The price of the current line from the tariffs.
     void ApplyOperationPrice();
     // Cantidad from the period, when it is one with times of day.
@@ -83,6 +95,7 @@ public:
     static QString TaskDeleteText(int tarea);
 
 private:
+    void build();
     void install();
     void beforeInsert();
     void newLine();

@@ -13,11 +13,13 @@
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/WorkOrderCardBuilders.h"
 #include "tests/support/WorkshopBuilders.h"
 #include "tests/support/WorkshopFindBuilders.h"
 #include "tests/support/WorkshopOperationBuilders.h"
 #include "workorders/OperationLines.h"
 #include "workorders/dmOT.h"
+#include "workorders/kvOT002Base.h"
 
 namespace talvo::workorders {
 namespace {
@@ -32,6 +34,18 @@ QString money(const dataset::Field *f)
 {
     return f->AsCurrency().toString(2);
 }
+
+// The card's window as its controller sees it: the operation grid only.
+class FxOperationsHost : public IWorkOrderCardHost {
+public:
+    IWorkOrderOperationLines *operations = nullptr;
+    void ShowMessageBar(const QString &) override { }
+    bool IsActiveField(const dataset::Field *) const override { return false; }
+    void FocusField(dataset::Field *) override { }
+    void SavePendingEdits() override { }
+    QList<IWorkOrderProductLines *> ProductLines() override { return {}; }
+    QList<IWorkOrderOperationLines *> OperationLines() override { return {operations}; }
+};
 
 class OperationLinesTest : public test::DataConnectionTest<OperationLinesTest> {
 protected:
@@ -442,6 +456,55 @@ TEST_F(OperationLinesTest, InvoiceCustomerPropagatesToEveryLine)
     EXPECT_EQ(test::readOperationLines(*s_db, 2, QStringLiteral("OT-1")),
         (QStringList {QStringLiteral("10000|1|CLI|0|300|1|40"), QStringLiteral("20000|2|AGAR|1|300|1|40")}));
     EXPECT_EQ(m_lines->Linea->AsInteger(), 10000);
+}
+
+// On the card, a line begun on a new order saves the header first (numbered
+// by its counter), then takes its numbers and the order's customer; a
+// customer changed on the saved order reaches every line.
+TEST_F(OperationLinesTest, OnTheCardTheHeaderIsSavedFirstAndItsCustomerSpreads)
+{
+    test::writeWorkshopCentre(*s_db, QStringLiteral("C1"), QStringLiteral("TALLER"));
+    test::writeWorkshopCounter(*s_db, 43, 11, QStringLiteral("41"));
+    test::writeWorkOrderType(*s_db, QStringLiteral("GEN"));
+    for (int code : {kCustomer, 150})
+        test::writeCustomer(*s_db, {.code = code, .name = QStringLiteral("Cliente %1").arg(code)});
+    auto *card = new TpcOT002Base(m_owner.get(), m_conn.get(),
+        {.Company = 1,
+            .User = 7,
+            .CentroUsuario = QStringLiteral("C1"),
+            .GrupoContableNegoTaller = QStringLiteral("TALLER"),
+            .GrupoContableProd = QStringLiteral("PROD")});
+    card->Ask = [](const TfwRuleNote &) { return 1; };
+    FxOperationsHost host;
+    card->Card = &host;
+    TOTOperationLines rules(nullptr, *card, {.TipoIVA = QStringLiteral("G")});
+    host.operations = &rules;
+    TdcOTOrdenLin *lines = card->Operations();
+
+    card->NewDocument();
+    card->Header()->TipoOT->setValue(QStringLiteral("GEN"));
+    card->Header()->VenCliente->setAsInteger(kCustomer);
+    lines->Append();
+    EXPECT_EQ(card->Numero(), QStringLiteral("42"));
+    EXPECT_EQ(test::countWorkOrderHeaders(*s_db, 2, QStringLiteral("42")), 1);
+    EXPECT_EQ(lines->Numero->AsString(), QStringLiteral("42"));
+    EXPECT_EQ(lines->Linea->AsInteger(), 10000);
+    EXPECT_EQ(lines->Tarea->AsInteger(), 1);
+    EXPECT_EQ(lines->ClienteAFacturar->AsInteger(), kCustomer);
+    EXPECT_EQ(lines->GrupoContable->AsString(), QStringLiteral("PROD"));
+    lines->TipoOperacion->setAsString(QStringLiteral("MEC"));
+    EXPECT_EQ(money(lines->PrecioVenta), QStringLiteral("40.00")) << "the tariff of the user's centre";
+    lines->Cantidad->setAsCurrency(Currency::fromInt(1));
+    lines->Post();
+    lines->Append();
+    EXPECT_EQ(lines->Linea->AsInteger(), 20000);
+    EXPECT_EQ(lines->Tarea->AsInteger(), 2);
+    lines->Cancel();
+
+    card->Header()->Edit();
+    card->Header()->VenCliente->setAsInteger(150);
+    EXPECT_EQ(test::readOperationLines(*s_db, 2, QStringLiteral("42")),
+        QStringList {QStringLiteral("10000|1|CLI|0|150|1|40")});
 }
 
 } // namespace

@@ -33,6 +33,7 @@ void TkvOT002O::mfOnCreate()
         m_connection = m_card->Connection();
         m_header = m_card->Header();
         m_lines = m_card->Operations();
+        m_rules = new TOTOperationLines(this, *m_card, TOTOperationSettings::Of(kvRegistroEmpresaActiva()));
         SetSharedMaster(true);
     } else {
         m_connection = new TfwConnection(this);
@@ -46,11 +47,14 @@ void TkvOT002O::mfOnCreate()
             if (m_rules)
                 m_rules->SelectLines();
         };
+        m_rules = new TOTOperationLines(this, m_header, m_lines, *m_connection, SessionContext(),
+            TOTOperationSettings::Of(kvRegistroEmpresaActiva()));
     }
-    m_rules = new TOTOperationLines(this, m_header, m_lines, *m_connection, SessionContext(),
-        TOTOperationSettings::Of(kvRegistroEmpresaActiva()));
-    m_rules->RepostsHeader = m_card == nullptr;
     m_rules->Ask = WindowAsk();
+    m_rules->GridFocused = [this] {
+        const QWidget *focus = QApplication::focusWidget();
+        return Grid() && focus && (focus == Grid() || Grid()->isAncestorOf(focus));
+    };
     prepareFields();
     SetDefaultColumns(QStringLiteral("Codigo;Descripcion;TipoOperacion;TipoTarea;Cantidad;CantAFacturar;PrecioVenta;"
                                      "Importe;Tarea;ClienteAFacturar;GrupoContable"));
@@ -102,28 +106,6 @@ void TkvOT002O::NavigateRecord(int direction)
     const bool moved = m_card ? m_card->NavigateDocument(direction) : m_header->Navigate(direction);
     if (!moved)
         WarningBeep();
-}
-
-void TkvOT002O::SavePendingEdits()
-{
-    if (m_lines->DataSet()->IsEditing())
-        m_lines->Post();
-}
-
-bool TkvOT002O::HasGridFocus() const
-{
-    const QWidget *focus = QApplication::focusWidget();
-    return Grid() && focus && (focus == Grid() || Grid()->isAncestorOf(focus));
-}
-
-void TkvOT002O::PropagateInvoiceCustomer()
-{
-    m_rules->PropagateInvoiceCustomer();
-}
-
-void TkvOT002O::InsertLineBefore()
-{
-    m_rules->InsertLineBefore();
 }
 
 } // namespace talvo::workorders

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "framework/forms/ui/fwModuleFormGrid.h"
-#include "workorders/WorkOrderCard.h"
 
 // "Lista": the operation lines (tasks) of a workshop document, the grid the
 // work-order card embeds. Given the card's header as master it edits the
 // card's operation lines; opened alone it shows the document of its key
-// (Clase, Numero). The rules are TOTOperationLines'.
+// (Clase, Numero). The rules are TOTOperationLines', which the card drives
+// through its interface.
 namespace talvo {
 class TfwConnection;
 } // namespace talvo
@@ -18,19 +18,13 @@ class TdcOTOrdenLin;
 class TOTOperationLines;
 class TpcOT002Base;
 
-class TkvOT002O : public TfwModuleFormGrid, public IWorkOrderOperationLines {
+class TkvOT002O : public TfwModuleFormGrid {
     Q_OBJECT
 public:
     explicit TkvOT002O(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
 
     TOTOperationLines *Rules() const { return m_rules; }
     TdcOTOrdenLin *Lines() const { return m_lines; }
-
-    // IWorkOrderOperationLines
-    void SavePendingEdits() override;
-    bool HasGridFocus() const override;
-    void PropagateInvoiceCustomer() override;
-    void InsertLineBefore() override;
 
 protected:
     void mfOnCreate() override;
