@@ -42,15 +42,6 @@ bool zeroAmount(const Field *f)
     return f->AsCurrency().raw() == 0;
 }
 
-// The "=" of each field a selection names.
-QVariantList equalTo(int count)
-{
-    QVariantList operators;
-    for (int i = 0; i < count; ++i)
-        operators << QStringLiteral("=");
-    return operators;
-}
-
 // A moment that carries a time of day (not exactly midnight).
 bool hasTimeOfDay(const QDateTime &at)
 {
@@ -189,7 +180,7 @@ void TOTOperationLines::SelectLines()
     m_lines->SelectWhere(m_context.Company,
         QVariantList {QStringLiteral("Clase"), QStringLiteral("Numero"), QStringLiteral("TipoLinea")}, 0,
         QStringLiteral("Linea"), QVariantList {m_header->Clase->Value(), m_header->Numero->Value(), int(otlOperacion)},
-        equalTo(3));
+        WorkshopEquals(3));
 }
 
 void TOTOperationLines::InsertLineBefore()
@@ -300,19 +291,20 @@ bool TOTOperationLines::taskHasProducts(int tarea)
     if (m_lines->Tarea->IsNull())
         return false;
     return m_lookup->SelectWhere(m_context.Company,
-        QVariantList {QStringLiteral("Clase"), QStringLiteral("Numero"), QStringLiteral("TipoLinea"),
-            QStringLiteral("Tarea")},
+        QVariantList {
+            QStringLiteral("Clase"), QStringLiteral("Numero"), QStringLiteral("TipoLinea"), QStringLiteral("Tarea")},
         1, QStringLiteral("Linea"),
-        QVariantList {m_header->Clase->Value(), m_header->Numero->Value(), int(otlProducto), tarea}, equalTo(4));
+        QVariantList {m_header->Clase->Value(), m_header->Numero->Value(), int(otlProducto), tarea}, WorkshopEquals(4));
 }
 
 bool TOTOperationLines::otherLineHasTask(int tarea)
 {
     return m_lookup->SelectWhere(m_context.Company,
-        QVariantList {QStringLiteral("Clase"), QStringLiteral("Numero"), QStringLiteral("TipoLinea"),
-            QStringLiteral("Tarea")},
+        QVariantList {
+            QStringLiteral("Clase"), QStringLiteral("Numero"), QStringLiteral("TipoLinea"), QStringLiteral("Tarea")},
         1, QStringLiteral("Linea"),
-        QVariantList {m_header->Clase->Value(), m_header->Numero->Value(), int(otlOperacion), tarea}, equalTo(4));
+        QVariantList {m_header->Clase->Value(), m_header->Numero->Value(), int(otlOperacion), tarea},
+        WorkshopEquals(4));
 }
 
 // ---- the checks before a line is saved
@@ -336,9 +328,8 @@ void TOTOperationLines::CheckLine()
         const double rate = h.Cotizacion->AsFloat();
         if (rate != 0)
             price = price.mulRoundEven(rate);
-        const Currency net = ApplyDiscountChain(
-            {l.DtoLinea1->AsCurrency(), l.DtoLinea2->AsCurrency(), l.DtoCantidad->AsCurrency(),
-                l.DtoCliente->AsCurrency()},
+        const Currency net = ApplyDiscountChain({l.DtoLinea1->AsCurrency(), l.DtoLinea2->AsCurrency(),
+                                                    l.DtoCantidad->AsCurrency(), l.DtoCliente->AsCurrency()},
             price);
         const TfwRuleNotes notes = WorkshopMarginNotes(
             m_settings.Margin, l.PrecioVenta->AsCurrency(), net, costField->AsCurrency(), costField, l.Tarea);
@@ -481,15 +472,7 @@ void TOTOperationLines::quantityChanged()
 
 void TOTOperationLines::vatTypeChanged()
 {
-    TdcOTOrdenLin &l = *m_lines;
-    l.IVA->setAsCurrency(Currency());
-    l.RE->setAsCurrency(Currency());
-    const QString type = l.TipoIVA->AsString().trimmed();
-    if (type.isEmpty() || !m_vatTypes->SelectByPK(type))
-        return;
-    l.IVA->setAsCurrency(m_vatTypes->DataSet()->FieldByName(QStringLiteral("IVA"))->AsCurrency());
-    if (m_header->RegimenIVA->AsInteger() == 1)
-        l.RE->setAsCurrency(m_vatTypes->DataSet()->FieldByName(QStringLiteral("RE"))->AsCurrency());
+    m_lines->SetVatRates(m_header, m_vatTypes);
 }
 
 void TOTOperationLines::startChanged()

@@ -490,15 +490,7 @@ void TOTProductLines::quantityChanged()
 
 void TOTProductLines::vatTypeChanged()
 {
-    TdcOTOrdenLin &l = *m_lines;
-    l.IVA->setAsCurrency(Currency());
-    l.RE->setAsCurrency(Currency());
-    const QString type = l.TipoIVA->AsString().trimmed();
-    if (type.isEmpty() || !m_vatTypes->SelectByPK(type))
-        return;
-    l.IVA->setAsCurrency(m_vatTypes->DataSet()->FieldByName(QStringLiteral("IVA"))->AsCurrency());
-    if (m_header->RegimenIVA->AsInteger() == 1)
-        l.RE->setAsCurrency(m_vatTypes->DataSet()->FieldByName(QStringLiteral("RE"))->AsCurrency());
+    m_lines->SetVatRates(m_header, m_vatTypes);
 }
 
 // ---- the product

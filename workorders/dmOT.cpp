@@ -14,6 +14,7 @@
 #include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwUtilsNumbers.h"
 #include "hr/dmPersonal.h"
+#include "masterdata/dmAuxiliares.h"
 #include "platform/sql/SqlLiteral.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "shell/core/CompanyParameters.h"
@@ -745,6 +746,18 @@ void TdcOTOrdenLin::CalculateAmounts(const TdcOTOrdenCab *header)
         Currency()));
     const Currency cost = PrecioCosteDL->AsCurrency() + PrecioCosteManualDL->AsCurrency();
     ImporteCoste->setAsCurrency(RoundCurrency(decimals, cost.mulRoundEven(Cantidad->AsCurrency().toDouble())));
+}
+
+void TdcOTOrdenLin::SetVatRates(const TdcOTOrdenCab *header, TdcTiposIVA *types)
+{
+    IVA->setAsCurrency(Currency());
+    RE->setAsCurrency(Currency());
+    const QString type = TipoIVA->AsString().trimmed();
+    if (type.isEmpty() || !types->SelectByPK(type))
+        return;
+    IVA->setAsCurrency(types->DataSet()->FieldByName(QStringLiteral("IVA"))->AsCurrency());
+    if (header && header->RegimenIVA->AsInteger() == 1)
+        RE->setAsCurrency(types->DataSet()->FieldByName(QStringLiteral("RE"))->AsCurrency());
 }
 
 Currency TdcOTOrdenLin::StockQuantity() const

@@ -19,6 +19,7 @@
 // operation catalogue with its types and tariffs, task types) with their
 // lookups and the wording that names the object under repair.
 namespace talvo {
+class TdcTiposIVA;
 class TfwConnection;
 class TfwQuery;
 struct TkvRegistroEmpresa;
@@ -272,6 +273,9 @@ public:
     void CalculateAmounts(const TdcOTOrdenCab *header);
     // The line's quantity in stock units.
     Currency StockQuantity() const;
+    // IVA and RE from the line's TipoIVA looked up in `types` (RE only in
+    // the header's RegimenIVA 1); both 0 without a type or one not found.
+    void SetVatRates(const TdcOTOrdenCab *header, TdcTiposIVA *types);
 
 protected:
     void GetParams(TfwDCParams &params) override;

@@ -18,8 +18,8 @@ void run(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 
 void writeOperationCatalogue(const QSqlDatabase &db, const FxOperationCatalogue &c)
 {
-    for (const char *table :
-        {"OTOperaciones", "OTOperacionesTipos", "OTTareasTipos", "OTOperacionesTarifas", "OTOperacionesTarifasClientes"})
+    for (const char *table : {"OTOperaciones", "OTOperacionesTipos", "OTTareasTipos", "OTOperacionesTarifas",
+             "OTOperacionesTarifasClientes"})
         run(db, QStringLiteral("DELETE FROM %1 WHERE Empresa = ?").arg(QLatin1String(table)), {c.company});
     for (const QString &type : c.types)
         run(db, QStringLiteral("INSERT INTO OTOperacionesTipos (Empresa, Codigo, Descripcion) VALUES (?, ?, ?)"),
@@ -41,9 +41,10 @@ void writeOperationCatalogue(const QSqlDatabase &db, const FxOperationCatalogue 
             {c.company, t.centre, t.type, t.price, t.cost});
     for (const FxCustomerOperationTariff &t : c.customerTariffs)
         run(db,
-            QStringLiteral("INSERT INTO OTOperacionesTarifasClientes (Empresa, Cliente, Tipo, Precio, Dto1, Dto2, Coste) "
-                           "VALUES (?, ?, ?, CAST(? AS numeric), CAST(? AS numeric), CAST(? AS numeric), "
-                           "CAST(? AS numeric))"),
+            QStringLiteral(
+                "INSERT INTO OTOperacionesTarifasClientes (Empresa, Cliente, Tipo, Precio, Dto1, Dto2, Coste) "
+                "VALUES (?, ?, ?, CAST(? AS numeric), CAST(? AS numeric), CAST(? AS numeric), "
+                "CAST(? AS numeric))"),
             {c.company, t.customer, t.type, t.price, t.dto1, t.dto2, t.cost});
 }
 

@@ -53,7 +53,8 @@ protected:
     {
         OpenDatabase(QStringLiteral("workorder_operations"));
         test::writeCompany(*s_db, test::FxMasterCompany {});
-        test::writeVatTypes(*s_db, {{.name = QStringLiteral("G"), .iva = QStringLiteral("21"), .re = QStringLiteral("5.2")}});
+        test::writeVatTypes(
+            *s_db, {{.name = QStringLiteral("G"), .iva = QStringLiteral("21"), .re = QStringLiteral("5.2")}});
         // AGAR sorts first but bills the warranty: the default task type of
         // a new line is the first that bills the customer.
         test::writeOperationCatalogue(*s_db,
@@ -63,11 +64,15 @@ protected:
                     .description = QStringLiteral("Revisión"),
                     .hours = QStringLiteral("1.5"),
                     .group = QStringLiteral("TALLER")}},
-                .taskTypes = {{.code = QStringLiteral("AGAR"), .billing = 1}, {.code = QStringLiteral("CLI"), .billing = 0},
-                    {.code = QStringLiteral("INT"), .billing = 2}},
-                .tariffs = {{.centre = QStringLiteral("C1"), .type = QStringLiteral("MEC"), .price = QStringLiteral("40"),
+                .taskTypes = {{.code = QStringLiteral("AGAR"), .billing = 1},
+                    {.code = QStringLiteral("CLI"), .billing = 0}, {.code = QStringLiteral("INT"), .billing = 2}},
+                .tariffs = {{.centre = QStringLiteral("C1"),
+                                .type = QStringLiteral("MEC"),
+                                .price = QStringLiteral("40"),
                                 .cost = QStringLiteral("25")},
-                    {.centre = QStringLiteral("C1"), .type = QStringLiteral("CHA"), .price = QStringLiteral("50"),
+                    {.centre = QStringLiteral("C1"),
+                        .type = QStringLiteral("CHA"),
+                        .price = QStringLiteral("50"),
                         .cost = QStringLiteral("20")}},
                 .customerTariffs = {{.customer = kCustomer,
                                         .type = QStringLiteral("CHA"),
@@ -101,7 +106,8 @@ protected:
             {{QStringLiteral("Centro"), QStringLiteral("C1")}, {QStringLiteral("FraCliente"), kCustomer},
                 {QStringLiteral("ClienteGarantia"), kWarranty}, {QStringLiteral("CodigoClienteInterno"), kInternal},
                 {QStringLiteral("PrecioManodeObraGarantia"), 30}, {QStringLiteral("DtoCliente"), 5},
-                {QStringLiteral("RegimenIVA"), regime}, {QStringLiteral("GrupoContableExpediente"), QStringLiteral("EXP")}});
+                {QStringLiteral("RegimenIVA"), regime},
+                {QStringLiteral("GrupoContableExpediente"), QStringLiteral("EXP")}});
     }
     // The rules over the order's header and its operation lines.
     TOTOperationLines &open(const TOTOperationSettings &settings = {.TipoIVA = QStringLiteral("G")})
@@ -110,8 +116,7 @@ protected:
         m_header->SetClass(2);
         m_header->SelectByPKOrRaise(QVariantList {2, QStringLiteral("OT-1")});
         m_lines = create<TdcOTOrdenLin>(QStringLiteral("OTOrdenLin"));
-        m_rules = std::make_unique<TOTOperationLines>(
-            nullptr, m_header, m_lines, *m_conn, SessionContext(), settings);
+        m_rules = std::make_unique<TOTOperationLines>(nullptr, m_header, m_lines, *m_conn, SessionContext(), settings);
         m_rules->Ask = [this](const TfwRuleNote &note) {
             m_asked << note.Text;
             return m_answer;
