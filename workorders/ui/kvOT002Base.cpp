@@ -329,20 +329,20 @@ QString TkvOT002Base::BuildDefaultLayout() const
     TfwCardLayoutDescription card;
     card.Groups = {
         {.Caption = QStringLiteral("Documento"),
-            .Rows = {row({"Numero", "Serie"}), row({"Fecha", "Hora"}), row({"TipoOT", "Estado"}), row({"Entregado"}),
-                row({"Centro", "Almacen"}), row({"FechaPrevista", "FechaEntrega"}),
-                row({"GrupoContable", "GrupoContableExpediente"})}},
+            .Rows = {row({"Numero", "Serie"}), row({"Fecha", "Hora"}), row({"TipoOT", "Estado"}),
+                row({"Entregado", "FechaEntrega"}), row({"Centro", "Almacen"}), row({"GrupoContable"})}},
         {.Caption = QStringLiteral("Cliente"),
-            .Rows = {row({"VenCliente"}), row({"VenNombre"}), row({"NIF"}), row({"VenTelefono"}), row({"FraCliente"})}},
+            .Rows = {row({"VenCliente"}), row({"VenNombre"}), row({"NIF", "VenTelefono"}),
+                row({"FraCliente", "FormaPago"})}},
         {.Caption = fileWord(),
             .Rows = {row({"Expediente", "Matricula"}), row({"Marca", "Modelo"}), row({"KM", "EnGarantia"}),
-                row({"FechaFinGarantia"}), row({"SituacionExpedienteFinal"})}},
+                row({"FechaFinGarantia", "SituacionExpedienteFinal"}), row({"GrupoContableExpediente"})}},
     };
     card.Rows = {row({"Descripcion"}), row({"Comentario"})};
     card.Rows.last().last().Fill = true;
     return AddBottomDockPanels(BuildDescribedLayout(card),
-        {{.Name = QStringLiteral("DockOperaciones"), .Module = QStringLiteral("TkvOT002O"), .Height = 170},
-            {.Name = QStringLiteral("DockProductos"), .Module = QStringLiteral("TkvOT002P"), .Height = 170}});
+        {{.Name = QStringLiteral("DockOperaciones"), .Module = QStringLiteral("TkvOT002O"), .Height = 150},
+            {.Name = QStringLiteral("DockProductos"), .Module = QStringLiteral("TkvOT002P"), .Height = 150}});
 }
 
 // ---- IWorkOrderCardHost
