@@ -77,8 +77,9 @@ TEST_F(WorkOrderCardWalkTest, ANewOrderIsNumberedAtItsFirstSaveAndDuplicated)
     ASSERT_EQ(header->DataSet()->State(), dataset::DataSetState::Browse);
     const QString numero = header->Numero->AsString();
     ASSERT_FALSE(numero.isEmpty());
-    EXPECT_EQ(value(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = 1 AND Codigo = 43 AND Serie = %1")
-                        .arg(header->Serie->AsInteger())),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = 1 AND Codigo = 43 AND Serie = %1")
+                  .arg(header->Serie->AsInteger())),
         numero)
         << "numbered by counter 43";
     EXPECT_EQ(rows(QStringLiteral("SELECT Clase, Numero, VenCliente, Descripcion, Estado FROM OTOrdenCab")),

@@ -332,8 +332,8 @@ QString TkvOT002Base::BuildDefaultLayout() const
             .Rows = {row({"Numero", "Serie"}), row({"Fecha", "Hora"}), row({"TipoOT", "Estado"}),
                 row({"Entregado", "FechaEntrega"}), row({"Centro", "Almacen"}), row({"GrupoContable"})}},
         {.Caption = QStringLiteral("Cliente"),
-            .Rows = {row({"VenCliente"}), row({"VenNombre"}), row({"NIF", "VenTelefono"}),
-                row({"FraCliente", "FormaPago"})}},
+            .Rows
+            = {row({"VenCliente"}), row({"VenNombre"}), row({"NIF", "VenTelefono"}), row({"FraCliente", "FormaPago"})}},
         {.Caption = fileWord(),
             .Rows = {row({"Expediente", "Matricula"}), row({"Marca", "Modelo"}), row({"KM", "EnGarantia"}),
                 row({"FechaFinGarantia", "SituacionExpedienteFinal"}), row({"GrupoContableExpediente"})}},
