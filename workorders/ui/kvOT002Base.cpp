@@ -18,6 +18,7 @@
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/Routines.h"
 #include "workorders/WorkOrderFind.h"
 #include "workorders/dmOT.h"
 #include "workorders/kvOT002Base.h"
@@ -80,6 +81,18 @@ void TkvOT002Base::mfOnCreate()
     }
     if (TfwFieldAnnex *annex = FieldAnnexOf(header->Entregado))
         annex->OnButtonClick = [this](TfwFieldAnnex &) { m_controller->ChangePhase(); };
+    if (TfwFieldAnnex *annex = FieldAnnexOf(header->NIF))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { m_controller->VerifyTaxId(); };
+    if (TfwFieldAnnex *annex = FieldAnnexOf(header->TraCodigo))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { chooseShipTo(); };
+    if (TfwFieldAnnex *annex = FieldAnnexOf(header->Comentario))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { editComment(); };
+    if (TfwFieldAnnex *annex = FieldAnnexOf(header->OTDestino))
+        annex->OnButtonClick = [this, header](TfwFieldAnnex &) {
+            const QString destino = header->OTDestino->AsString().trimmed();
+            if (!destino.isEmpty())
+                openWindow({.ClassName = QStringLiteral("TkvOT002"), .Key = QVariantList {otcOrden, destino}});
+        };
     if (actFind) {
         actFind->setText(QStringLiteral("Buscar... "));
         actFind->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
@@ -237,6 +250,54 @@ void TkvOT002Base::buildMenus()
             if (o->HasGridFocus())
                 o->InsertLineBefore();
     });
+}
+
+void TkvOT002Base::chooseShipTo()
+{
+    const TdcOTOrdenCab *h = m_controller->Header();
+    if (!IsModuleClassRegistered(QStringLiteral("TkvVE004B")))
+        return;
+    TfwModuleForm *w = CreateModule(QStringLiteral("TkvVE004B"));
+    w->Link()->SetKeyKind(QStringLiteral("PK"));
+    w->Link()->KeyValue = h->VenCliente->AsInteger();
+    QVariant chosen;
+    ShowModuleModalOwned(w, {}, [&](int modalResult) {
+        if (modalResult == mrOk)
+            chosen = w->Link()->ResultValue;
+    });
+    if (chosen.isValid() && !chosen.isNull())
+        m_controller->SetShipTo(FirstKeyValue(chosen).toString());
+}
+
+void TkvOT002Base::editComment()
+{
+    // The card's own edit: a closed document's refusal lets it pass.
+    m_controller->SetBypass(true);
+    try {
+        ShowFieldTextForm(m_controller->Header()->DataSet(), QStringLiteral("Comentario"), true);
+    } catch (...) {
+        m_controller->SetBypass(false);
+        throw;
+    }
+    m_controller->SetBypass(false);
+    SaveChanges();
+}
+
+void TkvOT002Base::PrintDocument()
+{
+    SaveChanges();
+    if (m_controller->Numero().isEmpty())
+        return;
+    m_controller->CheckPrintable();
+    TfwModuleForm *w = nullptr;
+    {
+        TfwHourglass hourglass;
+        w = CreateModule(WorkOrderPrintClass(DocumentClass()));
+        if (TfwFieldFilters *presets = PresetFiltersOf(w))
+            presets->Add(QStringLiteral("OTOrdenCab"), QStringLiteral("Numero"), m_controller->Numero());
+    }
+    ShowModuleModalOwned(w);
+    RefreshData();
 }
 
 void TkvOT002Base::NewDocument()
