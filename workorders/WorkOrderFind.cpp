@@ -67,6 +67,18 @@ QString WorkOrderCardClass(int clase)
     }
 }
 
+QString WorkOrderPrintClass(int clase)
+{
+    switch (clase) {
+    case 0:
+        return QStringLiteral("TkvOT005I");
+    case 1:
+        return QStringLiteral("TkvOT015I");
+    default:
+        return QStringLiteral("TkvOT002I");
+    }
+}
+
 QString WorkOrderFindClass(int clase)
 {
     switch (clase) {

@@ -656,7 +656,27 @@ void TpcOT002Base::shipToChanged()
         to->setValue(own ? from.second->Value() : from.first->Value());
 }
 
+void TpcOT002Base::SetShipTo(const QString &code)
+{
+    if (!HasDocument() && m_header->State() != DataSetState::Insert)
+        return;
+    if (m_header->State() == DataSetState::Browse)
+        m_header->Edit();
+    m_header->TraCodigo->setValue(code);
+}
+
 // ---- the vehicle or machine file
+
+void TpcOT002Base::CheckPrintable()
+{
+    TdcOTOrdenCab &h = *m_header;
+    if (h.Clase->AsInteger() != otcOrden || h.Estado->AsInteger() != 0 || blank(h.Expediente))
+        return;
+    m_file->SelectByPKOrRaise(h.Expediente->AsString().trimmed());
+    const qint64 km = m_file->Km->AsInteger();
+    if (km != 0 && h.KM->AsInteger() < km)
+        RaiseFieldError(h.KM, QStringLiteral(" no puede ser inferior al de la ficha"), h.Numero);
+}
 
 bool TpcOT002Base::InWarranty() const
 {

@@ -480,5 +480,36 @@ TEST_F(WorkOrderCardTest, PhaseChange)
     EXPECT_EQ(TpcOT002Base::PhaseText(1), QStringLiteral("En Depósito"));
 }
 
+// An open order whose KM is below its file's is not printed; a closed one,
+// or a file without Km, is.
+TEST_F(WorkOrderCardTest, PrintingRefusedWhenKmIsBelowTheFiles)
+{
+    test::writeWorkshopFile(*s_db, {.id = QStringLiteral("F-1")});
+    struct Case {
+        int estado;
+        int fileKm;
+        int km;
+        bool refused;
+    };
+    const Case cases[] = {
+        {0, 5000, 4999, true},
+        {0, 5000, 5000, false},
+        {0, 0, 10, false},
+        {1, 5000, 10, false},
+    };
+    for (const Case &k : cases) {
+        test::clearWorkshop(*s_db);
+        test::writeWorkshopFile(*s_db, {.id = QStringLiteral("F-1")});
+        test::setWorkshopFileColumns(*s_db, QStringLiteral("F-1"), {{QStringLiteral("Km"), k.fileKm}});
+        test::writeWorkOrder(*s_db, {.number = QStringLiteral("K-1"), .state = k.estado, .file = QStringLiteral("F-1")});
+        test::setWorkOrderColumns(*s_db, 2, QStringLiteral("K-1"), {{QStringLiteral("KM"), k.km}});
+        TpcOT002Base *c = card();
+        c->SelectDocument(QVariantList {2, QStringLiteral("K-1")});
+        const QString text = stopText([&] { c->CheckPrintable(); });
+        EXPECT_EQ(text.contains(QStringLiteral(" no puede ser inferior al de la ficha")), k.refused)
+            << k.estado << " " << k.fileKm << " " << k.km << " " << text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace talvo::workorders
