@@ -14,6 +14,9 @@
 #include "workorders/dmOT.h"
 #include "workorders/ui/kvOT001.h"
 #include "workorders/ui/kvOT002.h"
+#include "workorders/ui/kvOT002CP.h"
+#include "workorders/ui/kvOT002P.h"
+#include "workorders/ui/kvOT002PC.h"
 #include "workorders/ui/kvOT006.h"
 #include "workorders/ui/kvOT010.h"
 #include "workorders/ui/kvOT016.h"
@@ -55,6 +58,9 @@ void RegisterArea()
     // opens its file's).
     RegisterModuleClass<TkvOT001>(QStringLiteral("TkvOT001"), menu("OT001"));
     RegisterModuleClass<TkvOT002>(QStringLiteral("TkvOT002"), menu("OT002"));
+    RegisterModuleClass<TkvOT002P>(QStringLiteral("TkvOT002P"), menu("OT002"));
+    RegisterModuleClass<TkvOT002PC>(QStringLiteral("TkvOT002PC"), menu("OT002"));
+    RegisterModuleClass<TkvOT002CP>(QStringLiteral("TkvOT002CP"), menu("OT002"));
     RegisterModuleClass<TkvOT006>(QStringLiteral("TkvOT006"), menu("OT006"));
     RegisterModuleClass<TkvOT016>(QStringLiteral("TkvOT016"), menu("OT016"));
     RegisterModuleClass<TkvOT010>(QStringLiteral("TkvOT010"), menu("OT010"));
