@@ -144,6 +144,7 @@ const QString TOTProductLines::VariantUnknownText = QStringLiteral(
     "%s no existe con la variante: %s. Asegurese que ha rellenado todos los atributos de este producto");
 const QString TOTProductLines::NoPurchaseText
     = QStringLiteral("No es posible crear un Pedido de Compra si la cantidad Pendiente es negativa o zero");
+const QString TOTProductLines::LoadClassText = QStringLiteral("No es posible cargar Productos en esta clase de OT (");
 const QString TOTProductLines::TaskMissingText
     = QStringLiteral("El Nº de Tarea %1 no existe. Puede crear nuevas Tareas en la pestaña de Operaciones");
 
@@ -152,8 +153,8 @@ TOTProductSettings TOTProductSettings::Of(const TkvRegistroEmpresa &company)
     return TOTProductSettings {.TipoIVA = company.TipoIVA, .Barcodes = TBarcodeReading::Of(company)};
 }
 
-TOTProductLines::TOTProductLines(QObject *owner, TdcOTOrdenCab *header, TdcOTOrdenLin *lines,
-    TfwConnection &connection, const TfwContext &context, const TOTProductSettings &settings)
+TOTProductLines::TOTProductLines(QObject *owner, TdcOTOrdenCab *header, TdcOTOrdenLin *lines, TfwConnection &connection,
+    const TfwContext &context, const TOTProductSettings &settings)
     : QObject(owner)
     , m_header(header)
     , m_lines(lines)
@@ -195,15 +196,17 @@ void TOTProductLines::build()
 {
     TfwConnection &connection = m_connection;
     const TfwContext &context = m_context;
-    m_taskLines = TfwDataComponent::Create<TdcOTOrdenLin>(this, QStringLiteral("ProductLinesTasks"), &connection, context);
-    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("ProductLinesProducts"), &connection, context);
+    m_taskLines
+        = TfwDataComponent::Create<TdcOTOrdenLin>(this, QStringLiteral("ProductLinesTasks"), &connection, context);
+    m_products
+        = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("ProductLinesProducts"), &connection, context);
     m_vatTypes = TfwDataComponent::Create<TdcTiposIVA>(this, QStringLiteral("ProductLinesVat"), &connection, context);
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ProductLinesCustomers"), &connection, context);
+    m_customers
+        = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ProductLinesCustomers"), &connection, context);
     m_loadings = TfwDataComponent::Create<TdcOTOrdenLinProductos>(
         this, QStringLiteral("ProductLinesLoadings"), &connection, context);
     const TCompanySettings company = CompanySettings(connection, context);
-    m_prices = new TkvVentasBuscarPrecioYDtos(
-        this, &connection, context.Company, CompanySalesLookupSettings(*company));
+    m_prices = new TkvVentasBuscarPrecioYDtos(this, &connection, context.Company, CompanySalesLookupSettings(*company));
     m_stock = new TkvStock(this, &connection, context.Company);
     m_totals = new TkvTotalProductosCargados(this, &connection, context);
     m_touch = new TkvActualizarProductosCargados(this, connection);
@@ -295,6 +298,11 @@ void TOTProductLines::install()
         if (!WorkshopBlank(m_lines->Codigo))
             PriceLine();
     };
+    FieldAnnexOf(l.Codigo)->OnButtonClick = [this](TfwFieldAnnex &) { FindProduct(); };
+    FieldAnnexOf(l.PedidoCompra)->OnButtonClick = [this](TfwFieldAnnex &) { OpenPurchaseOrder(); };
+    for (dataset::Field *f : {l.CALUnidadesCargadas, l.CALCantCargada})
+        if (TfwFieldAnnex *annex = FieldAnnexOf(f))
+            annex->OnButtonClick = [this](TfwFieldAnnex &) { ShowLoadedProducts(); };
     l.Tarea->OnValidate = [this](dataset::Field &) { validateTask(); };
     l.Tarea->OnChange = [this](dataset::Field &) { taskChanged(); };
 }
@@ -915,6 +923,44 @@ void TOTProductLines::MultiReferenceSearch()
     m_lines->Codigo->setAsString(chosen);
 }
 
+void TOTProductLines::FindProduct()
+{
+    const QVariantMap key {{QStringLiteral("KeyKind"), QStringLiteral("DOCUMENT")},
+        {QStringLiteral("Key"),
+            m_lines->Codigo->AsString().trimmed().isEmpty() ? QVariant() : m_lines->Codigo->Value()}};
+    const QVariant answer = OpenModuleWindow(QStringLiteral("TkvPR010"), key, true);
+    if (!answer.isValid() || answer.isNull())
+        return;
+    if (answer.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = answer.toMap();
+        ApplyFoundProduct(
+            map.value(QStringLiteral("ResultKind")).toString().toUpper(), map.value(QStringLiteral("Value")));
+    } else {
+        ApplyFoundProduct(QStringLiteral("PK"), answer);
+    }
+    if (NextColumn)
+        NextColumn();
+}
+
+void TOTProductLines::ShowLoadedProducts()
+{
+    SavePendingEdits();
+    if (!IsWorkOrder())
+        RaiseStop(LoadClassText + OTClaseTexts().value(m_header->Clase->AsInteger()) + u')');
+    TdcOTOrdenLin &l = *m_lines;
+    const QVariant current = l.GetPKValues();
+    l.DisableControls();
+    const auto restore = qScopeGuard([this, &l, current] {
+        RefreshTotals();
+        l.Refresh();
+        if (!current.isNull())
+            l.LocateByPK(current);
+        l.EnableControls();
+    });
+    if (LoadedProductsWindow)
+        LoadedProductsWindow();
+}
+
 void TOTProductLines::ApplyFoundProduct(const QString &keyKind, const QVariant &key)
 {
     TdcOTOrdenLin &l = *m_lines;
@@ -938,13 +984,14 @@ void TOTProductLines::ApplyFoundProduct(const QString &keyKind, const QVariant &
     l.Descripcion->setValue(article.at(1));
     l.PrecioVenta->setAsCurrency(Currency::fromDouble(article.at(2).toDouble()));
     l.TipoIVA->setValue(article.at(3));
-    l.PrecioCosteManualDL->setAsCurrency(
-        ApplyDiscountChain({Currency::fromDouble(article.at(5).toDouble()), Currency::fromDouble(article.at(6).toDouble())},
-            Currency::fromDouble(article.at(4).toDouble())));
+    l.PrecioCosteManualDL->setAsCurrency(ApplyDiscountChain(
+        {Currency::fromDouble(article.at(5).toDouble()), Currency::fromDouble(article.at(6).toDouble())},
+        Currency::fromDouble(article.at(4).toDouble())));
 }
 
-void TOTProductLines::OpenPurchaseOrder(const std::function<QString()> &createOrder)
+void TOTProductLines::OpenPurchaseOrder()
 {
+    const std::function<QString()> &createOrder = PurchaseOrderDialog;
     if (!IsWorkOrder())
         return;
     SavePendingEdits();

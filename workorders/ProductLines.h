@@ -152,15 +152,25 @@ public:
     void MultiReferenceSearch() override;
     void OpenProductStocks() override;
     void OpenProductHistory() override;
-    // The product find's answer: a product code, or an article of the
-    // supplier base tariffs (code, description, price, VAT type, cost,
-    // discounts 1 and 2).
+    // The product find (the button of Codigo): a product code, or an
+    // article of the supplier base tariffs (code, description, price, VAT
+    // type, cost, discounts 1 and 2) for a line without code.
+    void FindProduct();
     void ApplyFoundProduct(const QString &keyKind, const QVariant &key);
+    // The loaded-products window of the current line (work orders only),
+    // shown by `show`; the totals and lines read again afterwards.
+    void ShowLoadedProducts();
+    std::function<void()> LoadedProductsWindow;
+    // The purchase-order dialog for the current line (its answer: the
+    // order's number, empty when none was made).
+    std::function<QString()> PurchaseOrderDialog;
+    // The grid moves to the next column (after a product was found).
+    std::function<void()> NextColumn;
     // The purchase order of the current line: opened when it has one, else
-    // created for its pending units (the dialog answers the order's number,
-    // empty when none was made).
-    void OpenPurchaseOrder(const std::function<QString()> &createOrder);
+    // created for its pending units by PurchaseOrderDialog.
+    void OpenPurchaseOrder();
     static const QString NoPurchaseText;
+    static const QString LoadClassText;
 
     static const QString LoadedDeleteText;
     static const QString LoadedCodeText;

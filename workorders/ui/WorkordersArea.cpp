@@ -14,8 +14,11 @@
 #include "workorders/dmOT.h"
 #include "workorders/ui/kvOT001.h"
 #include "workorders/ui/kvOT002.h"
+#include "workorders/ui/kvOT002CP.h"
 #include "workorders/ui/kvOT002D.h"
 #include "workorders/ui/kvOT002O.h"
+#include "workorders/ui/kvOT002P.h"
+#include "workorders/ui/kvOT002PC.h"
 #include "workorders/ui/kvOT006.h"
 #include "workorders/ui/kvOT010.h"
 #include "workorders/ui/kvOT016.h"
@@ -59,6 +62,9 @@ void RegisterArea()
     RegisterModuleClass<TkvOT002>(QStringLiteral("TkvOT002"), menu("OT002"));
     RegisterModuleClass<TkvOT002D>(QStringLiteral("TkvOT002D"), menu("OT002"));
     RegisterModuleClass<TkvOT002O>(QStringLiteral("TkvOT002O"), menu("OT002"));
+    RegisterModuleClass<TkvOT002P>(QStringLiteral("TkvOT002P"), menu("OT002"));
+    RegisterModuleClass<TkvOT002PC>(QStringLiteral("TkvOT002PC"), menu("OT002"));
+    RegisterModuleClass<TkvOT002CP>(QStringLiteral("TkvOT002CP"), menu("OT002"));
     RegisterModuleClass<TkvOT006>(QStringLiteral("TkvOT006"), menu("OT006"));
     RegisterModuleClass<TkvOT016>(QStringLiteral("TkvOT016"), menu("OT016"));
     RegisterModuleClass<TkvOT010>(QStringLiteral("TkvOT010"), menu("OT010"));
