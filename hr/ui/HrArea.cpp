@@ -5,7 +5,9 @@
 #include "framework/forms/ui/fwModules.h"
 #include "hr/dmPersonal.h"
 #include "hr/ui/kvPE002.h"
+#include "hr/ui/kvPE009.h"
 #include "hr/ui/kvPE010.h"
+#include "hr/ui/kvPE300.h"
 #include "hr/ui/kvPETables.h"
 
 namespace talvo::hr {
@@ -34,6 +36,22 @@ void RegisterArea()
     RegisterModuleClass<TkvPE017>(QStringLiteral("TkvPE017"), menu("PE017"));
     RegisterModuleClass<TkvPE050>(QStringLiteral("TkvPE050"), menu("PE050"));
     RegisterModuleClass<TkvPE051>(QStringLiteral("TkvPE051"), menu("PE051"));
+
+    // Presence: the calendar (opened by the card and the presence query), the
+    // query, the mass absence change and the presence, punch, overtime and
+    // absence reports; the detail report is opened by the absences report.
+    RegisterModuleClass<TkvPE009>(QStringLiteral("TkvPE009"), {TfwModuleAccess::Free, {}, {}});
+    RegisterModuleClass<TkvPE030>(QStringLiteral("TkvPE030"), menu("PE030"));
+    RegisterModuleClass<TkvPE040>(QStringLiteral("TkvPE040"), menu("PE040"));
+    RegisterModuleClass<TkvPE011>(QStringLiteral("TkvPE011"), menu("PE002"));
+    RegisterModuleClass<TkvPE301>(QStringLiteral("TkvPE301"), menu("PE301"));
+    RegisterModuleClass<TkvPE301D>(QStringLiteral("TkvPE301D"), menu("PE305"));
+    RegisterModuleClass<TkvPE302>(QStringLiteral("TkvPE302"), menu("PE302"));
+    RegisterModuleClass<TkvPE304>(QStringLiteral("TkvPE304"), menu("PE304"));
+    RegisterModuleClass<TkvPE303>(QStringLiteral("TkvPE303"), menu("PE303"));
+    RegisterModuleClass<TkvPE330>(QStringLiteral("TkvPE330"), menu("PE330"));
+    RegisterModuleClass<TkvPE305>(QStringLiteral("TkvPE305"), menu("PE305"));
+    RegisterLookUpListClass(QStringLiteral("TluRHMotivosAusencia"), &TluRHMotivosAusencia::staticMetaObject);
 
     // The lists other areas name by text (the users window's employee).
     RegisterLookUpListClass(QStringLiteral("TluRHEmpleados"), &TluRHEmpleados::staticMetaObject);
