@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QTest>
 
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwQuery.h"
 #include "framework/forms/ui/fwCalendar.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "hr/ui/kvPE009.h"
@@ -86,7 +88,7 @@ TEST_F(PresenceReportsWalkTest, ReportsCalendarAndMassChangeFromTheMenu)
     } reportCases[] {
         {"PE302", "02/02/2026..06/02/2026", {"No hay Motivo Ausencia"}},
         {"PE301", "", {"E(09:00); S(15:30)"}},
-        {"PE304", "", {"15:30"}},
+        {"PE304", "", {"1530", "Salida"}},
         {"PE330", "", {"Ana Sanz"}},
         {"PE305", "", {"Ana Sanz"}},
         {"PE303", "", {"Ana Sanz"}},
