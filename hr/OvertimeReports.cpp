@@ -27,12 +27,6 @@ const QString otConfidenciales = QStringLiteral("RHEmpleadosConfidenciales");
 const QString otCodigo = QStringLiteral("Codigo");
 const QString otSoloComputables = QStringLiteral("SoloComputables");
 
-QVariant otOption(const TfwInputFields &options, const QString &name)
-{
-    const TfwInputField *f = options.FindField(name);
-    return f ? f->GetValue() : QVariant();
-}
-
 Currency otValue(const TfwQueryCols &cols, const QString &table, const QString &field)
 {
     const TfwQueryCol *c = cols.Find(table, field);
@@ -179,8 +173,8 @@ void TqrReport::DoSetupQuery(TfwQueryMaker *maker)
 void TqrReport::DoBeforeGenerate(reports::TLineReport *engine)
 {
     TqrPresenceReportBase::DoBeforeGenerate(engine);
-    m_minimum = otOption(*Options(), peMinutos).toInt();
-    m_blocks = otOption(*Options(), peTramos).toInt();
+    m_minimum = ReportOption(*this, peMinutos).toInt();
+    m_blocks = ReportOption(*this, peTramos).toInt();
 }
 
 Currency TqrReport::price() const
@@ -202,9 +196,9 @@ Currency TqrReport::computable() const
 void TqrReport::FilterRecord(const QVariant &, bool &reject)
 {
     reject = false;
-    if (otOption(*Options(), peSoloConPrecio).toBool())
+    if (ReportOption(*this, peSoloConPrecio).toBool())
         reject = price() == Currency();
-    else if (otOption(*Options(), otSoloComputables).toBool())
+    else if (ReportOption(*this, otSoloComputables).toBool())
         reject = computable() == Currency();
 }
 
@@ -272,7 +266,7 @@ void TqrReport::DoSetupQuery(TfwQueryMaker *maker)
 
 void TqrReport::FilterRecord(const QVariant &, bool &reject)
 {
-    reject = otOption(*Options(), otSoloComputables).toBool()
+    reject = ReportOption(*this, otSoloComputables).toBool()
         && otValue(*SelectColumns(), otPresencia, QStringLiteral("HorasExtras")) == Currency();
 }
 
@@ -390,7 +384,7 @@ TqrReport::~TqrReport() = default;
 
 bool TqrReport::onScheduled() const
 {
-    return otOption(*Options(), abBase).toInt() == 1;
+    return ReportOption(*this, abBase).toInt() == 1;
 }
 
 void TqrReport::LoadAbsenceReasons()
@@ -454,22 +448,7 @@ void TqrReport::DoSetupQuery(TfwQueryMaker *maker)
         otEmpleados, QStringLiteral("Departamento"), QStringLiteral("RHDepartamentos"), otCodigo, jtLeft);
     maker->Joins().Add(otEmpleados, QStringLiteral("Horario"), QStringLiteral("RHHorariosCab"), otCodigo, jtLeft);
 
-    maker->Group().Clear();
-    const auto groupBy = [maker](const QString &table, const QString &field) {
-        if (!maker->Group().Find(table, field))
-            maker->Group().Add(table, field);
-    };
-    groupBy(otEmpleados, otCodigo);
-    for (const auto &g : *GroupBy())
-        groupBy(g->TableName, g->FieldName);
-    for (const auto &c : maker->Cols()) {
-        if (c->Aggregate)
-            continue;
-        if (c->ColType() == qcExpression)
-            maker->Group().AddExpression(c->FieldName, c->Expression());
-        else
-            groupBy(c->TableName, c->FieldName);
-    }
+    GroupByLineColumns(*maker, *this, otEmpleados, otCodigo);
     // An employee's rows must come one after another to make its line: the
     // report's groups first, then the employee, then the user's order.
     m_viewOrder->Assign(maker->Order());
@@ -518,7 +497,7 @@ void TqrReport::DoAfterOpenQuery(TfwQueryMaker *maker)
 
 void TqrReport::DoBeforeGenerate(reports::TLineReport *)
 {
-    SetTotalsOnly(otOption(*Options(), QStringLiteral("SoloTotales")).toBool());
+    SetTotalsOnly(ReportOption(*this, QStringLiteral("SoloTotales")).toBool());
     m_levels.fill(TAbsenceSums {});
 }
 

@@ -25,12 +25,6 @@ const QString prMarcajes = QStringLiteral("RHMarcajes");
 const QString prCodigo = QStringLiteral("Codigo");
 const QString prSoloTotales = QStringLiteral("SoloTotales");
 
-QVariant prOption(const TfwInputFields &options, const QString &name)
-{
-    const TfwInputField *f = options.FindField(name);
-    return f ? f->GetValue() : QVariant();
-}
-
 QDateTime prMidnight(const QDate &day)
 {
     return QDateTime(day, QTime(0, 0));
@@ -82,6 +76,34 @@ void prTotalsOption(reports::TfwQueryLineReport &report)
 }
 
 } // namespace
+
+QVariant ReportOption(const reports::TfwQueryLineReport &report, const QString &name)
+{
+    const TfwInputField *f = report.Options()->FindField(name);
+    return f ? f->GetValue() : QVariant();
+}
+
+void GroupByLineColumns(
+    TfwQueryMaker &maker, const reports::TfwQueryLineReport &report, const QString &table, const QString &field)
+{
+    const auto groupBy = [&maker](const QString &t, const QString &f) {
+        if (!maker.Group().Find(t, f))
+            maker.Group().Add(t, f);
+    };
+    maker.Group().Clear();
+    groupBy(table, field);
+    for (const TfwQueryCols *groups : {report.GroupBy(), report.GroupBy2()})
+        for (const auto &g : *groups)
+            groupBy(g->TableName, g->FieldName);
+    for (const auto &c : maker.Cols()) {
+        if (c->Aggregate)
+            continue;
+        if (c->ColType() != qcExpression)
+            groupBy(c->TableName, c->FieldName);
+        else if (!maker.Group().Find(QString(), c->FieldName))
+            maker.Group().AddExpression(c->FieldName, c->Expression());
+    }
+}
 
 QString PunchMarksText(const QList<TPunchMark> &punches)
 {
@@ -229,7 +251,7 @@ void TqrPresenceReportBase::DoSetupQuery(TfwQueryMaker *maker)
 
 void TqrPresenceReportBase::DoBeforeGenerate(reports::TLineReport *)
 {
-    SetTotalsOnly(prOption(*Options(), prSoloTotales).toBool());
+    SetTotalsOnly(ReportOption(*this, prSoloTotales).toBool());
 }
 
 void TqrPresenceReportBase::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
@@ -426,7 +448,7 @@ QString TqrEmpleados::CalendarJoin(int company, const QDate &from, const QDate &
 void TqrEmpleados::DoPrepareColumns()
 {
     const auto [from, to] = BoundedPeriod(
-        prOption(*Options(), inPeriodo).toString(), QStringLiteral("Es necesario establecer un periodo a Calcular."));
+        ReportOption(*this, inPeriodo).toString(), QStringLiteral("Es necesario establecer un periodo a Calcular."));
     m_from = from;
     m_to = to;
 }
@@ -463,24 +485,7 @@ void TqrEmpleados::DoSetupQuery(TfwQueryMaker *maker)
     // One line per employee and day with its punch count.
     if (TfwQueryCol *count = maker->Cols().Find(QString(), inTotalMarcajes))
         count->Aggregate = true;
-    maker->Group().Clear();
-    const auto groupBy = [maker](const QString &table, const QString &field) {
-        if (!maker->Group().Find(table, field))
-            maker->Group().Add(table, field);
-    };
-    groupBy(prMarcajes, QStringLiteral("Empleado"));
-    for (const auto &g : *GroupBy())
-        groupBy(g->TableName, g->FieldName);
-    for (const auto &c : maker->Cols()) {
-        if (c->Aggregate)
-            continue;
-        if (c->ColType() == qcExpression) {
-            if (!maker->Group().Find(QString(), c->FieldName))
-                maker->Group().AddExpression(c->FieldName, c->Expression());
-        } else {
-            groupBy(c->TableName, c->FieldName);
-        }
-    }
+    GroupByLineColumns(*maker, *this, prMarcajes, QStringLiteral("Empleado"));
     if (maker->Order().Count() == 0) {
         maker->Order().Add(prEmpleados, prCodigo);
         maker->Order().Add(QString(), inFechaCalendario);
@@ -490,7 +495,7 @@ void TqrEmpleados::DoSetupQuery(TfwQueryMaker *maker)
 
 void TqrEmpleados::DoBeforeGenerate(reports::TLineReport *)
 {
-    SetTotalsOnly(prOption(*Options(), prSoloTotales).toBool());
+    SetTotalsOnly(ReportOption(*this, prSoloTotales).toBool());
 }
 
 QVariant TqrEmpleados::value(const QString &table, const QString &field) const
@@ -528,7 +533,7 @@ void TqrEmpleados::FilterRecord(const QVariant &, bool &reject)
         reject = true;
         return;
     }
-    if (prOption(*Options(), inSoloIncidencias).toBool() && incidences().isEmpty())
+    if (ReportOption(*this, inSoloIncidencias).toBool() && incidences().isEmpty())
         reject = true;
 }
 
@@ -575,7 +580,7 @@ void TqrReport::DoSetupQuery(TfwQueryMaker *maker)
 
 void TqrReport::DoBeforeGenerate(reports::TLineReport *)
 {
-    SetTotalsOnly(prOption(*Options(), prSoloTotales).toBool());
+    SetTotalsOnly(ReportOption(*this, prSoloTotales).toBool());
 }
 
 void TqrReport::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)

@@ -30,11 +30,18 @@ class TdcRHPresencia;
 
 // ---- pieces the presence reports share
 
+// The value of the report's option `name`; invalid when it has none.
+QVariant ReportOption(const reports::TfwQueryLineReport &report, const QString &name);
+
 // One punch of the punch column: entry (true) or exit and its time.
 struct TPunchMark {
     bool entry = true;
     THourMinute time;
 };
+// Groups the query by `table`.`field`, by the report's group-by columns and
+// by every selected column that is not an aggregate.
+void GroupByLineColumns(
+    TfwQueryMaker &maker, const reports::TfwQueryLineReport &report, const QString &table, const QString &field);
 // Two blanks, then "E(08:00); S(13:00)".
 QString PunchMarksText(const QList<TPunchMark> &punches);
 // Hours as h:mm:ss with `separator` (1.5 gives 1:30:00); negative hours keep

@@ -30,6 +30,22 @@ const QString kPE040Periodo = QStringLiteral("Periodo");
 const QString kPE040Horas = QStringLiteral("Horas");
 const QString kPE040Comentario = QStringLiteral("Comentario");
 
+// The employees as the source of a query window, and its design until the
+// user makes one.
+void setUpEmployeeQuery(TfwQueryMaker &design, TfwQueryMaker &run, TdcRHEmpleados *employees, TfwConnection *connection)
+{
+    design.Sources().Add(employees, kPE009Employees);
+    design.SetConnection(connection);
+    run.SetConnection(connection);
+    if (design.Cols().Count() > 0)
+        return;
+    for (const char *f : {"Codigo", "Alias", "Centro", "Departamento", "Horario"})
+        design.Cols().Add(kPE009Employees, QLatin1String(f));
+    for (const char *f : {"Codigo", "Alias", "Centro", "Departamento"})
+        design.Filters().Add(kPE009Employees, QLatin1String(f));
+    design.Order().Add(kPE009Employees, QStringLiteral("Codigo"));
+}
+
 } // namespace
 
 // ---- TkvPE009
@@ -174,16 +190,7 @@ void TkvPE030::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_employees = TfwDataComponent::Create<TdcRHEmpleados>(this, kPE009Employees, m_connection, SessionContext());
-    DesignMaker()->Sources().Add(m_employees, kPE009Employees);
-    DesignMaker()->SetConnection(m_connection);
-    RunMaker()->SetConnection(m_connection);
-    if (DesignMaker()->Cols().Count() == 0) {
-        for (const char *f : {"Codigo", "Alias", "Centro", "Departamento", "Horario"})
-            DesignMaker()->Cols().Add(kPE009Employees, QLatin1String(f));
-        for (const char *f : {"Codigo", "Alias", "Centro", "Departamento"})
-            DesignMaker()->Filters().Add(kPE009Employees, QLatin1String(f));
-        DesignMaker()->Order().Add(kPE009Employees, QStringLiteral("Codigo"));
-    }
+    setUpEmployeeQuery(*DesignMaker(), *RunMaker(), m_employees, m_connection);
 }
 
 void TkvPE030::BuildQuery()
@@ -224,16 +231,7 @@ void TkvPE040::mfOnCreate()
     m_employees = TfwDataComponent::Create<TdcRHEmpleados>(this, kPE009Employees, m_connection, SessionContext());
     m_reasons = TfwDataComponent::Create<TdcRHMotivosAusencia>(
         this, QStringLiteral("RHMotivosAusencia"), m_connection, SessionContext());
-    DesignMaker()->Sources().Add(m_employees, kPE009Employees);
-    DesignMaker()->SetConnection(m_connection);
-    RunMaker()->SetConnection(m_connection);
-    if (DesignMaker()->Cols().Count() == 0) {
-        for (const char *f : {"Codigo", "Alias", "Centro", "Departamento", "Horario"})
-            DesignMaker()->Cols().Add(kPE009Employees, QLatin1String(f));
-        for (const char *f : {"Codigo", "Alias", "Centro", "Departamento"})
-            DesignMaker()->Filters().Add(kPE009Employees, QLatin1String(f));
-        DesignMaker()->Order().Add(kPE009Employees, QStringLiteral("Codigo"));
-    }
+    setUpEmployeeQuery(*DesignMaker(), *RunMaker(), m_employees, m_connection);
     TfwInputField *reason = Options()->Add(QStringLiteral("Motivo Ausencia"), kPE040Motivo, TfwInputField::vtText);
     reason->SetLookupClass(QStringLiteral("TluRHMotivosAusencia"));
     TfwInputField *period = Options()->Add(QStringLiteral("Periodo Ausencia"), kPE040Periodo, TfwInputField::vtText);
