@@ -74,8 +74,10 @@ void TkvPE009::mfOnCreate()
     SetCaptionFields(QStringLiteral("Codigo;Alias"));
 
     QMenu *calendar = AddMenu(QStringLiteral("&Calendario"), QStringLiteral("maCalendario"));
-    AddAction(QStringLiteral("Modificar Dia"), calendar, 0, -1, QStringLiteral("ModificarDiaItem"),
-        QStringLiteral("<espacio>"), [this](QAction *) { ModifyDay(SelectedDate()); });
+    // The space bar reaches the day action through the calendar itself; the
+    // menu only names it.
+    AddAction(QStringLiteral("Modificar Dia\t<espacio>"), calendar, 0, -1, QStringLiteral("ModificarDiaItem"),
+        QString(), [this](QAction *) { ModifyDay(SelectedDate()); });
     AddMenuSeparator(calendar);
     AddAction(QStringLiteral("Seleccionar Mes"), calendar, 0, -1, QStringLiteral("SeleccionarMesItem"), QString(),
         [this](QAction *) { ViewBar()->DropDown(); });

@@ -10,6 +10,7 @@
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
+#include "framework/util/fwModuleOpener.h"
 #include "hr/OvertimeReports.h"
 #include "hr/PresenceReports.h"
 #include "reports/ReportEngineWriters.h"
@@ -366,6 +367,45 @@ TEST_F(PresenceReportsTest, AbsencesReportWithoutReasonsHasNoReasonColumns)
         (QStringList {QStringLiteral("1|0|0")}));
     EXPECT_TRUE(report.Entries().isEmpty());
     EXPECT_EQ(report.FixedColumns()->Count(), 0);
+}
+
+// What a double click opens: the presence card on (employee, day) from the
+// presence reports and from a punch its working day; the detail report on
+// the employee and the absences report's date filter.
+TEST_F(PresenceReportsTest, DrillDownsHandTheirKeysToTheWindowsTheyOpen)
+{
+    QStringList opened;
+    const auto previous = SetModuleWindowOpener([&opened](const QString &className, const QVariant &key, bool modal) {
+        QStringList parts {className, modal ? QStringLiteral("modal") : QStringLiteral("free")};
+        if (key.typeId() == QMetaType::QVariantMap) {
+            for (const QVariant &f : key.toMap().value(QStringLiteral("FieldFilters")).toList())
+                parts << f.toStringList().join(u'.');
+        } else {
+            for (const QVariant &v : KeyValues(key))
+                parts << (v.typeId() == QMetaType::QDateTime ? v.toDateTime().date().toString(Qt::ISODate)
+                                                             : v.toString());
+        }
+        opened << parts.join(u'|');
+        return QVariant();
+    });
+    const QDateTime monday(QDate(2026, 3, 2), QTime(0, 0));
+    const QDateTime sunday(QDate(2026, 3, 1), QTime(0, 0));
+    kvPE301::TqrReport history(SessionContext());
+    history.DoDrillDown(nullptr, nullptr, QVariantList {7, monday});
+    kvPE302::TqrEmpleados incidents(SessionContext());
+    incidents.DoDrillDown(nullptr, nullptr, QVariantList {7, monday});
+    // A punch after midnight belongs to the working day before.
+    kvPE304::TqrReport punches(SessionContext());
+    punches.DoDrillDown(nullptr, nullptr, QVariantList {7, monday, QStringLiteral("0130"), sunday});
+    kvPE305::TqrReport absences(SessionContext());
+    absences.Filters()->Add(QStringLiteral("RHPresencia"), QStringLiteral("Fecha"))->Expression
+        = QStringLiteral("01/03/2026..31/03/2026");
+    absences.DoDrillDown(nullptr, nullptr, QVariantList {7});
+    SetModuleWindowOpener(previous);
+    EXPECT_EQ(opened,
+        (QStringList {QStringLiteral("TkvPE101|free|7|2026-03-02"), QStringLiteral("TkvPE101|free|7|2026-03-02"),
+            QStringLiteral("TkvPE101|free|7|2026-03-01"),
+            QStringLiteral("TkvPE301D|free|RHPresencia.Empleado.7|RHPresencia.Fecha.01/03/2026..31/03/2026")}));
 }
 
 } // namespace
