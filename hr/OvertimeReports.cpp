@@ -179,10 +179,8 @@ void TqrReport::DoBeforeGenerate(reports::TLineReport *engine)
 
 Currency TqrReport::price() const
 {
-    return OvertimePrice(otValue(*SelectColumns(), otPresencia, QStringLiteral("Tipo")).toDouble() > 0
-            ? int(otValue(*SelectColumns(), otPresencia, QStringLiteral("Tipo")).toDouble())
-            : 0,
-        otValue(*SelectColumns(), otConfidenciales, QStringLiteral("PrecioHoraExtra")),
+    const int kind = int(std::lround(otValue(*SelectColumns(), otPresencia, QStringLiteral("Tipo")).toDouble()));
+    return OvertimePrice(kind, otValue(*SelectColumns(), otConfidenciales, QStringLiteral("PrecioHoraExtra")),
         otValue(*SelectColumns(), otConfidenciales, QStringLiteral("PrecioHoraExtraLaboralFestivo")),
         otValue(*SelectColumns(), otConfidenciales, QStringLiteral("PrecioHoraExtraNoLaboral")));
 }

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <optional>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
@@ -44,6 +45,22 @@ void setUpEmployeeQuery(TfwQueryMaker &design, TfwQueryMaker &run, TdcRHEmpleado
     for (const char *f : {"Codigo", "Alias", "Centro", "Departamento"})
         design.Filters().Add(kPE009Employees, QLatin1String(f));
     design.Order().Add(kPE009Employees, QStringLiteral("Codigo"));
+}
+
+// The key of the result row acted on; none without a row, and none once a
+// look-up window has returned it and closed.
+std::optional<QVariant> rowToActOn(TfwModuleForm &window, TfwQueryMaker &run)
+{
+    TfwQuery *q = run.GetQuery();
+    if (!q || !q->Active() || q->IsEmpty())
+        return std::nullopt;
+    const QVariant key = run.KeyCols().FieldValues();
+    if (window.Link()->Mode() != QLatin1String("LOOKUP"))
+        return key;
+    window.Link()->SetResultKind(QStringLiteral("PK"));
+    window.Link()->ResultValue = key;
+    window.CloseWithResult(mrOk);
+    return std::nullopt;
 }
 
 } // namespace
@@ -202,19 +219,12 @@ void TkvPE030::BuildQuery()
 
 void TkvPE030::RowChosen()
 {
-    TfwQuery *q = RunMaker()->GetQuery();
-    if (!q || !q->Active() || q->IsEmpty())
+    const std::optional<QVariant> key = rowToActOn(*this, *RunMaker());
+    if (!key)
         return;
-    const QVariant key = RunMaker()->KeyCols().FieldValues();
-    if (Link()->Mode() == QLatin1String("LOOKUP")) {
-        Link()->SetResultKind(QStringLiteral("PK"));
-        Link()->ResultValue = key;
-        CloseWithResult(mrOk);
-        return;
-    }
     TfwModuleForm *calendar = CreateModule(QStringLiteral("TkvPE009"));
     calendar->Link()->SetKeyKind(QStringLiteral("PK"));
-    calendar->Link()->KeyValue = key;
+    calendar->Link()->KeyValue = *key;
     calendar->ShowModule();
 }
 
@@ -264,17 +274,10 @@ void TkvPE040::BuildQuery()
 
 void TkvPE040::ShowDetail()
 {
-    TfwQuery *q = RunMaker()->GetQuery();
-    if (!q || !q->Active() || q->IsEmpty())
+    const std::optional<QVariant> key = rowToActOn(*this, *RunMaker());
+    if (!key)
         return;
-    const QVariant key = RunMaker()->KeyCols().FieldValues();
-    if (Link()->Mode() == QLatin1String("LOOKUP")) {
-        Link()->SetResultKind(QStringLiteral("PK"));
-        Link()->ResultValue = key;
-        CloseWithResult(mrOk);
-        return;
-    }
-    OpenModuleWindow(QStringLiteral("TkvPE002"), FirstKeyValue(key), false);
+    OpenModuleWindow(QStringLiteral("TkvPE002"), FirstKeyValue(*key), false);
 }
 
 QList<int> TkvPE040::SelectedEmployees() const
