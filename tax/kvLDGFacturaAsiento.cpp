@@ -283,19 +283,8 @@ void TkvLDGFacturaDesdeAsiento::GenerateBills(const QString &paymentMethod, Curr
             bills->FraContableLibro->setAsInteger(m_header->Libro->AsInteger());
             bills->FraContableEjercicio->setAsInteger(m_header->Ejercicio->AsInteger());
             bills->FraContableNumero->setAsInteger(m_header->Numero->AsInteger());
-            if (withAccount) {
-                bills->CCC->setAsString(m_accounts->CuentaBanco->AsString());
-                bills->Swift->setAsString(m_accounts->Swift->AsString());
-                bills->SEPA_TipoMandato->setValue(m_accounts->SEPA_TipoMandato->Value());
-                bills->SEPA_ReferenciaMandato->setValue(m_accounts->SEPA_ReferenciaMandato->Value());
-                bills->SEPA_FechaFirmaMandato->setValue(m_accounts->SEPA_FechaFirmaMandato->Value());
-                bills->SEPA_TipoPago->setValue(m_accounts->SEPA_TipoPago->Value());
-                bills->SEPA_Sufijo->setValue(m_accounts->SEPA_Sufijo->Value());
-                bills->LibreTexto1->setValue(m_accounts->LibreTexto1->Value());
-                bills->LibreTexto2->setValue(m_accounts->LibreTexto2->Value());
-                bills->LibreFecha1->setValue(m_accounts->LibreFecha1->Value());
-                bills->LibreNumerico1->setValue(m_accounts->LibreNumerico1->Value());
-            }
+            if (withAccount)
+                bills->CopyPartyAccount(*m_accounts);
             bills->ImportePdte->setAsCurrency(receipt.Amount);
             bills->ImporteInicial->setAsCurrency(receipt.Amount);
             bills->FechaVto->setAsDateTime(receipt.DueDate.startOfDay());
