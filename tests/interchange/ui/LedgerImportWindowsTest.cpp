@@ -64,6 +64,16 @@ protected:
         }
         return QString();
     }
+    // The shown module window of the class, null when none.
+    static TfwModuleForm *shownForm(const char *className)
+    {
+        const QByteArray name = QByteArray("talvo::interchange::") + className;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            for (auto *form : w->findChildren<TfwModuleForm *>())
+                if (form->metaObject()->className() == name && form->isVisible())
+                    return form;
+        return nullptr;
+    }
     QTemporaryDir m_files;
 };
 
@@ -80,11 +90,7 @@ TEST_F(LedgerImportWindowsTest, TheChooserOpensTheFormatAndRemembersIt)
     chooser->Execute();
     test::settle();
     EXPECT_TRUE(chooser.isNull() || !chooser->isVisible());
-    TfwModuleForm *chart = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        for (auto *form : w->findChildren<TfwModuleForm *>())
-            if (form->metaObject()->className() == QByteArray("talvo::interchange::TkvLDG529PC"))
-                chart = form;
+    TfwModuleForm *chart = shownForm("TkvLDG529PC");
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->ModuleCaption(), QStringLiteral("Importar Plan Contable"));
     chart->CloseModule();
@@ -93,6 +99,20 @@ TEST_F(LedgerImportWindowsTest, TheChooserOpensTheFormatAndRemembersIt)
     auto *again = open<TkvLDG529>(QStringLiteral("TkvLDG529"));
     EXPECT_EQ(again->DataSheet()->FindNode(QStringLiteral("Formato"))->AsInteger(), 4);
     again->CloseModule();
+    test::settle();
+
+    // Every entry of the list opens its own window.
+    const char *windows[] = {"TkvLDG529E", "TkvLDG529CP", "TkvLDG529A3", "TkvLDG529SF", "TkvLDG529PC", "TkvLDG529DI"};
+    for (int index = 0; index < int(std::size(windows)); ++index) {
+        auto *each = open<TkvLDG529>(QStringLiteral("TkvLDG529"));
+        each->DataSheet()->FindNode(QStringLiteral("Formato"))->SetValue(index);
+        each->Execute();
+        test::settle();
+        TfwModuleForm *shown = shownForm(windows[index]);
+        ASSERT_NE(shown, nullptr) << windows[index];
+        shown->CloseModule();
+        test::settle();
+    }
 }
 
 TEST_F(LedgerImportWindowsTest, EachFormatWindowOpensWithItsCaption)
