@@ -193,6 +193,30 @@ TEST_F(LedgerImportWindowsTest, ContaPlusFilesAreImportedAndMovedToOk)
     EXPECT_TRUE(QFile::exists(m_files.filePath(QStringLiteral("Ok/XSUBCTA.TXT"))));
 }
 
+TEST_F(LedgerImportWindowsTest, AFileThatCannotBeMovedIsOnlyWarnedAbout)
+{
+    // A file named "Ok" beside the journal: the folder cannot be made.
+    ASSERT_TRUE(QDir(m_files.path()).mkpath(QStringLiteral("bloqueada")));
+    write(QStringLiteral("bloqueada/Ok"), "x");
+    QByteArray account(385, ' ');
+    account.replace(0, 8, "43000008");
+    account.replace(12, 13, "Cliente ocho");
+    const QString accounts = write(QStringLiteral("bloqueada/XSUBCTA.TXT"), account + "\r\n");
+    auto *w = open<TkvLDG529Format>(QStringLiteral("TkvLDG529CP"));
+    setNode(w, "FicheroSubCtas", accounts);
+    test::RecordedWindowOpens opens;
+    EXPECT_EQ(start(w), QString());
+    test::settle();
+    EXPECT_EQ(boxes.texts(),
+        QStringList({QStringLiteral("No se ha podido mover el archivo: ") + accounts + QStringLiteral(" a la carpeta: ")
+                + m_files.filePath(QStringLiteral("bloqueada/Ok/")),
+            QStringLiteral("Importación Finalizada")}));
+    EXPECT_EQ(opens.opened, QStringList {QStringLiteral("TkvLDG522=")});
+    // Committed all the same; the file is where it was.
+    EXPECT_EQ(accountTitle(QStringLiteral("43000008")), QStringLiteral("Cliente ocho"));
+    EXPECT_TRUE(QFile::exists(accounts));
+}
+
 TEST_F(LedgerImportWindowsTest, TheExportToA3RunsToItsMessage)
 {
     auto *w = open<interchange::TkvLDG589>(QStringLiteral("TkvLDG589"));
