@@ -505,12 +505,10 @@ void TkvLDGContaPlus::AdjustPortfolio(int cartera, bool increase, const QString 
         TfwCalculoVtos due;
         due.Amount = importe;
         due.InvoiceDate = fecha;
-        due.NumeroRecibos = static_cast<quint8>(std::min(m_methods->NumeroPlazos->AsInteger(), 99));
-        due.DaysToFirst = static_cast<quint16>(m_methods->PrimerPlazo->AsInteger());
-        due.DaysBetween = static_cast<quint16>(m_methods->RestoPlazos->AsInteger());
-        due.PaymentDay1 = static_cast<quint8>(m_accounts->DiaPago1->AsInteger());
-        due.PaymentDay2 = static_cast<quint8>(m_accounts->DiaPago2->AsInteger());
-        due.PaymentDay3 = static_cast<quint8>(m_accounts->DiaPago3->AsInteger());
+        due.SetTerms(m_methods->NumeroPlazos->AsInteger(), m_methods->PrimerPlazo->AsInteger(),
+            m_methods->RestoPlazos->AsInteger());
+        due.SetPaymentDays(
+            m_accounts->DiaPago1->AsInteger(), m_accounts->DiaPago2->AsInteger(), m_accounts->DiaPago3->AsInteger());
         due.Calculate();
         for (int i = 0; i < due.Count; ++i) {
             const TfwReceipt receipt = due.GetReceipt(i);

@@ -257,16 +257,13 @@ void TkvLDGFacturaDesdeAsiento::GenerateBills(const QString &paymentMethod, Curr
     TfwCalculoVtos due;
     due.Amount = amount;
     due.InvoiceDate = m_header->FechaEmision->AsDateTime().date();
-    due.NumeroRecibos = static_cast<quint8>(methods->NumeroPlazos->AsInteger());
-    due.DaysToFirst = static_cast<quint16>(methods->PrimerPlazo->AsInteger());
-    due.DaysBetween = static_cast<quint16>(methods->RestoPlazos->AsInteger());
+    due.SetTerms(
+        methods->NumeroPlazos->AsInteger(), methods->PrimerPlazo->AsInteger(), methods->RestoPlazos->AsInteger());
     const bool withAccount = m_accounts->Active() && !m_accounts->IsEmpty()
         && m_accounts->Cuenta->AsString() == m_header->Cuenta->AsString();
-    if (withAccount) {
-        due.PaymentDay1 = static_cast<quint8>(m_accounts->DiaPago1->AsInteger());
-        due.PaymentDay2 = static_cast<quint8>(m_accounts->DiaPago2->AsInteger());
-        due.PaymentDay3 = static_cast<quint8>(m_accounts->DiaPago3->AsInteger());
-    }
+    if (withAccount)
+        due.SetPaymentDays(
+            m_accounts->DiaPago1->AsInteger(), m_accounts->DiaPago2->AsInteger(), m_accounts->DiaPago3->AsInteger());
     due.Calculate();
 
     for (int i = 0; i < due.Count; ++i) {
