@@ -173,8 +173,13 @@ TScheduleDayRows::TScheduleDayRows(QObject *owner, TdcRHHorariosLinDia &days, Td
                 RaiseStop(QStringLiteral("Valor Incorrecto"));
         };
     }
-    for (dataset::Field *time : times)
+    for (dataset::Field *time : times) {
         chainChange(time, [this] { m_days.ComputeTotalHoras(); });
+        // Typed through the "00:00" mask: the colon is not stored.
+        time->OnSetText = [](dataset::Field &field, const QString &text) {
+            field.setAsString(QString(text).remove(QLatin1Char(':')).trimmed());
+        };
+    }
 }
 
 void TScheduleDayRows::SelectDays()

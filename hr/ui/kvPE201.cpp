@@ -77,6 +77,8 @@ void TkvPE201::mfOnCreate()
     m_grid = new TfwDBGrid(ClientArea());
     m_grid->setObjectName(QStringLiteral("GridPeriodos"));
     m_grid->SetDataSource(source);
+    // The periods are typed into the card's grid.
+    m_grid->SetOptions(m_grid->Options() | dgEditing | dgAlwaysShowEditor | dgTabs);
     ApplyGridColumnLayout(
         {{.Field = QStringLiteral("DesdeFecha")}, {.Field = QStringLiteral("HastaFecha")},
             {.Field = QStringLiteral("CALHorarios"), .Chars = 40}, {.Field = QStringLiteral("Comentario")}},
