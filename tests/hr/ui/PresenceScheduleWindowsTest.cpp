@@ -149,6 +149,29 @@ TEST_F(PresenceScheduleWindowsTest, RebuildFromThePunchesSeededFromTheSchedule)
             QStringLiteral("00900"), QStringLiteral("11300"), QStringLiteral("01500"), QStringLiteral("11900")}));
 }
 
+TEST_F(PresenceScheduleWindowsTest, PunchWindowChangesItsClockForEveryone)
+{
+    test::writePresence(*s_db, {});
+    test::writePunch(*s_db, {.time = QStringLiteral("1745")});
+    TkvPE101M *w = open<TkvPE101M>(QStringLiteral("TkvPE101M"), QVariantList {1, kPastMonday.startOfDay()});
+    ASSERT_EQ(w->Punches()->DataSet()->RecordCount(), 1);
+    EXPECT_EQ(w->Punches()->Hora->DisplayText(), QStringLiteral("17:45"));
+    {
+        const test::DeferredContext answering = test::answerModals<TkvPE101P>({[](TkvPE101P *p) {
+            EXPECT_EQ(p->ClockType(), int(pcSixtyMinutes));
+            p->SetClockType(pcHundredMinutes);
+            p->Execute();
+        }});
+        w->ChangeClock();
+    }
+    EXPECT_EQ(w->Punches()->Hora->DisplayText(), QStringLiteral("17:75"));
+    // The next punch window opens on the clock chosen.
+    w->close();
+    TkvPE101M *again = open<TkvPE101M>(QStringLiteral("TkvPE101M"), QVariantList {1, kPastMonday.startOfDay()});
+    EXPECT_EQ(again->Rules().Clock(), int(pcHundredMinutes));
+    EXPECT_EQ(again->Punches()->Hora->DisplayText(), QStringLiteral("17:75"));
+}
+
 TEST_F(PresenceScheduleWindowsTest, ScheduleCardDeletesWithPeriodsAndDuplicates)
 {
     test::writeSchedule(*s_db, {.code = QStringLiteral("A"), .days = {{.day = 1}}});
