@@ -8,6 +8,8 @@
 #include "hr/ui/kvPE009.h"
 #include "hr/ui/kvPE010.h"
 #include "hr/ui/kvPE300.h"
+#include "hr/ui/kvPE101.h"
+#include "hr/ui/kvPE201.h"
 #include "hr/ui/kvPETables.h"
 
 namespace talvo::hr {
@@ -52,6 +54,18 @@ void RegisterArea()
     RegisterModuleClass<TkvPE330>(QStringLiteral("TkvPE330"), menu("PE330"));
     RegisterModuleClass<TkvPE305>(QStringLiteral("TkvPE305"), menu("PE305"));
     RegisterLookUpListClass(QStringLiteral("TluRHMotivosAusencia"), &TluRHMotivosAusencia::staticMetaObject);
+    // Work schedules and holidays; the schedule list is also the employee
+    // card's schedule window. The presence day and its punches are opened by
+    // the calendar and the reports.
+    RegisterModuleClass<TkvPE201>(QStringLiteral("TkvPE201"), menu("PE201"));
+    RegisterModuleClass<TkvPE201D>(QStringLiteral("TkvPE201D"), menu("PE201"));
+    RegisterModuleClass<TkvPE201DU>(QStringLiteral("TkvPE201DU"), menu("PE201"));
+    RegisterModuleClass<TkvPE210>(QStringLiteral("TkvPE210"), menu("PE201;PE002"));
+    RegisterModuleClass<TkvPE220>(QStringLiteral("TkvPE220"), menu("PE220"));
+    const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
+    RegisterModuleClass<TkvPE101>(QStringLiteral("TkvPE101"), free);
+    RegisterModuleClass<TkvPE101M>(QStringLiteral("TkvPE101M"), free);
+    RegisterModuleClass<TkvPE101P>(QStringLiteral("TkvPE101P"), free);
 
     // The lists other areas name by text (the users window's employee).
     RegisterLookUpListClass(QStringLiteral("TluRHEmpleados"), &TluRHEmpleados::staticMetaObject);
