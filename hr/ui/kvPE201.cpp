@@ -96,12 +96,14 @@ void TkvPE201::AfterConstruction()
 
 QString TkvPE201::BuildDefaultLayout() const
 {
+    // The margins' labels are long: the described layout measures them.
     m_controller->Cab->ReadColumnSizes();
-    QStringList fields;
+    TfwCardLayoutDescription card;
     for (const char *name : {"Codigo", "Descripcion", "MargenEntrada", "MargenPuntualidad", "CalcularHorasExtras",
              "MargenExtraCalculo", "MargenExtraCortesia", "MargenExtraTramos", "Comentario"})
-        fields << QString::fromLatin1(name);
-    return BuildStandardCardLayout(*m_controller->Cab->DataSet(), fields);
+        card.Rows << TfwCardLayoutRow {TfwCardLayoutItem {.Field = QString::fromLatin1(name)}};
+    card.Rows.last().last().Fill = true;
+    return BuildDescribedLayout(card);
 }
 
 void TkvPE201::LoadData()
@@ -112,8 +114,11 @@ void TkvPE201::LoadData()
         return;
     }
     const QVariant last = KeyValues(LastKey).value(0);
-    if (!(last.isValid() && m_controller->SelectSchedule(last)))
-        m_controller->NavigateSchedule(0);
+    if (last.isValid() && m_controller->SelectSchedule(last))
+        return;
+    // Without schedules the card still opens its (empty) header.
+    if (!m_controller->NavigateSchedule(0))
+        m_controller->SelectSchedule(QVariant());
 }
 
 void TkvPE201::ReloadCardData()
