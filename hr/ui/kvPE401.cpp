@@ -144,8 +144,8 @@ void TkvPE401::CheckTerminalTime()
     }
     TfwOptionsDialog dialog;
     dialog.Caption = name;
-    dialog.SetMessage(QStringLiteral("La Hora en el Terminal de ") + name + QStringLiteral(" es ")
-        + DateTimeToStr(deviceTime));
+    dialog.SetMessage(
+        QStringLiteral("La Hora en el Terminal de ") + name + QStringLiteral(" es ") + DateTimeToStr(deviceTime));
     dialog.Options = {QStringLiteral("&Dejar Hora Actual del Terminal: "),
         QStringLiteral("&Sincronizar con la Hora del Ordenador: ")};
     dialog.OptionsDesc = {DateTimeToStr(deviceTime), DateTimeToStr(computerTime)};

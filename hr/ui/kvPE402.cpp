@@ -146,14 +146,13 @@ void TkvPE402::mfOnCreate()
         ->Add(QStringLiteral("Actualizar Hora en Terminal"), kUpdateClock, TfwInputField::vtBoolean)
         ->SetValue(true);
     m_registrar = new TkvMarcajes(this, nullptr, SessionContext());
-    m_registrar->AssignTerminalUser
-        = [](int employee, int user, const QString &terminal, const QString &name) {
-              // The card comes up over the progress window's place.
-              TfwModuleStatusBar::Instance().HideProcess();
-              const bool assigned = AssignTerminalUser(employee, user, terminal, name);
-              TfwModuleStatusBar::Instance().ShowProcess();
-              return assigned;
-          };
+    m_registrar->AssignTerminalUser = [](int employee, int user, const QString &terminal, const QString &name) {
+        // The card comes up over the progress window's place.
+        TfwModuleStatusBar::Instance().HideProcess();
+        const bool assigned = AssignTerminalUser(employee, user, terminal, name);
+        TfwModuleStatusBar::Instance().ShowProcess();
+        return assigned;
+    };
 }
 
 void TkvPE402::addFixedFilters()
@@ -209,7 +208,8 @@ void TkvPE402::openPresenceReport()
         = PresenceReportPreset(m_registrar->FechaMinima, m_registrar->FechaMaxima, QDate::currentDate());
     const QString report = QStringLiteral("TkvPE302");
     if (!IsModuleClassRegistered(report)) {
-        const auto [from, to] = ReceivedPeriod(m_registrar->FechaMinima, m_registrar->FechaMaxima, QDate::currentDate());
+        const auto [from, to]
+            = ReceivedPeriod(m_registrar->FechaMinima, m_registrar->FechaMaxima, QDate::currentDate());
         ShowInformation(QStringLiteral("Los marcajes recibidos (del ") + DateToStr(from) + QStringLiteral(" al ")
             + DateToStr(to)
             + QStringLiteral(") están registrados, pero el informe de presencia no está disponible en este"
@@ -249,8 +249,8 @@ TkvPE403::TkvPE403(QWidget *owner, bool embedded, QObject *master)
 
 void TkvPE403::mfOnCreate()
 {
-    setUp(QStringLiteral("Recepción Usuarios/Huellas"), employeesOn(this), kEmployeeColumns,
-        QStringLiteral("TkvPE002"));
+    setUp(
+        QStringLiteral("Recepción Usuarios/Huellas"), employeesOn(this), kEmployeeColumns, QStringLiteral("TkvPE002"));
     TfwInputField *terminal = Options()->Add(QStringLiteral("Terminal Origen"), kTerminal, TfwInputField::vtInteger);
     terminal->SetLookupClass(QStringLiteral("TluRHTerminales"));
     terminal->SetValue(0);
@@ -281,15 +281,13 @@ TkvPE404::TkvPE404(QWidget *owner, bool embedded, QObject *master)
 
 void TkvPE404::mfOnCreate()
 {
-    setUp(QStringLiteral("Envio de Usuarios/Huellas"), employeesOn(this), kEmployeeColumns,
-        QStringLiteral("TkvPE002"));
-    TfwInputField *terminals
-        = Options()->Add(QStringLiteral("Terminales Destino"), kTerminal, TfwInputField::vtTextButton);
+    setUp(QStringLiteral("Envio de Usuarios/Huellas"), employeesOn(this), kEmployeeColumns, QStringLiteral("TkvPE002"));
+    TfwInputField *terminals = Options()->Add(QStringLiteral("Terminales Destino"), kTerminal, TfwInputField::vtText);
     terminals->SetValue(QString());
     terminals->OnButtonClick = [this](TfwInputField &) { ChooseTerminals(); };
     TfwInputField *send = Options()->Add(QStringLiteral("Enviar"), kSend, TfwInputField::vtList);
-    send->GetItems()
-        = {QStringLiteral("Todo (Nombre, Huellas, PIN, Nª Tarjeta, ...)"), QStringLiteral("Solo Nombre, PIN y Nº Tarjeta")};
+    send->GetItems() = {QStringLiteral("Todo (Nombre, Huellas, PIN, Nª Tarjeta, ...)"),
+        QStringLiteral("Solo Nombre, PIN y Nº Tarjeta")};
     send->SetValue(0);
 }
 

@@ -150,8 +150,8 @@ void TkvPE405::ChooseFolder()
 {
     TfwDataSheetNode *node = DataSheet()->FindNode(kFolder);
     const QString current = node->GetValue().toString().trimmed();
-    const QString chosen = SelectFolder(
-        QStringLiteral("Seleccionar carpeta"), QFileInfo(current).isDir() ? current : QDir::homePath());
+    const QString chosen
+        = SelectFolder(QStringLiteral("Seleccionar carpeta"), QFileInfo(current).isDir() ? current : QDir::homePath());
     if (!chosen.isEmpty())
         node->SetValue(chosen);
 }
@@ -384,7 +384,7 @@ void TkvPE502::mfOnCreate()
         DesignMaker()->Order().Add(kExportPunches, QStringLiteral("Fecha"));
         DesignMaker()->Order().Add(kExportPunches, QStringLiteral("Hora"));
     }
-    TfwInputField *target = Options()->Add(QStringLiteral("Fichero Destino"), kTarget, TfwInputField::vtTextButton);
+    TfwInputField *target = Options()->Add(QStringLiteral("Fichero Destino"), kTarget, TfwInputField::vtText);
     target->SetValue(QString());
     target->OnButtonClick = [this](TfwInputField &) { ChooseFile(); };
 }
@@ -436,7 +436,8 @@ void TkvPE502::ProcessSelected()
         for (const QString &bookmark : order) {
             rows->GotoBookmark(dataset::Bookmark::fromText(bookmark));
             const QVariantList key {rows->FieldByName(QStringLiteral("Empleado"))->Value(),
-                rows->FieldByName(QStringLiteral("Fecha"))->Value(), rows->FieldByName(QStringLiteral("Hora"))->Value()};
+                rows->FieldByName(QStringLiteral("Fecha"))->Value(),
+                rows->FieldByName(QStringLiteral("Hora"))->Value()};
             if (m_punches->SelectByPK(key))
                 lines << PunchFileLine(*m_punches);
             bar.StepProgress();

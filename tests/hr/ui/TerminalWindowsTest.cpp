@@ -131,8 +131,8 @@ protected:
     void twoEmployees()
     {
         test::writeEmployee(*s_db, {.code = 1, .name = QStringLiteral("Ana"), .schedule = QStringLiteral("GEN")});
-        test::writeEmployee(*s_db,
-            {.code = 2, .name = QStringLiteral("Luis"), .terminalId = 12, .schedule = QStringLiteral("GEN")});
+        test::writeEmployee(
+            *s_db, {.code = 2, .name = QStringLiteral("Luis"), .terminalId = 12, .schedule = QStringLiteral("GEN")});
     }
     static test::FakeTimeClockPunch punchAt(int user, const char *when)
     {
@@ -340,8 +340,8 @@ TEST_F(TerminalWindowsTest, ReceptionFromTwoTerminalsOnlyTheSecondWithPunches)
     EXPECT_EQ(network.terminal(kClockA).clears, 0);
     // Without the presence report the user is told the received period.
     ASSERT_FALSE(boxes.texts().isEmpty());
-    EXPECT_TRUE(boxes.texts().last().contains(DateToStr(QDate(2026, 3, 2)) + QStringLiteral(" al ")
-        + DateToStr(QDate(2026, 3, 3))))
+    EXPECT_TRUE(boxes.texts().last().contains(
+        DateToStr(QDate(2026, 3, 2)) + QStringLiteral(" al ") + DateToStr(QDate(2026, 3, 3))))
         << boxes.texts().last().toStdString();
     test::settle();
     EXPECT_FALSE(w);
@@ -441,8 +441,7 @@ TEST_F(TerminalWindowsTest, UsersReceivedFromOneTerminalAndSentToOthers)
     tick(receive, {1});
     receive->ProcessSelected();
     EXPECT_EQ(boxes.texts().last(), QStringLiteral("Recepción Finalizada."));
-    EXPECT_EQ(test::fingerprintRows(*s_db),
-        (QStringList {QStringLiteral("1 2 T2"), QStringLiteral("1 7 T7")}));
+    EXPECT_EQ(test::fingerprintRows(*s_db), (QStringList {QStringLiteral("1 2 T2"), QStringLiteral("1 7 T7")}));
     EXPECT_EQ(receive->CurrentPage(), TfwWizardPage::Filters);
     // Luis (12) is not on the terminal: kept, with the warning.
     tick(receive, {2});
@@ -518,9 +517,7 @@ TEST_F(TerminalWindowsTest, AutomaticModeAsksNobodyAndAsksBeforeClosing)
     test::FakeTimeClockTerminal &a = network.terminal(kClockA);
     a.punches = {punchAt(1, "2026-03-02T09:00:00"), punchAt(99, "2026-03-02T09:05:00")};
     bool auditingWhileStarting = true;
-    a.afterRead = [&auditingWhileStarting](test::FakeTimeClockTerminal &) {
-        auditingWhileStarting = AuditDataChanges;
-    };
+    a.afterRead = [&auditingWhileStarting](test::FakeTimeClockTerminal &) { auditingWhileStarting = AuditDataChanges; };
     test::writeTerminal(*s_db, {.code = 1, .address = kClockA});
     AuditDataChanges = true;
     auto *options = open<TkvPE405>(QStringLiteral("TkvPE405"));
@@ -586,8 +583,8 @@ TEST_F(TerminalWindowsTest, ExportedPunchesImportBackUnchanged)
 {
     twoEmployees();
     test::writePunch(*s_db, {.employee = 1, .date = QStringLiteral("2026-03-02"), .time = QStringLiteral("0900")});
-    test::writePunch(*s_db,
-        {.employee = 1, .date = QStringLiteral("2026-03-02"), .time = QStringLiteral("1300"), .operation = 1});
+    test::writePunch(
+        *s_db, {.employee = 1, .date = QStringLiteral("2026-03-02"), .time = QStringLiteral("1300"), .operation = 1});
     const QStringList before = test::punchRows(*s_db);
     const QString target = file(QStringLiteral("marcajes.txt"));
 
@@ -625,8 +622,9 @@ TEST_F(TerminalWindowsTest, TheVendorFileWithEachDateSeparator)
         QFile f(name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         const QString sep = QLatin1String(separator);
-        f.write((QStringLiteral("12\t2023") + sep + QStringLiteral("05") + sep + QStringLiteral("02 08:01:30\t1\t0\t1\t0\r\n"))
-                .toUtf8());
+        f.write((QStringLiteral("12\t2023") + sep + QStringLiteral("05") + sep
+            + QStringLiteral("02 08:01:30\t1\t0\t1\t0\r\n"))
+                    .toUtf8());
         f.close();
         auto *w = open<TkvPE501>(QStringLiteral("TkvPE501"));
         w->DataSheet()->FindNode(QStringLiteral("FormatoFichero"))->SetValue(1);
