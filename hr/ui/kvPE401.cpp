@@ -16,6 +16,7 @@
 #include "hr/PunchReception.h"
 #include "hr/TimeClock.h"
 #include "hr/dmPersonal.h"
+#include "hr/ui/kvPE002.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/dataset/core/DataSet.h"
 
@@ -36,6 +37,14 @@ void ShowTimeClockProgress(TZK &zk)
     };
     zk.OnStep = [] { TfwModuleStatusBar::Instance().StepProgress(); };
     zk.OnMessage = [](const QString &text) { ShowWarning(text); };
+}
+
+bool AssignTerminalUserOverProgress(int employee, int user, const QString &terminal, const QString &name)
+{
+    TfwModuleStatusBar::Instance().HideProcess();
+    const bool assigned = AssignTerminalUser(employee, user, terminal, name);
+    TfwModuleStatusBar::Instance().ShowProcess();
+    return assigned;
 }
 
 TTerminalProgress::TTerminalProgress(const QString &phase, const QString &task, int steps)

@@ -16,6 +16,10 @@ class TdcRHTerminales;
 // terminal session's progress and its messages that do not stop it.
 void ShowTimeClockProgress(TZK &zk);
 
+// The employee card for a terminal user no employee has, shown where the
+// progress window was (AssignTerminalUser's answer).
+bool AssignTerminalUserOverProgress(int employee, int user, const QString &terminal, const QString &name);
+
 // The progress window for its lifetime, whatever way the work ends.
 class TTerminalProgress final {
 public:

@@ -22,7 +22,6 @@
 #include "hr/TerminalUsers.h"
 #include "hr/TimeClock.h"
 #include "hr/dmPersonal.h"
-#include "hr/ui/kvPE002.h"
 #include "hr/ui/kvPE401.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/dataset/core/DataSet.h"
@@ -146,13 +145,7 @@ void TkvPE402::mfOnCreate()
         ->Add(QStringLiteral("Actualizar Hora en Terminal"), kUpdateClock, TfwInputField::vtBoolean)
         ->SetValue(true);
     m_registrar = new TkvMarcajes(this, nullptr, SessionContext());
-    m_registrar->AssignTerminalUser = [](int employee, int user, const QString &terminal, const QString &name) {
-        // The card comes up over the progress window's place.
-        TfwModuleStatusBar::Instance().HideProcess();
-        const bool assigned = AssignTerminalUser(employee, user, terminal, name);
-        TfwModuleStatusBar::Instance().ShowProcess();
-        return assigned;
-    };
+    m_registrar->AssignTerminalUser = AssignTerminalUserOverProgress;
 }
 
 void TkvPE402::addFixedFilters()

@@ -24,7 +24,6 @@
 #include "hr/PunchRegistration.h"
 #include "hr/TimeClock.h"
 #include "hr/dmPersonal.h"
-#include "hr/ui/kvPE002.h"
 #include "hr/ui/kvPE401.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
@@ -90,12 +89,7 @@ std::optional<QString> chooseFileName(TfwFileRequest::Kind kind, const QString &
 TkvMarcajes *newRegistrar(QObject *owner)
 {
     auto *registrar = new TkvMarcajes(owner, nullptr, SessionContext());
-    registrar->AssignTerminalUser = [](int employee, int user, const QString &terminal, const QString &name) {
-        TfwModuleStatusBar::Instance().HideProcess();
-        const bool assigned = AssignTerminalUser(employee, user, terminal, name);
-        TfwModuleStatusBar::Instance().ShowProcess();
-        return assigned;
-    };
+    registrar->AssignTerminalUser = AssignTerminalUserOverProgress;
     registrar->OnStep = [] { TfwModuleStatusBar::Instance().StepProgress(); };
     return registrar;
 }
@@ -233,27 +227,21 @@ void TkvPE405L::Start(int mode, int interval, int logSize, const QString &folder
     m_automatic = mode == 1;
     if (m_automatic)
         m_timer->start(std::clamp(interval, 1, kLongestInterval) * 60000);
-    m_running = true;
-    try {
-        m_cycle->Start(mode, interval, logSize, folder);
-    } catch (...) {
-        m_running = false;
-        showRows();
-        throw;
-    }
-    m_running = false;
-    ++m_cycles;
-    showRows();
+    runCycle([this, mode, interval, logSize, folder] { m_cycle->Start(mode, interval, logSize, folder); });
 }
 
 void TkvPE405L::RunCycle()
 {
     // One cycle at a time: a timer tick during a long cycle waits for the next.
-    if (m_running)
-        return;
+    if (!m_running)
+        runCycle([this] { m_cycle->RunCycle(); });
+}
+
+void TkvPE405L::runCycle(const std::function<void()> &cycle)
+{
     m_running = true;
     try {
-        m_cycle->RunCycle();
+        cycle();
     } catch (...) {
         m_running = false;
         showRows();

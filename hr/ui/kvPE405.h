@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "framework/forms/queries/fwModuleQueryWizard.h"
@@ -75,6 +76,8 @@ protected:
     void mfOnCreate() override;
 
 private:
+    // Marks the cycle running and shows the log's rows after it.
+    void runCycle(const std::function<void()> &cycle);
     void showRows();
 
     TZK *m_zk = nullptr;

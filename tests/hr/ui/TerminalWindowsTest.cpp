@@ -314,7 +314,28 @@ TEST_F(TerminalWindowsTest, ThePickerSearchesActiveTerminalsAndReturnsTheCodes)
 
 // ---- the punch reception
 
-TEST_F(TerminalWindowsTest, ReceptionFromTwoTerminalsOnlyTheSecondWithPunches)
+// The presence report a later area brings, as the reception opens it.
+class FakePresenceReport final : public TfwModuleQueryWizard {
+    Q_OBJECT
+public:
+    using TfwModuleQueryWizard::TfwModuleQueryWizard;
+    inline static QStringList seen;
+
+protected:
+    void mfOnCreate() override { SetModuleCaption(QStringLiteral("Presencia")); }
+    void showEvent(QShowEvent *event) override
+    {
+        TfwModuleQueryWizard::showEvent(event);
+        seen.clear();
+        TfwFieldFilters *filters = GetPresetFilters();
+        for (int i = 0; i < filters->Count(); ++i)
+            if (!filters->GetItem(i)->Expression.isEmpty())
+                seen << filters->GetItem(i)->FieldName + u'=' + filters->GetItem(i)->Expression;
+        seen << QStringLiteral("SoloIncidencias=") + property("SoloIncidencias").toString();
+    }
+};
+
+TEST_F(TerminalWindowsTest, ReceptionFromTwoTerminalsThenThePresenceReport)
 {
     twoEmployees();
     test::FakeTimeClockNetwork network;
@@ -353,44 +374,19 @@ TEST_F(TerminalWindowsTest, ReceptionFromTwoTerminalsOnlyTheSecondWithPunches)
     EXPECT_EQ(boxes.texts().last(), NoNewPunchesText());
     EXPECT_EQ(test::punchRows(*s_db).size(), 4);
     EXPECT_TRUE(w);
-}
+    w->Free();
 
-// The presence report a later area brings, as the reception opens it.
-class FakePresenceReport final : public TfwModuleQueryWizard {
-    Q_OBJECT
-public:
-    using TfwModuleQueryWizard::TfwModuleQueryWizard;
-    inline static QStringList seen;
-
-protected:
-    void mfOnCreate() override { SetModuleCaption(QStringLiteral("Presencia")); }
-    void showEvent(QShowEvent *event) override
-    {
-        TfwModuleQueryWizard::showEvent(event);
-        seen.clear();
-        TfwFieldFilters *filters = GetPresetFilters();
-        for (int i = 0; i < filters->Count(); ++i)
-            if (!filters->GetItem(i)->Expression.isEmpty())
-                seen << filters->GetItem(i)->FieldName + u'=' + filters->GetItem(i)->Expression;
-        seen << QStringLiteral("SoloIncidencias=") + property("SoloIncidencias").toString();
-    }
-};
-
-TEST_F(TerminalWindowsTest, TheReceptionOpensThePresenceReportOnTheReceivedPeriod)
-{
-    twoEmployees();
-    test::FakeTimeClockNetwork network;
+    // Once the program has the report, it opens on the received period,
+    // which ends yesterday: today is left out when it is not the start.
     const QDate today = QDate::currentDate();
     const QDateTime yesterday(today.addDays(-1), QTime(9, 0));
     network.terminal(kClockA).punches
         = {{.user = 1, .at = yesterday}, {.user = 1, .at = QDateTime(today, QTime(0, 1))}};
-    test::writeTerminal(*s_db, {.code = 1, .address = kClockA});
     RegisterModuleClass<FakePresenceReport>(QStringLiteral("TkvPE302"));
-    auto *w = open<TkvPE402>(QStringLiteral("TkvPE402"));
+    w = open<TkvPE402>(QStringLiteral("TkvPE402"));
     tick(w, {1});
     w->ProcessSelected();
     test::settle();
-    // The period ends yesterday: today is left out when it is not the start.
     const QString day = DateToStr(yesterday.date());
     EXPECT_EQ(FakePresenceReport::seen,
         (QStringList {QStringLiteral("ControlMarcajes=Si"), QStringLiteral("Estatus=Activo"),
