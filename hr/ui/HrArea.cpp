@@ -10,6 +10,9 @@
 #include "hr/ui/kvPE300.h"
 #include "hr/ui/kvPE101.h"
 #include "hr/ui/kvPE201.h"
+#include "hr/ui/kvPE401.h"
+#include "hr/ui/kvPE402.h"
+#include "hr/ui/kvPE405.h"
 #include "hr/ui/kvPETables.h"
 
 namespace talvo::hr {
@@ -66,10 +69,22 @@ void RegisterArea()
     RegisterModuleClass<TkvPE101>(QStringLiteral("TkvPE101"), free);
     RegisterModuleClass<TkvPE101M>(QStringLiteral("TkvPE101M"), free);
     RegisterModuleClass<TkvPE101P>(QStringLiteral("TkvPE101P"), free);
+    // The terminals and their punches; the picker and the reception's log
+    // act for the windows that open them.
+    RegisterModuleClass<TkvPE401>(QStringLiteral("TkvPE401"), menu("PE401;PE402"));
+    RegisterModuleClass<TkvPE401M>(QStringLiteral("TkvPE401M"), menu("PE404"));
+    RegisterModuleClass<TkvPE402>(QStringLiteral("TkvPE402"), menu("PE402"));
+    RegisterModuleClass<TkvPE403>(QStringLiteral("TkvPE403"), menu("PE403"));
+    RegisterModuleClass<TkvPE404>(QStringLiteral("TkvPE404"), menu("PE404"));
+    RegisterModuleClass<TkvPE405>(QStringLiteral("TkvPE405"), menu("PE405"));
+    RegisterModuleClass<TkvPE405L>(QStringLiteral("TkvPE405L"), menu("PE405"));
+    RegisterModuleClass<TkvPE501>(QStringLiteral("TkvPE501"), menu("PE501"));
+    RegisterModuleClass<TkvPE502>(QStringLiteral("TkvPE502"), menu("PE502"));
 
     // The lists other areas name by text (the users window's employee).
     RegisterLookUpListClass(QStringLiteral("TluRHEmpleados"), &TluRHEmpleados::staticMetaObject);
     RegisterLookUpListClass(QStringLiteral("TluRHCentros"), &TluRHCentros::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluRHTerminales"), &TluRHTerminales::staticMetaObject);
     RegisterLookUpListClass(QStringLiteral("TluRHHorariosCab"), &TluRHHorariosCab::staticMetaObject);
 }
 
