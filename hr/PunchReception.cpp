@@ -53,8 +53,7 @@ TPresenceReportPreset PresenceReportPreset(const QDate &first, const QDate &last
         preset.Filters.append({QStringLiteral("RHEmpleados"), QLatin1String(field), QString()});
     preset.Filters.append({QStringLiteral("RHEmpleados"), QStringLiteral("ControlMarcajes"), QStringLiteral("Si")});
     preset.Filters.append({QStringLiteral("RHEmpleados"), QStringLiteral("Estatus"), QStringLiteral("Activo")});
-    preset.Filters.append({QStringLiteral("RHPresencia"), QStringLiteral("Fecha"),
-        DateToStr(from) + QStringLiteral("..") + DateToStr(to)});
+    preset.Periodo = DateToStr(from) + QStringLiteral("..") + DateToStr(to);
     return preset;
 }
 

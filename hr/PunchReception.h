@@ -60,6 +60,7 @@ struct TPresenceReportPreset {
         QString Value;
     };
     QList<Filter> Filters;
+    QString Periodo; // the report's period option
     bool SoloTotales = false;
     bool SoloIncidencias = true;
 };

@@ -1,5 +1,6 @@
 #include "hr/ui/kvPE300.h"
 
+#include "framework/data/fwProcess.h"
 #include "framework/util/fwClass.h"
 #include "hr/OvertimeReports.h"
 #include "hr/PresenceReports.h"
@@ -43,6 +44,20 @@ void TkvPE302::mfOnCreate()
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Informe Incidencias Marcajes"));
     SetReport(new kvPE302::TqrEmpleados(SessionContext(), this));
+}
+
+void TkvPE302::DoViewLoaded()
+{
+    TfwModuleLinesReport::DoViewLoaded();
+    for (const auto &[property, option] : {std::pair {"Periodo", "PeriodoActual"}, {"SoloTotales", "SoloTotales"},
+             {"SoloIncidencias", "SoloIncidencias"}}) {
+        const QVariant value = this->property(property);
+        if (!value.isValid())
+            continue;
+        if (TfwInputField *field = Report()->Options()->FindField(QLatin1String(option)))
+            field->SetValue(value);
+        setProperty(property, QVariant());
+    }
 }
 
 void TkvPE304::mfOnCreate()

@@ -28,6 +28,10 @@ class TkvPE302 : public reports::TfwModuleLinesReport {
 public:
     using reports::TfwModuleLinesReport::TfwModuleLinesReport;
     void mfOnCreate() override;
+    // An opener (the punch reception) hands over the period and the two
+    // options as the properties "Periodo", "SoloTotales" and
+    // "SoloIncidencias"; they fill the options once, over the first view.
+    void DoViewLoaded() override;
 };
 
 // "Informe Histórico Marcajes".

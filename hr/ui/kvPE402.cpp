@@ -199,22 +199,14 @@ void TkvPE402::openPresenceReport()
 {
     const TPresenceReportPreset preset
         = PresenceReportPreset(m_registrar->FechaMinima, m_registrar->FechaMaxima, QDate::currentDate());
-    const QString report = QStringLiteral("TkvPE302");
-    if (!IsModuleClassRegistered(report)) {
-        const auto [from, to]
-            = ReceivedPeriod(m_registrar->FechaMinima, m_registrar->FechaMaxima, QDate::currentDate());
-        ShowInformation(QStringLiteral("Los marcajes recibidos (del ") + DateToStr(from) + QStringLiteral(" al ")
-            + DateToStr(to)
-            + QStringLiteral(") están registrados, pero el informe de presencia no está disponible en este"
-                             " programa."));
-        return;
-    }
-    QPointer<TfwModuleForm> window = CreateModule(report);
+    QPointer<TfwModuleForm> window = CreateModule(QStringLiteral("TkvPE302"));
     if (!window)
         return;
     if (TfwFieldFilters *filters = PresetFiltersOf(window))
         for (const TPresenceReportPreset::Filter &f : preset.Filters)
             filters->Add(f.Table, f.Field, f.Value);
+    // The report takes these as its options when its view is loaded.
+    window->setProperty("Periodo", preset.Periodo);
     window->setProperty("SoloTotales", preset.SoloTotales);
     window->setProperty("SoloIncidencias", preset.SoloIncidencias);
     window->ShowModule();

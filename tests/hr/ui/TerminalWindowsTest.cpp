@@ -36,6 +36,7 @@
 #include "hr/dmPersonal.h"
 #include "hr/ui/HrArea.h"
 #include "hr/ui/kvPE002.h"
+#include "hr/ui/kvPE300.h"
 #include "hr/ui/kvPE401.h"
 #include "hr/ui/kvPE402.h"
 #include "hr/ui/kvPE405.h"
@@ -331,6 +332,7 @@ protected:
         for (int i = 0; i < filters->Count(); ++i)
             if (!filters->GetItem(i)->Expression.isEmpty())
                 seen << filters->GetItem(i)->FieldName + u'=' + filters->GetItem(i)->Expression;
+        seen << QStringLiteral("Periodo=") + property("Periodo").toString();
         seen << QStringLiteral("SoloIncidencias=") + property("SoloIncidencias").toString();
     }
 };
@@ -355,17 +357,24 @@ TEST_F(TerminalWindowsTest, ReceptionFromTwoTerminalsThenThePresenceReport)
     EXPECT_EQ(test::punchRows(*s_db),
         (QStringList {QStringLiteral("1 2026-03-02 0900 0 2 1 0"), QStringLiteral("1 2026-03-02 1300 1 2 1 0"),
             QStringLiteral("2 2026-03-03 0800 0 2 1 0"), QStringLiteral("2 2026-03-03 1730 1 2 1 0")}));
-    EXPECT_EQ(test::presenceRows(*s_db),
+    EXPECT_EQ(test::presenceHoursRows(*s_db),
         (QStringList {QStringLiteral("1 2026-03-02 4.00"), QStringLiteral("2 2026-03-03 9.50")}));
     EXPECT_TRUE(b.punches.isEmpty());
     EXPECT_EQ(network.terminal(kClockA).clears, 0);
-    // Without the presence report the user is told the received period.
-    ASSERT_FALSE(boxes.texts().isEmpty());
-    EXPECT_TRUE(boxes.texts().last().contains(
-        DateToStr(QDate(2026, 3, 2)) + QStringLiteral(" al ") + DateToStr(QDate(2026, 3, 3))))
-        << boxes.texts().last().toStdString();
+    // The presence report opens on the received period, incidences only.
     test::settle();
     EXPECT_FALSE(w);
+    QPointer<TkvPE302> report = shownWindow<TkvPE302>();
+    ASSERT_TRUE(report);
+    const auto option = [&](const char *name) {
+        return report->Report()->Options()->FindField(QLatin1String(name))->GetValue().toString();
+    };
+    EXPECT_EQ(
+        option("PeriodoActual"), DateToStr(QDate(2026, 3, 2)) + QStringLiteral("..") + DateToStr(QDate(2026, 3, 3)));
+    EXPECT_EQ(option("SoloIncidencias"), QStringLiteral("true"));
+    EXPECT_EQ(option("SoloTotales"), QStringLiteral("false"));
+    report->Free();
+    test::settle();
 
     // Again: nothing new.
     w = open<TkvPE402>(QStringLiteral("TkvPE402"));
@@ -390,9 +399,11 @@ TEST_F(TerminalWindowsTest, ReceptionFromTwoTerminalsThenThePresenceReport)
     const QString day = DateToStr(yesterday.date());
     EXPECT_EQ(FakePresenceReport::seen,
         (QStringList {QStringLiteral("ControlMarcajes=Si"), QStringLiteral("Estatus=Activo"),
-            QStringLiteral("Fecha=") + day + QStringLiteral("..") + day, QStringLiteral("SoloIncidencias=true")}));
+            QStringLiteral("Periodo=") + day + QStringLiteral("..") + day, QStringLiteral("SoloIncidencias=true")}));
     if (QPointer<FakePresenceReport> report = shownWindow<FakePresenceReport>())
         report->Free();
+    // The area's own report again, for the tests after this one.
+    RegisterArea();
 }
 
 TEST_F(TerminalWindowsTest, AnUnknownUserGivenUpLeavesItsPunchesOnTheTerminal)
