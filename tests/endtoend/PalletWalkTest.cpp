@@ -1,9 +1,10 @@
 // The end of the production line walked from the menu of a new installation
-// at 1280x800. "Producción" > "Paletización" opens the station, "Buscar..."
-// of the program's bar brings the order confirmed for process, and the bar's
-// "Palets" opens the pallets of its output line: a pallet is typed into the
-// grid (its boxes and the end of its manufacture as a short hour) and saved,
-// which numbers it with an SSCC and prints its label on the label printer.
+// at 1280x800. "Producción" > "Fábrica" > "Paletización" opens the station,
+// "Buscar..." of the program's bar brings the order confirmed for process
+// and the window's "Palets" opens the pallets of its output line: a pallet
+// is typed into the grid (its boxes and the end of its manufacture as a
+// short hour) and saved, which numbers it with an SSCC and prints its label
+// on the label printer.
 // "Reimprimir Etiqueta Palet" then finds the pallet by the SSCC typed,
 // corrects its boxes and prints the label again. The rows written and the
 // printed labels are checked. The product with its box unit, the order and
@@ -92,8 +93,9 @@ protected:
         return test::waitUntil([w, numero] { return w->Controller()->Cab->Numero->AsString() == numero; });
     }
 
-    // The label window that comes up next: "Imprimir" > "Impresora" clicked. Counted in
-    // `m_labels` once it has closed itself.
+    // The label window that comes up next: "Imprimir" clicked and
+    // "Impresora" picked from the menu it drops. Counted in `m_labels` once
+    // it has closed itself.
     test::DeferredContext printNextLabel()
     {
         return test::answerModals<manufacturing::TkvPR553I>({[this](manufacturing::TkvPR553I *label) {
@@ -126,6 +128,21 @@ protected:
             .join(u' ');
     }
 
+    // The printer has had `jobs` jobs, the last the pallet's label: two
+    // copies with its code, its boxes and the batch.
+    static void expectLabels(const WalkLabelPrinter &printer, int jobs, const QString &sscc, int boxes)
+    {
+        const QList<WalkLabelPrinter::Job> printed = printer.Jobs();
+        ASSERT_EQ(printed.size(), jobs);
+        const WalkLabelPrinter::Job &job = printed.last();
+        EXPECT_EQ(job.printer, WalkLabelPrinter::kName);
+        ASSERT_EQ(job.pages.size(), 2) << job.pages.join(u'\n').toStdString();
+        for (const QString &page : job.pages)
+            for (const QString &text : QStringList {QStringLiteral("SSCC: ") + spaced(sscc),
+                     QStringLiteral("Cajas: %1").arg(boxes), QStringLiteral("Lote: L2026")})
+                EXPECT_TRUE(page.contains(text)) << text.toStdString() << " not in " << page.toStdString();
+    }
+
     QString m_warehouse;
     int m_labels = 0;
     QString m_labelCaption;
@@ -152,6 +169,8 @@ TEST_F(PalletWalkTest, APalletTypedAtTheStationIsNumberedPrintedAndReprintedBySS
     const QDate endDay = endTime > now.time() ? now.date().addDays(-1) : now.date();
     const QString typedEnd = endTime.toString(QStringLiteral("HHmm"));
 
+    const QString counter = QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = 1 AND Codigo = 28");
+    const QString serialBefore = value(counter);
     QString palletsCaption;
     bool typed = false;
     const test::DeferredContext label = printNextLabel();
@@ -198,26 +217,16 @@ TEST_F(PalletWalkTest, APalletTypedAtTheStationIsNumberedPrintedAndReprintedBySS
     // Its SSCC: extension 0, the manufacturer number, the counter's serial
     // and the check digit.
     const QString sscc = value(QStringLiteral("SELECT SSCC FROM OrdenesProduccionPalets WHERE Empresa = 1"));
-    const QString serial
-        = value(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = 1 AND Codigo = 28"));
+    const QString serial = value(counter);
     ASSERT_TRUE(QRegularExpression(QStringLiteral("^\\d{18}$")).match(sscc).hasMatch()) << sscc.toStdString();
     ASSERT_FALSE(serial.isEmpty()) << "the SSCC counter did not move";
+    EXPECT_NE(serial, serialBefore) << "the SSCC counter did not move";
     EXPECT_EQ(sscc.left(17), QStringLiteral("08410000") + serial.rightJustified(9, u'0'));
     EXPECT_EQ(sscc.at(17).digitValue(), gs1CheckDigit(sscc.left(17))) << sscc.toStdString();
 
     // The label went to the label printer, its two copies with the pallet's
     // code, boxes and batch.
-    {
-        const QList<WalkLabelPrinter::Job> jobs = printer.Jobs();
-        ASSERT_EQ(jobs.size(), 1);
-        EXPECT_EQ(jobs.at(0).printer, WalkLabelPrinter::kName);
-        ASSERT_EQ(jobs.at(0).pages.size(), 2) << jobs.at(0).pages.join(u'\n').toStdString();
-        for (const QString &page : jobs.at(0).pages) {
-            EXPECT_TRUE(page.contains(QStringLiteral("SSCC: ") + spaced(sscc))) << page.toStdString();
-            EXPECT_TRUE(page.contains(QStringLiteral("Cajas: 36"))) << page.toStdString();
-            EXPECT_TRUE(page.contains(QStringLiteral("Lote: L2026"))) << page.toStdString();
-        }
-    }
+    expectLabels(printer, 1, sscc, 36);
     close(w);
     noErrors("cerrar");
 
@@ -249,16 +258,7 @@ TEST_F(PalletWalkTest, APalletTypedAtTheStationIsNumberedPrintedAndReprintedBySS
     EXPECT_EQ(m_messages.pendingAnswers(), 0) << "the boxes were not asked";
     EXPECT_EQ(rows(QStringLiteral("SELECT CantPorPalet, Estado FROM OrdenesProduccionPalets WHERE Empresa = 1")),
         QStringList {QStringLiteral("30|1")});
-    {
-        const QList<WalkLabelPrinter::Job> jobs = printer.Jobs();
-        ASSERT_EQ(jobs.size(), 2);
-        EXPECT_EQ(jobs.at(1).printer, WalkLabelPrinter::kName);
-        ASSERT_EQ(jobs.at(1).pages.size(), 2) << jobs.at(1).pages.join(u'\n').toStdString();
-        for (const QString &page : jobs.at(1).pages) {
-            EXPECT_TRUE(page.contains(QStringLiteral("SSCC: ") + spaced(sscc))) << page.toStdString();
-            EXPECT_TRUE(page.contains(QStringLiteral("Cajas: 30"))) << page.toStdString();
-        }
-    }
+    expectLabels(printer, 2, sscc, 30);
     close(reprint);
     noErrors("cerrar");
 }
