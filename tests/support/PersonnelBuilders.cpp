@@ -96,7 +96,7 @@ QStringList punchRows(TestDatabase &db)
                        " FROM RHMarcajes ORDER BY Empresa, Empleado, Fecha, Hora"));
 }
 
-QStringList presenceRows(TestDatabase &db)
+QStringList presenceHoursRows(TestDatabase &db)
 {
     return testsupport::QueryRows(db.connection(),
         QStringLiteral("SELECT Empleado || ' ' || to_char(Fecha, 'YYYY-MM-DD') || ' '"

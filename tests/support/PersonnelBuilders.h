@@ -101,7 +101,7 @@ void writeEmployeeCounter(TestDatabase &db, const FxEmployeeCounter &counter);
 // Modo Incidencia" per punch and "Empleado Fecha HorasReales" per presence
 // day (dates as YYYY-MM-DD, hours with two decimals), in key order.
 QStringList punchRows(TestDatabase &db);
-QStringList presenceRows(TestDatabase &db);
+QStringList presenceHoursRows(TestDatabase &db);
 // "Empleado Codigo Template" per fingerprint row (Tipo 0), in key order.
 QStringList fingerprintRows(TestDatabase &db);
 // A terminal's password as the table keeps it.
