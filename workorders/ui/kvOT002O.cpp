@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/ui/fwDBGrids.h"
