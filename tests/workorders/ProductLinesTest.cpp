@@ -69,10 +69,10 @@ protected:
 
     // The rules over the stored order `number`, its product lines selected;
     // the shortage question of the stock check answered `stockAnswer`.
-    TOTProductLines *open(const QString &number, int stockAnswer = 1)
+    TOTProductLines *open(const QString &number, int stockAnswer = 1, int clase = otcOrden)
     {
         auto *header = create<TdcOTOrdenCab>(QStringLiteral("Cab"));
-        header->SetClass(otcOrden);
+        header->SetClass(clase);
         auto *lines = create<TdcOTOrdenLin>(QStringLiteral("Lin"));
         auto *rules = new TOTProductLines(m_owner.get(), header, lines, *m_conn, SessionContext(), settings());
         rules->RepostsHeader = false;
@@ -80,7 +80,7 @@ protected:
             stockQuestions << note.Text;
             return stockAnswer;
         };
-        header->SelectByPK(QVariantList {int(otcOrden), number});
+        header->SelectByPK(QVariantList {clase, number});
         rules->SelectLines();
         return rules;
     }
@@ -299,6 +299,42 @@ TEST_F(ProductLinesTest, PendingCheckBeforeTheClose)
         if (c.asked) {
             EXPECT_TRUE(asked.first().startsWith(QStringLiteral("Hay Productos Pendientes de Cargar.")));
         }
+    }
+}
+
+// The loaded and pending columns of every line come from one grouped query
+// in a work order, and from none in a quote, whose pending is the line's own.
+TEST_F(ProductLinesTest, LoadedColumnsFromOneQuery)
+{
+    struct Case {
+        int clase;
+        bool queried;
+        QString pending; // of line 20000
+    };
+    for (const Case &c :
+        {Case {otcPresupuesto, false, QStringLiteral("5")}, Case {otcOrden, true, QStringLiteral("3")}}) {
+        SCOPED_TRACE(c.clase);
+        test::clearWorkshop(*s_db);
+        test::FxWorkOrder order {.clase = c.clase, .invoiceTo = 100};
+        for (int line = 1; line <= 3; ++line)
+            order.lines << test::FxWorkOrderLine {.kind = 1,
+                .line = line * 10000,
+                .code = QStringLiteral("P1"),
+                .quantity = QStringLiteral("5"),
+                .invoiceTo = 100};
+        test::writeWorkOrder(*s_db, order);
+        test::writeLoading(
+            *s_db, {.clase = c.clase, .line = 20000, .units = QStringLiteral("2"), .quantity = QStringLiteral("2")});
+        TOTProductLines *rules = open(QStringLiteral("OT-1"), 1, c.clase);
+        TdcOTOrdenLin &l = *rules->Lines();
+        const int selected = rules->Totals()->Runs();
+        QList<Currency> pending;
+        for (l.First(); !l.Eof(); l.Next())
+            pending << l.CALCantPendiente->AsCurrency();
+        ASSERT_EQ(pending.size(), 3);
+        EXPECT_EQ(pending.at(1), Currency::parse(c.pending));
+        EXPECT_EQ(rules->Totals()->Runs(), selected) << "reading the rows runs no query";
+        EXPECT_EQ(selected > 0, c.queried);
     }
 }
 
