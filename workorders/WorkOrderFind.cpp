@@ -67,6 +67,30 @@ QString WorkOrderCardClass(int clase)
     }
 }
 
+QString WorkOrderPrintClass(int clase)
+{
+    switch (clase) {
+    case 0:
+        return QStringLiteral("TkvOT005I");
+    case 1:
+        return QStringLiteral("TkvOT015I");
+    default:
+        return QStringLiteral("TkvOT002I");
+    }
+}
+
+QString WorkOrderFindClass(int clase)
+{
+    switch (clase) {
+    case 0:
+        return QStringLiteral("TkvOT006");
+    case 1:
+        return QStringLiteral("TkvOT016");
+    default:
+        return QStringLiteral("TkvOT001");
+    }
+}
+
 QVariant WorkOrderPickResult(const QString &callerClass, const QVariant &key, const QVariant &numero)
 {
     if (callerClass.compare(QLatin1String("TkvOT048"), Qt::CaseInsensitive) == 0)

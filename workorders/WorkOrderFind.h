@@ -40,6 +40,10 @@ QString WorkOrderFindCaption(int clase);
 // The card of a class: 0 the appointment's, 1 the quote's, else the work
 // order's.
 QString WorkOrderCardClass(int clase);
+// The printout of each class: 0 TkvOT005I, 1 TkvOT015I, 2 TkvOT002I.
+QString WorkOrderPrintClass(int clase);
+// The find screen of each class: 0 TkvOT006, 1 TkvOT016, 2 TkvOT001.
+QString WorkOrderFindClass(int clase);
 
 // What a screen picking for another window hands back: the row's key
 // (Clase, Numero), or its number alone for the punch history.

@@ -474,28 +474,34 @@ protected:
     void DataNewRecord() override;
 };
 
-class TdcOTExpedientesTipos : public TfwDataComponent {
+// The file types and situations: a code and its description each.
+class TdcOTCodeTable : public TfwDataComponent {
     Q_OBJECT
 public:
-    explicit TdcOTExpedientesTipos(QObject *owner);
     TfwStringField *Codigo = nullptr;
     TfwStringField *Descripcion = nullptr;
 
 protected:
-    void GetParams(TfwDCParams &params) override;
+    explicit TdcOTCodeTable(QObject *owner);
     void DefineFields() override;
 };
 
-class TdcOTExpedientesSituacion : public TfwDataComponent {
+class TdcOTExpedientesTipos : public TdcOTCodeTable {
     Q_OBJECT
 public:
-    explicit TdcOTExpedientesSituacion(QObject *owner);
-    TfwStringField *Codigo = nullptr;
-    TfwStringField *Descripcion = nullptr;
+    explicit TdcOTExpedientesTipos(QObject *owner);
 
 protected:
     void GetParams(TfwDCParams &params) override;
-    void DefineFields() override;
+};
+
+class TdcOTExpedientesSituacion : public TdcOTCodeTable {
+    Q_OBJECT
+public:
+    explicit TdcOTExpedientesSituacion(QObject *owner);
+
+protected:
+    void GetParams(TfwDCParams &params) override;
 };
 
 class TdcOTMarcas : public TfwDataComponent {

@@ -273,8 +273,21 @@ void TdcOTExpedientes::CheckWarnings(const TfwAsk &ask, bool restrictedAreaRight
 
 // ---- The small tables
 
-TdcOTExpedientesTipos::TdcOTExpedientesTipos(QObject *owner)
+TdcOTCodeTable::TdcOTCodeTable(QObject *owner)
     : TfwDataComponent(owner)
+{
+}
+
+void TdcOTCodeTable::DefineFields()
+{
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true, .code = true},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 30},
+    });
+}
+
+TdcOTExpedientesTipos::TdcOTExpedientesTipos(QObject *owner)
+    : TdcOTCodeTable(owner)
 {
 }
 
@@ -285,16 +298,8 @@ void TdcOTExpedientesTipos::GetParams(TfwDCParams &params)
     params.PrimaryKeyFields = QStringLiteral("Codigo");
 }
 
-void TdcOTExpedientesTipos::DefineFields()
-{
-    AddFields({
-        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true, .code = true},
-        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 30},
-    });
-}
-
 TdcOTExpedientesSituacion::TdcOTExpedientesSituacion(QObject *owner)
-    : TfwDataComponent(owner)
+    : TdcOTCodeTable(owner)
 {
 }
 
@@ -303,14 +308,6 @@ void TdcOTExpedientesSituacion::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Situacion OTExpedientes");
     params.TableName = QStringLiteral("OTExpedientesSituacion");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
-}
-
-void TdcOTExpedientesSituacion::DefineFields()
-{
-    AddFields({
-        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true, .code = true},
-        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 30},
-    });
 }
 
 TdcOTMarcas::TdcOTMarcas(QObject *owner)

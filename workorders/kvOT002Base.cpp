@@ -558,15 +558,11 @@ void TpcOT002Base::fillFromCustomer()
         h.EMail->setValue(c.EMail1->Value());
     }
     h.Zona->setValue(c.Zona->Value());
-    h.Tarifa->setValue(c.Tarifa->Value());
     h.DtoCliente->setValue(c.Dto->Value());
-    h.Moneda->setValue(c.Moneda->Value());
     if (!blank(c.GrupoContable))
         h.GrupoContable->setValue(c.GrupoContable->Value());
     const bool exempt = m_env.SerieIVAExento != 0 && h.Serie->AsInteger() == m_env.SerieIVAExento;
     h.RegimenIVA->setValue(exempt ? QVariant(2) : c.RegimenIVA->Value());
-    h.FormaPago->setValue(c.FormaPago->Value());
-    h.CtaPago->setValue(c.CtaPago->Value());
     for (const char *name :
         {"LibreClave1", "LibreClave2", "LibreTexto1", "LibreTexto2", "LibreFecha1", "LibreEntero1", "LibreNumerico1"}) {
         const Field *from = c.DataSet()->FieldByName(QLatin1String(name));
@@ -575,25 +571,19 @@ void TpcOT002Base::fillFromCustomer()
     }
     const int facturarA = c.FacturarA->AsInteger();
     h.FraCliente->setValue(facturarA != 0 ? facturarA : h.VenCliente->AsInteger());
-    if (facturarA == 0 || facturarA == h.VenCliente->AsInteger()) {
+    // Invoiced to itself, the customer's tax id and terms are the
+    // document's; invoiced to another, its terms only fill what the document
+    // does not hold yet.
+    const bool itself = facturarA == 0 || facturarA == h.VenCliente->AsInteger();
+    if (itself) {
         const QScopedValueRollback<bool> filling(m_fillingFromCustomer, true);
         h.NIF->setValue(c.NIF->Value());
         h.TipoNIF->setValue(c.TipoNIF->Value());
-    } else {
-        // Invoiced to another customer: that one's terms stay where the
-        // document already holds them.
-        h.Tarifa->setValue(QVariant());
-        h.Moneda->setValue(QVariant());
-        h.FormaPago->setValue(QVariant());
-        h.CtaPago->setValue(QVariant());
-        TdcClientes *invoiced = TfwDataComponent::Create<TdcClientes>(this, QString(), m_connection, Context());
-        if (invoiced->SelectByPK(facturarA))
-            for (const auto &[from, to] : QList<QPair<Field *, Field *>> {{invoiced->Tarifa, h.Tarifa},
-                     {invoiced->Moneda, h.Moneda}, {invoiced->FormaPago, h.FormaPago}, {invoiced->CtaPago, h.CtaPago}})
-                if (blank(to))
-                    to->setValue(from->Value());
-        delete invoiced;
     }
+    for (const auto &[from, to] : QList<QPair<Field *, Field *>> {
+             {c.Tarifa, h.Tarifa}, {c.Moneda, h.Moneda}, {c.FormaPago, h.FormaPago}, {c.CtaPago, h.CtaPago}})
+        if (itself || blank(to))
+            to->setValue(from->Value());
     h.TipoFra->setValue(c.TipoFra->Value());
     h.AgrupaAlbaranes->setValue(c.AgruparAlbaranes->Value());
     if (h.State() == DataSetState::Insert && c.Serie->AsInteger() != 0) {
@@ -666,7 +656,27 @@ void TpcOT002Base::shipToChanged()
         to->setValue(own ? from.second->Value() : from.first->Value());
 }
 
+void TpcOT002Base::SetShipTo(const QString &code)
+{
+    if (!HasDocument() && m_header->State() != DataSetState::Insert)
+        return;
+    if (m_header->State() == DataSetState::Browse)
+        m_header->Edit();
+    m_header->TraCodigo->setValue(code);
+}
+
 // ---- the vehicle or machine file
+
+void TpcOT002Base::CheckPrintable()
+{
+    TdcOTOrdenCab &h = *m_header;
+    if (h.Clase->AsInteger() != otcOrden || h.Estado->AsInteger() != 0 || blank(h.Expediente))
+        return;
+    m_file->SelectByPKOrRaise(h.Expediente->AsString().trimmed());
+    const qint64 km = m_file->Km->AsInteger();
+    if (km != 0 && h.KM->AsInteger() < km)
+        RaiseFieldError(h.KM, QStringLiteral(" no puede ser inferior al de la ficha"), h.Numero);
+}
 
 bool TpcOT002Base::InWarranty() const
 {

@@ -173,6 +173,11 @@ public:
     void CheckCustomerCredit();
     // The NIF's button: the tax agency's verification.
     void VerifyTaxId();
+    // Before a work order is printed: an open order's KM below its file's
+    // Km stops the printout on KM.
+    void CheckPrintable();
+    // The ship-to address chosen for the header's customer.
+    void SetShipTo(const QString &code);
     // Whether the header's FechaFinGarantia covers its Fecha.
     bool InWarranty() const;
 

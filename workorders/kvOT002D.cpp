@@ -59,7 +59,7 @@ QString TWorkOrderDuplicate::duplicate(const TWorkOrderDuplicateRequest &request
     m_sourceHeader->SelectByPKOrRaise(key);
     const int serie = request.SerieDestino != 0 ? request.SerieDestino : m_sourceHeader->Serie->AsInteger();
     m_sourceLines->SelectWhere(m_context.Company, QVariantList {QStringLiteral("Clase"), QStringLiteral("Numero")}, 0,
-        QStringLiteral("TipoLinea;Linea"), key, QVariantList {QStringLiteral("="), QStringLiteral("=")});
+        QStringLiteral("TipoLinea, Linea"), key, QVariantList {QStringLiteral("="), QStringLiteral("=")});
 
     const QDateTime at = Now();
     QString numero;

@@ -49,7 +49,6 @@ protected:
     Currency FirstCurrency() const;
     int FirstInteger() const;
     TfwConnection *Connection() const { return m_connection; }
-    const TfwContext &Context() const { return m_context; }
 
 private:
     TfwContext m_context;
@@ -65,7 +64,7 @@ class TqpEstadoMarcajesOperarios : public TqpOTQuery {
     Q_OBJECT
 public:
     // The columns take the labels of the workshop's components, made on
-    // this connection: it cannot be null.
+    // the query's connection.
     TqpEstadoMarcajesOperarios(QObject *owner, TfwConnection *connection, const TfwContext &context);
     void Execute();
     dataset::DataSet *DataSet() const;

@@ -15,6 +15,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwTransaction.h"
 #include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/sql/SqlSession.h"
 
@@ -331,6 +332,14 @@ QVariant TfwDocument::issuedValue(const QString &text) const
     return m_numbering.FieldValue ? m_numbering.FieldValue(text) : QVariant(text);
 }
 
+void TfwDocument::checkRequiredBeforeNumber(const DataSet &header) const
+{
+    for (const Field *f : header.Fields())
+        if (f->FieldName().compare(m_numbering.NumberField, Qt::CaseInsensitive) != 0 && f->Required() && !f->ReadOnly()
+            && f->Kind() == dataset::FieldKind::Data && !f->Value().isValid() && f->DataType() != FieldType::AutoInc)
+            throw dataset::DatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
+}
+
 void TfwDocument::setNumber(const QVariant &value)
 {
     const QScopedValueRollback<bool> setting(m_settingNumber, true);
@@ -460,6 +469,14 @@ void TfwDocument::wireHeader()
             return;
         if (numbersOnWrite()) {
             const Field *number = d.FieldByName(m_numbering.NumberField);
+            // A placeholder left by a post refused after this rule is no
+            // number of the document's: the number before it is.
+            if (m_placeholder.isValid() && number->Value() == m_placeholder)
+                setNumber(m_numberBeforePost);
+            m_placeholder = QVariant();
+            // The other required columns are checked before the placeholder
+            // goes in, so that a refusal leaves the number as it was.
+            checkRequiredBeforeNumber(d);
             m_numberBeforePost = number->Value();
             m_keepNumber = m_numbering.KeepsNumber && !blankNumber(number);
             if (m_keepNumber)
@@ -469,7 +486,8 @@ void TfwDocument::wireHeader()
             giveNumberBack();
             // Holds the place of the number the write takes (a required
             // field is checked before it).
-            setNumber(provisionalNumber());
+            m_placeholder = provisionalNumber();
+            setNumber(m_placeholder);
             return;
         }
         // The series or the date changed since the number was taken: the
@@ -481,6 +499,7 @@ void TfwDocument::wireHeader()
         }
     });
     chainEvent(ds, DataSetEvent::AfterPost, [this](DataSet &) {
+        m_placeholder = QVariant();
         m_taken = TakenNumber();
         m_keepNumber = false;
     });
@@ -666,6 +685,7 @@ void TfwDocument::writeNewHeader(QList<QVariant> &values, const std::function<vo
             transaction->Commit();
     } catch (...) {
         setNumber(m_numberBeforePost);
+        m_placeholder = QVariant();
         throw;
     }
     if (late) {

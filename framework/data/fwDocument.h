@@ -297,6 +297,9 @@ private:
     void takeNumber();
     void giveNumberBack();
     void setNumber(const QVariant &value);
+    // Raises as the data set's post does for a required column without a
+    // value, the number's aside.
+    void checkRequiredBeforeNumber(const dataset::DataSet &header) const;
     QVariant issuedValue(const QString &text) const;
     QVariant provisionalNumber();
     bool numbersOnWrite() const;
@@ -337,6 +340,8 @@ private:
     int m_provisionalBand = 0;
     int m_provisionalCount = 0;
     QVariant m_numberBeforePost;
+    // The placeholder the header's number holds while it is posted.
+    QVariant m_placeholder;
     bool m_cancellingInsert = false;
     // The header's number is kept by its write (KeepsNumber).
     bool m_keepNumber = false;

@@ -63,6 +63,18 @@ void setWorkOrderLineColumns(
     setWorkOrderLineColumns(db.connection(), clase, number, kind, line, columns, company);
 }
 
+void setWorkshopCustomerColumns(TestDatabase &db, int code, const QVariantMap &columns, int company)
+{
+    updateWorkshopRow(
+        db.connection(), QStringLiteral("Clientes"), columns, QStringLiteral(" AND Codigo = ?"), {company, code});
+}
+
+void setWorkshopFileColumns(TestDatabase &db, const QString &id, const QVariantMap &columns, int company)
+{
+    updateWorkshopRow(
+        db.connection(), QStringLiteral("OTExpedientes"), columns, QStringLiteral(" AND ID = ?"), {company, id});
+}
+
 void setWorkshopPunchColumns(
     TestDatabase &db, int employee, const QString &start, const QVariantMap &columns, int company)
 {

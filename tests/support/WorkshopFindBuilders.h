@@ -22,6 +22,10 @@ void setWorkOrderLineColumns(const QSqlDatabase &db, int clase, const QString &n
     const QVariantMap &columns, int company = 1);
 void setWorkOrderLineColumns(TestDatabase &db, int clase, const QString &number, int kind, int line,
     const QVariantMap &columns, int company = 1);
+// Columns of a customer (Clientes) or a vehicle or machine file
+// (OTExpedientes) written before.
+void setWorkshopCustomerColumns(TestDatabase &db, int code, const QVariantMap &columns, int company = 1);
+void setWorkshopFileColumns(TestDatabase &db, const QString &id, const QVariantMap &columns, int company = 1);
 void setWorkshopPunchColumns(
     TestDatabase &db, int employee, const QString &start, const QVariantMap &columns, int company = 1);
 void writeWorkshopTaskType(TestDatabase &db, const QString &code, const QString &description, int company = 1);

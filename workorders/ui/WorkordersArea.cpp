@@ -17,6 +17,7 @@
 #include "workorders/ui/kvOT002CP.h"
 #include "workorders/ui/kvOT002P.h"
 #include "workorders/ui/kvOT002PC.h"
+#include "workorders/ui/kvOT002D.h"
 #include "workorders/ui/kvOT006.h"
 #include "workorders/ui/kvOT010.h"
 #include "workorders/ui/kvOT016.h"
@@ -61,6 +62,7 @@ void RegisterArea()
     RegisterModuleClass<TkvOT002P>(QStringLiteral("TkvOT002P"), menu("OT002"));
     RegisterModuleClass<TkvOT002PC>(QStringLiteral("TkvOT002PC"), menu("OT002"));
     RegisterModuleClass<TkvOT002CP>(QStringLiteral("TkvOT002CP"), menu("OT002"));
+    RegisterModuleClass<TkvOT002D>(QStringLiteral("TkvOT002D"), menu("OT002"));
     RegisterModuleClass<TkvOT006>(QStringLiteral("TkvOT006"), menu("OT006"));
     RegisterModuleClass<TkvOT016>(QStringLiteral("TkvOT016"), menu("OT016"));
     RegisterModuleClass<TkvOT010>(QStringLiteral("TkvOT010"), menu("OT010"));

@@ -68,7 +68,8 @@ void TkvOT002::mfOnCreate()
         QStringLiteral("TkvOT010Totales"));
     AddMenuSeparator(order);
     command(
-        order, QStringLiteral("Imprimir OT..."), QStringLiteral("Ctrl+I"), [] {}, QStringLiteral("TkvOT002I"));
+        order, QStringLiteral("Imprimir OT..."), QStringLiteral("Ctrl+I"), [this] { PrintDocument(); },
+        QStringLiteral("TkvOT002I"));
     command(
         order, QStringLiteral("Imprimir Hoja Entrega..."), QString(), [] {}, QStringLiteral("TkvOT002IE"));
     AddMenuSeparator(order);

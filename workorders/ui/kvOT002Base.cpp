@@ -18,6 +18,8 @@
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/Routines.h"
+#include "workorders/WorkOrderFind.h"
 #include "workorders/dmOT.h"
 #include "workorders/kvOT002Base.h"
 
@@ -44,19 +46,6 @@ TfwCardLayoutRow row(std::initializer_list<const char *> fields)
     for (const char *f : fields)
         r << TfwCardLayoutItem {.Field = QLatin1String(f)};
     return r;
-}
-
-// The finder of a class's documents.
-QString findClassOf(int clase)
-{
-    switch (clase) {
-    case otcCita:
-        return QStringLiteral("TkvOT006");
-    case otcPresupuesto:
-        return QStringLiteral("TkvOT016");
-    default:
-        return QStringLiteral("TkvOT001");
-    }
 }
 
 } // namespace
@@ -92,6 +81,18 @@ void TkvOT002Base::mfOnCreate()
     }
     if (TfwFieldAnnex *annex = FieldAnnexOf(header->Entregado))
         annex->OnButtonClick = [this](TfwFieldAnnex &) { m_controller->ChangePhase(); };
+    if (TfwFieldAnnex *annex = FieldAnnexOf(header->NIF))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { m_controller->VerifyTaxId(); };
+    if (TfwFieldAnnex *annex = FieldAnnexOf(header->TraCodigo))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { chooseShipTo(); };
+    if (TfwFieldAnnex *annex = FieldAnnexOf(header->Comentario))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { editComment(); };
+    if (TfwFieldAnnex *annex = FieldAnnexOf(header->OTDestino))
+        annex->OnButtonClick = [this, header](TfwFieldAnnex &) {
+            const QString destino = header->OTDestino->AsString().trimmed();
+            if (!destino.isEmpty())
+                openWindow({.ClassName = QStringLiteral("TkvOT002"), .Key = QVariantList {otcOrden, destino}});
+        };
     if (actFind) {
         actFind->setText(QStringLiteral("Buscar... "));
         actFind->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
@@ -251,6 +252,54 @@ void TkvOT002Base::buildMenus()
     });
 }
 
+void TkvOT002Base::chooseShipTo()
+{
+    const TdcOTOrdenCab *h = m_controller->Header();
+    if (!IsModuleClassRegistered(QStringLiteral("TkvVE004B")))
+        return;
+    TfwModuleForm *w = CreateModule(QStringLiteral("TkvVE004B"));
+    w->Link()->SetKeyKind(QStringLiteral("PK"));
+    w->Link()->KeyValue = h->VenCliente->AsInteger();
+    QVariant chosen;
+    ShowModuleModalOwned(w, {}, [&](int modalResult) {
+        if (modalResult == mrOk)
+            chosen = w->Link()->ResultValue;
+    });
+    if (chosen.isValid() && !chosen.isNull())
+        m_controller->SetShipTo(FirstKeyValue(chosen).toString());
+}
+
+void TkvOT002Base::editComment()
+{
+    // The card's own edit: a closed document's refusal lets it pass.
+    m_controller->SetBypass(true);
+    try {
+        ShowFieldTextForm(m_controller->Header()->DataSet(), QStringLiteral("Comentario"), true);
+    } catch (...) {
+        m_controller->SetBypass(false);
+        throw;
+    }
+    m_controller->SetBypass(false);
+    SaveChanges();
+}
+
+void TkvOT002Base::PrintDocument()
+{
+    SaveChanges();
+    if (m_controller->Numero().isEmpty())
+        return;
+    m_controller->CheckPrintable();
+    TfwModuleForm *w = nullptr;
+    {
+        TfwHourglass hourglass;
+        w = CreateModule(WorkOrderPrintClass(DocumentClass()));
+        if (TfwFieldFilters *presets = PresetFiltersOf(w))
+            presets->Add(QStringLiteral("OTOrdenCab"), QStringLiteral("Numero"), m_controller->Numero());
+    }
+    ShowModuleModalOwned(w);
+    RefreshData();
+}
+
 void TkvOT002Base::NewDocument()
 {
     if (EditMode() != 0)
@@ -289,7 +338,7 @@ void TkvOT002Base::OpenLinkedFiles()
 void TkvOT002Base::Find()
 {
     SaveChanges();
-    TfwModuleForm *find = CreateModule(findClassOf(DocumentClass()));
+    TfwModuleForm *find = CreateModule(WorkOrderFindClass(DocumentClass()));
     find->Link()->SetMode(QStringLiteral("LOOKUP"));
     QVariant chosen;
     ShowModuleModalOwned(find, {}, [&](int modalResult) {
@@ -341,19 +390,20 @@ QString TkvOT002Base::BuildDefaultLayout() const
     TfwCardLayoutDescription card;
     card.Groups = {
         {.Caption = QStringLiteral("Documento"),
-            .Rows = {row({"Numero", "Serie"}), row({"Fecha", "Hora"}), row({"Estado", "Entregado"}),
-                row({"Centro", "Almacen"}), row({"FechaPrevista", "FechaEntrega"})}},
+            .Rows = {row({"Numero", "Serie"}), row({"Fecha", "Hora"}), row({"TipoOT", "Estado"}),
+                row({"Entregado", "FechaEntrega"}), row({"Centro", "Almacen"}), row({"GrupoContable"})}},
         {.Caption = QStringLiteral("Cliente"),
-            .Rows = {row({"VenCliente"}), row({"VenNombre"}), row({"NIF"}), row({"VenTelefono"}), row({"FraCliente"})}},
+            .Rows
+            = {row({"VenCliente"}), row({"VenNombre"}), row({"NIF", "VenTelefono"}), row({"FraCliente", "FormaPago"})}},
         {.Caption = fileWord(),
             .Rows = {row({"Expediente", "Matricula"}), row({"Marca", "Modelo"}), row({"KM", "EnGarantia"}),
-                row({"FechaFinGarantia"}), row({"SituacionExpedienteFinal"})}},
+                row({"FechaFinGarantia", "SituacionExpedienteFinal"}), row({"GrupoContableExpediente"})}},
     };
     card.Rows = {row({"Descripcion"}), row({"Comentario"})};
     card.Rows.last().last().Fill = true;
     return AddBottomDockPanels(BuildDescribedLayout(card),
-        {{.Name = QStringLiteral("DockOperaciones"), .Module = QStringLiteral("TkvOT002O"), .Height = 170},
-            {.Name = QStringLiteral("DockProductos"), .Module = QStringLiteral("TkvOT002P"), .Height = 170}});
+        {{.Name = QStringLiteral("DockOperaciones"), .Module = QStringLiteral("TkvOT002O"), .Height = 150},
+            {.Name = QStringLiteral("DockProductos"), .Module = QStringLiteral("TkvOT002P"), .Height = 150}});
 }
 
 // ---- IWorkOrderCardHost

@@ -38,6 +38,8 @@ public:
     void Duplicate();
     void OpenTotals();
     void OpenLinkedFiles();
+    // "Imprimir OT...": the class's printout of the document.
+    void PrintDocument();
 
     void Find() override;
     QString BuildDefaultLayout() const override;
@@ -84,6 +86,8 @@ protected:
 
 private:
     void buildMenus();
+    void chooseShipTo();
+    void editComment();
     void forProducts(const std::function<void(IWorkOrderProductLines &)> &step);
 };
 

@@ -171,6 +171,20 @@ TEST_F(WorkOrderListingTest, HeaderFiltersReachTheLoadedCost)
     EXPECT_THROW(refused.Run(), EfwException);
 }
 
+// The operation's start without its time of day is a column of its own.
+TEST_F(WorkOrderListingTest, OperationStartWithoutTime)
+{
+    line(2, "A1", 0, 1, "100", "50");
+    test::setWorkOrderLineColumns(*s_db, 2, QStringLiteral("A1"), 0, 1,
+        {{QStringLiteral("FechaInicioOperacion"), QDateTime(QDate(2026, 3, 4), QTime(10, 30))}});
+    kvOT010::TqrOTOrden report(m_conn.get(), SessionContext());
+    view(report, {QStringLiteral("OTOrdenCab.Numero"), QStringLiteral("FechaInicioOperacionSinHora")});
+    const QStringList rows = run(report);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.first().startsWith(QStringLiteral("A1|04-03-2026"))) << rows.first().toStdString();
+    EXPECT_FALSE(rows.first().contains(QStringLiteral("10:30"))) << rows.first().toStdString();
+}
+
 // A row opens the card of the listed class on its document.
 TEST_F(WorkOrderListingTest, DrillDownOpensTheCardOfTheClass)
 {
