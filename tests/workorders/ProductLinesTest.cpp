@@ -85,6 +85,30 @@ protected:
         return rules;
     }
 
+    // A product line stored invoiced to customer 100, from the Central
+    // warehouse.
+    static test::FxWorkOrderLine productLine(int line, const char *code, const char *quantity, const char *toLoad = "")
+    {
+        return {.kind = 1,
+            .line = line,
+            .code = QString::fromLatin1(code),
+            .quantity = QString::fromLatin1(quantity),
+            .warehouse = QStringLiteral("Central"),
+            .invoiceTo = 100,
+            .toLoad = QString::fromLatin1(toLoad)};
+    }
+
+    static test::FxWorkOrderLine noCustomer(test::FxWorkOrderLine line)
+    {
+        line.invoiceTo = 0;
+        return line;
+    }
+    static test::FxWorkOrderLine named(test::FxWorkOrderLine line, const char *description)
+    {
+        line.description = QString::fromUtf8(description);
+        return line;
+    }
+
     QStringList stockQuestions;
 };
 
@@ -217,19 +241,7 @@ TEST_F(ProductLinesTest, LoadStopsAtARefusedLineAndNeverLoadsTwice)
     test::writeStockEntry(*s_db, QStringLiteral("P2"), QStringLiteral("Central"), QStringLiteral("10"));
     test::writeWorkOrder(*s_db,
         {.invoiceTo = 100,
-            .lines = {{.kind = 1,
-                          .line = 10000,
-                          .code = QStringLiteral("P1"),
-                          .quantity = QStringLiteral("2"),
-                          .warehouse = QStringLiteral("Central"),
-                          .invoiceTo = 100,
-                          .toLoad = QStringLiteral("2")},
-                {.kind = 1,
-                    .line = 20000,
-                    .code = QStringLiteral("P2"),
-                    .quantity = QStringLiteral("3"),
-                    .warehouse = QStringLiteral("Central"),
-                    .toLoad = QStringLiteral("3")}}});
+            .lines = {productLine(10000, "P1", "2", "2"), noCustomer(productLine(20000, "P2", "3", "3"))}});
     TOTProductLines *rules = open(QStringLiteral("OT-1"));
 
     EXPECT_ANY_THROW(rules->LoadPending(TWorkOrderLoadMode::QuantityToLoad));
@@ -269,14 +281,7 @@ TEST_F(ProductLinesTest, PendingCheckBeforeTheClose)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         test::clearWorkshop(*s_db);
-        test::writeWorkOrder(*s_db,
-            {.invoiceTo = 100,
-                .lines = {{.kind = 1,
-                    .line = 10000,
-                    .code = QStringLiteral("P1"),
-                    .description = QStringLiteral("Tornillo"),
-                    .quantity = QStringLiteral("2"),
-                    .invoiceTo = 100}}});
+        test::writeWorkOrder(*s_db, {.invoiceTo = 100, .lines = {named(productLine(10000, "P1", "2"), "Tornillo")}});
         test::writeLoading(*s_db, {.line = 10000, .units = c.loaded, .quantity = c.loaded});
         TOTProductLines *rules = open(QStringLiteral("OT-1"));
         QStringList asked;
@@ -317,11 +322,7 @@ TEST_F(ProductLinesTest, LoadedColumnsFromOneQuery)
         test::clearWorkshop(*s_db);
         test::FxWorkOrder order {.clase = c.clase, .invoiceTo = 100};
         for (int line = 1; line <= 3; ++line)
-            order.lines << test::FxWorkOrderLine {.kind = 1,
-                .line = line * 10000,
-                .code = QStringLiteral("P1"),
-                .quantity = QStringLiteral("5"),
-                .invoiceTo = 100};
+            order.lines << productLine(line * 10000, "P1", "5");
         test::writeWorkOrder(*s_db, order);
         test::writeLoading(
             *s_db, {.clase = c.clase, .line = 20000, .units = QStringLiteral("2"), .quantity = QStringLiteral("2")});
@@ -342,13 +343,7 @@ TEST_F(ProductLinesTest, LoadedColumnsFromOneQuery)
 // delete is refused too.
 TEST_F(ProductLinesTest, LoadedLinesRefuseCodeChangeAndDeletes)
 {
-    test::writeWorkOrder(*s_db,
-        {.invoiceTo = 100,
-            .lines = {{.kind = 1,
-                .line = 10000,
-                .code = QStringLiteral("P1"),
-                .quantity = QStringLiteral("2"),
-                .invoiceTo = 100}}});
+    test::writeWorkOrder(*s_db, {.invoiceTo = 100, .lines = {productLine(10000, "P1", "2")}});
     test::writeLoading(*s_db, {.line = 10000, .units = QStringLiteral("1"), .quantity = QStringLiteral("1")});
     TOTProductLines *rules = open(QStringLiteral("OT-1"));
     TdcOTOrdenLin &l = *rules->Lines();
@@ -382,14 +377,7 @@ TEST_F(ProductLinesTest, LoadedLinesRefuseCodeChangeAndDeletes)
 TEST_F(ProductLinesTest, EditedLoadingCountsItsOldUnitsBack)
 {
     test::writeStockEntry(*s_db, QStringLiteral("P1"), QStringLiteral("Central"), QStringLiteral("8"));
-    test::writeWorkOrder(*s_db,
-        {.invoiceTo = 100,
-            .lines = {{.kind = 1,
-                .line = 10000,
-                .code = QStringLiteral("P1"),
-                .quantity = QStringLiteral("9"),
-                .warehouse = QStringLiteral("Central"),
-                .invoiceTo = 100}}});
+    test::writeWorkOrder(*s_db, {.invoiceTo = 100, .lines = {productLine(10000, "P1", "9")}});
     test::writeLoading(*s_db, {.line = 10000, .units = QStringLiteral("5"), .quantity = QStringLiteral("5")});
     struct Case {
         int units;
