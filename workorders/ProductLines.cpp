@@ -59,6 +59,38 @@ const dataset::Field *productField(const TdcProductos *p, const char *name)
 
 } // namespace
 
+// While the lines are gone through or changed elsewhere: the grid's
+// controls off; afterwards the totals and the lines read again, back on the
+// line the user was on.
+class TOTProductLines::TLinesReadAgain {
+public:
+    explicit TLinesReadAgain(TOTProductLines &rules)
+        : m_rules(rules)
+        , m_current(rules.m_lines->GetPKValues())
+    {
+        rules.m_lines->DisableControls();
+    }
+    ~TLinesReadAgain()
+    {
+        TdcOTOrdenLin &l = *m_rules.m_lines;
+        try {
+            m_rules.RefreshTotals();
+            l.Refresh();
+            if (!m_current.isNull())
+                l.LocateByPK(m_current);
+        } catch (...) {
+            // The failure that ended the work is the one the user sees.
+        }
+        l.EnableControls();
+    }
+    TLinesReadAgain(const TLinesReadAgain &) = delete;
+    TLinesReadAgain &operator=(const TLinesReadAgain &) = delete;
+
+private:
+    TOTProductLines &m_rules;
+    QVariant m_current;
+};
+
 // ---- TkvTotalProductosCargados
 
 TkvTotalProductosCargados::TkvTotalProductosCargados(
@@ -771,15 +803,7 @@ void TOTProductLines::LoadPending(TWorkOrderLoadMode mode)
     TdcOTOrdenLin &l = *m_lines;
     if (isEditing(&l))
         l.Post();
-    const QVariant current = l.GetPKValues();
-    l.DisableControls();
-    const auto restore = qScopeGuard([this, &l, current] {
-        RefreshTotals();
-        l.Refresh();
-        if (!current.isNull())
-            l.LocateByPK(current);
-        l.EnableControls();
-    });
+    const TLinesReadAgain again(*this);
     l.First();
     while (!l.Eof()) {
         if (l.TipoLinea->AsInteger() == otlProducto && toLoad(mode).raw() != 0)
@@ -947,16 +971,7 @@ void TOTProductLines::ShowLoadedProducts()
     SavePendingEdits();
     if (!IsWorkOrder())
         RaiseStop(LoadClassText + OTClaseTexts().value(m_header->Clase->AsInteger()) + u')');
-    TdcOTOrdenLin &l = *m_lines;
-    const QVariant current = l.GetPKValues();
-    l.DisableControls();
-    const auto restore = qScopeGuard([this, &l, current] {
-        RefreshTotals();
-        l.Refresh();
-        if (!current.isNull())
-            l.LocateByPK(current);
-        l.EnableControls();
-    });
+    const TLinesReadAgain again(*this);
     if (LoadedProductsWindow)
         LoadedProductsWindow();
 }

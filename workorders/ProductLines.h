@@ -183,6 +183,7 @@ public:
     static const QString TaskMissingText;
 
 private:
+    class TLinesReadAgain;
     void build();
     void install();
     void beforeInsert();

@@ -29,7 +29,7 @@ TfwRuleNotes WorkshopMarginNotes(const TWorkshopMarginSettings &settings, Curren
         return notes;
     if (!settings.PermiteVentaACosteZero && cost.raw() <= 0) {
         notes.Refuse(FieldErrorText(costField, QStringLiteral("No puede ser 0"), lineField))
-            .About(costField->FieldName(), lineField ? lineField->FieldName() : QString());
+            .About(costField ? costField->FieldName() : QString(), lineField ? lineField->FieldName() : QString());
         return notes;
     }
     if (MarginPercent(settings.TipoCalculoMArgen, cost, netPrice) >= settings.MargenMinimo)

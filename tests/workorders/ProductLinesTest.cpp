@@ -69,10 +69,10 @@ protected:
 
     // The rules over the stored order `number`, its product lines selected;
     // the shortage question of the stock check answered `stockAnswer`.
-    TOTProductLines *open(const QString &number, int stockAnswer = 1)
+    TOTProductLines *open(const QString &number, int stockAnswer = 1, int clase = otcOrden)
     {
         auto *header = create<TdcOTOrdenCab>(QStringLiteral("Cab"));
-        header->SetClass(otcOrden);
+        header->SetClass(clase);
         auto *lines = create<TdcOTOrdenLin>(QStringLiteral("Lin"));
         auto *rules = new TOTProductLines(m_owner.get(), header, lines, *m_conn, SessionContext(), settings());
         rules->RepostsHeader = false;
@@ -80,9 +80,33 @@ protected:
             stockQuestions << note.Text;
             return stockAnswer;
         };
-        header->SelectByPK(QVariantList {int(otcOrden), number});
+        header->SelectByPK(QVariantList {clase, number});
         rules->SelectLines();
         return rules;
+    }
+
+    // A product line stored invoiced to customer 100, from the Central
+    // warehouse.
+    static test::FxWorkOrderLine productLine(int line, const char *code, const char *quantity, const char *toLoad = "")
+    {
+        return {.kind = 1,
+            .line = line,
+            .code = QString::fromLatin1(code),
+            .quantity = QString::fromLatin1(quantity),
+            .warehouse = QStringLiteral("Central"),
+            .invoiceTo = 100,
+            .toLoad = QString::fromLatin1(toLoad)};
+    }
+
+    static test::FxWorkOrderLine noCustomer(test::FxWorkOrderLine line)
+    {
+        line.invoiceTo = 0;
+        return line;
+    }
+    static test::FxWorkOrderLine named(test::FxWorkOrderLine line, const char *description)
+    {
+        line.description = QString::fromUtf8(description);
+        return line;
     }
 
     QStringList stockQuestions;
@@ -217,19 +241,7 @@ TEST_F(ProductLinesTest, LoadStopsAtARefusedLineAndNeverLoadsTwice)
     test::writeStockEntry(*s_db, QStringLiteral("P2"), QStringLiteral("Central"), QStringLiteral("10"));
     test::writeWorkOrder(*s_db,
         {.invoiceTo = 100,
-            .lines = {{.kind = 1,
-                          .line = 10000,
-                          .code = QStringLiteral("P1"),
-                          .quantity = QStringLiteral("2"),
-                          .warehouse = QStringLiteral("Central"),
-                          .invoiceTo = 100,
-                          .toLoad = QStringLiteral("2")},
-                {.kind = 1,
-                    .line = 20000,
-                    .code = QStringLiteral("P2"),
-                    .quantity = QStringLiteral("3"),
-                    .warehouse = QStringLiteral("Central"),
-                    .toLoad = QStringLiteral("3")}}});
+            .lines = {productLine(10000, "P1", "2", "2"), noCustomer(productLine(20000, "P2", "3", "3"))}});
     TOTProductLines *rules = open(QStringLiteral("OT-1"));
 
     EXPECT_ANY_THROW(rules->LoadPending(TWorkOrderLoadMode::QuantityToLoad));
@@ -269,14 +281,7 @@ TEST_F(ProductLinesTest, PendingCheckBeforeTheClose)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         test::clearWorkshop(*s_db);
-        test::writeWorkOrder(*s_db,
-            {.invoiceTo = 100,
-                .lines = {{.kind = 1,
-                    .line = 10000,
-                    .code = QStringLiteral("P1"),
-                    .description = QStringLiteral("Tornillo"),
-                    .quantity = QStringLiteral("2"),
-                    .invoiceTo = 100}}});
+        test::writeWorkOrder(*s_db, {.invoiceTo = 100, .lines = {named(productLine(10000, "P1", "2"), "Tornillo")}});
         test::writeLoading(*s_db, {.line = 10000, .units = c.loaded, .quantity = c.loaded});
         TOTProductLines *rules = open(QStringLiteral("OT-1"));
         QStringList asked;
@@ -302,17 +307,43 @@ TEST_F(ProductLinesTest, PendingCheckBeforeTheClose)
     }
 }
 
+// The loaded and pending columns of every line come from one grouped query
+// in a work order, and from none in a quote, whose pending is the line's own.
+TEST_F(ProductLinesTest, LoadedColumnsFromOneQuery)
+{
+    struct Case {
+        int clase;
+        bool queried;
+        QString pending; // of line 20000
+    };
+    for (const Case &c :
+        {Case {otcPresupuesto, false, QStringLiteral("5")}, Case {otcOrden, true, QStringLiteral("3")}}) {
+        SCOPED_TRACE(c.clase);
+        test::clearWorkshop(*s_db);
+        test::FxWorkOrder order {.clase = c.clase, .invoiceTo = 100};
+        for (int line = 1; line <= 3; ++line)
+            order.lines << productLine(line * 10000, "P1", "5");
+        test::writeWorkOrder(*s_db, order);
+        test::writeLoading(
+            *s_db, {.clase = c.clase, .line = 20000, .units = QStringLiteral("2"), .quantity = QStringLiteral("2")});
+        TOTProductLines *rules = open(QStringLiteral("OT-1"), 1, c.clase);
+        TdcOTOrdenLin &l = *rules->Lines();
+        const int selected = rules->Totals()->Runs();
+        QList<Currency> pending;
+        for (l.First(); !l.Eof(); l.Next())
+            pending << l.CALCantPendiente->AsCurrency();
+        ASSERT_EQ(pending.size(), 3);
+        EXPECT_EQ(pending.at(1), Currency::parse(c.pending));
+        EXPECT_EQ(rules->Totals()->Runs(), selected) << "reading the rows runs no query";
+        EXPECT_EQ(selected > 0, c.queried);
+    }
+}
+
 // A line with loadings refuses a new code and a delete, and the header's
 // delete is refused too.
 TEST_F(ProductLinesTest, LoadedLinesRefuseCodeChangeAndDeletes)
 {
-    test::writeWorkOrder(*s_db,
-        {.invoiceTo = 100,
-            .lines = {{.kind = 1,
-                .line = 10000,
-                .code = QStringLiteral("P1"),
-                .quantity = QStringLiteral("2"),
-                .invoiceTo = 100}}});
+    test::writeWorkOrder(*s_db, {.invoiceTo = 100, .lines = {productLine(10000, "P1", "2")}});
     test::writeLoading(*s_db, {.line = 10000, .units = QStringLiteral("1"), .quantity = QStringLiteral("1")});
     TOTProductLines *rules = open(QStringLiteral("OT-1"));
     TdcOTOrdenLin &l = *rules->Lines();
@@ -346,14 +377,7 @@ TEST_F(ProductLinesTest, LoadedLinesRefuseCodeChangeAndDeletes)
 TEST_F(ProductLinesTest, EditedLoadingCountsItsOldUnitsBack)
 {
     test::writeStockEntry(*s_db, QStringLiteral("P1"), QStringLiteral("Central"), QStringLiteral("8"));
-    test::writeWorkOrder(*s_db,
-        {.invoiceTo = 100,
-            .lines = {{.kind = 1,
-                .line = 10000,
-                .code = QStringLiteral("P1"),
-                .quantity = QStringLiteral("9"),
-                .warehouse = QStringLiteral("Central"),
-                .invoiceTo = 100}}});
+    test::writeWorkOrder(*s_db, {.invoiceTo = 100, .lines = {productLine(10000, "P1", "9")}});
     test::writeLoading(*s_db, {.line = 10000, .units = QStringLiteral("5"), .quantity = QStringLiteral("5")});
     struct Case {
         int units;
