@@ -190,7 +190,10 @@ void TfwDocument::selectLines(int set)
         operators << QStringLiteral("=");
     }
     const LineSet &lines = m_sets.at(set);
-    lines.lines->SelectWhere(m_context.Company, fields, 0, lines.lineNumberField, values, operators);
+    // Lines without a number of their own come in their key's order.
+    const QString order = lines.lineNumberField.isEmpty() ? lines.lines->GetPrimaryKeyFields().replace(u';', u',')
+                                                          : lines.lineNumberField;
+    lines.lines->SelectWhere(m_context.Company, fields, 0, order, values, operators);
     emit LinesChanged(set);
 }
 
@@ -521,7 +524,8 @@ void TfwDocument::wireLines(int set)
             company->setValue(m_context.Company);
         for (const QString &name : std::as_const(m_keyFields))
             line->FieldByName(name)->setValue(header->FieldByName(name)->Value());
-        line->FieldByName(lines.lineNumberField)->setValue(NextLineNumber(set));
+        if (!lines.lineNumberField.isEmpty())
+            line->FieldByName(lines.lineNumberField)->setValue(NextLineNumber(set));
         if (lines.defaults)
             lines.defaults();
     });

@@ -130,6 +130,8 @@ enum class TfwHeaderRepost {
 // hooks (CheckLine, LineDefaults, CalculateLine).
 struct TfwLineSet {
     TfwDataComponent *Lines = nullptr;
+    // Empty: the lines have no number of their own (a key the user gives);
+    // they are selected in their key's order.
     QString LineNumberField = QStringLiteral("Linea");
     // A new line's number is the last stored one plus the step.
     int LineNumberStep = 1;
