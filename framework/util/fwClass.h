@@ -127,6 +127,9 @@ public:
     bool Restricted = false;
     bool Permitted = false;
     bool Visible = true;
+    // Added by the program to the catalogue it was given (its sub-areas and
+    // separators too).
+    bool Addition = false;
 };
 
 class TfwModulesCollection final {

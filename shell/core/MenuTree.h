@@ -51,6 +51,8 @@ bool IsModuleAllowed(const QString &code);
 // The codes of the entries the program added to the catalogue it was given,
 // in their order.
 QStringList ProgramAdditionCodes();
+// Every row the program adds, its sub-areas and separators included.
+int ProgramAdditionRowCount();
 QString ModuleClassOfCode(const QString &code);
 
 } // namespace talvo

@@ -25,11 +25,10 @@ using namespace talvo;
 // the catalogue as it was given.
 QStringList dump(const TfwModulesCollection &catalogue, bool withAdditions = false)
 {
-    const QStringList additions = ProgramAdditionCodes();
     QStringList lines;
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TfwModule *m = catalogue.Items(i);
-        if (!withAdditions && !m->Code.isEmpty() && additions.contains(m->Code))
+        if (!withAdditions && m->Addition)
             continue;
         lines << QString::number(m->Level) + u'|' + m->Code + u'|' + m->Caption + u'|'
                 + (m->Restricted ? QStringLiteral("R") : QString()) + (m->Visible ? QString() : QStringLiteral("H"));
@@ -59,11 +58,10 @@ TEST(MenuTree, EverySwitchOnEqualsTheListing)
     ASSERT_EQ(actual.size(), expected.size());
 
     int areas = 0, subAreas = 0, coded = 0, separators = 0;
-    const QStringList additions = ProgramAdditionCodes();
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TfwModule *m = catalogue.Items(i);
         EXPECT_FALSE(m->Permitted);
-        if (additions.contains(m->Code))
+        if (m->Addition)
             continue;
         if (m->Caption == QLatin1String("-")) {
             ++separators;
@@ -93,13 +91,16 @@ TEST(MenuTree, EverySwitchOnEqualsTheListing)
 
     // Building again starts over instead of doubling the menu.
     BuildMenuTree(catalogue, TMenuSwitches::All(QStringLiteral("Cadena Tiendas")));
-    EXPECT_EQ(catalogue.Count(), 866 + additions.size());
+    EXPECT_EQ(catalogue.Count(), 866 + ProgramAdditionRowCount());
 }
 
 // What the program added to the catalogue it was given, each where it stands.
 TEST(MenuTree, TheProgramsOwnAdditions)
 {
-    EXPECT_EQ(ProgramAdditionCodes(), QStringList {QStringLiteral("PE051")});
+    EXPECT_EQ(ProgramAdditionCodes(),
+        (QStringList {QStringLiteral("PE151"), QStringLiteral("PE152"), QStringLiteral("PE153"),
+            QStringLiteral("PE154"), QStringLiteral("PE161"), QStringLiteral("PE162"), QStringLiteral("PE163"),
+            QStringLiteral("PE171"), QStringLiteral("PE172"), QStringLiteral("PE051")}));
     TfwModulesCollection catalogue;
     BuildMenuTree(catalogue, TMenuSwitches());
     const QStringList lines = dump(catalogue, true);
@@ -115,6 +116,18 @@ TEST(MenuTree, TheProgramsOwnAdditions)
     while (area > 0 && !lines.at(area).startsWith(QStringLiteral("0|")))
         --area;
     EXPECT_EQ(lines.at(area), QStringLiteral("0||Personal|"));
+
+    // The payrolls' sub-area after "Empleados".
+    const qsizetype payrolls = lines.indexOf(QStringLiteral("1||Nóminas|"));
+    ASSERT_GT(payrolls, 0);
+    EXPECT_EQ(lines.at(payrolls - 1), QStringLiteral("2|PE020|Listado|"));
+    EXPECT_EQ(lines.mid(payrolls + 1, 13),
+        (QStringList {QStringLiteral("2|PE151|Entrar|"), QStringLiteral("2|PE152|Buscar|"), QStringLiteral("2||-|"),
+            QStringLiteral("2|PE153|Listado|"), QStringLiteral("2|PE154|Listado por Periodo|"), QStringLiteral("2||-|"),
+            QStringLiteral("2|PE161|Remesas|"), QStringLiteral("2|PE162|Buscar Remesas|"),
+            QStringLiteral("2|PE163|Listado Remesas|"), QStringLiteral("2||-|"),
+            QStringLiteral("2|PE171|Formas de Pago|"), QStringLiteral("2|PE172|Bancos|"),
+            QStringLiteral("1||Horarios|")}));
 }
 
 TEST(MenuTree, EachSwitchOffRemovesExactlyItsEntries)
@@ -177,7 +190,7 @@ TEST(MenuTree, EachSwitchOffRemovesExactlyItsEntries)
         removedByAll += static_cast<int>(gone.size());
     }
     BuildMenuTree(catalogue, TMenuSwitches());
-    EXPECT_EQ(catalogue.Count(), 866 + ProgramAdditionCodes().size() - removedByAll);
+    EXPECT_EQ(catalogue.Count(), 866 + ProgramAdditionRowCount() - removedByAll);
     EXPECT_EQ(removedByAll, 26);
 }
 
@@ -247,7 +260,7 @@ TEST(MenuTree, SwitchesFromTheInstallationKey)
     s = ReadMenuSwitches(key);
     // The program's catalogue follows the installation.
     BuildMenuTree();
-    EXPECT_EQ(ModuleCatalogue().Count(), 840 + 8 + ProgramAdditionCodes().size());
+    EXPECT_EQ(ModuleCatalogue().Count(), 840 + 8 + ProgramAdditionRowCount());
     ModuleCatalogue().Clear();
     EXPECT_TRUE(s.VentasTiendas);
     EXPECT_FALSE(s.IntegracionMecalux || s.AnalisisPlazos || s.VerticalTravia);

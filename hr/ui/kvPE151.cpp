@@ -1,0 +1,423 @@
+#include "hr/ui/kvPE151.h"
+
+#include <QMenu>
+
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwQuery.h"
+#include "framework/forms/core/fwCardLayout.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/queries/fwPresetFilters.h"
+#include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwPasteFromExcel.h"
+#include "framework/forms/ui/fwSheetNodeValues.h"
+#include "framework/forms/ui/fwTotalsForm.h"
+#include "framework/util/fwModuleOpener.h"
+#include "hr/Payroll.h"
+#include "hr/PayrollRemittance.h"
+#include "hr/dmNominas.h"
+#include "platform/dataset/core/DataSet.h"
+
+namespace talvo::hr {
+
+namespace {
+
+const QString kPayrolls = QStringLiteral("RHEmpleadosNomina");
+const QString kExcelColumns = QStringLiteral("ExcelColumns");
+const QString kNewDateNode = QStringLiteral("NuevaFecha");
+
+} // namespace
+
+TfwConnection *OpenedWindowConnection(QObject *owner)
+{
+    auto *connection = new TfwConnection(owner);
+    connection->Open();
+    return connection;
+}
+
+// ---- the card
+
+TkvPE151::TkvPE151(QWidget *owner, bool embedded, QObject *master)
+    : TfwMFData(owner, embedded, master)
+{
+}
+
+void TkvPE151::mfOnCreate()
+{
+    TfwMFData::mfOnCreate();
+    SetModuleCaption(QStringLiteral(" Nóminas"));
+    SetCaptionFields(QStringLiteral("Numero;Fecha;Descripcion"));
+    RememberRecord = true;
+    KeyFieldNames = QStringLiteral("Numero");
+    m_connection = OpenedWindowConnection(this);
+    m_document = new TPayrollDocument(this, *m_connection, SessionContext());
+    TdcRHEmpleadosNomina *header = m_document->Nomina;
+    if (TfwFieldAnnex *annex = FieldAnnexOf(header->Numero))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };
+    DataSets()->Add(header->DataSet());
+    SetMainDataSet(header->DataSet());
+    SetDockMaster(header);
+    if (actFind) {
+        actFind->setText(QStringLiteral("Buscar... "));
+        actFind->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
+        actFind->setEnabled(true);
+    }
+    QMenu *menu = AddMenu(QStringLiteral("Nómina"), QStringLiteral("MenuAreaNomina"));
+    AddAction(QStringLiteral("Nueva"), menu, 0, -1, QStringLiteral("actNueva"), QStringLiteral("F6"),
+        [this](QAction *) { NewPayroll(); });
+    AddAction(QStringLiteral("Duplicar"), menu, 0, -1, QStringLiteral("actDuplicar"), QStringLiteral("Ctrl+D"),
+        [this](QAction *) { Duplicate(); });
+    AddMenuSeparator(menu);
+    AddAction(QStringLiteral("Pegar desde Excel"), menu, 0, -1, QStringLiteral("actPegarExcel"), QString(),
+        [this](QAction *) { PasteFromSpreadsheet(); });
+    AddMenuSeparator(menu);
+    AddAction(QStringLiteral("Mostrar Totales"), menu, 0, -1, QStringLiteral("actTotales"), QStringLiteral("F9"),
+        [this](QAction *) { ShowTotals(); });
+    AddAction(QStringLiteral("Imprimir"), menu, 0, -1, QStringLiteral("actImprimir"), QString(),
+        [this](QAction *) { Print(); });
+    AddMenuSeparator(menu);
+    AddAction(QStringLiteral("Generar Remesa"), menu, 0, -1, QStringLiteral("actGenerarRemesa"), QString(),
+        [this](QAction *) { GenerateRemittance(); });
+}
+
+int TkvPE151::number() const
+{
+    const TdcRHEmpleadosNomina *header = m_document->Nomina;
+    return header->Active() && !header->IsEmpty() ? header->Numero->AsInteger() : 0;
+}
+
+void TkvPE151::LoadData()
+{
+    TfwMFData::LoadData();
+    m_document->Nomina->SelectByPK(FirstKeyValue(HasLinkKey() ? Link()->KeyValue : LastKey));
+}
+
+void TkvPE151::ReloadCardData()
+{
+    TfwMFData::ReloadCardData();
+    m_document->Nomina->Refresh();
+}
+
+void TkvPE151::NavigateRecord(int direction)
+{
+    if (!m_document->Nomina->Navigate(direction))
+        WarningBeep();
+}
+
+void TkvPE151::AfterShowModule()
+{
+    TfwMFData::AfterShowModule();
+    m_lines = qobject_cast<TkvPE151L *>(FindDockModule(QStringLiteral("TkvPE151L")));
+}
+
+void TkvPE151::NewPayroll()
+{
+    SaveChanges();
+    m_document->NewDocument();
+}
+
+void TkvPE151::Duplicate()
+{
+    SaveChanges();
+    if (number() <= 0)
+        return;
+    auto *dialog = static_cast<TkvPE151D *>(CreateModule(QStringLiteral("TkvPE151D")));
+    dialog->LoadSource(number());
+    int copy = 0;
+    ShowModuleModalOwned(dialog, {}, [&](int modalResult) {
+        if (modalResult == mrOk)
+            copy = dialog->NewNumber();
+    });
+    if (copy <= 0)
+        return;
+    TfwModuleForm *card = CreateModule(QStringLiteral("TkvPE151"));
+    card->Link()->SetKeyKind(QStringLiteral("PK"));
+    card->Link()->KeyValue = copy;
+    card->ShowModule();
+}
+
+void TkvPE151::PasteFromSpreadsheet()
+{
+    SaveChanges();
+    if (m_lines)
+        m_lines->PasteFromSpreadsheet();
+}
+
+void TkvPE151::ShowTotals()
+{
+    SaveChanges();
+    if (m_lines)
+        m_lines->ShowTotals();
+}
+
+void TkvPE151::Print()
+{
+    SaveChanges();
+    TfwModuleForm *listing = CreateModule(QStringLiteral("TkvPE153D"));
+    if (TfwFieldFilters *presets = PresetFiltersOf(listing))
+        presets->Add(kPayrolls, QStringLiteral("Numero"), QString::number(number()));
+    listing->ShowModule();
+}
+
+void TkvPE151::GenerateRemittance()
+{
+    SaveChanges();
+    if (number() <= 0)
+        return;
+    auto *dialog = static_cast<TkvPE151R *>(CreateModule(QStringLiteral("TkvPE151R")));
+    dialog->LoadSource(number());
+    int remittance = 0;
+    ShowModuleModalOwned(dialog, {}, [&](int modalResult) {
+        if (modalResult == mrOk)
+            remittance = dialog->RemittanceNumber();
+    });
+    if (remittance <= 0)
+        return;
+    m_document->Nomina->Refresh();
+    m_document->ReadLines();
+    TfwModuleForm *card = CreateModule(QStringLiteral("TkvPE161"));
+    card->Link()->SetKeyKind(QStringLiteral("PK"));
+    card->Link()->KeyValue = remittance;
+    card->ShowModule();
+}
+
+void TkvPE151::Find()
+{
+    SaveChanges();
+    TfwModuleForm *find = CreateModule(QStringLiteral("TkvPE152"));
+    find->Link()->SetMode(QStringLiteral("LOOKUP"));
+    find->Link()->KeyValue = number();
+    QVariant chosen;
+    ShowModuleModalOwned(find, {}, [&](int modalResult) {
+        if (modalResult == mrOk)
+            chosen = find->Link()->ResultValue;
+    });
+    if (chosen.isValid())
+        m_document->Nomina->SelectByPK(FirstKeyValue(chosen));
+    FocusActiveEditor(this);
+}
+
+QString TkvPE151::BuildDefaultLayout() const
+{
+    m_document->Nomina->ReadColumnSizes();
+    const QString text = BuildStandardCardLayout(*m_document->Nomina->DataSet(),
+        QStringList {QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("Descripcion"),
+            QStringLiteral("Comentario")});
+    return AddBottomDockPanels(
+        text, {{.Name = QStringLiteral("DockLineas"), .Module = QStringLiteral("TkvPE151L"), .Height = 420}});
+}
+
+// ---- the lines
+
+TkvPE151L::TkvPE151L(QWidget *owner, bool embedded, QObject *master)
+    : TfwModuleFormGrid(owner, embedded, master)
+{
+}
+
+void TkvPE151L::mfOnCreate()
+{
+    TfwModuleFormGrid::mfOnCreate();
+    if (auto *given = qobject_cast<TdcRHEmpleadosNomina *>(Link()->Master.data()))
+        m_document = qobject_cast<TPayrollDocument *>(given->parent());
+    if (m_document) {
+        m_shared = true;
+        SetSharedMaster(true);
+    } else {
+        m_document = new TPayrollDocument(this, *OpenedWindowConnection(this), SessionContext());
+    }
+    SetModuleCaption(QStringLiteral("Líneas Nómina"));
+    SetDefaultColumns(kPayrollLineColumns);
+    DataSets()->Add(m_document->Nomina->DataSet());
+    DataSets()->Add(m_document->LineasNomina->DataSet());
+    SetMainDataSet(m_document->Nomina->DataSet());
+    SetGridDataSet(m_document->LineasNomina->DataSet());
+}
+
+void TkvPE151L::LoadData()
+{
+    TfwModuleFormGrid::LoadData();
+    if (!m_shared)
+        m_document->Nomina->SelectByPK(FirstKeyValue(Link()->KeyValue));
+}
+
+void TkvPE151L::NavigateRecord(int direction)
+{
+    if (!m_document->Nomina->Navigate(direction))
+        WarningBeep();
+}
+
+void TkvPE151L::PasteFromSpreadsheet()
+{
+    TfwFormPasteFromExcel dialog(this);
+    dialog.DefaultColumns = kPayrollDefaultPasteColumns;
+    dialog.AvailableColumns = kPayrollPasteColumns;
+    dialog.PastedColumns = ReadString(kExcelColumns, QString());
+    dialog.DataSet = m_document->LineasNomina->DataSet();
+    dataset::DataSet *header = m_document->Nomina->DataSet();
+    header->DisableControls();
+    bool accepted = false;
+    try {
+        accepted = dialog.Execute();
+    } catch (...) {
+        header->EnableControls();
+        throw;
+    }
+    header->EnableControls();
+    if (accepted)
+        WriteString(kExcelColumns, dialog.PastedColumns);
+}
+
+void TkvPE151L::ShowTotals()
+{
+    TfwTotalsForm totals(this);
+    totals.DataSet = m_document->LineasNomina->DataSet();
+    totals.Fields = kPayrollTotalFields;
+    totals.ShowTotals();
+}
+
+// ---- the duplicate
+
+TkvPE151D::TkvPE151D(QWidget *owner, bool embedded, QObject *master)
+    : reports::TfwModuleOptionsForm(owner, embedded, master)
+{
+}
+
+void TkvPE151D::mfOnCreate()
+{
+    reports::TfwModuleOptionsForm::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Duplicar Nómina"));
+    SetButtonsKind(reports::bkDialog);
+    m_connection = OpenedWindowConnection(this);
+    TfwDataSheet *sheet = DataSheet();
+    sheet->BeginUpdate();
+    sheet->AddNode(QStringLiteral("Nueva Fecha"), kNewDateNode, ntDate);
+    sheet->EndUpdate();
+}
+
+void TkvPE151D::LoadSource(int number)
+{
+    QObject owner;
+    TfwDataComponent::Create<TdcRHEmpleadosNomina>(&owner, QString(), m_connection, SessionContext())
+        ->SelectByPKInCompanyOrRaise(CurrentCompany, number);
+    m_source = number;
+}
+
+int TkvPE151D::Duplicate()
+{
+    const QDateTime date = NodeDateTime(DataSheet()->FindNode(kNewDateNode));
+    if (!date.isValid())
+        throw EStop(QStringLiteral("Nueva Fecha: No puede quedarse sin rellenar."));
+    m_newNumber = DuplicatePayroll(*m_connection, SessionContext(), m_source, date.date());
+    return m_newNumber;
+}
+
+void TkvPE151D::Execute()
+{
+    Duplicate();
+    CloseDialogWithOk(this);
+}
+
+// ---- the remittance dialog
+
+TkvPE151R::TkvPE151R(QWidget *owner, bool embedded, QObject *master)
+    : reports::TfwModuleOptionsForm(owner, embedded, master)
+{
+}
+
+void TkvPE151R::mfOnCreate()
+{
+    reports::TfwModuleOptionsForm::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Remesar Nómina"));
+    SetButtonsKind(reports::bkDialog);
+    m_connection = OpenedWindowConnection(this);
+    TfwDataSheet *sheet = DataSheet();
+    sheet->BeginUpdate();
+    // The node has no name: the method is kept under the empty setting.
+    m_method = sheet->AddNode(QStringLiteral("Forma de Pago"), QString(), ntString);
+    m_method->LookupClass = QStringLiteral("TluRHFormasPago");
+    m_method->EditModule = QStringLiteral("TkvPE171");
+    m_method->ButtonStyle = 2;
+    sheet->EndUpdate();
+}
+
+void TkvPE151R::LoadUserData()
+{
+    reports::TfwModuleOptionsForm::LoadUserData();
+    m_method->SetValue(ReadString(QString(), QString()));
+}
+
+void TkvPE151R::LoadSource(int number)
+{
+    QObject owner;
+    TfwDataComponent::Create<TdcRHEmpleadosNomina>(&owner, QString(), m_connection, SessionContext())
+        ->SelectByPKInCompanyOrRaise(CurrentCompany, number);
+    m_source = number;
+}
+
+int TkvPE151R::CreateRemittance()
+{
+    const QString method = m_method->GetValue().toString().trimmed();
+    WriteString(QString(), method);
+    m_remittance = CreatePayrollRemittance(*m_connection, SessionContext(), m_source, method);
+    return m_remittance;
+}
+
+void TkvPE151R::Execute()
+{
+    CreateRemittance();
+    CloseDialogWithOk(this);
+}
+
+// ---- the finder
+
+TkvPE152::TkvPE152(QWidget *owner, bool embedded, QObject *master)
+    : TfwModuleQuery(owner, embedded, master)
+{
+}
+
+void TkvPE152::mfOnCreate()
+{
+    SetModuleCaption(QStringLiteral("Buscar Nóminas"));
+    m_connection = OpenedWindowConnection(this);
+    m_payrolls = TfwDataComponent::Create<TdcRHEmpleadosNomina>(this, kPayrolls, m_connection, SessionContext());
+    TfwQueryMaker *design = DesignMaker();
+    design->Sources().Add(m_payrolls, kPayrolls);
+    design->SetConnection(m_connection);
+    if (design->Cols().Count() == 0) {
+        for (const char *f : {"Numero", "Fecha", "Descripcion", "Comentario"})
+            design->Cols().Add(kPayrolls, QString::fromLatin1(f));
+        for (const char *f : {"Numero", "Fecha", "Descripcion"})
+            design->Filters().Add(kPayrolls, QString::fromLatin1(f));
+        design->Order().Add(kPayrolls, QStringLiteral("Numero"));
+    }
+    RunMaker()->SetConnection(m_connection);
+}
+
+void TkvPE152::BuildQuery()
+{
+    RunDesign(m_payrolls);
+}
+
+void TkvPE152::RowChosen()
+{
+    TfwQuery *result = RunMaker()->QueryData();
+    if (!result || !result->Active() || result->IsEmpty())
+        return;
+    QVariant key;
+    RunMaker()->KeyCols().GetFieldValues(key);
+    if (ModalLoop() || Link()->Mode() == QLatin1String("LOOKUP")) {
+        Link()->SetResultKind(QStringLiteral("PK"));
+        Link()->ResultValue = key;
+        CloseWithResult(mrOk);
+        return;
+    }
+    TfwModuleForm *card = CreateModule(QStringLiteral("TkvPE151"));
+    card->Link()->SetKeyKind(QStringLiteral("PK"));
+    card->Link()->KeyValue = key;
+    card->ShowModule();
+}
+
+} // namespace talvo::hr
