@@ -20,7 +20,9 @@
 #include "framework/forms/core/fwPasteRules.h"
 #include "framework/forms/core/fwTotals.h"
 #include "hr/Payroll.h"
+#include "hr/PayrollListings.h"
 #include "hr/PayrollRemittance.h"
+#include "framework/data/fwDBQuery.h"
 #include "hr/dmNominas.h"
 #include "hr/dmPersonal.h"
 #include "platform/core/FormatSettings.h"
@@ -525,6 +527,50 @@ TEST_F(PayrollTest, EarlierTransferSearchKeepsTypedTextLiteral)
         auto *lines = create<TdcRHRemesasNominasLineas>();
         EXPECT_NO_THROW(lines->OpenSQL(QStringLiteral("SELECT * FROM RHRemesasNominasLineas WHERE ") + condition))
             << typed;
+    }
+}
+
+} // namespace
+} // namespace talvo::hr
+
+namespace talvo::hr {
+namespace {
+
+// The amounts of "#NOMINAS" per employee as the period listing joins them.
+QStringList periodSums(TfwConnection &connection, const QString &period)
+{
+    TfwQuery query;
+    query.SetDBConnection(&connection);
+    query.SetSQLText(PayrollPeriodSubquery(1, period) + QStringLiteral(" ORDER BY CodEmpleado"));
+    query.Open();
+    QStringList out;
+    for (query.First(); !query.Eof(); query.Next())
+        out << query.FieldByName(QStringLiteral("CodEmpleado"))->AsString() + u'|'
+                + query.FieldByName(QStringLiteral("Neto"))->AsCurrency().toString(2);
+    query.Close();
+    return out;
+}
+
+TEST_F(PayrollTest, PeriodSumsEveryPayrollOrTheParsedPeriodOnly)
+{
+    test::writePayroll(*s_db, {.number = 1, .date = QStringLiteral("2024-03-31"), .lines = {{.employee = 1}}});
+    test::writePayroll(*s_db,
+        {.number = 2,
+            .date = QStringLiteral("2024-04-30"),
+            .lines = {{.employee = 1, .net = QStringLiteral("500")}, {.employee = 2}}});
+    test::writePayroll(*s_db, {.company = 2, .number = 3, .lines = {{.employee = 2}}});
+    EXPECT_EQ(periodSums(*m_conn, QString()), (QStringList {QStringLiteral("1|1500.00"), QStringLiteral("2|1000.00")}));
+    EXPECT_EQ(periodSums(*m_conn, QStringLiteral("01/04/2024..30/04/2024")),
+        (QStringList {QStringLiteral("1|500.00"), QStringLiteral("2|1000.00")}));
+    // A text the parser refuses stops with its own text; none reaches the SQL.
+    TfwFieldFilterParser parser;
+    ASSERT_FALSE(parser.Parse(
+        QStringLiteral("'; DROP TABLE x"), QStringLiteral("RHEmpleadosNomina.Fecha"), FilterFieldType::DateTime));
+    try {
+        PayrollPeriodSubquery(1, QStringLiteral("'; DROP TABLE x"));
+        ADD_FAILURE() << "a refused period ran";
+    } catch (const EStop &e) {
+        EXPECT_EQ(e.message(), parser.ErrorText());
     }
 }
 

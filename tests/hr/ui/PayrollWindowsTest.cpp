@@ -1,0 +1,134 @@
+// The payroll windows offscreen at 1280x800: the card with its docked lines,
+// a payroll pasted from a scripted clipboard with its totals, the payment
+// methods' first rows and the earlier-transfer picker's literal search.
+#include <QApplication>
+#include <QClipboard>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/queries/fwFindForm.h"
+#include "framework/forms/ui/fwPasteFromExcel.h"
+#include "framework/forms/ui/fwTotalsForm.h"
+#include "hr/Payroll.h"
+#include "hr/dmNominas.h"
+#include "hr/ui/HrArea.h"
+#include "hr/ui/kvPE151.h"
+#include "hr/ui/kvPE161.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/dataset/core/DataSet.h"
+#include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/support/DeferredSteps.h"
+#include "tests/support/PayrollBuilders.h"
+
+namespace talvo::hr {
+namespace {
+
+// Runs `step` on the first shown dialog of class D, once, from the event loop.
+template<class D> test::DeferredContext onDialog(std::function<void(D *)> step)
+{
+    test::DeferredContext context = test::NewDeferredContext();
+    auto *poll = new QTimer(context.get());
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, context.get(), [poll, step] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<D *>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            poll->stop();
+            step(dialog);
+            return;
+        }
+    });
+    poll->start();
+    return context;
+}
+
+class PayrollWindowsTest : public test::AreaWindowTest<PayrollWindowsTest, RegisterArea> {
+protected:
+    using Base = test::AreaWindowTest<PayrollWindowsTest, RegisterArea>;
+    static void SetUpTestSuite() { OpenAreaDatabase(QStringLiteral("hr_payroll_ui")); }
+    void SetUp() override
+    {
+        Base::SetUp();
+        setFormatSettings(FormatSettings::spanish());
+        test::clearPayroll(*s_db);
+    }
+};
+
+TEST_F(PayrollWindowsTest, PayrollTypedPastedAndTotalled)
+{
+    test::writePayee(*s_db, {.code = 1, .name = QStringLiteral("Ana"), .agencyCode = QStringLiteral("G1")});
+    test::writePayee(*s_db,
+        {.code = 2,
+            .name = QStringLiteral("Bea"),
+            .surname1 = QStringLiteral("Gil"),
+            .agencyCode = QStringLiteral("G2"),
+            .method = QStringLiteral("CHEQUE")});
+    auto *card = open<TkvPE151>(QStringLiteral("TkvPE151"));
+    ASSERT_NE(card->Lines(), nullptr);
+    card->NewPayroll();
+    TdcRHEmpleadosNomina *header = card->Document()->Nomina;
+    header->Fecha->setText(QStringLiteral("15/03/2024"));
+    EXPECT_EQ(header->Descripcion->AsString(), QStringLiteral("MARZO - 2024"));
+    card->SaveChanges();
+    EXPECT_EQ(header->Numero->AsInteger(), 1);
+
+    // The agency's sheet: an agency code no employee has changes nothing.
+    QApplication::clipboard()->setText(QStringLiteral("1\tG1\tAna Pegada\t1500,50\t450,10\t95\t225,5\t1180\r\n"
+                                                      "\tG2\t\t2000\t600\t127\t300\t1573\r\n"
+                                                      "9\tNADIE\tSin Ficha\t10\t0\t0\t0\t10\r\n"));
+    const test::DeferredContext pasting = onDialog<TfwFormPasteFromExcel>([](TfwFormPasteFromExcel *dialog) {
+        dialog->PasteRows();
+        dialog->accept();
+    });
+    card->PasteFromSpreadsheet();
+    EXPECT_EQ(test::payrollLineRows(*s_db, 1),
+        (QStringList {QStringLiteral("1|G1|Ana Pegada|TRANSFER|null|1500.50|1180.00"),
+            QStringLiteral("2|G2|Bea Gil|CHEQUE|null|2000.00|1573.00"),
+            QStringLiteral("9|NADIE|Sin Ficha|null|null|10.00|10.00")}));
+
+    QStringList shown;
+    const test::DeferredContext totalling = onDialog<TfwTotalsForm>([&shown](TfwTotalsForm *dialog) {
+        for (const TfwFieldTotal &total : dialog->Totals())
+            shown << total.Caption + u'=' + total.Text();
+        dialog->AcceptButton()->click();
+    });
+    card->ShowTotals();
+    ASSERT_EQ(shown.size(), 13);
+    EXPECT_EQ(shown.at(0), QStringLiteral("Neto=2.763,00"));
+    EXPECT_EQ(shown.at(1), QStringLiteral("Bruto=3.510,50"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Embargos=")));
+}
+
+TEST_F(PayrollWindowsTest, PaymentMethodsComeBackAtTheNextOpening)
+{
+    const QStringList three {QStringLiteral("CHEQUE"), QStringLiteral("EFECTIVO"), QStringLiteral("TRANSFER")};
+    auto *methods = open<TkvPE171>(QStringLiteral("TkvPE171"));
+    EXPECT_EQ(methods->ModuleCaption(), QStringLiteral("Formas de Pago"));
+    dataset::DataSet *rows = methods->Table()->DataSet();
+    EXPECT_EQ(rows->RecordCount(), 3);
+    while (!rows->IsEmpty()) {
+        rows->First();
+        rows->Delete();
+    }
+    EXPECT_TRUE(test::payrollMethodRows(*s_db).isEmpty());
+    methods->close();
+    auto *again = open<TkvPE171>(QStringLiteral("TkvPE171"));
+    EXPECT_EQ(again->Table()->DataSet()->RecordCount(), 3);
+    EXPECT_EQ(test::payrollMethodRows(*s_db), three);
+}
+
+TEST_F(PayrollWindowsTest, EarlierTransferSearchTakesQuotesAndPercents)
+{
+    auto *find = open<TkvPE161LB>(QStringLiteral("TkvPE161LB"));
+    for (const char *typed : {"'", "%", "O'Brien 100%", "*"}) {
+        find->SearchEdit()->setText(QString::fromUtf8(typed));
+        EXPECT_NO_THROW(find->Search()) << typed;
+        EXPECT_NE(find->Result(), nullptr) << typed;
+    }
+}
+
+} // namespace
+} // namespace talvo::hr
