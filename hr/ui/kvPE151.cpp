@@ -107,6 +107,17 @@ void TkvPE151::NavigateRecord(int direction)
         WarningBeep();
 }
 
+void TkvPE151::DataChanged()
+{
+    TfwMFData::DataChanged();
+    // A header stored for the first time shows its (no) lines, ready to be
+    // typed into.
+    const dataset::DataSet *header = m_document->Nomina->DataSet();
+    if (header->Active() && !header->IsEmpty() && header->State() == dataset::DataSetState::Browse
+        && !m_document->LineasNomina->DataSet()->Active())
+        m_document->ReadLines();
+}
+
 void TkvPE151::AfterShowModule()
 {
     TfwMFData::AfterShowModule();

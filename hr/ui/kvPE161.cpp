@@ -116,6 +116,17 @@ void TkvPE161::NavigateRecord(int direction)
         WarningBeep();
 }
 
+void TkvPE161::DataChanged()
+{
+    TfwMFData::DataChanged();
+    // A header stored for the first time shows its (no) lines, ready to be
+    // typed into.
+    const dataset::DataSet *header = m_document->Remesa->DataSet();
+    if (header->Active() && !header->IsEmpty() && header->State() == dataset::DataSetState::Browse
+        && !m_document->LineasRemesa->DataSet()->Active())
+        m_document->ReadLines();
+}
+
 void TkvPE161::AfterShowModule()
 {
     TfwMFData::AfterShowModule();
@@ -216,10 +227,15 @@ void TkvPE161L::mfOnCreate()
     if (TfwFieldAnnex *annex = FieldAnnexOf(lines->Nombre))
         annex->OnButtonClick = [this](TfwFieldAnnex &) { CopyFromPreviousTransfer(); };
     // A new line goes after the last one whatever order the grid shows.
-    lines->DataSet()->setEvent(dataset::DataSetEvent::BeforeInsert, [](dataset::DataSet &d) {
+    // The window's handler runs before the document's own.
+    dataset::DataSet *rows = lines->DataSet();
+    const dataset::DataSet::EventHandler kept = rows->event(dataset::DataSetEvent::BeforeInsert);
+    rows->setEvent(dataset::DataSetEvent::BeforeInsert, [kept](dataset::DataSet &d) {
         if (!d.Sort().isEmpty())
             d.setSort(QString());
         d.Last();
+        if (kept)
+            kept(d);
     });
     DataSets()->Add(m_document->Remesa->DataSet());
     DataSets()->Add(lines->DataSet());

@@ -46,6 +46,7 @@ protected:
     void ReloadCardData() override;
     void NavigateRecord(int direction) override;
     void AfterShowModule() override;
+    void DataChanged() override;
 
 private:
     int number() const;
