@@ -53,6 +53,7 @@ void RegisterArea()
     RegisterModuleClass<TkvPE161LB>(QStringLiteral("TkvPE161LB"), menu("PE161;PE151"));
     RegisterModuleClass<TkvPE162>(QStringLiteral("TkvPE162"), menu("PE162;PE161"));
     RegisterModuleClass<TkvPE163>(QStringLiteral("TkvPE163"), menu("PE163;PE161"));
+    RegisterModuleClass<TkvPE161I>(QStringLiteral("TkvPE161I"), menu("PE161"));
     RegisterModuleClass<TkvPE171>(QStringLiteral("TkvPE171"), menu("PE171"));
     RegisterModuleClass<TkvPE172>(QStringLiteral("TkvPE172"), menu("PE172"));
     RegisterLookUpListClass(QStringLiteral("TluRHFormasPago"), &TluRHFormasPago::staticMetaObject);

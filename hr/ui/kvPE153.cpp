@@ -3,6 +3,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwModules.h"
+#include "hr/PayrollCheques.h"
 #include "hr/PayrollListings.h"
 
 namespace talvo::hr {
@@ -36,6 +37,13 @@ void TkvPE163::mfOnCreate()
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado Remesas Nóminas"));
     SetReport(new kvPE163::TqrNominas(SessionContext(), this));
+}
+
+void TkvPE161I::mfOnCreate()
+{
+    TfwModulePageReport::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Impresión Cheques / Recibos"));
+    SetReport(reports::TfwQueryPageReport::Create<TqrCheques>(SessionConnection, SessionContext()));
 }
 
 } // namespace talvo::hr

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "framework/forms/queries/fwModulePageReport.h"
 #include "reports/ui/fwModLRep.h"
 
 // The payroll listings: payroll lines, employees' amounts over a period and
-// the remittances' transfer lines.
+// the remittances' transfer lines; the cheques and receipts.
 namespace talvo::hr {
 
 // "Listado Nóminas": payroll lines.
@@ -34,6 +35,17 @@ class TkvPE163 : public reports::TfwModuleLinesReport {
     Q_OBJECT
 public:
     using reports::TfwModuleLinesReport::TfwModuleLinesReport;
+    void mfOnCreate() override;
+};
+
+// "Impresión Cheques / Recibos": the transfer lines printed as cheques or
+// receipts.
+class TkvPE161I : public TfwModulePageReport {
+    Q_OBJECT
+public:
+    using TfwModulePageReport::TfwModulePageReport;
+
+protected:
     void mfOnCreate() override;
 };
 

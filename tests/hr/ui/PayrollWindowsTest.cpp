@@ -132,3 +132,56 @@ TEST_F(PayrollWindowsTest, EarlierTransferSearchTakesQuotesAndPercents)
 
 } // namespace
 } // namespace talvo::hr
+
+#include <QTemporaryDir>
+
+#include "hr/PayrollCheques.h"
+#include "hr/PayrollRemittance.h"
+#include "tests/support/PageReportPdf.h"
+
+namespace talvo::hr {
+namespace {
+
+// "Copias" outside 1 to 100 prints each line once, with the shipped format.
+TEST_F(PayrollWindowsTest, ChequesPrintOneCopyForCopiesOutOfRange)
+{
+    test::writePayee(*s_db, {.code = 1, .name = QStringLiteral("Ana"), .method = QStringLiteral("CHEQUE")});
+    test::writePayee(*s_db, {.code = 2, .name = QStringLiteral("Bea"), .method = QStringLiteral("CHEQUE")});
+    test::writePayrollBank(*s_db, {});
+    test::writePayroll(*s_db,
+        {.number = 1,
+            .lines = {{.employee = 1, .name = QStringLiteral("Ana"), .method = QStringLiteral("CHEQUE")},
+                {.employee = 2,
+                    .name = QStringLiteral("Bea"),
+                    .method = QStringLiteral("CHEQUE"),
+                    .net = QStringLiteral("750")}}});
+    const int number = CreatePayrollRemittance(*m_conn, SessionContext(), 1, QStringLiteral("CHEQUE"));
+    {
+        TRemittanceDocument remittance(nullptr, *m_conn, SessionContext());
+        remittance.OpenDocument({number});
+        remittance.Remesa->Edit();
+        remittance.Remesa->Banco->setAsString(QStringLiteral("B1"));
+        remittance.Remesa->DataSet()->Post();
+    }
+    QTemporaryDir folder;
+    const struct {
+        int copies;
+        int pages;
+    } cases[] = {{0, 2}, {150, 2}, {2, 4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.copies);
+        auto report = reports::TfwQueryPageReport::Create<TqrCheques>(m_conn.get(), SessionContext());
+        report->Options().FindField(QStringLiteral("Copias"))->SetValue(c.copies);
+        report->Filters().Add(QStringLiteral("RHRemesasNominasLineas"), QStringLiteral("Numero"))->Expression
+            = QString::number(number);
+        const QStringList pages
+            = testsupport::printPdfPages(*report, folder.path(), QStringLiteral("Cheques%1").arg(c.copies));
+        ASSERT_EQ(pages.size(), c.pages);
+        EXPECT_TRUE(pages.first().contains(QStringLiteral("Ana"))) << pages.first().toStdString();
+        EXPECT_TRUE(pages.last().contains(QStringLiteral("Bea"))) << pages.last().toStdString();
+        EXPECT_TRUE(pages.last().contains(QStringLiteral("Banco B1"))) << pages.last().toStdString();
+    }
+}
+
+} // namespace
+} // namespace talvo::hr
