@@ -185,3 +185,33 @@ TEST_F(PayrollWindowsTest, ChequesPrintOneCopyForCopiesOutOfRange)
 
 } // namespace
 } // namespace talvo::hr
+
+namespace talvo::hr {
+namespace {
+
+// A bank's IBAN that is not valid is confirmed: Cancel keeps the old value,
+// OK keeps the typed one; a Spanish account code becomes its IBAN.
+TEST_F(PayrollWindowsTest, BankIbanTypedIsConfirmedWhenNotValid)
+{
+    auto *banks = open<TkvPE172>(QStringLiteral("TkvPE172"));
+    EXPECT_EQ(banks->ModuleCaption(), QStringLiteral("Bancos"));
+    auto *rows = static_cast<TdcRHBancos *>(banks->Table());
+    rows->Append();
+    rows->Codigo->setText(QStringLiteral("B1"));
+    rows->IBAN->setText(QStringLiteral("21000418450200051332"));
+    EXPECT_EQ(rows->IBAN->AsString(), QStringLiteral("ES9121000418450200051332"));
+    EXPECT_TRUE(boxes.messages.isEmpty());
+    boxes.answer(TfwScriptedMessages::result(mrCancel));
+    EXPECT_ANY_THROW(rows->IBAN->setText(QStringLiteral("ES00 1234")));
+    EXPECT_EQ(rows->IBAN->AsString(), QStringLiteral("ES9121000418450200051332"));
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.messages.first().text, QStringLiteral("IBAN: Valor Incorrecto"));
+    boxes.answer(TfwScriptedMessages::result(mrOk));
+    rows->IBAN->setText(QStringLiteral("ES00 1234"));
+    EXPECT_EQ(rows->IBAN->AsString(), QStringLiteral("ES001234"));
+    rows->Post();
+    EXPECT_EQ(test::payrollBankRows(*s_db), QStringList {QStringLiteral("B1|ES001234")});
+}
+
+} // namespace
+} // namespace talvo::hr
