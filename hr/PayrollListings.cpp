@@ -6,6 +6,7 @@
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/util/fwModuleOpener.h"
+#include "hr/EmployeeListing.h"
 #include "hr/dmNominas.h"
 #include "hr/dmPersonal.h"
 
@@ -39,18 +40,6 @@ void addEmployeeSources(reports::TfwQueryLineReport &report, TfwConnection *conn
     addSource<TdcRHHorariosCab>(report, connection, context, "RHHorariosCab");
     addSource<TdcRHCausasInactividad>(report, connection, context, "RHCausasInactividad");
     addSource<TdcRHCategorias>(report, connection, context, "RHCategorias");
-}
-
-void joinEmployeeTables(TfwQueryMaker *maker)
-{
-    const QString employees = QStringLiteral("RHEmpleados");
-    const QString code = QStringLiteral("Codigo");
-    maker->Joins().Add(employees, QStringLiteral("Centro"), QStringLiteral("RHCentros"), code, jtLeft);
-    maker->Joins().Add(employees, QStringLiteral("Departamento"), QStringLiteral("RHDepartamentos"), code, jtLeft);
-    maker->Joins().Add(employees, QStringLiteral("Horario"), QStringLiteral("RHHorariosCab"), code, jtLeft);
-    maker->Joins().Add(
-        employees, QStringLiteral("CausaInactividad"), QStringLiteral("RHCausasInactividad"), code, jtLeft);
-    maker->Joins().Add(employees, QStringLiteral("Categoria"), QStringLiteral("RHCategorias"), code, jtLeft);
 }
 
 bool optionOn(const TfwInputFields &options, const QString &name)
@@ -124,7 +113,7 @@ void TqrNominas::DoSetupQuery(TfwQueryMaker *maker)
         QStringLiteral("RHEmpleadosNominaLineas"), QStringLiteral("Numero"), jtLeft);
     maker->Joins().Add(QStringLiteral("RHEmpleadosNominaLineas"), QStringLiteral("CodEmpleado"),
         QStringLiteral("RHEmpleados"), QStringLiteral("Codigo"), jtLeft);
-    joinEmployeeTables(maker);
+    JoinEmployeeTables(maker);
 }
 
 void TqrNominas::DoBeforeGenerate(reports::TLineReport *)
@@ -175,7 +164,7 @@ void TqrNominas::DoSetupQuery(TfwQueryMaker *maker)
     TfwQueryJoin *join = maker->Joins().Add(
         QStringLiteral("RHEmpleados"), QStringLiteral("Codigo"), kNominas, QStringLiteral("CodEmpleado"), jtLeft);
     join->SubQuery = PayrollPeriodSubquery(m_company, optionText(*Options(), kPeriod));
-    joinEmployeeTables(maker);
+    JoinEmployeeTables(maker);
 }
 
 void TqrNominas::DoBeforeGenerate(reports::TLineReport *)
@@ -218,7 +207,7 @@ void TqrNominas::DoSetupQuery(TfwQueryMaker *maker)
         QStringLiteral("RHRemesasNominasLineas"), QStringLiteral("Numero"), jtLeft);
     maker->Joins().Add(QStringLiteral("RHRemesasNominasLineas"), QStringLiteral("CodEmpleado"),
         QStringLiteral("RHEmpleados"), QStringLiteral("Codigo"), jtLeft);
-    joinEmployeeTables(maker);
+    JoinEmployeeTables(maker);
 }
 
 void TqrNominas::DoBeforeGenerate(reports::TLineReport *)

@@ -31,40 +31,26 @@ const QString kNewDateNode = QStringLiteral("NuevaFecha");
 
 } // namespace
 
-TfwConnection *OpenedWindowConnection(QObject *owner)
-{
-    auto *connection = new TfwConnection(owner);
-    connection->Open();
-    return connection;
-}
-
 // ---- the card
 
 TkvPE151::TkvPE151(QWidget *owner, bool embedded, QObject *master)
-    : TfwMFData(owner, embedded, master)
+    : TkvHeaderCard(owner, embedded, master)
 {
+}
+
+TkvPE151L *TkvPE151::Lines() const
+{
+    return qobject_cast<TkvPE151L *>(DockedLines());
 }
 
 void TkvPE151::mfOnCreate()
 {
-    TfwMFData::mfOnCreate();
+    TkvHeaderCard::mfOnCreate();
     SetModuleCaption(QStringLiteral(" Nóminas"));
     SetCaptionFields(QStringLiteral("Numero;Fecha;Descripcion"));
-    RememberRecord = true;
-    KeyFieldNames = QStringLiteral("Numero");
     m_connection = OpenedWindowConnection(this);
     m_document = new TPayrollDocument(this, *m_connection, SessionContext());
-    TdcRHEmpleadosNomina *header = m_document->Nomina;
-    if (TfwFieldAnnex *annex = FieldAnnexOf(header->Numero))
-        annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };
-    DataSets()->Add(header->DataSet());
-    SetMainDataSet(header->DataSet());
-    SetDockMaster(header);
-    if (actFind) {
-        actFind->setText(QStringLiteral("Buscar... "));
-        actFind->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
-        actFind->setEnabled(true);
-    }
+    SetUpHeader(m_document, m_document->Nomina->Numero, QStringLiteral("TkvPE152"), QStringLiteral("TkvPE151L"));
     QMenu *menu = AddMenu(QStringLiteral("Nómina"), QStringLiteral("MenuAreaNomina"));
     AddAction(QStringLiteral("Nueva"), menu, 0, -1, QStringLiteral("actNueva"), QStringLiteral("F6"),
         [this](QAction *) { NewPayroll(); });
@@ -81,47 +67,6 @@ void TkvPE151::mfOnCreate()
     AddMenuSeparator(menu);
     AddAction(QStringLiteral("Generar Remesa"), menu, 0, -1, QStringLiteral("actGenerarRemesa"), QString(),
         [this](QAction *) { GenerateRemittance(); });
-}
-
-int TkvPE151::number() const
-{
-    const TdcRHEmpleadosNomina *header = m_document->Nomina;
-    return header->Active() && !header->IsEmpty() ? header->Numero->AsInteger() : 0;
-}
-
-void TkvPE151::LoadData()
-{
-    TfwMFData::LoadData();
-    m_document->Nomina->SelectByPK(FirstKeyValue(HasLinkKey() ? Link()->KeyValue : LastKey));
-}
-
-void TkvPE151::ReloadCardData()
-{
-    TfwMFData::ReloadCardData();
-    m_document->Nomina->Refresh();
-}
-
-void TkvPE151::NavigateRecord(int direction)
-{
-    if (!m_document->Nomina->Navigate(direction))
-        WarningBeep();
-}
-
-void TkvPE151::DataChanged()
-{
-    TfwMFData::DataChanged();
-    // A header stored for the first time shows its (no) lines, ready to be
-    // typed into.
-    const dataset::DataSet *header = m_document->Nomina->DataSet();
-    if (header->Active() && !header->IsEmpty() && header->State() == dataset::DataSetState::Browse
-        && !m_document->LineasNomina->DataSet()->Active())
-        m_document->ReadLines();
-}
-
-void TkvPE151::AfterShowModule()
-{
-    TfwMFData::AfterShowModule();
-    m_lines = qobject_cast<TkvPE151L *>(FindDockModule(QStringLiteral("TkvPE151L")));
 }
 
 void TkvPE151::NewPayroll()
@@ -144,24 +89,21 @@ void TkvPE151::Duplicate()
     });
     if (copy <= 0)
         return;
-    TfwModuleForm *card = CreateModule(QStringLiteral("TkvPE151"));
-    card->Link()->SetKeyKind(QStringLiteral("PK"));
-    card->Link()->KeyValue = copy;
-    card->ShowModule();
+    OpenCardOn(QStringLiteral("TkvPE151"), copy);
 }
 
 void TkvPE151::PasteFromSpreadsheet()
 {
     SaveChanges();
-    if (m_lines)
-        m_lines->PasteFromSpreadsheet();
+    if (TkvPE151L *lines = Lines())
+        lines->PasteFromSpreadsheet();
 }
 
 void TkvPE151::ShowTotals()
 {
     SaveChanges();
-    if (m_lines)
-        m_lines->ShowTotals();
+    if (TkvPE151L *lines = Lines())
+        lines->ShowTotals();
 }
 
 void TkvPE151::Print()
@@ -189,26 +131,7 @@ void TkvPE151::GenerateRemittance()
         return;
     m_document->Nomina->Refresh();
     m_document->ReadLines();
-    TfwModuleForm *card = CreateModule(QStringLiteral("TkvPE161"));
-    card->Link()->SetKeyKind(QStringLiteral("PK"));
-    card->Link()->KeyValue = remittance;
-    card->ShowModule();
-}
-
-void TkvPE151::Find()
-{
-    SaveChanges();
-    TfwModuleForm *find = CreateModule(QStringLiteral("TkvPE152"));
-    find->Link()->SetMode(QStringLiteral("LOOKUP"));
-    find->Link()->KeyValue = number();
-    QVariant chosen;
-    ShowModuleModalOwned(find, {}, [&](int modalResult) {
-        if (modalResult == mrOk)
-            chosen = find->Link()->ResultValue;
-    });
-    if (chosen.isValid())
-        m_document->Nomina->SelectByPK(FirstKeyValue(chosen));
-    FocusActiveEditor(this);
+    OpenCardOn(QStringLiteral("TkvPE161"), remittance);
 }
 
 QString TkvPE151::BuildDefaultLayout() const
@@ -414,21 +337,7 @@ void TkvPE152::BuildQuery()
 
 void TkvPE152::RowChosen()
 {
-    TfwQuery *result = RunMaker()->QueryData();
-    if (!result || !result->Active() || result->IsEmpty())
-        return;
-    QVariant key;
-    RunMaker()->KeyCols().GetFieldValues(key);
-    if (ModalLoop() || Link()->Mode() == QLatin1String("LOOKUP")) {
-        Link()->SetResultKind(QStringLiteral("PK"));
-        Link()->ResultValue = key;
-        CloseWithResult(mrOk);
-        return;
-    }
-    TfwModuleForm *card = CreateModule(QStringLiteral("TkvPE151"));
-    card->Link()->SetKeyKind(QStringLiteral("PK"));
-    card->Link()->KeyValue = key;
-    card->ShowModule();
+    ChooseRowOrOpenCard(*this, QStringLiteral("TkvPE151"));
 }
 
 } // namespace talvo::hr

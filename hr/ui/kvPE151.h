@@ -3,8 +3,8 @@
 #include <QPointer>
 
 #include "framework/forms/queries/fwModuleQuery.h"
-#include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
+#include "hr/ui/HeaderCard.h"
 #include "reports/ui/fwModulOptions.h"
 
 // The payroll windows: the card with its lines docked, the duplicate and
@@ -20,17 +20,14 @@ class TPayrollDocument;
 class TdcRHEmpleadosNomina;
 class TkvPE151L;
 
-// A connection of the window's own, open.
-TfwConnection *OpenedWindowConnection(QObject *owner);
-
 // " Nóminas": the payroll header and its actions ("Nómina").
-class TkvPE151 : public TfwMFData {
+class TkvPE151 : public TkvHeaderCard {
     Q_OBJECT
 public:
     explicit TkvPE151(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
 
     TPayrollDocument *Document() const { return m_document; }
-    TkvPE151L *Lines() const { return m_lines; }
+    TkvPE151L *Lines() const;
 
     void NewPayroll();
     void Duplicate();
@@ -39,23 +36,14 @@ public:
     void Print();
     void GenerateRemittance();
 
-    void Find() override;
     QString BuildDefaultLayout() const override;
 
 protected:
     void mfOnCreate() override;
-    void LoadData() override;
-    void ReloadCardData() override;
-    void NavigateRecord(int direction) override;
-    void AfterShowModule() override;
-    void DataChanged() override;
 
 private:
-    int number() const;
-
     TfwConnection *m_connection = nullptr;
     TPayrollDocument *m_document = nullptr;
-    QPointer<TkvPE151L> m_lines;
 };
 
 // "Líneas Nómina": the lines of the card's payroll (or, alone, of the

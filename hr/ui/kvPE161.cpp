@@ -51,31 +51,24 @@ bool askDestinationFolder(QString &folder)
 // ---- the card
 
 TkvPE161::TkvPE161(QWidget *owner, bool embedded, QObject *master)
-    : TfwMFData(owner, embedded, master)
+    : TkvHeaderCard(owner, embedded, master)
 {
+}
+
+TkvPE161L *TkvPE161::Lines() const
+{
+    return qobject_cast<TkvPE161L *>(DockedLines());
 }
 
 void TkvPE161::mfOnCreate()
 {
-    TfwMFData::mfOnCreate();
+    TkvHeaderCard::mfOnCreate();
     SetModuleCaption(QStringLiteral(" Remesa Nóminas"));
     SetCaptionFields(QStringLiteral("Numero;FechaPago;FormaPago"));
-    RememberRecord = true;
-    KeyFieldNames = QStringLiteral("Numero");
     m_connection = OpenedWindowConnection(this);
     m_document = new TRemittanceDocument(this, *m_connection, SessionContext());
     m_document->Resolver = [](const TfwRuleNotes &notes) { return AskNotes(WindowAsk(), notes); };
-    TdcRHRemesasNominas *header = m_document->Remesa;
-    if (TfwFieldAnnex *annex = FieldAnnexOf(header->Numero))
-        annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };
-    DataSets()->Add(header->DataSet());
-    SetMainDataSet(header->DataSet());
-    SetDockMaster(header);
-    if (actFind) {
-        actFind->setText(QStringLiteral("Buscar... "));
-        actFind->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
-        actFind->setEnabled(true);
-    }
+    SetUpHeader(m_document, m_document->Remesa->Numero, QStringLiteral("TkvPE162"), QStringLiteral("TkvPE161L"));
     QMenu *menu = AddMenu(QStringLiteral("Remesa"), QStringLiteral("MenuAreaRemesa"));
     AddAction(QStringLiteral("Nueva"), menu, 0, -1, QStringLiteral("actNueva"), QStringLiteral("F6"),
         [this](QAction *) { NewRemittance(); });
@@ -90,47 +83,6 @@ void TkvPE161::mfOnCreate()
     AddMenuSeparator(menu);
     AddAction(QStringLiteral("Generar Archivo Bancario"), menu, 0, -1, QStringLiteral("actArchivoBancario"), QString(),
         [this](QAction *) { GenerateBankFileAction(); });
-}
-
-int TkvPE161::number() const
-{
-    const TdcRHRemesasNominas *header = m_document->Remesa;
-    return header->Active() && !header->IsEmpty() ? header->Numero->AsInteger() : 0;
-}
-
-void TkvPE161::LoadData()
-{
-    TfwMFData::LoadData();
-    m_document->Remesa->SelectByPK(FirstKeyValue(HasLinkKey() ? Link()->KeyValue : LastKey));
-}
-
-void TkvPE161::ReloadCardData()
-{
-    TfwMFData::ReloadCardData();
-    m_document->Remesa->Refresh();
-}
-
-void TkvPE161::NavigateRecord(int direction)
-{
-    if (!m_document->Remesa->Navigate(direction))
-        WarningBeep();
-}
-
-void TkvPE161::DataChanged()
-{
-    TfwMFData::DataChanged();
-    // A header stored for the first time shows its (no) lines, ready to be
-    // typed into.
-    const dataset::DataSet *header = m_document->Remesa->DataSet();
-    if (header->Active() && !header->IsEmpty() && header->State() == dataset::DataSetState::Browse
-        && !m_document->LineasRemesa->DataSet()->Active())
-        m_document->ReadLines();
-}
-
-void TkvPE161::AfterShowModule()
-{
-    TfwMFData::AfterShowModule();
-    m_lines = qobject_cast<TkvPE161L *>(FindDockModule(QStringLiteral("TkvPE161L")));
 }
 
 void TkvPE161::NewRemittance()
@@ -170,24 +122,8 @@ void TkvPE161::PrintCheques()
 void TkvPE161::GenerateBankFileAction()
 {
     SaveChanges();
-    if (m_lines)
-        m_lines->GenerateBankFile();
-}
-
-void TkvPE161::Find()
-{
-    SaveChanges();
-    TfwModuleForm *find = CreateModule(QStringLiteral("TkvPE162"));
-    find->Link()->SetMode(QStringLiteral("LOOKUP"));
-    find->Link()->KeyValue = number();
-    QVariant chosen;
-    ShowModuleModalOwned(find, {}, [&](int modalResult) {
-        if (modalResult == mrOk)
-            chosen = find->Link()->ResultValue;
-    });
-    if (chosen.isValid())
-        m_document->Remesa->SelectByPK(FirstKeyValue(chosen));
-    FocusActiveEditor(this);
+    if (TkvPE161L *lines = Lines())
+        lines->GenerateBankFile();
 }
 
 QString TkvPE161::BuildDefaultLayout() const
@@ -389,21 +325,7 @@ void TkvPE162::BuildQuery()
 
 void TkvPE162::RowChosen()
 {
-    TfwQuery *result = RunMaker()->QueryData();
-    if (!result || !result->Active() || result->IsEmpty())
-        return;
-    QVariant key;
-    RunMaker()->KeyCols().GetFieldValues(key);
-    if (ModalLoop() || Link()->Mode() == QLatin1String("LOOKUP")) {
-        Link()->SetResultKind(QStringLiteral("PK"));
-        Link()->ResultValue = key;
-        CloseWithResult(mrOk);
-        return;
-    }
-    TfwModuleForm *card = CreateModule(QStringLiteral("TkvPE161"));
-    card->Link()->SetKeyKind(QStringLiteral("PK"));
-    card->Link()->KeyValue = key;
-    card->ShowModule();
+    ChooseRowOrOpenCard(*this, QStringLiteral("TkvPE161"));
 }
 
 // ---- payment methods and banks

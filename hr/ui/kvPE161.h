@@ -4,8 +4,8 @@
 
 #include "framework/forms/queries/fwFindForm.h"
 #include "framework/forms/queries/fwModuleQuery.h"
-#include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
+#include "hr/ui/HeaderCard.h"
 #include "hr/ui/kvPETables.h"
 
 // The payroll remittance windows: the card with its transfer lines docked,
@@ -23,13 +23,13 @@ class TdcRHRemesasNominasLineas;
 class TkvPE161L;
 
 // " Remesa Nóminas": the remittance header and its actions ("Remesa").
-class TkvPE161 : public TfwMFData {
+class TkvPE161 : public TkvHeaderCard {
     Q_OBJECT
 public:
     explicit TkvPE161(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
 
     TRemittanceDocument *Document() const { return m_document; }
-    TkvPE161L *Lines() const { return m_lines; }
+    TkvPE161L *Lines() const;
 
     void NewRemittance();
     void ShowTotals();
@@ -37,24 +37,16 @@ public:
     void PrintCheques();
     void GenerateBankFileAction();
 
-    void Find() override;
     QString BuildDefaultLayout() const override;
 
 protected:
     void mfOnCreate() override;
-    void LoadData() override;
-    void ReloadCardData() override;
-    void NavigateRecord(int direction) override;
-    void AfterShowModule() override;
-    void DataChanged() override;
 
 private:
-    int number() const;
     void openReport(const QString &className, const QString &table);
 
     TfwConnection *m_connection = nullptr;
     TRemittanceDocument *m_document = nullptr;
-    QPointer<TkvPE161L> m_lines;
 };
 
 // "Líneas Remesa": the transfers of the card's remittance; writes the bank

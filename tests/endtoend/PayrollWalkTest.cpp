@@ -33,26 +33,6 @@
 namespace talvo::endtoend {
 namespace {
 
-// Runs `step` on the first shown dialog of class D, once.
-template<class D> test::DeferredContext onDialog(std::function<void(D *)> step)
-{
-    test::DeferredContext context = test::NewDeferredContext();
-    auto *poll = new QTimer(context.get());
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, context.get(), [poll, step] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<D *>(widget);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            poll->stop();
-            step(dialog);
-            return;
-        }
-    });
-    poll->start();
-    return context;
-}
-
 QPushButton *buttonCaptioned(QWidget *window, const QString &caption)
 {
     for (QPushButton *button : window->findChildren<QPushButton *>())
@@ -119,7 +99,7 @@ TEST_F(PayrollWalkTest, TypesPastesDuplicatesAndRemitsAPayroll)
     // Two lines pasted from the agency's sheet.
     QApplication::clipboard()->setText(QStringLiteral("1\tG1\tAna Ruiz\t1500\t450\t95\t225\t1234,56\r\n"
                                                       "2\tG2\tBea Gil\t1200\t360\t76\t180\t987\r\n"));
-    const test::DeferredContext pasting = onDialog<TfwFormPasteFromExcel>(
+    const test::DeferredContext pasting = test::answerDialog<TfwFormPasteFromExcel>(
         [](TfwFormPasteFromExcel *dialog) { test::clickButton(buttonCaptioned(dialog, QStringLiteral("Pegar "))); });
     ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Nómina"), QStringLiteral("Pegar desde Excel")));
     test::waitUntil([this] {
@@ -134,7 +114,7 @@ TEST_F(PayrollWalkTest, TypesPastesDuplicatesAndRemitsAPayroll)
 
     // "Mostrar Totales".
     QString net;
-    const test::DeferredContext totalling = onDialog<TfwTotalsForm>([&net](TfwTotalsForm *dialog) {
+    const test::DeferredContext totalling = test::answerDialog<TfwTotalsForm>([&net](TfwTotalsForm *dialog) {
         net = dialog->Totals().value(0).Text();
         test::clickButton(dialog->AcceptButton());
     });

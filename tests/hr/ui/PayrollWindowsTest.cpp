@@ -19,31 +19,12 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/DeferredSteps.h"
 #include "tests/support/PayrollBuilders.h"
 
 namespace talvo::hr {
 namespace {
-
-// Runs `step` on the first shown dialog of class D, once, from the event loop.
-template<class D> test::DeferredContext onDialog(std::function<void(D *)> step)
-{
-    test::DeferredContext context = test::NewDeferredContext();
-    auto *poll = new QTimer(context.get());
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, context.get(), [poll, step] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<D *>(widget);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            poll->stop();
-            step(dialog);
-            return;
-        }
-    });
-    poll->start();
-    return context;
-}
 
 class PayrollWindowsTest : public test::AreaWindowTest<PayrollWindowsTest, RegisterArea> {
 protected:
@@ -79,7 +60,7 @@ TEST_F(PayrollWindowsTest, PayrollTypedPastedAndTotalled)
     QApplication::clipboard()->setText(QStringLiteral("1\tG1\tAna Pegada\t1500,50\t450,10\t95\t225,5\t1180\r\n"
                                                       "\tG2\t\t2000\t600\t127\t300\t1573\r\n"
                                                       "9\tNADIE\tSin Ficha\t10\t0\t0\t0\t10\r\n"));
-    const test::DeferredContext pasting = onDialog<TfwFormPasteFromExcel>([](TfwFormPasteFromExcel *dialog) {
+    const test::DeferredContext pasting = test::answerDialog<TfwFormPasteFromExcel>([](TfwFormPasteFromExcel *dialog) {
         dialog->PasteRows();
         dialog->accept();
     });
@@ -90,7 +71,7 @@ TEST_F(PayrollWindowsTest, PayrollTypedPastedAndTotalled)
             QStringLiteral("9|NADIE|Sin Ficha|null|null|10.00|10.00")}));
 
     QStringList shown;
-    const test::DeferredContext totalling = onDialog<TfwTotalsForm>([&shown](TfwTotalsForm *dialog) {
+    const test::DeferredContext totalling = test::answerDialog<TfwTotalsForm>([&shown](TfwTotalsForm *dialog) {
         for (const TfwFieldTotal &total : dialog->Totals())
             shown << total.Caption + u'=' + total.Text();
         dialog->AcceptButton()->click();
