@@ -31,17 +31,6 @@ void addSource(
     report.GetSources().Add(TfwDataComponent::Create<Dc>(&report, QLatin1String(name), connection, context));
 }
 
-// The employee and its small tables, as every listing of the area joins them.
-void addEmployeeSources(reports::TfwQueryLineReport &report, TfwConnection *connection, const TfwContext &context)
-{
-    addSource<TdcRHEmpleados>(report, connection, context, "RHEmpleados");
-    addSource<TdcRHCentros>(report, connection, context, "RHCentros");
-    addSource<TdcRHDepartamentos>(report, connection, context, "RHDepartamentos");
-    addSource<TdcRHHorariosCab>(report, connection, context, "RHHorariosCab");
-    addSource<TdcRHCausasInactividad>(report, connection, context, "RHCausasInactividad");
-    addSource<TdcRHCategorias>(report, connection, context, "RHCategorias");
-}
-
 bool optionOn(const TfwInputFields &options, const QString &name)
 {
     const TfwInputField *f = options.FindField(name);
@@ -87,46 +76,79 @@ QString PayrollPeriodSubquery(int company, const QString &period)
 
 } // namespace talvo::hr
 
-namespace talvo::hr::kvPE153 {
+namespace talvo::hr {
 
-TqrNominas::TqrNominas(const TfwContext &context, QObject *owner)
+TqrPayrollListing::TqrPayrollListing(
+    QObject *owner, const QString &title, const QString &header, const QString &lines, const QString &drillClass)
     : reports::TfwQueryLineReport(owner)
+    , m_header(header)
+    , m_lines(lines)
+    , m_drillClass(drillClass)
 {
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    addSource<TdcRHEmpleadosNomina>(*this, m_connection, context, "RHEmpleadosNomina");
-    addSource<TdcRHEmpleadosNominaLineas>(*this, m_connection, context, "RHEmpleadosNominaLineas");
-    addEmployeeSources(*this, m_connection, context);
+    const QString keyTable = header.isEmpty() ? QStringLiteral("RHEmpleados") : header;
+    const QString keyField = header.isEmpty() ? QStringLiteral("Codigo") : QStringLiteral("Numero");
     for (TfwQueryCols *cols : {&GetKeyCols(), DrillDownColumns()})
-        cols->Add(QStringLiteral("RHEmpleadosNomina"), QStringLiteral("Numero"));
-    Options()->Add(QStringLiteral("Solo Totales"), kTotalsOnly, TfwInputField::vtBoolean)->SetValue(false);
-    DesignTitle << QStringLiteral("Listado Nóminas");
-    DesignColumns()->Add(QStringLiteral("Numero"), QStringLiteral("RHEmpleadosNomina"));
-    DesignColumns()->Add(QStringLiteral("Fecha"), QStringLiteral("RHEmpleadosNomina"));
-    for (const char *f : {"CodEmpleado", "Nombre", "Bruto", "SSEmpresa", "SSEmpleado", "IRPF", "Neto"})
-        DesignColumns()->Add(QLatin1String(f), QStringLiteral("RHEmpleadosNominaLineas"));
+        cols->Add(keyTable, keyField);
+    DesignTitle << title;
 }
 
-void TqrNominas::DoSetupQuery(TfwQueryMaker *maker)
+void TqrPayrollListing::AddEmployeeSources(const TfwContext &context)
 {
-    maker->Joins().Add(QStringLiteral("RHEmpleadosNomina"), QStringLiteral("Numero"),
-        QStringLiteral("RHEmpleadosNominaLineas"), QStringLiteral("Numero"), jtLeft);
-    maker->Joins().Add(QStringLiteral("RHEmpleadosNominaLineas"), QStringLiteral("CodEmpleado"),
-        QStringLiteral("RHEmpleados"), QStringLiteral("Codigo"), jtLeft);
+    addSource<TdcRHEmpleados>(*this, m_connection, context, "RHEmpleados");
+    addSource<TdcRHCentros>(*this, m_connection, context, "RHCentros");
+    addSource<TdcRHDepartamentos>(*this, m_connection, context, "RHDepartamentos");
+    addSource<TdcRHHorariosCab>(*this, m_connection, context, "RHHorariosCab");
+    addSource<TdcRHCausasInactividad>(*this, m_connection, context, "RHCausasInactividad");
+    addSource<TdcRHCategorias>(*this, m_connection, context, "RHCategorias");
+    Options()->Add(QStringLiteral("Solo Totales"), kTotalsOnly, TfwInputField::vtBoolean)->SetValue(false);
+}
+
+void TqrPayrollListing::DoSetupQuery(TfwQueryMaker *maker)
+{
+    if (!m_header.isEmpty()) {
+        const QString number = QStringLiteral("Numero");
+        maker->Joins().Add(m_header, number, m_lines, number, jtLeft);
+        maker->Joins().Add(
+            m_lines, QStringLiteral("CodEmpleado"), QStringLiteral("RHEmpleados"), QStringLiteral("Codigo"), jtLeft);
+    }
     JoinEmployeeTables(maker);
 }
 
-void TqrNominas::DoBeforeGenerate(reports::TLineReport *)
+void TqrPayrollListing::DoBeforeGenerate(reports::TLineReport *)
 {
     SetTotalsOnly(optionOn(*Options(), kTotalsOnly));
 }
 
-void TqrNominas::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
+void TqrPayrollListing::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
 {
-    const QVariant number = KeyValues(key).value(0);
-    if (band || !number.isValid() || number.isNull())
+    const QVariant value = KeyValues(key).value(0);
+    if (band || !value.isValid() || value.isNull())
         return;
-    OpenModuleWindow(QStringLiteral("TkvPE151"), number.toInt(), false);
+    OpenKey(value.toInt());
+}
+
+void TqrPayrollListing::OpenKey(int key)
+{
+    OpenModuleWindow(m_drillClass, key, false);
+}
+
+} // namespace talvo::hr
+
+namespace talvo::hr::kvPE153 {
+
+TqrNominas::TqrNominas(const TfwContext &context, QObject *owner)
+    : TqrPayrollListing(owner, QStringLiteral("Listado Nóminas"), QStringLiteral("RHEmpleadosNomina"),
+        QStringLiteral("RHEmpleadosNominaLineas"), QStringLiteral("TkvPE151"))
+{
+    addSource<TdcRHEmpleadosNomina>(*this, Connection(), context, "RHEmpleadosNomina");
+    addSource<TdcRHEmpleadosNominaLineas>(*this, Connection(), context, "RHEmpleadosNominaLineas");
+    AddEmployeeSources(context);
+    DesignColumns()->Add(QStringLiteral("Numero"), QStringLiteral("RHEmpleadosNomina"));
+    DesignColumns()->Add(QStringLiteral("Fecha"), QStringLiteral("RHEmpleadosNomina"));
+    for (const char *f : {"CodEmpleado", "Nombre", "Bruto", "SSEmpresa", "SSEmpleado", "IRPF", "Neto"})
+        DesignColumns()->Add(QLatin1String(f), QStringLiteral("RHEmpleadosNominaLineas"));
 }
 
 } // namespace talvo::hr::kvPE153
@@ -134,24 +156,18 @@ void TqrNominas::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand
 namespace talvo::hr::kvPE154 {
 
 TqrNominas::TqrNominas(const TfwContext &context, QObject *owner)
-    : reports::TfwQueryLineReport(owner)
+    : TqrPayrollListing(owner, QStringLiteral("Listado Nóminas"), QString(), QString(), QString())
     , m_company(context.Company)
 {
-    m_connection = new TfwConnection(this);
-    m_connection->Open();
-    addEmployeeSources(*this, m_connection, context);
-    for (TfwQueryCols *cols : {&GetKeyCols(), DrillDownColumns()})
-        cols->Add(QStringLiteral("RHEmpleados"), QStringLiteral("Codigo"));
+    AddEmployeeSources(context);
     // The amounts are titled as the payroll lines show them.
     QObject labels;
-    auto *lines = TfwDataComponent::Create<TdcRHEmpleadosNominaLineas>(&labels, QString(), m_connection, context);
+    auto *lines = TfwDataComponent::Create<TdcRHEmpleadosNominaLineas>(&labels, QString(), Connection(), context);
     for (const QString &amount : kPayrollPeriodAmounts) {
         ExpressionColumns()->AddExpression(amount, kNominas + u'.' + amount,
             lines->DataSet()->FieldByName(amount)->DisplayLabel(), FilterFieldType::BCD);
     }
     Options()->Add(QStringLiteral("Periodo Calculo"), kPeriod, TfwInputField::vtText);
-    Options()->Add(QStringLiteral("Solo Totales"), kTotalsOnly, TfwInputField::vtBoolean)->SetValue(false);
-    DesignTitle << QStringLiteral("Listado Nóminas");
     for (const char *f : {"Codigo", "Nombre", "Apellido1", "Apellido2"})
         DesignColumns()->Add(QLatin1String(f), QStringLiteral("RHEmpleados"));
     for (const char *f : {"Bruto", "SSEmpresa", "SSEmpleado", "IRPF", "Neto"})
@@ -160,24 +176,17 @@ TqrNominas::TqrNominas(const TfwContext &context, QObject *owner)
 
 void TqrNominas::DoSetupQuery(TfwQueryMaker *maker)
 {
-    maker->SetConnection(m_connection);
+    maker->SetConnection(Connection());
     TfwQueryJoin *join = maker->Joins().Add(
         QStringLiteral("RHEmpleados"), QStringLiteral("Codigo"), kNominas, QStringLiteral("CodEmpleado"), jtLeft);
     join->SubQuery = PayrollPeriodSubquery(m_company, optionText(*Options(), kPeriod));
-    JoinEmployeeTables(maker);
+    TqrPayrollListing::DoSetupQuery(maker);
 }
 
-void TqrNominas::DoBeforeGenerate(reports::TLineReport *)
+void TqrNominas::OpenKey(int key)
 {
-    SetTotalsOnly(optionOn(*Options(), kTotalsOnly));
-}
-
-void TqrNominas::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
-{
-    const QVariant code = KeyValues(key).value(0);
-    if (band || !code.isValid() || code.isNull() || !OpenEmployeeLines)
-        return;
-    OpenEmployeeLines(code.toInt(), optionText(*Options(), kPeriod));
+    if (OpenEmployeeLines)
+        OpenEmployeeLines(key, optionText(*Options(), kPeriod));
 }
 
 } // namespace talvo::hr::kvPE154
@@ -185,42 +194,15 @@ void TqrNominas::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand
 namespace talvo::hr::kvPE163 {
 
 TqrNominas::TqrNominas(const TfwContext &context, QObject *owner)
-    : reports::TfwQueryLineReport(owner)
+    : TqrPayrollListing(owner, QStringLiteral("Listado Remesas Nóminas"), QStringLiteral("RHRemesasNominas"),
+        QStringLiteral("RHRemesasNominasLineas"), QStringLiteral("TkvPE161"))
 {
-    m_connection = new TfwConnection(this);
-    m_connection->Open();
-    addSource<TdcRHRemesasNominas>(*this, m_connection, context, "RHRemesasNominas");
-    addSource<TdcRHRemesasNominasLineas>(*this, m_connection, context, "RHRemesasNominasLineas");
-    addEmployeeSources(*this, m_connection, context);
-    for (TfwQueryCols *cols : {&GetKeyCols(), DrillDownColumns()})
-        cols->Add(QStringLiteral("RHRemesasNominas"), QStringLiteral("Numero"));
-    Options()->Add(QStringLiteral("Solo Totales"), kTotalsOnly, TfwInputField::vtBoolean)->SetValue(false);
-    DesignTitle << QStringLiteral("Listado Remesas Nóminas");
+    addSource<TdcRHRemesasNominas>(*this, Connection(), context, "RHRemesasNominas");
+    addSource<TdcRHRemesasNominasLineas>(*this, Connection(), context, "RHRemesasNominasLineas");
+    AddEmployeeSources(context);
     DesignColumns()->Add(QStringLiteral("Numero"), QStringLiteral("RHRemesasNominas"));
     for (const char *f : {"CodEmpleado", "Nombre", "IBAN", "Importe"})
         DesignColumns()->Add(QLatin1String(f), QStringLiteral("RHRemesasNominasLineas"));
-}
-
-void TqrNominas::DoSetupQuery(TfwQueryMaker *maker)
-{
-    maker->Joins().Add(QStringLiteral("RHRemesasNominas"), QStringLiteral("Numero"),
-        QStringLiteral("RHRemesasNominasLineas"), QStringLiteral("Numero"), jtLeft);
-    maker->Joins().Add(QStringLiteral("RHRemesasNominasLineas"), QStringLiteral("CodEmpleado"),
-        QStringLiteral("RHEmpleados"), QStringLiteral("Codigo"), jtLeft);
-    JoinEmployeeTables(maker);
-}
-
-void TqrNominas::DoBeforeGenerate(reports::TLineReport *)
-{
-    SetTotalsOnly(optionOn(*Options(), kTotalsOnly));
-}
-
-void TqrNominas::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
-{
-    const QVariant number = KeyValues(key).value(0);
-    if (band || !number.isValid() || number.isNull())
-        return;
-    OpenModuleWindow(QStringLiteral("TkvPE161"), number.toInt(), false);
 }
 
 } // namespace talvo::hr::kvPE163

@@ -21,7 +21,11 @@
 #include "hr/Payroll.h"
 #include "hr/dmNominas.h"
 #include "hr/ui/kvPE151.h"
+#include "hr/ui/kvPE153.h"
 #include "hr/ui/kvPE161.h"
+#include "reports/ui/ReportEngineViewer.h"
+#include "reports/ui/fwModLRep.h"
+#include "reports/ui/fwModulLReport.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/endtoend/FreshProgram.h"
 #include "tests/endtoend/GridTyping.h"
@@ -176,6 +180,32 @@ TEST_F(PayrollWalkTest, TypesPastesDuplicatesAndRemitsAPayroll)
         value(QStringLiteral("SELECT FechaGeneracionArchivo FROM RHRemesasNominas WHERE Empresa = 1")), QString());
     shot("remesa");
     noErrors("archivo bancario");
+
+    // "Listado por Periodo" with no period: every payroll summed by employee.
+    auto *listing = fromMenu<hr::TkvPE154>(QStringLiteral("PE154"));
+    ASSERT_NE(listing, nullptr);
+    ASSERT_TRUE(test::clickButton(listing->StartButton()));
+    reports::TfwModuleLReportPreview *preview = nullptr;
+    test::waitUntil([&] {
+        preview = qobject_cast<reports::TfwModuleLReportPreview *>(listing->Report()->Preview.data());
+        return !listing->Running() && preview && preview->isVisible() && listing->Report()->LineReport()
+            && !listing->Report()->LineReport()->Generating() && preview->Viewer()->Grid()->model()->rowCount() > 0;
+    });
+    ASSERT_TRUE(preview && preview->isVisible()) << m_messages.texts().join(u'\n').toStdString();
+    const reports::TLineReportGrid *lines = preview->Viewer()->Grid();
+    QString ana;
+    for (int r = 0; r < lines->model()->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < lines->model()->columnCount(); ++c)
+            cells << lines->model()->index(r, c).data().toString().trimmed();
+        if (cells.contains(QStringLiteral("Ana")))
+            ana = cells.join(u'|');
+    }
+    shot("listado_periodo");
+    // March and its copy to April.
+    EXPECT_TRUE(ana.contains(QStringLiteral("2.469,12")) || ana.contains(QStringLiteral("2469,12")))
+        << ana.toStdString();
+    noErrors("listado por periodo");
 }
 
 } // namespace
