@@ -76,7 +76,9 @@ TPayrollDocument::TPayrollDocument(QObject *owner, TfwConnection &connection, co
     numbering.FieldValue = [](const QString &text) { return QVariant(text.toInt()); };
     SetHeaderWrite(TfwHeaderWrite::Alone);
     SetHeaderRepost(TfwHeaderRepost::BeforeLineChange);
-    Attach(Nomina, LineasNomina, {QStringLiteral("Numero")}, numbering, QString());
+    // The lines are keyed by their employee, in whose order they come.
+    Attach(Nomina, nullptr, {QStringLiteral("Numero")}, numbering);
+    AddLineSet({.Lines = LineasNomina, .LineNumberField = QString(), .LineOrder = QStringLiteral("CodEmpleado")});
     installRules();
 }
 

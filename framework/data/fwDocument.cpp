@@ -135,8 +135,8 @@ void TfwDocument::Attach(TfwDataComponent *header, TfwDataComponent *lines, cons
     wireHeader();
     if (!lines)
         return;
-    m_sets.append({lines, lineNumberField, lineNumberStep, [this] { return CheckLine(); }, [this] { LineDefaults(); },
-        [this] { CalculateLine(); }});
+    m_sets.append({lines, lineNumberField, QString(), lineNumberStep, [this] { return CheckLine(); },
+        [this] { LineDefaults(); }, [this] { CalculateLine(); }});
     wireLines(0);
 }
 
@@ -144,7 +144,8 @@ int TfwDocument::AddLineSet(const TfwLineSet &set)
 {
     if (!m_header || !set.Lines)
         throw std::logic_error("TfwDocument::AddLineSet before Attach or without lines");
-    m_sets.append({set.Lines, set.LineNumberField, set.LineNumberStep, set.Check, set.Defaults, set.Calculate});
+    m_sets.append(
+        {set.Lines, set.LineNumberField, set.LineOrder, set.LineNumberStep, set.Check, set.Defaults, set.Calculate});
     const int index = int(m_sets.size()) - 1;
     wireLines(index);
     return index;
@@ -190,10 +191,8 @@ void TfwDocument::selectLines(int set)
         operators << QStringLiteral("=");
     }
     const LineSet &lines = m_sets.at(set);
-    // Lines without a number of their own come in their key's order.
-    const QString order = lines.lineNumberField.isEmpty() ? lines.lines->GetPrimaryKeyFields().replace(u';', u',')
-                                                          : lines.lineNumberField;
-    lines.lines->SelectWhere(m_context.Company, fields, 0, order, values, operators);
+    lines.lines->SelectWhere(m_context.Company, fields, 0,
+        lines.lineOrder.isEmpty() ? lines.lineNumberField : lines.lineOrder, values, operators);
     emit LinesChanged(set);
 }
 
@@ -225,6 +224,8 @@ void TfwDocument::OpenDocument(const QVariantList &key)
 int TfwDocument::NextLineNumber(int set) const
 {
     const LineSet &lines = m_sets.at(set);
+    if (lines.lineNumberField.isEmpty())
+        return 0;
     sql::SqlParams params {{QStringLiteral("Empresa"), m_context.Company}};
     const QString sql = QStringLiteral("SELECT MAX(") + lines.lineNumberField + QStringLiteral(") FROM ")
         + lines.lines->TableName() + QStringLiteral(" WHERE Empresa = :Empresa")

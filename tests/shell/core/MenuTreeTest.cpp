@@ -100,23 +100,32 @@ TEST(MenuTree, TheProgramsOwnAdditions)
     EXPECT_EQ(ProgramAdditionCodes(),
         (QStringList {QStringLiteral("PE151"), QStringLiteral("PE152"), QStringLiteral("PE153"),
             QStringLiteral("PE154"), QStringLiteral("PE161"), QStringLiteral("PE162"), QStringLiteral("PE163"),
-            QStringLiteral("PE171"), QStringLiteral("PE172"), QStringLiteral("PE051")}));
+            QStringLiteral("PE171"), QStringLiteral("PE172"), QStringLiteral("PE304"), QStringLiteral("PE303"),
+            QStringLiteral("PE051")}));
     TfwModulesCollection catalogue;
     BuildMenuTree(catalogue, TMenuSwitches());
     const QStringList lines = dump(catalogue, true);
-    const qsizetype at = lines.indexOf(QStringLiteral("2|PE051|Tarifas Categorías|"));
-    ASSERT_GT(at, 0);
-    EXPECT_EQ(lines.at(at - 1), QStringLiteral("2|PE050|Categorías|"));
-    // Under "Personal" > "Tablas".
-    qsizetype sub = at;
-    while (sub > 0 && !lines.at(sub).startsWith(QStringLiteral("1|")))
-        --sub;
-    EXPECT_EQ(lines.at(sub), QStringLiteral("1||Tablas|"));
-    qsizetype area = sub;
-    while (area > 0 && !lines.at(area).startsWith(QStringLiteral("0|")))
-        --area;
-    EXPECT_EQ(lines.at(area), QStringLiteral("0||Personal|"));
-
+    const struct {
+        const char *entry, *after, *submenu;
+    } cases[] {
+        {"2|PE304|Histórico Marcajes|", "2|PE301|Histórico Presencia|", "1||Informes|"},
+        {"2|PE303|Horas Extras (Precio Empleado)|", "2|PE330|Horas Extras|", "1||Informes|"},
+        {"2|PE051|Tarifas Categorías|", "2|PE050|Categorías|", "1||Tablas|"},
+    };
+    for (const auto &c : cases) {
+        const qsizetype at = lines.indexOf(QString::fromUtf8(c.entry));
+        ASSERT_GT(at, 0) << c.entry;
+        EXPECT_EQ(lines.at(at - 1), QString::fromUtf8(c.after)) << c.entry;
+        // Under "Personal" and its submenu.
+        qsizetype sub = at;
+        while (sub > 0 && !lines.at(sub).startsWith(QStringLiteral("1|")))
+            --sub;
+        EXPECT_EQ(lines.at(sub), QString::fromUtf8(c.submenu)) << c.entry;
+        qsizetype area = sub;
+        while (area > 0 && !lines.at(area).startsWith(QStringLiteral("0|")))
+            --area;
+        EXPECT_EQ(lines.at(area), QStringLiteral("0||Personal|")) << c.entry;
+    }
     // The payrolls' sub-area after "Empleados".
     const qsizetype payrolls = lines.indexOf(QStringLiteral("1||Nóminas|"));
     ASSERT_GT(payrolls, 0);
