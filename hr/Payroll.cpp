@@ -78,7 +78,11 @@ TPayrollDocument::TPayrollDocument(QObject *owner, TfwConnection &connection, co
     SetHeaderRepost(TfwHeaderRepost::BeforeLineChange);
     // The lines are keyed by their employee, in whose order they come.
     Attach(Nomina, nullptr, {QStringLiteral("Numero")}, numbering);
-    AddLineSet({.Lines = LineasNomina, .LineNumberField = QString(), .LineOrder = QStringLiteral("CodEmpleado")});
+    TfwLineSet lines;
+    lines.Lines = LineasNomina;
+    lines.LineNumberField = QString();
+    lines.LineOrder = QStringLiteral("CodEmpleado");
+    AddLineSet(lines);
     installRules();
 }
 

@@ -12,6 +12,7 @@
 #include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwClass.h"
 #include "framework/forms/ui/fwPasteFromExcel.h"
 #include "framework/forms/ui/fwSheetNodeValues.h"
 #include "framework/forms/ui/fwTotalsForm.h"

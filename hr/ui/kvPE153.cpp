@@ -3,6 +3,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwClass.h"
 #include "hr/PayrollCheques.h"
 #include "hr/PayrollListings.h"
 

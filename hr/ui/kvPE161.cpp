@@ -14,6 +14,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwClass.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/forms/ui/fwTotalsForm.h"
 #include "framework/forms/data/fwDBUtils.h"
