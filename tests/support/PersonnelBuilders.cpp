@@ -121,19 +121,4 @@ void clearPersonnel(TestDatabase &db)
     db.exec(QStringLiteral("DELETE FROM Contadores WHERE Codigo = 0"));
 }
 
-// ---- schedules and presence days
-
-void setScheduleEntryMargin(TestDatabase &db, const QString &code, int minutes, int company)
-{
-    personnelRowsWith(db, QStringLiteral("UPDATE RHHorariosCab SET MargenEntrada = ? WHERE Empresa = ? AND Codigo = ?"),
-        {minutes, company, code});
-}
-
-void writeAbsenceReason(TestDatabase &db, const QString &code, const QString &description, int company)
-{
-    personnelRowsWith(db,
-        QStringLiteral("INSERT INTO RHMotivosAusencia (Empresa, Codigo, Descripcion) VALUES (?, ?, ?)"),
-        {company, code, description});
-}
-
 } // namespace talvo::test

@@ -99,11 +99,4 @@ void writeEmployeeCounter(TestDatabase &db, const FxEmployeeCounter &counter);
 // tables) and the employees' counters.
 void clearPersonnel(TestDatabase &db);
 
-// ---- schedules and presence days
-
-// A schedule's minutes allowed without justification (MargenEntrada).
-void setScheduleEntryMargin(TestDatabase &db, const QString &code, int minutes, int company = 1);
-// An absence reason (RHMotivosAusencia).
-void writeAbsenceReason(TestDatabase &db, const QString &code, const QString &description, int company = 1);
-
 } // namespace talvo::test

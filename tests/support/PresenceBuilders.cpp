@@ -43,10 +43,11 @@ void writeOvertimePrices(TestDatabase &db, const FxOvertimePrices &p)
         {p.company, p.employee, p.ordinary, p.workingHoliday, p.nonWorking});
 }
 
-void setScheduleEntryMargin(TestDatabase &db, const QString &schedule, int minutes)
+void setScheduleEntryMargin(TestDatabase &db, const QString &schedule, int minutes, int company)
 {
     testsupport::QueryRowsWith(db.connection(),
-        QStringLiteral("UPDATE RHHorariosCab SET MargenEntrada = ? WHERE Codigo = ?"), {minutes, schedule});
+        QStringLiteral("UPDATE RHHorariosCab SET MargenEntrada = ? WHERE Empresa = ? AND Codigo = ?"),
+        {minutes, company, schedule});
 }
 
 QStringList presenceRows(TestDatabase &db)

@@ -45,7 +45,7 @@ struct FxOvertimePrices {
 void writeOvertimePrices(TestDatabase &db, const FxOvertimePrices &prices);
 
 // Sets the schedule's entry margin (RHHorariosCab.MargenEntrada).
-void setScheduleEntryMargin(TestDatabase &db, const QString &schedule, int minutes);
+void setScheduleEntryMargin(TestDatabase &db, const QString &schedule, int minutes, int company = 1);
 
 // The presence rows of company 1 as "employee|yyyy-MM-dd|Tipo|HorasJornada|
 // HorasReales|HorasAusencia|HorasExtras|MotivoAusencia|Comentario", hours with

@@ -17,6 +17,7 @@
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/PersonnelBuilders.h"
+#include "tests/support/PresenceBuilders.h"
 
 namespace talvo::hr {
 namespace {
@@ -41,7 +42,7 @@ protected:
                 .out2 = QStringLiteral("1900")});
         test::writeSchedule(*s_db, part);
         test::setScheduleEntryMargin(*s_db, QStringLiteral("PART"), 15);
-        test::writeAbsenceReason(*s_db, QStringLiteral("MED"), QStringLiteral("Medico"));
+        test::writeAbsenceReason(*s_db, {1, QStringLiteral("MED"), QStringLiteral("Medico")});
         test::writeEmployee(*s_db, {.schedule = QStringLiteral("PART")});
     }
     TkvPE101 *day(const QDate &date)
