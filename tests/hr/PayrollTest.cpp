@@ -31,6 +31,7 @@
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/PayrollBuilders.h"
 #include "tests/support/QueryRows.h"
+#include "tests/support/SessionsAtOnce.h"
 #include "treasury/bankfiles/dmCSB34_SEPA.h"
 
 namespace talvo::hr {
@@ -206,48 +207,9 @@ struct PayrollSession {
 
 TEST_F(PayrollTest, TwoSessionsCreatingAtOnceGetDistinctNumbers)
 {
-    constexpr int kSessions = 2;
-    constexpr int kPayrolls = 50;
     // The company's settings are read once here, before the sessions share them.
     (void)CompanySettings(*m_conn, SessionContext());
-    const TfwSessionValues values = Session().Snapshot();
-    std::vector<QList<int>> numbers(kSessions);
-    std::vector<QString> errors(kSessions);
-    std::atomic<int> ready {0};
-    std::vector<std::thread> sessions;
-    for (int s = 0; s < kSessions; ++s) {
-        sessions.emplace_back([s, &values, &numbers, &errors, &ready] {
-            std::unique_ptr<PayrollSession> mine;
-            try {
-                mine = std::make_unique<PayrollSession>(values);
-            } catch (const std::exception &e) {
-                errors[s] = QString::fromUtf8(e.what());
-            }
-            ++ready;
-            while (ready < kSessions)
-                QThread::msleep(1);
-            if (!mine)
-                return;
-            try {
-                for (int i = 0; i < kPayrolls; ++i)
-                    numbers[s] << mine->create();
-            } catch (const std::exception &e) {
-                errors[s] = QString::fromUtf8(e.what());
-            }
-        });
-    }
-    for (std::thread &t : sessions)
-        t.join();
-    QList<int> all;
-    for (int s = 0; s < kSessions; ++s) {
-        EXPECT_EQ(errors[s], QString()) << "session " << s;
-        all << numbers[s];
-    }
-    std::sort(all.begin(), all.end());
-    QList<int> expected;
-    for (int n = 1; n <= kSessions * kPayrolls; ++n)
-        expected << n;
-    EXPECT_EQ(all, expected);
+    test::expectNumbersOnceFromSessionsAtOnce<PayrollSession>(2, 50);
 }
 
 TEST_F(PayrollTest, LineRulesFillFromTheEmployee)
