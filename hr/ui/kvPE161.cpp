@@ -129,14 +129,14 @@ void TkvPE161::GenerateBankFileAction()
 
 QString TkvPE161::BuildDefaultLayout() const
 {
+    // The file date's label is long: the described layout measures it.
     m_document->Remesa->ReadColumnSizes();
-    const QString text = BuildStandardCardLayout(*m_document->Remesa->DataSet(),
-        QStringList {QStringLiteral("Numero"), QStringLiteral("FormaPago"), QStringLiteral("NumeroNomina"),
-            QStringLiteral("FechaPresentacion"), QStringLiteral("FechaPago"), QStringLiteral("NormaTransferencia"),
-            QStringLiteral("Concepto"), QStringLiteral("Banco"), QStringLiteral("IBAN"), QStringLiteral("BIC"),
-            QStringLiteral("Sufijo"), QStringLiteral("FechaGeneracionArchivo")});
-    return AddBottomDockPanels(
-        text, {{.Name = QStringLiteral("DockLineas"), .Module = QStringLiteral("TkvPE161L"), .Height = 360}});
+    TfwCardLayoutDescription card;
+    for (const char *name : {"Numero", "FormaPago", "NumeroNomina", "FechaPresentacion", "FechaPago",
+             "NormaTransferencia", "Concepto", "Banco", "IBAN", "BIC", "Sufijo", "FechaGeneracionArchivo"})
+        card.Rows << TfwCardLayoutRow {TfwCardLayoutItem {.Field = QString::fromLatin1(name)}};
+    return AddBottomDockPanels(BuildDescribedLayout(card),
+        {{.Name = QStringLiteral("DockLineas"), .Module = QStringLiteral("TkvPE161L"), .Height = 360}});
 }
 
 // ---- the transfer lines
