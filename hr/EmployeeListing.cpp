@@ -6,6 +6,22 @@
 #include "framework/util/fwModuleOpener.h"
 #include "hr/dmPersonal.h"
 
+namespace talvo::hr {
+
+void JoinEmployeeTables(TfwQueryMaker *maker)
+{
+    const QString employees = QStringLiteral("RHEmpleados");
+    const QString code = QStringLiteral("Codigo");
+    maker->Joins().Add(employees, QStringLiteral("Centro"), QStringLiteral("RHCentros"), code, jtLeft);
+    maker->Joins().Add(employees, QStringLiteral("Departamento"), QStringLiteral("RHDepartamentos"), code, jtLeft);
+    maker->Joins().Add(employees, QStringLiteral("Horario"), QStringLiteral("RHHorariosCab"), code, jtLeft);
+    maker->Joins().Add(
+        employees, QStringLiteral("CausaInactividad"), QStringLiteral("RHCausasInactividad"), code, jtLeft);
+    maker->Joins().Add(employees, QStringLiteral("Categoria"), QStringLiteral("RHCategorias"), code, jtLeft);
+}
+
+} // namespace talvo::hr
+
 namespace talvo::hr::kvPE020 {
 
 TqrEmpleados::TqrEmpleados(const TfwContext &context, QObject *owner)
@@ -33,14 +49,7 @@ TqrEmpleados::TqrEmpleados(const TfwContext &context, QObject *owner)
 
 void TqrEmpleados::DoSetupQuery(TfwQueryMaker *maker)
 {
-    const QString employees = QStringLiteral("RHEmpleados");
-    const QString code = QStringLiteral("Codigo");
-    maker->Joins().Add(employees, QStringLiteral("Centro"), QStringLiteral("RHCentros"), code, jtLeft);
-    maker->Joins().Add(employees, QStringLiteral("Departamento"), QStringLiteral("RHDepartamentos"), code, jtLeft);
-    maker->Joins().Add(employees, QStringLiteral("Horario"), QStringLiteral("RHHorariosCab"), code, jtLeft);
-    maker->Joins().Add(
-        employees, QStringLiteral("CausaInactividad"), QStringLiteral("RHCausasInactividad"), code, jtLeft);
-    maker->Joins().Add(employees, QStringLiteral("Categoria"), QStringLiteral("RHCategorias"), code, jtLeft);
+    JoinEmployeeTables(maker);
 }
 
 void TqrEmpleados::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)

@@ -11,7 +11,11 @@ struct TfwContext;
 
 namespace talvo::hr {
 class TdcRHEmpleados;
-}
+
+// The employee's work centre, department, schedule, inactivity cause and
+// category, left-joined to RHEmpleados as every listing of the area does.
+void JoinEmployeeTables(TfwQueryMaker *maker);
+} // namespace talvo::hr
 
 namespace talvo::hr::kvPE020 {
 

@@ -66,21 +66,6 @@ template<class Line> void setAddress(Line &line, const TFiscalAddress &address)
 }
 
 // The incidences of a writer: shown, then the question; false when refused.
-bool acceptIncidences(const QString &incidences, const TRemittanceFileRun &run)
-{
-    if (incidences.isEmpty())
-        return true;
-    if (run.ShowIncidences)
-        run.ShowIncidences(incidences);
-    return AskYes(run.Ask, QStringLiteral("¿Desea generar el archivo a pesar de las Incidencias?"), 2,
-        TfwRuleLook::Usual, QStringLiteral("Incidencias"));
-}
-
-void fileWritten(const QString &fileName, const TRemittanceFileRun &run)
-{
-    Tell(run.Ask, QStringLiteral("Archivo Generado: ") + fileName, TfwRuleLook::Information);
-}
-
 // The components the files read, on the remittance's connection.
 struct TFileSources {
     TFileSources(TfwConnection &connection, const TfwContext &context, bool collection)
@@ -177,13 +162,13 @@ QString writeSepa(TFileSources &src, TfwConnection &connection, const QList<int>
         const QString adeudo = bill.SEPA_TipoAdeudo->AsString().trimmed();
         line.TipoAdeudo = adeudo.isEmpty() ? QStringLiteral("RCUR") : adeudo;
     }
-    if (!acceptIncidences(writer.Check(), run))
+    if (!AcceptBankFileIncidences(writer.Check(), run))
         return {};
     const QString fileName = bankfiles::FileInFolder(folder,
         QStringLiteral("REMESA_") + header.Numero->AsString()
             + (writer.FormatoXML ? QStringLiteral(".xml") : QStringLiteral(".TXT")));
     writer.Export(fileName, true);
-    fileWritten(fileName, run);
+    TellBankFileWritten(fileName, run);
     return fileName;
 }
 
@@ -228,14 +213,29 @@ QString writeCsb(TFileSources &src, const QList<int> &bills, const QString &fold
         line.Concepto = QStringLiteral("FACTURA ") + line.Documento + QStringLiteral(" - VTO ")
             + line.FechaVto.toString(QStringLiteral("dd-MM-yy"));
     }
-    if (!acceptIncidences(writer.Check(), run))
+    if (!AcceptBankFileIncidences(writer.Check(), run))
         return {};
     const QString fileName = writer.Export(folder);
-    fileWritten(fileName, run);
+    TellBankFileWritten(fileName, run);
     return fileName;
 }
 
 } // namespace
+
+bool AcceptBankFileIncidences(const QString &incidences, const TRemittanceFileRun &run)
+{
+    if (incidences.isEmpty())
+        return true;
+    if (run.ShowIncidences)
+        run.ShowIncidences(incidences);
+    return AskYes(run.Ask, QStringLiteral("¿Desea generar el archivo a pesar de las Incidencias?"), 2,
+        TfwRuleLook::Usual, QStringLiteral("Incidencias"));
+}
+
+void TellBankFileWritten(const QString &fileName, const TRemittanceFileRun &run)
+{
+    Tell(run.Ask, QStringLiteral("Archivo Generado: ") + fileName, TfwRuleLook::Information);
+}
 
 TRemittanceFileCompany RemittanceFileCompany(TfwConnection &connection, const TfwContext &context)
 {
@@ -364,13 +364,13 @@ QString WritePaymentTransferFile(TfwConnection &connection, const TfwContext &co
         line.Concepto = documento + QStringLiteral(" - ") + run.Company.Nombre;
         line.Referencia = documento.isEmpty() ? bill.Numero->AsString() : documento;
     }
-    if (!acceptIncidences(writer.Check(), run))
+    if (!AcceptBankFileIncidences(writer.Check(), run))
         return {};
     QString folder;
     if (!askFolder || !askFolder(folder))
         return {};
     const QString fileName = writer.Export(folder);
-    fileWritten(fileName, run);
+    TellBankFileWritten(fileName, run);
     return fileName;
 }
 

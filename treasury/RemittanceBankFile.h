@@ -45,6 +45,12 @@ struct TRemittanceFileRun {
     std::function<QString()> NewPaymentId {};
 };
 
+// The writer's incidences (empty: none) shown, then the question whether
+// to write the file over them (default No); true to go on.
+bool AcceptBankFileIncidences(const QString &incidences, const TRemittanceFileRun &run);
+// The message of a file written: "Archivo Generado: " and its name.
+void TellBankFileWritten(const QString &fileName, const TRemittanceFileRun &run);
+
 // The collection types written as SEPA direct debits (0, 1, 2 XML; 4, 5, 6
 // text); 3 "Papel" has no file, 7 and 8 are the CSB norms 19 and 58.
 bool IsSepaCollectionType(int tipo);

@@ -14,6 +14,10 @@
 #include "hr/ui/kvPE402.h"
 #include "hr/ui/kvPE405.h"
 #include "hr/ui/kvPETables.h"
+#include "hr/dmNominas.h"
+#include "hr/ui/kvPE151.h"
+#include "hr/ui/kvPE153.h"
+#include "hr/ui/kvPE161.h"
 
 namespace talvo::hr {
 
@@ -80,6 +84,25 @@ void RegisterArea()
     RegisterModuleClass<TkvPE405L>(QStringLiteral("TkvPE405L"), menu("PE405"));
     RegisterModuleClass<TkvPE501>(QStringLiteral("TkvPE501"), menu("PE501"));
     RegisterModuleClass<TkvPE502>(QStringLiteral("TkvPE502"), menu("PE502"));
+    // Payrolls and their remittances; the windows a card opens act for it.
+    RegisterModuleClass<TkvPE151>(QStringLiteral("TkvPE151"), menu("PE151"));
+    RegisterModuleClass<TkvPE151L>(QStringLiteral("TkvPE151L"), menu("PE151"));
+    RegisterModuleClass<TkvPE151D>(QStringLiteral("TkvPE151D"), menu("PE151"));
+    RegisterModuleClass<TkvPE151R>(QStringLiteral("TkvPE151R"), menu("PE151"));
+    RegisterModuleClass<TkvPE153D>(QStringLiteral("TkvPE153D"), menu("PE151"));
+    RegisterModuleClass<TkvPE152>(QStringLiteral("TkvPE152"), menu("PE152;PE151"));
+    RegisterModuleClass<TkvPE153>(QStringLiteral("TkvPE153"), menu("PE153;PE154"));
+    RegisterModuleClass<TkvPE154>(QStringLiteral("TkvPE154"), menu("PE154"));
+    RegisterModuleClass<TkvPE161>(QStringLiteral("TkvPE161"), menu("PE161;PE151"));
+    RegisterModuleClass<TkvPE161L>(QStringLiteral("TkvPE161L"), menu("PE161;PE151"));
+    RegisterModuleClass<TkvPE161LB>(QStringLiteral("TkvPE161LB"), menu("PE161;PE151"));
+    RegisterModuleClass<TkvPE162>(QStringLiteral("TkvPE162"), menu("PE162;PE161"));
+    RegisterModuleClass<TkvPE163>(QStringLiteral("TkvPE163"), menu("PE163;PE161"));
+    RegisterModuleClass<TkvPE161I>(QStringLiteral("TkvPE161I"), menu("PE161"));
+    RegisterModuleClass<TkvPE171>(QStringLiteral("TkvPE171"), menu("PE171"));
+    RegisterModuleClass<TkvPE172>(QStringLiteral("TkvPE172"), menu("PE172"));
+    RegisterLookUpListClass(QStringLiteral("TluRHFormasPago"), &TluRHFormasPago::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluRHBancos"), &TluRHBancos::staticMetaObject);
 
     // The lists other areas name by text (the users window's employee).
     RegisterLookUpListClass(QStringLiteral("TluRHEmpleados"), &TluRHEmpleados::staticMetaObject);

@@ -47,10 +47,10 @@ bool IsModuleAllowed(const TfwModulesCollection &catalogue, const QString &code)
 // The same over the session's catalogue, for code below the main window.
 bool IsModuleAllowed(const QString &code);
 
-// The class name of the module window a code opens ("VE302" -> "TkvVE302").
 // The codes of the entries the program added to the catalogue it was given,
 // in their order.
 QStringList ProgramAdditionCodes();
+// The class name of the module window a code opens ("VE302" -> "TkvVE302").
 QString ModuleClassOfCode(const QString &code);
 
 } // namespace talvo

@@ -19,6 +19,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/PersonnelBuilders.h"
 #include "tests/support/QueryRows.h"
+#include "tests/support/SessionsAtOnce.h"
 
 namespace talvo::hr {
 namespace {
@@ -224,46 +225,7 @@ struct EmployeeSession {
 
 TEST_F(EmployeeCounterTest, SixSessionsCreatingEmployeesAtOnceGetEveryCodeOnce)
 {
-    constexpr int kSessions = 6;
-    constexpr int kEmployees = 50;
-    const TfwSessionValues values = Session().Snapshot();
-    std::vector<QList<int>> codes(kSessions);
-    std::vector<QString> errors(kSessions);
-    std::atomic<int> ready {0};
-    std::vector<std::thread> sessions;
-    for (int s = 0; s < kSessions; ++s) {
-        sessions.emplace_back([s, &values, &codes, &errors, &ready] {
-            std::unique_ptr<EmployeeSession> mine;
-            try {
-                mine = std::make_unique<EmployeeSession>(values);
-            } catch (const std::exception &e) {
-                errors[s] = QString::fromUtf8(e.what());
-            }
-            ++ready;
-            while (ready < kSessions)
-                QThread::msleep(1);
-            if (!mine)
-                return;
-            try {
-                for (int i = 0; i < kEmployees; ++i)
-                    codes[s] << mine->create();
-            } catch (const std::exception &e) {
-                errors[s] = QString::fromUtf8(e.what());
-            }
-        });
-    }
-    for (std::thread &t : sessions)
-        t.join();
-    QList<int> all;
-    for (int s = 0; s < kSessions; ++s) {
-        EXPECT_EQ(errors[s], QString()) << "session " << s;
-        all << codes[s];
-    }
-    std::sort(all.begin(), all.end());
-    QList<int> expected;
-    for (int n = 1; n <= kSessions * kEmployees; ++n)
-        expected << n;
-    EXPECT_EQ(all, expected);
+    test::expectNumbersOnceFromSessionsAtOnce<EmployeeSession>(6, 50);
     EXPECT_EQ(testsupport::QueryRows(s_db->connection(),
                   QStringLiteral("SELECT count(*) || ' ' || max(Codigo) || ' ' || min(TerminalID) FROM RHEmpleados")),
         QStringList {QStringLiteral("300 300 1")});

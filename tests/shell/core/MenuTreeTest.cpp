@@ -109,7 +109,8 @@ TEST(MenuTree, EverySwitchOnEqualsTheListing)
 TEST(MenuTree, TheProgramsOwnAdditions)
 {
     EXPECT_EQ(ProgramAdditionCodes(),
-        QStringList({"PE304", "PE303", "PE401", "PE402", "PE405", "PE403", "PE404", "PE501", "PE502", "PE051"}));
+        QStringList({"PE151", "PE152", "PE153", "PE154", "PE161", "PE162", "PE163", "PE171", "PE172", "PE304", "PE303",
+            "PE401", "PE402", "PE405", "PE403", "PE404", "PE501", "PE502", "PE051"}));
     TfwModulesCollection catalogue;
     BuildMenuTree(catalogue, TMenuSwitches());
     const QStringList lines = dump(catalogue, true);
@@ -143,6 +144,18 @@ TEST(MenuTree, TheProgramsOwnAdditions)
             "2|PE402|Recepción Marcajes|", "2|PE405|Recepción Automática|", "2||-|",
             "2|PE403|Recibir Usuarios/Huellas|", "2|PE404|Enviar Usuarios/Huellas|", "2||-|",
             "2|PE501|Importar Marcajes|", "2|PE502|Exportar Marcajes|", "1||-|"}));
+
+    // The payrolls' sub-area after "Empleados".
+    const qsizetype payrolls = lines.indexOf(QStringLiteral("1||Nóminas|"));
+    ASSERT_GT(payrolls, 0);
+    EXPECT_EQ(lines.at(payrolls - 1), QStringLiteral("2|PE020|Listado|"));
+    EXPECT_EQ(lines.mid(payrolls + 1, 13),
+        (QStringList {QStringLiteral("2|PE151|Entrar|"), QStringLiteral("2|PE152|Buscar|"), QStringLiteral("2||-|"),
+            QStringLiteral("2|PE153|Listado|"), QStringLiteral("2|PE154|Listado por Periodo|"), QStringLiteral("2||-|"),
+            QStringLiteral("2|PE161|Remesas|"), QStringLiteral("2|PE162|Buscar Remesas|"),
+            QStringLiteral("2|PE163|Listado Remesas|"), QStringLiteral("2||-|"),
+            QStringLiteral("2|PE171|Formas de Pago|"), QStringLiteral("2|PE172|Bancos|"),
+            QStringLiteral("1||Horarios|")}));
 }
 
 TEST(MenuTree, EachSwitchOffRemovesExactlyItsEntries)

@@ -44,4 +44,25 @@ template<class W> DeferredContext answerModals(std::vector<std::function<void(W 
     return context;
 }
 
+// Runs `step` on the first shown top-level dialog of class D (a plain
+// QDialog, not a module window), once.
+template<class D> DeferredContext answerDialog(std::function<void(D *)> step)
+{
+    DeferredContext context = NewDeferredContext();
+    auto *poll = new QTimer(context.get());
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, context.get(), [poll, step] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<D *>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            poll->stop();
+            step(dialog);
+            return;
+        }
+    });
+    poll->start();
+    return context;
+}
+
 } // namespace talvo::test
