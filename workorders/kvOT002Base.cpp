@@ -80,7 +80,7 @@ TWorkOrderDocument::TWorkOrderDocument(TpcOT002Base &controller, TfwConnection &
 {
     SetHeaderWrite(TfwHeaderWrite::Alone);
     SetHeaderRepost(TfwHeaderRepost::BeforeLineChange);
-    const TfwNumbering numbering = CounterNumbering(
+    TfwNumbering numbering = CounterNumbering(
         *this, [this] { return m_controller.Counters(); },
         [this] {
             const int code = WorkOrderCounterCode(m_controller.Header()->Clase->AsInteger());
@@ -89,6 +89,7 @@ TWorkOrderDocument::TWorkOrderDocument(TpcOT002Base &controller, TfwConnection &
             return code;
         },
         false);
+    numbering.RequiredBeforeNumber = true;
     Attach(controller.Header(), nullptr, {QStringLiteral("Clase"), QStringLiteral("Numero")}, numbering);
     const auto set = [](TdcOTOrdenLin *lines, TWorkOrderLineRules &rules, int kind) {
         TfwLineSet s;

@@ -477,9 +477,8 @@ void TfwDocument::wireHeader()
             if (m_placeholder.isValid() && number->Value() == m_placeholder)
                 setNumber(m_numberBeforePost);
             m_placeholder = QVariant();
-            // The other required columns are checked before the placeholder
-            // goes in, so that a refusal leaves the number as it was.
-            checkRequiredBeforeNumber(d);
+            if (m_numbering.RequiredBeforeNumber)
+                checkRequiredBeforeNumber(d);
             m_numberBeforePost = number->Value();
             m_keepNumber = m_numbering.KeepsNumber && !blankNumber(number);
             if (m_keepNumber)

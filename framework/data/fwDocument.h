@@ -104,6 +104,10 @@ struct TfwNumbering {
     // first written (typed by the user, or taken by TakeNumber) is kept and
     // the counter is not asked.
     bool KeepsNumber = false;
+    // The header's other required columns are checked before the number's
+    // placeholder goes in, so that a refused first save shows no number. Only
+    // for headers whose own rules fill no required column when posted.
+    bool RequiredBeforeNumber = false;
 };
 
 // When a new header may be stored: with its first line (the default), or
