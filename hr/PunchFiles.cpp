@@ -153,9 +153,17 @@ QStringList ReadPunchFile(const QString &fileName, QString *error)
 
 QString WritePunchFile(const QString &fileName, TdcRHMarcajes &punches)
 {
-    QString text = PunchFileHeader() + QStringLiteral("\r\n");
+    QStringList lines;
     for (punches.First(); !punches.Eof(); punches.Next())
-        text += PunchFileLine(punches) + QStringLiteral("\r\n");
+        lines << PunchFileLine(punches);
+    return WritePunchFile(fileName, lines);
+}
+
+QString WritePunchFile(const QString &fileName, const QStringList &lines)
+{
+    QString text = PunchFileHeader() + QStringLiteral("\r\n");
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
     return writePrivateFile(fileName, text.toUtf8());
 }
 

@@ -35,6 +35,8 @@ QStringList ReadPunchFile(const QString &fileName, QString *error = nullptr);
 // Writes the header and a line per row of `punches` (from the first), CR LF
 // ended, in a file only its owner may read; the system's reason on failure.
 QString WritePunchFile(const QString &fileName, TdcRHMarcajes &punches);
+// The same with the punch lines already made (PunchFileLine), in their order.
+QString WritePunchFile(const QString &fileName, const QStringList &lines);
 
 // "Marcajes remotos empresa " + company + ".txt"
 QString RemotePunchFileName(int company);

@@ -2,8 +2,10 @@
 
 #include <QSet>
 
+#include "framework/forms/core/fwFindRules.h"
 #include "hr/PunchRegistration.h"
 #include "hr/TimeClock.h"
+#include "platform/core/FormatDateTime.h"
 
 namespace talvo::hr {
 
@@ -20,6 +22,17 @@ QString receivedKey(const TMarcaje &p)
 
 } // namespace
 
+QString TerminalSearchCondition(const QString &text)
+{
+    const QString code = QStringLiteral("CAST(RHTerminales.Codigo AS VARCHAR(12))");
+    const QString trimmed = text.trimmed();
+    if (DigitsOnly(trimmed))
+        return SimpleSearchCondition({{code, false}}, trimmed);
+    const QString condition
+        = SimpleSearchCondition({{code, false}, {QStringLiteral("RHTerminales.Descripcion"), false}}, trimmed, true);
+    return condition.isEmpty() ? condition : u'(' + condition + u')';
+}
+
 QString NoNewPunchesText()
 {
     return QStringLiteral("No se han encontrado nuevos marcajes para procesar.");
@@ -30,6 +43,18 @@ std::pair<QDate, QDate> ReceivedPeriod(const QDate &first, const QDate &last, co
     if (last != first && last == today)
         return {first, last.addDays(-1)};
     return {first, last};
+}
+
+TPresenceReportPreset PresenceReportPreset(const QDate &first, const QDate &last, const QDate &today)
+{
+    const auto [from, to] = ReceivedPeriod(first, last, today);
+    TPresenceReportPreset preset;
+    for (const char *field : {"Codigo", "Alias", "Apellido1", "Apellido2"})
+        preset.Filters.append({QStringLiteral("RHEmpleados"), QLatin1String(field), QString()});
+    preset.Filters.append({QStringLiteral("RHEmpleados"), QStringLiteral("ControlMarcajes"), QStringLiteral("Si")});
+    preset.Filters.append({QStringLiteral("RHEmpleados"), QStringLiteral("Estatus"), QStringLiteral("Activo")});
+    preset.Periodo = DateToStr(from) + QStringLiteral("..") + DateToStr(to);
+    return preset;
 }
 
 TPunchReception::TPunchReception(TZK &zk, TkvMarcajes &punches)

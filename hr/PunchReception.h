@@ -39,11 +39,33 @@ private:
     TkvMarcajes &m_punches;
 };
 
+// The terminal picker's simple search: digits find the codes beginning with
+// them; any other text the terminals whose code or description holds it,
+// each blank matching anything.
+QString TerminalSearchCondition(const QString &text);
+
 // "No se han encontrado nuevos marcajes para procesar."
 QString NoNewPunchesText();
 
 // The period the presence report opens on: the end moved back a day when it
 // is `today` and differs from the start.
 std::pair<QDate, QDate> ReceivedPeriod(const QDate &first, const QDate &last, const QDate &today);
+
+// What the presence report opens with after a reception: its field filters
+// (table, field, value) and its two options.
+struct TPresenceReportPreset {
+    struct Filter {
+        QString Table;
+        QString Field;
+        QString Value;
+    };
+    QList<Filter> Filters;
+    QString Periodo; // the report's period option
+    bool SoloTotales = false;
+    bool SoloIncidencias = true;
+};
+// Employees whose punches are controlled and who are active, on the received
+// period ("first..last" in the short date format, the end as ReceivedPeriod).
+TPresenceReportPreset PresenceReportPreset(const QDate &first, const QDate &last, const QDate &today);
 
 } // namespace talvo::hr

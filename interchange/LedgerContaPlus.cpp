@@ -10,10 +10,12 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwTransaction.h"
+#include "framework/util/fwCalculoVtos.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwDbfTable.h"
 #include "framework/util/fwUtilsDates.h"
 #include "framework/util/fwUtilsNumbers.h"
+#include "masterdata/dmFormasPago.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/MessageError.h"
 #include "platform/sql/SqlSession.h"
@@ -154,6 +156,7 @@ TkvLDGContaPlus::TkvLDGContaPlus(QObject *owner, TfwConnection *connection, cons
     m_vatLines
         = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, QStringLiteral("CPFacturasIVA"), connection, context);
     m_effects = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("CPEfectos"), connection, context);
+    m_methods = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("CPFormasPago"), connection, context);
 }
 
 TkvLDGContaPlus::~TkvLDGContaPlus() = default;
@@ -457,24 +460,73 @@ void TkvLDGContaPlus::createInvoice(TfwRecord &record, TJournalRun &run, const Q
 void TkvLDGContaPlus::AdjustPortfolio(int cartera, bool increase, const QString &cuenta, Currency importe,
     const QDate &fecha, const QString &nombre, const QString &documento)
 {
+    // The open receivables or payables of the document, the earliest due first.
     QSqlQuery open = m_connection->ADOConnection().exec(
         QStringLiteral("SELECT Numero FROM Efectos WHERE Empresa = :EMPRESA AND Cartera = :CARTERA AND Cuenta = "
-                       ":CUENTA AND Documento = :DOCUMENTO AND Cancelado = 0 ORDER BY Numero"),
+                       ":CUENTA AND Documento = :DOCUMENTO AND Cancelado = 0 ORDER BY FechaVto, Numero"),
         {{QStringLiteral("EMPRESA"), m_context.Company}, {QStringLiteral("CARTERA"), cartera},
             {QStringLiteral("CUENTA"), cuenta}, {QStringLiteral("DOCUMENTO"), documento}});
-    if (open.next()) {
-        if (!m_effects->SelectByPK(open.value(0)))
-            return;
-        m_effects->Edit();
-        const Currency pending = m_effects->ImportePdte->AsCurrency() + (increase ? importe : -importe);
-        m_effects->ImportePdte->setAsCurrency(pending);
-        if (pending.raw() == 0)
-            m_effects->Cancelado->setAsInteger(1);
-        m_effects->Post();
+    QVariantList numbers;
+    while (open.next())
+        numbers << open.value(0);
+    if (!numbers.isEmpty()) {
+        // A growth goes on the first. A payment settles the receipts in
+        // turn, each up to what it still owes, so paying an invoice split
+        // into receipts cancels them all; what exceeds them all goes on the
+        // last one.
+        Currency left = importe;
+        for (qsizetype i = 0; i < numbers.size(); ++i) {
+            if (!m_effects->SelectByPK(numbers[i]))
+                continue;
+            const Currency pending = m_effects->ImportePdte->AsCurrency();
+            const bool last = increase || i == numbers.size() - 1;
+            Currency change = left;
+            if (!increase && !last && pending.raw() < left.raw())
+                change = pending.raw() > 0 ? pending : Currency();
+            if (change.raw() == 0 && !last)
+                continue;
+            m_effects->Edit();
+            const Currency now = pending + (increase ? change : -change);
+            m_effects->ImportePdte->setAsCurrency(now);
+            if (now.raw() == 0)
+                m_effects->Cancelado->setAsInteger(1);
+            m_effects->Post();
+            left = left - change;
+            if (last || left.raw() == 0)
+                break;
+        }
         return;
     }
     if (!increase)
         return;
+    // A party with a payment method in several terms gets its receipts.
+    if (m_accounts->SelectByPK(cuenta) && !m_accounts->FormaPago->AsString().isEmpty()
+        && m_methods->SelectByPK(m_accounts->FormaPago->AsString()) && m_methods->NumeroPlazos->AsInteger() > 0) {
+        TfwCalculoVtos due;
+        due.Amount = importe;
+        due.InvoiceDate = fecha;
+        due.SetTerms(m_methods->NumeroPlazos->AsInteger(), m_methods->PrimerPlazo->AsInteger(),
+            m_methods->RestoPlazos->AsInteger());
+        due.SetPaymentDays(
+            m_accounts->DiaPago1->AsInteger(), m_accounts->DiaPago2->AsInteger(), m_accounts->DiaPago3->AsInteger());
+        due.Calculate();
+        for (int i = 0; i < due.Count; ++i) {
+            const TfwReceipt receipt = due.GetReceipt(i);
+            appendRow(m_effects);
+            m_effects->Cartera->setAsInteger(cartera);
+            m_effects->Documento->setAsString(documento);
+            m_effects->Cuenta->setAsString(cuenta);
+            m_effects->FechaFra->setAsDateTime(contaPlusDay(fecha));
+            setText(m_effects->Nombre, nombre);
+            m_effects->CopyPartyAccount(*m_accounts);
+            m_effects->ImportePdte->setAsCurrency(receipt.Amount);
+            m_effects->ImporteInicial->setAsCurrency(receipt.Amount);
+            m_effects->FechaVto->setAsDateTime(contaPlusDay(receipt.DueDate));
+            setText(m_effects->TipoEfecto, m_methods->TipoEfecto->AsString());
+            m_effects->Post();
+        }
+        return;
+    }
     appendRow(m_effects);
     m_effects->Cartera->setAsInteger(cartera);
     m_effects->Documento->setAsString(documento);

@@ -11,6 +11,7 @@
 namespace talvo {
 
 class TdcEfectos;
+class TdcFormasPago;
 class TdcLDGCentros;
 class TdcLDGFacturasCab;
 class TdcLDGFacturasIVA;
@@ -33,7 +34,9 @@ public:
     void ImportAccounts(const QString &fileName);
     void ImportJournal(const QString &fileName, bool autoGestionaCartera);
     // The receivable (cartera 0) or payable (1) of the account and document
-    // grows or shrinks by the amount; a new one when it grows and none is open.
+    // grows or shrinks by the amount. When it grows and none is open, a new
+    // one, or its receipts when the account's payment method has terms; a
+    // payment settles open receipts in the order they fall due.
     void AdjustPortfolio(int cartera, bool increase, const QString &cuenta, Currency importe, const QDate &fecha,
         const QString &nombre, const QString &documento);
 
@@ -51,6 +54,7 @@ private:
     TdcLDGFacturasCab *m_invoices = nullptr;
     TdcLDGFacturasIVA *m_vatLines = nullptr;
     TdcEfectos *m_effects = nullptr;
+    TdcFormasPago *m_methods = nullptr;
 };
 
 } // namespace talvo

@@ -257,16 +257,13 @@ void TkvLDGFacturaDesdeAsiento::GenerateBills(const QString &paymentMethod, Curr
     TfwCalculoVtos due;
     due.Amount = amount;
     due.InvoiceDate = m_header->FechaEmision->AsDateTime().date();
-    due.NumeroRecibos = static_cast<quint8>(methods->NumeroPlazos->AsInteger());
-    due.DaysToFirst = static_cast<quint16>(methods->PrimerPlazo->AsInteger());
-    due.DaysBetween = static_cast<quint16>(methods->RestoPlazos->AsInteger());
+    due.SetTerms(
+        methods->NumeroPlazos->AsInteger(), methods->PrimerPlazo->AsInteger(), methods->RestoPlazos->AsInteger());
     const bool withAccount = m_accounts->Active() && !m_accounts->IsEmpty()
         && m_accounts->Cuenta->AsString() == m_header->Cuenta->AsString();
-    if (withAccount) {
-        due.PaymentDay1 = static_cast<quint8>(m_accounts->DiaPago1->AsInteger());
-        due.PaymentDay2 = static_cast<quint8>(m_accounts->DiaPago2->AsInteger());
-        due.PaymentDay3 = static_cast<quint8>(m_accounts->DiaPago3->AsInteger());
-    }
+    if (withAccount)
+        due.SetPaymentDays(
+            m_accounts->DiaPago1->AsInteger(), m_accounts->DiaPago2->AsInteger(), m_accounts->DiaPago3->AsInteger());
     due.Calculate();
 
     for (int i = 0; i < due.Count; ++i) {
@@ -283,19 +280,8 @@ void TkvLDGFacturaDesdeAsiento::GenerateBills(const QString &paymentMethod, Curr
             bills->FraContableLibro->setAsInteger(m_header->Libro->AsInteger());
             bills->FraContableEjercicio->setAsInteger(m_header->Ejercicio->AsInteger());
             bills->FraContableNumero->setAsInteger(m_header->Numero->AsInteger());
-            if (withAccount) {
-                bills->CCC->setAsString(m_accounts->CuentaBanco->AsString());
-                bills->Swift->setAsString(m_accounts->Swift->AsString());
-                bills->SEPA_TipoMandato->setValue(m_accounts->SEPA_TipoMandato->Value());
-                bills->SEPA_ReferenciaMandato->setValue(m_accounts->SEPA_ReferenciaMandato->Value());
-                bills->SEPA_FechaFirmaMandato->setValue(m_accounts->SEPA_FechaFirmaMandato->Value());
-                bills->SEPA_TipoPago->setValue(m_accounts->SEPA_TipoPago->Value());
-                bills->SEPA_Sufijo->setValue(m_accounts->SEPA_Sufijo->Value());
-                bills->LibreTexto1->setValue(m_accounts->LibreTexto1->Value());
-                bills->LibreTexto2->setValue(m_accounts->LibreTexto2->Value());
-                bills->LibreFecha1->setValue(m_accounts->LibreFecha1->Value());
-                bills->LibreNumerico1->setValue(m_accounts->LibreNumerico1->Value());
-            }
+            if (withAccount)
+                bills->CopyPartyAccount(*m_accounts);
             bills->ImportePdte->setAsCurrency(receipt.Amount);
             bills->ImporteInicial->setAsCurrency(receipt.Amount);
             bills->FechaVto->setAsDateTime(receipt.DueDate.startOfDay());

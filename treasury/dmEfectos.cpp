@@ -1,7 +1,9 @@
 #include "treasury/dmEfectos.h"
 
 #include <QDateTime>
+#include <utility>
 
+#include "accounting/dmLDG.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFieldTable.h"
@@ -221,6 +223,21 @@ void TdcEfectos::CheckNotDefaulted() const
     if (entry != 0)
         throw EStop(QStringLiteral("Error: Apunte con efecto relacionado con un Impagado en el Asiento: ")
             + QString::number(entry));
+}
+
+void TdcEfectos::CopyPartyAccount(const TdcLDGCuentas &account)
+{
+    // What the account leaves empty keeps the bill's own default (the
+    // session's SEPA suffix, the mandate and payment kinds 0).
+    const std::pair<dataset::Field *, const dataset::Field *> copies[]
+        = {{CCC, account.CuentaBanco}, {Swift, account.Swift}, {SEPA_TipoMandato, account.SEPA_TipoMandato},
+            {SEPA_ReferenciaMandato, account.SEPA_ReferenciaMandato},
+            {SEPA_FechaFirmaMandato, account.SEPA_FechaFirmaMandato}, {SEPA_TipoPago, account.SEPA_TipoPago},
+            {SEPA_Sufijo, account.SEPA_Sufijo}, {LibreTexto1, account.LibreTexto1}, {LibreTexto2, account.LibreTexto2},
+            {LibreFecha1, account.LibreFecha1}, {LibreNumerico1, account.LibreNumerico1}};
+    for (const auto &[bill, party] : copies)
+        if (!party->IsNull())
+            bill->setValue(party->Value());
 }
 
 void TdcEfectos::RefreshBill()

@@ -10,6 +10,8 @@
 // the headers of the collection and payment remittances.
 namespace talvo {
 
+class TdcLDGCuentas;
+
 // The bills of one side of the portfolio at a time: 0 receivables, 1
 // payables. The side chooses labels, look-ups, the new row's Cartera and the
 // record navigation; selections are not filtered by it.
@@ -97,6 +99,10 @@ public:
     void CheckNotDefaulted() const;
     // Reads the rows again and stays on the current bill.
     void RefreshBill();
+    // The party's bank account, direct-debit mandate and free fields of the
+    // ledger account into the bill being edited; an empty one keeps the
+    // bill's value.
+    void CopyPartyAccount(const TdcLDGCuentas &account);
     // Before the ledger deletes or changes a journal line linked to the
     // current bill: leaves the bill pending again after asking. Stops for a
     // defaulted bill and for a bill in a remittance before asking; a refused

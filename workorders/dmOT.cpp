@@ -464,9 +464,11 @@ void TdcOTOrdenCab::SetClass(int clase)
     default:
         break;
     }
-    QStringList &states = FieldAnnexOf(Estado)->GetEnumItems();
-    states.clear();
-    states << OTEstadoTexts(clase);
+    // The state's texts, cleared and made again: shown in grids and read by
+    // the filters typed for the column.
+    const QStringList states = OTEstadoTexts(clase);
+    Estado->SetEnumText(MakeEnumText(states));
+    FieldAnnexOf(Estado)->GetEnumItems() = states;
 }
 
 void TdcOTOrdenCab::Validate()

@@ -135,7 +135,8 @@ TpcOT002Base::TpcOT002Base(QObject *owner, TfwConnection *connection, const TWor
     m_shipTo
         = TfwDataComponent::Create<TdcClientesDirEnvio>(this, QStringLiteral("ClientesDirEnvio"), connection, context);
     m_brand = TfwDataComponent::Create<TdcOTMarcas>(this, QStringLiteral("OTMarcas"), connection, context);
-    m_credit = new TcCreditoDisponibleCliente(this, connection, m_env.Company, {});
+    m_credit = new TcCreditoDisponibleCliente(this, connection, m_env.Company,
+        {.TPVClienteContado = m_env.TPVClienteContado, .AccesoAreasRestingidas = m_env.AccesoAreasRestingidas});
     m_centre = new TkvBuscarDatosCentro(this, connection, m_env.Company);
 
     // The card's rules come first; the document's follow them on each event.

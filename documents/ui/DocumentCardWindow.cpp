@@ -259,21 +259,13 @@ void TDocumentCardWindow::RefreshData()
 
 bool TDocumentCardWindow::HasFocus(const dataset::Field *field) const
 {
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (auto *edit = qobject_cast<TfwDBEdit *>(w))
-            return field && edit->BoundField() == field && isAncestorOf(edit);
-    return false;
+    return CardFieldHasFocus(*this, field);
 }
 
 void TDocumentCardWindow::FocusField(dataset::Field *field)
 {
-    if (!field)
+    if (!field || FocusCardField(*this, field))
         return;
-    for (TfwDBEdit *edit : findChildren<TfwDBEdit *>())
-        if (edit->BoundField() == field) {
-            edit->setFocus();
-            return;
-        }
     if (m_lines && field->dataSet() == m_lines->DataSet()) {
         m_grid->SetSelectedField(field);
         m_grid->setFocus();

@@ -148,8 +148,8 @@ void TfwDocument::Attach(TfwDataComponent *header, TfwDataComponent *lines, cons
     wireHeader();
     if (!lines)
         return;
-    m_sets.append({lines, lineNumberField, lineNumberStep, [this] { return CheckLine(); }, [this] { LineDefaults(); },
-        [this] { CalculateLine(); }, {}});
+    m_sets.append({lines, lineNumberField, QString(), lineNumberStep, [this] { return CheckLine(); },
+        [this] { LineDefaults(); }, [this] { CalculateLine(); }, {}});
     wireLines(0);
 }
 
@@ -157,8 +157,8 @@ int TfwDocument::AddLineSet(const TfwLineSet &set)
 {
     if (!m_header || !set.Lines)
         throw std::logic_error("TfwDocument::AddLineSet before Attach or without lines");
-    m_sets.append(
-        {set.Lines, set.LineNumberField, set.LineNumberStep, set.Check, set.Defaults, set.Calculate, set.FixedValues});
+    m_sets.append({set.Lines, set.LineNumberField, set.LineOrder, set.LineNumberStep, set.Check, set.Defaults,
+        set.Calculate, set.FixedValues});
     const int index = int(m_sets.size()) - 1;
     wireLines(index);
     return index;
@@ -209,7 +209,8 @@ void TfwDocument::selectLines(int set)
         values << value;
         operators << QStringLiteral("=");
     }
-    lines.lines->SelectWhere(m_context.Company, fields, 0, lines.lineNumberField, values, operators);
+    lines.lines->SelectWhere(m_context.Company, fields, 0,
+        lines.lineOrder.isEmpty() ? lines.lineNumberField : lines.lineOrder, values, operators);
     emit LinesChanged(set);
 }
 
@@ -241,6 +242,8 @@ void TfwDocument::OpenDocument(const QVariantList &key)
 int TfwDocument::NextLineNumber(int set) const
 {
     const LineSet &lines = m_sets.at(set);
+    if (lines.lineNumberField.isEmpty())
+        return 0;
     sql::SqlParams params {{QStringLiteral("Empresa"), m_context.Company}};
     const QString sql = QStringLiteral("SELECT MAX(") + lines.lineNumberField + QStringLiteral(") FROM ")
         + lines.lines->TableName() + QStringLiteral(" WHERE Empresa = :Empresa")
@@ -560,7 +563,8 @@ void TfwDocument::wireLines(int set)
             line->FieldByName(name)->setValue(header->FieldByName(name)->Value());
         for (const auto &[name, value] : lines.fixed)
             line->FieldByName(name)->setValue(value);
-        line->FieldByName(lines.lineNumberField)->setValue(NextLineNumber(set));
+        if (!lines.lineNumberField.isEmpty())
+            line->FieldByName(lines.lineNumberField)->setValue(NextLineNumber(set));
         if (lines.defaults)
             lines.defaults();
     });

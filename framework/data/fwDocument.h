@@ -131,7 +131,11 @@ enum class TfwHeaderRepost {
 // hooks (CheckLine, LineDefaults, CalculateLine).
 struct TfwLineSet {
     TfwDataComponent *Lines = nullptr;
+    // Empty: the set numbers no lines (their key is their own, as a
+    // schedule's periods by their start date).
     QString LineNumberField = QStringLiteral("Linea");
+    // The order the lines are selected in; empty: by their line number.
+    QString LineOrder = {};
     // A new line's number is the last stored one plus the step.
     int LineNumberStep = 1;
     // The line about to be written (the set's current row).
@@ -320,6 +324,7 @@ private:
     struct LineSet {
         TfwDataComponent *lines = nullptr;
         QString lineNumberField;
+        QString lineOrder;
         int lineNumberStep = 1;
         std::function<TfwRuleNotes()> check;
         std::function<void()> defaults;

@@ -95,6 +95,20 @@ void TfwCalculoVtos::splitAmount()
     Receipts[0].Amount = Amount - part * (n - 1);
 }
 
+void TfwCalculoVtos::SetTerms(int receipts, int daysToFirst, int daysBetween)
+{
+    NumeroRecibos = static_cast<quint8>(receipts);
+    DaysToFirst = static_cast<quint16>(daysToFirst);
+    DaysBetween = static_cast<quint16>(daysBetween);
+}
+
+void TfwCalculoVtos::SetPaymentDays(int day1, int day2, int day3)
+{
+    PaymentDay1 = static_cast<quint8>(day1);
+    PaymentDay2 = static_cast<quint8>(day2);
+    PaymentDay3 = static_cast<quint8>(day3);
+}
+
 void TfwCalculoVtos::Calculate()
 {
     if (NumeroRecibos == 0)

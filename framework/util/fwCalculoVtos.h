@@ -36,6 +36,10 @@ public:
     // before the first one means the vacation runs across the year end.
     QString VacationPeriod;
 
+    // The payment method's terms: receipts, days to the first, days between.
+    void SetTerms(int receipts, int daysToFirst, int daysBetween);
+    // The party's payment days (0 = not set).
+    void SetPaymentDays(int day1, int day2, int day3);
     void Calculate();
     TfwReceipt GetReceipt(int index) const;
 

@@ -127,6 +127,7 @@ public:
     bool Restricted = false;
     bool Permitted = false;
     bool Visible = true;
+    bool Addition = false; // the program's own entry, not of the catalogue it was given
 };
 
 class TfwModulesCollection final {

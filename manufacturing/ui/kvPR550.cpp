@@ -58,25 +58,6 @@ QList<IpcProductionLines *> DockedProductionLines(const TfwMFData &card)
     return list;
 }
 
-bool CardFieldHasFocus(const QWidget &card, const dataset::Field *field)
-{
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (auto *edit = qobject_cast<TfwDBEdit *>(w))
-            return field && edit->BoundField() == field && card.isAncestorOf(edit);
-    return false;
-}
-
-void FocusCardField(QWidget &card, dataset::Field *field)
-{
-    if (!field)
-        return;
-    for (TfwDBEdit *edit : card.findChildren<TfwDBEdit *>())
-        if (edit->BoundField() == field) {
-            edit->setFocus();
-            return;
-        }
-}
-
 TkvProductionOrderHost::TkvProductionOrderHost(QWidget *owner, bool embedded, QObject *master)
     : TfwMFData(owner, embedded, master)
 {

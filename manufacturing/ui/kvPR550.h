@@ -26,9 +26,6 @@ class TpcEdicionOrdenesProduccion;
 IpcProductionLines *ProductionLinesOf(TfwModuleForm *module);
 // The line rules of the card's docked windows, in dock order.
 QList<IpcProductionLines *> DockedProductionLines(const TfwMFData &card);
-// Whether the focused edit of `card` is bound to `field`.
-bool CardFieldHasFocus(const QWidget &card, const dataset::Field *field);
-void FocusCardField(QWidget &card, dataset::Field *field);
 
 // A card over one production order through the order controller: the order
 // card and the preparation stations. The controller works on a connection of

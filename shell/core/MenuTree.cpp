@@ -70,6 +70,7 @@ TfwModule *BuildMenuTree(TfwModulesCollection &catalogue, const TMenuSwitches &s
             = (row.flags & menutree::kShopChain) ? switches.ShopChainName : QString::fromUtf8(row.caption);
         TfwModule *m = catalogue.Add(row.level, QString::fromUtf8(row.code), caption,
             (row.flags & menutree::kRestricted) != 0, false, true, (row.flags & menutree::kHidden) == 0);
+        m->Addition = (row.flags & menutree::kProgramAddition) != 0;
         if ((row.flags & menutree::kWorkshop) && !workshop)
             workshop = m;
     }
@@ -98,7 +99,7 @@ QStringList ProgramAdditionCodes()
 {
     QStringList codes;
     for (int i = 0; i < menutree::kRowCount; ++i) {
-        if (menutree::kRows[i].flags & menutree::kProgramAddition)
+        if ((menutree::kRows[i].flags & menutree::kProgramAddition) && *menutree::kRows[i].code)
             codes << QString::fromUtf8(menutree::kRows[i].code);
     }
     return codes;

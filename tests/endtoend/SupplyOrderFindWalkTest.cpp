@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "manufacturing/dmOrdenesAprovisionamiento.h"
 #include "manufacturing/kvPR590.h"
 #include "manufacturing/ui/kvPR590.h"

@@ -1,7 +1,8 @@
 // A company's year written to A3's SUENLACE.DAT: what goes into the file is
 // compared with the file the A3 writer makes of the entries expected by
 // hand (posted entries by date with their VAT registers, then the
-// sub-accounts), so the test checks what is gathered, not how records look.
+// sub-accounts), so the test checks what is gathered, not how records look;
+// one year is also held against a golden file, byte for byte.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -190,6 +191,24 @@ TEST_F(LedgerA3ExportTest, PostedEntriesByDateWithTheirVatThenTheSubaccounts)
     EXPECT_TRUE(bytes.contains("4770000001"));
     EXPECT_TRUE(bytes.contains("4720000001"));
     EXPECT_EQ(bytes, a3FileBytes(expected.path()));
+}
+
+TEST_F(LedgerA3ExportTest, TheYearsFileEqualsItsGoldenFile)
+{
+    // The same year, the customer's title with an "ñ": the whole file, in
+    // the Windows code page with CR LF, as A3 reads it.
+    writeEntries();
+    s_db->exec(QStringLiteral("UPDATE LDGCuentas SET Titulo = 'Cliente Año' WHERE Cuenta = '43000001'"));
+    QTemporaryDir exported;
+    ASSERT_EQ(exportTo(exported.path()), QString());
+    QFile golden(
+        qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/tests/interchange/data/golden/SUENLACE.DAT"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QByteArray expected = golden.readAll();
+    const QByteArray bytes = a3FileBytes(exported.path());
+    EXPECT_EQ(bytes, expected);
+    EXPECT_TRUE(bytes.contains("Cliente A\xf1o"));
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
 }
 
 TEST_F(LedgerA3ExportTest, AYearWithoutPostedEntriesGivesTheAccountsOnly)

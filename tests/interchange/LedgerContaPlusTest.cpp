@@ -282,6 +282,44 @@ TEST_F(ContaPlusTest, ThePortfolioFollowsTheCustomersLines)
         QStringList {QStringLiteral("0|43000001|F1|100.00|0.00|1")});
 }
 
+TEST_F(ContaPlusTest, ACustomerPayingInTwoTermsGetsTwoReceiptsThatOnePaymentSettles)
+{
+    // Two terms at 30 days, paid on the 20th: 15 March gives 20 April and
+    // 20 May; the odd cent goes on the first receipt. The account's bank
+    // account is copied; the SEPA suffix it lacks stays the bill's default.
+    s_db->exec(QStringLiteral(
+        "DELETE FROM FormasPago; INSERT INTO FormasPago (Empresa, Codigo, NumeroPlazos, PrimerPlazo, RestoPlazos, "
+        "TipoEfecto) VALUES (1, '2X30', 2, 30, 30, 'RECIBO'); UPDATE LDGCuentas SET FormaPago = '2X30', DiaPago1 = "
+        "20, CuentaBanco = 'ES7620770024003102575766', Titulo = 'Cliente a plazos' WHERE Cuenta = '43000001'"));
+    const QString receipts = QStringLiteral(
+        "SELECT Cartera, Cuenta, Documento, COALESCE(Factura, ''), Nombre, to_char(FechaFra, 'YYYY-MM-DD'), "
+        "to_char(FechaVto, 'YYYY-MM-DD'), ImporteInicial::numeric(12,2)::text, ImportePdte::numeric(12,2)::text, "
+        "Cancelado, TipoEfecto, CCC, COALESCE(SEPA_Sufijo, '') FROM Efectos ORDER BY FechaVto");
+    ASSERT_EQ(importJournal(journalLine("     1", "4300001", "100.01", "", "F1"), true), QString());
+    EXPECT_EQ(rows(receipts),
+        QStringList({QStringLiteral("0|43000001|F1||Cliente a plazos|2024-03-15|2024-04-20|50.01|50.01|0|RECIBO|"
+                                    "ES7620770024003102575766|000"),
+            QStringLiteral("0|43000001|F1||Cliente a plazos|2024-03-15|2024-05-20|50.00|50.00|0|RECIBO|"
+                           "ES7620770024003102575766|000")}));
+
+    // A payment of part settles the earliest receipt first; the rest of the
+    // invoice then cancels both, none left owing a negative amount.
+    const struct {
+        const char *credit;
+        const char *first;
+        const char *second;
+    } payments[] = {{"30.00", "20.01|0", "50.00|0"}, {"70.01", "0.00|1", "0.00|1"}};
+    int entry = 2;
+    for (const auto &p : payments) {
+        const QByteArray number = QByteArray::number(entry++).rightJustified(6, ' ');
+        ASSERT_EQ(importJournal(journalLine(number.constData(), "4300001", "", p.credit, "F1"), true), QString());
+        EXPECT_EQ(rows(QStringLiteral("SELECT ImportePdte::numeric(12,2)::text, Cancelado FROM Efectos ORDER BY "
+                                      "FechaVto")),
+            QStringList({QString::fromLatin1(p.first), QString::fromLatin1(p.second)}))
+            << p.credit;
+    }
+}
+
 TEST_F(ContaPlusTest, AFailingLineIsPutToTheUser)
 {
     const QByteArray file = journalLine("     1", "4300001", "10.00", "", "F1")
@@ -317,6 +355,86 @@ TEST_F(ContaPlusTest, ADbaseJournalWithoutCentresGivesTheTextFilesRows)
     TkvLDGContaPlus reader(nullptr, m_conn.get(), SessionContext());
     reader.ImportJournal(writeBytes(m_dir, QStringLiteral("DIARIO.DBF"), table), false);
     EXPECT_EQ(lines() + vatLines(), fromText);
+}
+
+// Every row a company's import leaves, all columns but the company, the
+// bills' own number and the stamps of when they were written.
+QStringList companyRows(test::TestDatabase &db, int company)
+{
+    const struct {
+        const char *table;
+        const char *order;
+    } tables[] = {{"LDGCuentas", "Cuenta"}, {"LDGEjercicios", "Ejercicio"}, {"LDGCentros", "Codigo"},
+        {"LDGAsientosCab", "Ejercicio, Numero"}, {"LDGAsientosLin", "Ejercicio, Numero, Linea"},
+        {"LDGFacturasCab", "Ejercicio, Libro, Numero"}, {"LDGFacturasIVA", "Ejercicio, Libro, Numero, Lin"},
+        {"Efectos", "Cartera, Documento, FechaVto"}};
+    QStringList all;
+    for (const auto &t : tables) {
+        const QStringList table = QueryRows(db.connection(),
+            QStringLiteral("SELECT (to_jsonb(t) - ARRAY['empresa', 'numero', 'id', 'fechacreado', "
+                           "'fechaactualizado', 'actualizado', 'actualizada', 'fechacreacion', "
+                           "'fechamodificacion'])::text FROM %1 t WHERE "
+                           "t.Empresa = %2 ORDER BY %3")
+                .arg(QLatin1String(t.table))
+                .arg(company)
+                .arg(QLatin1String(t.order)));
+        all << QLatin1String(t.table) + QStringLiteral(": ") + QString::number(table.size());
+        all << table;
+    }
+    return all;
+}
+
+TEST_F(ContaPlusTest, TheTextExportsAndTheDbaseTablesOfOneCompanyGiveTheSameRows)
+{
+    // Company 1 reads XSUBCTA.TXT and XDIARIO.TXT, company 2 SUBCTA.DBF and
+    // DIARIO.DBF: one set of data (written by data/contaplus_fixture.py).
+    // The supplier pays in two terms, so its payable becomes two receipts.
+    test::writeCompany(*s_db, {.id = 2});
+    test::writeSmallChart(*s_db, 2);
+    s_db->exec(QStringLiteral(
+        "DELETE FROM FormasPago; INSERT INTO FormasPago (Empresa, Codigo, NumeroPlazos, PrimerPlazo, RestoPlazos, "
+        "TipoEfecto) VALUES (1, '2X30', 2, 30, 30, 'RECIBO'), (2, '2X30', 2, 30, 30, 'RECIBO'); UPDATE LDGCuentas "
+        "SET FormaPago = '2X30' WHERE Cuenta = '40000001'"));
+    const QString data
+        = qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/tests/interchange/data/contaplus/");
+    const struct {
+        int company;
+        const char *accounts;
+        const char *journal;
+    } forms[] = {{1, "XSUBCTA.TXT", "XDIARIO.TXT"}, {2, "SUBCTA.DBF", "DIARIO.DBF"}};
+    for (const auto &f : forms) {
+        TfwContext context = SessionContext();
+        context.Company = f.company;
+        TkvLDGContaPlus reader(nullptr, m_conn.get(), context);
+        reader.Ask = [this](const TfwRuleNote &note) {
+            asked << note.Text;
+            return 0;
+        };
+        reader.ImportAccounts(data + QLatin1String(f.accounts));
+        reader.ImportJournal(data + QLatin1String(f.journal), true);
+    }
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
+    const QStringList fromText = companyRows(*s_db, 1);
+    EXPECT_EQ(companyRows(*s_db, 2), fromText);
+
+    // What both gave: the accented titles read in their code pages, four
+    // entries, three invoices and the bills.
+    EXPECT_EQ(rows(QStringLiteral("SELECT Cuenta, Titulo, NIF FROM LDGCuentas WHERE Empresa = 1 AND Cuenta IN "
+                                  "('43000001', '40000001') ORDER BY Cuenta")),
+        QStringList({QStringLiteral("40000001|Proveedor Peña|A87654321"),
+            QStringLiteral("43000001|Cliente Año Nuevo|B12345674")}));
+    EXPECT_TRUE(fromText.contains(QStringLiteral("LDGAsientosCab: 4")));
+    EXPECT_TRUE(fromText.contains(QStringLiteral("LDGAsientosLin: 13")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Libro, Numero, Lin, Base::numeric(12,2)::text, "
+                                  "CuotaIVA::numeric(12,2)::text, COALESCE(CuotaRE::numeric(12,2)::text, '') FROM "
+                                  "LDGFacturasIVA WHERE Empresa = 1 ORDER BY Libro, Numero, Lin")),
+        QStringList({QStringLiteral("0|1|10|50.00|10.50|"), QStringLiteral("0|2|10|10.00|2.10|"),
+            QStringLiteral("1|1|10|100.00|21.00|5.20"), QStringLiteral("1|1|20|50.00|5.00|")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Cartera, Cuenta, Documento, to_char(FechaVto, 'YYYY-MM-DD'), "
+                                  "ImportePdte::numeric(12,2)::text, Cancelado FROM Efectos WHERE Empresa = 1 ORDER "
+                                  "BY Cartera, FechaVto")),
+        QStringList({QStringLiteral("0|43000001|F1|2024-01-15|81.20|0"),
+            QStringLiteral("1|40000001|7|2024-02-19|30.50|0"), QStringLiteral("1|40000001|7|2024-03-20|30.00|0")}));
 }
 
 } // namespace

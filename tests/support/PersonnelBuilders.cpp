@@ -82,8 +82,41 @@ void writeTerminal(TestDatabase &db, const FxTerminal &t)
 {
     personnelRowsWith(db,
         QStringLiteral("INSERT INTO RHTerminales (Empresa, Codigo, Descripcion, IP, Activa, Creado)"
-                       " VALUES (?, ?, ?, ?, 1, now())"),
-        {t.company, t.code, QString(QStringLiteral("Terminal ") + QString::number(t.code)), t.address});
+                       " VALUES (?, ?, ?, ?, ?, now())"),
+        {t.company, t.code,
+            t.description.isEmpty() ? QString(QStringLiteral("Terminal ") + QString::number(t.code)) : t.description,
+            t.address, t.active ? 1 : 0});
+}
+
+QStringList punchRows(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Empleado || ' ' || to_char(Fecha, 'YYYY-MM-DD') || ' ' || Hora || ' ' || Operacion"
+                       " || ' ' || coalesce(IDTerminal, 0) || ' ' || Modo || ' ' || coalesce(Incidencia, 0)"
+                       " FROM RHMarcajes ORDER BY Empresa, Empleado, Fecha, Hora"));
+}
+
+QStringList presenceHoursRows(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Empleado || ' ' || to_char(Fecha, 'YYYY-MM-DD') || ' '"
+                       " || to_char(coalesce(HorasReales, 0), 'FM990.00') FROM RHPresencia"
+                       " ORDER BY Empresa, Empleado, Fecha"));
+}
+
+QStringList fingerprintRows(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Empleado || ' ' || Codigo || ' ' || coalesce(Template, '')"
+                       " FROM RHEmpleadosIdentificacion WHERE Tipo = 0 ORDER BY Empresa, Empleado, Codigo"));
+}
+
+QString storedTerminalPassword(TestDatabase &db, int code, int company)
+{
+    return testsupport::QueryRowsWith(db.connection(),
+        QStringLiteral("SELECT coalesce(Contrasenya, '') FROM RHTerminales WHERE Empresa = ? AND Codigo = ?"),
+        {company, code})
+        .value(0);
 }
 
 void writePunch(TestDatabase &db, const FxPunch &p)

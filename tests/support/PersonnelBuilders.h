@@ -64,6 +64,8 @@ struct FxTerminal {
     int company = 1;
     int code = 1;
     QString address = QStringLiteral("127.0.0.1");
+    QString description = {}; // empty: "Terminal " + code
+    bool active = true;
 };
 void writeTerminal(TestDatabase &db, const FxTerminal &terminal);
 
@@ -93,6 +95,17 @@ struct FxEmployeeCounter {
     QString start = QStringLiteral("2020-01-01");
 };
 void writeEmployeeCounter(TestDatabase &db, const FxEmployeeCounter &counter);
+
+// What the punch tables hold, for the window tests that may not read
+// them with SQL of their own: "Empleado Fecha Hora Operacion IDTerminal
+// Modo Incidencia" per punch and "Empleado Fecha HorasReales" per presence
+// day (dates as YYYY-MM-DD, hours with two decimals), in key order.
+QStringList punchRows(TestDatabase &db);
+QStringList presenceHoursRows(TestDatabase &db);
+// "Empleado Codigo Template" per fingerprint row (Tipo 0), in key order.
+QStringList fingerprintRows(TestDatabase &db);
+// A terminal's password as the table keeps it.
+QString storedTerminalPassword(TestDatabase &db, int code, int company = 1);
 
 // Removes every personnel row of every company (employees with their
 // companions, schedules, holidays, terminals, punches, presence, the small

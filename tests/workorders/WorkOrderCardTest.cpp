@@ -501,7 +501,8 @@ TEST_F(WorkOrderCardTest, PrintingRefusedWhenKmIsBelowTheFiles)
         test::clearWorkshop(*s_db);
         test::writeWorkshopFile(*s_db, {.id = QStringLiteral("F-1")});
         test::setWorkshopFileColumns(*s_db, QStringLiteral("F-1"), {{QStringLiteral("Km"), k.fileKm}});
-        test::writeWorkOrder(*s_db, {.number = QStringLiteral("K-1"), .state = k.estado, .file = QStringLiteral("F-1")});
+        test::writeWorkOrder(
+            *s_db, {.number = QStringLiteral("K-1"), .state = k.estado, .file = QStringLiteral("F-1")});
         test::setWorkOrderColumns(*s_db, 2, QStringLiteral("K-1"), {{QStringLiteral("KM"), k.km}});
         TpcOT002Base *c = card();
         c->SelectDocument(QVariantList {2, QStringLiteral("K-1")});

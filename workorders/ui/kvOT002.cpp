@@ -22,6 +22,12 @@ void TkvOT002::mfOnCreate()
     TdcOTOrdenCab *h = m_controller->Header();
     if (TfwFieldAnnex *annex = FieldAnnexOf(h->Numero))
         annex->EditModule.clear();
+    if (TfwFieldAnnex *annex = FieldAnnexOf(h->OTPresupuesto))
+        annex->OnButtonClick = [this, h](TfwFieldAnnex &) {
+            const QString quote = h->OTPresupuesto->AsString().trimmed();
+            if (!quote.isEmpty() && IsModuleClassRegistered(QStringLiteral("TkvOT015")))
+                openWindow({.ClassName = QStringLiteral("TkvOT015"), .Key = QVariantList {otcPresupuesto, quote}});
+        };
 
     QMenu *customer = m_customerMenu;
     AddMenuSeparator(customer);

@@ -13,6 +13,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwDBCtrls.h"
+#include "framework/forms/ui/fwModuleNavigate.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
@@ -169,7 +170,16 @@ void TkvOT002Base::buildMenus()
         QStringLiteral("TkvVE002"));
     command(
         customer, QStringLiteral("Explorar"), QString(),
-        [this, h] { openWindow({.ClassName = QStringLiteral("TkvVE015"), .Key = h->VenCliente->AsInteger()}); },
+        [this, h] {
+            SaveChanges();
+            TfwHourglass hourglass;
+            auto *explorer = qobject_cast<TfwModuleNavigateForm *>(CreateModule(QStringLiteral("TkvVE015")));
+            if (!explorer)
+                return;
+            QMetaObject::invokeMethod(explorer, "SetCliente", Q_ARG(QString, h->VenCliente->AsString()));
+            explorer->ShowModule();
+            explorer->Explore();
+        },
         QStringLiteral("TkvVE015"));
     AddMenuSeparator(customer);
     command(
@@ -240,6 +250,35 @@ void TkvOT002Base::buildMenus()
         [this] { forProducts([](IWorkOrderProductLines &p) { p.OpenProductStocks(); }); });
     command(products, QStringLiteral("Histórico"), QString(),
         [this] { forProducts([](IWorkOrderProductLines &p) { p.OpenProductHistory(); }); });
+
+    // The context menus of the customer, the file and the project: the
+    // card's own commands, the first one the default.
+    const auto popup = [this](dataset::Field *field, const QList<std::pair<QString, QAction *>> &items) {
+        auto *menu = new QMenu(this);
+        for (const auto &[caption, command] : items) {
+            QAction *item = menu->addAction(caption);
+            item->setEnabled(command->isEnabled());
+            connect(item, &QAction::triggered, command, &QAction::trigger);
+            if (!menu->defaultAction())
+                menu->setDefaultAction(item);
+        }
+        if (TfwFieldAnnex *annex = FieldAnnexOf(field))
+            annex->PopupMenu = menu;
+    };
+    const QString fileMenu = word + QLatin1Char('/');
+    popup(h->VenCliente,
+        {{QStringLiteral("Ficha"), Command(QStringLiteral("Cliente/Ficha"))},
+            {QStringLiteral("Explorar"), Command(QStringLiteral("Cliente/Explorar"))}});
+    popup(h->Expediente,
+        {{QStringLiteral("Ficha"), Command(fileMenu + QStringLiteral("Ficha"))},
+            {QStringLiteral("Histórico OT..."), Command(fileMenu + QStringLiteral("Histórico OT..."))}});
+    auto *project = new QAction(QStringLiteral("Ficha"), this);
+    project->setEnabled(IsModuleClassRegistered(QStringLiteral("TkvPY002")));
+    connect(project, &QAction::triggered, this, [this, h] {
+        if (!h->Proyecto->AsString().trimmed().isEmpty())
+            openWindow({.ClassName = QStringLiteral("TkvPY002"), .Key = h->Proyecto->AsString()});
+    });
+    popup(h->Proyecto, {{QStringLiteral("Ficha"), project}});
 
     QMenu *lines = AddMenu(QStringLiteral("Líneas"), QStringLiteral("MenuLineas"));
     command(lines, QStringLiteral("Insertar"), QStringLiteral("Ctrl+Insert"), [this] {
@@ -415,21 +454,12 @@ void TkvOT002Base::ShowMessageBar(const QString &text)
 
 bool TkvOT002Base::IsActiveField(const dataset::Field *field) const
 {
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (auto *edit = qobject_cast<TfwDBEdit *>(w))
-            return field && edit->BoundField() == field && isAncestorOf(edit);
-    return false;
+    return CardFieldHasFocus(*this, field);
 }
 
 void TkvOT002Base::FocusField(dataset::Field *field)
 {
-    if (!field)
-        return;
-    for (TfwDBEdit *edit : findChildren<TfwDBEdit *>())
-        if (edit->BoundField() == field) {
-            edit->setFocus();
-            return;
-        }
+    FocusCardField(*this, field);
 }
 
 void TkvOT002Base::SavePendingEdits()

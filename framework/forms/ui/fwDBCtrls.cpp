@@ -1522,4 +1522,24 @@ QString TfwDBFieldLabel::FieldText(const dataset::Field &field) const
     return m_showColon ? field.DisplayLabel() + u':' : field.DisplayLabel();
 }
 
+bool CardFieldHasFocus(const QWidget &card, const dataset::Field *field)
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto *edit = qobject_cast<TfwDBEdit *>(w))
+            return field && edit->BoundField() == field && card.isAncestorOf(edit);
+    return false;
+}
+
+bool FocusCardField(QWidget &card, dataset::Field *field)
+{
+    if (!field)
+        return false;
+    for (TfwDBEdit *edit : card.findChildren<TfwDBEdit *>())
+        if (edit->BoundField() == field) {
+            edit->setFocus();
+            return true;
+        }
+    return false;
+}
+
 } // namespace talvo

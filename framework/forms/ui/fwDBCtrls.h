@@ -364,4 +364,10 @@ private:
     bool m_showColon = true;
 };
 
+// Whether the focused data edit of `card` is bound to `field` (the user is
+// typing in that field's edit).
+bool CardFieldHasFocus(const QWidget &card, const dataset::Field *field);
+// Focus to the first edit of `card` bound to `field`; false when none is.
+bool FocusCardField(QWidget &card, dataset::Field *field);
+
 } // namespace talvo

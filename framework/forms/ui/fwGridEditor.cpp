@@ -11,6 +11,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwSecretColumn.h"
 #include "framework/data/fwLookUpList.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
@@ -287,6 +288,9 @@ void TfwDBGridInplaceEdit::BindFieldAnnex()
     TfwInplaceCell cell = m_grid->InplaceCell();
     TfwEditorButtonSource source;
     m_field = cell.field;
+    // A secret column (a password, a PIN) is typed masked in the grid too.
+    if (m_edit)
+        m_edit->setEchoMode(IsSecretColumn(m_field) ? QLineEdit::Password : QLineEdit::Normal);
     source.date = cell.date;
     m_numeric = cell.numeric;
     source.columnEllipsis = cell.columnEllipsis;

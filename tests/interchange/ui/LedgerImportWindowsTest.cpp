@@ -64,6 +64,16 @@ protected:
         }
         return QString();
     }
+    // The shown module window of the class, null when none.
+    static TfwModuleForm *shownForm(const char *className)
+    {
+        const QByteArray name = QByteArray("talvo::interchange::") + className;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            for (auto *form : w->findChildren<TfwModuleForm *>())
+                if (form->metaObject()->className() == name && form->isVisible())
+                    return form;
+        return nullptr;
+    }
     QTemporaryDir m_files;
 };
 
@@ -80,11 +90,7 @@ TEST_F(LedgerImportWindowsTest, TheChooserOpensTheFormatAndRemembersIt)
     chooser->Execute();
     test::settle();
     EXPECT_TRUE(chooser.isNull() || !chooser->isVisible());
-    TfwModuleForm *chart = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        for (auto *form : w->findChildren<TfwModuleForm *>())
-            if (form->metaObject()->className() == QByteArray("talvo::interchange::TkvLDG529PC"))
-                chart = form;
+    TfwModuleForm *chart = shownForm("TkvLDG529PC");
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->ModuleCaption(), QStringLiteral("Importar Plan Contable"));
     chart->CloseModule();
@@ -93,6 +99,20 @@ TEST_F(LedgerImportWindowsTest, TheChooserOpensTheFormatAndRemembersIt)
     auto *again = open<TkvLDG529>(QStringLiteral("TkvLDG529"));
     EXPECT_EQ(again->DataSheet()->FindNode(QStringLiteral("Formato"))->AsInteger(), 4);
     again->CloseModule();
+    test::settle();
+
+    // Every entry of the list opens its own window.
+    const char *windows[] = {"TkvLDG529E", "TkvLDG529CP", "TkvLDG529A3", "TkvLDG529SF", "TkvLDG529PC", "TkvLDG529DI"};
+    for (int index = 0; index < int(std::size(windows)); ++index) {
+        auto *each = open<TkvLDG529>(QStringLiteral("TkvLDG529"));
+        each->DataSheet()->FindNode(QStringLiteral("Formato"))->SetValue(index);
+        each->Execute();
+        test::settle();
+        TfwModuleForm *shown = shownForm(windows[index]);
+        ASSERT_NE(shown, nullptr) << windows[index];
+        shown->CloseModule();
+        test::settle();
+    }
 }
 
 TEST_F(LedgerImportWindowsTest, EachFormatWindowOpensWithItsCaption)
@@ -171,6 +191,30 @@ TEST_F(LedgerImportWindowsTest, ContaPlusFilesAreImportedAndMovedToOk)
     EXPECT_EQ(accountTitle(QStringLiteral("43000007")), QStringLiteral("Cliente siete"));
     EXPECT_FALSE(QFile::exists(accounts));
     EXPECT_TRUE(QFile::exists(m_files.filePath(QStringLiteral("Ok/XSUBCTA.TXT"))));
+}
+
+TEST_F(LedgerImportWindowsTest, AFileThatCannotBeMovedIsOnlyWarnedAbout)
+{
+    // A file named "Ok" beside the journal: the folder cannot be made.
+    ASSERT_TRUE(QDir(m_files.path()).mkpath(QStringLiteral("bloqueada")));
+    write(QStringLiteral("bloqueada/Ok"), "x");
+    QByteArray account(385, ' ');
+    account.replace(0, 8, "43000008");
+    account.replace(12, 13, "Cliente ocho");
+    const QString accounts = write(QStringLiteral("bloqueada/XSUBCTA.TXT"), account + "\r\n");
+    auto *w = open<TkvLDG529Format>(QStringLiteral("TkvLDG529CP"));
+    setNode(w, "FicheroSubCtas", accounts);
+    test::RecordedWindowOpens opens;
+    EXPECT_EQ(start(w), QString());
+    test::settle();
+    EXPECT_EQ(boxes.texts(),
+        QStringList({QStringLiteral("No se ha podido mover el archivo: ") + accounts + QStringLiteral(" a la carpeta: ")
+                + m_files.filePath(QStringLiteral("bloqueada/Ok/")),
+            QStringLiteral("Importación Finalizada")}));
+    EXPECT_EQ(opens.opened, QStringList {QStringLiteral("TkvLDG522=")});
+    // Committed all the same; the file is where it was.
+    EXPECT_EQ(accountTitle(QStringLiteral("43000008")), QStringLiteral("Cliente ocho"));
+    EXPECT_TRUE(QFile::exists(accounts));
 }
 
 TEST_F(LedgerImportWindowsTest, TheExportToA3RunsToItsMessage)

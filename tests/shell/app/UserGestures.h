@@ -141,6 +141,28 @@ inline QString clickMenuEntry(TkvMainForm &form, const QString &code)
     return {};
 }
 
+// The item `item` of `menu` clicked once the menu has dropped from `open`,
+// the gesture that drops it (a button clicked). False when it did not drop.
+inline bool pickFromDroppedMenu(QMenu *menu, QAction *item, const std::function<void()> &open)
+{
+    auto clicked = std::make_shared<bool>(false);
+    const DeferredContext context = NewDeferredContext();
+    auto *poll = new QTimer(context.get());
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, context.get(), [poll, clicked, menu, item] {
+        if (!menu->isVisible())
+            return;
+        poll->stop();
+        *clicked = true;
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+    });
+    poll->start();
+    open();
+    waitUntil([clicked, menu] { return *clicked && !menu->isVisible(); });
+    settle();
+    return *clicked;
+}
+
 // A command of a module window's bar run as its user does: the menu's
 // button clicked, then the item in the menu it drops. False when either is
 // not there.
@@ -157,23 +179,24 @@ inline bool clickWindowMenuItem(QWidget *window, const QString &menuTitle, const
                 }
     if (!button || !ensureActive(button))
         return false;
-    auto clicked = std::make_shared<bool>(false);
-    const DeferredContext context = NewDeferredContext();
-    auto *poll = new QTimer(context.get());
-    poll->setInterval(20);
-    QMenu *menu = button->menu();
-    QObject::connect(poll, &QTimer::timeout, context.get(), [poll, clicked, menu, item] {
-        if (!menu->isVisible())
-            return;
-        poll->stop();
-        *clicked = true;
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
-    });
-    poll->start();
-    QTest::mouseClick(button, Qt::LeftButton);
-    waitUntil([clicked, menu] { return *clicked && !menu->isVisible(); });
-    settle();
-    return *clicked;
+    return pickFromDroppedMenu(button->menu(), item, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+}
+
+// A command a module window's bar shows as a button of its own (a bar menu
+// without items, "Palets") clicked as its user does. A command that opens a
+// modal window returns once that window has closed. False when the button
+// is not there or is disabled.
+inline bool clickWindowBarCommand(QWidget *window, const QString &title)
+{
+    for (QToolButton *b : window->findChildren<QToolButton *>())
+        if (!b->menu() && b->isVisible() && b->text().trimmed() == title) {
+            if (!b->isEnabled() || !ensureActive(b))
+                return false;
+            QTest::mouseClick(b, Qt::LeftButton);
+            settle();
+            return true;
+        }
+    return false;
 }
 
 // A left click at `pos` of `widget` handed to its window, as the window
@@ -196,6 +219,23 @@ inline bool clickOnScreen(QWidget *widget, const QPoint &pos)
 inline bool clickButton(QPushButton *button)
 {
     return button && button->isEnabled() && clickOnScreen(button, button->rect().center());
+}
+
+// A button that drops a menu (a report window's "Imprimir") clicked and
+// the item `itemText` of its menu picked. False when the button cannot be
+// clicked or the menu has no such item.
+inline bool clickButtonMenuItem(QPushButton *button, QMenu *menu, const QString &itemText)
+{
+    QAction *item = nullptr;
+    if (menu)
+        for (QAction *a : menu->actions())
+            if (a->text().remove(u'&').trimmed() == itemText)
+                item = a;
+    if (!item || !button || !button->isEnabled())
+        return false;
+    bool clicked = false;
+    const bool picked = pickFromDroppedMenu(menu, item, [button, &clicked] { clicked = clickButton(button); });
+    return clicked && picked;
 }
 
 // A view's cell clicked in its middle, scrolled into sight first.

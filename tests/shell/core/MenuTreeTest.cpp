@@ -25,16 +25,24 @@ using namespace talvo;
 // the catalogue as it was given.
 QStringList dump(const TfwModulesCollection &catalogue, bool withAdditions = false)
 {
-    const QStringList additions = ProgramAdditionCodes();
     QStringList lines;
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TfwModule *m = catalogue.Items(i);
-        if (!withAdditions && !m->Code.isEmpty() && additions.contains(m->Code))
+        if (!withAdditions && m->Addition)
             continue;
         lines << QString::number(m->Level) + u'|' + m->Code + u'|' + m->Caption + u'|'
                 + (m->Restricted ? QStringLiteral("R") : QString()) + (m->Visible ? QString() : QStringLiteral("H"));
     }
     return lines;
+}
+
+// How many of the entries are the program's own (sub-area and lines included).
+int addedEntries(const TfwModulesCollection &catalogue)
+{
+    int added = 0;
+    for (int i = 0; i < catalogue.Count(); ++i)
+        added += catalogue.Items(i)->Addition ? 1 : 0;
+    return added;
 }
 
 QStringList golden()
@@ -58,13 +66,14 @@ TEST(MenuTree, EverySwitchOnEqualsTheListing)
         ASSERT_EQ(actual.at(i), expected.at(i)) << "entry " << i;
     ASSERT_EQ(actual.size(), expected.size());
 
-    int areas = 0, subAreas = 0, coded = 0, separators = 0;
-    const QStringList additions = ProgramAdditionCodes();
+    int areas = 0, subAreas = 0, coded = 0, separators = 0, added = 0;
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TfwModule *m = catalogue.Items(i);
         EXPECT_FALSE(m->Permitted);
-        if (additions.contains(m->Code))
+        if (m->Addition) {
+            ++added;
             continue;
+        }
         if (m->Caption == QLatin1String("-")) {
             ++separators;
             EXPECT_TRUE(m->Code.isEmpty());
@@ -93,28 +102,47 @@ TEST(MenuTree, EverySwitchOnEqualsTheListing)
 
     // Building again starts over instead of doubling the menu.
     BuildMenuTree(catalogue, TMenuSwitches::All(QStringLiteral("Cadena Tiendas")));
-    EXPECT_EQ(catalogue.Count(), 866 + additions.size());
+    EXPECT_EQ(catalogue.Count(), 866 + added);
 }
 
 // What the program added to the catalogue it was given, each where it stands.
 TEST(MenuTree, TheProgramsOwnAdditions)
 {
-    EXPECT_EQ(ProgramAdditionCodes(), QStringList {QStringLiteral("PE051")});
+    EXPECT_EQ(ProgramAdditionCodes(),
+        QStringList({"PE304", "PE303", "PE401", "PE402", "PE405", "PE403", "PE404", "PE501", "PE502", "PE051"}));
     TfwModulesCollection catalogue;
     BuildMenuTree(catalogue, TMenuSwitches());
     const QStringList lines = dump(catalogue, true);
-    const qsizetype at = lines.indexOf(QStringLiteral("2|PE051|Tarifas Categorías|"));
-    ASSERT_GT(at, 0);
-    EXPECT_EQ(lines.at(at - 1), QStringLiteral("2|PE050|Categorías|"));
-    // Under "Personal" > "Tablas".
-    qsizetype sub = at;
-    while (sub > 0 && !lines.at(sub).startsWith(QStringLiteral("1|")))
-        --sub;
-    EXPECT_EQ(lines.at(sub), QStringLiteral("1||Tablas|"));
-    qsizetype area = sub;
-    while (area > 0 && !lines.at(area).startsWith(QStringLiteral("0|")))
-        --area;
-    EXPECT_EQ(lines.at(area), QStringLiteral("0||Personal|"));
+    const struct {
+        const char *entry, *after, *submenu;
+    } cases[] {
+        {"2|PE304|Histórico Marcajes|", "2|PE301|Histórico Presencia|", "1||Informes|"},
+        {"2|PE303|Horas Extras (Precio Empleado)|", "2|PE330|Horas Extras|", "1||Informes|"},
+        {"2|PE051|Tarifas Categorías|", "2|PE050|Categorías|", "1||Tablas|"},
+    };
+    for (const auto &c : cases) {
+        const qsizetype at = lines.indexOf(QString::fromUtf8(c.entry));
+        ASSERT_GT(at, 0) << c.entry;
+        EXPECT_EQ(lines.at(at - 1), QString::fromUtf8(c.after)) << c.entry;
+        // Under "Personal" and its submenu.
+        qsizetype sub = at;
+        while (sub > 0 && !lines.at(sub).startsWith(QStringLiteral("1|")))
+            --sub;
+        EXPECT_EQ(lines.at(sub), QString::fromUtf8(c.submenu)) << c.entry;
+        qsizetype area = sub;
+        while (area > 0 && !lines.at(area).startsWith(QStringLiteral("0|")))
+            --area;
+        EXPECT_EQ(lines.at(area), QStringLiteral("0||Personal|")) << c.entry;
+    }
+
+    // The terminals' sub-area of "Personal", right after its "Informes".
+    const qsizetype terminals = lines.indexOf(QStringLiteral("1||Terminales|"));
+    ASSERT_GT(terminals, 0);
+    EXPECT_EQ(lines.mid(terminals - 2, 14),
+        QStringList({"2|PE305|Estadística Ausencias|", "1||-|", "1||Terminales|", "2|PE401|Terminales|", "2||-|",
+            "2|PE402|Recepción Marcajes|", "2|PE405|Recepción Automática|", "2||-|",
+            "2|PE403|Recibir Usuarios/Huellas|", "2|PE404|Enviar Usuarios/Huellas|", "2||-|",
+            "2|PE501|Importar Marcajes|", "2|PE502|Exportar Marcajes|", "1||-|"}));
 }
 
 TEST(MenuTree, EachSwitchOffRemovesExactlyItsEntries)
@@ -177,7 +205,7 @@ TEST(MenuTree, EachSwitchOffRemovesExactlyItsEntries)
         removedByAll += static_cast<int>(gone.size());
     }
     BuildMenuTree(catalogue, TMenuSwitches());
-    EXPECT_EQ(catalogue.Count(), 866 + ProgramAdditionCodes().size() - removedByAll);
+    EXPECT_EQ(catalogue.Count(), 866 + addedEntries(catalogue) - removedByAll);
     EXPECT_EQ(removedByAll, 26);
 }
 
@@ -247,7 +275,7 @@ TEST(MenuTree, SwitchesFromTheInstallationKey)
     s = ReadMenuSwitches(key);
     // The program's catalogue follows the installation.
     BuildMenuTree();
-    EXPECT_EQ(ModuleCatalogue().Count(), 840 + 8 + ProgramAdditionCodes().size());
+    EXPECT_EQ(ModuleCatalogue().Count(), 840 + 8 + addedEntries(ModuleCatalogue()));
     ModuleCatalogue().Clear();
     EXPECT_TRUE(s.VentasTiendas);
     EXPECT_FALSE(s.IntegracionMecalux || s.AnalisisPlazos || s.VerticalTravia);

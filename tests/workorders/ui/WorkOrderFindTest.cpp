@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwClass.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
@@ -161,6 +163,37 @@ TEST_F(WorkOrderFindTest, KeyPassedForOneSearch)
         auto *w = open<TkvOT001Base>(QLatin1String(c.className), c.key);
         EXPECT_EQ(listed(w), c.numbers);
         w->Free();
+    }
+}
+
+// Filters given by the opener (the customer explorer's, say) search at
+// once in advanced mode, still within the screen's class.
+TEST_F(WorkOrderFindTest, PresetFiltersKeepTheClass)
+{
+    const struct {
+        const char *className;
+        const char *field;
+        const char *text;
+        QStringList numbers;
+    } cases[] = {
+        {"TkvOT001", "Numero", "77", {"77"}},
+        {"TkvOT006", "Numero", "77", {"77"}},
+        {"TkvOT016", "Numero", "77", {}},
+        {"TkvOT001", "Estado", "Abierta", {"T3", "77", "T2"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.className) + " " + c.text);
+        auto *w = static_cast<TkvOT001Base *>(CreateModule(QLatin1String(c.className)));
+        PresetFiltersOf(w)->Add(QStringLiteral("OTOrdenCab"), QLatin1String(c.field), QString::fromUtf8(c.text));
+        w->ShowModule();
+        test::settle();
+        EXPECT_FALSE(w->SimpleMode());
+        EXPECT_EQ(listed(w), c.numbers) << boxes.texts().join(u'\n').toStdString();
+        if (w->ResultOpen() && !c.numbers.isEmpty()) {
+            EXPECT_EQ(w->Result()->FieldByName(QStringLiteral("Clase"))->AsInteger(), w->Clase());
+        }
+        w->Free();
+        test::settle();
     }
 }
 
