@@ -12,7 +12,7 @@
 #include "framework/forms/ui/fwDesignClasses.h"
 #include "framework/forms/ui/fwDesignForm.h"
 #include "platform/dataset/core/DataSet.h"
-#include "tests/endtoend/FreshProgram.h"
+#include "tests/endtoend/WorkOrderWalk.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "workorders/dmOT.h"
 #include "workorders/kvOT002Base.h"
@@ -27,28 +27,11 @@ namespace {
 using workorders::TkvOT002;
 using workorders::TkvOT002D;
 
-class WorkOrderCardWalkTest : public FreshProgramTest {
-protected:
-    void writeMasters()
-    {
-        exec(QStringLiteral("INSERT INTO OTOrdenTipos (Empresa, Codigo, Nombre) VALUES (1, 'GEN', 'General')"));
-        exec(QStringLiteral("INSERT INTO Clientes (Empresa, Codigo, Nombre, FormaPago, Estatus, Bloqueado, FacturarA,"
-                            " TipoNIF, TTelefono3, AplicarIPV, Actualizado) SELECT 1, 430, 'Talleres Norte',"
-                            " MIN(Codigo), 0, 0, 430, 1, 6, 0, LOCALTIMESTAMP(3) FROM FormasPago WHERE Empresa = 1"));
-    }
-    // The card's menu of work orders, however its title is spelled.
-    static QString orderMenu(QWidget *w)
-    {
-        for (QToolButton *b : w->findChildren<QToolButton *>())
-            if (b->menu() && b->isVisible() && QString(b->text()).remove(QLatin1Char('&')).trimmed() == u"OT")
-                return b->text().trimmed();
-        return QStringLiteral("OT");
-    }
-};
+class WorkOrderCardWalkTest : public WorkOrderCardWalk { };
 
 TEST_F(WorkOrderCardWalkTest, ANewOrderIsNumberedAtItsFirstSaveAndDuplicated)
 {
-    writeMasters();
+    writeOrderMasters();
     auto *w = fromMenu<TkvOT002>(QStringLiteral("OT002"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Orden de Trabajo"));

@@ -10,7 +10,7 @@
 #include "framework/forms/ui/fwDesignClasses.h"
 #include "framework/forms/ui/fwDesignForm.h"
 #include "platform/dataset/core/DataSet.h"
-#include "tests/endtoend/FreshProgram.h"
+#include "tests/endtoend/WorkOrderWalk.h"
 #include "tests/endtoend/GridTyping.h"
 #include "workorders/ProductLines.h"
 #include "workorders/dmOT.h"
@@ -26,24 +26,14 @@ namespace {
 using workorders::TkvOT002;
 using workorders::TkvOT002P;
 
-class WorkOrderProductsWalkTest : public FreshProgramTest {
+class WorkOrderProductsWalkTest : public WorkOrderCardWalk {
 protected:
     void writeMasters()
     {
-        exec(QStringLiteral("INSERT INTO OTOrdenTipos (Empresa, Codigo, Nombre) VALUES (1, 'GEN', 'General')"));
-        exec(QStringLiteral("INSERT INTO Clientes (Empresa, Codigo, Nombre, FormaPago, Estatus, Bloqueado, FacturarA,"
-                            " TipoNIF, TTelefono3, AplicarIPV, Actualizado) SELECT 1, 430, 'Talleres Norte',"
-                            " MIN(Codigo), 0, 0, 430, 1, 6, 0, LOCALTIMESTAMP(3) FROM FormasPago WHERE Empresa = 1"));
+        writeOrderMasters();
         exec(QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre, TipoProducto, UnidadMedidaBase, Estatus,"
                             " Bloqueado, DimVariantes, GrupoContable) VALUES (1, 'FIL', 'Filtro de aceite', 'MP',"
                             " 'UD', 0, 0, 0, 'TALLER')"));
-    }
-    static QString orderMenu(QWidget *w)
-    {
-        for (QToolButton *b : w->findChildren<QToolButton *>())
-            if (b->menu() && b->isVisible() && QString(b->text()).remove(QLatin1Char('&')).trimmed() == u"OT")
-                return b->text().trimmed();
-        return QStringLiteral("OT");
     }
 };
 
