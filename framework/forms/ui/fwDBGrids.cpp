@@ -256,7 +256,7 @@ private:
     bool buttonCell(const QModelIndex &index) const
     {
         TColumn *col = m_grid->ColumnAt(index.column());
-        return col && col->ButtonStyle() == TColumn::cbsEllipsis && sourceColumn(m_grid->ColumnField(col)) >= 0
+        return col && m_grid->ColumnOffersButton(col) && sourceColumn(m_grid->ColumnField(col)) >= 0
             && !m_grid->m_readOnly && m_grid->HasOption(dgEditing);
     }
     int sourceColumn(Field *f) const

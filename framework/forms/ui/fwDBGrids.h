@@ -291,6 +291,12 @@ public:
     // `parent`. Its user property (a QLineEdit's text) carries the cell's
     // text both ways. This is the one place a grid chooses its editor.
     virtual QWidget *CreateEditor(QWidget *parent, TColumn *column);
+    // A column whose cells offer a button: their editor opens even where
+    // the value may not be changed, so the button is within reach.
+    virtual bool ColumnOffersButton(const TColumn *column) const
+    {
+        return column->ButtonStyle() == TColumn::cbsEllipsis;
+    }
     // Puts the data set into editing for a change of the current cell;
     // false when the cell may not be changed.
     bool CanEditModify();

@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include "framework/data/fwDBSear.h"
+#include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
@@ -99,6 +100,16 @@ public:
             m_grid->OnEditButtonClick();
     }
     bool InplaceCanModify() override { return m_grid->CanEditModify(); }
+    // A cell's button or list runs inside an event handler: what it raises
+    // is shown to the user, never thrown through Qt.
+    void InplaceGuarded(const std::function<void()> &action) override
+    {
+        try {
+            action();
+        } catch (...) {
+            HandleApplicationException(std::current_exception());
+        }
+    }
     // Typing (or a text set by a program) starts the row's edit.
     void InplaceTextTyped(const QString &) override { m_grid->CanEditModify(); }
     void InplaceTab() override
@@ -452,6 +463,14 @@ void TfwCustomDBGrid::GridExit()
 }
 
 // Painting ------------------------------------------------------------------
+
+bool TfwCustomDBGrid::ColumnOffersButton(const TColumn *column) const
+{
+    if (TTalvoCustomDBGrid::ColumnOffersButton(column))
+        return true;
+    const TfwFieldAnnex *annex = FieldAnnexOf(ColumnField(column));
+    return annex && annex->OnButtonClick;
+}
 
 QString TfwCustomDBGrid::CellText(const TColumn *column, Field *field) const
 {

@@ -64,6 +64,8 @@ public:
     void DrawIndicator(QPainter &painter, const QRect &rect, int dataRow) override;
     void DrawTitle(QPainter &painter, const QRect &rect, int dataColumn) override;
     QString CellText(const TColumn *column, dataset::Field *field) const override;
+    // A field with a button event (a calculated one opening a window too).
+    bool ColumnOffersButton(const TColumn *column) const override;
     void DrawColumnCell(QPainter &painter, const QRect &rect, int dataColumn, TColumn *column, TGridDrawState state);
     void DrawCellText(QPainter &painter, const QRect &rect, TColumn *column);
     static void WriteCellText(

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "framework/data/fwExceptions.h"
 #include "framework/data/fwLookUpList.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -558,6 +559,28 @@ TEST_F(GridEditorGridTest, AButtonColumnOverAReadOnlyFieldStillReachesItsButton)
     EXPECT_EQ(t.State(), dataset::DataSetState::Browse);
     EXPECT_TRUE(fijo->IsNull());
     g->OnEditButtonClick = nullptr;
+}
+
+// A field whose annex has a button event (a calculated total opening a
+// window, say) reaches its button though it may not be changed, and what the
+// button raises is shown, not thrown through the event loop.
+TEST_F(GridEditorGridTest, AFieldsButtonEventIsReachedOnAReadOnlyCellAndItsErrorShown)
+{
+    int clicks = 0;
+    FieldAnnexOf(fijo)->OnButtonClick = [&clicks](TfwFieldAnnex &) {
+        ++clicks;
+        throw EfwDCError(QStringLiteral("Guarde la línea antes"));
+    };
+    TfwDBGridInplaceEdit *e = editAt(4);
+    ASSERT_NE(e, nullptr) << "the button's cell opens its editor";
+    EXPECT_TRUE(e->HasEllipsisButton());
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(e->LineEdit(), &f2);
+    test::settle();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(messages.texts(), QStringList {QStringLiteral("Guarde la línea antes")});
+    panel.Grid()->CloseEditor();
+    FieldAnnexOf(fijo)->OnButtonClick = nullptr;
 }
 
 TEST_F(GridEditorGridTest, TheHourglassShowsWhileTheEditorCreatesAList)
