@@ -35,6 +35,9 @@ TOTPurchaseFromLine::TOTPurchaseFromLine(QObject *owner, const TfwContext &conte
 {
     if (!m_connection)
         m_connection = new TfwConnection(this);
+    // The components read their tables' definitions when they are made.
+    if (!m_connection->Connected())
+        m_connection->Open();
     m_products
         = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("PurchaseProducts"), m_connection, context);
     m_suppliers
@@ -125,8 +128,6 @@ QString TOTPurchaseFromLine::Execute()
         RaiseStop(QStringLiteral("Debe seleccionar un Proveedor"));
     if (Cantidad.raw() <= 0)
         RaiseStop(QStringLiteral("Cantidad Incorrecta"));
-    if (!m_connection->Connected())
-        m_connection->Open();
     TfwTransaction work(*m_connection);
     const QString number = createPurchaseLine(supplierCode());
     work.Commit();

@@ -704,8 +704,13 @@ void TdcOTOrdenLin::DefineFields()
         {.field = &FechaActualizado, .name = "FechaActualizado", .label = "Fecha Actualizado"},
         {.field = &Operador, .name = "Operador", .label = "Operador"},
     });
+    // Framework fields: the loaded columns carry the button of the line's
+    // loadings.
     const auto calculatedQuantity = [&](const char *name, const char *label) {
-        dataset::Field *f = AddCalcField(QLatin1String(name), dataset::FieldType::BCD);
+        auto *f = new TfwBCDField(FieldOwner());
+        f->setFieldName(QLatin1String(name));
+        f->setKind(dataset::FieldKind::Calculated);
+        f->setDataSet(DataSet());
         f->setDisplayLabel(QString::fromUtf8(label));
         f->setDisplayFormat(company.FmtCantidad);
         f->setDisplayWidth(8);
