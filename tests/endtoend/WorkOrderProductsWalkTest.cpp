@@ -23,6 +23,7 @@
 namespace talvo::endtoend {
 namespace {
 
+using workorders::TdcOTOrdenLin;
 using workorders::TkvOT002;
 using workorders::TkvOT002P;
 
@@ -34,6 +35,7 @@ protected:
         exec(QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre, TipoProducto, UnidadMedidaBase, Estatus,"
                             " Bloqueado, DimVariantes, GrupoContable) VALUES (1, 'FIL', 'Filtro de aceite', 'MP',"
                             " 'UD', 0, 0, 0, 'TALLER')"));
+        exec(QStringLiteral("UPDATE Productos SET CodBarras = '4006381333931' WHERE Empresa = 1 AND Codigo = 'FIL'"));
     }
 };
 
@@ -79,6 +81,19 @@ TEST_F(WorkOrderProductsWalkTest, AProductTypedIntoTheEmbeddedGridIsStoredAsALin
                        .arg(numero)),
         QStringList {QStringLiteral("1|10000|FIL|Filtro de aceite|2.0000|430|2.0000")});
     EXPECT_EQ(products->Rules()->Lines()->CALCantPendiente->AsCurrency(), Currency::fromInt(2)) << "nothing loaded";
+
+    // A barcode read into the code of a new line: the product with one unit,
+    // and the grid moves on to the quantity.
+    pressInGrid(grid, Qt::Key_Down);
+    const int row = grid->currentIndex().row();
+    ASSERT_EQ(typeIntoCell(grid, row, "Codigo", QStringLiteral("4006381333931")), QString());
+    pressInGrid(grid, Qt::Key_Return);
+    noErrors("codigo de barras");
+    TdcOTOrdenLin *lines = products->Rules()->Lines();
+    EXPECT_EQ(lines->Codigo->AsString(), QStringLiteral("FIL"));
+    EXPECT_EQ(lines->Cantidad->AsCurrency(), Currency::fromInt(1));
+    test::waitUntil([grid, lines] { return grid->SelectedField() == lines->Cantidad; });
+    EXPECT_EQ(grid->SelectedField(), lines->Cantidad) << "the grid moves to the quantity";
     shot("orden_con_producto");
     close(w);
     noErrors("cerrar");

@@ -1,5 +1,7 @@
 #include "workorders/ui/kvOT002P.h"
 
+#include <QPointer>
+
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
@@ -59,6 +61,12 @@ void TkvOT002P::mfOnCreate()
     m_rules->AskAssociated = [](const QString &product) { return AskAddAssociatedProduct(product); };
     m_rules->Stock()->Ask = WindowAsk();
     m_rules->LoadedProductsWindow = [this] { openLoadedProducts(); };
+    // The grid moves once the typed code has been taken, not in its midst.
+    m_rules->FocusQuantity
+        = [this] { moveToColumn([](TfwDBGrid *g, TdcOTOrdenLin *l) { g->SetSelectedField(l->Cantidad); }); };
+    m_rules->FirstColumn = [this] { moveToColumn([](TfwDBGrid *g, TdcOTOrdenLin *) { g->SetSelectedIndex(0); }); };
+    m_rules->NextColumn
+        = [this] { moveToColumn([](TfwDBGrid *g, TdcOTOrdenLin *) { g->SetSelectedIndex(g->SelectedIndex() + 1); }); };
     m_rules->PurchaseOrderDialog = [this] { return createPurchaseOrder(); };
     DataSets()->Add(m_rules->Header()->DataSet());
     DataSets()->Add(lines->DataSet());
@@ -79,6 +87,17 @@ void TkvOT002P::NavigateRecord(int direction)
 {
     if (!m_rules->Header()->NavigateRecord(direction))
         WarningBeep();
+}
+
+void TkvOT002P::moveToColumn(void (*move)(TfwDBGrid *, TdcOTOrdenLin *))
+{
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer<TkvOT002P>(this), move] {
+            if (self && self->Grid())
+                move(self->Grid(), self->m_rules->Lines());
+        },
+        Qt::QueuedConnection);
 }
 
 void TkvOT002P::openLoadedProducts()

@@ -9,6 +9,7 @@
 namespace talvo::workorders {
 
 class TOTProductLines;
+class TdcOTOrdenLin;
 
 class TkvOT002P : public TfwModuleFormGrid {
     Q_OBJECT
@@ -25,6 +26,8 @@ protected:
 
 private:
     void openLoadedProducts();
+    // The grid's current column moved by `move`, after the present event.
+    void moveToColumn(void (*move)(TfwDBGrid *, TdcOTOrdenLin *));
     QString createPurchaseOrder();
 
     TOTProductLines *m_rules = nullptr;
