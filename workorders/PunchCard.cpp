@@ -23,7 +23,8 @@ using dataset::Field;
 QString CompleteStartText(const QString &typed)
 {
     QString text = typed.trimmed();
-    if (text.isEmpty())
+    // Nothing typed but the mask's own separators is nothing typed.
+    if (QString(text).remove(u'/').remove(u':').trimmed().isEmpty())
         return {};
     if (text.endsWith(QLatin1String("  :  :")))
         text = text.left(text.size() - 6) + QStringLiteral("00:00:00");
