@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwExceptions.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
@@ -73,7 +74,12 @@ void TkvOT044::LoadData()
     m_card->PresetOT = PresetOT;
     m_card->NewPunch = NewPunch;
     const QVariant key = HasLinkKey() ? Link()->KeyValue : LastKey;
-    m_card->Load(key);
+    // A new punch refused (no right) leaves the card empty with the reason.
+    try {
+        m_card->Load(key);
+    } catch (const EStop &stop) {
+        ShowError(QString::fromUtf8(stop.what()));
+    }
 }
 
 void TkvOT044::ReloadData()
