@@ -120,9 +120,8 @@ void TpcOT044::install()
         m_order->SelectByPKOrRaise(QVariantList {int(otcOrden), f.IsNull() ? QString() : f.AsString().trimmed()});
     };
     p.OT->OnChange = [this](Field &) { m_punches->Proyecto->setValue(m_order->Proyecto->Value()); };
-    p.OP->OnValidate = [this](Field &f) {
-        m_productionOrder->SelectByPKOrRaise(f.IsNull() ? QString() : f.AsString().trimmed());
-    };
+    p.OP->OnValidate
+        = [this](Field &f) { m_productionOrder->SelectByPKOrRaise(f.IsNull() ? QString() : f.AsString().trimmed()); };
     p.Tarea->OnValidate = [this](Field &f) {
         const bool found = !f.IsNull()
             && m_lines->SelectWhere(QVariantList {QStringLiteral("Clase"), QStringLiteral("Numero"),

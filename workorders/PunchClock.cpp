@@ -105,8 +105,8 @@ TpcPunchClock::TpcPunchClock(QObject *owner, TfwConnection *connection, const Tf
 
 TpcPunchClock::~TpcPunchClock() = default;
 
-void TpcPunchClock::build(TfwMemoryDataComponent *entry, Field *operario, Field *name, Field *fecha, Field *taskType,
-    Field *description)
+void TpcPunchClock::build(
+    TfwMemoryDataComponent *entry, Field *operario, Field *name, Field *fecha, Field *taskType, Field *description)
 {
     m_entry = entry;
     m_operario = operario;
@@ -121,8 +121,8 @@ void TpcPunchClock::build(TfwMemoryDataComponent *entry, Field *operario, Field 
             m_operators->SelectByPKOrRaise(f.AsInteger());
     };
     m_operario->OnChange = [this](Field &) {
-        m_name->setValue(m_operators->Active() && !m_operators->IsEmpty() ? m_operators->CALAlias->AsString()
-                                                                          : QString());
+        m_name->setValue(
+            m_operators->Active() && !m_operators->IsEmpty() ? m_operators->CALAlias->AsString() : QString());
         operatorChanged();
     };
     m_taskType->OnValidate = [this](Field &f) {
@@ -334,9 +334,8 @@ void TpcOT045::install()
     r.OTTarea->OnValidate = [this](Field &f) {
         if (f.IsNull())
             return;
-        const bool found = m_lines->SelectWhere(
-            QVariantList {QStringLiteral("Clase"), QStringLiteral("Numero"), QStringLiteral("TipoLinea"),
-                QStringLiteral("Tarea")},
+        const bool found = m_lines->SelectWhere(QVariantList {QStringLiteral("Clase"), QStringLiteral("Numero"),
+                                                    QStringLiteral("TipoLinea"), QStringLiteral("Tarea")},
             1, QStringLiteral("Linea"),
             QVariantList {int(otcOrden), m_row->OT->AsString().trimmed(), int(otlOperacion), f.AsInteger()},
             WorkshopEquals(4));

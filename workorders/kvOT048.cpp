@@ -34,8 +34,10 @@ TqrOT::TqrOT(TfwConnection *connection, const TfwContext &context, QObject *owne
     OrdenesProduccion = TfwDataComponent::Create<TdcOrdenesProduccionCab>(
         this, QStringLiteral("OrdenesProduccionCab"), connection, context);
     Proyectos = TfwDataComponent::Create<TdcProyectos>(this, QStringLiteral("Proyectos"), connection, context);
-    Operaciones = TfwDataComponent::Create<TdcOTOperaciones>(this, QStringLiteral("OTOperaciones"), connection, context);
-    TiposTareas = TfwDataComponent::Create<TdcOTTareasTipos>(this, QStringLiteral("OTTareasTipos"), connection, context);
+    Operaciones
+        = TfwDataComponent::Create<TdcOTOperaciones>(this, QStringLiteral("OTOperaciones"), connection, context);
+    TiposTareas
+        = TfwDataComponent::Create<TdcOTTareasTipos>(this, QStringLiteral("OTTareasTipos"), connection, context);
     for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {
              Marcajes, Empleados, Ordenes, OrdenesProduccion, Proyectos, Operaciones, TiposTareas})
         GetSources().Add(source);
@@ -48,8 +50,8 @@ TqrOT::TqrOT(TfwConnection *connection, const TfwContext &context, QObject *owne
     Options()->Add(QStringLiteral("Solo Totales"), kPunchSoloTotales, TfwInputField::vtBoolean)->SetValue(false);
 
     // The view a user starts from.
-    for (const char *f : {"Operario", "NombreOperario", "FechaInicio", "FechaFin", "OT", "OP", "TipoTarea",
-             "DescripcionTarea", "Horas"})
+    for (const char *f :
+        {"Operario", "NombreOperario", "FechaInicio", "FechaFin", "OT", "OP", "TipoTarea", "DescripcionTarea", "Horas"})
         DesignColumns()->Add(QLatin1String(f), kPunchTable)->Total = QLatin1String(f) == QLatin1String("Horas");
     for (const char *f : {"Operario", "FechaInicio", "FechaFin", "OT", "OP", "TipoTarea"})
         Filters()->Add(kPunchTable, QLatin1String(f));
@@ -67,13 +69,14 @@ void TqrOT::SetSoloTotales(bool value)
 
 void TqrOT::DoSetupQuery(TfwQueryMaker *maker)
 {
-    maker->Joins().Add(kPunchTable, QStringLiteral("Operario"), QStringLiteral("RHEmpleados"), QStringLiteral("Codigo"),
-        jtLeft);
-    maker->Joins().Add(kPunchTable, QStringLiteral("OT"), QStringLiteral("OTOrdenCab"), QStringLiteral("Numero"), jtLeft);
+    maker->Joins().Add(
+        kPunchTable, QStringLiteral("Operario"), QStringLiteral("RHEmpleados"), QStringLiteral("Codigo"), jtLeft);
+    maker->Joins().Add(
+        kPunchTable, QStringLiteral("OT"), QStringLiteral("OTOrdenCab"), QStringLiteral("Numero"), jtLeft);
     maker->Joins().Add(
         kPunchTable, QStringLiteral("OP"), QStringLiteral("OrdenesProduccionCab"), QStringLiteral("Numero"), jtLeft);
-    maker->Joins().Add(kPunchTable, QStringLiteral("Proyecto"), QStringLiteral("Proyectos"), QStringLiteral("Codigo"),
-        jtLeft);
+    maker->Joins().Add(
+        kPunchTable, QStringLiteral("Proyecto"), QStringLiteral("Proyectos"), QStringLiteral("Codigo"), jtLeft);
     maker->Joins().Add(
         kPunchTable, QStringLiteral("Operacion"), QStringLiteral("OTOperaciones"), QStringLiteral("Codigo"), jtLeft);
     maker->Joins().Add(

@@ -48,11 +48,12 @@ QStringList readWorkshopPunches(TestDatabase &db, int company)
 void writeWorkshopPunchAgo(TestDatabase &db, int employee, double startHoursAgo, double hours, int company)
 {
     testsupport::QueryRowsWith(db.connection(),
-        QStringLiteral("INSERT INTO OTMarcajes (Empresa, Operario, FechaInicio, FechaFin, TipoTarea, Horas, Modo,"
-                       " Creado, Actualizado) SELECT CAST(? AS integer), CAST(? AS integer), s, CASE WHEN CAST(? AS float8) < 0"
-                       " THEN NULL ELSE s + CAST(? AS float8) * interval '1 hour' END, 'MEC', CASE WHEN CAST(? AS"
-                       " float8) < 0 THEN NULL ELSE CAST(? AS numeric) END, 0, now(), now() FROM (SELECT"
-                       " date_trunc('second', localtimestamp) - CAST(? AS float8) * interval '1 hour' AS s) AS t"),
+        QStringLiteral(
+            "INSERT INTO OTMarcajes (Empresa, Operario, FechaInicio, FechaFin, TipoTarea, Horas, Modo,"
+            " Creado, Actualizado) SELECT CAST(? AS integer), CAST(? AS integer), s, CASE WHEN CAST(? AS float8) < 0"
+            " THEN NULL ELSE s + CAST(? AS float8) * interval '1 hour' END, 'MEC', CASE WHEN CAST(? AS"
+            " float8) < 0 THEN NULL ELSE CAST(? AS numeric) END, 0, now(), now() FROM (SELECT"
+            " date_trunc('second', localtimestamp) - CAST(? AS float8) * interval '1 hour' AS s) AS t"),
         {company, employee, hours, hours, hours, hours, startHoursAgo});
 }
 

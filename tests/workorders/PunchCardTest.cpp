@@ -64,7 +64,8 @@ protected:
                 .project = QStringLiteral("PRY"),
                 .lines = {{.line = 10000, .description = QStringLiteral("Frenos"), .task = 1}}});
         test::setWorkOrderLineColumns(*s_db, 2, QStringLiteral("A1"), 0, 10000,
-            {{QStringLiteral("TipoTarea"), QStringLiteral("MEC")}, {QStringLiteral("TipoOperacion"), QStringLiteral("T1")}});
+            {{QStringLiteral("TipoTarea"), QStringLiteral("MEC")},
+                {QStringLiteral("TipoOperacion"), QStringLiteral("T1")}});
     }
     TpcOT044 *card(bool right = true)
     {
@@ -126,8 +127,11 @@ TEST_F(PunchCardTest, NewPunchKeepsTimesAndHoursInStep)
 TEST_F(PunchCardTest, RightsAndQuestions)
 {
     test::writeWorkshopPunch(*s_db,
-        {.employee = 1, .start = QStringLiteral("2026-03-02 08:00:00"), .end = QStringLiteral("2026-03-02 09:00:00"),
-            .taskType = QStringLiteral("MEC"), .hours = QStringLiteral("1")});
+        {.employee = 1,
+            .start = QStringLiteral("2026-03-02 08:00:00"),
+            .end = QStringLiteral("2026-03-02 09:00:00"),
+            .taskType = QStringLiteral("MEC"),
+            .hours = QStringLiteral("1")});
     TpcOT044 *refused = card(false);
     refused->NewPunch = true;
     EXPECT_EQ(cardStop([&] { refused->Load(QVariant()); }), TpcOT044::NoRightText);
@@ -165,15 +169,23 @@ TEST_F(PunchCardTest, PunchesOfOneSummaryRow)
     };
     for (const auto &p : punches) {
         test::writeWorkshopPunch(*s_db,
-            {.employee = 1, .start = QLatin1String(p.start), .order = QStringLiteral("A1"), .task = p.task,
+            {.employee = 1,
+                .start = QLatin1String(p.start),
+                .order = QStringLiteral("A1"),
+                .task = p.task,
                 .taskType = QLatin1String(p.type)});
         if (*p.description)
-            test::setWorkshopPunchColumns(*s_db, 1, QLatin1String(p.start),
-                {{QStringLiteral("DescripcionTarea"), QLatin1String(p.description)}});
+            test::setWorkshopPunchColumns(
+                *s_db, 1, QLatin1String(p.start), {{QStringLiteral("DescripcionTarea"), QLatin1String(p.description)}});
     }
-    test::writeWorkshopPunch(*s_db, {.employee = 1, .start = QStringLiteral("2026-03-02 12:00:00"),
-                                        .order = QStringLiteral("B1"), .task = 1, .taskType = QStringLiteral("MEC")});
-    auto *list = TfwDataComponent::Create<TdcOTMarcajes>(m_owner.get(), QStringLiteral("OTMarcajes"), m_conn.get(), m_context);
+    test::writeWorkshopPunch(*s_db,
+        {.employee = 1,
+            .start = QStringLiteral("2026-03-02 12:00:00"),
+            .order = QStringLiteral("B1"),
+            .task = 1,
+            .taskType = QStringLiteral("MEC")});
+    auto *list
+        = TfwDataComponent::Create<TdcOTMarcajes>(m_owner.get(), QStringLiteral("OTMarcajes"), m_conn.get(), m_context);
     const auto starts = [list] {
         QStringList out;
         dataset::DataSet *ds = list->DataSet();
@@ -203,7 +215,8 @@ TEST(PunchSummaryTotals, TextOfTheTotalsBar)
     setFormatSettings(FormatSettings::spanish());
     EXPECT_EQ(PunchSummaryTotalsText(Currency(), Currency::parse(QStringLiteral("3.5"))),
         QStringLiteral("Total Horas Marcajes:     |    Total Horas Operaciones: 3,50   |    Diferencia: -3,50"));
-    EXPECT_EQ(PunchSummaryTotalsText(Currency::parse(QStringLiteral("1234.5")), Currency::parse(QStringLiteral("1000"))),
+    EXPECT_EQ(
+        PunchSummaryTotalsText(Currency::parse(QStringLiteral("1234.5")), Currency::parse(QStringLiteral("1000"))),
         QStringLiteral(
             "Total Horas Marcajes: 1.234,50   |    Total Horas Operaciones: 1.000,00   |    Diferencia: 234,50"));
 }

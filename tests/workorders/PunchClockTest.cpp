@@ -71,10 +71,13 @@ protected:
         // A4: no operation line.
         test::writeWorkOrder(*s_db,
             {.number = QStringLiteral("A1"),
-                .lines = {{.line = 10000, .code = QStringLiteral("OP-1"), .description = QStringLiteral("Frenos"),
+                .lines = {{.line = 10000,
+                    .code = QStringLiteral("OP-1"),
+                    .description = QStringLiteral("Frenos"),
                     .task = 1}}});
         test::setWorkOrderLineColumns(*s_db, 2, QStringLiteral("A1"), 0, 10000,
-            {{QStringLiteral("TipoTarea"), QStringLiteral("MEC")}, {QStringLiteral("TipoOperacion"), QStringLiteral("T1")}});
+            {{QStringLiteral("TipoTarea"), QStringLiteral("MEC")},
+                {QStringLiteral("TipoOperacion"), QStringLiteral("T1")}});
         test::writeWorkOrder(*s_db, {.number = QStringLiteral("A2"), .state = 1});
         test::writeWorkOrder(*s_db,
             {.number = QStringLiteral("A3"),
@@ -303,10 +306,13 @@ TEST_F(PunchClockTest, FactoryClockOrders)
             .project = QStringLiteral("PRY"),
             .taskType = QStringLiteral("FAB")});
     test::writePunchProductionOrder(*s_db, {.number = QStringLiteral("P3"), .taskType = QStringLiteral("FAB")});
-    test::writePunchProductionOrder(
-        *s_db, {.number = QStringLiteral("P4"), .comment = QStringLiteral("Urgente"), .taskType = QStringLiteral("FAB")});
+    test::writePunchProductionOrder(*s_db,
+        {.number = QStringLiteral("P4"), .comment = QStringLiteral("Urgente"), .taskType = QStringLiteral("FAB")});
     test::writeWorkshopPunch(*s_db,
-        {.employee = 1, .start = QStringLiteral("2026-03-02 07:00:00"), .order = QStringLiteral("A1"), .task = 1,
+        {.employee = 1,
+            .start = QStringLiteral("2026-03-02 07:00:00"),
+            .order = QStringLiteral("A1"),
+            .task = 1,
             .taskType = QStringLiteral("MEC")});
 
     TpcPR560 *c = clock<TpcPR560>();
@@ -324,8 +330,8 @@ TEST_F(PunchClockTest, FactoryClockOrders)
     };
     for (const auto &f : fills) {
         set(e.OP, QLatin1String(f.order));
-        EXPECT_EQ(QStringList({e.TipoTarea->AsString(), e.Proyecto->AsString(), e.DescripcionTarea->AsString()})
-                      .join(u'|'),
+        EXPECT_EQ(
+            QStringList({e.TipoTarea->AsString(), e.Proyecto->AsString(), e.DescripcionTarea->AsString()}).join(u'|'),
             QLatin1String(f.filled))
             << f.order;
     }
@@ -343,8 +349,8 @@ TEST_F(PunchClockTest, FactoryClockOrders)
     EXPECT_EQ(clockStop([&] { c->ConfirmPunch(); }), QStringLiteral("Debe llenar el campo \"Nº O.P.\""));
     set(e.OP, QStringLiteral("P1"));
     set(e.TipoTarea, QStringLiteral("LIM"));
-    EXPECT_EQ(
-        clockStop([&] { c->ConfirmPunch(); }), QStringLiteral("Para este Tipo Tarea no debe llenar el campo \"Nº O.P.\""));
+    EXPECT_EQ(clockStop([&] { c->ConfirmPunch(); }),
+        QStringLiteral("Para este Tipo Tarea no debe llenar el campo \"Nº O.P.\""));
 }
 
 } // namespace

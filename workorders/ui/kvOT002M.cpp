@@ -70,8 +70,7 @@ void TkvOT002M::mfOnCreate()
     SetMainDataSet(m_header->DataSet());
     SetGridDataSet(m_punches->DataSet());
     SetCaptionFields(QStringLiteral("Numero"));
-    SetDefaultColumns(
-        QStringLiteral("Operario;NombreOperario;FechaInicio;FechaFin;TipoTarea;Horas;DescripcionTarea"));
+    SetDefaultColumns(QStringLiteral("Operario;NombreOperario;FechaInicio;FechaFin;TipoTarea;Horas;DescripcionTarea"));
     SetEditMode(1);
     SetGridMode(1);
     QMenu *menu = AddMenu(QStringLiteral("&Marcaje"), QStringLiteral("MenuMarcaje"));
@@ -107,8 +106,8 @@ void TkvOT002M::ExecuteCommand(int code)
 void TkvOT002M::EditPunch(bool isNew)
 {
     const bool any = m_punches->Active() && !m_punches->IsEmpty();
-    const QVariantList key {any ? m_punches->Operario->Value() : QVariant(),
-        any ? m_punches->FechaInicio->Value() : QVariant()};
+    const QVariantList key {
+        any ? m_punches->Operario->Value() : QVariant(), any ? m_punches->FechaInicio->Value() : QVariant()};
     auto *card = qobject_cast<TkvOT044 *>(CreateModule(QStringLiteral("TkvOT044")));
     if (!card)
         return;

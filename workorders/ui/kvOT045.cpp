@@ -10,6 +10,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/queries/fwFindForm.h"
 #include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwModules.h"
@@ -17,8 +18,6 @@
 #include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
 #include "manufacturing/dmProduccion.h"
-#include "manufacturing/kvPR511.h"
-#include "manufacturing/ui/ShopFloorCards.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 #include "workorders/PunchClock.h"
@@ -236,9 +235,18 @@ void TkvPR560::PickOrder()
     QVariant chosen;
     {
         TfwHourglass hourglass;
-        chosen = manufacturing::FindLaunchedOrder(TOrderValidationFilter::None);
+        TfwModuleForm *find = CreateModule(QStringLiteral("TkvPR511D"));
+        if (!find)
+            return;
+        if (auto *finder = qobject_cast<TfwModuleFind *>(find))
+            finder->AutoSearch = true;
+        find->Link()->SetMode(QStringLiteral("LOOKUP"));
+        ShowModuleModalOwned(find, {}, [&](int modalResult) {
+            if (modalResult == mrOk)
+                chosen = find->Link()->ResultValue;
+        });
     }
-    if (!chosen.isValid())
+    if (!chosen.isValid() || chosen.isNull())
         return;
     dataset::DataSet *entry = m_clock->Entry();
     if (!entry->IsEditing())

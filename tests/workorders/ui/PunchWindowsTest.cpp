@@ -215,8 +215,13 @@ TEST_F(PunchWindowsTest, SummaryTotals)
     test::writeWorkOrder(*s_db,
         {.number = QStringLiteral("A1"), .lines = {{.line = 10000, .quantity = QStringLiteral("2"), .task = 1}}});
     test::writeWorkshopPunch(*s_db,
-        {.employee = 1, .start = QStringLiteral("2026-03-02 08:00:00"), .end = QStringLiteral("2026-03-02 11:00:00"),
-            .order = QStringLiteral("A1"), .task = 1, .taskType = QStringLiteral("MEC"), .hours = QStringLiteral("3")});
+        {.employee = 1,
+            .start = QStringLiteral("2026-03-02 08:00:00"),
+            .end = QStringLiteral("2026-03-02 11:00:00"),
+            .order = QStringLiteral("A1"),
+            .task = 1,
+            .taskType = QStringLiteral("MEC"),
+            .hours = QStringLiteral("3")});
     auto *w = open<TkvOT002MR>(QStringLiteral("TkvOT002MR"), QVariantList {2, QStringLiteral("A1")});
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->TotalsBar()->currentMessage(),
