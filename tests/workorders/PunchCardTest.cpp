@@ -10,6 +10,7 @@
 #include "platform/dataset/core/Field.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/PersonnelBuilders.h"
+#include "tests/support/StopText.h"
 #include "tests/support/WorkshopBuilders.h"
 #include "tests/support/WorkshopFindBuilders.h"
 #include "tests/support/WorkshopPunchBuilders.h"
@@ -17,18 +18,6 @@
 
 namespace talvo::workorders {
 namespace {
-
-QString cardStop(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const EAbort &) {
-        return QStringLiteral("<abort>");
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
-}
 
 TEST(PunchStartText, CompletesWhatTheMaskLeftBlank)
 {
@@ -100,14 +89,14 @@ TEST_F(PunchCardTest, NewPunchKeepsTimesAndHoursInStep)
     p.Tarea->setValue(1);
     EXPECT_EQ(QStringList({p.TipoTarea->AsString(), p.DescripcionTarea->AsString(), p.TipoOperacion->AsString()}),
         QStringList({"MEC", "Frenos", "T1"}));
-    EXPECT_EQ(cardStop([&] { p.Tarea->setValue(7); }), TpcOT044::MissingTaskText("7"));
+    EXPECT_EQ(test::stopTextOf([&] { p.Tarea->setValue(7); }), TpcOT044::MissingTaskText("7"));
 
     p.FechaInicio->setText(QStringLiteral("02/03/2026 08:  :  "));
     const QDateTime start(QDate(2026, 3, 2), QTime(8, 0));
     EXPECT_EQ(p.FechaInicio->AsDateTime(), start);
     EXPECT_EQ(p.FechaFin->AsDateTime(), start);
     EXPECT_EQ(p.Horas->AsCurrency().raw(), 0);
-    const QString refused = cardStop([&] { p.Post(); });
+    const QString refused = test::stopTextOf([&] { p.Post(); });
     EXPECT_EQ(refused, QStringLiteral("Horas: No puede ser 0 (Operario: 1)"));
 
     p.Horas->setAsCurrency(Currency::parse(QStringLiteral("2.5")));
@@ -134,15 +123,15 @@ TEST_F(PunchCardTest, RightsAndQuestions)
             .hours = QStringLiteral("1")});
     TpcOT044 *refused = card(false);
     refused->NewPunch = true;
-    EXPECT_EQ(cardStop([&] { refused->Load(QVariant()); }), TpcOT044::NoRightText);
+    EXPECT_EQ(test::stopTextOf([&] { refused->Load(QVariant()); }), TpcOT044::NoRightText);
 
     TpcOT044 *c = card(false);
     const QVariantList key {1, QDateTime(QDate(2026, 3, 2), QTime(8, 0))};
     c->Load(key);
     ASSERT_FALSE(c->Punches()->IsEmpty());
     m_answer = 0;
-    EXPECT_EQ(cardStop([&] { c->Punches()->Edit(); }), QStringLiteral("<abort>"));
-    EXPECT_EQ(cardStop([&] { c->Punches()->Delete(); }), QStringLiteral("<abort>"));
+    EXPECT_EQ(test::stopTextOf([&] { c->Punches()->Edit(); }), QStringLiteral("<abort>"));
+    EXPECT_EQ(test::stopTextOf([&] { c->Punches()->Delete(); }), QStringLiteral("<abort>"));
     EXPECT_EQ(m_asked, QStringList(2, TpcOT044::ConfirmChangeText));
     m_answer = 1;
     c->Punches()->Edit();

@@ -17,6 +17,7 @@
 #include "platform/dataset/core/Field.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/PersonnelBuilders.h"
+#include "tests/support/StopText.h"
 #include "tests/support/ProductionBuilders.h"
 #include "tests/support/WorkshopBuilders.h"
 #include "tests/support/WorkshopFindBuilders.h"
@@ -31,18 +32,6 @@ const QDate kClockDay(2026, 3, 2);
 QDateTime clockAt(int hour, int minute, int second = 0)
 {
     return QDateTime(kClockDay, QTime(hour, minute, second));
-}
-
-QString clockStop(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const EAbort &) {
-        return QStringLiteral("<abort>");
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
 }
 
 class PunchClockTest : public test::DataConnectionTest<PunchClockTest> {
@@ -202,9 +191,9 @@ TEST_F(PunchClockTest, EntryRefusals)
         c->CancelEntry();
         if (QLatin1String(k.name) != QLatin1String("no operator"))
             set(e.Operario, 1);
-        QString refusal = clockStop([&] { k.typing(e); });
+        QString refusal = test::stopTextOf([&] { k.typing(e); });
         if (refusal.isEmpty())
-            refusal = clockStop([&] { c->ConfirmPunch(); });
+            refusal = test::stopTextOf([&] { c->ConfirmPunch(); });
         EXPECT_EQ(refusal, k.refusal) << k.name;
         EXPECT_EQ(e.DataSet()->State(), dataset::DataSetState::Insert) << k.name;
     }
@@ -319,7 +308,7 @@ TEST_F(PunchClockTest, FactoryClockOrders)
     kvPR560::TdsMarcajes &e = *c->EntryRow();
     set(e.Operario, 1);
     for (const char *refused : {"P0", "P2"})
-        EXPECT_EQ(clockStop([&] { set(e.OP, QLatin1String(refused)); }), TpcPR560::NotLaunchedText(refused));
+        EXPECT_EQ(test::stopTextOf([&] { set(e.OP, QLatin1String(refused)); }), TpcPR560::NotLaunchedText(refused));
     const struct {
         const char *order;
         const char *filled; // TipoTarea|Proyecto|DescripcionTarea
@@ -346,10 +335,10 @@ TEST_F(PunchClockTest, FactoryClockOrders)
     c->CancelEntry();
     set(e.Operario, 2);
     set(e.TipoTarea, QStringLiteral("FAB"));
-    EXPECT_EQ(clockStop([&] { c->ConfirmPunch(); }), QStringLiteral("Debe llenar el campo \"Nº O.P.\""));
+    EXPECT_EQ(test::stopTextOf([&] { c->ConfirmPunch(); }), QStringLiteral("Debe llenar el campo \"Nº O.P.\""));
     set(e.OP, QStringLiteral("P1"));
     set(e.TipoTarea, QStringLiteral("LIM"));
-    EXPECT_EQ(clockStop([&] { c->ConfirmPunch(); }),
+    EXPECT_EQ(test::stopTextOf([&] { c->ConfirmPunch(); }),
         QStringLiteral("Para este Tipo Tarea no debe llenar el campo \"Nº O.P.\""));
 }
 

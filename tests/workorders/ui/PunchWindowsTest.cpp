@@ -16,6 +16,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/LineReportScreen.h"
 #include "tests/support/PersonnelBuilders.h"
 #include "tests/support/WorkshopBuilders.h"
@@ -23,6 +24,7 @@
 #include "tests/support/WorkshopPunchBuilders.h"
 #include "workorders/PunchCard.h"
 #include "workorders/PunchClock.h"
+#include "workorders/dmOT.h"
 #include "workorders/kvOT048.h"
 #include "workorders/qmOT.h"
 #include "workorders/ui/WorkordersArea.h"
@@ -227,6 +229,46 @@ TEST_F(PunchWindowsTest, SummaryTotals)
     EXPECT_EQ(w->TotalsBar()->currentMessage(),
         QStringLiteral("Total Horas Marcajes: 3,00   |    Total Horas Operaciones: 2,00   |    Diferencia: 1,00"));
     EXPECT_EQ(w->Summary()->DataSet()->RecordCount(), 1);
+    w->Free();
+}
+
+// "Nuevo" of an order's punch list opens the punch card on a new punch of
+// the order; on return the list shows it and stands on the punch that was
+// current before.
+TEST_F(PunchWindowsTest, NewPunchFromTheOrderList)
+{
+    UserSessionRights rights;
+    rights.restrictedAreaAccess = true;
+    talvo::State().SetUserRights(rights);
+    test::writeWorkOrder(*s_db, {.number = QStringLiteral("A1")});
+    test::writeWorkshopPunch(*s_db,
+        {.employee = 2,
+            .start = QStringLiteral("2026-03-02 08:00:00"),
+            .end = QStringLiteral("2026-03-02 09:00:00"),
+            .order = QStringLiteral("A1"),
+            .taskType = QStringLiteral("MEC"),
+            .hours = QStringLiteral("1")});
+    auto *w = open<TkvOT002M>(QStringLiteral("TkvOT002M"), QVariantList {2, QStringLiteral("A1")});
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Punches()->DataSet()->RecordCount(), 1);
+    QString presetOrder;
+    const test::DeferredContext answering = test::answerModals<TkvOT044>({[&presetOrder](TkvOT044 *card) {
+        TdcOTMarcajes &p = *card->Card()->Punches();
+        presetOrder = p.OT->AsString();
+        p.Operario->setValue(1);
+        p.TipoTarea->setValue(QStringLiteral("MEC"));
+        p.FechaInicio->setText(QStringLiteral("03/03/2026 10:  :  "));
+        p.Horas->setAsCurrency(Currency::parse(QStringLiteral("2.5")));
+        p.Post();
+        card->CloseWithResult(mrOk);
+    }});
+    w->EditPunch(true);
+    EXPECT_EQ(presetOrder, QStringLiteral("A1"));
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(w->Punches()->DataSet()->RecordCount(), 2);
+    EXPECT_EQ(w->Punches()->Operario->AsInteger(), 2) << "back on the punch that was current";
+    EXPECT_EQ(test::readWorkshopPunches(*s_db).value(0),
+        QStringLiteral("1|2026-03-03 10:00:00|2026-03-03 12:30:00|A1||||MEC||||2.5000|0"));
     w->Free();
 }
 
