@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QStatusBar>
 
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/queries/fwPresetFilters.h"
+#include "framework/util/fwClass.h"
 #include "framework/forms/ui/fwModules.h"
 #include "shell/core/SessionState.h"
 #include "platform/core/FormatSettings.h"
@@ -269,6 +272,48 @@ TEST_F(PunchWindowsTest, NewPunchFromTheOrderList)
     EXPECT_EQ(w->Punches()->Operario->AsInteger(), 2) << "back on the punch that was current";
     EXPECT_EQ(test::readWorkshopPunches(*s_db).value(0),
         QStringLiteral("1|2026-03-03 10:00:00|2026-03-03 12:30:00|A1||||MEC||||2.5000|0"));
+    w->Free();
+}
+
+// "Histórico" of the clock opens the order history on the entry order's
+// file, else on its registration, else without either.
+TEST_F(PunchWindowsTest, OrderHistoryOfTheEntry)
+{
+    test::writeWorkOrder(*s_db, {.number = QStringLiteral("A1"), .file = QStringLiteral("E1")});
+    test::writeWorkOrder(*s_db, {.number = QStringLiteral("A2")});
+    test::setWorkOrderColumns(
+        *s_db, 2, QStringLiteral("A2"), {{QStringLiteral("Matricula"), QStringLiteral("1234ABC")}});
+    const struct {
+        const char *order;
+        const char *filters; // Id|Matricula
+    } cases[] = {{"A1", "E1|"}, {"A2", "|1234ABC"}, {"", "|"}};
+    auto *w = open<TkvOT045>(QStringLiteral("TkvOT045"));
+    ASSERT_NE(w, nullptr);
+    kvOT045::TdsMarcajes &e = *w->WorkOrderClock()->EntryRow();
+    for (const auto &c : cases) {
+        w->CancelEntry();
+        e.Operario->setValue(1);
+        if (*c.order)
+            e.OT->setValue(QLatin1String(c.order));
+        w->ShowOrderHistory();
+        QString shown = QStringLiteral("<none>");
+        QPointer<TfwModuleForm> history;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            for (auto *form : top->findChildren<TfwModuleForm *>())
+                if (form->ClassName() == QLatin1String("TkvOT025H"))
+                    history = form;
+        if (history) {
+            const TfwFieldFilters *presets = PresetFiltersOf(history);
+            QStringList values;
+            for (int i = 0; presets && i < presets->Count(); ++i)
+                if (presets->GetItem(i)->TableName == QLatin1String("OTExpedientes"))
+                    values << presets->GetItem(i)->Expression;
+            shown = values.join(u'|');
+            history->Free();
+            test::settle();
+        }
+        EXPECT_EQ(shown, QLatin1String(c.filters)) << c.order;
+    }
     w->Free();
 }
 
