@@ -87,7 +87,7 @@ void RegisterArea()
     RegisterModuleClass<TkvOT046>(QStringLiteral("TkvOT046"), menu("OT045"));
     RegisterModuleClass<TkvPR560>(QStringLiteral("TkvPR560"), menu("PR560"));
     RegisterModuleClass<TkvPR560M>(QStringLiteral("TkvPR560M"), menu("PR560"));
-    RegisterModuleClass<TkvOT044>(QStringLiteral("TkvOT044"), menu("OT048;OT049;OT002;OT045"));
+    RegisterModuleClass<TkvOT044>(QStringLiteral("TkvOT044"), menu("OT048;OT049;OT002;OT045;OT050;PR550"));
     RegisterModuleClass<TkvPR564>(QStringLiteral("TkvPR564"), menu("PR561;PR563;PR560"));
     RegisterModuleClass<TkvOT048>(QStringLiteral("TkvOT048"), menu("OT048"));
     RegisterModuleClass<TkvOT048D>(QStringLiteral("TkvOT048D"), menu("OT050;OT048"));
