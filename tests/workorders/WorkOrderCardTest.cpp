@@ -13,6 +13,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/StopText.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/WorkOrderCardBuilders.h"
@@ -105,17 +106,7 @@ protected:
         c->Header()->Post();
         return c->Numero();
     }
-    static QString stopText(const std::function<void()> &action)
-    {
-        try {
-            action();
-        } catch (const EAbort &) {
-            return QStringLiteral("<abort>");
-        } catch (const std::exception &e) {
-            return QString::fromUtf8(e.what());
-        }
-        return QString();
-    }
+    static QString stopText(const std::function<void()> &action) { return test::stopTextOf(action); }
 
     FxCardHost m_host;
     QStringList m_asked;

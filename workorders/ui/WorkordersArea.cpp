@@ -16,6 +16,7 @@
 #include "workorders/ui/kvOT002.h"
 #include "workorders/ui/kvOT002CP.h"
 #include "workorders/ui/kvOT002D.h"
+#include "workorders/ui/kvOT002M.h"
 #include "workorders/ui/kvOT002O.h"
 #include "workorders/ui/kvOT002P.h"
 #include "workorders/ui/kvOT002PC.h"
@@ -23,6 +24,9 @@
 #include "workorders/ui/kvOT010.h"
 #include "workorders/ui/kvOT016.h"
 #include "workorders/ui/kvOT025H.h"
+#include "workorders/ui/kvOT044.h"
+#include "workorders/ui/kvOT045.h"
+#include "workorders/ui/kvOT048.h"
 
 namespace talvo::workorders {
 
@@ -72,6 +76,26 @@ void RegisterArea()
     RegisterModuleClass<TkvOT010Totales>(QStringLiteral("TkvOT010Totales"), menu("OT010;OT002"));
     RegisterModuleClass<TkvOT025>(QStringLiteral("TkvOT025"), menu("OT025"));
     RegisterModuleClass<TkvOT025H>(QStringLiteral("TkvOT025H"), menu("OT025"));
+
+    // The punches: the clocks with their lists of operators at work, the
+    // punch card (the order's list, the production order's and the reports
+    // open it by name), the history and the anomalies; the factory menu's
+    // entries are the same windows under names of their own.
+    RegisterModuleClass<TkvOT002M>(QStringLiteral("TkvOT002M"), menu("OT002"));
+    RegisterModuleClass<TkvOT002MR>(QStringLiteral("TkvOT002MR"), menu("OT002"));
+    RegisterModuleClass<TkvOT045>(QStringLiteral("TkvOT045"), menu("OT045"));
+    RegisterModuleClass<TkvOT046>(QStringLiteral("TkvOT046"), menu("OT045"));
+    RegisterModuleClass<TkvPR560>(QStringLiteral("TkvPR560"), menu("PR560"));
+    RegisterModuleClass<TkvPR560M>(QStringLiteral("TkvPR560M"), menu("PR560"));
+    RegisterModuleClass<TkvOT044>(QStringLiteral("TkvOT044"), menu("OT048;OT049;OT002;OT045;OT050;PR550"));
+    RegisterModuleClass<TkvPR564>(QStringLiteral("TkvPR564"), menu("PR561;PR563;PR560"));
+    RegisterModuleClass<TkvOT048>(QStringLiteral("TkvOT048"), menu("OT048"));
+    RegisterModuleClass<TkvOT048D>(QStringLiteral("TkvOT048D"), menu("OT050;OT048"));
+    RegisterModuleClass<TkvOT049>(QStringLiteral("TkvOT049"), menu("OT049"));
+    RegisterModuleClass<TkvOT049A>(QStringLiteral("TkvOT049A"), menu("OT049"));
+    RegisterModuleClass<TkvPR561>(QStringLiteral("TkvPR561"), menu("PR561"));
+    RegisterModuleClass<TkvPR561A>(QStringLiteral("TkvPR561A"), menu("PR561"));
+    RegisterModuleClass<TkvPR563>(QStringLiteral("TkvPR563"), menu("PR563"));
 }
 
 } // namespace talvo::workorders

@@ -4,6 +4,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/ui/fwDBGrids.h"
