@@ -40,6 +40,8 @@ public:
     void OpenLinkedFiles();
     // "Imprimir OT...": the class's printout of the document.
     void PrintDocument();
+    // "Imprimir Hoja Entrega...": the delivery sheet of the work order.
+    void PrintDeliverySheet();
 
     void Find() override;
     QString BuildDefaultLayout() const override;
@@ -88,6 +90,7 @@ private:
     void buildMenus();
     void chooseShipTo();
     void editComment();
+    void printWith(const QString &className);
     void forProducts(const std::function<void(IWorkOrderProductLines &)> &step);
 };
 
