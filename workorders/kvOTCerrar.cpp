@@ -65,6 +65,23 @@ int LockWorkOrderHeader(TfwConnection &connection, int empresa, int clase, const
     return estado;
 }
 
+void SelectWorkOrderNotes(TdcOTOrdenAlbaranes &links, const TdcOTOrdenCab &header)
+{
+    links.LookupNotes = true;
+    const bool any = header.Active() && !header.IsEmpty();
+    links.SelectWhere(QVariantList {QStringLiteral("Clase"), QStringLiteral("Numero")}, 0, QStringLiteral("Albaran"),
+        QVariantList {any ? header.Clase->AsInteger() : -1, any ? header.Numero->AsString() : QString()},
+        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+}
+
+void MakeWorkOrderNotesReadOnly(TdcOTOrdenAlbaranes &links)
+{
+    dataset::DataSet *ds = links.DataSet();
+    for (const dataset::DataSetEvent e :
+        {dataset::DataSetEvent::BeforeInsert, dataset::DataSetEvent::BeforeEdit, dataset::DataSetEvent::BeforeDelete})
+        ds->setEvent(e, [](dataset::DataSet &) { Abort(); });
+}
+
 QString CloseRefusalPrefix(const QString &numero)
 {
     return QStringLiteral("No es posible Cerrar la OT Nº: ") + numero + kCrLf + kCrLf;
@@ -495,9 +512,7 @@ bool TkvOTCerrar::Reopen(int clase, const QString &numero)
         TfwTransaction transaction(*m_connection);
         const int estado = LockWorkOrderHeader(*m_connection, m_context.Company, clase, numero);
         m_header->SelectByPKOrRaise(QVariantList {clase, numero});
-        m_links->SelectWhere(QVariantList {QStringLiteral("Clase"), QStringLiteral("Numero")}, 0,
-            QStringLiteral("Albaran"), QVariantList {clase, numero},
-            QVariantList {QStringLiteral("="), QStringLiteral("=")});
+        SelectWorkOrderNotes(*m_links, *m_header);
         if (m_header->Clase->AsInteger() != otcOrden)
             RaiseStop(QStringLiteral("Clase de OT Incorrecta (") + classText(m_header->Clase->AsInteger()) + u')');
         if (estado != 1)

@@ -42,6 +42,14 @@ public:
     void PrintDocument();
     // "Imprimir Hoja Entrega...": the delivery sheet of the work order.
     void PrintDeliverySheet();
+    // "Cerrar": an open order, its pending products offered for loading,
+    // asked first, closed into its delivery notes.
+    void CloseOrder();
+    // "Retroceder": a closed order reopened (the restricted-areas right
+    // needed), asked first.
+    void ReverseOrder();
+    // "Albaranes": the order's delivery notes.
+    void OpenDeliveryNotes();
 
     void Find() override;
     QString BuildDefaultLayout() const override;
@@ -91,6 +99,7 @@ private:
     void chooseShipTo();
     void editComment();
     void printWith(const QString &className);
+    void runClose(bool reopen);
     void forProducts(const std::function<void(IWorkOrderProductLines &)> &step);
 };
 
