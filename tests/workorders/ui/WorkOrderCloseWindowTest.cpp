@@ -17,7 +17,9 @@
 #include "workorders/kvOT002Base.h"
 #include "workorders/ui/WorkordersArea.h"
 #include "workorders/ui/kvOT002.h"
+#include "workorders/kvOT002I.h"
 #include "workorders/ui/kvOT002A.h"
+#include "workorders/ui/kvOT002I.h"
 
 namespace talvo::workorders {
 namespace {
@@ -127,6 +129,30 @@ TEST_F(WorkOrderCloseWindowTest, ClosedOrderListsItsNotesAndReopensWithTheRight)
     EXPECT_TRUE(enabled(card, "OT/Cerrar"));
     EXPECT_EQ(listed(), QStringList());
     EXPECT_EQ(test::readCloseNoteLines(*s_db), QStringList());
+}
+
+// The two order printouts: their captions as the report's title, the work
+// orders' class and each one's print mode.
+TEST_F(WorkOrderCloseWindowTest, PrintoutWindowsSetClassModeAndTitle)
+{
+    const struct {
+        const char *className;
+        const char *caption;
+        quint8 mode;
+    } cases[] = {{"TkvOT002I", "Imprimir OT", kvOT002I::pmOrden},
+        {"TkvOT002IE", "Imprimir Hoja Entrega", kvOT002I::pmHojaEntrega}};
+    for (const auto &c : cases) {
+        auto *w = open<TfwModulePageReport>(QLatin1String(c.className));
+        ASSERT_NE(w, nullptr) << c.className;
+        EXPECT_EQ(w->ModuleCaption(), QString::fromUtf8(c.caption));
+        auto *report = dynamic_cast<kvOT002I::TqrReport *>(w->Report());
+        ASSERT_NE(report, nullptr) << c.className;
+        EXPECT_EQ(report->OrderClass(), int(otcOrden));
+        EXPECT_EQ(report->PrintMode, c.mode) << c.className;
+        EXPECT_EQ(report->DocumentTitle(), QString::fromUtf8(c.caption));
+        w->CloseModule();
+        test::settle();
+    }
 }
 
 } // namespace
