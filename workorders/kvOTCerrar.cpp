@@ -23,6 +23,20 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// Runs the writes and commits; the failure's text (the transaction then
+// rolls back with its scope), empty once committed.
+QString writeAndCommit(TfwTransaction &transaction, const std::function<void()> &write)
+{
+    try {
+        write();
+        transaction.Commit();
+    } catch (const std::exception &e) {
+        const QString text = QString::fromUtf8(e.what());
+        return text.isEmpty() ? QStringLiteral("Error") : text;
+    }
+    return QString();
+}
+
 bool blank(const TfwStringField *f)
 {
     return f->AsString().trimmed().isEmpty();
@@ -189,14 +203,7 @@ bool TkvOTCerrar::Close(int clase, const QString &numero)
         if (estado != 0)
             RaiseStop(CloseRefusalPrefix(numero) + NotOpenText);
         checkClose();
-        try {
-            writeClose();
-            transaction.Commit();
-        } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
-            if (failure.isEmpty())
-                failure = QStringLiteral("Error");
-        }
+        failure = writeAndCommit(transaction, [this] { writeClose(); });
     }
     if (!failure.isEmpty()) {
         m_notes.clear();
@@ -526,19 +533,14 @@ bool TkvOTCerrar::Reopen(int clase, const QString &numero)
                     + QStringLiteral(" esta facturado. Si desea retroceder esta orden, primero debera retroceder la "
                                      "factura de este albarán. "));
         }
-        try {
+        failure = writeAndCommit(transaction, [this, &k] {
             k.First();
             while (!k.IsEmpty()) {
                 deleteDeliveryNote(k.Albaran->AsString());
                 k.Delete();
             }
             setOrderState(0);
-            transaction.Commit();
-        } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
-            if (failure.isEmpty())
-                failure = QStringLiteral("Error");
-        }
+        });
     }
     if (!failure.isEmpty()) {
         warn(failure);

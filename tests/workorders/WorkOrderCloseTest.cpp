@@ -83,6 +83,17 @@ protected:
     QStringList m_opened;
 };
 
+// The refusal `step` stops with; "<ran>" when it runs through.
+QString refusalOf(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const EStop &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("<ran>");
+}
+
 TEST(OperationPeriodText, DayTimesOrBothMoments)
 {
     const QDateTime s(QDate(2026, 3, 2), QTime(8, 0));
@@ -196,12 +207,7 @@ TEST_F(WorkOrderCloseTest, EachCheckRefusesWithItsTextAndChangesNothing)
         writeOrder();
         c.arrange();
         const QStringList before = footprint();
-        try {
-            closer()->Close(2, kOrder);
-            ADD_FAILURE() << c.name << ": closed";
-        } catch (const EStop &e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), c.text) << c.name;
-        }
+        EXPECT_EQ(refusalOf([this] { closer()->Close(2, kOrder); }), c.text) << c.name;
         EXPECT_EQ(footprint(), before) << c.name;
         EXPECT_EQ(m_warnings, QStringList()) << c.name;
     }
@@ -217,13 +223,8 @@ TEST_F(WorkOrderCloseTest, PunchedHoursEqualToTheOperationsPass)
 TEST_F(WorkOrderCloseTest, AQuoteIsNotClosed)
 {
     test::writeWorkOrder(*s_db, {.clase = 1, .number = QStringLiteral("P-1")});
-    try {
-        closer()->Close(1, QStringLiteral("P-1"));
-        ADD_FAILURE() << "closed";
-    } catch (const EStop &e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()),
-            CloseRefusalPrefix(QStringLiteral("P-1")) + QStringLiteral("Clase de OT Incorrecta (OT Presupuesto)"));
-    }
+    EXPECT_EQ(refusalOf([this] { closer()->Close(1, QStringLiteral("P-1")); }),
+        CloseRefusalPrefix(QStringLiteral("P-1")) + QStringLiteral("Clase de OT Incorrecta (OT Presupuesto)"));
 }
 
 TEST_F(WorkOrderCloseTest, AFailureWhileWritingIsUndoneAndReported)
@@ -344,14 +345,9 @@ TEST_F(WorkOrderCloseTest, AnInvoicedNoteStopsTheReopening)
     for (const int state : {2, 3}) {
         test::setCloseNoteState(*s_db, QStringLiteral("2"), state);
         const QStringList before = footprint();
-        try {
-            closer()->Reopen(2, kOrder);
-            ADD_FAILURE() << "reopened";
-        } catch (const EStop &e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()),
-                QStringLiteral("No es posible retroceder esta orden porque el albarán: 2 esta facturado. Si desea "
-                               "retroceder esta orden, primero debera retroceder la factura de este albarán. "));
-        }
+        EXPECT_EQ(refusalOf([this] { closer()->Reopen(2, kOrder); }),
+            QStringLiteral("No es posible retroceder esta orden porque el albarán: 2 esta facturado. Si desea "
+                           "retroceder esta orden, primero debera retroceder la factura de este albarán. "));
         EXPECT_EQ(footprint(), before) << state;
     }
 }
@@ -359,13 +355,8 @@ TEST_F(WorkOrderCloseTest, AnInvoicedNoteStopsTheReopening)
 TEST_F(WorkOrderCloseTest, AnOpenOrderIsNotReopened)
 {
     const QStringList before = footprint();
-    try {
-        closer()->Reopen(2, kOrder);
-        ADD_FAILURE() << "reopened";
-    } catch (const EStop &e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()),
-            QStringLiteral("No es posible retroceder la OT Nº: OT-1\r\n\r\n") + TkvOTCerrar::NotClosedText);
-    }
+    EXPECT_EQ(refusalOf([this] { closer()->Reopen(2, kOrder); }),
+        QStringLiteral("No es posible retroceder la OT Nº: OT-1\r\n\r\n") + TkvOTCerrar::NotClosedText);
     EXPECT_EQ(footprint(), before);
 }
 
