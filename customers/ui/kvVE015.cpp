@@ -182,6 +182,11 @@ void TkvVE015::OpenDetail()
 
 void TkvVE015::openDetail(const TCustomerExplorerDetail &detail)
 {
+    OpenExplorerDetail(detail);
+}
+
+void OpenExplorerDetail(const TCustomerExplorerDetail &detail, bool ignoreFilterErrors)
+{
     TfwModuleForm *w = nullptr;
     {
         TfwHourglass hourglass;
@@ -193,8 +198,17 @@ void TkvVE015::openDetail(const TCustomerExplorerDetail &detail)
             if (auto *report = qobject_cast<reports::TfwModuleLinesReport *>(w))
                 presets = report->FieldFilters();
         if (presets)
-            for (const TCustomerExplorerFieldFilter &f : detail.Filters)
-                presets->Add(f.Table, f.Field, f.Value);
+            for (const TCustomerExplorerFieldFilter &f : detail.Filters) {
+                if (!ignoreFilterErrors) {
+                    presets->Add(f.Table, f.Field, f.Value);
+                    continue;
+                }
+                try {
+                    presets->Add(f.Table, f.Field, f.Value);
+                } catch (const std::exception &) {
+                    // The window opens with the filters it took.
+                }
+            }
     }
     if (detail.Modal)
         ShowModuleModalOwned(w);

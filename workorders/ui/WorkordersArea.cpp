@@ -23,6 +23,9 @@
 #include "workorders/ui/kvOT010.h"
 #include "workorders/ui/kvOT016.h"
 #include "workorders/ui/kvOT025H.h"
+#include "workorders/ui/kvPY002.h"
+#include "workorders/ui/kvPY006.h"
+#include "workorders/ui/kvPY015.h"
 
 namespace talvo::workorders {
 
@@ -72,6 +75,14 @@ void RegisterArea()
     RegisterModuleClass<TkvOT010Totales>(QStringLiteral("TkvOT010Totales"), menu("OT010;OT002"));
     RegisterModuleClass<TkvOT025>(QStringLiteral("TkvOT025"), menu("OT025"));
     RegisterModuleClass<TkvOT025H>(QStringLiteral("TkvOT025H"), menu("OT025"));
+    // The projects: the card, the explorer and the listing from the menu;
+    // the card opens its products, links and transfers reconciliation.
+    RegisterModuleClass<TkvPY002>(QStringLiteral("TkvPY002"), menu("PY002"));
+    RegisterModuleClass<TkvPY006>(QStringLiteral("TkvPY006"), menu("PY002"));
+    RegisterModuleClass<TkvPY008>(QStringLiteral("TkvPY008"), menu("PY002"));
+    RegisterModuleClass<TkvPY022>(QStringLiteral("TkvPY022"), menu("PY002"));
+    RegisterModuleClass<TkvPY015>(QStringLiteral("TkvPY015"), menu("PY015"));
+    RegisterModuleClass<TkvPY020>(QStringLiteral("TkvPY020"), menu("PY020"));
 }
 
 } // namespace talvo::workorders
