@@ -77,8 +77,9 @@ void setCustomerColumns(TestDatabase &db, int customer, const QVariantMap &colum
 QStringList readProjectProducts(TestDatabase &db, const QString &code, int company)
 {
     return testsupport::QueryRowsWith(db.connection(),
-        QStringLiteral("SELECT Producto, UnidadMedida, CAST(Precio AS numeric(19,2)) FROM ProyectosProductos"
-                       " WHERE Empresa = ? AND Codigo = ? ORDER BY Producto"),
+        QStringLiteral(
+            "SELECT Producto, UnidadMedida, CAST(CAST(Precio AS numeric(19,2)) AS varchar) FROM ProyectosProductos"
+            " WHERE Empresa = ? AND Codigo = ? ORDER BY Producto"),
         {company, code});
 }
 

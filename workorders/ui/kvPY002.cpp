@@ -1,12 +1,14 @@
 #include "workorders/ui/kvPY002.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 
 #include "customers/ui/CustomerDocumentsQuery.h"
 #include "customers/ui/kvVE015.h"
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
@@ -231,7 +233,8 @@ void TkvPY002::openOnProject(const QString &className)
 void TkvPY002::openSalesFind(const QString &className)
 {
     SaveChanges();
-    customers::TCustomerExplorerDetail detail {.ClassName = className};
+    customers::TCustomerExplorerDetail detail;
+    detail.ClassName = className;
     detail.Filters = ProjectSalesDocumentFilters(m_projects->Codigo->AsString());
     customers::OpenExplorerDetail(detail);
 }
@@ -276,7 +279,8 @@ void TkvPY002::openCustomerWindow(const QString &className, bool modal)
 void TkvPY002::openTransfers()
 {
     SaveChanges();
-    customers::TCustomerExplorerDetail detail {.ClassName = QStringLiteral("TkvPY022")};
+    customers::TCustomerExplorerDetail detail;
+    detail.ClassName = QStringLiteral("TkvPY022");
     detail.Filters = ProjectTransferFilters(
         m_projects->Codigo->AsString(), m_projects->DataSet()->FieldByName(QStringLiteral("Almacen"))->AsString());
     customers::OpenExplorerDetail(detail);
@@ -285,7 +289,8 @@ void TkvPY002::openTransfers()
 void TkvPY002::invoice()
 {
     SaveChanges();
-    customers::TCustomerExplorerDetail detail {.ClassName = QStringLiteral("TkvVE391")};
+    customers::TCustomerExplorerDetail detail;
+    detail.ClassName = QStringLiteral("TkvVE391");
     detail.Filters
         = ProjectInvoicingFilters(m_projects->Codigo->AsString(), m_projects->MetodoFacturacion->AsInteger());
     customers::OpenExplorerDetail(detail);
