@@ -43,6 +43,7 @@ TProjectProductRules::TProjectProductRules(
 
 void TProjectProductRules::Attach()
 {
+    m_rows->ShowProductTexts = true;
     m_rows->SetMasterDataSet(m_project->DataSet());
     m_rows->OnMasterChange = [this](TfwDataComponent &) { Select(); };
     saveProjectBeforeRows(m_project, m_rows);

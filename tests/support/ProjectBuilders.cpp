@@ -102,6 +102,16 @@ void writeProjectLink(
     testsupport::RunQuery(q);
 }
 
+void setProductBaseUnit(TestDatabase &db, const QString &product, const QString &unit, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("UPDATE Productos SET UnidadMedidaBase = ? WHERE Empresa = ? AND Codigo = ?"));
+    q.addBindValue(unit);
+    q.addBindValue(company);
+    q.addBindValue(product);
+    testsupport::RunQuery(q);
+}
+
 void writeProjectMovement(TestDatabase &db, const FxProjectMovement &m)
 {
     QSqlQuery q(db.connection());

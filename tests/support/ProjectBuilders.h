@@ -35,6 +35,9 @@ QStringList readProjectLinks(TestDatabase &db, const QString &code, int company 
 void writeProjectLink(
     TestDatabase &db, const QString &project, const QString &name, int type, const QString &link, int company = 1);
 
+// Sets a product's base unit of measure (UnidadMedidaBase).
+void setProductBaseUnit(TestDatabase &db, const QString &product, const QString &unit, int company = 1);
+
 // One stock movement of a project.
 struct FxProjectMovement {
     QString project = QStringLiteral("OBRA1");

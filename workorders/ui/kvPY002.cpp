@@ -11,6 +11,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
@@ -219,6 +220,32 @@ void TkvPY002::Find()
     if (chosen.isValid())
         m_rules->SelectProject(FirstKeyValue(chosen).toString());
     FocusActiveEditor(this);
+}
+
+QString TkvPY002::BuildDefaultLayout() const
+{
+    m_projects->ReadColumnSizes();
+    // The project's own columns, the customer's address copied into it,
+    // then its state and invoicing.
+    const char *const names[] = {"Codigo", "Descripcion", "Cliente", "Nombre", "Direccion1", "Direccion2", "CPostal",
+        "Poblacion", "Comunidad", "Pais", "Responsable", "Telefono", "EMail", "Almacen", "Ruta", "Transportista",
+        "Estado", "FechaInicio", "FechaFinal", "MetodoFacturacion", "TextoFactura", "Comentario"};
+    QList<TfwCardLayoutField> fields;
+    for (const char *name : names) {
+        const dataset::Field *f = m_projects->DataSet()->FindField(QLatin1String(name));
+        if (!f)
+            continue;
+        TfwCardLayoutField field;
+        field.FieldName = f->FieldName();
+        field.DisplayLabel = f->DisplayLabel();
+        field.DisplayWidth = f->DisplayWidth();
+        if (f->DataType() == dataset::FieldType::DateTime)
+            field.FieldKind = TfwCardLayoutField::Kind::DateTime;
+        else if (f->DataType() == dataset::FieldType::String)
+            field.FieldKind = TfwCardLayoutField::Kind::String;
+        fields << field;
+    }
+    return BuildStandardCardLayout(m_projects->DataSet()->Name(), fields);
 }
 
 void TkvPY002::openOnProject(const QString &className)

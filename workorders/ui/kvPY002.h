@@ -23,6 +23,7 @@ public:
     TProjectCardRules *Rules() const { return m_rules; }
 
     void Find() override;
+    QString BuildDefaultLayout() const override;
     void AssignCode();
     void OpenExplorer();
 

@@ -109,6 +109,7 @@ protected:
         test::writeCustomer(*s_db, {.code = 7, .name = QStringLiteral("Obras Norte")});
         test::writeProduct(*s_db,
             {.code = QStringLiteral("LADR"), .name = QStringLiteral("Ladrillo"), .salesPrice = QStringLiteral("0.45")});
+        test::setProductBaseUnit(*s_db, QStringLiteral("LADR"), QStringLiteral("UD"));
         test::writeProjectRow(*s_db,
             {.code = QStringLiteral("OB1"),
                 .description = QStringLiteral("Reforma"),
@@ -228,9 +229,11 @@ TEST_F(ProjectWindowsTest, ANewProjectIsSavedBeforeItsFirstProduct)
     EXPECT_FALSE(test::readProjectRow(*s_db, code).isEmpty()) << "the project is saved first";
     rows->Producto->setAsString(QStringLiteral("LADR"));
     EXPECT_EQ(rows->Precio->AsCurrency(), Currency::parse(QStringLiteral("0.45")));
+    EXPECT_EQ(rows->UnidadMedida->AsString(), QStringLiteral("UD"));
+    EXPECT_EQ(rows->CALNombreProducto->AsString(), QStringLiteral("Ladrillo"));
     rows->Precio->setAsCurrency(Currency::parse(QStringLiteral("0.40")));
     rows->DataSet()->Post();
-    EXPECT_EQ(test::readProjectProducts(*s_db, code), QStringList {QStringLiteral("LADR||0.40")});
+    EXPECT_EQ(test::readProjectProducts(*s_db, code), QStringList {QStringLiteral("LADR|UD|0.40")});
     products->CloseModule();
     card->CloseModule();
 }
