@@ -16,7 +16,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
 #include "platform/dataset/core/Field.h"
-#include "reports/ui/fwModLRep.h"
+#include "reports/ui/fwOpenWithFilters.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/MenuTree.h"
 
@@ -182,38 +182,10 @@ void TkvVE015::OpenDetail()
 
 void TkvVE015::openDetail(const TCustomerExplorerDetail &detail)
 {
-    OpenExplorerDetail(detail);
-}
-
-void OpenExplorerDetail(const TCustomerExplorerDetail &detail, bool ignoreFilterErrors)
-{
-    TfwModuleForm *w = nullptr;
-    {
-        TfwHourglass hourglass;
-        w = CreateModule(detail.ClassName);
-        if (detail.Key.isValid())
-            w->Link()->KeyValue = detail.Key;
-        TfwFieldFilters *presets = PresetFiltersOf(w);
-        if (!presets)
-            if (auto *report = qobject_cast<reports::TfwModuleLinesReport *>(w))
-                presets = report->FieldFilters();
-        if (presets)
-            for (const TCustomerExplorerFieldFilter &f : detail.Filters) {
-                if (!ignoreFilterErrors) {
-                    presets->Add(f.Table, f.Field, f.Value);
-                    continue;
-                }
-                try {
-                    presets->Add(f.Table, f.Field, f.Value);
-                } catch (const std::exception &) {
-                    // The window opens with the filters it took.
-                }
-            }
-    }
-    if (detail.Modal)
-        ShowModuleModalOwned(w);
-    else
-        w->ShowModule();
+    QList<reports::TfwPresetFilter> filters;
+    for (const TCustomerExplorerFieldFilter &f : detail.Filters)
+        filters.append({f.Table, f.Field, f.Value});
+    reports::OpenWindowWithFilters(detail.ClassName, detail.Key, filters, detail.Modal);
 }
 
 } // namespace talvo::customers

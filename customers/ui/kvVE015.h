@@ -57,10 +57,4 @@ private:
     QString m_account;
 };
 
-// Creates the window behind an explorer line, gives it its key and its
-// preset filters (a find or query screen's, or a report's field filters)
-// and shows it, modally when the line asks for it. With `ignoreFilterErrors`
-// a filter the window refuses is left out and the window opens anyway.
-void OpenExplorerDetail(const TCustomerExplorerDetail &detail, bool ignoreFilterErrors = false);
-
 } // namespace talvo::customers

@@ -4,8 +4,6 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "customers/ui/CustomerDocumentsQuery.h"
-#include "customers/ui/kvVE015.h"
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
@@ -28,6 +26,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/Routines.h"
 #include "workorders/ProjectCard.h"
+#include "workorders/ui/kvPY015.h"
 
 namespace talvo::workorders {
 
@@ -263,20 +262,19 @@ void TkvPY002::openSalesFind(const QString &className)
     customers::TCustomerExplorerDetail detail;
     detail.ClassName = className;
     detail.Filters = ProjectSalesDocumentFilters(m_projects->Codigo->AsString());
-    customers::OpenExplorerDetail(detail);
+    OpenProjectWindow(detail);
 }
 
 void TkvPY002::openCustomerDocuments(const QString &className)
 {
     SaveChanges();
-    TfwModuleForm *w = nullptr;
-    {
-        TfwHourglass hourglass;
-        w = CreateModule(className);
-    }
-    if (auto *documents = qobject_cast<TkvCustomerDocumentsQuery *>(w))
-        documents->Proyecto = m_projects->Codigo->AsString();
-    w->ShowModule();
+    // The project's documents of every customer: the customer filter stays empty.
+    customers::TCustomerExplorerDetail detail;
+    detail.ClassName = className;
+    const QString table = className == QLatin1String("TkvVE002F") ? QStringLiteral("FacturasVentas")
+                                                                  : QStringLiteral("AlbaranesVentasCab");
+    detail.Filters.append({table, QStringLiteral("Proyecto"), m_projects->Codigo->AsString()});
+    OpenProjectWindow(detail);
 }
 
 void TkvPY002::openCustomerWindow(const QString &className, bool modal)
@@ -310,7 +308,7 @@ void TkvPY002::openTransfers()
     detail.ClassName = QStringLiteral("TkvPY022");
     detail.Filters = ProjectTransferFilters(
         m_projects->Codigo->AsString(), m_projects->DataSet()->FieldByName(QStringLiteral("Almacen"))->AsString());
-    customers::OpenExplorerDetail(detail);
+    OpenProjectWindow(detail);
 }
 
 void TkvPY002::invoice()
@@ -320,7 +318,7 @@ void TkvPY002::invoice()
     detail.ClassName = QStringLiteral("TkvVE391");
     detail.Filters
         = ProjectInvoicingFilters(m_projects->Codigo->AsString(), m_projects->MetodoFacturacion->AsInteger());
-    customers::OpenExplorerDetail(detail);
+    OpenProjectWindow(detail);
 }
 
 void TkvPY002::sendMail()

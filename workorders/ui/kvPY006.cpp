@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QMenu>
 
-#include "customers/ui/kvVE015.h"
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
@@ -20,6 +19,7 @@
 #include "workorders/ProjectLines.h"
 #include "workorders/ProjectListing.h"
 #include "workorders/ProjectTransfers.h"
+#include "workorders/ui/kvPY015.h"
 
 namespace talvo::workorders {
 
@@ -131,8 +131,7 @@ void TkvPY022::mfOnCreate()
     reports::TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Cuadre Traspasos"));
     auto *report = new kvPY022::TqrCuadreTraspasos(SessionContext(), this);
-    report->OpenDetail
-        = [](const customers::TCustomerExplorerDetail &detail) { customers::OpenExplorerDetail(detail, true); };
+    report->OpenDetail = [](const customers::TCustomerExplorerDetail &detail) { OpenProjectWindow(detail, true); };
     report->Inform = [](const QString &text) { ShowInformation(text); };
     SetReport(report);
 }

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "customers/ui/kvVE015.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
@@ -14,6 +13,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmProyectos.h"
+#include "reports/ui/fwOpenWithFilters.h"
 #include "platform/dataset/core/Field.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/MenuTree.h"
@@ -147,7 +147,15 @@ void TkvPY015::OpenDetail()
     if (OpenDetailWith)
         OpenDetailWith(*detail);
     else
-        customers::OpenExplorerDetail(*detail);
+        OpenProjectWindow(*detail);
+}
+
+void OpenProjectWindow(const customers::TCustomerExplorerDetail &detail, bool ignoreFilterErrors)
+{
+    QList<reports::TfwPresetFilter> filters;
+    for (const customers::TCustomerExplorerFieldFilter &f : detail.Filters)
+        filters.append({f.Table, f.Field, f.Value});
+    reports::OpenWindowWithFilters(detail.ClassName, detail.Key, filters, detail.Modal, ignoreFilterErrors);
 }
 
 } // namespace talvo::workorders

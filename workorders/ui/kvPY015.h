@@ -52,4 +52,8 @@ private:
     TdcProyectos *m_projects = nullptr;
 };
 
+// The window behind an explorer line or a card's command, created with its
+// key and preset filters and shown (modally when the detail says so).
+void OpenProjectWindow(const customers::TCustomerExplorerDetail &detail, bool ignoreFilterErrors = false);
+
 } // namespace talvo::workorders
