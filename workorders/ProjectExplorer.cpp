@@ -48,23 +48,9 @@ constexpr int kWorkshop = 208;
 
 const char *const kOnAccountText = "     a Cuenta";
 
-qint64 count(const dataset::Field *field)
-{
-    return field->IsNull() ? 0 : field->AsLargeInt();
-}
-
-QDateTime date(const dataset::Field *field)
-{
-    return field->IsNull() ? QDateTime() : field->AsDateTime();
-}
-
-TCustomerExplorerRow line(int codigo, const char *text)
-{
-    TCustomerExplorerRow row;
-    row.Codigo = codigo;
-    row.Tipo = QString::fromUtf8(text);
-    return row;
-}
+using customers::ExplorerCount;
+using customers::ExplorerDate;
+using customers::ExplorerLine;
 
 // The line of a workshop document's class and state; 0: none.
 int workshopLine(int clase, int estado)
@@ -98,22 +84,27 @@ int salesDocumentLine(int tipoDoc, int estado)
 
 QList<TCustomerExplorerRow> ProjectExplorerLines()
 {
-    return {line(10, " VENTAS"), line(kPendingQuotes, "     Presupuestos Pdtes."),
-        line(kHistoricQuotes, "     Presupuestos Histórico"), line(kPendingOrders, "     Pedidos Pdtes."),
-        line(kHistoricOrders, "     Pedidos Histórico"), line(kNotesToInvoice, "     Albaranes Pdtes. Facturar"),
-        line(kHistoricNotes, "     Albaranes Histórico"), line(kInvoices, "     Facturas Total (con Impuestos)"),
-        line(-1, " "), line(60, " CONTABILIDAD"), line(kDebit, "     Debe"), line(kCredit, "     Haber"),
-        line(kBalance, "     Saldo"), line(-1, " "), line(70, " CARTERA COBROS"),
-        line(kPendingBills, "     Efectos Pdtes."), line(kUnpaidBills, "     Impagados Pdtes."),
-        line(kPendingCredits, "     Abonos Pdtes."), line(kOnAccount, ""), line(199, " MOVIMIENTOS ALMACÉN"),
-        line(kPurchases, "     Compras"), line(kSales, "     Ventas"), line(kWorkshop, "     Taller"),
-        line(kProduction, "     Producción"), line(kTransfers, "     Traspasos"), line(-1, " "), line(90, " TALLER"),
-        line(kAppointments, "     Citas Pdtes."), line(kWorkshopQuotes, "     Presupuestos Pdtes."),
-        line(kOpenWorkOrders, "     O.T. Abiertas"), line(kClosedWorkOrders, "     O.T. Cerradas"), line(-1, " "),
-        line(100, " ALQUILERES"), line(kRentalQuotes, "     Presupuestos Pdtes."),
-        line(kCurrentContracts, "     Contratos Vigentes"), line(kHistoricContracts, "     Contratos Históricos"),
-        line(-1, " "), line(80, " CRM"), line(kPendingActivities, "     Actividades Pdtes."),
-        line(kFinishedActivities, "     Actividades Finalizadas")};
+    return {ExplorerLine(10, " VENTAS"), ExplorerLine(kPendingQuotes, "     Presupuestos Pdtes."),
+        ExplorerLine(kHistoricQuotes, "     Presupuestos Histórico"),
+        ExplorerLine(kPendingOrders, "     Pedidos Pdtes."), ExplorerLine(kHistoricOrders, "     Pedidos Histórico"),
+        ExplorerLine(kNotesToInvoice, "     Albaranes Pdtes. Facturar"),
+        ExplorerLine(kHistoricNotes, "     Albaranes Histórico"),
+        ExplorerLine(kInvoices, "     Facturas Total (con Impuestos)"), ExplorerLine(-1, " "),
+        ExplorerLine(60, " CONTABILIDAD"), ExplorerLine(kDebit, "     Debe"), ExplorerLine(kCredit, "     Haber"),
+        ExplorerLine(kBalance, "     Saldo"), ExplorerLine(-1, " "), ExplorerLine(70, " CARTERA COBROS"),
+        ExplorerLine(kPendingBills, "     Efectos Pdtes."), ExplorerLine(kUnpaidBills, "     Impagados Pdtes."),
+        ExplorerLine(kPendingCredits, "     Abonos Pdtes."), ExplorerLine(kOnAccount, ""),
+        ExplorerLine(199, " MOVIMIENTOS ALMACÉN"), ExplorerLine(kPurchases, "     Compras"),
+        ExplorerLine(kSales, "     Ventas"), ExplorerLine(kWorkshop, "     Taller"),
+        ExplorerLine(kProduction, "     Producción"), ExplorerLine(kTransfers, "     Traspasos"), ExplorerLine(-1, " "),
+        ExplorerLine(90, " TALLER"), ExplorerLine(kAppointments, "     Citas Pdtes."),
+        ExplorerLine(kWorkshopQuotes, "     Presupuestos Pdtes."), ExplorerLine(kOpenWorkOrders, "     O.T. Abiertas"),
+        ExplorerLine(kClosedWorkOrders, "     O.T. Cerradas"), ExplorerLine(-1, " "), ExplorerLine(100, " ALQUILERES"),
+        ExplorerLine(kRentalQuotes, "     Presupuestos Pdtes."),
+        ExplorerLine(kCurrentContracts, "     Contratos Vigentes"),
+        ExplorerLine(kHistoricContracts, "     Contratos Históricos"), ExplorerLine(-1, " "), ExplorerLine(80, " CRM"),
+        ExplorerLine(kPendingActivities, "     Actividades Pdtes."),
+        ExplorerLine(kFinishedActivities, "     Actividades Finalizadas")};
 }
 
 QString ProjectExplorerEmptyStop()
@@ -166,7 +157,9 @@ TCustomerExploration TProjectExplorer::Explore(int company, const QString &proye
     run(QStringLiteral("SELECT COUNT(*) AS Registros, MAX(Fecha) AS Fecha, Estado FROM  AlbaranesVentasCab"
                        " WHERE Empresa = ")
         + n + QStringLiteral(" AND Proyecto = :PAM_Proyecto GROUP BY Estado"));
-    forEachRow([&](const ExplorerFields &r) { add(notesLine(r.at(2)), count(r.at(0)), Currency(), date(r.at(1))); });
+    forEachRow([&](const ExplorerFields &r) {
+        add(notesLine(r.at(2)), ExplorerCount(r.at(0)), Currency(), ExplorerDate(r.at(1)));
+    });
     run(QStringLiteral("SELECT Sum(AlbaranesVentasLin.Importe) AS Importe, AlbaranesVentasCab.Estado AS Estado"
                        " FROM  AlbaranesVentasCab"
                        " LEFT JOIN AlbaranesVentasLin ON (AlbaranesVentasCab.Empresa = AlbaranesVentasLin.Empresa)"
@@ -184,8 +177,8 @@ TCustomerExploration TProjectExplorer::Explore(int company, const QString &proye
             + n + QStringLiteral(" AND LDGAsientosLin.Proyecto = :PAN_Proyecto AND Estado = 1"),
         kLedgerProjectParam);
     forEachRow([&](const ExplorerFields &r) {
-        const qint64 registros = count(r.at(0));
-        const QDateTime fecha = date(r.at(3));
+        const qint64 registros = ExplorerCount(r.at(0));
+        const QDateTime fecha = ExplorerDate(r.at(3));
         add(kDebit, registros, r.at(1)->AsCurrency(), fecha);
         add(kCredit, registros, r.at(2)->AsCurrency(), fecha);
         add(kBalance, registros, r.at(1)->AsCurrency() - r.at(2)->AsCurrency(), fecha);
@@ -198,7 +191,7 @@ TCustomerExploration TProjectExplorer::Explore(int company, const QString &proye
         + n + QStringLiteral(" AND Proyecto = :PAM_Proyecto GROUP BY TipoDoc, Estado"));
     forEachRow([&](const ExplorerFields &r) {
         if (const int codigo = salesDocumentLine(r.at(0)->AsInteger(), r.at(1)->AsInteger()))
-            add(codigo, count(r.at(2)), Currency(), date(r.at(3)));
+            add(codigo, ExplorerCount(r.at(2)), Currency(), ExplorerDate(r.at(3)));
     });
     run(QStringLiteral("SELECT DocumentosVentasLin.TipoDoc AS TipoDoc, DocumentosVentasCab.Estado AS Estado,"
                        " Sum(DocumentosVentasLin.Importe) AS Importe FROM  DocumentosVentasCab"
@@ -221,7 +214,9 @@ TCustomerExploration TProjectExplorer::Explore(int company, const QString &proye
     run(QStringLiteral("SELECT COUNT(*) AS Registros, Sum(TotalFactura) AS Importe, Max(Fecha) AS Fecha"
                        " FROM  FacturasVentas WHERE Empresa = ")
         + n + QStringLiteral(" AND Proyecto = :PAM_Proyecto"));
-    forEachRow([&](const ExplorerFields &r) { add(kInvoices, count(r.at(0)), r.at(1)->AsCurrency(), date(r.at(2))); });
+    forEachRow([&](const ExplorerFields &r) {
+        add(kInvoices, ExplorerCount(r.at(0)), r.at(1)->AsCurrency(), ExplorerDate(r.at(2)));
+    });
 
     // (g) Bills receivable still open, by situation.
     run(QStringLiteral("SELECT COUNT(*) AS Registros, Sum(ImportePdte) AS Importe, Max(FechaFra) AS Fecha, Situacion"
@@ -233,7 +228,7 @@ TCustomerExploration TProjectExplorer::Explore(int company, const QString &proye
             : situacion == 2              ? kPendingCredits
             : situacion == 3              ? kOnAccount
                                           : kPendingBills;
-        add(codigo, count(r.at(0)), r.at(1)->AsCurrency(), date(r.at(2)));
+        add(codigo, ExplorerCount(r.at(0)), r.at(1)->AsCurrency(), ExplorerDate(r.at(2)));
         if (codigo == kOnAccount)
             for (TCustomerExplorerRow &row : result.Rows)
                 if (row.Codigo == kOnAccount)
@@ -245,7 +240,7 @@ TCustomerExploration TProjectExplorer::Explore(int company, const QString &proye
                        " Sum(Unidades) AS Unidades FROM  Movimientos WHERE Movimientos.Empresa = ")
         + n + QStringLiteral(" AND Movimientos.Proyecto = :PAM_Proyecto GROUP BY Origen, Tipo"));
     forEachRow([&](const ExplorerFields &r) {
-        add(kMovements + r.at(0)->AsInteger(), count(r.at(1)), r.at(2)->AsCurrency(), date(r.at(3)));
+        add(kMovements + r.at(0)->AsInteger(), ExplorerCount(r.at(1)), r.at(2)->AsCurrency(), ExplorerDate(r.at(3)));
     });
 
     // (i, j) Workshop documents by class and state.
@@ -254,7 +249,7 @@ TCustomerExploration TProjectExplorer::Explore(int company, const QString &proye
         + n + QStringLiteral(" AND Proyecto = :PAM_Proyecto GROUP BY Clase, Estado"));
     forEachRow([&](const ExplorerFields &r) {
         if (const int codigo = workshopLine(r.at(0)->AsInteger(), r.at(1)->AsInteger()))
-            add(codigo, count(r.at(2)), Currency(), date(r.at(3)));
+            add(codigo, ExplorerCount(r.at(2)), Currency(), ExplorerDate(r.at(3)));
     });
     run(QStringLiteral("SELECT OTOrdenCab.Clase AS Clase, OTOrdenCab.Estado AS Estado,"
                        " Sum(OTOrdenLin.Importe) AS Importe FROM  OTOrdenCab"
@@ -272,8 +267,8 @@ TCustomerExploration TProjectExplorer::Explore(int company, const QString &proye
                        " WHERE Empresa = ")
         + n + QStringLiteral(" AND Proyecto = :PAM_Proyecto GROUP BY Estado"));
     forEachRow([&](const ExplorerFields &r) {
-        add(r.at(0)->AsInteger() != 0 ? kFinishedActivities : kPendingActivities, count(r.at(1)), Currency(),
-            date(r.at(2)));
+        add(r.at(0)->AsInteger() != 0 ? kFinishedActivities : kPendingActivities, ExplorerCount(r.at(1)), Currency(),
+            ExplorerDate(r.at(2)));
     });
 
     // (l, m) Rental contracts, in the contract's currency times its rate.
@@ -282,7 +277,9 @@ TCustomerExploration TProjectExplorer::Explore(int company, const QString &proye
     run(QStringLiteral("SELECT Estado, COUNT(*) AS Registros, Max(Fecha) AS Fecha FROM  ALContratosCab"
                        " WHERE Empresa = ")
         + n + QStringLiteral(" AND Proyecto = :PAM_Proyecto GROUP BY Estado"));
-    forEachRow([&](const ExplorerFields &r) { add(contractLine(r.at(0)), count(r.at(1)), Currency(), date(r.at(2))); });
+    forEachRow([&](const ExplorerFields &r) {
+        add(contractLine(r.at(0)), ExplorerCount(r.at(1)), Currency(), ExplorerDate(r.at(2)));
+    });
     run(QStringLiteral("SELECT ALContratosCab.Estado AS Estado,"
                        " Sum(ALContratosLin.Precio * ALContratosLin.CantAFacturar * ALContratosCab.Cotizacion)"
                        " AS Importe FROM  ALContratosCab"
@@ -298,7 +295,7 @@ TCustomerExploration TProjectExplorer::Explore(int company, const QString &proye
         + n + QStringLiteral(" AND Proyecto = :PAM_Proyecto GROUP BY Estado"));
     forEachRow([&](const ExplorerFields &r) {
         if (r.at(0)->AsInteger() == 0)
-            add(kRentalQuotes, count(r.at(1)), Currency(), date(r.at(2)));
+            add(kRentalQuotes, ExplorerCount(r.at(1)), Currency(), ExplorerDate(r.at(2)));
     });
     run(QStringLiteral("SELECT ALPresupuestosCab.Estado AS Estado,"
                        " Sum(ALPresupuestosLin.Precio * ALPresupuestosLin.CantAFacturar*ALPresupuestosCab.Cotizacion)"

@@ -29,20 +29,6 @@ const QString kClienteNode = QStringLiteral("Cliente");
 const QString kDocumentoNode = QStringLiteral("Documento");
 const QString kProyectoNode = QStringLiteral("Proyecto");
 
-// The result table's current line.
-TCustomerExplorerRow explorerCurrentRow(const TfwMemoryDataSet *table)
-{
-    TCustomerExplorerRow row;
-    row.Codigo = table->FieldByName(QStringLiteral("Codigo"))->AsInteger();
-    row.Tipo = table->FieldByName(QStringLiteral("Descripcion"))->AsString();
-    row.Registros = table->FieldByName(QStringLiteral("Registros"))->AsLargeInt();
-    row.Importe = table->FieldByName(QStringLiteral("Importe"))->AsCurrency();
-    const dataset::Field *fecha = table->FieldByName(QStringLiteral("Fecha"));
-    if (!fecha->IsNull())
-        row.Fecha = fecha->AsDateTime();
-    return row;
-}
-
 TfwNavigateInk customerExplorerInk(TCustomerExplorerLook look)
 {
     switch (look) {
@@ -158,7 +144,7 @@ void TkvVE015::BuildTree()
 void TkvVE015::drawResultCell(TfwCustomDBGrid &grid, QPainter &painter, const QRect &rect, TColumn *column)
 {
     // The painted row is the data set's read position: the fields read it.
-    const TCustomerExplorerRow row = explorerCurrentRow(ResultTable());
+    const TCustomerExplorerRow row = ExplorerResultRow(*ResultTable());
     DrawResultCell(grid, painter, rect, column,
         customerExplorerInk(CustomerExplorerLook(row, QDate::currentDate(), kvRegistroEmpresaActiva().DiasCirculante)));
 }
@@ -169,7 +155,7 @@ void TkvVE015::OpenDetail()
     if (!table->Active() || table->IsEmpty())
         return;
     const std::optional<TCustomerExplorerDetail> detail
-        = CustomerExplorerDetail(explorerCurrentRow(table), filter(), m_account);
+        = CustomerExplorerDetail(ExplorerResultRow(*table), filter(), m_account);
     if (!detail)
         return;
     if (!detail->RequiredModule.isEmpty() && !IsModuleAllowed(detail->RequiredModule))

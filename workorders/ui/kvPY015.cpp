@@ -25,19 +25,6 @@ namespace {
 
 const QString kProjectNode = QStringLiteral("Proyecto");
 
-TCustomerExplorerRow currentRow(const TfwMemoryDataSet *table)
-{
-    TCustomerExplorerRow row;
-    row.Codigo = table->FieldByName(QStringLiteral("Codigo"))->AsInteger();
-    row.Tipo = table->FieldByName(QStringLiteral("Descripcion"))->AsString();
-    row.Registros = table->FieldByName(QStringLiteral("Registros"))->AsLargeInt();
-    row.Importe = table->FieldByName(QStringLiteral("Importe"))->AsCurrency();
-    const dataset::Field *fecha = table->FieldByName(QStringLiteral("Fecha"));
-    if (!fecha->IsNull())
-        row.Fecha = fecha->AsDateTime();
-    return row;
-}
-
 TfwNavigateInk inkOf(customers::TCustomerExplorerLook look)
 {
     using L = customers::TCustomerExplorerLook;
@@ -128,7 +115,7 @@ void TkvPY015::BuildTree()
 
 void TkvPY015::drawResultCell(TfwCustomDBGrid &grid, QPainter &painter, const QRect &rect, TColumn *column)
 {
-    const TCustomerExplorerRow row = currentRow(ResultTable());
+    const TCustomerExplorerRow row = customers::ExplorerResultRow(*ResultTable());
     DrawResultCell(grid, painter, rect, column,
         inkOf(ProjectExplorerLook(row, QDate::currentDate(), kvRegistroEmpresaActiva().DiasCirculante)));
 }
@@ -139,7 +126,7 @@ void TkvPY015::OpenDetail()
     if (!table || !table->Active() || table->IsEmpty())
         return;
     const std::optional<TCustomerExplorerDetail> detail
-        = ProjectExplorerDetail(currentRow(table), NodeText(kProjectNode));
+        = ProjectExplorerDetail(customers::ExplorerResultRow(*table), NodeText(kProjectNode));
     if (!detail)
         return;
     if (!detail->RequiredModule.isEmpty() && !IsModuleAllowed(detail->RequiredModule))
