@@ -27,6 +27,7 @@
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/ProjectBuilders.h"
+#include "tests/support/WorkOrderCardBuilders.h"
 #include "workorders/ProjectCard.h"
 #include "workorders/ProjectLines.h"
 #include "workorders/ui/WorkordersArea.h"
@@ -140,8 +141,25 @@ TEST_F(ProjectWindowsTest, TheCardsMenusCodeActionAndFinishedBar)
     EXPECT_TRUE(assign->isEnabled());
     EXPECT_EQ(card->Projects()->Codigo->AsString(), QStringLiteral("00001"));
     EXPECT_EQ(card->GetMessageBarText().trimmed(), QString());
+    EXPECT_EQ(test::workshopCounterLastUsed(*s_db, kProjectCounter, 0), QStringLiteral("00001"));
     card->Projects()->Cancel();
     EXPECT_FALSE(assign->isEnabled());
+    EXPECT_EQ(test::workshopCounterLastUsed(*s_db, kProjectCounter, 0), QStringLiteral("00000"))
+        << "the cancelled project's code is given back";
+    card->CloseModule();
+}
+
+TEST_F(ProjectWindowsTest, AnUnknownCodeTypedOnASavedProjectIsWarned)
+{
+    auto *card = open<TkvPY002>(QStringLiteral("TkvPY002"), QStringLiteral("OB1"));
+    ASSERT_NE(card, nullptr);
+    boxes.messages.clear();
+    card->Projects()->Edit();
+    card->Projects()->Codigo->setAsString(QStringLiteral("ZZ"));
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.messages.first().text, QStringLiteral("Codigo Inexistente: ZZ"));
+    EXPECT_EQ(card->Projects()->DataSet()->State(), dataset::DataSetState::Browse);
+    EXPECT_EQ(card->Projects()->Codigo->AsString(), QStringLiteral("OB1")) << "the edit is cancelled";
     card->CloseModule();
 }
 
