@@ -2,6 +2,7 @@
 
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwFields.h"
+#include "framework/forms/core/fwLinkedFiles.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmConta.h"
 #include "masterdata/dmProyectos.h"
@@ -45,6 +46,10 @@ void TProjectCardRules::Attach()
     ds->setEvent(E::OnNewRecord, [this](dataset::DataSet &) { AssignCode(); });
     ds->setEvent(E::AfterPost, [this](dataset::DataSet &) { ReleaseCode(true); });
     ds->setEvent(E::AfterCancel, [this](dataset::DataSet &) { ReleaseCode(false); });
+    // An empty linked-files folder goes with the project; one still holding
+    // files stops the delete.
+    ds->setEvent(E::BeforeDelete,
+        [this](dataset::DataSet &) { RemoveLinkedFilesFolder(ProjectLinkedFolder(m_projects->Codigo->AsString())); });
     m_projects->Cliente->OnValidate = [this](dataset::Field &f) {
         if (!f.IsNull())
             ValidateCustomer(f.AsInteger());

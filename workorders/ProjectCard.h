@@ -32,8 +32,9 @@ public:
     TProjectCardRules(TdcProyectos *projects, TfwConnection *connection, std::function<QDate()> today = {});
     ~TProjectCardRules() override;
 
-    // Hooks the new-record, after-post and after-cancel events and the rules
-    // of `Cliente` (validate, change) and `Estado` (change).
+    // Hooks the new-record, after-post, after-cancel and before-delete
+    // events and the rules of `Cliente` (validate, change) and `Estado`
+    // (change).
     void Attach();
 
     TdcProyectos *Projects() const { return m_projects; }

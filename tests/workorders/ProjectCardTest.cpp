@@ -5,10 +5,16 @@
 // bar and the preset filters of the windows the card opens.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
+#include "framework/forms/core/fwLinkedFiles.h"
+#include "framework/util/fwServices.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmConta.h"
 #include "masterdata/dmProyectos.h"
@@ -264,6 +270,44 @@ TEST_F(ProjectCardTest, TheStateFillsOnlyEmptyDates)
         EXPECT_EQ(row.value("fechafinal").toDate(), c.endAfter);
         EXPECT_EQ(m_rules->StateBarText(), c.state == 2 ? QStringLiteral("FINALIZADO ") : QString());
     }
+}
+
+TEST_F(ProjectCardTest, DeletingAProjectRemovesItsEmptyFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ReplaceService(
+        &TfwServices::companyFolderReader,
+        [path = root.path()](
+            const QString &name) { return name == QLatin1String(kLinkedFilesFolderParameter) ? path : QString(); },
+        "companyFolderReader");
+    const struct {
+        const char *name;
+        bool withFile;
+        bool deleted;
+    } cases[] = {
+        {"an empty folder goes with the project", false, true},
+        {"a folder holding a file stops the delete", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeProjectRow(*s_db, {.code = QStringLiteral("A1"), .customer = 7});
+        const QString folder = root.path() + QStringLiteral("/Proyectos/A1");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.withFile) {
+            QFile file(folder + QStringLiteral("/plano.pdf"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(m_rules->SelectProject(QStringLiteral("A1")));
+        if (c.deleted) {
+            EXPECT_NO_THROW(m_projects->Delete());
+        } else {
+            EXPECT_ANY_THROW(m_projects->Delete());
+        }
+        EXPECT_EQ(QDir(folder).exists(), !c.deleted);
+        EXPECT_EQ(test::readProjectRow(*s_db, QStringLiteral("A1")).isEmpty(), c.deleted);
+    }
+    ReplaceService(&TfwServices::companyFolderReader, {}, "companyFolderReader");
 }
 
 TEST_F(ProjectCardTest, TheWindowsOfTheProjectGetItsFilters)

@@ -52,8 +52,6 @@ void TkvPY002::mfOnCreate()
     m_rules = new TProjectCardRules(m_projects, SessionConnection);
     m_rules->Attach();
     using E = dataset::DataSetEvent;
-    m_projects->DataSet()->setEvent(E::BeforeDelete,
-        [this](dataset::DataSet &) { RemoveLinkedFilesFolder(ProjectLinkedFolder(m_projects->Codigo->AsString())); });
     // The customer is shown, never changed here.
     const auto refuse = [](dataset::DataSet &) { Abort(); };
     TdcClientes *customers = m_rules->Customers();
