@@ -76,10 +76,20 @@ void TProjectCardRules::AssignCode()
         if (m_today)
             m_counters->TodayProvider = m_today;
     }
+    // A code given before goes back first: asking again takes no second
+    // number and leaves no gap in the counter.
+    ReleaseCode(false);
     QString code;
     m_counters->NextNumber(kProjectCounter, 0, today(), false, kProjectCodeMask, m_counters->Company(), code);
     m_code = code;
-    m_projects->Codigo->setAsString(code);
+    m_assigning = true;
+    try {
+        m_projects->Codigo->setAsString(code);
+    } catch (...) {
+        m_assigning = false;
+        throw;
+    }
+    m_assigning = false;
     m_assigned = true;
 }
 
@@ -106,7 +116,8 @@ QString TProjectCardRules::MissingCodeWarning(const QString &code)
 QString TProjectCardRules::CodeChanged(const QString &typed)
 {
     const dataset::DataSetState state = m_projects->DataSet()->State();
-    if (state != dataset::DataSetState::Edit && state != dataset::DataSetState::Insert)
+    // Only a typed code moves the card: the counter's own is no search.
+    if (m_assigning || (state != dataset::DataSetState::Edit && state != dataset::DataSetState::Insert))
         return QString();
     if (!m_probe)
         m_probe = TfwDataComponent::Create<TdcProyectos>(

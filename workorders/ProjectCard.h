@@ -43,7 +43,8 @@ public:
     bool CodeAssigned() const { return m_assigned; }
     QString AssignedCode() const { return m_code; }
 
-    // While inserting: the counter's next code into `Codigo`.
+    // While inserting: the counter's next code into `Codigo` (a code given
+    // before goes back to the counter first).
     void AssignCode();
     // The assigned code back to the counter after a cancel, or after a post
     // that kept another code (only while it is still the counter's last).
@@ -76,6 +77,7 @@ private:
     TdcClientes *m_customers = nullptr;
     QString m_code;
     bool m_assigned = false;
+    bool m_assigning = false;
 };
 
 // The project columns a customer's columns go to, in the card's order.

@@ -107,6 +107,31 @@ TEST_F(ProjectCardTest, TheAutomaticCodeIsGivenBackUnlessItIsSaved)
     }
 }
 
+TEST_F(ProjectCardTest, AskingForTheCodeAgainTakesNoSecondNumber)
+{
+    test::writeWorkshopCounter(*s_db, kProjectCounter, 0, QStringLiteral("00041"));
+    m_projects->OpenAndAppend();
+    m_projects->Codigo->setAsString(QStringLiteral("OTRA"));
+    m_rules->AssignCode();
+    EXPECT_EQ(m_projects->Codigo->AsString(), QStringLiteral("00042"));
+    EXPECT_EQ(counter(), QStringLiteral("00042"));
+    m_projects->Cancel();
+    EXPECT_EQ(counter(), QStringLiteral("00041"));
+    // The card runs the code rule on every change of the code; the
+    // counter's own code is no typed code and moves to no project, even
+    // when a project already has it.
+    test::writeProjectRow(*s_db, {.code = QStringLiteral("00042"), .customer = 7});
+    QStringList warnings;
+    m_projects->Codigo->OnChange
+        = [this, &warnings](dataset::Field &f) { warnings << m_rules->CodeChanged(f.AsString()); };
+    m_projects->OpenAndAppend();
+    EXPECT_EQ(m_projects->Codigo->AsString(), QStringLiteral("00042"));
+    EXPECT_EQ(m_projects->DataSet()->State(), dataset::DataSetState::Insert);
+    EXPECT_EQ(warnings, QStringList {QString()});
+    m_projects->Cancel();
+    m_projects->Codigo->OnChange = nullptr;
+}
+
 TEST_F(ProjectCardTest, AFirstProjectStartsTheCounterWithFiveDigits)
 {
     m_projects->OpenAndAppend();

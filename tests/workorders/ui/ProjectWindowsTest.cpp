@@ -231,6 +231,25 @@ TEST_F(ProjectWindowsTest, TheExplorerOnAKeyOpensEachLinesWindow)
     explorer->CloseModule();
 }
 
+TEST_F(ProjectWindowsTest, ExplorarOpensTheExplorerOnTheCardsProject)
+{
+    auto *card = open<TkvPY002>(QStringLiteral("TkvPY002"), QStringLiteral("OB1"));
+    ASSERT_NE(card, nullptr);
+    QAction *explore = nullptr;
+    for (QAction *a : card->ModuleMenu()->actions())
+        if (!a->menu() && a->text().trimmed() == u"Explorar")
+            explore = a;
+    ASSERT_NE(explore, nullptr);
+    explore->trigger();
+    auto *explorer = shown<TkvPY015>(QStringLiteral("TkvPY015"));
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_NE(explorer->ResultTable(), nullptr);
+    EXPECT_TRUE(explorer->ResultTable()->Active()) << "explored at once";
+    EXPECT_EQ(explorer->ModuleCaption(), QStringLiteral("Reforma - "));
+    explorer->CloseModule();
+    card->CloseModule();
+}
+
 TEST_F(ProjectWindowsTest, ANewProjectIsSavedBeforeItsFirstProduct)
 {
     auto *card = open<TkvPY002>(QStringLiteral("TkvPY002"), QStringLiteral("OB1"));
