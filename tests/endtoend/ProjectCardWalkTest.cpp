@@ -1,8 +1,9 @@
 // The project card walked from the menu of a new installation at 1280x800,
 // as a user does: "Ventas" > "Proyectos" > "Entrar" opens "Proyecto";
 // "Acciones" > "Nuevo" starts a project that shows the counter's next code
-// at once; its description and customer are typed into the card's edits
-// and the program's save keeps the code. "Proyecto" > "Productos" opens the
+// at once; a code typed over it and "Asignar Código Automático" bring the
+// same number back; its description and customer are typed into the card's
+// edits and the program's save keeps the code. "Proyecto" > "Productos" opens the
 // project's products, where a product typed into the grid takes its base
 // unit and sale price and is stored under the project. The explorer and
 // the listing open from the menu too. The customer and the product are
@@ -59,6 +60,14 @@ TEST_F(ProjectCardWalkTest, ANewProjectKeepsItsAutomaticCodeAndTakesAProduct)
     TdcProyectos *project = w->Projects();
     ASSERT_EQ(project->DataSet()->State(), dataset::DataSetState::Insert);
     EXPECT_EQ(project->Codigo->AsString(), QStringLiteral("00001")) << "the counter's next code at once";
+    // A code typed over it, then the automatic one asked for again: the
+    // same number comes back, none is skipped.
+    type(w, "Codigo", QStringLiteral("OBRAX"));
+    EXPECT_EQ(project->Codigo->AsString(), QStringLiteral("OBRAX"));
+    ASSERT_EQ(project->DataSet()->State(), dataset::DataSetState::Insert);
+    ASSERT_TRUE(test::clickWindowMenuItem(
+        w, barMenu(w, QStringLiteral("Acciones")), QStringLiteral("Asignar Código Automático")));
+    EXPECT_EQ(project->Codigo->AsString(), QStringLiteral("00001"));
     type(w, "Descripcion", QStringLiteral("Reforma nave"));
     type(w, "Cliente", QStringLiteral("430"));
     EXPECT_EQ(project->Nombre->AsString(), QStringLiteral("Talleres Norte")) << "copied from the customer";
