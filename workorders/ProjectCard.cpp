@@ -147,7 +147,11 @@ void TProjectCardRules::CustomerChanged(bool copy)
         customers->Close();
         return;
     }
-    customers->SelectWhere(QStringLiteral("Codigo"), 0, QString(), cliente, QStringLiteral("="));
+    // The card asks after every change: the customer shown is read again
+    // only to copy it.
+    const bool shown = customers->Active() && !customers->IsEmpty() && customers->Codigo->AsInteger() == cliente;
+    if (!shown || copy)
+        customers->SelectWhere(QStringLiteral("Codigo"), 0, QString(), cliente, QStringLiteral("="));
     if (!copy || customers->IsEmpty() || customers->Codigo->AsInteger() != cliente)
         return;
     dataset::DataSet *project = m_projects->DataSet();
