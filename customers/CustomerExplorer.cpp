@@ -8,6 +8,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/util/fwUtilsNumbers.h"
 #include "masterdata/dmClientes.h"
+#include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 
 namespace talvo::customers {
@@ -49,25 +50,6 @@ constexpr int kRentalQuotes = 101;
 constexpr int kCurrentContracts = 102;
 constexpr int kHistoricContracts = 103;
 
-// Sums over no rows are NULL: nothing counted.
-qint64 explorerCount(const dataset::Field *field)
-{
-    return field->IsNull() ? 0 : field->AsLargeInt();
-}
-
-QDateTime explorerDate(const dataset::Field *field)
-{
-    return field->IsNull() ? QDateTime() : field->AsDateTime();
-}
-
-TCustomerExplorerRow explorerLine(int codigo, const char *text)
-{
-    TCustomerExplorerRow row;
-    row.Codigo = codigo;
-    row.Tipo = QString::fromUtf8(text);
-    return row;
-}
-
 // The lines of an exploration, in the order they are shown.
 QList<TCustomerExplorerRow> explorerLines(const TCustomerExplorerFilter &f, const QString &account)
 {
@@ -75,40 +57,40 @@ QList<TCustomerExplorerRow> explorerLines(const TCustomerExplorerFilter &f, cons
     const bool project = !f.Proyecto.isEmpty();
     const QString ofAccount = f.Cliente.isEmpty() ? QString() : QStringLiteral(" (") + account + u')';
     QList<TCustomerExplorerRow> rows {
-        explorerLine(10, " VENTAS"),
-        explorerLine(kPendingQuotes, "     Presupuestos Pdtes."),
-        explorerLine(kPendingOrders, "     Pedidos Pdtes."),
-        explorerLine(kNotesToInvoice, "     Albaranes Pdtes. Facturar"),
-        explorerLine(kNetInvoices, "     Facturas (Importe Neto)"),
-        explorerLine(kTotalInvoices, "     Facturas Total (con Impuestos)"),
+        ExplorerLine(10, " VENTAS"),
+        ExplorerLine(kPendingQuotes, "     Presupuestos Pdtes."),
+        ExplorerLine(kPendingOrders, "     Pedidos Pdtes."),
+        ExplorerLine(kNotesToInvoice, "     Albaranes Pdtes. Facturar"),
+        ExplorerLine(kNetInvoices, "     Facturas (Importe Neto)"),
+        ExplorerLine(kTotalInvoices, "     Facturas Total (con Impuestos)"),
     };
     if (document || project)
-        rows << explorerLine(kSpacer, " ") << explorerLine(kHistoricQuotes, "     Presupuestos Histórico")
-             << explorerLine(kHistoricOrders, "     Pedidos Histórico")
-             << explorerLine(kHistoricNotes, "     Albaranes Histórico");
-    TCustomerExplorerRow ledgerHeading = explorerLine(60, " CONTABILIDAD");
+        rows << ExplorerLine(kSpacer, " ") << ExplorerLine(kHistoricQuotes, "     Presupuestos Histórico")
+             << ExplorerLine(kHistoricOrders, "     Pedidos Histórico")
+             << ExplorerLine(kHistoricNotes, "     Albaranes Histórico");
+    TCustomerExplorerRow ledgerHeading = ExplorerLine(60, " CONTABILIDAD");
     ledgerHeading.Tipo += ofAccount;
-    rows << explorerLine(kSpacer, " ") << ledgerHeading << explorerLine(kLedger, "     Saldo");
+    rows << ExplorerLine(kSpacer, " ") << ledgerHeading << ExplorerLine(kLedger, "     Saldo");
     if (!project) {
-        TCustomerExplorerRow portfolioHeading = explorerLine(70, " CARTERA");
+        TCustomerExplorerRow portfolioHeading = ExplorerLine(70, " CARTERA");
         portfolioHeading.Tipo += ofAccount;
-        rows << explorerLine(kSpacer, " ") << portfolioHeading << explorerLine(kPendingBills, "     Efectos Pdtes.")
-             << explorerLine(kUnpaidBills, "     Impagados Pdtes.")
-             << explorerLine(kPendingCredits, "     Abonos Pdtes.") << explorerLine(kOnAccount, "");
+        rows << ExplorerLine(kSpacer, " ") << portfolioHeading << ExplorerLine(kPendingBills, "     Efectos Pdtes.")
+             << ExplorerLine(kUnpaidBills, "     Impagados Pdtes.")
+             << ExplorerLine(kPendingCredits, "     Abonos Pdtes.") << ExplorerLine(kOnAccount, "");
         if (!document)
-            rows << explorerLine(kCredit, " CRÉDITO DISPONIBLE");
-        rows << explorerLine(kSpacer, " ") << explorerLine(80, " CRM")
-             << explorerLine(kPendingActivities, "     Actividades Pdtes.")
-             << explorerLine(kFinishedActivities, "     Actividades Finalizadas") << explorerLine(kSpacer, " ")
-             << explorerLine(90, " TALLER") << explorerLine(kAppointments, "     Citas Pdtes.")
-             << explorerLine(kWorkshopQuotes, "     Presupuestos Pdtes.")
-             << explorerLine(kOpenWorkOrders, "     O.T. Abiertas")
-             << explorerLine(kClosedWorkOrders, "     O.T. Cerradas");
+            rows << ExplorerLine(kCredit, " CRÉDITO DISPONIBLE");
+        rows << ExplorerLine(kSpacer, " ") << ExplorerLine(80, " CRM")
+             << ExplorerLine(kPendingActivities, "     Actividades Pdtes.")
+             << ExplorerLine(kFinishedActivities, "     Actividades Finalizadas") << ExplorerLine(kSpacer, " ")
+             << ExplorerLine(90, " TALLER") << ExplorerLine(kAppointments, "     Citas Pdtes.")
+             << ExplorerLine(kWorkshopQuotes, "     Presupuestos Pdtes.")
+             << ExplorerLine(kOpenWorkOrders, "     O.T. Abiertas")
+             << ExplorerLine(kClosedWorkOrders, "     O.T. Cerradas");
     }
-    rows << explorerLine(kSpacer, " ") << explorerLine(100, " ALQUILERES")
-         << explorerLine(kRentalQuotes, "     Presupuestos Pdtes.")
-         << explorerLine(kCurrentContracts, "     Contratos Vigentes")
-         << explorerLine(kHistoricContracts, "     Contratos Históricos");
+    rows << ExplorerLine(kSpacer, " ") << ExplorerLine(100, " ALQUILERES")
+         << ExplorerLine(kRentalQuotes, "     Presupuestos Pdtes.")
+         << ExplorerLine(kCurrentContracts, "     Contratos Vigentes")
+         << ExplorerLine(kHistoricContracts, "     Contratos Históricos");
     return rows;
 }
 
@@ -182,6 +164,35 @@ const TCustomerExplorerRow *TCustomerExploration::Row(int codigo) const
         if (row.Codigo == codigo)
             return &row;
     return nullptr;
+}
+
+TCustomerExplorerRow ExplorerLine(int codigo, const char *text)
+{
+    TCustomerExplorerRow row;
+    row.Codigo = codigo;
+    row.Tipo = QString::fromUtf8(text);
+    return row;
+}
+
+qint64 ExplorerCount(const dataset::Field *field)
+{
+    return field->IsNull() ? 0 : field->AsLargeInt();
+}
+
+QDateTime ExplorerDate(const dataset::Field *field)
+{
+    return field->IsNull() ? QDateTime() : field->AsDateTime();
+}
+
+TCustomerExplorerRow ExplorerResultRow(const dataset::DataSet &table)
+{
+    TCustomerExplorerRow row;
+    row.Codigo = table.FieldByName(QStringLiteral("Codigo"))->AsInteger();
+    row.Tipo = table.FieldByName(QStringLiteral("Descripcion"))->AsString();
+    row.Registros = table.FieldByName(QStringLiteral("Registros"))->AsLargeInt();
+    row.Importe = table.FieldByName(QStringLiteral("Importe"))->AsCurrency();
+    row.Fecha = ExplorerDate(table.FieldByName(QStringLiteral("Fecha")));
+    return row;
 }
 
 TCustomerFilterCondition CustomerFilterCondition(const QString &text, const QString &column, const QString &param)
@@ -306,7 +317,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
         + n + QStringLiteral(" AND Estado < 2") + step.customerCondition("VenCliente")
         + step.conditions("AlbaranesVentasCab.Numero", "AlbaranesVentasCab.Proyecto"));
     forEachRow([&](const ExplorerFields &r) {
-        add(kNotesToInvoice, explorerCount(r.at(0)), Currency(), explorerDate(r.at(1)));
+        add(kNotesToInvoice, ExplorerCount(r.at(0)), Currency(), ExplorerDate(r.at(1)));
     });
     if (customerOnly)
         run(QStringLiteral("SELECT Sum(Importe) AS Importe FROM  VistaAlbaranesVentasClientes WITH (NOEXPAND)"
@@ -336,7 +347,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
             + n + QStringLiteral(" AND Estado = 1") + step.accountCondition("Cuenta")
             + step.conditions("Documento", "Proyecto"));
         forEachRow([&](const ExplorerFields &r) {
-            add(kLedger, explorerCount(r.at(0)), r.at(1)->AsCurrency() - r.at(2)->AsCurrency(), explorerDate(r.at(3)));
+            add(kLedger, ExplorerCount(r.at(0)), r.at(1)->AsCurrency() - r.at(2)->AsCurrency(), ExplorerDate(r.at(3)));
         });
     }
 
@@ -357,7 +368,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
         + (customerOnly ? QStringLiteral(" AND Estado < 1") : QString()) + QStringLiteral(" GROUP BY TipoDoc, Estado"));
     forEachRow([&](const ExplorerFields &r) {
         if (const int row = documentRow(r.at(0)->AsInteger(), r.at(1)->AsInteger()))
-            add(row, explorerCount(r.at(2)), Currency(), explorerDate(r.at(3)));
+            add(row, ExplorerCount(r.at(2)), Currency(), ExplorerDate(r.at(3)));
     });
     if (customerOnly)
         run(QStringLiteral("SELECT TipoDoc, Estado, Importe FROM  VistaDocumentosVentasClientes WITH (NOEXPAND)"
@@ -387,8 +398,8 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
                        " SUM(ImporteNeto) AS ImporteNeto FROM  FacturasVentas WHERE Empresa = ")
         + n + step.customerCondition("Cliente") + step.conditions("Numero", "Proyecto"));
     forEachRow([&](const ExplorerFields &r) {
-        add(kNetInvoices, explorerCount(r.at(0)), r.at(3)->AsCurrency(), explorerDate(r.at(2)));
-        add(kTotalInvoices, explorerCount(r.at(0)), r.at(1)->AsCurrency(), explorerDate(r.at(2)));
+        add(kNetInvoices, ExplorerCount(r.at(0)), r.at(3)->AsCurrency(), ExplorerDate(r.at(2)));
+        add(kTotalInvoices, ExplorerCount(r.at(0)), r.at(1)->AsCurrency(), ExplorerDate(r.at(2)));
     });
 
     // Historic delivery notes, with a number or a project: the joined lines are counted.
@@ -402,7 +413,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
             + step.customerCondition("AlbaranesVentasCab.VenCliente")
             + step.conditions("AlbaranesVentasCab.Numero", "AlbaranesVentasCab.Proyecto"));
         forEachRow([&](const ExplorerFields &r) {
-            add(kHistoricNotes, explorerCount(r.at(0)), r.at(1)->AsCurrency(), explorerDate(r.at(2)));
+            add(kHistoricNotes, ExplorerCount(r.at(0)), r.at(1)->AsCurrency(), ExplorerDate(r.at(2)));
         });
     }
 
@@ -423,7 +434,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
                 for (TCustomerExplorerRow &line : result.Rows)
                     if (line.Codigo == kOnAccount)
                         line.Tipo = QStringLiteral("     a Cuenta");
-            add(row, explorerCount(r.at(0)), r.at(1)->AsCurrency(), explorerDate(r.at(2)));
+            add(row, ExplorerCount(r.at(0)), r.at(1)->AsCurrency(), ExplorerDate(r.at(2)));
         });
 
         // The credit left to a customer that invoices to itself and has a limit.
@@ -452,7 +463,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
             + QStringLiteral(" GROUP BY Clase, Estado"));
         forEachRow([&](const ExplorerFields &r) {
             if (const int row = workshopRow(r.at(0)->AsInteger(), r.at(1)->AsInteger()))
-                add(row, explorerCount(r.at(2)), Currency(), explorerDate(r.at(3)));
+                add(row, ExplorerCount(r.at(2)), Currency(), ExplorerDate(r.at(3)));
         });
         if (customerOnly)
             run(QStringLiteral("SELECT Clase, Estado, Importe FROM  VistaOT_Clientes WITH (NOEXPAND) WHERE Empresa = ")
@@ -475,8 +486,8 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
             + n + step.customerCondition("Cliente") + step.conditions("VinculoDocumento", "Proyecto")
             + QStringLiteral(" GROUP BY Estado"));
         forEachRow([&](const ExplorerFields &r) {
-            add(r.at(0)->AsInteger() == 0 ? kPendingActivities : kFinishedActivities, explorerCount(r.at(1)),
-                Currency(), explorerDate(r.at(2)));
+            add(r.at(0)->AsInteger() == 0 ? kPendingActivities : kFinishedActivities, ExplorerCount(r.at(1)),
+                Currency(), ExplorerDate(r.at(2)));
         });
     }
 
@@ -488,7 +499,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
         + n + step.customerCondition("VenCliente") + step.conditions("ALContratosCab.Numero", "ALContratosCab.Proyecto")
         + QStringLiteral(" GROUP BY Estado"));
     forEachRow([&](const ExplorerFields &r) {
-        add(contractRow(r.at(0)->AsInteger()), explorerCount(r.at(1)), Currency(), explorerDate(r.at(2)));
+        add(contractRow(r.at(0)->AsInteger()), ExplorerCount(r.at(1)), Currency(), ExplorerDate(r.at(2)));
     });
     if (customerOnly)
         run(QStringLiteral("SELECT Estado, Importe FROM  VistaALContratosClientes WITH (NOEXPAND) WHERE Empresa = ") + n
@@ -512,7 +523,7 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
         + QStringLiteral(" GROUP BY Estado"));
     forEachRow([&](const ExplorerFields &r) {
         if (r.at(0)->AsInteger() == 0)
-            add(kRentalQuotes, explorerCount(r.at(1)), Currency(), explorerDate(r.at(2)));
+            add(kRentalQuotes, ExplorerCount(r.at(1)), Currency(), ExplorerDate(r.at(2)));
     });
     if (customerOnly)
         run(QStringLiteral("SELECT Estado, Importe FROM  VistaALPresupuestosClientes WITH (NOEXPAND) WHERE Empresa = ")

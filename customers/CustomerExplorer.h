@@ -14,6 +14,10 @@
 #include "sales/cCreditoDisponibleCliente.h"
 
 namespace talvo {
+namespace dataset {
+class DataSet;
+class Field;
+} // namespace dataset
 class TdcClientes;
 class TfwConnection;
 class TfwQuery;
@@ -67,6 +71,15 @@ struct TCustomerFilterCondition {
     QString Value;
 };
 TCustomerFilterCondition CustomerFilterCondition(const QString &text, const QString &column, const QString &param);
+
+// A line of `codigo` with its text, nothing counted yet.
+TCustomerExplorerRow ExplorerLine(int codigo, const char *text);
+// A count or a latest date read from a grouped statement: sums and maxima
+// over no rows are NULL, nothing counted.
+qint64 ExplorerCount(const dataset::Field *field);
+QDateTime ExplorerDate(const dataset::Field *field);
+// The current line of an explorer window's result table.
+TCustomerExplorerRow ExplorerResultRow(const dataset::DataSet &table);
 
 // Adds a count and an amount to the line of `codigo` and raises its date to
 // `fecha` when later (a null date changes nothing); a code without a line

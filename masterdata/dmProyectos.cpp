@@ -4,6 +4,7 @@
 #include "framework/data/fwLookUpList.h"
 #include "masterdata/CommercialFields.h"
 #include "masterdata/MasterNavigation.h"
+#include "masterdata/qmProductos.h"
 #include "shell/core/AccountCodes.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/dmUsuarios.h"
@@ -284,6 +285,21 @@ void TdcProyectosProductos::DataNewRecord()
     TfwDataComponent::DataNewRecord();
     Unidades->setAsInteger(0);
     Cantidad->setAsFloat(0);
+}
+
+void TdcProyectosProductos::DataCalcFields()
+{
+    TfwDataComponent::DataCalcFields();
+    if (!ShowProductTexts)
+        return;
+    if (!m_productName)
+        m_productName = new TkvGetNombreProducto(this, Connection(), Company());
+    const bool found = m_productName->Execute(Producto->AsString());
+    CALNombreProducto->setAsString(found ? m_productName->Nombre : QString());
+    const QString attributes[]
+        = {m_productName->Atributo1, m_productName->Atributo2, m_productName->Atributo3, m_productName->Atributo4};
+    for (int i = 0; i < 4; ++i)
+        CALAtributo[i]->setAsString(found ? attributes[i] : QString());
 }
 
 // ---- TdcProyectosCompra

@@ -9,6 +9,8 @@
 // company; a finished project takes no more documents.
 namespace talvo {
 
+class TkvGetNombreProducto;
+
 const QStringList &ProjectStateNames();
 const QStringList &ProjectInvoicingNames();
 const QStringList &ProjectLinkTypeNames();
@@ -75,11 +77,17 @@ public:
     TfwBCDField *Unidades = nullptr;
     TfwFloatField *Cantidad = nullptr;
     TfwBCDField *Precio = nullptr;
+    // The product's name and attribute texts in the calculated columns.
+    bool ShowProductTexts = false;
 
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void DataNewRecord() override;
+    void DataCalcFields() override;
+
+private:
+    TkvGetNombreProducto *m_productName = nullptr;
 };
 
 class TdcProyectosCompra : public TfwDataComponent {

@@ -16,7 +16,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
 #include "platform/dataset/core/Field.h"
-#include "reports/ui/fwModLRep.h"
+#include "reports/ui/fwOpenWithFilters.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/MenuTree.h"
 
@@ -28,20 +28,6 @@ const QString kExplorerCaption = QStringLiteral("Clientes: Explorar");
 const QString kClienteNode = QStringLiteral("Cliente");
 const QString kDocumentoNode = QStringLiteral("Documento");
 const QString kProyectoNode = QStringLiteral("Proyecto");
-
-// The result table's current line.
-TCustomerExplorerRow explorerCurrentRow(const TfwMemoryDataSet *table)
-{
-    TCustomerExplorerRow row;
-    row.Codigo = table->FieldByName(QStringLiteral("Codigo"))->AsInteger();
-    row.Tipo = table->FieldByName(QStringLiteral("Descripcion"))->AsString();
-    row.Registros = table->FieldByName(QStringLiteral("Registros"))->AsLargeInt();
-    row.Importe = table->FieldByName(QStringLiteral("Importe"))->AsCurrency();
-    const dataset::Field *fecha = table->FieldByName(QStringLiteral("Fecha"));
-    if (!fecha->IsNull())
-        row.Fecha = fecha->AsDateTime();
-    return row;
-}
 
 TfwNavigateInk customerExplorerInk(TCustomerExplorerLook look)
 {
@@ -158,7 +144,7 @@ void TkvVE015::BuildTree()
 void TkvVE015::drawResultCell(TfwCustomDBGrid &grid, QPainter &painter, const QRect &rect, TColumn *column)
 {
     // The painted row is the data set's read position: the fields read it.
-    const TCustomerExplorerRow row = explorerCurrentRow(ResultTable());
+    const TCustomerExplorerRow row = ExplorerResultRow(*ResultTable());
     DrawResultCell(grid, painter, rect, column,
         customerExplorerInk(CustomerExplorerLook(row, QDate::currentDate(), kvRegistroEmpresaActiva().DiasCirculante)));
 }
@@ -169,7 +155,7 @@ void TkvVE015::OpenDetail()
     if (!table->Active() || table->IsEmpty())
         return;
     const std::optional<TCustomerExplorerDetail> detail
-        = CustomerExplorerDetail(explorerCurrentRow(table), filter(), m_account);
+        = CustomerExplorerDetail(ExplorerResultRow(*table), filter(), m_account);
     if (!detail)
         return;
     if (!detail->RequiredModule.isEmpty() && !IsModuleAllowed(detail->RequiredModule))
@@ -182,24 +168,10 @@ void TkvVE015::OpenDetail()
 
 void TkvVE015::openDetail(const TCustomerExplorerDetail &detail)
 {
-    TfwModuleForm *w = nullptr;
-    {
-        TfwHourglass hourglass;
-        w = CreateModule(detail.ClassName);
-        if (detail.Key.isValid())
-            w->Link()->KeyValue = detail.Key;
-        TfwFieldFilters *presets = PresetFiltersOf(w);
-        if (!presets)
-            if (auto *report = qobject_cast<reports::TfwModuleLinesReport *>(w))
-                presets = report->FieldFilters();
-        if (presets)
-            for (const TCustomerExplorerFieldFilter &f : detail.Filters)
-                presets->Add(f.Table, f.Field, f.Value);
-    }
-    if (detail.Modal)
-        ShowModuleModalOwned(w);
-    else
-        w->ShowModule();
+    QList<reports::TfwPresetFilter> filters;
+    for (const TCustomerExplorerFieldFilter &f : detail.Filters)
+        filters.append({f.Table, f.Field, f.Value});
+    reports::OpenWindowWithFilters(detail.ClassName, detail.Key, filters, detail.Modal);
 }
 
 } // namespace talvo::customers

@@ -29,6 +29,9 @@
 #include "workorders/ui/kvOT044.h"
 #include "workorders/ui/kvOT045.h"
 #include "workorders/ui/kvOT048.h"
+#include "workorders/ui/kvPY002.h"
+#include "workorders/ui/kvPY006.h"
+#include "workorders/ui/kvPY015.h"
 
 namespace talvo::workorders {
 
@@ -101,6 +104,14 @@ void RegisterArea()
     RegisterModuleClass<TkvPR561>(QStringLiteral("TkvPR561"), menu("PR561"));
     RegisterModuleClass<TkvPR561A>(QStringLiteral("TkvPR561A"), menu("PR561"));
     RegisterModuleClass<TkvPR563>(QStringLiteral("TkvPR563"), menu("PR563"));
+    // The projects: the card, the explorer and the listing from the menu;
+    // the card opens its products, links and transfers reconciliation.
+    RegisterModuleClass<TkvPY002>(QStringLiteral("TkvPY002"), menu("PY002"));
+    RegisterModuleClass<TkvPY006>(QStringLiteral("TkvPY006"), menu("PY002"));
+    RegisterModuleClass<TkvPY008>(QStringLiteral("TkvPY008"), menu("PY002"));
+    RegisterModuleClass<TkvPY022>(QStringLiteral("TkvPY022"), menu("PY002"));
+    RegisterModuleClass<TkvPY015>(QStringLiteral("TkvPY015"), menu("PY015"));
+    RegisterModuleClass<TkvPY020>(QStringLiteral("TkvPY020"), menu("PY020"));
 }
 
 } // namespace talvo::workorders
