@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
