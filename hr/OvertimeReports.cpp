@@ -447,22 +447,7 @@ void TqrReport::DoSetupQuery(TfwQueryMaker *maker)
     maker->Joins().Add(otEmpleados, QStringLiteral("Horario"), QStringLiteral("RHHorariosCab"), otCodigo, jtLeft);
 
     GroupByLineColumns(*maker, *this, otEmpleados, otCodigo);
-    // An employee's rows must come one after another to make its line: the
-    // report's groups first, then the employee, then the user's order.
-    m_viewOrder->Assign(maker->Order());
-    maker->Order().Clear();
-    for (const auto &g : *GroupBy())
-        maker->Order().Add(g->TableName, g->FieldName);
-    maker->Order().Add(otEmpleados, otCodigo);
-    for (const auto &o : *m_viewOrder) {
-        bool present = false;
-        for (const auto &k : maker->Order())
-            present = present
-                || (k->TableName.compare(o->TableName, Qt::CaseInsensitive) == 0
-                    && k->FieldName.compare(o->FieldName, Qt::CaseInsensitive) == 0);
-        if (!present)
-            maker->Order().Add(o->TableName, o->FieldName);
-    }
+    KeepLineRowsTogether(*maker, *this, otEmpleados, otCodigo, *m_viewOrder);
 }
 
 void TqrReport::DoAfterOpenQuery(TfwQueryMaker *maker)

@@ -105,6 +105,25 @@ void GroupByLineColumns(
     }
 }
 
+void KeepLineRowsTogether(TfwQueryMaker &maker, const reports::TfwQueryLineReport &report, const QString &table,
+    const QString &field, TfwQueryOrder &viewOrder)
+{
+    viewOrder.Assign(maker.Order());
+    maker.Order().Clear();
+    for (const auto &g : *report.GroupBy())
+        maker.Order().Add(g->TableName, g->FieldName);
+    maker.Order().Add(table, field);
+    for (const auto &o : viewOrder) {
+        bool present = false;
+        for (const auto &k : maker.Order())
+            present = present
+                || (k->TableName.compare(o->TableName, Qt::CaseInsensitive) == 0
+                    && k->FieldName.compare(o->FieldName, Qt::CaseInsensitive) == 0);
+        if (!present)
+            maker.Order().Add(o->TableName, o->FieldName);
+    }
+}
+
 QString PunchMarksText(const QList<TPunchMark> &punches)
 {
     QString text = QStringLiteral("  ");

@@ -19,6 +19,7 @@ namespace talvo {
 class TfwConnection;
 class TfwDBCommand;
 class TfwQueryCol;
+class TfwQueryOrder;
 struct TfwContext;
 } // namespace talvo
 
@@ -42,6 +43,12 @@ struct TPunchMark {
 // by every selected column that is not an aggregate.
 void GroupByLineColumns(
     TfwQueryMaker &maker, const reports::TfwQueryLineReport &report, const QString &table, const QString &field);
+// A line made of consecutive rows needs them one after another: orders the
+// query by the report's groups, then by `table`.`field`, then by the user's
+// order, which is kept in `viewOrder` (the caller puts it back once the
+// query is open).
+void KeepLineRowsTogether(TfwQueryMaker &maker, const reports::TfwQueryLineReport &report, const QString &table,
+    const QString &field, TfwQueryOrder &viewOrder);
 // Two blanks, then "E(08:00); S(13:00)".
 QString PunchMarksText(const QList<TPunchMark> &punches);
 // Hours as h:mm:ss with `separator` (1.5 gives 1:30:00); negative hours keep
