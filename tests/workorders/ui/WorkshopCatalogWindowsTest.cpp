@@ -100,10 +100,12 @@ TEST_F(WorkshopCatalogWindowsTest, AnEmptyTableIsOfferedItsSampleRowsOnce)
         const bool asks = *c.caption != 0;
         for (const int answer : {mrNo, mrYes, mrYes}) {
             boxes.messages.clear();
-            boxes.answer(TfwScriptedMessages::result(answer));
             const bool filled = !test::readWorkshopRows(*s_db, QLatin1String(c.table), QLatin1String(c.columns),
                 QLatin1String(c.columns))
                                      .isEmpty();
+            // An answer is queued only for a question that must come.
+            if (asks && !filled)
+                boxes.answer(TfwScriptedMessages::result(answer));
             auto *w = open<TkvOTMasterGrid>(QLatin1String(c.window));
             if (asks && !filled) {
                 ASSERT_EQ(boxes.messages.size(), 1);
@@ -153,7 +155,7 @@ TEST_F(WorkshopCatalogWindowsTest, TheTariffsWindowOffersTheSampleTariffs)
 TEST_F(WorkshopCatalogWindowsTest, AnOperatorMustBeAnEmployee)
 {
     test::clearPersonnel(*s_db);
-    test::writeEmployee(*s_db, {.code = 5, .name = QStringLiteral("Ana")});
+    test::writeEmployee(*s_db, {.code = 5, .name = QStringLiteral("Ana"), .alias = QStringLiteral("Ana")});
     auto *w = open<TkvOTMasterGrid>(QStringLiteral("TkvOT040"));
     auto *dc = qobject_cast<TdcOTOperarios *>(w->Component());
     ASSERT_NE(dc, nullptr);
