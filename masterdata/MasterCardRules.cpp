@@ -233,7 +233,8 @@ bool TMasterCodeCounter::CodeExists(int code)
                .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_table
                        + QStringLiteral(" WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_CODIGO"),
                    {{QStringLiteral("PARAM_EMPRESA"), m_company},
-                       {QStringLiteral("PARAM_CODIGO"), m_textCodes ? QVariant(QString::number(code)) : QVariant(code)}})
+                       {QStringLiteral("PARAM_CODIGO"),
+                           m_textCodes ? QVariant(QString::number(code)) : QVariant(code)}})
                .toInt()
         > 0;
 }

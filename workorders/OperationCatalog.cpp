@@ -100,9 +100,8 @@ void LoadSampleTariffs(TdcOTOperacionesTarifas &tariffs, const QString &centre)
     types->SelectAll(company);
     if (types->IsEmpty())
         AppendReferenceRows(*types, SampleOperationTypes(), company);
-    TReferenceRows rows {{QStringLiteral("Centro"), QStringLiteral("Tipo"), QStringLiteral("Precio"),
-                             QStringLiteral("Coste")},
-        {}};
+    TReferenceRows rows {
+        {QStringLiteral("Centro"), QStringLiteral("Tipo"), QStringLiteral("Precio"), QStringLiteral("Coste")}, {}};
     for (const QVariantList &type : SampleOperationTypes().rows)
         rows.rows << QVariantList {centre, type.value(0), QVariant::fromValue(Currency::fromInt(40)),
             QVariant::fromValue(Currency::fromInt(20))};
@@ -135,8 +134,8 @@ QString TOTOperationCodes::UnknownCodeText(const QString &code)
 TMasterCodeCounter *TOTOperationCodes::counter()
 {
     if (!m_counter)
-        m_counter = new TMasterCodeCounter(this, m_operations->Connection(), m_company,
-            QStringLiteral("OTOperaciones"), OperationCounterCode, m_today, true);
+        m_counter = new TMasterCodeCounter(this, m_operations->Connection(), m_company, QStringLiteral("OTOperaciones"),
+            OperationCounterCode, m_today, true);
     return m_counter;
 }
 
@@ -153,8 +152,8 @@ QString TOTOperationCodes::TakenCode() const
 bool TOTOperationCodes::CodeExists(const QString &code)
 {
     if (!m_probe)
-        m_probe = TfwDataComponent::Create<TdcOTOperaciones>(
-            this, QStringLiteral("dcOTOperacionesProbe"), m_operations->Connection(), TfwContext {.Company = m_company});
+        m_probe = TfwDataComponent::Create<TdcOTOperaciones>(this, QStringLiteral("dcOTOperacionesProbe"),
+            m_operations->Connection(), TfwContext {.Company = m_company});
     return m_probe->SelectByPKInCompany(m_company, code) && !m_probe->IsEmpty();
 }
 
@@ -164,7 +163,8 @@ void TOTOperationCodes::Attach(const TfwAsk &ask)
     using E = dataset::DataSetEvent;
     dataset::DataSet *ds = m_operations->DataSet();
     ds->setEvent(E::BeforePost, [this](dataset::DataSet &) {
-        if (m_operations->State() == dataset::DataSetState::Insert && m_operations->Codigo->AsString().trimmed().isEmpty())
+        if (m_operations->State() == dataset::DataSetState::Insert
+            && m_operations->Codigo->AsString().trimmed().isEmpty())
             AssignNextCode();
     });
     ds->setEvent(E::AfterPost, [this](dataset::DataSet &) {

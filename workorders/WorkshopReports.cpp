@@ -34,20 +34,6 @@ const QString rpPercent = QStringLiteral("#,##0.0%;; ");
 constexpr int rpWhite = 16777215;
 using L = reports::TLineSummaryLevel;
 
-reports::TfwQueryReportCol *amountColumn(
-    reports::TfwQueryLineReport &report, const QString &name, const QString &title, const QString &format, int width)
-{
-    reports::TfwQueryReportCol *c = report.CalculatedColumns()->Add(name);
-    c->Title()->SetCaption(title);
-    c->ContentsType = reports::TLineContentsType::ctCurrency;
-    c->Alignment = reports::TTextAlignment::taRightJustify;
-    c->Title()->Alignment = reports::TTextAlignment::taRightJustify;
-    c->Format = format;
-    if (width > 0)
-        c->Width = width;
-    return c;
-}
-
 Currency fieldHours(const dataset::DataSet *rows, const QString &name)
 {
     const dataset::Field *f = rows ? rows->FindField(name) : nullptr;
@@ -71,13 +57,6 @@ void markAggregates(TfwQueryMaker &maker)
 }
 
 } // namespace
-
-Currency HoursPercent(Currency part, Currency base)
-{
-    if (base == Currency())
-        return Currency();
-    return Currency::fromDouble(part.toDouble() * 100.0 / base.toDouble()).roundHalfAwayFromZero(4);
-}
 
 } // namespace talvo::workorders
 
@@ -120,17 +99,16 @@ TqrReport::TqrReport(const TfwContext &context, QObject *owner)
             [](const TProductivitySums &s) { return s.unproductive; }},
         {"_TotalHorasMarcajes", "Total Hrs. Marcajes", false, [](const TProductivitySums &s) { return s.all; }},
         {"_PorcHorasProductivas", "% Horas Produc.", true,
-            [](const TProductivitySums &s) { return HoursPercent(s.productive, s.all); }},
+            [](const TProductivitySums &s) { return hr::PercentOf(s.productive, s.all); }},
         {"_PorcHorasImproductivas", "% Horas Improd.", true,
-            [](const TProductivitySums &s) { return HoursPercent(s.unproductive, s.all); }},
+            [](const TProductivitySums &s) { return hr::PercentOf(s.unproductive, s.all); }},
     };
     for (const auto &c : columns) {
-        reports::TfwQueryReportCol *col = amountColumn(
+        reports::TfwQueryReportCol *col = hr::AmountColumn(
             *this, QLatin1String(c.name), QString::fromUtf8(c.title), c.percent ? rpPercent : rpHours, 90);
         const Get get = c.get;
-        col->OnCalcValue = [this, get](reports::TLineReportCol &column, L level) {
-            column.SetValueAsCurrency(get(sumsAt(level)));
-        };
+        col->OnCalcValue
+            = [this, get](reports::TLineReportCol &column, L level) { column.SetValueAsCurrency(get(sumsAt(level))); };
     }
     DesignTitle << QStringLiteral("Informe Productividad");
     DesignColumns()->Add(rpCodigo, rpEmployees);
@@ -183,8 +161,10 @@ void TqrReport::DoSetupQuery(TfwQueryMaker *maker)
 {
     maker->SetConnection(m_connection);
     LoadTaskTypes();
-    maker->Cols().AddExpression(rpHrsMarcajes, QStringLiteral("Sum(OTMarcajes.Horas)"), rpHrsMarcajes,
-        FilterFieldType::BCD)->Aggregate = true;
+    maker->Cols()
+        .AddExpression(rpHrsMarcajes, QStringLiteral("Sum(OTMarcajes.Horas)"), rpHrsMarcajes, FilterFieldType::BCD)
+        ->Aggregate
+        = true;
     for (const auto &[table, field] : {std::pair {rpPunches, rpTipoTarea}, std::pair {rpEmployees, rpCodigo}})
         if (!maker->Cols().Find(table, field))
             maker->Cols().Add(table, field);
@@ -247,19 +227,12 @@ void TqrReport::FilterRecord(const QVariant &, bool &reject)
     dataset::Field *type = rows->FindField(rpTipoTarea);
     if (!employee || !type || !rows->FindField(rpHrsMarcajes))
         return;
-    const QVariant current = employee->Value();
-    while (!rows->Eof()) {
-        if (employee->Value() != current) {
-            // The next line starts at this row.
-            rows->Prior();
-            break;
-        }
-        // A code in no slot is left out of the line and its totals.
+    // A code in no slot is left out of the line and its totals.
+    hr::ForEachLineRow(*rows, *employee, [&] {
         const int slot = FindTaskType(type->IsNull() ? QString() : type->AsString().trimmed());
         if (slot >= 0)
             m_slots[slot].hours += fieldHours(rows, rpHrsMarcajes);
-        rows->Next();
-    }
+    });
 }
 
 void TqrReport::AccumulateTotals()
@@ -302,9 +275,9 @@ const QString rpSumPunched = QStringLiteral("CAST(Sum(OTMarcajes.Horas) as Money
 const QString rpSumInvoiced = QStringLiteral(
     "CAST( Sum(ISNULL(OTTotalHorasFacturadas.Horas, 0) * (OTMarcajes.Horas * 100 / ISNULL(OTTotalHorasMarcajes.Horas, "
     "1) ) ) / 100 as Money)");
-const QString rpSumAmount = QStringLiteral(
-    "CAST( Sum(ISNULL(OTTotalHorasFacturadas.Importe, 0) * (OTMarcajes.Horas * 100 / "
-    "ISNULL(OTTotalHorasMarcajes.Horas, 1) ) ) / 100 as Money)");
+const QString rpSumAmount
+    = QStringLiteral("CAST( Sum(ISNULL(OTTotalHorasFacturadas.Importe, 0) * (OTMarcajes.Horas * 100 / "
+                     "ISNULL(OTTotalHorasMarcajes.Horas, 1) ) ) / 100 as Money)");
 } // namespace
 
 QString InvoicedHoursTable(int company, bool includeOpen)
@@ -321,7 +294,8 @@ QString InvoicedHoursTable(int company, bool includeOpen)
     };
     if (!includeOpen)
         lines << QStringLiteral("AND (OTOrdenCab.Estado >= 1) ");
-    lines << QStringLiteral("AND (OTOrdenLin.TipoLinea = 0) ") << QStringLiteral("AND (OTOrdenLin.TipoTarea IS NOT NULL)")
+    lines << QStringLiteral("AND (OTOrdenLin.TipoLinea = 0) ")
+          << QStringLiteral("AND (OTOrdenLin.TipoTarea IS NOT NULL)")
           << QStringLiteral("GROUP BY OTOrdenCab.Numero, OTOrdenLin.TipoTarea");
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
@@ -358,23 +332,25 @@ TqrInforme::TqrInforme(const TfwContext &context, QObject *owner)
         {"HorasFacturadas", rpSumInvoiced, "Horas Facturadas"},
         {"DiferenciaHoras", rpSumInvoiced + QStringLiteral(" - ") + rpSumPunched, "Diferencia Horas"},
         {"ImporteFacturado", rpSumAmount, "Importe Facturado"},
-        {"PorcFacturado", QStringLiteral("( ") + rpSumInvoiced + QStringLiteral(" / ") + rpSumPunched
-                + QStringLiteral(" ) * 100"),
+        {"PorcFacturado",
+            QStringLiteral("( ") + rpSumInvoiced + QStringLiteral(" / ") + rpSumPunched + QStringLiteral(" ) * 100"),
             "% Eficiencia"},
     };
     for (const auto &c : offered)
-        ExpressionColumns()->AddExpression(
-            QLatin1String(c.name), c.expression, QString::fromUtf8(c.label), FilterFieldType::BCD)->Aggregate = true;
+        ExpressionColumns()
+            ->AddExpression(QLatin1String(c.name), c.expression, QString::fromUtf8(c.label), FilterFieldType::BCD)
+            ->Aggregate
+            = true;
     for (const auto &[name, expression] :
         {std::pair {rpCalcPunched, rpSumPunched}, std::pair {rpCalcInvoiced, rpSumInvoiced}})
         SelectColumns()->AddExpression(name, expression, name, FilterFieldType::BCD)->Aggregate = true;
 
-    reports::TfwQueryReportCol *efficiency = amountColumn(*this, QStringLiteral("_PorcEficiencia"),
+    reports::TfwQueryReportCol *efficiency = hr::AmountColumn(*this, QStringLiteral("_PorcEficiencia"),
         QStringLiteral("% Eficiencia"), CompanySettings(*Maker())->FmtMargen, 0);
     efficiency->OnCalcValue = [this](reports::TLineReportCol &column, L level) {
         const TLevel v = level == L::slNone ? TLevel {lineValue(rpCalcPunched), lineValue(rpCalcInvoiced)}
                                             : m_levels[size_t(level)];
-        column.SetValueAsCurrency(HoursPercent(v.invoiced, v.punched));
+        column.SetValueAsCurrency(hr::PercentOf(v.invoiced, v.punched));
     };
 
     DesignTitle << QStringLiteral("Informe Eficiencia");
@@ -417,8 +393,8 @@ void TqrInforme::DoSetupQuery(TfwQueryMaker *maker)
     TfwQueryJoin *invoiced = maker->Joins().Add(
         rpPunches, QStringLiteral("OT;TipoTarea"), rpInvoiced, QStringLiteral("Numero;TipoTarea"), jtRight);
     invoiced->SubQuery = InvoicedHoursTable(maker->CompanyNumber, IncludeOpenOrders());
-    TfwQueryJoin *punched
-        = maker->Joins().Add(rpPunches, QStringLiteral("OT;TipoTarea"), rpPunched, QStringLiteral("OT;TipoTarea"), jtLeft);
+    TfwQueryJoin *punched = maker->Joins().Add(
+        rpPunches, QStringLiteral("OT;TipoTarea"), rpPunched, QStringLiteral("OT;TipoTarea"), jtLeft);
     punched->SubQuery = PunchedHoursTable(maker->CompanyNumber);
     maker->Filters().Add(rpPunches, QStringLiteral("Horas"))->Expression = QStringLiteral("<>0");
     // The line's key is read back from the rows, so it is selected and grouped.

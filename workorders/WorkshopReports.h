@@ -19,13 +19,6 @@ class TfwConnection;
 class TfwQueryOrder;
 } // namespace talvo
 
-namespace talvo::workorders {
-
-// P × 100 / (P + U) and the like: 0 for a zero base.
-Currency HoursPercent(Currency part, Currency base);
-
-} // namespace talvo::workorders
-
 namespace talvo::workorders::kvOT050 {
 
 // One column of the productivity report: a task type of the company, or

@@ -19,7 +19,8 @@ void writeCatalogueOperations(TestDatabase &db, const QList<FxCatalogueOperation
 {
     for (const FxCatalogueOperation &o : operations)
         testsupport::QueryRowsWith(db.connection(),
-            QStringLiteral("INSERT INTO OTOperaciones (Empresa, Codigo, Tipo, Descripcion, UT) VALUES (?, ?, 'MEC', ?, 1)"),
+            QStringLiteral(
+                "INSERT INTO OTOperaciones (Empresa, Codigo, Tipo, Descripcion, UT) VALUES (?, ?, 'MEC', ?, 1)"),
             {company, o.code, o.description.isEmpty() ? o.code : o.description});
 }
 

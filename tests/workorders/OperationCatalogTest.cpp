@@ -84,8 +84,8 @@ TEST_F(OperationCatalogTest, ANewOperationTakesTheNextFreeNumber)
             QStringLiteral("11")},
         {"text codes are not numbers", QStringLiteral("0"),
             {QStringLiteral("1"), QStringLiteral("ZZ"), QStringLiteral("A9")}, QStringLiteral("2")},
-        {"a number with zeros in front", QStringLiteral("0"), {QStringLiteral("1"), QStringLiteral("0003"),
-            QStringLiteral("2")}, QStringLiteral("4")},
+        {"a number with zeros in front", QStringLiteral("0"),
+            {QStringLiteral("1"), QStringLiteral("0003"), QStringLiteral("2")}, QStringLiteral("4")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,8 +196,8 @@ TEST_F(OperationCatalogTest, SessionsSavingAtOnceGetDistinctCodes)
 // moves to it and a new code is kept.
 TEST_F(OperationCatalogTest, ATypedCodeMovesToItsOperation)
 {
-    test::writeCatalogueOperations(*s_db,
-        {{QStringLiteral("A1"), QStringLiteral("Alineado")}, {QStringLiteral("B2"), QStringLiteral("Bujías")}});
+    test::writeCatalogueOperations(
+        *s_db, {{QStringLiteral("A1"), QStringLiteral("Alineado")}, {QStringLiteral("B2"), QStringLiteral("Bujías")}});
     using T = TOTOperationCodes::TTyped;
     const struct {
         const char *name;
@@ -249,9 +249,9 @@ TEST_F(OperationCatalogTest, TheSimpleSearchFindsTwoWordsInOrder)
             {QStringLiteral("ACEITE"), QStringLiteral("Revisión")}, {QStringLiteral("M5"), QStringLiteral("O'Neil")}});
     const auto found = [this](const QString &typed) {
         QStringList codes;
-        QSqlQuery q = m_conn->ADOConnection().exec(
-            QStringLiteral("SELECT Codigo FROM OTOperaciones WHERE Empresa = 1 AND (")
-            + OperationSearchCondition(typed) + QStringLiteral(") ORDER BY Codigo"));
+        QSqlQuery q
+            = m_conn->ADOConnection().exec(QStringLiteral("SELECT Codigo FROM OTOperaciones WHERE Empresa = 1 AND (")
+                + OperationSearchCondition(typed) + QStringLiteral(") ORDER BY Codigo"));
         while (q.next())
             codes << q.value(0).toString();
         return codes.join(u',');
@@ -298,7 +298,7 @@ TEST_F(OperationCatalogTest, TheSampleTariffsBringTheirTypesOnlyWhenNoneExist)
                       QStringLiteral("Codigo, Descripcion"), QStringLiteral("Codigo")),
             (typesThere ? QStringList {QStringLiteral("MEC|Mecánica propia")}
                         : QStringList {QStringLiteral("CyP|CHAPA Y PINTURA"), QStringLiteral("ELE|ELECTRICIDAD"),
-                              QStringLiteral("MEC|MECANICA")}));
+                            QStringLiteral("MEC|MECANICA")}));
     }
 }
 
@@ -319,8 +319,8 @@ TEST_F(OperationCatalogTest, TheSampleRowsOfTheMasterTables)
         (QStringList {QStringLiteral("B|Baja|1|0|0"), QStringLiteral("C|Cliente|0|1|0"),
             QStringLiteral("F|Formación|1|0|2"), QStringLiteral("G|Garantia|0|1|1"), QStringLiteral("I|Interna|0|1|2"),
             QStringLiteral("P|Producción|0|1|2"), QStringLiteral("T|Taller|1|0|2")}));
-    EXPECT_EQ(test::readWorkshopRows(*s_db, QStringLiteral("OTOrdenTipos"), QStringLiteral("Codigo, Nombre"),
-                  QStringLiteral("Codigo")),
+    EXPECT_EQ(test::readWorkshopRows(
+                  *s_db, QStringLiteral("OTOrdenTipos"), QStringLiteral("Codigo, Nombre"), QStringLiteral("Codigo")),
         (QStringList {QStringLiteral("Garantia|Garantia"), QStringLiteral("Normal|Normal"),
             QStringLiteral("Peritaje|Peritaje"), QStringLiteral("Preentrega|Preentrega"),
             QStringLiteral("Reacondic.|Reacondic.")}));
@@ -330,7 +330,8 @@ TEST_F(OperationCatalogTest, TheSampleRowsOfTheMasterTables)
             QStringLiteral("Ordenador|Ordenador"), QStringLiteral("Otros|Otros")}));
     EXPECT_EQ(test::readWorkshopRows(*s_db, QStringLiteral("OTExpedientesSituacion"),
                   QStringLiteral("Codigo, Descripcion"), QStringLiteral("Codigo")),
-        (QStringList {QStringLiteral("En Producción|En Producción"), QStringLiteral("Fuera Producción|Fuera Producción")}));
+        (QStringList {
+            QStringLiteral("En Producción|En Producción"), QStringLiteral("Fuera Producción|Fuera Producción")}));
     EXPECT_EQ(test::readWorkshopRows(*s_db, QStringLiteral("OTOperacionesTipos"), QStringLiteral("Codigo, Descripcion"),
                   QStringLiteral("Codigo")),
         (QStringList {QStringLiteral("CyP|CHAPA Y PINTURA"), QStringLiteral("ELE|ELECTRICIDAD"),

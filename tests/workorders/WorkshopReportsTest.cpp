@@ -49,16 +49,11 @@ protected:
             out << row.split(u'|').mid(0, count).join(u'|');
         return out;
     }
-    void punch(int employee, const QString &start, const QString &hours, const QString &type,
-        const QString &order = QString())
+    void punch(
+        int employee, const QString &start, const QString &hours, const QString &type, const QString &order = QString())
     {
         test::writeWorkshopPunch(*s_db,
-            {.employee = employee,
-                .start = start,
-                .end = start,
-                .order = order,
-                .taskType = type,
-                .hours = hours});
+            {.employee = employee, .start = start, .end = start, .order = order, .taskType = type, .hours = hours});
     }
 };
 
@@ -69,8 +64,8 @@ TEST_F(WorkshopReportsTest, ProductivityHasAColumnForEveryTaskType)
 {
     QList<test::FxTaskTypeRow> types;
     for (int i = 1; i <= 300; ++i)
-        types.append({QStringLiteral("T%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("Tipo %1").arg(i),
-            i % 3 == 0 ? 1 : 0});
+        types.append(
+            {QStringLiteral("T%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("Tipo %1").arg(i), i % 3 == 0 ? 1 : 0});
     test::writeTaskTypeRows(*s_db, types);
     punch(1, QStringLiteral("2026-03-02 08:00:00"), QStringLiteral("2"), QStringLiteral("T001"));
     punch(1, QStringLiteral("2026-03-02 10:00:00"), QStringLiteral("1.5"), QStringLiteral("T300"));
@@ -111,7 +106,8 @@ TEST_F(WorkshopReportsTest, ProductivityWithoutPunchesAddsNoColumns)
     test::writeTaskTypeRows(*s_db, {{QStringLiteral("C"), QStringLiteral("Cliente"), 0}});
     kvOT050::TqrReport report(SessionContext());
     EXPECT_TRUE(screen(report, {QStringLiteral("RHEmpleados.Codigo"), QStringLiteral("_TotalHorasMarcajes")})
-                    .filter(QRegularExpression(QStringLiteral("^[0-9]"))).isEmpty());
+                    .filter(QRegularExpression(QStringLiteral("^[0-9]")))
+                    .isEmpty());
     EXPECT_EQ(report.FixedColumns()->Count(), 0);
 }
 
@@ -122,13 +118,15 @@ TEST_F(WorkshopReportsTest, EfficiencySharesTheInvoicedHoursAmongThePunches)
     test::writeTaskTypeRows(*s_db, {{QStringLiteral("C"), QStringLiteral("Cliente"), 0}});
     const auto order = [](const QString &number, int state, const QString &hours) {
         test::FxWorkOrder o {.number = number, .state = state};
-        o.lines = {{.kind = 0, .line = 10000, .code = QStringLiteral("M1"), .quantity = hours, .price = QStringLiteral("40")}};
+        o.lines = {
+            {.kind = 0, .line = 10000, .code = QStringLiteral("M1"), .quantity = hours, .price = QStringLiteral("40")}};
         return o;
     };
     for (const auto &o : {order(QStringLiteral("OT-1"), 1, QStringLiteral("10")),
              order(QStringLiteral("OT-2"), 0, QStringLiteral("4"))}) {
         test::writeWorkOrder(*s_db, o);
-        test::setWorkOrderLineColumns(*s_db, 2, o.number, 0, 10000, {{QStringLiteral("TipoTarea"), QStringLiteral("C")}});
+        test::setWorkOrderLineColumns(
+            *s_db, 2, o.number, 0, 10000, {{QStringLiteral("TipoTarea"), QStringLiteral("C")}});
     }
     punch(1, QStringLiteral("2026-03-02 08:00:00"), QStringLiteral("6"), QStringLiteral("C"), QStringLiteral("OT-1"));
     punch(2, QStringLiteral("2026-03-02 08:00:00"), QStringLiteral("2"), QStringLiteral("C"), QStringLiteral("OT-1"));
@@ -152,8 +150,9 @@ TEST_F(WorkshopReportsTest, EfficiencySharesTheInvoicedHoursAmongThePunches)
 
     kvOT051::TqrInformeDetalle detail(SessionContext());
     detail.SetIncludeOpenOrders(true);
-    EXPECT_EQ(screen(detail, {QStringLiteral("OTMarcajes.OT"), QStringLiteral("HorasMarcajes"),
-                                 QStringLiteral("HorasFacturadas"), QStringLiteral("_PorcEficiencia")}),
+    EXPECT_EQ(screen(detail,
+                  {QStringLiteral("OTMarcajes.OT"), QStringLiteral("HorasMarcajes"), QStringLiteral("HorasFacturadas"),
+                      QStringLiteral("_PorcEficiencia")}),
         (QStringList {QStringLiteral("OT-1|8|10|125"), QStringLiteral("OT-2|4|4|100")}));
 }
 

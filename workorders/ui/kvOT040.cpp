@@ -75,16 +75,18 @@ void TkvOTMasterGrid::LoadData()
 void TkvOT040::mfOnCreate()
 {
     TkvOTMasterGrid::mfOnCreate();
-    auto *dc = setUp<TdcOTOperarios>(
-        {.caption = QStringLiteral("Operarios"), .columns = QStringLiteral("Empleado;CALAlias"), .order = QStringLiteral("Empleado")});
+    auto *dc = setUp<TdcOTOperarios>({.caption = QStringLiteral("Operarios"),
+        .columns = QStringLiteral("Empleado;CALAlias"),
+        .order = QStringLiteral("Empleado")});
     checkEmployees(dc->Empleado);
 }
 
 void TkvOT041::mfOnCreate()
 {
     TkvOTMasterGrid::mfOnCreate();
-    auto *dc = setUp<TdcOTAsesores>(
-        {.caption = QStringLiteral("Asesores"), .columns = QStringLiteral("Empleado;CALAlias"), .order = QStringLiteral("Empleado")});
+    auto *dc = setUp<TdcOTAsesores>({.caption = QStringLiteral("Asesores"),
+        .columns = QStringLiteral("Empleado;CALAlias"),
+        .order = QStringLiteral("Empleado")});
     checkEmployees(dc->Empleado);
 }
 

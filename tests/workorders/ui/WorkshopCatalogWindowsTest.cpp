@@ -20,6 +20,9 @@
 #include "workorders/ui/WorkordersArea.h"
 #include "workorders/ui/kvOT031.h"
 #include "workorders/ui/kvOT040.h"
+#include "workorders/ui/kvOT050.h"
+#include "workorders/WorkshopReports.h"
+#include "framework/util/fwClass.h"
 
 namespace talvo::workorders {
 namespace {
@@ -53,11 +56,20 @@ TEST_F(WorkshopCatalogWindowsTest, EveryWindowOpensWithItsCaption)
         const char *window;
         const char *caption;
     } cases[] {
-        {"TkvOT030", "Buscar Operación O.T."}, {"TkvOT031", "Operación O.T."}, {"TkvOT032", "Listado de Operaciones"},
-        {"TkvOT035", "Tarifas Operaciones"}, {"TkvOT040", "Operarios"}, {"TkvOT041", "Asesores"},
-        {"TkvOT043", "Tipos de Tarea"}, {"TkvOT080", "Marcas"}, {"TkvOT086", "Tipos Ordenes Trabajo"},
-        {"TkvOT087", "Tipos Vehículos"}, {"TkvOT088", "Tipos Operaciones"}, {"TkvOT089", "Situacion Vehículos"},
-        {"TkvOT050", "Informe Productividad"}, {"TkvOT051", "Informe Eficiencia"},
+        {"TkvOT030", "Buscar Operación O.T."},
+        {"TkvOT031", "Operación O.T."},
+        {"TkvOT032", "Listado de Operaciones"},
+        {"TkvOT035", "Tarifas Operaciones"},
+        {"TkvOT040", "Operarios"},
+        {"TkvOT041", "Asesores"},
+        {"TkvOT043", "Tipos de Tarea"},
+        {"TkvOT080", "Marcas"},
+        {"TkvOT086", "Tipos Ordenes Trabajo"},
+        {"TkvOT087", "Tipos Vehículos"},
+        {"TkvOT088", "Tipos Operaciones"},
+        {"TkvOT089", "Situacion Vehículos"},
+        {"TkvOT050", "Informe Productividad"},
+        {"TkvOT051", "Informe Eficiencia"},
         {"TkvOT051D", "Informe Eficiencia (Detalle)"},
     };
     for (const auto &c : cases) {
@@ -100,8 +112,8 @@ TEST_F(WorkshopCatalogWindowsTest, AnEmptyTableIsOfferedItsSampleRowsOnce)
         const bool asks = *c.caption != 0;
         for (const int answer : {mrNo, mrYes, mrYes}) {
             boxes.messages.clear();
-            const bool filled = !test::readWorkshopRows(*s_db, QLatin1String(c.table), QLatin1String(c.columns),
-                QLatin1String(c.columns))
+            const bool filled = !test::readWorkshopRows(
+                *s_db, QLatin1String(c.table), QLatin1String(c.columns), QLatin1String(c.columns))
                                      .isEmpty();
             // An answer is queued only for a question that must come.
             if (asks && !filled)
@@ -115,8 +127,8 @@ TEST_F(WorkshopCatalogWindowsTest, AnEmptyTableIsOfferedItsSampleRowsOnce)
             } else {
                 EXPECT_TRUE(boxes.messages.isEmpty());
             }
-            const int stored = test::readWorkshopRows(*s_db, QLatin1String(c.table), QLatin1String(c.columns),
-                QLatin1String(c.columns))
+            const int stored = test::readWorkshopRows(
+                *s_db, QLatin1String(c.table), QLatin1String(c.columns), QLatin1String(c.columns))
                                    .size();
             EXPECT_EQ(stored, answer == mrNo && !filled ? 0 : c.count);
             EXPECT_EQ(w->Component()->DataSet()->RecordCount(), stored);
@@ -185,6 +197,24 @@ TEST_F(WorkshopCatalogWindowsTest, TheOperationCardNumbersANewOperation)
     EXPECT_EQ(test::workshopCounterLastUsed(*s_db, OperationCounterCode, 0), QStringLiteral("11"));
     card->CloseModule();
     test::settle();
+}
+
+// The efficiency detail keeps its opener's filters and option.
+TEST_F(WorkshopCatalogWindowsTest, TheEfficiencyDetailTakesItsOpenersOption)
+{
+    for (const bool includeOpen : {true, false}) {
+        const QVariantMap key {{QStringLiteral("FieldFilters"),
+                                   QVariantList {QVariant(QStringList {QStringLiteral("OTMarcajes"),
+                                       QStringLiteral("Operario"), QStringLiteral("7")})}},
+            {QStringLiteral("EstadoOT"), includeOpen}};
+        auto *w = open<TkvOT051D>(QStringLiteral("TkvOT051D"), key);
+        auto *report = qobject_cast<kvOT051::TqrInforme *>(w->Report());
+        ASSERT_NE(report, nullptr);
+        EXPECT_EQ(report->IncludeOpenOrders(), includeOpen);
+        EXPECT_EQ(w->FieldFilters()->Count(), 1);
+        w->CloseModule();
+        test::settle();
+    }
 }
 
 } // namespace
