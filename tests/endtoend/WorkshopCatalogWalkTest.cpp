@@ -83,5 +83,38 @@ TEST_F(WorkshopCatalogWalkTest, ANewOperationIsNumberedByItsCounterAndABrandIsSt
     noErrors("cerrar marcas");
 }
 
+// Every window of the catalogue, the master grids and the punch listings
+// opens from its menu entry with its caption and no error; an empty master
+// table's sample question is declined.
+TEST_F(WorkshopCatalogWalkTest, EveryCatalogueWindowOpensFromTheMenu)
+{
+    const struct {
+        const char *code;
+        const char *caption;
+    } entries[] {
+        {"OT030", "Buscar Operación O.T."},
+        {"OT032", "Listado de Operaciones"},
+        {"OT035", "Tarifas Operaciones"},
+        {"OT040", "Operarios"},
+        {"OT041", "Asesores"},
+        {"OT043", "Tipos de Tarea"},
+        {"OT080", "Marcas"},
+        {"OT086", "Tipos Ordenes Trabajo"},
+        {"OT087", "Tipos Máquinas"},
+        {"OT088", "Tipos Operaciones"},
+        {"OT050", "Informe Productividad"},
+        {"OT051", "Informe Eficiencia"},
+    };
+    for (const auto &e : entries) {
+        SCOPED_TRACE(e.code);
+        auto *w = fromMenu<TfwModuleForm>(QLatin1String(e.code));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->ModuleCaption(), QString::fromUtf8(e.caption));
+        noErrors("abrir");
+        close(w);
+        noErrors("cerrar");
+    }
+}
+
 } // namespace
 } // namespace talvo::endtoend
