@@ -145,8 +145,9 @@ void TkvOT030::BuildQuery()
         f->Raw = true;
         f->Expression = condition;
     };
-    if (HasLinkKey())
-        addCondition(OperationKeyCondition(FirstKeyValue(LinkKey()).toString()));
+    // The opener's key, while the first search runs on it.
+    if (const QVariant key = LinkKey(); key.isValid() && !key.isNull())
+        addCondition(OperationKeyCondition(FirstKeyValue(key).toString()));
     else if (SimpleMode())
         // The typed text goes in as one literal, never as SQL.
         addCondition(OperationSearchCondition(GetTypedSearchText()));

@@ -4,6 +4,8 @@
 // operators, and the operation card numbering a new operation.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "framework/data/fwFields.h"
@@ -196,6 +198,34 @@ TEST_F(WorkshopCatalogWindowsTest, TheOperationCardNumbersANewOperation)
     EXPECT_EQ(ops->Codigo->AsString(), QStringLiteral("11"));
     EXPECT_EQ(test::workshopCounterLastUsed(*s_db, OperationCounterCode, 0), QStringLiteral("11"));
     card->CloseModule();
+    test::settle();
+}
+
+// The finder: two words in order in the code or the description; opened
+// with a key, that operation only.
+TEST_F(WorkshopCatalogWindowsTest, TheFinderSearchesTwoWordsAndItsOpenersKey)
+{
+    test::writeCatalogueOperations(*s_db,
+        {{QStringLiteral("M1"), QStringLiteral("Cambio de aceite y filtro")},
+            {QStringLiteral("M2"), QStringLiteral("Filtro y cambio de aceite")}});
+    const auto codes = [](TkvOT030 *w) {
+        return w->ResultOpen() ? test::ColumnValues(w->Result(), QStringLiteral("Codigo")) : QStringList();
+    };
+    auto *w = open<TkvOT030>(QStringLiteral("TkvOT030"));
+    w->SearchEdit()->setText(QStringLiteral("cambio filtro"));
+    w->Search();
+    EXPECT_EQ(codes(w), QStringList {QStringLiteral("M1")});
+    w->SearchEdit()->setText(QStringLiteral("aceite"));
+    w->Search();
+    // In the order of the description.
+    EXPECT_EQ(codes(w), (QStringList {QStringLiteral("M1"), QStringLiteral("M2")}));
+    w->CloseModule();
+    test::settle();
+
+    // The first search, on showing, runs on the key.
+    auto *keyed = open<TkvOT030>(QStringLiteral("TkvOT030"), QStringLiteral("M2"));
+    EXPECT_EQ(codes(keyed), QStringList {QStringLiteral("M2")});
+    keyed->CloseModule();
     test::settle();
 }
 
