@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/util/fwModuleOpener.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -99,6 +100,13 @@ TEST_F(WorkshopReportsTest, ProductivityHasAColumnForEveryTaskType)
     EXPECT_EQ(ana.value(6), QStringLiteral("2"));
     EXPECT_EQ(ana.value(6 + 299), QStringLiteral("1,5"));
     EXPECT_EQ(ana.value(6 + 300), QStringLiteral("0,5"));
+
+    // "Solo Totales": the total band alone, with the same sums.
+    report.Options()->FindField(QStringLiteral("SoloTotales"))->SetValue(true);
+    const QStringList totals = screen(report,
+        {QStringLiteral("RHEmpleados.Codigo"), QStringLiteral("_TotalHorasProductivas+"),
+            QStringLiteral("_TotalHorasMarcajes+")});
+    EXPECT_EQ(firstCells(totals, 4), QStringList {QStringLiteral("B:TOTALES (2)||5,5|7")});
 }
 
 TEST_F(WorkshopReportsTest, ProductivityWithoutPunchesAddsNoColumns)
@@ -142,6 +150,14 @@ TEST_F(WorkshopReportsTest, EfficiencySharesTheInvoicedHoursAmongThePunches)
     EXPECT_EQ(screen(report, columns),
         (QStringList {QStringLiteral("1|C|6|7,5|300|125"), QStringLiteral("2|C|2|2,5|100|125"),
             QStringLiteral("B:TOTALES (2)|||8|10|400|125")}));
+
+    // The difference and the percentage the server computes.
+    EXPECT_EQ(firstCells(screen(report,
+                             {QStringLiteral("OTMarcajes.Operario"), QStringLiteral("DiferenciaHoras"),
+                                 QStringLiteral("PorcFacturado")})
+                             .mid(0, 2),
+                  3),
+        (QStringList {QStringLiteral("1|1,5|125"), QStringLiteral("2|0,5|125")}));
 
     report.SetIncludeOpenOrders(true);
     EXPECT_EQ(screen(report, columns),
