@@ -37,22 +37,12 @@ Currency otValue(const TfwQueryCols &cols, const QString &table, const QString &
 reports::TfwQueryReportCol *otAmountColumn(
     reports::TfwQueryLineReport &report, const char *name, const char *title, const QString &format, int width = 0)
 {
-    reports::TfwQueryReportCol *c = report.CalculatedColumns()->Add(QLatin1String(name));
-    c->Title()->SetCaption(QString::fromUtf8(title));
-    c->ContentsType = reports::TLineContentsType::ctCurrency;
-    c->Alignment = reports::TTextAlignment::taRightJustify;
-    c->Title()->Alignment = reports::TTextAlignment::taRightJustify;
-    c->Format = format;
-    if (width > 0)
-        c->Width = width;
-    return c;
+    return AmountColumn(report, QLatin1String(name), QString::fromUtf8(title), format, width);
 }
 
 Currency otPercent(Currency part, Currency base)
 {
-    if (base == Currency())
-        return Currency();
-    return Currency::fromDouble(part.toDouble() * 100.0 / base.toDouble()).roundHalfAwayFromZero(4);
+    return PercentOf(part, base);
 }
 
 } // namespace
@@ -447,22 +437,7 @@ void TqrReport::DoSetupQuery(TfwQueryMaker *maker)
     maker->Joins().Add(otEmpleados, QStringLiteral("Horario"), QStringLiteral("RHHorariosCab"), otCodigo, jtLeft);
 
     GroupByLineColumns(*maker, *this, otEmpleados, otCodigo);
-    // An employee's rows must come one after another to make its line: the
-    // report's groups first, then the employee, then the user's order.
-    m_viewOrder->Assign(maker->Order());
-    maker->Order().Clear();
-    for (const auto &g : *GroupBy())
-        maker->Order().Add(g->TableName, g->FieldName);
-    maker->Order().Add(otEmpleados, otCodigo);
-    for (const auto &o : *m_viewOrder) {
-        bool present = false;
-        for (const auto &k : maker->Order())
-            present = present
-                || (k->TableName.compare(o->TableName, Qt::CaseInsensitive) == 0
-                    && k->FieldName.compare(o->FieldName, Qt::CaseInsensitive) == 0);
-        if (!present)
-            maker->Order().Add(o->TableName, o->FieldName);
-    }
+    KeepLineRowsTogether(*maker, *this, otEmpleados, otCodigo, *m_viewOrder);
 }
 
 void TqrReport::DoAfterOpenQuery(TfwQueryMaker *maker)
@@ -513,14 +488,8 @@ void TqrReport::FilterRecord(const QVariant &, bool &reject)
     dataset::Field *present = rows->FindField(abHrsReales);
     if (!employee || !reason || !absence || !scheduled || !overtime || !present)
         return;
-    const QVariant current = employee->Value();
     const auto hours = [](dataset::Field *f) { return f->IsNull() ? Currency() : f->AsCurrency(); };
-    while (!rows->Eof()) {
-        if (employee->Value() != current) {
-            // The next line starts at this row.
-            rows->Prior();
-            break;
-        }
+    ForEachLineRow(*rows, *employee, [&] {
         const QString code = reason->IsNull() ? QString() : reason->AsString().trimmed();
         for (TAbsenceReasonEntry &e : m_entries) {
             if (e.code.compare(code, Qt::CaseInsensitive) != 0)
@@ -531,8 +500,7 @@ void TqrReport::FilterRecord(const QVariant &, bool &reject)
             e.present += hours(present);
             break;
         }
-        rows->Next();
-    }
+    });
 }
 
 void TqrReport::AccumulateTotals()

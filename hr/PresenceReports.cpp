@@ -105,6 +105,60 @@ void GroupByLineColumns(
     }
 }
 
+reports::TfwQueryReportCol *AmountColumn(
+    reports::TfwQueryLineReport &report, const QString &name, const QString &title, const QString &format, int width)
+{
+    reports::TfwQueryReportCol *c = report.CalculatedColumns()->Add(name);
+    c->Title()->SetCaption(title);
+    c->ContentsType = reports::TLineContentsType::ctCurrency;
+    c->Alignment = reports::TTextAlignment::taRightJustify;
+    c->Title()->Alignment = reports::TTextAlignment::taRightJustify;
+    c->Format = format;
+    if (width > 0)
+        c->Width = width;
+    return c;
+}
+
+Currency PercentOf(Currency part, Currency base)
+{
+    if (base == Currency())
+        return Currency();
+    return Currency::fromDouble(part.toDouble() * 100.0 / base.toDouble()).roundHalfAwayFromZero(4);
+}
+
+void ForEachLineRow(dataset::DataSet &rows, const dataset::Field &key, const std::function<void()> &each)
+{
+    const QVariant current = key.Value();
+    while (!rows.Eof()) {
+        if (key.Value() != current) {
+            // The next line starts at this row.
+            rows.Prior();
+            break;
+        }
+        each();
+        rows.Next();
+    }
+}
+
+void KeepLineRowsTogether(TfwQueryMaker &maker, const reports::TfwQueryLineReport &report, const QString &table,
+    const QString &field, TfwQueryOrder &viewOrder)
+{
+    viewOrder.Assign(maker.Order());
+    maker.Order().Clear();
+    for (const auto &g : *report.GroupBy())
+        maker.Order().Add(g->TableName, g->FieldName);
+    maker.Order().Add(table, field);
+    for (const auto &o : viewOrder) {
+        bool present = false;
+        for (const auto &k : maker.Order())
+            present = present
+                || (k->TableName.compare(o->TableName, Qt::CaseInsensitive) == 0
+                    && k->FieldName.compare(o->FieldName, Qt::CaseInsensitive) == 0);
+        if (!present)
+            maker.Order().Add(o->TableName, o->FieldName);
+    }
+}
+
 QString PunchMarksText(const QList<TPunchMark> &punches)
 {
     QString text = QStringLiteral("  ");

@@ -19,7 +19,12 @@ namespace talvo {
 class TfwConnection;
 class TfwDBCommand;
 class TfwQueryCol;
+class TfwQueryOrder;
 struct TfwContext;
+namespace dataset {
+class DataSet;
+class Field;
+} // namespace dataset
 } // namespace talvo
 
 namespace talvo::hr {
@@ -42,6 +47,21 @@ struct TPunchMark {
 // by every selected column that is not an aggregate.
 void GroupByLineColumns(
     TfwQueryMaker &maker, const reports::TfwQueryLineReport &report, const QString &table, const QString &field);
+// A money column the report computes (right aligned, its title too).
+reports::TfwQueryReportCol *AmountColumn(reports::TfwQueryLineReport &report, const QString &name, const QString &title,
+    const QString &format, int width = 0);
+// part × 100 / base to four decimals; 0 for a zero base.
+Currency PercentOf(Currency part, Currency base);
+// Runs `each` on every row of the run of consecutive rows whose `key` is
+// the current row's, and leaves the rows on the last of them (the engine
+// prints the line there; the next line starts at the row after).
+void ForEachLineRow(dataset::DataSet &rows, const dataset::Field &key, const std::function<void()> &each);
+// A line made of consecutive rows needs them one after another: orders the
+// query by the report's groups, then by `table`.`field`, then by the user's
+// order, which is kept in `viewOrder` (the caller puts it back once the
+// query is open).
+void KeepLineRowsTogether(TfwQueryMaker &maker, const reports::TfwQueryLineReport &report, const QString &table,
+    const QString &field, TfwQueryOrder &viewOrder);
 // Two blanks, then "E(08:00); S(13:00)".
 QString PunchMarksText(const QList<TPunchMark> &punches);
 // Hours as h:mm:ss with `separator` (1.5 gives 1:30:00); negative hours keep

@@ -6,6 +6,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/util/fwCodeChecks.h"
+#include "framework/util/fwUtilsTexts.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmConta.h"
 #include "platform/dataset/core/DataSet.h"
@@ -212,13 +213,14 @@ QList<QStringList> PostalCodeTowns(TfwConnection &connection, const QString &cod
 // ---- automatic code
 
 TMasterCodeCounter::TMasterCodeCounter(QObject *owner, TfwConnection *connection, int company, const QString &table,
-    int counterCode, std::function<QDate()> today)
+    int counterCode, std::function<QDate()> today, bool textCodes)
     : QObject(owner)
     , m_connection(connection)
     , m_company(company)
     , m_table(table)
     , m_counterCode(counterCode)
     , m_today(std::move(today))
+    , m_textCodes(textCodes)
     , m_counters(TfwDataComponent::Create<TdcContadores>(
           this, QStringLiteral("Contadores"), connection, TfwContext {.Company = company}))
 {
@@ -230,9 +232,35 @@ bool TMasterCodeCounter::CodeExists(int code)
     return m_connection->ADOConnection()
                .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_table
                        + QStringLiteral(" WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_CODIGO"),
-                   {{QStringLiteral("PARAM_EMPRESA"), m_company}, {QStringLiteral("PARAM_CODIGO"), code}})
+                   {{QStringLiteral("PARAM_EMPRESA"), m_company},
+                       {QStringLiteral("PARAM_CODIGO"),
+                           m_textCodes ? QVariant(QString::number(code)) : QVariant(code)}})
                .toInt()
         > 0;
+}
+
+int TMasterCodeCounter::highestCode()
+{
+    const sql::SqlParams company {{QStringLiteral("PARAM_EMPRESA"), m_company}};
+    if (!m_textCodes)
+        return m_connection->ADOConnection()
+            .scalar(QStringLiteral("SELECT MAX(Codigo) FROM ") + m_table
+                    + QStringLiteral(" WHERE Empresa = :PARAM_EMPRESA"),
+                company)
+            .toInt();
+    // Text codes in key order put "9" after "10": the highest is the
+    // largest of the codes that read as numbers.
+    int highest = 0;
+    QSqlQuery rows = m_connection->ADOConnection().exec(
+        QStringLiteral("SELECT Codigo FROM ") + m_table + QStringLiteral(" WHERE Empresa = :PARAM_EMPRESA"), company);
+    while (rows.next()) {
+        const QString code = rows.value(0).toString().trimmed();
+        bool numeric = false;
+        const int value = code.toInt(&numeric);
+        if (numeric && IsDigitsOnly(code) && value > highest)
+            highest = value;
+    }
+    return highest;
 }
 
 int TMasterCodeCounter::nextNumber()
@@ -253,19 +281,23 @@ int TMasterCodeCounter::Take()
     TfwTransaction transaction(*m_connection);
     int code = nextNumber();
     if (CodeExists(code)) {
-        const int highest = m_connection->ADOConnection()
-                                .scalar(QStringLiteral("SELECT MAX(Codigo) FROM ") + m_table
-                                        + QStringLiteral(" WHERE Empresa = :PARAM_EMPRESA"),
-                                    {{QStringLiteral("PARAM_EMPRESA"), m_company}})
-                                .toInt();
+        const int highest = highestCode();
         // Only an active counter in force today is moved: an inactive one
         // gives no numbers and is left as it is.
-        if (m_counters->HasActiveCounter(m_counterCode, 0, m_today())) {
+        if (highest > code && m_counters->HasActiveCounter(m_counterCode, 0, m_today())) {
             m_counters->Edit();
             m_counters->UltimoUsado->setAsString(QString::number(highest));
             m_counters->Post();
         }
         code = nextNumber();
+        // Codes in use above the highest one read (a code that is not all
+        // digits, a number written with leading zeros) are passed over while
+        // the counter still moves on; one it cannot pass fails on its save.
+        for (int next = code; CodeExists(code); code = next) {
+            next = nextNumber();
+            if (next <= code)
+                break;
+        }
     }
     transaction.Commit();
     m_number = code;
@@ -276,6 +308,13 @@ int TMasterCodeCounter::Take()
 void TMasterCodeCounter::Settle(int savedCode)
 {
     if (m_pending && savedCode != m_number)
+        GiveBack();
+    m_pending = false;
+}
+
+void TMasterCodeCounter::Settle(const QString &savedCode)
+{
+    if (m_pending && savedCode.trimmed() != QString::number(m_number))
         GiveBack();
     m_pending = false;
 }

@@ -127,18 +127,23 @@ QList<QStringList> PostalCodeTowns(TfwConnection &connection, const QString &cod
 // has moves the counter's last-used number to the table's highest code and
 // the next one is taken. The number stays pending until the record is saved
 // with it (kept) or with another code, or cancelled (given back while it is
-// still the counter's last-used number).
+// still the counter's last-used number). A table whose codes are text
+// (`textCodes`) compares them as numbers: its highest code is the highest
+// that reads as one, and a number still in use is passed over until a free
+// one comes.
 class TMasterCodeCounter : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TMasterCodeCounter)
 public:
     // `table` is a program constant ("Clientes", "Proveedores").
     TMasterCodeCounter(QObject *owner, TfwConnection *connection, int company, const QString &table, int counterCode,
-        std::function<QDate()> today);
+        std::function<QDate()> today, bool textCodes = false);
 
     int Take();
     // After a save with `savedCode`: a different code gives the number back.
     void Settle(int savedCode);
+    // The same for a text code: any text but the number's own gives it back.
+    void Settle(const QString &savedCode);
     // The new record was cancelled.
     void GiveBack();
 
@@ -155,12 +160,14 @@ protected:
 
 private:
     int nextNumber();
+    int highestCode();
 
     TfwConnection *m_connection = nullptr;
     int m_company = 0;
     QString m_table;
     int m_counterCode = 0;
     std::function<QDate()> m_today;
+    bool m_textCodes = false;
     TdcContadores *m_counters = nullptr;
     int m_number = 0;
     bool m_pending = false;

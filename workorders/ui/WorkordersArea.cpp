@@ -32,6 +32,9 @@
 #include "workorders/ui/kvPY002.h"
 #include "workorders/ui/kvPY006.h"
 #include "workorders/ui/kvPY015.h"
+#include "workorders/ui/kvOT031.h"
+#include "workorders/ui/kvOT040.h"
+#include "workorders/ui/kvOT050.h"
 
 namespace talvo::workorders {
 
@@ -112,6 +115,23 @@ void RegisterArea()
     RegisterModuleClass<TkvPY022>(QStringLiteral("TkvPY022"), menu("PY002"));
     RegisterModuleClass<TkvPY015>(QStringLiteral("TkvPY015"), menu("PY015"));
     RegisterModuleClass<TkvPY020>(QStringLiteral("TkvPY020"), menu("PY020"));
+    // The operations catalogue, the master grids (also opened by the
+    // maintenance button of their lookups) and the punch listings.
+    RegisterModuleClass<TkvOT030>(QStringLiteral("TkvOT030"), menu("OT030"));
+    RegisterModuleClass<TkvOT031>(QStringLiteral("TkvOT031"), menu("OT031"));
+    RegisterModuleClass<TkvOT032>(QStringLiteral("TkvOT032"), menu("OT032"));
+    RegisterModuleClass<TkvOT035>(QStringLiteral("TkvOT035"), menu("OT035"));
+    RegisterModuleClass<TkvOT040>(QStringLiteral("TkvOT040"), menu("OT040"));
+    RegisterModuleClass<TkvOT041>(QStringLiteral("TkvOT041"), menu("OT041"));
+    RegisterModuleClass<TkvOT043>(QStringLiteral("TkvOT043"), menu("OT043"));
+    RegisterModuleClass<TkvOT080>(QStringLiteral("TkvOT080"), menu("OT080"));
+    RegisterModuleClass<TkvOT086>(QStringLiteral("TkvOT086"), menu("OT086"));
+    RegisterModuleClass<TkvOT087>(QStringLiteral("TkvOT087"), menu("OT087"));
+    RegisterModuleClass<TkvOT088>(QStringLiteral("TkvOT088"), menu("OT088"));
+    RegisterModuleClass<TkvOT089>(QStringLiteral("TkvOT089"), menu("OT089"));
+    RegisterModuleClass<TkvOT050>(QStringLiteral("TkvOT050"), menu("OT050"));
+    RegisterModuleClass<TkvOT051>(QStringLiteral("TkvOT051"), menu("OT051"));
+    RegisterModuleClass<TkvOT051D>(QStringLiteral("TkvOT051D"), menu("OT051"));
 }
 
 } // namespace talvo::workorders
