@@ -1,6 +1,7 @@
 #include "workorders/ProjectTransfers.h"
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwCursor.h"
