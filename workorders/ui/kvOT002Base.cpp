@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <memory>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
@@ -23,6 +24,8 @@
 #include "workorders/WorkOrderFind.h"
 #include "workorders/dmOT.h"
 #include "workorders/kvOT002Base.h"
+#include "workorders/kvOT005F.h"
+#include "workorders/ui/kvOT005F.h"
 
 namespace talvo::workorders {
 
@@ -391,7 +394,50 @@ void TkvOT002Base::Find()
 void TkvOT002Base::LoadData()
 {
     TfwMFData::LoadData();
+    if (m_planningEntry)
+        return;
     m_controller->SelectDocument(HasLinkKey() ? Link()->KeyValue : LastKey);
+}
+
+QString TkvOT002Base::NewFromPlanning(int hora, const QDate &fecha)
+{
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset {m_planningEntry};
+    m_planningEntry = true;
+    m_controller->NewDocument();
+    TdcOTOrdenCab *h = m_controller->Header();
+    h->FechaPrevista->setValue(QDateTime(fecha, QTime(0, 0)));
+    if (hora != 0)
+        h->HoraPrevista->setAsInteger(hora);
+    ShowModuleModal();
+    return m_controller->Numero();
+}
+
+void TkvOT002Base::CreateWorkOrder()
+{
+    SaveChanges();
+    TdcOTOrdenCab *h = m_controller->Header();
+    if (!m_controller->HasDocument() || h->Estado->AsInteger() != 0)
+        return;
+    TfwHourglass hourglass;
+    m_controller->CheckCustomerCredit();
+    TWorkOrderCreation::RefuseProspect(h->VenCliente->AsInteger());
+    const QVariantList key {h->Clase->AsInteger(), h->Numero->AsString()};
+    {
+        // Made here, not by class name: only the cards open it.
+        const std::unique_ptr<TkvOT005F> dialog(new TkvOT005F(this));
+        dialog->SetClassName(QStringLiteral("TkvOT005F"));
+        dialog->AfterConstruction();
+        dialog->Run(key);
+    }
+    m_controller->SelectDocument(key);
+    if (m_controller->HasDocument() && h->Estado->AsInteger() == 1 && !h->OTDestino->AsString().isEmpty()) {
+        TfwModuleForm *w = CreateModule(QStringLiteral("TkvOT002"));
+        w->Link()->KeyValue = QVariantList {otcOrden, h->OTDestino->AsString()};
+        w->ShowModule();
+    }
 }
 
 void TkvOT002Base::ReloadData()
@@ -431,6 +477,11 @@ QString TkvOT002Base::BuildDefaultLayout() const
         {.Caption = QStringLiteral("Documento"),
             .Rows = {row({"Numero", "Serie"}), row({"Fecha", "Hora"}), row({"TipoOT", "Estado"}),
                 row({"Entregado", "FechaEntrega"}), row({"Centro", "Almacen"}), row({"GrupoContable"})}},
+    };
+    // An appointment is planned for a day and hour.
+    if (DocumentClass() == otcCita)
+        card.Groups.first().Rows.insert(2, row({"FechaPrevista", "HoraPrevista"}));
+    card.Groups += QList<TfwCardLayoutGroup> {
         {.Caption = QStringLiteral("Cliente"),
             .Rows
             = {row({"VenCliente"}), row({"VenNombre"}), row({"NIF", "VenTelefono"}), row({"FraCliente", "FormaPago"})}},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <functional>
@@ -40,6 +41,13 @@ public:
     void OpenLinkedFiles();
     // "Imprimir OT...": the class's printout of the document.
     void PrintDocument();
+    // The planning's new appointment: the card shown modally on a new
+    // document planned for `fecha` (and `hora` when not 0); the number the
+    // document has when the card closes, whether or not it was saved.
+    QString NewFromPlanning(int hora, const QDate &fecha);
+    // "Crear OT...": the appointment or quote shown into a new work order
+    // (the dialog "Crear OT"), which then opens.
+    void CreateWorkOrder();
 
     void Find() override;
     QString BuildDefaultLayout() const override;
@@ -83,6 +91,8 @@ protected:
     TpcOT002Base *m_controller = nullptr;
     QMap<QString, QAction *> m_commands;
     QMenu *m_customerMenu = nullptr;
+    // Set by NewFromPlanning: the first load selects nothing.
+    bool m_planningEntry = false;
 
 private:
     void buildMenus();
