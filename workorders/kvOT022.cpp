@@ -11,8 +11,8 @@ namespace talvo::workorders {
 
 namespace {
 
-const QString kFiles = QStringLiteral("OTExpedientes");
-const QString kCustomers = QStringLiteral("Clientes");
+const QString kListedFiles = QStringLiteral("OTExpedientes");
+const QString kListedCustomers = QStringLiteral("Clientes");
 
 } // namespace
 
@@ -27,11 +27,11 @@ namespace kvOT022 {
 TqrReport::TqrReport(TfwConnection *connection, const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    Expedientes = TfwDataComponent::Create<TdcOTExpedientes>(this, kFiles, connection, context);
-    Clientes = TfwDataComponent::Create<TdcClientes>(this, kCustomers, connection, context);
+    Expedientes = TfwDataComponent::Create<TdcOTExpedientes>(this, kListedFiles, connection, context);
+    Clientes = TfwDataComponent::Create<TdcClientes>(this, kListedCustomers, connection, context);
     GetSources().Add(Expedientes);
     GetSources().Add(Clientes);
-    GetKeyCols().Add(kFiles, QStringLiteral("ID"));
+    GetKeyCols().Add(kListedFiles, QStringLiteral("ID"));
     ExpressionColumns()->AddExpression(
         QStringLiteral("AgenteNombre"), QStringLiteral("ClientesCesion.Nombre"), QStringLiteral("Agente Nombre"));
     ExpressionColumns()->AddExpression(QStringLiteral("AgentePoblacion"), QStringLiteral("ClientesCesion.Poblacion"),
@@ -40,8 +40,8 @@ TqrReport::TqrReport(TfwConnection *connection, const TfwContext &context, QObje
 
 void TqrReport::DoSetupQuery(TfwQueryMaker *maker)
 {
-    maker->Joins().Add(kFiles, QStringLiteral("Cliente"), kCustomers, QStringLiteral("Codigo"), jtLeft);
-    maker->Joins().AddSQLDirect(WorkshopFileAgentJoin())->LeftTable = kFiles;
+    maker->Joins().Add(kListedFiles, QStringLiteral("Cliente"), kListedCustomers, QStringLiteral("Codigo"), jtLeft);
+    maker->Joins().AddSQLDirect(WorkshopFileAgentJoin())->LeftTable = kListedFiles;
 }
 
 void TqrReport::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)

@@ -16,6 +16,7 @@
 #include "workorders/ui/kvOT002.h"
 #include "workorders/ui/kvOT002CP.h"
 #include "workorders/ui/kvOT002D.h"
+#include "workorders/ui/kvOT002I.h"
 #include "workorders/ui/kvOT002O.h"
 #include "workorders/ui/kvOT002P.h"
 #include "workorders/ui/kvOT002PC.h"
@@ -65,6 +66,8 @@ void RegisterArea()
     RegisterModuleClass<TkvOT001>(QStringLiteral("TkvOT001"), menu("OT001"));
     RegisterModuleClass<TkvOT002>(QStringLiteral("TkvOT002"), menu("OT002"));
     RegisterModuleClass<TkvOT002D>(QStringLiteral("TkvOT002D"), menu("OT002"));
+    RegisterModuleClass<TkvOT002I>(QStringLiteral("TkvOT002I"), menu("OT002"));
+    RegisterModuleClass<TkvOT002IE>(QStringLiteral("TkvOT002IE"), menu("OT002"));
     RegisterModuleClass<TkvOT002O>(QStringLiteral("TkvOT002O"), menu("OT002"));
     RegisterModuleClass<TkvOT002P>(QStringLiteral("TkvOT002P"), menu("OT002"));
     RegisterModuleClass<TkvOT002PC>(QStringLiteral("TkvOT002PC"), menu("OT002"));

@@ -77,7 +77,8 @@ void TkvOT002::mfOnCreate()
         order, QStringLiteral("Imprimir OT..."), QStringLiteral("Ctrl+I"), [this] { PrintDocument(); },
         QStringLiteral("TkvOT002I"));
     command(
-        order, QStringLiteral("Imprimir Hoja Entrega..."), QString(), [] {}, QStringLiteral("TkvOT002IE"));
+        order, QStringLiteral("Imprimir Hoja Entrega..."), QString(), [this] { PrintDeliverySheet(); },
+        QStringLiteral("TkvOT002IE"));
     AddMenuSeparator(order);
     command(
         order, QStringLiteral("Cerrar"), QStringLiteral("Ctrl+F"), [] {}, QStringLiteral("TkvOTCerrar"));

@@ -331,10 +331,23 @@ void TkvOT002Base::PrintDocument()
     if (m_controller->Numero().isEmpty())
         return;
     m_controller->CheckPrintable();
+    printWith(WorkOrderPrintClass(DocumentClass()));
+}
+
+void TkvOT002Base::PrintDeliverySheet()
+{
+    SaveChanges();
+    if (m_controller->Numero().isEmpty())
+        return;
+    printWith(QStringLiteral("TkvOT002IE"));
+}
+
+void TkvOT002Base::printWith(const QString &className)
+{
     TfwModuleForm *w = nullptr;
     {
         TfwHourglass hourglass;
-        w = CreateModule(WorkOrderPrintClass(DocumentClass()));
+        w = CreateModule(className);
         if (TfwFieldFilters *presets = PresetFiltersOf(w))
             presets->Add(QStringLiteral("OTOrdenCab"), QStringLiteral("Numero"), m_controller->Numero());
     }

@@ -48,6 +48,8 @@ public:
     // "Crear OT...": the appointment or quote shown into a new work order
     // (the dialog "Crear OT"), which then opens.
     void CreateWorkOrder();
+    // "Imprimir Hoja Entrega...": the delivery sheet of the work order.
+    void PrintDeliverySheet();
 
     void Find() override;
     QString BuildDefaultLayout() const override;
@@ -98,6 +100,7 @@ private:
     void buildMenus();
     void chooseShipTo();
     void editComment();
+    void printWith(const QString &className);
     void forProducts(const std::function<void(IWorkOrderProductLines &)> &step);
 };
 

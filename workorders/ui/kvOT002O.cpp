@@ -6,6 +6,7 @@
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
