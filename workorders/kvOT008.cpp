@@ -25,6 +25,11 @@ QString AppointmentWorkOrderJoin()
                           "(OTOrdenCab.OTDestino = OT.Numero AND OT.Clase = 2)");
 }
 
+QString AppointmentWorkOrderPhase()
+{
+    return QStringLiteral("OT.Entregado");
+}
+
 QStringList AppointmentDayColumns()
 {
     return {QStringLiteral("Clase"), QStringLiteral("Numero"), QStringLiteral("Estado"),

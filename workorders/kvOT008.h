@@ -52,6 +52,8 @@ struct TOTPlanningDay {
 // The day list's join of each appointment to the work order made from it
 // (alias OT), written after the header table.
 QString AppointmentWorkOrderJoin();
+// The phase of that work order, the day list's "Situación OT".
+QString AppointmentWorkOrderPhase();
 // The day list's columns of the appointment header, in order.
 QStringList AppointmentDayColumns();
 

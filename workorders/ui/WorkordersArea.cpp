@@ -82,9 +82,11 @@ void RegisterArea()
     // Appointments, the planning and quotes; the files, whose find screen,
     // card and customer list the CRM and customer windows open by name.
     RegisterModuleClass<TkvOT005>(QStringLiteral("TkvOT005"), menu("OT005"));
+    RegisterModuleClass<TkvOT005I>(QStringLiteral("TkvOT005I"), menu("OT005"));
     RegisterModuleClass<TkvOT007>(QStringLiteral("TkvOT007"), menu("OT007"));
     RegisterModuleClass<TkvOT008>(QStringLiteral("TkvOT008"), menu("OT008"));
     RegisterModuleClass<TkvOT015>(QStringLiteral("TkvOT015"), menu("OT015"));
+    RegisterModuleClass<TkvOT015I>(QStringLiteral("TkvOT015I"), menu("OT015"));
     RegisterModuleClass<TkvOT017>(QStringLiteral("TkvOT017"), menu("OT017"));
     RegisterModuleClass<TkvOT020>(QStringLiteral("TkvOT020"), menu("OT020"));
     RegisterModuleClass<TkvOT021>(QStringLiteral("TkvOT021"), menu("OT021"));

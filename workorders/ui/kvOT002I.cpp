@@ -7,17 +7,22 @@
 
 namespace talvo::workorders {
 
-namespace {
-
-void setOrderPrintout(TfwModulePageReport &window, const QString &caption, quint8 mode)
+void BindWorkshopPrintout(TfwModulePageReport &window, const QString &caption, int clase, quint8 mode)
 {
     window.SetModuleCaption(caption);
     auto report
         = reports::TfwQueryPageReport::Create<kvOT002I::TqrReport>(SessionConnection, SessionContext(), nullptr);
-    report->SetOrderClass(otcOrden);
+    report->SetOrderClass(clase);
     report->PrintMode = mode;
     report->SetDocumentTitle(caption);
     window.SetReport(std::move(report));
+}
+
+namespace {
+
+void setOrderPrintout(TfwModulePageReport &window, const QString &caption, quint8 mode)
+{
+    BindWorkshopPrintout(window, caption, otcOrden, mode);
 }
 
 } // namespace
@@ -41,6 +46,30 @@ void TkvOT002IE::mfOnCreate()
 }
 
 void TkvOT002IE::AfterRunReport()
+{
+    TfwModulePageReport::AfterRunReport();
+    closeAfterPrint();
+}
+
+void TkvOT005I::mfOnCreate()
+{
+    TfwModulePageReport::mfOnCreate();
+    BindWorkshopPrintout(*this, QStringLiteral("Imprimir Cita (OT)"), otcCita, kvOT002I::pmOrden);
+}
+
+void TkvOT005I::AfterRunReport()
+{
+    TfwModulePageReport::AfterRunReport();
+    closeAfterPrint();
+}
+
+void TkvOT015I::mfOnCreate()
+{
+    TfwModulePageReport::mfOnCreate();
+    BindWorkshopPrintout(*this, QStringLiteral("Imprimir Presupuesto (OT)"), otcPresupuesto, kvOT002I::pmOrden);
+}
+
+void TkvOT015I::AfterRunReport()
 {
     TfwModulePageReport::AfterRunReport();
     closeAfterPrint();

@@ -6,6 +6,10 @@
 // logic library's, kvOT002I): each closes itself once the report has run.
 namespace talvo::workorders {
 
+// The workshop printout of the documents of `clase` bound to `window`, with
+// the window's caption as its title.
+void BindWorkshopPrintout(TfwModulePageReport &window, const QString &caption, int clase, quint8 mode);
+
 // "Imprimir OT": the order printout, stamping the first-print date.
 class TkvOT002I : public TfwModulePageReport {
     Q_OBJECT
@@ -19,6 +23,28 @@ protected:
 
 // "Imprimir Hoja Entrega": the delivery sheet, moving the order to "Entregado".
 class TkvOT002IE : public TfwModulePageReport {
+    Q_OBJECT
+public:
+    using TfwModulePageReport::TfwModulePageReport;
+
+protected:
+    void mfOnCreate() override;
+    void AfterRunReport() override;
+};
+
+// "Imprimir Cita (OT)": an appointment on the document layout.
+class TkvOT005I : public TfwModulePageReport {
+    Q_OBJECT
+public:
+    using TfwModulePageReport::TfwModulePageReport;
+
+protected:
+    void mfOnCreate() override;
+    void AfterRunReport() override;
+};
+
+// "Imprimir Presupuesto (OT)": a quote on the document layout.
+class TkvOT015I : public TfwModulePageReport {
     Q_OBJECT
 public:
     using TfwModulePageReport::TfwModulePageReport;

@@ -215,8 +215,8 @@ void TkvOT009::mfOnCreate()
     m_maker->Joins().AddSQLDirect(AppointmentWorkOrderJoin())->LeftTable = kHeaders;
     for (const QString &c : AppointmentDayColumns())
         m_maker->Cols().Add(kHeaders, c);
-    m_maker->Cols().AddLabeled(
-        QStringLiteral("OT"), QStringLiteral("Entregado"), FilterFieldType::Integer, QStringLiteral("Situación OT"));
+    m_maker->Cols().AddExpression(QStringLiteral("Entregado"), AppointmentWorkOrderPhase(),
+        QStringLiteral("Situación OT"), FilterFieldType::Integer);
     m_maker->Order().Add(kHeaders, QStringLiteral("FechaPrevista"));
     m_maker->Order().Add(kHeaders, QStringLiteral("HoraPrevista"));
     SetDataSet(m_maker->QueryData());

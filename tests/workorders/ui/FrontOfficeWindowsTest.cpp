@@ -1,0 +1,189 @@
+// The front office's windows offscreen: a planning cell painted at its
+// offsets (today's navy on light yellow under the green strip, a holiday's
+// red), the appointment and quote printouts bound to their class, the day
+// list of a centre with its order-type tabs and a processed appointment
+// opening its work order.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QTabBar>
+
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwQuery.h"
+#include "framework/forms/ui/fwModules.h"
+#include "platform/dataset/core/DataSet.h"
+#include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/framework/forms/ui/ModalAnswers.h"
+#include "tests/support/WorkOrderCardBuilders.h"
+#include "tests/support/WorkshopBuilders.h"
+#include "tests/support/WorkshopFindBuilders.h"
+#include "workorders/dmOT.h"
+#include "workorders/kvOT002Base.h"
+#include "workorders/kvOT002I.h"
+#include "workorders/kvOT008.h"
+#include "workorders/ui/WorkordersArea.h"
+#include "workorders/ui/kvOT002.h"
+#include "workorders/ui/kvOT002I.h"
+#include "workorders/ui/kvOT008.h"
+
+namespace talvo::workorders {
+namespace {
+
+const QRect kCell(0, 0, 120, 90);
+
+QImage paint(const TOTPlanningDay &day, QColor &textColor)
+{
+    QImage image(kCell.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    TOTPlanningDays::Paint(p, kCell, day, textColor);
+    p.end();
+    return image;
+}
+
+// Whether a pixel of the area is none of the colours given.
+bool inkIn(const QImage &image, const QRect &area, std::initializer_list<QColor> background)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::none_of(background.begin(), background.end(), [&c](const QColor &b) { return b == c; }))
+                return true;
+        }
+    return false;
+}
+
+bool reddishIn(const QImage &image, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 120 && c.blue() < 120)
+                return true;
+        }
+    return false;
+}
+
+TEST(PlanningCellTest, TodayAndAHolidayArePaintedAtTheirOffsets)
+{
+    QColor dayColor = Qt::black;
+    const QImage today = paint({.Working = true,
+                                   .DayColor = TOTPlanningDays::TodayColor,
+                                   .Fill = TOTPlanningDays::TodayFill,
+                                   .Appointments = QStringLiteral("2: MEC\r\n1: CHA"),
+                                   .Capacity = QStringLiteral(" 2 (14h)")},
+        dayColor);
+    EXPECT_EQ(dayColor, QColor(0, 0, 128)) << "navy day number";
+    EXPECT_EQ(today.pixelColor(110, 80), QColor(255, 255, 128)) << "light yellow cell";
+    EXPECT_EQ(today.pixelColor(2, 5), QColor(210, 255, 210)) << "the working day's strip";
+    EXPECT_EQ(today.pixelColor(2, 15), QColor(192, 192, 192)) << "the silver line 15 pixels down";
+    EXPECT_TRUE(inkIn(today, QRect(4, 26, 60, 20), {TOTPlanningDays::TodayFill})) << "the appointments from (4, 26)";
+    EXPECT_FALSE(inkIn(today, QRect(0, 16, 4, 70), {TOTPlanningDays::TodayFill})) << "nothing left of 4 pixels";
+    EXPECT_FALSE(inkIn(today, QRect(4, 17, 100, 8), {TOTPlanningDays::TodayFill})) << "nothing above 26 pixels";
+
+    dayColor = Qt::black;
+    const QImage holiday = paint({.Working = false,
+                                     .NotWorked = true,
+                                     .DayColor = Qt::red,
+                                     .Fill = TOTPlanningDays::NotWorkedFill,
+                                     .Holiday = QStringLiteral("Fiesta")},
+        dayColor);
+    EXPECT_EQ(dayColor, QColor(Qt::red));
+    EXPECT_EQ(holiday.pixelColor(2, 5), QColor(225, 225, 240)) << "no strip on a day not worked";
+    EXPECT_TRUE(reddishIn(holiday, QRect(23, 0, 97, 90))) << "the holiday's name in red from 23 pixels";
+    EXPECT_FALSE(inkIn(holiday, QRect(0, 0, 22, 90), {TOTPlanningDays::NotWorkedFill}));
+}
+
+class FrontOfficeWindowsTest : public test::AreaWindowTest<FrontOfficeWindowsTest, RegisterArea> {
+protected:
+    static void SetUpTestSuite() { OpenAreaDatabase(QStringLiteral("workorders_front_office")); }
+    void SetUp() override
+    {
+        AreaWindowTest::SetUp();
+        test::clearWorkshop(*s_db);
+    }
+    void appointment(const QString &numero, const QString &type, int hora, const QString &destino = QString())
+    {
+        test::writeWorkOrder(*s_db, {.clase = 0, .number = numero, .state = destino.isEmpty() ? 0 : 1});
+        QVariantMap columns {{QStringLiteral("FechaPrevista"), QStringLiteral("2026-03-04")},
+            {QStringLiteral("Centro"), QStringLiteral("TALLER")}, {QStringLiteral("TipoOT"), type},
+            {QStringLiteral("HoraPrevista"), hora}};
+        if (!destino.isEmpty())
+            columns.insert(QStringLiteral("OTDestino"), destino);
+        test::setWorkOrderColumns(*s_db, 0, numero, columns);
+    }
+};
+
+TEST_F(FrontOfficeWindowsTest, ThePrintoutsOfAppointmentsAndQuotesTakeTheirClass)
+{
+    const struct {
+        const char *className;
+        const char *caption;
+        int clase;
+    } cases[] = {{"TkvOT005I", "Imprimir Cita (OT)", 0}, {"TkvOT015I", "Imprimir Presupuesto (OT)", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.className);
+        auto *w = open<TfwModulePageReport>(QString::fromLatin1(c.className));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->ModuleCaption(), QString::fromUtf8(c.caption));
+        auto *report = dynamic_cast<kvOT002I::TqrReport *>(w->Report());
+        ASSERT_NE(report, nullptr);
+        EXPECT_EQ(report->OrderClass(), c.clase);
+        w->close();
+    }
+}
+
+TEST_F(FrontOfficeWindowsTest, TheDayListShowsTheCentresAppointmentsByType)
+{
+    test::writeWorkOrderType(*s_db, QStringLiteral("CHA"));
+    test::writeWorkOrderType(*s_db, QStringLiteral("MEC"));
+    appointment(QStringLiteral("C1"), QStringLiteral("MEC"), 1030);
+    appointment(QStringLiteral("C2"), QStringLiteral("CHA"), 900, QStringLiteral("OT9"));
+    test::writeWorkOrder(*s_db, {.clase = 2, .number = QStringLiteral("OT9")});
+    test::setWorkOrderColumns(*s_db, 2, QStringLiteral("OT9"), {{QStringLiteral("Entregado"), 2}});
+
+    auto *list = new TkvOT009();
+    list->SetClassName(QStringLiteral("TkvOT009"));
+    list->AfterConstruction();
+    list->SetDay(QDate(2026, 3, 4));
+    list->SetCentre(QStringLiteral("TALLER"));
+    list->show();
+    list->ModuleShown();
+    dataset::DataSet *rows = list->Maker()->QueryData();
+    ASSERT_TRUE(rows->Active());
+    EXPECT_TRUE(list->ModuleCaption().startsWith(QStringLiteral("Citas: "))) << list->ModuleCaption().toStdString();
+    EXPECT_TRUE(list->ModuleCaption().endsWith(QStringLiteral(" - TALLER")));
+    QStringList tabs;
+    for (int i = 0; i < list->Tabs()->count(); ++i)
+        tabs << list->Tabs()->tabText(i);
+    EXPECT_EQ(tabs, (QStringList {" Todas ", "CHA", "MEC"}));
+    EXPECT_EQ(test::ColumnValues(rows, QStringLiteral("Numero")), (QStringList {"C2", "C1"})) << "by hour";
+    QStringList hours;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        hours << rows->FieldByName(QStringLiteral("HoraPrevista"))->DisplayText();
+    EXPECT_EQ(hours, (QStringList {"09:00", "10:30"}));
+    rows->First();
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Entregado"))->DisplayText(), QStringLiteral("En Curso"))
+        << "the phase of the work order made from it";
+
+    list->Tabs()->setCurrentIndex(2);
+    EXPECT_EQ(list->SelectedType(), QStringLiteral("MEC"));
+    EXPECT_EQ(test::ColumnValues(rows, QStringLiteral("Numero")), QStringList {"C1"});
+
+    // The processed appointment opens the work order made from it.
+    list->Tabs()->setCurrentIndex(0);
+    ASSERT_TRUE(rows->Locate(QStringLiteral("Numero"), QStringLiteral("C2")));
+    QVariant shownKey;
+    const test::DeferredContext card = test::answerModals<TkvOT002>({[&shownKey](TkvOT002 *o) {
+        shownKey = o->Link()->KeyValue;
+        o->CloseWithResult(mrOk);
+    }});
+    list->EditRecord();
+    EXPECT_EQ(shownKey.toList(), (QVariantList {2, QStringLiteral("OT9")}));
+    list->close();
+    delete list;
+}
+
+} // namespace
+} // namespace talvo::workorders
