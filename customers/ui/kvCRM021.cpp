@@ -122,23 +122,7 @@ void TkvCRM021::DataChanged()
 
 void TkvCRM021::NavigateRecord(int direction)
 {
-    TfwCalendar *c = Calendar();
-    switch (direction) {
-    case 0:
-        c->SetCalendarDate(QDate(c->Year(), 1, 1));
-        break;
-    case 1:
-        c->PrevMonth();
-        break;
-    case 2:
-        c->NextMonth();
-        break;
-    case 3:
-        c->SetCalendarDate(QDate(c->Year(), 12, 31));
-        break;
-    default:
-        break;
-    }
+    NavigateMonths(direction);
 }
 
 void TkvCRM021::DrawDay(QPainter *canvas, const QRect &rect, int, const QDate &date, QColor &textColor)

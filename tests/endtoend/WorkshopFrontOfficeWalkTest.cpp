@@ -64,6 +64,13 @@ TEST_F(WorkshopFrontOfficeWalkTest, EveryWindowOpensFromItsEntry)
         auto *w = fromMenu<TfwModuleForm>(QString::fromLatin1(e.code));
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->ModuleCaption().startsWith(QString::fromUtf8(e.caption))) << w->ModuleCaption().toStdString();
+        // "Duplicar" on quotes and not on appointments; "Crear OT..." on both.
+        if (auto *card = qobject_cast<workorders::TkvOT002Base *>(w)) {
+            const bool quote = card->DocumentClass() == workorders::otcPresupuesto;
+            const QString menu = quote ? QStringLiteral("Presupuesto/") : QStringLiteral("Cita/");
+            EXPECT_EQ(card->Command(menu + QStringLiteral("Duplicar")) != nullptr, quote);
+            EXPECT_NE(card->Command(menu + QStringLiteral("Crear OT...")), nullptr);
+        }
         noErrors(e.code);
         close(w);
         noErrors(e.code);

@@ -21,6 +21,7 @@
 #include "tests/support/WorkshopBuilders.h"
 #include "tests/support/WorkshopFindBuilders.h"
 #include "tests/support/WorkshopPlanningBuilders.h"
+#include "tests/workorders/WorkshopTestSupport.h"
 #include "workorders/dmOT.h"
 #include "workorders/kvOT021.h"
 
@@ -29,15 +30,6 @@ namespace {
 
 const QString kFile = QStringLiteral("F-1");
 
-QString stopText(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const MessageError &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no stop>");
-}
 
 class FileCardTest : public test::DataConnectionTest<FileCardTest> {
 protected:
@@ -206,7 +198,7 @@ TEST_F(FileCardTest, TheSalesChecksRefuseInOrder)
         TpcOT021 *c = card(k.vehicles);
         ASSERT_TRUE(c->SelectFile(kFile));
         const QString estado = test::workshopFileOwnership(*s_db, kFile);
-        EXPECT_EQ(stopText([c] { c->SellToCustomer(); }), k.text(*c));
+        EXPECT_EQ(StopText([c] { c->SellToCustomer(); }), k.text(*c));
         EXPECT_EQ(test::workshopSaleNotes(*s_db), QStringList {});
         EXPECT_EQ(test::workshopFileOwnership(*s_db, kFile), estado);
     }
@@ -217,7 +209,7 @@ TEST_F(FileCardTest, AFailureAtTheTextLinesLeavesNeitherNoteNorChange)
     TpcOT021 *c = card();
     ASSERT_TRUE(c->SelectFile(kFile));
     c->BeforeSaleTextLines = [] { RaiseStop(QStringLiteral("sin texto")); };
-    EXPECT_EQ(stopText([c] { c->SellToCustomer(); }), QStringLiteral("sin texto"));
+    EXPECT_EQ(StopText([c] { c->SellToCustomer(); }), QStringLiteral("sin texto"));
     expectNothingSold();
     EXPECT_TRUE(c->CanSell()) << "the card shows the file as it still is";
 }
@@ -237,7 +229,7 @@ TEST_F(FileCardTest, TwoSessionsSellAFileOnce)
     first->BeforeSaleTextLines = [&heldInside] { heldInside = test::workshopFileLocked(*s_db, kFile); };
     EXPECT_FALSE(first->SellToCustomer().isEmpty());
     EXPECT_TRUE(heldInside);
-    EXPECT_EQ(stopText([second] { second->SellToCustomer(); }), QStringLiteral("Máquina ya pertenece a un cliente"));
+    EXPECT_EQ(StopText([second] { second->SellToCustomer(); }), QStringLiteral("Máquina ya pertenece a un cliente"));
     EXPECT_EQ(test::workshopSaleNotes(*s_db).size(), 1);
 }
 
@@ -266,7 +258,7 @@ TEST_F(FileCardTest, TheWarrantyEndMustFollowThePurchaseAndRegistration)
         f->FechaCompra->setValue(k.compra);
         f->FechaMatriculacion->setValue(k.matriculacion);
         f->FechaFinGarantia->setValue(k.fin);
-        const QString text = stopText([f] { f->Post(); });
+        const QString text = StopText([f] { f->Post(); });
         if (k.refused) {
             EXPECT_EQ(text,
                 FieldErrorText(f->FechaFinGarantia,

@@ -16,21 +16,13 @@
 #include "tests/support/WorkshopBuilders.h"
 #include "tests/support/WorkshopFindBuilders.h"
 #include "tests/support/WorkshopPlanningBuilders.h"
+#include "tests/workorders/WorkshopTestSupport.h"
 #include "workorders/kvOT002Base.h"
 #include "workorders/kvOT005F.h"
 
 namespace talvo::workorders {
 namespace {
 
-QString stopText(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const MessageError &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no stop>");
-}
 
 class WorkOrderCreationTest : public test::DataConnectionTest<WorkOrderCreationTest> {
 protected:
@@ -143,12 +135,12 @@ TEST_F(WorkOrderCreationTest, RefusedSourcesWriteNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString source = QString::fromLatin1(c.source);
-        EXPECT_EQ(stopText([&] { create(c.clase, source, {.Fecha = QDate(2027, 2, 1)}); }), c.text);
+        EXPECT_EQ(StopText([&] { create(c.clase, source, {.Fecha = QDate(2027, 2, 1)}); }), c.text);
         EXPECT_EQ(test::workshopCounterLastUsed(*s_db, 43, 1), QStringLiteral("500"));
         EXPECT_EQ(test::countWorkOrderHeaders(*s_db, 2, QStringLiteral("501")), 0);
     }
-    EXPECT_EQ(stopText([] { TWorkOrderCreation::RefuseProspect(-1); }), TWorkOrderCreation::ProspectoText);
-    EXPECT_EQ(stopText([] { TWorkOrderCreation::RefuseProspect(0); }), QStringLiteral("<no stop>"));
+    EXPECT_EQ(StopText([] { TWorkOrderCreation::RefuseProspect(-1); }), TWorkOrderCreation::ProspectoText);
+    EXPECT_EQ(StopText([] { TWorkOrderCreation::RefuseProspect(0); }), QStringLiteral("<no stop>"));
 }
 
 // The work order's last line cannot be written (its key is held): no order,
@@ -182,7 +174,7 @@ TEST_F(WorkOrderCreationTest, TwoSessionsMakeOneWorkOrder)
     EXPECT_TRUE(heldInside) << "the appointment is locked inside the transaction";
     EXPECT_FALSE(test::workOrderHeaderLocked(*s_db, 0, QStringLiteral("A1"))) << "and released by the commit";
 
-    EXPECT_EQ(stopText([&] { second->Run({.Fecha = QDate(2027, 2, 1)}); }),
+    EXPECT_EQ(StopText([&] { second->Run({.Fecha = QDate(2027, 2, 1)}); }),
         TWorkOrderCreation::NotPendingText(0, QStringLiteral("A1")));
     EXPECT_EQ(test::countWorkOrderHeaders(*s_db, 2, QStringLiteral("502")), 0);
     EXPECT_EQ(test::workshopCounterLastUsed(*s_db, 43, 1), QStringLiteral("501"));

@@ -44,15 +44,15 @@ template<class T> T *linesOf(TfwModuleForm *module)
     return nullptr;
 }
 
-TfwCardLayoutRow row(std::initializer_list<const char *> fields)
+} // namespace
+
+TfwCardLayoutRow WorkshopCardRow(std::initializer_list<const char *> fields)
 {
     TfwCardLayoutRow r;
     for (const char *f : fields)
         r << TfwCardLayoutItem {.Field = QLatin1String(f)};
     return r;
 }
-
-} // namespace
 
 TkvOT002Base::TkvOT002Base(QWidget *owner, bool embedded, QObject *master)
     : TfwMFData(owner, embedded, master)
@@ -488,21 +488,21 @@ QString TkvOT002Base::BuildDefaultLayout() const
     TfwCardLayoutDescription card;
     card.Groups = {
         {.Caption = QStringLiteral("Documento"),
-            .Rows = {row({"Numero", "Serie"}), row({"Fecha", "Hora"}), row({"TipoOT", "Estado"}),
-                row({"Entregado", "FechaEntrega"}), row({"Centro", "Almacen"}), row({"GrupoContable"})}},
+            .Rows = {WorkshopCardRow({"Numero", "Serie"}), WorkshopCardRow({"Fecha", "Hora"}), WorkshopCardRow({"TipoOT", "Estado"}),
+                WorkshopCardRow({"Entregado", "FechaEntrega"}), WorkshopCardRow({"Centro", "Almacen"}), WorkshopCardRow({"GrupoContable"})}},
     };
     // An appointment is planned for a day and hour.
     if (DocumentClass() == otcCita)
-        card.Groups.first().Rows.insert(2, row({"FechaPrevista", "HoraPrevista"}));
+        card.Groups.first().Rows.insert(2, WorkshopCardRow({"FechaPrevista", "HoraPrevista"}));
     card.Groups += QList<TfwCardLayoutGroup> {
         {.Caption = QStringLiteral("Cliente"),
             .Rows
-            = {row({"VenCliente"}), row({"VenNombre"}), row({"NIF", "VenTelefono"}), row({"FraCliente", "FormaPago"})}},
+            = {WorkshopCardRow({"VenCliente"}), WorkshopCardRow({"VenNombre"}), WorkshopCardRow({"NIF", "VenTelefono"}), WorkshopCardRow({"FraCliente", "FormaPago"})}},
         {.Caption = fileWord(),
-            .Rows = {row({"Expediente", "Matricula"}), row({"Marca", "Modelo"}), row({"KM", "EnGarantia"}),
-                row({"FechaFinGarantia", "SituacionExpedienteFinal"}), row({"GrupoContableExpediente"})}},
+            .Rows = {WorkshopCardRow({"Expediente", "Matricula"}), WorkshopCardRow({"Marca", "Modelo"}), WorkshopCardRow({"KM", "EnGarantia"}),
+                WorkshopCardRow({"FechaFinGarantia", "SituacionExpedienteFinal"}), WorkshopCardRow({"GrupoContableExpediente"})}},
     };
-    card.Rows = {row({"Descripcion"}), row({"Comentario"})};
+    card.Rows = {WorkshopCardRow({"Descripcion"}), WorkshopCardRow({"Comentario"})};
     card.Rows.last().last().Fill = true;
     return AddBottomDockPanels(BuildDescribedLayout(card),
         {{.Name = QStringLiteral("DockOperaciones"), .Module = QStringLiteral("TkvOT002O"), .Height = 150},

@@ -4,7 +4,9 @@
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
+#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/ui/fwMFData.h"
 #include "workorders/WorkOrderCard.h"
 
@@ -23,6 +25,9 @@ class TfwConnection;
 namespace talvo::workorders {
 
 class TpcOT002Base;
+
+// A row of a card's default design: the fields side by side.
+TfwCardLayoutRow WorkshopCardRow(std::initializer_list<const char *> fields);
 
 class TkvOT002Base : public TfwMFData, public IWorkOrderCardHost {
     Q_OBJECT

@@ -27,52 +27,34 @@ void setOrderPrintout(TfwModulePageReport &window, const QString &caption, quint
 
 } // namespace
 
-void TkvOT002I::mfOnCreate()
-{
-    TfwModulePageReport::mfOnCreate();
-    setOrderPrintout(*this, QStringLiteral("Imprimir OT"), kvOT002I::pmOrden);
-}
-
-void TkvOT002I::AfterRunReport()
+void TkvOTPrintout::AfterRunReport()
 {
     TfwModulePageReport::AfterRunReport();
     closeAfterPrint();
+}
+
+void TkvOT002I::mfOnCreate()
+{
+    TkvOTPrintout::mfOnCreate();
+    setOrderPrintout(*this, QStringLiteral("Imprimir OT"), kvOT002I::pmOrden);
 }
 
 void TkvOT002IE::mfOnCreate()
 {
-    TfwModulePageReport::mfOnCreate();
+    TkvOTPrintout::mfOnCreate();
     setOrderPrintout(*this, QStringLiteral("Imprimir Hoja Entrega"), kvOT002I::pmHojaEntrega);
-}
-
-void TkvOT002IE::AfterRunReport()
-{
-    TfwModulePageReport::AfterRunReport();
-    closeAfterPrint();
 }
 
 void TkvOT005I::mfOnCreate()
 {
-    TfwModulePageReport::mfOnCreate();
+    TkvOTPrintout::mfOnCreate();
     BindWorkshopPrintout(*this, QStringLiteral("Imprimir Cita (OT)"), otcCita, kvOT002I::pmOrden);
-}
-
-void TkvOT005I::AfterRunReport()
-{
-    TfwModulePageReport::AfterRunReport();
-    closeAfterPrint();
 }
 
 void TkvOT015I::mfOnCreate()
 {
-    TfwModulePageReport::mfOnCreate();
+    TkvOTPrintout::mfOnCreate();
     BindWorkshopPrintout(*this, QStringLiteral("Imprimir Presupuesto (OT)"), otcPresupuesto, kvOT002I::pmOrden);
-}
-
-void TkvOT015I::AfterRunReport()
-{
-    TfwModulePageReport::AfterRunReport();
-    closeAfterPrint();
 }
 
 } // namespace talvo::workorders

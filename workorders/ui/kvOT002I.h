@@ -10,48 +10,54 @@ namespace talvo::workorders {
 // the window's caption as its title.
 void BindWorkshopPrintout(TfwModulePageReport &window, const QString &caption, int clase, quint8 mode);
 
-// "Imprimir OT": the order printout, stamping the first-print date.
-class TkvOT002I : public TfwModulePageReport {
+// A workshop printout window: it closes once the report has run.
+class TkvOTPrintout : public TfwModulePageReport {
     Q_OBJECT
 public:
     using TfwModulePageReport::TfwModulePageReport;
 
 protected:
-    void mfOnCreate() override;
     void AfterRunReport() override;
+};
+
+// "Imprimir OT": the order printout, stamping the first-print date.
+class TkvOT002I : public TkvOTPrintout {
+    Q_OBJECT
+public:
+    using TkvOTPrintout::TkvOTPrintout;
+
+protected:
+    void mfOnCreate() override;
 };
 
 // "Imprimir Hoja Entrega": the delivery sheet, moving the order to "Entregado".
-class TkvOT002IE : public TfwModulePageReport {
+class TkvOT002IE : public TkvOTPrintout {
     Q_OBJECT
 public:
-    using TfwModulePageReport::TfwModulePageReport;
+    using TkvOTPrintout::TkvOTPrintout;
 
 protected:
     void mfOnCreate() override;
-    void AfterRunReport() override;
 };
 
 // "Imprimir Cita (OT)": an appointment on the document layout.
-class TkvOT005I : public TfwModulePageReport {
+class TkvOT005I : public TkvOTPrintout {
     Q_OBJECT
 public:
-    using TfwModulePageReport::TfwModulePageReport;
+    using TkvOTPrintout::TkvOTPrintout;
 
 protected:
     void mfOnCreate() override;
-    void AfterRunReport() override;
 };
 
 // "Imprimir Presupuesto (OT)": a quote on the document layout.
-class TkvOT015I : public TfwModulePageReport {
+class TkvOT015I : public TkvOTPrintout {
     Q_OBJECT
 public:
-    using TfwModulePageReport::TfwModulePageReport;
+    using TkvOTPrintout::TkvOTPrintout;
 
 protected:
     void mfOnCreate() override;
-    void AfterRunReport() override;
 };
 
 } // namespace talvo::workorders

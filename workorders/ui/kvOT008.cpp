@@ -130,23 +130,7 @@ void TkvOT008::DataChanged()
 
 void TkvOT008::NavigateRecord(int direction)
 {
-    TfwCalendar *c = Calendar();
-    switch (direction) {
-    case 0:
-        c->SetCalendarDate(QDate(c->Year(), 1, 1));
-        break;
-    case 1:
-        c->PrevMonth();
-        break;
-    case 2:
-        c->NextMonth();
-        break;
-    case 3:
-        c->SetCalendarDate(QDate(c->Year(), 12, 31));
-        break;
-    default:
-        break;
-    }
+    NavigateMonths(direction);
 }
 
 void TkvOT008::DrawDay(QPainter *canvas, const QRect &rect, int state, const QDate &date, QColor &textColor)

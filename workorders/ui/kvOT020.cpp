@@ -26,6 +26,7 @@
 #include "workorders/dmOT.h"
 #include "workorders/kvOT021.h"
 #include "workorders/kvOT022.h"
+#include "workorders/ui/kvOT002Base.h"
 
 namespace talvo::workorders {
 
@@ -43,14 +44,6 @@ QString fileWord()
 QString linkedFolder(const QString &id)
 {
     return QStringLiteral("OT Expedientes/") + id;
-}
-
-TfwCardLayoutRow row(std::initializer_list<const char *> fields)
-{
-    TfwCardLayoutRow r;
-    for (const char *f : fields)
-        r << TfwCardLayoutItem {.Field = QLatin1String(f)};
-    return r;
 }
 
 } // namespace
@@ -126,9 +119,7 @@ void TkvOT020::AcceptRow()
     if (!ResultOpen() || ResultRowCount() == 0)
         return;
     if (ModalLoop() || Link()->Mode() == QLatin1String("LOOKUP")) {
-        Link()->SetResultKind(QStringLiteral("PK"));
-        Link()->ResultValue = RunMaker()->KeyCols().FieldValues();
-        CloseWithResult(mrOk);
+        ReturnSelectedRows();
         return;
     }
     showCard();
@@ -308,15 +299,15 @@ QString TkvOT021::BuildDefaultLayout() const
     TfwCardLayoutDescription card;
     card.Groups = {
         {.Caption = WorkshopCaption(kvRegistroEmpresaActiva()),
-            .Rows = {row({"ID", "Estado"}), row({"Descripcion"}), row({"Tipo", "Matricula"}), row({"Marca", "Modelo"}),
-                row({"Version", "Color"}), row({"Km", "Estatus"})}},
+            .Rows = {WorkshopCardRow({"ID", "Estado"}), WorkshopCardRow({"Descripcion"}), WorkshopCardRow({"Tipo", "Matricula"}), WorkshopCardRow({"Marca", "Modelo"}),
+                WorkshopCardRow({"Version", "Color"}), WorkshopCardRow({"Km", "Estatus"})}},
         {.Caption = QStringLiteral("Fechas"),
-            .Rows = {row({"FechaCompra", "FechaMatriculacion"}), row({"FechaVenta", "FechaFinGarantia"})}},
+            .Rows = {WorkshopCardRow({"FechaCompra", "FechaMatriculacion"}), WorkshopCardRow({"FechaVenta", "FechaFinGarantia"})}},
         {.Caption = QStringLiteral("Cliente"),
-            .Rows = {row({"Cliente", "ClienteCesion"}), row({"PrecioCoste", "PrecioVenta"}),
-                row({"VentaPropia", "GrupoContable"})}},
+            .Rows = {WorkshopCardRow({"Cliente", "ClienteCesion"}), WorkshopCardRow({"PrecioCoste", "PrecioVenta"}),
+                WorkshopCardRow({"VentaPropia", "GrupoContable"})}},
     };
-    card.Rows = {row({"Observaciones"})};
+    card.Rows = {WorkshopCardRow({"Observaciones"})};
     card.Rows.last().last().Fill = true;
     return BuildDescribedLayout(card);
 }

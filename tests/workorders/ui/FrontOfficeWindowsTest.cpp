@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTabBar>
 
@@ -15,6 +16,9 @@
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
+#include "framework/forms/queries/fwFindForm.h"
+#include "framework/data/fwProcess.h"
+#include "tests/support/CustomerListBuilders.h"
 #include "tests/support/WorkOrderCardBuilders.h"
 #include "tests/support/WorkshopBuilders.h"
 #include "tests/support/WorkshopFindBuilders.h"
@@ -26,6 +30,7 @@
 #include "workorders/ui/kvOT002.h"
 #include "workorders/ui/kvOT002I.h"
 #include "workorders/ui/kvOT008.h"
+#include "workorders/ui/kvOT020.h"
 
 namespace talvo::workorders {
 namespace {
@@ -183,6 +188,56 @@ TEST_F(FrontOfficeWindowsTest, TheDayListShowsTheCentresAppointmentsByType)
     EXPECT_EQ(shownKey.toList(), (QVariantList {2, QStringLiteral("OT9")}));
     list->close();
     delete list;
+}
+
+// The files' simple search: the ID from its start with the whole text, or
+// the words in turn in description, plate, brand or model; "Solo Activos"
+// hides files given up ("Baja"); typed quotes are the user's characters.
+TEST_F(FrontOfficeWindowsTest, TheFileSearchFindsTwoWordsAndActiveFiles)
+{
+    test::forgetStoredViews(*s_db);
+    const struct {
+        const char *id;
+        const char *description;
+        const char *brand;
+        int status;
+    } files[] = {{"AB 12", "Tractor", "Deutz", 0}, {"AB123", "Furgoneta blanca grande", "Ford", 0},
+        {"C-3", "Carretilla", "Linde", 1}, {"D-4", "Grande furgoneta", "Iveco", 0}};
+    for (const auto &f : files)
+        test::writeWorkshopFile(*s_db,
+            {.id = QString::fromLatin1(f.id),
+                .description = QString::fromLatin1(f.description),
+                .brand = QString::fromLatin1(f.brand),
+                .status = f.status});
+    const struct {
+        const char *text;
+        int estatus; // 0 "Solo Activos", 1 "Todos"
+        QStringList ids;
+    } cases[] = {
+        {"furgoneta grande", 0, {"AB123"}},
+        {"AB 12", 0, {"AB 12"}},
+        {"AB", 0, {"AB 12", "AB123"}},
+        {"linde", 0, {}},
+        {"linde", 1, {"C-3"}},
+        {"", 0, {"AB 12", "AB123", "D-4"}},
+        {"x'; DROP TABLE OTExpedientes; --", 1, {}},
+    };
+    auto *w = open<TkvOT020>(QStringLiteral("TkvOT020"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->ModuleCaption().startsWith(QStringLiteral("Buscar ")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        w->Options().FindField(QStringLiteral("Estatus"))->SetValue(c.estatus);
+        w->SearchEdit()->setText(QString::fromLatin1(c.text));
+        w->Search();
+        dataset::DataSet *ds = w->Result();
+        ASSERT_TRUE(w->ResultOpen() && ds);
+        QStringList ids;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            ids << ds->FieldByName(QStringLiteral("ID"))->AsString();
+        EXPECT_EQ(ids, c.ids);
+    }
+    w->close();
 }
 
 } // namespace
