@@ -51,6 +51,23 @@ const QString TkvOTCerrar::NotOpenText = QStringLiteral("La OT no esta Abierta: 
 const QString TkvOTCerrar::NotClosedText = QStringLiteral("La OT no esta Cerrada: otra sesión la ha retrocedido.");
 const QString TkvOTCerrar::InvoicedNoteText = QStringLiteral("El Albarán esta facturado");
 
+void SelectWorkOrderNotes(TdcOTOrdenAlbaranes &links, const TdcOTOrdenCab &header)
+{
+    links.LookupNotes = true;
+    const bool any = header.Active() && !header.IsEmpty();
+    links.SelectWhere(QVariantList {QStringLiteral("Clase"), QStringLiteral("Numero")}, 0, QStringLiteral("Albaran"),
+        QVariantList {any ? header.Clase->AsInteger() : -1, any ? header.Numero->AsString() : QString()},
+        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+}
+
+void MakeWorkOrderNotesReadOnly(TdcOTOrdenAlbaranes &links)
+{
+    dataset::DataSet *ds = links.DataSet();
+    for (const dataset::DataSetEvent e :
+        {dataset::DataSetEvent::BeforeInsert, dataset::DataSetEvent::BeforeEdit, dataset::DataSetEvent::BeforeDelete})
+        ds->setEvent(e, [](dataset::DataSet &) { Abort(); });
+}
+
 QString CloseRefusalPrefix(const QString &numero)
 {
     return QStringLiteral("No es posible Cerrar la OT Nº: ") + numero + kCrLf + kCrLf;
@@ -481,9 +498,7 @@ bool TkvOTCerrar::Reopen(int clase, const QString &numero)
         TfwTransaction transaction(*m_connection);
         const int estado = LockWorkshopDocument(*m_connection, m_context.Company, clase, numero);
         m_header->SelectByPKOrRaise(QVariantList {clase, numero});
-        m_links->SelectWhere(QVariantList {QStringLiteral("Clase"), QStringLiteral("Numero")}, 0,
-            QStringLiteral("Albaran"), QVariantList {clase, numero},
-            QVariantList {QStringLiteral("="), QStringLiteral("=")});
+        SelectWorkOrderNotes(*m_links, *m_header);
         if (m_header->Clase->AsInteger() != otcOrden)
             RaiseStop(QStringLiteral("Clase de OT Incorrecta (") + classText(m_header->Clase->AsInteger()) + u')');
         if (estado != 1)

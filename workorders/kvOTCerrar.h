@@ -42,6 +42,12 @@ class TqpTotalHorasMarcajesOT;
 class TqpTotalHorasOperacionesOT;
 class TkvTotalProductosCargados;
 
+// The delivery-note links of the document `header` stands on, by note
+// (none without a document); the notes' customer and state are read.
+void SelectWorkOrderNotes(TdcOTOrdenAlbaranes &links, const TdcOTOrdenCab &header);
+// Makes the links read-only: inserting, editing and deleting stop silently.
+void MakeWorkOrderNotesReadOnly(TdcOTOrdenAlbaranes &links);
+
 // "No es posible Cerrar la OT Nº: " + number + CR LF + CR LF.
 QString CloseRefusalPrefix(const QString &numero);
 // The period line of an operation from its start and end: empty without a

@@ -11,6 +11,15 @@ namespace talvo::test {
 
 class TestDatabase;
 
+// Work order OT-1 of series 1 (counter 9 of the series at 0), customer 1
+// with customers 10 and 9 on lines: task 1 an operation of 1 (a period on
+// one day) with a product of 1 loaded at costs 5 and 6 and one of 10; task
+// 2 an operation of 10; task 3 a manual operation of 9; a product of 9
+// without task; file F-1 at Km 4000 below the order's 5000. Every product
+// loaded, no punch. The workshop and the delivery notes are cleared first;
+// the company, its VAT types and products P1..P3 are the caller's.
+void writeCloseOrder(TestDatabase &db);
+
 // "Numero|VenCliente|FraCliente|VenNombre|EnvNombre|EnvDirec1|Centro|Almacen|
 // FormaPago|VinculoOrigen|VinculoDocumento|Estado|Fecha(yyyy-mm-dd)" of every
 // delivery note, by number.

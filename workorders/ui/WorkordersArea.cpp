@@ -14,6 +14,7 @@
 #include "workorders/dmOT.h"
 #include "workorders/ui/kvOT001.h"
 #include "workorders/ui/kvOT002.h"
+#include "workorders/ui/kvOT002A.h"
 #include "workorders/ui/kvOT002CP.h"
 #include "workorders/ui/kvOT002D.h"
 #include "workorders/ui/kvOT002I.h"
@@ -66,6 +67,7 @@ void RegisterArea()
     RegisterModuleClass<TkvOT001>(QStringLiteral("TkvOT001"), menu("OT001"));
     RegisterModuleClass<TkvOT002>(QStringLiteral("TkvOT002"), menu("OT002"));
     RegisterModuleClass<TkvOT002D>(QStringLiteral("TkvOT002D"), menu("OT002"));
+    RegisterModuleClass<TkvOT002A>(QStringLiteral("TkvOT002A"), menu("OT002"));
     RegisterModuleClass<TkvOT002I>(QStringLiteral("TkvOT002I"), menu("OT002"));
     RegisterModuleClass<TkvOT002IE>(QStringLiteral("TkvOT002IE"), menu("OT002"));
     RegisterModuleClass<TkvOT002O>(QStringLiteral("TkvOT002O"), menu("OT002"));

@@ -80,17 +80,13 @@ void TkvOT002::mfOnCreate()
         order, QStringLiteral("Imprimir Hoja Entrega..."), QString(), [this] { PrintDeliverySheet(); },
         QStringLiteral("TkvOT002IE"));
     AddMenuSeparator(order);
-    command(
-        order, QStringLiteral("Cerrar"), QStringLiteral("Ctrl+F"), [] {}, QStringLiteral("TkvOTCerrar"));
+    command(order, QStringLiteral("Cerrar"), QStringLiteral("Ctrl+F"), [this] { CloseOrder(); });
     AddMenuSeparator(order);
     command(order, QStringLiteral("Archivos Vinculados "), QStringLiteral("Alt+F6"), [this] { OpenLinkedFiles(); });
     command(
-        order, QStringLiteral("Albaranes"), QString(),
-        [this] { openWindow({.ClassName = QStringLiteral("TkvOT002A"), .HeaderAsMaster = true}); },
-        QStringLiteral("TkvOT002A"));
+        order, QStringLiteral("Albaranes"), QString(), [this] { OpenDeliveryNotes(); }, QStringLiteral("TkvOT002A"));
     AddMenuSeparator(order);
-    command(
-        order, QStringLiteral("Retroceder"), QString(), [] {}, QStringLiteral("TkvOTCerrar"));
+    command(order, QStringLiteral("Retroceder"), QString(), [this] { ReverseOrder(); });
 }
 
 void TkvOT002::DataChanged()

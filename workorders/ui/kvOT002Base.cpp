@@ -6,6 +6,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCardLayout.h"
@@ -26,6 +27,7 @@
 #include "workorders/kvOT002Base.h"
 #include "workorders/kvOT005F.h"
 #include "workorders/ui/kvOT005F.h"
+#include "workorders/kvOTCerrar.h"
 
 namespace talvo::workorders {
 
@@ -353,6 +355,58 @@ void TkvOT002Base::printWith(const QString &className)
     }
     ShowModuleModalOwned(w);
     RefreshData();
+}
+
+void TkvOT002Base::CloseOrder()
+{
+    SaveChanges();
+    if (!m_controller->HasDocument() || m_controller->Header()->Estado->AsInteger() > 0)
+        return;
+    forProducts([](IWorkOrderProductLines &p) { p.CheckPendingToLoad(); });
+    if (AskYes(WindowAsk(), QStringLiteral("¿Confirma Cierre?"), 1))
+        runClose(false);
+}
+
+void TkvOT002Base::ReverseOrder()
+{
+    SaveChanges();
+    if (!m_controller->HasDocument())
+        return;
+    if (!m_controller->Environment().AccesoAreasRestingidas)
+        RaiseStop(QStringLiteral("No tiene permisos suficientes para esta acción"));
+    if (AskYes(WindowAsk(), QStringLiteral("¿Confirma el Retroceso?"), 1))
+        runClose(true);
+}
+
+void TkvOT002Base::runClose(bool reopen)
+{
+    SaveChanges();
+    const int clase = m_controller->Header()->Clase->AsInteger();
+    const QString numero = m_controller->Numero();
+    try {
+        TfwHourglass hourglass;
+        TkvOTCerrar closer(this, m_controller->Context(),
+            sales::TSalesDocumentEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()));
+        closer.Ask = WindowAsk();
+        if (IsModuleClassRegistered(QStringLiteral("TkvVE302")))
+            closer.OpenNote = [](const QString &albaran) { OpenModuleWindow(QStringLiteral("TkvVE302"), albaran); };
+        if (reopen) {
+            closer.Reopen(clase, numero);
+            ShowMessageBar(QString());
+        } else {
+            m_controller->CheckCustomerCredit();
+            closer.Close(clase, numero);
+        }
+    } catch (...) {
+        RefreshData();
+        throw;
+    }
+    RefreshData();
+}
+
+void TkvOT002Base::OpenDeliveryNotes()
+{
+    openWindow({.ClassName = QStringLiteral("TkvOT002A"), .HeaderAsMaster = true});
 }
 
 void TkvOT002Base::NewDocument()

@@ -55,6 +55,14 @@ public:
     void CreateWorkOrder();
     // "Imprimir Hoja Entrega...": the delivery sheet of the work order.
     void PrintDeliverySheet();
+    // "Cerrar": an open order, its pending products offered for loading,
+    // asked first, closed into its delivery notes.
+    void CloseOrder();
+    // "Retroceder": a closed order reopened (the restricted-areas right
+    // needed), asked first.
+    void ReverseOrder();
+    // "Albaranes": the order's delivery notes.
+    void OpenDeliveryNotes();
 
     void Find() override;
     QString BuildDefaultLayout() const override;
@@ -106,6 +114,7 @@ private:
     void chooseShipTo();
     void editComment();
     void printWith(const QString &className);
+    void runClose(bool reopen);
     void forProducts(const std::function<void(IWorkOrderProductLines &)> &step);
 };
 
