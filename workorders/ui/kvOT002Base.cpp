@@ -542,19 +542,22 @@ QString TkvOT002Base::BuildDefaultLayout() const
     TfwCardLayoutDescription card;
     card.Groups = {
         {.Caption = QStringLiteral("Documento"),
-            .Rows = {WorkshopCardRow({"Numero", "Serie"}), WorkshopCardRow({"Fecha", "Hora"}), WorkshopCardRow({"TipoOT", "Estado"}),
-                WorkshopCardRow({"Entregado", "FechaEntrega"}), WorkshopCardRow({"Centro", "Almacen"}), WorkshopCardRow({"GrupoContable"})}},
+            .Rows = {WorkshopCardRow({"Numero", "Serie"}), WorkshopCardRow({"Fecha", "Hora"}),
+                WorkshopCardRow({"TipoOT", "Estado"}), WorkshopCardRow({"Entregado", "FechaEntrega"}),
+                WorkshopCardRow({"Centro", "Almacen"}), WorkshopCardRow({"GrupoContable"})}},
     };
     // An appointment is planned for a day and hour.
     if (DocumentClass() == otcCita)
         card.Groups.first().Rows.insert(2, WorkshopCardRow({"FechaPrevista", "HoraPrevista"}));
     card.Groups += QList<TfwCardLayoutGroup> {
         {.Caption = QStringLiteral("Cliente"),
-            .Rows
-            = {WorkshopCardRow({"VenCliente"}), WorkshopCardRow({"VenNombre"}), WorkshopCardRow({"NIF", "VenTelefono"}), WorkshopCardRow({"FraCliente", "FormaPago"})}},
+            .Rows = {WorkshopCardRow({"VenCliente"}), WorkshopCardRow({"VenNombre"}),
+                WorkshopCardRow({"NIF", "VenTelefono"}), WorkshopCardRow({"FraCliente", "FormaPago"})}},
         {.Caption = fileWord(),
-            .Rows = {WorkshopCardRow({"Expediente", "Matricula"}), WorkshopCardRow({"Marca", "Modelo"}), WorkshopCardRow({"KM", "EnGarantia"}),
-                WorkshopCardRow({"FechaFinGarantia", "SituacionExpedienteFinal"}), WorkshopCardRow({"GrupoContableExpediente"})}},
+            .Rows = {WorkshopCardRow({"Expediente", "Matricula"}), WorkshopCardRow({"Marca", "Modelo"}),
+                WorkshopCardRow({"KM", "EnGarantia"}),
+                WorkshopCardRow({"FechaFinGarantia", "SituacionExpedienteFinal"}),
+                WorkshopCardRow({"GrupoContableExpediente"})}},
     };
     card.Rows = {WorkshopCardRow({"Descripcion"}), WorkshopCardRow({"Comentario"})};
     card.Rows.last().last().Fill = true;

@@ -14,10 +14,12 @@
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/queries/fwPresetFilters.h"
+#include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesEditor.h"
@@ -167,7 +169,29 @@ void TkvOT021::mfOnCreate()
     if (TfwFieldAnnex *annex = FieldAnnexOf(file->ID)) {
         annex->EditModule = QStringLiteral("TkvOT020");
         annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };
+        auto *popup = new QMenu(this);
+        QAction *assign = popup->addAction(QStringLiteral("Asignar Automático"));
+        popup->setDefaultAction(assign);
+        connect(assign, &QAction::triggered, this, [this] { guarded([this] { m_controller->AssignNumber(); }); });
+        annex->PopupMenu = popup;
     }
+    m_controller->FocusID = [this, file] { FocusCardField(*this, file->ID); };
+    // The customer's and the agent's cards from their fields.
+    const auto cardPopup = [this](dataset::Field *field) {
+        auto *popup = new QMenu(this);
+        QAction *card = popup->addAction(QStringLiteral("Ficha"));
+        popup->setDefaultAction(card);
+        connect(card, &QAction::triggered, this, [this, field] {
+            guarded([field] {
+                if (field->AsInteger() != 0 && IsModuleClassRegistered(QStringLiteral("TkvVE002")))
+                    OpenModuleWindow(QStringLiteral("TkvVE002"), field->AsInteger());
+            });
+        });
+        if (TfwFieldAnnex *annex = FieldAnnexOf(field))
+            annex->PopupMenu = popup;
+    };
+    cardPopup(file->Cliente);
+    cardPopup(file->ClienteCesion);
 
     QMenu *customer = AddMenu(QStringLiteral("Cliente"), QStringLiteral("MenuCliente"));
     AddAction(QStringLiteral("Ficha"), customer, 0, -1, QStringLiteral("FichaCliente"), QString(),
@@ -299,10 +323,12 @@ QString TkvOT021::BuildDefaultLayout() const
     TfwCardLayoutDescription card;
     card.Groups = {
         {.Caption = WorkshopCaption(kvRegistroEmpresaActiva()),
-            .Rows = {WorkshopCardRow({"ID", "Estado"}), WorkshopCardRow({"Descripcion"}), WorkshopCardRow({"Tipo", "Matricula"}), WorkshopCardRow({"Marca", "Modelo"}),
+            .Rows = {WorkshopCardRow({"ID", "Estado"}), WorkshopCardRow({"Descripcion"}),
+                WorkshopCardRow({"Tipo", "Matricula"}), WorkshopCardRow({"Marca", "Modelo"}),
                 WorkshopCardRow({"Version", "Color"}), WorkshopCardRow({"Km", "Estatus"})}},
         {.Caption = QStringLiteral("Fechas"),
-            .Rows = {WorkshopCardRow({"FechaCompra", "FechaMatriculacion"}), WorkshopCardRow({"FechaVenta", "FechaFinGarantia"})}},
+            .Rows = {WorkshopCardRow({"FechaCompra", "FechaMatriculacion"}),
+                WorkshopCardRow({"FechaVenta", "FechaFinGarantia"})}},
         {.Caption = QStringLiteral("Cliente"),
             .Rows = {WorkshopCardRow({"Cliente", "ClienteCesion"}), WorkshopCardRow({"PrecioCoste", "PrecioVenta"}),
                 WorkshopCardRow({"VentaPropia", "GrupoContable"})}},

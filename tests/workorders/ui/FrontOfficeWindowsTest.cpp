@@ -29,7 +29,9 @@
 #include "workorders/ui/WorkordersArea.h"
 #include "workorders/ui/kvOT002.h"
 #include "workorders/ui/kvOT002I.h"
+#include "workorders/ui/kvOT005.h"
 #include "workorders/ui/kvOT008.h"
+#include "framework/forms/ui/fwCalendar.h"
 #include "workorders/ui/kvOT020.h"
 
 namespace talvo::workorders {
@@ -188,6 +190,33 @@ TEST_F(FrontOfficeWindowsTest, TheDayListShowsTheCentresAppointmentsByType)
     EXPECT_EQ(shownKey.toList(), (QVariantList {2, QStringLiteral("OT9")}));
     list->close();
     delete list;
+}
+
+// The calendar's "Insertar" opens the appointment card modally on a new
+// appointment planned for the selected day; "Centro" sets the caption.
+TEST_F(FrontOfficeWindowsTest, TheCalendarPlansANewAppointmentOnTheSelectedDay)
+{
+    auto *w = open<TkvOT008>(QStringLiteral("TkvOT008"));
+    ASSERT_NE(w, nullptr);
+    w->SetCentre(QStringLiteral("TALLER"));
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Calendario Planificación Taller: TALLER"));
+    w->Calendar()->SetCalendarDate(QDate(2026, 3, 4));
+    QDate planned;
+    bool inserting = false;
+    QString caption;
+    const test::DeferredContext card = test::answerModals<TkvOT005>({[&](TkvOT005 *c) {
+        caption = c->ModuleCaption();
+        TdcOTOrdenCab *h = c->Controller()->Header();
+        inserting = h->DataSet()->State() == dataset::DataSetState::Insert;
+        planned = h->FechaPrevista->AsDateTime().date();
+        h->Cancel();
+        c->CloseWithResult(mrCancel);
+    }});
+    w->NewAppointment();
+    EXPECT_EQ(caption, QStringLiteral("Cita (OT)"));
+    EXPECT_TRUE(inserting);
+    EXPECT_EQ(planned, QDate(2026, 3, 4));
+    w->close();
 }
 
 // The files' simple search: the ID from its start with the whole text, or
