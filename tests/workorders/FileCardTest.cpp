@@ -30,7 +30,6 @@ namespace {
 
 const QString kFile = QStringLiteral("F-1");
 
-
 class FileCardTest : public test::DataConnectionTest<FileCardTest> {
 protected:
     static void SetUpTestSuite()

@@ -23,7 +23,6 @@
 namespace talvo::workorders {
 namespace {
 
-
 class WorkOrderCreationTest : public test::DataConnectionTest<WorkOrderCreationTest> {
 protected:
     static void SetUpTestSuite()
