@@ -209,16 +209,8 @@ void TkvOT009::mfOnCreate()
     AddRecordMenu(1 | 2, QStringLiteral("Cita"));
     ShowSearchPanel(false);
 
-    m_tabs = new QTabBar(ClientArea());
-    m_tabs->setObjectName(QStringLiteral("TabSet"));
-    m_tabs->addTab(QStringLiteral(" Todas "));
-    if (m_types->SelectAll(QStringLiteral("Codigo")))
-        for (m_types->First(); !m_types->Eof(); m_types->Next())
-            m_tabs->addTab(m_types->Codigo->AsString());
-    if (auto *layout = qobject_cast<QVBoxLayout *>(ClientArea()->layout()))
-        layout->insertWidget(1, m_tabs);
-    connect(m_tabs, &QTabBar::currentChanged, this,
-        [this](int index) { guarded([this, index] { typeTabChange(index); }); });
+    m_types->SelectAll(QStringLiteral("Codigo"));
+    m_tabs = AddTypeTabs(*m_types->DataSet(), QStringLiteral("Codigo"), [this](int index) { typeTabChange(index); });
 }
 
 void TkvOT009::ModuleShown()
@@ -281,21 +273,9 @@ QString TkvOT009::currentNumber() const
 
 void TkvOT009::DoRefresh(const QString &key)
 {
-    dataset::DataSet *rows = m_maker->QueryData();
-    if (!rows->Active())
+    if (!m_maker->QueryData()->Active())
         return;
-    const QString numero = key.isEmpty() ? currentNumber() : key;
-    rows->DisableControls();
-    try {
-        TfwHourglass wait;
-        Search(QString());
-        if (!numero.isEmpty() && rows->Active())
-            rows->Locate(QStringLiteral("Numero"), numero);
-    } catch (...) {
-        rows->EnableControls();
-        throw;
-    }
-    rows->EnableControls();
+    SearchKeepingRow(QStringLiteral("Numero"), key.isEmpty() ? currentNumber() : key, [this] { Search(QString()); });
 }
 
 void TkvOT009::AcceptRow()
