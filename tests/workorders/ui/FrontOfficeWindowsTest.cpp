@@ -19,6 +19,7 @@
 #include "framework/forms/queries/fwFindForm.h"
 #include "framework/data/fwProcess.h"
 #include "tests/support/CustomerListBuilders.h"
+#include "tests/support/MasterDataBuilders.h"
 #include "tests/support/WorkOrderCardBuilders.h"
 #include "tests/support/WorkshopBuilders.h"
 #include "tests/support/WorkshopFindBuilders.h"
@@ -216,6 +217,24 @@ TEST_F(FrontOfficeWindowsTest, TheCalendarPlansANewAppointmentOnTheSelectedDay)
     EXPECT_EQ(caption, QStringLiteral("Cita (OT)"));
     EXPECT_TRUE(inserting);
     EXPECT_EQ(planned, QDate(2026, 3, 4));
+    w->close();
+}
+
+// A customer's files: the active ones of that customer alone, by ID.
+TEST_F(FrontOfficeWindowsTest, ACustomersFilesAreItsActiveOnes)
+{
+    test::writeCustomer(*s_db, {.code = 7, .name = QStringLiteral("Siete")});
+    test::writeCustomer(*s_db, {.code = 8, .name = QStringLiteral("Ocho")});
+    test::writeWorkshopFile(*s_db, {.id = QStringLiteral("F-2"), .customer = 7});
+    test::writeWorkshopFile(*s_db, {.id = QStringLiteral("F-1"), .customer = 7});
+    test::writeWorkshopFile(*s_db, {.id = QStringLiteral("F-3"), .customer = 7, .status = 1});
+    test::writeWorkshopFile(*s_db, {.id = QStringLiteral("F-4"), .customer = 8});
+    auto *w = open<TkvOT023>(QStringLiteral("TkvOT023"), 7);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->ModuleCaption().contains(QStringLiteral("(s) de Cliente"))) << w->ModuleCaption().toStdString();
+    dataset::DataSet *files = w->GetGridDataSet();
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(test::ColumnValues(files, QStringLiteral("ID")), (QStringList {"F-1", "F-2"}));
     w->close();
 }
 
