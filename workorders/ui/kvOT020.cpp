@@ -256,8 +256,9 @@ void TkvOT021::openCustomerWindow(const QString &className, bool modal)
 void TkvOT021::LoadData()
 {
     TfwMFData::LoadData();
+    // One ID, alone or as a key of one value.
     const QVariant key = HasLinkKey() ? Link()->KeyValue : LastKey;
-    m_controller->SelectFile(key.toString());
+    m_controller->SelectFile(KeyValues(key).value(0).toString());
 }
 
 void TkvOT021::ReloadData()
@@ -291,7 +292,7 @@ void TkvOT021::Find()
             chosen = find->Link()->ResultValue;
     });
     if (chosen.isValid() && !chosen.isNull())
-        m_controller->SelectFile(chosen.toString());
+        m_controller->SelectFile(KeyValues(chosen).value(0).toString());
 }
 
 void TkvOT021::GoToKey()

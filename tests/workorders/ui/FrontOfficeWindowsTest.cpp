@@ -27,6 +27,7 @@
 #include "workorders/kvOT002Base.h"
 #include "workorders/kvOT002I.h"
 #include "workorders/kvOT008.h"
+#include "workorders/kvOT021.h"
 #include "workorders/ui/WorkordersArea.h"
 #include "workorders/ui/kvOT002.h"
 #include "workorders/ui/kvOT002I.h"
@@ -236,6 +237,19 @@ TEST_F(FrontOfficeWindowsTest, ACustomersFilesAreItsActiveOnes)
     ASSERT_NE(files, nullptr);
     EXPECT_EQ(test::ColumnValues(files, QStringLiteral("ID")), (QStringList {"F-1", "F-2"}));
     w->close();
+}
+
+// The file card opens on the ID its opener gives, alone or as a key list.
+TEST_F(FrontOfficeWindowsTest, TheFileCardOpensOnTheGivenId)
+{
+    test::writeWorkshopFile(*s_db, {.id = QStringLiteral("F-1"), .description = QStringLiteral("Tractor")});
+    test::writeWorkshopFile(*s_db, {.id = QStringLiteral("F-2"), .description = QStringLiteral("Remolque")});
+    for (const QVariant &key : {QVariant(QStringLiteral("F-2")), QVariant(QVariantList {QStringLiteral("F-2")})}) {
+        auto *w = open<TkvOT021>(QStringLiteral("TkvOT021"), key);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->Controller()->File()->Descripcion->AsString(), QStringLiteral("Remolque"));
+        w->close();
+    }
 }
 
 // The files' simple search: the ID from its start with the whole text, or
