@@ -1,6 +1,7 @@
 #include "workorders/WorkOrderFind.h"
 
 #include "framework/data/fwQuery.h"
+#include "platform/sql/SqlLiteral.h"
 
 namespace talvo::workorders {
 
@@ -96,6 +97,19 @@ QVariant WorkOrderPickResult(const QString &callerClass, const QVariant &key, co
     if (callerClass.compare(QLatin1String("TkvOT048"), Qt::CaseInsensitive) == 0)
         return numero;
     return key;
+}
+
+QString WorkshopFileSearchCondition(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return {};
+    QList<TfwSearchColumn> columns;
+    for (const char *f : {"Descripcion", "Matricula", "Marca", "Modelo"})
+        columns.append({.sqlName = QStringLiteral("OTExpedientes.") + QLatin1String(f), .numeric = false});
+    return QStringLiteral("(OTExpedientes.ID LIKE ")
+        + sql::quotedString(LikeTextOf(text, LikePercent::Literal) + QLatin1Char('%')) + QStringLiteral(" OR ")
+        + TypedSearchCondition(columns, text, true) + QLatin1Char(')');
 }
 
 } // namespace talvo::workorders

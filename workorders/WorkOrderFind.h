@@ -49,4 +49,10 @@ QString WorkOrderFindClass(int clase);
 // (Clase, Numero), or its number alone for the punch history.
 QVariant WorkOrderPickResult(const QString &callerClass, const QVariant &key, const QVariant &numero);
 
+// The files' simple search: ID beginning with the whole text, or any of
+// Descripcion, Matricula, Marca and Modelo holding the words in turn; typed
+// text reaches the statement only as a literal, "*" and blanks being the
+// only wildcards; empty for a blank text.
+QString WorkshopFileSearchCondition(const QString &typed);
+
 } // namespace talvo::workorders

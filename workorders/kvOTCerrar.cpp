@@ -15,6 +15,7 @@
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/kvAlbaranVenta.h"
 #include "workorders/ProductLines.h"
+#include "workorders/WorkshopLocks.h"
 #include "workorders/dmOT.h"
 #include "workorders/qmOT.h"
 
@@ -64,21 +65,6 @@ const QString TkvOTCerrar::OpenPunchesText = QStringLiteral(
 const QString TkvOTCerrar::NotOpenText = QStringLiteral("La OT no esta Abierta: otra sesión la ha cerrado.");
 const QString TkvOTCerrar::NotClosedText = QStringLiteral("La OT no esta Cerrada: otra sesión la ha retrocedido.");
 const QString TkvOTCerrar::InvoicedNoteText = QStringLiteral("El Albarán esta facturado");
-
-int LockWorkOrderHeader(TfwConnection &connection, int empresa, int clase, const QString &numero)
-{
-    TfwQuery lock;
-    lock.SetDBConnection(&connection);
-    lock.SetSQLText(QStringLiteral("SELECT Estado FROM OTOrdenCab WITH (UPDLOCK) WHERE Empresa = :PARAM_EMPRESA AND "
-                                   "Clase = :PARAM_CLASE AND Numero = :PARAM_NUMERO"));
-    lock.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
-    lock.ParamByName(QStringLiteral("PARAM_CLASE"))->setValue(clase);
-    lock.ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(numero);
-    lock.Open();
-    const int estado = lock.IsEmpty() ? -1 : lock.FieldByName(QStringLiteral("Estado"))->AsInteger();
-    lock.Close();
-    return estado;
-}
 
 void SelectWorkOrderNotes(TdcOTOrdenAlbaranes &links, const TdcOTOrdenCab &header)
 {
@@ -196,7 +182,7 @@ bool TkvOTCerrar::Close(int clase, const QString &numero)
         TfwTransaction transaction(*m_connection);
         // The header is locked before anything is read, so a second session
         // waits here and then finds the order closed.
-        const int estado = LockWorkOrderHeader(*m_connection, m_context.Company, clase, numero);
+        const int estado = LockWorkshopDocument(*m_connection, m_context.Company, clase, numero);
         readOrder(clase, numero);
         if (m_header->Clase->AsInteger() != otcOrden)
             RaiseStop(CloseRefusalPrefix(numero) + QStringLiteral("Clase de OT Incorrecta (")
@@ -518,7 +504,7 @@ bool TkvOTCerrar::Reopen(int clase, const QString &numero)
     QString failure;
     {
         TfwTransaction transaction(*m_connection);
-        const int estado = LockWorkOrderHeader(*m_connection, m_context.Company, clase, numero);
+        const int estado = LockWorkshopDocument(*m_connection, m_context.Company, clase, numero);
         m_header->SelectByPKOrRaise(QVariantList {clase, numero});
         SelectWorkOrderNotes(*m_links, *m_header);
         if (m_header->Clase->AsInteger() != otcOrden)

@@ -42,10 +42,6 @@ class TqpTotalHorasMarcajesOT;
 class TqpTotalHorasOperacionesOT;
 class TkvTotalProductosCargados;
 
-// Locks the document's header row until the transaction ends and returns its
-// Estado; -1 when there is no such document.
-int LockWorkOrderHeader(TfwConnection &connection, int empresa, int clase, const QString &numero);
-
 // The delivery-note links of the document `header` stands on, by note
 // (none without a document); the notes' customer and state are read.
 void SelectWorkOrderNotes(TdcOTOrdenAlbaranes &links, const TdcOTOrdenCab &header);

@@ -122,23 +122,7 @@ void TkvCRM021::DataChanged()
 
 void TkvCRM021::NavigateRecord(int direction)
 {
-    TfwCalendar *c = Calendar();
-    switch (direction) {
-    case 0:
-        c->SetCalendarDate(QDate(c->Year(), 1, 1));
-        break;
-    case 1:
-        c->PrevMonth();
-        break;
-    case 2:
-        c->NextMonth();
-        break;
-    case 3:
-        c->SetCalendarDate(QDate(c->Year(), 12, 31));
-        break;
-    default:
-        break;
-    }
+    NavigateMonths(direction);
 }
 
 void TkvCRM021::DrawDay(QPainter *canvas, const QRect &rect, int, const QDate &date, QColor &textColor)
@@ -243,16 +227,8 @@ void TkvCRM021A::mfOnCreate()
     AddRecordMenu(1 | 2, QStringLiteral("Actividad"));
     ShowSearchPanel(false);
 
-    m_tabs = new QTabBar(ClientArea());
-    m_tabs->setObjectName(QStringLiteral("TabSet"));
-    m_tabs->addTab(QStringLiteral(" Todas "));
-    if (m_types->SelectAll(QStringLiteral("Codigo")))
-        for (m_types->First(); !m_types->Eof(); m_types->Next())
-            m_tabs->addTab(m_types->Codigo->AsString());
-    if (auto *layout = qobject_cast<QVBoxLayout *>(ClientArea()->layout()))
-        layout->insertWidget(1, m_tabs);
-    connect(
-        m_tabs, &QTabBar::currentChanged, this, [this](int index) { guarded([this, index] { tabChanged(index); }); });
+    m_types->SelectAll(QStringLiteral("Codigo"));
+    m_tabs = AddTypeTabs(*m_types->DataSet(), QStringLiteral("Codigo"), [this](int index) { tabChanged(index); });
 
     TfwDBGrid *grid = Grid();
     grid->DefaultDrawing = false;
@@ -321,18 +297,8 @@ int TkvCRM021A::currentNumber() const
 void TkvCRM021A::DoRefresh(const QString &key)
 {
     const int numero = key.isEmpty() ? currentNumber() : key.toInt();
-    dataset::DataSet *rows = m_maker->QueryData();
-    rows->DisableControls();
-    try {
-        TfwHourglass hourglass;
-        Search(QString());
-        if (numero != 0 && rows->Active())
-            rows->Locate(QStringLiteral("Numero"), numero);
-    } catch (...) {
-        rows->EnableControls();
-        throw;
-    }
-    rows->EnableControls();
+    SearchKeepingRow(
+        QStringLiteral("Numero"), numero == 0 ? QVariant() : QVariant(numero), [this] { Search(QString()); });
 }
 
 void TkvCRM021A::AcceptRow()

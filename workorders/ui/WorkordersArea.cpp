@@ -22,9 +22,13 @@
 #include "workorders/ui/kvOT002O.h"
 #include "workorders/ui/kvOT002P.h"
 #include "workorders/ui/kvOT002PC.h"
+#include "workorders/ui/kvOT005.h"
 #include "workorders/ui/kvOT006.h"
+#include "workorders/ui/kvOT007.h"
+#include "workorders/ui/kvOT008.h"
 #include "workorders/ui/kvOT010.h"
 #include "workorders/ui/kvOT016.h"
+#include "workorders/ui/kvOT020.h"
 #include "workorders/ui/kvOT025H.h"
 #include "workorders/ui/kvOT044.h"
 #include "workorders/ui/kvOT045.h"
@@ -132,6 +136,19 @@ void RegisterArea()
     RegisterModuleClass<TkvOT050>(QStringLiteral("TkvOT050"), menu("OT050"));
     RegisterModuleClass<TkvOT051>(QStringLiteral("TkvOT051"), menu("OT051"));
     RegisterModuleClass<TkvOT051D>(QStringLiteral("TkvOT051D"), menu("OT051"));
+    // Appointments, the planning and quotes; the files, whose find screen,
+    // card and customer list the CRM and customer windows open by name.
+    RegisterModuleClass<TkvOT005>(QStringLiteral("TkvOT005"), menu("OT005"));
+    RegisterModuleClass<TkvOT005I>(QStringLiteral("TkvOT005I"), menu("OT005"));
+    RegisterModuleClass<TkvOT007>(QStringLiteral("TkvOT007"), menu("OT007"));
+    RegisterModuleClass<TkvOT008>(QStringLiteral("TkvOT008"), menu("OT008"));
+    RegisterModuleClass<TkvOT015>(QStringLiteral("TkvOT015"), menu("OT015"));
+    RegisterModuleClass<TkvOT015I>(QStringLiteral("TkvOT015I"), menu("OT015"));
+    RegisterModuleClass<TkvOT017>(QStringLiteral("TkvOT017"), menu("OT017"));
+    RegisterModuleClass<TkvOT020>(QStringLiteral("TkvOT020"), menu("OT020"));
+    RegisterModuleClass<TkvOT021>(QStringLiteral("TkvOT021"), menu("OT021"));
+    RegisterModuleClass<TkvOT022>(QStringLiteral("TkvOT022"), menu("OT022"));
+    RegisterModuleClass<TkvOT023>(QStringLiteral("TkvOT023"), menu("OT021"));
 }
 
 } // namespace talvo::workorders

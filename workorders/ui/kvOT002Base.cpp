@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <memory>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
@@ -24,6 +25,8 @@
 #include "workorders/WorkOrderFind.h"
 #include "workorders/dmOT.h"
 #include "workorders/kvOT002Base.h"
+#include "workorders/kvOT005F.h"
+#include "workorders/ui/kvOT005F.h"
 #include "workorders/kvOTCerrar.h"
 
 namespace talvo::workorders {
@@ -43,15 +46,15 @@ template<class T> T *linesOf(TfwModuleForm *module)
     return nullptr;
 }
 
-TfwCardLayoutRow row(std::initializer_list<const char *> fields)
+} // namespace
+
+TfwCardLayoutRow WorkshopCardRow(std::initializer_list<const char *> fields)
 {
     TfwCardLayoutRow r;
     for (const char *f : fields)
         r << TfwCardLayoutItem {.Field = QLatin1String(f)};
     return r;
 }
-
-} // namespace
 
 TkvOT002Base::TkvOT002Base(QWidget *owner, bool embedded, QObject *master)
     : TfwMFData(owner, embedded, master)
@@ -458,7 +461,50 @@ void TkvOT002Base::Find()
 void TkvOT002Base::LoadData()
 {
     TfwMFData::LoadData();
+    if (m_planningEntry)
+        return;
     m_controller->SelectDocument(HasLinkKey() ? Link()->KeyValue : LastKey);
+}
+
+QString TkvOT002Base::NewFromPlanning(int hora, const QDate &fecha)
+{
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset {m_planningEntry};
+    m_planningEntry = true;
+    m_controller->NewDocument();
+    TdcOTOrdenCab *h = m_controller->Header();
+    h->FechaPrevista->setValue(QDateTime(fecha, QTime(0, 0)));
+    if (hora != 0)
+        h->HoraPrevista->setAsInteger(hora);
+    ShowModuleModal();
+    return m_controller->Numero();
+}
+
+void TkvOT002Base::CreateWorkOrder()
+{
+    SaveChanges();
+    TdcOTOrdenCab *h = m_controller->Header();
+    if (!m_controller->HasDocument() || h->Estado->AsInteger() != 0)
+        return;
+    TfwHourglass hourglass;
+    m_controller->CheckCustomerCredit();
+    TWorkOrderCreation::RefuseProspect(h->VenCliente->AsInteger());
+    const QVariantList key {h->Clase->AsInteger(), h->Numero->AsString()};
+    {
+        // Made here, not by class name: only the cards open it.
+        const std::unique_ptr<TkvOT005F> dialog(new TkvOT005F(this));
+        dialog->SetClassName(QStringLiteral("TkvOT005F"));
+        dialog->AfterConstruction();
+        dialog->Run(key);
+    }
+    m_controller->SelectDocument(key);
+    if (m_controller->HasDocument() && h->Estado->AsInteger() == 1 && !h->OTDestino->AsString().isEmpty()) {
+        TfwModuleForm *w = CreateModule(QStringLiteral("TkvOT002"));
+        w->Link()->KeyValue = QVariantList {otcOrden, h->OTDestino->AsString()};
+        w->ShowModule();
+    }
 }
 
 void TkvOT002Base::ReloadData()
@@ -496,16 +542,24 @@ QString TkvOT002Base::BuildDefaultLayout() const
     TfwCardLayoutDescription card;
     card.Groups = {
         {.Caption = QStringLiteral("Documento"),
-            .Rows = {row({"Numero", "Serie"}), row({"Fecha", "Hora"}), row({"TipoOT", "Estado"}),
-                row({"Entregado", "FechaEntrega"}), row({"Centro", "Almacen"}), row({"GrupoContable"})}},
-        {.Caption = QStringLiteral("Cliente"),
-            .Rows
-            = {row({"VenCliente"}), row({"VenNombre"}), row({"NIF", "VenTelefono"}), row({"FraCliente", "FormaPago"})}},
-        {.Caption = fileWord(),
-            .Rows = {row({"Expediente", "Matricula"}), row({"Marca", "Modelo"}), row({"KM", "EnGarantia"}),
-                row({"FechaFinGarantia", "SituacionExpedienteFinal"}), row({"GrupoContableExpediente"})}},
+            .Rows = {WorkshopCardRow({"Numero", "Serie"}), WorkshopCardRow({"Fecha", "Hora"}),
+                WorkshopCardRow({"TipoOT", "Estado"}), WorkshopCardRow({"Entregado", "FechaEntrega"}),
+                WorkshopCardRow({"Centro", "Almacen"}), WorkshopCardRow({"GrupoContable"})}},
     };
-    card.Rows = {row({"Descripcion"}), row({"Comentario"})};
+    // An appointment is planned for a day and hour.
+    if (DocumentClass() == otcCita)
+        card.Groups.first().Rows.insert(2, WorkshopCardRow({"FechaPrevista", "HoraPrevista"}));
+    card.Groups += QList<TfwCardLayoutGroup> {
+        {.Caption = QStringLiteral("Cliente"),
+            .Rows = {WorkshopCardRow({"VenCliente"}), WorkshopCardRow({"VenNombre"}),
+                WorkshopCardRow({"NIF", "VenTelefono"}), WorkshopCardRow({"FraCliente", "FormaPago"})}},
+        {.Caption = fileWord(),
+            .Rows = {WorkshopCardRow({"Expediente", "Matricula"}), WorkshopCardRow({"Marca", "Modelo"}),
+                WorkshopCardRow({"KM", "EnGarantia"}),
+                WorkshopCardRow({"FechaFinGarantia", "SituacionExpedienteFinal"}),
+                WorkshopCardRow({"GrupoContableExpediente"})}},
+    };
+    card.Rows = {WorkshopCardRow({"Descripcion"}), WorkshopCardRow({"Comentario"})};
     card.Rows.last().last().Fill = true;
     return AddBottomDockPanels(BuildDescribedLayout(card),
         {{.Name = QStringLiteral("DockOperaciones"), .Module = QStringLiteral("TkvOT002O"), .Height = 150},

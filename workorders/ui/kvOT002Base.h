@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
+#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/ui/fwMFData.h"
 #include "workorders/WorkOrderCard.h"
 
@@ -23,6 +26,9 @@ namespace talvo::workorders {
 
 class TpcOT002Base;
 
+// A row of a card's default design: the fields side by side.
+TfwCardLayoutRow WorkshopCardRow(std::initializer_list<const char *> fields);
+
 class TkvOT002Base : public TfwMFData, public IWorkOrderCardHost {
     Q_OBJECT
 public:
@@ -40,6 +46,13 @@ public:
     void OpenLinkedFiles();
     // "Imprimir OT...": the class's printout of the document.
     void PrintDocument();
+    // The planning's new appointment: the card shown modally on a new
+    // document planned for `fecha` (and `hora` when not 0); the number the
+    // document has when the card closes, whether or not it was saved.
+    QString NewFromPlanning(int hora, const QDate &fecha);
+    // "Crear OT...": the appointment or quote shown into a new work order
+    // (the dialog "Crear OT"), which then opens.
+    void CreateWorkOrder();
     // "Imprimir Hoja Entrega...": the delivery sheet of the work order.
     void PrintDeliverySheet();
     // "Cerrar": an open order, its pending products offered for loading,
@@ -93,6 +106,8 @@ protected:
     TpcOT002Base *m_controller = nullptr;
     QMap<QString, QAction *> m_commands;
     QMenu *m_customerMenu = nullptr;
+    // Set by NewFromPlanning: the first load selects nothing.
+    bool m_planningEntry = false;
 
 private:
     void buildMenus();

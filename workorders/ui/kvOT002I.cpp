@@ -7,43 +7,54 @@
 
 namespace talvo::workorders {
 
-namespace {
-
-void setOrderPrintout(TfwModulePageReport &window, const QString &caption, quint8 mode)
+void BindWorkshopPrintout(TfwModulePageReport &window, const QString &caption, int clase, quint8 mode)
 {
     window.SetModuleCaption(caption);
     auto report
         = reports::TfwQueryPageReport::Create<kvOT002I::TqrReport>(SessionConnection, SessionContext(), nullptr);
-    report->SetOrderClass(otcOrden);
+    report->SetOrderClass(clase);
     report->PrintMode = mode;
     report->SetDocumentTitle(caption);
     window.SetReport(std::move(report));
 }
 
-} // namespace
+namespace {
 
-void TkvOT002I::mfOnCreate()
+void setOrderPrintout(TfwModulePageReport &window, const QString &caption, quint8 mode)
 {
-    TfwModulePageReport::mfOnCreate();
-    setOrderPrintout(*this, QStringLiteral("Imprimir OT"), kvOT002I::pmOrden);
+    BindWorkshopPrintout(window, caption, otcOrden, mode);
 }
 
-void TkvOT002I::AfterRunReport()
+} // namespace
+
+void TkvOTPrintout::AfterRunReport()
 {
     TfwModulePageReport::AfterRunReport();
     closeAfterPrint();
+}
+
+void TkvOT002I::mfOnCreate()
+{
+    TkvOTPrintout::mfOnCreate();
+    setOrderPrintout(*this, QStringLiteral("Imprimir OT"), kvOT002I::pmOrden);
 }
 
 void TkvOT002IE::mfOnCreate()
 {
-    TfwModulePageReport::mfOnCreate();
+    TkvOTPrintout::mfOnCreate();
     setOrderPrintout(*this, QStringLiteral("Imprimir Hoja Entrega"), kvOT002I::pmHojaEntrega);
 }
 
-void TkvOT002IE::AfterRunReport()
+void TkvOT005I::mfOnCreate()
 {
-    TfwModulePageReport::AfterRunReport();
-    closeAfterPrint();
+    TkvOTPrintout::mfOnCreate();
+    BindWorkshopPrintout(*this, QStringLiteral("Imprimir Cita (OT)"), otcCita, kvOT002I::pmOrden);
+}
+
+void TkvOT015I::mfOnCreate()
+{
+    TkvOTPrintout::mfOnCreate();
+    BindWorkshopPrintout(*this, QStringLiteral("Imprimir Presupuesto (OT)"), otcPresupuesto, kvOT002I::pmOrden);
 }
 
 } // namespace talvo::workorders

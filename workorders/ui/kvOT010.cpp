@@ -7,11 +7,11 @@
 
 namespace talvo::workorders {
 
-kvOT010::TqrOTOrden *BindWorkOrderListing(reports::TfwModuleLinesReport &window, const QString &caption)
+kvOT010::TqrOTOrden *BindWorkOrderListing(reports::TfwModuleLinesReport &window, const QString &caption, int clase)
 {
     window.SetModuleCaption(caption);
     auto *report = new kvOT010::TqrOTOrden(SessionConnection, SessionContext(), &window);
-    report->SetClass(otcOrden);
+    report->SetClass(clase);
     window.SetReport(report);
     return report;
 }

@@ -12,8 +12,9 @@ class TqrOTOrden;
 } // namespace kvOT010
 
 // The work-order listing made for `window` on the session's connection,
-// set to work orders and bound to it under `caption`.
-kvOT010::TqrOTOrden *BindWorkOrderListing(reports::TfwModuleLinesReport &window, const QString &caption);
+// set to the documents of `clase` (work orders unless told) and bound to it
+// under `caption`.
+kvOT010::TqrOTOrden *BindWorkOrderListing(reports::TfwModuleLinesReport &window, const QString &caption, int clase = 2);
 
 // "Listado Ordenes de Trabajo".
 class TkvOT010 : public reports::TfwModuleLinesReport {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -225,6 +226,41 @@ void TfwLocateForm::ClearSearchText()
     m_typing.SetProgramWriting(true);
     m_edtTexto->clear();
     m_typing.SetProgramWriting(false);
+}
+
+QTabBar *TfwLocateForm::AddTypeTabs(
+    dataset::DataSet &types, const QString &field, std::function<void(int index)> changed)
+{
+    auto *tabs = new QTabBar(ClientArea());
+    tabs->setObjectName(QStringLiteral("TabSet"));
+    tabs->addTab(QStringLiteral(" Todas "));
+    if (types.Active())
+        for (types.First(); !types.Eof(); types.Next())
+            tabs->addTab(types.FieldByName(field)->AsString());
+    if (auto *layout = qobject_cast<QVBoxLayout *>(ClientArea()->layout()))
+        layout->insertWidget(1, tabs);
+    connect(tabs, &QTabBar::currentChanged, this,
+        [this, changed = std::move(changed)](int index) { guarded([&changed, index] { changed(index); }); });
+    return tabs;
+}
+
+void TfwLocateForm::SearchKeepingRow(const QString &keyField, const QVariant &key, const std::function<void()> &search)
+{
+    dataset::DataSet *rows = GetDataSet();
+    if (rows)
+        rows->DisableControls();
+    try {
+        TfwHourglass hourglass;
+        search();
+        if (rows && rows->Active() && key.isValid() && !key.toString().isEmpty())
+            rows->Locate(keyField, key);
+    } catch (...) {
+        if (rows)
+            rows->EnableControls();
+        throw;
+    }
+    if (rows)
+        rows->EnableControls();
 }
 
 void TfwLocateForm::ShowSearchPanel(bool show)

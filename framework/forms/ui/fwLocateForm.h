@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "framework/forms/core/fwFindRules.h"
@@ -13,6 +14,8 @@ class QLineEdit;
 class QMenu;
 class QTimer;
 class QToolButton;
+
+class QTabBar;
 
 namespace talvo {
 
@@ -55,6 +58,12 @@ public:
     void SearchCurrentText();
     void ClearSearchText();
     void ShowSearchPanel(bool show);
+    // A tab bar under the search panel: " Todas " and then the `field` of
+    // every row of `types` as it stands; `changed` gets each new index.
+    QTabBar *AddTypeTabs(dataset::DataSet &types, const QString &field, std::function<void(int index)> changed);
+    // Runs `search` with the grid's controls off and the hourglass, then
+    // moves to the row whose `keyField` is `key` (none when empty).
+    void SearchKeepingRow(const QString &keyField, const QVariant &key, const std::function<void()> &search);
     // A warning question, No by default, with a beep; true for Yes.
     bool ConfirmWarning(const QString &text);
     void RefreshData();

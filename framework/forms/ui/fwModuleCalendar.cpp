@@ -107,6 +107,27 @@ void TfwModuleCalendar::dateChanged()
     MonthChanged();
 }
 
+void TfwModuleCalendar::NavigateMonths(int direction)
+{
+    TfwCalendar *c = m_calendar;
+    switch (direction) {
+    case 0:
+        c->SetCalendarDate(QDate(c->Year(), 1, 1));
+        break;
+    case 1:
+        c->PrevMonth();
+        break;
+    case 2:
+        c->NextMonth();
+        break;
+    case 3:
+        c->SetCalendarDate(QDate(c->Year(), 12, 31));
+        break;
+    default:
+        break;
+    }
+}
+
 void TfwModuleCalendar::ReloadData()
 {
     TfwModuleDBForm::ReloadData();

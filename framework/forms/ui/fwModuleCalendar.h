@@ -35,6 +35,9 @@ public:
     int PanOptionsHeight() const;
     // Draws every day cell again (DrawDay runs for each).
     void RepaintCalendar();
+    // The record-navigation commands as months: 0 to 1 January of the shown
+    // year, 1 the previous month, 2 the next, 3 to 31 December.
+    void NavigateMonths(int direction);
 
     void mfOnCreate() override;
     void ReloadData() override;
