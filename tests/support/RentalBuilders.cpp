@@ -53,6 +53,18 @@ void writeRentalLine(TestDatabase &db, const QString &table, int company, const 
 
 } // namespace
 
+void clearRental(TestDatabase &db)
+{
+    db.clearTables({QStringLiteral("ALContratosAlquileres"), QStringLiteral("ALContratoServicios"),
+        QStringLiteral("ALContratosLinContadores"), QStringLiteral("ALContratosLin"), QStringLiteral("ALContratosCab"),
+        QStringLiteral("ALPresupuestosServicios"), QStringLiteral("ALPresupuestosLin"),
+        QStringLiteral("ALPresupuestosCab"), QStringLiteral("ALMovimientos"), QStringLiteral("ALProductosContadores"),
+        QStringLiteral("ALProductosAlmacenes"), QStringLiteral("ALProductosAccesorios"),
+        QStringLiteral("ALProductosCaracteristicas"), QStringLiteral("ALProductos"), QStringLiteral("ALContadores"),
+        QStringLiteral("ALTarifasLin"), QStringLiteral("ALTarifasCab"), QStringLiteral("ALTarifasCategorias"),
+        QStringLiteral("ALServicios"), QStringLiteral("RHCalendarioFiestas")});
+}
+
 void writeRentalProduct(TestDatabase &db, const FxRentalProduct &p)
 {
     rentalWrite(db,
@@ -221,7 +233,7 @@ QStringList rentalRows(TestDatabase &db, const QString &table, const QString &co
 QStringList rentalStockSummary(TestDatabase &db, const QString &product, int company)
 {
     return rentalWrite(db,
-        QStringLiteral("SELECT Almacen, Origen, Tipo, Cantidad::numeric(19,2), NumMovi FROM VistaProductosStocksAlquiler"
+        QStringLiteral("SELECT Almacen, Origen, Tipo, Cantidad::numeric(19,2)::text, NumMovi FROM VistaProductosStocksAlquiler"
                        " WHERE Empresa = ? AND Producto = ? ORDER BY Almacen, Origen, Tipo"),
         {company, product});
 }
