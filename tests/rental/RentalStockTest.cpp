@@ -119,10 +119,11 @@ TEST_F(RentalStockTest, SummariesFollowTheirSources)
     test::setRentalContractState(*s_db, QStringLiteral("C-2"), 2);
     s_db->exec(QStringLiteral("DELETE FROM ALPresupuestosLin"));
     EXPECT_EQ(differences(), QStringList());
-    EXPECT_EQ(test::rentalStockSummary(*s_db, QStringLiteral("GRUA1")),
-        (QStringList {"A1|2|1|1.00|1", "A1|6|2|1.00|1"}));
-    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("VistaALContratosClientes"),
-                  QStringLiteral("VenCliente, Estado, Importe::numeric(19,2)::text, NumMovi"), QStringLiteral("Estado")),
+    EXPECT_EQ(
+        test::rentalStockSummary(*s_db, QStringLiteral("GRUA1")), (QStringList {"A1|2|1|1.00|1", "A1|6|2|1.00|1"}));
+    EXPECT_EQ(
+        test::rentalRows(*s_db, QStringLiteral("VistaALContratosClientes"),
+            QStringLiteral("VenCliente, Estado, Importe::numeric(19,2)::text, NumMovi"), QStringLiteral("Estado")),
         (QStringList {"100|0|35.00|2", "100|2|20.00|1"}));
 }
 
@@ -131,7 +132,8 @@ TEST_F(RentalStockTest, SummariesFollowTheirSources)
 TEST_F(RentalStockTest, ExplorerFiguresFollowANewContractLine)
 {
     test::writeCustomer(*s_db, {.code = 100});
-    test::writeRentalContract(*s_db, {.state = 1, .lines = {{.price = QStringLiteral("10"), .quantity = QStringLiteral("3")}}});
+    test::writeRentalContract(
+        *s_db, {.state = 1, .lines = {{.price = QStringLiteral("10"), .quantity = QStringLiteral("3")}}});
     const auto contracts = [this] {
         customers::TCustomerExplorer explorer(m_owner.get(), m_conn.get(), TCreditCheckSettings {});
         const customers::TCustomerExploration e = explorer.Explore(1, 2, {QStringLiteral("100"), QString(), QString()});
@@ -141,7 +143,8 @@ TEST_F(RentalStockTest, ExplorerFiguresFollowANewContractLine)
         return QString();
     };
     EXPECT_EQ(contracts(), QStringLiteral("1:30.00"));
-    test::addRentalContractLine(*s_db, QStringLiteral("C-1"), {.price = QStringLiteral("4"), .quantity = QStringLiteral("2")});
+    test::addRentalContractLine(
+        *s_db, QStringLiteral("C-1"), {.price = QStringLiteral("4"), .quantity = QStringLiteral("2")});
     EXPECT_EQ(contracts(), QStringLiteral("1:38.00"));
 }
 
@@ -177,10 +180,10 @@ TEST_F(RentalStockTest, RegenerationsRebuildTheSummaries)
 TEST_F(RentalStockTest, LineRentsAndProductNames)
 {
     test::writeRentalContract(*s_db, {});
-    test::writeRentalPeriod(*s_db, {.date = QStringLiteral("2026-03-31"), .amount = QStringLiteral("10"),
-                                        .note = QStringLiteral("A-1")});
-    test::writeRentalPeriod(*s_db, {.date = QStringLiteral("2026-04-30"), .amount = QStringLiteral("12"),
-                                        .emptyNote = true});
+    test::writeRentalPeriod(
+        *s_db, {.date = QStringLiteral("2026-03-31"), .amount = QStringLiteral("10"), .note = QStringLiteral("A-1")});
+    test::writeRentalPeriod(
+        *s_db, {.date = QStringLiteral("2026-04-30"), .amount = QStringLiteral("12"), .emptyNote = true});
     test::writeRentalPeriod(*s_db, {.date = QStringLiteral("2026-05-31"), .amount = QStringLiteral("7")});
     test::writeRentalPeriod(*s_db, {.line = 2, .amount = QStringLiteral("100")});
     TkvGetTotalAlquileresLinea total(m_owner.get(), m_conn.get());
@@ -220,9 +223,9 @@ TEST_F(RentalStockTest, DayNumbersInSqlAsInTheProgram)
     const QDate days[] = {QDate(1899, 12, 30), QDate(2023, 3, 15), QDate(2026, 12, 29)};
     for (const QDate &d : days) {
         q.Close();
-        q.SetSQLText(QStringLiteral("SELECT ") + RentalDayNumberSql(QStringLiteral("CONVERT(DATETIME, '")
-                                                                    + d.toString(QStringLiteral("yyyy.MM.dd"))
-                                                                    + QStringLiteral("', 102)"))
+        q.SetSQLText(QStringLiteral("SELECT ")
+            + RentalDayNumberSql(QStringLiteral("CONVERT(DATETIME, '") + d.toString(QStringLiteral("yyyy.MM.dd"))
+                + QStringLiteral("', 102)"))
             + QStringLiteral(" AS N"));
         q.Open();
         EXPECT_EQ(q.FieldByName(QStringLiteral("N"))->AsFloat(), RentalDayNumber(d)) << d.toString().toStdString();

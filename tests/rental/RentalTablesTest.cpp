@@ -119,8 +119,7 @@ TEST_F(RentalTablesTest, LineRulesInTheirOrder)
             "Und. Mínima Periodo: No puede ser Negativo (Producto: GRUA1)"},
         {{{"Cantidad", "2"}, {"CantidadARealquilar", "2"}}, ok, ok},
         {{{"Cantidad", "2"}, {"CantidadARealquilar", "3"}},
-            "Cant. a Realquilar: El valor de este campo no puede ser superior al campo Cantidad (Producto: GRUA1)",
-            ok},
+            "Cant. a Realquilar: El valor de este campo no puede ser superior al campo Cantidad (Producto: GRUA1)", ok},
         {{{"Imdemnizacion", "-3"}, {"CantidadARealquilar", "9"}},
             "Imdemnización: No puede ser Negativo (Producto: GRUA1)", ok},
         {{{"Imdemnizacion", "5"}, {"ObservacionesRecepcion", "  "}},
@@ -184,8 +183,8 @@ TEST_F(RentalTablesTest, TariffServiceAndPeriodRules)
     for (const Case &c : services) {
         auto *contract = create<TdcALContratoServicios>();
         auto *quote = create<TdcALPresupuestosServicios>();
-        for (TdcALDocumentoServicios *s : {static_cast<TdcALDocumentoServicios *>(contract),
-                 static_cast<TdcALDocumentoServicios *>(quote)}) {
+        for (TdcALDocumentoServicios *s :
+            {static_cast<TdcALDocumentoServicios *>(contract), static_cast<TdcALDocumentoServicios *>(quote)}) {
             s->OpenAndAppend();
             s->Numero->setAsString(s == contract ? QStringLiteral("C-1") : QStringLiteral("P-1"));
             s->Linea->setAsInteger(1);
@@ -211,8 +210,9 @@ TEST_F(RentalTablesTest, TariffServiceAndPeriodRules)
     for (const Case &c : periods) {
         auto *p = create<TdcALContratosAlquileres>();
         p->OpenAndAppend();
-        setValues(*p, {{"Numero", "C-1"}, {"Linea", "1"}, {"Fecha", "2026-03-31"}, {"ImporteSeguro", "0"},
-                          {"ImporteAlquiler", "0"}, {"Importe", "0"}});
+        setValues(*p,
+            {{"Numero", "C-1"}, {"Linea", "1"}, {"Fecha", "2026-03-31"}, {"ImporteSeguro", "0"},
+                {"ImporteAlquiler", "0"}, {"Importe", "0"}});
         setValues(*p, c.values);
         EXPECT_EQ(postRefusal(*p), QString::fromUtf8(c.refusal)) << c.refusal;
     }
@@ -230,7 +230,8 @@ TEST_F(RentalTablesTest, HeaderDatesAndTimesOfDay)
     const Case cases[] = {
         {true, "2026-03-02", ""},
         {true, "2026-03-01",
-            "Fecha Devolución: El valor de este campo no puede ser inferior al campo Fecha Contrato (Nº Contrato: C-9)"},
+            "Fecha Devolución: El valor de este campo no puede ser inferior al campo Fecha Contrato (Nº Contrato: "
+            "C-9)"},
         {true, "", ""},
         {false, "2026-03-01",
             "Fecha Prev. Entrega: El valor de este campo no puede ser inferior al campo Fecha Presupuesto (Nº "
@@ -241,9 +242,10 @@ TEST_F(RentalTablesTest, HeaderDatesAndTimesOfDay)
         TdcALDocumentoCab *head = c.contract ? static_cast<TdcALDocumentoCab *>(create<TdcALContratosCab>())
                                              : static_cast<TdcALDocumentoCab *>(create<TdcALPresupuestosCab>());
         head->OpenAndAppend();
-        setValues(*head, {{"Numero", "C-9"}, {"Serie", "1"}, {"Fecha", "2026-03-02"}, {"Centro", "C1"},
-                             {"VenCliente", "100"}, {"FraCliente", "100"}, {"FormaPago", "CON"}, {"TipoFra", "0"},
-                             {"GrupoContable", "GEN"}, {"Almacen", "A1"}});
+        setValues(*head,
+            {{"Numero", "C-9"}, {"Serie", "1"}, {"Fecha", "2026-03-02"}, {"Centro", "C1"}, {"VenCliente", "100"},
+                {"FraCliente", "100"}, {"FormaPago", "CON"}, {"TipoFra", "0"}, {"GrupoContable", "GEN"},
+                {"Almacen", "A1"}});
         setValues(*head, {{c.contract ? "FechaDevolucion" : "FechaEntrega", c.later}});
         EXPECT_EQ(postRefusal(*head), QString::fromUtf8(c.refusal)) << c.refusal;
         if (head->State() == dataset::DataSetState::Browse && !head->IsEmpty())
@@ -413,7 +415,8 @@ TEST_F(RentalTablesTest, CheckUsableInItsOrder)
         if (QLatin1String(c.warning) == QLatin1String("Revisar frenos") && !asked.isEmpty()) {
             EXPECT_EQ(asked.last().Text, QStringLiteral("Revisar frenos"));
             EXPECT_EQ(asked.last().Options,
-                (QStringList {QStringLiteral("&Cancelar"), QStringLiteral("&Continuar"), QStringLiteral("&Ver Ficha")}));
+                (QStringList {
+                    QStringLiteral("&Cancelar"), QStringLiteral("&Continuar"), QStringLiteral("&Ver Ficha")}));
             EXPECT_EQ(asked.last().DefaultAnswer, 0);
             EXPECT_EQ(asked.last().Caption, QStringLiteral("Aviso para Grua telescopica"));
         }
@@ -457,10 +460,14 @@ TEST_F(RentalTablesTest, MeterFiguresAndReadings)
     EXPECT_EQ(RentalDayNumber(QDate(1899, 12, 30)), 0);
     EXPECT_EQ(RentalDateOfDayNumber(45000), QDate(2023, 3, 15));
 
-    test::writeRentalMeter(*s_db, {.meter = QStringLiteral("REV"), .kind = 2, .every = QStringLiteral("20"),
-                                       .last = QString::number(day - 30)});
-    test::writeRentalMeter(*s_db, {.meter = QStringLiteral("HORAS"), .kind = 0, .reading = QStringLiteral("1200.5"),
-                                       .every = QStringLiteral("250"), .last = QStringLiteral("1000")});
+    test::writeRentalMeter(*s_db,
+        {.meter = QStringLiteral("REV"), .kind = 2, .every = QStringLiteral("20"), .last = QString::number(day - 30)});
+    test::writeRentalMeter(*s_db,
+        {.meter = QStringLiteral("HORAS"),
+            .kind = 0,
+            .reading = QStringLiteral("1200.5"),
+            .every = QStringLiteral("250"),
+            .last = QStringLiteral("1000")});
     auto *m = create<TdcALProductosContadores>();
     ASSERT_TRUE(m->SelectByPK(QVariantList {QStringLiteral("GRUA1"), QStringLiteral("REV")}));
     EXPECT_EQ(m->CALFaltaParaRevision->AsFloat(), -10);
