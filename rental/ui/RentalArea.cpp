@@ -1,5 +1,7 @@
 #include "rental/ui/RentalArea.h"
 
+#include <QMenu>
+
 #include "framework/forms/ui/fwGridEditor.h"
 #include "rental/RentalQueries.h"
 #include "rental/dmALquiler.h"
