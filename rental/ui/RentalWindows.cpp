@@ -11,6 +11,7 @@
 #include "framework/forms/core/fwFindRules.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "rental/RentalCardRules.h"
 

@@ -2,6 +2,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
+#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwModuleOpener.h"
@@ -40,6 +41,7 @@ void TkvAL001::mfOnCreate()
     m_check = TfwDataComponent::Create<TdcALTarifasCab>(
         this, QStringLiteral("ALTarifasCabExiste"), m_connection, SessionContext());
     SetUpCard(m_tariffs, m_check, m_tariffs->Codigo, QStringLiteral("TkvAL002"));
+    SetDockMaster(m_tariffs);
     AddNewMenu(QStringLiteral("Nueva"));
 
     m_counter = new TTextCodeCounter(this, m_connection, m_tariffs->Company(), kTariffCounter,
@@ -56,6 +58,12 @@ void TkvAL001::mfOnCreate()
         [] { OpenModuleWindow(QStringLiteral("TkvGN031")); });
     SetFieldPopup(*this, m_tariffs->Categoria, QStringLiteral("Editar Categorias"),
         [] { OpenModuleWindow(QStringLiteral("TkvAL004")); });
+}
+
+QString TkvAL001::BuildDefaultLayout() const
+{
+    return AddBottomDockPanels(TkvALCard::BuildDefaultLayout(),
+        {{.Name = QStringLiteral("DockPrecios"), .Module = QStringLiteral("TkvAL001L"), .Height = 160}});
 }
 
 void TkvAL001::DataChanged()

@@ -22,6 +22,8 @@ public:
 
     TdcALTarifasCab *Tariffs() const { return m_tariffs; }
     TTextCodeCounter *CodeCounter() const { return m_counter; }
+    // The standard layout with the prices docked below.
+    QString BuildDefaultLayout() const override;
 
 protected:
     void mfOnCreate() override;
