@@ -17,6 +17,7 @@
 #include "rental/dmALquilerDocumentos.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/PersonnelBuilders.h"
+#include "tests/support/RentalBuilders.h"
 #include "tests/support/RentalCardBuilders.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +162,7 @@ TEST_F(RentalCardDataTest, CountersProposeAndTakeBackTheirNumbers)
     for (const Card &card : cards) {
         SCOPED_TRACE(card.counter);
         test::clearRentalMasters(*s_db);
-        test::writeRentalTariff(*s_db, QStringLiteral("T1"), QStringLiteral("Tarifa"));
+        test::writeRentalTariff(*s_db, {.code = QStringLiteral("T1"), .description = QStringLiteral("Tarifa"), .prices = {}});
         test::writeRentalCounter(*s_db, card.counter, QStringLiteral("00004"));
         TfwDataComponent *main = card.tariff ? static_cast<TfwDataComponent *>(create<TdcALTarifasCab>())
                                              : create<TdcALProductos>();
@@ -199,9 +200,9 @@ TEST_F(RentalCardDataTest, CountersProposeAndTakeBackTheirNumbers)
         EXPECT_FALSE(counter.Pending());
         // A number some record has already: an empty code, the counter where it was.
         if (card.tariff)
-            test::writeRentalTariff(*s_db, QStringLiteral("00006"), QStringLiteral("Otra"));
+            test::writeRentalTariff(*s_db, {.code = QStringLiteral("00006"), .description = QStringLiteral("Otra"), .prices = {}});
         else
-            test::writeRentalProduct(*s_db, QStringLiteral("00006"), QStringLiteral("Otro"), QStringLiteral("T1"));
+            test::writeRentalProduct(*s_db, {.code = QStringLiteral("00006"), .description = QStringLiteral("Otro"), .tariff = QStringLiteral("T1")});
         main->OpenAndAppend();
         EXPECT_EQ(codigo->AsString(), QString());
         EXPECT_EQ(test::rentalCounterLast(*s_db, card.counter), QStringLiteral("00005"));
@@ -244,7 +245,7 @@ TEST_F(RentalCardDataTest, TypedCodeMovesTheCardOrWarns)
         EXPECT_EQ(main->Codigo->AsString(), QLatin1String(c.shown));
         if (main->IsEditing())
             main->Cancel();
-        EXPECT_EQ(test::rentalServiceRows(*s_db), (QStringList {"A1|GEN", "B2|GEN"}));
+        EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALServicios"), QStringLiteral("Codigo, GrupoContable"), QStringLiteral("Codigo")), (QStringList {"A1|GEN", "B2|GEN"}));
     }
 }
 
@@ -253,7 +254,7 @@ TEST_F(RentalCardDataTest, SampleMeterTypesFillAnEmptyTable)
     auto *types = create<TdcALContadores>();
     types->SelectAll(QStringLiteral("Codigo"));
     LoadSampleMeterTypes(*types);
-    EXPECT_EQ(test::rentalMeterTypeRows(*s_db),
+    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALContadores"), QStringLiteral("Codigo, Descripcion, Tipo"), QStringLiteral("Codigo")),
         (QStringList {"COMBUSTIBLE|Litros Combustible|1", "COPIAS|Copias Impresas|0", "HORAS|Horas Funcionamiento|0",
             "KM|Kilometros|0", QString::fromUtf8("REVISION|Control de Revisiones Periódicas|2")}));
     EXPECT_EQ(EmptyTableQuestion(QStringLiteral("Tabla Contadores Medición")),
@@ -285,8 +286,10 @@ TEST_F(RentalCardDataTest, HolidayCalendarStartsAtToday)
 
 TEST_F(RentalCardDataTest, TariffPricesComeInPeriodOrder)
 {
-    test::writeRentalTariff(*s_db, QStringLiteral("T1"), QStringLiteral("Grua"),
-        {{rpMes, QStringLiteral("200"), 1, rpMes}, {rpDia, QStringLiteral("12"), 2, rpSemana}});
+    test::writeRentalTariff(*s_db,
+        {.code = QStringLiteral("T1"),
+            .description = QStringLiteral("Grua"),
+            .prices = {{rpMes, QStringLiteral("200"), 1, rpMes}, {rpDia, QStringLiteral("12"), 2, rpSemana}}});
     auto *lines = create<TdcALTarifasLin>();
     const QList<TTariffPrice> prices = TariffPrices(*lines, QStringLiteral("T1"));
     EXPECT_EQ(TariffPricesText(prices, kPriceFormat),
@@ -297,10 +300,10 @@ TEST_F(RentalCardDataTest, TariffPricesComeInPeriodOrder)
 TEST_F(RentalCardDataTest, ProductMetersFollowTheirType)
 {
     const QDate today(2024, 6, 1);
-    test::writeRentalTariff(*s_db, QStringLiteral("T1"), QStringLiteral("Tarifa"));
-    test::writeRentalProduct(*s_db, QStringLiteral("P1"), QStringLiteral("Grua"), QStringLiteral("T1"));
-    test::writeRentalMeterType(*s_db, QStringLiteral("REVISION"), QStringLiteral("Revisiones"), rkDiasRevision);
-    test::writeRentalMeterType(*s_db, QStringLiteral("GASOIL"), QStringLiteral("Gasoil"), rkDiferencia);
+    test::writeRentalTariff(*s_db, {.code = QStringLiteral("T1"), .description = QStringLiteral("Tarifa"), .prices = {}});
+    test::writeRentalProduct(*s_db, {.code = QStringLiteral("P1"), .description = QStringLiteral("Grua"), .tariff = QStringLiteral("T1")});
+    test::writeRentalMeterType(*s_db, QStringLiteral("REVISION"), rkDiasRevision, QStringLiteral("Revisiones"));
+    test::writeRentalMeterType(*s_db, QStringLiteral("GASOIL"), rkDiferencia, QStringLiteral("Gasoil"));
     auto *meters = create<TdcALProductosContadores>();
     auto *types = create<TdcALContadores>();
     HookProductMeterRules(*meters, *types, [today] { return today; });

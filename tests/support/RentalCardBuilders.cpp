@@ -23,29 +23,6 @@ void clearRentalMasters(TestDatabase &db)
     db.exec(QStringLiteral("DELETE FROM Contadores WHERE Codigo IN (36, 37)"));
 }
 
-void writeRentalTariff(TestDatabase &db, const QString &code, const QString &description,
-    const QList<FxRentalPrice> &prices, int company)
-{
-    rentalRowsWith(db,
-        QStringLiteral("INSERT INTO ALTarifasCab (Empresa, Codigo, Descripcion, Categoria, TipoIVA, Fianza, Estatus,"
-                       " GrupoContable, FechaAlta) VALUES (?, ?, ?, 'GEN', 'G', 0, 0, 'GEN', now())"),
-        {company, code, description});
-    for (const FxRentalPrice &p : prices)
-        rentalRowsWith(db,
-            QStringLiteral("INSERT INTO ALTarifasLin (Empresa, Codigo, Periodo, Precio, Minimo, MinimoPeriodo,"
-                           " FechaAlta) VALUES (?, ?, ?, CAST(? AS numeric), ?, ?, now())"),
-            {company, code, p.periodo, p.precio, p.minimo, p.minimoPeriodo});
-}
-
-void writeRentalProduct(
-    TestDatabase &db, const QString &code, const QString &description, const QString &tariff, int company)
-{
-    rentalRowsWith(db,
-        QStringLiteral("INSERT INTO ALProductos (Empresa, Codigo, Descripcion, Tarifa, Estatus, Bloqueado, Tipo,"
-                       " FechaAlta, Actualizado, Operador) VALUES (?, ?, ?, ?, 0, 0, 0, now(), now(), 1)"),
-        {company, code, description, tariff});
-}
-
 void writeRentalService(TestDatabase &db, const QString &code, const QString &description, int estatus, int company)
 {
     rentalRowsWith(db,
@@ -53,13 +30,6 @@ void writeRentalService(TestDatabase &db, const QString &code, const QString &de
                        " Coste, GrupoContable, FechaAlta, Actualizado, Operador)"
                        " VALUES (?, ?, ?, 'G', ?, 0, 0, 0, 'GEN', now(), now(), 1)"),
         {company, code, description, estatus});
-}
-
-void writeRentalMeterType(TestDatabase &db, const QString &code, const QString &description, int tipo)
-{
-    rentalRowsWith(db,
-        QStringLiteral("INSERT INTO ALContadores (Empresa, Codigo, Descripcion, Tipo) VALUES (1, ?, ?, ?)"),
-        {code, description, tipo});
 }
 
 void writeRentalCounter(TestDatabase &db, int code, const QString &lastUsed)
@@ -77,41 +47,6 @@ QString rentalCounterLast(TestDatabase &db, int code)
                        " ORDER BY FechaInicio DESC"),
         {code})
         .value(0);
-}
-
-QStringList rentalMeterTypeRows(TestDatabase &db)
-{
-    return testsupport::QueryRows(db.connection(),
-        QStringLiteral("SELECT Codigo, Descripcion, Tipo FROM ALContadores WHERE Empresa = 1 ORDER BY Codigo"));
-}
-
-QStringList rentalTariffRows(TestDatabase &db)
-{
-    return testsupport::QueryRows(db.connection(),
-        QStringLiteral("SELECT Codigo, coalesce(GrupoContable, '') FROM ALTarifasCab WHERE Empresa = 1"
-                       " ORDER BY Codigo"));
-}
-
-QStringList rentalServiceRows(TestDatabase &db)
-{
-    return testsupport::QueryRows(db.connection(),
-        QStringLiteral("SELECT Codigo, coalesce(GrupoContable, '') FROM ALServicios WHERE Empresa = 1"
-                       " ORDER BY Codigo"));
-}
-
-QStringList rentalProductRows(TestDatabase &db)
-{
-    return testsupport::QueryRows(db.connection(),
-        QStringLiteral("SELECT Codigo, Descripcion, coalesce(Tarifa, '') FROM ALProductos WHERE Empresa = 1"
-                       " ORDER BY Codigo"));
-}
-
-QStringList rentalMovementRows(TestDatabase &db)
-{
-    return testsupport::QueryRows(db.connection(),
-        QStringLiteral("SELECT Producto, Origen, Tipo, CAST(Cantidad AS numeric(19,2)), CAST(PrecioNeto AS"
-                       " numeric(19,2)), CAST(Importe AS numeric(19,2)) FROM ALMovimientos WHERE Empresa = 1"
-                       " ORDER BY Numero"));
 }
 
 } // namespace talvo::test

@@ -20,6 +20,8 @@
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/PersonnelBuilders.h"
+#include "tests/support/RentalBuilders.h"
+#include "tests/support/RentalBuilders.h"
 #include "tests/support/RentalCardBuilders.h"
 
 namespace talvo::rental {
@@ -52,10 +54,10 @@ protected:
 
 TEST_F(RentalCardWindowsTest, FindersSearchTypedTextAsALiteral)
 {
-    test::writeRentalTariff(*s_db, QStringLiteral("T1"), QStringLiteral("GRUA ELEVADORA 20M"));
-    test::writeRentalTariff(*s_db, QStringLiteral("T2"), QStringLiteral("O'Brien 100% seguro"));
-    test::writeRentalTariff(*s_db, QStringLiteral("08[A"), QStringLiteral("Andamio"));
-    test::writeRentalTariff(*s_db, QStringLiteral("T4"), QStringLiteral("Compresor"));
+    test::writeRentalTariff(*s_db, {.code = QStringLiteral("T1"), .description = QStringLiteral("GRUA ELEVADORA 20M"), .prices = {}});
+    test::writeRentalTariff(*s_db, {.code = QStringLiteral("T2"), .description = QStringLiteral("O'Brien 100% seguro"), .prices = {}});
+    test::writeRentalTariff(*s_db, {.code = QStringLiteral("08[A"), .description = QStringLiteral("Andamio"), .prices = {}});
+    test::writeRentalTariff(*s_db, {.code = QStringLiteral("T4"), .description = QStringLiteral("Compresor"), .prices = {}});
     auto *tariffs = open<TkvAL002>(QStringLiteral("TkvAL002"));
     EXPECT_EQ(tariffs->ModuleCaption(), QStringLiteral("Buscar Tarifas Alquiler"));
     const struct {
@@ -89,12 +91,12 @@ TEST_F(RentalCardWindowsTest, MeterTypesOfferTheSamplesOnAnEmptyTable)
     auto *first = open<TkvAL020>(QStringLiteral("TkvAL020"));
     EXPECT_EQ(lastMessage(), QString::fromUtf8("La tabla \"Tabla Contadores Medición\" esta vacia. ¿Desea cargarla"
                                                " con datos de ejemplo?"));
-    EXPECT_TRUE(test::rentalMeterTypeRows(*s_db).isEmpty());
+    EXPECT_TRUE(test::rentalRows(*s_db, QStringLiteral("ALContadores"), QStringLiteral("Codigo, Descripcion, Tipo"), QStringLiteral("Codigo")).isEmpty());
     first->close();
     boxes.answer(TfwScriptedMessages::result(mrYes));
     open<TkvAL020>(QStringLiteral("TkvAL020"));
     EXPECT_EQ(boxes.messages.size(), 2);
-    EXPECT_EQ(test::rentalMeterTypeRows(*s_db).size(), 5);
+    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALContadores"), QStringLiteral("Codigo, Descripcion, Tipo"), QStringLiteral("Codigo")).size(), 5);
     // A table with rows asks nothing.
     open<TkvAL020>(QStringLiteral("TkvAL020"));
     EXPECT_EQ(boxes.messages.size(), 2);
@@ -121,7 +123,7 @@ TEST_F(RentalCardWindowsTest, TariffCardFillsTheGroupAndWarnsOfAZeroPrice)
 {
     SetCompanyParameter(SessionConnection, 1, QStringLiteral("GrupoContableProd"), QStringLiteral("ALQ"));
     ReloadCompanySettings(SessionConnection);
-    test::writeRentalTariff(*s_db, QStringLiteral("T1"), QStringLiteral("Grua"));
+    test::writeRentalTariff(*s_db, {.code = QStringLiteral("T1"), .description = QStringLiteral("Grua"), .prices = {}});
     auto *card = open<TkvAL001>(QStringLiteral("TkvAL001"), QStringLiteral("T1"));
     TdcALTarifasCab *t = card->Tariffs();
     EXPECT_EQ(t->Codigo->AsString(), QStringLiteral("T1"));
@@ -131,7 +133,7 @@ TEST_F(RentalCardWindowsTest, TariffCardFillsTheGroupAndWarnsOfAZeroPrice)
     t->GrupoContable->Clear();
     t->Post();
     EXPECT_EQ(card->GetMessageBarText(), QStringLiteral("BAJA "));
-    EXPECT_EQ(test::rentalTariffRows(*s_db), QStringList {"T1|ALQ"});
+    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALTarifasCab"), QStringLiteral("Codigo, GrupoContable"), QStringLiteral("Codigo")), QStringList {"T1|ALQ"});
 
     // Its prices: the minimum period follows the period; a price of 0 is
     // only warned of.
@@ -161,7 +163,7 @@ TEST_F(RentalCardWindowsTest, ServiceCardFillsTheGroupAndShowsItsState)
     s->Bloqueado->setAsInteger(1);
     s->MensajeAviso->setAsString(QStringLiteral("Solo por la tarde"));
     s->Post();
-    EXPECT_EQ(test::rentalServiceRows(*s_db), QStringList {"S1|SRV"});
+    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALServicios"), QStringLiteral("Codigo, GrupoContable"), QStringLiteral("Codigo")), QStringList {"S1|SRV"});
     EXPECT_EQ(card->GetMessageBarText(), QStringLiteral("BAJA BLOQUEADO Solo por la tarde"));
     // Another code typed on the saved service that does not exist warns.
     s->Edit();
@@ -172,8 +174,8 @@ TEST_F(RentalCardWindowsTest, ServiceCardFillsTheGroupAndShowsItsState)
 
 TEST_F(RentalCardWindowsTest, ProductCardCopiesThePreviousProductAndShowsItsStock)
 {
-    test::writeRentalTariff(*s_db, QStringLiteral("T1"), QStringLiteral("Grua"));
-    test::writeRentalProduct(*s_db, QStringLiteral("P1"), QStringLiteral("Grua 20M"), QStringLiteral("T1"));
+    test::writeRentalTariff(*s_db, {.code = QStringLiteral("T1"), .description = QStringLiteral("Grua"), .prices = {}});
+    test::writeRentalProduct(*s_db, {.code = QStringLiteral("P1"), .description = QStringLiteral("Grua 20M"), .tariff = QStringLiteral("T1")});
     auto *card = open<TkvAL011>(QStringLiteral("TkvAL011"), QStringLiteral("P1"));
     TdcALProductos *p = card->Products();
     EXPECT_EQ(card->GetMessageBarText(), QString());
@@ -204,7 +206,7 @@ TEST_F(RentalCardWindowsTest, ProductCardCopiesThePreviousProductAndShowsItsStoc
     m->Cantidad->setAsCurrency(Currency::fromInt(3));
     EXPECT_EQ(m->Importe->AsCurrency(), Currency::parse(QStringLiteral("7.5")));
     m->Post();
-    EXPECT_EQ(test::rentalMovementRows(*s_db), QStringList {"P1|0|0|3.00|2.50|7.50"});
+    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALMovimientos"), QStringLiteral("Producto, Origen, Tipo, Cantidad, PrecioNeto, Importe"), QStringLiteral("Numero")), QStringList {"P1|0|0|3.0000|2.5000|7.5000"});
     TDSStocks *panel = card->StockPanel();
     panel->Almacen->setAsString(m->Almacen->AsString());
     EXPECT_EQ(panel->Total->AsCurrency(), Currency::fromInt(3));
