@@ -47,8 +47,9 @@ void TkvAL001::mfOnCreate()
     m_counter = new TTextCodeCounter(this, m_connection, m_tariffs->Company(), kTariffCounter,
         [this](const QString &code) { return m_check->SelectByPK(code); });
     const auto accountingGroup = [this] { return CompanySettings(*m_tariffs)->GrupoContableProd; };
-    HookCodeProposal(*m_tariffs, *m_counter, *m_tariffs->Codigo,
-        {.afterNewRecord = [this, accountingGroup] { m_tariffs->GrupoContable->setAsString(accountingGroup()); }});
+    TProposalSteps steps;
+    steps.afterNewRecord = [this, accountingGroup] { m_tariffs->GrupoContable->setAsString(accountingGroup()); };
+    HookCodeProposal(*m_tariffs, *m_counter, *m_tariffs->Codigo, steps);
     m_tariffs->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [this, accountingGroup](dataset::DataSet &) {
         if (m_tariffs->GrupoContable->AsString().trimmed().isEmpty())
             m_tariffs->GrupoContable->setAsString(accountingGroup());

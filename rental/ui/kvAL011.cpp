@@ -5,6 +5,8 @@
 #include <QPainter>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwProcess.h"
+#include "framework/util/fwClass.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
@@ -35,9 +37,9 @@ namespace {
 
 // Document counter of the rental products.
 constexpr int kProductCounter = 37;
-const QString kCodigo = QStringLiteral("Codigo");
-const QString kProducto = QStringLiteral("Producto");
-const QString kFecha = QStringLiteral("Fecha");
+const QString kAL011Codigo = QStringLiteral("Codigo");
+const QString kAL011Producto = QStringLiteral("Producto");
+const QString kAL011Fecha = QStringLiteral("Fecha");
 
 QString linkedFolder(const QString &code)
 {
@@ -111,10 +113,12 @@ void TkvAL011::mfOnCreate()
     // The new product's number and the product it was started from.
     m_counter = new TTextCodeCounter(this, connection, m_products->Company(), kProductCounter,
         [this](const QString &code) { return m_check->SelectByPK(code); });
-    HookCodeProposal(*m_products, *m_counter, *m_products->Codigo, {.afterCancel = [this] {
+    TProposalSteps steps;
+    steps.afterCancel = [this] {
         m_panel->Restart(m_warehouse);
         RefreshProductData();
-    }});
+    };
+    HookCodeProposal(*m_products, *m_counter, *m_products->Codigo, steps);
     using E = dataset::DataSetEvent;
     dataset::DataSet *ds = m_products->DataSet();
     ds->setEvent(E::BeforeInsert, [this](dataset::DataSet &) {
@@ -189,12 +193,12 @@ void TkvAL011::openListing(const QString &className, const QString &table, const
 
 void TkvAL011::OpenMovements()
 {
-    openListing(QStringLiteral("TkvAL014Directo"), QStringLiteral("ALMovimientos"), kProducto);
+    openListing(QStringLiteral("TkvAL014Directo"), QStringLiteral("ALMovimientos"), kAL011Producto);
 }
 
 void TkvAL011::OpenRented()
 {
-    openListing(QStringLiteral("TkvAL306Directo"), QStringLiteral("ALContratosLin"), kProducto);
+    openListing(QStringLiteral("TkvAL306Directo"), QStringLiteral("ALContratosLin"), kAL011Producto);
 }
 
 void TkvAL011::OpenLinkedFiles()
@@ -249,7 +253,7 @@ void TkvAL011Movements::SetUpMovements(const QString &caption, const QString &co
 {
     m_movements = movements;
     m_party = party;
-    SetUpProductGrid(caption, columns, movements, kProducto, kFecha);
+    SetUpProductGrid(caption, columns, movements, kAL011Producto, kAL011Fecha);
     HookMovementAmounts(*m_movements->Cantidad, *m_movements->PrecioNeto, *m_movements->Importe,
         [this] { return int(CompanySettings(*m_movements)->Decimales); });
     if (m_party != TParty::None) {
@@ -389,7 +393,7 @@ void TkvAL011AC::mfOnCreate()
         this, QStringLiteral("ALProductosAccesorios"), DetailConnection(), SessionContext());
     m_accessories->CalcNombreProducto = true;
     SetUpProductGrid(QStringLiteral("Accesorios Productos de Alquiler"), QStringLiteral("Accesorio"), m_accessories,
-        kCodigo, QStringLiteral("Accesorio"));
+        kAL011Codigo, QStringLiteral("Accesorio"));
 }
 
 TkvAL011CA::TkvAL011CA(QWidget *owner, bool embedded, QObject *master)
@@ -403,7 +407,7 @@ void TkvAL011CA::mfOnCreate()
     SetUpProductGrid(QStringLiteral("Características Productos de Alquiler"), QStringLiteral("Caracteristica"),
         TfwDataComponent::Create<TdcALProductosCaracteristicas>(
             this, QStringLiteral("ALProductosCaracteristicas"), DetailConnection(), SessionContext()),
-        kCodigo, QStringLiteral("Caracteristica"));
+        kAL011Codigo, QStringLiteral("Caracteristica"));
 }
 
 TkvAL011CO::TkvAL011CO(QWidget *owner, bool embedded, QObject *master)
@@ -421,7 +425,7 @@ void TkvAL011CO::mfOnCreate()
     SetUpProductGrid(QStringLiteral("Contadores Producto"),
         QStringLiteral("CodContador;Cantidad;RevisarCadaCantidad;UltimaRevision;CALProximaRevision;"
                        "CALFaltaParaRevision;"),
-        m_meters, kCodigo, QStringLiteral("CodContador"));
+        m_meters, kAL011Codigo, QStringLiteral("CodContador"));
     HookProductMeterRules(*m_meters, *m_types);
     BeforeDetailPost = [this] { CheckMeterBeforePost(*m_meters); };
     if (TfwDBGrid *grid = Grid())

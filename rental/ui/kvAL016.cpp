@@ -1,6 +1,7 @@
 #include "rental/ui/kvAL016.h"
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"

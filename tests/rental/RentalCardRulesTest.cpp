@@ -176,8 +176,11 @@ TEST_F(RentalCardDataTest, CountersProposeAndTakeBackTheirNumbers)
             main->DataSet()->FieldByName(QStringLiteral("Descripcion"))->setAsString(QStringLiteral("Grua"));
             if (!card.tariff)
                 main->DataSet()->FieldByName(QStringLiteral("Tarifa"))->setAsString(QStringLiteral("T1"));
-            else
+            else {
                 main->DataSet()->FieldByName(QStringLiteral("Categoria"))->setAsString(QStringLiteral("GEN"));
+                main->DataSet()->FieldByName(QStringLiteral("TipoIVA"))->setAsString(QStringLiteral("G"));
+                main->DataSet()->FieldByName(QStringLiteral("GrupoContable"))->setAsString(QStringLiteral("GEN"));
+            }
         };
 
         // Cancelled: the number goes back and comes again.

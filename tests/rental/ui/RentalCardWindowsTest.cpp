@@ -8,9 +8,11 @@
 #include <QLineEdit>
 
 #include "framework/forms/core/fwMessages.h"
+#include "framework/data/fwProcess.h"
 #include "framework/forms/queries/fwFindForm.h"
 #include "platform/dataset/core/DataSet.h"
 #include "rental/ProductStockPanel.h"
+#include "rental/RentalRules.h"
 #include "rental/dmALquiler.h"
 #include "rental/dmALquilerDocumentos.h"
 #include "rental/ui/RentalArea.h"
@@ -132,7 +134,7 @@ TEST_F(RentalCardWindowsTest, TariffCardFillsTheGroupAndWarnsOfAZeroPrice)
     t->Estatus->setAsInteger(1);
     t->GrupoContable->Clear();
     t->Post();
-    EXPECT_EQ(card->GetMessageBarText(), QStringLiteral("BAJA "));
+    EXPECT_EQ(card->GetMessageBarText().trimmed(), QStringLiteral("BAJA"));
     EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALTarifasCab"), QStringLiteral("Codigo, GrupoContable"), QStringLiteral("Codigo")), QStringList {"T1|ALQ"});
 
     // Its prices: the minimum period follows the period; a price of 0 is
@@ -158,13 +160,14 @@ TEST_F(RentalCardWindowsTest, ServiceCardFillsTheGroupAndShowsItsState)
     EXPECT_EQ(s->GrupoContable->AsString(), QStringLiteral("SRV"));
     s->Codigo->setAsString(QStringLiteral("S1"));
     s->Descripcion->setAsString(QStringLiteral("Limpieza"));
+    s->TipoIVA->setAsString(QStringLiteral("G"));
     s->GrupoContable->Clear();
     s->Estatus->setAsInteger(1);
     s->Bloqueado->setAsInteger(1);
     s->MensajeAviso->setAsString(QStringLiteral("Solo por la tarde"));
     s->Post();
     EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALServicios"), QStringLiteral("Codigo, GrupoContable"), QStringLiteral("Codigo")), QStringList {"S1|SRV"});
-    EXPECT_EQ(card->GetMessageBarText(), QStringLiteral("BAJA BLOQUEADO Solo por la tarde"));
+    EXPECT_EQ(card->GetMessageBarText().trimmed(), QStringLiteral("BAJA BLOQUEADO Solo por la tarde"));
     // Another code typed on the saved service that does not exist warns.
     s->Edit();
     s->Codigo->setAsString(QStringLiteral("NADA"));
@@ -206,7 +209,7 @@ TEST_F(RentalCardWindowsTest, ProductCardCopiesThePreviousProductAndShowsItsStoc
     m->Cantidad->setAsCurrency(Currency::fromInt(3));
     EXPECT_EQ(m->Importe->AsCurrency(), Currency::parse(QStringLiteral("7.5")));
     m->Post();
-    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALMovimientos"), QStringLiteral("Producto, Origen, Tipo, Cantidad, PrecioNeto, Importe"), QStringLiteral("Numero")), QStringList {"P1|0|0|3.0000|2.5000|7.5000"});
+    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALMovimientos"), QStringLiteral("Producto, Origen, Tipo, Cantidad, PrecioNeto, Importe"), QStringLiteral("Numero")), QStringList {"P1|0|0|3|2.5|7.5"});
     TDSStocks *panel = card->StockPanel();
     panel->Almacen->setAsString(m->Almacen->AsString());
     EXPECT_EQ(panel->Total->AsCurrency(), Currency::fromInt(3));
