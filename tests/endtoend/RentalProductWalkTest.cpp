@@ -4,7 +4,8 @@
 // the tariffs' counter (36) and the tariff typed is saved; "Productos" >
 // "Entrar" opens the product card, "Nuevo" gives the first number of the
 // products' counter (37) and the product typed on that tariff is saved.
-// Both rows and both counters are checked in the database.
+// Both rows and both counters are checked in the database. Every other
+// master window of the area opens from its menu entry with its caption.
 #include "platform/dataset/core/DataSet.h"
 #include "rental/dmALquiler.h"
 #include "rental/dmALquilerDocumentos.h"
@@ -60,6 +61,34 @@ TEST_F(RentalProductWalkTest, TypesATariffAndAProductWithTheirNumbers)
         QStringLiteral("00001"));
     noErrors("guardar el producto");
     close(productCard);
+}
+
+TEST_F(RentalProductWalkTest, OpensEveryMasterWindowFromTheMenu)
+{
+    const struct {
+        const char *code;
+        const char *caption;
+    } windows[] = {
+        {"AL002", "Buscar Tarifas Alquiler"},
+        {"AL004", "Categorías Tarifas Alquiler"},
+        {"AL005", "Listado Tarifas Alquiler"},
+        {"AL016", "Tabla Características Alquiler"},
+        {"AL017", "Tabla Accesorios Alquiler"},
+        {"AL020", "Tabla Contadores Medición"},
+        {"AL021", "Servicios Alquiler"},
+        {"AL022", "Buscar Servicios Alquiler"},
+        {"AL025", "Listado Servicios Alquiler"},
+        {"AL080", "Calendario Fiestas"},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.code);
+        auto *window = fromMenu<TfwModuleForm>(QString::fromLatin1(w.code));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->ModuleCaption(), QString::fromUtf8(w.caption));
+        shot(w.code);
+        noErrors("abrir");
+        close(window);
+    }
 }
 
 } // namespace
