@@ -20,7 +20,7 @@ QString NextAutomaticProductCode(TdcContadores &counters, int company)
 
 TProductCodeCounter::TProductCodeCounter(QObject *owner, TfwConnection *connection, int company)
     : TTextCodeCounter(owner, connection, company, ccProductos,
-          [this, company](const QString &code) { return m_check->SelectByPKInCompany(company, code); })
+        [this, company](const QString &code) { return m_check->SelectByPKInCompany(company, code); })
 {
     m_check = TfwDataComponent::Create<TdcProductos>(
         this, QStringLiteral("ProductosExiste"), connection, TfwContext {.Company = company});

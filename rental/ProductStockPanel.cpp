@@ -1,6 +1,5 @@
 #include "rental/ProductStockPanel.h"
 
-
 #include "framework/data/fwFields.h"
 #include "platform/dataset/core/DataSet.h"
 #include "rental/RentalQueries.h"

@@ -71,7 +71,9 @@ QString TariffMinimumText(const TTariffPrice &price)
     const QString count = QString::number(price.minimo);
     if (price.minimoPeriodo == price.periodo)
         return price.minimo < 2 ? QString() : QStringLiteral("(Mín. ") + count + u')';
-    return QStringLiteral("(Mín. ") + count + u' ' + (price.minimo == 1 ? RentalPeriodText(price.minimoPeriodo) : RentalPeriodPluralText(price.minimoPeriodo)) + u')';
+    return QStringLiteral("(Mín. ") + count + u' '
+        + (price.minimo == 1 ? RentalPeriodText(price.minimoPeriodo) : RentalPeriodPluralText(price.minimoPeriodo))
+        + u')';
 }
 
 QString TariffPriceText(const TTariffPrice &price, const QString &format)
@@ -181,8 +183,8 @@ void HookProductMeterRules(TdcALProductosContadores &meters, TdcALContadores &ty
         if (before)
             before(f);
     };
-    for (dataset::Field *field : std::initializer_list<dataset::Field *> {
-             meters.RevisarCadaCantidad, meters.UltimaRevision, meters.Cantidad})
+    for (dataset::Field *field :
+        std::initializer_list<dataset::Field *> {meters.RevisarCadaCantidad, meters.UltimaRevision, meters.Cantidad})
         chainValidate(field, [m](dataset::Field &f) {
             const QString refusal = MeterValueRefusal(m->Tipo->AsInteger(), f.FieldName(), f.Value());
             if (!refusal.isEmpty())

@@ -88,8 +88,7 @@ QString MeterIntervalRefusal(int tipo, const QVariant &revisarCadaCantidad);
 // Refusals are field errors naming the product code.
 class TdcALProductosContadores;
 class TdcALContadores;
-void HookProductMeterRules(
-    TdcALProductosContadores &meters, TdcALContadores &types, std::function<QDate()> today = {});
+void HookProductMeterRules(TdcALProductosContadores &meters, TdcALContadores &types, std::function<QDate()> today = {});
 void CheckMeterBeforePost(const TdcALProductosContadores &meters);
 
 // The sample meter types offered on an empty table.

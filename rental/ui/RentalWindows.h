@@ -42,8 +42,7 @@ protected:
     // From mfOnCreate: the main component (main data set), a second one of
     // the same table that only tells whether a code exists, the key field
     // and the finder's class.
-    void SetUpCard(
-        TfwDataComponent *main, TfwDataComponent *check, dataset::Field *codigo, const QString &finderClass);
+    void SetUpCard(TfwDataComponent *main, TfwDataComponent *check, dataset::Field *codigo, const QString &finderClass);
     TfwDataComponent *Main() const { return m_main; }
     // The record's "Acci&ones" menu with "Nuevo"/"Nueva" (F6).
     QMenu *AddNewMenu(const QString &caption);

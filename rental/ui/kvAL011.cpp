@@ -60,7 +60,8 @@ void TkvAL011::mfOnCreate()
     TkvALCard::mfOnCreate();
     SetModuleCaption(QStringLiteral("Productos Alquiler"));
     TfwConnection *connection = SessionConnection;
-    m_products = TfwDataComponent::Create<TdcALProductos>(this, QStringLiteral("ALProductos"), connection, SessionContext());
+    m_products
+        = TfwDataComponent::Create<TdcALProductos>(this, QStringLiteral("ALProductos"), connection, SessionContext());
     m_check = TfwDataComponent::Create<TdcALProductos>(
         this, QStringLiteral("ALProductosExiste"), connection, SessionContext());
     SetUpCard(m_products, m_check, m_products->Codigo, QStringLiteral("TkvAL012"));
@@ -153,8 +154,7 @@ void TkvAL011::DataChanged()
     TkvALCard::DataChanged();
     const bool hasRow = m_products->Active() && (m_products->IsEditing() || !m_products->IsEmpty());
     ShowMessageBar(hasRow ? m_products->MessageBarText() : QString());
-    m_actCopyPrevious->setEnabled(
-        m_products->State() == dataset::DataSetState::Insert && !m_previousCode.isEmpty());
+    m_actCopyPrevious->setEnabled(m_products->State() == dataset::DataSetState::Insert && !m_previousCode.isEmpty());
 }
 
 void TkvAL011::CopyPrevious()
@@ -248,8 +248,8 @@ TkvAL011Movements::TkvAL011Movements(QWidget *owner, bool embedded, QObject *mas
 {
 }
 
-void TkvAL011Movements::SetUpMovements(const QString &caption, const QString &columns, TdcALMovimientos *movements,
-    TParty party, bool warnZeroAmount)
+void TkvAL011Movements::SetUpMovements(
+    const QString &caption, const QString &columns, TdcALMovimientos *movements, TParty party, bool warnZeroAmount)
 {
     m_movements = movements;
     m_party = party;
@@ -331,8 +331,7 @@ void TkvAL011R::mfOnCreate()
 {
     TkvAL011Movements::mfOnCreate();
     SetUpMovements(QStringLiteral("Reparación Productos de Alquiler"),
-        QStringLiteral(
-            "Fecha;CodigoOrigen;NombreOrigen;Tipo;Cantidad;PrecioNeto;Importe;Almacen;Documento;Comentario"),
+        QStringLiteral("Fecha;CodigoOrigen;NombreOrigen;Tipo;Cantidad;PrecioNeto;Importe;Almacen;Documento;Comentario"),
         TfwDataComponent::Create<TdcALProductosReparacion>(
             this, QStringLiteral("ALProductosReparacion"), DetailConnection(), SessionContext()),
         TParty::Supplier, false);
@@ -348,8 +347,8 @@ void TkvAL011RE::mfOnCreate()
     TkvAL011Movements::mfOnCreate();
     auto *rows = TfwDataComponent::Create<TdcALProductosRevision>(
         this, QStringLiteral("ALProductosRevision"), DetailConnection(), SessionContext());
-    SetUpMovements(QStringLiteral("Revisiones Productos de Alquiler"), QStringLiteral("Fecha;Comentario;Documento;Importe"),
-        rows, TParty::Supplier, false);
+    SetUpMovements(QStringLiteral("Revisiones Productos de Alquiler"),
+        QStringLiteral("Fecha;Comentario;Documento;Importe"), rows, TParty::Supplier, false);
     rows->Comentario->setDisplayLabel(QStringLiteral("Descripción"));
     const QList<dataset::Field *> fixed {rows->Tipo, rows->Cantidad, rows->PrecioNeto};
     for (dataset::Field *f : fixed)

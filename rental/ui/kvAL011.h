@@ -98,8 +98,8 @@ public:
 protected:
     TkvAL011Movements(QWidget *owner, bool embedded, QObject *master);
     enum class TParty { Supplier, Customer, None };
-    void SetUpMovements(const QString &caption, const QString &columns, TdcALMovimientos *movements, TParty party,
-        bool warnZeroAmount);
+    void SetUpMovements(
+        const QString &caption, const QString &columns, TdcALMovimientos *movements, TParty party, bool warnZeroAmount);
 
 private:
     void partyChanged();

@@ -78,8 +78,8 @@ void TkvAL021::mfOnCreate()
     SetModuleCaption(QStringLiteral("Servicios Alquiler"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_services = TfwDataComponent::Create<TdcALServicios>(
-        this, QStringLiteral("ALServicios"), m_connection, SessionContext());
+    m_services
+        = TfwDataComponent::Create<TdcALServicios>(this, QStringLiteral("ALServicios"), m_connection, SessionContext());
     m_check = TfwDataComponent::Create<TdcALServicios>(
         this, QStringLiteral("ALServiciosExiste"), m_connection, SessionContext());
     SetUpCard(m_services, m_check, m_services->Codigo, QStringLiteral("TkvAL022"));

@@ -36,7 +36,8 @@ TEST_F(RentalProductWalkTest, TypesATariffAndAProductWithTheirNumbers)
     type(tariffCard, "GrupoContable", QStringLiteral("ALQ"));
     shot("tarifa");
     ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, Descripcion, Categoria, Estatus FROM ALTarifasCab WHERE Empresa = 1")),
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Codigo, Descripcion, Categoria, Estatus FROM ALTarifasCab WHERE Empresa = 1")),
         QStringList {QStringLiteral("00001|Grua diaria|GRUAS|0")});
     EXPECT_EQ(value(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = 1 AND Codigo = 36")),
         QStringLiteral("00001"));

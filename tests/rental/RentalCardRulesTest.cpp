@@ -44,7 +44,8 @@ TEST(RentalTariffTexts, MinimumsReadAsTheListingShowsThem)
     };
     for (const auto &c : cases) {
         const TTariffPrice price {rpDia, Currency::fromInt(12), c.minimo, c.minimoPeriodo};
-        EXPECT_EQ(TariffPriceText(price, kPriceFormat), QString::fromUtf8(c.text)) << c.minimo << "/" << c.minimoPeriodo;
+        EXPECT_EQ(TariffPriceText(price, kPriceFormat), QString::fromUtf8(c.text))
+            << c.minimo << "/" << c.minimoPeriodo;
     }
 }
 
@@ -55,8 +56,7 @@ TEST(RentalTariffTexts, EveryPriceAndOnePeriod)
         {rpDia, Currency::fromInt(12), 3, rpDia},
         {rpMes, Currency::fromInt(200), 1, rpMes},
     };
-    EXPECT_EQ(TariffPricesText(prices, kPriceFormat),
-        QString::fromUtf8("   12,00 / Día (Mín. 3)   -   200,00 / Mes "));
+    EXPECT_EQ(TariffPricesText(prices, kPriceFormat), QString::fromUtf8("   12,00 / Día (Mín. 3)   -   200,00 / Mes "));
     EXPECT_EQ(TariffPeriodText(prices, rpDia, kPriceFormat), QString::fromUtf8("  12,00 (Mín. 3)"));
     EXPECT_EQ(TariffPeriodText(prices, rpMes, kPriceFormat), QStringLiteral("  200,00 "));
     // No weekly price: an empty column.
@@ -162,12 +162,13 @@ TEST_F(RentalCardDataTest, CountersProposeAndTakeBackTheirNumbers)
     for (const Card &card : cards) {
         SCOPED_TRACE(card.counter);
         test::clearRentalMasters(*s_db);
-        test::writeRentalTariff(*s_db, {.code = QStringLiteral("T1"), .description = QStringLiteral("Tarifa"), .prices = {}});
+        test::writeRentalTariff(
+            *s_db, {.code = QStringLiteral("T1"), .description = QStringLiteral("Tarifa"), .prices = {}});
         test::writeRentalCounter(*s_db, card.counter, QStringLiteral("00004"));
-        TfwDataComponent *main = card.tariff ? static_cast<TfwDataComponent *>(create<TdcALTarifasCab>())
-                                             : create<TdcALProductos>();
-        TfwDataComponent *check = card.tariff ? static_cast<TfwDataComponent *>(create<TdcALTarifasCab>())
-                                              : create<TdcALProductos>();
+        TfwDataComponent *main
+            = card.tariff ? static_cast<TfwDataComponent *>(create<TdcALTarifasCab>()) : create<TdcALProductos>();
+        TfwDataComponent *check
+            = card.tariff ? static_cast<TfwDataComponent *>(create<TdcALTarifasCab>()) : create<TdcALProductos>();
         dataset::Field *codigo = main->DataSet()->FieldByName(QStringLiteral("Codigo"));
         TTextCodeCounter counter(m_owner.get(), m_conn.get(), 1, card.counter,
             [check](const QString &code) { return check->SelectByPK(code); });
@@ -203,9 +204,13 @@ TEST_F(RentalCardDataTest, CountersProposeAndTakeBackTheirNumbers)
         EXPECT_FALSE(counter.Pending());
         // A number some record has already: an empty code, the counter where it was.
         if (card.tariff)
-            test::writeRentalTariff(*s_db, {.code = QStringLiteral("00006"), .description = QStringLiteral("Otra"), .prices = {}});
+            test::writeRentalTariff(
+                *s_db, {.code = QStringLiteral("00006"), .description = QStringLiteral("Otra"), .prices = {}});
         else
-            test::writeRentalProduct(*s_db, {.code = QStringLiteral("00006"), .description = QStringLiteral("Otro"), .tariff = QStringLiteral("T1")});
+            test::writeRentalProduct(*s_db,
+                {.code = QStringLiteral("00006"),
+                    .description = QStringLiteral("Otro"),
+                    .tariff = QStringLiteral("T1")});
         main->OpenAndAppend();
         EXPECT_EQ(codigo->AsString(), QString());
         EXPECT_EQ(test::rentalCounterLast(*s_db, card.counter), QStringLiteral("00005"));
@@ -242,13 +247,15 @@ TEST_F(RentalCardDataTest, TypedCodeMovesTheCardOrWarns)
             main->Edit();
         main->Codigo->setAsString(QLatin1String(c.typed));
         QString warning;
-        EXPECT_EQ(FollowTypedCode(*main, *check, QLatin1String(c.typed), [&](const QString &t) { warning = t; }),
-            c.moved);
+        EXPECT_EQ(
+            FollowTypedCode(*main, *check, QLatin1String(c.typed), [&](const QString &t) { warning = t; }), c.moved);
         EXPECT_EQ(warning, QLatin1String(c.warning));
         EXPECT_EQ(main->Codigo->AsString(), QLatin1String(c.shown));
         if (main->IsEditing())
             main->Cancel();
-        EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALServicios"), QStringLiteral("Codigo, GrupoContable"), QStringLiteral("Codigo")), (QStringList {"A1|GEN", "B2|GEN"}));
+        EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALServicios"), QStringLiteral("Codigo, GrupoContable"),
+                      QStringLiteral("Codigo")),
+            (QStringList {"A1|GEN", "B2|GEN"}));
     }
 }
 
@@ -257,12 +264,12 @@ TEST_F(RentalCardDataTest, SampleMeterTypesFillAnEmptyTable)
     auto *types = create<TdcALContadores>();
     types->SelectAll(QStringLiteral("Codigo"));
     LoadSampleMeterTypes(*types);
-    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALContadores"), QStringLiteral("Codigo, Descripcion, Tipo"), QStringLiteral("Codigo")),
+    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALContadores"), QStringLiteral("Codigo, Descripcion, Tipo"),
+                  QStringLiteral("Codigo")),
         (QStringList {"COMBUSTIBLE|Litros Combustible|1", "COPIAS|Copias Impresas|0", "HORAS|Horas Funcionamiento|0",
             "KM|Kilometros|0", QString::fromUtf8("REVISION|Control de Revisiones Periódicas|2")}));
     EXPECT_EQ(EmptyTableQuestion(QStringLiteral("Tabla Contadores Medición")),
-        QString::fromUtf8(
-            "La tabla \"Tabla Contadores Medición\" esta vacia. ¿Desea cargarla con datos de ejemplo?"));
+        QString::fromUtf8("La tabla \"Tabla Contadores Medición\" esta vacia. ¿Desea cargarla con datos de ejemplo?"));
 }
 
 TEST_F(RentalCardDataTest, HolidayCalendarStartsAtToday)
@@ -303,8 +310,10 @@ TEST_F(RentalCardDataTest, TariffPricesComeInPeriodOrder)
 TEST_F(RentalCardDataTest, ProductMetersFollowTheirType)
 {
     const QDate today(2024, 6, 1);
-    test::writeRentalTariff(*s_db, {.code = QStringLiteral("T1"), .description = QStringLiteral("Tarifa"), .prices = {}});
-    test::writeRentalProduct(*s_db, {.code = QStringLiteral("P1"), .description = QStringLiteral("Grua"), .tariff = QStringLiteral("T1")});
+    test::writeRentalTariff(
+        *s_db, {.code = QStringLiteral("T1"), .description = QStringLiteral("Tarifa"), .prices = {}});
+    test::writeRentalProduct(
+        *s_db, {.code = QStringLiteral("P1"), .description = QStringLiteral("Grua"), .tariff = QStringLiteral("T1")});
     test::writeRentalMeterType(*s_db, QStringLiteral("REVISION"), rkDiasRevision, QStringLiteral("Revisiones"));
     test::writeRentalMeterType(*s_db, QStringLiteral("GASOIL"), rkDiferencia, QStringLiteral("Gasoil"));
     auto *meters = create<TdcALProductosContadores>();

@@ -16,9 +16,9 @@ void rentalRowsWith(TestDatabase &db, const QString &sql, const QVariantList &va
 
 void clearRentalMasters(TestDatabase &db)
 {
-    for (const char *table : {"ALMovimientos", "ALTarifasLin", "ALProductos", "ALTarifasCab", "ALTarifasCategorias",
-             "ALServicios", "ALContadores", "ALProductosTablaCaracteristicas", "ALProductosTablaAccesorios",
-             "RHCalendarioFiestas"})
+    for (const char *table :
+        {"ALMovimientos", "ALTarifasLin", "ALProductos", "ALTarifasCab", "ALTarifasCategorias", "ALServicios",
+            "ALContadores", "ALProductosTablaCaracteristicas", "ALProductosTablaAccesorios", "RHCalendarioFiestas"})
         db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     db.exec(QStringLiteral("DELETE FROM Contadores WHERE Codigo IN (36, 37)"));
 }

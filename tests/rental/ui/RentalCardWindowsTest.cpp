@@ -56,10 +56,14 @@ protected:
 
 TEST_F(RentalCardWindowsTest, FindersSearchTypedTextAsALiteral)
 {
-    test::writeRentalTariff(*s_db, {.code = QStringLiteral("T1"), .description = QStringLiteral("GRUA ELEVADORA 20M"), .prices = {}});
-    test::writeRentalTariff(*s_db, {.code = QStringLiteral("T2"), .description = QStringLiteral("O'Brien 100% seguro"), .prices = {}});
-    test::writeRentalTariff(*s_db, {.code = QStringLiteral("08[A"), .description = QStringLiteral("Andamio"), .prices = {}});
-    test::writeRentalTariff(*s_db, {.code = QStringLiteral("T4"), .description = QStringLiteral("Compresor"), .prices = {}});
+    test::writeRentalTariff(
+        *s_db, {.code = QStringLiteral("T1"), .description = QStringLiteral("GRUA ELEVADORA 20M"), .prices = {}});
+    test::writeRentalTariff(
+        *s_db, {.code = QStringLiteral("T2"), .description = QStringLiteral("O'Brien 100% seguro"), .prices = {}});
+    test::writeRentalTariff(
+        *s_db, {.code = QStringLiteral("08[A"), .description = QStringLiteral("Andamio"), .prices = {}});
+    test::writeRentalTariff(
+        *s_db, {.code = QStringLiteral("T4"), .description = QStringLiteral("Compresor"), .prices = {}});
     auto *tariffs = open<TkvAL002>(QStringLiteral("TkvAL002"));
     EXPECT_EQ(tariffs->ModuleCaption(), QStringLiteral("Buscar Tarifas Alquiler"));
     const struct {
@@ -91,14 +95,20 @@ TEST_F(RentalCardWindowsTest, MeterTypesOfferTheSamplesOnAnEmptyTable)
     // Declined: the table stays empty and the question comes back.
     boxes.answer(TfwScriptedMessages::result(mrNo));
     auto *first = open<TkvAL020>(QStringLiteral("TkvAL020"));
-    EXPECT_EQ(lastMessage(), QString::fromUtf8("La tabla \"Tabla Contadores Medición\" esta vacia. ¿Desea cargarla"
-                                               " con datos de ejemplo?"));
-    EXPECT_TRUE(test::rentalRows(*s_db, QStringLiteral("ALContadores"), QStringLiteral("Codigo, Descripcion, Tipo"), QStringLiteral("Codigo")).isEmpty());
+    EXPECT_EQ(lastMessage(),
+        QString::fromUtf8("La tabla \"Tabla Contadores Medición\" esta vacia. ¿Desea cargarla"
+                          " con datos de ejemplo?"));
+    EXPECT_TRUE(test::rentalRows(
+        *s_db, QStringLiteral("ALContadores"), QStringLiteral("Codigo, Descripcion, Tipo"), QStringLiteral("Codigo"))
+                    .isEmpty());
     first->close();
     boxes.answer(TfwScriptedMessages::result(mrYes));
     open<TkvAL020>(QStringLiteral("TkvAL020"));
     EXPECT_EQ(boxes.messages.size(), 2);
-    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALContadores"), QStringLiteral("Codigo, Descripcion, Tipo"), QStringLiteral("Codigo")).size(), 5);
+    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALContadores"), QStringLiteral("Codigo, Descripcion, Tipo"),
+                  QStringLiteral("Codigo"))
+                  .size(),
+        5);
     // A table with rows asks nothing.
     open<TkvAL020>(QStringLiteral("TkvAL020"));
     EXPECT_EQ(boxes.messages.size(), 2);
@@ -135,7 +145,9 @@ TEST_F(RentalCardWindowsTest, TariffCardFillsTheGroupAndWarnsOfAZeroPrice)
     t->GrupoContable->Clear();
     t->Post();
     EXPECT_EQ(card->GetMessageBarText().trimmed(), QStringLiteral("BAJA"));
-    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALTarifasCab"), QStringLiteral("Codigo, GrupoContable"), QStringLiteral("Codigo")), QStringList {"T1|ALQ"});
+    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALTarifasCab"), QStringLiteral("Codigo, GrupoContable"),
+                  QStringLiteral("Codigo")),
+        QStringList {"T1|ALQ"});
 
     // Its prices: the minimum period follows the period; a price of 0 is
     // only warned of.
@@ -166,7 +178,9 @@ TEST_F(RentalCardWindowsTest, ServiceCardFillsTheGroupAndShowsItsState)
     s->Bloqueado->setAsInteger(1);
     s->MensajeAviso->setAsString(QStringLiteral("Solo por la tarde"));
     s->Post();
-    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALServicios"), QStringLiteral("Codigo, GrupoContable"), QStringLiteral("Codigo")), QStringList {"S1|SRV"});
+    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALServicios"), QStringLiteral("Codigo, GrupoContable"),
+                  QStringLiteral("Codigo")),
+        QStringList {"S1|SRV"});
     EXPECT_EQ(card->GetMessageBarText().trimmed(), QStringLiteral("BAJA BLOQUEADO Solo por la tarde"));
     // Another code typed on the saved service that does not exist warns.
     s->Edit();
@@ -178,7 +192,8 @@ TEST_F(RentalCardWindowsTest, ServiceCardFillsTheGroupAndShowsItsState)
 TEST_F(RentalCardWindowsTest, ProductCardCopiesThePreviousProductAndShowsItsStock)
 {
     test::writeRentalTariff(*s_db, {.code = QStringLiteral("T1"), .description = QStringLiteral("Grua"), .prices = {}});
-    test::writeRentalProduct(*s_db, {.code = QStringLiteral("P1"), .description = QStringLiteral("Grua 20M"), .tariff = QStringLiteral("T1")});
+    test::writeRentalProduct(*s_db,
+        {.code = QStringLiteral("P1"), .description = QStringLiteral("Grua 20M"), .tariff = QStringLiteral("T1")});
     auto *card = open<TkvAL011>(QStringLiteral("TkvAL011"), QStringLiteral("P1"));
     TdcALProductos *p = card->Products();
     EXPECT_EQ(card->GetMessageBarText(), QString());
@@ -209,7 +224,9 @@ TEST_F(RentalCardWindowsTest, ProductCardCopiesThePreviousProductAndShowsItsStoc
     m->Cantidad->setAsCurrency(Currency::fromInt(3));
     EXPECT_EQ(m->Importe->AsCurrency(), Currency::parse(QStringLiteral("7.5")));
     m->Post();
-    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALMovimientos"), QStringLiteral("Producto, Origen, Tipo, Cantidad, PrecioNeto, Importe"), QStringLiteral("Numero")), QStringList {"P1|0|0|3|2.5|7.5"});
+    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALMovimientos"),
+                  QStringLiteral("Producto, Origen, Tipo, Cantidad, PrecioNeto, Importe"), QStringLiteral("Numero")),
+        QStringList {"P1|0|0|3|2.5|7.5"});
     TDSStocks *panel = card->StockPanel();
     panel->Almacen->setAsString(m->Almacen->AsString());
     EXPECT_EQ(panel->Total->AsCurrency(), Currency::fromInt(3));
