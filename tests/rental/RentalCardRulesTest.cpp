@@ -6,9 +6,12 @@
 #include <QDate>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwQuery.h"
 #include "framework/forms/data/fwMemData.h"
 #include "masterdata/TextCodeCounter.h"
+#include "platform/core/FormatFloat.h"
 #include "platform/core/FormatSettings.h"
+#include "shell/core/CompanyParameters.h"
 #include "platform/dataset/core/DataSet.h"
 #include "rental/RentalCardRules.h"
 #include "rental/RentalListings.h"
@@ -16,6 +19,7 @@
 #include "rental/dmALquiler.h"
 #include "rental/dmALquilerDocumentos.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/LineReportScreen.h"
 #include "tests/support/PersonnelBuilders.h"
 #include "tests/support/RentalBuilders.h"
 #include "tests/support/RentalCardBuilders.h"
@@ -305,6 +309,43 @@ TEST_F(RentalCardDataTest, TariffPricesComeInPeriodOrder)
     EXPECT_EQ(TariffPricesText(prices, kPriceFormat),
         QString::fromUtf8("   12,00 / Día (Mín. 2 Semanas)   -   200,00 / Mes "));
     EXPECT_TRUE(TariffPrices(*lines, QStringLiteral("NONE")).isEmpty());
+}
+
+TEST_F(RentalCardDataTest, TariffListingShowsEachTariffsPrices)
+{
+    test::writeRentalTariffCategory(*s_db, QStringLiteral("MAQ"), QStringLiteral("Maquinaria"));
+    test::writeRentalTariff(*s_db,
+        {.code = QStringLiteral("T1"),
+            .description = QStringLiteral("Grua"),
+            .prices = {{rpDia, QStringLiteral("12"), 3, rpDia}, {rpSemana, QStringLiteral("60"), 2, rpSemana}}});
+    test::writeRentalTariff(*s_db,
+        {.code = QStringLiteral("T2"),
+            .description = QStringLiteral("Andamio"),
+            .prices = {{rpMes, QStringLiteral("90"), 1, rpMes}}});
+    TqrALTarifasCab report(SessionContext(), m_owner.get());
+    test::setViewColumns(report,
+        {QStringLiteral("ALTarifasCab.Codigo"), QStringLiteral("ALTarifasCategorias.Descripcion"),
+            QStringLiteral("_TarifaDia"), QStringLiteral("_TarifaSemana"), QStringLiteral("_TarifaMes"),
+            QStringLiteral("_Tarifa")});
+    report.GetOrder().Add(QStringLiteral("ALTarifasCab"), QStringLiteral("Codigo"));
+    test::ScreenViewer viewer;
+    report.Run();
+    ASSERT_EQ(viewer.shown, 1);
+    const QStringList rows = test::screenRows(*report.LineReport());
+    ASSERT_GE(rows.size(), 2) << rows.join(u'\n').toStdString();
+    // The prices in the company's sale-price format.
+    const QString format = CompanySettings(*report.Tariffs())->FmtPrecioVenta;
+    const auto price = [&format](int value) { return FormatCurr(format, Currency::fromInt(value)); };
+    EXPECT_EQ(rows.at(0).split(u'|').mid(0, 6),
+        (QStringList {"T1", "Maquinaria", QStringLiteral("  ") + price(12) + QString::fromUtf8(" (Mín. 3)"),
+            QStringLiteral("  ") + price(60) + QString::fromUtf8(" (Mín. 2)"), QString(),
+            QStringLiteral("   ") + price(12) + QString::fromUtf8(" / Día (Mín. 3)   -   ") + price(60)
+                + QString::fromUtf8(" / Semana (Mín. 2)")}))
+        << rows.join(u'\n').toStdString();
+    EXPECT_EQ(rows.at(1).split(u'|').mid(0, 6),
+        (QStringList {"T2", "Maquinaria", QString(), QString(), QStringLiteral("  ") + price(90) + u' ',
+            QStringLiteral("   ") + price(90) + QStringLiteral(" / Mes ")}))
+        << rows.join(u'\n').toStdString();
 }
 
 TEST_F(RentalCardDataTest, ProductMetersFollowTheirType)
