@@ -8,6 +8,7 @@
 #include "framework/data/fwProcess.h"
 #include "framework/util/fwClass.h"
 #include "framework/data/fwFields.h"
+#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
@@ -65,6 +66,7 @@ void TkvAL011::mfOnCreate()
     m_check = TfwDataComponent::Create<TdcALProductos>(
         this, QStringLiteral("ALProductosExiste"), connection, SessionContext());
     SetUpCard(m_products, m_check, m_products->Codigo, QStringLiteral("TkvAL012"));
+    SetDockMaster(m_products);
     m_products->Ask = WindowAsk();
 
     m_productWarehouses = TfwDataComponent::Create<TdcALProductosAlmacenes>(
@@ -127,6 +129,53 @@ void TkvAL011::mfOnCreate()
     });
     ds->setEvent(E::BeforeDelete,
         [this](dataset::DataSet &) { RemoveLinkedFilesFolder(linkedFolder(m_products->Codigo->AsString())); });
+}
+
+QString TkvAL011::BuildDefaultLayout() const
+{
+    // The stock panel's edits, numbered apart from the standard page's.
+    QString stock;
+    const struct {
+        const char *dataSet;
+        const char *field;
+        const char *caption;
+    } edits[] = {
+        {"DSStocks", "Almacen", "Almacen"},
+        {"ALProductosAlmacenes", "Ubicacion", "Ubicación"},
+        {"DSStocks", "Total", "Total"},
+        {"DSStocks", "Alquilado", "Alquilado"},
+        {"DSStocks", "EnReparacion", "En Reparación"},
+        {"DSStocks", "Disponible", "Disponible"},
+    };
+    int index = 900;
+    int top = 12;
+    for (const auto &e : edits) {
+        stock += CardLayoutEdit(
+            index, 140, top, 120, QLatin1String(e.dataSet), QLatin1String(e.field), QString::fromUtf8(e.caption));
+        index += 2;
+        top += 24;
+    }
+    QList<TfwLayoutPage> pages {
+        {.Name = QStringLiteral("TabStock"), .Caption = QStringLiteral("Stock"), .Objects = stock}};
+    const struct {
+        const char *name;
+        const char *caption;
+        const char *module;
+    } grids[] = {
+        {"TabCompras", "Compras", "TkvAL011C"},
+        {"TabVentas", "Ventas", "TkvAL011V"},
+        {"TabReparaciones", "Reparaciones", "TkvAL011R"},
+        {"TabRevisiones", "Revisiones", "TkvAL011RE"},
+        {"TabBajas", "Bajas", "TkvAL011B"},
+        {"TabAccesorios", "Accesorios", "TkvAL011AC"},
+        {"TabCaracteristicas", "Características", "TkvAL011CA"},
+        {"TabContadores", "Contadores", "TkvAL011CO"},
+    };
+    for (const auto &g : grids)
+        pages.append({.Name = QLatin1String(g.name),
+            .Caption = QString::fromUtf8(g.caption),
+            .Module = QLatin1String(g.module)});
+    return AddStandardLayoutPages(TkvALCard::BuildDefaultLayout(), pages);
 }
 
 void TkvAL011::RefreshProductData()
