@@ -87,6 +87,8 @@ void TkvAL011::mfOnCreate()
         = [this](TfwDataComponent &) { m_productWarehouses->Almacen->setAsString(m_warehouse); };
     m_productWarehouses->OnMasterChange = [this](TfwDataComponent &) { RefreshProductData(); };
     m_productWarehouses->SetMasterDataSet(m_products->DataSet());
+    // A new location row takes the product's code.
+    m_productWarehouses->SetMasterFields(QStringLiteral("Codigo"));
 
     // Menus.
     QMenu *product = AddMenu(QStringLiteral("Producto"), QStringLiteral("ProductoItem"));
@@ -399,17 +401,31 @@ void TkvAL011RE::mfOnCreate()
     SetUpMovements(QStringLiteral("Revisiones Productos de Alquiler"),
         QStringLiteral("Fecha;Comentario;Documento;Importe"), rows, TParty::Supplier, false);
     rows->Comentario->setDisplayLabel(QStringLiteral("Descripción"));
+    // A revision counts in no stock: kind 2, no quantity, and the user types
+    // neither them nor a price; the new row's own presets still write them.
     const QList<dataset::Field *> fixed {rows->Tipo, rows->Cantidad, rows->PrecioNeto};
-    for (dataset::Field *f : fixed)
-        f->setReadOnly(true);
-    // A revision counts in no stock: kind 2, no quantity.
-    rows->OnNewRecord = [rows, fixed](TfwDataComponent &) {
+    const auto lock = [fixed](bool on) {
         for (dataset::Field *f : fixed)
-            f->setReadOnly(false);
+            f->setReadOnly(on);
+    };
+    lock(true);
+    using E = dataset::DataSetEvent;
+    dataset::DataSet *ds = rows->DataSet();
+    const dataset::DataSet::EventHandler beforeInsert = ds->event(E::BeforeInsert);
+    ds->setEvent(E::BeforeInsert, [beforeInsert, lock](dataset::DataSet &d) {
+        if (beforeInsert)
+            beforeInsert(d);
+        lock(false);
+    });
+    const dataset::DataSet::EventHandler afterInsert = ds->event(E::AfterInsert);
+    ds->setEvent(E::AfterInsert, [afterInsert, lock](dataset::DataSet &d) {
+        lock(true);
+        if (afterInsert)
+            afterInsert(d);
+    });
+    rows->OnNewRecord = [rows](TfwDataComponent &) {
         rows->Tipo->setAsInteger(rmRevision);
         rows->Cantidad->setAsCurrency(Currency());
-        for (dataset::Field *f : fixed)
-            f->setReadOnly(true);
     };
 }
 

@@ -241,6 +241,21 @@ TEST_F(RentalCardWindowsTest, ProductCardCopiesThePreviousProductAndShowsItsStoc
     EXPECT_EQ(panel->Disponible->AsCurrency(), Currency::fromInt(3));
     panel->Almacen->setAsString(QStringLiteral("OTRO"));
     EXPECT_EQ(panel->Total->AsCurrency(), Currency());
+
+    // A revision: kind 2, no quantity, its price kept at 0 whatever it cost.
+    auto *revisions = open<TkvAL011RE>(QStringLiteral("TkvAL011RE"), QStringLiteral("P1"));
+    TdcALMovimientos *r = revisions->Movements();
+    r->Append();
+    EXPECT_EQ(r->Tipo->AsInteger(), rmRevision);
+    EXPECT_TRUE(r->Cantidad->ReadOnly());
+    if (r->Almacen->IsNull())
+        r->Almacen->setAsString(QStringLiteral("ALM"));
+    r->Fecha->setAsDateTime(QDateTime(QDate(2024, 6, 2), QTime()));
+    r->Importe->setAsCurrency(Currency::fromInt(50));
+    r->Post();
+    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALMovimientos"),
+                  QStringLiteral("Producto, Origen, Tipo, Cantidad, PrecioNeto, Importe"), QStringLiteral("Numero")),
+        (QStringList {"P1|0|0|3|2.5|7.5", "P1|6|2|0|0|50"}));
 }
 
 } // namespace
