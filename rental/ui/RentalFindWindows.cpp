@@ -141,25 +141,15 @@ void TkvAL012::DefineStandardView()
 void TkvAL012::BuildQuery()
 {
     TfwModuleFind::BuildQuery();
-    TfwQueryMaker *run = RunMaker();
-    if (const QVariant key = LinkKey(); key.isValid() && !key.isNull()) {
-        // A key looked up: that unit alone, whatever its state; an empty key
-        // finds nothing.
-        if (VariantToText(key, QStringLiteral("\t")).trimmed().isEmpty())
+    // A key looked up is that unit whatever its state (an empty key finds
+    // nothing); a search keeps to the active units under "Solo Activos".
+    BuildStandardQuery(kProductos, QStringLiteral("Codigo"), RentalProductSearchCondition(GetSearchText()), [this] {
+        if (const QVariant key = LinkKey(); key.isValid() && !key.isNull())
             return;
-        AddLinkKeyFilter(kProductos, QStringLiteral("Codigo"));
-    } else {
-        if (SimpleMode())
-            AddSimpleSearchFilter(RentalProductSearchCondition(GetSearchText()));
-        else
-            CopyDesignFilters();
         const TfwInputField *status = Options().FindField(kStatusOption);
         if (!status || status->GetValue().toInt() == 0)
-            run->Filters().Add(kProductos, QStringLiteral("Estatus"))->Expression = QStringLiteral("0");
-    }
-    CopyDesignColumns();
-    run->PrepareQuery(true);
-    run->Open();
+            RunMaker()->Filters().Add(kProductos, QStringLiteral("Estatus"))->Expression = QStringLiteral("0");
+    });
 }
 
 void TkvAL012::AcceptRow()
