@@ -40,6 +40,8 @@ LAYERS = [
     (["interchange/ui"], "ui"),
     (["customers"], ""),
     (["customers/ui"], "ui"),
+    (["rental"], ""),
+    (["rental/ui"], "ui"),
     (["workorders"], ""),
     (["workorders/ui"], "ui"),
     (["tax"], ""),
@@ -57,7 +59,7 @@ LAYERS = [
     (["bench", "tests"], "top"),
 ]
 # Business areas: their windows are theirs alone.
-AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr", "workorders"}
+AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr", "workorders", "rental"}
 # Folders only the named folders (and the top) may include.
 APART = {"taxlib": {"taxlib", "tax"}}
 # Areas whose folders, windows included, never include one another.

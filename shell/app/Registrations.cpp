@@ -22,6 +22,7 @@
 #include "interchange/ui/InterchangeArea.h"
 #include "hr/ui/HrArea.h"
 #include "purchases/ui/PurchasesArea.h"
+#include "rental/ui/RentalArea.h"
 #include "reports/ui/ReportsArea.h"
 #include "sales/ui/SalesArea.h"
 #include "shell/admin/ui/AdminWindows.h"
@@ -54,6 +55,7 @@ constexpr void (*kAreas[])() = {
     talvo::manufacturing::RegisterArea,
     talvo::interchange::RegisterArea,
     talvo::customers::RegisterArea,
+    talvo::rental::RegisterArea,
     talvo::workorders::RegisterArea,
     // The tax books fill the ledger's and the portfolio's seams.
     talvo::tax::RegisterArea,

@@ -1,0 +1,44 @@
+#include "rental/RentalFields.h"
+
+#include "shell/core/dmUsuarios.h"
+
+namespace talvo::rental {
+
+TfwField RentalOperatorField(TfwSmallintField **field, bool required)
+{
+    return {.field = field,
+        .name = "Operador",
+        .label = "Operador",
+        .required = required,
+        .list = &TluUsuarios::staticMetaObject,
+        .edit = TfwEditRestriction::Never};
+}
+
+TfwField RentalSystemDate(TfwDateTimeField **field, const char *name, const char *label, bool required)
+{
+    return {.field = field, .name = name, .label = label, .required = required, .edit = TfwEditRestriction::Never};
+}
+
+QStringList RentalStatusTexts()
+{
+    return {QStringLiteral("Activo"), QStringLiteral("Baja")};
+}
+
+void AddRentalFreeFields(TfwDataComponent &dc, TRentalFreeFields &f, bool accented)
+{
+    dc.AddFields({
+        {.field = &f.LibreTexto1, .name = "LibreTexto1", .label = "Libre Texto 1"},
+        {.field = &f.LibreTexto2, .name = "LibreTexto2", .label = "Libre Texto 2"},
+        {.field = &f.LibreNumerico1,
+            .name = "LibreNumerico1",
+            .label = accented ? QStringLiteral("Libre Numérico 1") : QStringLiteral("Libre Numerico 1")},
+        {.field = &f.LibreNumerico2,
+            .name = "LibreNumerico2",
+            .label = accented ? QStringLiteral("Libre Numérico 2") : QStringLiteral("Libre Numerico 2")},
+        {.field = &f.LibreEntero1, .name = "LibreEntero1", .label = "Libre Entero 1"},
+        {.field = &f.LibreEntero2, .name = "LibreEntero2", .label = "Libre Entero 2"},
+        {.field = &f.LibreFecha1, .name = "LibreFecha1", .label = "Libre Fecha"},
+    });
+}
+
+} // namespace talvo::rental

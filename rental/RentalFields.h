@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+#include "framework/data/fwFieldTable.h"
+#include "rental/dmALquiler.h"
+
+// The column declarations every rental table shares.
+namespace talvo::rental {
+
+// Operador: the user of the last post (lookup TluUsuarios), kept by the
+// program.
+TfwField RentalOperatorField(TfwSmallintField **field, bool required = false);
+// A date the program keeps (the audit trio's).
+TfwField RentalSystemDate(TfwDateTimeField **field, const char *name, const char *label, bool required = false);
+// Estatus: "Activo", "Baja".
+QStringList RentalStatusTexts();
+// The seven free fields of a master; the ledger writes "Numerico" without
+// the accent.
+void AddRentalFreeFields(TfwDataComponent &dc, TRentalFreeFields &fields, bool accented = true);
+
+} // namespace talvo::rental

@@ -1,0 +1,22 @@
+#include "rental/ui/RentalArea.h"
+
+#include "framework/forms/ui/fwGridEditor.h"
+#include "rental/RentalQueries.h"
+#include "rental/dmALquiler.h"
+#include "rental/dmALquilerDocumentos.h"
+
+namespace talvo::rental {
+
+void RegisterArea()
+{
+    // The summaries' regenerations and the contract header of the CRM lists.
+    RegisterRentalServices();
+
+    // The lookup lists other windows name by class.
+    RegisterLookUpListClass(QStringLiteral("TluALContadores"), &TluALContadores::staticMetaObject);
+    RegisterLookUpListClass(
+        QStringLiteral("TluALProductosTablaCaracteristicas"), &TluALProductosTablaCaracteristicas::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluALTarifasCategorias"), &TluALTarifasCategorias::staticMetaObject);
+}
+
+} // namespace talvo::rental
