@@ -235,12 +235,16 @@ QString RentalProfitSubquery(TRentalProfitTable table, int company)
                               "FechaUltimoAlquiler = Max(Fecha) FROM ALMovimientos WHERE Empresa = ")
             + empresa + QStringLiteral(" AND Origen = 2 AND Tipo = 1 GROUP BY Producto");
     case TRentalProfitTable::Facturacion:
-        return QStringLiteral(
-                   " SELECT ALContratosLin.Producto, ImporteAlquileres = Sum(ALContratosAlquileres.Importe), "
-                   "ImporteImdemnizacion = Sum(ALContratosLin.Imdemnizacion) FROM ALContratosAlquileres"
-                   " LEFT JOIN ALContratosLin ON (ALContratosAlquileres.Empresa = ALContratosLin.Empresa AND "
-                   "ALContratosAlquileres.Numero = ALContratosLin.Numero AND ALContratosAlquileres.Linea = "
-                   "ALContratosLin.Linea) WHERE ALContratosAlquileres.Empresa = ")
+        // The rent is summed per line first, so that a line's compensation
+        // counts once and not once per rental period.
+        return QStringLiteral(" SELECT ALContratosLin.Producto, ImporteAlquileres = Sum(ALQ.Importe), "
+                              "ImporteImdemnizacion = Sum(ALContratosLin.Imdemnizacion) FROM ALContratosLin"
+                              " LEFT JOIN (SELECT Empresa, Numero, Linea, Importe = Sum(Importe) FROM "
+                              "ALContratosAlquileres WHERE Empresa = ")
+            + empresa
+            + QStringLiteral(" GROUP BY Empresa, Numero, Linea) ALQ ON (ALQ.Empresa = ALContratosLin.Empresa AND "
+                             "ALQ.Numero = ALContratosLin.Numero AND ALQ.Linea = ALContratosLin.Linea)"
+                             " WHERE ALContratosLin.Empresa = ")
             + empresa + QStringLiteral(" GROUP BY ALContratosLin.Producto");
     case TRentalProfitTable::FacturacionContadores:
         break;

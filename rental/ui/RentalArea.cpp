@@ -4,6 +4,7 @@
 #include "rental/RentalQueries.h"
 #include "rental/dmALquiler.h"
 #include "rental/dmALquilerDocumentos.h"
+#include "rental/ui/RentalReportWindows.h"
 
 namespace talvo::rental {
 
@@ -17,6 +18,9 @@ void RegisterArea()
     RegisterLookUpListClass(
         QStringLiteral("TluALProductosTablaCaracteristicas"), &TluALProductosTablaCaracteristicas::staticMetaObject);
     RegisterLookUpListClass(QStringLiteral("TluALTarifasCategorias"), &TluALTarifasCategorias::staticMetaObject);
+
+    // The finders, listings and reports.
+    RegisterRentalReportWindows();
 }
 
 } // namespace talvo::rental
