@@ -66,14 +66,6 @@ void TRentalPeriodSlots::ZeroValues()
     m_values.fill(Currency());
 }
 
-QString RentalPreviousYearKey(const QString &key)
-{
-    const qsizetype slash = key.indexOf(u'/');
-    if (slash < 0)
-        return key;
-    return QString::number(key.left(slash).trimmed().toInt() - 1) + key.mid(slash);
-}
-
 namespace kvAL402 {
 
 namespace {
@@ -88,17 +80,6 @@ const QString kTotalB = QStringLiteral("_TotalUnidades_B");
 const QString kDesv = QStringLiteral("_TotalDesv");
 constexpr int kTeal = 0x808000;
 constexpr int kNavy = 0x800000;
-
-bool isDate(const QDate &d)
-{
-    return d.isValid() && d.year() > 1900;
-}
-
-QDate yearBefore(const QDate &d)
-{
-    // QDate moves 29 February to 28 February of a common year.
-    return isDate(d) ? d.addYears(-1) : QDate();
-}
 
 template<class Dc>
 void addSource(
@@ -170,24 +151,20 @@ void TqrEstadistica::DoSetupQuery(TfwQueryMaker *maker)
     const int intervalo = option(QStringLiteral("IntervaloPeriodos")).toInt();
     m_interval = intervalo >= 0 && intervalo <= 4 ? TPeriodInterval(intervalo) : TPeriodInterval::Months;
     m_comparing = option(QStringLiteral("Comparativo")).toInt() == 1;
-    m_from = m_to = m_compFrom = m_compTo = QDate();
-
+    const reports::TPeriodRanges ranges
+        = reports::PeriodRangesOf(option(QStringLiteral("PeriodoActual")).toString(), m_comparing);
+    m_from = ranges.from;
+    m_to = ranges.to;
+    m_compFrom = ranges.compFrom;
+    m_compTo = ranges.compTo;
+    m_ranged = m_comparing && ranges.Ranged();
     TfwQueryFilter *fecha = maker->Filters().Find(kMov, QStringLiteral("Fecha"));
     if (fecha)
         fecha->Expression.clear();
-    const QString periodo = option(QStringLiteral("PeriodoActual")).toString().trimmed();
-    if (!periodo.isEmpty()) {
-        QString text = ResolvePeriodName(periodo);
-        ParseDateRangeText(text, m_from, m_to);
-        if (m_comparing) {
-            m_compFrom = yearBefore(m_from);
-            m_compTo = yearBefore(m_to);
-            text += u'|' + (isDate(m_compFrom) ? DateToStr(m_compFrom) : QString()) + QStringLiteral("..")
-                + (isDate(m_compTo) ? DateToStr(m_compTo) : QString());
-        }
+    if (!ranges.filter.isEmpty()) {
         if (!fecha)
             fecha = maker->Filters().Add(kMov, QStringLiteral("Fecha"));
-        fecha->Expression = text;
+        fecha->Expression = ranges.filter;
     }
 
     const QString period = reports::PeriodExpression(m_interval, QStringLiteral("ALMovimientos.Fecha"));
@@ -260,11 +237,10 @@ void TqrEstadistica::DoAfterOpenQuery(TfwQueryMaker *maker)
     for (rows->First(); !rows->Eof(); rows->Next())
         keys << periodo->AsString();
     rows->First();
-    const bool ranged = m_comparing && isDate(m_compFrom) && isDate(m_compTo);
     // As many slots as the run has periods: a long daily run keeps every
     // column and its total.
     const reports::TPeriodKeyLists lists
-        = reports::SplitPeriodKeys(keys, m_interval, ranged, m_from, m_to, m_compFrom, m_compTo);
+        = reports::SplitPeriodKeys(keys, m_interval, m_ranged, m_from, m_to, m_compFrom, m_compTo);
     m_current.Assign(lists.current);
     m_previous.Assign(lists.comparison);
 
@@ -312,7 +288,7 @@ void TqrEstadistica::DoAfterOpenQuery(TfwQueryMaker *maker)
               };
         if (!m_comparing)
             continue;
-        const QString previous = RentalPreviousYearKey(key);
+        const QString previous = reports::PeriodKeyYearBefore(key);
         addColumn(reports::PeriodColumnName(previous, m_interval), reports::PeriodTitle(previous, m_interval), width,
             total, format, teal)
             ->OnCalcValue
@@ -334,26 +310,14 @@ void TqrEstadistica::FilterRecord(const QVariant &keyValues, bool &reject)
     reject = false;
     m_current.ZeroValues();
     m_previous.ZeroValues();
-    TfwQuery *rows = Maker()->QueryData();
-    dataset::Field *key = rows->FindField(kProducto);
-    dataset::Field *periodo = rows->FindField(kPeriodo);
-    dataset::Field *valor = rows->FindField(kValor);
-    if (!key || !periodo || !valor)
-        return;
     const QString product
         = keyValues.typeId() == QMetaType::QVariantList ? keyValues.toList().value(0).toString() : keyValues.toString();
-    while (!rows->Eof()) {
-        if (key->AsString() != product) {
-            // The next line starts at this row.
-            rows->Prior();
-            break;
-        }
-        const QString k = periodo->AsString();
-        m_current.Add(k, valor->AsCurrency());
-        if (m_comparing)
-            m_previous.Add(k, valor->AsCurrency());
-        rows->Next();
-    }
+    reports::FoldLineRows(*Maker()->QueryData(), kProducto, product, kPeriodo, kValor,
+        [this](const QString &period, const Currency &value) {
+            m_current.Add(period, value);
+            if (m_comparing)
+                m_previous.Add(period, value);
+        });
 }
 
 void TqrEstadistica::AccumulateTotals()

@@ -45,9 +45,6 @@ private:
     QList<Currency> m_values;
 };
 
-// The key of the same period a year earlier.
-QString RentalPreviousYearKey(const QString &key);
-
 namespace kvAL402 {
 
 // "Estadística de Alquileres".
@@ -77,6 +74,7 @@ private:
 
     TfwDBCommand *m_command = nullptr;
     bool m_comparing = false;
+    bool m_ranged = false;
     reports::TPeriodInterval m_interval = reports::TPeriodInterval::Months;
     QDate m_from;
     QDate m_to;

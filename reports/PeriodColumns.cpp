@@ -3,7 +3,11 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "framework/data/fwFilterParser.h"
 #include "framework/util/fwUtilsDates.h"
+#include "platform/core/FormatDateTime.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/Field.h"
 #include "platform/core/FormatSettings.h"
 
 namespace talvo::reports {
@@ -161,6 +165,60 @@ TPeriodKeyLists SplitPeriodKeys(const QStringList &keys, TPeriodInterval interva
         list->erase(std::unique(list->begin(), list->end()), list->end());
     }
     return out;
+}
+
+QDate PeriodYearBefore(const QDate &date)
+{
+    // QDate moves 29 February to 28 February of a common year.
+    return date.isValid() && date.year() > 1900 ? date.addYears(-1) : QDate();
+}
+
+QString PeriodKeyYearBefore(const QString &key)
+{
+    const qsizetype slash = key.indexOf(u'/');
+    if (slash < 0)
+        return key;
+    return QString::number(key.left(slash).trimmed().toInt() - 1) + key.mid(slash);
+}
+
+bool TPeriodRanges::Ranged() const
+{
+    return compFrom.isValid() && compTo.isValid();
+}
+
+TPeriodRanges PeriodRangesOf(const QString &periodo, bool comparing)
+{
+    TPeriodRanges out;
+    if (periodo.trimmed().isEmpty())
+        return out;
+    out.filter = ResolvePeriodName(periodo.trimmed());
+    ParseDateRangeText(out.filter, out.from, out.to);
+    if (comparing) {
+        out.compFrom = PeriodYearBefore(out.from);
+        out.compTo = PeriodYearBefore(out.to);
+        out.filter += u'|' + (out.compFrom.isValid() ? DateToStr(out.compFrom) : QString()) + QStringLiteral("..")
+            + (out.compTo.isValid() ? DateToStr(out.compTo) : QString());
+    }
+    return out;
+}
+
+void FoldLineRows(dataset::DataSet &rows, const QString &keyField, const QString &key, const QString &periodField,
+    const QString &valueField, const std::function<void(const QString &period, const Currency &value)> &add)
+{
+    dataset::Field *k = rows.FindField(keyField);
+    dataset::Field *period = rows.FindField(periodField);
+    dataset::Field *value = rows.FindField(valueField);
+    if (!k || !period || !value)
+        return;
+    while (!rows.Eof()) {
+        if (k->AsString() != key) {
+            // The next line starts at this row.
+            rows.Prior();
+            return;
+        }
+        add(period->AsString(), value->AsCurrency());
+        rows.Next();
+    }
 }
 
 } // namespace talvo::reports

@@ -119,9 +119,21 @@ TEST(RentalStatisticsRules, SlotsHoldEveryPeriodOfTheRun)
     EXPECT_EQ(periods.Sum(), cur("2"));
     periods.ZeroValues();
     EXPECT_EQ(periods.Sum(), Currency());
-    EXPECT_EQ(RentalPreviousYearKey(QStringLiteral("2026/ 3")), QStringLiteral("2025/ 3"));
-    EXPECT_EQ(RentalPreviousYearKey(QStringLiteral("2021/ 1/ 4")), QStringLiteral("2020/ 1/ 4"));
-    EXPECT_EQ(RentalPreviousYearKey(QStringLiteral("2021/")), QStringLiteral("2020/"));
+}
+
+// The year-before keys and range of a comparison; 29 February becomes 28.
+TEST(RentalStatisticsRules, TheYearBefore)
+{
+    for (const auto &[key, before] :
+        {std::pair {"2026/ 3", "2025/ 3"}, {"2021/ 1/ 4", "2020/ 1/ 4"}, {"2021/", "2020/"}})
+        EXPECT_EQ(reports::PeriodKeyYearBefore(QLatin1String(key)), QLatin1String(before)) << key;
+    const reports::TPeriodRanges r = reports::PeriodRangesOf(QStringLiteral("01/02/2024..29/02/2024"), true);
+    EXPECT_EQ(r.from, QDate(2024, 2, 1));
+    EXPECT_EQ(r.compTo, QDate(2023, 2, 28));
+    EXPECT_TRUE(r.Ranged());
+    EXPECT_EQ(r.filter, QStringLiteral("01/02/2024..29/02/2024|01-02-2023..28-02-2023"));
+    EXPECT_FALSE(reports::PeriodRangesOf(QStringLiteral("01/02/2024..29/02/2024"), false).Ranged());
+    EXPECT_TRUE(reports::PeriodRangesOf(QStringLiteral(" "), true).filter.isEmpty());
 }
 
 // ---- database
