@@ -251,28 +251,8 @@ void TqrEstadistica::DoSetupQuery(TfwQueryMaker *maker)
     maker->Joins().Add(QStringLiteral("Proveedores"), QStringLiteral("Categoria"),
         QStringLiteral("ProveedoresCategorias"), QStringLiteral("Codigo"), jtLeft);
 
-    maker->Group().Clear();
-    const auto groupBy = [maker](const QString &table, const QString &field) {
-        if (!maker->Group().Find(table, field))
-            maker->Group().Add(table, field);
-    };
-    for (const auto &g : *GroupBy())
-        groupBy(g->TableName, g->FieldName);
-    groupBy(keyTable(), keyField());
-    maker->Group().AddExpression(k505Periodo, period);
-    for (const auto &c : maker->Cols()) {
-        if (c->Aggregate || c->FieldName == k505Periodo || c->ColType() == qcExpression)
-            continue;
-        groupBy(c->TableName, c->FieldName);
-    }
-
     // A key's rows must come one after another to make its line.
-    m_viewOrder->Assign(maker->Order());
-    maker->Order().Clear();
-    for (const auto &g : *GroupBy())
-        maker->Order().Add(g->TableName, g->FieldName);
-    maker->Order().Add(keyTable(), keyField());
-    maker->Order().Add(QString(), k505Periodo);
+    reports::GroupPeriodRowsByLine(*maker, *GroupBy(), keyTable(), keyField(), k505Periodo, period, *m_viewOrder);
 }
 
 void TqrEstadistica::DoAfterOpenQuery(TfwQueryMaker *maker)

@@ -183,30 +183,8 @@ void TqrEstadistica::DoSetupQuery(TfwQueryMaker *maker)
     for (const auto &[field, value] : {std::pair {"Origen", "2"}, {"Tipo", "1"}})
         maker->Filters().Add(kMov, QLatin1String(field))->Expression = QLatin1String(value);
 
-    maker->Group().Clear();
-    const auto groupBy = [maker](const QString &table, const QString &field) {
-        if (!maker->Group().Find(table, field))
-            maker->Group().Add(table, field);
-    };
-    for (const auto &g : *GroupBy())
-        groupBy(g->TableName, g->FieldName);
-    groupBy(kMov, kProducto);
-    maker->Group().AddExpression(kPeriodo, period);
-    for (const auto &c : maker->Cols()) {
-        if (c->Aggregate || c->ColType() == qcExpression)
-            continue;
-        groupBy(c->TableName, c->FieldName);
-    }
-
-    // One product's rows make one line only when they come one after
-    // another: whatever the view orders by, the rows go by its groups, the
-    // product and the period; the view's order comes back after the run.
-    m_viewOrder->Assign(maker->Order());
-    maker->Order().Clear();
-    for (const auto &g : *GroupBy())
-        maker->Order().Add(g->TableName, g->FieldName);
-    maker->Order().Add(kMov, kProducto);
-    maker->Order().Add(QString(), kPeriodo);
+    // A key's rows must come one after another to make its line.
+    reports::GroupPeriodRowsByLine(*maker, *GroupBy(), kMov, kProducto, kPeriodo, period, *m_viewOrder);
 }
 
 void TqrEstadistica::DoAfterOpenQuery(TfwQueryMaker *maker)

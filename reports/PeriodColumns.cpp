@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/data/fwFilterParser.h"
+#include "framework/data/fwQuery.h"
 #include "framework/util/fwUtilsDates.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/dataset/core/DataSet.h"
@@ -200,6 +201,31 @@ TPeriodRanges PeriodRangesOf(const QString &periodo, bool comparing)
             + (out.compTo.isValid() ? DateToStr(out.compTo) : QString());
     }
     return out;
+}
+
+void GroupPeriodRowsByLine(TfwQueryMaker &maker, const TfwQueryCols &viewGroups, const QString &keyTable,
+    const QString &keyField, const QString &periodName, const QString &periodExpression, TfwQueryOrder &viewOrder)
+{
+    maker.Group().Clear();
+    const auto groupBy = [&maker](const QString &table, const QString &field) {
+        if (!maker.Group().Find(table, field))
+            maker.Group().Add(table, field);
+    };
+    for (const auto &g : viewGroups)
+        groupBy(g->TableName, g->FieldName);
+    groupBy(keyTable, keyField);
+    maker.Group().AddExpression(periodName, periodExpression);
+    for (const auto &c : maker.Cols()) {
+        if (c->Aggregate || c->FieldName == periodName || c->ColType() == qcExpression)
+            continue;
+        groupBy(c->TableName, c->FieldName);
+    }
+    viewOrder.Assign(maker.Order());
+    maker.Order().Clear();
+    for (const auto &g : viewGroups)
+        maker.Order().Add(g->TableName, g->FieldName);
+    maker.Order().Add(keyTable, keyField);
+    maker.Order().Add(QString(), periodName);
 }
 
 void FoldLineRows(dataset::DataSet &rows, const QString &keyField, const QString &key, const QString &periodField,

@@ -10,6 +10,12 @@
 // The period columns of the statistics by period: the server's period key of
 // a date column ("2024/ 3": the year, "/", and two-character parts), the
 // column's name and title, and the dates a key stands for.
+namespace talvo {
+class TfwQueryCols;
+class TfwQueryMaker;
+class TfwQueryOrder;
+} // namespace talvo
+
 namespace talvo::dataset {
 class DataSet;
 } // namespace talvo::dataset
@@ -62,6 +68,14 @@ struct TPeriodRanges {
     bool Ranged() const;
 };
 TPeriodRanges PeriodRangesOf(const QString &periodo, bool comparing);
+
+// Groups a statistic's query by the view's groups, the line's key, the
+// period and every other selected column that is no aggregate, and orders
+// it by the view's groups, the key and the period, so that one key's rows
+// come one after another (FoldLineRows). The order the maker had is given
+// back, for the caller to restore once the query has opened.
+void GroupPeriodRowsByLine(TfwQueryMaker &maker, const TfwQueryCols &viewGroups, const QString &keyTable,
+    const QString &keyField, const QString &periodName, const QString &periodExpression, TfwQueryOrder &viewOrder);
 
 // The rows of one line: from the current row while `keyField` holds `key`,
 // each row's period and value handed to `add`; the rows are left on the
