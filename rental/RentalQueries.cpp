@@ -108,8 +108,8 @@ TkvGetNombreALProducto::TkvGetNombreALProducto(QObject *owner, TfwConnection *co
 {
     m_query = new TfwQuery(this);
     m_query->SetDBConnection(connection);
-    m_query->SQL() << QStringLiteral("SELECT Descripcion") << QStringLiteral("FROM") << QStringLiteral("    ALProductos")
-                   << QStringLiteral("WHERE") << QStringLiteral("    (")
+    m_query->SQL() << QStringLiteral("SELECT Descripcion") << QStringLiteral("FROM")
+                   << QStringLiteral("    ALProductos") << QStringLiteral("WHERE") << QStringLiteral("    (")
                    << QStringLiteral("\t    Empresa = :PARAM_EMPRESA AND")
                    << QStringLiteral("     \tCodigo = :PARAM_PRODUCTO") << QStringLiteral("    )");
     m_query->Prepare();
@@ -189,8 +189,8 @@ void RegenerateRentalStockView(TfwConnection &connection)
 
 namespace {
 
-void regenerateCustomerView(TfwConnection &connection, const QString &name, const QString &lines,
-    const QString &headers)
+void regenerateCustomerView(
+    TfwConnection &connection, const QString &name, const QString &lines, const QString &headers)
 {
     RegenerateIndexedView(connection, name,
         QStringLiteral("CREATE VIEW %1(Empresa, Vencliente, Estado, Importe, NumMovi) ").arg(name) + kCrlf
@@ -223,8 +223,7 @@ void RegenerateRentalContractsByCustomerView(TfwConnection &connection)
 void RegisterRentalServices()
 {
     RegisterViewRegeneration(TViewRegeneration::RegenerateRentalQuoteView, RegenerateRentalQuotesByCustomerView);
-    RegisterViewRegeneration(
-        TViewRegeneration::RegenerateRentalContractView, RegenerateRentalContractsByCustomerView);
+    RegisterViewRegeneration(TViewRegeneration::RegenerateRentalContractView, RegenerateRentalContractsByCustomerView);
     RegisterViewRegeneration(TViewRegeneration::RegenerateRentalStockView, RegenerateRentalStockView);
     RegisterCRMListMaster(QStringLiteral("TdcALContratosCab"),
         [](QObject *owner, TfwConnection *connection, const TfwContext &context) -> TfwDataComponent * {

@@ -35,16 +35,17 @@ void setOptional(dataset::Field *field, std::optional<double> value)
         field->Clear();
 }
 
-const TfwUpdateStamp kMasterStamp
-    = {.At = QStringLiteral("Actualizado"), .By = QStringLiteral("Operador"), .CreatedAt = QStringLiteral("FechaAlta"),
-        .CreatedWhenStarted = true};
+const TfwUpdateStamp kMasterStamp = {.At = QStringLiteral("Actualizado"),
+    .By = QStringLiteral("Operador"),
+    .CreatedAt = QStringLiteral("FechaAlta"),
+    .CreatedWhenStarted = true};
 
 } // namespace
 
 QStringList RentalOriginTexts()
 {
-    return {QStringLiteral("Compra"), QStringLiteral("Venta"), QStringLiteral("Alquiler"),
-        QStringLiteral("Reparación"), QStringLiteral("Traspaso"), QStringLiteral("Baja"), QStringLiteral("Revision")};
+    return {QStringLiteral("Compra"), QStringLiteral("Venta"), QStringLiteral("Alquiler"), QStringLiteral("Reparación"),
+        QStringLiteral("Traspaso"), QStringLiteral("Baja"), QStringLiteral("Revision")};
 }
 
 QStringList RentalMeterKindTexts()
@@ -59,13 +60,15 @@ void CheckRentalUsable(const TRentalUseCheck &check, const TfwAsk &ask)
                                     "debera cambiar el estado en su ficha."),
             {check.Descripcion});
     if (check.Estatus == 1
-        && !AskYes(ask, QStringLiteral("Este producto esta de Baja.\r\n\r\n¿Desea Continuar?"), 2,
-            TfwRuleLook::Usual, check.Descripcion))
+        && !AskYes(ask, QStringLiteral("Este producto esta de Baja.\r\n\r\n¿Desea Continuar?"), 2, TfwRuleLook::Usual,
+            check.Descripcion))
         Abort();
     if (check.MensajeAviso.trimmed().isEmpty())
         return;
     TfwRuleNotes notes;
-    notes.Ask(check.MensajeAviso, {QStringLiteral("&Cancelar"), QStringLiteral("&Continuar"), QStringLiteral("&Ver Ficha")})
+    notes
+        .Ask(check.MensajeAviso,
+            {QStringLiteral("&Cancelar"), QStringLiteral("&Continuar"), QStringLiteral("&Ver Ficha")})
         .Default(0)
         .Shown(TfwRuleLook::Information, QStringLiteral("Aviso para ") + check.Descripcion);
     switch (AskNote(ask, notes.Notes().first())) {
@@ -96,7 +99,12 @@ void TdcALProductos::DefineFields()
         {.field = &Descripcion, .name = "Descripcion", .label = "Descripción Prod. Alquiler", .required = true},
         {.field = &NumSerie, .name = "NumSerie", .label = "Nº Série"},
         {.field = &Inmovilizado, .name = "Inmovilizado", .label = "Cód. Inmovilizado", .hidden = true},
-        {.field = &Estatus, .name = "Estatus", .label = "Estatus", .width = 12, .items = RentalStatusTexts(), .left = true},
+        {.field = &Estatus,
+            .name = "Estatus",
+            .label = "Estatus",
+            .width = 12,
+            .items = RentalStatusTexts(),
+            .left = true},
         {.field = &Bloqueado, .name = "Bloqueado", .label = "Bloqueado", .boolean = true},
         {.field = &Tipo,
             .name = "Tipo",
@@ -220,8 +228,8 @@ void TdcALProductosContadores::DefineFields()
 
 void TdcALProductosContadores::DataCalcFields()
 {
-    const TRentalMeterFigures figures = RentalMeterFigures(Tipo->AsInteger(), optionalOf(Cantidad),
-        optionalOf(RevisarCadaCantidad), optionalOf(UltimaRevision), Today());
+    const TRentalMeterFigures figures = RentalMeterFigures(
+        Tipo->AsInteger(), optionalOf(Cantidad), optionalOf(RevisarCadaCantidad), optionalOf(UltimaRevision), Today());
     setOptional(CALProximaRevision, figures.ProximaRevision);
     setOptional(CALFaltaParaRevision, figures.FaltaParaRevision);
 }
@@ -439,7 +447,12 @@ void TdcALServicios::DefineFields()
             .required = true,
             .code = true,
             .list = &TluTiposIVA::staticMetaObject},
-        {.field = &Estatus, .name = "Estatus", .label = "Estatus", .width = 12, .items = RentalStatusTexts(), .left = true},
+        {.field = &Estatus,
+            .name = "Estatus",
+            .label = "Estatus",
+            .width = 12,
+            .items = RentalStatusTexts(),
+            .left = true},
         {.field = &Bloqueado, .name = "Bloqueado", .label = "Bloqueado", .boolean = true},
         {.field = &Precio, .name = "Precio", .label = "Precio"},
         {.field = &Coste, .name = "Coste", .label = "Coste"},

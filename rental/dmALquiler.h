@@ -140,8 +140,8 @@ struct TRentalMeterFigures {
     std::optional<double> ProximaRevision;
     std::optional<double> FaltaParaRevision;
 };
-TRentalMeterFigures RentalMeterFigures(int kind, std::optional<double> cantidad,
-    std::optional<double> revisarCada, std::optional<double> ultimaRevision, const QDate &today);
+TRentalMeterFigures RentalMeterFigures(int kind, std::optional<double> cantidad, std::optional<double> revisarCada,
+    std::optional<double> ultimaRevision, const QDate &today);
 
 class TdcALContadores : public TfwDataComponent {
     Q_OBJECT

@@ -131,7 +131,12 @@ void TdcALTarifasCab::DefineFields()
             .emptyIsNull = true,
             .list = &TluGruposContablesProductos::staticMetaObject},
         {.field = &Comentario, .name = "Comentario", .label = "Comentario"},
-        {.field = &Estatus, .name = "Estatus", .label = "Estatus", .width = 12, .items = RentalStatusTexts(), .left = true},
+        {.field = &Estatus,
+            .name = "Estatus",
+            .label = "Estatus",
+            .width = 12,
+            .items = RentalStatusTexts(),
+            .left = true},
         RentalSystemDate(&FechaAlta, "FechaAlta", "Fecha Alta"),
         RentalSystemDate(&Actualizado, "Actualizado", "Actualizado"),
         RentalOperatorField(&Operador),
@@ -559,7 +564,8 @@ bool TdcALDocumentoCab::NavigateRecord(int direction)
 
 void TdcALDocumentoLin::GetParams(TfwDCParams &params)
 {
-    Caption = m_contract ? QStringLiteral("Contratos Alquiler - Líneas") : QStringLiteral("Presupuestos Alquiler - Líneas");
+    Caption
+        = m_contract ? QStringLiteral("Contratos Alquiler - Líneas") : QStringLiteral("Presupuestos Alquiler - Líneas");
     AuditFields = QStringLiteral("Producto;Descripcion");
     params.TableName = m_contract ? QStringLiteral("ALContratosLin") : QStringLiteral("ALPresupuestosLin");
     params.PrimaryKeyFields = QStringLiteral("Numero;Linea");
@@ -789,7 +795,11 @@ void TdcALContratosLinContadores::DefineFields()
             .label = "Cant. a Facturar",
             .emptyIsNull = true,
             .format = meter},
-        {.field = &CantIncluida, .name = "CantIncluida", .label = "Cant. Incluida", .emptyIsNull = true, .format = meter},
+        {.field = &CantIncluida,
+            .name = "CantIncluida",
+            .label = "Cant. Incluida",
+            .emptyIsNull = true,
+            .format = meter},
         {.field = &FrarPorTramosDe,
             .name = "FrarPorTramosDe",
             .label = "Frar. por Tramos de",

@@ -32,15 +32,16 @@ FxRentalMovement movementOf(int origin, int kind, const QString &quantity, const
 void writeRentalHeader(TestDatabase &db, const QString &table, const FxRentalDocument &d)
 {
     rentalWrite(db,
-        QStringLiteral("INSERT INTO %1 (Empresa, Numero, Estado, Fecha, Hora, VenCliente, VenNombre, FraCliente,"
-                       " Cotizacion, MonedaDecimales, Serie, TipoFra, DiasAfacturar, Fianza, FechaCreado)"
-                       " VALUES (?, ?, ?, CAST(? AS timestamp), 900, ?, ?, ?, CAST(? AS numeric), 2, 0, 0, 0, 1, now())")
+        QStringLiteral(
+            "INSERT INTO %1 (Empresa, Numero, Estado, Fecha, Hora, VenCliente, VenNombre, FraCliente,"
+            " Cotizacion, MonedaDecimales, Serie, TipoFra, DiasAfacturar, Fianza, FechaCreado)"
+            " VALUES (?, ?, ?, CAST(? AS timestamp), 900, ?, ?, ?, CAST(? AS numeric), 2, 0, 0, 0, 1, now())")
             .arg(table),
         {d.company, d.number, d.state, d.date, d.customer, d.customerName, d.customer, d.rate});
 }
 
-void writeRentalLine(TestDatabase &db, const QString &table, int company, const QString &number, int linea,
-    const FxRentalLine &l)
+void writeRentalLine(
+    TestDatabase &db, const QString &table, int company, const QString &number, int linea, const FxRentalLine &l)
 {
     rentalWrite(db,
         QStringLiteral("INSERT INTO %1 (Empresa, Numero, Linea, Producto, Almacen, Precio, Cantidad, CantAFacturar,"
@@ -52,6 +53,18 @@ void writeRentalLine(TestDatabase &db, const QString &table, int company, const 
 }
 
 } // namespace
+
+void clearRental(TestDatabase &db)
+{
+    db.clearTables({QStringLiteral("ALContratosAlquileres"), QStringLiteral("ALContratoServicios"),
+        QStringLiteral("ALContratosLinContadores"), QStringLiteral("ALContratosLin"), QStringLiteral("ALContratosCab"),
+        QStringLiteral("ALPresupuestosServicios"), QStringLiteral("ALPresupuestosLin"),
+        QStringLiteral("ALPresupuestosCab"), QStringLiteral("ALMovimientos"), QStringLiteral("ALProductosContadores"),
+        QStringLiteral("ALProductosAlmacenes"), QStringLiteral("ALProductosAccesorios"),
+        QStringLiteral("ALProductosCaracteristicas"), QStringLiteral("ALProductos"), QStringLiteral("ALContadores"),
+        QStringLiteral("ALTarifasLin"), QStringLiteral("ALTarifasCab"), QStringLiteral("ALTarifasCategorias"),
+        QStringLiteral("ALServicios"), QStringLiteral("RHCalendarioFiestas")});
+}
 
 void writeRentalProduct(TestDatabase &db, const FxRentalProduct &p)
 {
@@ -190,8 +203,8 @@ void addRentalContractLine(TestDatabase &db, const QString &number, const FxRent
     const QStringList last = rentalWrite(db,
         QStringLiteral("SELECT COALESCE(MAX(Linea), 0) FROM ALContratosLin WHERE Empresa = ? AND Numero = ?"),
         {company, number});
-    writeRentalLine(db, QStringLiteral("ALContratosLin"), company, number,
-        (last.isEmpty() ? 0 : last.first().toInt()) + 1, line);
+    writeRentalLine(
+        db, QStringLiteral("ALContratosLin"), company, number, (last.isEmpty() ? 0 : last.first().toInt()) + 1, line);
 }
 
 void setRentalContractState(TestDatabase &db, const QString &number, int state, int company)
@@ -221,8 +234,9 @@ QStringList rentalRows(TestDatabase &db, const QString &table, const QString &co
 QStringList rentalStockSummary(TestDatabase &db, const QString &product, int company)
 {
     return rentalWrite(db,
-        QStringLiteral("SELECT Almacen, Origen, Tipo, Cantidad::numeric(19,2), NumMovi FROM VistaProductosStocksAlquiler"
-                       " WHERE Empresa = ? AND Producto = ? ORDER BY Almacen, Origen, Tipo"),
+        QStringLiteral(
+            "SELECT Almacen, Origen, Tipo, Cantidad::numeric(19,2)::text, NumMovi FROM VistaProductosStocksAlquiler"
+            " WHERE Empresa = ? AND Producto = ? ORDER BY Almacen, Origen, Tipo"),
         {company, product});
 }
 

@@ -13,6 +13,9 @@ class TestDatabase;
 // with lines, calculated rental periods and holidays; and readers of what
 // the rental tables and summaries hold.
 
+// Empties every rental table (and the holidays).
+void clearRental(TestDatabase &db);
+
 struct FxRentalProduct {
     int company = 1;
     QString code = QStringLiteral("GRUA1");
