@@ -19,56 +19,11 @@ QString NextAutomaticProductCode(TdcContadores &counters, int company)
 }
 
 TProductCodeCounter::TProductCodeCounter(QObject *owner, TfwConnection *connection, int company)
-    : QObject(owner)
-    , m_company(company)
-    , m_counters(TfwDataComponent::Create<TdcContadores>(
-          this, QStringLiteral("ContadoresProductos"), connection, TfwContext {.Company = company}))
-    , m_check(TfwDataComponent::Create<TdcProductos>(
-          this, QStringLiteral("ProductosExiste"), connection, TfwContext {.Company = company}))
+    : TTextCodeCounter(owner, connection, company, ccProductos,
+        [this, company](const QString &code) { return m_check->SelectByPKInCompany(company, code); })
 {
-}
-
-QDate TProductCodeCounter::today() const
-{
-    return TodayProvider ? TodayProvider() : QDate::currentDate();
-}
-
-QString TProductCodeCounter::Take()
-{
-    // A number still pending from an earlier take goes back first.
-    GiveBack();
-    m_counters->TodayProvider = TodayProvider;
-    QString number;
-    m_counters->NextNumber(ccProductos, 0, today(), false, kProductsMask, m_company, number);
-    m_code = number;
-    m_pending = true;
-    if (m_check->SelectByPKInCompany(m_company, number)) {
-        GiveBack();
-        return QString();
-    }
-    return number;
-}
-
-void TProductCodeCounter::undo()
-{
-    m_counters->UndoLastNumber(ccProductos, 0, today(), m_code, m_company);
-}
-
-void TProductCodeCounter::Settle(const QString &savedCode)
-{
-    if (!m_pending)
-        return;
-    m_pending = false;
-    if (savedCode.compare(m_code, Qt::CaseInsensitive) != 0)
-        undo();
-}
-
-void TProductCodeCounter::GiveBack()
-{
-    if (!m_pending)
-        return;
-    m_pending = false;
-    undo();
+    m_check = TfwDataComponent::Create<TdcProductos>(
+        this, QStringLiteral("ProductosExiste"), connection, TfwContext {.Company = company});
 }
 
 } // namespace talvo

@@ -1,9 +1,14 @@
 #include "rental/ui/RentalArea.h"
 
+#include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwGridEditor.h"
+#include "framework/forms/ui/fwModules.h"
 #include "rental/RentalQueries.h"
 #include "rental/dmALquiler.h"
 #include "rental/dmALquilerDocumentos.h"
+#include "rental/ui/kvAL001.h"
+#include "rental/ui/kvAL011.h"
+#include "rental/ui/kvAL016.h"
 #include "rental/ui/RentalReportWindows.h"
 
 namespace talvo::rental {
@@ -18,6 +23,35 @@ void RegisterArea()
     RegisterLookUpListClass(
         QStringLiteral("TluALProductosTablaCaracteristicas"), &TluALProductosTablaCaracteristicas::staticMetaObject);
     RegisterLookUpListClass(QStringLiteral("TluALTarifasCategorias"), &TluALTarifasCategorias::staticMetaObject);
+
+    const auto menu = [](const char *code) {
+        return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
+    };
+    // Tariffs: the card and its prices, the finder (the Tarifa fields' too),
+    // the categories (the category list's edit module) and the listing.
+    RegisterModuleClass<TkvAL001>(QStringLiteral("TkvAL001"), menu("AL001;AL005;AL011"));
+    RegisterModuleClass<TkvAL001L>(QStringLiteral("TkvAL001L"), menu("AL001"));
+    RegisterModuleClass<TkvAL002>(QStringLiteral("TkvAL002"), menu("AL002;AL001;AL011"));
+    RegisterModuleClass<TkvAL004>(QStringLiteral("TkvAL004"), menu("AL004;AL001"));
+    RegisterModuleClass<TkvAL005>(QStringLiteral("TkvAL005"), menu("AL005"));
+    // The product card and the grids of a product, which act for it.
+    RegisterModuleClass<TkvAL011>(QStringLiteral("TkvAL011"), menu("AL011"));
+    RegisterModuleClass<TkvAL011C>(QStringLiteral("TkvAL011C"), menu("AL011"));
+    RegisterModuleClass<TkvAL011V>(QStringLiteral("TkvAL011V"), menu("AL011"));
+    RegisterModuleClass<TkvAL011R>(QStringLiteral("TkvAL011R"), menu("AL011"));
+    RegisterModuleClass<TkvAL011RE>(QStringLiteral("TkvAL011RE"), menu("AL011"));
+    RegisterModuleClass<TkvAL011B>(QStringLiteral("TkvAL011B"), menu("AL011"));
+    RegisterModuleClass<TkvAL011AC>(QStringLiteral("TkvAL011AC"), menu("AL011"));
+    RegisterModuleClass<TkvAL011CA>(QStringLiteral("TkvAL011CA"), menu("AL011"));
+    RegisterModuleClass<TkvAL011CO>(QStringLiteral("TkvAL011CO"), menu("AL011"));
+    // The small tables, the services and the holiday calendar.
+    RegisterModuleClass<TkvAL016>(QStringLiteral("TkvAL016"), menu("AL016;AL011"));
+    RegisterModuleClass<TkvAL017>(QStringLiteral("TkvAL017"), menu("AL017"));
+    RegisterModuleClass<TkvAL020>(QStringLiteral("TkvAL020"), menu("AL020;AL011"));
+    RegisterModuleClass<TkvAL021>(QStringLiteral("TkvAL021"), menu("AL021;AL025"));
+    RegisterModuleClass<TkvAL022>(QStringLiteral("TkvAL022"), menu("AL022;AL021"));
+    RegisterModuleClass<TkvAL025>(QStringLiteral("TkvAL025"), menu("AL025"));
+    RegisterModuleClass<TkvAL080>(QStringLiteral("TkvAL080"), menu("AL080"));
 
     // The finders, listings and reports.
     RegisterRentalReportWindows();

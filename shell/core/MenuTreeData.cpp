@@ -334,6 +334,7 @@ const TMenuTreeRow kRows[] = {
     {2, "AL020", "Contadores Medición", 0, S::None},
     {2, "", "-", 0, S::None},
     {2, "AL016", "Características Productos", 0, S::None},
+    {2, "AL017", "Accesorios Productos", kProgramAddition, S::None},
     {2, "", "-", 0, S::None},
     {2, "AL080", "Calendario Fiestas", 0, S::None},
     {0, "", "Taller", 0, S::None},

@@ -109,23 +109,24 @@ TEST(MenuTree, EverySwitchOnEqualsTheListing)
 TEST(MenuTree, TheProgramsOwnAdditions)
 {
     EXPECT_EQ(ProgramAdditionCodes(),
-        QStringList({"PE151", "PE152", "PE153", "PE154", "PE161", "PE162", "PE163", "PE171", "PE172", "PE304", "PE303",
-            "PE401", "PE402", "PE405", "PE403", "PE404", "PE501", "PE502", "PE051"}));
+        QStringList({"AL017", "PE151", "PE152", "PE153", "PE154", "PE161", "PE162", "PE163", "PE171", "PE172", "PE304",
+            "PE303", "PE401", "PE402", "PE405", "PE403", "PE404", "PE501", "PE502", "PE051"}));
     TfwModulesCollection catalogue;
     BuildMenuTree(catalogue, TMenuSwitches());
     const QStringList lines = dump(catalogue, true);
     const struct {
-        const char *entry, *after, *submenu;
+        const char *entry, *after, *submenu, *area;
     } cases[] {
-        {"2|PE304|Histórico Marcajes|", "2|PE301|Histórico Presencia|", "1||Informes|"},
-        {"2|PE303|Horas Extras (Precio Empleado)|", "2|PE330|Horas Extras|", "1||Informes|"},
-        {"2|PE051|Tarifas Categorías|", "2|PE050|Categorías|", "1||Tablas|"},
+        {"2|PE304|Histórico Marcajes|", "2|PE301|Histórico Presencia|", "1||Informes|", "0||Personal|"},
+        {"2|PE303|Horas Extras (Precio Empleado)|", "2|PE330|Horas Extras|", "1||Informes|", "0||Personal|"},
+        {"2|PE051|Tarifas Categorías|", "2|PE050|Categorías|", "1||Tablas|", "0||Personal|"},
+        {"2|AL017|Accesorios Productos|", "2|AL016|Características Productos|", "1||Tablas|", "0||Alquiler|"},
     };
     for (const auto &c : cases) {
         const qsizetype at = lines.indexOf(QString::fromUtf8(c.entry));
         ASSERT_GT(at, 0) << c.entry;
         EXPECT_EQ(lines.at(at - 1), QString::fromUtf8(c.after)) << c.entry;
-        // Under "Personal" and its submenu.
+        // Under its area and submenu.
         qsizetype sub = at;
         while (sub > 0 && !lines.at(sub).startsWith(QStringLiteral("1|")))
             --sub;
@@ -133,7 +134,7 @@ TEST(MenuTree, TheProgramsOwnAdditions)
         qsizetype area = sub;
         while (area > 0 && !lines.at(area).startsWith(QStringLiteral("0|")))
             --area;
-        EXPECT_EQ(lines.at(area), QStringLiteral("0||Personal|")) << c.entry;
+        EXPECT_EQ(lines.at(area), QString::fromUtf8(c.area)) << c.entry;
     }
 
     // The terminals' sub-area of "Personal", right after its "Informes".
