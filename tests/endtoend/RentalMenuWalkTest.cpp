@@ -2,7 +2,8 @@
 // every finder, listing and report of the area opens under its caption;
 // the product finder finds a unit by a typed text with an apostrophe and
 // hides a withdrawn one; the contract finder lists a contract; each listing
-// run with "Visualizar" shows the unit or contract written beforehand.
+// run with "Visualizar" shows the unit or contract written beforehand; the
+// cards, tables and their finders and listings open under their class.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -134,6 +135,33 @@ TEST_F(RentalMenuWalkTest, EveryFinderListingAndReportFromTheMenu)
         noErrors("abrir");
         const QStringList lines = runListing(w, l.code);
         EXPECT_TRUE(anyLineHas(lines, l.text)) << lines.join(u'\n').toStdString();
+        close(w);
+    }
+
+    // The tariffs, the product card, the services and the tables.
+    const struct {
+        const char *code, *className;
+    } others[] {
+        {"AL001", "TkvAL001"},
+        {"AL002", "TkvAL002"},
+        {"AL004", "TkvAL004"},
+        {"AL005", "TkvAL005"},
+        {"AL011", "TkvAL011"},
+        {"AL016", "TkvAL016"},
+        {"AL017", "TkvAL017"},
+        {"AL020", "TkvAL020"},
+        {"AL021", "TkvAL021"},
+        {"AL022", "TkvAL022"},
+        {"AL025", "TkvAL025"},
+        {"AL080", "TkvAL080"},
+    };
+    for (const auto &o : others) {
+        SCOPED_TRACE(o.code);
+        auto *w = fromMenu<TfwModuleForm>(QString::fromLatin1(o.code));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->ClassName(), QLatin1String(o.className));
+        shot(o.code);
+        noErrors(o.code);
         close(w);
     }
 }
