@@ -312,6 +312,31 @@ TEST_F(RentalReportsTest, ProfitabilityOfAUnit)
         (QStringList {QStringLiteral("P1|1000|200|2|1500|400"), QStringLiteral("P2|0|0|0|0|0")}));
 }
 
+// A rental movement opens its contract, any other row its unit's card; a
+// contract listing opens the contract; a band or an empty key opens nothing.
+TEST_F(RentalReportsTest, DrillDownsOpenTheirWindows)
+{
+    QStringList opened;
+    const TfwModuleWindowOpener previous
+        = SetModuleWindowOpener([&opened](const QString &className, const QVariant &key, bool) {
+              opened << className + u' ' + key.toString();
+              return QVariant();
+          });
+    kvAL014::TqrLineReport history(SessionContext());
+    history.DoDrillDown(nullptr, nullptr, QVariantList {2, QStringLiteral("C-7"), 1, QStringLiteral("P1")});
+    history.DoDrillDown(nullptr, nullptr, QVariantList {0, QStringLiteral("F-1"), 0, QStringLiteral("P1")});
+    history.DoDrillDown(nullptr, nullptr, QVariantList {2, QString(), 1, QStringLiteral("P1")});
+    TqrALContratos contracts(SessionContext(), false);
+    contracts.DoDrillDown(nullptr, nullptr, QStringLiteral("C-8"));
+    contracts.DoDrillDown(nullptr, nullptr, QString());
+    kvAL018::TqrInventario inventory(SessionContext());
+    inventory.DoDrillDown(nullptr, nullptr, QVariantList {QStringLiteral("P2")});
+    SetModuleWindowOpener(previous);
+    EXPECT_EQ(opened,
+        (QStringList {QStringLiteral("TkvAL301 C-7"), QStringLiteral("TkvAL011 P1"), QStringLiteral("TkvAL301 C-8"),
+            QStringLiteral("TkvAL011 P2")}));
+}
+
 class RentalStatisticsTest : public RentalReportsTest {
 protected:
     static std::unique_ptr<kvAL402::TqrEstadistica> report(int intervalo, int comparativo, const QString &periodo)
