@@ -24,6 +24,14 @@ QStringList RentalStatusTexts()
     return {QStringLiteral("Activo"), QStringLiteral("Baja")};
 }
 
+void RefuseNegativeEntry(dataset::Field *field)
+{
+    field->OnValidate = [](dataset::Field &f) {
+        if (!f.IsNull() && f.AsFloat() < 0)
+            RaiseFieldError(&f, QStringLiteral("No puede ser Negativo"));
+    };
+}
+
 void AddRentalFreeFields(TfwDataComponent &dc, TRentalFreeFields &f, bool accented)
 {
     dc.AddFields({

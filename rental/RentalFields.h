@@ -15,6 +15,9 @@ TfwField RentalOperatorField(TfwSmallintField **field, bool required = false);
 TfwField RentalSystemDate(TfwDateTimeField **field, const char *name, const char *label, bool required = false);
 // Estatus: "Activo", "Baja".
 QStringList RentalStatusTexts();
+// A figure that may not go below 0 ("No puede ser Negativo" as it is
+// entered); empty is allowed.
+void RefuseNegativeEntry(dataset::Field *field);
 // The seven free fields of a master; the ledger writes "Numerico" without
 // the accent.
 void AddRentalFreeFields(TfwDataComponent &dc, TRentalFreeFields &fields, bool accented = true);

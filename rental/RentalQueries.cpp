@@ -183,7 +183,8 @@ void RegenerateRentalStockView(TfwConnection &connection)
             + QStringLiteral("FROM dbo.ALMovimientos") + kCrlf
             + QStringLiteral("GROUP BY Empresa, Almacen, Producto, Origen, Tipo") + kCrlf,
         QStringLiteral("CREATE UNIQUE CLUSTERED INDEX VistaProductosStocksAlquiler_inx ON") + kCrlf
-            + QStringLiteral("VistaProductosStocksAlquiler(Empresa, Almacen, Producto, Origen, Tipo)") + kCrlf);
+            + QStringLiteral("VistaProductosStocksAlquiler(Empresa, Almacen, Producto, Origen, Tipo)") + kCrlf,
+        QStringLiteral("Regenerar Vista Stocks Alquileres"));
     rebuildSummary(connection, name);
 }
 

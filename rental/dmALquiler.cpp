@@ -70,7 +70,7 @@ void CheckRentalUsable(const TRentalUseCheck &check, const TfwAsk &ask)
         .Ask(check.MensajeAviso,
             {QStringLiteral("&Cancelar"), QStringLiteral("&Continuar"), QStringLiteral("&Ver Ficha")})
         .Default(0)
-        .Shown(TfwRuleLook::Information, QStringLiteral("Aviso para ") + check.Descripcion);
+        .Shown(TfwRuleLook::Usual, QStringLiteral("Aviso para ") + check.Descripcion);
     switch (AskNote(ask, notes.Notes().first())) {
     case 1:
         return;
@@ -286,10 +286,7 @@ void TdcALContadores::DefineFields()
     });
     // Neither figure goes below 0.
     for (TfwFloatField *figure : {CantIncluida, FrarPorTramosDe})
-        figure->OnValidate = [](dataset::Field &f) {
-            if (!f.IsNull() && f.AsFloat() < 0)
-                RaiseFieldError(&f, QStringLiteral("No puede ser Negativo"));
-        };
+        RefuseNegativeEntry(figure);
 }
 
 void TdcALContadores::DataBeforePost()

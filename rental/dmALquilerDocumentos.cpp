@@ -814,10 +814,7 @@ void TdcALContratosLinContadores::DefineFields()
         {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 30},
     });
     for (TfwFloatField *figure : {CantIncluida, FrarPorTramosDe})
-        figure->OnValidate = [](dataset::Field &f) {
-            if (!f.IsNull() && f.AsFloat() < 0)
-                RaiseFieldError(&f, kNegative);
-        };
+        RefuseNegativeEntry(figure);
 }
 
 void TdcALContratosLinContadores::DataNewRecord()

@@ -1,5 +1,7 @@
 #include "rental/ui/RentalArea.h"
 
+#include <QMenu>
+
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwModules.h"

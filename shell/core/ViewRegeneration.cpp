@@ -181,10 +181,10 @@ bool RecalcVATInclusiveAmounts(TfwConnection &connection)
     return true;
 }
 
-void RegenerateIndexedView(
-    TfwConnection &connection, const QString &viewName, const QString &createView, const QString &createIndex)
+void RegenerateIndexedView(TfwConnection &connection, const QString &viewName, const QString &createView,
+    const QString &createIndex, const QString &status)
 {
-    StatusScope status(QStringLiteral("Regenerar ") + viewName);
+    StatusScope shown(status.isEmpty() ? QStringLiteral("Regenerar ") + viewName : status);
     dropViewIgnoringErrors(connection, viewName);
     runUnbounded(connection, createView);
     runUnbounded(connection, createIndex);

@@ -75,12 +75,12 @@ void RegisterVATInclusiveRecalc(TRegenerateOperation run);
 // False when no area registered it.
 bool RecalcVATInclusiveAmounts(TfwConnection &connection);
 
-// What an operation does for one view: shows "Regenerar " + name, drops the
-// view ignoring errors (it may be missing), creates it and its unique
-// clustered index, without a time-out. On this server the view becomes a
-// summary table kept by triggers.
-void RegenerateIndexedView(
-    TfwConnection &connection, const QString &viewName, const QString &createView, const QString &createIndex);
+// What an operation does for one view: shows "Regenerar " + name (or the
+// status given), drops the view ignoring errors (it may be missing), creates
+// it and its unique clustered index, without a time-out. On this server the
+// view becomes a summary table kept by triggers.
+void RegenerateIndexedView(TfwConnection &connection, const QString &viewName, const QString &createView,
+    const QString &createIndex, const QString &status = QString());
 // A plain view (one built on an indexed one): drop ignoring errors, create.
 void RegenerateView(TfwConnection &connection, const QString &viewName, const QString &createView);
 

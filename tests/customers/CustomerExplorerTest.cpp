@@ -89,15 +89,15 @@ TEST_F(CustomerExplorerTest, FilterCombinationsGiveTheHandComputedLines)
     };
     const Case cases[] = {
         // A customer alone: counts from the headers, amounts from the
-        // summaries (the rentals' are empty until their area attaches them;
-        // the workshop's sums its lines), the account's balance without
-        // count (the draft entry left out), bills by situation.
+        // summaries (the workshop's and the rentals' sum their lines), the
+        // account's balance without count (the draft entry left out), bills
+        // by situation.
         {"100", "", "", kSales + kLedger + kPortfolio + QList<int> {75} + kCrmAndWorkshop + kRentals,
             {"21:1:150.00:2026-03-02", "31:1:200.00:2026-03-08", "41:2:75.00:2026-03-12", "51:2:150.00:2026-03-25",
                 "52:2:181.50:2026-03-25", "63:0:71.00:", "71:1:121.00:2026-03-20", "72:1:60.50:2026-03-25",
                 "73:1:-20.00:2026-03-22", "74:1:15.00:2026-03-26", "81:2:0.00:2026-03-09", "82:1:0.00:2026-02-15",
                 "91:1:0.00:2026-03-04", "92:1:80.00:2026-03-06", "93:2:130.00:2026-03-11", "94:1:60.00:2026-02-20",
-                "101:1:0.00:2026-03-14", "102:2:0.00:2026-03-13", "103:1:0.00:2026-01-05"}},
+                "101:1:24.00:2026-03-14", "102:2:47.00:2026-03-13", "103:1:20.00:2026-01-05"}},
         // A number alone: the history lines, the journal lines of the
         // number (drafts out), no credit line.
         {"", "A-61", "", kSales + kHistory + kLedger + kPortfolio + kCrmAndWorkshop + kRentals,

@@ -5,10 +5,12 @@
 // names; the day numbers of the meters in SQL.
 #include <QSqlQuery>
 
+#include "customers/CRMActivityLists.h"
 #include "customers/CustomerExplorer.h"
 #include "framework/data/fwDBQuery.h"
 #include "rental/RentalQueries.h"
 #include "rental/RentalRules.h"
+#include "rental/dmALquilerDocumentos.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/ViewRegeneration.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -160,10 +162,19 @@ TEST_F(RentalStockTest, RegenerationsRebuildTheSummaries)
     s_db->exec(QStringLiteral("DELETE FROM VistaProductosStocksAlquiler; DELETE FROM VistaALContratosClientes;"
                               " DELETE FROM VistaALPresupuestosClientes"));
     ASSERT_EQ(differences().size(), 3);
+    QStringList shown;
+    SetRegenerationStatusHook([&shown](const QString &text) {
+        if (!text.isEmpty())
+            shown << text;
+    });
     for (int run = 0; run < 2; ++run) {
         RunRecalculation({.Alquiler = true}, *m_conn);
         EXPECT_EQ(differences(), QStringList()) << run;
     }
+    SetRegenerationStatusHook({});
+    const QStringList once {QStringLiteral("Regenerar VistaALPresupuestosClientes"),
+        QStringLiteral("Regenerar VistaALContratosClientes"), QStringLiteral("Regenerar Vista Stocks Alquileres")};
+    EXPECT_EQ(shown, once + once);
     s_db->exec(QStringLiteral("DELETE FROM VistaProductosStocksAlquiler"));
     EXPECT_TRUE(RunViewRegeneration(TViewRegeneration::RegenerateRentalStockView, *m_conn));
     EXPECT_EQ(differences(), QStringList());
@@ -173,6 +184,23 @@ TEST_F(RentalStockTest, RegenerationsRebuildTheSummaries)
     for (const TViewRegeneration op : {TViewRegeneration::RegenerateRentalQuoteView,
              TViewRegeneration::RegenerateRentalContractView, TViewRegeneration::RegenerateRentalStockView})
         RegisterViewRegeneration(op, {});
+}
+
+// The CRM activities of a contract (TkvCRM013) stand on the contract
+// header the area registers; a new activity takes the contract's customer.
+TEST_F(RentalStockTest, ContractHeaderIsTheCRMListMaster)
+{
+    RegisterRentalServices();
+    test::writeRentalContract(*s_db, {.customer = 100, .customerName = QStringLiteral("Obras Norte")});
+    TfwDataComponent *master
+        = CreateCRMListMaster(QStringLiteral("TdcALContratosCab"), m_owner.get(), m_conn.get(), SessionContext());
+    ASSERT_NE(dynamic_cast<TdcALContratosCab *>(master), nullptr);
+    ASSERT_TRUE(master->SelectByPK(QStringLiteral("C-1")));
+    const TCRMActivityList *list = FindCRMActivityList(QStringLiteral("TkvCRM013"));
+    ASSERT_NE(list, nullptr);
+    const TCRMNewActivity activity = CRMListNewActivity(*list, *master, QString(), QDate(2026, 3, 2));
+    EXPECT_EQ(activity.cliente, 100);
+    EXPECT_EQ(activity.clienteNombre, QStringLiteral("Obras Norte"));
 }
 
 // The accumulated and pending rent of a contract line; a blank contract

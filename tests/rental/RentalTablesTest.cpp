@@ -507,6 +507,58 @@ TEST_F(RentalTablesTest, PeriodAmounts)
     p->Cancel();
 }
 
+// A service's amount and a period's amounts in the header's decimals; no
+// header, nothing changes.
+TEST_F(RentalTablesTest, AmountsFromTheHeader)
+{
+    const auto c = [](const char *text) { return Currency::parse(QLatin1String(text)); };
+    auto *head = create<TdcALContratosCab>();
+    head->OpenAndAppend();
+    head->MonedaDecimales->setAsInteger(0);
+    auto *service = create<TdcALContratoServicios>();
+    service->OpenAndAppend();
+    service->Precio->setAsCurrency(c("10.4"));
+    service->CantidadAFacturar->setAsFloat(3);
+    service->Dto1->setAsFloat(10);
+    service->CalcImporte(nullptr);
+    EXPECT_EQ(service->Importe->AsCurrency(), Currency());
+    service->CalcImporte(head);
+    EXPECT_EQ(service->Importe->AsCurrency(), c("28")); // 31.2 - 10 % = 28.08
+    auto *period = create<TdcALContratosAlquileres>();
+    period->OpenAndAppend();
+    period->Precio->setAsCurrency(c("12"));
+    period->Cantidad->setAsCurrency(c("3"));
+    period->CantidadSeguro->setAsCurrency(c("3"));
+    period->PorcSeguro->setAsCurrency(c("0"));
+    period->DtoCliente->setAsCurrency(c("50"));
+    head->MonedaDecimales->setAsInteger(2);
+    period->CalcImportes(head);
+    EXPECT_EQ(period->ImporteAlquiler->AsCurrency(), c("18"));
+    EXPECT_EQ(period->ImporteSeguro->AsCurrency(), Currency());
+    EXPECT_EQ(period->ImporteCalculado->AsCurrency(), c("18"));
+    service->Cancel();
+    period->Cancel();
+    head->Cancel();
+}
+
+// The masters move in the order of their code within the company.
+TEST_F(RentalTablesTest, MastersMoveInCodeOrder)
+{
+    test::writeRentalProduct(*s_db, {.code = QStringLiteral("AND1")});
+    test::writeRentalProduct(*s_db, {.code = QStringLiteral("ZZ9")});
+    test::writeRentalProduct(*s_db, {.company = 2, .code = QStringLiteral("MM5")});
+    auto *p = create<TdcALProductos>();
+    ASSERT_TRUE(p->Navigate(0));
+    QStringList seen {p->Codigo->AsString()};
+    while (p->Navigate(2))
+        seen << p->Codigo->AsString();
+    EXPECT_EQ(seen, (QStringList {"AND1", "GRUA1", "ZZ9"}));
+    ASSERT_TRUE(p->Navigate(1));
+    EXPECT_EQ(p->Codigo->AsString(), QStringLiteral("GRUA1"));
+    ASSERT_TRUE(p->Navigate(3));
+    EXPECT_EQ(p->Codigo->AsString(), QStringLiteral("ZZ9"));
+}
+
 TEST(RentalPeriodTextsTest, SingularAndPlural)
 {
     EXPECT_EQ(RentalPeriodTexts(),

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -14,6 +13,7 @@
 
 #include "framework/forms/core/fwEditorRules.h"
 
+class QMenu;
 class QToolButton;
 struct QMetaObject;
 
