@@ -8,6 +8,7 @@
 #include "framework/data/fwProcess.h"
 #include "framework/util/fwClass.h"
 #include "framework/data/fwFields.h"
+#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
@@ -65,6 +66,7 @@ void TkvAL011::mfOnCreate()
     m_check = TfwDataComponent::Create<TdcALProductos>(
         this, QStringLiteral("ALProductosExiste"), connection, SessionContext());
     SetUpCard(m_products, m_check, m_products->Codigo, QStringLiteral("TkvAL012"));
+    SetDockMaster(m_products);
     m_products->Ask = WindowAsk();
 
     m_productWarehouses = TfwDataComponent::Create<TdcALProductosAlmacenes>(
@@ -85,6 +87,8 @@ void TkvAL011::mfOnCreate()
         = [this](TfwDataComponent &) { m_productWarehouses->Almacen->setAsString(m_warehouse); };
     m_productWarehouses->OnMasterChange = [this](TfwDataComponent &) { RefreshProductData(); };
     m_productWarehouses->SetMasterDataSet(m_products->DataSet());
+    // A new location row takes the product's code.
+    m_productWarehouses->SetMasterFields(QStringLiteral("Codigo"));
 
     // Menus.
     QMenu *product = AddMenu(QStringLiteral("Producto"), QStringLiteral("ProductoItem"));
@@ -127,6 +131,53 @@ void TkvAL011::mfOnCreate()
     });
     ds->setEvent(E::BeforeDelete,
         [this](dataset::DataSet &) { RemoveLinkedFilesFolder(linkedFolder(m_products->Codigo->AsString())); });
+}
+
+QString TkvAL011::BuildDefaultLayout() const
+{
+    // The stock panel's edits, numbered apart from the standard page's.
+    QString stock;
+    const struct {
+        const char *dataSet;
+        const char *field;
+        const char *caption;
+    } edits[] = {
+        {"DSStocks", "Almacen", "Almacen"},
+        {"ALProductosAlmacenes", "Ubicacion", "Ubicación"},
+        {"DSStocks", "Total", "Total"},
+        {"DSStocks", "Alquilado", "Alquilado"},
+        {"DSStocks", "EnReparacion", "En Reparación"},
+        {"DSStocks", "Disponible", "Disponible"},
+    };
+    int index = 900;
+    int top = 12;
+    for (const auto &e : edits) {
+        stock += CardLayoutEdit(
+            index, 140, top, 120, QLatin1String(e.dataSet), QLatin1String(e.field), QString::fromUtf8(e.caption));
+        index += 2;
+        top += 24;
+    }
+    QList<TfwLayoutPage> pages {
+        {.Name = QStringLiteral("TabStock"), .Caption = QStringLiteral("Stock"), .Objects = stock}};
+    const struct {
+        const char *name;
+        const char *caption;
+        const char *module;
+    } grids[] = {
+        {"TabCompras", "Compras", "TkvAL011C"},
+        {"TabVentas", "Ventas", "TkvAL011V"},
+        {"TabReparaciones", "Reparaciones", "TkvAL011R"},
+        {"TabRevisiones", "Revisiones", "TkvAL011RE"},
+        {"TabBajas", "Bajas", "TkvAL011B"},
+        {"TabAccesorios", "Accesorios", "TkvAL011AC"},
+        {"TabCaracteristicas", "Características", "TkvAL011CA"},
+        {"TabContadores", "Contadores", "TkvAL011CO"},
+    };
+    for (const auto &g : grids)
+        pages.append({.Name = QLatin1String(g.name),
+            .Caption = QString::fromUtf8(g.caption),
+            .Module = QLatin1String(g.module)});
+    return AddStandardLayoutPages(TkvALCard::BuildDefaultLayout(), pages);
 }
 
 void TkvAL011::RefreshProductData()
@@ -350,17 +401,31 @@ void TkvAL011RE::mfOnCreate()
     SetUpMovements(QStringLiteral("Revisiones Productos de Alquiler"),
         QStringLiteral("Fecha;Comentario;Documento;Importe"), rows, TParty::Supplier, false);
     rows->Comentario->setDisplayLabel(QStringLiteral("Descripción"));
+    // A revision counts in no stock: kind 2, no quantity, and the user types
+    // neither them nor a price; the new row's own presets still write them.
     const QList<dataset::Field *> fixed {rows->Tipo, rows->Cantidad, rows->PrecioNeto};
-    for (dataset::Field *f : fixed)
-        f->setReadOnly(true);
-    // A revision counts in no stock: kind 2, no quantity.
-    rows->OnNewRecord = [rows, fixed](TfwDataComponent &) {
+    const auto lock = [fixed](bool on) {
         for (dataset::Field *f : fixed)
-            f->setReadOnly(false);
+            f->setReadOnly(on);
+    };
+    lock(true);
+    using E = dataset::DataSetEvent;
+    dataset::DataSet *ds = rows->DataSet();
+    const dataset::DataSet::EventHandler beforeInsert = ds->event(E::BeforeInsert);
+    ds->setEvent(E::BeforeInsert, [beforeInsert, lock](dataset::DataSet &d) {
+        if (beforeInsert)
+            beforeInsert(d);
+        lock(false);
+    });
+    const dataset::DataSet::EventHandler afterInsert = ds->event(E::AfterInsert);
+    ds->setEvent(E::AfterInsert, [afterInsert, lock](dataset::DataSet &d) {
+        lock(true);
+        if (afterInsert)
+            afterInsert(d);
+    });
+    rows->OnNewRecord = [rows](TfwDataComponent &) {
         rows->Tipo->setAsInteger(rmRevision);
         rows->Cantidad->setAsCurrency(Currency());
-        for (dataset::Field *f : fixed)
-            f->setReadOnly(true);
     };
 }
 

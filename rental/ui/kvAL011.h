@@ -38,6 +38,9 @@ public:
     QString Warehouse() const { return m_warehouse; }
     QString PreviousCode() const { return m_previousCode; }
     QAction *CopyPreviousAction() const { return m_actCopyPrevious; }
+    // The standard page, a page with the stock panel and the location, and
+    // a page for each of the product's grids.
+    QString BuildDefaultLayout() const override;
 
     // Commands.
     void CopyPrevious();

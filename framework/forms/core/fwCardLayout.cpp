@@ -330,6 +330,31 @@ QString AddBottomDockPanels(const QString &standardLayout, const QList<TfwDockPa
     return text;
 }
 
+QString AddStandardLayoutPages(const QString &standardLayout, const QList<TfwLayoutPage> &pages)
+{
+    // The standard layout closes its only page, its page control, its design
+    // area and its form last.
+    const QString tail = QStringLiteral("      end\r\n    end\r\n  end\r\nend\r\n");
+    if (!standardLayout.endsWith(tail))
+        return standardLayout;
+    const QString close = QStringLiteral("    end\r\n  end\r\nend\r\n");
+    QString text = standardLayout.chopped(close.size());
+    for (const TfwLayoutPage &page : pages) {
+        text += QStringLiteral("      object %1: TTabSheet\r\n        Caption = '%2'\r\n")
+                    .arg(page.Name, quoted(page.Caption));
+        if (!page.Module.isEmpty())
+            text += QStringLiteral("        object Dock%1: TfwDockPanel\r\n"
+                                   "          Align = alClient\r\n"
+                                   "          Module = '%2'\r\n"
+                                   "        end\r\n")
+                        .arg(page.Name, page.Module);
+        else
+            text += page.Objects;
+        text += QStringLiteral("      end\r\n");
+    }
+    return text + close;
+}
+
 // ---- described cards
 
 namespace {

@@ -51,6 +51,18 @@ struct TfwDockPanelLayout {
 // does not end as the standard layout does is returned unchanged.
 QString AddBottomDockPanels(const QString &standardLayout, const QList<TfwDockPanelLayout> &panels);
 
+// A page added after the standard layout's own: a module docked over the
+// whole page, or (no module) the layout objects given as text.
+struct TfwLayoutPage {
+    QString Name = {}; // the page's object name
+    QString Caption = {};
+    QString Module = {}; // the docked window's class
+    QString Objects = {}; // the page's controls (CardLayoutEdit ...) without a module
+};
+// The standard layout with the pages added to its page control, in order. A
+// text that does not end as the standard layout does is returned unchanged.
+QString AddStandardLayoutPages(const QString &standardLayout, const QList<TfwLayoutPage> &pages);
+
 // One edit of a hand-made card layout with its label, right-aligned just
 // left of it as the standard layout places them (the label of fwDBEdit<n>
 // is fwLabel<n + 1>), at the nesting of a panel inside the design area.

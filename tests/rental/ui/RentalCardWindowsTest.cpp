@@ -139,6 +139,9 @@ TEST_F(RentalCardWindowsTest, TariffCardFillsTheGroupAndWarnsOfAZeroPrice)
     auto *card = open<TkvAL001>(QStringLiteral("TkvAL001"), QStringLiteral("T1"));
     TdcALTarifasCab *t = card->Tariffs();
     EXPECT_EQ(t->Codigo->AsString(), QStringLiteral("T1"));
+    auto *docked = qobject_cast<TkvAL001L *>(card->FindDockModule(QStringLiteral("TkvAL001L")));
+    ASSERT_NE(docked, nullptr);
+    EXPECT_EQ(docked->Tariffs(), t);
     // A withdrawn tariff says so.
     t->Edit();
     t->Estatus->setAsInteger(1);
@@ -196,6 +199,11 @@ TEST_F(RentalCardWindowsTest, ProductCardCopiesThePreviousProductAndShowsItsStoc
         {.code = QStringLiteral("P1"), .description = QStringLiteral("Grua 20M"), .tariff = QStringLiteral("T1")});
     auto *card = open<TkvAL011>(QStringLiteral("TkvAL011"), QStringLiteral("P1"));
     TdcALProductos *p = card->Products();
+    // The grids of the product, docked in its pages, work on the card's product.
+    EXPECT_EQ(card->DockModules().size(), 8);
+    auto *docked = qobject_cast<TkvAL011CO *>(card->FindDockModule(QStringLiteral("TkvAL011CO")));
+    ASSERT_NE(docked, nullptr);
+    EXPECT_EQ(docked->Products(), p);
     EXPECT_EQ(card->GetMessageBarText(), QString());
     EXPECT_FALSE(card->CopyPreviousAction()->isEnabled());
     EXPECT_EQ(card->Tariff()->Codigo->AsString(), QStringLiteral("T1"));
@@ -233,6 +241,21 @@ TEST_F(RentalCardWindowsTest, ProductCardCopiesThePreviousProductAndShowsItsStoc
     EXPECT_EQ(panel->Disponible->AsCurrency(), Currency::fromInt(3));
     panel->Almacen->setAsString(QStringLiteral("OTRO"));
     EXPECT_EQ(panel->Total->AsCurrency(), Currency());
+
+    // A revision: kind 2, no quantity, its price kept at 0 whatever it cost.
+    auto *revisions = open<TkvAL011RE>(QStringLiteral("TkvAL011RE"), QStringLiteral("P1"));
+    TdcALMovimientos *r = revisions->Movements();
+    r->Append();
+    EXPECT_EQ(r->Tipo->AsInteger(), rmRevision);
+    EXPECT_TRUE(r->Cantidad->ReadOnly());
+    if (r->Almacen->IsNull())
+        r->Almacen->setAsString(QStringLiteral("ALM"));
+    r->Fecha->setAsDateTime(QDateTime(QDate(2024, 6, 2), QTime()));
+    r->Importe->setAsCurrency(Currency::fromInt(50));
+    r->Post();
+    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALMovimientos"),
+                  QStringLiteral("Producto, Origen, Tipo, Cantidad, PrecioNeto, Importe"), QStringLiteral("Numero")),
+        (QStringList {"P1|0|0|3|2.5|7.5", "P1|6|2|0|0|50"}));
 }
 
 } // namespace

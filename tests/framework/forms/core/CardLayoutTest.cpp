@@ -228,6 +228,30 @@ TEST(CardLayoutTest, BottomDockPanelsGoIntoTheDesignArea)
         QStringLiteral("object X\r\n"));
 }
 
+// Pages come after the standard page inside its page control: a docked
+// window fills its page, other controls go in as given.
+TEST(CardLayoutTest, PagesJoinTheStandardPageControl)
+{
+    const QString standard = BuildStandardCardLayout(QStringLiteral("T"), fixtureFields().mid(0, 3));
+    const QString text = AddStandardLayoutPages(standard,
+        {{.Name = QStringLiteral("TabA"), .Caption = QStringLiteral("Compras"), .Module = QStringLiteral("TkvA")},
+            {.Name = QStringLiteral("TabB"),
+                .Caption = QStringLiteral("L'otra"),
+                .Objects = QStringLiteral("        object X: TfwLabel\r\n        end\r\n")}});
+    // The standard page stays whole before them.
+    EXPECT_TRUE(text.startsWith(standard.chopped(QStringLiteral("    end\r\n  end\r\nend\r\n").size())));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("      end\r\n"
+                                             "      object TabA: TTabSheet\r\n        Caption = 'Compras'\r\n"
+                                             "        object DockTabA: TfwDockPanel\r\n          Align = alClient\r\n"
+                                             "          Module = 'TkvA'\r\n        end\r\n      end\r\n"
+                                             "      object TabB: TTabSheet\r\n        Caption = 'L''otra'\r\n"
+                                             "        object X: TfwLabel\r\n        end\r\n      end\r\n"
+                                             "    end\r\n  end\r\nend\r\n")))
+        << text.toStdString();
+    EXPECT_EQ(AddStandardLayoutPages(QStringLiteral("object X\r\n"), {{.Name = QStringLiteral("P")}}),
+        QStringLiteral("object X\r\n"));
+}
+
 // A described card, measured with round figures: a caption six pixels a
 // character, a value seven, edits 20 high with 40 of room beside the text.
 TEST(CardLayoutTest, DescribedGroupsSitSideBySideAndOneThatDoesNotFitStartsANewBand)
