@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -13,7 +14,6 @@
 
 #include "framework/forms/core/fwEditorRules.h"
 
-class QMenu;
 class QToolButton;
 struct QMetaObject;
 

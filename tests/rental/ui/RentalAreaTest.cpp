@@ -21,10 +21,10 @@ protected:
 
 TEST_F(RentalAreaTest, RegistersItsRegenerationsListsAndCRMMaster)
 {
-    const TViewRegeneration slots[] = {TViewRegeneration::RegenerateRentalQuoteView,
+    const TViewRegeneration regenerations[] = {TViewRegeneration::RegenerateRentalQuoteView,
         TViewRegeneration::RegenerateRentalContractView, TViewRegeneration::RegenerateRentalStockView};
     RegisterArea();
-    for (const TViewRegeneration op : slots)
+    for (const TViewRegeneration op : regenerations)
         EXPECT_TRUE(ViewRegenerationRegistered(op)) << ViewRegenerationName(op).toStdString();
     EXPECT_EQ(LookUpListClassByName(QStringLiteral("TluALContadores")), &TluALContadores::staticMetaObject);
     EXPECT_EQ(LookUpListClassByName(QStringLiteral("TluALProductosTablaCaracteristicas")),
@@ -35,7 +35,7 @@ TEST_F(RentalAreaTest, RegistersItsRegenerationsListsAndCRMMaster)
     EXPECT_NE(dynamic_cast<TdcALContratosCab *>(
                   CreateCRMListMaster(QStringLiteral("TdcALContratosCab"), &owner, m_conn.get(), SessionContext())),
         nullptr);
-    for (const TViewRegeneration op : slots)
+    for (const TViewRegeneration op : regenerations)
         RegisterViewRegeneration(op, {});
 }
 
