@@ -1,7 +1,9 @@
 // What the rental area hands the program at start: the regenerations of its
-// three summaries in the shell's slots, its lookup lists by name and the
+// three summaries in the shell's operations, its lookup lists by name and the
 // contract header of the CRM lists.
 #include <gtest/gtest.h>
+
+#include <QMenu>
 
 #include "customers/CRMActivityLists.h"
 #include "framework/forms/ui/fwGridEditor.h"
@@ -21,10 +23,10 @@ protected:
 
 TEST_F(RentalAreaTest, RegistersItsRegenerationsListsAndCRMMaster)
 {
-    const TViewRegeneration regenerations[] = {TViewRegeneration::RegenerateRentalQuoteView,
+    const TViewRegeneration operations[] = {TViewRegeneration::RegenerateRentalQuoteView,
         TViewRegeneration::RegenerateRentalContractView, TViewRegeneration::RegenerateRentalStockView};
     RegisterArea();
-    for (const TViewRegeneration op : regenerations)
+    for (const TViewRegeneration op : operations)
         EXPECT_TRUE(ViewRegenerationRegistered(op)) << ViewRegenerationName(op).toStdString();
     EXPECT_EQ(LookUpListClassByName(QStringLiteral("TluALContadores")), &TluALContadores::staticMetaObject);
     EXPECT_EQ(LookUpListClassByName(QStringLiteral("TluALProductosTablaCaracteristicas")),
@@ -35,7 +37,7 @@ TEST_F(RentalAreaTest, RegistersItsRegenerationsListsAndCRMMaster)
     EXPECT_NE(dynamic_cast<TdcALContratosCab *>(
                   CreateCRMListMaster(QStringLiteral("TdcALContratosCab"), &owner, m_conn.get(), SessionContext())),
         nullptr);
-    for (const TViewRegeneration op : regenerations)
+    for (const TViewRegeneration op : operations)
         RegisterViewRegeneration(op, {});
 }
 
