@@ -120,8 +120,7 @@ QString SalesPeriodLabel(const QDate &date, TPeriodInterval interval)
 
 QDate SalesComparisonDate(const QDate &date)
 {
-    // QDate moves 29 February to 28 February of a common year.
-    return isDateSet(date) ? date.addYears(-1) : QDate();
+    return reports::PeriodYearBefore(date);
 }
 
 Currency ReturnsPercent(const Currency &sales, const Currency &returns)
@@ -260,24 +259,19 @@ void TqrSalesByPeriodBase::DoSetupQuery(TfwQueryMaker *maker)
     const int intervalo = optionValue(*Options(), peOptIntervalo).toInt();
     m_interval = intervalo >= 0 && intervalo <= 4 ? TPeriodInterval(intervalo) : TPeriodInterval::Months;
     m_comparing = comparing();
-    m_from = m_to = m_compFrom = m_compTo = QDate();
-
+    const reports::TPeriodRanges ranges
+        = reports::PeriodRangesOf(SalesOptionText(*Options(), peOptPeriodo), m_comparing);
+    m_from = ranges.from;
+    m_to = ranges.to;
+    m_compFrom = ranges.compFrom;
+    m_compTo = ranges.compTo;
     TfwQueryFilter *fecha = maker->Filters().Find(peCab, QStringLiteral("Fecha"));
     if (fecha)
         fecha->Expression.clear();
-    const QString periodo = SalesOptionText(*Options(), peOptPeriodo);
-    if (!periodo.isEmpty()) {
-        QString text = ResolvePeriodName(periodo);
-        ParseDateRangeText(text, m_from, m_to);
-        if (m_comparing) {
-            m_compFrom = SalesComparisonDate(m_from);
-            m_compTo = SalesComparisonDate(m_to);
-            text += u'|' + (isDateSet(m_compFrom) ? DateToStr(m_compFrom) : QString()) + QStringLiteral("..")
-                + (isDateSet(m_compTo) ? DateToStr(m_compTo) : QString());
-        }
+    if (!ranges.filter.isEmpty()) {
         if (!fecha)
             fecha = maker->Filters().Add(peCab, QStringLiteral("Fecha"));
-        fecha->Expression = text;
+        fecha->Expression = ranges.filter;
     }
 
     const int magnitud = optionValue(*Options(), peOptMagnitud).toInt();
@@ -311,28 +305,8 @@ void TqrSalesByPeriodBase::DoSetupQuery(TfwQueryMaker *maker)
     maker->Joins().Add(
         QStringLiteral("Clientes"), QStringLiteral("Zona"), QStringLiteral("Zonas"), QStringLiteral("Codigo"), jtLeft);
 
-    maker->Group().Clear();
-    const auto groupBy = [maker](const QString &table, const QString &field) {
-        if (!maker->Group().Find(table, field))
-            maker->Group().Add(table, field);
-    };
-    for (const auto &g : *GroupBy())
-        groupBy(g->TableName, g->FieldName);
-    groupBy(keyTable(), keyField());
-    maker->Group().AddExpression(pePeriodo, period);
-    for (const auto &c : maker->Cols()) {
-        if (c->Aggregate || c->FieldName == pePeriodo || c->ColType() == qcExpression)
-            continue;
-        groupBy(c->TableName, c->FieldName);
-    }
-
     // A key's rows must come one after another to make its line.
-    m_viewOrder->Assign(maker->Order());
-    maker->Order().Clear();
-    for (const auto &g : *GroupBy())
-        maker->Order().Add(g->TableName, g->FieldName);
-    maker->Order().Add(keyTable(), keyField());
-    maker->Order().Add(QString(), pePeriodo);
+    reports::GroupPeriodRowsByLine(*maker, *GroupBy(), keyTable(), keyField(), pePeriodo, period, *m_viewOrder);
 }
 
 reports::TfwQueryReportCol *TqrSalesByPeriodBase::addRunColumn(

@@ -53,13 +53,6 @@ bool isDate505(const QDate &d)
     return d.isValid() && d.year() > 1900;
 }
 
-// The key's year moved back one year, its parts kept.
-QString previousYearKey(const QString &key)
-{
-    const qsizetype slash = key.indexOf(u'/');
-    return QString::number(key.left(slash).trimmed().toInt() - 1) + key.mid(slash);
-}
-
 struct ColumnLook {
     int width = 96;
     bool total = false;
@@ -104,8 +97,7 @@ QString PurchasePeriodKeyOfDate(const QDate &date, TPeriodInterval interval)
 
 QDate PurchaseComparisonDate(const QDate &date)
 {
-    // QDate moves 29 February to 28 February of a common year.
-    return isDate505(date) ? date.addYears(-1) : QDate();
+    return reports::PeriodYearBefore(date);
 }
 
 TqrEstadistica::TqrEstadistica(const TfwContext &context, QObject *owner)
@@ -224,24 +216,19 @@ void TqrEstadistica::DoSetupQuery(TfwQueryMaker *maker)
     const int intervalo = option505(*Options(), k505OptIntervalo).toInt();
     m_interval = intervalo >= 0 && intervalo <= 4 ? TPeriodInterval(intervalo) : TPeriodInterval::Months;
     m_comparing = comparing();
-    m_from = m_to = m_compFrom = m_compTo = QDate();
-
+    const reports::TPeriodRanges ranges
+        = reports::PeriodRangesOf(option505(*Options(), k505OptPeriodo).toString(), m_comparing);
+    m_from = ranges.from;
+    m_to = ranges.to;
+    m_compFrom = ranges.compFrom;
+    m_compTo = ranges.compTo;
     TfwQueryFilter *fecha = maker->Filters().Find(k505Cab, QStringLiteral("Fecha"));
     if (fecha)
         fecha->Expression.clear();
-    const QString periodo = option505(*Options(), k505OptPeriodo).toString().trimmed();
-    if (!periodo.isEmpty()) {
-        QString text = ResolvePeriodName(periodo);
-        ParseDateRangeText(text, m_from, m_to);
-        if (m_comparing) {
-            m_compFrom = PurchaseComparisonDate(m_from);
-            m_compTo = PurchaseComparisonDate(m_to);
-            text += u'|' + (isDate505(m_compFrom) ? DateToStr(m_compFrom) : QString()) + QStringLiteral("..")
-                + (isDate505(m_compTo) ? DateToStr(m_compTo) : QString());
-        }
+    if (!ranges.filter.isEmpty()) {
         if (!fecha)
             fecha = maker->Filters().Add(k505Cab, QStringLiteral("Fecha"));
-        fecha->Expression = text;
+        fecha->Expression = ranges.filter;
     }
 
     const int magnitud = option505(*Options(), k505OptMagnitud).toInt();
@@ -264,28 +251,8 @@ void TqrEstadistica::DoSetupQuery(TfwQueryMaker *maker)
     maker->Joins().Add(QStringLiteral("Proveedores"), QStringLiteral("Categoria"),
         QStringLiteral("ProveedoresCategorias"), QStringLiteral("Codigo"), jtLeft);
 
-    maker->Group().Clear();
-    const auto groupBy = [maker](const QString &table, const QString &field) {
-        if (!maker->Group().Find(table, field))
-            maker->Group().Add(table, field);
-    };
-    for (const auto &g : *GroupBy())
-        groupBy(g->TableName, g->FieldName);
-    groupBy(keyTable(), keyField());
-    maker->Group().AddExpression(k505Periodo, period);
-    for (const auto &c : maker->Cols()) {
-        if (c->Aggregate || c->FieldName == k505Periodo || c->ColType() == qcExpression)
-            continue;
-        groupBy(c->TableName, c->FieldName);
-    }
-
     // A key's rows must come one after another to make its line.
-    m_viewOrder->Assign(maker->Order());
-    maker->Order().Clear();
-    for (const auto &g : *GroupBy())
-        maker->Order().Add(g->TableName, g->FieldName);
-    maker->Order().Add(keyTable(), keyField());
-    maker->Order().Add(QString(), k505Periodo);
+    reports::GroupPeriodRowsByLine(*maker, *GroupBy(), keyTable(), keyField(), k505Periodo, period, *m_viewOrder);
 }
 
 void TqrEstadistica::DoAfterOpenQuery(TfwQueryMaker *maker)
@@ -365,7 +332,7 @@ void TqrEstadistica::DoAfterOpenQuery(TfwQueryMaker *maker)
               };
         if (!m_comparing)
             continue;
-        const QString previous = reports::PeriodColumnName(previousYearKey(p.key), m_interval);
+        const QString previous = reports::PeriodColumnName(reports::PeriodKeyYearBefore(p.key), m_interval);
         addColumn(previous, reports::PeriodTitle(previous, m_interval), look.width, look.format, teal)->OnCalcValue
             = [this, previous](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
                   if (level != reports::TLineSummaryLevel::slNone)
@@ -389,29 +356,16 @@ void TqrEstadistica::FilterRecord(const QVariant &keyValues, bool &reject)
         p.value = Currency();
     for (Period &p : m_comparison)
         p.value = Currency();
-    dataset::DataSet *rows = Maker()->QueryData();
-    dataset::Field *key = rows->FindField(keyField());
-    dataset::Field *periodo = rows->FindField(k505Periodo);
-    dataset::Field *valor = rows->FindField(k505Valor);
-    if (!key || !periodo || !valor)
-        return;
     const QString current
         = keyValues.typeId() == QMetaType::QVariantList ? keyValues.toList().value(0).toString() : keyValues.toString();
-    while (!rows->Eof()) {
-        if (key->AsString() != current) {
-            // The next line starts at this row.
-            rows->Prior();
-            break;
-        }
-        const QString k = periodo->AsString();
-        const Currency v = valor->AsCurrency();
-        if (const int i = indexOf(m_current, k); i >= 0)
-            m_current[i].value += v;
-        if (m_comparing)
-            if (const int i = indexOf(m_comparison, k); i >= 0)
-                m_comparison[i].value += v;
-        rows->Next();
-    }
+    reports::FoldLineRows(*Maker()->QueryData(), keyField(), current, k505Periodo, k505Valor,
+        [this](const QString &period, const Currency &value) {
+            if (const int i = indexOf(m_current, period); i >= 0)
+                m_current[i].value += value;
+            if (m_comparing)
+                if (const int i = indexOf(m_comparison, period); i >= 0)
+                    m_comparison[i].value += value;
+        });
 }
 
 void TqrEstadistica::AccumulateTotals()

@@ -3,7 +3,12 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "framework/data/fwFilterParser.h"
+#include "framework/data/fwQuery.h"
 #include "framework/util/fwUtilsDates.h"
+#include "platform/core/FormatDateTime.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/Field.h"
 #include "platform/core/FormatSettings.h"
 
 namespace talvo::reports {
@@ -161,6 +166,85 @@ TPeriodKeyLists SplitPeriodKeys(const QStringList &keys, TPeriodInterval interva
         list->erase(std::unique(list->begin(), list->end()), list->end());
     }
     return out;
+}
+
+QDate PeriodYearBefore(const QDate &date)
+{
+    // QDate moves 29 February to 28 February of a common year.
+    return date.isValid() && date.year() > 1900 ? date.addYears(-1) : QDate();
+}
+
+QString PeriodKeyYearBefore(const QString &key)
+{
+    const qsizetype slash = key.indexOf(u'/');
+    if (slash < 0)
+        return key;
+    return QString::number(key.left(slash).trimmed().toInt() - 1) + key.mid(slash);
+}
+
+bool TPeriodRanges::Ranged() const
+{
+    return compFrom.isValid() && compTo.isValid();
+}
+
+TPeriodRanges PeriodRangesOf(const QString &periodo, bool comparing)
+{
+    TPeriodRanges out;
+    if (periodo.trimmed().isEmpty())
+        return out;
+    out.filter = ResolvePeriodName(periodo.trimmed());
+    ParseDateRangeText(out.filter, out.from, out.to);
+    if (comparing) {
+        out.compFrom = PeriodYearBefore(out.from);
+        out.compTo = PeriodYearBefore(out.to);
+        out.filter += u'|' + (out.compFrom.isValid() ? DateToStr(out.compFrom) : QString()) + QStringLiteral("..")
+            + (out.compTo.isValid() ? DateToStr(out.compTo) : QString());
+    }
+    return out;
+}
+
+void GroupPeriodRowsByLine(TfwQueryMaker &maker, const TfwQueryCols &viewGroups, const QString &keyTable,
+    const QString &keyField, const QString &periodName, const QString &periodExpression, TfwQueryOrder &viewOrder)
+{
+    maker.Group().Clear();
+    const auto groupBy = [&maker](const QString &table, const QString &field) {
+        if (!maker.Group().Find(table, field))
+            maker.Group().Add(table, field);
+    };
+    for (const auto &g : viewGroups)
+        groupBy(g->TableName, g->FieldName);
+    groupBy(keyTable, keyField);
+    maker.Group().AddExpression(periodName, periodExpression);
+    for (const auto &c : maker.Cols()) {
+        if (c->Aggregate || c->FieldName == periodName || c->ColType() == qcExpression)
+            continue;
+        groupBy(c->TableName, c->FieldName);
+    }
+    viewOrder.Assign(maker.Order());
+    maker.Order().Clear();
+    for (const auto &g : viewGroups)
+        maker.Order().Add(g->TableName, g->FieldName);
+    maker.Order().Add(keyTable, keyField);
+    maker.Order().Add(QString(), periodName);
+}
+
+void FoldLineRows(dataset::DataSet &rows, const QString &keyField, const QString &key, const QString &periodField,
+    const QString &valueField, const std::function<void(const QString &period, const Currency &value)> &add)
+{
+    dataset::Field *k = rows.FindField(keyField);
+    dataset::Field *period = rows.FindField(periodField);
+    dataset::Field *value = rows.FindField(valueField);
+    if (!k || !period || !value)
+        return;
+    while (!rows.Eof()) {
+        if (k->AsString() != key) {
+            // The next line starts at this row.
+            rows.Prior();
+            return;
+        }
+        add(period->AsString(), value->AsCurrency());
+        rows.Next();
+    }
 }
 
 } // namespace talvo::reports

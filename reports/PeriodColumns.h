@@ -3,10 +3,23 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+#include "platform/core/Currency.h"
 
 // The period columns of the statistics by period: the server's period key of
 // a date column ("2024/ 3": the year, "/", and two-character parts), the
 // column's name and title, and the dates a key stands for.
+namespace talvo {
+class TfwQueryCols;
+class TfwQueryMaker;
+class TfwQueryOrder;
+} // namespace talvo
+
+namespace talvo::dataset {
+class DataSet;
+} // namespace talvo::dataset
+
 namespace talvo::reports {
 
 // "Intervalo Periodos".
@@ -35,5 +48,39 @@ struct TPeriodKeyLists {
 };
 TPeriodKeyLists SplitPeriodKeys(const QStringList &keys, TPeriodInterval interval, bool ranged, const QDate &from,
     const QDate &to, const QDate &compFrom, const QDate &compTo);
+
+// The same day a year earlier (29 February: 28 February); a date before
+// 1901 or null stays null.
+QDate PeriodYearBefore(const QDate &date);
+// The key of the same period a year earlier ("2026/ 3": "2025/ 3").
+QString PeriodKeyYearBefore(const QString &key);
+
+// The range of a statistic's "Periodo" text (a named period resolved) and,
+// when comparing, the same range a year earlier; `filter` is the date filter
+// of both ("current|previous"). A blank text leaves all empty.
+struct TPeriodRanges {
+    QDate from;
+    QDate to;
+    QDate compFrom;
+    QDate compTo;
+    QString filter;
+    // The comparison range has both ends.
+    bool Ranged() const;
+};
+TPeriodRanges PeriodRangesOf(const QString &periodo, bool comparing);
+
+// Groups a statistic's query by the view's groups, the line's key, the
+// period and every other selected column that is no aggregate, and orders
+// it by the view's groups, the key and the period, so that one key's rows
+// come one after another (FoldLineRows). The order the maker had is given
+// back, for the caller to restore once the query has opened.
+void GroupPeriodRowsByLine(TfwQueryMaker &maker, const TfwQueryCols &viewGroups, const QString &keyTable,
+    const QString &keyField, const QString &periodName, const QString &periodExpression, TfwQueryOrder &viewOrder);
+
+// The rows of one line: from the current row while `keyField` holds `key`,
+// each row's period and value handed to `add`; the rows are left on the
+// last row of the line, so that the report's next step reaches the next.
+void FoldLineRows(dataset::DataSet &rows, const QString &keyField, const QString &key, const QString &periodField,
+    const QString &valueField, const std::function<void(const QString &period, const Currency &value)> &add);
 
 } // namespace talvo::reports

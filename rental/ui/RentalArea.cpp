@@ -11,6 +11,7 @@
 #include "rental/ui/kvAL001.h"
 #include "rental/ui/kvAL011.h"
 #include "rental/ui/kvAL016.h"
+#include "rental/ui/RentalReportWindows.h"
 
 namespace talvo::rental {
 
@@ -53,6 +54,9 @@ void RegisterArea()
     RegisterModuleClass<TkvAL022>(QStringLiteral("TkvAL022"), menu("AL022;AL021"));
     RegisterModuleClass<TkvAL025>(QStringLiteral("TkvAL025"), menu("AL025"));
     RegisterModuleClass<TkvAL080>(QStringLiteral("TkvAL080"), menu("AL080"));
+
+    // The finders, listings and reports.
+    RegisterRentalReportWindows();
 }
 
 } // namespace talvo::rental
