@@ -3,10 +3,24 @@
 #include <QStringList>
 
 #include "framework/data/fwFieldTable.h"
-#include "rental/dmALquiler.h"
+#include "framework/data/fwFields.h"
 
 // The column declarations every rental table shares.
+namespace talvo {
+class TfwDataComponent;
+}
+
 namespace talvo::rental {
+
+struct TRentalFreeFields {
+    TfwStringField *LibreTexto1 = nullptr;
+    TfwStringField *LibreTexto2 = nullptr;
+    TfwBCDField *LibreNumerico1 = nullptr;
+    TfwBCDField *LibreNumerico2 = nullptr;
+    TfwIntegerField *LibreEntero1 = nullptr;
+    TfwIntegerField *LibreEntero2 = nullptr;
+    TfwDateTimeField *LibreFecha1 = nullptr;
+};
 
 // Operador: the user of the last post (lookup TluUsuarios), kept by the
 // program.

@@ -1,12 +1,10 @@
 #include "rental/RentalQueries.h"
 
-#include "customers/CRMActivityLists.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwTransaction.h"
 #include "platform/core/MessageError.h"
 #include "platform/sql/SqlLiteral.h"
-#include "rental/dmALquilerDocumentos.h"
 #include "shell/core/ViewRegeneration.h"
 
 namespace talvo::rental {
@@ -219,18 +217,6 @@ void RegenerateRentalContractsByCustomerView(TfwConnection &connection)
 {
     regenerateCustomerView(connection, QStringLiteral("VistaALContratosClientes"), QStringLiteral("ALContratosLin"),
         QStringLiteral("ALContratosCab"));
-}
-
-void RegisterRentalServices()
-{
-    RegisterViewRegeneration(TViewRegeneration::RegenerateRentalQuoteView, RegenerateRentalQuotesByCustomerView);
-    RegisterViewRegeneration(TViewRegeneration::RegenerateRentalContractView, RegenerateRentalContractsByCustomerView);
-    RegisterViewRegeneration(TViewRegeneration::RegenerateRentalStockView, RegenerateRentalStockView);
-    RegisterCRMListMaster(QStringLiteral("TdcALContratosCab"),
-        [](QObject *owner, TfwConnection *connection, const TfwContext &context) -> TfwDataComponent * {
-            return TfwDataComponent::Create<TdcALContratosCab>(
-                owner, QStringLiteral("ALContratosCab"), connection, context);
-        });
 }
 
 } // namespace talvo::rental

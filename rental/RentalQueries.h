@@ -81,8 +81,4 @@ void RegenerateRentalStockView(TfwConnection &connection);
 void RegenerateRentalQuotesByCustomerView(TfwConnection &connection);
 void RegenerateRentalContractsByCustomerView(TfwConnection &connection);
 
-// Registers the three in the shell's regeneration slots (quotes, contracts,
-// stock) and the contract header as a master of the CRM lists.
-void RegisterRentalServices();
-
 } // namespace talvo::rental

@@ -9,6 +9,7 @@
 #include "framework/data/fwLookUpDeclaration.h"
 #include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
+#include "rental/RentalFields.h"
 
 // The rental units' side of the rental tables: the products with their
 // meters, warehouses, accessories and characteristics, the two code tables,
@@ -39,15 +40,6 @@ QStringList RentalMeterKindTexts();
 
 // The free fields every rental master carries, declared once for all of
 // them (members named as the columns).
-struct TRentalFreeFields {
-    TfwStringField *LibreTexto1 = nullptr;
-    TfwStringField *LibreTexto2 = nullptr;
-    TfwBCDField *LibreNumerico1 = nullptr;
-    TfwBCDField *LibreNumerico2 = nullptr;
-    TfwIntegerField *LibreEntero1 = nullptr;
-    TfwIntegerField *LibreEntero2 = nullptr;
-    TfwDateTimeField *LibreFecha1 = nullptr;
-};
 
 // What a product or service answers before it goes on a quote or contract
 // line: the blocked refusal (EStop), the withdrawal question and the

@@ -1,3 +1,4 @@
+#include "rental/RentalServices.h"
 #include "rental/ui/RentalArea.h"
 
 #include <QMenu>

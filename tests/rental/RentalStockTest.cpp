@@ -8,6 +8,7 @@
 #include "customers/CRMActivityLists.h"
 #include "customers/CustomerExplorer.h"
 #include "framework/data/fwDBQuery.h"
+#include "rental/RentalServices.h"
 #include "rental/RentalQueries.h"
 #include "rental/RentalRules.h"
 #include "rental/dmALquilerDocumentos.h"
