@@ -134,9 +134,52 @@ int StandardEditWidth(const TfwCardLayoutField &field)
     return 100;
 }
 
+namespace {
+
+// The first field of each column, its left edge, and how far it moves
+// right so that its widest label fits (none without a measure).
+int columnOf(int index)
+{
+    int column = 0;
+    for (const auto &brk : kCardColumnBreaks)
+        if (index >= brk.index)
+            ++column;
+    return column;
+}
+
+QString buildStandardCardLayout(const QString &dataSetName, const QList<TfwCardLayoutField> &fields,
+    const QString &title, const std::function<int(const QString &)> &labelWidth);
+
+} // namespace
+
 QString BuildStandardCardLayout(
     const QString &dataSetName, const QList<TfwCardLayoutField> &fields, const QString &title)
 {
+    return buildStandardCardLayout(dataSetName, fields, title, {});
+}
+
+namespace {
+
+QString buildStandardCardLayout(const QString &dataSetName, const QList<TfwCardLayoutField> &fields,
+    const QString &title, const std::function<int(const QString &)> &labelWidth)
+{
+    // A label is right-aligned on its column's left edge: a column moves
+    // right as far as its widest label needs, and the columns after it too.
+    constexpr int kLabelMargin = 4;
+    int shifts[std::size(kCardColumnBreaks) + 1] = {};
+    if (labelWidth) {
+        int moved = 0;
+        for (int column = 0; column <= int(std::size(kCardColumnBreaks)); ++column) {
+            const int left = (column == 0 ? kCardFirstLeft : kCardColumnBreaks[column - 1].left) + moved;
+            int widest = 0;
+            for (int i = 0; i < fields.size(); ++i)
+                if (columnOf(i) == column
+                    && fields[i].FieldName.compare(QLatin1String("Empresa"), Qt::CaseInsensitive) != 0)
+                    widest = std::max(widest, labelWidth(fields[i].DisplayLabel + QLatin1Char(':')));
+            moved += std::max(0, widest + kLabelMargin - left);
+            shifts[column] = moved;
+        }
+    }
     TStringBuilder sb(4096);
     const QString eol = QStringLiteral("\r\n");
     auto line = [&](const QString &text) {
@@ -190,12 +233,12 @@ QString BuildStandardCardLayout(
     line(QStringLiteral("            ParentFont = False"));
     line(QStringLiteral("          end"));
 
-    int left = kCardFirstLeft;
+    int left = kCardFirstLeft + shifts[0];
     int top = kCardFirstTop;
     for (int i = 0; i < fields.size(); ++i) {
         for (const auto &brk : kCardColumnBreaks) {
             if (i == brk.index) {
-                left = brk.left;
+                left = brk.left + shifts[columnOf(i)];
                 top = kCardFirstTop;
             }
         }
@@ -233,6 +276,8 @@ QString BuildStandardCardLayout(
     line(QStringLiteral("end"));
     return sb.GetText();
 }
+
+} // namespace
 
 namespace {
 
@@ -284,12 +329,12 @@ QString layoutTitleOf(const dataset::DataSet &dataSet)
 
 } // namespace
 
-QString BuildStandardCardLayout(const dataset::DataSet &dataSet)
+QString BuildStandardCardLayout(const dataset::DataSet &dataSet, const std::function<int(const QString &)> &labelWidth)
 {
     QList<TfwCardLayoutField> fields;
     for (const dataset::Field *f : dataSet.Fields())
         fields << layoutFieldOf(*f);
-    return BuildStandardCardLayout(dataSet.Name(), fields, layoutTitleOf(dataSet));
+    return buildStandardCardLayout(dataSet.Name(), fields, layoutTitleOf(dataSet), labelWidth);
 }
 
 QString BuildStandardCardLayout(const dataset::DataSet &dataSet, const QStringList &fieldNames)

@@ -35,7 +35,10 @@ QString EmptyCardLayout();
 QString BuildStandardCardLayout(
     const QString &dataSetName, const QList<TfwCardLayoutField> &fields, const QString &title = QString());
 // From a data component's data set the title is the component's caption.
-QString BuildStandardCardLayout(const dataset::DataSet &dataSet);
+// With `labelWidth` (a caption's width in the labels' font) a column whose
+// widest label would start left of the card moves right until it fits.
+QString BuildStandardCardLayout(
+    const dataset::DataSet &dataSet, const std::function<int(const QString &)> &labelWidth = {});
 // The standard layout of the named fields of the data set, in that order (a
 // name that is no field is left out).
 QString BuildStandardCardLayout(const dataset::DataSet &dataSet, const QStringList &fieldNames);

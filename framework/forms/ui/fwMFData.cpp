@@ -383,7 +383,12 @@ QString TfwMFData::BuildDefaultLayout() const
     // the sizes from its table first.
     if (auto *component = qobject_cast<TfwDataComponent *>(main->parent()))
         component->ReadColumnSizes();
-    return BuildStandardCardLayout(*main);
+    // The labels' font is the one the layout gives them.
+    QFont labelFont = font();
+    labelFont.setFamily(QStringLiteral("Verdana"));
+    labelFont.setPixelSize(11);
+    const QFontMetrics labels(labelFont);
+    return BuildStandardCardLayout(*main, [labels](const QString &text) { return labels.horizontalAdvance(text); });
 }
 
 QString TfwMFData::BuildDescribedLayout(const TfwCardLayoutDescription &description) const

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 #include <memory>
 
 #include "platform/dataset/core/Field.h"
@@ -186,6 +187,44 @@ TEST(CardLayoutTest, AFieldsEditIsWiderByTheButtonsItsAnnexGivesIt)
             << c.edit;
     // A data set of no data component has no caption to show.
     EXPECT_EQ(blockValue(text, QStringLiteral("fwLabelTitle"), QStringLiteral("Caption")), QStringLiteral("''"));
+}
+
+// A label wider than the room left of its column moves the column right
+// (its label and edit alike); short labels, or no measure, keep the place.
+TEST(CardLayoutTest, AColumnMovesRightSoThatItsWidestLabelFits)
+{
+    QObject owner;
+    dataset::MemTable t;
+    const auto add = [&](const char *name, const char *label) {
+        auto *f = new TfwStringField(&owner);
+        f->setFieldName(QString::fromUtf8(name));
+        f->setDisplayLabel(QString::fromUtf8(label));
+        f->setDataSet(&t);
+        t.addFieldDef(QString::fromUtf8(name), dataset::FieldType::String, 10);
+    };
+    add("Codigo", "Código");
+    add("Descripcion", "Descripción Prod. Alquiler");
+    t.CreateTable();
+    // Six pixels a character: "Descripción Prod. Alquiler:" takes 162.
+    const auto sixEach = [](const QString &text) { return 6 * int(text.size()); };
+    const struct {
+        const char *name;
+        std::function<int(const QString &)> measure;
+        const char *labelLeft;
+        const char *editLeft;
+    } cases[] = {
+        {"sin medida", {}, "120", "130"},
+        {"etiqueta larga", sixEach, "166", "176"},
+        {"etiquetas cortas", [](const QString &) { return 40; }, "120", "130"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = BuildStandardCardLayout(t, c.measure);
+        for (const char *label : {"fwLabel1", "fwLabel2"})
+            EXPECT_EQ(blockValue(text, QString::fromLatin1(label), QStringLiteral("Left")), QLatin1String(c.labelLeft));
+        for (const char *edit : {"fwDBEdit0", "fwDBEdit1"})
+            EXPECT_EQ(blockValue(text, QString::fromLatin1(edit), QStringLiteral("Left")), QLatin1String(c.editLeft));
+    }
 }
 
 TEST(CardLayoutTest, QuotesInLabelsAreDoubled)

@@ -33,8 +33,21 @@ inline QStringList StandardCardFaults(const TfwMFData &card)
     const auto edits = area->findChildren<layout::TfwDBEdit *>();
     const auto labels = area->findChildren<layout::TfwLabel *>();
     static const QRegularExpression editName(QStringLiteral("^fwDBEdit(\\d+)$"));
+    // An edit on a page of the card not shown is checked with its page shown;
+    // the page first shown is shown again afterwards.
+    QList<QPair<layout::TfwPageControl *, layout::TTabSheet *>> shownPages;
+    for (layout::TfwPageControl *pages : area->findChildren<layout::TfwPageControl *>())
+        shownPages.append({pages, pages->ActivePage()});
+    const auto showPageOf = [&card](const QWidget *edit) {
+        for (const QWidget *w = edit; w && w != &card; w = w->parentWidget())
+            if (auto *sheet = qobject_cast<layout::TTabSheet *>(const_cast<QWidget *>(w)))
+                if (auto *pages = qobject_cast<layout::TfwPageControl *>(sheet->parentWidget());
+                    pages && pages->ActivePage() != sheet)
+                    pages->SetActivePage(sheet);
+    };
     for (const layout::TfwDBEdit *edit : edits) {
         const QString field = edit->DataField();
+        showPageOf(edit);
         const QRect e = rectInCard(edit, &card);
         if (!edit->isVisibleTo(&card) || e.width() <= 0 || e.height() <= 0) {
             faults << QStringLiteral("%1: sin edición visible (%2x%3)").arg(field).arg(e.width()).arg(e.height());
@@ -59,8 +72,12 @@ inline QStringList StandardCardFaults(const TfwMFData &card)
         if (l.width() < label->fontMetrics().horizontalAdvance(label->text()) || !shown.contains(l))
             faults << QStringLiteral("%1: etiqueta cortada").arg(field);
     }
+    for (const auto &[pages, page] : std::as_const(shownPages))
+        pages->SetActivePage(page);
     for (const layout::TfwLabel *label : labels) {
         const QRect l = rectInCard(label, &card);
+        if (!label->isVisibleTo(&card))
+            continue;
         for (const layout::TfwDBEdit *edit : edits)
             if (edit->isVisibleTo(&card) && l.intersects(rectInCard(edit, &card)))
                 faults
