@@ -123,6 +123,11 @@ void writeProjectMovement(TestDatabase &db, const FxProjectMovement &m)
     testsupport::RunQuery(q);
 }
 
+void clearProjectLinks(TestDatabase &db)
+{
+    db.exec(QStringLiteral("DELETE FROM ProyectosVinculos"));
+}
+
 void clearMovements(TestDatabase &db)
 {
     db.exec(QStringLiteral("DELETE FROM Movimientos"));

@@ -34,6 +34,7 @@ QStringList readProjectProducts(TestDatabase &db, const QString &code, int compa
 QStringList readProjectLinks(TestDatabase &db, const QString &code, int company = 1);
 void writeProjectLink(
     TestDatabase &db, const QString &project, const QString &name, int type, const QString &link, int company = 1);
+void clearProjectLinks(TestDatabase &db);
 
 // Sets a product's base unit of measure (UnidadMedidaBase).
 void setProductBaseUnit(TestDatabase &db, const QString &product, const QString &unit, int company = 1);

@@ -309,7 +309,7 @@ TEST_F(ProjectWindowsTest, LinksOpenByKindAndNoProgramRuns)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        s_db->exec(QStringLiteral("DELETE FROM ProyectosVinculos"));
+        test::clearProjectLinks(*s_db);
         test::writeProjectLink(*s_db, QStringLiteral("OB1"), QStringLiteral("Enlace"), c.type, c.link);
         auto *links = open<TkvPY008>(QStringLiteral("TkvPY008"), QStringLiteral("OB1"));
         ASSERT_NE(links, nullptr);
