@@ -22,6 +22,7 @@ namespace talvo::endtoend {
 namespace {
 
 using workorders::TkvOT045;
+using workorders::TkvPR560;
 
 class PunchClockWalkTest : public WorkOrderCardWalk {
 protected:
@@ -75,6 +76,46 @@ TEST_F(PunchClockWalkTest, TwoConfirmationsCloseThePunchAndOpenTheNext)
                                   " FROM OTMarcajes ORDER BY FechaInicio")),
         (QStringList {QStringLiteral("7|Ana|08:00|09:30|A1|1|MEC|Frenos|1.5000|1|") + d,
             QStringLiteral("7|Ana|09:30||A1|1|MEC|Frenos||1|") + d}));
+    close(w);
+    noErrors("cerrar");
+}
+
+// The factory's clock: "Producción" > "Fichar" opens the same card on
+// production orders; a launched order typed into "Nº O.P." gives the task
+// type and the description from the order, and a second confirmation
+// closes the first punch. The order is written by SQL as no window of the
+// first start launches one.
+TEST_F(PunchClockWalkTest, TheFactoryClockPunchesALaunchedProductionOrder)
+{
+    writeClockMasters();
+    exec(QStringLiteral("INSERT INTO OTTareasTipos (Empresa, Codigo, Descripcion, PedirOT) VALUES (1, 'FAB',"
+                        " 'Fabricacion', 1)"));
+    exec(QStringLiteral("INSERT INTO OrdenesProduccionCab (Empresa, Numero, Tipo, Serie, Fecha,"
+                        " FechaFinalizacionPrevista, CodConjunto, DescripcionConjunto, Descripcion, Unidades, Cantidad,"
+                        " Estado, Bloqueada, TipoTareaMarcaje, FechaCreado) VALUES (1, 'OP7', 0, 1, CURRENT_DATE,"
+                        " CURRENT_DATE, 'KIT', 'Mesa', 'Roble', 5, 5, 1, 0, 'FAB', now())"));
+    auto *w = fromMenu<TkvPR560>(QStringLiteral("PR560"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Fichador"));
+    noErrors("abrir");
+    const QDate day = QDate::currentDate();
+    for (const QTime at : {QTime(7, 0), QTime(11, 15)}) {
+        w->Clock()->Now = [day, at] { return QDateTime(day, at); };
+        type(w, "Operario", QStringLiteral("7"));
+        type(w, "OP", QStringLiteral("OP7"));
+        EXPECT_EQ(w->FactoryClock()->EntryRow()->DescripcionTarea->AsString(), QStringLiteral("Mesa - Roble"));
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : static_cast<QWidget *>(w), Qt::Key_F4);
+        test::settle();
+        noErrors("marcaje");
+    }
+    shot("fichador_fabrica");
+    EXPECT_EQ(rows(QStringLiteral("SELECT Operario, to_char(FechaInicio, 'HH24:MI'),"
+                                  " COALESCE(to_char(FechaFin, 'HH24:MI'), ''), OP, TipoTarea, DescripcionTarea,"
+                                  " COALESCE(to_char(Horas, 'FM0.0000'), ''), COALESCE(OT, '')"
+                                  " FROM OTMarcajes ORDER BY FechaInicio")),
+        (QStringList {QStringLiteral("7|07:00|11:15|OP7|FAB|Mesa - Roble|4.2500|"),
+            QStringLiteral("7|11:15||OP7|FAB|Mesa - Roble||")}));
     close(w);
     noErrors("cerrar");
 }
