@@ -5,6 +5,8 @@
 #include "framework/data/fwDataComponent.h"
 #include "framework/util/fwUtilsNumbers.h"
 #include "masterdata/TextCodeCounter.h"
+#include "masterdata/qmClientes.h"
+#include "masterdata/qmProveedores.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
@@ -249,6 +251,59 @@ void PositionOnToday(TfwDataComponent &calendar, QDate today)
     if (calendar.Eof())
         calendar.Last();
     calendar.EnableControls();
+}
+
+void HookMovementParty(TdcALMovimientos &movements, TMovementParty party)
+{
+    if (party == TMovementParty::None)
+        return;
+    TdcALMovimientos *rows = &movements;
+    const auto before = movements.CodigoOrigen->OnChange;
+    movements.CodigoOrigen->OnChange = [rows, party, before](dataset::Field &f) {
+        const int code = rows->CodigoOrigen->AsInteger();
+        QString name;
+        if (party == TMovementParty::Supplier) {
+            TkvGetNombreProveedor query(nullptr, rows->Connection(), rows->Company());
+            if (query.Execute(code))
+                name = query.Nombre;
+        } else {
+            dmClientes::TkvGetNombreCliente query(nullptr, rows->Connection(), rows->Company());
+            if (query.Execute(code))
+                name = query.Nombre;
+        }
+        rows->NombreOrigen->setAsString(name);
+        if (before)
+            before(f);
+    };
+}
+
+void HookRevisionRows(TdcALProductosRevision &rows)
+{
+    const QList<dataset::Field *> fixed {rows.Tipo, rows.Cantidad, rows.PrecioNeto};
+    const auto lock = [fixed](bool on) {
+        for (dataset::Field *f : fixed)
+            f->setReadOnly(on);
+    };
+    lock(true);
+    using E = dataset::DataSetEvent;
+    dataset::DataSet *ds = rows.DataSet();
+    const dataset::DataSet::EventHandler beforeInsert = ds->event(E::BeforeInsert);
+    ds->setEvent(E::BeforeInsert, [beforeInsert, lock](dataset::DataSet &d) {
+        if (beforeInsert)
+            beforeInsert(d);
+        lock(false);
+    });
+    const dataset::DataSet::EventHandler afterInsert = ds->event(E::AfterInsert);
+    ds->setEvent(E::AfterInsert, [afterInsert, lock](dataset::DataSet &d) {
+        lock(true);
+        if (afterInsert)
+            afterInsert(d);
+    });
+    TdcALProductosRevision *r = &rows;
+    rows.OnNewRecord = [r](TfwDataComponent &) {
+        r->Tipo->setAsInteger(rmRevision);
+        r->Cantidad->setAsCurrency(Currency());
+    };
 }
 
 } // namespace talvo::rental

@@ -74,6 +74,19 @@ QString TariffPeriodText(const QList<TTariffPrice> &prices, int periodo, const Q
 void HookMovementAmounts(
     dataset::Field &cantidad, dataset::Field &precioNeto, dataset::Field &importe, std::function<int()> decimals);
 
+// The movement rows' other party (the supplier of a purchase or repair, the
+// customer of a sale): a typed CodigoOrigen writes its name in NombreOrigen
+// (empty when there is none). The handler runs before the one it had.
+class TdcALMovimientos;
+enum class TMovementParty { Supplier, Customer, None };
+void HookMovementParty(TdcALMovimientos &movements, TMovementParty party);
+
+// A revision row counts in no stock: kind 2 and no quantity, which its new
+// row sets; the user types neither them nor a price (Tipo, Cantidad and
+// PrecioNeto are read-only but while a new row is set up).
+class TdcALProductosRevision;
+void HookRevisionRows(TdcALProductosRevision &rows);
+
 // The refusal of a value typed in a product's meter of kind `tipo` (0
 // "Incremental", 1 "Diferencia", 2 "Dias Revisión"); empty when it is
 // allowed. `field` is RevisarCadaCantidad, UltimaRevision or Cantidad.

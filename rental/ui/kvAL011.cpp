@@ -21,8 +21,6 @@
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/TextCodeCounter.h"
 #include "masterdata/qmCentros.h"
-#include "masterdata/qmClientes.h"
-#include "masterdata/qmProveedores.h"
 #include "platform/dataset/core/DataSet.h"
 #include "rental/ProductStockPanel.h"
 #include "rental/RentalCardRules.h"
@@ -299,45 +297,19 @@ TkvAL011Movements::TkvAL011Movements(QWidget *owner, bool embedded, QObject *mas
 {
 }
 
-void TkvAL011Movements::SetUpMovements(
-    const QString &caption, const QString &columns, TdcALMovimientos *movements, TParty party, bool warnZeroAmount)
+void TkvAL011Movements::SetUpMovements(const QString &caption, const QString &columns, TdcALMovimientos *movements,
+    TMovementParty party, bool warnZeroAmount)
 {
     m_movements = movements;
-    m_party = party;
     SetUpProductGrid(caption, columns, movements, kAL011Producto, kAL011Fecha);
     HookMovementAmounts(*m_movements->Cantidad, *m_movements->PrecioNeto, *m_movements->Importe,
         [this] { return int(CompanySettings(*m_movements)->Decimales); });
-    if (m_party != TParty::None) {
-        const auto before = m_movements->CodigoOrigen->OnChange;
-        m_movements->CodigoOrigen->OnChange = [this, before](dataset::Field &f) {
-            partyChanged();
-            if (before)
-                before(f);
-        };
-    }
+    HookMovementParty(*m_movements, party);
     if (warnZeroAmount)
         BeforeDetailPost = [this] {
             if (const QString warning = ZeroAmountWarning(*m_movements->Importe); !warning.isEmpty())
                 ShowWarning(warning);
         };
-}
-
-void TkvAL011Movements::partyChanged()
-{
-    const int code = m_movements->CodigoOrigen->AsInteger();
-    TfwConnection *connection = m_movements->Connection();
-    const int company = m_movements->Company();
-    QString name;
-    if (m_party == TParty::Supplier) {
-        TkvGetNombreProveedor query(nullptr, connection, company);
-        if (query.Execute(code))
-            name = query.Nombre;
-    } else {
-        dmClientes::TkvGetNombreCliente query(nullptr, connection, company);
-        if (query.Execute(code))
-            name = query.Nombre;
-    }
-    m_movements->NombreOrigen->setAsString(name);
 }
 
 TkvAL011C::TkvAL011C(QWidget *owner, bool embedded, QObject *master)
@@ -353,7 +325,7 @@ void TkvAL011C::mfOnCreate()
     SetUpMovements(QStringLiteral("Compra Productos de Alquiler"),
         QStringLiteral("Fecha;CodigoOrigen;NombreOrigen;Cantidad;PrecioNeto;Importe;Almacen;Documento;"
                        "FechaFinGarantia;Comentario"),
-        rows, TParty::Supplier, true);
+        rows, TMovementParty::Supplier, true);
     rows->OnNewRecord
         = [rows](TfwDataComponent &) { rows->Almacen->setAsString(CompanySettings(*rows)->AlmacenCentral); };
 }
@@ -370,7 +342,7 @@ void TkvAL011V::mfOnCreate()
         QStringLiteral("Fecha;CodigoOrigen;NombreOrigen;Cantidad;PrecioNeto;Importe;Almacen;Documento;Comentario"),
         TfwDataComponent::Create<TdcALProductosVenta>(
             this, QStringLiteral("ALProductosVenta"), DetailConnection(), SessionContext()),
-        TParty::Customer, true);
+        TMovementParty::Customer, true);
 }
 
 TkvAL011R::TkvAL011R(QWidget *owner, bool embedded, QObject *master)
@@ -385,7 +357,7 @@ void TkvAL011R::mfOnCreate()
         QStringLiteral("Fecha;CodigoOrigen;NombreOrigen;Tipo;Cantidad;PrecioNeto;Importe;Almacen;Documento;Comentario"),
         TfwDataComponent::Create<TdcALProductosReparacion>(
             this, QStringLiteral("ALProductosReparacion"), DetailConnection(), SessionContext()),
-        TParty::Supplier, false);
+        TMovementParty::Supplier, false);
 }
 
 TkvAL011RE::TkvAL011RE(QWidget *owner, bool embedded, QObject *master)
@@ -399,34 +371,9 @@ void TkvAL011RE::mfOnCreate()
     auto *rows = TfwDataComponent::Create<TdcALProductosRevision>(
         this, QStringLiteral("ALProductosRevision"), DetailConnection(), SessionContext());
     SetUpMovements(QStringLiteral("Revisiones Productos de Alquiler"),
-        QStringLiteral("Fecha;Comentario;Documento;Importe"), rows, TParty::Supplier, false);
+        QStringLiteral("Fecha;Comentario;Documento;Importe"), rows, TMovementParty::Supplier, false);
     rows->Comentario->setDisplayLabel(QStringLiteral("Descripción"));
-    // A revision counts in no stock: kind 2, no quantity, and the user types
-    // neither them nor a price; the new row's own presets still write them.
-    const QList<dataset::Field *> fixed {rows->Tipo, rows->Cantidad, rows->PrecioNeto};
-    const auto lock = [fixed](bool on) {
-        for (dataset::Field *f : fixed)
-            f->setReadOnly(on);
-    };
-    lock(true);
-    using E = dataset::DataSetEvent;
-    dataset::DataSet *ds = rows->DataSet();
-    const dataset::DataSet::EventHandler beforeInsert = ds->event(E::BeforeInsert);
-    ds->setEvent(E::BeforeInsert, [beforeInsert, lock](dataset::DataSet &d) {
-        if (beforeInsert)
-            beforeInsert(d);
-        lock(false);
-    });
-    const dataset::DataSet::EventHandler afterInsert = ds->event(E::AfterInsert);
-    ds->setEvent(E::AfterInsert, [afterInsert, lock](dataset::DataSet &d) {
-        lock(true);
-        if (afterInsert)
-            afterInsert(d);
-    });
-    rows->OnNewRecord = [rows](TfwDataComponent &) {
-        rows->Tipo->setAsInteger(rmRevision);
-        rows->Cantidad->setAsCurrency(Currency());
-    };
+    HookRevisionRows(*rows);
 }
 
 TkvAL011B::TkvAL011B(QWidget *owner, bool embedded, QObject *master)
@@ -440,7 +387,7 @@ void TkvAL011B::mfOnCreate()
     SetUpMovements(QStringLiteral("Bajas Productos de Alquiler"), QStringLiteral("Fecha;Cantidad;Almacen;Comentario"),
         TfwDataComponent::Create<TdcALProductosBaja>(
             this, QStringLiteral("ALProductosBaja"), DetailConnection(), SessionContext()),
-        TParty::None, false);
+        TMovementParty::None, false);
 }
 
 // ---- accessories, characteristics, meters

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rental/RentalCardRules.h"
 #include "rental/ui/RentalWindows.h"
 
 class QAction;
@@ -100,15 +101,11 @@ public:
 
 protected:
     TkvAL011Movements(QWidget *owner, bool embedded, QObject *master);
-    enum class TParty { Supplier, Customer, None };
-    void SetUpMovements(
-        const QString &caption, const QString &columns, TdcALMovimientos *movements, TParty party, bool warnZeroAmount);
+    void SetUpMovements(const QString &caption, const QString &columns, TdcALMovimientos *movements,
+        TMovementParty party, bool warnZeroAmount);
 
 private:
-    void partyChanged();
-
     TdcALMovimientos *m_movements = nullptr;
-    TParty m_party = TParty::None;
 };
 
 // "Compra Productos de Alquiler".
