@@ -10,6 +10,7 @@
 #include "platform/core/FormatFloat.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
+#include "shell/core/CompanyParameters.h"
 #include "rental/RentalRules.h"
 #include "rental/dmALquiler.h"
 #include "framework/data/fwFields.h"
@@ -304,6 +305,21 @@ void HookRevisionRows(TdcALProductosRevision &rows)
         r->Tipo->setAsInteger(rmRevision);
         r->Cantidad->setAsCurrency(Currency());
     };
+}
+
+QString ProductAccountingGroup(const TfwDataComponent &rows)
+{
+    return CompanySettings(rows)->GrupoContableProd;
+}
+
+void FillEmptyAccountingGroupBeforePost(TfwDataComponent &rows, dataset::Field &group)
+{
+    TfwDataComponent *r = &rows;
+    dataset::Field *g = &group;
+    rows.DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [r, g](dataset::DataSet &) {
+        if (g->AsString().trimmed().isEmpty())
+            g->setAsString(ProductAccountingGroup(*r));
+    });
 }
 
 } // namespace talvo::rental

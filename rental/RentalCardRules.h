@@ -74,6 +74,11 @@ QString TariffPeriodText(const QList<TTariffPrice> &prices, int periodo, const Q
 void HookMovementAmounts(
     dataset::Field &cantidad, dataset::Field &precioNeto, dataset::Field &importe, std::function<int()> decimals);
 
+// A rental master's accounting group: the company's products group
+// (GrupoContableProd), which a record posted with it empty takes too.
+QString ProductAccountingGroup(const TfwDataComponent &rows);
+void FillEmptyAccountingGroupBeforePost(TfwDataComponent &rows, dataset::Field &group);
+
 // The movement rows' other party (the supplier of a purchase or repair, the
 // customer of a sale): a typed CodigoOrigen writes its name in NombreOrigen
 // (empty when there is none). The handler runs before the one it had.

@@ -46,14 +46,10 @@ void TkvAL001::mfOnCreate()
 
     m_counter = new TTextCodeCounter(this, m_connection, m_tariffs->Company(), kTariffCounter,
         [this](const QString &code) { return m_check->SelectByPK(code); });
-    const auto accountingGroup = [this] { return CompanySettings(*m_tariffs)->GrupoContableProd; };
     TProposalSteps steps;
-    steps.afterNewRecord = [this, accountingGroup] { m_tariffs->GrupoContable->setAsString(accountingGroup()); };
+    steps.afterNewRecord = [this] { m_tariffs->GrupoContable->setAsString(ProductAccountingGroup(*m_tariffs)); };
     HookCodeProposal(*m_tariffs, *m_counter, *m_tariffs->Codigo, steps);
-    m_tariffs->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [this, accountingGroup](dataset::DataSet &) {
-        if (m_tariffs->GrupoContable->AsString().trimmed().isEmpty())
-            m_tariffs->GrupoContable->setAsString(accountingGroup());
-    });
+    FillEmptyAccountingGroupBeforePost(*m_tariffs, *m_tariffs->GrupoContable);
 
     SetFieldPopup(*this, m_tariffs->Codigo, QStringLiteral("Contadores..."),
         [] { OpenModuleWindow(QStringLiteral("TkvGN031")); });

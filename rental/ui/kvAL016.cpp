@@ -85,15 +85,9 @@ void TkvAL021::mfOnCreate()
     SetUpCard(m_services, m_check, m_services->Codigo, QStringLiteral("TkvAL022"));
     m_services->Ask = WindowAsk();
     AddNewMenu(QStringLiteral("Nuevo"));
-    const auto accountingGroup = [this] { return CompanySettings(*m_services)->GrupoContableProd; };
-    using E = dataset::DataSetEvent;
-    dataset::DataSet *ds = m_services->DataSet();
-    ds->setEvent(E::OnNewRecord,
-        [this, accountingGroup](dataset::DataSet &) { m_services->GrupoContable->setAsString(accountingGroup()); });
-    ds->setEvent(E::BeforePost, [this, accountingGroup](dataset::DataSet &) {
-        if (m_services->GrupoContable->AsString().trimmed().isEmpty())
-            m_services->GrupoContable->setAsString(accountingGroup());
-    });
+    m_services->DataSet()->setEvent(dataset::DataSetEvent::OnNewRecord,
+        [this](dataset::DataSet &) { m_services->GrupoContable->setAsString(ProductAccountingGroup(*m_services)); });
+    FillEmptyAccountingGroupBeforePost(*m_services, *m_services->GrupoContable);
 }
 
 void TkvAL021::DataChanged()
