@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <memory>
 
 #include "framework/data/fwDB.h"
@@ -468,11 +469,7 @@ void TkvOT002Base::LoadData()
 
 QString TkvOT002Base::NewFromPlanning(int hora, const QDate &fecha)
 {
-    struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset {m_planningEntry};
-    m_planningEntry = true;
+    const QScopedValueRollback planningEntry(m_planningEntry, true);
     m_controller->NewDocument();
     TdcOTOrdenCab *h = m_controller->Header();
     h->FechaPrevista->setValue(QDateTime(fecha, QTime(0, 0)));
