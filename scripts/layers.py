@@ -44,6 +44,8 @@ LAYERS = [
     (["rental/ui"], "ui"),
     (["workorders"], ""),
     (["workorders/ui"], "ui"),
+    (["pos"], ""),
+    (["pos/ui"], "ui"),
     (["tax"], ""),
     (["tax/ui"], "ui"),
     (["customisation/script"], ""),
@@ -59,7 +61,7 @@ LAYERS = [
     (["bench", "tests"], "top"),
 ]
 # Business areas: their windows are theirs alone.
-AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr", "workorders", "rental"}
+AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr", "workorders", "rental", "pos"}
 # Folders only the named folders (and the top) may include.
 APART = {"taxlib": {"taxlib", "tax"}}
 # Areas whose folders, windows included, never include one another.

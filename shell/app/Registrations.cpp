@@ -17,6 +17,7 @@
 #include "framework/util/fwServices.h"
 #include "masterdata/ui/MasterDataArea.h"
 #include "platform/sign/DigitalSigner.h"
+#include "pos/ui/PosArea.h"
 #include "products/ui/ProductsArea.h"
 #include "manufacturing/ui/ManufacturingArea.h"
 #include "interchange/ui/InterchangeArea.h"
@@ -57,6 +58,7 @@ constexpr void (*kAreas[])() = {
     talvo::customers::RegisterArea,
     talvo::rental::RegisterArea,
     talvo::workorders::RegisterArea,
+    talvo::pos::RegisterArea,
     // The tax books fill the ledger's and the portfolio's seams.
     talvo::tax::RegisterArea,
     // The customer modules on top of every area.

@@ -1,0 +1,7 @@
+#include "pos/ui/PosArea.h"
+
+namespace talvo::pos {
+
+void RegisterArea() {}
+
+} // namespace talvo::pos
