@@ -1,5 +1,7 @@
 #include "reports/ui/GridMenu.h"
 
+#include "framework/forms/ui/fwRoundedTile.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -122,21 +124,18 @@ void TTileBoard::paintEvent(QPaintEvent *)
 void TTileBoard::drawTile(QPainter &painter, const QRect &cell, TTile &tile) const
 {
     const QRect r = cell.adjusted(2, 2, -2, -2);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    QColor textColor = palette().color(QPalette::WindowText);
-    painter.setPen(m_tileColor);
-    if (tile.Hot) {
-        painter.setBrush(tile.HotColor);
-        if (tile.HotFontColor.isValid())
-            textColor = tile.HotFontColor;
-    } else {
-        painter.setBrush(m_tileColor);
-        if (tile.FontColor.isValid())
-            textColor = tile.FontColor;
-    }
-    painter.drawRoundedRect(r, 3, 3);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    TRoundedTileLook look;
+    look.Border = m_tileColor;
+    look.Fill = tile.Hot ? tile.HotColor : m_tileColor;
+    look.Radius = 3;
+    look.CaptionFont = m_titleFont;
+    look.CaptionColor = palette().color(QPalette::WindowText);
+    const QColor &own = tile.Hot ? tile.HotFontColor : tile.FontColor;
+    if (own.isValid())
+        look.CaptionColor = own;
+    look.SubCaptionFont = m_descriptionFont;
+    look.SubCaptionColor = DescriptionColor;
+    look.TextMargins = QMargins(6, 0, 6, 0);
 
     // A grey line under the tile, lighter towards its ends.
     if (!tile.Caption.isEmpty()) {
@@ -144,45 +143,16 @@ void TTileBoard::drawTile(QPainter &painter, const QRect &cell, TTile &tile) con
         const int y = r.bottom() + 2;
         const int x0 = r.left() + 4;
         const int middle = length / 2;
+        painter.save();
         for (int i = 0; i < length; ++i) {
             const int k = std::abs(i - middle);
             const int v = qMin(255, 215 + int(std::ceil(k * 40.0 / qMax(1, length))));
             painter.setPen(QColor(v, v, v));
             painter.drawPoint(x0 + i, y);
         }
+        painter.restore();
     }
-    if (tile.Image && !tile.Image->isNull()) {
-        const QRect area = r.adjusted(4, 4, -4, -4);
-        QSize size = tile.Image->size();
-        if (size.width() > area.width() || size.height() > area.height())
-            size.scale(area.size(), Qt::KeepAspectRatio);
-        QRect target(QPoint(0, 0), size);
-        target.moveCenter(area.center());
-        painter.drawPixmap(target, *tile.Image);
-    }
-
-    QRect text = r.adjusted(6, 0, -6, 0);
-    painter.setPen(textColor);
-    painter.setFont(m_titleFont);
-    const int flags = Qt::AlignHCenter | Qt::TextWordWrap;
-    if (!tile.Description.isEmpty()) {
-        QRect caption = text;
-        caption.setBottom(text.bottom() - 15);
-        painter.drawText(caption, flags | Qt::AlignTop, tile.Caption);
-        QRect band = text;
-        band.setTop(text.bottom() - 14);
-        painter.setFont(m_descriptionFont);
-        painter.setPen(DescriptionColor);
-        const QString shown
-            = QFontMetrics(m_descriptionFont).elidedText(tile.Description, Qt::ElideRight, band.width());
-        painter.drawText(band, Qt::AlignCenter | Qt::TextSingleLine, shown);
-    } else {
-        const QRect needed = painter.boundingRect(text, flags, tile.Caption);
-        QRect caption = text;
-        caption.setTop(text.top() + qMax(0, (text.height() - needed.height()) / 2));
-        painter.drawText(caption, flags | Qt::AlignTop, tile.Caption);
-    }
-    painter.restore();
+    PaintRoundedTile(painter, r, look, tile.Caption, tile.Description, tile.Image);
 }
 
 void TTileBoard::mouseMoveEvent(QMouseEvent *event)
