@@ -1,0 +1,108 @@
+#include "pos/PosServices.h"
+
+#include <QObject>
+
+#include "framework/data/fwContext.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwSession.h"
+#include "pos/kvVE302E.h"
+#include "treasury/dmCajas.h"
+
+namespace talvo::pos {
+
+TPosCashDesk::TPosCashDesk(TPaymentWindow window)
+    : m_window(std::move(window))
+{
+}
+
+void TPosCashDesk::CheckUser(const QString &caja)
+{
+    QObject owner;
+    TkvUsuarioConPermisoParaCaja check(&owner, SessionConnection);
+    check.Check(CurrentCompany, caja, CurrentUserId);
+}
+
+bool TPosCashDesk::FindDesk(const QString &codigo, sales::TSalesCashDesk &desk)
+{
+    QObject owner;
+    auto *cajas = TfwDataComponent::Create<TdcCajas>(
+        &owner, QStringLiteral("dcCajas"), SessionConnection, SessionContext());
+    if (!cajas->SelectByPK(codigo))
+        return false;
+    desk = {.Codigo = cajas->Codigo->AsString(),
+        .CajonActivo = cajas->CajonActivo->AsInteger() == 1,
+        .DispositivoCajon = cajas->DispositivoCajon->AsString(),
+        .CuentaCaja = cajas->CuentaCaja->AsString(),
+        .Contabilizar = cajas->Contabilizar->AsInteger() == 1};
+    return true;
+}
+
+QList<sales::TSalesPaymentMethod> TPosCashDesk::PaymentMethods()
+{
+    QObject owner;
+    auto *metodos = TfwDataComponent::Create<TdcCajasFormasPago>(
+        &owner, QStringLiteral("dcCajasFormasPago"), SessionConnection, SessionContext());
+    const QString order = QStringLiteral("Tipo, Codigo");
+    if (!metodos->SelectAll(order)) {
+        metodos->LoadSampleData(CurrentCompany);
+        metodos->SelectAll(order);
+    }
+    QList<sales::TSalesPaymentMethod> methods;
+    m_details.clear();
+    for (metodos->DataSet()->First(); !metodos->DataSet()->Eof(); metodos->DataSet()->Next()) {
+        const QString codigo = metodos->Codigo->AsString();
+        methods << sales::TSalesPaymentMethod {codigo, metodos->Descripcion->AsString(), metodos->Tipo->AsInteger()};
+        m_details.insert(codigo, {metodos->Limite->AsCurrency(), metodos->Cuenta->AsString()});
+    }
+    return methods;
+}
+
+TPaymentSplit TPosCashDesk::SplitFor(const QList<sales::TSalesPaymentMethod> &methods, Currency total) const
+{
+    QList<TFormaPago> entries;
+    for (const sales::TSalesPaymentMethod &m : methods) {
+        const MethodDetail detail = m_details.value(m.Codigo);
+        entries << TFormaPago {.Codigo = m.Codigo,
+            .Descripcion = m.Nombre,
+            .Tipo = m.Tipo,
+            .Cuenta = detail.Cuenta,
+            .Limite = detail.Limite};
+    }
+    TPaymentSplit split;
+    split.Load(entries, total);
+    return split;
+}
+
+bool TPosCashDesk::CollectPayment(const QString &caption, const QList<sales::TSalesPaymentMethod> &methods,
+    Currency total, QList<Currency> &amounts)
+{
+    TPaymentSplit split = SplitFor(methods, total);
+    if (!m_window || !m_window(caption, split))
+        return false;
+    amounts.clear();
+    for (const sales::TSalesPaymentMethod &m : methods) {
+        Currency amount;
+        for (int i = 0; i < TPaymentSplit::MaxMethods; ++i)
+            if (split.HasMethod(i) && split.Entry(i).Codigo == m.Codigo)
+                amount = split.Entry(i).Importe;
+        amounts << amount;
+    }
+    return true;
+}
+
+TPosPointOfSale::TPosPointOfSale(TfwAsk ask)
+    : m_ask(std::move(ask))
+{
+}
+
+sales::TPointOfSaleSettings TPosPointOfSale::LoadSettings()
+{
+    return TVE302E(CurrentCompanyName).ControllerSettings();
+}
+
+void TPosPointOfSale::PrintSimplifiedInvoice(const QString &numFactura)
+{
+    TVE302E(CurrentCompanyName).PrintSimplifiedInvoice(SessionConnection, SessionContext(), numFactura, m_ask);
+}
+
+} // namespace talvo::pos
