@@ -2,31 +2,30 @@
 
 #include <QObject>
 
-#include "framework/data/fwContext.h"
-#include "framework/data/fwDB.h"
-#include "framework/data/fwSession.h"
 #include "pos/kvVE302E.h"
 #include "treasury/dmCajas.h"
 
 namespace talvo::pos {
 
-TPosCashDesk::TPosCashDesk(TPaymentWindow window)
-    : m_window(std::move(window))
+TPosCashDesk::TPosCashDesk(TPosSession session, TPaymentWindow window)
+    : m_session(std::move(session))
+    , m_window(std::move(window))
 {
 }
 
 void TPosCashDesk::CheckUser(const QString &caja)
 {
     QObject owner;
-    TkvUsuarioConPermisoParaCaja check(&owner, SessionConnection);
-    check.Check(CurrentCompany, caja, CurrentUserId);
+    const TfwContext context = m_session.Context();
+    TkvUsuarioConPermisoParaCaja check(&owner, m_session.Connection());
+    check.Check(context.Company, caja, context.User);
 }
 
 bool TPosCashDesk::FindDesk(const QString &codigo, sales::TSalesCashDesk &desk)
 {
     QObject owner;
     auto *cajas = TfwDataComponent::Create<TdcCajas>(
-        &owner, QStringLiteral("dcCajas"), SessionConnection, SessionContext());
+        &owner, QStringLiteral("dcCajas"), m_session.Connection(), m_session.Context());
     if (!cajas->SelectByPK(codigo))
         return false;
     desk = {.Codigo = cajas->Codigo->AsString(),
@@ -41,10 +40,10 @@ QList<sales::TSalesPaymentMethod> TPosCashDesk::PaymentMethods()
 {
     QObject owner;
     auto *metodos = TfwDataComponent::Create<TdcCajasFormasPago>(
-        &owner, QStringLiteral("dcCajasFormasPago"), SessionConnection, SessionContext());
+        &owner, QStringLiteral("dcCajasFormasPago"), m_session.Connection(), m_session.Context());
     const QString order = QStringLiteral("Tipo, Codigo");
     if (!metodos->SelectAll(order)) {
-        metodos->LoadSampleData(CurrentCompany);
+        metodos->LoadSampleData(metodos->Company());
         metodos->SelectAll(order);
     }
     QList<sales::TSalesPaymentMethod> methods;
@@ -73,8 +72,8 @@ TPaymentSplit TPosCashDesk::SplitFor(const QList<sales::TSalesPaymentMethod> &me
     return split;
 }
 
-bool TPosCashDesk::CollectPayment(const QString &caption, const QList<sales::TSalesPaymentMethod> &methods,
-    Currency total, QList<Currency> &amounts)
+bool TPosCashDesk::CollectPayment(
+    const QString &caption, const QList<sales::TSalesPaymentMethod> &methods, Currency total, QList<Currency> &amounts)
 {
     TPaymentSplit split = SplitFor(methods, total);
     if (!m_window || !m_window(caption, split))
@@ -90,19 +89,22 @@ bool TPosCashDesk::CollectPayment(const QString &caption, const QList<sales::TSa
     return true;
 }
 
-TPosPointOfSale::TPosPointOfSale(TfwAsk ask)
-    : m_ask(std::move(ask))
+TPosPointOfSale::TPosPointOfSale(TPosSession session, TfwAsk ask)
+    : m_session(std::move(session))
+    , m_ask(std::move(ask))
 {
 }
 
 sales::TPointOfSaleSettings TPosPointOfSale::LoadSettings()
 {
-    return TVE302E(CurrentCompanyName).ControllerSettings();
+    return TVE302E(m_session.Context().User, m_session.CompanyName()).ControllerSettings();
 }
 
 void TPosPointOfSale::PrintSimplifiedInvoice(const QString &numFactura)
 {
-    TVE302E(CurrentCompanyName).PrintSimplifiedInvoice(SessionConnection, SessionContext(), numFactura, m_ask);
+    const TfwContext context = m_session.Context();
+    TVE302E(context.User, m_session.CompanyName())
+        .PrintSimplifiedInvoice(m_session.Connection(), context, numFactura, m_ask);
 }
 
 } // namespace talvo::pos

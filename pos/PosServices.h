@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "pos/PaymentSplit.h"
+#include "pos/PosSession.h"
 #include "sales/DeliveryNoteServices.h"
 
 // What the point of sale installs into the delivery note: the user's
@@ -17,7 +18,7 @@ using TPaymentWindow = std::function<bool(const QString &caption, TPaymentSplit 
 // The cash desks of the session's company.
 class TPosCashDesk final : public sales::ISalesCashDeskOwner {
 public:
-    explicit TPosCashDesk(TPaymentWindow window);
+    TPosCashDesk(TPosSession session, TPaymentWindow window);
 
     void CheckUser(const QString &caja) override;
     bool FindDesk(const QString &codigo, sales::TSalesCashDesk &desk) override;
@@ -34,6 +35,7 @@ private:
         Currency Limite = {};
         QString Cuenta = {};
     };
+    TPosSession m_session;
     TPaymentWindow m_window;
     QHash<QString, MethodDetail> m_details;
 };
@@ -41,11 +43,12 @@ private:
 // The user's settings and the simplified-invoice ticket.
 class TPosPointOfSale final : public sales::ISalesPointOfSale {
 public:
-    explicit TPosPointOfSale(TfwAsk ask);
+    TPosPointOfSale(TPosSession session, TfwAsk ask);
     sales::TPointOfSaleSettings LoadSettings() override;
     void PrintSimplifiedInvoice(const QString &numFactura) override;
 
 private:
+    TPosSession m_session;
     TfwAsk m_ask;
 };
 

@@ -216,7 +216,11 @@ void TdcTarjetas::DefineFields()
         {.field = &Estatus, .name = "Estatus", .label = "Estatus", .items = kEstatus},
         {.field = &Bloqueada, .name = "Bloqueada", .label = "Bloqueada", .boolean = true},
         {.field = &NumeroSerie, .name = "NumeroSerie", .label = "Nº Serie"},
-        {.field = &CodigoCliente, .name = "CodigoCliente", .label = "Cód. Cliente", .required = true, .window = "TkvVE010"},
+        {.field = &CodigoCliente,
+            .name = "CodigoCliente",
+            .label = "Cód. Cliente",
+            .required = true,
+            .window = "TkvVE010"},
         {.field = &Comentario, .name = "Comentario", .label = "Comentario"},
         {.field = &SustituidaPor, .name = "SustituidaPor", .label = "Sustituida Por"},
         {.field = &SustituyeA, .name = "SustituyeA", .label = "Sustituye A"},
@@ -250,9 +254,9 @@ void TdcTarjetas::DataBeforePost()
 
     auto *otras = CreateCompanion<TdcTarjetas>(&owner, QStringLiteral("dcTarjetasOtras"));
     if (!NumeroSerie->IsNull()
-        && otras->SelectWhere(QStringList {QStringLiteral("TipoTarjeta"), QStringLiteral("Numero"),
-                                  QStringLiteral("NumeroSerie")},
-            1, QStringLiteral("Numero"), QVariantList {tipo, numero, NumeroSerie->AsInteger()},
+        && otras->SelectWhere(
+            QStringList {QStringLiteral("TipoTarjeta"), QStringLiteral("Numero"), QStringLiteral("NumeroSerie")}, 1,
+            QStringLiteral("Numero"), QVariantList {tipo, numero, NumeroSerie->AsInteger()},
             QStringList {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("=")}))
         RaiseStop(QStringLiteral("Número de Serie Duplicado. Ya existe otra tarjeta con el mismo ")
             + NumeroSerie->DisplayLabel() + QStringLiteral(": ") + NumeroSerie->AsString());
@@ -264,10 +268,9 @@ void TdcTarjetas::DataBeforePost()
             QStringList {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("="), QStringLiteral("=")})) {
         const QString other = otras->Numero->AsString();
         if (!AskYes(Ask,
-                QStringLiteral("Ya existe otra tarjeta activa con el mismo número de cliente (") + Numero->DisplayLabel()
-                    + QStringLiteral(": ") + other
-                    + QStringLiteral(
-                        "). ¿Confirma que quiere guardar la tarjeta con el mismo número de cliente?")))
+                QStringLiteral("Ya existe otra tarjeta activa con el mismo número de cliente (")
+                    + Numero->DisplayLabel() + QStringLiteral(": ") + other
+                    + QStringLiteral("). ¿Confirma que quiere guardar la tarjeta con el mismo número de cliente?")))
             throw EAbort();
         if (isBlank(Comentario))
             Comentario->setAsString(QStringLiteral("Tarjeta con el mismo número de cliente Nº: ") + other);
@@ -280,8 +283,8 @@ void TdcTarjetas::DataBeforeDelete()
         RaiseStop(CardNoRightText());
     QObject owner;
     auto *movimientos = CreateCompanion<TdcTarjetasMovimientos>(&owner, QStringLiteral("dcTarjetasMovBorrar"));
-    if (movimientos->SelectWhere(QStringList {QStringLiteral("TipoTarjeta"), QStringLiteral("Numero")}, 1,
-            QString(), QVariantList {TipoTarjeta->AsString(), Numero->AsString()},
+    if (movimientos->SelectWhere(QStringList {QStringLiteral("TipoTarjeta"), QStringLiteral("Numero")}, 1, QString(),
+            QVariantList {TipoTarjeta->AsString(), Numero->AsString()},
             QStringList {QStringLiteral("="), QStringLiteral("=")}))
         RaiseStop(CardHasMovementsText());
     TfwDataComponent::DataBeforeDelete();
@@ -300,7 +303,8 @@ bool TdcTarjetas::NavigateRecord(int direction)
     switch (direction) {
     case 0:
     case 3:
-        found = nav->SelectWhere(QStringLiteral("TipoTarjeta"), 1, direction == 0 ? up : down, tipo, QStringLiteral("="));
+        found
+            = nav->SelectWhere(QStringLiteral("TipoTarjeta"), 1, direction == 0 ? up : down, tipo, QStringLiteral("="));
         break;
     case 1:
     case 2:
@@ -459,8 +463,8 @@ void TdcTarjetasMovimientos::Validate()
 // ---- lookups
 
 TluTarjetasTipos::TluTarjetasTipos(QObject *owner)
-    : TfwLookUpOf(owner,
-        {.name = "luTarjetasTipos", .key = "Codigo", .list = "Codigo", .window = "TkvTAR001", .order = "Codigo"})
+    : TfwLookUpOf(
+        owner, {.name = "luTarjetasTipos", .key = "Codigo", .list = "Codigo", .window = "TkvTAR001", .order = "Codigo"})
 {
 }
 
@@ -518,22 +522,22 @@ QList<TCardBalance> CardBalances(TfwConnection &connection, int empresa, const Q
 {
     TfwQuery query(nullptr);
     query.SetDBConnection(&connection);
-    query.SetSQLText(QStringLiteral(
-        "SELECT TarjetasMovimientos.CodOperacion, TarjetasOperaciones.Descripcion, "
-        "TarjetasMovimientos.TipoMovimiento,\r\n"
-        "  TarjetasMovimientos.Unidad, SUM(TarjetasMovimientos.Cantidad) AS Cantidad\r\n"
-        "FROM TarjetasMovimientos\r\n"
-        "LEFT JOIN TarjetasOperaciones ON\r\n"
-        "  (TarjetasOperaciones.Empresa = TarjetasMovimientos.Empresa AND\r\n"
-        "   TarjetasOperaciones.TipoTarjeta = TarjetasMovimientos.TipoTarjeta AND\r\n"
-        "   TarjetasOperaciones.Codigo = TarjetasMovimientos.CodOperacion)\r\n"
-        "WHERE TarjetasMovimientos.Empresa = :EMPRESA AND TarjetasMovimientos.TipoTarjeta = :TIPO\r\n"
-        "  AND TarjetasMovimientos.Numero = :NUMERO\r\n"
-        "GROUP BY TarjetasMovimientos.CodOperacion, TarjetasOperaciones.Descripcion, "
-        "TarjetasMovimientos.TipoMovimiento,\r\n"
-        "  TarjetasMovimientos.Unidad\r\n"
-        "ORDER BY TarjetasOperaciones.Descripcion, TarjetasMovimientos.CodOperacion, "
-        "TarjetasMovimientos.TipoMovimiento"));
+    query.SetSQLText(
+        QStringLiteral("SELECT TarjetasMovimientos.CodOperacion, TarjetasOperaciones.Descripcion, "
+                       "TarjetasMovimientos.TipoMovimiento,\r\n"
+                       "  TarjetasMovimientos.Unidad, SUM(TarjetasMovimientos.Cantidad) AS Cantidad\r\n"
+                       "FROM TarjetasMovimientos\r\n"
+                       "LEFT JOIN TarjetasOperaciones ON\r\n"
+                       "  (TarjetasOperaciones.Empresa = TarjetasMovimientos.Empresa AND\r\n"
+                       "   TarjetasOperaciones.TipoTarjeta = TarjetasMovimientos.TipoTarjeta AND\r\n"
+                       "   TarjetasOperaciones.Codigo = TarjetasMovimientos.CodOperacion)\r\n"
+                       "WHERE TarjetasMovimientos.Empresa = :EMPRESA AND TarjetasMovimientos.TipoTarjeta = :TIPO\r\n"
+                       "  AND TarjetasMovimientos.Numero = :NUMERO\r\n"
+                       "GROUP BY TarjetasMovimientos.CodOperacion, TarjetasOperaciones.Descripcion, "
+                       "TarjetasMovimientos.TipoMovimiento,\r\n"
+                       "  TarjetasMovimientos.Unidad\r\n"
+                       "ORDER BY TarjetasOperaciones.Descripcion, TarjetasMovimientos.CodOperacion, "
+                       "TarjetasMovimientos.TipoMovimiento"));
     query.ParamByName(QStringLiteral("EMPRESA"))->setValue(empresa);
     query.ParamByName(QStringLiteral("TIPO"))->setValue(tipo);
     query.ParamByName(QStringLiteral("NUMERO"))->setValue(numero);
@@ -582,9 +586,9 @@ TCardReading ReadLoyaltyCard(TfwSCard &reader, TdcTarjetasTipos &tipos, TdcTarje
     const QString codCliente = codes.mid(0, 2);
     const QString codAplicacion = codes.mid(2, 4);
     const QString atr = reader.ATR().toLower();
-    if (!tipos.SelectWhere(QStringList {QStringLiteral("ATR"), QStringLiteral("CodCliente"),
-                               QStringLiteral("CodAplicacion")},
-            1, QStringLiteral("Codigo"), QVariantList {atr, codCliente, codAplicacion},
+    if (!tipos.SelectWhere(
+            QStringList {QStringLiteral("ATR"), QStringLiteral("CodCliente"), QStringLiteral("CodAplicacion")}, 1,
+            QStringLiteral("Codigo"), QVariantList {atr, codCliente, codAplicacion},
             QStringList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")}))
         return reading;
     reading.Recognised = true;

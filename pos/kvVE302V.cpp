@@ -2,8 +2,6 @@
 
 #include <QStringEncoder>
 
-#include "framework/data/fwDB.h"
-#include "framework/data/fwSession.h"
 #include "platform/core/FormatFloat.h"
 #include "pos/kvVE302E.h"
 #include "shell/core/CompanyParameters.h"
@@ -59,8 +57,9 @@ QByteArray LinesJob(const QString &line1, const QString &line2)
         + encode(Center20(line2).left(kDisplayWidth));
 }
 
-TVE302Visor::TVE302Visor(TDisplayPort port)
+TVE302Visor::TVE302Visor(TDisplayPort port, TPosSession session)
     : m_port(std::move(port))
+    , m_session(std::move(session))
 {
 }
 
@@ -77,14 +76,15 @@ void TVE302Visor::Activate(bool on)
 
 void TVE302Visor::loadSettings()
 {
-    const TVE302E settings(CurrentCompanyName);
+    const TfwContext context = m_session.Context ? m_session.Context() : TfwContext();
+    const TVE302E settings(context.User, m_session.CompanyName ? m_session.CompanyName() : QString());
     m_enabled = settings.Values.VisorActivo != 0;
     m_printer = settings.Values.ImpresoraVisor;
     m_mensaje = settings.Values.MensajeVisor;
     m_selected = false;
     try {
-        if (TfwConnection *connection = SessionConnection)
-            m_fmtMoneda = CompanySettings(*connection, CurrentCompany)->FmtMoneda;
+        if (TfwConnection *connection = m_session.Connection ? m_session.Connection() : nullptr)
+            m_fmtMoneda = CompanySettings(*connection, context)->FmtMoneda;
     } catch (...) { // the display keeps its plain money format
     }
 }

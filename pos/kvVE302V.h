@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/Currency.h"
+#include "pos/PosSession.h"
 #include "sales/DeliveryNoteServices.h"
 
 // The pole display facing the customer: two lines of 20 characters on a
@@ -43,7 +44,7 @@ struct TDisplayPort {
 
 class TVE302Visor final : public sales::ISalesCustomerDisplay {
 public:
-    explicit TVE302Visor(TDisplayPort port);
+    TVE302Visor(TDisplayPort port, TPosSession session);
     static QString TotalText() { return QStringLiteral("T O T A L"); }
 
     // On: reads the user's settings (VisorActivo, ImpresoraVisor,
@@ -64,6 +65,7 @@ private:
     void send(const QByteArray &job);
 
     TDisplayPort m_port;
+    TPosSession m_session;
     bool m_active = false;
     bool m_enabled = false;
     bool m_selected = false;

@@ -330,7 +330,8 @@ void TkvTAR015::mfOnCreate()
     if (m_given)
         SetSharedMaster(true);
     else
-        m_cards = TfwDataComponent::Create<TdcTarjetas>(this, QStringLiteral("Tarjetas"), m_connection, SessionContext());
+        m_cards
+            = TfwDataComponent::Create<TdcTarjetas>(this, QStringLiteral("Tarjetas"), m_connection, SessionContext());
     m_movements = TfwDataComponent::Create<TdcTarjetasMovimientos>(
         this, QStringLiteral("TarjetasMovimientos"), m_connection, SessionContext());
     m_movements->Card = m_cards;
@@ -461,8 +462,8 @@ void TkvTAR010A::Recompute()
     m_balances->EmptyTable();
     if (!m_card || !m_card->Active() || m_card->IsEmpty())
         return;
-    const QList<TCardBalance> rows = CardBalances(*m_card->Connection(), m_card->Company(),
-        m_card->TipoTarjeta->AsString(), m_card->Numero->AsString());
+    const QList<TCardBalance> rows = CardBalances(
+        *m_card->Connection(), m_card->Company(), m_card->TipoTarjeta->AsString(), m_card->Numero->AsString());
     for (const TCardBalance &row : rows) {
         m_balances->Append();
         m_balances->FieldByName(QStringLiteral("CodOperacion"))->setAsString(row.CodOperacion);
@@ -493,8 +494,8 @@ void TkvTAR011::mfOnCreate()
     TfwQueryMaker *design = DesignMaker();
     design->Sources().Add(m_cards, QStringLiteral("Tarjetas"));
     design->Sources().Add(customers, QStringLiteral("Clientes"));
-    design->Joins().Add(
-        QStringLiteral("Tarjetas"), QStringLiteral("CodigoCliente"), QStringLiteral("Clientes"), QStringLiteral("Codigo"), jtLeft);
+    design->Joins().Add(QStringLiteral("Tarjetas"), QStringLiteral("CodigoCliente"), QStringLiteral("Clientes"),
+        QStringLiteral("Codigo"), jtLeft);
     design->SetConnection(connection);
     if (design->Cols().Count() == 0) {
         for (const char *f : {"TipoTarjeta", "Numero", "Estatus", "Bloqueada", "CodigoCliente"})

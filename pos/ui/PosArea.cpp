@@ -10,7 +10,7 @@
 #include "pos/dmTarjetas.h"
 #include "pos/kvVE302V.h"
 #include "pos/ui/LoyaltyWindows.h"
-#include "pos/ui/PosDisplayPort.h"
+#include "pos/ui/PosProgramPorts.h"
 #include "pos/ui/kvTP304.h"
 #include "pos/ui/kvVE302FS.h"
 #include "sales/SalesServices.h"
@@ -25,9 +25,9 @@ namespace {
 void installDeliveryNoteSeams()
 {
     sales::TDeliveryNoteServices notes = sales::DeliveryNoteServices();
-    notes.Display = std::make_shared<TVE302Visor>(RawPrinterDisplayPort());
-    notes.PointOfSale = std::make_shared<TPosPointOfSale>(WindowAsk());
-    notes.CashDesk = std::make_shared<TPosCashDesk>(&RunPaymentWindow);
+    notes.Display = std::make_shared<TVE302Visor>(RawPrinterDisplayPort(), ProgramPosSession());
+    notes.PointOfSale = std::make_shared<TPosPointOfSale>(ProgramPosSession(), WindowAsk());
+    notes.CashDesk = std::make_shared<TPosCashDesk>(ProgramPosSession(), &RunPaymentWindow);
     sales::SalesServices::Replace(&sales::TSalesServices::deliveryNotes, notes, "deliveryNotes");
 }
 

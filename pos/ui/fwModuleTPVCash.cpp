@@ -122,33 +122,31 @@ void TfwFormTPVCash::buildBoards()
         t.SelectedFontColor = Qt::white;
     }
     m_formasPago->SetCaptionColor(Qt::black);
-    m_formasPago->OnTileClick = [this](TTileBoard &, TTile &tile) {
-        guarded([this, key = tile.Key] { PaymentTileClick(key.toInt()); });
-    };
+    m_formasPago->OnTileClick
+        = [this](TTileBoard &, TTile &tile) { guarded([this, key = tile.Key] { PaymentTileClick(key.toInt()); }); };
 
     const QString sep(decimalSeparator());
-    const QStringList keys = {"7", "8", "9", "C", "10", "4", "5", "6", "#8", "20", "1", "2", "3", "+/-", "50", "0",
-        sep, "00", "", "100"};
+    const QStringList keys
+        = {"7", "8", "9", "C", "10", "4", "5", "6", "#8", "20", "1", "2", "3", "+/-", "50", "0", sep, "00", "", "100"};
     m_keypad->CaptionFont() = QFont(QStringLiteral("Arial"), 14, QFont::Bold);
     for (const QString &key : keys) {
         TTile &t = m_keypad->Tiles().AddTile();
         t.Key = key;
         const bool banknote = key == QLatin1String("10") || key == QLatin1String("20") || key == QLatin1String("50")
             || key == QLatin1String("100");
-        t.Caption = banknote ? key + QStringLiteral(" €")
+        t.Caption = banknote              ? key + QStringLiteral(" €")
             : key == QLatin1String("#8")  ? QStringLiteral("←")
             : key == QLatin1String("+/-") ? QStringLiteral("+ / -")
                                           : key;
         const bool digit = key.size() == 1 && key.at(0).isDigit();
-        t.Color = digit                       ? kDigit
-            : key == QLatin1String("C")       ? QColor(0xFF, 0xA5, 0x79)
-            : key == QLatin1String("#8")      ? QColor(0xFF, 0x95, 0x95)
-                                              : kOther;
+        t.Color = digit                  ? kDigit
+            : key == QLatin1String("C")  ? QColor(0xFF, 0xA5, 0x79)
+            : key == QLatin1String("#8") ? QColor(0xFF, 0x95, 0x95)
+                                         : kOther;
         t.SelectedColor = kKeypadSelected;
     }
-    m_keypad->OnTileClick = [this](TTileBoard &, TTile &tile) {
-        guarded([this, key = tile.Key] { KeypadClick(key); });
-    };
+    m_keypad->OnTileClick
+        = [this](TTileBoard &, TTile &tile) { guarded([this, key = tile.Key] { KeypadClick(key); }); };
 
     m_actions->SetCaptionColor(Qt::white);
     m_actions->SetSubCaptionColor(Qt::black);
@@ -161,9 +159,8 @@ void TfwFormTPVCash::buildBoards()
     };
     action("Conforme", "Ok", "F4", QColor(0x00, 0xB9, 0x5C));
     action("Cancelar", "Esc", "Esc", QColor(0xCD, 0x9C, 0x9C));
-    m_actions->OnTileClick = [this](TTileBoard &, TTile &tile) {
-        guarded([this, key = tile.Key] { ActionClick(key); });
-    };
+    m_actions->OnTileClick
+        = [this](TTileBoard &, TTile &tile) { guarded([this, key = tile.Key] { ActionClick(key); }); };
 }
 
 void TfwFormTPVCash::resizeEvent(QResizeEvent *event)

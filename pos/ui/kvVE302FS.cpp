@@ -53,7 +53,8 @@ void TkvVE302FS::mfOnCreate()
     TfwDataSheetNode *tpv = sheet->AddNode(QStringLiteral("TPV"), QStringLiteral("GrupoTPV"), ntGroup);
     sheet->AddChildNode(tpv, QStringLiteral("Código Caja"), ntString, kCaja)->LookupClass = QStringLiteral("TluCajas");
     sheet->AddChildNode(tpv, QStringLiteral("Introducir Vendedor"), ntBoolean, kVendedor);
-    sheet->AddChildNode(tpv, QStringLiteral("Después de Introducir la Cantidad ir Siguiente Línia"), ntBoolean, kRapido);
+    sheet->AddChildNode(
+        tpv, QStringLiteral("Después de Introducir la Cantidad ir Siguiente Línia"), ntBoolean, kRapido);
 
     TfwDataSheetNode *ticket
         = sheet->AddNode(QStringLiteral("Factura Simplificada"), QStringLiteral("GrupoFactura"), ntGroup);

@@ -109,14 +109,15 @@ TEST_F(LoyaltyCardsTest, ReadCardFindsItsTypeAndNumber)
         EXPECT_EQ(r.TipoTarjeta, QStringLiteral("ORO"));
         EXPECT_EQ(r.Numero, QStringLiteral("0A0B0C"));
         EXPECT_FALSE(r.Exists);
-        EXPECT_EQ(fake.Card().Sent, QList<QByteArray>({QByteArray::fromHex("00B0001D03"), QByteArray::fromHex("00B0000E03")}));
+        EXPECT_EQ(fake.Card().Sent,
+            QList<QByteArray>({QByteArray::fromHex("00B0001D03"), QByteArray::fromHex("00B0000E03")}));
         test::writeCard(*s_db, {});
         EXPECT_TRUE(ReadLoyaltyCard(reader, *tipos, *tarjetas).Exists);
     }
 
     // Another ATR, customer code or application: no type, the number is not read.
-    for (const auto &[atr, at1D] : {std::pair {"3b03", "010203"}, std::pair {"3b02", "020203"},
-             std::pair {"3b02", "010204"}}) {
+    for (const auto &[atr, at1D] :
+        {std::pair {"3b03", "010203"}, std::pair {"3b02", "020203"}, std::pair {"3b02", "010204"}}) {
         TScopedFakeSmartCard fake;
         playCard(fake.Card(), QByteArray::fromHex(atr), QByteArray::fromHex(at1D));
         EXPECT_FALSE(ReadLoyaltyCard(reader, *tipos, *tarjetas).Recognised) << atr << " " << at1D;
@@ -156,16 +157,20 @@ TEST_F(LoyaltyCardsTest, BalancesSumEachOperationAndUnit)
     test::writeCardType(*s_db, {});
     test::writeCardOperation(*s_db, {});
     test::writeCardOperation(*s_db,
-        {.code = QStringLiteral("VISITA"), .description = QStringLiteral("Visita"), .unit = 0,
+        {.code = QStringLiteral("VISITA"),
+            .description = QStringLiteral("Visita"),
+            .unit = 0,
             .quantity = QStringLiteral("1")});
     test::writeCard(*s_db, {});
     test::writeCard(*s_db, {.number = QStringLiteral("OTRA"), .customer = 2});
     test::writeCardMovement(*s_db, {.quantity = QStringLiteral("30")});
     test::writeCardMovement(*s_db, {.at = QStringLiteral("2026-03-03 10:00:00"), .kind = 1});
     test::writeCardMovement(*s_db, {.at = QStringLiteral("2026-03-04 10:00:00"), .quantity = QStringLiteral("5")});
-    test::writeCardMovement(
-        *s_db, {.at = QStringLiteral("2026-03-05 10:00:00"), .operation = QStringLiteral("VISITA"), .unit = 0,
-                   .quantity = QStringLiteral("1")});
+    test::writeCardMovement(*s_db,
+        {.at = QStringLiteral("2026-03-05 10:00:00"),
+            .operation = QStringLiteral("VISITA"),
+            .unit = 0,
+            .quantity = QStringLiteral("1")});
     // Another card's movement stays out.
     test::writeCardMovement(*s_db, {.number = QStringLiteral("OTRA"), .quantity = QStringLiteral("99")});
 
@@ -345,9 +350,8 @@ TEST_F(LoyaltyCardsTest, MovementsAreWriteOnceAndKeepCardsFromDeletion)
     EXPECT_EQ(test::cardMovementCount(*s_db, QStringLiteral("ORO"), QStringLiteral("0A0B0C")), 1);
 
     // A saved movement is neither changed nor deleted.
-    for (const auto &change : {std::function<void()> {[mov] { mov->Edit(); }}, std::function<void()> {[mov] {
-             mov->Delete();
-         }}}) {
+    for (const auto &change :
+        {std::function<void()> {[mov] { mov->Edit(); }}, std::function<void()> {[mov] { mov->Delete(); }}}) {
         try {
             change();
             ADD_FAILURE() << "a saved movement changed";
@@ -366,7 +370,8 @@ TEST_F(LoyaltyCardsTest, MovementsAreWriteOnceAndKeepCardsFromDeletion)
     EXPECT_NE(postRefusal(*mov), QString());
 
     // Blocked and Baja cards take no movement.
-    for (const auto &[number, text] : {std::pair {"BLOQ", CardBlockedText()}, std::pair {"BAJA", CardNotActiveText()}}) {
+    for (const auto &[number, text] :
+        {std::pair {"BLOQ", CardBlockedText()}, std::pair {"BAJA", CardNotActiveText()}}) {
         ASSERT_TRUE(card->SelectByPK(QVariantList {QStringLiteral("ORO"), QLatin1String(number)}));
         try {
             mov->Append();

@@ -99,8 +99,7 @@ QStringList cardRows(TestDatabase &db, const QString &type)
 QString cardTypePins(TestDatabase &db, const QString &type)
 {
     return select(db,
-        QStringLiteral("SELECT coalesce(PIN_Nueva, ''), coalesce(PIN, '') FROM TarjetasTipos WHERE Codigo = ?"),
-        {type})
+        QStringLiteral("SELECT coalesce(PIN_Nueva, ''), coalesce(PIN, '') FROM TarjetasTipos WHERE Codigo = ?"), {type})
         .value(0);
 }
 

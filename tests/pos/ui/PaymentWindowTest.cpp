@@ -11,6 +11,7 @@
 #include "pos/PosServices.h"
 #include "pos/kvVE302E.h"
 #include "pos/ui/PosArea.h"
+#include "pos/ui/PosProgramPorts.h"
 #include "pos/ui/kvTP304.h"
 #include "pos/ui/kvVE302FS.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
@@ -39,7 +40,7 @@ protected:
     TkvTP304 *window(Currency total)
     {
         auto *w = open<TkvTP304>(QStringLiteral("TkvTP304"));
-        TPaymentSplit split = TPosCashDesk(nullptr).SplitFor(kMethods, total);
+        TPaymentSplit split = TPosCashDesk(ProgramPosSession(), nullptr).SplitFor(kMethods, total);
         w->Prepare(split);
         test::settle();
         return w;
@@ -96,7 +97,7 @@ TEST_F(PaymentWindowTest, TypedTiledAndKeyedAmountsAndWhatF4Accepts)
 
 TEST_F(PaymentWindowTest, DeskCollectsThroughTheWindowOrNotAtAll)
 {
-    TPosCashDesk desk(&RunPaymentWindow);
+    TPosCashDesk desk(ProgramPosSession(), &RunPaymentWindow);
     QList<Currency> amounts;
     {
         const auto modals = test::answerModals<TkvTP304>({[](TkvTP304 *w) {
@@ -108,8 +109,7 @@ TEST_F(PaymentWindowTest, DeskCollectsThroughTheWindowOrNotAtAll)
     }
     EXPECT_EQ(amounts, QList<Currency>({Currency(), C("12")}));
     {
-        const auto modals
-            = test::answerModals<TkvTP304>({[](TkvTP304 *w) { w->ActionClick(QStringLiteral("Esc")); }});
+        const auto modals = test::answerModals<TkvTP304>({[](TkvTP304 *w) { w->ActionClick(QStringLiteral("Esc")); }});
         EXPECT_FALSE(desk.CollectPayment(QStringLiteral("Caja: CENTRAL"), kMethods, C("12"), amounts));
     }
 }

@@ -10,7 +10,7 @@
 #include "platform/print/RawPrinter.h"
 #include "pos/kvVE302E.h"
 #include "pos/kvVE302V.h"
-#include "pos/ui/PosDisplayPort.h"
+#include "pos/ui/PosProgramPorts.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/CurrencyLiteral.h"
 
@@ -133,7 +133,7 @@ TEST_F(PosSettingsDisplayTest, DisplaySendsWelcomeLinesAndTotalAsRawJobs)
 {
     displaySettings(1, QStringLiteral("Visor"), QStringLiteral("Café Ñandú"));
     const TDisplayCommands &c = DisplayCommands();
-    TVE302Visor visor(RawPrinterDisplayPort());
+    TVE302Visor visor(RawPrinterDisplayPort(), ProgramPosSession());
     visor.Activate(true);
     visor.ShowLines(QStringLiteral("Martillo"), QStringLiteral("12,50"));
     visor.ShowTotal(C("25.5"));
@@ -142,7 +142,9 @@ TEST_F(PosSettingsDisplayTest, DisplaySendsWelcomeLinesAndTotalAsRawJobs)
         EXPECT_EQ(job.first, QStringLiteral("Visor"));
     // windows-1252: one byte for each accented letter.
     EXPECT_EQ(m_spooler->jobs[0].second,
-        c.Initialize + c.Clear + c.Line1 + text("Caf\xe9 \xd1" "and\xfa          "));
+        c.Initialize + c.Clear + c.Line1
+            + text("Caf\xe9 \xd1"
+                   "and\xfa          "));
     EXPECT_EQ(m_spooler->jobs[1].second, c.Clear + c.Line1 + text("      Martillo") + c.Line2 + text("       12,50"));
     EXPECT_EQ(m_spooler->jobs[2].second.left(c.Clear.size() + c.Line1.size() + 14),
         c.Clear + c.Line1 + text("     T O T A L"));
@@ -174,7 +176,7 @@ TEST_F(PosSettingsDisplayTest, DisplayOffMissingOrFailingNeverStopsASale)
         m_spooler->jobs.clear();
         m_spooler->fail = c.fail;
         displaySettings(c.activo, QString::fromLatin1(c.printer), QStringLiteral("Hola"));
-        TVE302Visor visor(RawPrinterDisplayPort());
+        TVE302Visor visor(RawPrinterDisplayPort(), ProgramPosSession());
         EXPECT_NO_THROW({
             visor.Activate(c.activate);
             visor.ShowLines(QStringLiteral("Martillo"), QStringLiteral("12,50"));
