@@ -447,8 +447,25 @@ void TkvTAR010A::mfOnCreate()
     SetMainDataSet(m_balances);
     SetGridDataSet(m_balances);
     SetGridMode(1);
+    // Recomputed whenever the card moves while the window is open; the
+    // card's own handler comes back when it closes.
+    if (m_card) {
+        dataset::DataSet *cards = m_card->DataSet();
+        m_previousScroll = cards->event(dataset::DataSetEvent::AfterScroll);
+        cards->setEvent(dataset::DataSetEvent::AfterScroll,
+            [self = QPointer<TkvTAR010A>(this), previous = m_previousScroll](dataset::DataSet &ds) {
+                if (previous)
+                    previous(ds);
+                if (self)
+                    self->Recompute();
+            });
+    }
+}
+
+TkvTAR010A::~TkvTAR010A()
+{
     if (m_card)
-        m_card->DataSet()->setEvent(dataset::DataSetEvent::AfterScroll, [this](dataset::DataSet &) { Recompute(); });
+        m_card->DataSet()->setEvent(dataset::DataSetEvent::AfterScroll, m_previousScroll);
 }
 
 void TkvTAR010A::LoadData()
