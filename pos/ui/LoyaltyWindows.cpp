@@ -196,8 +196,15 @@ void TkvTAR010::mfOnCreate()
 void TkvTAR010::LoadData()
 {
     TfwMFData::LoadData();
-    if (Link()->Mode() == kAlbaranMode) {
-        const TCardForCustomer found = CardForCustomer(*m_cards, FirstKeyValue(Link()->KeyValue).toInt(), WindowAsk());
+    // The delivery note passes its mode and customer in the key
+    // ({"Mode": "ALBARAN", "Key": customer}); a link may also carry the mode.
+    const QVariantMap given = Link()->KeyValue.toMap();
+    const bool albaran
+        = Link()->Mode() == kAlbaranMode || given.value(QStringLiteral("Mode")).toString() == kAlbaranMode;
+    if (albaran) {
+        const QVariant customer
+            = given.isEmpty() ? FirstKeyValue(Link()->KeyValue) : given.value(QStringLiteral("Key"));
+        const TCardForCustomer found = CardForCustomer(*m_cards, customer.toInt(), WindowAsk());
         if (!found.Key.isEmpty())
             selectCard(QVariantList {found.Key.at(0), found.Key.at(1)});
         else if (!found.NewCard)
