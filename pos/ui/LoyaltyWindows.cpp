@@ -8,6 +8,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwQuery.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwModules.h"
@@ -59,6 +60,19 @@ QVariant findCard(const QVariant &current)
 }
 
 } // namespace
+
+// The rows of a default card layout: one row per list, each item a field
+// of `dataSet` (empty: the main data set).
+void addRows(
+    TfwCardLayoutGroup &group, const QString &dataSet, std::initializer_list<std::initializer_list<const char *>> rows)
+{
+    for (const auto &row : rows) {
+        TfwCardLayoutRow items;
+        for (const char *field : row)
+            items << TfwCardLayoutItem {.Field = QString::fromLatin1(field), .DataSet = dataSet};
+        group.Rows << items;
+    }
+}
 
 // ---- TkvTAR001
 
@@ -191,6 +205,20 @@ void TkvTAR010::mfOnCreate()
     card->addSeparator();
     AddAction(QStringLiteral("Leer del Lector"), card, 0, -1, QStringLiteral("LeerItem"), QStringLiteral("F10"),
         [this](QAction *) { ReadFromReader(); });
+}
+
+QString TkvTAR010::BuildDefaultLayout() const
+{
+    TfwCardLayoutDescription card;
+    TfwCardLayoutGroup tarjeta {.Caption = QStringLiteral("Tarjeta")};
+    addRows(tarjeta, QString(),
+        {{"TipoTarjeta", "Numero"}, {"Estatus", "Bloqueada"}, {"NumeroSerie"}, {"SustituidaPor", "SustituyeA"}});
+    TfwCardLayoutGroup cliente {.Caption = QStringLiteral("Cliente")};
+    addRows(cliente, QString(), {{"CodigoCliente"}});
+    addRows(cliente, QStringLiteral("Clientes"), {{"Nombre"}});
+    card.Groups = {tarjeta, cliente};
+    card.Rows << TfwCardLayoutRow {TfwCardLayoutItem {.Field = QStringLiteral("Comentario"), .Fill = true}};
+    return BuildDescribedLayout(card);
 }
 
 void TkvTAR010::LoadData()
@@ -354,6 +382,22 @@ void TkvTAR015::mfOnCreate()
     }
     AddAction(QStringLiteral("Conforme"), nullptr, 0, -1, QStringLiteral("ConformeItem"), QString(),
         [this](QAction *) { Accept(); });
+}
+
+QString TkvTAR015::BuildDefaultLayout() const
+{
+    TfwCardLayoutDescription card;
+    TfwCardLayoutGroup tarjeta {.Caption = QStringLiteral("Tarjeta")};
+    addRows(tarjeta, QString(), {{"TipoTarjeta", "Numero"}});
+    TfwCardLayoutGroup movimiento {.Caption = QStringLiteral("Movimiento")};
+    const QString movimientos = QStringLiteral("TarjetasMovimientos");
+    addRows(movimiento, movimientos,
+        {{"Fecha", "Origen"}, {"CodigoCliente", "NombreCliente"}, {"CodOperacion", "DescOperacion"},
+            {"TipoMovimiento", "Unidad", "Cantidad"}, {"Documento"}});
+    card.Groups = {tarjeta, movimiento};
+    card.Rows << TfwCardLayoutRow {
+        TfwCardLayoutItem {.Field = QStringLiteral("Comentario"), .DataSet = movimientos, .Fill = true}};
+    return BuildDescribedLayout(card);
 }
 
 void TkvTAR015::LoadData()

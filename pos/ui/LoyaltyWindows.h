@@ -75,6 +75,7 @@ public:
     // "Leer del Lector".
     void ReadFromReader();
     void Find() override;
+    QString BuildDefaultLayout() const override;
 
 protected:
     void mfOnCreate() override;
@@ -100,6 +101,7 @@ public:
     // "Conforme": saves and closes.
     void Accept();
     void Find() override;
+    QString BuildDefaultLayout() const override;
 
 protected:
     void mfOnCreate() override;

@@ -15,6 +15,7 @@
 #include "pos/ui/PosArea.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
+#include "tests/shell/app/UserGestures.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/LoyaltyBuilders.h"
 
@@ -133,6 +134,32 @@ TEST_F(LoyaltyWindowsTest, HistoryAndBalancesOfACard)
     EXPECT_EQ(rows->FieldByName(QStringLiteral("Abono"))->AsCurrency(), C("10"));
     EXPECT_EQ(rows->FieldByName(QStringLiteral("Saldo"))->AsCurrency(), C("20"));
     balances->CloseModule();
+    card->CloseModule();
+}
+
+TEST_F(LoyaltyWindowsTest, NewMovementFromTheCardFile)
+{
+    test::writeCard(*s_db, {.customer = 2});
+    TkvTAR010 *card = cardFile(QString(), QVariantList {QStringLiteral("ORO"), QStringLiteral("0A0B0C")});
+    bool shown = false;
+    {
+        const auto modals = test::answerModals<TkvTAR015>({[&shown](TkvTAR015 *w) {
+            shown = true;
+            EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Movimiento Tarjeta"));
+            for (const char *field : {"CodOperacion", "Cantidad", "Documento"})
+                EXPECT_NE(test::cardEdit(*w, QLatin1String(field)), nullptr) << field;
+            TdcTarjetasMovimientos *m = w->Movements();
+            EXPECT_EQ(m->DataSet()->State(), dataset::DataSetState::Insert);
+            EXPECT_EQ(m->CodigoCliente->AsInteger(), 2);
+            EXPECT_EQ(m->NombreCliente->AsString(), QStringLiteral("Cliente 2"));
+            m->CodOperacion->setAsString(QStringLiteral("COMPRA"));
+            m->Documento->setAsString(QStringLiteral("F-1"));
+            w->Accept();
+        }});
+        card->NewMovement();
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(test::cardMovementCount(*s_db, QStringLiteral("ORO"), QStringLiteral("0A0B0C")), 1);
     card->CloseModule();
 }
 
