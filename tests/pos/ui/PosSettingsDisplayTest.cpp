@@ -120,6 +120,20 @@ TEST_F(PosSettingsDisplayTest, SettingsHaveDefaultsAndAreKeptPerUser)
     EXPECT_EQ(TVE302E(4, CurrentCompanyName).Values.Caja, QString());
 }
 
+TEST_F(PosSettingsDisplayTest, TicketAsksFirstWhenConfirmationIsOn)
+{
+    TVE302E settings(CurrentCompanyName);
+    settings.Values.ConfirmarImpresion = 1;
+    QStringList asked;
+    // No: nothing is printed (no report is even made).
+    EXPECT_NO_THROW(settings.PrintSimplifiedInvoice(
+        nullptr, TfwContext {.Company = 1}, QStringLiteral("A-1"), [&asked](const TfwRuleNote &note) {
+            asked << note.Text;
+            return 0;
+        }));
+    EXPECT_EQ(asked, QStringList {QStringLiteral("¿Imprimir Factura Simplificada?")});
+}
+
 TEST_F(PosSettingsDisplayTest, DisplayTextsAreCutPaddedAndCentred)
 {
     EXPECT_EQ(PadRight(QStringLiteral("Bienvenidos a la tienda")), QStringLiteral("Bienvenidos a la tie"));
