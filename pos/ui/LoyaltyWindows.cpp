@@ -266,7 +266,7 @@ void TkvTAR010::DataChanged()
     if (hasRow && !m_cards->CodigoCliente->IsNull())
         m_customer->SelectByPK(m_cards->CodigoCliente->AsInteger());
     else
-        m_customer->Close();
+        m_customer->SelectByPK(QVariant()); // open and empty: the name shows blank
 }
 
 void TkvTAR010::NavigateRecord(int direction)
