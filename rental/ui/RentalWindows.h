@@ -24,8 +24,9 @@ class Field;
 
 namespace talvo::rental {
 
-// A popup menu on the field's controls with one default item.
-void SetFieldPopup(TfwModuleForm &form, dataset::Field *field, const QString &caption, std::function<void()> run);
+// A popup menu on the field's controls with one default item; the menu, for
+// further items (none when the field has no annex).
+QMenu *SetFieldPopup(TfwModuleForm &form, dataset::Field *field, const QString &caption, std::function<void()> run);
 
 class TkvALCard : public TfwMFData {
     Q_OBJECT
@@ -109,7 +110,7 @@ private:
 // is the link's when it is of the window's master class (shared: neither
 // closed nor cancelled here), else one of its own selected by the link key.
 // Every change of master selects the rows whose `field` is the master's
-// Codigo; the master is posted before a row is posted, and re-posted before
+// Codigo (or other key fields); the master is posted before a row is posted, and re-posted before
 // a row is inserted, edited or deleted and after one is posted or deleted,
 // without selecting the rows again meanwhile.
 class TkvALDetailGrid : public TfwModuleFormGrid {
@@ -130,6 +131,12 @@ protected:
     // right class, else `own`), the detail, its master field and order.
     void SetUpDetail(TfwDataComponent *given, TfwDataComponent *own, TfwDataComponent *detail,
         const QString &masterField, const QString &order);
+    // The same for a master of other key fields: the rows whose
+    // `detailFields` equal the master's `masterKeys`, which a new row takes.
+    void SetUpDetail(TfwDataComponent *given, TfwDataComponent *own, TfwDataComponent *detail,
+        const QStringList &masterKeys, const QStringList &detailFields, const QString &order);
+    // Whether the master is being re-posted (the rows are not selected again).
+    bool HoldingReselection() const { return m_holdReselection; }
     // Runs before the detail's own BeforePost step (master posted first).
     std::function<void()> BeforeDetailPost;
     void LoadData() override;
@@ -141,7 +148,8 @@ private:
     TfwConnection *m_connection = nullptr;
     TfwDataComponent *m_master = nullptr;
     TfwDataComponent *m_detail = nullptr;
-    QString m_masterField;
+    QStringList m_masterKeys;
+    QStringList m_detailFields;
     QString m_order;
     bool m_holdReselection = false;
 };

@@ -114,6 +114,15 @@ void writeRentalVatType(TestDatabase &db, const QString &name, const QString &iv
         {name, iva, re});
 }
 
+void completeRentalContractHeader(TestDatabase &db, const QString &number, int company)
+{
+    lineRows(db,
+        QStringLiteral("UPDATE ALContratosCab SET Centro = COALESCE(Centro, 'C1'), FormaPago = COALESCE(FormaPago,"
+                       " 'CONT'), GrupoContable = COALESCE(GrupoContable, 'GEN'), Almacen = COALESCE(Almacen, 'A1')"
+                       " WHERE Empresa = ? AND Numero = ?"),
+        {company, number});
+}
+
 void setRentalContractColumn(
     TestDatabase &db, const QString &number, const QString &column, const QString &value, int company)
 {

@@ -60,6 +60,9 @@ void writeRentalLineMeter(TestDatabase &db, const FxRentalLineMeter &meter);
 // A VAT type (IVA, RE) of company 1, replacing one of that name.
 void writeRentalVatType(
     TestDatabase &db, const QString &name, const QString &iva, const QString &re = QStringLiteral("0"));
+// Fills the header columns a contract must have to be posted again
+// (centre, payment method, accounting group, warehouse A1) where empty.
+void completeRentalContractHeader(TestDatabase &db, const QString &number, int company = 1);
 // Sets a contract header column to a text value (empty: NULL).
 void setRentalContractColumn(
     TestDatabase &db, const QString &number, const QString &column, const QString &value, int company = 1);
