@@ -3,6 +3,7 @@
 // exit and return mode, the accumulated rentals' locks and last billing
 // date, and the services of a finished contract.
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/core/DataSet.h"
@@ -161,6 +162,31 @@ TEST_F(ContractLineWindowsTest, MetersWindowTakesExitAndReturnReadings)
     ASSERT_EQ(stored.size(), 2);
     EXPECT_TRUE(stored.at(0).startsWith(QStringLiteral("GASOIL|50|20|30.0000"))) << stored.at(0).toStdString();
     EXPECT_TRUE(stored.at(1).startsWith(QStringLiteral("HORAS|1000|1175|1.5000"))) << stored.at(1).toStdString();
+}
+
+TEST_F(ContractLineWindowsTest, MeterReadingsStayWhenTheCallerRollsBack)
+{
+    test::writeRentalMeterType(*s_db, QStringLiteral("HORAS"), 0);
+    test::writeRentalMeter(
+        *s_db, {.product = QStringLiteral("P1"), .meter = QStringLiteral("HORAS"), .reading = QStringLiteral("70")});
+    test::writeRentalContract(*s_db, {.lines = {{.product = QStringLiteral("P1")}}});
+    test::completeRentalContractHeader(*s_db, QStringLiteral("C-1"));
+    auto *lines = create<TdcALContratosLin>();
+    lines->SelectByPKOrRaise(QVariantList {QStringLiteral("C-1"), 1});
+    {
+        // The caller's work on the session connection is undone; the
+        // window's readings are not.
+        TfwTransaction work(*m_conn);
+        auto *w = static_cast<TkvAL301CO *>(CreateModule(QStringLiteral("TkvAL301CO"), lines));
+        w->Link()->KeyValue = QVariantList {QStringLiteral("C-1"), 1};
+        w->SetMode(0);
+        w->ShowModule();
+        test::settle();
+        w->SelectRow();
+        EXPECT_EQ(w->ModalResult(), mrOk);
+        test::settle();
+    }
+    EXPECT_EQ(test::rentalLineMeters(*s_db, QStringLiteral("C-1"), 1), QStringList {QStringLiteral("HORAS|70|||")});
 }
 
 TEST_F(ContractLineWindowsTest, AccumulatedRentalsFollowTheirContractAndNotes)
