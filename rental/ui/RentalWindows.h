@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "framework/data/fwContext.h"
+#include "framework/data/fwDataComponent.h"
 #include "framework/forms/queries/fwFindForm.h"
 #include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
@@ -135,8 +137,21 @@ protected:
     // `detailFields` equal the master's `masterKeys`, which a new row takes.
     void SetUpDetail(TfwDataComponent *given, TfwDataComponent *own, TfwDataComponent *detail,
         const QStringList &masterKeys, const QStringList &detailFields, const QString &order);
-    // Whether the master is being re-posted (the rows are not selected again).
-    bool HoldingReselection() const { return m_holdReselection; }
+    // The same with the detail made here: the link's master when it is an M
+    // (its connection then), else an M of the window's own, and the detail
+    // on `connection` when given; the keys are named alike in both tables.
+    template<class M, class D>
+    D *SetUpDetailOf(const QString &masterName, const QString &detailName, const QStringList &keys,
+        const QString &order, TfwConnection *connection = nullptr)
+    {
+        M *given = qobject_cast<M *>(Link()->Master.data());
+        TfwConnection *masterConnection = given ? given->Connection() : connection ? connection : Connection();
+        M *own = given ? nullptr : TfwDataComponent::Create<M>(this, masterName, masterConnection, SessionContext());
+        D *detail = TfwDataComponent::Create<D>(
+            this, detailName, connection ? connection : masterConnection, SessionContext());
+        SetUpDetail(given, own, detail, keys, keys, order);
+        return detail;
+    }
     // Runs before the detail's own BeforePost step (master posted first).
     std::function<void()> BeforeDetailPost;
     void LoadData() override;

@@ -91,15 +91,8 @@ void TkvAL301L::mfOnCreate()
     SetModuleCaption(QStringLiteral("Contrato Alquiler - Líneas"));
     SetDefaultColumns(QStringLiteral("Producto;Descripcion;Cantidad;PorcSeguro;Precio;DtoCliente;TarifaPeriodo;Fianza;"
                                      "CALImporteAlquilerAcumulado;"));
-    auto *given = qobject_cast<TdcALContratosCab *>(Link()->Master.data());
-    TdcALContratosCab *own = nullptr;
-    if (!given)
-        own = TfwDataComponent::Create<TdcALContratosCab>(
-            this, QStringLiteral("ALContratosCab"), Connection(), SessionContext());
-    TfwConnection *connection = given ? given->Connection() : Connection();
-    m_lines = TfwDataComponent::Create<TdcALContratosLin>(
-        this, QStringLiteral("ALContratosLin"), connection, SessionContext());
-    SetUpDetail(given, own, m_lines, kContractKey, kContractKey, QStringLiteral("Linea"));
+    m_lines = SetUpDetailOf<TdcALContratosCab, TdcALContratosLin>(
+        QStringLiteral("ALContratosCab"), QStringLiteral("ALContratosLin"), kContractKey, QStringLiteral("Linea"));
     SetCaptionFields(QString());
     m_rules = new TRentalLineRules(this, *m_lines, *Header());
     m_rules->Ask = WindowAsk();
@@ -266,17 +259,8 @@ void TkvAL301S::mfOnCreate()
     TkvALDetailGrid::mfOnCreate();
     SetModuleCaption(QStringLiteral("Contrato Alquiler - Servicios"));
     SetDefaultColumns(QStringLiteral("Codigo;Descripcion;Cantidad;Precio;Importe;Fecha;Albaran;Comentario;"));
-    auto *given = qobject_cast<TdcALContratosCab *>(Link()->Master.data());
-    TdcALContratosCab *own = nullptr;
-    if (!given)
-        own = TfwDataComponent::Create<TdcALContratosCab>(
-            this, QStringLiteral("ALContratosCab"), Connection(), SessionContext());
-    TfwConnection *connection = given ? given->Connection() : Connection();
-    m_services = TfwDataComponent::Create<TdcALContratoServicios>(
-        this, QStringLiteral("ALContratoServicios"), connection, SessionContext());
-    // The state rule re-posts the header itself: the grid's own re-post of
-    // these steps is replaced.
-    SetUpDetail(given, own, m_services, kContractKey, kContractKey, QStringLiteral("Linea"));
+    m_services = SetUpDetailOf<TdcALContratosCab, TdcALContratoServicios>(
+        QStringLiteral("ALContratosCab"), QStringLiteral("ALContratoServicios"), kContractKey, QStringLiteral("Linea"));
     SetCaptionFields(QString());
     m_rules = new TRentalServiceRules(this, *m_services, *Header());
     m_rules->Ask = WindowAsk();
@@ -320,16 +304,10 @@ void TkvAL301CO::mfOnCreate()
     // The readings are stored by a connection of the window's own.
     m_own = new TfwConnection(this);
     m_own->Open();
-    auto *given = qobject_cast<TdcALContratosLin *>(Link()->Master.data());
-    TdcALContratosLin *own = nullptr;
-    if (!given)
-        own = TfwDataComponent::Create<TdcALContratosLin>(
-            this, QStringLiteral("ALContratosLin"), m_own, SessionContext());
-    m_meters = TfwDataComponent::Create<TdcALContratosLinContadores>(
-        this, QStringLiteral("ALContratosLinContadores"), m_own, SessionContext());
+    m_meters = SetUpDetailOf<TdcALContratosLin, TdcALContratosLinContadores>(QStringLiteral("ALContratosLin"),
+        QStringLiteral("ALContratosLinContadores"), kLineKey, QStringLiteral("CodContador"), m_own);
     m_header
         = TfwDataComponent::Create<TdcALContratosCab>(this, QStringLiteral("ALContratosCab"), m_own, SessionContext());
-    SetUpDetail(given, own, m_meters, kLineKey, kLineKey, QStringLiteral("CodContador"));
     SetCaptionFields(QStringLiteral("Producto;Descripcion"));
     m_rules = new TRentalLineMeterRules(this, *m_meters, *static_cast<TdcALContratosLin *>(MasterComponent()));
 
@@ -412,17 +390,10 @@ void TkvAL301LA::mfOnCreate()
     SetModuleCaption(QStringLiteral("Alquileres Acumulados"));
     SetDefaultColumns(QStringLiteral("Fecha;Cantidad;CantidadSeguro;Precio;DtoCliente;ImporteAlquiler;PorcSeguro;"
                                      "ImporteSeguro;ImporteCalculado;Importe;Albaran;Comentario;"));
-    auto *given = qobject_cast<TdcALContratosLin *>(Link()->Master.data());
-    TdcALContratosLin *own = nullptr;
-    if (!given)
-        own = TfwDataComponent::Create<TdcALContratosLin>(
-            this, QStringLiteral("ALContratosLin"), Connection(), SessionContext());
-    TfwConnection *connection = given ? given->Connection() : Connection();
-    m_rentals = TfwDataComponent::Create<TdcALContratosAlquileres>(
-        this, QStringLiteral("ALContratosAlquileres"), connection, SessionContext());
+    m_rentals = SetUpDetailOf<TdcALContratosLin, TdcALContratosAlquileres>(
+        QStringLiteral("ALContratosLin"), QStringLiteral("ALContratosAlquileres"), kLineKey, QStringLiteral("Fecha"));
     m_header = TfwDataComponent::Create<TdcALContratosCab>(
-        this, QStringLiteral("ALContratosCabLA"), connection, SessionContext());
-    SetUpDetail(given, own, m_rentals, kLineKey, kLineKey, QStringLiteral("Fecha"));
+        this, QStringLiteral("ALContratosCabLA"), m_rentals->Connection(), SessionContext());
     SetCaptionFields(QStringLiteral("Producto;Descripcion;TarifaPeriodo"));
 
     dataset::DataSet *ds = m_rentals->DataSet();
