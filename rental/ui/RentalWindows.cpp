@@ -282,6 +282,8 @@ void TkvALDetailGrid::repostMaster()
 {
     if (!m_master->Active() || (!m_master->IsEditing() && m_master->IsEmpty()))
         return;
+    if (RepostMasterWhen && !RepostMasterWhen())
+        return;
     const QScopedValueRollback<bool> hold(m_holdReselection, true);
     m_detail->RepostMaster();
 }

@@ -154,6 +154,10 @@ protected:
     }
     // Runs before the detail's own BeforePost step (master posted first).
     std::function<void()> BeforeDetailPost;
+    // Whether the master is re-posted around a row change; none: always. A
+    // window shown on its own (not embedded in the master's card) answers
+    // false: it only posts the master before a row.
+    std::function<bool()> RepostMasterWhen;
     void LoadData() override;
     void NavigateRecord(int direction) override;
 

@@ -263,6 +263,9 @@ void TkvAL301S::mfOnCreate()
         QStringLiteral("ALContratosCab"), QStringLiteral("ALContratoServicios"), kContractKey, QStringLiteral("Linea"));
     SetCaptionFields(QString());
     m_rules = new TRentalServiceRules(this, *m_services, *Header());
+    // Only a contract in edition is re-posted; a current one takes services
+    // as it is.
+    RepostMasterWhen = [this] { return Header()->Estado->AsInteger() == ecEdicion; };
     m_rules->Ask = WindowAsk();
 
     dataset::DataSet *ds = m_services->DataSet();
@@ -310,6 +313,7 @@ void TkvAL301CO::mfOnCreate()
         = TfwDataComponent::Create<TdcALContratosCab>(this, QStringLiteral("ALContratosCab"), m_own, SessionContext());
     SetCaptionFields(QStringLiteral("Producto;Descripcion"));
     m_rules = new TRentalLineMeterRules(this, *m_meters, *static_cast<TdcALContratosLin *>(MasterComponent()));
+    RepostMasterWhen = [] { return false; };
 
     dataset::DataSet *ds = m_meters->DataSet();
     beforeEvent(ds, E::BeforeInsert, [this] {
@@ -395,6 +399,7 @@ void TkvAL301LA::mfOnCreate()
     m_header = TfwDataComponent::Create<TdcALContratosCab>(
         this, QStringLiteral("ALContratosCabLA"), m_rentals->Connection(), SessionContext());
     SetCaptionFields(QStringLiteral("Producto;Descripcion;TarifaPeriodo"));
+    RepostMasterWhen = [] { return false; };
 
     dataset::DataSet *ds = m_rentals->DataSet();
     beforeEvent(ds, E::BeforeInsert, [this] { checkContract(); });
