@@ -6,10 +6,12 @@
 // rental/RentalContractReports): both close themselves once the report ran.
 namespace talvo::rental {
 
-// "Imprimir Contrato Alquiler"; Prepared tells the card whether a contract
-// was read, so that it goes on to confirm it.
+// "Imprimir Contrato Alquiler"; Prepared (a property too, for a caller that
+// opened it by class name) tells the card whether a contract was read, so
+// that it goes on to confirm it.
 class TkvAL301I : public TfwModulePageReport {
     Q_OBJECT
+    Q_PROPERTY(bool Prepared READ Prepared)
 public:
     using TfwModulePageReport::TfwModulePageReport;
     bool Prepared() const;

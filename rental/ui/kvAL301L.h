@@ -33,15 +33,15 @@ public:
     TRentalLineRules *Rules() const { return m_rules; }
 
     // A line numbered between the current one and the one before it.
-    void InsertLine();
-    void ShowAccumulatedRentals();
+    Q_INVOKABLE void InsertLine();
+    Q_INVOKABLE void ShowAccumulatedRentals();
     // The meters of the current line in exit mode; true when closed with OK.
-    bool ShowMeters();
-    bool AllProductsAreServices();
-    bool HasLines() const;
+    Q_INVOKABLE bool ShowMeters();
+    Q_INVOKABLE bool AllProductsAreServices();
+    Q_INVOKABLE bool HasLines() const;
     // The exit meters of every line whose product has meters, in turn; false
     // at the first not closed with OK.
-    bool CaptureExitMeters();
+    Q_INVOKABLE bool CaptureExitMeters();
 
 protected:
     void mfOnCreate() override;
@@ -84,7 +84,7 @@ class TkvAL301CO : public TkvALDetailGrid {
 public:
     explicit TkvAL301CO(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
 
-    void SetMode(int mode);
+    Q_INVOKABLE void SetMode(int mode);
     int Mode() const { return m_mode; }
     TdcALContratosLinContadores *Meters() const { return m_meters; }
     void LoadProductMeters();
