@@ -14,6 +14,7 @@
 #include "rental/ui/RentalArea.h"
 #include "rental/ui/kvAL301L.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/framework/forms/ui/FindWindowTestSupport.h"
 #include "tests/support/RentalBuilders.h"
 #include "tests/support/RentalCardBuilders.h"
 #include "tests/support/RentalLineBuilders.h"
@@ -85,6 +86,22 @@ TEST_F(ContractLineWindowsTest, LineGridAddsAccessoriesAndKeepsCurrentLines)
         (QStringList {QStringLiteral("10000|P1|Grua telescopica|3.00|3.00|0|12.00"),
             QStringLiteral("20000|ACC|Grua telescopica|6.00|6.00|0|12.00")}));
     EXPECT_FALSE(grid->AllProductsAreServices());
+
+    // More than the stock left: the box offers the product's card; the line
+    // stays as it was.
+    test::RecordedWindowOpener opener;
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    lines->First();
+    lines->Edit();
+    lines->Cantidad->setAsCurrency(Currency::fromInt(14));
+    EXPECT_THROW(lines->Post(), EAbort);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("No hay Stock Disponible para la Salida del Producto: P1")));
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(std::get<0>(opener.opened.first()), QStringLiteral("TkvAL011"));
+    EXPECT_EQ(std::get<1>(opener.opened.first()).toString(), QStringLiteral("P1"));
+    lines->Cancel();
+    EXPECT_EQ(test::rentalContractLines(*s_db, QStringLiteral("C-1")).first(),
+        QStringLiteral("10000|P1|Grua telescopica|3.00|3.00|0|12.00"));
 
     // A current contract keeps its lines.
     test::setRentalContractState(*s_db, QStringLiteral("C-1"), ecVigente);
