@@ -140,6 +140,15 @@ TEST_F(ContractPrintoutsTest, ContractPrintsWithTheShippedFormat)
     for (const dataset::Field *f : main->Fields())
         EXPECT_TRUE(f->IsNull()) << f->FieldName().toStdString();
 
+    // The return report with its own layout, its pickup freight unset.
+    auto back = reports::TfwQueryPageReport::Create<kvAL301FI::TqrReport>(m_conn.get(), SessionContext());
+    back->Filters().Add(QStringLiteral("ALContratosCab"), QStringLiteral("Numero"))->Expression = number;
+    const QStringList returned = testsupport::printPdfPages(*back, m_dir.path(), QStringLiteral("Devolucion"));
+    ASSERT_EQ(returned.size(), 1);
+    for (const char *text : {"INFORME DE DEVOLUCIÓN", "CT0001", "Portes: 0,00", "KM: 5 (S) / 9 (E)"})
+        EXPECT_TRUE(returned.first().contains(QString::fromUtf8(text))) << text << "\n"
+                                                                        << returned.first().toStdString();
+
     // Copies: two print twice, out of range once.
     for (const auto &[copies, count] : {std::pair {2, 2}, std::pair {101, 1}}) {
         auto again = contractReport(number, copies);
