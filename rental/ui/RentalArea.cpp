@@ -12,6 +12,8 @@
 #include "rental/ui/kvAL001.h"
 #include "rental/ui/kvAL011.h"
 #include "rental/ui/kvAL016.h"
+#include "rental/ui/kvAL301I.h"
+#include "rental/ui/kvAL301L.h"
 #include "rental/ui/RentalReportWindows.h"
 
 namespace talvo::rental {
@@ -55,6 +57,14 @@ void RegisterArea()
     RegisterModuleClass<TkvAL022>(QStringLiteral("TkvAL022"), menu("AL022;AL021"));
     RegisterModuleClass<TkvAL025>(QStringLiteral("TkvAL025"), menu("AL025"));
     RegisterModuleClass<TkvAL080>(QStringLiteral("TkvAL080"), menu("AL080"));
+    // The grids of a contract, which act for its card.
+    RegisterModuleClass<TkvAL301L>(QStringLiteral("TkvAL301L"), menu("AL301"));
+    RegisterModuleClass<TkvAL301S>(QStringLiteral("TkvAL301S"), menu("AL301"));
+    RegisterModuleClass<TkvAL301CO>(QStringLiteral("TkvAL301CO"), menu("AL301"));
+    RegisterModuleClass<TkvAL301LA>(QStringLiteral("TkvAL301LA"), menu("AL301"));
+    // The contract's printouts.
+    RegisterModuleClass<TkvAL301I>(QStringLiteral("TkvAL301I"), menu("AL301"));
+    RegisterModuleClass<TkvAL301FI>(QStringLiteral("TkvAL301FI"), menu("AL301"));
 
     // The finders, listings and reports.
     RegisterRentalReportWindows();
