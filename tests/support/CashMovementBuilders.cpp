@@ -73,12 +73,13 @@ void writeReadyCashDesk(const QSqlDatabase &db)
 {
     const QStringList statements {
         QStringLiteral("INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo) VALUES (1, '57000001', 'Caja'),"
-                       " (1, '43000001', 'Cliente Uno')"),
+                       " (1, '43000001', 'Cliente Uno') ON CONFLICT DO NOTHING"),
         QStringLiteral("INSERT INTO Cajas (Empresa, Codigo, Descripcion, Contabilizar, CajonActivo, CuentaCaja,"
                        " CuentaDiferencias, FechaCreacion, FechaModificacion, Operador)"
                        " VALUES (1, 'C1', 'Caja C1', 0, 0, '57000001', '57000001', now(), now(), 1)"),
         QStringLiteral("INSERT INTO CajasFormasPago (Empresa, Codigo, Descripcion, Tipo, Limite, FechaCreacion,"
-                       " FechaModificacion, Operador) VALUES (1, 'EFECTIVO', 'EFECTIVO', 0, 0, now(), now(), 1)"),
+                       " FechaModificacion, Operador) VALUES (1, 'EFECTIVO', 'EFECTIVO', 0, 0, now(), now(), 1)"
+                       " ON CONFLICT DO NOTHING"),
         QStringLiteral("INSERT INTO CajasMovimientosCierre (Empresa, Numero, Caja, Estado, FormaPago, Cuenta, Fecha,"
                        " Hora, SaldoInicial, SaldoFinal, SaldoDiferencia, AsientoNumero, FechaCreacion,"
                        " FechaModificacion, Operador) VALUES (1, 'A0', 'C1', 1, 'EFECTIVO', '57000001',"

@@ -37,7 +37,8 @@ int journalEntryCount(TestDatabase &db);
 
 // A fresh company's desk ready to collect, on any connection: desk "C1"
 // (not posting, cash account 57000001) with its method "EFECTIVO" and a
-// registered first count, the accounts 57000001 and 43000001, and the
+// registered first count, the accounts 57000001 and 43000001 (the method and
+// the accounts where the company lacks them), and the
 // receivable bill 1 "F-1" of 100 on 43000001.
 void writeReadyCashDesk(const QSqlDatabase &db);
 

@@ -41,8 +41,12 @@ const char *const kCambio = "Cambio";
 QList<int> chosenBills(const QVariant &result)
 {
     QList<int> bills;
+    QVariant value = result;
+    // Several rows come back with their kind.
+    if (value.typeId() == QMetaType::QVariantMap)
+        value = value.toMap().value(QStringLiteral("Value"));
     const QString text
-        = result.typeId() == QMetaType::QVariantList ? result.toList().value(0).toString() : result.toString();
+        = value.typeId() == QMetaType::QVariantList ? value.toList().value(0).toString() : value.toString();
     for (const QString &row : text.split(u'|', Qt::SkipEmptyParts))
         if (const int n = row.section(u'\t', 0, 0).toInt(); n != 0)
             bills << n;
@@ -370,8 +374,9 @@ void TkvCX010D::mfOnCreate()
     SetGridDataSet(m_lines->DataSet());
     SetMainDataSet(m_mov->DataSet());
     SetDefaultColumns(QStringLiteral("Documento;Cuenta;Nombre;ImporteALiquidar;ImportePdte;SaldoCuenta;TipoDocumento"));
-    SetEditMode(1);
-    SetGridMode(1);
+    // The cashier types the lines in the grid.
+    SetEditMode(0);
+    SetGridMode(0);
 }
 
 void TkvCX010D::hookFields()
@@ -573,6 +578,9 @@ void TkvCX010E::mfOnCreate()
     rows->setEvent(E::AfterPost, [this](dataset::DataSet &) { changed(); });
     rows->setEvent(E::AfterDelete, [this](dataset::DataSet &) { changed(); });
     SetDefaultColumns(QStringLiteral("FormaPago;Importe;"));
+    // The cashier types the lines in the grid.
+    SetEditMode(0);
+    SetGridMode(0);
 }
 
 void TkvCX010E::changed()
