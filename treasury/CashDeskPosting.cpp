@@ -129,6 +129,8 @@ TkvProcesoCaja::TkvProcesoCaja(QObject *owner, TfwConnection &connection, const 
 {
     m_lines = TfwDataComponent::Create<TdcCajasMovimientosFormasPago>(
         this, QStringLiteral("dcProcesoFormasPago"), &connection, context);
+    m_documents = TfwDataComponent::Create<TdcCajasMovimientosDocumentos>(
+        this, QStringLiteral("dcProcesoDocumentos"), &connection, context);
     m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("dcProcesoCajas"), &connection, context);
     m_permiso = new TkvUsuarioConPermisoParaCaja(this, &connection);
 }
@@ -211,6 +213,7 @@ bool TkvProcesoCaja::Delete(TdcCajasMovimientos &movimiento, TdcContadores &cont
     const QString numero = movimiento.Numero->AsString();
     TfwTransaction transaction(m_connection);
     deleteRowsOf(*m_lines, numero);
+    deleteRowsOf(*m_documents, numero);
     movimiento.Delete();
     contadores.UndoLastNumber(kContadorCaja, 0, QDate::currentDate(), numero, movimiento.Company());
     transaction.Commit();

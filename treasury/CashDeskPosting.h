@@ -19,6 +19,7 @@ class TdcCajas;
 class TdcCajasMovimientos;
 class TdcCajasMovimientosCierre;
 class TdcCajasMovimientosCierreLineas;
+class TdcCajasMovimientosDocumentos;
 class TdcCajasMovimientosFormasPago;
 class TdcContadores;
 class TfwConnection;
@@ -65,8 +66,9 @@ public:
     // row is locked and its state read again). An error leaves it as it
     // was, unposted.
     void Register(const TfwContext &context, TdcCajasMovimientos &movimiento);
-    // Deletes the open movement `movimiento` stands on with its payment
-    // lines (a number given back must not bring them to the next movement)
+    // Deletes the open movement `movimiento` stands on, of any kind, with its
+    // payment and document lines (a number given back must not bring them to
+    // the next movement)
     // and gives its number back when it was the last one issued; false,
     // with nothing deleted, for a registered movement.
     bool Delete(TdcCajasMovimientos &movimiento, TdcContadores &contadores);
@@ -74,6 +76,7 @@ public:
 private:
     TfwConnection &m_connection;
     TdcCajasMovimientosFormasPago *m_lines = nullptr;
+    TdcCajasMovimientosDocumentos *m_documents = nullptr;
     TdcCajas *m_cajas = nullptr;
     TkvUsuarioConPermisoParaCaja *m_permiso = nullptr;
     std::unique_ptr<TAsiento> m_asiento;

@@ -705,6 +705,7 @@ const TMenuTreeRow kRows[] = {
     {2, "CX012", "Pagar", 0, S::None},
     {2, "", "-", 0, S::None},
     {2, "CX013", "Proceso", 0, S::None},
+    {2, "CX010I", "Imprimir Movimiento", kProgramAddition, S::None},
     {2, "", "-", 0, S::None},
     {2, "CX030", "Arquear", 0, S::None},
     {1, "", "-", 0, S::None},

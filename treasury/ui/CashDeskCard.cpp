@@ -9,6 +9,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
@@ -115,15 +116,15 @@ void TCashDeskCard::setCashRow(const TCashCardRow &row)
     SetCaptionFields(QStringLiteral("Numero;Caja"));
 }
 
-QMenu *TCashDeskCard::beginCashMenu(
-    const QString &caption, const QString &name, const QString &newCaption, const std::function<void()> &newStep)
+QMenu *TCashDeskCard::beginCashMenu(const QString &caption, const QString &name, const QString &newCaption,
+    const std::function<void()> &newStep, const QString &registerCaption)
 {
     QMenu *menu = AddMenu(caption, name);
     AddAction(newCaption, menu, 0, -1, QStringLiteral("NuevoItem"), QStringLiteral("F6"),
         [this, newStep](QAction *) { guarded(newStep); });
     AddMenuSeparator(menu);
-    m_actRegister = AddAction(QStringLiteral("Registar"), menu, 0, -1, QStringLiteral("RegistrarItem"),
-        QStringLiteral("F4"), [this](QAction *) { guarded([this] { Register(); }); });
+    m_actRegister = AddAction(registerCaption, menu, 0, -1, QStringLiteral("RegistrarItem"), QStringLiteral("F4"),
+        [this](QAction *) { guarded([this] { Register(); }); });
     AddMenuSeparator(menu);
     return menu;
 }
@@ -246,6 +247,30 @@ bool TCashDeskCard::findRow(const QString &finder, const QVariant &kind)
     if (result != mrOk)
         return false;
     m_row.row->SelectByPK(CashCardKey(chosen));
+    return true;
+}
+
+void TCashDeskCard::numberNewRow(const dataset::DataSet &set, int counter, const QDate &fecha)
+{
+    if (set.State() != dataset::DataSetState::Insert || !m_row.numero->AsString().trimmed().isEmpty())
+        return;
+    TfwHourglass hourglass;
+    m_row.numero->setAsString(NextCashNumber(*m_contadores, counter, fecha));
+}
+
+bool TCashDeskCard::offerDeleteOnClose(const QString &question, bool yesFirst, const std::function<void()> &deleteRow)
+{
+    TfwDataComponent *row = m_row.row;
+    if (!row || !row->Active() || row->IsEmpty() || row->State() != dataset::DataSetState::Browse
+        || m_row.numero->AsString().trimmed().isEmpty() || m_row.estado->AsInteger() != kCajaEdicion
+        || !ConfirmYesWarning(question, QString(), yesFirst ? 1 : 2))
+        return true;
+    try {
+        deleteRow();
+    } catch (...) {
+        HandleApplicationException(std::current_exception());
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -72,9 +73,9 @@ protected:
     // main data set and the dock master (the card adds it to DataSets()).
     void setCashRow(const TCashCardRow &row);
     // The card's menu `caption` starting with `newCaption` (F6) and
-    // "Registar" (F4), each followed by a separator.
-    QMenu *beginCashMenu(
-        const QString &caption, const QString &name, const QString &newCaption, const std::function<void()> &newStep);
+    // `registerCaption` (F4), each followed by a separator.
+    QMenu *beginCashMenu(const QString &caption, const QString &name, const QString &newCaption,
+        const std::function<void()> &newStep, const QString &registerCaption = QStringLiteral("Registar"));
     // After the card's own items: "Abrir Cajón", the top-level "Registrar",
     // the finder on and no shortcut for save-and-close.
     void endCashMenu(QMenu *menu);
@@ -93,6 +94,12 @@ protected:
     // The finder `finder` in lookup mode (on `kind` when given); the chosen
     // row is selected. True when one was chosen.
     bool findRow(const QString &finder, const QVariant &kind = QVariant());
+    // A new row posted without a number takes the next one of `counter` at
+    // `fecha`.
+    void numberNewRow(const dataset::DataSet &set, int counter, const QDate &fecha);
+    // Closing on an open, numbered row offers to delete it (`deleteRow`,
+    // Yes by default when `yesFirst`); false when the delete failed.
+    bool offerDeleteOnClose(const QString &question, bool yesFirst, const std::function<void()> &deleteRow);
     // The head of a delete: true when the row is open and the user confirms.
     bool confirmCashDelete(dataset::DataSet *ds, QString &text, const QString &registeredText, bool beep);
     void NavigateRecord(int direction) override;

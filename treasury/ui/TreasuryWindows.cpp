@@ -20,11 +20,14 @@
 #include "treasury/ui/kvCA642.h"
 #include "treasury/ui/kvCA641.h"
 #include "treasury/ui/kvCA643.h"
+#include "treasury/ui/kvCA644.h"
 #include "treasury/ui/kvCA701.h"
 #include "treasury/ui/kvCA702.h"
 #include "treasury/ui/kvCX001.h"
 #include "treasury/ui/kvCX002.h"
+#include "treasury/ui/kvCX010.h"
 #include "treasury/ui/kvCX013.h"
+#include "treasury/ui/kvCX015.h"
 #include "treasury/ui/kvCX020.h"
 #include "treasury/ui/kvCX030.h"
 #include "treasury/ui/kvLDG511R.h"
@@ -87,6 +90,15 @@ void RegisterTreasuryWindows()
         // and the movement reports.
         RegisterModuleClass<TkvCX013>(QStringLiteral("TkvCX013"), menu("CX013"));
         RegisterModuleClass<TkvCX013E>(QStringLiteral("TkvCX013E"), menu("CX013"));
+        // The collection and payment cards share their grids and bill finders.
+        RegisterModuleClass<TkvCX011>(QStringLiteral("TkvCX011"), menu("CX011"));
+        RegisterModuleClass<TkvCX012>(QStringLiteral("TkvCX012"), menu("CX012"));
+        RegisterModuleClass<TkvCX010D>(QStringLiteral("TkvCX010D"), free);
+        RegisterModuleClass<TkvCX010E>(QStringLiteral("TkvCX010E"), free);
+        RegisterModuleClass<TkvCA644C>(QStringLiteral("TkvCA644C"), free);
+        RegisterModuleClass<TkvCA644P>(QStringLiteral("TkvCA644P"), free);
+        RegisterModuleClass<TkvCX015>(QStringLiteral("TkvCX015"), menu("CX015"));
+        RegisterModuleClass<TkvCX010I>(QStringLiteral("TkvCX010I"), menu("CX010I"));
         RegisterModuleClass<TkvCX030>(QStringLiteral("TkvCX030"), menu("CX030"));
         RegisterModuleClass<TkvCX030D>(QStringLiteral("TkvCX030D"), menu("CX030"));
         RegisterModuleClass<TkvCX031>(QStringLiteral("TkvCX031"), free);

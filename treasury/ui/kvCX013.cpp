@@ -73,10 +73,7 @@ void TkvCX013::hookFields()
         if (m_mov->Caja->AsString().trimmed().isEmpty())
             RaiseFieldError(m_mov->Caja, QStringLiteral("No puede quedarse sin rellenar."), m_mov->Numero);
         RequireLedgerAccount(*m_cuentas, *m_mov->CuentaCaja, m_mov->Numero);
-        if (set.State() == dataset::DataSetState::Insert && m_mov->Numero->AsString().trimmed().isEmpty()) {
-            TfwHourglass hourglass;
-            m_mov->Numero->setAsString(NextCashNumber(*m_contadores, kContadorCaja, m_mov->Fecha->AsDateTime().date()));
-        }
+        numberNewRow(set, kContadorCaja, m_mov->Fecha->AsDateTime().date());
     });
 
     m_mov->Caja->OnValidate = [this](dataset::Field &f) {
@@ -205,16 +202,9 @@ void TkvCX013::GetDeleteConfirmation(dataset::DataSet *ds, QString &text)
 
 bool TkvCX013::CanClose()
 {
-    if (m_mov && m_mov->Active() && !m_mov->IsEmpty() && m_mov->State() == dataset::DataSetState::Browse
-        && !m_mov->Numero->AsString().trimmed().isEmpty() && m_mov->Estado->AsInteger() == kCajaEdicion
-        && ConfirmYesWarning(CashMovementCloseText(), QString(), 2)) {
-        try {
-            m_proceso->Delete(*m_mov, *m_contadores);
-        } catch (...) {
-            HandleApplicationException(std::current_exception());
-            return false;
-        }
-    }
+    if (m_mov
+        && !offerDeleteOnClose(CashMovementCloseText(), false, [this] { m_proceso->Delete(*m_mov, *m_contadores); }))
+        return false;
     return TfwMFData::CanClose();
 }
 

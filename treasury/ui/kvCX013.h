@@ -68,6 +68,7 @@ protected:
     void mfOnCreate() override;
     void LoadData() override;
     void NavigateRecord(int direction) override;
+    TdcCajasFormasPago *FormasPago() const { return m_formasPago; }
 
 private:
     void selectLines();

@@ -109,9 +109,9 @@ TEST(MenuTree, EverySwitchOnEqualsTheListing)
 TEST(MenuTree, TheProgramsOwnAdditions)
 {
     EXPECT_EQ(ProgramAdditionCodes(),
-        QStringList({"AL017", "TAR010", "TAR011", "TAR016", "TAR001", "PE151", "PE152", "PE153", "PE154", "PE161",
-            "PE162", "PE163", "PE171", "PE172", "PE304", "PE303", "PE401", "PE402", "PE405", "PE403", "PE404", "PE501",
-            "PE502", "PE051"}));
+        QStringList({"AL017", "TAR010", "TAR011", "TAR016", "TAR001", "CX010I", "PE151", "PE152", "PE153", "PE154",
+            "PE161", "PE162", "PE163", "PE171", "PE172", "PE304", "PE303", "PE401", "PE402", "PE405", "PE403", "PE404",
+            "PE501", "PE502", "PE051"}));
     TfwModulesCollection catalogue;
     BuildMenuTree(catalogue, TMenuSwitches());
     const QStringList lines = dump(catalogue, true);
@@ -124,6 +124,7 @@ TEST(MenuTree, TheProgramsOwnAdditions)
         {"2|AL017|Accesorios Productos|", "2|AL016|Características Productos|", "1||Tablas|", "0||Alquiler|"},
         {"2|TAR010|Entrar|", "1||Tarjetas Fidelización|", "1||Tarjetas Fidelización|", "0||Ventas|"},
         {"2|TAR001|Tipos Tarjetas|", "2||-|", "1||Tarjetas Fidelización|", "0||Ventas|"},
+        {"2|CX010I|Imprimir Movimiento|", "2|CX013|Proceso|", "1||Movimientos|", "0||Caja|"},
     };
     for (const auto &c : cases) {
         const qsizetype at = lines.indexOf(QString::fromUtf8(c.entry));
