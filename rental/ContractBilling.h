@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwRuleNotes.h"
@@ -150,6 +151,17 @@ public:
     // of its own (a savepoint inside a caller's); an error undoes it all and
     // reaches the caller.
     void ConfirmContract(const QString &numero, bool invoiceServices);
+    // The periodic run: every contract rented up to `fecha` and billed, in
+    // one transaction on the process's connection (a savepoint inside a
+    // caller's), so a failure leaves nothing of any contract; the result
+    // list is emptied first. `onContract` is told each number before it is
+    // billed. An empty date is refused (EStop) before anything runs.
+    void RunBilling(const QStringList &numeros, const QDate &fecha,
+        const std::function<void(const QString &numero)> &onContract = {});
+    // Refuses (EStop) an empty billing date.
+    static void CheckBillingDate(const QDate &fecha);
+    static const QString EmptyDateText;
+
     // The outcome for the user: "No hay nada pendiente para facturar", the
     // one note's card (after its customer's warning), or the list window
     // TkvAL310A (opened modally, its key the result list as a QObject).
