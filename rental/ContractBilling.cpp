@@ -158,7 +158,8 @@ TRentalCount countPeriods(const QDate &from, const QDate &to, bool closing, int 
 
 TRentalCount CountRentalWeeks(const QDate &from, const QDate &to, bool closing, int tipoContrato)
 {
-    return countPeriods(from, to, closing, tipoContrato, [](const QDate &d) { return d.addDays(7); }, 7);
+    return countPeriods(
+        from, to, closing, tipoContrato, [](const QDate &d) { return d.addDays(7); }, 7);
 }
 
 TRentalCount CountRentalMonthPeriods(const QDate &from, const QDate &to, int months, bool closing, int tipoContrato)
@@ -249,8 +250,8 @@ struct TpuFacturacionContratos::NoteState {
     int indemnities = 0;
 };
 
-TpuFacturacionContratos::TpuFacturacionContratos(QObject *owner, TfwConnection *connection,
-    const TfwContext &context, const sales::TSalesDocumentEnvironment &environment)
+TpuFacturacionContratos::TpuFacturacionContratos(QObject *owner, TfwConnection *connection, const TfwContext &context,
+    const sales::TSalesDocumentEnvironment &environment)
     : QObject(owner)
     , m_connection(connection)
     , m_context(context)
@@ -328,9 +329,8 @@ void TpuFacturacionContratos::selectLines(const QString &numero)
 QList<QDate> TpuFacturacionContratos::Holidays(const QDate &from, const QDate &to)
 {
     QList<QDate> days;
-    m_fiestas->SelectWhere(QVariantList {QStringLiteral("Fecha"), QStringLiteral("Fecha")}, 0,
-        QStringLiteral("Fecha"), QVariantList {dateValue(from), dateValue(to)},
-        QVariantList {QStringLiteral(">="), QStringLiteral("<=")});
+    m_fiestas->SelectWhere(QVariantList {QStringLiteral("Fecha"), QStringLiteral("Fecha")}, 0, QStringLiteral("Fecha"),
+        QVariantList {dateValue(from), dateValue(to)}, QVariantList {QStringLiteral(">="), QStringLiteral("<=")});
     for (m_fiestas->First(); !m_fiestas->Eof(); m_fiestas->Next())
         days << dateOf(m_fiestas->Fecha);
     return days;
@@ -419,7 +419,8 @@ void TpuFacturacionContratos::computeLinePeriod(
 void TpuFacturacionContratos::DeleteClosingRentals(const QString &numero)
 {
     m_alquileres->SelectWhere(QVariantList {QStringLiteral("Numero"), QStringLiteral("Cierre")}, 0,
-        QStringLiteral("Linea,Fecha"), QVariantList {numero, 1}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
+        QStringLiteral("Linea,Fecha"), QVariantList {numero, 1},
+        QVariantList {QStringLiteral("="), QStringLiteral("=")});
     while (!m_alquileres->IsEmpty()) {
         m_alquileres->First();
         m_alquileres->Delete();
@@ -485,8 +486,8 @@ void TpuFacturacionContratos::addDescriptionLine(const QString &text, const QStr
         m_creator->AddTextLine(text);
         return;
     }
-    sales::TdcAlbaranesVentasLin *line = m_creator->AddLine(QString(), QString(), QString(), QString(), text,
-        QString(), Currency(), Currency(), Currency(), Currency(), Currency(), Currency(), Currency(), QString());
+    sales::TdcAlbaranesVentasLin *line = m_creator->AddLine(QString(), QString(), QString(), QString(), text, QString(),
+        Currency(), Currency(), Currency(), Currency(), Currency(), Currency(), Currency(), QString());
     line->GrupoContable->setAsString(grupoContable);
     line->Post();
 }
@@ -658,15 +659,16 @@ void TpuFacturacionContratos::addIndemnityLines(NoteState &state)
     ++state.indemnities;
     const Currency importe = m_lin->Imdemnizacion->AsCurrency();
     addAmountLine(QStringLiteral("   ") + m_lin->ObservacionesRecepcion->AsString(), Currency::fromInt(1), importe,
-        m_lin->TipoIVA->AsString(), m_lin->IVA->AsCurrency(), m_lin->RE->AsCurrency(), m_lin->GrupoContable->AsString());
+        m_lin->TipoIVA->AsString(), m_lin->IVA->AsCurrency(), m_lin->RE->AsCurrency(),
+        m_lin->GrupoContable->AsString());
     m_creator->Lines()->Post();
     ++state.indemnities;
 }
 
 void TpuFacturacionContratos::createNoteHeader(NoteState &state, const QDate &fecha, bool checkCustomer)
 {
-    state.header = m_creator->CreateHeader(
-        m_cab->Serie->AsInteger(), m_cab->VenCliente->AsInteger(), fecha, checkCustomer);
+    state.header
+        = m_creator->CreateHeader(m_cab->Serie->AsInteger(), m_cab->VenCliente->AsInteger(), fecha, checkCustomer);
     m_creator->GetCustomerWarning(state.warning);
     copyContractToDeliveryNote();
     state.header->Post();
@@ -721,8 +723,8 @@ void TpuFacturacionContratos::copyContractToDeliveryNote()
     dataset::DataSet *target = m_creator->Header()->DataSet();
     for (const char *name : fields) {
         const QString field = QString::fromLatin1(name);
-        dataset::Field *from = source->FieldByName(field);
-        dataset::Field *to = target->FieldByName(field);
+        dataset::Field *from = source->FindField(field);
+        dataset::Field *to = target->FindField(field);
         if (from && to)
             to->setValue(from->Value());
     }
@@ -777,15 +779,22 @@ void TpuFacturacionContratos::RunBilling(
     CheckBillingDate(fecha);
     if (numeros.isEmpty())
         return;
-    TfwTransaction transaction(*m_connection);
     ClearResults();
-    for (const QString &numero : numeros) {
-        if (onContract)
-            onContract(numero);
-        ComputeRentals(numero, 0, false, fecha);
-        CreateDeliveryNote(numero, false, fecha);
+    try {
+        TfwTransaction transaction(*m_connection);
+        for (const QString &numero : numeros) {
+            if (onContract)
+                onContract(numero);
+            ComputeRentals(numero, 0, false, fecha);
+            CreateDeliveryNote(numero, false, fecha);
+        }
+        transaction.Commit();
+    } catch (...) {
+        // The notes listed were undone with the run.
+        ClearResults();
+        m_notices.clear();
+        throw;
     }
-    transaction.Commit();
 }
 
 // ---- results
