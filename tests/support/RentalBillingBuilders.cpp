@@ -107,6 +107,15 @@ void writeBillingText(TestDatabase &db, const QString &varName, const QString &v
         {varName, value});
 }
 
+QString billingText(TestDatabase &db, const QString &varName)
+{
+    return billingWrite(db,
+        QStringLiteral("SELECT COALESCE(V_String, '') FROM _ModulesUser WHERE ID = 'TkvAL310' AND Usr = -1"
+                       " AND VarName = ?"),
+        {varName})
+        .value(0);
+}
+
 void setContractLastBilling(TestDatabase &db, const QString &number, const QString &date, int company)
 {
     billingWrite(db,

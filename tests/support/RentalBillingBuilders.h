@@ -80,6 +80,8 @@ void addBillingMeter(TestDatabase &db, const QString &number, const FxBillingMet
 void writeHoliday(TestDatabase &db, const QString &date, int company = 1);
 // A delivery-note text stored for every user of the invoicing window.
 void writeBillingText(TestDatabase &db, const QString &varName, const QString &value);
+// The stored text of that name (empty when none).
+QString billingText(TestDatabase &db, const QString &varName);
 void setContractLastBilling(TestDatabase &db, const QString &number, const QString &date, int company = 1);
 
 // The delivery notes: "Numero|Serie|VenCliente|Fecha(yyyy-mm-dd)|VinculoOrigen|VinculoDocumento|DtoCliente"
