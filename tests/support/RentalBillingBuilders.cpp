@@ -10,9 +10,14 @@ namespace talvo::test {
 
 namespace {
 
+QStringList billingWrite(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    return testsupport::QueryRowsWith(db, sql, values);
+}
+
 QStringList billingWrite(TestDatabase &db, const QString &sql, const QVariantList &values)
 {
-    return testsupport::QueryRowsWith(db.connection(), sql, values);
+    return billingWrite(db.connection(), sql, values);
 }
 
 QVariant nullableText(const QString &text)
@@ -38,7 +43,12 @@ void clearRentalBilling(TestDatabase &db)
     billingWrite(db, QStringLiteral("DELETE FROM _ModulesUser WHERE ID = 'TkvAL310'"), {});
 }
 
-void writeBillingContract(TestDatabase &db, const FxBillingContract &c)
+void writeBillingContract(TestDatabase &db, const FxBillingContract &contract)
+{
+    writeBillingContract(db.connection(), contract);
+}
+
+void writeBillingContract(const QSqlDatabase &db, const FxBillingContract &c)
 {
     const QString first = c.firstBilling == QLatin1String("=") ? c.date : c.firstBilling;
     billingWrite(db,
@@ -126,6 +136,11 @@ void setContractLastBilling(TestDatabase &db, const QString &number, const QStri
 
 QStringList billingNotes(TestDatabase &db)
 {
+    return billingNotes(db.connection());
+}
+
+QStringList billingNotes(const QSqlDatabase &db)
+{
     return billingWrite(db,
         QStringLiteral("SELECT Numero, Serie, VenCliente, to_char(Fecha, 'YYYY-MM-DD'), VinculoOrigen,"
                        " VinculoDocumento, COALESCE(DtoCliente, 0)::numeric(19,0)::text FROM AlbaranesVentasCab"
@@ -135,6 +150,11 @@ QStringList billingNotes(TestDatabase &db)
 
 QStringList billingNoteLines(TestDatabase &db, const QString &note)
 {
+    return billingNoteLines(db.connection(), note);
+}
+
+QStringList billingNoteLines(const QSqlDatabase &db, const QString &note)
+{
     return billingWrite(db,
         QStringLiteral("SELECT COALESCE(Descripcion, ''), COALESCE(Cantidad, 0)::numeric(19,2)::text,"
                        " COALESCE(PrecioVenta, 0)::numeric(19,2)::text, COALESCE(Importe, 0)::numeric(19,2)::text,"
@@ -143,6 +163,11 @@ QStringList billingNoteLines(TestDatabase &db, const QString &note)
 }
 
 QStringList billingRentals(TestDatabase &db, const QString &number)
+{
+    return billingRentals(db.connection(), number);
+}
+
+QStringList billingRentals(const QSqlDatabase &db, const QString &number)
 {
     return billingWrite(db,
         QStringLiteral(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +54,7 @@ struct FxBillingContract {
     QList<FxBillingLine> lines = {FxBillingLine {}};
 };
 void writeBillingContract(TestDatabase &db, const FxBillingContract &contract);
+void writeBillingContract(const QSqlDatabase &db, const FxBillingContract &contract);
 
 // A service of a contract (numbered after the last).
 struct FxBillingService {
@@ -88,9 +90,12 @@ void setContractLastBilling(TestDatabase &db, const QString &number, const QStri
 // in number order; their lines "Descripcion|Cantidad|Precio|Importe|VinculoOrigen" (amounts with 2
 // decimals) of one note in line order.
 QStringList billingNotes(TestDatabase &db);
+QStringList billingNotes(const QSqlDatabase &db);
 QStringList billingNoteLines(TestDatabase &db, const QString &note);
+QStringList billingNoteLines(const QSqlDatabase &db, const QString &note);
 // The accumulated rows of a contract: "Linea|Fecha|Cantidad|Comentario|Cierre|Albaran" by line and date.
 QStringList billingRentals(TestDatabase &db, const QString &number);
+QStringList billingRentals(const QSqlDatabase &db, const QString &number);
 // "Estado|FechaUltimaFacturacion (yyyy-mm-dd or empty)" of a contract.
 QString billingContractState(TestDatabase &db, const QString &number);
 
