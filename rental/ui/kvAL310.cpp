@@ -80,12 +80,7 @@ void TkvAL310::UserValuesRestored()
 
 QDate TkvAL310::BillingDate() const
 {
-    const QVariant value = FinishOptions()->ValueOf(k310Fecha);
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    return QDate::fromString(value.toString(), Qt::ISODate);
+    return FinishOptionDate(k310Fecha);
 }
 
 void TkvAL310::BuildQuery()
@@ -124,15 +119,7 @@ void TkvAL310::ShowDetail()
 
 QStringList TkvAL310::SelectedNumbers() const
 {
-    QStringList numbers;
-    TfwQuery *q = RunMaker()->GetQuery();
-    if (!q || !q->Active())
-        return numbers;
-    for (int i = 0; i < Selection()->Count(); ++i) {
-        q->GotoBookmark(dataset::Bookmark::fromText(Selection()->Items(i)));
-        numbers << q->FieldByName(QStringLiteral("Numero"))->AsString();
-    }
-    return numbers;
+    return SelectedTexts(QStringLiteral("Numero"));
 }
 
 void TkvAL310::ProcessSelected()

@@ -123,12 +123,7 @@ void TkvVE391::mfOnCreate()
 
 QDate TkvVE391::InvoiceDate() const
 {
-    const QVariant value = FinishOptions()->ValueOf(k391FechaFras);
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    return QDate::fromString(value.toString(), Qt::ISODate);
+    return FinishOptionDate(k391FechaFras);
 }
 
 void TkvVE391::BuildQuery()

@@ -6,18 +6,17 @@
 // itself (closed here) and the window closes. The note, its lines, the
 // accumulated row and the contract's last billing date are checked in the
 // database.
-#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <memory>
 #include <QTest>
-#include <QTimer>
 
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
 #include "platform/core/FormatDateTime.h"
 #include "rental/ui/kvAL310.h"
 #include "tests/endtoend/FreshProgram.h"
-#include "tests/support/DeferredSteps.h"
+#include "tests/support/WhenShown.h"
 #include "tests/support/RentalBillingBuilders.h"
 
 #include <gtest/gtest.h>
@@ -58,32 +57,19 @@ TEST_F(RentalInvoicingWalkTest, InvoicesACurrentContractFromTheMenu)
     noErrors("seleccionar");
 
     // The one note written opens its card modally: seen and closed.
-    QString opened;
-    const test::DeferredContext context = test::NewDeferredContext();
-    auto *poll = new QTimer(context.get());
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, context.get(), [poll, ticks, &opened] {
-        if (++*ticks > 2400) {
-            poll->stop();
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-            return;
-        }
-        for (QWidget *widget : QApplication::allWidgets()) {
-            auto *card = qobject_cast<TfwModuleForm *>(widget);
-            if (!card || !card->isVisible() || card->ClassName() != QLatin1String("TkvVE302"))
-                continue;
-            poll->stop();
-            opened = card->ClassName();
-            card->CloseModule();
-            return;
-        }
+    auto opened = std::make_shared<QString>();
+    const test::DeferredContext closing = test::whenShown([opened](QWidget *widget) {
+        auto *card = qobject_cast<TfwModuleForm *>(widget);
+        if (!card || card->ClassName() != QLatin1String("TkvVE302"))
+            return false;
+        *opened = card->ClassName();
+        card->CloseModule();
+        return true;
     });
-    poll->start(25);
     QPointer<rental::TkvAL310> alive(w);
     ASSERT_TRUE(test::clickButton(w->FinishButton()));
-    test::waitUntil([&] { return !opened.isEmpty() && !(alive && alive->isVisible()); });
-    EXPECT_EQ(opened, QStringLiteral("TkvVE302"));
+    test::waitUntil([&] { return !opened->isEmpty() && !(alive && alive->isVisible()); });
+    EXPECT_EQ(*opened, QStringLiteral("TkvVE302"));
     EXPECT_FALSE(alive && alive->isVisible()) << "a run that committed closes the window";
     noErrors("facturar");
 

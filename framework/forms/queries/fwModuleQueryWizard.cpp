@@ -629,6 +629,29 @@ void TfwModuleQueryWizard::RequireSelection()
     }
 }
 
+QStringList TfwModuleQueryWizard::SelectedTexts(const QString &field) const
+{
+    QStringList texts;
+    TfwQuery *q = m_runMaker->GetQuery();
+    if (!q || !q->Active())
+        return texts;
+    for (int i = 0; i < m_selection->Count(); ++i) {
+        q->GotoBookmark(dataset::Bookmark::fromText(m_selection->Items(i)));
+        texts << q->FieldByName(field)->AsString();
+    }
+    return texts;
+}
+
+QDate TfwModuleQueryWizard::FinishOptionDate(const QString &name) const
+{
+    const QVariant value = m_finishOptions->ValueOf(name);
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    return QDate::fromString(value.toString(), Qt::ISODate);
+}
+
 void TfwModuleQueryWizard::Finish()
 {
     RequireSelection();

@@ -3,9 +3,7 @@
 // date is refused with its message before anything is written; a run of two
 // contracts lists both notes and closes the window; the texts dialog stores
 // on "Aceptar" (the next note carries them) and keeps them on "Cancelar".
-#include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -20,7 +18,7 @@
 #include "rental/ui/RentalArea.h"
 #include "rental/ui/kvAL310.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
-#include "tests/support/DeferredSteps.h"
+#include "tests/support/WhenShown.h"
 #include "tests/support/RentalBillingBuilders.h"
 
 namespace talvo::rental {
@@ -51,34 +49,6 @@ protected:
         Base::TearDown();
     }
     TfwModuleWindowOpener m_previousOpener;
-
-    // Runs `act` on the first visible window of class W once it shows
-    // (modal windows included); after a generous while whatever is modal
-    // is closed so the test never hangs.
-    template<class W> test::DeferredContext onShown(std::function<void(W *)> act)
-    {
-        test::DeferredContext context = test::NewDeferredContext();
-        auto *poll = new QTimer(context.get());
-        auto ticks = std::make_shared<int>(0);
-        QObject::connect(poll, &QTimer::timeout, context.get(), [poll, ticks, act] {
-            if (++*ticks > 2400) {
-                poll->stop();
-                if (QWidget *modal = QApplication::activeModalWidget())
-                    modal->close();
-                return;
-            }
-            for (QWidget *widget : QApplication::topLevelWidgets() + QApplication::allWidgets()) {
-                auto *w = qobject_cast<W *>(widget);
-                if (!w || !w->isVisible())
-                    continue;
-                poll->stop();
-                act(w);
-                return;
-            }
-        });
-        poll->start(25);
-        return context;
-    }
 
     // The contract numbers the run query lists.
     static QStringList listed(TkvAL310 *w)
@@ -144,25 +114,25 @@ TEST_F(InvoicingWindowTest, TextsAreStoredOnAcceptKeptOnCancelAndReachTheNextRun
     test::writeBillingContract(*s_db, {.number = QStringLiteral("C-2"), .date = daysAgo(3)});
     auto *w = open<TkvAL310>(QStringLiteral("TkvAL310"));
 
-    QStringList shown;
+    auto shown = std::make_shared<QStringList>();
     {
-        const test::DeferredContext editing = onShown<TkvAL310P>([&shown](TkvAL310P *dialog) {
+        const test::DeferredContext editing = test::whenShown<TkvAL310P>([shown](TkvAL310P *dialog) {
             TfwDataSheet *sheet = dialog->DataSheet();
             for (const TDeliveryNoteTextDef &def : DeliveryNoteTextDefs())
-                shown << sheet->FindNode(def.VarName)->GetValue().toString();
+                *shown << sheet->FindNode(def.VarName)->GetValue().toString();
             sheet->FindNode(QStringLiteral("TextoContratoAlquiler"))->SetValue(QStringLiteral("Alquiler"));
             dialog->btnOk()->click();
         });
         w->UserButton()->click();
         test::settle();
     }
-    EXPECT_EQ(shown,
+    EXPECT_EQ(*shown,
         (QStringList {QStringLiteral("Contrato Alquiler"), QStringLiteral("Servicios"), QStringLiteral("Fianza"),
             QStringLiteral("Abono Fianza"), QStringLiteral("Imdenización"), QStringLiteral("Seguro")}));
     EXPECT_EQ(test::billingText(*s_db, QStringLiteral("TextoContratoAlquiler")), QStringLiteral("Alquiler"));
     EXPECT_EQ(test::billingText(*s_db, QStringLiteral("TextoSeguro")), QStringLiteral("Seguro"));
     {
-        const test::DeferredContext cancelling = onShown<TkvAL310P>([](TkvAL310P *dialog) {
+        const test::DeferredContext cancelling = test::whenShown<TkvAL310P>([](TkvAL310P *dialog) {
             dialog->DataSheet()->FindNode(QStringLiteral("TextoContratoAlquiler"))->SetValue(QStringLiteral("Otro"));
             dialog->btnCancel()->click();
         });
@@ -177,12 +147,15 @@ TEST_F(InvoicingWindowTest, TextsAreStoredOnAcceptKeptOnCancelAndReachTheNextRun
     EXPECT_EQ(listed(w).size(), 2);
     w->SelectAll();
     w->ShowFinishPage();
-    int rows = -1;
-    QString caption;
+    struct Seen {
+        int rows = -1;
+        QString caption;
+    };
+    auto seen = std::make_shared<Seen>();
     {
-        const test::DeferredContext results = onShown<TkvAL310A>([&rows, &caption](TkvAL310A *list) {
-            caption = list->ModuleCaption();
-            rows = list->GetGridDataSet()->RecordCount();
+        const test::DeferredContext results = test::whenShown<TkvAL310A>([seen](TkvAL310A *list) {
+            seen->caption = list->ModuleCaption();
+            seen->rows = list->GetGridDataSet()->RecordCount();
             list->CloseModule();
         });
         QPointer<TkvAL310> alive(w);
@@ -191,8 +164,8 @@ TEST_F(InvoicingWindowTest, TextsAreStoredOnAcceptKeptOnCancelAndReachTheNextRun
         EXPECT_FALSE(alive && alive->isVisible())
             << (boxes.messages.isEmpty() ? std::string() : boxes.messages.last().text.toStdString());
     }
-    EXPECT_EQ(caption, QStringLiteral("Albaranes Generados"));
-    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(seen->caption, QStringLiteral("Albaranes Generados"));
+    EXPECT_EQ(seen->rows, 2);
     const QStringList notes = test::billingNotes(*s_db);
     ASSERT_EQ(notes.size(), 2);
     EXPECT_EQ(test::billingNoteLines(*s_db, notes.first().section(u'|', 0, 0)).value(0),
