@@ -104,17 +104,7 @@ void TkvAL310::BuildQuery()
 
 void TkvAL310::ShowDetail()
 {
-    TfwQuery *q = RunMaker()->GetQuery();
-    if (!q || !q->Active() || q->IsEmpty())
-        return;
-    const QVariant key = q->FieldByName(QStringLiteral("Numero"))->Value();
-    if (Link()->Mode() == QLatin1String("LOOKUP")) {
-        Link()->SetResultKind(QStringLiteral("PK"));
-        Link()->ResultValue = key;
-        CloseWithResult(mrOk);
-        return;
-    }
-    OpenModuleWindow(QStringLiteral("TkvAL301"), key);
+    ReturnOrOpenCurrentRow(QStringLiteral("Numero"), QStringLiteral("TkvAL301"));
 }
 
 QStringList TkvAL310::SelectedNumbers() const

@@ -34,6 +34,7 @@
 #include "framework/forms/ui/fwPanels.h"
 #include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSource.h"
 
@@ -640,6 +641,21 @@ QStringList TfwModuleQueryWizard::SelectedTexts(const QString &field) const
         texts << q->FieldByName(field)->AsString();
     }
     return texts;
+}
+
+void TfwModuleQueryWizard::ReturnOrOpenCurrentRow(const QString &keyField, const QString &className)
+{
+    TfwQuery *q = m_runMaker->GetQuery();
+    if (!q || !q->Active() || q->IsEmpty())
+        return;
+    const QVariant key = q->FieldByName(keyField)->Value();
+    if (Link()->Mode() == QLatin1String("LOOKUP")) {
+        Link()->SetResultKind(QStringLiteral("PK"));
+        Link()->ResultValue = key;
+        CloseWithResult(mrOk);
+        return;
+    }
+    OpenModuleWindow(className, key);
 }
 
 QDate TfwModuleQueryWizard::FinishOptionDate(const QString &name) const

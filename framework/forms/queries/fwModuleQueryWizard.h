@@ -130,6 +130,10 @@ public:
     // The text of the result's `field` in every ticked row, in the order
     // ticked (none without a result).
     QStringList SelectedTexts(const QString &field) const;
+    // The result's current row by its `keyField`: in "LOOKUP" mode the key
+    // goes back through the link and the window closes with OK; otherwise
+    // the window of `className` opens on it.
+    void ReturnOrOpenCurrentRow(const QString &keyField, const QString &className);
     // A date finish option's value; invalid when it is empty.
     QDate FinishOptionDate(const QString &name) const;
     void Refresh();

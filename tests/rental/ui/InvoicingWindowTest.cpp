@@ -1,5 +1,6 @@
 // The invoicing window AL310 offscreen: only current contracts are listed
-// whatever the view filters; the date is today's on every opening; an empty
+// whatever the view filters, and a row picked in lookup mode gives its
+// number back; the date is today's on every opening; an empty
 // date is refused with its message before anything is written; a run of two
 // contracts lists both notes and closes the window; the texts dialog stores
 // on "Aceptar" (the next note carries them) and keeps them on "Cancelar".
@@ -88,6 +89,14 @@ TEST_F(InvoicingWindowTest, ListsOnlyCurrentContractsAndAlwaysOpensOnToday)
     test::settle();
     auto *again = open<TkvAL310>(QStringLiteral("TkvAL310"));
     EXPECT_EQ(again->BillingDate(), QDate::currentDate());
+
+    // Picked for another window, a row gives its number back.
+    again->Link()->SetMode(QStringLiteral("LOOKUP"));
+    again->Run();
+    again->RunMaker()->GetQuery()->First();
+    again->ShowDetail();
+    EXPECT_EQ(again->Link()->ResultKind(), QStringLiteral("PK"));
+    EXPECT_EQ(again->Link()->ResultValue.toString(), QStringLiteral("C-2"));
 }
 
 TEST_F(InvoicingWindowTest, AnEmptyDateIsRefusedBeforeAnythingRuns)
