@@ -107,13 +107,7 @@ void TkvPV330::BuildQuery()
 
 void TkvPV330::ProcessSelected()
 {
-    QStringList numbers;
-    if (TfwQuery *q = RunMaker()->GetQuery(); q && q->Active()) {
-        for (int i = 0; i < Selection()->Count(); ++i) {
-            q->GotoBookmark(dataset::Bookmark::fromText(Selection()->Items(i)));
-            numbers << q->FieldByName(QStringLiteral("Numero"))->AsString();
-        }
-    }
+    const QStringList numbers = SelectedTexts(QStringLiteral("Numero"));
     TfwHourglass hourglass;
     TfwStatusText status(QStringLiteral("Copiando..."));
     CopySelected(numbers);

@@ -14,6 +14,7 @@
 #include "rental/ui/kvAL016.h"
 #include "rental/ui/kvAL301I.h"
 #include "rental/ui/kvAL301L.h"
+#include "rental/ui/kvAL310.h"
 #include "rental/ui/RentalReportWindows.h"
 
 namespace talvo::rental {
@@ -65,6 +66,11 @@ void RegisterArea()
     // The contract's printouts.
     RegisterModuleClass<TkvAL301I>(QStringLiteral("TkvAL301I"), menu("AL301"));
     RegisterModuleClass<TkvAL301FI>(QStringLiteral("TkvAL301FI"), menu("AL301"));
+    // The invoicing run, its texts and the notes it wrote (the card's
+    // confirmation and finish show those too).
+    RegisterModuleClass<TkvAL310>(QStringLiteral("TkvAL310"), menu("AL310"));
+    RegisterModuleClass<TkvAL310P>(QStringLiteral("TkvAL310P"), menu("AL310"));
+    RegisterModuleClass<TkvAL310A>(QStringLiteral("TkvAL310A"), menu("AL310;AL301"));
 
     // The finders, listings and reports.
     RegisterRentalReportWindows();

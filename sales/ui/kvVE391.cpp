@@ -123,12 +123,7 @@ void TkvVE391::mfOnCreate()
 
 QDate TkvVE391::InvoiceDate() const
 {
-    const QVariant value = FinishOptions()->ValueOf(k391FechaFras);
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    return QDate::fromString(value.toString(), Qt::ISODate);
+    return FinishOptionDate(k391FechaFras);
 }
 
 void TkvVE391::BuildQuery()
@@ -181,17 +176,7 @@ Currency TkvVE391::RowAmount()
 
 void TkvVE391::ShowDetail()
 {
-    TfwQuery *q = RunMaker()->GetQuery();
-    if (!q || !q->Active() || q->IsEmpty())
-        return;
-    const QVariant key = q->FieldByName(QStringLiteral("Numero"))->Value();
-    if (Link()->Mode() == QLatin1String("LOOKUP")) {
-        Link()->SetResultKind(QStringLiteral("PK"));
-        Link()->ResultValue = key;
-        CloseWithResult(mrOk);
-        return;
-    }
-    OpenModuleWindow(QStringLiteral("TkvVE302"), key);
+    ReturnOrOpenCurrentRow(QStringLiteral("Numero"), QStringLiteral("TkvVE302"));
 }
 
 void TkvVE391::ProcessSelected()

@@ -34,6 +34,7 @@
 #include "framework/forms/ui/fwPanels.h"
 #include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSource.h"
 
@@ -627,6 +628,44 @@ void TfwModuleQueryWizard::RequireSelection()
         ShowInformation(QStringLiteral("Ningun Registro Seleccionado"));
         Abort();
     }
+}
+
+QStringList TfwModuleQueryWizard::SelectedTexts(const QString &field) const
+{
+    QStringList texts;
+    TfwQuery *q = m_runMaker->GetQuery();
+    if (!q || !q->Active())
+        return texts;
+    for (int i = 0; i < m_selection->Count(); ++i) {
+        q->GotoBookmark(dataset::Bookmark::fromText(m_selection->Items(i)));
+        texts << q->FieldByName(field)->AsString();
+    }
+    return texts;
+}
+
+void TfwModuleQueryWizard::ReturnOrOpenCurrentRow(const QString &keyField, const QString &className)
+{
+    TfwQuery *q = m_runMaker->GetQuery();
+    if (!q || !q->Active() || q->IsEmpty())
+        return;
+    const QVariant key = q->FieldByName(keyField)->Value();
+    if (Link()->Mode() == QLatin1String("LOOKUP")) {
+        Link()->SetResultKind(QStringLiteral("PK"));
+        Link()->ResultValue = key;
+        CloseWithResult(mrOk);
+        return;
+    }
+    OpenModuleWindow(className, key);
+}
+
+QDate TfwModuleQueryWizard::FinishOptionDate(const QString &name) const
+{
+    const QVariant value = m_finishOptions->ValueOf(name);
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    return QDate::fromString(value.toString(), Qt::ISODate);
 }
 
 void TfwModuleQueryWizard::Finish()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -125,6 +127,15 @@ public:
     void BuildOptionsSheet();
     // Tells the user and stops silently when no row is ticked.
     void RequireSelection();
+    // The text of the result's `field` in every ticked row, in the order
+    // ticked (none without a result).
+    QStringList SelectedTexts(const QString &field) const;
+    // The result's current row by its `keyField`: in "LOOKUP" mode the key
+    // goes back through the link and the window closes with OK; otherwise
+    // the window of `className` opens on it.
+    void ReturnOrOpenCurrentRow(const QString &keyField, const QString &className);
+    // A date finish option's value; invalid when it is empty.
+    QDate FinishOptionDate(const QString &name) const;
     void Refresh();
 
     // Selection and its total.
