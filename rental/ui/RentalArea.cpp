@@ -12,6 +12,8 @@
 #include "rental/ui/kvAL001.h"
 #include "rental/ui/kvAL011.h"
 #include "rental/ui/kvAL016.h"
+#include "rental/ui/kvAL201.h"
+#include "rental/ui/kvAL205.h"
 #include "rental/ui/RentalReportWindows.h"
 
 namespace talvo::rental {
@@ -55,6 +57,14 @@ void RegisterArea()
     RegisterModuleClass<TkvAL022>(QStringLiteral("TkvAL022"), menu("AL022;AL021"));
     RegisterModuleClass<TkvAL025>(QStringLiteral("TkvAL025"), menu("AL025"));
     RegisterModuleClass<TkvAL080>(QStringLiteral("TkvAL080"), menu("AL080"));
+
+    // Quotes: the card and its grids, the acceptance, the print, the listing.
+    RegisterModuleClass<TkvAL201>(QStringLiteral("TkvAL201"), menu("AL201;AL202;AL205"));
+    RegisterModuleClass<TkvAL201L>(QStringLiteral("TkvAL201L"), menu("AL201"));
+    RegisterModuleClass<TkvAL201S>(QStringLiteral("TkvAL201S"), menu("AL201"));
+    RegisterModuleClass<TkvAL201A>(QStringLiteral("TkvAL201A"), menu("AL201"));
+    RegisterModuleClass<TkvAL201I>(QStringLiteral("TkvAL201I"), menu("AL201"));
+    RegisterModuleClass<TkvAL205>(QStringLiteral("TkvAL205"), menu("AL205"));
 
     // The finders, listings and reports.
     RegisterRentalReportWindows();
