@@ -200,8 +200,10 @@ void TRentalQuoteDocument::installHeaderRules()
     cab.Proyecto->OnChange = [this](dataset::Field &) { projectChanged(); };
     cab.NIF->OnValidate = [this](dataset::Field &field) { taxIdTyped(field); };
     cab.EntregaNIF->OnValidate = [this](dataset::Field &field) { taxIdTyped(field); };
+    cab.EntregaNIF->OnChange = [this](dataset::Field &field) { storeTaxId(field); };
     cab.NIF->OnChange = [this](dataset::Field &field) {
-        if (m_copyingCustomer || blank(&field))
+        storeTaxId(field);
+        if (m_copyingCustomer || m_normalising || blank(&field))
             return;
         duplicateTaxIds()->Execute(field.AsString(), Cab->VenCliente->AsInteger(), Ask);
         if (blank(Cab->EntregaNIF))
@@ -219,17 +221,26 @@ void TRentalQuoteDocument::installHeaderRules()
 
 void TRentalQuoteDocument::taxIdTyped(dataset::Field &field)
 {
-    if (SettingNumber())
+    // Only what the user types: copied identifiers are taken as they are.
+    if (m_normalising || m_copyingCustomer)
         return;
     const QString text = field.AsString();
+    if (!text.trimmed().isEmpty() && !ValidateTaxIdOfType(Cab->TipoNIF->AsInteger(), Cab->VenPais->AsString(), text))
+        ConfirmFieldOrAbort(&field, QStringLiteral("no reconocido"), 2);
+}
+
+void TRentalQuoteDocument::storeTaxId(dataset::Field &field)
+{
+    if (m_normalising)
+        return;
+    const QScopedValueRollback<bool> normalising(m_normalising, true);
+    const QString text = field.AsString();
     if (text.trimmed().isEmpty()) {
-        field.Clear();
+        if (!field.IsNull())
+            field.Clear();
         return;
     }
-    if (!ValidateTaxIdOfType(Cab->TipoNIF->AsInteger(), Cab->VenPais->AsString(), text))
-        ConfirmFieldOrAbort(&field, QStringLiteral("no reconocido"), 2);
-    const QString normalised = NormalizeTaxId(text);
-    if (normalised != text)
+    if (const QString normalised = NormalizeTaxId(text); normalised != text)
         field.setAsString(normalised);
 }
 

@@ -90,7 +90,10 @@ private:
     void copyLatestContract(int customer);
     void addressChanged();
     void projectChanged();
+    // A typed tax id checked for its kind and country; stored blank as
+    // null, otherwise normalised.
     void taxIdTyped(dataset::Field &field);
+    void storeTaxId(dataset::Field &field);
     void serviceDefaults();
     TdcALContratosCab *latestContracts();
     TkvBuscarNIFDuplicado *duplicateTaxIds();
@@ -109,6 +112,7 @@ private:
     QString m_centreWarehouse;
     int m_customerBefore = 0;
     bool m_copyingCustomer = false;
+    bool m_normalising = false;
 };
 
 } // namespace talvo::rental

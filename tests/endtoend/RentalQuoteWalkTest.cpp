@@ -23,6 +23,9 @@ class RentalQuoteWalkTest : public FreshProgramTest { };
 
 TEST_F(RentalQuoteWalkTest, TypesAQuoteAndAcceptsItIntoAContract)
 {
+    // A new installation holds the centre and the payment methods.
+    exec(QStringLiteral("INSERT INTO Clientes (Empresa, Codigo, Nombre, FormaPago, TipoFra, Estatus)"
+                        " VALUES (1, 5, 'Obras Norte', 'Contado', 0, 0)"));
     auto *card = fromMenu<rental::TkvAL201>(QStringLiteral("AL201"));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->ModuleCaption(), QStringLiteral("Presupuesto Alquiler"));
@@ -30,8 +33,8 @@ TEST_F(RentalQuoteWalkTest, TypesAQuoteAndAcceptsItIntoAContract)
     ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Presupuesto"), QStringLiteral("Nuevo")));
     rental::TdcALPresupuestosCab *cab = card->Document()->Cab;
     ASSERT_EQ(cab->DataSet()->State(), dataset::DataSetState::Insert);
-    type(card, "Serie", QStringLiteral("1"));
-    type(card, "VenNombre", QStringLiteral("Obras Norte"));
+    type(card, "Centro", QStringLiteral("Central"));
+    type(card, "VenCliente", QStringLiteral("5"));
     ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
     const QString quote = value(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = 1 AND Codigo = 38"));
     ASSERT_FALSE(quote.isEmpty());
