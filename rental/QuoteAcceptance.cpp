@@ -10,6 +10,7 @@
 #include "masterdata/CounterCodes.h"
 #include "masterdata/dmConta.h"
 #include "platform/dataset/core/DataSet.h"
+#include "rental/ContractLineRules.h"
 #include "rental/RentalQueries.h"
 #include "rental/dmALquiler.h"
 #include "rental/dmALquilerDocumentos.h"
@@ -19,7 +20,7 @@ namespace talvo::rental {
 namespace {
 
 // Rental product kind whose units never leave the warehouse.
-constexpr int kServiceProduct = 2;
+constexpr int kServiceProductKind = 2;
 
 // What the contract header does not take from the quote: its own number,
 // date and time, its return and its own stamps.
@@ -45,12 +46,6 @@ QString AcceptanceTaxIdWarning(const QString &text)
     if (nif.isEmpty() || ValidateTaxId(NormalizeTaxId(nif)))
         return {};
     return QStringLiteral("NIF no reconocido");
-}
-
-QString NoStockText(const QString &product, const QString &description)
-{
-    return QStringLiteral("No hay Stock Disponible para la Salida del Producto: ") + product + QStringLiteral(" - ")
-        + description;
 }
 
 TpuAceptarPresupuestoAlquiler::TpuAceptarPresupuestoAlquiler(
@@ -157,7 +152,7 @@ void TpuAceptarPresupuestoAlquiler::writeLines(const QString &contract)
         m_contractLines->Numero->setAsString(contract);
         const QString product = m_quoteLines->Producto->AsString();
         if (!product.trimmed().isEmpty() && m_products->SelectByPK(product)
-            && m_products->Tipo->AsInteger() != kServiceProduct) {
+            && m_products->Tipo->AsInteger() != kServiceProductKind) {
             // The lines written before this one are already out of the
             // warehouse inside this transaction.
             m_stock->Execute(m_context.Company, product, m_quoteLines->Almacen->AsString());

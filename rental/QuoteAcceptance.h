@@ -44,9 +44,6 @@ int AcceptanceTimeValue(const QString &text);
 // "NIF no reconocido" for a non-blank text that is no valid Spanish tax
 // identifier; empty otherwise.
 QString AcceptanceTaxIdWarning(const QString &text);
-// "No hay Stock Disponible para la Salida del Producto: " + code + " - " +
-// description.
-QString NoStockText(const QString &product, const QString &description);
 
 // "Aceptar Presupuesto": turns an open quote into a contract.
 class TpuAceptarPresupuestoAlquiler final : public QObject {

@@ -15,6 +15,7 @@
 #include "masterdata/dmProyectos.h"
 #include "masterdata/qmCentros.h"
 #include "platform/dataset/core/DataSet.h"
+#include "rental/ContractLineRules.h"
 #include "rental/dmALquilerDocumentos.h"
 #include "sales/cCreditoDisponibleCliente.h"
 #include "sales/kvVentasBuscar.h"
@@ -78,8 +79,10 @@ TRentalQuoteDocument::TRentalQuoteDocument(
     TfwLineSet services;
     services.Lines = Servicios;
     services.LineNumberStep = kQuoteLineStep;
-    services.Defaults = [this] { serviceDefaults(); };
+    services.Defaults = [this] { m_serviceRules->NewRowDefaults(Today()); };
+    services.Check = [this] { return acceptedNotes(); };
     AddLineSet(services);
+    installLineRules();
 
     // The user's centre at creation gives the first centre series and
     // warehouse.
@@ -387,29 +390,52 @@ void TRentalQuoteDocument::projectChanged()
     copy("Pais", cab.EnvPais);
 }
 
+void TRentalQuoteDocument::installLineRules()
+{
+    m_lineRules = new TRentalLineRules(this, *Lin, *Cab);
+    m_serviceRules = new TRentalServiceRules(this, *Servicios, *Cab);
+    // A quote adds a new line's accessories without asking.
+    m_lineRules->Ask
+        = [this](const TfwRuleNote &note) { return note.Text == AccessoriesQuestion() ? 1 : AskNote(Ask, note); };
+    m_serviceRules->Ask = [this](const TfwRuleNote &note) { return AskNote(Ask, note); };
+    dataset::DataSet *ds = Lin->DataSet();
+    const auto chain = [ds](DataSetEvent event, const std::function<void()> &step) {
+        const dataset::DataSet::EventHandler previous = ds->event(event);
+        ds->setEvent(event, [previous, step](dataset::DataSet &d) {
+            if (previous)
+                previous(d);
+            step();
+        });
+    };
+    chain(DataSetEvent::BeforeInsert, [this] { m_lineRules->BeforeInsert(); });
+    chain(DataSetEvent::BeforeEdit, [this] { m_lineRules->BeforeEdit(); });
+    chain(DataSetEvent::AfterPost, [this] { m_lineRules->AfterPost(); });
+}
+
 void TRentalQuoteDocument::LineDefaults()
 {
-    const TCompanySettings settings = CompanySettings(Connection(), Context());
-    if (Cab->RegimenIVA->AsInteger() != kExento)
-        Lin->TipoIVA->setAsString(settings->TipoIVA);
-    Lin->GrupoContable->setAsString(settings->GrupoContableProd);
-    Lin->Almacen->setValue(Cab->Almacen->Value());
-    Lin->DtoCliente->setValue(Cab->DtoCliente->Value());
+    m_lineRules->NewLineDefaults();
 }
 
-void TRentalQuoteDocument::serviceDefaults()
-{
-    const TCompanySettings settings = CompanySettings(Connection(), Context());
-    if (Cab->RegimenIVA->AsInteger() != kExento)
-        Servicios->TipoIVA->setAsString(settings->TipoIVA);
-    Servicios->GrupoContable->setAsString(settings->GrupoContableProd);
-}
-
-TfwRuleNotes TRentalQuoteDocument::CheckLine()
+TfwRuleNotes TRentalQuoteDocument::acceptedNotes() const
 {
     TfwRuleNotes notes;
     if (Accepted())
         notes.Refuse(kAcceptedQuoteText);
+    return notes;
+}
+
+TfwRuleNotes TRentalQuoteDocument::CheckLine()
+{
+    TfwRuleNotes notes = acceptedNotes();
+    if (notes.Refused())
+        return notes;
+    // A quote takes no units out: the available stock is checked when it is
+    // accepted. The line counts as adding nothing, so the contracts' check
+    // only selects the product again and remembers a new line's
+    // accessories; its stock question is not put.
+    m_lineRules->BeforeEdit();
+    m_lineRules->CheckLine();
     return notes;
 }
 

@@ -10,8 +10,9 @@
 // A rental quote as a document: its header (stored alone, numbered by the
 // rental quotes' counter at its first write), its lines and its services;
 // the header's field rules (centre, customer, ship-to address, payment
-// method, project, tax identifiers), the defaults of new lines and services
-// and the protection of accepted quotes.
+// method, project, tax identifiers), the rules of the lines and services
+// the contracts share (product, tariff, period, VAT, accessories) and the
+// protection of accepted quotes.
 namespace talvo {
 class TfwConnection;
 class TdcClientes;
@@ -27,6 +28,8 @@ struct TCreditCheckSettings;
 
 namespace talvo::rental {
 
+class TRentalLineRules;
+class TRentalServiceRules;
 class TdcALContratosCab;
 class TdcALPresupuestosCab;
 class TdcALPresupuestosLin;
@@ -66,6 +69,9 @@ public:
     // card rather than editing the quote).
     std::function<bool()> EditingNumber;
 
+    TRentalLineRules &LineRules() const { return *m_lineRules; }
+    TRentalServiceRules &ServiceRules() const { return *m_serviceRules; }
+
     int CentreSeries() const { return m_centreSeries; }
     QString CentreWarehouse() const { return m_centreWarehouse; }
     // An accepted quote: no edit, no delete, no line inserted, no second
@@ -94,11 +100,14 @@ private:
     // null, otherwise normalised.
     void taxIdTyped(dataset::Field &field);
     void storeTaxId(dataset::Field &field);
-    void serviceDefaults();
+    void installLineRules();
+    TfwRuleNotes acceptedNotes() const;
     TdcALContratosCab *latestContracts();
     TkvBuscarNIFDuplicado *duplicateTaxIds();
 
     TRentalQuoteEnvironment m_env;
+    TRentalLineRules *m_lineRules = nullptr;
+    TRentalServiceRules *m_serviceRules = nullptr;
     TdcContadores *m_counters = nullptr;
     TdcClientes *m_customers = nullptr;
     TdcClientesDirEnvio *m_shipTo = nullptr;

@@ -11,6 +11,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/RentalBuilders.h"
+#include "tests/support/RentalLineBuilders.h"
 #include "tests/support/RentalQuoteBuilders.h"
 
 namespace talvo::rental {

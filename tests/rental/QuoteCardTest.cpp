@@ -5,12 +5,15 @@
 #include "framework/data/fwExceptions.h"
 #include "masterdata/CounterCodes.h"
 #include "platform/dataset/core/DataSet.h"
+#include "rental/QuoteAcceptance.h"
 #include "rental/QuoteCard.h"
+#include "rental/ContractLineRules.h"
 #include "rental/dmALquilerDocumentos.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/RentalBuilders.h"
+#include "tests/support/RentalLineBuilders.h"
 #include "tests/support/RentalQuoteBuilders.h"
 #include "tests/support/WorkOrderCardBuilders.h"
 
@@ -24,7 +27,7 @@ protected:
         OpenDatabase(QStringLiteral("rental_quote_card"));
         test::writeCompany(*s_db,
             {.parameters = {QStringLiteral("GrupoContableNego=GEN"), QStringLiteral("GrupoContableNegoAlquiler=ALQ"),
-                 QStringLiteral("AlmacenCentral=CEN")}});
+                 QStringLiteral("AlmacenCentral=CEN"), QStringLiteral("GrupoContableProd=GEN")}});
         test::writeRentalPaymentMethod(*s_db, QStringLiteral("CONTADO"), 0);
         test::writeWorkshopCentre(*s_db, QStringLiteral("C1"), QStringLiteral("A1"));
         test::writeCustomer(*s_db,
@@ -101,6 +104,65 @@ TEST_F(QuoteCardTest, CopiesTheCustomer)
                       "VenNombre, VenDirec1, NIF, FraCliente, EnvNombre, EnvDirec1, GrupoContable, Centro, Almacen"),
                   QStringLiteral("Numero")),
         QStringList {QStringLiteral("Obras Norte|Calle Mayor 1|B12345674|7|Obras Norte|Calle Mayor 1|ALQ|C1|A1")});
+}
+
+// A product line typed on a new quote brings its two accessories (the
+// product with its own tariff, the text as a description) with their
+// quantities multiplied, without asking. Accepting the quote while the
+// accessory product lacks a unit writes nothing and leaves it open; with
+// the unit there it becomes a contract with the three lines.
+TEST_F(QuoteCardTest, AccessoriesExpandAndTheAcceptanceTakesAllOrNothing)
+{
+    test::writeRentalVatType(*s_db, QStringLiteral("G"), QStringLiteral("21"));
+    test::writeRentalTariff(*s_db, {});
+    test::writeRentalProduct(*s_db, {});
+    test::writeRentalProduct(*s_db, {.code = QStringLiteral("CESTA"), .description = QStringLiteral("Cesta")});
+    test::clearRentalAccessories(*s_db);
+    test::writeRentalAccessory(*s_db, QStringLiteral("GRUA1"), 1, QStringLiteral("CESTA"));
+    test::writeRentalAccessory(*s_db, QStringLiteral("GRUA1"), 0, QStringLiteral("ARNES"), QStringLiteral("2"));
+    test::stockRentalProductTo(*s_db, QStringLiteral("GRUA1"), QStringLiteral("A1"), 2);
+    test::stockRentalProductTo(*s_db, QStringLiteral("CESTA"), QStringLiteral("A1"), 1);
+    QStringList asked;
+    m_document->Ask = [&asked](const TfwRuleNote &note) {
+        asked << note.Text;
+        return 1;
+    };
+    postNewQuote(1);
+    const QString quote = m_document->Cab->Numero->AsString();
+    m_document->ReadLines();
+    m_document->Lin->Append();
+    m_document->Lin->Producto->setAsString(QStringLiteral("GRUA1"));
+    m_document->Lin->Cantidad->setAsCurrency(Currency::fromInt(2));
+    m_document->Lin->Post();
+    EXPECT_EQ(asked, QStringList()) << asked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALPresupuestosLin"),
+                  QStringLiteral("Linea, Producto, Descripcion, Cantidad, CantAFacturar, Tarifa, Precio"),
+                  QStringLiteral("Linea")),
+        (QStringList {QStringLiteral("10000|GRUA1|Grua telescopica|2|2|T1|12"), QStringLiteral("20000||ARNES|4|4||0"),
+            QStringLiteral("30000|CESTA|Cesta|2|2|T1|12")}));
+
+    TpuAceptarPresupuestoAlquiler acceptance(m_owner.get(), *m_conn, SessionContext());
+    acceptance.Open(quote);
+    const TQuoteAcceptanceValues values = acceptance.InitialValues(QDate(2026, 3, 10), QTime(8, 5));
+    try {
+        acceptance.Accept(values);
+        FAIL() << "accepted";
+    } catch (const EStop &e) {
+        EXPECT_EQ(e.message(), NoStockText(QStringLiteral("CESTA"), QStringLiteral("Cesta")));
+    }
+    EXPECT_EQ(
+        test::rentalRows(*s_db, QStringLiteral("ALContratosLin"), QStringLiteral("Linea"), QStringLiteral("Linea")),
+        QStringList());
+    EXPECT_EQ(test::rentalRows(
+                  *s_db, QStringLiteral("ALPresupuestosCab"), QStringLiteral("Estado"), QStringLiteral("Numero")),
+        QStringList {QStringLiteral("0")});
+
+    test::stockRentalProductTo(*s_db, QStringLiteral("CESTA"), QStringLiteral("A1"), 2);
+    const QString contract = acceptance.Accept(values);
+    EXPECT_EQ(test::rentalContractLines(*s_db, contract).size(), 3);
+    EXPECT_EQ(test::rentalRows(*s_db, QStringLiteral("ALPresupuestosCab"), QStringLiteral("Estado, NumeroContrato"),
+                  QStringLiteral("Numero")),
+        QStringList {QStringLiteral("1|") + contract});
 }
 
 // Editing, deleting and adding lines to an accepted quote are refused in

@@ -16,20 +16,6 @@ QStringList run(TestDatabase &db, const QString &sql, const QVariantList &values
 
 } // namespace
 
-void setRentalProductKind(TestDatabase &db, const QString &product, int kind, int company)
-{
-    run(db, QStringLiteral("UPDATE ALProductos SET Tipo = ? WHERE Empresa = ? AND Codigo = ?"),
-        {kind, company, product});
-}
-
-void writeRentalAccessory(TestDatabase &db, const FxRentalAccessory &a)
-{
-    run(db,
-        QStringLiteral("INSERT INTO ALProductosAccesorios (Empresa, Codigo, Tipo, Accesorio, Cantidad)"
-                       " VALUES (?, ?, ?, ?, CAST(? AS numeric))"),
-        {a.company, a.product, a.kind, a.accessory, a.quantity});
-}
-
 void addRentalQuoteService(TestDatabase &db, const QString &number, const FxRentalQuoteService &s, int company)
 {
     run(db,

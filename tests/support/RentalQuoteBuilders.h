@@ -8,23 +8,9 @@ namespace talvo::test {
 class TestDatabase;
 
 // Builders of what the rental quote tests add to the rental fixtures
-// (tests/support/RentalBuilders.h): product kinds, accessories, quote
-// services and series, the counters; and readers of quotes and the
-// contracts their acceptance writes.
-
-// A product's kind (ALProductos.Tipo): 0 normal, 1 sub-rental, 2 service.
-void setRentalProductKind(TestDatabase &db, const QString &product, int kind, int company = 1);
-
-// An accessory of a product: kind 1 is a product (its code), any other a
-// text.
-struct FxRentalAccessory {
-    int company = 1;
-    QString product = QStringLiteral("GRUA1");
-    int kind = 1;
-    QString accessory = QStringLiteral("CESTA");
-    QString quantity = QStringLiteral("1");
-};
-void writeRentalAccessory(TestDatabase &db, const FxRentalAccessory &accessory);
+// (tests/support/RentalBuilders.h, RentalLineBuilders.h): quote services and
+// the header columns a saved quote holds, customers' invoice kind, payment
+// methods, and the counters' last numbers.
 
 // A service line of a quote, numbered after the last one.
 struct FxRentalQuoteService {

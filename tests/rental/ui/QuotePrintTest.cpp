@@ -14,6 +14,7 @@
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/RentalBuilders.h"
+#include "tests/support/RentalLineBuilders.h"
 #include "tests/support/RentalQuoteBuilders.h"
 
 namespace talvo::rental {
@@ -27,8 +28,8 @@ protected:
         test::writeCompany(*s_db, {});
         test::writeRentalProduct(*s_db, {});
         test::writeRentalProduct(*s_db, {.code = QStringLiteral("CESTA"), .description = QStringLiteral("Cesta")});
-        test::writeRentalAccessory(*s_db, {});
-        test::writeRentalAccessory(*s_db, {.kind = 0, .accessory = QStringLiteral("ARNES")});
+        test::writeRentalAccessory(*s_db, QStringLiteral("GRUA1"), 1, QStringLiteral("CESTA"));
+        test::writeRentalAccessory(*s_db, QStringLiteral("GRUA1"), 0, QStringLiteral("ARNES"));
         for (const char *number : {"P-1", "P-2"}) {
             test::writeRentalQuote(*s_db, {.number = QLatin1String(number), .lines = {{}}});
             test::addRentalQuoteService(*s_db, QLatin1String(number), {});
