@@ -33,7 +33,7 @@ namespace {
 // RegimenIVA of a tax-exempt document, and of one with equivalence surcharge.
 constexpr int kExento = 2;
 
-bool blank(const dataset::Field *field)
+bool blankField(const dataset::Field *field)
 {
     return field->AsString().trimmed().isEmpty();
 }
@@ -147,7 +147,7 @@ void TRentalQuoteDocument::installHeaderRules()
 {
     TdcALPresupuestosCab &cab = *Cab;
     cab.Serie->OnValidate = [this](dataset::Field &) {
-        if (Cab->State() == DataSetState::Edit || !blank(Cab->Numero))
+        if (Cab->State() == DataSetState::Edit || !blankField(Cab->Numero))
             RaiseStop(QStringLiteral("No es posible cambiar la Serie si ya ha asignado un número al documento. "));
     };
     cab.Serie->OnChange = [this](dataset::Field &field) {
@@ -155,7 +155,7 @@ void TRentalQuoteDocument::installHeaderRules()
             Cab->RegimenIVA->setAsInteger(kExento);
     };
     cab.Centro->OnValidate = [this](dataset::Field &field) {
-        if (blank(&field))
+        if (blankField(&field))
             return;
         m_centres->Centro = field.AsString();
         if (m_centres->Execute(true)) {
@@ -178,16 +178,16 @@ void TRentalQuoteDocument::installHeaderRules()
     };
     cab.VenCliente->OnChange = [this](dataset::Field &) { customerChanged(); };
     cab.EnvCodigo->OnValidate = [this](dataset::Field &field) {
-        if (!blank(&field))
+        if (!blankField(&field))
             m_shipTo->SelectByPKOrRaise(QVariantList {Cab->VenCliente->AsInteger(), field.AsString()});
     };
     cab.EnvCodigo->OnChange = [this](dataset::Field &) { addressChanged(); };
     cab.FormaPago->OnValidate = [this](dataset::Field &field) {
-        if (!blank(&field))
+        if (!blankField(&field))
             m_payment->SelectByPKOrRaise(field.AsString());
     };
     cab.FormaPago->OnChange = [this](dataset::Field &field) {
-        if (!blank(&field) && m_payment->SelectByPK(field.AsString()))
+        if (!blankField(&field) && m_payment->SelectByPK(field.AsString()))
             Cab->Fianza->setValue(m_payment->FianzaAlquiler->Value());
     };
     cab.Fianza->OnChange = [this](dataset::Field &) {
@@ -195,7 +195,7 @@ void TRentalQuoteDocument::installHeaderRules()
             Tell(Ask, QStringLiteral("Revisar la Fianza en las líneas"));
     };
     cab.Proyecto->OnValidate = [this](dataset::Field &field) {
-        if (blank(&field))
+        if (blankField(&field))
             return;
         m_projects->SelectByPKOrRaise(field.AsString());
         m_projects->CheckNotFinished();
@@ -206,18 +206,18 @@ void TRentalQuoteDocument::installHeaderRules()
     cab.EntregaNIF->OnChange = [this](dataset::Field &field) { storeTaxId(field); };
     cab.NIF->OnChange = [this](dataset::Field &field) {
         storeTaxId(field);
-        if (m_copyingCustomer || m_normalising || blank(&field))
+        if (m_copyingCustomer || m_normalising || blankField(&field))
             return;
         duplicateTaxIds()->Execute(field.AsString(), Cab->VenCliente->AsInteger(), Ask);
-        if (blank(Cab->EntregaNIF))
+        if (blankField(Cab->EntregaNIF))
             Cab->EntregaNIF->setValue(field.Value());
     };
     cab.VenNombre->OnChange = [this](dataset::Field &field) {
-        if (!m_copyingCustomer && blank(Cab->EntregaNombre))
+        if (!m_copyingCustomer && blankField(Cab->EntregaNombre))
             Cab->EntregaNombre->setValue(field.Value());
     };
     cab.VenTelefono->OnChange = [this](dataset::Field &field) {
-        if (!m_copyingCustomer && blank(Cab->EntregaTelefono))
+        if (!m_copyingCustomer && blankField(Cab->EntregaTelefono))
             Cab->EntregaTelefono->setValue(field.Value());
     };
 }
@@ -249,7 +249,7 @@ void TRentalQuoteDocument::storeTaxId(dataset::Field &field)
 
 void TRentalQuoteDocument::centreChanged()
 {
-    if (blank(Cab->Centro))
+    if (blankField(Cab->Centro))
         return;
     if (Cab->State() == DataSetState::Insert && Cab->Serie->AsInteger() != m_centreSeries) {
         Cab->Serie->setAsInteger(m_centreSeries);
@@ -287,7 +287,7 @@ void TRentalQuoteDocument::copyCustomer()
         cab.Serie->AsInteger() == settings->SerieIVAExento ? kExento : c.RegimenIVA->AsInteger());
     cab.FormaPago->setValue(c.FormaPago->Value());
     cab.CtaPago->setValue(c.CtaPago->Value());
-    if (!blank(c.GrupoContable))
+    if (!blankField(c.GrupoContable))
         cab.GrupoContable->setValue(c.GrupoContable->Value());
     dataset::DataSet *cds = m_customers->DataSet();
     copyNamed(cds, "LibreClave1", cab.LibreClave1);
@@ -332,7 +332,7 @@ void TRentalQuoteDocument::copyLatestContract(int customer)
 void TRentalQuoteDocument::addressChanged()
 {
     TdcALPresupuestosCab &cab = *Cab;
-    if (!blank(cab.EnvCodigo)
+    if (!blankField(cab.EnvCodigo)
         && m_shipTo->SelectByPK(QVariantList {cab.VenCliente->AsInteger(), cab.EnvCodigo->AsString()})) {
         const TdcClientesDirEnvio &a = *m_shipTo;
         cab.EnvNombre->setValue(a.Nombre->Value());
@@ -358,7 +358,7 @@ void TRentalQuoteDocument::addressChanged()
 void TRentalQuoteDocument::projectChanged()
 {
     TdcALPresupuestosCab &cab = *Cab;
-    if (blank(cab.Proyecto) || !m_projects->SelectByPK(cab.Proyecto->AsString()))
+    if (blankField(cab.Proyecto) || !m_projects->SelectByPK(cab.Proyecto->AsString()))
         return;
     dataset::DataSet *p = m_projects->DataSet();
     cab.VenCliente->setValue(m_projects->Cliente->Value());
