@@ -38,12 +38,18 @@ bool blankField(const dataset::Field *field)
     return field->AsString().trimmed().isEmpty();
 }
 
-// Copies a field of another data set by name when it is there and not null.
-void copyNamed(dataset::DataSet *from, const char *fromName, dataset::Field *to)
+// Which values of another data set's field are copied.
+enum class TCopied { Always, NotNull, NotBlank };
+
+// Copies a field of another data set by name (a field it lacks counts as
+// null).
+void copyNamed(dataset::DataSet *from, const char *fromName, dataset::Field *to, TCopied copied = TCopied::NotNull)
 {
     const dataset::Field *source = from->FindField(QLatin1String(fromName));
-    if (source && !source->IsNull())
-        to->setValue(source->Value());
+    if ((copied == TCopied::NotNull && (!source || source->IsNull()))
+        || (copied == TCopied::NotBlank && (!source || source->AsString().trimmed().isEmpty())))
+        return;
+    to->setValue(source ? source->Value() : QVariant());
 }
 
 } // namespace
@@ -362,32 +368,20 @@ void TRentalQuoteDocument::projectChanged()
         return;
     dataset::DataSet *p = m_projects->DataSet();
     cab.VenCliente->setValue(m_projects->Cliente->Value());
-    const auto copyFilled = [p](const char *name, dataset::Field *to) {
-        const dataset::Field *from = p->FindField(QLatin1String(name));
-        if (from && !from->AsString().trimmed().isEmpty())
-            to->setValue(from->Value());
-    };
-    copyFilled("Almacen", cab.Almacen);
-    copyFilled("ReferenciaCliente", cab.SuReferencia);
-    copyFilled("FormaPago", cab.FormaPago);
-    copyFilled("Responsable", cab.EnvResponsable);
-    copyFilled("Transportista", cab.Transportista);
-    copyFilled("Portes", cab.Portes);
+    for (const auto &[name, to] :
+        {std::pair {"Almacen", cab.Almacen}, std::pair {"ReferenciaCliente", cab.SuReferencia},
+            std::pair {"FormaPago", cab.FormaPago}, std::pair {"Responsable", cab.EnvResponsable},
+            std::pair {"Transportista", cab.Transportista}, std::pair {"Portes", cab.Portes}})
+        copyNamed(p, name, to, TCopied::NotBlank);
     const dataset::Field *direccion = p->FindField(QStringLiteral("Direccion1"));
     if (!direccion || direccion->AsString().trimmed().isEmpty())
         return;
     cab.EnvCodigo->Clear();
-    const auto copy = [p](const char *name, dataset::Field *to) {
-        const dataset::Field *from = p->FindField(QLatin1String(name));
-        to->setValue(from ? from->Value() : QVariant());
-    };
-    copy("Nombre", cab.EnvNombre);
-    copy("Direccion1", cab.EnvDirec1);
-    copy("Direccion2", cab.EnvDirec2);
-    copy("CPostal", cab.EnvCPostal);
-    copy("Poblacion", cab.EnvPoblacion);
-    copy("Comunidad", cab.EnvEstado);
-    copy("Pais", cab.EnvPais);
+    for (const auto &[name, to] : {std::pair {"Nombre", cab.EnvNombre}, std::pair {"Direccion1", cab.EnvDirec1},
+             std::pair {"Direccion2", cab.EnvDirec2}, std::pair {"CPostal", cab.EnvCPostal},
+             std::pair {"Poblacion", cab.EnvPoblacion}, std::pair {"Comunidad", cab.EnvEstado},
+             std::pair {"Pais", cab.EnvPais}})
+        copyNamed(p, name, to, TCopied::Always);
 }
 
 void TRentalQuoteDocument::installLineRules()

@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 
+#include "documents/DocumentReports.h"
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDataComponent.h"
@@ -34,11 +35,6 @@ QStringList columnOf(TfwDataComponent &dc, const QString &field)
 }
 
 } // namespace
-
-int QuotePrintCopies(int copias)
-{
-    return copias < 1 || copias > 100 ? 1 : copias;
-}
 
 QString QuotePrintList(const QStringList &codes)
 {
@@ -85,7 +81,8 @@ TqrPresupuestoAlquiler::~TqrPresupuestoAlquiler() = default;
 void TqrPresupuestoAlquiler::DoReadOptions()
 {
     TfwInputField *option = Options().FindField(kCopies);
-    const int copies = QuotePrintCopies(option ? option->GetValue().toInt() : 1);
+    // "Copias" outside 1 to 100 prints one, as the labels' option.
+    const int copies = documents::LabelCopies(option ? option->GetValue().toInt() : 1);
     if (option)
         option->SetValue(copies);
     SetCopies(quint8(copies));

@@ -22,8 +22,6 @@ class TdcALPresupuestosServicios;
 class TdcALProductosAccesorios;
 class TdcALProductosCaracteristicas;
 
-// "Copias" outside 1 to 100 prints one.
-int QuotePrintCopies(int copias);
 // Codes joined by "; ", cut to the 255 characters of the print variables.
 QString QuotePrintList(const QStringList &codes);
 

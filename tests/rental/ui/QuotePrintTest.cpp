@@ -83,14 +83,22 @@ TEST_F(QuotePrintTest, TheShippedFormatPrintsAQuoteToPdf)
     EXPECT_FALSE(text.contains(QStringLiteral("P-1"))) << text.toStdString();
 }
 
-TEST(QuotePrintRulesTest, CopiesAndListTexts)
+// "Copias" outside 1 to 100 prints one copy.
+TEST_F(QuotePrintTest, CopiesOutOfRangePrintOne)
 {
     const struct {
         int given;
         int printed;
-    } copies[] = {{0, 1}, {1, 1}, {3, 3}, {100, 100}, {101, 1}, {250, 1}, {-2, 1}};
-    for (const auto &c : copies)
-        EXPECT_EQ(QuotePrintCopies(c.given), c.printed) << c.given;
+    } copies[] = {{0, 1}, {3, 3}, {100, 100}, {250, 1}};
+    for (const auto &c : copies) {
+        m_report->Options().FindField(QStringLiteral("Copias"))->SetValue(c.given);
+        m_report->ReadOptions();
+        EXPECT_EQ(m_report->GetCopies(), c.printed) << c.given;
+    }
+}
+
+TEST(QuotePrintRulesTest, ListTextsAreCutToTheVariables)
+{
     EXPECT_EQ(QuotePrintList({QStringLiteral("A"), QStringLiteral("B")}), QStringLiteral("A; B"));
     EXPECT_EQ(QuotePrintList({}), QString());
     EXPECT_EQ(QuotePrintList({QString(300, QLatin1Char('x'))}).size(), 255);
