@@ -143,6 +143,12 @@ QString TkvAL201::BuildDefaultLayout() const
             {.Name = QStringLiteral("DockLineas"), .Module = QStringLiteral("TkvAL201L"), .Height = 220}});
 }
 
+void TkvAL201::GetDeleteConfirmation(dataset::DataSet *ds, QString &text)
+{
+    text = ds == m_document->Cab->DataSet() ? QStringLiteral("¿Borrar Cabecera y Lineas?")
+                                            : QStringLiteral("¿Borrar Línea?");
+}
+
 void TkvAL201::DataChanged()
 {
     TkvALCard::DataChanged();
@@ -259,6 +265,11 @@ void TkvAL201Grid::mfOnCreate()
     DataSets()->Add(m_document->Lines(m_set)->DataSet());
     SetMainDataSet(m_document->Cab->DataSet());
     SetGridDataSet(m_document->Lines(m_set)->DataSet());
+}
+
+void TkvAL201Grid::GetDeleteConfirmation(dataset::DataSet *, QString &text)
+{
+    text = QStringLiteral("¿Borrar Línea?");
 }
 
 void TkvAL201Grid::LoadData()

@@ -29,6 +29,7 @@ public:
 
     TRentalQuoteDocument *Document() const { return m_document; }
     QString BuildDefaultLayout() const override;
+    void GetDeleteConfirmation(dataset::DataSet *ds, QString &text) override;
 
     void NewQuote();
     void InsertLine();
@@ -59,6 +60,7 @@ class TkvAL201Grid : public TfwModuleFormGrid {
     Q_OBJECT
 public:
     TRentalQuoteDocument *Document() const { return m_document; }
+    void GetDeleteConfirmation(dataset::DataSet *ds, QString &text) override;
 
 protected:
     TkvAL201Grid(QWidget *owner, bool embedded, QObject *master, int set);
