@@ -28,7 +28,7 @@ protected:
         test::writeCompany(*s_db,
             {.parameters = {QStringLiteral("GrupoContableNego=GEN"), QStringLiteral("GrupoContableNegoAlquiler=ALQ"),
                  QStringLiteral("AlmacenCentral=CEN"), QStringLiteral("GrupoContableProd=GEN")}});
-        test::writeRentalPaymentMethod(*s_db, QStringLiteral("CONTADO"), 0);
+        test::writeRentalPaymentMethod(*s_db, QStringLiteral("CONTADO"), 0, 1);
         test::writeWorkshopCentre(*s_db, QStringLiteral("C1"), QStringLiteral("A1"));
         test::writeCustomer(*s_db,
             {.code = 7,

@@ -39,7 +39,7 @@ void completeRentalQuote(TestDatabase &db, const QString &number, const FxRental
 void setCustomerInvoiceKind(TestDatabase &db, int customer, int kind, int company = 1);
 
 // A payment method with the deposit flag a rental document takes from it.
-void writeRentalPaymentMethod(TestDatabase &db, const QString &code, int deposit, int company = 1);
+void writeRentalPaymentMethod(TestDatabase &db, const QString &code, int deposit, int company);
 
 // The last number issued by a counter in a series ("" when it issued none).
 QString counterLastNumber(TestDatabase &db, int code, int series, int company = 1);
