@@ -19,6 +19,7 @@
 #include "framework/forms/ui/fwSheetNodeValues.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwUtilsDates.h"
+#include "masterdata/TaxIdVerification.h"
 #include "platform/dataset/core/DataSet.h"
 #include "rental/QuoteAcceptance.h"
 #include "rental/QuoteCard.h"
@@ -126,6 +127,11 @@ void TkvAL201::mfOnCreate()
 
     SetFieldPopup(
         *this, cab->VenCliente, QStringLiteral("Ficha"), [this] { openCustomer(QStringLiteral("TkvVE002")); });
+    if (TfwFieldAnnex *annex = FieldAnnexOf(cab->NIF))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) {
+            const TdcALPresupuestosCab *c = m_document->Cab;
+            VerifyTaxIdWithAgency(c->TipoNIF->AsInteger(), c->NIF->AsString(), c->VenNombre->AsString(), false);
+        };
     if (TfwFieldAnnex *annex = FieldAnnexOf(cab->EnvCodigo))
         annex->OnButtonClick = [this](TfwFieldAnnex &) {
             const QVariant code = OpenModuleWindow(QStringLiteral("TkvVE004B"), customer(), true);
