@@ -7,6 +7,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "rental/dmALquiler.h"
 #include "rental/dmALquilerDocumentos.h"
+#include "rental/RentalRules.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::rental {

@@ -31,6 +31,8 @@ const QString kTarifas = QStringLiteral("ALTarifasCab");
 const QString kCategorias = QStringLiteral("ALTarifasCategorias");
 const QString kContratosCab = QStringLiteral("ALContratosCab");
 const QString kContratosLin = QStringLiteral("ALContratosLin");
+const QString kPresupuestosCab = QStringLiteral("ALPresupuestosCab");
+const QString kPresupuestosLin = QStringLiteral("ALPresupuestosLin");
 const QString kCodigo = QStringLiteral("Codigo");
 const QString kProducto = QStringLiteral("Producto");
 const QString kSoloTotales = QStringLiteral("SoloTotales");
@@ -362,20 +364,55 @@ void TqrLineReport::DoDrillDown(reports::TLineReportCol *, reports::TLineReportB
 
 // ---- contract listings ---------------------------------------------------
 
+namespace {
+
+// The sources the contract and quote listings share: the header and lines
+// as the user sees them named, customers, units, services and projects.
+template<class Cab, class Lin>
+void addDocumentSources(reports::TfwQueryLineReport &report, TfwConnection *connection, const TfwContext &context,
+    const QString &cab, const QString &cabCaption, const QString &lin, const QString &linCaption)
+{
+    addSource<Cab>(report, connection, context, cab, cabCaption);
+    addSource<Lin>(report, connection, context, lin, linCaption);
+    addSource<TdcClientes>(report, connection, context, QStringLiteral("Clientes"));
+    addSource<TdcALProductos>(report, connection, context, kProductos);
+    addSource<TdcALServicios>(report, connection, context, QStringLiteral("ALServicios"));
+    addSource<TdcProyectos>(report, connection, context, QStringLiteral("Proyectos"));
+    for (TfwQueryCols *cols : {&report.GetKeyCols(), report.DrillDownColumns()})
+        cols->Add(cab, QStringLiteral("Numero"));
+    addTotalsOnlyOption(report);
+}
+
+// Every join left: the lines on the document, the customer, the line's unit
+// and its service (by the line's tariff), the project.
+void addDocumentJoins(TfwQueryMaker *maker, const QString &cab, const QString &lin)
+{
+    maker->Joins().Add(cab, QStringLiteral("Numero"), lin, QStringLiteral("Numero"), jtLeft);
+    maker->Joins().Add(cab, QStringLiteral("VenCliente"), QStringLiteral("Clientes"), kCodigo, jtLeft);
+    maker->Joins().Add(lin, kProducto, kProductos, kCodigo, jtLeft);
+    maker->Joins().Add(lin, QStringLiteral("Tarifa"), QStringLiteral("ALServicios"), kCodigo, jtLeft);
+    maker->Joins().Add(cab, QStringLiteral("Proyecto"), QStringLiteral("Proyectos"), kCodigo, jtLeft);
+}
+
+// The document of a drilled row opened on its card.
+void drillToDocument(const QString &cardClass, reports::TLineReportBand *band, const QVariant &key)
+{
+    if (band)
+        return;
+    if (const QString numero = firstValue(key).trimmed(); !numero.isEmpty())
+        OpenModuleWindow(cardClass, numero);
+}
+
+} // namespace
+
 TqrALContratos::TqrALContratos(const TfwContext &context, bool openOnly, QObject *owner)
     : reports::TfwQueryLineReport(owner)
     , m_openOnly(openOnly)
 {
     auto *connection = new TfwConnection(this);
     connection->Open();
-    addSource<TdcALContratosCab>(*this, connection, context, kContratosCab, QStringLiteral("Contrato Cabecera"));
-    addSource<TdcALContratosLin>(*this, connection, context, kContratosLin, QStringLiteral("Contrato Líneas"));
-    addSource<TdcClientes>(*this, connection, context, QStringLiteral("Clientes"));
-    addSource<TdcALProductos>(*this, connection, context, kProductos);
-    addSource<TdcALServicios>(*this, connection, context, QStringLiteral("ALServicios"));
-    addSource<TdcProyectos>(*this, connection, context, QStringLiteral("Proyectos"));
-    for (TfwQueryCols *cols : {&GetKeyCols(), DrillDownColumns()})
-        cols->Add(kContratosCab, QStringLiteral("Numero"));
+    addDocumentSources<TdcALContratosCab, TdcALContratosLin>(*this, connection, context, kContratosCab,
+        QStringLiteral("Contrato Cabecera"), kContratosLin, QStringLiteral("Contrato Líneas"));
     ExpressionColumns()->AddExpression(QStringLiteral("DiasAlquilado"),
         QStringLiteral("DATEDIFF(day, ALContratosCab.Fecha, ISNULL(ALContratosCab.FechaDevolucion, GETDATE()))"),
         QStringLiteral("Días Alquilado"), FilterFieldType::Integer);
@@ -383,7 +420,6 @@ TqrALContratos::TqrALContratos(const TfwContext &context, bool openOnly, QObject
         QStringLiteral("CASE WHEN ALContratosCab.Estado = 2 THEN 0 ELSE DATEDIFF(day, GETDATE(), "
                        "ALContratosCab.FechaPrevDevolucion) END"),
         QStringLiteral("Días para Devolución"), FilterFieldType::Integer);
-    addTotalsOnlyOption(*this);
     for (const char *f : {"Numero", "Fecha", "VenCliente", "VenNombre", "Estado"})
         DesignColumns()->Add(QLatin1String(f), kContratosCab);
     for (const char *f : {"Producto", "Descripcion"})
@@ -393,11 +429,7 @@ TqrALContratos::TqrALContratos(const TfwContext &context, bool openOnly, QObject
 
 void TqrALContratos::DoSetupQuery(TfwQueryMaker *maker)
 {
-    maker->Joins().Add(kContratosCab, QStringLiteral("Numero"), kContratosLin, QStringLiteral("Numero"), jtLeft);
-    maker->Joins().Add(kContratosCab, QStringLiteral("VenCliente"), QStringLiteral("Clientes"), kCodigo, jtLeft);
-    maker->Joins().Add(kContratosLin, kProducto, kProductos, kCodigo, jtLeft);
-    maker->Joins().Add(kContratosLin, QStringLiteral("Tarifa"), QStringLiteral("ALServicios"), kCodigo, jtLeft);
-    maker->Joins().Add(kContratosCab, QStringLiteral("Proyecto"), QStringLiteral("Proyectos"), kCodigo, jtLeft);
+    addDocumentJoins(maker, kContratosCab, kContratosLin);
     if (m_openOnly)
         maker->Filters().Add(kContratosCab, QStringLiteral("Estado"))->Expression = QStringLiteral("<=1");
 }
@@ -409,10 +441,37 @@ void TqrALContratos::DoBeforeGenerate(reports::TLineReport *)
 
 void TqrALContratos::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
 {
-    if (band)
-        return;
-    if (const QString numero = firstValue(key).trimmed(); !numero.isEmpty())
-        OpenModuleWindow(QStringLiteral("TkvAL301"), numero);
+    drillToDocument(QStringLiteral("TkvAL301"), band, key);
+}
+
+// ---- quotes listing
+
+TqrALPresupuestos::TqrALPresupuestos(const TfwContext &context, QObject *owner)
+    : reports::TfwQueryLineReport(owner)
+{
+    auto *connection = new TfwConnection(this);
+    connection->Open();
+    addDocumentSources<TdcALPresupuestosCab, TdcALPresupuestosLin>(*this, connection, context, kPresupuestosCab,
+        QStringLiteral("Presupuesto Cabecera"), kPresupuestosLin, QStringLiteral("Presupuesto Líneas"));
+    for (const char *f : {"Numero", "Fecha", "VenCliente", "VenNombre", "Estado", "NumeroContrato"})
+        DesignColumns()->Add(QLatin1String(f), kPresupuestosCab);
+    for (const char *f : {"Producto", "Descripcion", "Cantidad", "Precio"})
+        DesignColumns()->Add(QLatin1String(f), kPresupuestosLin);
+}
+
+void TqrALPresupuestos::DoSetupQuery(TfwQueryMaker *maker)
+{
+    addDocumentJoins(maker, kPresupuestosCab, kPresupuestosLin);
+}
+
+void TqrALPresupuestos::DoBeforeGenerate(reports::TLineReport *)
+{
+    applyTotalsOnly(*this);
+}
+
+void TqrALPresupuestos::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
+{
+    drillToDocument(QStringLiteral("TkvAL201"), band, key);
 }
 
 // ---- reports keyed by product --------------------------------------------

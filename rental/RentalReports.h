@@ -129,6 +129,18 @@ private:
     bool m_openOnly;
 };
 
+// "Listado Presupuestos Alquiler": quotes with their lines, customers,
+// units, services (on the line's Tarifa) and projects; the drill-down opens
+// the quote card.
+class TqrALPresupuestos : public reports::TfwQueryLineReport {
+    Q_OBJECT
+public:
+    explicit TqrALPresupuestos(const TfwContext &context, QObject *owner = nullptr);
+    void DoSetupQuery(TfwQueryMaker *maker) override;
+    void DoBeforeGenerate(reports::TLineReport *engine) override;
+    void DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key) override;
+};
+
 // The base of the reports keyed by the rental product: the tariff joins and
 // the drill-down to the product card.
 class TqrRentalProductReport : public reports::TfwQueryLineReport {

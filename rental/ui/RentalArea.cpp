@@ -15,6 +15,8 @@
 #include "rental/ui/kvAL301I.h"
 #include "rental/ui/kvAL301L.h"
 #include "rental/ui/kvAL310.h"
+#include "rental/ui/kvAL201.h"
+#include "rental/ui/kvAL205.h"
 #include "rental/ui/RentalReportWindows.h"
 
 namespace talvo::rental {
@@ -71,6 +73,14 @@ void RegisterArea()
     RegisterModuleClass<TkvAL310>(QStringLiteral("TkvAL310"), menu("AL310"));
     RegisterModuleClass<TkvAL310P>(QStringLiteral("TkvAL310P"), menu("AL310"));
     RegisterModuleClass<TkvAL310A>(QStringLiteral("TkvAL310A"), menu("AL310;AL301"));
+
+    // Quotes: the card and its grids, the acceptance, the print, the listing.
+    RegisterModuleClass<TkvAL201>(QStringLiteral("TkvAL201"), menu("AL201;AL202;AL205"));
+    RegisterModuleClass<TkvAL201L>(QStringLiteral("TkvAL201L"), menu("AL201"));
+    RegisterModuleClass<TkvAL201S>(QStringLiteral("TkvAL201S"), menu("AL201"));
+    RegisterModuleClass<TkvAL201A>(QStringLiteral("TkvAL201A"), menu("AL201"));
+    RegisterModuleClass<TkvAL201I>(QStringLiteral("TkvAL201I"), menu("AL201"));
+    RegisterModuleClass<TkvAL205>(QStringLiteral("TkvAL205"), menu("AL205"));
 
     // The finders, listings and reports.
     RegisterRentalReportWindows();
