@@ -12,6 +12,8 @@
 #include "rental/ui/kvAL001.h"
 #include "rental/ui/kvAL011.h"
 #include "rental/ui/kvAL016.h"
+#include "rental/ui/kvAL301.h"
+#include "rental/ui/kvAL301F.h"
 #include "rental/ui/RentalReportWindows.h"
 
 namespace talvo::rental {
@@ -55,6 +57,12 @@ void RegisterArea()
     RegisterModuleClass<TkvAL022>(QStringLiteral("TkvAL022"), menu("AL022;AL021"));
     RegisterModuleClass<TkvAL025>(QStringLiteral("TkvAL025"), menu("AL025"));
     RegisterModuleClass<TkvAL080>(QStringLiteral("TkvAL080"), menu("AL080"));
+
+    // The contract card, its return, line review and change of conditions.
+    RegisterModuleClass<TkvAL301>(QStringLiteral("TkvAL301"), menu("AL301;AL302;AL310"));
+    RegisterModuleClass<TkvAL301F>(QStringLiteral("TkvAL301F"), menu("AL301"));
+    RegisterModuleClass<TkvAL301FL>(QStringLiteral("TkvAL301FL"), menu("AL301"));
+    RegisterModuleClass<TkvAL301CC>(QStringLiteral("TkvAL301CC"), menu("AL301"));
 
     // The finders, listings and reports.
     RegisterRentalReportWindows();
