@@ -38,8 +38,10 @@ TfwCardLayoutRow cardRow(std::initializer_list<const char *> fields)
 // The key the finder or a postal-code choice returns: its first value.
 QVariant firstValue(const QVariant &value)
 {
+    if (value.typeId() != QMetaType::QVariantList)
+        return value;
     const QVariantList list = value.toList();
-    return list.isEmpty() ? value : list.first();
+    return list.isEmpty() ? QVariant() : list.first();
 }
 
 } // namespace

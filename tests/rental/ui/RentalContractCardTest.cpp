@@ -15,6 +15,7 @@
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/RentalBuilders.h"
 #include "tests/support/RentalContractBuilders.h"
+#include "tests/support/WorkOrderCardBuilders.h"
 
 namespace talvo::rental {
 namespace {
@@ -31,7 +32,21 @@ protected:
         test::writeContractCounter(*s_db, 1, QStringLiteral("000041"));
         test::writeRentalPaymentMethod(*s_db, QStringLiteral("CONTADO"), 0);
         test::writeCustomer(*s_db, {.code = 100, .name = QStringLiteral("Gruas Norte")});
+        test::setCustomerContractTerms(*s_db, 100, 100, QStringLiteral("0"), 0);
+        test::writeWorkshopCentre(*s_db, QStringLiteral("C1"), QStringLiteral("Central"));
+        test::FxMasterCompany company;
+        company.parameters = {QStringLiteral("AlmacenCentral=Central"), QStringLiteral("GrupoContableNegoAlquiler=ALQ")};
+        test::writeCompany(*s_db, company);
+        ReloadCompanySettings(m_conn.get());
+        m_centre = State().UserCentre();
+        State().SetUserCentre(QStringLiteral("C1"));
     }
+    void TearDown() override
+    {
+        State().SetUserCentre(m_centre);
+        Base::TearDown();
+    }
+    QString m_centre;
     bool enabled(TkvAL301 *card, const char *path) const
     {
         QAction *a = card->Command(QString::fromUtf8(path));
@@ -63,6 +78,7 @@ TEST_F(RentalContractCardTest, NewContractIsNumberedAtItsFirstSaveAndStateDrives
     TdcALContratosCab *h = card->Controller()->Header();
     ASSERT_EQ(h->State(), dataset::DataSetState::Insert);
     EXPECT_EQ(h->Almacen->AsString(), QStringLiteral("Central"));
+    EXPECT_EQ(h->GrupoContable->AsString(), QStringLiteral("ALQ"));
     h->VenCliente->setAsInteger(100);
     EXPECT_EQ(h->VenNombre->AsString(), QStringLiteral("Gruas Norte"));
     EXPECT_EQ(h->EntregaNombre->AsString(), QString());
@@ -90,8 +106,10 @@ TEST_F(RentalContractCardTest, CurrentContractRefusesEditsAndConditionsWithoutTh
     auto *card = open<TkvAL301>(QStringLiteral("TkvAL301"), QStringLiteral("C-9"));
     ASSERT_EQ(card->Controller()->Numero(), QStringLiteral("C-9"));
     TdcALContratosCab *h = card->Controller()->Header();
+    // Not from the number's own edit, where a typed number moves the card.
+    card->FocusField(h->VenNombre);
     EXPECT_THROW(h->Edit(), EAbort);
-    EXPECT_EQ(card->GetMessageBarText(), TpcContratoAlquiler::SinPermisoText);
+    EXPECT_EQ(card->GetMessageBarText().trimmed(), TpcContratoAlquiler::SinPermisoText);
     EXPECT_EQ(h->State(), dataset::DataSetState::Browse);
 
     // The change of conditions asks for the right too: refused, nothing shown.
@@ -106,6 +124,7 @@ TEST_F(RentalContractCardTest, CurrentContractRefusesEditsAndConditionsWithoutTh
     withRight(true);
     auto *second = open<TkvAL301>(QStringLiteral("TkvAL301"), QStringLiteral("C-9"));
     boxes.answer(TfwScriptedMessages::result(mrNo));
+    second->FocusField(second->Controller()->Header()->VenNombre);
     EXPECT_THROW(second->Controller()->Header()->Edit(), EAbort);
     EXPECT_EQ(boxes.messages.last().text, TpcContratoAlquiler::ModificarVigenteText);
 }
