@@ -14,6 +14,7 @@
 #include "rental/ui/kvAL016.h"
 #include "rental/ui/kvAL301.h"
 #include "rental/ui/kvAL301F.h"
+#include "rental/ui/kvAL310.h"
 #include "rental/ui/RentalReportWindows.h"
 
 namespace talvo::rental {
@@ -57,6 +58,11 @@ void RegisterArea()
     RegisterModuleClass<TkvAL022>(QStringLiteral("TkvAL022"), menu("AL022;AL021"));
     RegisterModuleClass<TkvAL025>(QStringLiteral("TkvAL025"), menu("AL025"));
     RegisterModuleClass<TkvAL080>(QStringLiteral("TkvAL080"), menu("AL080"));
+    // The invoicing run, its texts and the notes it wrote (the card's
+    // confirmation and finish show those too).
+    RegisterModuleClass<TkvAL310>(QStringLiteral("TkvAL310"), menu("AL310"));
+    RegisterModuleClass<TkvAL310P>(QStringLiteral("TkvAL310P"), menu("AL310"));
+    RegisterModuleClass<TkvAL310A>(QStringLiteral("TkvAL310A"), menu("AL310;AL301"));
 
     // The contract card, its return, line review and change of conditions.
     RegisterModuleClass<TkvAL301>(QStringLiteral("TkvAL301"), menu("AL301;AL302;AL310"));
