@@ -17,6 +17,7 @@
 #include "masterdata/qmCentros.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
+#include "rental/ContractBilling.h"
 #include "rental/dmALquiler.h"
 #include "rental/dmALquilerDocumentos.h"
 #include "sales/SalesFillers.h"
@@ -34,12 +35,12 @@ using dataset::Field;
 
 namespace {
 
-bool blank(const Field *f)
+bool isBlankField(const Field *f)
 {
     return f->IsNull() || f->AsString().trimmed().isEmpty();
 }
 
-QDate dateOf(const Field *f)
+QDate fieldDate(const Field *f)
 {
     return f->IsNull() ? QDate() : f->AsDateTime().date();
 }
@@ -77,6 +78,30 @@ TRentalContractEnvironment TRentalContractEnvironment::OfSession(int company, co
         .TPVClienteContado = settings.TPVClienteContado,
         .AlquilerDtoCliente = settings.AlquilerDtoCliente,
         .AccesoAreasRestingidas = State().UserRights().restrictedAreaAccess};
+}
+
+TRentalContractBilling RentalContractBillingOf(TpuFacturacionContratos &process)
+{
+    TpuFacturacionContratos *p = &process;
+    p->DeferNotices = true;
+    return {.ConfirmContract =
+                [p](const QString &numero, bool invoiceServices) {
+                    p->ClearResults();
+                    p->ConfirmContract(numero, invoiceServices);
+                },
+        .ComputeClosingRentals = [p](const QString &numero, int hhmm,
+                                     const QDate &date) { p->ComputeRentals(numero, hhmm, true, date); },
+        .DeleteClosingRentals = [p](const QString &numero) { p->DeleteClosingRentals(numero); },
+        .CreateClosingNote =
+            [p](const QString &numero, const QDate &date) {
+                p->ClearResults();
+                p->CreateDeliveryNote(numero, true, date);
+            },
+        .ShowResults =
+            [p] {
+                p->ShowNotices();
+                p->ShowResults();
+            }};
 }
 
 // ---- the document
@@ -166,7 +191,7 @@ void TpcContratoAlquiler::tell(const QString &text)
 
 bool TpcContratoAlquiler::HasContract() const
 {
-    return m_header->Active() && !m_header->IsEmpty() && !blank(m_header->Numero);
+    return m_header->Active() && !m_header->IsEmpty() && !isBlankField(m_header->Numero);
 }
 
 QString TpcContratoAlquiler::Numero() const
@@ -276,13 +301,13 @@ void TpcContratoAlquiler::installFieldRules()
     h.Fecha->OnChange = [this](Field &) { dateChanged(); };
     h.PrimeraFechaFactura->OnValidate = [this](Field &f) {
         if (!m_header->FechaExpiracion->IsNull() && !f.IsNull()
-            && f.AsDateTime().date() > dateOf(m_header->FechaExpiracion))
+            && f.AsDateTime().date() > fieldDate(m_header->FechaExpiracion))
             RaiseStop(QStringLiteral(
                 "La Fecha de Inicio Contrato no puede ser superior a la fecha del Fin del contrato"));
     };
     h.FechaExpiracion->OnValidate = [this](Field &f) {
         if (!f.IsNull() && !m_header->PrimeraFechaFactura->IsNull()
-            && f.AsDateTime().date() < dateOf(m_header->PrimeraFechaFactura))
+            && f.AsDateTime().date() < fieldDate(m_header->PrimeraFechaFactura))
             RaiseStop(QStringLiteral(
                 "La Fecha de Fin Contrato no puede ser inferior a la fecha del Inicio del contrato"));
     };
@@ -336,7 +361,7 @@ void TpcContratoAlquiler::numberChanged()
 
 void TpcContratoAlquiler::seriesValidate()
 {
-    if (m_header->State() == DataSetState::Edit || !blank(m_header->Numero))
+    if (m_header->State() == DataSetState::Edit || !isBlankField(m_header->Numero))
         RaiseStop(SerieNumeradaText);
 }
 
@@ -348,7 +373,7 @@ void TpcContratoAlquiler::seriesChanged()
 
 void TpcContratoAlquiler::centreValidate()
 {
-    if (blank(m_header->Centro))
+    if (isBlankField(m_header->Centro))
         return;
     m_centre->Centro = m_header->Centro->AsString();
     if (m_centre->Execute(true)) {
@@ -360,7 +385,7 @@ void TpcContratoAlquiler::centreValidate()
 void TpcContratoAlquiler::centreChanged()
 {
     TdcALContratosCab &h = *m_header;
-    if (blank(h.Centro))
+    if (isBlankField(h.Centro))
         return;
     if (h.State() == DataSetState::Insert && h.Serie->AsInteger() != m_defaultSeries) {
         h.Numero->Clear();
@@ -422,7 +447,7 @@ void TpcContratoAlquiler::fillFromCustomer()
     h.RegimenIVA->setValue(exempt ? QVariant(2) : c.RegimenIVA->Value());
     h.FormaPago->setValue(c.FormaPago->Value());
     h.CtaPago->setValue(c.CtaPago->Value());
-    if (!blank(c.GrupoContable))
+    if (!isBlankField(c.GrupoContable))
         h.GrupoContable->setValue(c.GrupoContable->Value());
     for (const char *name : {"LibreClave1", "LibreFecha1", "LibreEntero1", "LibreNumerico1"}) {
         const Field *from = c.DataSet()->FieldByName(QLatin1String(name));
@@ -475,7 +500,7 @@ void TpcContratoAlquiler::copyToDelivery(Field *from, Field *to)
 
 void TpcContratoAlquiler::shipToValidate()
 {
-    if (blank(m_header->EnvCodigo))
+    if (isBlankField(m_header->EnvCodigo))
         return;
     m_shipTo->SelectByPKOrRaise(QVariantList {m_header->VenCliente->AsInteger(), m_header->EnvCodigo->AsString()});
 }
@@ -485,7 +510,7 @@ void TpcContratoAlquiler::shipToChanged()
     TdcALContratosCab &h = *m_header;
     if (m_fillingFromProject)
         return;
-    const bool own = blank(h.EnvCodigo);
+    const bool own = isBlankField(h.EnvCodigo);
     if (!own && !m_shipTo->SelectByPK(QVariantList {h.VenCliente->AsInteger(), h.EnvCodigo->AsString()}))
         return;
     const QScopedValueRollback<bool> filling(m_fillingShipTo, true);
@@ -530,15 +555,15 @@ void TpcContratoAlquiler::projectChanged()
         return;
     if (p.Cliente->AsInteger() != h.VenCliente->AsInteger())
         h.VenCliente->setAsInteger(p.Cliente->AsInteger());
-    if (!blank(p.Almacen))
+    if (!isBlankField(p.Almacen))
         h.Almacen->setValue(p.Almacen->Value());
     if (h.State() == DataSetState::Browse)
         h.Edit();
-    if (!blank(p.ReferenciaCliente))
+    if (!isBlankField(p.ReferenciaCliente))
         h.SuReferencia->setValue(p.ReferenciaCliente->Value());
-    if (!blank(p.FormaPago))
+    if (!isBlankField(p.FormaPago))
         h.FormaPago->setValue(p.FormaPago->Value());
-    if (blank(p.Direccion1))
+    if (isBlankField(p.Direccion1))
         return;
     const QScopedValueRollback<bool> filling(m_fillingFromProject, true);
     const QScopedValueRollback<bool> postal(m_fillingPostal, true);
@@ -576,7 +601,7 @@ void TpcContratoAlquiler::postalCodeValidate(Field &field, bool shipTo)
             DataSet *p = m_postal->DataSet();
             town->setValue(p->FieldByName(QStringLiteral("Poblacion"))->Value());
             province->setValue(p->FieldByName(QStringLiteral("Estado"))->Value());
-            if (blank(country))
+            if (isBlankField(country))
                 country->setValue(p->FieldByName(QStringLiteral("Pais"))->Value());
         }
         m_postal->Close();
@@ -591,7 +616,7 @@ void TpcContratoAlquiler::postalCodeValidate(Field &field, bool shipTo)
     field.setValue(choice.Codigo);
     town->setValue(choice.Poblacion);
     province->setValue(choice.Provincia);
-    if (blank(country))
+    if (isBlankField(country))
         country->setValue(choice.Pais);
 }
 
@@ -611,7 +636,7 @@ void TpcContratoAlquiler::taxIdSetText(Field &field, const QString &text)
 
 void TpcContratoAlquiler::taxIdValidate()
 {
-    if (m_fillingFromCustomer || blank(m_header->NIF))
+    if (m_fillingFromCustomer || isBlankField(m_header->NIF))
         return;
     if (!m_nif)
         m_nif = new TkvBuscarNIFDuplicado(this, m_connection, m_env.Company);
@@ -626,7 +651,7 @@ void TpcContratoAlquiler::VerifyTaxId()
 
 void TpcContratoAlquiler::paymentValidate()
 {
-    if (!blank(m_header->FormaPago))
+    if (!isBlankField(m_header->FormaPago))
         m_payment->SelectByPKOrRaise(m_header->FormaPago->AsString().trimmed());
 }
 
@@ -697,13 +722,13 @@ QStringList TpcContratoAlquiler::MissingDeliveryData() const
 {
     const TdcALContratosCab &h = *m_header;
     QStringList missing;
-    const QDate fecha = dateOf(h.Fecha);
-    const QDate prevista = dateOf(h.FechaPrevDevolucion);
+    const QDate fecha = fieldDate(h.Fecha);
+    const QDate prevista = fieldDate(h.FechaPrevDevolucion);
     if (fecha.isValid() && (!prevista.isValid() || fecha > prevista))
         missing << QStringLiteral("La Fecha Prevista de Devolución es inferior a la Fecha del Contrato");
     for (const Field *f : {static_cast<const Field *>(h.EntregaNombre), static_cast<const Field *>(h.EntregaNIF),
              static_cast<const Field *>(h.EntregaTelefono), static_cast<const Field *>(h.ServidoPor)})
-        if (blank(f))
+        if (isBlankField(f))
             missing << f->DisplayLabel() + QStringLiteral(": Esta sin rellenar");
     return missing;
 }

@@ -88,6 +88,14 @@ struct TRentalContractBilling {
     std::function<void()> ShowResults = {};
 };
 
+class TpuFacturacionContratos;
+
+// The steps as the contract billing process runs them: the confirmation and
+// the closing note start a fresh list of results; the results show the
+// notices the process kept back (a caller that commits first shows them
+// after its commit).
+TRentalContractBilling RentalContractBillingOf(TpuFacturacionContratos &process);
+
 // A postal code chosen among several with the same code.
 struct TRentalPostalChoice {
     QString Codigo;

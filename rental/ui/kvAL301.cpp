@@ -19,8 +19,10 @@
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
+#include "rental/ContractBilling.h"
 #include "rental/dmALquilerDocumentos.h"
 #include "rental/ui/kvAL301F.h"
+#include "sales/SalesEditor.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::rental {
@@ -62,6 +64,10 @@ void TkvAL301::mfOnCreate()
     m_controller->Card = this;
     m_controller->Ask = WindowAsk();
     m_controller->Document()->Resolver = [](const TfwRuleNotes &notes) { return AskNotes(WindowAsk(), notes); };
+    auto *billing = new TpuFacturacionContratos(this, m_connection, m_controller->Context(),
+        sales::TSalesDocumentEnvironment::OfSession(CurrentCompany, kvRegistroEmpresaActiva()));
+    billing->Ask = WindowAsk();
+    m_controller->Billing = RentalContractBillingOf(*billing);
 
     TdcALContratosCab *header = m_controller->Header();
     DataSets()->Add(header->DataSet());

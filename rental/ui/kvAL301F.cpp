@@ -142,7 +142,13 @@ void TkvAL301F::Run(QWidget *owner, TfwConnection *connection, const TfwContext 
         finish->Cancel();
         return;
     }
-    finish->Finish();
+    try {
+        finish->Finish();
+    } catch (...) {
+        // Nothing was finished: the closing rows go as on a cancel.
+        finish->Cancel();
+        throw;
+    }
 }
 
 // ---- the line review

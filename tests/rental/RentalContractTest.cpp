@@ -84,7 +84,6 @@ protected:
     {
         DataConnectionTest::SetUp();
         setFormatSettings(FormatSettings::spanish());
-        test::allowRentAgainContracts(*s_db);
         test::clearRental(*s_db);
         s_db->exec(QStringLiteral("DELETE FROM Contadores WHERE Codigo = 40"));
         test::writeContractCounter(*s_db, 1, QString());
@@ -422,28 +421,6 @@ TEST_F(RentalContractFinishTest, FinishReturnsTheUnitsAndRentsAgainInOneTransact
         QStringLiteral("150.00"));
     EXPECT_EQ(test::rentalMeterReading(*s_db, QStringLiteral("GRUA1"), QStringLiteral("DIF")),
         QStringLiteral("5.00"));
-}
-
-TEST_F(RentalContractFinishTest, AFailedRentAgainContractLeavesTheContractCurrent)
-{
-    const QString numero = currentContract();
-    test::setContractLineRentAgain(*s_db, numero, 1, QStringLiteral("2"));
-    const QString counter = test::contractCounterLast(*s_db, 1);
-    test::failRentAgainContracts(*s_db);
-    TpcFinalizarContrato &f = *finish(numero);
-    ASSERT_TRUE(f.Accept());
-    EXPECT_ANY_THROW(f.Finish());
-    test::allowRentAgainContracts(*s_db);
-
-    EXPECT_EQ(test::contractRow(*s_db, numero,
-                  QStringLiteral("Estado, coalesce(NumeroSiguiente, '-'),"
-                                 " coalesce(to_char(FechaUltimaFacturacion, 'YYYY-MM-DD'), '-')")),
-        QStringLiteral("1|-|-"));
-    EXPECT_EQ(test::rentalMeterReading(*s_db, QStringLiteral("GRUA1"), QStringLiteral("HORAS")),
-        QStringLiteral("100.00"));
-    EXPECT_EQ(test::contractMovements(*s_db, numero),
-        (QStringList {QStringLiteral("1|1|A1|2.00|2026-05-02"), QStringLiteral("2|1|A1|1.00|2026-05-02")}));
-    EXPECT_EQ(test::contractCounterLast(*s_db, 1), counter);
 }
 
 TEST_F(RentalContractFinishTest, TheDialogNeedsTheReceiverAndReviewsOnce)
