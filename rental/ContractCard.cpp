@@ -89,8 +89,8 @@ TRentalContractBilling RentalContractBillingOf(TpuFacturacionContratos &process)
                     p->ClearResults();
                     p->ConfirmContract(numero, invoiceServices);
                 },
-        .ComputeClosingRentals = [p](const QString &numero, int hhmm,
-                                     const QDate &date) { p->ComputeRentals(numero, hhmm, true, date); },
+        .ComputeClosingRentals
+        = [p](const QString &numero, int hhmm, const QDate &date) { p->ComputeRentals(numero, hhmm, true, date); },
         .DeleteClosingRentals = [p](const QString &numero) { p->DeleteClosingRentals(numero); },
         .CreateClosingNote =
             [p](const QString &numero, const QDate &date) {
@@ -302,14 +302,14 @@ void TpcContratoAlquiler::installFieldRules()
     h.PrimeraFechaFactura->OnValidate = [this](Field &f) {
         if (!m_header->FechaExpiracion->IsNull() && !f.IsNull()
             && f.AsDateTime().date() > fieldDate(m_header->FechaExpiracion))
-            RaiseStop(QStringLiteral(
-                "La Fecha de Inicio Contrato no puede ser superior a la fecha del Fin del contrato"));
+            RaiseStop(
+                QStringLiteral("La Fecha de Inicio Contrato no puede ser superior a la fecha del Fin del contrato"));
     };
     h.FechaExpiracion->OnValidate = [this](Field &f) {
         if (!f.IsNull() && !m_header->PrimeraFechaFactura->IsNull()
             && f.AsDateTime().date() < fieldDate(m_header->PrimeraFechaFactura))
-            RaiseStop(QStringLiteral(
-                "La Fecha de Fin Contrato no puede ser inferior a la fecha del Inicio del contrato"));
+            RaiseStop(
+                QStringLiteral("La Fecha de Fin Contrato no puede ser inferior a la fecha del Inicio del contrato"));
     };
     h.VenCliente->OnValidate = [this](Field &) { customerValidate(); };
     h.VenCliente->OnChange = [this](Field &) { customerChanged(); };
@@ -515,11 +515,11 @@ void TpcContratoAlquiler::shipToChanged()
         return;
     const QScopedValueRollback<bool> filling(m_fillingShipTo, true);
     const TdcClientesDirEnvio &a = *m_shipTo;
-    const QList<QPair<Field *, QPair<Field *, Field *>>> copies = {{h.EnvNombre, {a.Nombre, h.VenNombre}},
-        {h.EnvDirec1, {a.Direccion1, h.VenDirec1}}, {h.EnvDirec2, {a.Direccion2, h.VenDirec2}},
-        {h.EnvCPostal, {a.CPostal, h.VenCPostal}}, {h.EnvPoblacion, {a.Poblacion, h.VenPoblacion}},
-        {h.EnvEstado, {a.Estado, h.VenEstado}}, {h.EnvPais, {a.Pais, h.VenPais}},
-        {h.EnvResponsable, {a.Responsable, h.VenResponsable}}};
+    const QList<QPair<Field *, QPair<Field *, Field *>>> copies
+        = {{h.EnvNombre, {a.Nombre, h.VenNombre}}, {h.EnvDirec1, {a.Direccion1, h.VenDirec1}},
+            {h.EnvDirec2, {a.Direccion2, h.VenDirec2}}, {h.EnvCPostal, {a.CPostal, h.VenCPostal}},
+            {h.EnvPoblacion, {a.Poblacion, h.VenPoblacion}}, {h.EnvEstado, {a.Estado, h.VenEstado}},
+            {h.EnvPais, {a.Pais, h.VenPais}}, {h.EnvResponsable, {a.Responsable, h.VenResponsable}}};
     for (const auto &[to, from] : copies)
         to->setValue(own ? from.second->Value() : from.first->Value());
 }
@@ -680,8 +680,8 @@ bool TpcContratoAlquiler::HasLines()
     if (numero.isEmpty())
         return false;
     auto *lines = TfwDataComponent::Create<TdcALContratosLin>(this, QString(), m_connection, Context());
-    const bool any = lines->SelectWhere(m_env.Company, QStringLiteral("Numero"), 1, QString(), numero,
-        QStringLiteral("="));
+    const bool any
+        = lines->SelectWhere(m_env.Company, QStringLiteral("Numero"), 1, QString(), numero, QStringLiteral("="));
     delete lines;
     return any;
 }
@@ -694,8 +694,8 @@ bool TpcContratoAlquiler::AllLinesAreServices()
     auto *lines = TfwDataComponent::Create<TdcALContratosLin>(this, QString(), m_connection, Context());
     auto *products = TfwDataComponent::Create<TdcALProductos>(this, QString(), m_connection, Context());
     bool all = true;
-    lines->SelectWhere(m_env.Company, QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero,
-        QStringLiteral("="));
+    lines->SelectWhere(
+        m_env.Company, QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
     for (lines->First(); all && !lines->Eof(); lines->Next()) {
         const QString product = lines->Producto->AsString().trimmed();
         all = !product.isEmpty() && products->SelectByPK(product) && products->Tipo->AsInteger() == 2;
@@ -711,8 +711,7 @@ int TpcContratoAlquiler::countServices()
     if (numero.isEmpty())
         return 0;
     auto *services = TfwDataComponent::Create<TdcALContratoServicios>(this, QString(), m_connection, Context());
-    services->SelectWhere(
-        m_env.Company, QStringLiteral("Numero"), 0, QString(), numero, QStringLiteral("="));
+    services->SelectWhere(m_env.Company, QStringLiteral("Numero"), 0, QString(), numero, QStringLiteral("="));
     const int count = services->DataSet()->RecordCount();
     delete services;
     return count;
@@ -756,16 +755,15 @@ void TpcContratoAlquiler::PrintContract()
         // The exit readings of every line whose product has meters.
         if (Card) {
             auto *lines = TfwDataComponent::Create<TdcALContratosLin>(this, QString(), m_connection, Context());
-            auto *meters
-                = TfwDataComponent::Create<TdcALProductosContadores>(this, QString(), m_connection, Context());
+            auto *meters = TfwDataComponent::Create<TdcALProductosContadores>(this, QString(), m_connection, Context());
             bool ok = true;
-            lines->SelectWhere(m_env.Company, QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero,
-                QStringLiteral("="));
+            lines->SelectWhere(
+                m_env.Company, QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
             for (lines->First(); ok && !lines->Eof(); lines->Next()) {
                 const QString product = lines->Producto->AsString().trimmed();
                 if (product.isEmpty()
-                    || !meters->SelectWhere(m_env.Company, QStringLiteral("Codigo"), 1, QString(), product,
-                        QStringLiteral("=")))
+                    || !meters->SelectWhere(
+                        m_env.Company, QStringLiteral("Codigo"), 1, QString(), product, QStringLiteral("=")))
                     continue;
                 ok = Card->CaptureExitMeters(numero, int(lines->Linea->AsInteger()));
             }

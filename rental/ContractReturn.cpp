@@ -55,8 +55,10 @@ TpcFinalizarContrato::TpcFinalizarContrato(QObject *owner, TfwConnection *connec
     , m_connection(connection)
     , m_context(context)
 {
-    m_contract = TfwDataComponent::Create<TdcALContratosCab>(this, QStringLiteral("ALContratosCab"), connection, context);
-    m_next = TfwDataComponent::Create<TdcALContratosCab>(this, QStringLiteral("ALContratosCabNuevo"), connection, context);
+    m_contract
+        = TfwDataComponent::Create<TdcALContratosCab>(this, QStringLiteral("ALContratosCab"), connection, context);
+    m_next
+        = TfwDataComponent::Create<TdcALContratosCab>(this, QStringLiteral("ALContratosCabNuevo"), connection, context);
     m_lines = TfwDataComponent::Create<TdcALContratosLin>(this, QStringLiteral("ALContratosLin"), connection, context);
     m_nextLines
         = TfwDataComponent::Create<TdcALContratosLin>(this, QStringLiteral("ALContratosLinNuevo"), connection, context);
@@ -171,9 +173,8 @@ QString TpcFinalizarContrato::createRentAgainContract()
         return QString();
     const QDate fecha = old.Fecha->IsNull() ? QDate() : old.Fecha->AsDateTime().date();
     const QDate prevista = old.FechaPrevDevolucion->IsNull() ? QDate() : old.FechaPrevDevolucion->AsDateTime().date();
-    const qint64 planned = prevista.isValid() && fecha.isValid() && prevista > QDate(1899, 12, 30)
-        ? fecha.daysTo(prevista)
-        : 0;
+    const qint64 planned
+        = prevista.isValid() && fecha.isValid() && prevista > QDate(1899, 12, 30) ? fecha.daysTo(prevista) : 0;
 
     TdcALContratosCab &n = *m_next;
     n.OpenAndAppend();
@@ -183,8 +184,8 @@ QString TpcFinalizarContrato::createRentAgainContract()
                        "DevuelveTelefono;RecepcionadoPor;FechaCreado;FechaActualizado"),
         false);
     QString numero;
-    m_counters->NextNumber(RentalContractCounter, int(old.Serie->AsInteger()), fecha, false, QString(), m_context.Company,
-        numero);
+    m_counters->NextNumber(
+        RentalContractCounter, int(old.Serie->AsInteger()), fecha, false, QString(), m_context.Company, numero);
     if (numero.trimmed().isEmpty())
         RaiseStop(QStringLiteral("No se ha podido obtener el número del nuevo contrato."));
     n.Numero->setValue(numero);
@@ -256,8 +257,7 @@ bool TpcCambioCondiciones::Execute(const QString &numero)
         RaiseStop(TpcContratoAlquiler::ModificarFinalizadoText);
     TRentalConditions values {.FormaPago = contract->FormaPago->AsString(),
         .CtaPago = contract->CtaPago->AsString(),
-        .Comentario = QStringLiteral("Cambio Condiciones el día ")
-            + DateTimeToStr(QDateTime::currentDateTime())};
+        .Comentario = QStringLiteral("Cambio Condiciones el día ") + DateTimeToStr(QDateTime::currentDateTime())};
     if (!Dialog || !Dialog(values))
         return false;
     CheckComment(values.Comentario);

@@ -108,8 +108,8 @@ class TpcCambioCondiciones final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TpcCambioCondiciones)
 public:
-    TpcCambioCondiciones(QObject *owner, TfwConnection *connection, const TfwContext &context,
-        bool accesoAreasRestingidas);
+    TpcCambioCondiciones(
+        QObject *owner, TfwConnection *connection, const TfwContext &context, bool accesoAreasRestingidas);
     ~TpcCambioCondiciones() override;
 
     // The dialog on the proposed values; false when not closed with OK.

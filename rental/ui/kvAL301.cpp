@@ -372,11 +372,11 @@ QString TkvAL301::BuildDefaultLayout() const
     card.Rows.last().last().Fill = true;
     QList<TfwDockPanelLayout> docks;
     if (IsModuleClassRegistered(QStringLiteral("TkvAL301L")))
-        docks << TfwDockPanelLayout {.Name = QStringLiteral("DockLineas"), .Module = QStringLiteral("TkvAL301L"),
-            .Height = 180};
+        docks << TfwDockPanelLayout {
+            .Name = QStringLiteral("DockLineas"), .Module = QStringLiteral("TkvAL301L"), .Height = 180};
     if (IsModuleClassRegistered(QStringLiteral("TkvAL301S")))
-        docks << TfwDockPanelLayout {.Name = QStringLiteral("DockServicios"), .Module = QStringLiteral("TkvAL301S"),
-            .Height = 120};
+        docks << TfwDockPanelLayout {
+            .Name = QStringLiteral("DockServicios"), .Module = QStringLiteral("TkvAL301S"), .Height = 120};
     const QString layout = BuildDescribedLayout(card);
     return docks.isEmpty() ? layout : AddBottomDockPanels(layout, docks);
 }
@@ -459,8 +459,8 @@ bool TkvAL301::PrintContract(const QString &numero)
 
 void TkvAL301::RunFinish(const QString &numero, const QString &devueltoPor, bool allServices)
 {
-    TkvAL301F::Run(this, m_connection, m_controller->Context(), numero, devueltoPor, allServices,
-        m_controller->Billing);
+    TkvAL301F::Run(
+        this, m_connection, m_controller->Context(), numero, devueltoPor, allServices, m_controller->Billing);
 }
 
 void TkvAL301::PrintReturnReport(const QString &numero)

@@ -67,7 +67,8 @@ void TkvAL301F::mfOnCreate()
     sheet->AddNode(QStringLiteral("Hora"), kHora, ntString)
         ->SetValue(QTime::currentTime().toString(QStringLiteral("hh:mm")));
     sheet->AddNode(QStringLiteral("Devuelto Por"), kDevueltoPor, ntString);
-    TfwDataSheetNode *receiver = sheet->AddNode(TpcFinalizarContrato::RecepcionadoPorCaption, kRecepcionadoPor, ntString);
+    TfwDataSheetNode *receiver
+        = sheet->AddNode(TpcFinalizarContrato::RecepcionadoPorCaption, kRecepcionadoPor, ntString);
     receiver->LookupClass = QStringLiteral("TluVendedores");
     receiver->ButtonStyle = 2;
     TfwDataSheetNode *services = sheet->AddNode(QStringLiteral("Servicios"), kServicios, ntButtonText);
@@ -172,8 +173,8 @@ void TkvAL301FL::mfOnCreate()
     DataSets()->Add(m_lines->DataSet());
     SetMainDataSet(m_lines->DataSet());
     SetGridDataSet(m_lines->DataSet());
-    SetDefaultColumns(QStringLiteral(
-        "Producto;Descripcion;Cantidad;CantidadARealquilar;CALImporteAlquilerPdte;ObservacionesRecepcion;Imdemnizacion"));
+    SetDefaultColumns(QStringLiteral("Producto;Descripcion;Cantidad;CantidadARealquilar;CALImporteAlquilerPdte;"
+                                     "ObservacionesRecepcion;Imdemnizacion"));
     SetCaptionFields(QStringLiteral("Numero;VenNombre"));
     using E = dataset::DataSetEvent;
     dataset::DataSet *rows = m_lines->DataSet();
@@ -214,8 +215,8 @@ void TkvAL301FL::LoadData()
         for (const char *name : {"CantidadARealquilar", "Imdemnizacion", "ObservacionesRecepcion", "LibreTexto1",
                  "LibreNumerico1", "LibreEntero1", "LibreFecha1"})
             m_lines->DataSet()->FieldByName(QLatin1String(name))->setReadOnly(false);
-    m_lines->SelectWhere(CurrentCompany, QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero,
-        QStringLiteral("="));
+    m_lines->SelectWhere(
+        CurrentCompany, QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
 }
 
 void TkvAL301FL::NavigateRecord(int direction)
@@ -227,7 +228,8 @@ void TkvAL301FL::Accept()
 {
     if (m_lines->IsEditing())
         m_lines->Post();
-    auto *meters = TfwDataComponent::Create<TdcALContratosLinContadores>(this, QString(), m_connection, SessionContext());
+    auto *meters
+        = TfwDataComponent::Create<TdcALContratosLinContadores>(this, QString(), m_connection, SessionContext());
     bool all = true;
     for (m_lines->First(); all && !m_lines->Eof(); m_lines->Next()) {
         if (m_lines->Producto->AsString().trimmed().isEmpty())
@@ -257,9 +259,7 @@ void TkvAL301CC::mfOnCreate()
     payment->ButtonStyle = 2;
     TfwDataSheetNode *account = sheet->AddNode(QStringLiteral("Cód. Domiciliación"), kGiro, ntButtonText);
     account->ButtonStyle = 1;
-    account->OnButtonClick = [](TfwDataSheetNode *node) {
-        showModal(QStringLiteral("TkvVE005"), node->GetValue());
-    };
+    account->OnButtonClick = [](TfwDataSheetNode *node) { showModal(QStringLiteral("TkvVE005"), node->GetValue()); };
     sheet->AddNode(QStringLiteral("Comentario"), kComentario, ntString);
     sheet->EndUpdate();
 }

@@ -23,9 +23,10 @@ TEST_F(RentalContractWalkTest, TypesAContractWithItsNumber)
     // would leave them.
     const QString warehouse = value(QStringLiteral("SELECT min(Codigo) FROM Almacenes WHERE Empresa = 1"));
     ASSERT_FALSE(warehouse.isEmpty());
-    exec(QStringLiteral("INSERT INTO Clientes (Empresa, Codigo, Nombre, FormaPago, Estatus, Bloqueado, FacturarA,"
-                        " TipoNIF, TipoFra, TTelefono3, AplicarIPV, Actualizado) VALUES (1, 7, 'Obras Norte', 'CONTADO',"
-                        " 0, 0, 7, 1, 0, 6, 0, LOCALTIMESTAMP(3))"));
+    exec(
+        QStringLiteral("INSERT INTO Clientes (Empresa, Codigo, Nombre, FormaPago, Estatus, Bloqueado, FacturarA,"
+                       " TipoNIF, TipoFra, TTelefono3, AplicarIPV, Actualizado) VALUES (1, 7, 'Obras Norte', 'CONTADO',"
+                       " 0, 0, 7, 1, 0, 6, 0, LOCALTIMESTAMP(3))"));
     exec(QStringLiteral("INSERT INTO Centros (Empresa, Codigo, Descripcion, Almacen, Serie) VALUES (1, 'C1',"
                         " 'Centro', '%1', 1)")
              .arg(warehouse));
@@ -47,7 +48,8 @@ TEST_F(RentalContractWalkTest, TypesAContractWithItsNumber)
     shot("contrato");
     ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
     noErrors("guardar el contrato");
-    const QString numero = value(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = 1 AND Codigo = 40"));
+    const QString numero
+        = value(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = 1 AND Codigo = 40"));
     ASSERT_FALSE(numero.isEmpty());
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Estado, VenCliente, Centro, Almacen FROM ALContratosCab"
                                   " WHERE Empresa = 1")),

@@ -160,7 +160,9 @@ protected:
         f->Numero = numero;
         f->Ask = m_process->Ask;
         f->Billing = RentalContractBillingOf(*m_process);
-        f->Values = {.Fecha = date, .Hora = QStringLiteral("09:30"), .DevueltoPor = QStringLiteral("Ana"),
+        f->Values = {.Fecha = date,
+            .Hora = QStringLiteral("09:30"),
+            .DevueltoPor = QStringLiteral("Ana"),
             .RecepcionadoPor = QStringLiteral("V1")};
         return f;
     }
@@ -190,7 +192,7 @@ TEST_F(RentalContractLifecycleTest, NewConfirmedRunAndFinishedWithALineRentedAga
     const QStringList deposit = test::billingNotes(*s_db);
     ASSERT_EQ(deposit.size(), 1);
     EXPECT_TRUE(test::billingNoteLines(*s_db, deposit.first().section(u'|', 0, 0))
-            .contains(QStringLiteral("Fianza|1.00|120.00|120.00|3")))
+                    .contains(QStringLiteral("Fianza|1.00|120.00|120.00|3")))
         << test::billingNoteLines(*s_db, deposit.first().section(u'|', 0, 0)).join(u'\n').toStdString();
     const QStringList out {QStringLiteral("1|1|A1|2.00|2026-05-02"), QStringLiteral("2|1|A1|1.00|2026-05-02")};
     EXPECT_EQ(test::contractMovements(*s_db, numero), out);
@@ -216,10 +218,9 @@ TEST_F(RentalContractLifecycleTest, NewConfirmedRunAndFinishedWithALineRentedAga
             QStringLiteral("2|1|A1|1.00|2026-05-02"), QStringLiteral("2|0|A1|1.00|2026-05-09")}));
     EXPECT_EQ(test::contractMovements(*s_db, next), QStringList {QStringLiteral("2|1|A1|1.00|2026-05-09")});
     EXPECT_EQ(stock(), QStringLiteral("1/4"));
-    EXPECT_EQ(test::rentalMeterReading(*s_db, QStringLiteral("GRUA1"), QStringLiteral("HORAS")),
-        QStringLiteral("150.00"));
-    EXPECT_EQ(test::contractRow(*s_db, next, QStringLiteral("Estado, NumeroAnterior")),
-        QStringLiteral("0|") + numero);
+    EXPECT_EQ(
+        test::rentalMeterReading(*s_db, QStringLiteral("GRUA1"), QStringLiteral("HORAS")), QStringLiteral("150.00"));
+    EXPECT_EQ(test::contractRow(*s_db, next, QStringLiteral("Estado, NumeroAnterior")), QStringLiteral("0|") + numero);
 }
 
 TEST_F(RentalContractLifecycleTest, AFailureWritingTheRentAgainContractLeavesTheContractCurrent)
@@ -239,8 +240,8 @@ TEST_F(RentalContractLifecycleTest, AFailureWritingTheRentAgainContractLeavesThe
 
     EXPECT_EQ(test::billingContractState(*s_db, numero), QStringLiteral("1|2026-05-06"));
     EXPECT_EQ(test::billingNotes(*s_db).size(), notes);
-    EXPECT_EQ(test::rentalMeterReading(*s_db, QStringLiteral("GRUA1"), QStringLiteral("HORAS")),
-        QStringLiteral("100.00"));
+    EXPECT_EQ(
+        test::rentalMeterReading(*s_db, QStringLiteral("GRUA1"), QStringLiteral("HORAS")), QStringLiteral("100.00"));
     EXPECT_EQ(test::contractMovements(*s_db, numero),
         (QStringList {QStringLiteral("1|1|A1|2.00|2026-05-02"), QStringLiteral("2|1|A1|1.00|2026-05-02")}));
     EXPECT_EQ(test::contractCounterLast(*s_db, 1), counter);

@@ -309,11 +309,10 @@ TEST_F(RentalContractTest, CustomerCopiesTakeTheLatestContractsDeliveryData)
     test::writeCustomer(*s_db, {.code = 200, .name = QStringLiteral("Obras Sur"), .nif = QStringLiteral("B00000000")});
     test::writeCustomer(*s_db, {.code = 300, .name = QStringLiteral("Contado")});
     test::setCustomerContractTerms(*s_db, 200, 100, QStringLiteral("7"), 0);
-    for (const auto &[numero, cliente, fecha, nombre] :
-        {std::tuple {"OLD", 200, "2026-01-10", "Ana"}, std::tuple {"NEW", 200, "2026-03-10", "Luis"},
-            std::tuple {"CASH", 300, "2026-03-10", "Pepe"}}) {
-        test::writeRentalContract(*s_db,
-            {.number = QLatin1String(numero), .date = QLatin1String(fecha), .customer = cliente, .lines = {}});
+    for (const auto &[numero, cliente, fecha, nombre] : {std::tuple {"OLD", 200, "2026-01-10", "Ana"},
+             std::tuple {"NEW", 200, "2026-03-10", "Luis"}, std::tuple {"CASH", 300, "2026-03-10", "Pepe"}}) {
+        test::writeRentalContract(
+            *s_db, {.number = QLatin1String(numero), .date = QLatin1String(fecha), .customer = cliente, .lines = {}});
         test::setContractDelivery(
             *s_db, QLatin1String(numero), QLatin1String(nombre), QStringLiteral("X1"), QStringLiteral("600"));
     }
@@ -339,9 +338,10 @@ TEST_F(RentalContractTest, CustomerCopiesTakeTheLatestContractsDeliveryData)
         c.NewContract();
         TdcALContratosCab &h = *c.Header();
         h.VenCliente->setAsInteger(k.cliente);
-        const QString got = QStringList {h.EntregaNombre->AsString(), h.EntregaNIF->AsString(),
-            h.FraCliente->AsString(), h.NIF->AsString(), h.DtoCliente->IsNull() ? QString() : h.DtoCliente->AsCurrency().toString(2)}
-                                .join(u'|');
+        const QString got
+            = QStringList {h.EntregaNombre->AsString(), h.EntregaNIF->AsString(), h.FraCliente->AsString(),
+                h.NIF->AsString(), h.DtoCliente->IsNull() ? QString() : h.DtoCliente->AsCurrency().toString(2)}
+                  .join(u'|');
         EXPECT_EQ(got, QLatin1String(k.expected));
         h.Cancel();
     }
@@ -375,13 +375,15 @@ protected:
         auto *f = new TpcFinalizarContrato(m_owner.get(), m_conn.get(), SessionContext());
         f->Numero = numero;
         f->Ask = m_ask.ask();
-        f->Values = {.Fecha = QDate(2026, 5, 9), .Hora = QStringLiteral("09:30"),
-            .DevueltoPor = QStringLiteral("Ana"), .RecepcionadoPor = QStringLiteral("V1")};
+        f->Values = {.Fecha = QDate(2026, 5, 9),
+            .Hora = QStringLiteral("09:30"),
+            .DevueltoPor = QStringLiteral("Ana"),
+            .RecepcionadoPor = QStringLiteral("V1")};
         // The billing's closing note stands for a write in the finish's
         // transaction: the contract's last billing date.
         f->Billing.CreateClosingNote = [this, numero](const QString &, const QDate &date) {
-            auto *h = TfwDataComponent::Create<TdcALContratosCab>(m_owner.get(), QString(), m_conn.get(),
-                SessionContext());
+            auto *h
+                = TfwDataComponent::Create<TdcALContratosCab>(m_owner.get(), QString(), m_conn.get(), SessionContext());
             h->SelectByPKOrRaise(numero);
             h->Edit();
             h->FechaUltimaFacturacion->setAsDateTime(date.startOfDay());
@@ -417,10 +419,9 @@ TEST_F(RentalContractFinishTest, FinishReturnsTheUnitsAndRentsAgainInOneTransact
                                  " to_char(FechaPrevDevolucion, 'YYYY-MM-DD'), EntregaNombre")),
         QStringLiteral("0|") + numero + QStringLiteral("|100|930|2026-05-09|2026-05-19|Ana"));
     // The return reading, but not of a "Diferencia" meter.
-    EXPECT_EQ(test::rentalMeterReading(*s_db, QStringLiteral("GRUA1"), QStringLiteral("HORAS")),
-        QStringLiteral("150.00"));
-    EXPECT_EQ(test::rentalMeterReading(*s_db, QStringLiteral("GRUA1"), QStringLiteral("DIF")),
-        QStringLiteral("5.00"));
+    EXPECT_EQ(
+        test::rentalMeterReading(*s_db, QStringLiteral("GRUA1"), QStringLiteral("HORAS")), QStringLiteral("150.00"));
+    EXPECT_EQ(test::rentalMeterReading(*s_db, QStringLiteral("GRUA1"), QStringLiteral("DIF")), QStringLiteral("5.00"));
 }
 
 TEST_F(RentalContractFinishTest, TheDialogNeedsTheReceiverAndReviewsOnce)
@@ -476,7 +477,8 @@ TEST_F(RentalContractTest, ChangeOfConditionsNeedsTheRightAndWritesOnlyAChange)
         bool shown = false;
         cc.Dialog = [&](TRentalConditions &v) {
             shown = true;
-            EXPECT_TRUE(v.Comentario.startsWith(QStringLiteral("Cambio Condiciones el día "))) << v.Comentario.toStdString();
+            EXPECT_TRUE(v.Comentario.startsWith(QStringLiteral("Cambio Condiciones el día ")))
+                << v.Comentario.toStdString();
             v.FormaPago = forma;
             v.Comentario = comentario;
             return true;

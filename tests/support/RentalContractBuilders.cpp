@@ -21,7 +21,8 @@ QVariant contractTextOrNull(const QString &text)
 
 void writeContractCounter(TestDatabase &db, int series, const QString &lastUsed)
 {
-    contractRows(db, QStringLiteral("DELETE FROM Contadores WHERE Empresa = 1 AND Codigo = 40 AND Serie = ?"), {series});
+    contractRows(
+        db, QStringLiteral("DELETE FROM Contadores WHERE Empresa = 1 AND Codigo = 40 AND Serie = ?"), {series});
     contractRows(db,
         QStringLiteral("INSERT INTO Contadores (Empresa, Codigo, Serie, FechaInicio, UltimoUsado, Incremento, Activo)"
                        " VALUES (1, 40, ?, CAST('2000-01-01' AS timestamp), ?, 1, 1)"),
@@ -39,7 +40,8 @@ QString contractCounterLast(TestDatabase &db, int series)
 
 void setRentalProductKind(TestDatabase &db, const QString &product, int kind)
 {
-    contractRows(db, QStringLiteral("UPDATE ALProductos SET Tipo = ? WHERE Empresa = 1 AND Codigo = ?"), {kind, product});
+    contractRows(
+        db, QStringLiteral("UPDATE ALProductos SET Tipo = ? WHERE Empresa = 1 AND Codigo = ?"), {kind, product});
 }
 
 QString rentalMeterReading(TestDatabase &db, const QString &product, const QString &meter)
@@ -54,8 +56,9 @@ QString rentalMeterReading(TestDatabase &db, const QString &product, const QStri
 void writeContractLineMeter(TestDatabase &db, const FxContractLineMeter &m)
 {
     contractRows(db,
-        QStringLiteral("INSERT INTO ALContratosLinContadores (Empresa, Numero, Linea, CodContador, ContSalida,"
-                       " ContEntrada, Tipo, CodProducto) VALUES (1, ?, ?, ?, CAST(? AS float), CAST(? AS float), ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO ALContratosLinContadores (Empresa, Numero, Linea, CodContador, ContSalida,"
+            " ContEntrada, Tipo, CodProducto) VALUES (1, ?, ?, ?, CAST(? AS float), CAST(? AS float), ?, ?)"),
         {m.number, m.line, m.meter, m.exit, m.entry, m.kind, m.product});
 }
 
@@ -65,7 +68,8 @@ void setContractDelivery(TestDatabase &db, const QString &number, const QString 
     contractRows(db,
         QStringLiteral("UPDATE ALContratosCab SET EntregaNombre = ?, EntregaNIF = ?, EntregaTelefono = ?,"
                        " FechaPrevDevolucion = CAST(? AS timestamp) WHERE Empresa = 1 AND Numero = ?"),
-        {contractTextOrNull(name), contractTextOrNull(nif), contractTextOrNull(phone), contractTextOrNull(plannedReturn), number});
+        {contractTextOrNull(name), contractTextOrNull(nif), contractTextOrNull(phone),
+            contractTextOrNull(plannedReturn), number});
 }
 
 void setContractLineRentAgain(TestDatabase &db, const QString &number, int line, const QString &quantity)
@@ -118,8 +122,8 @@ QStringList contractMovements(TestDatabase &db, const QString &number)
 
 QString contractRow(TestDatabase &db, const QString &number, const QString &columns)
 {
-    return contractRows(db,
-        QStringLiteral("SELECT %1 FROM ALContratosCab WHERE Empresa = 1 AND Numero = ?").arg(columns), {number})
+    return contractRows(
+        db, QStringLiteral("SELECT %1 FROM ALContratosCab WHERE Empresa = 1 AND Numero = ?").arg(columns), {number})
         .value(0);
 }
 

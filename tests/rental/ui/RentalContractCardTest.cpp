@@ -35,7 +35,8 @@ protected:
         test::setCustomerContractTerms(*s_db, 100, 100, QStringLiteral("0"), 0);
         test::writeWorkshopCentre(*s_db, QStringLiteral("C1"), QStringLiteral("Central"));
         test::FxMasterCompany company;
-        company.parameters = {QStringLiteral("AlmacenCentral=Central"), QStringLiteral("GrupoContableNegoAlquiler=ALQ")};
+        company.parameters
+            = {QStringLiteral("AlmacenCentral=Central"), QStringLiteral("GrupoContableNegoAlquiler=ALQ")};
         test::writeCompany(*s_db, company);
         ReloadCompanySettings(m_conn.get());
         m_centre = State().UserCentre();
