@@ -7,7 +7,6 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
-#include "framework/util/fwCodeChecks.h"
 #include "masterdata/CounterNumbering.h"
 #include "masterdata/TaxIdVerification.h"
 #include "masterdata/dmAuxiliares.h"
@@ -624,14 +623,7 @@ void TpcContratoAlquiler::postalCodeValidate(Field &field, bool shipTo)
 
 void TpcContratoAlquiler::taxIdSetText(Field &field, const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        field.setValue(QString());
-        return;
-    }
-    if (!ValidateTaxIdOfType(int(m_header->TipoNIF->AsInteger()), m_header->VenPais->AsString(), trimmed))
-        ConfirmFieldOrAbort(&field, QStringLiteral("no reconocido"), 2);
-    field.setValue(NormalizeTaxId(trimmed));
+    SetTypedTaxId(field, int(m_header->TipoNIF->AsInteger()), m_header->VenPais->AsString(), text);
 }
 
 void TpcContratoAlquiler::taxIdValidate()
