@@ -607,14 +607,23 @@ void TpcContratoAlquiler::postalCodeValidate(Field &field, bool shipTo)
         return;
     }
     m_postal->Close();
+    ChoosePostalCode(shipTo);
+}
+
+void TpcContratoAlquiler::ChoosePostalCode(bool shipTo)
+{
+    TdcALContratosCab &h = *m_header;
     TRentalPostalChoice choice;
-    if (!Card || !Card->ChoosePostalCode(code, choice))
+    Field *code = shipTo ? h.EnvCPostal : h.VenCPostal;
+    if (!Card || !Card->ChoosePostalCode(code->AsString().trimmed(), choice))
         return;
+    const QScopedValueRollback<bool> filling(m_fillingPostal, true);
     if (h.State() == DataSetState::Browse)
         h.Edit();
-    field.setValue(choice.Codigo);
-    town->setValue(choice.Poblacion);
-    province->setValue(choice.Provincia);
+    Field *country = shipTo ? h.EnvPais : h.VenPais;
+    code->setValue(choice.Codigo);
+    (shipTo ? h.EnvPoblacion : h.VenPoblacion)->setValue(choice.Poblacion);
+    (shipTo ? h.EnvEstado : h.VenEstado)->setValue(choice.Provincia);
     if (isBlankField(country))
         country->setValue(choice.Pais);
 }

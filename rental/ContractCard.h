@@ -222,6 +222,10 @@ public:
     // rent-again contract.
     void FinishContract();
 
+    // The postal-code finder on VenCPostal or EnvCPostal (its button, or a
+    // code several towns share): the chosen code, town, province and, when
+    // the header has none, country.
+    void ChoosePostalCode(bool shipTo);
     // The NIF's button: the tax agency's verification.
     void VerifyTaxId();
     // The ship-to address chosen for the header's customer.

@@ -94,19 +94,7 @@ void TkvAL301::mfOnCreate()
     for (TfwStringField *postal : {header->VenCPostal, header->EnvCPostal})
         if (TfwFieldAnnex *annex = FieldAnnexOf(postal))
             annex->OnButtonClick = [this, postal](TfwFieldAnnex &) {
-                TRentalPostalChoice choice;
-                if (!ChoosePostalCode(postal->AsString(), choice))
-                    return;
-                TdcALContratosCab *h = m_controller->Header();
-                const bool ship = postal == h->EnvCPostal;
-                if (h->State() == dataset::DataSetState::Browse)
-                    h->Edit();
-                postal->setValue(choice.Codigo);
-                (ship ? h->EnvPoblacion : h->VenPoblacion)->setValue(choice.Poblacion);
-                (ship ? h->EnvEstado : h->VenEstado)->setValue(choice.Provincia);
-                TfwStringField *pais = ship ? h->EnvPais : h->VenPais;
-                if (pais->AsString().trimmed().isEmpty())
-                    pais->setValue(choice.Pais);
+                m_controller->ChoosePostalCode(postal == m_controller->Header()->EnvCPostal);
             };
     if (actFind) {
         actFind->setEnabled(true);
@@ -410,19 +398,19 @@ bool TkvAL301::ChoosePostalCode(const QString &code, TRentalPostalChoice &choice
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvGN039B"));
     w->Link()->SetKeyKind(QStringLiteral("PK"));
     w->Link()->KeyValue = code;
-    QVariant chosen;
+    QVariantList row;
     ShowModuleModalOwned(w, {}, [&](int modalResult) {
-        if (modalResult == mrOk)
-            chosen = w->Link()->ResultValue;
+        // The finder leaves the chosen row in its key: code, town,
+        // province, country.
+        if (modalResult == mrOk && w->Link()->KeyValue.typeId() == QMetaType::QVariantList)
+            row = w->Link()->KeyValue.toList();
     });
-    // The finder answers the chosen row: country and code, town, province.
-    const QVariantList row = chosen.toList();
-    if (row.size() < 2)
+    if (row.size() < 4)
         return false;
-    choice.Pais = row.value(0).toString();
-    choice.Codigo = row.value(1).toString();
-    choice.Poblacion = row.value(2).toString();
-    choice.Provincia = row.value(3).toString();
+    choice.Codigo = row.value(0).toString();
+    choice.Poblacion = row.value(1).toString();
+    choice.Provincia = row.value(2).toString();
+    choice.Pais = row.value(3).toString();
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "rental/dmALquilerDocumentos.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/CustomerCardBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/RentalBuilders.h"
 #include "tests/support/RentalContractBuilders.h"
@@ -65,7 +66,15 @@ public:
     bool IsActiveField(const dataset::Field *) const override { return false; }
     void FocusField(dataset::Field *) override { }
     void SavePendingEdits() override { }
-    bool ChoosePostalCode(const QString &, TRentalPostalChoice &) override { return false; }
+    // The postal-code finder's choice; none when its code is empty.
+    TRentalPostalChoice postal;
+    QStringList postalAsked;
+    bool ChoosePostalCode(const QString &code, TRentalPostalChoice &choice) override
+    {
+        postalAsked << code;
+        choice = postal;
+        return !postal.Codigo.isEmpty();
+    }
     bool CaptureExitMeters(const QString &, int) override { return meters; }
     bool PrintContract(const QString &numero) override
     {
@@ -345,6 +354,46 @@ TEST_F(RentalContractTest, CustomerCopiesTakeTheLatestContractsDeliveryData)
         EXPECT_EQ(got, QLatin1String(k.expected));
         h.Cancel();
     }
+}
+
+TEST_F(RentalContractTest, PostalCodesFillTheTownOrAskAmongSeveral)
+{
+    test::writePostalCode(
+        *s_db, QStringLiteral("ES"), QStringLiteral("27001"), QStringLiteral("Lugo"), QStringLiteral("Lugo"));
+    test::writePostalCode(
+        *s_db, QStringLiteral("ES"), QStringLiteral("15800"), QStringLiteral("Melide"), QStringLiteral("A Coruña"));
+    test::writePostalCode(
+        *s_db, QStringLiteral("PT"), QStringLiteral("15800"), QStringLiteral("Braga"), QStringLiteral("Minho"));
+    TpcContratoAlquiler &c = *controller();
+    HostDouble host;
+    c.Card = &host;
+    c.NewContract();
+    TdcALContratosCab &h = *c.Header();
+    h.VenCliente->setAsInteger(100);
+    const auto place = [&h](bool ship) {
+        return QStringList {(ship ? h.EnvCPostal : h.VenCPostal)->AsString(),
+            (ship ? h.EnvPoblacion : h.VenPoblacion)->AsString(), (ship ? h.EnvEstado : h.VenEstado)->AsString(),
+            (ship ? h.EnvPais : h.VenPais)->AsString()}
+            .join(u'|');
+    };
+    // One town: taken without asking; a country already there stays.
+    h.VenPais->setAsString(QStringLiteral("ES"));
+    h.VenCPostal->setAsString(QStringLiteral("27001"));
+    EXPECT_EQ(place(false), QStringLiteral("27001|Lugo|Lugo|ES"));
+    EXPECT_EQ(host.postalAsked, QStringList());
+    // Several: the finder's choice, the country too when there is none.
+    host.postal = {.Codigo = QStringLiteral("15800"),
+        .Poblacion = QStringLiteral("Braga"),
+        .Provincia = QStringLiteral("Minho"),
+        .Pais = QStringLiteral("PT")};
+    h.EnvPais->Clear();
+    h.EnvCPostal->setAsString(QStringLiteral("15800"));
+    EXPECT_EQ(host.postalAsked, QStringList {QStringLiteral("15800")});
+    EXPECT_EQ(place(true), QStringLiteral("15800|Braga|Minho|PT"));
+    // Unknown: nothing changes.
+    h.VenCPostal->setAsString(QStringLiteral("99999"));
+    EXPECT_EQ(place(false), QStringLiteral("99999|Lugo|Lugo|ES"));
+    h.Cancel();
 }
 
 // ---- the finish
