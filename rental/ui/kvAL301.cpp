@@ -414,19 +414,19 @@ bool TkvAL301::ChoosePostalCode(const QString &code, TRentalPostalChoice &choice
     return true;
 }
 
-bool TkvAL301::openMeters(const QString &numero, int linea, const QString &mode)
+bool TkvAL301::openMeters(const QString &numero, int linea, int mode)
 {
     if (!IsModuleClassRegistered(QStringLiteral("TkvAL301CO")))
         return true;
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvAL301CO"));
-    w->Link()->SetMode(mode);
     w->Link()->KeyValue = QVariantList {numero, linea};
-    return ShowModuleModalOwned(w) == mrOk;
+    return ShowModuleModalOwned(w, [w, mode] { QMetaObject::invokeMethod(w, "SetMode", Q_ARG(int, mode)); })
+        == mrOk;
 }
 
 bool TkvAL301::CaptureExitMeters(const QString &numero, int linea)
 {
-    return openMeters(numero, linea, QStringLiteral("SALIDA"));
+    return openMeters(numero, linea, 0);
 }
 
 bool TkvAL301::PrintContract(const QString &numero)

@@ -68,7 +68,9 @@ private:
     void onLineGrids(const char *method);
     void chooseShipTo();
     void changeConditions();
-    bool openMeters(const QString &numero, int linea, const QString &mode);
+    // The meters of a contract line, modal: mode 0 exit readings, 1 return
+    // readings; true when closed with OK (or without the meters window).
+    bool openMeters(const QString &numero, int linea, int mode);
 
     TfwConnection *m_connection = nullptr;
     TpcContratoAlquiler *m_controller = nullptr;

@@ -40,16 +40,20 @@ QString nodeText(reports::TfwModuleOptionsForm &form, const QString &name)
     return form.DataSheet()->FindNode(name)->GetValue().toString();
 }
 
-// A modal window of the area on a key; OK or not.
-bool showModal(const QString &className, const QVariant &key, const QString &mode = QString())
+// A modal window of the area on a key; OK or not. The meters window is
+// told its mode (1: the return readings).
+bool showModal(const QString &className, const QVariant &key, int meterMode = -1)
 {
     if (!IsModuleClassRegistered(className))
         return true;
     TfwModuleForm *w = CreateModule(className);
-    if (!mode.isEmpty())
-        w->Link()->SetMode(mode);
     w->Link()->KeyValue = key;
-    return ShowModuleModalOwned(w) == mrOk;
+    return ShowModuleModalOwned(w,
+               [w, meterMode] {
+                   if (meterMode >= 0)
+                       QMetaObject::invokeMethod(w, "SetMode", Q_ARG(int, meterMode));
+               })
+        == mrOk;
 }
 
 } // namespace
@@ -198,7 +202,7 @@ void TkvAL301FL::mfOnCreate()
         annex->OnButtonClick = [this](TfwFieldAnnex &) {
             SaveChanges();
             showModal(QStringLiteral("TkvAL301CO"),
-                QVariantList {m_lines->Numero->AsString(), m_lines->Linea->AsInteger()}, QStringLiteral("ENTRADA"));
+                QVariantList {m_lines->Numero->AsString(), m_lines->Linea->AsInteger()}, 1);
         };
 }
 
@@ -238,7 +242,7 @@ void TkvAL301FL::Accept()
         if (!meters->SelectWhere(CurrentCompany, QVariantList {QStringLiteral("Numero"), QStringLiteral("Linea")}, 1,
                 QStringLiteral("CodContador"), key, QVariantList {QStringLiteral("="), QStringLiteral("=")}))
             continue;
-        all = showModal(QStringLiteral("TkvAL301CO"), key, QStringLiteral("ENTRADA"));
+        all = showModal(QStringLiteral("TkvAL301CO"), key, 1);
     }
     delete meters;
     if (all)
