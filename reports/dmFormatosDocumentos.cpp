@@ -17,6 +17,9 @@ const QStringList &DocumentTypeNames()
         QStringLiteral("Ticket"),
         QStringLiteral("Presupuesto Compras"),
         QStringLiteral("Factura Simplificada"),
+        QStringLiteral("Contrato Alquiler"),
+        QStringLiteral("Devolución Alquiler"),
+        QStringLiteral("Presupuesto Alquiler"),
     };
     return names;
 }

@@ -15,7 +15,7 @@ namespace talvo {
 const QStringList &DocumentTypeNames();
 // The text of a kind; empty for a value outside the list.
 QString DocumentTypeName(int type);
-inline constexpr int DocumentTypeCount = 9;
+inline constexpr int DocumentTypeCount = 12;
 
 class TdcFormatosDocumentosCab : public TfwDataComponent {
     Q_OBJECT

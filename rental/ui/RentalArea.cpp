@@ -15,6 +15,8 @@
 #include "rental/ui/kvAL301.h"
 #include "rental/ui/kvAL301F.h"
 #include "rental/ui/kvAL310.h"
+#include "rental/ui/kvAL301I.h"
+#include "rental/ui/kvAL301L.h"
 #include "rental/ui/RentalReportWindows.h"
 
 namespace talvo::rental {
@@ -69,6 +71,14 @@ void RegisterArea()
     RegisterModuleClass<TkvAL301F>(QStringLiteral("TkvAL301F"), menu("AL301"));
     RegisterModuleClass<TkvAL301FL>(QStringLiteral("TkvAL301FL"), menu("AL301"));
     RegisterModuleClass<TkvAL301CC>(QStringLiteral("TkvAL301CC"), menu("AL301"));
+    // The grids of a contract, which act for its card.
+    RegisterModuleClass<TkvAL301L>(QStringLiteral("TkvAL301L"), menu("AL301"));
+    RegisterModuleClass<TkvAL301S>(QStringLiteral("TkvAL301S"), menu("AL301"));
+    RegisterModuleClass<TkvAL301CO>(QStringLiteral("TkvAL301CO"), menu("AL301"));
+    RegisterModuleClass<TkvAL301LA>(QStringLiteral("TkvAL301LA"), menu("AL301"));
+    // The contract's printouts.
+    RegisterModuleClass<TkvAL301I>(QStringLiteral("TkvAL301I"), menu("AL301"));
+    RegisterModuleClass<TkvAL301FI>(QStringLiteral("TkvAL301FI"), menu("AL301"));
 
     // The finders, listings and reports.
     RegisterRentalReportWindows();

@@ -24,11 +24,11 @@ const QString kCodigo = QStringLiteral("Codigo");
 
 } // namespace
 
-void SetFieldPopup(TfwModuleForm &form, dataset::Field *field, const QString &caption, std::function<void()> run)
+QMenu *SetFieldPopup(TfwModuleForm &form, dataset::Field *field, const QString &caption, std::function<void()> run)
 {
     TfwFieldAnnex *annex = FieldAnnexOf(field);
     if (!annex)
-        return;
+        return nullptr;
     auto *menu = new QMenu(&form);
     QAction *action = menu->addAction(caption);
     QObject::connect(action, &QAction::triggered, &form, [run = std::move(run)] {
@@ -40,6 +40,7 @@ void SetFieldPopup(TfwModuleForm &form, dataset::Field *field, const QString &ca
     });
     menu->setDefaultAction(action);
     annex->PopupMenu = menu;
+    return menu;
 }
 
 // ---- the card
@@ -240,19 +241,26 @@ TfwConnection *TkvALDetailGrid::Connection()
 void TkvALDetailGrid::SetUpDetail(TfwDataComponent *given, TfwDataComponent *own, TfwDataComponent *detail,
     const QString &masterField, const QString &order)
 {
+    SetUpDetail(given, own, detail, QStringList {kCodigo}, QStringList {masterField}, order);
+}
+
+void TkvALDetailGrid::SetUpDetail(TfwDataComponent *given, TfwDataComponent *own, TfwDataComponent *detail,
+    const QStringList &masterKeys, const QStringList &detailFields, const QString &order)
+{
     m_master = given ? given : own;
     if (given)
         SetSharedMaster(true);
     m_detail = detail;
-    m_masterField = masterField;
+    m_masterKeys = masterKeys;
+    m_detailFields = detailFields;
     m_order = order;
     m_detail->OnMasterChange = [this](TfwDataComponent &) {
         if (!m_holdReselection)
             SelectRows();
     };
     m_detail->SetMasterDataSet(m_master->DataSet());
-    // A new row takes the master's code in its first key field.
-    m_detail->SetMasterFields(kCodigo);
+    // A new row takes the master's key in its first key fields.
+    m_detail->SetMasterFields(masterKeys.join(QLatin1Char(';')));
     using E = dataset::DataSetEvent;
     dataset::DataSet *rows = m_detail->DataSet();
     const auto repost = [this](dataset::DataSet &) { repostMaster(); };
@@ -274,6 +282,8 @@ void TkvALDetailGrid::repostMaster()
 {
     if (!m_master->Active() || (!m_master->IsEditing() && m_master->IsEmpty()))
         return;
+    if (RepostMasterWhen && !RepostMasterWhen())
+        return;
     const QScopedValueRollback<bool> hold(m_holdReselection, true);
     m_detail->RepostMaster();
 }
@@ -290,15 +300,27 @@ void TkvALDetailGrid::PostMaster()
 void TkvALDetailGrid::SelectRows()
 {
     const bool found = m_master->Active() && !m_master->IsEmpty();
-    m_detail->SelectWhere(m_masterField, 0, m_order,
-        found ? m_master->DataSet()->FieldByName(kCodigo)->Value() : QVariant(), QStringLiteral("="));
+    QVariantList fields;
+    QVariantList values;
+    QVariantList operators;
+    for (int i = 0; i < m_detailFields.size(); ++i) {
+        fields << m_detailFields.at(i);
+        values << (found ? m_master->DataSet()->FieldByName(m_masterKeys.at(i))->Value() : QVariant());
+        operators << QStringLiteral("=");
+    }
+    if (fields.size() == 1)
+        m_detail->SelectWhere(fields.first(), 0, m_order, values.first(), operators.first());
+    else
+        m_detail->SelectWhere(fields, 0, m_order, values, operators);
 }
 
 void TkvALDetailGrid::LoadData()
 {
     TfwModuleFormGrid::LoadData();
-    if (!SharedMaster())
-        m_master->SelectByPK(KeyValues(Link()->KeyValue).value(0));
+    if (!SharedMaster()) {
+        const QVariantList key = KeyValues(Link()->KeyValue);
+        m_master->SelectByPK(key.size() > 1 ? QVariant(key) : key.value(0));
+    }
     if (m_master->Active())
         SelectRows();
 }

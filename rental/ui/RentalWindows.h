@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "framework/data/fwContext.h"
+#include "framework/data/fwDataComponent.h"
 #include "framework/forms/queries/fwFindForm.h"
 #include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
@@ -24,8 +26,9 @@ class Field;
 
 namespace talvo::rental {
 
-// A popup menu on the field's controls with one default item.
-void SetFieldPopup(TfwModuleForm &form, dataset::Field *field, const QString &caption, std::function<void()> run);
+// A popup menu on the field's controls with one default item; the menu, for
+// further items (none when the field has no annex).
+QMenu *SetFieldPopup(TfwModuleForm &form, dataset::Field *field, const QString &caption, std::function<void()> run);
 
 class TkvALCard : public TfwMFData {
     Q_OBJECT
@@ -109,7 +112,7 @@ private:
 // is the link's when it is of the window's master class (shared: neither
 // closed nor cancelled here), else one of its own selected by the link key.
 // Every change of master selects the rows whose `field` is the master's
-// Codigo; the master is posted before a row is posted, and re-posted before
+// Codigo (or other key fields); the master is posted before a row is posted, and re-posted before
 // a row is inserted, edited or deleted and after one is posted or deleted,
 // without selecting the rows again meanwhile.
 class TkvALDetailGrid : public TfwModuleFormGrid {
@@ -130,8 +133,31 @@ protected:
     // right class, else `own`), the detail, its master field and order.
     void SetUpDetail(TfwDataComponent *given, TfwDataComponent *own, TfwDataComponent *detail,
         const QString &masterField, const QString &order);
+    // The same for a master of other key fields: the rows whose
+    // `detailFields` equal the master's `masterKeys`, which a new row takes.
+    void SetUpDetail(TfwDataComponent *given, TfwDataComponent *own, TfwDataComponent *detail,
+        const QStringList &masterKeys, const QStringList &detailFields, const QString &order);
+    // The same with the detail made here: the link's master when it is an M
+    // (its connection then), else an M of the window's own, and the detail
+    // on `connection` when given; the keys are named alike in both tables.
+    template<class M, class D>
+    D *SetUpDetailOf(const QString &masterName, const QString &detailName, const QStringList &keys,
+        const QString &order, TfwConnection *connection = nullptr)
+    {
+        M *given = qobject_cast<M *>(Link()->Master.data());
+        TfwConnection *masterConnection = given ? given->Connection() : connection ? connection : Connection();
+        M *own = given ? nullptr : TfwDataComponent::Create<M>(this, masterName, masterConnection, SessionContext());
+        D *detail = TfwDataComponent::Create<D>(
+            this, detailName, connection ? connection : masterConnection, SessionContext());
+        SetUpDetail(given, own, detail, keys, keys, order);
+        return detail;
+    }
     // Runs before the detail's own BeforePost step (master posted first).
     std::function<void()> BeforeDetailPost;
+    // Whether the master is re-posted around a row change; none: always. A
+    // window shown on its own (not embedded in the master's card) answers
+    // false: it only posts the master before a row.
+    std::function<bool()> RepostMasterWhen;
     void LoadData() override;
     void NavigateRecord(int direction) override;
 
@@ -141,7 +167,8 @@ private:
     TfwConnection *m_connection = nullptr;
     TfwDataComponent *m_master = nullptr;
     TfwDataComponent *m_detail = nullptr;
-    QString m_masterField;
+    QStringList m_masterKeys;
+    QStringList m_detailFields;
     QString m_order;
     bool m_holdReselection = false;
 };

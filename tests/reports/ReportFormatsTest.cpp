@@ -126,7 +126,7 @@ TEST_P(ReportFormatsXmlSkips, OnlyReportContentOfKnownKindsIsRead)
 INSTANTIATE_TEST_SUITE_P(Cases, ReportFormatsXmlSkips,
     ::testing::Values(SkipCase {"kinds", R"(<TalvoReport ID="A" Type="0"><Report>a</Report></TalvoReport>
 <TalvoReport ID="B" Type="8"><Report>b</Report></TalvoReport>
-<TalvoReport ID="C" Type="9"><Report>c</Report></TalvoReport>
+<TalvoReport ID="C" Type="12"><Report>c</Report></TalvoReport>
 <TalvoReport ID="D" Type="-1"><Report>d</Report></TalvoReport>
 <TalvoReport ID="E" Type="x"><Report>e</Report></TalvoReport>
 <TalvoReport ID="F"><Report>f</Report></TalvoReport>)",
@@ -187,7 +187,8 @@ TEST(ReportFormatsXml, DocumentKinds)
     EXPECT_EQ(DocumentTypeName(0), QStringLiteral("Presupuesto Ventas"));
     EXPECT_EQ(DocumentTypeName(4), QStringLiteral("Recibo Cobros"));
     EXPECT_EQ(DocumentTypeName(8), QStringLiteral("Factura Simplificada"));
-    EXPECT_EQ(DocumentTypeName(9), QString());
+    EXPECT_EQ(DocumentTypeName(9), QStringLiteral("Contrato Alquiler"));
+    EXPECT_EQ(DocumentTypeName(DocumentTypeCount), QString());
     EXPECT_EQ(DocumentTypeName(-1), QString());
 }
 
@@ -387,7 +388,7 @@ TEST_F(ReportFormatsDbTest, LayoutRowsShowTheKindsTextAndAMissingKindHasNoRow)
 {
     addFormat(*s_db, QStringLiteral("Solo"), QStringLiteral("Solo facturas"));
     addLayout(*s_db, QStringLiteral("Solo"), 3, QStringLiteral("factura"));
-    addLayout(*s_db, QStringLiteral("Solo"), 9, QStringLiteral("desconocido"));
+    addLayout(*s_db, QStringLiteral("Solo"), DocumentTypeCount, QStringLiteral("desconocido"));
     auto *lin = create<TdcFormatosDocumentosLin>();
     EXPECT_EQ(lin->GetCaption(), "FormatosDocumentosLin");
     EXPECT_FALSE(lin->PerCompany());
@@ -396,7 +397,7 @@ TEST_F(ReportFormatsDbTest, LayoutRowsShowTheKindsTextAndAMissingKindHasNoRow)
     EXPECT_EQ(lin->TipoDoc->DisplayText(), "Factura Ventas");
     EXPECT_EQ(lin->TipoDoc->DisplayLabel(), "Tipo Documento");
     EXPECT_EQ(lin->Objeto->DisplayLabel(), "Formato Documento");
-    ASSERT_TRUE(lin->SelectByPK(QVariantList {QStringLiteral("Solo"), 9}));
+    ASSERT_TRUE(lin->SelectByPK(QVariantList {QStringLiteral("Solo"), DocumentTypeCount}));
     EXPECT_EQ(lin->TipoDoc->DisplayText(), "");
 
     // A layout added through the component is visible to every company.
@@ -406,7 +407,7 @@ TEST_F(ReportFormatsDbTest, LayoutRowsShowTheKindsTextAndAMissingKindHasNoRow)
     lin->TipoDoc->setAsInteger(2);
     lin->Objeto->setAsString(QStringLiteral("albarán"));
     lin->Post();
-    EXPECT_EQ(layouts(*s_db), (QStringList {"Solo|2|albarán", "Solo|3|factura", "Solo|9|desconocido"}));
+    EXPECT_EQ(layouts(*s_db), (QStringList {"Solo|2|albarán", "Solo|3|factura", "Solo|12|desconocido"}));
 }
 
 TEST_F(ReportFormatsDbTest, LookupListsEveryFormatByCodeWithoutAnEditItem)
