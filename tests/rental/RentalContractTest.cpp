@@ -24,6 +24,7 @@
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/RentalBuilders.h"
 #include "tests/support/RentalContractBuilders.h"
+#include "tests/support/RentalLineBuilders.h"
 #include "tests/support/SessionsAtOnce.h"
 #include "tests/support/WorkOrderCardBuilders.h"
 

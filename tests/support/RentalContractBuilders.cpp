@@ -38,12 +38,6 @@ QString contractCounterLast(TestDatabase &db, int series)
         .value(0);
 }
 
-void setRentalProductKind(TestDatabase &db, const QString &product, int kind)
-{
-    contractRows(
-        db, QStringLiteral("UPDATE ALProductos SET Tipo = ? WHERE Empresa = 1 AND Codigo = ?"), {kind, product});
-}
-
 QString rentalMeterReading(TestDatabase &db, const QString &product, const QString &meter)
 {
     return contractRows(db,

@@ -17,8 +17,6 @@ void writeContractCounter(TestDatabase &db, int series, const QString &lastUsed)
 // Its last number used; "-" when it has none, empty when there is no row.
 QString contractCounterLast(TestDatabase &db, int series);
 
-// A rental product's kind (ALProductos.Tipo; 2 a service).
-void setRentalProductKind(TestDatabase &db, const QString &product, int kind);
 // A product meter's reading (ALProductosContadores.Cantidad); empty when null
 // or missing.
 QString rentalMeterReading(TestDatabase &db, const QString &product, const QString &meter);
