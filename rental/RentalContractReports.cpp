@@ -8,6 +8,7 @@
 #include "masterdata/dmProyectos.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/dataset/core/MemTable.h"
+#include "rental/RentalFields.h"
 #include "rental/dmALquiler.h"
 #include "rental/dmALquilerDocumentos.h"
 #include "reports/dmFormatosDocumentos.h"
@@ -111,13 +112,7 @@ TqrRentalContractReport::TqrRentalContractReport(
     if (TfwInputField *copies = Options().Add(kCopias, kCopias, TfwInputField::vtInteger))
         copies->SetValue(1);
 
-    dataset::DataSet *lines = m_lines->DataSet();
-    const dataset::DataSet::EventHandler previous = lines->event(dataset::DataSetEvent::AfterScroll);
-    lines->setEvent(dataset::DataSetEvent::AfterScroll, [this, previous](dataset::DataSet &d) {
-        if (previous)
-            previous(d);
-        prepareLine();
-    });
+    RunAfterHandler(m_lines->DataSet(), dataset::DataSetEvent::AfterScroll, [this] { prepareLine(); });
 }
 
 TqrRentalContractReport::~TqrRentalContractReport() = default;

@@ -49,4 +49,24 @@ void AddRentalFreeFields(TfwDataComponent &dc, TRentalFreeFields &f, bool accent
     });
 }
 
+void RunBeforeHandler(dataset::DataSet *dataSet, dataset::DataSetEvent event, std::function<void()> step)
+{
+    const dataset::DataSet::EventHandler old = dataSet->event(event);
+    dataSet->setEvent(event, [step = std::move(step), old](dataset::DataSet &d) {
+        step();
+        if (old)
+            old(d);
+    });
+}
+
+void RunAfterHandler(dataset::DataSet *dataSet, dataset::DataSetEvent event, std::function<void()> step)
+{
+    const dataset::DataSet::EventHandler old = dataSet->event(event);
+    dataSet->setEvent(event, [step = std::move(step), old](dataset::DataSet &d) {
+        if (old)
+            old(d);
+        step();
+    });
+}
+
 } // namespace talvo::rental

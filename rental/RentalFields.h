@@ -2,8 +2,11 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include "framework/data/fwFieldTable.h"
 #include "framework/data/fwFields.h"
+#include "platform/dataset/core/DataSet.h"
 
 // The column declarations every rental table shares.
 namespace talvo {
@@ -32,6 +35,9 @@ QStringList RentalStatusTexts();
 // A figure that may not go below 0 ("No puede ser Negativo" as it is
 // entered); empty is allowed.
 void RefuseNegativeEntry(dataset::Field *field);
+// Adds a step to a data-set event, before or after the handler it had.
+void RunBeforeHandler(dataset::DataSet *dataSet, dataset::DataSetEvent event, std::function<void()> step);
+void RunAfterHandler(dataset::DataSet *dataSet, dataset::DataSetEvent event, std::function<void()> step);
 // The seven free fields of a master; the ledger writes "Numerico" without
 // the accent.
 void AddRentalFreeFields(TfwDataComponent &dc, TRentalFreeFields &fields, bool accented = true);

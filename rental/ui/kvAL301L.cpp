@@ -21,6 +21,7 @@
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "rental/ContractLineRules.h"
+#include "rental/RentalFields.h"
 #include "rental/dmALquiler.h"
 #include "rental/dmALquilerDocumentos.h"
 
@@ -32,28 +33,6 @@ using E = dataset::DataSetEvent;
 
 const QStringList kContractKey {QStringLiteral("Numero")};
 const QStringList kLineKey {QStringLiteral("Numero"), QStringLiteral("Linea")};
-
-// Runs `step` before the handler an event had.
-void beforeEvent(dataset::DataSet *ds, E event, std::function<void()> step)
-{
-    const dataset::DataSet::EventHandler old = ds->event(event);
-    ds->setEvent(event, [step = std::move(step), old](dataset::DataSet &d) {
-        step();
-        if (old)
-            old(d);
-    });
-}
-
-// Runs `step` after the handler an event had.
-void afterEvent(dataset::DataSet *ds, E event, std::function<void()> step)
-{
-    const dataset::DataSet::EventHandler old = ds->event(event);
-    ds->setEvent(event, [step = std::move(step), old](dataset::DataSet &d) {
-        if (old)
-            old(d);
-        step();
-    });
-}
 
 // Puts notes to the user; a silent abort when they stop the step.
 void resolveOrAbort(const TfwRuleNotes &notes)
@@ -101,7 +80,7 @@ void TkvAL301L::mfOnCreate()
     m_rules->AppendLine = [this] { m_lines->Append(); };
 
     dataset::DataSet *ds = m_lines->DataSet();
-    beforeEvent(ds, E::BeforeInsert, [this] {
+    RunBeforeHandler(ds, E::BeforeInsert, [this] {
         m_proposed = NextLineNumber(m_lines->Linea);
         m_rules->BeforeInsert();
     });
@@ -109,15 +88,15 @@ void TkvAL301L::mfOnCreate()
         m_lines->Linea->setAsInteger(m_proposed);
         m_rules->NewLineDefaults();
     };
-    afterEvent(ds, E::BeforeEdit, [this] { m_rules->BeforeEdit(); });
-    beforeEvent(ds, E::BeforeDelete, [this] {
+    RunAfterHandler(ds, E::BeforeEdit, [this] { m_rules->BeforeEdit(); });
+    RunBeforeHandler(ds, E::BeforeDelete, [this] {
         if (Header()->Estado->AsInteger() > ecEdicion) {
             ShowMessageBar(CurrentLineDeleteText());
             Abort();
         }
     });
     BeforeDetailPost = [this] { m_rules->CheckLineOrAbort(); };
-    afterEvent(ds, E::AfterPost, [this] {
+    RunAfterHandler(ds, E::AfterPost, [this] {
         if (!m_rules->AddingAccessories())
             m_rules->AfterPost();
     });
@@ -269,7 +248,7 @@ void TkvAL301S::mfOnCreate()
     m_rules->Ask = WindowAsk();
 
     dataset::DataSet *ds = m_services->DataSet();
-    beforeEvent(ds, E::BeforeInsert, [this] {
+    RunBeforeHandler(ds, E::BeforeInsert, [this] {
         m_proposed = NextLineNumber(m_services->Linea);
         stateRule();
     });
@@ -278,7 +257,7 @@ void TkvAL301S::mfOnCreate()
         m_rules->NewRowDefaults(QDate::currentDate());
     };
     for (E event : {E::BeforeEdit, E::BeforeDelete})
-        beforeEvent(ds, event, [this] { resolveOrAbort(m_rules->ChangeNotes()); });
+        RunBeforeHandler(ds, event, [this] { resolveOrAbort(m_rules->ChangeNotes()); });
 
     SetFieldPopup(*this, m_services->Codigo, QStringLiteral("Ficha"),
         [this] { OpenModuleWindow(QStringLiteral("TkvAL021"), m_services->Codigo->AsString()); });
@@ -316,11 +295,11 @@ void TkvAL301CO::mfOnCreate()
     RepostMasterWhen = [] { return false; };
 
     dataset::DataSet *ds = m_meters->DataSet();
-    beforeEvent(ds, E::BeforeInsert, [this] {
+    RunBeforeHandler(ds, E::BeforeInsert, [this] {
         if (!m_rules->Creating())
             Abort();
     });
-    beforeEvent(ds, E::BeforeDelete, [] { Abort(); });
+    RunBeforeHandler(ds, E::BeforeDelete, [] { Abort(); });
     BeforeDetailPost = [this] { m_rules->CheckBeforePost(); };
     AddOkMenu();
 }
@@ -402,15 +381,15 @@ void TkvAL301LA::mfOnCreate()
     RepostMasterWhen = [] { return false; };
 
     dataset::DataSet *ds = m_rentals->DataSet();
-    beforeEvent(ds, E::BeforeInsert, [this] { checkContract(); });
+    RunBeforeHandler(ds, E::BeforeInsert, [this] { checkContract(); });
     for (E event : {E::BeforeEdit, E::BeforeDelete})
-        beforeEvent(ds, event, [this] {
+        RunBeforeHandler(ds, event, [this] {
             checkContract();
             resolveOrAbort(RentalRowChangeNotes(*m_rentals));
         });
     auto deleted = std::make_shared<QDateTime>();
-    beforeEvent(ds, E::BeforeDelete, [this, deleted] { *deleted = m_rentals->Fecha->AsDateTime(); });
-    afterEvent(ds, E::AfterDelete,
+    RunBeforeHandler(ds, E::BeforeDelete, [this, deleted] { *deleted = m_rentals->Fecha->AsDateTime(); });
+    RunAfterHandler(ds, E::AfterDelete,
         [this, deleted] { FollowDeletedRentalRow(*m_rentals, *m_header, *deleted, [this] { SelectRows(); }); });
     for (dataset::Field *f :
         {static_cast<dataset::Field *>(m_rentals->Cantidad), static_cast<dataset::Field *>(m_rentals->Precio),

@@ -220,6 +220,8 @@ TEST_F(ContractLineRulesTest, AccessoriesFollowAUsersNewLine)
     test::writeRentalProduct(*s_db, {.code = QStringLiteral("BLQ"), .blocked = 1});
     test::writeRentalAccessory(*s_db, QStringLiteral("P1"), 1, QStringLiteral("ACC"), QStringLiteral("2"));
     test::writeRentalAccessory(*s_db, QStringLiteral("P1"), 0, QStringLiteral("CABLE"), QStringLiteral("1"));
+    // An accessory's own accessories are not offered.
+    test::writeRentalAccessory(*s_db, QStringLiteral("ACC"), 0, QStringLiteral("TORNILLO"));
     for (const char *p : {"P1", "ACC"})
         test::stockRentalProductTo(*s_db, QLatin1String(p), QStringLiteral("A1"), 10);
     open(ecEdicion, {}, {{QStringLiteral("Almacen"), QStringLiteral("A1")}});

@@ -62,6 +62,8 @@ TEST_F(ContractLineWindowsTest, LineGridAddsAccessoriesAndKeepsCurrentLines)
 {
     test::writeRentalProduct(*s_db, {.code = QStringLiteral("ACC")});
     test::writeRentalAccessory(*s_db, QStringLiteral("P1"), 1, QStringLiteral("ACC"), QStringLiteral("2"));
+    // Offered for the user's line only, not for the accessory line.
+    test::writeRentalAccessory(*s_db, QStringLiteral("ACC"), 0, QStringLiteral("TORNILLO"));
     for (const char *p : {"P1", "ACC"})
         test::stockRentalProductTo(*s_db, QLatin1String(p), QStringLiteral("A1"), 10);
     test::writeRentalContract(*s_db, {.lines = {}});
@@ -77,6 +79,7 @@ TEST_F(ContractLineWindowsTest, LineGridAddsAccessoriesAndKeepsCurrentLines)
     lines->Producto->setAsString(QStringLiteral("P1"));
     lines->Cantidad->setAsCurrency(Currency::fromInt(3));
     lines->Post();
+    ASSERT_EQ(boxes.messages.size(), 1);
     EXPECT_EQ(lastMessage(), AccessoriesQuestion());
     EXPECT_EQ(test::rentalContractLines(*s_db, QStringLiteral("C-1")),
         (QStringList {QStringLiteral("10000|P1|Grua telescopica|3.00|3.00|0|12.00"),

@@ -132,6 +132,13 @@ TEST_F(ContractPrintoutsTest, ContractPrintsWithTheShippedFormat)
     EXPECT_EQ(main->FieldByName(QStringLiteral("HORAS_Salida"))->AsFloat(), 1000);
     EXPECT_TRUE(main->FieldByName(QStringLiteral("HORAS_Entrada"))->IsNull());
     EXPECT_EQ(main->FieldByName(QStringLiteral("KM_Entrada"))->AsFloat(), 9);
+    // One line without meters: no other lines, every reading empty.
+    test::writeRentalContract(
+        *s_db, {.number = QStringLiteral("CT0002"), .lines = {{.product = QStringLiteral("P2")}}});
+    ASSERT_TRUE(prepared->prepare(QStringLiteral("CT0002")));
+    EXPECT_TRUE(prepared->UsefulLines()->IsEmpty());
+    for (const dataset::Field *f : main->Fields())
+        EXPECT_TRUE(f->IsNull()) << f->FieldName().toStdString();
 
     // Copies: two print twice, out of range once.
     for (const auto &[copies, count] : {std::pair {2, 2}, std::pair {101, 1}}) {
