@@ -3,12 +3,23 @@
 // card, "Nuevo" from its "Contrato" menu starts a contract, the centre and
 // the customer typed fill it (the customer's name, the centre's
 // warehouse), and saving it gives the first number of the contracts'
-// counter (40). The row and the counter are checked in the database.
+// counter (40). The row and the counter are checked in the database. Then
+// "Imprimir Contrato..." prints it to PDF with the shipped format and, the
+// report having read it, "¿Confirma el Contrato?" answered Yes makes it
+// current.
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+
 #include "platform/dataset/core/DataSet.h"
+#include "reports/fwQueryPageReport.h"
 #include "rental/ContractCard.h"
 #include "rental/dmALquilerDocumentos.h"
 #include "rental/ui/kvAL301.h"
+#include "rental/ui/kvAL301I.h"
 #include "tests/endtoend/FreshProgram.h"
+#include "tests/framework/forms/ui/ModalAnswers.h"
+#include "tests/support/PdfTools.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +28,7 @@ namespace {
 
 class RentalContractWalkTest : public FreshProgramTest { };
 
-TEST_F(RentalContractWalkTest, TypesAContractWithItsNumber)
+TEST_F(RentalContractWalkTest, TypesPrintsAndConfirmsAContract)
 {
     // A customer and a work centre with its warehouse, as their own windows
     // would leave them.
@@ -55,6 +66,35 @@ TEST_F(RentalContractWalkTest, TypesAContractWithItsNumber)
                                   " WHERE Empresa = 1")),
         QStringList {numero + QStringLiteral("|0|7|C1|") + warehouse});
     EXPECT_EQ(card->Controller()->Numero(), numero);
+
+    // Printed to PDF with the shipped format, then confirmed.
+    QTemporaryDir pdfDir;
+    ASSERT_TRUE(pdfDir.isValid());
+    const test::DeferredContext printing = test::answerModals<rental::TkvAL301I>({[&pdfDir](rental::TkvAL301I *w) {
+        auto *report = dynamic_cast<reports::TfwQueryPageReport *>(w->Report());
+        auto *pdf = w->findChild<QPushButton *>(QStringLiteral("btnPDF"));
+        if (!report || !pdf) {
+            ADD_FAILURE() << "no contract report or PDF button";
+            w->CloseModule();
+            return;
+        }
+        report->PDFFolder = pdfDir.path() + u'/';
+        report->ConfirmPDFFileName = false;
+        report->OpenPDFAfterRun = false;
+        report->PDFEmailMode = 0;
+        pdf->click();
+    }});
+    m_messages.answer(TfwScriptedMessages::result(mrYes)); // "¿Confirma el Contrato?"
+    ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Imprimir"), QStringLiteral("Imprimir Contrato...")));
+    test::settle();
+    const QStringList pdfs = QDir(pdfDir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1) << m_messages.texts().join(u'\n').toStdString();
+    const QString text = testsupport::pdfText(QDir(pdfDir.path()).filePath(pdfs.first()));
+    EXPECT_TRUE(text.contains(numero)) << text.toStdString();
+    EXPECT_TRUE(m_messages.texts().contains(rental::TpcContratoAlquiler::ConfirmarText))
+        << m_messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM ALContratosCab WHERE Empresa = 1")), QStringLiteral("1"));
+    noErrors("imprimir y confirmar el contrato");
     close(card);
 }
 
