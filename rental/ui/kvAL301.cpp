@@ -420,8 +420,7 @@ bool TkvAL301::openMeters(const QString &numero, int linea, int mode)
         return true;
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvAL301CO"));
     w->Link()->KeyValue = QVariantList {numero, linea};
-    return ShowModuleModalOwned(w, [w, mode] { QMetaObject::invokeMethod(w, "SetMode", Q_ARG(int, mode)); })
-        == mrOk;
+    return ShowModuleModalOwned(w, [w, mode] { QMetaObject::invokeMethod(w, "SetMode", Q_ARG(int, mode)); }) == mrOk;
 }
 
 bool TkvAL301::CaptureExitMeters(const QString &numero, int linea)

@@ -48,12 +48,10 @@ bool showModal(const QString &className, const QVariant &key, int meterMode = -1
         return true;
     TfwModuleForm *w = CreateModule(className);
     w->Link()->KeyValue = key;
-    return ShowModuleModalOwned(w,
-               [w, meterMode] {
-                   if (meterMode >= 0)
-                       QMetaObject::invokeMethod(w, "SetMode", Q_ARG(int, meterMode));
-               })
-        == mrOk;
+    return ShowModuleModalOwned(w, [w, meterMode] {
+        if (meterMode >= 0)
+            QMetaObject::invokeMethod(w, "SetMode", Q_ARG(int, meterMode));
+    }) == mrOk;
 }
 
 } // namespace
