@@ -2,6 +2,10 @@
 
 #include "masterdata/MasterDataServices.h"
 
+#include "framework/data/fwFields.h"
+#include "framework/util/fwCodeChecks.h"
+#include "platform/dataset/core/Field.h"
+
 namespace talvo {
 
 bool HasTaxIdVerifier()
@@ -14,6 +18,18 @@ bool VerifyTaxIdWithAgency(int kind, const QString &taxId, const QString &name, 
     if (const TaxIdVerifier verifier = MasterDataServices::Get(&TMasterDataServices::taxIdVerifier))
         return verifier(kind, taxId, name, offerRename);
     return false;
+}
+
+void SetTypedTaxId(dataset::Field &field, int kind, const QString &country, const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        field.setValue(QString());
+        return;
+    }
+    if (!ValidateTaxIdOfType(kind, country, trimmed))
+        ConfirmFieldOrAbort(&field, QStringLiteral("no reconocido"), 2);
+    field.setValue(NormalizeTaxId(trimmed));
 }
 
 } // namespace talvo

@@ -5,6 +5,7 @@
 #include "framework/data/fwQuery.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
+#include "rental/RentalRules.h"
 #include "rental/dmALquiler.h"
 #include "rental/dmALquilerDocumentos.h"
 #include "rental/RentalRules.h"

@@ -610,14 +610,7 @@ void TpcOT002Base::spreadCustomerChange()
 
 void TpcOT002Base::nifSetText(Field &field, const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        field.setValue(QString());
-        return;
-    }
-    if (!ValidateTaxIdOfType(m_header->TipoNIF->AsInteger(), m_header->VenPais->AsString(), trimmed))
-        ConfirmFieldOrAbort(&field, QStringLiteral("no reconocido"), 2);
-    field.setValue(NormalizeTaxId(trimmed));
+    SetTypedTaxId(field, m_header->TipoNIF->AsInteger(), m_header->VenPais->AsString(), text);
 }
 
 void TpcOT002Base::nifValidate()

@@ -590,3 +590,83 @@ SELECT talvo_summary_attach('vistaalcontratosclientes',
   ' AND C.Numero = L.Numero GROUP BY C.Empresa, C.VenCliente, C.Estado',
   ARRAY['alcontratoslin', 'alcontratoscab'])
 GO
+
+-- Units out and back on contracts: the ledger rows of origin 2 (rental) of
+-- a contract are kept here from its lines, never written by the program.
+-- Every stored line whose product is a rental unit (not a service, Tipo 2)
+-- has an exit (Tipo 1) of its Cantidad in its warehouse (the header's when
+-- the line names none) on the contract's Fecha; a finished contract (Estado
+-- 2) adds the return (Tipo 0) of the same units on its FechaDevolucion (its
+-- Fecha when it has none).
+-- Documento is the contract, DocumentoLin the line. The rows of a contract
+-- are rebuilt whenever one of its lines or the header's columns they carry
+-- change, in the writing statement's transaction, so a rent-again contract
+-- written with the finish keeps its units out without a gap.
+CREATE FUNCTION talvo_rental_contract_movements(p_empresa smallint, p_numero text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  DELETE FROM ALMovimientos
+  WHERE Empresa = p_empresa AND Origen = 2 AND Documento COLLATE "C" = p_numero;
+  INSERT INTO ALMovimientos (Empresa, Producto, Almacen, Fecha, Origen, CodigoOrigen, NombreOrigen, Tipo, Cantidad,
+    Documento, DocumentoLin, FechaAlta)
+  SELECT l.Empresa, l.Producto, COALESCE(NULLIF(rtrim(l.Almacen), ''), c.Almacen, ''),
+    CASE k.Tipo WHEN 1 THEN c.Fecha ELSE COALESCE(c.FechaDevolucion, c.Fecha) END, 2, c.VenCliente, c.VenNombre, k.Tipo,
+    l.Cantidad, c.Numero, l.Linea, LOCALTIMESTAMP(3)
+  FROM ALContratosLin l
+  JOIN ALContratosCab c ON c.Empresa = l.Empresa AND c.Numero = l.Numero
+  JOIN ALProductos p ON p.Empresa = l.Empresa AND p.Codigo = l.Producto
+  CROSS JOIN (VALUES (1), (0)) AS k(Tipo)
+  WHERE l.Empresa = p_empresa AND l.Numero COLLATE "C" = p_numero
+    AND COALESCE(p.Tipo, 0) <> 2 AND COALESCE(l.Cantidad, 0) <> 0
+    AND (k.Tipo = 1 OR c.Estado = 2);
+END
+$$
+GO
+
+CREATE FUNCTION ALContratosLin_Movimientos() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  d record;
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    FOR d IN SELECT DISTINCT Empresa, Numero::text AS Numero FROM talvo_new_rows LOOP
+      PERFORM talvo_rental_contract_movements(d.Empresa, d.Numero);
+    END LOOP;
+  ELSIF TG_OP = 'DELETE' THEN
+    FOR d IN SELECT DISTINCT Empresa, Numero::text AS Numero FROM talvo_old_rows LOOP
+      PERFORM talvo_rental_contract_movements(d.Empresa, d.Numero);
+    END LOOP;
+  ELSE
+    FOR d IN SELECT Empresa, Numero::text AS Numero FROM talvo_new_rows
+             UNION SELECT Empresa, Numero::text FROM talvo_old_rows LOOP
+      PERFORM talvo_rental_contract_movements(d.Empresa, d.Numero);
+    END LOOP;
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+SELECT talvo_statement_triggers('ALContratosLin', 'ALContratosLin_Movimientos')
+GO
+
+-- The header's date, state, return date, warehouse and customer move its
+-- rows; a renumbered contract takes them along; a deleted one removes them.
+CREATE FUNCTION ALContratosCab_Movimientos() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP = 'DELETE' THEN
+    PERFORM talvo_rental_contract_movements(OLD.Empresa, OLD.Numero::text);
+  ELSE
+    IF NEW.Numero COLLATE "C" IS DISTINCT FROM OLD.Numero COLLATE "C" THEN
+      PERFORM talvo_rental_contract_movements(OLD.Empresa, OLD.Numero::text);
+    END IF;
+    PERFORM talvo_rental_contract_movements(NEW.Empresa, NEW.Numero::text);
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER ALContratosCab_Movimientos
+AFTER UPDATE OF Numero, Fecha, Estado, FechaDevolucion, Almacen, VenCliente, VenNombre OR DELETE ON ALContratosCab
+FOR EACH ROW EXECUTE FUNCTION ALContratosCab_Movimientos()
+GO

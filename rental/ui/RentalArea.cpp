@@ -17,6 +17,8 @@
 #include "rental/ui/kvAL310.h"
 #include "rental/ui/kvAL201.h"
 #include "rental/ui/kvAL205.h"
+#include "rental/ui/kvAL301.h"
+#include "rental/ui/kvAL301F.h"
 #include "rental/ui/RentalReportWindows.h"
 
 namespace talvo::rental {
@@ -60,6 +62,17 @@ void RegisterArea()
     RegisterModuleClass<TkvAL022>(QStringLiteral("TkvAL022"), menu("AL022;AL021"));
     RegisterModuleClass<TkvAL025>(QStringLiteral("TkvAL025"), menu("AL025"));
     RegisterModuleClass<TkvAL080>(QStringLiteral("TkvAL080"), menu("AL080"));
+    // The invoicing run, its texts and the notes it wrote (the card's
+    // confirmation and finish show those too).
+    RegisterModuleClass<TkvAL310>(QStringLiteral("TkvAL310"), menu("AL310"));
+    RegisterModuleClass<TkvAL310P>(QStringLiteral("TkvAL310P"), menu("AL310"));
+    RegisterModuleClass<TkvAL310A>(QStringLiteral("TkvAL310A"), menu("AL310;AL301"));
+
+    // The contract card, its return, line review and change of conditions.
+    RegisterModuleClass<TkvAL301>(QStringLiteral("TkvAL301"), menu("AL301;AL302;AL310"));
+    RegisterModuleClass<TkvAL301F>(QStringLiteral("TkvAL301F"), menu("AL301"));
+    RegisterModuleClass<TkvAL301FL>(QStringLiteral("TkvAL301FL"), menu("AL301"));
+    RegisterModuleClass<TkvAL301CC>(QStringLiteral("TkvAL301CC"), menu("AL301"));
     // The grids of a contract, which act for its card.
     RegisterModuleClass<TkvAL301L>(QStringLiteral("TkvAL301L"), menu("AL301"));
     RegisterModuleClass<TkvAL301S>(QStringLiteral("TkvAL301S"), menu("AL301"));
@@ -68,11 +81,6 @@ void RegisterArea()
     // The contract's printouts.
     RegisterModuleClass<TkvAL301I>(QStringLiteral("TkvAL301I"), menu("AL301"));
     RegisterModuleClass<TkvAL301FI>(QStringLiteral("TkvAL301FI"), menu("AL301"));
-    // The invoicing run, its texts and the notes it wrote (the card's
-    // confirmation and finish show those too).
-    RegisterModuleClass<TkvAL310>(QStringLiteral("TkvAL310"), menu("AL310"));
-    RegisterModuleClass<TkvAL310P>(QStringLiteral("TkvAL310P"), menu("AL310"));
-    RegisterModuleClass<TkvAL310A>(QStringLiteral("TkvAL310A"), menu("AL310;AL301"));
 
     // Quotes: the card and its grids, the acceptance, the print, the listing.
     RegisterModuleClass<TkvAL201>(QStringLiteral("TkvAL201"), menu("AL201;AL202;AL205"));

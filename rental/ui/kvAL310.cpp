@@ -4,6 +4,7 @@
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"

@@ -113,8 +113,9 @@ TEST_F(RentalStockTest, SummariesFollowTheirSources)
     test::writeRentalContract(*s_db, {.number = QStringLiteral("C-2"), .state = 1, .rate = QStringLiteral("2")});
     test::writeRentalQuote(*s_db, {.number = QStringLiteral("P-1")});
     EXPECT_EQ(differences(), QStringList());
+    // The contracts' lines take their units out too (3 on C-1, 1 on C-2).
     EXPECT_EQ(test::rentalStockSummary(*s_db, QStringLiteral("GRUA1")),
-        (QStringList {"A1|0|0|3.00|1", "A1|2|1|2.00|1", "A1|6|2|1.00|1"}));
+        (QStringList {"A1|0|0|3.00|1", "A1|2|1|6.00|3", "A1|6|2|1.00|1"}));
 
     setRentalMovementQuantity(*s_db, out, QStringLiteral("1"));
     deleteRentalMovement(*s_db, bought);
@@ -122,8 +123,9 @@ TEST_F(RentalStockTest, SummariesFollowTheirSources)
     test::setRentalContractState(*s_db, QStringLiteral("C-2"), 2);
     s_db->exec(QStringLiteral("DELETE FROM ALPresupuestosLin"));
     EXPECT_EQ(differences(), QStringList());
-    EXPECT_EQ(
-        test::rentalStockSummary(*s_db, QStringLiteral("GRUA1")), (QStringList {"A1|2|1|1.00|1", "A1|6|2|1.00|1"}));
+    // C-1's new line goes out too and the finished C-2 brings its unit back.
+    EXPECT_EQ(test::rentalStockSummary(*s_db, QStringLiteral("GRUA1")),
+        (QStringList {"A1|2|0|1.00|1", "A1|2|1|6.00|4", "A1|6|2|1.00|1"}));
     EXPECT_EQ(
         test::rentalRows(*s_db, QStringLiteral("VistaALContratosClientes"),
             QStringLiteral("VenCliente, Estado, Importe::numeric(19,2)::text, NumMovi"), QStringLiteral("Estado")),
@@ -162,7 +164,8 @@ TEST_F(RentalStockTest, RegenerationsRebuildTheSummaries)
     // Rows that no longer match their sources, as after a failed upkeep.
     s_db->exec(QStringLiteral("DELETE FROM VistaProductosStocksAlquiler; DELETE FROM VistaALContratosClientes;"
                               " DELETE FROM VistaALPresupuestosClientes"));
-    ASSERT_EQ(differences().size(), 3);
+    // The stock summary misses the purchase and the contract line's exit.
+    ASSERT_EQ(differences().size(), 4);
     QStringList shown;
     SetRegenerationStatusHook([&shown](const QString &text) {
         if (!text.isEmpty())

@@ -1,0 +1,102 @@
+// The rental contract card walked from the menu of a new installation at
+// 1280x800, as a user does: "Alquiler" > "Contratos" > "Entrar" opens the
+// card, "Nuevo" from its "Contrato" menu starts a contract, the centre and
+// the customer typed fill it (the customer's name, the centre's
+// warehouse), and saving it gives the first number of the contracts'
+// counter (40). The row and the counter are checked in the database. Then
+// "Imprimir Contrato..." prints it to PDF with the shipped format and, the
+// report having read it, "¿Confirma el Contrato?" answered Yes makes it
+// current.
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "platform/dataset/core/DataSet.h"
+#include "reports/fwQueryPageReport.h"
+#include "rental/ContractCard.h"
+#include "rental/dmALquilerDocumentos.h"
+#include "rental/ui/kvAL301.h"
+#include "rental/ui/kvAL301I.h"
+#include "tests/endtoend/FreshProgram.h"
+#include "tests/framework/forms/ui/ModalAnswers.h"
+#include "tests/support/PdfTools.h"
+
+#include <gtest/gtest.h>
+
+namespace talvo::endtoend {
+namespace {
+
+class RentalContractWalkTest : public FreshProgramTest { };
+
+TEST_F(RentalContractWalkTest, TypesPrintsAndConfirmsAContract)
+{
+    // A customer and a work centre with its warehouse, as their own windows
+    // would leave them.
+    const QString warehouse = value(QStringLiteral("SELECT min(Codigo) FROM Almacenes WHERE Empresa = 1"));
+    ASSERT_FALSE(warehouse.isEmpty());
+    exec(
+        QStringLiteral("INSERT INTO Clientes (Empresa, Codigo, Nombre, FormaPago, Estatus, Bloqueado, FacturarA,"
+                       " TipoNIF, TipoFra, TTelefono3, AplicarIPV, Actualizado) VALUES (1, 7, 'Obras Norte', 'CONTADO',"
+                       " 0, 0, 7, 1, 0, 6, 0, LOCALTIMESTAMP(3))"));
+    exec(QStringLiteral("INSERT INTO Centros (Empresa, Codigo, Descripcion, Almacen, Serie) VALUES (1, 'C1',"
+                        " 'Centro', '%1', 1)")
+             .arg(warehouse));
+
+    auto *card = fromMenu<rental::TkvAL301>(QStringLiteral("AL301"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->ModuleCaption().section(u' ', 0, 1), QStringLiteral("Contrato Alquiler"));
+    noErrors("abrir el contrato");
+    ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Contrato"), QStringLiteral("Nuevo")));
+    rental::TdcALContratosCab *h = card->Controller()->Header();
+    ASSERT_EQ(h->DataSet()->State(), dataset::DataSetState::Insert);
+    EXPECT_EQ(h->Serie->AsInteger(), 1);
+    type(card, "Centro", QStringLiteral("C1"));
+    type(card, "VenCliente", QStringLiteral("7"));
+    EXPECT_EQ(h->VenNombre->AsString(), QStringLiteral("Obras Norte"));
+    EXPECT_EQ(h->Almacen->AsString(), warehouse);
+    if (h->GrupoContable->AsString().trimmed().isEmpty())
+        type(card, "GrupoContable", QStringLiteral("ALQ"));
+    shot("contrato");
+    ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
+    noErrors("guardar el contrato");
+    const QString numero
+        = value(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = 1 AND Codigo = 40"));
+    ASSERT_FALSE(numero.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Estado, VenCliente, Centro, Almacen FROM ALContratosCab"
+                                  " WHERE Empresa = 1")),
+        QStringList {numero + QStringLiteral("|0|7|C1|") + warehouse});
+    EXPECT_EQ(card->Controller()->Numero(), numero);
+
+    // Printed to PDF with the shipped format, then confirmed.
+    QTemporaryDir pdfDir;
+    ASSERT_TRUE(pdfDir.isValid());
+    const test::DeferredContext printing = test::answerModals<rental::TkvAL301I>({[&pdfDir](rental::TkvAL301I *w) {
+        auto *report = dynamic_cast<reports::TfwQueryPageReport *>(w->Report());
+        auto *pdf = w->findChild<QPushButton *>(QStringLiteral("btnPDF"));
+        if (!report || !pdf) {
+            ADD_FAILURE() << "no contract report or PDF button";
+            w->CloseModule();
+            return;
+        }
+        report->PDFFolder = pdfDir.path() + u'/';
+        report->ConfirmPDFFileName = false;
+        report->OpenPDFAfterRun = false;
+        report->PDFEmailMode = 0;
+        pdf->click();
+    }});
+    m_messages.answer(TfwScriptedMessages::result(mrYes)); // "¿Confirma el Contrato?"
+    ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Imprimir"), QStringLiteral("Imprimir Contrato...")));
+    test::settle();
+    const QStringList pdfs = QDir(pdfDir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1) << m_messages.texts().join(u'\n').toStdString();
+    const QString text = testsupport::pdfText(QDir(pdfDir.path()).filePath(pdfs.first()));
+    EXPECT_TRUE(text.contains(numero)) << text.toStdString();
+    EXPECT_TRUE(m_messages.texts().contains(rental::TpcContratoAlquiler::ConfirmarText))
+        << m_messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM ALContratosCab WHERE Empresa = 1")), QStringLiteral("1"));
+    noErrors("imprimir y confirmar el contrato");
+    close(card);
+}
+
+} // namespace
+} // namespace talvo::endtoend
