@@ -8,22 +8,15 @@
 
 namespace talvo::manufacturing {
 
-TfwCardLayoutRow CardRow(std::initializer_list<const char *> fields)
-{
-    TfwCardLayoutRow items;
-    for (const char *f : fields)
-        items.append({.Field = QString::fromLatin1(f)});
-    return items;
-}
-
 QString StationCardLayout(const TfwMFData &card, const QString &dock, const QString &module)
 {
     TfwCardLayoutDescription description;
     description.Groups = {
-        {.Caption = QStringLiteral("Orden"), .Rows = {CardRow({"Numero"}), CardRow({"Fecha"}), CardRow({"Estado"})}},
+        {.Caption = QStringLiteral("Orden"),
+            .Rows = {CardLayoutRow({"Numero"}), CardLayoutRow({"Fecha"}), CardLayoutRow({"Estado"})}},
         {.Caption = QStringLiteral("Conjunto"),
-            .Rows
-            = {CardRow({"CodConjunto"}), CardRow({"DescripcionConjunto"}), CardRow({"Cantidad", "UnidadMedida"})}},
+            .Rows = {CardLayoutRow({"CodConjunto"}), CardLayoutRow({"DescripcionConjunto"}),
+                CardLayoutRow({"Cantidad", "UnidadMedida"})}},
     };
     return AddBottomDockPanels(
         card.BuildDescribedLayout(description), {{.Name = dock, .Module = module, .Height = 360}});

@@ -18,9 +18,6 @@ class TfwModuleStoreForm;
 
 namespace talvo::manufacturing {
 
-// A row of a described layout: the named fields of the card's main data set.
-TfwCardLayoutRow CardRow(std::initializer_list<const char *> fields);
-
 // A station's layout: the order ("Orden", "Conjunto") over `module` docked
 // along the bottom in the panel `dock`.
 QString StationCardLayout(const TfwMFData &card, const QString &dock, const QString &module);

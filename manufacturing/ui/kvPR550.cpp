@@ -456,7 +456,7 @@ QString TkvPR550::BuildDefaultLayout() const
     TdcOrdenesProduccionCab *header = m_controller->Cab;
     // The edits take the widths of the table's columns.
     header->ReadColumnSizes();
-    const auto row = [](std::initializer_list<const char *> fields) { return manufacturing::CardRow(fields); };
+    const auto row = [](std::initializer_list<const char *> fields) { return CardLayoutRow(fields); };
     TfwCardLayoutDescription card;
     card.Groups = {
         {.Caption = QStringLiteral("Orden"),

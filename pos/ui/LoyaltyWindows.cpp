@@ -61,19 +61,6 @@ QVariant findCard(const QVariant &current)
 
 } // namespace
 
-// The rows of a default card layout: one row per list, each item a field
-// of `dataSet` (empty: the main data set).
-void addRows(
-    TfwCardLayoutGroup &group, const QString &dataSet, std::initializer_list<std::initializer_list<const char *>> rows)
-{
-    for (const auto &row : rows) {
-        TfwCardLayoutRow items;
-        for (const char *field : row)
-            items << TfwCardLayoutItem {.Field = QString::fromLatin1(field), .DataSet = dataSet};
-        group.Rows << items;
-    }
-}
-
 // ---- TkvTAR001
 
 TkvTAR001::TkvTAR001(QWidget *owner, bool embedded, QObject *master)
@@ -211,11 +198,10 @@ QString TkvTAR010::BuildDefaultLayout() const
 {
     TfwCardLayoutDescription card;
     TfwCardLayoutGroup tarjeta {.Caption = QStringLiteral("Tarjeta")};
-    addRows(tarjeta, QString(),
-        {{"TipoTarjeta", "Numero"}, {"Estatus", "Bloqueada"}, {"NumeroSerie"}, {"SustituidaPor", "SustituyeA"}});
+    tarjeta.Rows = {CardLayoutRow({"TipoTarjeta", "Numero"}), CardLayoutRow({"Estatus", "Bloqueada"}),
+        CardLayoutRow({"NumeroSerie"}), CardLayoutRow({"SustituidaPor", "SustituyeA"})};
     TfwCardLayoutGroup cliente {.Caption = QStringLiteral("Cliente")};
-    addRows(cliente, QString(), {{"CodigoCliente"}});
-    addRows(cliente, QStringLiteral("Clientes"), {{"Nombre"}});
+    cliente.Rows = {CardLayoutRow({"CodigoCliente"}), CardLayoutRow({"Nombre"}, QStringLiteral("Clientes"))};
     card.Groups = {tarjeta, cliente};
     card.Rows << TfwCardLayoutRow {TfwCardLayoutItem {.Field = QStringLiteral("Comentario"), .Fill = true}};
     return BuildDescribedLayout(card);
@@ -388,12 +374,14 @@ QString TkvTAR015::BuildDefaultLayout() const
 {
     TfwCardLayoutDescription card;
     TfwCardLayoutGroup tarjeta {.Caption = QStringLiteral("Tarjeta")};
-    addRows(tarjeta, QString(), {{"TipoTarjeta", "Numero"}});
+    tarjeta.Rows = {CardLayoutRow({"TipoTarjeta", "Numero"})};
     TfwCardLayoutGroup movimiento {.Caption = QStringLiteral("Movimiento")};
     const QString movimientos = QStringLiteral("TarjetasMovimientos");
-    addRows(movimiento, movimientos,
-        {{"Fecha", "Origen"}, {"CodigoCliente", "NombreCliente"}, {"CodOperacion", "DescOperacion"},
-            {"TipoMovimiento", "Unidad", "Cantidad"}, {"Documento"}});
+    movimiento.Rows = {CardLayoutRow({"Fecha", "Origen"}, movimientos),
+        CardLayoutRow({"CodigoCliente", "NombreCliente"}, movimientos),
+        CardLayoutRow({"CodOperacion", "DescOperacion"}, movimientos),
+        CardLayoutRow({"TipoMovimiento", "Unidad", "Cantidad"}, movimientos),
+        CardLayoutRow({"Documento"}, movimientos)};
     card.Groups = {tarjeta, movimiento};
     card.Rows << TfwCardLayoutRow {
         TfwCardLayoutItem {.Field = QStringLiteral("Comentario"), .DataSet = movimientos, .Fill = true}};

@@ -144,7 +144,26 @@ void TkvAL201::mfOnCreate()
 
 QString TkvAL201::BuildDefaultLayout() const
 {
-    return AddBottomDockPanels(TkvALCard::BuildDefaultLayout(),
+    m_document->Cab->ReadColumnSizes();
+    TfwCardLayoutDescription card;
+    card.Groups = {
+        {.Caption = QStringLiteral("Presupuesto"),
+            .Rows = {CardLayoutRow({"Numero", "Serie", "Estado"}), CardLayoutRow({"Fecha", "Hora", "TipoContrato"}),
+                CardLayoutRow({"FechaPrevDevolucion", "FechaEntrega", "Cotizacion"}), CardLayoutRow({"NumeroContrato"}),
+                CardLayoutRow({"Centro", "Almacen", "GrupoContable"})}},
+        {.Caption = QStringLiteral("Cliente"),
+            .Rows = {CardLayoutRow({"VenCliente", "FraCliente"}), CardLayoutRow({"VenNombre"}),
+                CardLayoutRow({"VenDirec1"}), CardLayoutRow({"VenCPostal", "VenPoblacion"}),
+                CardLayoutRow({"TipoNIF", "NIF", "VenTelefono"}), CardLayoutRow({"FormaPago", "CtaPago", "Fianza"}),
+                CardLayoutRow({"RegimenIVA", "TipoFra", "DtoCliente"}), CardLayoutRow({"Proyecto", "SuReferencia"})}},
+        {.Caption = QStringLiteral("Entrega"),
+            .Rows = {CardLayoutRow({"EntregaNombre"}), CardLayoutRow({"EntregaNIF", "EntregaTelefono"}),
+                CardLayoutRow({"Transportista", "Portes"}), CardLayoutRow({"EnvCodigo", "EnvNombre"}),
+                CardLayoutRow({"EnvDirec1"}), CardLayoutRow({"EnvCPostal", "EnvPoblacion"})}},
+    };
+    card.Rows = {CardLayoutRow({"Comentario"})};
+    card.Rows.last().last().Fill = true;
+    return AddBottomDockPanels(BuildDescribedLayout(card),
         {{.Name = QStringLiteral("DockServicios"), .Module = QStringLiteral("TkvAL201S"), .Height = 140},
             {.Name = QStringLiteral("DockLineas"), .Module = QStringLiteral("TkvAL201L"), .Height = 220}});
 }

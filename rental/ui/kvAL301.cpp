@@ -30,14 +30,6 @@ namespace talvo::rental {
 
 namespace {
 
-TfwCardLayoutRow cardRow(std::initializer_list<const char *> fields)
-{
-    TfwCardLayoutRow r;
-    for (const char *f : fields)
-        r << TfwCardLayoutItem {.Field = QLatin1String(f)};
-    return r;
-}
-
 // The key the finder or a postal-code choice returns: its first value.
 QVariant firstValue(const QVariant &value)
 {
@@ -345,19 +337,21 @@ QString TkvAL301::BuildDefaultLayout() const
     TfwCardLayoutDescription card;
     card.Groups = {
         {.Caption = QStringLiteral("Contrato"),
-            .Rows = {cardRow({"Numero", "Serie", "Estado"}), cardRow({"Fecha", "Hora", "TipoContrato"}),
-                cardRow({"FechaPrevDevolucion", "PrimeraFechaFactura", "FechaExpiracion"}),
-                cardRow({"NumeroAnterior", "NumeroSiguiente"}), cardRow({"Centro", "Almacen", "GrupoContable"})}},
+            .Rows = {CardLayoutRow({"Numero", "Serie", "Estado"}), CardLayoutRow({"Fecha", "Hora", "TipoContrato"}),
+                CardLayoutRow({"FechaPrevDevolucion", "PrimeraFechaFactura", "FechaExpiracion"}),
+                CardLayoutRow({"NumeroAnterior", "NumeroSiguiente"}),
+                CardLayoutRow({"Centro", "Almacen", "GrupoContable"})}},
         {.Caption = QStringLiteral("Cliente"),
-            .Rows = {cardRow({"VenCliente", "FraCliente"}), cardRow({"VenNombre"}), cardRow({"VenDirec1"}),
-                cardRow({"VenCPostal", "VenPoblacion"}), cardRow({"TipoNIF", "NIF", "VenTelefono"}),
-                cardRow({"FormaPago", "CtaPago", "Fianza"}), cardRow({"Proyecto", "SuReferencia"})}},
+            .Rows
+            = {CardLayoutRow({"VenCliente", "FraCliente"}), CardLayoutRow({"VenNombre"}), CardLayoutRow({"VenDirec1"}),
+                CardLayoutRow({"VenCPostal", "VenPoblacion"}), CardLayoutRow({"TipoNIF", "NIF", "VenTelefono"}),
+                CardLayoutRow({"FormaPago", "CtaPago", "Fianza"}), CardLayoutRow({"Proyecto", "SuReferencia"})}},
         {.Caption = QStringLiteral("Entrega"),
-            .Rows = {cardRow({"EntregaNombre"}), cardRow({"EntregaNIF", "EntregaTelefono"}),
-                cardRow({"ServidoPor", "Transportista", "Portes"}), cardRow({"EnvCodigo", "EnvNombre"}),
-                cardRow({"EnvDirec1"}), cardRow({"EnvCPostal", "EnvPoblacion"})}},
+            .Rows = {CardLayoutRow({"EntregaNombre"}), CardLayoutRow({"EntregaNIF", "EntregaTelefono"}),
+                CardLayoutRow({"ServidoPor", "Transportista", "Portes"}), CardLayoutRow({"EnvCodigo", "EnvNombre"}),
+                CardLayoutRow({"EnvDirec1"}), CardLayoutRow({"EnvCPostal", "EnvPoblacion"})}},
     };
-    card.Rows = {cardRow({"Comentario"})};
+    card.Rows = {CardLayoutRow({"Comentario"})};
     card.Rows.last().last().Fill = true;
     QList<TfwDockPanelLayout> docks;
     if (IsModuleClassRegistered(QStringLiteral("TkvAL301L")))
@@ -365,7 +359,7 @@ QString TkvAL301::BuildDefaultLayout() const
             .Name = QStringLiteral("DockLineas"), .Module = QStringLiteral("TkvAL301L"), .Height = 180};
     if (IsModuleClassRegistered(QStringLiteral("TkvAL301S")))
         docks << TfwDockPanelLayout {
-            .Name = QStringLiteral("DockServicios"), .Module = QStringLiteral("TkvAL301S"), .Height = 120};
+            .Name = QStringLiteral("DockServicios"), .Module = QStringLiteral("TkvAL301S"), .Height = 140};
     const QString layout = BuildDescribedLayout(card);
     return docks.isEmpty() ? layout : AddBottomDockPanels(layout, docks);
 }

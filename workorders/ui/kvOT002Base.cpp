@@ -49,14 +49,6 @@ template<class T> T *linesOf(TfwModuleForm *module)
 
 } // namespace
 
-TfwCardLayoutRow WorkshopCardRow(std::initializer_list<const char *> fields)
-{
-    TfwCardLayoutRow r;
-    for (const char *f : fields)
-        r << TfwCardLayoutItem {.Field = QLatin1String(f)};
-    return r;
-}
-
 TkvOT002Base::TkvOT002Base(QWidget *owner, bool embedded, QObject *master)
     : TfwMFData(owner, embedded, master)
 {
@@ -539,24 +531,23 @@ QString TkvOT002Base::BuildDefaultLayout() const
     TfwCardLayoutDescription card;
     card.Groups = {
         {.Caption = QStringLiteral("Documento"),
-            .Rows = {WorkshopCardRow({"Numero", "Serie"}), WorkshopCardRow({"Fecha", "Hora"}),
-                WorkshopCardRow({"TipoOT", "Estado"}), WorkshopCardRow({"Entregado", "FechaEntrega"}),
-                WorkshopCardRow({"Centro", "Almacen"}), WorkshopCardRow({"GrupoContable"})}},
+            .Rows = {CardLayoutRow({"Numero", "Serie"}), CardLayoutRow({"Fecha", "Hora"}),
+                CardLayoutRow({"TipoOT", "Estado"}), CardLayoutRow({"Entregado", "FechaEntrega"}),
+                CardLayoutRow({"Centro", "Almacen"}), CardLayoutRow({"GrupoContable"})}},
     };
     // An appointment is planned for a day and hour.
     if (DocumentClass() == otcCita)
-        card.Groups.first().Rows.insert(2, WorkshopCardRow({"FechaPrevista", "HoraPrevista"}));
+        card.Groups.first().Rows.insert(2, CardLayoutRow({"FechaPrevista", "HoraPrevista"}));
     card.Groups += QList<TfwCardLayoutGroup> {
         {.Caption = QStringLiteral("Cliente"),
-            .Rows = {WorkshopCardRow({"VenCliente"}), WorkshopCardRow({"VenNombre"}),
-                WorkshopCardRow({"NIF", "VenTelefono"}), WorkshopCardRow({"FraCliente", "FormaPago"})}},
+            .Rows = {CardLayoutRow({"VenCliente"}), CardLayoutRow({"VenNombre"}), CardLayoutRow({"NIF", "VenTelefono"}),
+                CardLayoutRow({"FraCliente", "FormaPago"})}},
         {.Caption = fileWord(),
-            .Rows = {WorkshopCardRow({"Expediente", "Matricula"}), WorkshopCardRow({"Marca", "Modelo"}),
-                WorkshopCardRow({"KM", "EnGarantia"}),
-                WorkshopCardRow({"FechaFinGarantia", "SituacionExpedienteFinal"}),
-                WorkshopCardRow({"GrupoContableExpediente"})}},
+            .Rows = {CardLayoutRow({"Expediente", "Matricula"}), CardLayoutRow({"Marca", "Modelo"}),
+                CardLayoutRow({"KM", "EnGarantia"}), CardLayoutRow({"FechaFinGarantia", "SituacionExpedienteFinal"}),
+                CardLayoutRow({"GrupoContableExpediente"})}},
     };
-    card.Rows = {WorkshopCardRow({"Descripcion"}), WorkshopCardRow({"Comentario"})};
+    card.Rows = {CardLayoutRow({"Descripcion"}), CardLayoutRow({"Comentario"})};
     card.Rows.last().last().Fill = true;
     return AddBottomDockPanels(BuildDescribedLayout(card),
         {{.Name = QStringLiteral("DockOperaciones"), .Module = QStringLiteral("TkvOT002O"), .Height = 150},

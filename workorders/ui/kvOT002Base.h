@@ -26,9 +26,6 @@ namespace talvo::workorders {
 
 class TpcOT002Base;
 
-// A row of a card's default design: the fields side by side.
-TfwCardLayoutRow WorkshopCardRow(std::initializer_list<const char *> fields);
-
 class TkvOT002Base : public TfwMFData, public IWorkOrderCardHost {
     Q_OBJECT
 public:

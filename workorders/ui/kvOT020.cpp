@@ -324,17 +324,17 @@ QString TkvOT021::BuildDefaultLayout() const
     TfwCardLayoutDescription card;
     card.Groups = {
         {.Caption = WorkshopCaption(kvRegistroEmpresaActiva()),
-            .Rows = {WorkshopCardRow({"ID", "Estado"}), WorkshopCardRow({"Descripcion"}),
-                WorkshopCardRow({"Tipo", "Matricula"}), WorkshopCardRow({"Marca", "Modelo"}),
-                WorkshopCardRow({"Version", "Color"}), WorkshopCardRow({"Km", "Estatus"})}},
+            .Rows = {CardLayoutRow({"ID", "Estado"}), CardLayoutRow({"Descripcion"}),
+                CardLayoutRow({"Tipo", "Matricula"}), CardLayoutRow({"Marca", "Modelo"}),
+                CardLayoutRow({"Version", "Color"}), CardLayoutRow({"Km", "Estatus"})}},
         {.Caption = QStringLiteral("Fechas"),
-            .Rows = {WorkshopCardRow({"FechaCompra", "FechaMatriculacion"}),
-                WorkshopCardRow({"FechaVenta", "FechaFinGarantia"})}},
+            .Rows = {CardLayoutRow({"FechaCompra", "FechaMatriculacion"}),
+                CardLayoutRow({"FechaVenta", "FechaFinGarantia"})}},
         {.Caption = QStringLiteral("Cliente"),
-            .Rows = {WorkshopCardRow({"Cliente", "ClienteCesion"}), WorkshopCardRow({"PrecioCoste", "PrecioVenta"}),
-                WorkshopCardRow({"VentaPropia", "GrupoContable"})}},
+            .Rows = {CardLayoutRow({"Cliente", "ClienteCesion"}), CardLayoutRow({"PrecioCoste", "PrecioVenta"}),
+                CardLayoutRow({"VentaPropia", "GrupoContable"})}},
     };
-    card.Rows = {WorkshopCardRow({"Observaciones"})};
+    card.Rows = {CardLayoutRow({"Observaciones"})};
     card.Rows.last().last().Fill = true;
     return BuildDescribedLayout(card);
 }

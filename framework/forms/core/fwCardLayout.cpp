@@ -84,6 +84,14 @@ QString CardLayoutEdit(
     return labelledEdit(index, left, top, width, 17, top + 2, dataSet, field, caption);
 }
 
+TfwCardLayoutRow CardLayoutRow(std::initializer_list<const char *> fields, const QString &dataSet)
+{
+    TfwCardLayoutRow row;
+    for (const char *field : fields)
+        row << TfwCardLayoutItem {.Field = QString::fromLatin1(field), .DataSet = dataSet};
+    return row;
+}
+
 QString EmptyCardLayout()
 {
     static const QStringList lines {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -97,6 +99,8 @@ struct TfwCardLayoutItem {
 };
 // The edits of one row, left to right.
 using TfwCardLayoutRow = QList<TfwCardLayoutItem>;
+// A row of the named fields of one data set (empty: the card's main one).
+TfwCardLayoutRow CardLayoutRow(std::initializer_list<const char *> fields, const QString &dataSet = {});
 
 struct TfwCardLayoutGroup {
     QString Caption = {};
