@@ -1,0 +1,324 @@
+// The sale window offscreen on PostgreSQL: product taps summed on one line,
+// the counter sale through a scripted cash desk into an invoice of the
+// point-of-sale series with its cash movement and ticket, a cancelled
+// payment, the refusals of "Pasar por Caja", the note it reopens, the lines'
+// column-exit rule, the "Caja" windows and the tile panel's width.
+#include <QAction>
+
+#include "framework/data/fwFields.h"
+#include "framework/forms/ui/fwDesignClasses.h"
+#include "framework/forms/ui/fwModules.h"
+#include "platform/dataset/core/DataSet.h"
+#include "pos/CounterSale.h"
+#include "pos/ui/PosArea.h"
+#include "pos/ui/kvTP303.h"
+#include "sales/DeliveryNoteServices.h"
+#include "sales/SalesServices.h"
+#include "sales/dmAlbaranesVentas.h"
+#include "sales/kvAlbaranesVentas.h"
+#include "sales/ui/SalesWindows.h"
+#include "sales/ui/kvVE302C.h"
+#include "shell/core/CompanyParameters.h"
+#include "stock/ui/StockWindows.h"
+#include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/framework/forms/ui/ModalAnswers.h"
+#include "tests/support/CounterSaleBuilders.h"
+#include "tests/support/CurrencyLiteral.h"
+#include "tests/support/RecordedWindowOpens.h"
+#include "tests/support/SalesBuilders.h"
+#include "tests/support/Unowned.h"
+
+namespace talvo::pos {
+namespace {
+
+using sales::TpcEdicionAlbaranesVentas;
+using testsupport::C;
+
+void registerSaleWindows()
+{
+    RegisterStockWindows();
+    sales::RegisterSalesWindows();
+    RegisterArea();
+}
+
+// The cash desk of the user's settings with one cash method, paying what
+// the test scripts; the drawer pulses it was asked for.
+class ScriptedCashDesk final : public sales::ISalesCashDeskOwner {
+public:
+    void CheckUser(const QString &) override { }
+    bool FindDesk(const QString &codigo, sales::TSalesCashDesk &desk) override
+    {
+        desk = {.Codigo = codigo,
+            .CajonActivo = true,
+            .DispositivoCajon = QStringLiteral("Tickets"),
+            .CuentaCaja = QStringLiteral("57000001")};
+        return true;
+    }
+    QList<sales::TSalesPaymentMethod> PaymentMethods() override
+    {
+        return {{QStringLiteral("EFECTIVO"), QStringLiteral("EFECTIVO"), 0}};
+    }
+    bool CollectPayment(const QString &caption, const QList<sales::TSalesPaymentMethod> &, Currency total,
+        QList<Currency> &out) override
+    {
+        asked << caption + QStringLiteral(" ") + total.toString(2);
+        out = {paid};
+        return accept;
+    }
+
+    Currency paid = C("30");
+    bool accept = true;
+    QStringList asked, drawers;
+};
+
+// The user's settings, the ticket and the customer display as recorded.
+class RecordingPointOfSale final : public sales::ISalesPointOfSale, public sales::ISalesCustomerDisplay {
+public:
+    sales::TPointOfSaleSettings LoadSettings() override { return settings; }
+    void PrintSimplifiedInvoice(const QString &numFactura) override { tickets << numFactura; }
+    void Activate(bool) override { }
+    void ShowWelcome() override { shown << QStringLiteral("welcome"); }
+    void ShowLines(const QString &descripcion, const QString &importe) override
+    {
+        shown << descripcion + QStringLiteral(" ") + importe;
+    }
+    void ShowTotal(Currency total) override { shown << QStringLiteral("total ") + total.toString(2); }
+    void Close() override { }
+
+    sales::TPointOfSaleSettings settings {.Caja = QStringLiteral("c1")};
+    QStringList tickets, shown;
+};
+
+class CounterSaleWindowTest : public test::AreaWindowTest<CounterSaleWindowTest, registerSaleWindows> {
+protected:
+    static void SetUpTestSuite() { OpenAreaDatabase(QStringLiteral("pos_sale_window")); }
+
+    void SetUp() override
+    {
+        test::AreaWindowTest<CounterSaleWindowTest, registerSaleWindows>::SetUp();
+        test::clearCounterSales(*s_db);
+        test::writeCounterSaleMasters(*s_db);
+        ReloadCompanySettings(m_conn.get());
+        sales::TDeliveryNoteServices services = sales::DeliveryNoteServices();
+        m_previous = services;
+        services.Display = test::Unowned<sales::ISalesCustomerDisplay>(&pos);
+        services.PointOfSale = test::Unowned<sales::ISalesPointOfSale>(&pos);
+        services.CashDesk = test::Unowned(&desk);
+        services.OpenDrawer = [this](const QString &device) { desk.drawers << device; };
+        sales::SalesServices::Replace(&sales::TSalesServices::deliveryNotes, services, "deliveryNotes");
+    }
+
+    void TearDown() override
+    {
+        sales::SalesServices::Replace(&sales::TSalesServices::deliveryNotes, m_previous, "deliveryNotes");
+        test::AreaWindowTest<CounterSaleWindowTest, registerSaleWindows>::TearDown();
+    }
+
+    TkvTP303 *openSale(const QVariant &key = {}) { return open<TkvTP303>(QStringLiteral("TkvTP303"), key); }
+    static TpcEdicionAlbaranesVentas *controllerOf(TkvTP303 *w) { return w->Controller(); }
+    static QString numero(TkvTP303 *w) { return w->Controller()->AlbaranesVentasCab->Numero->AsString(); }
+    static bool onNewSale(TkvTP303 *w)
+    {
+        return w->Controller()->AlbaranesVentasCab->State() == dataset::DataSetState::Insert;
+    }
+    static void run(TkvTP303 *w, const char *command)
+    {
+        QAction *action = w->Command(QString::fromUtf8(command));
+        ASSERT_TRUE(action) << command;
+        action->trigger();
+        test::settle();
+    }
+
+    ScriptedCashDesk desk;
+    RecordingPointOfSale pos;
+
+private:
+    sales::TDeliveryNoteServices m_previous;
+};
+
+TEST_F(CounterSaleWindowTest, TapsAndCashMakeAnInvoiceOfThePointOfSaleSeries)
+{
+    TkvTP303 *w = openSale();
+    EXPECT_TRUE(onNewSale(w));
+    EXPECT_EQ(w->Command(QStringLiteral("Pasar por Caja"))->shortcut(), QKeySequence(Qt::Key_F7));
+    w->AddProductFromTile(QStringLiteral("P001"), C("1"));
+    w->AddProductFromTile(QStringLiteral("P001"), C("1"));
+    const QString note = numero(w);
+    ASSERT_FALSE(note.isEmpty());
+    EXPECT_EQ(test::counterSaleNotes(*s_db), QStringList {note + QStringLiteral("|0||P001 x 2")});
+
+    run(w, "Pasar por Caja");
+    EXPECT_EQ(desk.asked, QStringList {QStringLiteral("Caja: C1 24.20")}) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(desk.drawers, QStringList {QStringLiteral("Tickets")});
+    const QStringList invoices = test::counterSaleInvoices(*s_db);
+    ASSERT_EQ(invoices.size(), 1) << boxes.texts().join(u'\n').toStdString();
+    const QString factura = invoices[0].section(u'|', 0, 0);
+    EXPECT_EQ(invoices[0].section(u'|', 1), QStringLiteral("5|24.2"));
+    EXPECT_EQ(test::counterSaleNotes(*s_db), QStringList {note + QStringLiteral("|2|") + factura + "|P001 x 2"});
+    EXPECT_EQ(test::counterSaleCashRows(*s_db).size(), 1);
+    EXPECT_EQ(pos.tickets, QStringList {factura});
+    // The next sale starts at once.
+    EXPECT_TRUE(onNewSale(w));
+    EXPECT_TRUE(numero(w).isEmpty());
+    w->CloseModule();
+}
+
+TEST_F(CounterSaleWindowTest, ACancelledPaymentLeavesTheNoteAsItWas)
+{
+    desk.accept = false;
+    TkvTP303 *w = openSale();
+    w->AddProductFromTile(QStringLiteral("P001"), C("3"));
+    const QString note = numero(w);
+    const QStringList before = test::counterSaleNotes(*s_db);
+    run(w, "Pasar por Caja");
+    EXPECT_EQ(desk.asked.size(), 1);
+    EXPECT_EQ(test::counterSaleNotes(*s_db), before);
+    EXPECT_TRUE(test::counterSaleInvoices(*s_db).isEmpty());
+    EXPECT_TRUE(pos.tickets.isEmpty());
+    EXPECT_EQ(numero(w), note);
+    w->CloseModule();
+}
+
+TEST_F(CounterSaleWindowTest, PassingThroughCashRefusesANoteWithoutLinesOrInvoiced)
+{
+    test::FxSalesHeader invoiced;
+    invoiced.numero = QStringLiteral("E-9");
+    invoiced.serie = 5;
+    invoiced.estado = 2;
+    test::writeSalesDocument(*s_db, invoiced, {test::FxSalesLine {.linea = 10000}});
+    const struct {
+        QVariant key;
+        const char *text;
+    } cases[] = {{QVariant(), "Documento sin líneas"}, {QStringLiteral("E-9"), "Este documento ya esta facturado"}};
+    for (const auto &k : cases) {
+        boxes.messages.clear();
+        TkvTP303 *w = openSale(k.key);
+        run(w, "Pasar por Caja");
+        EXPECT_EQ(boxes.texts(), QStringList {QString::fromUtf8(k.text)});
+        EXPECT_TRUE(desk.asked.isEmpty());
+        w->CloseModule();
+        test::settle();
+    }
+    EXPECT_TRUE(test::counterSaleInvoices(*s_db).isEmpty());
+}
+
+// "Imprimir Factura..." asks in the invoice dialog of the point of sale,
+// which collects the sale at the desk before invoicing it.
+TEST_F(CounterSaleWindowTest, InvoiceDialogCollectsAtTheDesk)
+{
+    TkvTP303 *w = openSale();
+    w->AddProductFromTile(QStringLiteral("P001"), C("1"));
+    auto asked = std::make_shared<QStringList>();
+    {
+        const test::DeferredContext answering = test::answerModals<sales::TkvVE302C>({[asked](sales::TkvVE302C *d) {
+            *asked << (d->POSMode() ? QStringLiteral("TPV") : QStringLiteral("-"))
+                   << (d->PasarPorCaja() ? QStringLiteral("caja") : QStringLiteral("-"));
+            d->Execute();
+        }});
+        run(w, "Imprimir Factura...");
+    }
+    EXPECT_EQ(*asked, (QStringList {"TPV", "caja"})) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(desk.asked, QStringList {QStringLiteral("Caja: C1 12.10")});
+    EXPECT_EQ(test::counterSaleInvoices(*s_db).size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(test::counterSaleCashRows(*s_db).size(), 1);
+    w->CloseModule();
+}
+
+// The window goes on with the note it showed last while that note is in
+// edition, on a new line; once printed it starts a new sale instead.
+TEST_F(CounterSaleWindowTest, OpensOnTheLastNoteOnlyWhileItIsInEdition)
+{
+    TkvTP303 *w = openSale();
+    w->AddProductFromTile(QStringLiteral("P001"), C("1"));
+    const QString note = numero(w);
+    w->CloseModule();
+    test::settle();
+
+    w = openSale();
+    EXPECT_EQ(numero(w), note);
+    EXPECT_EQ(controllerOf(w)->AlbaranesVentasLin->State(), dataset::DataSetState::Insert);
+    w->CloseModule();
+    test::settle();
+
+    test::setSalesDocumentColumns(*s_db, test::FxSalesKind::DeliveryNote, note, 0, {{QStringLiteral("Estado"), 1}});
+    w = openSale();
+    EXPECT_TRUE(onNewSale(w));
+    w->CloseModule();
+}
+
+TEST_F(CounterSaleWindowTest, LeavingAColumnOfANewLine)
+{
+    const struct {
+        const char *name;
+        bool quick;
+        const char *column;
+        const char *precio; // empty: the product's
+        const char *unidadMedida;
+        bool appended;
+        const char *unidades;
+    } cases[] = {
+        {"quick mode appends after the quantity", true, "Cantidad", "", "", true, "1"},
+        {"a price of zero appends nothing", true, "Cantidad", "0", "", false, "1"},
+        {"without quick mode the quantity does nothing", false, "Cantidad", "", "", false, "1"},
+        {"a unit of measure without quantity per unit takes one unit", false, "Producto", "", "KG", false, "1"},
+    };
+    for (const auto &k : cases) {
+        pos.settings.ModoRapido = k.quick;
+        TkvTP303 *w = openSale();
+        TpcEdicionAlbaranesVentas *c = controllerOf(w);
+        sales::TdcAlbaranesVentasLin *lin = c->AlbaranesVentasLin;
+        lin->OpenAndAppend();
+        lin->Producto->setAsString(QStringLiteral("P001"));
+        if (*k.unidadMedida) {
+            lin->Unidades->setAsCurrency(Currency());
+            lin->Cantidad->setAsCurrency(Currency());
+            lin->UnidadMedida->setAsString(QLatin1String(k.unidadMedida));
+            lin->CantPorUnidadMedida->setAsCurrency(Currency());
+        } else {
+            lin->Unidades->setAsCurrency(C("1"));
+        }
+        if (*k.precio)
+            lin->PrecioVenta->setAsCurrency(C(k.precio));
+        const int stored = lin->DataSet()->RecordCount();
+        w->LinesColExit(QLatin1String(k.column));
+        // An appended line stores the one left and starts another.
+        EXPECT_EQ(lin->DataSet()->RecordCount() - stored, k.appended ? 1 : 0) << k.name;
+        EXPECT_EQ(lin->State(), dataset::DataSetState::Insert) << k.name;
+        if (*k.unidadMedida) {
+            EXPECT_EQ(lin->Unidades->AsCurrency(), C(k.unidades)) << k.name;
+            EXPECT_EQ(lin->Cantidad->AsCurrency(), Currency()) << k.name;
+        }
+        lin->Cancel();
+        w->CloseModule();
+        test::settle();
+    }
+}
+
+TEST_F(CounterSaleWindowTest, CashMenuOpensTheCashDeskWindowsAndThePanelKeepsItsWidth)
+{
+    TkvTP303 *w = openSale();
+    {
+        test::RecordedWindowOpens opens;
+        for (const char *item : {"Cobro", "Pago", "Proceso", "Pendiente Arquear", "Arqueo"}) {
+            for (QAction *action : w->findChildren<QAction *>())
+                if (action->text() == QString::fromUtf8(item))
+                    action->trigger();
+        }
+        test::settle();
+        EXPECT_EQ(opens.opened, (QStringList {"TkvCX011=", "TkvCX012=", "TkvCX013=", "TkvCX021=", "TkvCX030="}));
+    }
+    auto *panel = w->findChild<layout::TfwDockPanel *>(QStringLiteral("fwDockPanelButtons"));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->width(), kDockPanelButtonsDefaultWidth);
+    panel->setFixedWidth(2);
+    w->CloseModule();
+    test::settle();
+    w = openSale();
+    panel = w->findChild<layout::TfwDockPanel *>(QStringLiteral("fwDockPanelButtons"));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->width(), kDockPanelButtonsMinimumWidth);
+    w->CloseModule();
+}
+
+} // namespace
+} // namespace talvo::pos
