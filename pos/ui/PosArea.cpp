@@ -12,6 +12,7 @@
 #include "pos/ui/LoyaltyWindows.h"
 #include "pos/ui/PosProgramPorts.h"
 #include "pos/ui/kvTP303.h"
+#include "pos/ui/kvTP303T.h"
 #include "pos/ui/kvTP304.h"
 #include "pos/ui/kvVE302FS.h"
 #include "sales/SalesServices.h"
@@ -45,6 +46,7 @@ void RegisterArea()
 
     // The sale window under its menu entry.
     RegisterModuleClass<TkvTP303>(QStringLiteral("TkvTP303"), menu("TP303"));
+    RegisterModuleClass<TkvTP303T>(QStringLiteral("TkvTP303T"), menu("TP303"));
     // The payment window (opened by the delivery-note controller from any
     // note card) and the options under the sale window's code.
     RegisterModuleClass<TkvTP304>(QStringLiteral("TkvTP304"), free);

@@ -23,6 +23,8 @@
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "pos/CounterSale.h"
+#include "pos/kvVE302E.h"
+#include "pos/ui/kvVE302FS.h"
 #include "sales/SalesDocumentServices.h"
 #include "sales/SalesTexts.h"
 #include "sales/dmAlbaranesVentas.h"
@@ -253,7 +255,10 @@ void TkvTP303::ConfigurePOS()
 {
     RequireRestrictedAreaAccess();
     TfwHourglass hourglass;
-    m_controller->LoadPOSSettings();
+    TVE302E settings(kvRegistroEmpresaActiva().Nombre);
+    // The changed settings take effect at once, the customer display included.
+    if (EditOptions(settings))
+        m_controller->ApplyPOSSettings(settings.ControllerSettings());
 }
 
 void TkvTP303::ConfigureButtons()
