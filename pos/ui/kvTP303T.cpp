@@ -6,6 +6,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwErrors.h"
+#include "framework/forms/queries/fwQueryViewUi.h"
 #include "platform/dataset/core/DataSet.h"
 #include "pos/dmTPVPlantillas.h"
 #include "pos/ui/TileBoard.h"
@@ -139,8 +140,12 @@ void TkvTP303T::ActionClick(TTileBoard &, TTile &tile)
             HandleApplicationException(std::current_exception());
         }
     }
-    ButtonsBoard()->ClearSelection();
-    ActionsBoard()->ClearSelection();
+    // The board selects the tapped tile once its handler is done: the
+    // selections are cleared after that.
+    RunAfterEvent(this, [this] {
+        ButtonsBoard()->ClearSelection();
+        ActionsBoard()->ClearSelection();
+    });
 }
 
 } // namespace talvo::pos

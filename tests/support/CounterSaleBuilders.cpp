@@ -58,6 +58,13 @@ void writeCounterSaleMasters(TestDatabase &db, const FxCounterSale &sale)
     }
     writeCashDesk(db, FxCashDesk {.code = sale.desk, .post = 0});
     writeCashMethod(db, sale.cashMethod, 0);
+    if (!sale.drawer.isEmpty()) {
+        q.prepare(
+            QStringLiteral("UPDATE Cajas SET CajonActivo = 1, DispositivoCajon = ? WHERE Empresa = 1 AND Codigo = ?"));
+        q.addBindValue(sale.drawer);
+        q.addBindValue(sale.desk);
+        testsupport::RunQuery(q);
+    }
 }
 
 void clearCounterSales(TestDatabase &db)

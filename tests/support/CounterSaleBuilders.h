@@ -20,6 +20,7 @@ struct FxCounterSale {
     QString desk = QStringLiteral("C1");
     QString cashMethod = QStringLiteral("EFECTIVO"); // Tipo 0
     QString unitOfMeasure = QStringLiteral("KG"); // of the product, without a quantity per unit
+    QString drawer = {}; // the desk's drawer device (DispositivoCajon, CajonActivo); empty: none
 };
 // The masters and company 1 with its parameters (the central warehouse
 // "Central", where the product has 100 units, and the business centre

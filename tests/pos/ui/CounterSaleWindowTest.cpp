@@ -4,12 +4,28 @@
 // payment, the refusals of "Pasar por Caja", the note it reopens, the lines'
 // column-exit rule, the "Caja" windows and the tile panel's width.
 #include <QAction>
+#include <QTest>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "framework/data/fwFields.h"
 #include "framework/forms/ui/fwDesignClasses.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/core/DataSet.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "platform/pagereport/PageExpression.h"
+#include "platform/print/Printers.h"
+#include "platform/print/RawPrinter.h"
 #include "pos/CounterSale.h"
+#include "pos/PosServices.h"
+#include "pos/kvVE302E.h"
+#include "pos/kvVE302V.h"
+#include "pos/ui/PosProgramPorts.h"
+#include "pos/ui/TileBoard.h"
+#include "pos/ui/kvTP303T.h"
+#include "reports/PageFormatFunctions.h"
+#include "reports/fwReportsXML.h"
 #include "pos/ui/PosArea.h"
 #include "pos/ui/kvTP303.h"
 #include "sales/DeliveryNoteServices.h"
@@ -23,7 +39,9 @@
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/CounterSaleBuilders.h"
+#include "tests/endtoend/LabelPrinter.h"
 #include "tests/support/CurrencyLiteral.h"
+#include "tests/support/PosTemplateBuilders.h"
 #include "tests/support/RecordedWindowOpens.h"
 #include "tests/support/SalesBuilders.h"
 #include "tests/support/Unowned.h"
@@ -131,8 +149,7 @@ protected:
 
     ScriptedCashDesk desk;
     RecordingPointOfSale pos;
-
-private:
+    // What the program installed (the area's own seams).
     sales::TDeliveryNoteServices m_previous;
 };
 
@@ -317,6 +334,157 @@ TEST_F(CounterSaleWindowTest, CashMenuOpensTheCashDeskWindowsAndThePanelKeepsIts
     panel = w->findChild<layout::TfwDockPanel *>(QStringLiteral("fwDockPanelButtons"));
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->width(), kDockPanelButtonsMinimumWidth);
+    w->CloseModule();
+}
+
+// The program's own seams at the counter: the desk pays by a scripted split
+// of its payment window, the ticket prints on a PDF printer, the display
+// and the drawer send their raw jobs to the recording spooler.
+class RecordingSpooler final : public TRawPrintSpooler {
+public:
+    QString DefaultPrinterName() override { return QStringLiteral("Tickets"); }
+    bool IsPrinting(const QString &) override { return false; }
+    void SendRaw(const QString &printerName, const QByteArray &bytes, const QString &) override
+    {
+        jobs.emplace_back(printerName, bytes);
+    }
+    std::vector<std::pair<QString, QByteArray>> jobs;
+};
+
+class CounterSaleDevicesTest : public CounterSaleWindowTest {
+protected:
+    void SetUp() override
+    {
+        CounterSaleWindowTest::SetUp();
+        test::writeCounterSaleMasters(*s_db, {.drawer = QStringLiteral("Tickets")});
+        test::clearPosTemplates(*s_db);
+        test::writePosTemplateGroups(*s_db, QStringLiteral("Default"), {1000});
+        test::writePosTemplateButtons(*s_db, QStringLiteral("Default"), 1000, {1000}, QStringLiteral("P001"));
+        TLineReportsXML formats;
+        ASSERT_TRUE(formats.Import(
+            qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/data/TalvoReports.xml"), m_conn.get()));
+        reports::InstallPageFormatGlobals();
+
+        TVE302E settings(kvRegistroEmpresaActiva().Nombre);
+        settings.Values.Caja = QStringLiteral("C1");
+        settings.Values.ImpresoraTickets = QStringLiteral("Tickets");
+        settings.Values.VisorActivo = 1;
+        settings.Values.ImpresoraVisor = QStringLiteral("Visor");
+        settings.Values.MensajeVisor = QStringLiteral("Bienvenido");
+        settings.Save();
+
+        m_previousSpooler = SetRawPrintSpooler(spooler);
+        m_previousNames = SetPrinterNamesSource([] { return QStringList {"Tickets", "Visor"}; });
+        sales::TDeliveryNoteServices services = m_previous;
+        services.Display = std::make_shared<TVE302Visor>(RawPrinterDisplayPort(), ProgramPosSession());
+        services.PointOfSale = std::make_shared<TPosPointOfSale>(ProgramPosSession(), WindowAsk());
+        services.CashDesk = std::make_shared<TPosCashDesk>(
+            ProgramPosSession(), [paying = m_paying](const QString &caption, TPaymentSplit &split) {
+                paying->asked << caption + u' ' + split.Total().toString(2);
+                if (!paying->accept)
+                    return false;
+                split.SetAmountText(split.DefaultIndex(), paying->cash);
+                return split.Validate().isEmpty();
+            });
+        sales::SalesServices::Replace(&sales::TSalesServices::deliveryNotes, services, "deliveryNotes");
+    }
+    void TearDown() override
+    {
+        SetPrinterNamesSource(m_previousNames);
+        SetRawPrintSpooler(m_previousSpooler);
+        pagereport::SetEvGlobalResolver(nullptr);
+        CounterSaleWindowTest::TearDown();
+    }
+
+    // The raw jobs of one printer, in order.
+    QList<QByteArray> jobsOf(const char *printer) const
+    {
+        QList<QByteArray> jobs;
+        for (const auto &job : spooler->jobs)
+            if (job.first == QLatin1String(printer))
+                jobs << job.second;
+        return jobs;
+    }
+    // A tap on the first tile of a board.
+    static void tap(TTileBoard *board)
+    {
+        QTest::mouseClick(board, Qt::LeftButton, Qt::NoModifier, board->CellRect(0, 0).center());
+        test::settle();
+    }
+
+    struct Paying {
+        QString cash = QStringLiteral("30");
+        bool accept = true;
+        QStringList asked;
+    };
+    std::shared_ptr<Paying> m_paying = std::make_shared<Paying>();
+    std::shared_ptr<RecordingSpooler> spooler = std::make_shared<RecordingSpooler>();
+    endtoend::WalkLabelPrinter printer;
+
+private:
+    std::shared_ptr<TRawPrintSpooler> m_previousSpooler;
+    TPrinterNamesSource m_previousNames;
+};
+
+TEST_F(CounterSaleDevicesTest, TwoTapsAndThirtyInCashInvoiceTheSaleAndPrintItsTicket)
+{
+    TkvTP303 *w = openSale();
+    auto *tiles = w->findChild<TkvTP303T *>();
+    ASSERT_TRUE(tiles);
+    ASSERT_EQ(tiles->ButtonsBoard()->Tiles().Count(), 1);
+    EXPECT_EQ(tiles->ActionsBoard()->Tiles().Items(0).Caption, QStringLiteral("CAJA"));
+    tap(tiles->ButtonsBoard());
+    tap(tiles->ButtonsBoard());
+    const QString note = numero(w);
+    EXPECT_EQ(test::counterSaleNotes(*s_db), QStringList {note + QStringLiteral("|0||P001 x 2")});
+
+    run(w, "Pasar por Caja");
+    EXPECT_EQ(m_paying->asked, QStringList {QStringLiteral("Caja: C1 24.20")})
+        << boxes.texts().join(u'\n').toStdString();
+    const QStringList invoices = test::counterSaleInvoices(*s_db);
+    ASSERT_EQ(invoices.size(), 1) << boxes.texts().join(u'\n').toStdString();
+    const QString factura = invoices[0].section(u'|', 0, 0);
+    EXPECT_EQ(invoices[0].section(u'|', 1), QStringLiteral("5|24.2"));
+    EXPECT_EQ(
+        test::counterSaleCashRows(*s_db), QStringList {QStringLiteral("C1|") + factura + QStringLiteral("|24.2")});
+    // The ticket names its invoice.
+    const QList<endtoend::WalkLabelPrinter::Job> tickets = printer.Jobs();
+    ASSERT_EQ(tickets.size(), 1);
+    EXPECT_EQ(tickets[0].printer, QStringLiteral("Tickets"));
+    EXPECT_TRUE(tickets[0].pages.join(u' ').contains(factura)) << tickets[0].pages.join(u'\n').toStdString();
+    // One drawer pulse; the display's welcome, the line and the total.
+    EXPECT_EQ(jobsOf("Tickets").size(), 1);
+    const QList<QByteArray> shown = jobsOf("Visor");
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_TRUE(shown.first().contains("Bienvenido"));
+    bool line = false, total = false;
+    for (const QByteArray &job : shown) {
+        line = line || job.contains("Producto P001");
+        total = total || (job.contains("     T O T A L") && job.contains("24,20"));
+    }
+    EXPECT_TRUE(line);
+    EXPECT_TRUE(total);
+    // The next sale starts at once.
+    EXPECT_TRUE(onNewSale(w));
+    w->CloseModule();
+}
+
+TEST_F(CounterSaleDevicesTest, ACancelledPaymentOnTheCashTileChangesNothing)
+{
+    m_paying->accept = false;
+    TkvTP303 *w = openSale();
+    auto *tiles = w->findChild<TkvTP303T *>();
+    ASSERT_TRUE(tiles);
+    tap(tiles->ButtonsBoard());
+    const QString note = numero(w);
+    const QStringList before = test::counterSaleNotes(*s_db);
+    tap(tiles->ActionsBoard());
+    EXPECT_EQ(m_paying->asked.size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(test::counterSaleNotes(*s_db), before);
+    EXPECT_TRUE(test::counterSaleInvoices(*s_db).isEmpty());
+    EXPECT_EQ(printer.JobCount(), 0);
+    EXPECT_EQ(numero(w), note);
+    EXPECT_FALSE(tiles->ActionsBoard()->Tiles().Items(0).IsSelected());
     w->CloseModule();
 }
 
