@@ -11,7 +11,9 @@
 
 #include "framework/data/fwFields.h"
 #include "framework/forms/ui/fwDesignClasses.h"
+#include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwClass.h"
 #include "platform/dataset/core/DataSet.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "platform/pagereport/PageExpression.h"
@@ -32,6 +34,7 @@
 #include "sales/SalesServices.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/kvAlbaranesVentas.h"
+#include "sales/ui/SalesFinders.h"
 #include "sales/ui/SalesWindows.h"
 #include "sales/ui/kvVE302C.h"
 #include "shell/core/CompanyParameters.h"
@@ -217,6 +220,73 @@ TEST_F(CounterSaleWindowTest, PassingThroughCashRefusesANoteWithoutLinesOrInvoic
         test::settle();
     }
     EXPECT_TRUE(test::counterSaleInvoices(*s_db).isEmpty());
+}
+
+// The finders come preset on the point-of-sale series, written as its
+// letter (series 5 is "E").
+TEST_F(CounterSaleWindowTest, FindersArePresetOnThePointOfSaleSeriesLetter)
+{
+    TkvTP303 *w = openSale();
+    const struct {
+        const char *name;
+        std::function<void(TkvTP303 *)> run;
+        QStringList presets;
+    } cases[] = {
+        {"pending to invoice", [](TkvTP303 *sale) { run(sale, "Pendiente de Facturar..."); },
+            {"AlbaranesVentasCab.Estado=<Facturado", "AlbaranesVentasCab.Serie=E"}},
+        {"by invoice", [](TkvTP303 *sale) { sale->FindByInvoice(); }, {"FacturasVentas.Serie=E"}},
+    };
+    for (const auto &k : cases) {
+        auto seen = std::make_shared<QStringList>();
+        {
+            const test::DeferredContext finding = test::answerModals<sales::TkvSalesFinder>({[seen](auto *find) {
+                if (TfwFieldFilters *presets = PresetFiltersOf(find))
+                    for (int i = 0; i < presets->Count(); ++i)
+                        *seen << presets->GetItem(i)->TableName + u'.' + presets->GetItem(i)->FieldName + u'='
+                                + presets->GetItem(i)->Expression;
+                find->CloseWithResult(mrCancel);
+            }});
+            k.run(w);
+            test::settle();
+        }
+        EXPECT_EQ(*seen, k.presets) << k.name;
+    }
+    w->CloseModule();
+}
+
+// An invoiced note reprints its ticket without the payment window; a note
+// another window opened to reprice asks first.
+TEST_F(CounterSaleWindowTest, ReprintAndRepricingOfANoteOpenedByKey)
+{
+    test::FxSalesHeader invoiced;
+    invoiced.numero = QStringLiteral("E-9");
+    invoiced.serie = 5;
+    invoiced.estado = 2;
+    test::writeSalesDocument(*s_db, invoiced, {test::FxSalesLine {.linea = 10000}});
+    test::setSalesDocumentColumns(
+        *s_db, test::FxSalesKind::DeliveryNote, invoiced.numero, 0, {{QStringLiteral("NumFactura"), "E000009"}});
+    TkvTP303 *w = openSale(invoiced.numero);
+    run(w, "Imprimir Factura Simplificada");
+    EXPECT_EQ(pos.tickets, QStringList {QStringLiteral("E000009")});
+    EXPECT_TRUE(desk.asked.isEmpty());
+    w->CloseModule();
+    test::settle();
+
+    test::FxSalesHeader priced;
+    priced.numero = QStringLiteral("E-1");
+    priced.serie = 5;
+    test::writeSalesDocument(*s_db, priced, {test::FxSalesLine {.linea = 10000, .precio = QStringLiteral("7")}});
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    auto *repriced = static_cast<TkvTP303 *>(CreateModule(QStringLiteral("TkvTP303")));
+    repriced->Link()->KeyValue = priced.numero;
+    repriced->Link()->Command = QStringLiteral("RecalcularTarifas");
+    repriced->ShowModule();
+    test::settle();
+    EXPECT_TRUE(boxes.texts().contains(QStringLiteral("¿Desea actualizar los precios en las líneas?")));
+    EXPECT_EQ(test::salesDocumentLineColumn(
+                  *s_db, test::FxSalesKind::DeliveryNote, priced.numero, QStringLiteral("PrecioVenta")),
+        QStringList {QStringLiteral("10.0000")});
+    repriced->CloseModule();
 }
 
 // "Imprimir Factura..." asks in the invoice dialog of the point of sale,
