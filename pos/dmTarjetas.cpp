@@ -37,6 +37,30 @@ void addAuditFields(TfwDataComponent &dc, TfwDateTimeField **creado, TfwDateTime
     });
 }
 
+// The card's type and number as cards, operations and movements declare
+// them.
+TfwField cardTypeField(TfwStringField **field, TfwEditRestriction edit)
+{
+    return {.field = field,
+        .name = "TipoTarjeta",
+        .label = QStringLiteral("Tipo Tarjeta"),
+        .required = true,
+        .code = true,
+        .list = &TluTarjetasTipos::staticMetaObject,
+        .edit = edit};
+}
+
+TfwField cardNumberField(TfwStringField **field, const char *label, TfwEditRestriction edit)
+{
+    return {.field = field,
+        .name = "Numero",
+        .label = QString::fromUtf8(label),
+        .required = true,
+        .code = true,
+        .window = "TkvTAR001",
+        .edit = edit};
+}
+
 bool isBlank(const dataset::Field *field)
 {
     return field->IsNull() || field->AsString().trimmed().isEmpty();
@@ -155,13 +179,7 @@ void TdcTarjetasOperaciones::DefineFields()
 {
     const TfwEditRestriction inserting = TfwEditRestriction::WhileInserting;
     AddFields({
-        {.field = &TipoTarjeta,
-            .name = "TipoTarjeta",
-            .label = "Tipo Tarjeta",
-            .required = true,
-            .code = true,
-            .list = &TluTarjetasTipos::staticMetaObject,
-            .edit = inserting},
+        cardTypeField(&TipoTarjeta, inserting),
         {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true, .code = true, .edit = inserting},
         {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 100, .required = true},
         {.field = &Estatus, .name = "Estatus", .label = "Estatus", .items = kEstatus},
@@ -199,20 +217,8 @@ void TdcTarjetas::DefineFields()
 {
     const TfwEditRestriction inserting = TfwEditRestriction::WhileInserting;
     AddFields({
-        {.field = &TipoTarjeta,
-            .name = "TipoTarjeta",
-            .label = "Tipo Tarjeta",
-            .required = true,
-            .code = true,
-            .list = &TluTarjetasTipos::staticMetaObject,
-            .edit = inserting},
-        {.field = &Numero,
-            .name = "Numero",
-            .label = "Cód. Tarjeta",
-            .required = true,
-            .code = true,
-            .window = "TkvTAR001",
-            .edit = inserting},
+        cardTypeField(&TipoTarjeta, inserting),
+        cardNumberField(&Numero, "Cód. Tarjeta", inserting),
         {.field = &Estatus, .name = "Estatus", .label = "Estatus", .items = kEstatus},
         {.field = &Bloqueada, .name = "Bloqueada", .label = "Bloqueada", .boolean = true},
         {.field = &NumeroSerie, .name = "NumeroSerie", .label = "Nº Serie"},
@@ -347,20 +353,8 @@ void TdcTarjetasMovimientos::DefineFields()
     const TfwEditRestriction never = TfwEditRestriction::Never;
     const TfwEditRestriction inserting = TfwEditRestriction::WhileInserting;
     AddFields({
-        {.field = &TipoTarjeta,
-            .name = "TipoTarjeta",
-            .label = "Tipo Tarjeta",
-            .required = true,
-            .code = true,
-            .list = &TluTarjetasTipos::staticMetaObject,
-            .edit = never},
-        {.field = &Numero,
-            .name = "Numero",
-            .label = "Número",
-            .required = true,
-            .code = true,
-            .window = "TkvTAR001",
-            .edit = never},
+        cardTypeField(&TipoTarjeta, never),
+        cardNumberField(&Numero, "Número", never),
         {.field = &Fecha, .name = "Fecha", .label = "Fecha", .required = true, .edit = inserting},
         {.field = &CodigoCliente,
             .name = "CodigoCliente",

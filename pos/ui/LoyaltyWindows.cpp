@@ -196,8 +196,15 @@ void TkvTAR010::mfOnCreate()
 void TkvTAR010::LoadData()
 {
     TfwMFData::LoadData();
-    if (Link()->Mode() == kAlbaranMode) {
-        const TCardForCustomer found = CardForCustomer(*m_cards, FirstKeyValue(Link()->KeyValue).toInt(), WindowAsk());
+    // The delivery note passes its mode and customer in the key
+    // ({"Mode": "ALBARAN", "Key": customer}); a link may also carry the mode.
+    const QVariantMap given = Link()->KeyValue.toMap();
+    const bool albaran
+        = Link()->Mode() == kAlbaranMode || given.value(QStringLiteral("Mode")).toString() == kAlbaranMode;
+    if (albaran) {
+        const QVariant customer
+            = given.isEmpty() ? FirstKeyValue(Link()->KeyValue) : given.value(QStringLiteral("Key"));
+        const TCardForCustomer found = CardForCustomer(*m_cards, customer.toInt(), WindowAsk());
         if (!found.Key.isEmpty())
             selectCard(QVariantList {found.Key.at(0), found.Key.at(1)});
         else if (!found.NewCard)
@@ -447,8 +454,25 @@ void TkvTAR010A::mfOnCreate()
     SetMainDataSet(m_balances);
     SetGridDataSet(m_balances);
     SetGridMode(1);
+    // Recomputed whenever the card moves while the window is open; the
+    // card's own handler comes back when it closes.
+    if (m_card) {
+        dataset::DataSet *cards = m_card->DataSet();
+        m_previousScroll = cards->event(dataset::DataSetEvent::AfterScroll);
+        cards->setEvent(dataset::DataSetEvent::AfterScroll,
+            [self = QPointer<TkvTAR010A>(this), previous = m_previousScroll](dataset::DataSet &ds) {
+                if (previous)
+                    previous(ds);
+                if (self)
+                    self->Recompute();
+            });
+    }
+}
+
+TkvTAR010A::~TkvTAR010A()
+{
     if (m_card)
-        m_card->DataSet()->setEvent(dataset::DataSetEvent::AfterScroll, [this](dataset::DataSet &) { Recompute(); });
+        m_card->DataSet()->setEvent(dataset::DataSetEvent::AfterScroll, m_previousScroll);
 }
 
 void TkvTAR010A::LoadData()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+#include <functional>
+
 #include "framework/forms/queries/fwModuleQuery.h"
 #include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
@@ -131,6 +134,7 @@ class TkvTAR010A : public TfwModuleFormGrid {
     Q_OBJECT
 public:
     explicit TkvTAR010A(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    ~TkvTAR010A() override;
     TfwMemoryDataSet *Balances() const { return m_balances; }
     void Recompute();
 
@@ -139,8 +143,9 @@ protected:
     void LoadData() override;
 
 private:
-    TdcTarjetas *m_card = nullptr;
+    QPointer<TdcTarjetas> m_card;
     TfwMemoryDataSet *m_balances = nullptr;
+    std::function<void(dataset::DataSet &)> m_previousScroll;
 };
 
 // "Buscar Tarjetas de Fidelización".

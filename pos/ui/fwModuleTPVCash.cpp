@@ -1,6 +1,7 @@
 #include "pos/ui/fwModuleTPVCash.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -360,9 +361,19 @@ bool TfwFormTPVCash::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (edit && event->type() == QEvent::FocusIn) {
         enterField(i);
-    } else if (edit && event->type() == QEvent::FocusOut && !leaveField(i)) {
-        edit->setFocus();
-        return true;
+    } else if (edit && event->type() == QEvent::FocusOut && !m_checkingLimit) {
+        // Only a move inside the window checks: the warning's own box (or
+        // another window) taking the focus does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            m_checkingLimit = true;
+            const bool left = leaveField(i);
+            m_checkingLimit = false;
+            if (!left) {
+                edit->setFocus();
+                return true;
+            }
+        }
     }
     return TfwModuleForm::eventFilter(watched, event);
 }

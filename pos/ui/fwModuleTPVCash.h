@@ -73,6 +73,7 @@ private:
     int m_active = -1;
     bool m_filling = false;
     bool m_cancelling = false;
+    bool m_checkingLimit = false;
 };
 
 } // namespace talvo::pos

@@ -16,6 +16,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/PersonnelBuilders.h"
+#include "tests/support/PostRefusal.h"
 #include "tests/support/QueryRows.h"
 
 namespace talvo::hr {
@@ -23,20 +24,7 @@ namespace {
 
 const QDateTime kMarch(QDate(2026, 3, 2), QTime(0, 0));
 
-// The refusal a post raises, of either kind; empty when the row was written.
-template<class T> QString postRefusal(T &dc)
-{
-    try {
-        dc.Post();
-    } catch (const EfwDCError &e) {
-        dc.Cancel();
-        return e.message();
-    } catch (const EStop &e) {
-        dc.Cancel();
-        return e.message();
-    }
-    return QString();
-}
+using test::postRefusal;
 
 class PersonnelTablesTest : public test::DataConnectionTest<PersonnelTablesTest> {
 protected:

@@ -19,6 +19,7 @@
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/LoyaltyBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/PostRefusal.h"
 
 namespace talvo::pos {
 namespace {
@@ -36,20 +37,7 @@ void playCard(TFakeSmartCard &card, const QByteArray &atr = QByteArray::fromHex(
     card.Answers[QByteArray::fromHex("00B0000E03")] = QByteArray::fromHex("0a0b0c9000");
 }
 
-// What a post raises, of either kind; empty when the row was written.
-QString postRefusal(TfwDataComponent &dc)
-{
-    try {
-        dc.Post();
-    } catch (const EAbort &) {
-        dc.Cancel();
-        return QStringLiteral("(abort)");
-    } catch (const MessageError &e) {
-        dc.Cancel();
-        return e.message();
-    }
-    return QString();
-}
+using test::postRefusal;
 
 class LoyaltyCardsTest : public test::DataConnectionTest<LoyaltyCardsTest> {
 protected:
@@ -240,7 +228,9 @@ TEST_F(LoyaltyCardsTest, SerialNumbersAreUniqueWithinAType)
     t->Comentario->setAsString(QStringLiteral("Cambio"));
     EXPECT_EQ(postRefusal(*t), QString());
     // An unknown type is refused.
-    EXPECT_NE(postRefusal(*newCard(QStringLiteral("BRONCE"), QStringLiteral("B1"), 2)), QString());
+    TdcTarjetas *unknown = newCard(QStringLiteral("BRONCE"), QStringLiteral("B1"), 2);
+    EXPECT_THROW(unknown->Post(), EfwDCRecordNotFound);
+    unknown->Cancel();
 }
 
 TEST_F(LoyaltyCardsTest, SecondActiveCardOfACustomerIsConfirmed)
@@ -367,7 +357,8 @@ TEST_F(LoyaltyCardsTest, MovementsAreWriteOnceAndKeepCardsFromDeletion)
     mov->Unidad->setAsInteger(kUnidadPuntos);
     mov->Cantidad->setAsCurrency(C("1"));
     mov->Documento->setAsString(QStringLiteral("F-2"));
-    EXPECT_NE(postRefusal(*mov), QString());
+    EXPECT_THROW(mov->Post(), EfwDCRecordNotFound);
+    mov->Cancel();
 
     // Blocked and Baja cards take no movement.
     for (const auto &[number, text] :

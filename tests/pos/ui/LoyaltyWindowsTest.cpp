@@ -63,9 +63,11 @@ TEST_F(LoyaltyWindowsTest, CardFileOfADeliveryNoteCustomer)
     w->CloseModule();
     test::settle();
 
-    // No card: Yes starts one numbered with the customer's code.
+    // No card: Yes starts one numbered with the customer's code (the key as
+    // the delivery-note card passes it).
     boxes.answer(TfwScriptedMessages::result(mrYes));
-    w = cardFile(QStringLiteral("ALBARAN"), 300);
+    w = cardFile(
+        QString(), QVariantMap {{QStringLiteral("Mode"), QStringLiteral("ALBARAN")}, {QStringLiteral("Key"), 300}});
     EXPECT_EQ(boxes.texts(), QStringList {NoCardQuestion()});
     EXPECT_EQ(w->Cards()->DataSet()->State(), dataset::DataSetState::Insert);
     EXPECT_EQ(w->Cards()->Numero->AsString(), QStringLiteral("300"));

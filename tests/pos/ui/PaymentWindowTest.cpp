@@ -16,6 +16,7 @@
 #include "pos/ui/kvVE302FS.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
+#include "tests/shell/app/UserGestures.h"
 #include "tests/support/CurrencyLiteral.h"
 
 namespace talvo::pos {
@@ -93,6 +94,29 @@ TEST_F(PaymentWindowTest, TypedTiledAndKeyedAmountsAndWhatF4Accepts)
     QTest::keyClick(w, Qt::Key_F4);
     test::settle();
     EXPECT_FALSE(w);
+}
+
+TEST_F(PaymentWindowTest, LimitWarnsOnLeavingTheFieldAndKeepsTheFocus)
+{
+    auto *w = open<TkvTP304>(QStringLiteral("TkvTP304"));
+    TPaymentSplit split;
+    split.Load({{.Codigo = QStringLiteral("EFECTIVO"), .Tipo = 0},
+                   {.Codigo = QStringLiteral("TARJETA"),
+                       .Descripcion = QStringLiteral("Tarjeta"),
+                       .Tipo = 1,
+                       .Limite = C("100")}},
+        C("150"));
+    w->Prepare(split);
+    test::settle();
+    w->PaymentTileClick(1);
+    EXPECT_EQ(w->AmountEdit(1)->text(), QStringLiteral("150,00"));
+    ASSERT_TRUE(test::ensureActive(w->AmountEdit(1)));
+    QTest::keyClick(w->AmountEdit(1), Qt::Key_Tab);
+    test::settle();
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("El límite para Tarjeta es de 100")});
+    EXPECT_TRUE(w->AmountEdit(1)->hasFocus());
+    EXPECT_EQ(w->ActiveField(), 1);
+    w->CloseModule();
 }
 
 TEST_F(PaymentWindowTest, DeskCollectsThroughTheWindowOrNotAtAll)
