@@ -24,6 +24,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "pos/CounterSale.h"
 #include "pos/kvVE302E.h"
+#include "pos/ui/kvTP303T.h"
 #include "pos/ui/kvVE302FS.h"
 #include "sales/SalesDocumentServices.h"
 #include "sales/SalesTexts.h"
@@ -267,8 +268,8 @@ void TkvTP303::ConfigureButtons()
     SavePendingEdits();
     ShowModuleModalOwned(CreateModule(QStringLiteral("TkvOv010G")));
     for (TfwModuleForm *docked : DockModules())
-        if (docked && docked->ClassName() == QLatin1String(kTileWindowClass))
-            QMetaObject::invokeMethod(docked, "LoadTiles");
+        if (auto *tiles = qobject_cast<TkvTP303T *>(docked))
+            tiles->LoadTiles();
 }
 
 // ---- framework slots

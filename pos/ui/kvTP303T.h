@@ -23,7 +23,7 @@ public:
     int CurrentGroup() const { return m_group; }
 
     // Groups, the current group's buttons and the actions, read again.
-    Q_INVOKABLE void LoadTiles();
+    void LoadTiles();
     void LoadGroups(const QString &plantilla);
     void LoadButtons(const QString &plantilla, int grupo);
 

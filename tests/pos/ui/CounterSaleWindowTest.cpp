@@ -25,6 +25,7 @@
 #include "pos/kvVE302V.h"
 #include "pos/ui/PosProgramPorts.h"
 #include "pos/ui/TileBoard.h"
+#include "pos/ui/kvOv010.h"
 #include "pos/ui/kvTP303T.h"
 #include "reports/PageFormatFunctions.h"
 #include "reports/fwReportsXML.h"
@@ -38,6 +39,7 @@
 #include "sales/ui/SalesWindows.h"
 #include "sales/ui/kvVE302C.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/SessionState.h"
 #include "stock/ui/StockWindows.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
@@ -555,6 +557,36 @@ TEST_F(CounterSaleDevicesTest, ACancelledPaymentOnTheCashTileChangesNothing)
     EXPECT_EQ(printer.JobCount(), 0);
     EXPECT_EQ(numero(w), note);
     EXPECT_FALSE(tiles->ActionsBoard()->Tiles().Items(0).IsSelected());
+    w->CloseModule();
+}
+
+// "Configurar Botones" is behind the restricted area; the template's groups
+// edited there show on the tiles once its window closes.
+TEST_F(CounterSaleDevicesTest, ConfiguringTheButtonsNeedsTheRightAndReloadsTheTiles)
+{
+    TkvTP303 *w = openSale();
+    auto *tiles = w->findChild<TkvTP303T *>();
+    ASSERT_TRUE(tiles);
+    ASSERT_EQ(tiles->GroupsBoard()->Tiles().Count(), 1);
+    const auto configure = [this, w](bool right) {
+        UserSessionRights rights = State().UserRights();
+        rights.restrictedAreaAccess = right;
+        State().SetUserRights(rights);
+        auto opened = std::make_shared<int>(0);
+        {
+            const test::DeferredContext editing = test::answerModals<TkvOv010G>({[opened](TkvOv010G *groups) {
+                ++*opened;
+                test::writePosTemplateGroups(*s_db, QStringLiteral("Default"), {2000});
+                groups->CloseWithResult(mrCancel);
+            }});
+            run(w, "Configurar Botones");
+        }
+        return *opened;
+    };
+    EXPECT_EQ(configure(false), 0);
+    EXPECT_EQ(tiles->GroupsBoard()->Tiles().Count(), 1);
+    EXPECT_EQ(configure(true), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(tiles->GroupsBoard()->Tiles().Count(), 2);
     w->CloseModule();
 }
 
