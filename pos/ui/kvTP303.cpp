@@ -8,6 +8,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/queries/fwPresetFilters.h"
@@ -88,8 +89,15 @@ void TkvTP303::mfOnCreate()
                 const dataset::Field *left = grid->ColumnField(grid->ColumnAt(previous.column()));
                 if (!left)
                     return;
-                // After the grid has finished its own move.
-                RunAfterEvent(this, [this, name = left->FieldName()] { LinesColExit(name); });
+                // After the grid has finished its own move; a refused line is
+                // shown as the program shows errors, never leaving the event.
+                RunAfterEvent(this, [this, name = left->FieldName()] {
+                    try {
+                        LinesColExit(name);
+                    } catch (...) {
+                        HandleApplicationException(std::current_exception());
+                    }
+                });
             });
     }
 }

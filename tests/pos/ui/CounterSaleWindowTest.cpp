@@ -27,6 +27,7 @@
 #include "pos/ui/TileBoard.h"
 #include "pos/ui/kvOv010.h"
 #include "pos/ui/kvTP303T.h"
+#include "pos/ui/kvVE302FS.h"
 #include "reports/PageFormatFunctions.h"
 #include "reports/fwReportsXML.h"
 #include "pos/ui/PosArea.h"
@@ -557,6 +558,31 @@ TEST_F(CounterSaleDevicesTest, ACancelledPaymentOnTheCashTileChangesNothing)
     EXPECT_EQ(printer.JobCount(), 0);
     EXPECT_EQ(numero(w), note);
     EXPECT_FALSE(tiles->ActionsBoard()->Tiles().Items(0).IsSelected());
+    w->CloseModule();
+}
+
+// "Configurar TPV": the user's settings edited in "Opciones TPV" take
+// effect on the open sale at once.
+TEST_F(CounterSaleDevicesTest, ConfiguringThePointOfSaleAppliesTheSettingsAtOnce)
+{
+    UserSessionRights rights = State().UserRights();
+    rights.restrictedAreaAccess = true;
+    State().SetUserRights(rights);
+    TkvTP303 *w = openSale();
+    ASSERT_FALSE(w->Controller()->SalesmanRequired());
+    {
+        const test::DeferredContext editing = test::answerModals<TkvVE302FS>({[](TkvVE302FS *options) {
+            TPosSettingsValues values = options->Values();
+            values.VendedorObligatorio = true;
+            values.Caja = QStringLiteral("C2");
+            options->SetValues(values);
+            options->Execute();
+        }});
+        run(w, "Configurar TPV");
+    }
+    EXPECT_TRUE(w->Controller()->SalesmanRequired()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(w->Controller()->CashDeskCode(), QStringLiteral("C2"));
+    EXPECT_EQ(TVE302E(kvRegistroEmpresaActiva().Nombre).Values.Caja, QStringLiteral("C2"));
     w->CloseModule();
 }
 
