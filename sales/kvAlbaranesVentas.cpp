@@ -609,6 +609,9 @@ bool TpcEdicionAlbaranesVentas::CollectAtCashDesk(TcxRegistroCaja &registro)
         DeliveryNoteServices().OpenDrawer(caja.DispositivoCajon);
     const QList<TSalesPaymentMethod> methods = desk.PaymentMethods();
     const Currency amount = total();
+    // The customer sees what to pay while the cashier takes it.
+    if (ISalesCustomerDisplay *d = display())
+        d->ShowTotal(amount);
     QList<Currency> amounts;
     if (!desk.CollectPayment(QStringLiteral("Caja: ") + m_cashDesk.toUpper(), methods, amount, amounts))
         return false;

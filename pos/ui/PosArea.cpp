@@ -10,7 +10,10 @@
 #include "pos/dmTarjetas.h"
 #include "pos/kvVE302V.h"
 #include "pos/ui/LoyaltyWindows.h"
+#include "pos/ui/kvOv010.h"
 #include "pos/ui/PosProgramPorts.h"
+#include "pos/ui/kvTP303.h"
+#include "pos/ui/kvTP303T.h"
 #include "pos/ui/kvTP304.h"
 #include "pos/ui/kvVE302FS.h"
 #include "sales/SalesServices.h"
@@ -42,6 +45,9 @@ void RegisterArea()
     };
     const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
 
+    // The sale window under its menu entry.
+    RegisterModuleClass<TkvTP303>(QStringLiteral("TkvTP303"), menu("TP303"));
+    RegisterModuleClass<TkvTP303T>(QStringLiteral("TkvTP303T"), menu("TP303"));
     // The payment window (opened by the delivery-note controller from any
     // note card) and the options under the sale window's code.
     RegisterModuleClass<TkvTP304>(QStringLiteral("TkvTP304"), free);
@@ -59,6 +65,12 @@ void RegisterArea()
     RegisterModuleClass<TkvTAR011>(QStringLiteral("TkvTAR011"), menu("TAR011;TAR010"));
     RegisterModuleClass<TkvTAR015>(QStringLiteral("TkvTAR015"), menu("TAR010;TAR016"));
     RegisterModuleClass<TkvTAR016>(QStringLiteral("TkvTAR016"), menu("TAR016"));
+
+    // The touch-button templates; the sale window opens the groups and the
+    // groups the buttons.
+    RegisterModuleClass<TkvOv010>(QStringLiteral("TkvOv010"), menu("OV010"));
+    RegisterModuleClass<TkvOv010G>(QStringLiteral("TkvOv010G"), free);
+    RegisterModuleClass<TkvOv010GB>(QStringLiteral("TkvOv010GB"), free);
 }
 
 } // namespace talvo::pos

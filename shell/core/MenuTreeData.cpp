@@ -467,6 +467,7 @@ const TMenuTreeRow kRows[] = {
     {1, "", "-", 0, S::None},
     {1, "", "TPV", 0, S::None},
     {2, "TP303", "Entrar ", 0, S::None},
+    {2, "OV010", "Plantillas Botones", kRestricted | kProgramAddition, S::None},
     {1, "", "Tarjetas Fidelización", kProgramAddition, S::None},
     {2, "TAR010", "Entrar", kProgramAddition, S::None},
     {2, "TAR011", "Buscar", kProgramAddition, S::None},

@@ -179,6 +179,8 @@ TEST(ReportFormatsXml, ShippedFormatsAreTheEnginesOwnText)
     }
     // The sales invoice of the default format every series falls back to.
     EXPECT_TRUE(kinds.contains(QStringLiteral("Estandard/3"))) << kinds.join(u' ').toStdString();
+    // The ticket of the point of sale's default format.
+    EXPECT_TRUE(kinds.contains(QStringLiteral("Estandard/8"))) << kinds.join(u' ').toStdString();
 }
 
 TEST(ReportFormatsXml, DocumentKinds)

@@ -603,6 +603,7 @@ TEST_F(DeliveryNoteControllerTest, CollectAtCashDeskChecksTheSeriesAndFillsTheRe
         EXPECT_EQ(desk.checkedUsers.last(), QStringLiteral("tienda"));
         EXPECT_EQ(desk.captions.last(), QStringLiteral("Caja: TIENDA"));
         EXPECT_EQ(desk.totals.last(), C("12.1"));
+        EXPECT_EQ(pos.shown.last(), QStringLiteral("total 12.1000")) << "the display shows what to pay";
         EXPECT_EQ(desk.drawers, QStringList {QStringLiteral("Tickets")});
         EXPECT_TRUE(record.PasarPorCaja);
         EXPECT_EQ(record.Caja, QStringLiteral("TIENDA"));

@@ -28,7 +28,7 @@ void insertRows(TestDatabase &db, const QString &sql, const QList<QVariantList> 
     }
 }
 
-QVariant textOrNull(const QString &s)
+QVariant nullTextOrText(const QString &s)
 {
     return s.isNull() ? QVariant() : QVariant(s);
 }
@@ -40,7 +40,7 @@ void setCompanies(TestDatabase &db, const QList<FxCompany> &companies)
     db.exec(QStringLiteral("DELETE FROM Empresa"));
     QList<QVariantList> rows;
     for (const FxCompany &c : companies)
-        rows << QVariantList {c.id, textOrNull(c.name), textOrNull(c.nif)};
+        rows << QVariantList {c.id, nullTextOrText(c.name), nullTextOrText(c.nif)};
     insertRows(db, QStringLiteral("INSERT INTO Empresa (ID, Nombre, NIF) VALUES (?, ?, ?)"), rows);
 }
 
@@ -56,7 +56,7 @@ void insertCustomers(TestDatabase &db, const QList<FxCustomer> &rows)
 {
     QList<QVariantList> values;
     for (const FxCustomer &c : rows)
-        values << QVariantList {c.company, c.code, textOrNull(c.name), textOrNull(c.city)};
+        values << QVariantList {c.company, c.code, nullTextOrText(c.name), nullTextOrText(c.city)};
     insertRows(
         db, QStringLiteral("INSERT INTO fx_clientes (Empresa, Codigo, Nombre, Ciudad) VALUES (?, ?, ?, ?)"), values);
 }
@@ -76,11 +76,11 @@ void createOrders(TestDatabase &db, const QList<FxOrder> &orders, const QList<Fx
                            " PRIMARY KEY (Empresa, Numero, Linea))"));
     QList<QVariantList> rows;
     for (const FxOrder &o : orders)
-        rows << QVariantList {o.company, o.number, textOrNull(o.customer)};
+        rows << QVariantList {o.company, o.number, nullTextOrText(o.customer)};
     insertRows(db, QStringLiteral("INSERT INTO fx_pedidos (Empresa, Numero, Cliente) VALUES (?, ?, ?)"), rows);
     rows.clear();
     for (const FxOrderLine &l : lines)
-        rows << QVariantList {l.company, l.number, l.line, textOrNull(l.text)};
+        rows << QVariantList {l.company, l.number, l.line, nullTextOrText(l.text)};
     insertRows(
         db, QStringLiteral("INSERT INTO fx_pedidos_lineas (Empresa, Numero, Linea, Texto) VALUES (?, ?, ?, ?)"), rows);
 }
@@ -92,7 +92,8 @@ void createGridRows(TestDatabase &db, const QList<FxGridRow> &rows)
                        " Importe numeric(19,4), Fecha timestamp, Estado smallint)"));
     QList<QVariantList> values;
     for (const FxGridRow &r : rows)
-        values << QVariantList {r.code, textOrNull(r.name), textOrNull(r.amount), textOrNull(r.date), r.state};
+        values << QVariantList {
+            r.code, nullTextOrText(r.name), nullTextOrText(r.amount), nullTextOrText(r.date), r.state};
     insertRows(db,
         QStringLiteral("INSERT INTO fx_rejilla (Codigo, \"nombre largo\", Importe, Fecha, Estado)"
                        " VALUES (?, ?, CAST(? AS numeric), CAST(? AS timestamp), ?)"),
@@ -108,7 +109,7 @@ void createZoneSales(TestDatabase &db, const QList<FxZoneSale> &rows)
     QList<QVariantList> values;
     for (const FxZoneSale &r : rows)
         values << QVariantList {
-            r.company, r.line, r.zone, r.customer, r.product, textOrNull(r.amount), textOrNull(r.date)};
+            r.company, r.line, r.zone, r.customer, r.product, nullTextOrText(r.amount), nullTextOrText(r.date)};
     insertRows(db,
         QStringLiteral("INSERT INTO fx_ventas_zona (Empresa, Linea, Zona, Cliente, Producto, Importe, Fecha)"
                        " VALUES (?, ?, ?, ?, ?, CAST(? AS numeric), CAST(? AS timestamp))"),
@@ -118,6 +119,11 @@ void createZoneSales(TestDatabase &db, const QList<FxZoneSale> &rows)
 void createTextLines(TestDatabase &db)
 {
     db.exec(QStringLiteral("CREATE TABLE fx_lineas (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci)"));
+}
+
+QVariant TextOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
 } // namespace talvo::test

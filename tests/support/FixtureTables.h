@@ -5,6 +5,9 @@
 
 namespace talvo::test {
 
+// A text column's value: an empty text is a NULL of type text.
+QVariant TextOrNull(const QString &text);
+
 class TestDatabase;
 
 // The shared fixture tables. A test database is a copy of the product's

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 
+#include "tests/support/FixtureTables.h"
 #include "tests/support/TestDatabase.h"
 
 namespace talvo::test {
@@ -23,11 +24,6 @@ void checksRunWith(TestDatabase &db, const QString &sql, std::initializer_list<Q
         ADD_FAILURE() << q.lastError().text().toStdString() << "\n" << sql.toStdString();
 }
 
-QVariant checksTextOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
-}
-
 QVariant checksDateOrNull(const QDate &date)
 {
     return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate));
@@ -40,7 +36,7 @@ void setLineDetail(TestDatabase &db, const FxLineDetail &d)
     checksRunWith(db,
         QStringLiteral("UPDATE LDGAsientosLin SET Centro = ?, CuentaError = ?, FacturaLibro = ?, FacturaNumero = ? "
                        "WHERE Empresa = ? AND Ejercicio = ? AND Numero = ? AND Linea = ?"),
-        {checksTextOrNull(d.centre), checksTextOrNull(d.accountError),
+        {TextOrNull(d.centre), TextOrNull(d.accountError),
             d.invoiceBook ? QVariant(d.invoiceBook) : QVariant(QMetaType(QMetaType::Int)),
             d.invoiceNumber ? QVariant(d.invoiceNumber) : QVariant(QMetaType(QMetaType::Int)), d.company, d.year,
             d.number, d.line});
@@ -58,7 +54,7 @@ void setEntryOriginDocument(TestDatabase &db, int company, int year, int number,
     checksRunWith(db,
         QStringLiteral(
             "UPDATE LDGAsientosCab SET OrigenDocumento = ? WHERE Empresa = ? AND Ejercicio = ? AND Numero = ?"),
-        {checksTextOrNull(document), company, year, number});
+        {TextOrNull(document), company, year, number});
 }
 
 void setFiscalYearProtectedDate(TestDatabase &db, int company, int year, const QDate &date)
@@ -136,8 +132,8 @@ void writeVatRecord(TestDatabase &db, const FxVatRecord &r)
         QStringLiteral(
             "INSERT INTO LDGFacturasCab (Empresa, Ejercicio, Libro, Numero, Fecha, FechaEmision, Documento, "
             "Cuenta, SII_Estado, SII_CSV, Nombre, SII_TS_Presentacion) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {r.company, r.year, r.book, r.number, r.date, r.date, r.document, r.account, r.siiState,
-            checksTextOrNull(r.csv), checksTextOrNull(r.name), checksDateOrNull(r.submittedOn)});
+        {r.company, r.year, r.book, r.number, r.date, r.date, r.document, r.account, r.siiState, TextOrNull(r.csv),
+            TextOrNull(r.name), checksDateOrNull(r.submittedOn)});
 }
 
 void writeAccountHolders(TestDatabase &db, const FxAccountHolders &h)

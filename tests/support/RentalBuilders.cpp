@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "tests/support/FixtureTables.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
 
@@ -12,11 +13,6 @@ namespace {
 QStringList rentalWrite(TestDatabase &db, const QString &sql, const QVariantList &values)
 {
     return testsupport::QueryRowsWith(db.connection(), sql, values);
-}
-
-QVariant textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
 FxRentalMovement movementOf(int origin, int kind, const QString &quantity, const QString &date)
@@ -48,7 +44,7 @@ void writeRentalLine(
                        " TarifaPeriodo, GrupoContable) VALUES (?, ?, ?, ?, ?, CAST(? AS numeric), CAST(? AS numeric),"
                        " CAST(? AS numeric), ?, 'GEN')")
             .arg(table),
-        {company, number, linea, textOrNull(l.product), textOrNull(l.warehouse), l.price, l.quantity,
+        {company, number, linea, TextOrNull(l.product), TextOrNull(l.warehouse), l.price, l.quantity,
             l.toInvoice.isEmpty() ? l.quantity : l.toInvoice, l.period});
 }
 
@@ -72,8 +68,8 @@ void writeRentalProduct(TestDatabase &db, const FxRentalProduct &p)
         QStringLiteral("INSERT INTO ALProductos (Empresa, Codigo, Descripcion, NumSerie, Estatus, Bloqueado, Tipo,"
                        " Tarifa, MensajeAviso, FechaAlta, Actualizado, Operador)"
                        " VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, now(), now(), 1)"),
-        {p.company, p.code, p.description, textOrNull(p.serial), p.status, p.blocked, textOrNull(p.tariff),
-            textOrNull(p.warning)});
+        {p.company, p.code, p.description, TextOrNull(p.serial), p.status, p.blocked, TextOrNull(p.tariff),
+            TextOrNull(p.warning)});
 }
 
 qint64 writeRentalMovement(TestDatabase &db, const FxRentalMovement &m)
@@ -83,9 +79,9 @@ qint64 writeRentalMovement(TestDatabase &db, const FxRentalMovement &m)
                        " PrecioNeto, Importe, CodigoOrigen, NombreOrigen, FechaAlta)"
                        " VALUES (?, ?, ?, CAST(? AS timestamp), ?, ?, CAST(? AS numeric), CAST(? AS numeric),"
                        " CAST(? AS numeric), ?, ?, now()) RETURNING Numero"),
-        {m.company, m.product, m.warehouse, m.date, m.origin, m.kind, m.quantity, m.price, textOrNull(m.amount),
+        {m.company, m.product, m.warehouse, m.date, m.origin, m.kind, m.quantity, m.price, TextOrNull(m.amount),
             m.originCode == 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(m.originCode),
-            textOrNull(m.originName)});
+            TextOrNull(m.originName)});
     return rows.isEmpty() ? 0 : rows.first().toLongLong();
 }
 
@@ -153,13 +149,13 @@ void writeRentalMeter(TestDatabase &db, const FxRentalMeter &m)
         QStringLiteral("INSERT INTO ALProductosContadores (Empresa, Codigo, CodContador, Tipo, Cantidad,"
                        " RevisarCadaCantidad, UltimaRevision) VALUES (?, ?, ?, ?, CAST(? AS double precision),"
                        " CAST(? AS double precision), CAST(? AS double precision))"),
-        {m.company, m.product, m.meter, m.kind, textOrNull(m.reading), textOrNull(m.every), textOrNull(m.last)});
+        {m.company, m.product, m.meter, m.kind, TextOrNull(m.reading), TextOrNull(m.every), TextOrNull(m.last)});
 }
 
 void writeRentalMeterType(TestDatabase &db, const QString &code, int kind, const QString &description)
 {
     rentalWrite(db, QStringLiteral("INSERT INTO ALContadores (Empresa, Codigo, Descripcion, Tipo) VALUES (1, ?, ?, ?)"),
-        {code, textOrNull(description), kind});
+        {code, TextOrNull(description), kind});
 }
 
 void writeRentalTariff(TestDatabase &db, const FxRentalTariff &t)
@@ -215,7 +211,7 @@ void setRentalContractState(TestDatabase &db, const QString &number, int state, 
 
 void writeRentalPeriod(TestDatabase &db, const FxRentalPeriod &p)
 {
-    const QVariant note = p.emptyNote ? QVariant(QString(QLatin1String(""))) : textOrNull(p.note);
+    const QVariant note = p.emptyNote ? QVariant(QString(QLatin1String(""))) : TextOrNull(p.note);
     rentalWrite(db,
         QStringLiteral("INSERT INTO ALContratosAlquileres (Empresa, Numero, Linea, Fecha, Cierre, Cantidad, Precio,"
                        " CantidadSeguro, ImporteSeguro, ImporteAlquiler, ImporteCalculado, Importe, Albaran,"

@@ -1,5 +1,6 @@
 #include "tests/support/RentalContractBuilders.h"
 
+#include "tests/support/FixtureTables.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
 
@@ -12,11 +13,6 @@ QStringList contractRows(TestDatabase &db, const QString &sql, const QVariantLis
     return testsupport::QueryRowsWith(db.connection(), sql, values, QString());
 }
 
-QVariant contractTextOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
-}
-
 } // namespace
 
 void writeContractCounter(TestDatabase &db, int series, const QString &lastUsed)
@@ -26,7 +22,7 @@ void writeContractCounter(TestDatabase &db, int series, const QString &lastUsed)
     contractRows(db,
         QStringLiteral("INSERT INTO Contadores (Empresa, Codigo, Serie, FechaInicio, UltimoUsado, Incremento, Activo)"
                        " VALUES (1, 40, ?, CAST('2000-01-01' AS timestamp), ?, 1, 1)"),
-        {series, contractTextOrNull(lastUsed)});
+        {series, TextOrNull(lastUsed)});
 }
 
 QString contractCounterLast(TestDatabase &db, int series)
@@ -62,8 +58,7 @@ void setContractDelivery(TestDatabase &db, const QString &number, const QString 
     contractRows(db,
         QStringLiteral("UPDATE ALContratosCab SET EntregaNombre = ?, EntregaNIF = ?, EntregaTelefono = ?,"
                        " FechaPrevDevolucion = CAST(? AS timestamp) WHERE Empresa = 1 AND Numero = ?"),
-        {contractTextOrNull(name), contractTextOrNull(nif), contractTextOrNull(phone),
-            contractTextOrNull(plannedReturn), number});
+        {TextOrNull(name), TextOrNull(nif), TextOrNull(phone), TextOrNull(plannedReturn), number});
 }
 
 void setContractLineRentAgain(TestDatabase &db, const QString &number, int line, const QString &quantity)

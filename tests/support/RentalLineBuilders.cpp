@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "tests/support/FixtureTables.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/RentalBuilders.h"
 #include "tests/support/TestDatabase.h"
@@ -13,11 +14,6 @@ namespace {
 QStringList lineRows(TestDatabase &db, const QString &sql, const QVariantList &values)
 {
     return testsupport::QueryRowsWith(db.connection(), sql, values);
-}
-
-QVariant lineTextOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
 } // namespace
@@ -93,7 +89,7 @@ void writeRentalContractService(TestDatabase &db, const FxRentalContractService 
             "INSERT INTO ALContratoServicios (Empresa, Numero, Linea, Fecha, Codigo, Descripcion, Cantidad,"
             " CantidadAFacturar, Precio, Importe, GrupoContable, Albaran) VALUES (?, ?, ?, now(), ?, ?, 1, 1,"
             " CAST(? AS numeric), CAST(? AS numeric), 'GEN', ?)"),
-        {s.company, s.number, s.line, s.code, s.code, s.amount, s.amount, lineTextOrNull(s.note)});
+        {s.company, s.number, s.line, s.code, s.code, s.amount, s.amount, TextOrNull(s.note)});
 }
 
 void writeRentalLineMeter(TestDatabase &db, const FxRentalLineMeter &m)
@@ -102,7 +98,7 @@ void writeRentalLineMeter(TestDatabase &db, const FxRentalLineMeter &m)
         QStringLiteral("INSERT INTO ALContratosLinContadores (Empresa, Numero, Linea, CodContador, ContSalida,"
                        " ContEntrada, Tipo) VALUES (?, ?, ?, ?, CAST(? AS double precision),"
                        " CAST(? AS double precision), ?)"),
-        {m.company, m.number, m.line, m.meter, lineTextOrNull(m.exit), lineTextOrNull(m.back), m.kind});
+        {m.company, m.number, m.line, m.meter, TextOrNull(m.exit), TextOrNull(m.back), m.kind});
 }
 
 void writeRentalVatType(TestDatabase &db, const QString &name, const QString &iva, const QString &re)
@@ -127,7 +123,7 @@ void setRentalContractColumn(
     TestDatabase &db, const QString &number, const QString &column, const QString &value, int company)
 {
     lineRows(db, QStringLiteral("UPDATE ALContratosCab SET %1 = ? WHERE Empresa = ? AND Numero = ?").arg(column),
-        {lineTextOrNull(value), company, number});
+        {TextOrNull(value), company, number});
 }
 
 QString rentalContractColumn(TestDatabase &db, const QString &number, const QString &column, int company)

@@ -3,17 +3,13 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "tests/support/FixtureTables.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
 
 namespace talvo::test {
 
 namespace {
-
-QVariant textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
-}
 
 } // namespace
 
@@ -82,7 +78,7 @@ void setSupplierSearchColumns(TestDatabase &db, int code, const FxSupplierSearch
     q.prepare(QStringLiteral("UPDATE Proveedores SET NombreFiscal = ?, Poblacion = ?, Responsable = ?, Alias = ?,"
                              " NIF = ?, Telefono1 = ? WHERE Empresa = ? AND Codigo = ?"));
     for (const QString *text : {&v.fiscalName, &v.town, &v.contact, &v.alias, &v.nif, &v.phone1})
-        q.addBindValue(textOrNull(*text));
+        q.addBindValue(TextOrNull(*text));
     q.addBindValue(company);
     q.addBindValue(code);
     testsupport::RunQuery(q);
@@ -95,7 +91,7 @@ void setSupplierAddress(TestDatabase &db, int code, const QString &fiscal1, cons
     q.prepare(QStringLiteral("UPDATE Proveedores SET DirFiscal1 = ?, CPostal = ?, Poblacion = ?, Estado = ?,"
                              " Pais = ? WHERE Empresa = ? AND Codigo = ?"));
     for (const QString *text : {&fiscal1, &postalCode, &town, &province, &country})
-        q.addBindValue(textOrNull(*text));
+        q.addBindValue(TextOrNull(*text));
     q.addBindValue(company);
     q.addBindValue(code);
     testsupport::RunQuery(q);
@@ -105,7 +101,7 @@ void setSupplierTaxId(TestDatabase &db, int code, const QString &nif, int tipoNI
 {
     QSqlQuery q(db.connection());
     q.prepare(QStringLiteral("UPDATE Proveedores SET NIF = ?, TipoNIF = ? WHERE Empresa = ? AND Codigo = ?"));
-    q.addBindValue(textOrNull(nif));
+    q.addBindValue(TextOrNull(nif));
     q.addBindValue(tipoNIF);
     q.addBindValue(company);
     q.addBindValue(code);

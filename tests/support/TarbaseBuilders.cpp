@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "tests/support/FixtureTables.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
 
@@ -12,11 +13,6 @@ namespace {
 QStringList tarbaseRows(TestDatabase &db, const QString &sql, const QVariantList &values = {})
 {
     return testsupport::QueryRowsWith(db.connection(), sql, values);
-}
-
-QVariant textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
 } // namespace
@@ -33,8 +29,8 @@ void writeTarbaseBrand(TestDatabase &db, const FxTarbaseBrand &b)
         QStringLiteral("INSERT INTO TarbaseCab (Marca, Nombre, Proveedor, Margen, SiglasCodigo, Modulo, Formato,"
                        " TipoIVA, Categoria, GrupoContable, FechaCreado, FechaModificado, Operador)"
                        " VALUES (?, 'Marca', ?, CAST(? AS double precision), ?, ?, ?, ?, ?, ?, now(), now(), 1)"),
-        {b.marca, b.proveedor, b.margen, textOrNull(b.siglas), textOrNull(b.modulo), textOrNull(b.formato),
-            textOrNull(b.tipoIVA), textOrNull(b.categoria), textOrNull(b.grupoContable)});
+        {b.marca, b.proveedor, b.margen, TextOrNull(b.siglas), TextOrNull(b.modulo), TextOrNull(b.formato),
+            TextOrNull(b.tipoIVA), TextOrNull(b.categoria), TextOrNull(b.grupoContable)});
 }
 
 void writeTarbaseArticle(TestDatabase &db, const FxTarbaseArticle &a)
@@ -43,7 +39,7 @@ void writeTarbaseArticle(TestDatabase &db, const FxTarbaseArticle &a)
         QStringLiteral("INSERT INTO TarbaseLin (Marca, Referencia, Descripcion, Tarifa, PVP, EAN, PorcIVA, Notas,"
                        " FechaCreado, FechaModificado) VALUES (?, ?, ?, CAST(? AS numeric), CAST(? AS numeric), ?,"
                        " CAST(? AS numeric), ?, '2020-01-01', '2020-01-01')"),
-        {a.marca, a.referencia, a.descripcion, a.tarifa, a.pvp, textOrNull(a.ean), a.porcIVA, textOrNull(a.notas)});
+        {a.marca, a.referencia, a.descripcion, a.tarifa, a.pvp, TextOrNull(a.ean), a.porcIVA, TextOrNull(a.notas)});
 }
 
 void writeCatalogueProduct(
@@ -53,7 +49,7 @@ void writeCatalogueProduct(
         QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre, Referencia, PreveedorHabitual, CodBarras,"
                        " TipoIVA, GrupoContable, TCCosteEstandard, TVBaseCalculo, TVTarifaVenta)"
                        " VALUES (1, ?, 'Producto', ?, ?, ?, 'GENERAL', 'MERC', 1, 0, 2)"),
-        {code, reference, supplier, textOrNull(barcode)});
+        {code, reference, supplier, TextOrNull(barcode)});
 }
 
 QStringList tarbaseArticles(TestDatabase &db, const QString &marca)

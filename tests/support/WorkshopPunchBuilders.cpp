@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "tests/support/FixtureTables.h"
 #include "tests/support/ProductionBuilders.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
@@ -9,10 +10,6 @@
 namespace talvo::test {
 
 namespace {
-QVariant textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
-}
 } // namespace
 
 void setWorkshopTaskTypeAsksOrder(TestDatabase &db, const QString &code, int pedirOT, int company)
@@ -28,8 +25,8 @@ void writePunchProductionOrder(TestDatabase &db, const FxPunchProductionOrder &o
     testsupport::QueryRowsWith(db.connection(),
         QStringLiteral("UPDATE OrdenesProduccionCab SET DescripcionConjunto = ?, Descripcion = ?, Comentario = ?,"
                        " Proyecto = ?, TipoTareaMarcaje = ? WHERE Empresa = ? AND Numero = ?"),
-        {textOrNull(order.kitDescription), textOrNull(order.description), textOrNull(order.comment),
-            textOrNull(order.project), textOrNull(order.taskType), company, order.number});
+        {TextOrNull(order.kitDescription), TextOrNull(order.description), TextOrNull(order.comment),
+            TextOrNull(order.project), TextOrNull(order.taskType), company, order.number});
 }
 
 QStringList readWorkshopPunches(TestDatabase &db, int company)

@@ -383,6 +383,34 @@ QString AddBottomDockPanels(const QString &standardLayout, const QList<TfwDockPa
     return text;
 }
 
+QString AddRightDockPanel(const QString &layout, const TfwDockPanelLayout &panel, int minHeight)
+{
+    // The generated layouts close their design area and their form last.
+    const QString tail = QStringLiteral("  end\r\nend\r\n");
+    if (!layout.endsWith(tail))
+        return layout;
+    QString text = layout.chopped(tail.size())
+        + QStringLiteral("    object %1: TfwDockPanel\r\n"
+                         "      Align = alRight\r\n"
+                         "      Width = %2\r\n"
+                         "      Module = '%3'\r\n"
+                         "    end\r\n")
+              .arg(panel.Name)
+              .arg(panel.Width)
+              .arg(panel.Module)
+        + tail;
+    const auto adjust = [&text](const QString &key, const std::function<int(int)> &change) {
+        if (const qsizetype at = text.indexOf(key); at >= 0) {
+            const qsizetype from = at + key.size();
+            const qsizetype to = text.indexOf(QStringLiteral("\r\n"), from);
+            text.replace(from, to - from, QString::number(change(text.mid(from, to - from).toInt())));
+        }
+    };
+    adjust(QStringLiteral("\r\n  Width = "), [&panel](int width) { return width + panel.Width; });
+    adjust(QStringLiteral("\r\n  Height = "), [minHeight](int height) { return std::max(height, minHeight); });
+    return text;
+}
+
 QString AddStandardLayoutPages(const QString &standardLayout, const QList<TfwLayoutPage> &pages)
 {
     // The standard layout closes its only page, its page control, its design

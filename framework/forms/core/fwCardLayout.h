@@ -50,7 +50,13 @@ struct TfwDockPanelLayout {
     QString Name = {}; // the panel's object name
     QString Module = {}; // the embedded window's class
     int Height = 0;
+    int Width = 0; // a panel along a side
 };
+// The layout with one panel along the right edge of its design area, over
+// its whole height: the form grows by the panel's width and is at least
+// `minHeight` high. A text that does not end as the generated layouts do is
+// returned unchanged.
+QString AddRightDockPanel(const QString &layout, const TfwDockPanelLayout &panel, int minHeight);
 // The standard layout with the panels added along the bottom of its design
 // area, the first one lowest; the form grows by their heights. A text that
 // does not end as the standard layout does is returned unchanged.

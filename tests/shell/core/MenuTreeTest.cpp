@@ -109,9 +109,9 @@ TEST(MenuTree, EverySwitchOnEqualsTheListing)
 TEST(MenuTree, TheProgramsOwnAdditions)
 {
     EXPECT_EQ(ProgramAdditionCodes(),
-        QStringList({"AL017", "TAR010", "TAR011", "TAR016", "TAR001", "CX010I", "PE151", "PE152", "PE153", "PE154",
-            "PE161", "PE162", "PE163", "PE171", "PE172", "PE304", "PE303", "PE401", "PE402", "PE405", "PE403", "PE404",
-            "PE501", "PE502", "PE051"}));
+        QStringList({"AL017", "OV010", "TAR010", "TAR011", "TAR016", "TAR001", "CX010I", "PE151", "PE152", "PE153",
+            "PE154", "PE161", "PE162", "PE163", "PE171", "PE172", "PE304", "PE303", "PE401", "PE402", "PE405", "PE403",
+            "PE404", "PE501", "PE502", "PE051"}));
     TfwModulesCollection catalogue;
     BuildMenuTree(catalogue, TMenuSwitches());
     const QStringList lines = dump(catalogue, true);
@@ -122,6 +122,7 @@ TEST(MenuTree, TheProgramsOwnAdditions)
         {"2|PE303|Horas Extras (Precio Empleado)|", "2|PE330|Horas Extras|", "1||Informes|", "0||Personal|"},
         {"2|PE051|Tarifas Categorías|", "2|PE050|Categorías|", "1||Tablas|", "0||Personal|"},
         {"2|AL017|Accesorios Productos|", "2|AL016|Características Productos|", "1||Tablas|", "0||Alquiler|"},
+        {"2|OV010|Plantillas Botones|R", "2|TP303|Entrar |", "1||TPV|", "0||Ventas|"},
         {"2|TAR010|Entrar|", "1||Tarjetas Fidelización|", "1||Tarjetas Fidelización|", "0||Ventas|"},
         {"2|TAR001|Tipos Tarjetas|", "2||-|", "1||Tarjetas Fidelización|", "0||Ventas|"},
         {"2|CX010I|Imprimir Movimiento|", "2|CX013|Proceso|", "1||Movimientos|", "0||Caja|"},
