@@ -109,8 +109,8 @@ TEST(MenuTree, EverySwitchOnEqualsTheListing)
 TEST(MenuTree, TheProgramsOwnAdditions)
 {
     EXPECT_EQ(ProgramAdditionCodes(),
-        QStringList({"AL017", "OV010", "PE151", "PE152", "PE153", "PE154", "PE161", "PE162", "PE163", "PE171", "PE172", "PE304",
-            "PE303", "PE401", "PE402", "PE405", "PE403", "PE404", "PE501", "PE502", "PE051"}));
+        QStringList({"AL017", "OV010", "PE151", "PE152", "PE153", "PE154", "PE161", "PE162", "PE163", "PE171", "PE172",
+            "PE304", "PE303", "PE401", "PE402", "PE405", "PE403", "PE404", "PE501", "PE502", "PE051"}));
     TfwModulesCollection catalogue;
     BuildMenuTree(catalogue, TMenuSwitches());
     const QStringList lines = dump(catalogue, true);
