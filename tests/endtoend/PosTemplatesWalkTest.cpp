@@ -5,19 +5,16 @@
 // opens that group's buttons, and a button typed there for a product is
 // saved at position 1000 with one unit.
 #include <QApplication>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include "framework/forms/ui/fwGrids.h"
 #include "pos/dmTPVPlantillas.h"
 #include "pos/ui/kvOv010.h"
-#include "shell/ui/ShellWindowServices.h"
-#include "shell/ui/TfrmAccessoAreaRestringida.h"
 #include "tests/endtoend/FreshProgram.h"
 #include "tests/endtoend/GridTyping.h"
-#include "tests/support/DeferredSteps.h"
+#include "tests/endtoend/RestrictedAreaPassword.h"
+#include "tests/support/ModalSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -35,48 +32,6 @@ struct TemplateWalk {
 
 class PosTemplatesWalkTest : public FreshProgramTest {
 protected:
-    void SetUp() override
-    {
-        // The restricted entry asks the administrator's password again: typed and accepted.
-        m_previousRunner = ShellWindowServices::Replace(
-            &TShellWindowServices::restrictedAreaDialogRunner,
-            [this](TfrmAccessoAreaRestringida &dialog) {
-                ++m_passwordsAsked;
-                dialog.show();
-                test::settle();
-                QTest::keyClicks(dialog.PasswordEdit(), m_form.autoNewPassword);
-                for (QPushButton *b : dialog.findChildren<QPushButton *>())
-                    if (b->text() == QStringLiteral("Aceptar"))
-                        QTest::mouseClick(b, Qt::LeftButton);
-                return dialog.result();
-            },
-            "restrictedAreaDialogRunner");
-        FreshProgramTest::SetUp();
-    }
-    void TearDown() override
-    {
-        FreshProgramTest::TearDown();
-        ShellWindowServices::Replace(
-            &TShellWindowServices::restrictedAreaDialogRunner, m_previousRunner, "restrictedAreaDialogRunner");
-    }
-    // Runs `step` once a window of class W shows (a modal child the code
-    // waits on); the context keeps the poll alive.
-    template<class W> static test::DeferredContext whenShown(std::function<void(W &)> step)
-    {
-        test::DeferredContext context = test::NewDeferredContext();
-        auto *timer = new QTimer(context.get());
-        timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, context.get(), [timer, step = std::move(step)] {
-            for (QWidget *w : QApplication::allWidgets())
-                if (auto *found = qobject_cast<W *>(w); found && found->isVisible()) {
-                    timer->stop();
-                    step(*found);
-                    return;
-                }
-        });
-        timer->start();
-        return context;
-    }
     // The "…" button of the grid's open editor clicked; false when none shows.
     static bool clickEditorButton(TfwDBGrid *grid)
     {
@@ -101,8 +56,8 @@ protected:
         return clickEditorButton(grid);
     }
 
-    int m_passwordsAsked = 0;
-    RestrictedAreaDialogRunner m_previousRunner;
+    // The restricted entry asks the administrator's password again: typed and accepted.
+    TypedRestrictedAreaPassword m_restricted {[this] { return m_form.autoNewPassword; }};
 };
 
 TEST_F(PosTemplatesWalkTest, AddsAButtonToTheDefaultTemplate)
@@ -111,7 +66,7 @@ TEST_F(PosTemplatesWalkTest, AddsAButtonToTheDefaultTemplate)
                         "'Cafe solo', 1.2)"));
     auto *templates = fromMenu<pos::TkvOv010>(QStringLiteral("OV010"));
     ASSERT_NE(templates, nullptr);
-    EXPECT_EQ(m_passwordsAsked, 1);
+    EXPECT_EQ(m_restricted.Asked(), 1);
     EXPECT_EQ(templates->ModuleCaption(), QStringLiteral("Plantillas Orvane"));
     EXPECT_EQ(rows(QStringLiteral("SELECT CodPlantilla, Descripcion FROM TPVPlantillas WHERE Empresa = 1")),
         QStringList {QStringLiteral("Default|Plantilla Estandard")});
@@ -119,21 +74,23 @@ TEST_F(PosTemplatesWalkTest, AddsAButtonToTheDefaultTemplate)
     shot("plantillas");
 
     auto walk = std::make_shared<TemplateWalk>();
-    const test::DeferredContext inGroups = whenShown<pos::TkvOv010G>([walk, this](pos::TkvOv010G &groups) {
+    const test::DeferredContext inGroups = test::WhenWidgetShows<pos::TkvOv010G>([walk, this](pos::TkvOv010G &groups) {
         walk->groupShown = groups.Groups()->DescripcionGrupo->AsString();
-        const test::DeferredContext inButtons = whenShown<pos::TkvOv010GB>([walk, this](pos::TkvOv010GB &buttons) {
-            walk->buttonsOpened = true;
-            walk->buttonsCaption = buttons.ModuleCaption();
-            TfwDBGrid *grid = buttons.Grid();
-            if (test::ensureActive(grid) && test::clickTool(m_form, "actDataSetInsert")) {
-                walk->typing = typeIntoCell(grid, grid->currentIndex().row(), "CodProducto", QStringLiteral("CAFE"));
-                pressInGrid(grid, Qt::Key_Return);
-                walk->saved = test::clickTool(m_form, "actDataSetPost");
-            } else {
-                walk->typing = QStringLiteral("sin Insertar");
-            }
-            buttons.CloseModule();
-        });
+        const test::DeferredContext inButtons
+            = test::WhenWidgetShows<pos::TkvOv010GB>([walk, this](pos::TkvOv010GB &buttons) {
+                  walk->buttonsOpened = true;
+                  walk->buttonsCaption = buttons.ModuleCaption();
+                  TfwDBGrid *grid = buttons.Grid();
+                  if (test::ensureActive(grid) && test::clickTool(m_form, "actDataSetInsert")) {
+                      walk->typing
+                          = typeIntoCell(grid, grid->currentIndex().row(), "CodProducto", QStringLiteral("CAFE"));
+                      pressInGrid(grid, Qt::Key_Return);
+                      walk->saved = test::clickTool(m_form, "actDataSetPost");
+                  } else {
+                      walk->typing = QStringLiteral("sin Insertar");
+                  }
+                  buttons.CloseModule();
+              });
         if (!clickCellButton(groups.Grid(), "CALBotones"))
             walk->typing = QStringLiteral("sin botón en la celda Botones");
         groups.CloseModule();
