@@ -2,12 +2,12 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwRequery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwLookUpList.h"
 #include "framework/data/fwSession.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
-#include "platform/core/MessageError.h"
 #include "stock/ProductionPending.h"
 
 namespace talvo {
@@ -20,16 +20,7 @@ void openOrRequeryStockProduccion(TfwQuery &query)
 {
     if (query.DBConnection() && !query.DBConnection()->Connected())
         query.DBConnection()->Open();
-    if (!query.Active()) {
-        query.Open();
-        return;
-    }
-    try {
-        query.Requery();
-    } catch (const MessageError &) {
-        query.Close();
-        query.Open();
-    }
+    RequeryOrReopen(query);
 }
 
 TfwQuery *stockProduccionQuery(QObject *owner, TfwConnection *connection, const QString &sql)

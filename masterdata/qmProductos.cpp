@@ -2,29 +2,10 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwRequery.h"
 #include "framework/data/fwSession.h"
-#include "platform/core/MessageError.h"
 
 namespace talvo {
-
-namespace {
-
-// Requeried when open, reopened when the server refuses the requery.
-void requeryOrOpen(TfwQuery *q)
-{
-    if (q->Active()) {
-        try {
-            q->Requery();
-        } catch (const MessageError &) {
-            q->Close();
-            q->Open();
-        }
-    } else {
-        q->Open();
-    }
-}
-
-} // namespace
 
 TkvGetNombreProducto::TkvGetNombreProducto(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
@@ -57,7 +38,7 @@ bool TkvGetNombreProducto::Execute(const QString &codigo)
         m_ownConnection->Open();
     m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(codigo);
-    requeryOrOpen(m_query);
+    RequeryOrReopen(*m_query);
     if (m_query->IsEmpty())
         return false;
     const char *names[] = {"Nombre", "Atributo1", "Atributo2", "Atributo3", "Atributo4"};
@@ -92,7 +73,7 @@ bool TluProductosLibreTexto1::OpenList()
 {
     m_query->SetDBConnection(ReadConnection());
     m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
-    requeryOrOpen(m_query);
+    RequeryOrReopen(*m_query);
     return !m_query->IsEmpty();
 }
 

@@ -3,10 +3,10 @@
 #include <QScopedValueRollback>
 
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwRequery.h"
 #include "framework/data/fwFieldTable.h"
 #include "framework/data/fwFields.h"
 #include "framework/util/fwPriceCalc.h"
-#include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
 
@@ -15,21 +15,6 @@ namespace talvo::pos {
 namespace {
 
 constexpr std::int32_t kPositionStep = 1000;
-
-// Requeried when open, reopened once when the server refuses the requery.
-void requeryOrOpen(TfwQuery *q)
-{
-    if (!q->Active()) {
-        q->Open();
-        return;
-    }
-    try {
-        q->Requery();
-    } catch (const MessageError &) {
-        q->Close();
-        q->Open();
-    }
-}
 
 void centred(dataset::Field *f)
 {
@@ -62,7 +47,7 @@ bool TkvGetDatosProducto::Execute(const QString &code)
         return false;
     m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(qint16(m_company));
     m_query->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(code);
-    requeryOrOpen(m_query);
+    RequeryOrReopen(*m_query);
     if (m_query->IsEmpty())
         return false;
     const QString alias = m_query->FieldByName(QStringLiteral("Alias"))->AsString();

@@ -2,29 +2,14 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwRequery.h"
 #include "framework/data/fwTransaction.h"
-#include "platform/core/MessageError.h"
 #include "platform/sql/SqlLiteral.h"
 #include "shell/core/ViewRegeneration.h"
 
 namespace talvo::rental {
 
 namespace {
-
-// Requeried when open, reopened once when the server refuses the requery.
-void requeryOrOpen(TfwQuery *q)
-{
-    if (!q->Active()) {
-        q->Open();
-        return;
-    }
-    try {
-        q->Requery();
-    } catch (const MessageError &) {
-        q->Close();
-        q->Open();
-    }
-}
 
 // Index and summary builds over large tables take what they take.
 void runUnbounded(TfwConnection &connection, const QString &text)
@@ -81,7 +66,7 @@ void TALGetStock::Execute(int company, const QString &product, const QString &wa
     m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(qint16(company));
     m_query->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(product);
     m_query->ParamByName(QStringLiteral("PARAM_ALMACEN"))->setValue(warehouse);
-    requeryOrOpen(m_query);
+    RequeryOrReopen(*m_query);
     // Departures on rental and at repair are net outgoing rows: their sum
     // is negative while units are out.
     for (m_query->First(); !m_query->Eof(); m_query->Next()) {
@@ -120,7 +105,7 @@ bool TkvGetNombreALProducto::Execute(const QString &code)
         return false;
     m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(qint16(m_company));
     m_query->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(code);
-    requeryOrOpen(m_query);
+    RequeryOrReopen(*m_query);
     if (m_query->IsEmpty())
         return false;
     Nombre = m_query->FieldByName(QStringLiteral("Descripcion"))->AsString();
@@ -152,7 +137,7 @@ Currency TkvGetTotalAlquileresLinea::Execute(int company, const QString &contrac
     m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(qint16(company));
     m_query->ParamByName(QStringLiteral("PARAM_CONTRATO"))->setValue(contract);
     m_query->ParamByName(QStringLiteral("PARAM_LINEA"))->setValue(line);
-    requeryOrOpen(m_query);
+    RequeryOrReopen(*m_query);
     Currency total;
     for (m_query->First(); !m_query->Eof(); m_query->Next())
         total += m_query->Fields().at(0)->AsCurrency();

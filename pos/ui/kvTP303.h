@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/ui/DocumentCardWindow.h"
+#include "pos/ui/kvTP303T.h"
 
 // "TPV": the counter of a shop. A sales delivery note edited through the
 // delivery-note controller in point-of-sale mode, with the product tiles
@@ -17,7 +18,7 @@ class TfwDockPanel;
 
 namespace talvo::pos {
 
-class TkvTP303 : public documents::TDocumentCardWindow {
+class TkvTP303 : public documents::TDocumentCardWindow, public ITileSale {
     Q_OBJECT
 public:
     explicit TkvTP303(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
@@ -29,13 +30,13 @@ public:
 
     // The menus' commands.
     void OpenCashModule(int tag);
-    void PassThroughCash();
+    void PassThroughCash() override;
     void FindPendingToInvoice();
     void FindByInvoice();
     void ConfigurePOS();
     void ConfigureButtons();
     // A product tile of the docked tile window.
-    void AddProductFromTile(const QString &producto, Currency units);
+    void AddProductFromTile(const QString &producto, Currency units) override;
 
     QString BuildDefaultLayout() const override;
     // The lines grid's column-exit rule, with the field of the column left.

@@ -10,7 +10,6 @@
 #include "platform/dataset/core/DataSet.h"
 #include "pos/dmTPVPlantillas.h"
 #include "pos/ui/TileBoard.h"
-#include "pos/ui/kvTP303.h"
 
 namespace talvo::pos {
 
@@ -94,10 +93,10 @@ void TkvTP303T::LoadButtons(const QString &plantilla, int grupo)
     ButtonsBoard()->Refresh();
 }
 
-TkvTP303 *TkvTP303T::saleWindow() const
+ITileSale *TkvTP303T::saleWindow() const
 {
     for (QWidget *up = parentWidget(); up; up = up->parentWidget())
-        if (auto *sale = qobject_cast<TkvTP303 *>(up))
+        if (auto *sale = dynamic_cast<ITileSale *>(up))
             return sale;
     return nullptr;
 }
@@ -118,7 +117,7 @@ void TkvTP303T::GroupClick(TTileBoard &, TTile &tile)
 
 void TkvTP303T::ButtonClick(TTileBoard &, TTile &tile)
 {
-    TkvTP303 *sale = saleWindow();
+    ITileSale *sale = saleWindow();
     if (tile.Key.isEmpty() || !sale)
         return;
     const QString producto = tile.Key;
@@ -133,7 +132,7 @@ void TkvTP303T::ButtonClick(TTileBoard &, TTile &tile)
 void TkvTP303T::ActionClick(TTileBoard &, TTile &tile)
 {
     const bool cash = tile.Key == kCashAction;
-    if (TkvTP303 *sale = saleWindow(); sale && cash) {
+    if (ITileSale *sale = saleWindow(); sale && cash) {
         try {
             sale->PassThroughCash();
         } catch (...) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/core/Currency.h"
 #include "pos/ui/fwModulTiles.h"
 
 // The product tiles of the sale window: the groups of the template
@@ -11,7 +12,16 @@ namespace talvo::pos {
 
 class TdcTPVPlantillasGrupos;
 class TdcTPVPlantillasGruposAcciones;
-class TkvTP303;
+
+// What the tiles ask of the sale window that embeds them.
+class ITileSale {
+public:
+    virtual void AddProductFromTile(const QString &producto, Currency units) = 0;
+    virtual void PassThroughCash() = 0;
+
+protected:
+    ~ITileSale() = default;
+};
 
 class TkvTP303T : public TfwFormTiles {
     Q_OBJECT
@@ -36,7 +46,7 @@ protected:
 
 private:
     // The sale window that embeds this one; none when embedded elsewhere.
-    TkvTP303 *saleWindow() const;
+    ITileSale *saleWindow() const;
 
     QString m_plantilla;
     int m_group = 0;

@@ -22,10 +22,9 @@
 #include "platform/dataset/core/Field.h"
 #include "shell/admin/CompanyData.h"
 #include "shell/admin/ui/TkvGN910.h"
-#include "shell/ui/ShellWindowServices.h"
-#include "shell/ui/TfrmAccessoAreaRestringida.h"
 #include "tests/endtoend/FreshProgram.h"
 #include "tests/endtoend/GridTyping.h"
+#include "tests/endtoend/RestrictedAreaPassword.h"
 
 #include <gtest/gtest.h>
 
@@ -43,21 +42,6 @@ class LedgerUtilitiesWalkTest : public FreshProgramTest {
 protected:
     void SetUp() override
     {
-        // The restricted entries ask the administrator's password again:
-        // typed into the dialog and accepted.
-        m_previousRunner = ShellWindowServices::Replace(
-            &TShellWindowServices::restrictedAreaDialogRunner,
-            [this](TfrmAccessoAreaRestringida &dialog) {
-                ++m_passwordsAsked;
-                dialog.show();
-                test::settle();
-                QTest::keyClicks(dialog.PasswordEdit(), m_form.autoNewPassword);
-                for (QPushButton *b : dialog.findChildren<QPushButton *>())
-                    if (b->text() == QStringLiteral("Aceptar"))
-                        QTest::mouseClick(b, Qt::LeftButton);
-                return dialog.result();
-            },
-            "restrictedAreaDialogRunner");
         FreshProgramTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -75,13 +59,6 @@ protected:
         entry(3, {{"57200001", "D", "1500"}, {"43000001", "H", "1500"}});
         exec(QStringLiteral("UPDATE LDGEjercicios SET ContadorAsientos = 3 WHERE Empresa = 1 AND Ejercicio = %1")
                  .arg(m_year));
-    }
-
-    void TearDown() override
-    {
-        FreshProgramTest::TearDown();
-        ShellWindowServices::Replace(
-            &TShellWindowServices::restrictedAreaDialogRunner, m_previousRunner, "restrictedAreaDialogRunner");
     }
 
     void entry(int number, std::initializer_list<UtilityEntryLine> lines)
@@ -134,8 +111,8 @@ protected:
     }
 
     int m_year = 0;
-    int m_passwordsAsked = 0;
-    RestrictedAreaDialogRunner m_previousRunner;
+    // The restricted entries ask the administrator's password again: typed and accepted.
+    TypedRestrictedAreaPassword m_restricted {[this] { return m_form.autoNewPassword; }};
 };
 
 TEST_F(LedgerUtilitiesWalkTest, FiscalYearsTakeACounterAndANewYear)
@@ -337,7 +314,7 @@ TEST_F(LedgerUtilitiesWalkTest, DuplicatesExportsAndImportsTheAccounting)
     EXPECT_EQ(rows(accounts.arg(1)), rows(accounts.arg(2)));
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM LDGAsientosCab WHERE Empresa = 1 AND Numero = 3")),
         QStringLiteral("1"));
-    EXPECT_EQ(m_passwordsAsked, 3);
+    EXPECT_EQ(m_restricted.Asked(), 3);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // button added at the end take the next positions, the button shows its
 // product, and the templates hand their rows to the groups they open.
 #include <QApplication>
-#include <QTimer>
 
 #include "framework/data/fwFields.h"
 #include "platform/dataset/core/DataSet.h"
@@ -11,7 +10,7 @@
 #include "pos/ui/PosArea.h"
 #include "pos/ui/kvOv010.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
-#include "tests/support/DeferredSteps.h"
+#include "tests/support/ModalSteps.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/PosTemplateBuilders.h"
 
@@ -27,24 +26,6 @@ protected:
         Base::SetUp();
         test::clearPosTemplates(*s_db);
         test::writeProduct(*s_db, {.code = QStringLiteral("CAFE"), .name = QStringLiteral("Café solo")});
-    }
-    // Runs `step` on the window of class W once it shows (a modal child in
-    // the main window's area that the code under test waits on).
-    template<class W> static test::DeferredContext whenShown(std::function<void(W &)> step)
-    {
-        test::DeferredContext context = test::NewDeferredContext();
-        auto *timer = new QTimer(context.get());
-        timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, context.get(), [timer, step = std::move(step)] {
-            for (QWidget *w : QApplication::allWidgets())
-                if (auto *found = qobject_cast<W *>(w); found && found->isVisible()) {
-                    timer->stop();
-                    step(*found);
-                    return;
-                }
-        });
-        timer->start();
-        return context;
     }
 };
 
@@ -82,19 +63,24 @@ TEST_F(PosTemplateWindowsTest, TheTemplatesOpenTheirGroupsOnTheirOwnRows)
     templates->Templates()->Edit();
     templates->Templates()->Descripcion->setAsString(QStringLiteral("Barra"));
 
-    bool shared = false;
-    QString groupShown;
-    const test::DeferredContext step = whenShown<TkvOv010G>([&](TkvOv010G &g) {
-        shared = g.Templates() == templates->Templates();
-        groupShown = g.Groups()->DescripcionGrupo->AsString();
-        g.CloseModule();
-    });
+    // What the step run in the modal groups window saw.
+    struct Seen {
+        bool shared = false;
+        QString group;
+    };
+    auto seen = std::make_shared<Seen>();
+    const test::DeferredContext step
+        = test::WhenWidgetShows<TkvOv010G>([seen, own = templates->Templates()](TkvOv010G &g) {
+              seen->shared = g.Templates() == own;
+              seen->group = g.Groups()->DescripcionGrupo->AsString();
+              g.CloseModule();
+          });
     // The cell button of the "Grupos" column is what the user clicks.
     TfwFieldAnnex *annex = FieldAnnexOf(templates->Templates()->CALGrupos);
     ASSERT_NE(annex, nullptr);
     annex->ButtonClick();
-    EXPECT_TRUE(shared);
-    EXPECT_EQ(groupShown, QStringLiteral("Principal"));
+    EXPECT_TRUE(seen->shared);
+    EXPECT_EQ(seen->group, QStringLiteral("Principal"));
     EXPECT_EQ(test::posTemplates(*s_db), QStringList({"Default|Barra"}));
 }
 
