@@ -15,6 +15,7 @@
 #include "platform/core/FormatDateTime.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
+#include "rental/RentalRules.h"
 #include "rental/dmALquiler.h"
 #include "rental/dmALquilerDocumentos.h"
 
@@ -31,20 +32,6 @@ bool sameText(const QString &a, const QString &b)
 }
 
 } // namespace
-
-int RentalTimeOfText(const QString &text)
-{
-    QString digits = text;
-    digits.remove(QLatin1Char(':'));
-    digits = digits.trimmed();
-    bool ok = !digits.isEmpty() && digits.size() <= 4;
-    for (const QChar ch : digits)
-        ok = ok && ch.isDigit() && ch.unicode() < 128;
-    const int value = ok ? digits.toInt() : -1;
-    if (!ok || value / 100 > 23 || value % 100 > 59)
-        RaiseStop(QStringLiteral("La Hora no es válida: ") + text);
-    return value;
-}
 
 // ---- the finish
 

@@ -24,10 +24,6 @@ class TdcALContratosLin;
 class TdcALContratosLinContadores;
 class TdcALProductosContadores;
 
-// A time of day typed as "hh:mm" in the contract's form hours x 100 +
-// minutes ("09:30" gives 930); EStop for a text that is no such time.
-int RentalTimeOfText(const QString &text);
-
 // What the finish dialog holds.
 struct TRentalReturnValues {
     QDate Fecha = QDate::currentDate();

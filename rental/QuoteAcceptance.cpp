@@ -12,6 +12,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "rental/ContractLineRules.h"
 #include "rental/RentalQueries.h"
+#include "rental/RentalRules.h"
 #include "rental/dmALquiler.h"
 #include "rental/dmALquilerDocumentos.h"
 
@@ -28,17 +29,6 @@ const QString kHeaderNotCopied
     = QStringLiteral("Empresa;Numero;Fecha;Hora;FechaDevolucion;HoraDevolucion;FechaCreado;FechaActualizado");
 
 } // namespace
-
-int AcceptanceTimeValue(const QString &text)
-{
-    QString digits = text.trimmed();
-    digits.remove(QLatin1Char(':'));
-    if (digits.size() == 3)
-        digits.prepend(QLatin1Char('0'));
-    if (!IsValidHHMM(digits))
-        return -1;
-    return digits.toInt();
-}
 
 QString AcceptanceTaxIdWarning(const QString &text)
 {
@@ -91,9 +81,7 @@ TQuoteAcceptanceValues TpuAceptarPresupuestoAlquiler::InitialValues(const QDate 
 
 QString TpuAceptarPresupuestoAlquiler::Accept(const TQuoteAcceptanceValues &values)
 {
-    const int hora = AcceptanceTimeValue(values.Hora);
-    if (hora < 0)
-        RaiseStop(QStringLiteral("La hora \"") + values.Hora + QStringLiteral("\" no es válida (hh:mm)."));
+    const int hora = RentalTimeOfText(values.Hora);
     if (!values.Fecha.isValid())
         RaiseStop(QStringLiteral("Debe indicar la Fecha Contrato."));
     TfwTransaction transaction(m_connection);

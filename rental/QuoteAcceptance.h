@@ -38,9 +38,6 @@ struct TQuoteAcceptanceValues {
     QString ServidoPor;
 };
 
-// A time typed as "hh:nn" as the contract keeps it: the colon removed, as
-// an integer (08:05 gives 805); -1 when the text is no time of day.
-int AcceptanceTimeValue(const QString &text);
 // "NIF no reconocido" for a non-blank text that is no valid Spanish tax
 // identifier; empty otherwise.
 QString AcceptanceTaxIdWarning(const QString &text);

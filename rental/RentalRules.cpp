@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "framework/data/fwExceptions.h"
+
 namespace talvo::rental {
 
 namespace {
@@ -23,6 +25,20 @@ QString RentalPeriodText(int period)
 QString RentalPeriodPluralText(int period)
 {
     return period >= 0 && period < RentalPeriodCount ? QString::fromUtf8(kPeriodsPlural[period]) : QString();
+}
+
+int RentalTimeOfText(const QString &text)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char(':'));
+    digits = digits.trimmed();
+    bool ok = !digits.isEmpty() && digits.size() <= 4;
+    for (const QChar ch : digits)
+        ok = ok && ch.isDigit() && ch.unicode() < 128;
+    const int value = ok ? digits.toInt() : -1;
+    if (!ok || value / 100 > 23 || value % 100 > 59)
+        RaiseStop(QStringLiteral("La Hora no es válida: ") + text);
+    return value;
 }
 
 QStringList RentalPeriodTexts()

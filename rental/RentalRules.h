@@ -28,6 +28,9 @@ QString RentalPeriodText(int period);
 QString RentalPeriodPluralText(int period);
 // The eight singular texts, for the period fields' enumeration.
 QStringList RentalPeriodTexts();
+// A time of day typed as "hh:mm" in the contract's form hours x 100 +
+// minutes ("09:30" gives 930); EStop for a text that is no such time.
+int RentalTimeOfText(const QString &text);
 
 // A revision meter's date as the day number it is kept in: days since
 // 30/12/1899 (the day 0 of the program's dates). Null dates give 0.

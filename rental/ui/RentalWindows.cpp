@@ -7,10 +7,13 @@
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwQuery.h"
+#include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwFindRules.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "rental/RentalCardRules.h"
@@ -41,6 +44,33 @@ QMenu *SetFieldPopup(TfwModuleForm &form, dataset::Field *field, const QString &
     menu->setDefaultAction(action);
     annex->PopupMenu = menu;
     return menu;
+}
+
+void SetRentalProductPopup(TfwModuleForm &form, dataset::Field *product, dataset::Field *warehouse)
+{
+    QMenu *menu = SetFieldPopup(form, product, QStringLiteral("Ficha"),
+        [product] { OpenModuleWindow(QStringLiteral("TkvAL011"), product->AsString()); });
+    if (!menu)
+        return;
+    QAction *movements = menu->addAction(QStringLiteral("Movimientos"));
+    QObject::connect(movements, &QAction::triggered, &form, [product, warehouse] {
+        try {
+            if (!IsModuleClassRegistered(QStringLiteral("TkvAL014Directo")))
+                return;
+            TfwModuleForm *w = nullptr;
+            {
+                TfwHourglass hourglass;
+                w = CreateModule(QStringLiteral("TkvAL014Directo"));
+                if (TfwFieldFilters *presets = PresetFiltersOf(w)) {
+                    presets->Add(QStringLiteral("ALMovimientos"), QStringLiteral("Producto"), product->AsString());
+                    presets->Add(QStringLiteral("ALMovimientos"), QStringLiteral("Almacen"), warehouse->AsString());
+                }
+            }
+            w->ShowModule();
+        } catch (...) {
+            HandleApplicationException(std::current_exception());
+        }
+    });
 }
 
 // ---- the card

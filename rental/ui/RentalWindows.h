@@ -29,6 +29,9 @@ namespace talvo::rental {
 // A popup menu on the field's controls with one default item; the menu, for
 // further items (none when the field has no annex).
 QMenu *SetFieldPopup(TfwModuleForm &form, dataset::Field *field, const QString &caption, std::function<void()> run);
+// The product popup of a rental document's lines: the unit's card ("Ficha",
+// the default) and its ledger movements in the line's warehouse.
+void SetRentalProductPopup(TfwModuleForm &form, dataset::Field *product, dataset::Field *warehouse);
 
 class TkvALCard : public TfwMFData {
     Q_OBJECT

@@ -321,8 +321,7 @@ void TkvAL201L::mfOnCreate()
     SetModuleCaption(QStringLiteral("Líneas Presupuesto Alquiler"));
     SetDefaultColumns(kLineColumns);
     TdcALPresupuestosLin *lines = Document()->Lin;
-    SetFieldPopup(*this, lines->Producto, QStringLiteral("Ficha"),
-        [lines] { OpenModuleWindow(QStringLiteral("TkvAL011"), lines->Producto->AsString()); });
+    SetRentalProductPopup(*this, lines->Producto, lines->Almacen);
 }
 
 TkvAL201S::TkvAL201S(QWidget *owner, bool embedded, QObject *master)

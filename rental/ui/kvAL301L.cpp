@@ -101,17 +101,7 @@ void TkvAL301L::mfOnCreate()
             m_rules->AfterPost();
     });
 
-    if (QMenu *popup = SetFieldPopup(*this, m_lines->Producto, QStringLiteral("Ficha"),
-            [this] { OpenModuleWindow(QStringLiteral("TkvAL011"), m_lines->Producto->AsString()); })) {
-        QAction *movements = popup->addAction(QStringLiteral("Movimientos"));
-        connect(movements, &QAction::triggered, this, [this] {
-            try {
-                openMovements();
-            } catch (...) {
-                HandleApplicationException(std::current_exception());
-            }
-        });
-    }
+    SetRentalProductPopup(*this, m_lines->Producto, m_lines->Almacen);
     if (TfwFieldAnnex *annex = FieldAnnexOf(m_lines->CALImporteAlquilerAcumulado))
         annex->OnButtonClick = [this](TfwFieldAnnex &) { ShowAccumulatedRentals(); };
     if (TfwFieldAnnex *annex = FieldAnnexOf(m_lines->CALContadores))
@@ -119,22 +109,6 @@ void TkvAL301L::mfOnCreate()
             PostPendingEdits();
             ShowMeters();
         };
-}
-
-void TkvAL301L::openMovements()
-{
-    if (!IsModuleClassRegistered(QStringLiteral("TkvAL014Directo")))
-        return;
-    TfwModuleForm *w = nullptr;
-    {
-        TfwHourglass hourglass;
-        w = CreateModule(QStringLiteral("TkvAL014Directo"));
-        if (TfwFieldFilters *presets = PresetFiltersOf(w)) {
-            presets->Add(QStringLiteral("ALMovimientos"), QStringLiteral("Producto"), m_lines->Producto->AsString());
-            presets->Add(QStringLiteral("ALMovimientos"), QStringLiteral("Almacen"), m_lines->Almacen->AsString());
-        }
-    }
-    w->ShowModule();
 }
 
 void TkvAL301L::positionAtOrAfter(int linea)

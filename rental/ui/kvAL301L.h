@@ -48,7 +48,6 @@ protected:
 
 private:
     void positionAtOrAfter(int linea);
-    void openMovements();
 
     TdcALContratosLin *m_lines = nullptr;
     TRentalLineRules *m_rules = nullptr;

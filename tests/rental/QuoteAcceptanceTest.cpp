@@ -6,6 +6,7 @@
 #include "framework/data/fwExceptions.h"
 #include "masterdata/CounterCodes.h"
 #include "rental/QuoteAcceptance.h"
+#include "rental/RentalRules.h"
 #include "rental/dmALquilerDocumentos.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -147,7 +148,10 @@ TEST(QuoteAcceptanceValuesTest, TimeAndTaxIdOfTheDialog)
     } times[] = {{"08:05", 805}, {"10:30", 1030}, {"00:00", 0}, {"23:59", 2359}, {"24:00", -1}, {"12:60", -1}, {"", -1},
         {"ab:cd", -1}};
     for (const auto &t : times)
-        EXPECT_EQ(AcceptanceTimeValue(QLatin1String(t.text)), t.value) << t.text;
+        if (t.value < 0)
+            EXPECT_THROW(RentalTimeOfText(QLatin1String(t.text)), EStop) << t.text;
+        else
+            EXPECT_EQ(RentalTimeOfText(QLatin1String(t.text)), t.value) << t.text;
     EXPECT_EQ(AcceptanceTaxIdWarning(QStringLiteral("12345678Z")), QString());
     EXPECT_EQ(AcceptanceTaxIdWarning(QStringLiteral("  ")), QString());
     EXPECT_EQ(AcceptanceTaxIdWarning(QStringLiteral("12345678A")), QStringLiteral("NIF no reconocido"));

@@ -13,6 +13,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/RentalBuilders.h"
+#include "tests/support/RentalContractBuilders.h"
 #include "tests/support/RentalLineBuilders.h"
 #include "tests/support/RentalQuoteBuilders.h"
 #include "tests/support/WorkOrderCardBuilders.h"

@@ -16,6 +16,7 @@
 #include "rental/ContractCard.h"
 #include "rental/ContractReturn.h"
 #include "rental/RentalQueries.h"
+#include "rental/RentalRules.h"
 #include "rental/dmALquiler.h"
 #include "rental/dmALquilerDocumentos.h"
 #include "shell/core/CompanyParameters.h"

@@ -78,12 +78,14 @@ void setCustomerContractTerms(
         {billTo, discount, series, invoicing, customer});
 }
 
-void writeRentalPaymentMethod(TestDatabase &db, const QString &code, int deposit)
+void writeRentalPaymentMethod(TestDatabase &db, const QString &code, int deposit, int company)
 {
-    contractRows(db, QStringLiteral("DELETE FROM FormasPago WHERE Empresa = 1 AND Codigo = ?"), {code});
+    contractRows(db, QStringLiteral("DELETE FROM FormasPago WHERE Empresa = ? AND Codigo = ?"), {company, code});
     contractRows(db,
-        QStringLiteral("INSERT INTO FormasPago (Empresa, Codigo, Descripcion, FianzaAlquiler) VALUES (1, ?, ?, ?)"),
-        {code, code, deposit});
+        QStringLiteral("INSERT INTO FormasPago (Empresa, Codigo, Descripcion, NumeroPlazos, PrimerPlazo, RestoPlazos,"
+                       " TipoEfecto, Financiacion, ImporteMinimo, DescuentaAbonos, PorcIRPF, FianzaAlquiler)"
+                       " VALUES (?, ?, ?, 1, 0, 0, 'RECIBO', 0, 0, 0, 0, ?)"),
+        {company, code, code, deposit});
 }
 
 void failRentAgainContracts(TestDatabase &db)

@@ -43,9 +43,9 @@ void setContractLineRentAgain(TestDatabase &db, const QString &number, int line,
 void setCustomerContractTerms(
     TestDatabase &db, int customer, int billTo, const QString &discount, int series, int invoicing = 0);
 
-// A payment method of company 1 (replaced) and whether contracts paid so
-// carry a deposit (FianzaAlquiler).
-void writeRentalPaymentMethod(TestDatabase &db, const QString &code, int deposit);
+// A payment method (replaced) and whether rental documents paid so carry a
+// deposit (FianzaAlquiler).
+void writeRentalPaymentMethod(TestDatabase &db, const QString &code, int deposit, int company = 1);
 
 // From now on, writing a contract that follows another (NumeroAnterior set)
 // fails in the database, as a lost connection would; undone by

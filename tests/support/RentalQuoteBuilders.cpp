@@ -42,16 +42,6 @@ void setCustomerInvoiceKind(TestDatabase &db, int customer, int kind, int compan
         {kind, company, customer});
 }
 
-void writeRentalPaymentMethod(TestDatabase &db, const QString &code, int deposit, int company)
-{
-    run(db, QStringLiteral("DELETE FROM FormasPago WHERE Empresa = ? AND Codigo = ?"), {company, code});
-    run(db,
-        QStringLiteral("INSERT INTO FormasPago (Empresa, Codigo, NumeroPlazos, PrimerPlazo, RestoPlazos, TipoEfecto,"
-                       " Financiacion, ImporteMinimo, DescuentaAbonos, PorcIRPF, FianzaAlquiler)"
-                       " VALUES (?, ?, 1, 0, 0, 'RECIBO', 0, 0, 0, 0, ?)"),
-        {company, code, deposit});
-}
-
 QString counterLastNumber(TestDatabase &db, int code, int series, int company)
 {
     const QStringList rows = run(db,

@@ -38,9 +38,6 @@ void completeRentalQuote(TestDatabase &db, const QString &number, const FxRental
 // The customer's invoice kind (Clientes.TipoFra), which rental documents copy.
 void setCustomerInvoiceKind(TestDatabase &db, int customer, int kind, int company = 1);
 
-// A payment method with the deposit flag a rental document takes from it.
-void writeRentalPaymentMethod(TestDatabase &db, const QString &code, int deposit, int company);
-
 // The last number issued by a counter in a series ("" when it issued none).
 QString counterLastNumber(TestDatabase &db, int code, int series, int company = 1);
 
