@@ -4,7 +4,7 @@
 // is typed into the docked lines, "Aceptar" fills the acceptance dialog at
 // 08:05 and writes the contract with its line under the rental contracts'
 // counter (40), the quote accepted with the contract's number, and the
-// contract card is asked for on it. The listing opens from its entry.
+// contract card opens on it. The listing opens from its entry.
 #include "framework/forms/ui/fwGrids.h"
 #include "platform/dataset/core/DataSet.h"
 #include "rental/QuoteCard.h"
@@ -84,17 +84,13 @@ TEST_F(RentalQuoteWalkTest, TypesAQuoteAndAcceptsItIntoAContract)
         QStringList {QStringLiteral("1|") + contract});
     EXPECT_TRUE(card->Document()->Accepted());
     shot("presupuesto_aceptado");
-    // The contract card is asked for by class name on the new contract; a
-    // build without it says so in an error box, which is all this walk
-    // looks for.
+    // The contract card opens on the new contract.
     QStringList boxes;
     for (const TfwMessageRequest &box : newBoxes())
         boxes << box.text;
-    if (!boxes.join(u'|').contains(QStringLiteral("TkvAL301"))) {
-        auto *contractCard = shownWindow<TfwModuleForm>(QStringLiteral("TkvAL301"));
-        ASSERT_NE(contractCard, nullptr) << boxes.join(u'|').toStdString();
-        close(contractCard);
-    }
+    auto *contractCard = shownWindow<TfwModuleForm>(QStringLiteral("TkvAL301"));
+    ASSERT_NE(contractCard, nullptr) << boxes.join(u'|').toStdString();
+    close(contractCard);
     close(card);
 
     auto *listing = fromMenu<TfwModuleForm>(QStringLiteral("AL205"));
