@@ -25,6 +25,11 @@ void writeContractCounter(TestDatabase &db, int series, const QString &lastUsed)
         {series, TextOrNull(lastUsed)});
 }
 
+void clearContractCounters(TestDatabase &db)
+{
+    contractRows(db, QStringLiteral("DELETE FROM Contadores WHERE Codigo = 40"), {});
+}
+
 QString contractCounterLast(TestDatabase &db, int series)
 {
     return contractRows(db,

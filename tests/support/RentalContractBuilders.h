@@ -14,6 +14,8 @@ class TestDatabase;
 // 2000, with its last number used (empty: none); the old rows of that series
 // replaced.
 void writeContractCounter(TestDatabase &db, int series, const QString &lastUsed);
+// Every contracts' counter row (40) of every company and series removed.
+void clearContractCounters(TestDatabase &db);
 // Its last number used; "-" when it has none, empty when there is no row.
 QString contractCounterLast(TestDatabase &db, int series);
 

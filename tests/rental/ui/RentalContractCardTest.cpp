@@ -28,7 +28,7 @@ protected:
     {
         Base::SetUp();
         test::clearRental(*s_db);
-        s_db->exec(QStringLiteral("DELETE FROM Contadores WHERE Codigo = 40"));
+        test::clearContractCounters(*s_db);
         test::writeContractCounter(*s_db, 1, QStringLiteral("000041"));
         test::writeRentalPaymentMethod(*s_db, QStringLiteral("CONTADO"), 0);
         test::writeCustomer(*s_db, {.code = 100, .name = QStringLiteral("Gruas Norte")});
