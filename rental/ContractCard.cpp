@@ -169,10 +169,7 @@ TpcContratoAlquiler::~TpcContratoAlquiler() = default;
 
 TpcContratoAlquiler *TpcContratoAlquiler::Of(const QObject *master)
 {
-    for (const QObject *o = master; o; o = o->parent())
-        if (auto *controller = qobject_cast<TpcContratoAlquiler *>(const_cast<QObject *>(o)))
-            return controller;
-    return nullptr;
+    return DocumentControllerOf<TpcContratoAlquiler>(master);
 }
 
 TfwContext TpcContratoAlquiler::Context() const

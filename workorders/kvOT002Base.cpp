@@ -166,10 +166,7 @@ TpcOT002Base::~TpcOT002Base() = default;
 
 TpcOT002Base *TpcOT002Base::Of(const QObject *master)
 {
-    for (const QObject *o = master; o; o = o->parent())
-        if (auto *controller = qobject_cast<TpcOT002Base *>(const_cast<QObject *>(o)))
-            return controller;
-    return nullptr;
+    return DocumentControllerOf<TpcOT002Base>(master);
 }
 
 TfwContext TpcOT002Base::Context() const

@@ -62,6 +62,17 @@ enum class DataSetEvent : quint8;
 } // namespace dataset
 
 // How a document's number is issued.
+// The document controller of class T that is `master` or one of its
+// parents: how the grids and dialogs of a card find the controller they
+// serve.
+template<class T> T *DocumentControllerOf(const QObject *master)
+{
+    for (const QObject *o = master; o; o = o->parent())
+        if (auto *controller = qobject_cast<T *>(const_cast<QObject *>(o)))
+            return controller;
+    return nullptr;
+}
+
 struct TfwNumbering {
     enum class When {
         // When the new header is started: shown at once, given back when the
