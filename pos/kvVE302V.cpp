@@ -2,6 +2,7 @@
 
 #include <QStringEncoder>
 
+#include "framework/util/fwUtilsTexts.h"
 #include "platform/core/FormatFloat.h"
 #include "pos/kvVE302E.h"
 #include "shell/core/CompanyParameters.h"
@@ -33,7 +34,7 @@ const TDisplayCommands &DisplayCommands()
 
 QString PadRight(const QString &text, int width)
 {
-    return text.left(width).leftJustified(width, QLatin1Char(' '));
+    return talvo::PadRight(width, text);
 }
 
 QString Center20(const QString &text)
