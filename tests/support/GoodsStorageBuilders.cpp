@@ -74,9 +74,9 @@ void clearGoodsStorage(TestDatabase &db)
 void writeStorageProduct(TestDatabase &db, const FxStorageProduct &p)
 {
     storageWrite(db,
-        QStringLiteral("INSERT INTO MFSProductos (Empresa, Codigo, Nombre, Atributo, Estatus, FechaAlta) VALUES"
-                       " (?, ?, ?, ?, ?, now())"),
-        {p.company, p.code, p.name, TextOrNull(p.attribute), p.status});
+        QStringLiteral("INSERT INTO MFSProductos (Empresa, Codigo, Nombre, Atributo, Estatus, Comentario, FechaAlta)"
+                       " VALUES (?, ?, ?, ?, ?, ?, now())"),
+        {p.company, p.code, p.name, TextOrNull(p.attribute), p.status, TextOrNull(p.comment)});
 }
 
 void writeStorageTariff(TestDatabase &db, const FxStorageTariff &t)
@@ -122,6 +122,25 @@ void writeProductionResult(TestDatabase &db, const FxProductionOrder &o, const F
 {
     writeLineRow(db, QStringLiteral("MFSOrdenesProduccionResultado"), QStringLiteral("Empresa, Numero"),
         {o.company, o.number}, l, false);
+}
+
+QStringList storageProductRows(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Codigo, Nombre, COALESCE(Atributo, ''), Estatus, COALESCE(Comentario, '')"
+                       " FROM MFSProductos ORDER BY Codigo"));
+}
+
+QStringList storageToleranceRows(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Codigo, ToleranciaMin, ToleranciaMax FROM MFSProcesos ORDER BY Codigo"));
+}
+
+QStringList storageTariffRows(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Atributo, Precio, Carencia FROM MFSTarifasPermanencia ORDER BY Atributo"));
 }
 
 QStringList storageMovements(TestDatabase &db)

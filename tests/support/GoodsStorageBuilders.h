@@ -22,6 +22,7 @@ struct FxStorageProduct {
     QString name = QStringLiteral("Aceituna");
     QString attribute = {}; // Atributo; empty: NULL
     int status = 0; // Estatus
+    QString comment = {}; // Comentario
 };
 void writeStorageProduct(TestDatabase &db, const FxStorageProduct &product);
 
@@ -73,6 +74,13 @@ struct FxProductionOrder {
 void writeProductionOrder(TestDatabase &db, const FxProductionOrder &order);
 void writeProductionInput(TestDatabase &db, const FxProductionOrder &order, const FxStorageLine &line);
 void writeProductionResult(TestDatabase &db, const FxProductionOrder &order, const FxStorageLine &line);
+
+// The storage products, "Codigo|Nombre|Atributo|Estatus|Comentario" in
+// code order; the tolerance rows "Codigo|ToleranciaMin|ToleranciaMax"; the
+// tariffs "Atributo|Precio|Carencia".
+QStringList storageProductRows(TestDatabase &db);
+QStringList storageToleranceRows(TestDatabase &db);
+QStringList storageTariffRows(TestDatabase &db);
 
 // The ledger rows, one text each "Origen/Tipo/Documento/Linea Producto
 // Almacen Partida Envase Unidades", in that order.
