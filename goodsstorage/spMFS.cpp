@@ -157,6 +157,12 @@ TkvProduccionResultadoAtributos::TkvProduccionResultadoAtributos(QObject *owner,
 
 void TkvProduccionResultadoAtributos::Open(const QString &numero, Currency cantidadTotal)
 {
+    // Shares of nothing: every attribute has 0, where the statement would
+    // stop on a division by zero.
+    if (cantidadTotal == Currency()) {
+        m_query->Close();
+        return;
+    }
     openOwn(m_ownConnection);
     if (!m_query->Prepared())
         m_query->Prepare();
@@ -191,6 +197,10 @@ void RegenerateMFSStockView(TfwConnection &connection)
         QStringLiteral("CREATE UNIQUE CLUSTERED INDEX [VistaMFSProductosStocks_inx] ON [dbo].[VistaMFSProductosStocks] "
                        "([Empresa], [Almacen], [Cliente], [Producto], [Envase], [Partida], [EnProduccion], [Tipo])"),
         QStringLiteral("Regenerar Vista Stocks MFS"));
+    ShowRegenerationStatus(QStringLiteral("Regenerar Vista Stocks MFS"));
+    struct ClearStatus {
+        ~ClearStatus() { ShowRegenerationStatus(QString()); }
+    } clear;
     TfwTransaction transaction(connection);
     runWithoutTimeout(connection, QStringLiteral("EXEC talvo_summary_rebuild 'VistaMFSProductosStocks'"));
     transaction.Commit();

@@ -70,7 +70,8 @@ class TkvProduccionResultadoAtributos : public QObject {
 public:
     explicit TkvProduccionResultadoAtributos(QObject *owner, TfwConnection *connection = nullptr);
 
-    // `cantidadTotal` is the order's total, which the shares refer to (not 0).
+    // `cantidadTotal` is the order's total, which the shares refer to; a
+    // total of 0 reads nothing and every share is 0.
     void Open(const QString &numero, Currency cantidadTotal);
     // The share of the first row whose attribute is exactly `atributo`
     // (empty: products without attribute); 0 when none is.

@@ -58,16 +58,16 @@ TEST_F(StorageLedgerTest, EachLineGivesItsMovement)
     out.units = QStringLiteral("4");
     out.quantity = QStringLiteral("40");
     test::writeStorageLine(*s_db, exit, out);
-    test::FxProductionOrder order;
-    test::writeProductionOrder(*s_db, order);
+    test::FxStorageOrder order;
+    test::writeStorageOrder(*s_db, order);
     test::FxStorageLine input;
     input.units = QStringLiteral("3");
-    test::writeProductionInput(*s_db, order, input);
+    test::writeStorageOrderInput(*s_db, order, input);
     test::FxStorageLine result;
     result.product = QStringLiteral("AC");
     result.units = QStringLiteral("2");
     result.process = QStringLiteral("ENVASADO");
-    test::writeProductionResult(*s_db, order, result);
+    test::writeStorageOrderResult(*s_db, order, result);
 
     EXPECT_EQ(test::storageMovements(*s_db),
         (QStringList {QStringLiteral("0/0/E1/1 AB A1 L1 CAJA 10.00"), QStringLiteral("1/1/S1/1 AB A1 L1 CAJA 4.00"),
@@ -106,10 +106,10 @@ TEST_F(StorageLedgerTest, HeadersAndEmptyLinesFollowTheRows)
     noProduct.line = 3;
     noProduct.product.clear();
     test::writeStorageLine(*s_db, entry, noProduct);
-    test::FxProductionOrder order;
-    test::writeProductionOrder(*s_db, order);
+    test::FxStorageOrder order;
+    test::writeStorageOrder(*s_db, order);
     test::FxStorageLine result;
-    test::writeProductionResult(*s_db, order, result);
+    test::writeStorageOrderResult(*s_db, order, result);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM MFSMovimientos")), QStringList {QStringLiteral("2")});
 
     const char *const steps[] = {
@@ -149,10 +149,10 @@ TEST_F(StorageLedgerTest, RandomChangesFromTwoSessionsKeepTheLedgerEqualToTheRow
             d.customer = n;
             test::writeStorageDocument(*s_db, d);
         }
-        test::FxProductionOrder o;
+        test::FxStorageOrder o;
         o.number = QStringLiteral("D%1").arg(n);
         o.customer = n;
-        test::writeProductionOrder(*s_db, o);
+        test::writeStorageOrder(*s_db, o);
     }
     const char *const products[] = {"AB", "AC", ""};
     const char *const lots[] = {"L1", "L2", ""};

@@ -310,8 +310,8 @@ TEST_F(StorageModelTest, OrderHoursAndResultShares)
     test::writeStorageProduct(*s_db, {.code = QStringLiteral("AB"), .attribute = QStringLiteral("GRANEL")});
     test::writeStorageProduct(*s_db, {.code = QStringLiteral("AC"), .attribute = QStringLiteral("GRANELES")});
     test::writeStorageProduct(*s_db, {.code = QStringLiteral("AD")});
-    test::FxProductionOrder order;
-    test::writeProductionOrder(*s_db, order);
+    test::FxStorageOrder order;
+    test::writeStorageOrder(*s_db, order);
     const struct {
         const char *product;
         const char *quantity;
@@ -322,7 +322,7 @@ TEST_F(StorageModelTest, OrderHoursAndResultShares)
         l.line = ++linea;
         l.product = QString::fromLatin1(r.product);
         l.quantity = QString::fromLatin1(r.quantity);
-        test::writeProductionResult(*s_db, order, l);
+        test::writeStorageOrderResult(*s_db, order, l);
     }
     s_db->exec(QStringLiteral(
         "INSERT INTO MFSOrdenesProduccionHoras (Empresa, Numero, Fecha, HoraInicio, HoraFin, TotalHoras,"
@@ -347,6 +347,9 @@ TEST_F(StorageModelTest, OrderHoursAndResultShares)
     EXPECT_DOUBLE_EQ(shares.GetPercentage(QString()), 10);
     EXPECT_DOUBLE_EQ(shares.GetPercentage(QStringLiteral("granel")), 0);
     EXPECT_DOUBLE_EQ(shares.GetPercentage(QStringLiteral("PALET")), 0);
+    // An order without quantity has no shares, rather than a division by zero.
+    shares.Open(QStringLiteral("OP1"), Currency());
+    EXPECT_DOUBLE_EQ(shares.GetPercentage(QStringLiteral("GRANEL")), 0);
 }
 
 // The groups list offers each group of the company's orders once, read

@@ -103,7 +103,7 @@ void writeStorageLine(TestDatabase &db, const FxStorageDocument &d, const FxStor
         {d.company, d.kind, d.number}, l, true);
 }
 
-void writeProductionOrder(TestDatabase &db, const FxProductionOrder &o)
+void writeStorageOrder(TestDatabase &db, const FxStorageOrder &o)
 {
     storageWrite(db,
         QStringLiteral("INSERT INTO MFSOrdenesProduccionCab (Empresa, Numero, Serie, Fecha, Cliente, Proceso,"
@@ -112,13 +112,13 @@ void writeProductionOrder(TestDatabase &db, const FxProductionOrder &o)
         {o.company, o.number, o.date, o.customer, TextOrNull(o.process), o.state, TextOrNull(o.resultLot)});
 }
 
-void writeProductionInput(TestDatabase &db, const FxProductionOrder &o, const FxStorageLine &l)
+void writeStorageOrderInput(TestDatabase &db, const FxStorageOrder &o, const FxStorageLine &l)
 {
     writeLineRow(
         db, QStringLiteral("MFSOrdenesProduccionLin"), QStringLiteral("Empresa, Numero"), {o.company, o.number}, l, true);
 }
 
-void writeProductionResult(TestDatabase &db, const FxProductionOrder &o, const FxStorageLine &l)
+void writeStorageOrderResult(TestDatabase &db, const FxStorageOrder &o, const FxStorageLine &l)
 {
     writeLineRow(db, QStringLiteral("MFSOrdenesProduccionResultado"), QStringLiteral("Empresa, Numero"),
         {o.company, o.number}, l, false);

@@ -62,7 +62,7 @@ struct FxStorageLine {
 };
 void writeStorageLine(TestDatabase &db, const FxStorageDocument &document, const FxStorageLine &line);
 
-struct FxProductionOrder {
+struct FxStorageOrder {
     int company = 1;
     QString number = QStringLiteral("OP1");
     QString date = QStringLiteral("2026-03-05");
@@ -71,9 +71,9 @@ struct FxProductionOrder {
     QString resultLot = QStringLiteral("R1"); // Partida
     int state = 0;
 };
-void writeProductionOrder(TestDatabase &db, const FxProductionOrder &order);
-void writeProductionInput(TestDatabase &db, const FxProductionOrder &order, const FxStorageLine &line);
-void writeProductionResult(TestDatabase &db, const FxProductionOrder &order, const FxStorageLine &line);
+void writeStorageOrder(TestDatabase &db, const FxStorageOrder &order);
+void writeStorageOrderInput(TestDatabase &db, const FxStorageOrder &order, const FxStorageLine &line);
+void writeStorageOrderResult(TestDatabase &db, const FxStorageOrder &order, const FxStorageLine &line);
 
 // The storage products, "Codigo|Nombre|Atributo|Estatus|Comentario" in
 // code order; the tolerance rows "Codigo|ToleranciaMin|ToleranciaMax"; the
