@@ -154,8 +154,8 @@ QString TMFSStockPicker::Sql(Kind kind, const TMFSPickerFilter &filter)
 QString TMFSStockPicker::Caption(Kind kind, const TMFSPickerFilter &filter)
 {
     if (kind == Kind::ByProduct)
-        return QString::number(filter.CustomerFilter) + QStringLiteral("/") + filter.ProductFilter
-            + QStringLiteral(" ") + filter.ProductName + QStringLiteral(" - ") + QStringLiteral("Stocks por Partidas");
+        return QString::number(filter.CustomerFilter) + QStringLiteral("/") + filter.ProductFilter + QStringLiteral(" ")
+            + filter.ProductName + QStringLiteral(" - ") + QStringLiteral("Stocks por Partidas");
     return QString::number(filter.CustomerFilter) + QStringLiteral(" ") + filter.CustomerName + QStringLiteral(" - ")
         + QStringLiteral("Stocks Cliente por Partida");
 }
@@ -202,7 +202,8 @@ TqrMFSProductos::TqrMFSProductos(const TfwContext &context, QObject *owner)
 {
     auto *connection = new TfwConnection(this);
     connection->Open();
-    auto *products = TfwDataComponent::Create<TdcMFSProductos>(this, QStringLiteral("MFSProductos"), connection, context);
+    auto *products
+        = TfwDataComponent::Create<TdcMFSProductos>(this, QStringLiteral("MFSProductos"), connection, context);
     GetSources().Add(products);
     for (TfwQueryCols *cols : {&GetKeyCols(), DrillDownColumns()})
         cols->Add(QStringLiteral("MFSProductos"), QStringLiteral("Codigo"));

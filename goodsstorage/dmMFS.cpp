@@ -146,8 +146,8 @@ TfwField customerField(TfwIntegerField **field, bool required, TfwEditRestrictio
         .edit = edit};
 }
 
-void refuseLater(const dataset::Field *later, const dataset::Field *than, const QString &label,
-    const dataset::Field *key)
+void refuseLater(
+    const dataset::Field *later, const dataset::Field *than, const QString &label, const dataset::Field *key)
 {
     if (isSet(later) && isSet(than) && later->AsDateTime() > than->AsDateTime())
         RaiseFieldError(than, MFSBelowFieldText().arg(label), key);
@@ -173,8 +173,8 @@ QStringList MFSDocumentStateTexts()
 
 QStringList MFSOrderStateTexts()
 {
-    return {QStringLiteral("Edición"), QStringLiteral("Impresa"), QStringLiteral("Cerrada"),
-        QStringLiteral("Facturada")};
+    return {
+        QStringLiteral("Edición"), QStringLiteral("Impresa"), QStringLiteral("Cerrada"), QStringLiteral("Facturada")};
 }
 
 QStringList MFSOrderResultTexts()
@@ -282,7 +282,12 @@ void TdcMFSEntradasSalidasCab::GetParams(TfwDCParams &params)
 void TdcMFSEntradasSalidasCab::DefineFields()
 {
     AddFields({
-        {.field = &Tipo, .name = "Tipo", .label = "Tipo", .items = MFSDocumentKindTexts(), .left = true, .edit = kNever},
+        {.field = &Tipo,
+            .name = "Tipo",
+            .label = "Tipo",
+            .items = MFSDocumentKindTexts(),
+            .left = true,
+            .edit = kNever},
         {.field = &Numero, .name = "Numero", .label = "Número", .width = 10, .code = true},
         seriesField(&Serie),
         {.field = &Fecha, .name = "Fecha", .label = "Fecha", .required = true},
@@ -399,8 +404,18 @@ void TdcMFSEntradasSalidasLin::GetParams(TfwDCParams &params)
 void TdcMFSEntradasSalidasLin::DefineFields()
 {
     AddFields({
-        {.field = &Tipo, .name = "Tipo", .label = "Tipo", .items = MFSDocumentKindTexts(), .left = true, .edit = kNever},
-        {.field = &Numero, .name = "Numero", .label = "Número", .width = 10, .required = true, .code = true,
+        {.field = &Tipo,
+            .name = "Tipo",
+            .label = "Tipo",
+            .items = MFSDocumentKindTexts(),
+            .left = true,
+            .edit = kNever},
+        {.field = &Numero,
+            .name = "Numero",
+            .label = "Número",
+            .width = 10,
+            .required = true,
+            .code = true,
             .edit = kNever},
         {.field = &Linea, .name = "Linea", .label = "Línea", .required = true},
         storageProductField(&Producto),
@@ -453,11 +468,19 @@ void TdcMFSMovimientos::DefineFields()
             .items = MFSOrigenTexts(),
             .left = true,
             .edit = kNever},
-        {.field = &Cliente, .name = "Cliente", .label = "Cliente", .width = 12, .required = true,
-            .window = "TkvVE010", .edit = kNever},
+        {.field = &Cliente,
+            .name = "Cliente",
+            .label = "Cliente",
+            .width = 12,
+            .required = true,
+            .window = "TkvVE010",
+            .edit = kNever},
         {.field = &Nombre, .name = "Nombre", .label = "Nombre Cliente"},
         processField(&Proceso, "Proceso"),
-        {.field = &ProcesoDescripcion, .name = "ProcesoDescripcion", .label = "Descripción Proceso", .width = 35,
+        {.field = &ProcesoDescripcion,
+            .name = "ProcesoDescripcion",
+            .label = "Descripción Proceso",
+            .width = 35,
             .edit = kNever},
         {.field = &ProcesoSiguiente,
             .name = "ProcesoSiguiente",
@@ -472,10 +495,13 @@ void TdcMFSMovimientos::DefineFields()
             .label = "Descripción Proceso Siguiente",
             .width = 35,
             .edit = kNever},
-        {.field = &EnProduccion, .name = "EnProduccion", .label = "En Producción", .boolean = true,
-            .edit = kNever},
+        {.field = &EnProduccion, .name = "EnProduccion", .label = "En Producción", .boolean = true, .edit = kNever},
         packageField(&Envase),
-        {.field = &Tipo, .name = "Tipo", .label = "Tipo", .items = MFSDocumentKindTexts(), .left = true,
+        {.field = &Tipo,
+            .name = "Tipo",
+            .label = "Tipo",
+            .items = MFSDocumentKindTexts(),
+            .left = true,
             .edit = kNever},
         {.field = &Unidades, .name = "Unidades", .label = "Unidades", .edit = kNever, .format = quantityFormat(*this)},
         {.field = &Cantidad, .name = "Cantidad", .label = "Cantidad", .edit = kNever},
@@ -550,7 +576,10 @@ void TdcMFSOrdenesProduccionCab::DefineFields()
         {.field = &PorcMerma, .name = "PorcMerma", .label = "% Merma", .edit = kNever, .format = margen},
         {.field = &PorcToleranciaMin, .name = "PorcToleranciaMin", .label = "% Tolerancia Mín.", .format = margen},
         {.field = &PorcToleranciaMax, .name = "PorcToleranciaMax", .label = "% Tolerancia Max.", .format = margen},
-        {.field = &Resultado, .name = "Resultado", .label = "Resultado", .items = MFSOrderResultTexts(),
+        {.field = &Resultado,
+            .name = "Resultado",
+            .label = "Resultado",
+            .items = MFSOrderResultTexts(),
             .edit = kNever},
         {.field = &ComentarioResultado, .name = "ComentarioResultado", .label = "Comentario Resultado"},
         {.field = &Albaran, .name = "Albaran", .label = "Albarán", .width = 10, .code = true, .edit = kNever},
@@ -596,7 +625,12 @@ void TdcMFSOrdenesProduccionLin::GetParams(TfwDCParams &params)
 void TdcMFSOrdenesProduccionLin::DefineFields()
 {
     AddFields({
-        {.field = &Numero, .name = "Numero", .label = "Número", .width = 10, .required = true, .code = true,
+        {.field = &Numero,
+            .name = "Numero",
+            .label = "Número",
+            .width = 10,
+            .required = true,
+            .code = true,
             .edit = kNever},
         {.field = &Linea, .name = "Linea", .label = "Línea", .required = true},
         storageProductField(&Producto),
@@ -620,7 +654,12 @@ void TdcMFSOrdenesProduccionResultado::GetParams(TfwDCParams &params)
 void TdcMFSOrdenesProduccionResultado::DefineFields()
 {
     AddFields({
-        {.field = &Numero, .name = "Numero", .label = "Número", .width = 10, .required = true, .code = true,
+        {.field = &Numero,
+            .name = "Numero",
+            .label = "Número",
+            .width = 10,
+            .required = true,
+            .code = true,
             .edit = kNever},
         {.field = &Linea, .name = "Linea", .label = "Línea", .required = true},
         storageProductField(&Producto),
@@ -751,7 +790,10 @@ void TdcMFSTarifasPermanencia::DefineFields()
             .code = true,
             .emptyIsNull = true,
             .list = &TluProductosAtributos2::staticMetaObject},
-        {.field = &Precio, .name = "Precio", .label = "Precio Kg/Dia", .required = true,
+        {.field = &Precio,
+            .name = "Precio",
+            .label = "Precio Kg/Dia",
+            .required = true,
             .format = QStringLiteral("#,##0.0######")},
         {.field = &Carencia, .name = "Carencia", .label = "Dias de Carencia"},
         {.field = &FechaCreado, .name = "FechaCreado", .label = "Fecha Creado", .edit = kNever},
@@ -778,8 +820,13 @@ void TdcMFSHistoricoPermanencia::DefineFields()
     AddFields({
         customerField(&Cliente, true, kNever),
         {.field = &Almacen, .name = "Almacen", .label = "Almacen", .required = true, .edit = kNever, .hidden = true},
-        {.field = &Producto, .name = "Producto", .label = "Producto", .width = 10, .required = true,
-            .window = "TkvMF010", .edit = kNever},
+        {.field = &Producto,
+            .name = "Producto",
+            .label = "Producto",
+            .width = 10,
+            .required = true,
+            .window = "TkvMF010",
+            .edit = kNever},
         {.field = &Partida, .name = "Partida", .label = "Partida", .required = true, .edit = kNever},
         {.field = &Envase, .name = "Envase", .label = "Envase", .required = true, .edit = kNever},
         {.field = &DesdeFecha, .name = "DesdeFecha", .label = "Desde Fecha", .required = true},
@@ -813,8 +860,8 @@ void TdcMFSHistoricoPermanencia::CalcDias()
 void TdcMFSHistoricoPermanencia::CalcImporte()
 {
     const TCompanySettings company = CompanySettings(*this);
-    Importe->setAsCurrency(MFSStorageAmount(Cantidad->AsCurrency(), Precio->AsFloat(), Dias->AsFloat(),
-        company ? company->Decimales : 2));
+    Importe->setAsCurrency(
+        MFSStorageAmount(Cantidad->AsCurrency(), Precio->AsFloat(), Dias->AsFloat(), company ? company->Decimales : 2));
 }
 
 void TdcMFSHistoricoPermanencia::Validate()

@@ -3,7 +3,6 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwRequery.h"
-#include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
 #include "shell/core/ViewRegeneration.h"
 
@@ -50,8 +49,9 @@ void runWithoutTimeout(TfwConnection &connection, const QString &text)
 
 // ---- TkvGetStockPartida
 
-TkvGetStockPartida::TkvGetStockPartida(QObject *owner, TfwConnection *connection)
+TkvGetStockPartida::TkvGetStockPartida(QObject *owner, const TfwContext &context, TfwConnection *connection)
     : QObject(owner)
+    , m_company(context.Company)
 {
     m_query = makeQuery(this, connection, &m_ownConnection);
 }
@@ -75,7 +75,7 @@ Currency TkvGetStockPartida::GetStock(int cliente, const QString &producto, cons
         m_text = wanted;
         ++m_rebuilds;
     }
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_CLIENTE"))->setValue(cliente);
     m_query->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(product);
     m_query->ParamByName(QStringLiteral("PARAM_ALMACEN"))->setValue(almacen);
@@ -112,8 +112,9 @@ void TkvGetStockPartida::ClearPrevious()
 
 // ---- TkvProduccionHoras
 
-TkvProduccionHoras::TkvProduccionHoras(QObject *owner, TfwConnection *connection)
+TkvProduccionHoras::TkvProduccionHoras(QObject *owner, const TfwContext &context, TfwConnection *connection)
     : QObject(owner)
+    , m_company(context.Company)
 {
     m_query = makeQuery(this, connection, &m_ownConnection);
     m_query->SQL() << QStringLiteral(
@@ -130,7 +131,7 @@ void TkvProduccionHoras::GetHours(
     if (numero.trimmed().isEmpty())
         return;
     openOwn(m_ownConnection);
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(numero);
     RequeryOrReopen(*m_query);
     m_query->First();
@@ -143,8 +144,9 @@ void TkvProduccionHoras::GetHours(
 
 // ---- TkvProduccionResultadoAtributos
 
-TkvProduccionResultadoAtributos::TkvProduccionResultadoAtributos(QObject *owner, TfwConnection *connection)
+TkvProduccionResultadoAtributos::TkvProduccionResultadoAtributos(QObject *owner, const TfwContext &context, TfwConnection *connection)
     : QObject(owner)
+    , m_company(context.Company)
 {
     m_query = makeQuery(this, connection, &m_ownConnection);
     m_query->SQL() << QStringLiteral(
@@ -167,7 +169,7 @@ void TkvProduccionResultadoAtributos::Open(const QString &numero, Currency canti
     if (!m_query->Prepared())
         m_query->Prepare();
     m_query->ParamByName(QStringLiteral("PARAM_CANT"))->setValue(cantidadTotal.toDouble());
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA2"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA2"))->setValue(m_company);
     m_query->ParamByName(QStringLiteral("PARAM_NUMERO2"))->setValue(numero);
     RequeryOrReopen(*m_query);
 }

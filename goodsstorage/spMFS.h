@@ -4,13 +4,14 @@
 #include <QObject>
 #include <QString>
 
+#include "framework/data/fwContext.h"
 #include "platform/core/Currency.h"
 
 // The query objects of the stored goods: the stock of one lot with memory
 // of the line being edited, the hours of a production order and the share
 // of each storage-product attribute in its result; and the rebuild of the
 // stock summary. Each object works on the connection it is given, or on a
-// reading connection of its own, for the session's current company.
+// reading connection of its own, for the company of the context it is given.
 namespace talvo {
 class TfwConnection;
 class TfwQuery;
@@ -22,7 +23,7 @@ namespace talvo::goodsstorage {
 class TkvGetStockPartida : public QObject {
     Q_OBJECT
 public:
-    explicit TkvGetStockPartida(QObject *owner, TfwConnection *connection = nullptr);
+    TkvGetStockPartida(QObject *owner, const TfwContext &context, TfwConnection *connection = nullptr);
 
     // The units left of that customer, product, warehouse and lot (and
     // package, when `envase` is not blank) once `unidades` are taken, the
@@ -39,6 +40,7 @@ public:
     int Rebuilds() const { return m_rebuilds; }
 
 private:
+    int m_company;
     enum class Text : quint8 { None, Lot, Package };
     TfwConnection *m_ownConnection = nullptr;
     TfwQuery *m_query = nullptr;
@@ -53,12 +55,13 @@ private:
 class TkvProduccionHoras : public QObject {
     Q_OBJECT
 public:
-    explicit TkvProduccionHoras(QObject *owner, TfwConnection *connection = nullptr);
+    TkvProduccionHoras(QObject *owner, const TfwContext &context, TfwConnection *connection = nullptr);
 
     // All 0 (null dates) first; a blank number reads nothing.
     void GetHours(const QString &numero, double &totalHorasPersona, QDateTime &fechaDesde, QDateTime &fechaHasta);
 
 private:
+    int m_company;
     TfwConnection *m_ownConnection = nullptr;
     TfwQuery *m_query = nullptr;
 };
@@ -68,7 +71,7 @@ private:
 class TkvProduccionResultadoAtributos : public QObject {
     Q_OBJECT
 public:
-    explicit TkvProduccionResultadoAtributos(QObject *owner, TfwConnection *connection = nullptr);
+    TkvProduccionResultadoAtributos(QObject *owner, const TfwContext &context, TfwConnection *connection = nullptr);
 
     // `cantidadTotal` is the order's total, which the shares refer to; a
     // total of 0 reads nothing and every share is 0.
@@ -78,6 +81,7 @@ public:
     double GetPercentage(const QString &atributo);
 
 private:
+    int m_company;
     TfwConnection *m_ownConnection = nullptr;
     TfwQuery *m_query = nullptr;
 };

@@ -56,7 +56,8 @@ void TkvMF010::mfOnCreate()
 {
     SetModuleCaption(QStringLiteral("Buscar Productos MFS"));
     TfwConnection *connection = ownConnection(this);
-    m_products = TfwDataComponent::Create<TdcMFSProductos>(this, QStringLiteral("Productos"), connection, SessionContext());
+    m_products
+        = TfwDataComponent::Create<TdcMFSProductos>(this, QStringLiteral("Productos"), connection, SessionContext());
     TfwQueryMaker *design = DesignMaker();
     design->Sources().Add(m_products, QStringLiteral("Productos"));
     design->SetConnection(connection);
@@ -103,8 +104,8 @@ void TkvMF002::mfOnCreate()
     RememberRecord = true;
     KeyFieldNames = QStringLiteral("Codigo");
     m_connection = ownConnection(this);
-    m_products
-        = TfwDataComponent::Create<TdcMFSProductos>(this, QStringLiteral("MFSProductos"), m_connection, SessionContext());
+    m_products = TfwDataComponent::Create<TdcMFSProductos>(
+        this, QStringLiteral("MFSProductos"), m_connection, SessionContext());
     m_card = new TMFSProductCard(*m_products, this);
     DataSets()->Add(m_products->DataSet());
     SetMainDataSet(m_products->DataSet());

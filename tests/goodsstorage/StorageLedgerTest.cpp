@@ -77,8 +77,8 @@ TEST_F(StorageLedgerTest, EachLineGivesItsMovement)
                   " '-') || ' ' || COALESCE(Proceso, '-') || ' ' || COALESCE(ProcesoSiguiente, '-') || ' ' ||"
                   " EnProduccion || ' ' || to_char(Fecha, 'YYYY-MM-DD') FROM MFSMovimientos ORDER BY Origen")),
         (QStringList {QStringLiteral("0 7 Cliente siete REF9 - LAVADO 0 2026-03-02"),
-            QStringLiteral("1 7 Cliente siete - PORTE - 0 2026-03-02"),
-            QStringLiteral("2 7 - - LAVADO - 1 2026-03-05"), QStringLiteral("3 7 - - LAVADO ENVASADO 0 2026-03-05")}));
+            QStringLiteral("1 7 Cliente siete - PORTE - 0 2026-03-02"), QStringLiteral("2 7 - - LAVADO - 1 2026-03-05"),
+            QStringLiteral("3 7 - - LAVADO ENVASADO 0 2026-03-05")}));
     EXPECT_EQ(test::storageLotStock(*s_db, 7, QStringLiteral("AB"), QStringLiteral("L1")), QStringLiteral("3"));
     EXPECT_EQ(differences(), QStringList());
 
@@ -169,8 +169,8 @@ TEST_F(StorageLedgerTest, RandomChangesFromTwoSessionsKeepTheLedgerEqualToTheRow
             const QString lot = QString::fromLatin1(lots[pick(3)]);
             const int units = pick(9) - 2;
             const QString table = QString::fromLatin1(lineTables[pick(2)]);
-            const QString lotColumn = table.endsWith(QLatin1String("Lin")) ? QStringLiteral("Partida")
-                                                                            : QStringLiteral("Proceso");
+            const QString lotColumn
+                = table.endsWith(QLatin1String("Lin")) ? QStringLiteral("Partida") : QStringLiteral("Proceso");
             switch (pick(8)) {
             case 0:
                 test::RunSql(db,
@@ -273,8 +273,9 @@ TEST_F(StorageLedgerTest, RebuildFromDamagedRowsAndAReaderMeanwhile)
     other.lot = QStringLiteral("L2");
     test::writeStorageLine(*s_db, entry, other);
     for (int run = 0; run < 2; ++run) {
-        s_db->exec(QStringLiteral("UPDATE VistaMFSProductosStocks SET Unidades = 99;"
-                                  " INSERT INTO VistaMFSProductosStocks VALUES (1, 'X', 1, 'X', NULL, NULL, 0, 0, 1, 1, 1)"));
+        s_db->exec(
+            QStringLiteral("UPDATE VistaMFSProductosStocks SET Unidades = 99;"
+                           " INSERT INTO VistaMFSProductosStocks VALUES (1, 'X', 1, 'X', NULL, NULL, 0, 0, 1, 1, 1)"));
         ASSERT_NE(test::storageSummaryDifferences(s_db->connection()), QStringList());
         EXPECT_TRUE(RunViewRegeneration(TViewRegeneration::RegenerateMFSStockView, *m_conn));
         EXPECT_EQ(differences(), QStringList()) << "run " << run;

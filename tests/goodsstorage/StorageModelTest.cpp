@@ -38,8 +38,8 @@ TEST(StorageFigures, DaysAmountsAndHours)
         EXPECT_DOUBLE_EQ(MFSStorageDays(at(d.from), at(d.to), d.grace), d.days) << d.from << " " << d.to;
 
     EXPECT_EQ(MFSStorageAmount(Currency::fromInt(1000), 0.0123, 2, 2), Currency::parse(QStringLiteral("24.6")));
-    EXPECT_EQ(MFSStorageAmount(Currency::parse(QStringLiteral("333.3")), 0.01, 1.5, 2),
-        Currency::parse(QStringLiteral("5")));
+    EXPECT_EQ(
+        MFSStorageAmount(Currency::parse(QStringLiteral("333.3")), 0.01, 1.5, 2), Currency::parse(QStringLiteral("5")));
     EXPECT_EQ(MFSStorageAmount(Currency::parse(QStringLiteral("333.3")), 0.01, 1.5, 0), Currency::fromInt(5));
 
     struct Hours {
@@ -123,7 +123,8 @@ TEST_F(StorageModelTest, LineRulesInTheirOrder)
             line->Almacen->setAsString(QString::fromLatin1(c.warehouse));
             line->Unidades->setAsInteger(c.units);
             line->Cantidad->setAsInteger(c.quantity);
-            EXPECT_EQ(postRefusal(*line), QString::fromUtf8(c.refusal)) << c.name << " " << line->TableName().toStdString();
+            EXPECT_EQ(postRefusal(*line), QString::fromUtf8(c.refusal))
+                << c.name << " " << line->TableName().toStdString();
         }
     }
 }
@@ -283,7 +284,7 @@ TEST_F(StorageModelTest, LotStockCountsTheEditedLineBack)
     test::writeStorageDocument(*s_db, exit);
     test::writeStorageLine(*s_db, exit, {}); // the exit of 10 CAJA being edited
 
-    TkvGetStockPartida stock(m_owner.get(), m_conn.get());
+    TkvGetStockPartida stock(m_owner.get(), SessionContext(), m_conn.get());
     const QString ab = QStringLiteral("AB"), a1 = QStringLiteral("A1"), l1 = QStringLiteral("L1");
     const Currency ten = Currency::fromInt(10);
     EXPECT_EQ(stock.GetStock(7, QStringLiteral("  "), a1, l1, QString(), ten, ten), Currency());
@@ -297,7 +298,8 @@ TEST_F(StorageModelTest, LotStockCountsTheEditedLineBack)
     EXPECT_EQ(stock.GetStock(7, ab, a1, l1, QStringLiteral(" CAJA "), ten, ten), Currency());
     EXPECT_EQ(stock.GetStock(7, ab, a1, l1, QStringLiteral("CAJA"), Currency::fromInt(11), ten), Currency::fromInt(-1));
     EXPECT_EQ(stock.GetStock(7, ab, a1, l1, QStringLiteral("SACO"), ten, ten), Currency::fromInt(-5));
-    EXPECT_EQ(stock.GetStock(7, ab, a1, QStringLiteral("L2"), QStringLiteral("CAJA"), ten, ten), Currency::fromInt(-10));
+    EXPECT_EQ(
+        stock.GetStock(7, ab, a1, QStringLiteral("L2"), QStringLiteral("CAJA"), ten, ten), Currency::fromInt(-10));
     stock.ClearPrevious();
     EXPECT_EQ(stock.GetStock(7, ab, a1, l1, QStringLiteral("CAJA"), ten, ten), Currency::fromInt(-10));
     EXPECT_EQ(stock.Rebuilds(), 3);
@@ -329,7 +331,7 @@ TEST_F(StorageModelTest, OrderHoursAndResultShares)
         " NumeroOperarios, NombreOperarios) VALUES (1, 'OP1', '2026-03-05', 800, 1000, 2, 3, 'A'),"
         " (1, 'OP1', '2026-03-07', 800, 930, 1.5, 2, 'B'), (1, 'OP2', '2026-03-01', 800, 900, 1, 1, 'C')"));
 
-    TkvProduccionHoras hours(m_owner.get(), m_conn.get());
+    TkvProduccionHoras hours(m_owner.get(), SessionContext(), m_conn.get());
     double total = -1;
     QDateTime from, to;
     hours.GetHours(QStringLiteral("OP1"), total, from, to);
@@ -340,7 +342,7 @@ TEST_F(StorageModelTest, OrderHoursAndResultShares)
     EXPECT_DOUBLE_EQ(total, 0);
     EXPECT_FALSE(from.isValid());
 
-    TkvProduccionResultadoAtributos shares(m_owner.get(), m_conn.get());
+    TkvProduccionResultadoAtributos shares(m_owner.get(), SessionContext(), m_conn.get());
     shares.Open(QStringLiteral("OP1"), Currency::fromInt(100));
     EXPECT_DOUBLE_EQ(shares.GetPercentage(QStringLiteral("GRANEL")), 40);
     EXPECT_DOUBLE_EQ(shares.GetPercentage(QStringLiteral("GRANELES")), 50);

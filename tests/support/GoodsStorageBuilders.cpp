@@ -47,8 +47,7 @@ void writeLineRow(TestDatabase &db, const QString &table, const QString &keyColu
     const QString lotColumn = withLot ? QStringLiteral(", Partida") : QStringLiteral(", Proceso");
     QVariantList values = key;
     values << l.line << TextOrNull(l.product) << TextOrNull(l.warehouse)
-           << (withLot ? TextOrNull(l.lot) : TextOrNull(l.process)) << TextOrNull(l.package) << l.units
-           << l.quantity;
+           << (withLot ? TextOrNull(l.lot) : TextOrNull(l.process)) << TextOrNull(l.package) << l.units << l.quantity;
     QString marks;
     for (int i = 0; i < key.size(); ++i)
         marks += QStringLiteral("?, ");
@@ -114,8 +113,8 @@ void writeStorageOrder(TestDatabase &db, const FxStorageOrder &o)
 
 void writeStorageOrderInput(TestDatabase &db, const FxStorageOrder &o, const FxStorageLine &l)
 {
-    writeLineRow(
-        db, QStringLiteral("MFSOrdenesProduccionLin"), QStringLiteral("Empresa, Numero"), {o.company, o.number}, l, true);
+    writeLineRow(db, QStringLiteral("MFSOrdenesProduccionLin"), QStringLiteral("Empresa, Numero"),
+        {o.company, o.number}, l, true);
 }
 
 void writeStorageOrderResult(TestDatabase &db, const FxStorageOrder &o, const FxStorageLine &l)

@@ -4,8 +4,7 @@
 
 namespace {
 
-const auto *const parameters = ::testing::AddGlobalTestEnvironment(new talvo::test::ParametersEnvironment([] {
-    talvo::masterdata::RegisterMasterDataParameters();
-}));
+const auto *const parameters = ::testing::AddGlobalTestEnvironment(
+    new talvo::test::ParametersEnvironment([] { talvo::masterdata::RegisterMasterDataParameters(); }));
 
 } // namespace

@@ -145,8 +145,8 @@ TEST_F(StorageProductWindowsTest, PickersOfferLotsNotNettingToZero)
     test::writeStorageLine(*s_db, exit, outAll);
 
     auto *byProduct = static_cast<TkvMF002F *>(CreateModule(QStringLiteral("TkvMF002F")));
-    byProduct->Filter = {.ProductFilter = QStringLiteral("AB"), .ProductName = QStringLiteral("Aceituna"),
-        .CustomerFilter = 7};
+    byProduct->Filter
+        = {.ProductFilter = QStringLiteral("AB"), .ProductName = QStringLiteral("Aceituna"), .CustomerFilter = 7};
     byProduct->ShowModule();
     test::settle();
     EXPECT_EQ(byProduct->ModuleCaption(), QStringLiteral("7/AB Aceituna - Stocks por Partidas"));
