@@ -382,6 +382,32 @@ bool TdcMFSEntradasSalidasCab::NavigateRecord(int direction)
 
 // ---- lines
 
+void TdcMFSStockLine::AddLineHead()
+{
+    AddFields({
+        {.field = &Numero,
+            .name = "Numero",
+            .label = "Número",
+            .width = 10,
+            .required = true,
+            .code = true,
+            .edit = kNever},
+        {.field = &Linea, .name = "Linea", .label = "Línea", .required = true},
+        storageProductField(&Producto),
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción Producto", .width = 35},
+        warehouseField(&Almacen),
+    });
+}
+
+void TdcMFSStockLine::AddAmounts()
+{
+    AddFields({
+        amountField(&Unidades, "Unidades", "Unidades", quantityFormat(*this)),
+        packageField(&Envase),
+        amountField(&Cantidad, "Cantidad", "Cantidad", quantityFormat(*this)),
+    });
+}
+
 void TdcMFSStockLine::Validate()
 {
     if (isBlank(Producto))
@@ -410,23 +436,13 @@ void TdcMFSEntradasSalidasLin::DefineFields()
             .items = MFSDocumentKindTexts(),
             .left = true,
             .edit = kNever},
-        {.field = &Numero,
-            .name = "Numero",
-            .label = "Número",
-            .width = 10,
-            .required = true,
-            .code = true,
-            .edit = kNever},
-        {.field = &Linea, .name = "Linea", .label = "Línea", .required = true},
-        storageProductField(&Producto),
-        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción Producto", .width = 35},
-        warehouseField(&Almacen),
+    });
+    AddLineHead();
+    AddFields({
         {.field = &Partida, .name = "Partida", .label = "Partida", .code = true, .emptyIsNull = true, .upper = true},
         {.field = &FechaCaducidad, .name = "FechaCaducidad", .label = "Fecha Caducidad"},
-        amountField(&Unidades, "Unidades", "Unidades", quantityFormat(*this)),
-        packageField(&Envase),
-        amountField(&Cantidad, "Cantidad", "Cantidad", quantityFormat(*this)),
     });
+    AddAmounts();
 }
 
 // ---- TdcMFSMovimientos
@@ -624,24 +640,12 @@ void TdcMFSOrdenesProduccionLin::GetParams(TfwDCParams &params)
 
 void TdcMFSOrdenesProduccionLin::DefineFields()
 {
+    AddLineHead();
     AddFields({
-        {.field = &Numero,
-            .name = "Numero",
-            .label = "Número",
-            .width = 10,
-            .required = true,
-            .code = true,
-            .edit = kNever},
-        {.field = &Linea, .name = "Linea", .label = "Línea", .required = true},
-        storageProductField(&Producto),
-        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción Producto", .width = 35},
-        warehouseField(&Almacen),
         {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 35},
         {.field = &Partida, .name = "Partida", .label = "Partida", .code = true, .emptyIsNull = true, .upper = true},
-        amountField(&Unidades, "Unidades", "Unidades", quantityFormat(*this)),
-        packageField(&Envase),
-        amountField(&Cantidad, "Cantidad", "Cantidad", quantityFormat(*this)),
     });
+    AddAmounts();
 }
 
 void TdcMFSOrdenesProduccionResultado::GetParams(TfwDCParams &params)
@@ -653,22 +657,12 @@ void TdcMFSOrdenesProduccionResultado::GetParams(TfwDCParams &params)
 
 void TdcMFSOrdenesProduccionResultado::DefineFields()
 {
+    AddLineHead();
     AddFields({
-        {.field = &Numero,
-            .name = "Numero",
-            .label = "Número",
-            .width = 10,
-            .required = true,
-            .code = true,
-            .edit = kNever},
-        {.field = &Linea, .name = "Linea", .label = "Línea", .required = true},
-        storageProductField(&Producto),
-        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción Producto", .width = 35},
-        warehouseField(&Almacen),
         {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 35},
-        amountField(&Unidades, "Unidades", "Unidades", quantityFormat(*this)),
-        packageField(&Envase),
-        amountField(&Cantidad, "Cantidad", "Cantidad", quantityFormat(*this)),
+    });
+    AddAmounts();
+    AddFields({
         {.field = &Atributo, .name = "Atributo", .label = "Atributo"},
         processField(&Proceso, "Proceso Siguiente"),
         {.field = &ProcesoDescripcion,

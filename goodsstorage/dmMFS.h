@@ -138,6 +138,10 @@ protected:
     }
     // The line's lot, warehouse and amounts rules (lines with a lot).
     void Validate() override;
+    // Numero, Linea, Producto, Descripcion and Almacen; Unidades, Envase and
+    // Cantidad.
+    void AddLineHead();
+    void AddAmounts();
 };
 
 class TdcMFSEntradasSalidasLin : public TdcMFSStockLine {

@@ -144,7 +144,8 @@ void TkvProduccionHoras::GetHours(
 
 // ---- TkvProduccionResultadoAtributos
 
-TkvProduccionResultadoAtributos::TkvProduccionResultadoAtributos(QObject *owner, const TfwContext &context, TfwConnection *connection)
+TkvProduccionResultadoAtributos::TkvProduccionResultadoAtributos(
+    QObject *owner, const TfwContext &context, TfwConnection *connection)
     : QObject(owner)
     , m_company(context.Company)
 {

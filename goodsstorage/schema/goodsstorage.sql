@@ -100,9 +100,12 @@ CREATE TABLE MFSMovimientos (
   PRIMARY KEY (Empresa, Numero)
 )
 GO
-CREATE INDEX IX_MFSMovimientos_Origen ON MFSMovimientos (Empresa, Origen, talvo_document_key(Documento), DocumentoLin)
+-- A line's movement is found by its origin, document and line, compared as
+-- the common collation does (a line and its header may spell the number in
+-- different case), so that no movement is left behind.
+CREATE INDEX IX_MFSMovimientos_Origen ON MFSMovimientos (Empresa, Origen, Documento, DocumentoLin)
 GO
-CREATE INDEX IX_MFSMovimientos_Lote ON MFSMovimientos (Empresa, Cliente, talvo_code_key(Producto), Partida)
+CREATE INDEX IX_MFSMovimientos_Lote ON MFSMovimientos (Empresa, Cliente, Producto, Partida)
 GO
 
 CREATE TABLE MFSOrdenesProduccionCab (
@@ -263,7 +266,7 @@ SELECT l.Empresa, l.Producto, l.Almacen, c.Fecha, NULLIF(l.Partida, '') AS Parti
   0::smallint AS EnProduccion, NULLIF(l.Envase, '') AS Envase, l.Tipo, COALESCE(l.Unidades, 0) AS Unidades,
   COALESCE(l.Cantidad, 0) AS Cantidad, l.Numero AS Documento, l.Linea AS DocumentoLin, c.SuReferencia, c.Operador
 FROM MFSEntradasSalidasLin l
-JOIN MFSEntradasSalidasCab c ON c.Empresa = l.Empresa AND c.Tipo = l.Tipo AND c.Numero COLLATE "C" = l.Numero
+JOIN MFSEntradasSalidasCab c ON c.Empresa = l.Empresa AND c.Tipo = l.Tipo AND c.Numero = l.Numero
 WHERE l.Tipo IN (0, 1) AND COALESCE(l.Producto, '') <> '' AND COALESCE(l.Almacen, '') <> '' AND c.Cliente IS NOT NULL
 UNION ALL
 SELECT l.Empresa, l.Producto, l.Almacen, c.Fecha, NULLIF(l.Partida, ''), 2::smallint, c.Cliente, c.Nombre,
@@ -271,7 +274,7 @@ SELECT l.Empresa, l.Producto, l.Almacen, c.Fecha, NULLIF(l.Partida, ''), 2::smal
   CASE WHEN c.Estado IN (0, 1) THEN 1 ELSE 0 END::smallint, NULLIF(l.Envase, ''), 1::smallint,
   COALESCE(l.Unidades, 0), COALESCE(l.Cantidad, 0), l.Numero, l.Linea, c.SuReferencia, c.Operador
 FROM MFSOrdenesProduccionLin l
-JOIN MFSOrdenesProduccionCab c ON c.Empresa = l.Empresa AND c.Numero COLLATE "C" = l.Numero
+JOIN MFSOrdenesProduccionCab c ON c.Empresa = l.Empresa AND c.Numero = l.Numero
 WHERE COALESCE(l.Producto, '') <> '' AND COALESCE(l.Almacen, '') <> '' AND c.Cliente IS NOT NULL
 UNION ALL
 SELECT r.Empresa, r.Producto, r.Almacen, c.Fecha, NULLIF(c.Partida, ''), 3::smallint, c.Cliente, c.Nombre,
@@ -279,7 +282,7 @@ SELECT r.Empresa, r.Producto, r.Almacen, c.Fecha, NULLIF(c.Partida, ''), 3::smal
   NULLIF(r.Envase, ''), 0::smallint, COALESCE(r.Unidades, 0), COALESCE(r.Cantidad, 0), r.Numero, r.Linea,
   c.SuReferencia, c.Operador
 FROM MFSOrdenesProduccionResultado r
-JOIN MFSOrdenesProduccionCab c ON c.Empresa = r.Empresa AND c.Numero COLLATE "C" = r.Numero
+JOIN MFSOrdenesProduccionCab c ON c.Empresa = r.Empresa AND c.Numero = r.Numero
 WHERE COALESCE(r.Producto, '') <> '' AND COALESCE(r.Almacen, '') <> '' AND c.Cliente IS NOT NULL
 GO
 
@@ -289,8 +292,7 @@ GO
 CREATE FUNCTION talvo_mfs_line_clear(empresa smallint, origen smallint, documento text, linea integer DEFAULT NULL)
 RETURNS void LANGUAGE sql AS $$
   DELETE FROM MFSMovimientos m
-  WHERE m.Empresa = $1 AND m.Origen = $2 AND talvo_document_key(m.Documento) = talvo_document_key($3)
-    AND m.Documento COLLATE "C" = $3 AND ($4 IS NULL OR m.DocumentoLin = $4)
+  WHERE m.Empresa = $1 AND m.Origen = $2 AND m.Documento = $3 AND ($4 IS NULL OR m.DocumentoLin = $4)
 $$
 GO
 CREATE FUNCTION talvo_mfs_line_move(empresa smallint, origen smallint, documento text, linea integer DEFAULT NULL)
@@ -302,7 +304,7 @@ RETURNS void LANGUAGE sql AS $$
     o.ProcesoDescripcion, o.ProcesoSiguiente, o.ProcesoSiguienteDescripcion, o.EnProduccion, o.Envase, o.Tipo,
     o.Unidades, o.Cantidad, o.Documento, o.DocumentoLin, o.SuReferencia, o.Operador, LOCALTIMESTAMP(3)
   FROM MFSMovimientosOrigen o
-  WHERE o.Empresa = $1 AND o.Origen = $2 AND o.Documento COLLATE "C" = $3 AND ($4 IS NULL OR o.DocumentoLin = $4)
+  WHERE o.Empresa = $1 AND o.Origen = $2 AND o.Documento = $3 AND ($4 IS NULL OR o.DocumentoLin = $4)
 $$
 GO
 

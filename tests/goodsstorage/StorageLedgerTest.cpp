@@ -91,8 +91,9 @@ TEST_F(StorageLedgerTest, EachLineGivesItsMovement)
 // Lines that move no stock, and header changes, each checked against the
 // rows: a line without product or warehouse writes nothing; the header's
 // date, customer, process and result lot move its movements; a renumbered
-// header takes them, a deleted one removes them and a header stored again
-// over its lines brings them back.
+// header takes them, lines and header spelling the number in different
+// case still meet, a deleted header removes them and one stored again over
+// its lines brings them back.
 TEST_F(StorageLedgerTest, HeadersAndEmptyLinesFollowTheRows)
 {
     test::FxStorageDocument entry;
@@ -120,6 +121,8 @@ TEST_F(StorageLedgerTest, HeadersAndEmptyLinesFollowTheRows)
         "UPDATE MFSEntradasSalidasCab SET Numero = 'E2'",
         "UPDATE MFSEntradasSalidasLin SET Numero = 'E2'",
         "UPDATE MFSEntradasSalidasLin SET Almacen = 'A1' WHERE Linea = 2",
+        "UPDATE MFSEntradasSalidasLin SET Numero = 'e2'",
+        "UPDATE MFSEntradasSalidasCab SET Fecha = '2026-04-02'",
         "DELETE FROM MFSEntradasSalidasCab",
         "INSERT INTO MFSEntradasSalidasCab (Empresa, Tipo, Numero, Fecha, Cliente) VALUES (1, 0, 'E2', now(), 5)",
         "DELETE FROM MFSOrdenesProduccionResultado",
@@ -129,7 +132,7 @@ TEST_F(StorageLedgerTest, HeadersAndEmptyLinesFollowTheRows)
         EXPECT_EQ(differences(), QStringList()) << step;
     }
     EXPECT_EQ(test::storageMovements(*s_db),
-        (QStringList {QStringLiteral("0/0/E2/1 AB A1 L1 CAJA 10.00"), QStringLiteral("0/0/E2/2 AB A1 L1 CAJA 10.00")}));
+        (QStringList {QStringLiteral("0/0/e2/1 AB A1 L1 CAJA 10.00"), QStringLiteral("0/0/e2/2 AB A1 L1 CAJA 10.00")}));
 }
 
 // Random inserts, edits and deletes of every kind of line and header
