@@ -207,6 +207,9 @@ TqrMFSProductos::TqrMFSProductos(const TfwContext &context, QObject *owner)
     GetSources().Add(products);
     for (TfwQueryCols *cols : {&GetKeyCols(), DrillDownColumns()})
         cols->Add(QStringLiteral("MFSProductos"), QStringLiteral("Codigo"));
+    // The columns of a view not designed yet.
+    for (const char *f : {"Codigo", "Nombre", "Atributo", "Estatus"})
+        DesignColumns()->Add(QLatin1String(f), QStringLiteral("MFSProductos"));
 }
 
 void TqrMFSProductos::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)

@@ -2,12 +2,16 @@
 // 1280x800: "MFS" > "Productos" > "Entrar" opens the card, "Nuevo" and
 // "Asignar Codigo Automático" from its "Acciones" menu give the first number
 // of the storage-product counter (29) and the product typed is saved; the
-// search, the listing and the tariffs open from their entries with their
-// captions.
+// search lists it, the listing run with "Visualizar" shows it and the
+// tariffs open from their entry.
+#include <QAbstractItemView>
+
+#include "framework/forms/queries/fwModuleQuery.h"
 #include "goodsstorage/dmMFS.h"
 #include "goodsstorage/ui/kvMF002.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/endtoend/FreshProgram.h"
+#include "tests/endtoend/ListingPreview.h"
 
 #include <gtest/gtest.h>
 
@@ -40,23 +44,39 @@ TEST_F(StorageProductWalkTest, TypesAStorageProductAndOpensTheOtherWindows)
     noErrors("guardar el producto");
     close(card);
 
-    const struct {
-        const char *code;
-        const char *caption;
-    } windows[] = {
-        {"MF010", "Buscar Productos MFS"},
-        {"MF011", "Listado Productos MFS"},
-        {"MF017", "Tarifas Permanencia Stock"},
-    };
-    for (const auto &w : windows) {
-        SCOPED_TRACE(w.code);
-        auto *window = fromMenu<TfwModuleForm>(QString::fromLatin1(w.code));
-        ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->ModuleCaption(), QString::fromUtf8(w.caption));
-        shot(w.code);
-        noErrors("abrir");
-        close(window);
-    }
+    auto *find = fromMenu<TfwModuleQuery>(QStringLiteral("MF010"));
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->ModuleCaption(), QStringLiteral("Buscar Productos MFS"));
+    ASSERT_TRUE(test::clickButton(find->ExecuteButton()));
+    test::waitUntil([find] { return find->ResultPageShown(); });
+    ASSERT_TRUE(find->ResultPageShown());
+    QAbstractItemView *grid = find->Grid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(test::waitUntil([grid] { return grid->model() && grid->model()->rowCount() > 0; }));
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    shot("MF010");
+    noErrors("buscar");
+    close(find);
+
+    auto *listing = fromMenu<reports::TfwModuleLinesReport>(QStringLiteral("MF011"));
+    ASSERT_NE(listing, nullptr);
+    EXPECT_EQ(listing->ModuleCaption(), QStringLiteral("Listado Productos MFS"));
+    reports::TfwModuleLReportPreview *preview
+        = visualizeListing(listing, [this] { return m_messages.texts().join(u'\n'); });
+    ASSERT_NE(preview, nullptr);
+    const QStringList lines = previewLines(preview);
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("Aceituna verde"))) << lines.join(u'\n').toStdString();
+    shot("MF011");
+    noErrors("listado");
+    preview->close();
+    close(listing);
+
+    auto *tariffs = fromMenu<TfwModuleForm>(QStringLiteral("MF017"));
+    ASSERT_NE(tariffs, nullptr);
+    EXPECT_EQ(tariffs->ModuleCaption(), QStringLiteral("Tarifas Permanencia Stock"));
+    shot("MF017");
+    noErrors("tarifas");
+    close(tariffs);
 }
 
 } // namespace
