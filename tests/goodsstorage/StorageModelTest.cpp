@@ -4,6 +4,7 @@
 // and the list of order groups.
 #include <QDateTime>
 
+#include "framework/data/fwExceptions.h"
 #include "goodsstorage/dmMFS.h"
 #include "goodsstorage/spMFS.h"
 #include "platform/core/MessageError.h"
@@ -167,6 +168,10 @@ TEST_F(StorageModelTest, DateAndPeriodRules)
     hours->OpenAndAppend();
     hours->Numero->setAsString(QStringLiteral("O1"));
     hours->Fecha->setAsDateTime(at("2026-03-05T00:00:00"));
+    // A time that is no time of day is refused as it is entered.
+    for (int wrong : {2360, 2400}) {
+        EXPECT_THROW(hours->HoraInicio->setAsInteger(wrong), EStop) << wrong;
+    }
     hours->HoraInicio->setAsInteger(2330);
     hours->HoraFin->setAsInteger(30);
     hours->NumeroOperarios->setAsFloat(2);
