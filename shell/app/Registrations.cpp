@@ -15,6 +15,7 @@
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
 #include "framework/util/fwServices.h"
+#include "goodsstorage/ui/GoodsStorageArea.h"
 #include "masterdata/ui/MasterDataArea.h"
 #include "platform/sign/DigitalSigner.h"
 #include "pos/ui/PosArea.h"
@@ -59,6 +60,7 @@ constexpr void (*kAreas[])() = {
     talvo::rental::RegisterArea,
     talvo::workorders::RegisterArea,
     talvo::pos::RegisterArea,
+    talvo::goodsstorage::RegisterArea,
     // The tax books fill the ledger's and the portfolio's seams.
     talvo::tax::RegisterArea,
     // The customer modules on top of every area.

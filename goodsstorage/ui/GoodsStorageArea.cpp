@@ -1,0 +1,32 @@
+#include "goodsstorage/ui/GoodsStorageArea.h"
+
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwGridEditor.h"
+#include "framework/forms/ui/fwModules.h"
+#include "goodsstorage/dmMFS.h"
+#include "goodsstorage/spMFS.h"
+#include "goodsstorage/ui/kvMF002.h"
+
+namespace talvo::goodsstorage {
+
+void RegisterArea()
+{
+    RegisterMFSViewRegeneration();
+    RegisterLookUpListClass(QStringLiteral("TluMFSGrupos"), &TluMFSGrupos::staticMetaObject);
+
+    const auto menu = [](const char *code) {
+        return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
+    };
+    const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
+    // Storage products and tariffs under their menu entries; the pickers
+    // and the product card's tolerances open from other windows.
+    RegisterModuleClass<TkvMF002>(QStringLiteral("TkvMF002"), menu("MF002"));
+    RegisterModuleClass<TkvMF010>(QStringLiteral("TkvMF010"), menu("MF010"));
+    RegisterModuleClass<TkvMF011>(QStringLiteral("TkvMF011"), menu("MF011"));
+    RegisterModuleClass<TkvMF017>(QStringLiteral("TkvMF017"), menu("MF017"));
+    RegisterModuleClass<TkvMF002F>(QStringLiteral("TkvMF002F"), free);
+    RegisterModuleClass<TkvMF002C>(QStringLiteral("TkvMF002C"), free);
+    RegisterModuleClass<TkvMF016>(QStringLiteral("TkvMF016"), free);
+}
+
+} // namespace talvo::goodsstorage

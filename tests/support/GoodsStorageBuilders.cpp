@@ -1,0 +1,179 @@
+#include "tests/support/GoodsStorageBuilders.h"
+
+#include <QVariant>
+
+#include "tests/support/FixtureTables.h"
+#include "tests/support/QueryRows.h"
+#include "tests/support/SummaryCheck.h"
+#include "tests/support/TestDatabase.h"
+
+namespace talvo::test {
+
+namespace {
+
+void storageWrite(TestDatabase &db, const QString &sql, const QVariantList &values)
+{
+    testsupport::QueryRowsWith(db.connection(), sql, values);
+}
+
+// The movements every stored line stands for, as the readers of the ledger
+// expect them (the columns of kMirrorColumns).
+const char *const kExpectedMovements
+    = "SELECT l.Empresa, l.Tipo AS Origen, l.Tipo, l.Numero AS Documento, l.Linea AS DocumentoLin, c.Fecha,"
+      " c.Cliente, c.Nombre, c.SuReferencia, l.Producto, l.Almacen, NULLIF(l.Partida, '') AS Partida,"
+      " NULLIF(l.Envase, '') AS Envase, COALESCE(l.Unidades, 0) AS Unidades, COALESCE(l.Cantidad, 0) AS Cantidad,"
+      " CASE WHEN l.Tipo = 1 THEN c.Proceso END AS Proceso, CASE WHEN l.Tipo = 0 THEN c.Proceso END"
+      " AS ProcesoSiguiente, 0 AS EnProduccion"
+      " FROM MFSEntradasSalidasLin l JOIN MFSEntradasSalidasCab c ON c.Empresa = l.Empresa AND c.Tipo = l.Tipo"
+      " AND c.Numero = l.Numero WHERE COALESCE(l.Producto, '') <> '' AND COALESCE(l.Almacen, '') <> ''"
+      " UNION ALL SELECT l.Empresa, 2, 1, l.Numero, l.Linea, c.Fecha, c.Cliente, c.Nombre, c.SuReferencia,"
+      " l.Producto, l.Almacen, NULLIF(l.Partida, ''), NULLIF(l.Envase, ''), COALESCE(l.Unidades, 0),"
+      " COALESCE(l.Cantidad, 0), c.Proceso, NULL, CASE WHEN c.Estado < 2 THEN 1 ELSE 0 END"
+      " FROM MFSOrdenesProduccionLin l JOIN MFSOrdenesProduccionCab c ON c.Empresa = l.Empresa"
+      " AND c.Numero = l.Numero WHERE COALESCE(l.Producto, '') <> '' AND COALESCE(l.Almacen, '') <> ''"
+      " UNION ALL SELECT r.Empresa, 3, 0, r.Numero, r.Linea, c.Fecha, c.Cliente, c.Nombre, c.SuReferencia,"
+      " r.Producto, r.Almacen, NULLIF(c.Partida, ''), NULLIF(r.Envase, ''), COALESCE(r.Unidades, 0),"
+      " COALESCE(r.Cantidad, 0), c.Proceso, r.Proceso, 0"
+      " FROM MFSOrdenesProduccionResultado r JOIN MFSOrdenesProduccionCab c ON c.Empresa = r.Empresa"
+      " AND c.Numero = r.Numero WHERE COALESCE(r.Producto, '') <> '' AND COALESCE(r.Almacen, '') <> ''";
+
+const char *const kMirrorColumns
+    = "Empresa, Origen, Tipo, Documento, DocumentoLin, Fecha, Cliente, Nombre, SuReferencia, Producto, Almacen,"
+      " Partida, Envase, Unidades, Cantidad, Proceso, ProcesoSiguiente, EnProduccion";
+
+void writeLineRow(TestDatabase &db, const QString &table, const QString &keyColumns, const QVariantList &key,
+    const FxStorageLine &l, bool withLot)
+{
+    const QString lotColumn = withLot ? QStringLiteral(", Partida") : QStringLiteral(", Proceso");
+    QVariantList values = key;
+    values << l.line << TextOrNull(l.product) << TextOrNull(l.warehouse)
+           << (withLot ? TextOrNull(l.lot) : TextOrNull(l.process)) << TextOrNull(l.package) << l.units << l.quantity;
+    QString marks;
+    for (int i = 0; i < key.size(); ++i)
+        marks += QStringLiteral("?, ");
+    storageWrite(db,
+        QStringLiteral("INSERT INTO %1 (%2, Linea, Producto, Almacen%3, Envase, Unidades, Cantidad) VALUES"
+                       " (%4?, ?, ?, ?, ?, CAST(? AS numeric), CAST(? AS numeric))")
+            .arg(table, keyColumns, lotColumn, marks),
+        values);
+}
+
+} // namespace
+
+void clearGoodsStorage(TestDatabase &db)
+{
+    db.clearTables({QStringLiteral("MFSEntradasSalidasLin"), QStringLiteral("MFSEntradasSalidasCab"),
+        QStringLiteral("MFSOrdenesProduccionLin"), QStringLiteral("MFSOrdenesProduccionResultado"),
+        QStringLiteral("MFSOrdenesProduccionHoras"), QStringLiteral("MFSOrdenesProduccionProductosAFacturar"),
+        QStringLiteral("MFSOrdenesProduccionCab"), QStringLiteral("MFSMovimientos"),
+        QStringLiteral("VistaMFSProductosStocks"), QStringLiteral("MFSProductos"), QStringLiteral("MFSProcesos"),
+        QStringLiteral("MFSTarifasPermanencia"), QStringLiteral("MFSHistoricoPermanencia")});
+}
+
+void writeStorageProduct(TestDatabase &db, const FxStorageProduct &p)
+{
+    storageWrite(db,
+        QStringLiteral("INSERT INTO MFSProductos (Empresa, Codigo, Nombre, Atributo, Estatus, Comentario, FechaAlta)"
+                       " VALUES (?, ?, ?, ?, ?, ?, now())"),
+        {p.company, p.code, p.name, TextOrNull(p.attribute), p.status, TextOrNull(p.comment)});
+}
+
+void writeStorageTariff(TestDatabase &db, const FxStorageTariff &t)
+{
+    storageWrite(db,
+        QStringLiteral("INSERT INTO MFSTarifasPermanencia (Empresa, Atributo, Precio, Carencia, FechaCreado,"
+                       " FechaModificado, Operador) VALUES (?, ?, CAST(? AS double precision), ?, now(), now(), 1)"),
+        {t.company, t.attribute, t.price, t.grace});
+}
+
+void writeStorageDocument(TestDatabase &db, const FxStorageDocument &d)
+{
+    storageWrite(db,
+        QStringLiteral("INSERT INTO MFSEntradasSalidasCab (Empresa, Tipo, Numero, Serie, Fecha, Centro, Estado,"
+                       " Cliente, Nombre, SuReferencia, Proceso, ProcesoDescripcion, FechaCreado, FechaActualizado)"
+                       " VALUES (?, ?, ?, 1, CAST(? AS timestamp), 'C1', 0, ?, ?, ?, ?, ?, now(), now())"),
+        {d.company, d.kind, d.number, d.date, d.customer, d.customerName, TextOrNull(d.reference),
+            TextOrNull(d.process), TextOrNull(d.processName)});
+}
+
+void writeStorageLine(TestDatabase &db, const FxStorageDocument &d, const FxStorageLine &l)
+{
+    writeLineRow(db, QStringLiteral("MFSEntradasSalidasLin"), QStringLiteral("Empresa, Tipo, Numero"),
+        {d.company, d.kind, d.number}, l, true);
+}
+
+void writeStorageOrder(TestDatabase &db, const FxStorageOrder &o)
+{
+    storageWrite(db,
+        QStringLiteral("INSERT INTO MFSOrdenesProduccionCab (Empresa, Numero, Serie, Fecha, Cliente, Proceso,"
+                       " Centro, Estado, Partida, FechaCreado, FechaActualizado) VALUES (?, ?, 1,"
+                       " CAST(? AS timestamp), ?, ?, 'C1', ?, ?, now(), now())"),
+        {o.company, o.number, o.date, o.customer, TextOrNull(o.process), o.state, TextOrNull(o.resultLot)});
+}
+
+void writeStorageOrderInput(TestDatabase &db, const FxStorageOrder &o, const FxStorageLine &l)
+{
+    writeLineRow(db, QStringLiteral("MFSOrdenesProduccionLin"), QStringLiteral("Empresa, Numero"),
+        {o.company, o.number}, l, true);
+}
+
+void writeStorageOrderResult(TestDatabase &db, const FxStorageOrder &o, const FxStorageLine &l)
+{
+    writeLineRow(db, QStringLiteral("MFSOrdenesProduccionResultado"), QStringLiteral("Empresa, Numero"),
+        {o.company, o.number}, l, false);
+}
+
+QStringList storageProductRows(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Codigo, Nombre, COALESCE(Atributo, ''), Estatus, COALESCE(Comentario, '')"
+                       " FROM MFSProductos ORDER BY Codigo"));
+}
+
+QStringList storageToleranceRows(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Codigo, ToleranciaMin, ToleranciaMax FROM MFSProcesos ORDER BY Codigo"));
+}
+
+QStringList storageTariffRows(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Atributo, Precio, Carencia FROM MFSTarifasPermanencia ORDER BY Atributo"));
+}
+
+QStringList storageMovements(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Origen || '/' || Tipo || '/' || Documento || '/' || DocumentoLin || ' ' || Producto"
+                       " || ' ' || Almacen || ' ' || COALESCE(Partida, '-') || ' ' || COALESCE(Envase, '-') || ' '"
+                       " || Unidades::numeric(19,2) FROM MFSMovimientos ORDER BY Origen, Documento, DocumentoLin"));
+}
+
+QString storageLotStock(TestDatabase &db, int customer, const QString &product, const QString &lot)
+{
+    const QStringList rows = testsupport::QueryRowsWith(db.connection(),
+        QStringLiteral("SELECT COALESCE(SUM(CASE Tipo WHEN 0 THEN Unidades ELSE -Unidades END), 0)::numeric(19,2)"
+                       " FROM VistaMFSProductosStocks WHERE Empresa = 1 AND Cliente = ? AND Producto = ?"
+                       " AND Partida = ?"),
+        {customer, product, lot});
+    return rows.value(0);
+}
+
+QStringList storageMirrorDifferences(QSqlDatabase db)
+{
+    const QString columns = QString::fromLatin1(kMirrorColumns);
+    return SummaryDifferences(db, QStringLiteral("(SELECT %1 FROM MFSMovimientos) m").arg(columns),
+        QStringLiteral("SELECT %1 FROM (%2) e").arg(columns, QString::fromLatin1(kExpectedMovements)));
+}
+
+QStringList storageSummaryDifferences(QSqlDatabase db)
+{
+    return SummaryDifferences(db, QStringLiteral("VistaMFSProductosStocks"),
+        QStringLiteral("SELECT Empresa, Almacen, Cliente, Producto, Envase, Partida, EnProduccion, Tipo,"
+                       " SUM(Unidades) AS Unidades, SUM(Cantidad) AS Cantidad, COUNT(*) AS NumMovi"
+                       " FROM MFSMovimientos GROUP BY Empresa, Almacen, Cliente, Producto, Envase, Partida,"
+                       " EnProduccion, Tipo"));
+}
+
+} // namespace talvo::test

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace talvo::test {
+
+class TestDatabase;
+
+// Builders of the rows of customer-owned goods the tests share: storage
+// products, tariffs, entry and exit documents with their lines, production
+// orders with their inputs and results; and readers of the ledger the
+// database keeps from them and of its stock summary.
+
+// Empties every storage table (the ledger and its summary too).
+void clearGoodsStorage(TestDatabase &db);
+
+struct FxStorageProduct {
+    int company = 1;
+    QString code = QStringLiteral("AB");
+    QString name = QStringLiteral("Aceituna");
+    QString attribute = {}; // Atributo; empty: NULL
+    int status = 0; // Estatus
+    QString comment = {}; // Comentario
+};
+void writeStorageProduct(TestDatabase &db, const FxStorageProduct &product);
+
+struct FxStorageTariff {
+    int company = 1;
+    QString attribute = QStringLiteral("GRANEL");
+    QString price = QStringLiteral("0.01");
+    int grace = 0; // Carencia
+};
+void writeStorageTariff(TestDatabase &db, const FxStorageTariff &tariff);
+
+// An entry (kind 0) or exit (kind 1) header.
+struct FxStorageDocument {
+    int company = 1;
+    int kind = 0;
+    QString number = QStringLiteral("E1");
+    QString date = QStringLiteral("2026-03-02");
+    int customer = 7;
+    QString customerName = QStringLiteral("Cliente siete");
+    QString reference = {}; // SuReferencia
+    QString process = {}; // Proceso; empty: NULL
+    QString processName = {};
+};
+void writeStorageDocument(TestDatabase &db, const FxStorageDocument &document);
+
+// A line of an entry or exit, of a production order's input or of its
+// result (which has no lot: `lot` is ignored there).
+struct FxStorageLine {
+    int line = 1;
+    QString product = QStringLiteral("AB");
+    QString warehouse = QStringLiteral("A1");
+    QString lot = QStringLiteral("L1");
+    QString package = QStringLiteral("CAJA");
+    QString units = QStringLiteral("10");
+    QString quantity = QStringLiteral("100");
+    QString process = {}; // a result's next process
+};
+void writeStorageLine(TestDatabase &db, const FxStorageDocument &document, const FxStorageLine &line);
+
+struct FxStorageOrder {
+    int company = 1;
+    QString number = QStringLiteral("OP1");
+    QString date = QStringLiteral("2026-03-05");
+    int customer = 7;
+    QString process = QStringLiteral("LAVADO");
+    QString resultLot = QStringLiteral("R1"); // Partida
+    int state = 0;
+};
+void writeStorageOrder(TestDatabase &db, const FxStorageOrder &order);
+void writeStorageOrderInput(TestDatabase &db, const FxStorageOrder &order, const FxStorageLine &line);
+void writeStorageOrderResult(TestDatabase &db, const FxStorageOrder &order, const FxStorageLine &line);
+
+// The storage products, "Codigo|Nombre|Atributo|Estatus|Comentario" in
+// code order; the tolerance rows "Codigo|ToleranciaMin|ToleranciaMax"; the
+// tariffs "Atributo|Precio|Carencia".
+QStringList storageProductRows(TestDatabase &db);
+QStringList storageToleranceRows(TestDatabase &db);
+QStringList storageTariffRows(TestDatabase &db);
+
+// The ledger rows, one text each "Origen/Tipo/Documento/Linea Producto
+// Almacen Partida Envase Unidades", in that order.
+QStringList storageMovements(TestDatabase &db);
+// The net units of a customer's lot over every package and warehouse.
+QString storageLotStock(TestDatabase &db, int customer, const QString &product, const QString &lot);
+
+// The rows that differ between the ledger and the movements the committed
+// lines stand for (worked out here from the tables, independently of the
+// triggers), and between the stock summary and the ledger's GROUP BY; each
+// "missing: ..." or "extra: ...". Empty when both agree.
+QStringList storageMirrorDifferences(QSqlDatabase db);
+QStringList storageSummaryDifferences(QSqlDatabase db);
+
+} // namespace talvo::test
