@@ -326,8 +326,9 @@ void THandheldNotesImport::Private::importSale(const QString &linesPath, const S
         cab->GrupoContable->setAsString(settings->GrupoContableNego);
         cab->ImporteCobrado->setAsCurrency(sale.importeCobrado);
         cab->VenCliente->setAsInteger(sale.cliente);
-        cab->Vendedor->setAsString(QString::number(sale.pda));
         sales::FillDeliveryNoteFromCustomer(*cab, *clientes, fill);
+        // After the customer's data, which bring the customer's agent.
+        cab->Vendedor->setAsString(QString::number(sale.pda));
         const int serie = cab->Serie->AsInteger();
         // A sale received before keeps its note: no second one is made.
         const QString existing = duplicateOf(sale.referencia, serie);

@@ -42,11 +42,35 @@ public:
         QDate date;
         return ParseDateByFormat(m_fields.at(pos).trimmed(), QStringLiteral("dd/mm/yyy"), &date) ? date : QDate();
     }
-    Currency Amount(int pos) const { return CleanStrToCurr(m_fields.at(pos)); }
-    double Float(int pos) const { return CleanStrToFloat(m_fields.at(pos)); }
+    // "." before the decimals; any other character but digits and a sign
+    // at either end is left out; unreadable gives 0.
+    Currency Amount(int pos) const
+    {
+        Currency value;
+        return Currency::tryParse(cleanNumber(m_fields.at(pos)), &value) ? value : Currency();
+    }
+    double Float(int pos) const { return cleanNumber(m_fields.at(pos)).toDouble(); }
     bool Flag(int pos) const { return StrToIntOrZero(m_fields.at(pos).trimmed()) != 0; }
 
 private:
+    static QString cleanNumber(const QString &text)
+    {
+        const QString t = text.trimmed();
+        const bool negative = t.startsWith(u'-') || t.endsWith(u'-');
+        QString out;
+        bool point = false;
+        for (const QChar ch : t) {
+            if (ch.isDigit())
+                out += ch;
+            else if (ch == u'.' && !point) {
+                out += ch;
+                point = true;
+            }
+        }
+        if (out.isEmpty() || out == QLatin1String("."))
+            return QStringLiteral("0");
+        return negative ? u'-' + out : out;
+    }
     QString where() const
     {
         return QStringLiteral("Archivo: ") + QDir::toNativeSeparators(m_path) + QStringLiteral(" Linea: ")
