@@ -39,15 +39,17 @@ void writePosExchangeCompany(TestDatabase &db, const QDate &today)
     writeProduct(db,
         {.code = QStringLiteral("P001"),
             .name = QStringLiteral("Agua 'Fuente'"),
+            .standardCost = QStringLiteral("0.75"),
             .salesPrice = QStringLiteral("1.5"),
             .warning = QStringLiteral("Frágil"),
-            .associated = QStringLiteral("ENV1")});
+            .associated = QStringLiteral("NOEXISTE")});
     writeProduct(db,
         {.code = QStringLiteral("P002"),
             .name = QStringLiteral("Queso | curado\tviejo"),
             .vatType = QStringLiteral("REDUCIDO"),
+            .standardCost = QStringLiteral("8.125"),
             .salesPrice = QStringLiteral("12.3456"),
-            .associated = QStringLiteral("NOEXISTE")});
+            .associated = QStringLiteral("ENV1")});
     writeProduct(
         db, {.code = QStringLiteral("P003"), .name = QStringLiteral("No se envia"), .salesPrice = QStringLiteral("3")});
     writeProduct(db,
@@ -60,10 +62,10 @@ void writePosExchangeCompany(TestDatabase &db, const QDate &today)
     db.exec(QStringLiteral(
         "UPDATE Productos SET EnviarATPV = 0 WHERE Empresa = 1 AND Codigo IN ('P003', 'ENV1');"
         "UPDATE Productos SET Categoria = 'BEBIDAS', AvisaFaltaStock = 1, UnidadMedidaVenta = 'Ud', Alias = '   ',"
-        "  CodBarras = '8400000000011', CantPorEnvase = 6, CosteNeto = 0.75, Referencia = 'REF1',"
+        "  CodBarras = '8400000000011', CantPorEnvase = 6, Referencia = 'REF1',"
         "  Comentario = E'Linea 1\\r\\nLinea 2' WHERE Empresa = 1 AND Codigo = 'P001';"
         "UPDATE Productos SET Categoria = 'LACTEOS', AvisaFaltaStock = 0, UnidadMedidaVenta = 'kg', Alias = 'QSO',"
-        "  CodBarras = '8400000000028', CantPorEnvase = 0.25, CosteNeto = 8.125, Comentario = 'Curado; 12 meses'"
+        "  CodBarras = '8400000000028', CantPorEnvase = 0.25, Comentario = 'Curado; 12 meses'"
         "  WHERE Empresa = 1 AND Codigo = 'P002';"
         "UPDATE Productos SET Categoria = 'BEBIDAS', UnidadMedidaVenta = 'Ud' WHERE Empresa = 1 AND Codigo = 'P004';"
         "INSERT INTO VistaProductosStocks (Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida,"

@@ -12,7 +12,7 @@ class TestDatabase;
 // handheld devices are written from: VAT types, a category, tariffs (TPV1
 // of Tipo 2; MAYOR and ESPECIAL for the devices), products with tariff
 // rows (one ending `today`, one without dates, two rows of MAYOR), a linked
-// product and one whose link does not exist, customers with special
+// product (P002) and one whose link does not exist (P001), customers with special
 // prices, a contact, ship-to addresses and a payment account, payment
 // methods, a delivery note, an invoice and receivables. Texts hold the
 // characters the files must handle: "|", a tab, line breaks, ";", double
