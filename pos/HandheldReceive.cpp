@@ -9,7 +9,6 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/util/fwExecut.h"
 #include "framework/util/fwUtilsNumbers.h"
 #include "masterdata/CounterCodes.h"
 #include "masterdata/dmAuxiliares.h"
@@ -18,6 +17,7 @@
 #include "masterdata/dmFormasPago.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosUnidades.h"
+#include "pos/HandheldProgram.h"
 #include "pos/dmiGes.h"
 #include "sales/SalesFillers.h"
 #include "sales/SalesLineRules.h"
@@ -48,25 +48,6 @@ struct MadeLine {
 
 } // namespace
 
-QString HandheldProgramErrorText(const QString &program, int code)
-{
-    return QDir::toNativeSeparators(program) + QStringLiteral(": Ha devuelto el seguiente ErrorLevel = ")
-        + QString::number(code) + QStringLiteral("\r\n\r\n")
-        + QStringLiteral("Para más detalles de este error pongase en contacto con el servicio técnico de vOdu");
-}
-
-bool RunHandheldProgram(const QString &folder, const QString &program, int &errorCode)
-{
-    QFile::remove(QDir(folder).filePath(QStringLiteral("INCIDENCIAS.TXT")));
-    TfwExecute execute;
-    execute.FileName = program;
-    execute.ShowMode = 0;
-    execute.Wait = true;
-    const bool started = execute.Execute();
-    errorCode = started ? 0 : execute.LastError;
-    return started;
-}
-
 QStringList HandheldDeviceFiles(const QString &folder)
 {
     QStringList files;
@@ -79,6 +60,13 @@ QStringList HandheldDeviceFiles(const QString &folder)
                 files << device.filePath(name);
     }
     return files;
+}
+
+QStringList FetchHandheldDeviceFiles(const QString &folder, const TfwAsk &ask)
+{
+    QFile::remove(QDir(folder).filePath(QStringLiteral("INCIDENCIAS.TXT")));
+    RunHandheldProgram(folder, true, ask);
+    return HandheldDeviceFiles(folder);
 }
 
 QString HandheldDeviceOf(const QString &path)

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "framework/data/fwContext.h"
+#include "framework/data/fwRuleNotes.h"
 #include "pos/PosImportFiles.h"
 
 // The reception of the handheld sales system: its desktop program unloads
@@ -20,14 +21,12 @@ class TfwConnection;
 
 namespace talvo::pos {
 
-// The program's warning after a failed start.
-QString HandheldProgramErrorText(const QString &program, int code);
-// Deletes F/INCIDENCIAS.TXT and runs `program` without arguments, waiting
-// for it to end while the interface keeps serving events. False with the
-// system's error code when it does not start.
-bool RunHandheldProgram(const QString &folder, const QString &program, int &errorCode);
 // The full paths of the ".csv" files of F/001in to F/099in, device by device.
 QStringList HandheldDeviceFiles(const QString &folder);
+// What "Siguiente >" does: deletes F/INCIDENCIAS.TXT, runs the handheld
+// program and waits for it (a failed start is told through `ask` and the run
+// goes on), then lists the device files.
+QStringList FetchHandheldDeviceFiles(const QString &folder, const TfwAsk &ask);
 // The device number of a file: the three characters before "in/" in its
 // path ("001").
 QString HandheldDeviceOf(const QString &path);

@@ -9,7 +9,7 @@
 #include "framework/forms/core/fwProcessUnit.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwModules.h"
-#include "framework/util/fwExecut.h"
+#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "interchange/ui/kvTP020A.h"
 #include "pos/HandheldNotesImport.h"
 #include "pos/HandheldReceive.h"
@@ -228,17 +228,8 @@ void TkvTP012::BuildResult()
         TfwHourglass hourglass;
         TfwStatusText status(QStringLiteral("Buscando Archivos..."));
         TfwModuleStatusBar::Instance().ShowStatus(QStringLiteral("Descomprimiendo Archivos PDA..."));
-        const QString program = QDir(folder).filePath(QStringLiteral("vOduPC.exe"));
-        int code = 0;
-        if (!RunHandheldProgram(folder, program, code)) {
-            TfwExecute failed;
-            failed.FileName = program;
-            failed.LastError = code;
-            failed.ShowError();
-            ShowWarning(HandheldProgramErrorText(program, code));
-        }
+        m_files = FetchHandheldDeviceFiles(folder, WindowAsk());
     }
-    m_files = HandheldDeviceFiles(folder);
     fillFilesDataSet(*m_pendientes, m_files);
     SetResultDataSet(m_pendientes);
 }

@@ -122,15 +122,14 @@ TEST(HandheldReceiveFiles, DeviceFoldersOneToNinetyNine)
     EXPECT_EQ(HandheldOrigin(QStringLiteral("001"), 123), QStringLiteral("001-000123"));
 }
 
-// The program is waited for (what it writes is there when the run goes on)
-// and the incidences file of the last run is gone first; a program that
-// does not start gives its code and the warning text.
-TEST(HandheldReceiveFiles, ProgramIsWaitedForAndItsFailureReported)
+// "Siguiente >" waits for the program (what it writes is listed) and the
+// incidences file of its last run is gone first.
+TEST(HandheldReceiveFiles, FetchWaitsForTheProgramThenLists)
 {
     QTemporaryDir folder;
     const QDir f(folder.path());
     writeLines(f.filePath(QStringLiteral("INCIDENCIAS.TXT")), {QStringLiteral("vieja")});
-    const QString script = f.filePath(QStringLiteral("vOduPC.sh"));
+    const QString script = f.filePath(QStringLiteral("vOduPC.exe"));
     {
         QFile file(script);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -139,16 +138,8 @@ TEST(HandheldReceiveFiles, ProgramIsWaitedForAndItsFailureReported)
                 .toUtf8());
     }
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    int code = -1;
-    EXPECT_TRUE(RunHandheldProgram(folder.path(), script, code));
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(FetchHandheldDeviceFiles(folder.path(), {}), QStringList {f.filePath(QStringLiteral("001in/COBROS.CSV"))});
     EXPECT_FALSE(QFile::exists(f.filePath(QStringLiteral("INCIDENCIAS.TXT"))));
-    EXPECT_EQ(HandheldDeviceFiles(folder.path()), QStringList {f.filePath(QStringLiteral("001in/COBROS.CSV"))});
-
-    EXPECT_FALSE(RunHandheldProgram(folder.path(), f.filePath(QStringLiteral("vOduPC.exe")), code));
-    EXPECT_NE(code, 0);
-    EXPECT_TRUE(HandheldProgramErrorText(QStringLiteral("/x/vOduPC.exe"), 2)
-            .startsWith(QStringLiteral("/x/vOduPC.exe: Ha devuelto el seguiente ErrorLevel = 2\r\n\r\nPara más")));
 }
 
 class PosImportsTest : public test::DataConnectionTest<PosImportsTest> {
