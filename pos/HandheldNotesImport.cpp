@@ -318,7 +318,9 @@ void THandheldNotesImport::Private::importSale(const QString &linesPath, const S
         cab->FechaCreado->setAsDateTime(now);
         cab->FechaActualizado->setAsDateTime(now);
         cab->Estado->setAsInteger(1);
-        cab->Serie->setAsInteger(sale.cobrado ? q.SerieVentasCobrados : index == 1 ? kHandheldSplitSerie : q.SerieVentas);
+        cab->Serie->setAsInteger(sale.cobrado ? q.SerieVentasCobrados
+                : index == 1                  ? kHandheldSplitSerie
+                                              : q.SerieVentas);
         cab->Comentario->setAsString(sale.comentario);
         cab->SuReferencia->setAsString(sale.referencia);
         cab->Centro->setAsString(q.Centro);

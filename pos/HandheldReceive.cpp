@@ -97,12 +97,9 @@ struct THandheldReceive::Private {
     void importQuotesAndOrders(const TiGesDocumentos &documents, const QString &device);
     void importCollections(const TiGesRecibos &recibos, const QString &device);
     bool customerExists(int cliente);
-    template<class Cab>
-    void fillCommonHeader(Cab &cab, const TiGesCabecera &c, const QString &device);
-    template<class Cab>
-    void fillShipToAndPayment(Cab &cab, const TiGesCabecera &c);
-    template<class Cab, class Lin>
-    void importLines(Cab &cab, Lin &lin, const TiGesCabecera &c);
+    template<class Cab> void fillCommonHeader(Cab &cab, const TiGesCabecera &c, const QString &device);
+    template<class Cab> void fillShipToAndPayment(Cab &cab, const TiGesCabecera &c);
+    template<class Cab, class Lin> void importLines(Cab &cab, Lin &lin, const TiGesCabecera &c);
     void task(const QString &text) const
     {
         if (q.OnStatus)
@@ -237,8 +234,7 @@ void THandheldReceive::Private::fillCommonHeader(Cab &cab, const TiGesCabecera &
     cab.VenCliente->setAsInteger(c.Cliente);
 }
 
-template<class Cab>
-void THandheldReceive::Private::fillShipToAndPayment(Cab &cab, const TiGesCabecera &c)
+template<class Cab> void THandheldReceive::Private::fillShipToAndPayment(Cab &cab, const TiGesCabecera &c)
 {
     if (!c.EnvCodigo.isEmpty() && dirEnvio->SelectByPK(QVariantList {c.Cliente, c.EnvCodigo}) && !dirEnvio->IsEmpty()) {
         cab.EnvCodigo->setAsString(c.EnvCodigo);
@@ -326,8 +322,7 @@ void THandheldReceive::Private::importQuotesAndOrders(const TiGesDocumentos &doc
     }
 }
 
-template<class Cab, class Lin>
-void THandheldReceive::Private::importLines(Cab &cab, Lin &lin, const TiGesCabecera &c)
+template<class Cab, class Lin> void THandheldReceive::Private::importLines(Cab &cab, Lin &lin, const TiGesCabecera &c)
 {
     constexpr bool kOrder = std::is_same_v<Lin, sales::TdcDocumentosVentasLin>;
     const QString numero = cab.Numero->AsString();
@@ -350,9 +345,8 @@ void THandheldReceive::Private::importLines(Cab &cab, Lin &lin, const TiGesCabec
 
         // An equal line of this document takes the quantity.
         const auto equal = std::find_if(made.begin(), made.end(), [&](const MadeLine &m) {
-            return !producto.isEmpty() && m.producto == producto && m.descripcion == l.Descripcion
-                && m.memo == l.Memo && m.dto1 == l.DtoLinea1
-                && (m.precio == l.Precio || m.precio == Currency() || l.Precio == Currency());
+            return !producto.isEmpty() && m.producto == producto && m.descripcion == l.Descripcion && m.memo == l.Memo
+                && m.dto1 == l.DtoLinea1 && (m.precio == l.Precio || m.precio == Currency() || l.Precio == Currency());
         });
         if (equal != made.end()) {
             selectLine(equal->linea);
@@ -437,9 +431,10 @@ void THandheldReceive::Private::importCollections(const TiGesRecibos &recibos, c
 {
     for (const TiGesRecibo &r : recibos.Items) {
         const QString bill = r.Documento + u'-' + QString::number(r.NumeroVto);
-        if (!efectos->SelectWhere(QStringList {QStringLiteral("Cartera"), QStringLiteral("Documento"),
-                                      QStringLiteral("NumeroVto")},
-                0, QString(), QVariantList {0, r.Documento, r.NumeroVto}, QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")})
+        if (!efectos->SelectWhere(
+                QStringList {QStringLiteral("Cartera"), QStringLiteral("Documento"), QStringLiteral("NumeroVto")}, 0,
+                QString(), QVariantList {0, r.Documento, r.NumeroVto},
+                QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")})
             || efectos->IsEmpty()) {
             q.Incidences << QStringLiteral("Efecto de Cobro: ") + bill + QStringLiteral(" No Existe.");
             continue;

@@ -98,14 +98,15 @@ TfwMemoryDataSet *CreatePosImportResult(QObject *owner, TPosImportResultKind kin
     QList<ResultColumn> columns;
     switch (kind) {
     case TPosImportResultKind::SpecialOrders:
-        columns = {{"TipoDoc", FieldType::String, 12, "Tipo Documento"}, {"NumPedido", FieldType::String, 15, "Documento"},
-            {"NombreCliente", FieldType::String, 50, "Nombre"}, {"Fecha", FieldType::DateTime, 0, "Fecha"},
-            {"FechaEntrega", FieldType::DateTime, 0, "Fecha Entrega"}};
+        columns = {{"TipoDoc", FieldType::String, 12, "Tipo Documento"},
+            {"NumPedido", FieldType::String, 15, "Documento"}, {"NombreCliente", FieldType::String, 50, "Nombre"},
+            {"Fecha", FieldType::DateTime, 0, "Fecha"}, {"FechaEntrega", FieldType::DateTime, 0, "Fecha Entrega"}};
         break;
     case TPosImportResultKind::HandheldNotes:
-        columns = {{"TipoDoc", FieldType::String, 12, "Tipo Documento"}, {"NumPedido", FieldType::String, 50, "Documento"},
-            {"Fecha", FieldType::DateTime, 0, "Fecha"}, {"NombreCliente", FieldType::String, 50, "Nombre"},
-            {"SuReferencia", FieldType::String, 30, "Su Referencia"}};
+        columns
+            = {{"TipoDoc", FieldType::String, 12, "Tipo Documento"}, {"NumPedido", FieldType::String, 50, "Documento"},
+                {"Fecha", FieldType::DateTime, 0, "Fecha"}, {"NombreCliente", FieldType::String, 50, "Nombre"},
+                {"SuReferencia", FieldType::String, 30, "Su Referencia"}};
         break;
     case TPosImportResultKind::HandheldReceive:
         columns = {{"TipoDoc", FieldType::String, 15, "Documento"}, {"NumPedido", FieldType::String, 15, "Número"},

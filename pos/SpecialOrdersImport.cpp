@@ -213,8 +213,7 @@ void TSpecialOrdersImport::Private::importFile(
     auto *cab = TfwDataComponent::Create<sales::TdcDocumentosVentasCab>(&owner, QString(), &connection, context);
     cab->SetTipoDoc(kOrderKind);
     auto *lin = TfwDataComponent::Create<sales::TdcDocumentosVentasLin>(&owner, QString(), &connection, context);
-    auto *precios = new TkvVentasBuscarPrecioYDtos(
-        &owner, &connection, company, CompanySalesLookupSettings(*settings));
+    auto *precios = new TkvVentasBuscarPrecioYDtos(&owner, &connection, company, CompanySalesLookupSettings(*settings));
     auto *iva = new TkvVentasBuscarIVA(&owner, &connection, company);
     const sales::TSalesFillSettings fill = sales::TSalesFillSettings::Of(*settings);
 
@@ -272,8 +271,7 @@ void TSpecialOrdersImport::Private::importFile(
             clientes->SelectByPKOrRaise(shop.Cliente);
             cab->VenCliente->setAsInteger(shop.Cliente);
             sales::FillSalesDocumentFromCustomer(*cab, *clientes, fill);
-            contadores->NextNumber(
-                ccPedidoVentas, cab->Serie->AsInteger(), fecha, false, QString(), company, numero);
+            contadores->NextNumber(ccPedidoVentas, cab->Serie->AsInteger(), fecha, false, QString(), company, numero);
             cab->Numero->setAsString(numero);
             cab->Post();
             made << TPosImportedDocument {.TipoDoc = QStringLiteral("Pedido"),

@@ -31,8 +31,8 @@ public:
         bool ok = false;
         const int value = m_fields.at(pos).trimmed().toInt(&ok);
         if (!ok)
-            throw EStop(where() + QStringLiteral(": '") + m_fields.at(pos) + QStringLiteral("' no es un número entero (campo ")
-                + QString::number(pos) + u')');
+            throw EStop(where() + QStringLiteral(": '") + m_fields.at(pos)
+                + QStringLiteral("' no es un número entero (campo ") + QString::number(pos) + u')');
         return value;
     }
     int Int0(int pos) const { return StrToIntOrZero(m_fields.at(pos).trimmed()); }
@@ -82,7 +82,8 @@ private:
     QStringList m_fields;
 };
 
-void readGesFile(const QString &path, int highest, const TiGesStatus &status, const std::function<void(const GesLine &)> &each)
+void readGesFile(
+    const QString &path, int highest, const TiGesStatus &status, const std::function<void(const GesLine &)> &each)
 {
     TfwTextFile text;
     text.FileName = path;

@@ -8,9 +8,9 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwProcessUnit.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwModuleFormGrid.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
-#include "interchange/ui/kvTP020A.h"
 #include "pos/HandheldNotesImport.h"
 #include "pos/HandheldReceive.h"
 #include "pos/PosImportFiles.h"
@@ -89,8 +89,13 @@ void showResultAndClose(TfwModuleForm &wizard, TfwMemoryDataSet *resultado, cons
 {
     FillPosImportResult(*resultado, made);
     QPointer<TfwModuleForm> form = CreateModule(QStringLiteral("TkvTP020A"));
-    if (auto *window = qobject_cast<interchange::TkvTP020A *>(form.data()))
-        window->SetResultData(resultado);
+    // The data interchange's grid, opened by its class name, shows the
+    // run's rows, which stay this window's.
+    if (auto *grid = qobject_cast<TfwModuleFormGrid *>(form.data())) {
+        grid->SetSharedMaster(true);
+        grid->SetMainDataSet(resultado);
+        grid->SetGridDataSet(resultado);
+    }
     if (form)
         form->ShowModalWindow();
     if (form)
@@ -216,7 +221,8 @@ void TkvTP012::mfOnCreate()
     Options()
         ->Add(QStringLiteral("Cobros: Banco Destino"), kBanco, TfwInputField::vtText)
         ->SetLookupClass(QStringLiteral("TluBancos"));
-    Options()->Add(QStringLiteral("Cód. Producto para líneas manuales en vOdu"), kProductoManual, TfwInputField::vtText);
+    Options()->Add(
+        QStringLiteral("Cód. Producto para líneas manuales en vOdu"), kProductoManual, TfwInputField::vtText);
     m_pendientes = createFilesDataSet(this, QStringLiteral("ArchivosPendientes"), 256);
     m_resultado = CreatePosImportResult(this, TPosImportResultKind::HandheldReceive);
 }
