@@ -156,7 +156,8 @@ TEST_F(PosImportsWalkTest, HandheldSaleBecomesADeliveryNote)
                                   " FROM AlbaranesVentasLin")),
         QStringList {QStringLiteral("PAN|4|1.5")});
     EXPECT_EQ(listed, (QStringList {QStringLiteral("Documentos Generados"), QStringLiteral("Albaran|") + numero}));
-    EXPECT_EQ(entries(QStringLiteral("Ok")), (QStringList {QStringLiteral("CA0310.txt"), QStringLiteral("LA0310.txt")}));
+    EXPECT_EQ(
+        entries(QStringLiteral("Ok")), (QStringList {QStringLiteral("CA0310.txt"), QStringLiteral("LA0310.txt")}));
 }
 
 TEST_F(PosImportsWalkTest, HandheldDeviceNoteIsReceived)
@@ -181,8 +182,8 @@ TEST_F(PosImportsWalkTest, HandheldDeviceNoteIsReceived)
         ASSERT_TRUE(program.open(QIODevice::WriteOnly));
         program.write("#!/bin/sh\nexit 0\n");
     }
-    QFile::setPermissions(m_files.filePath(QStringLiteral("vOduPC.exe")),
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(
+        m_files.filePath(QStringLiteral("vOduPC.exe")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     auto *w = fromMenu<TkvTP012>(QStringLiteral("TP012"));
     ASSERT_NE(w, nullptr);
@@ -199,7 +200,8 @@ TEST_F(PosImportsWalkTest, HandheldDeviceNoteIsReceived)
                                   " FROM AlbaranesVentasLin")),
         QStringList {QStringLiteral("PAN|3|1.25")});
     EXPECT_EQ(listed, (QStringList {QStringLiteral("Documentos Generados"), QStringLiteral("Albaran|") + numero}));
-    EXPECT_EQ(entries(QStringLiteral("001in/Ok")), (QStringList {QStringLiteral("CABECERAS.CSV"), QStringLiteral("Lineas.csv")}));
+    EXPECT_EQ(entries(QStringLiteral("001in/Ok")),
+        (QStringList {QStringLiteral("CABECERAS.CSV"), QStringLiteral("Lineas.csv")}));
 }
 
 } // namespace

@@ -27,7 +27,8 @@ namespace talvo::pos {
 namespace {
 
 const QString kOrdersTitle = QStringLiteral("Tiquet|Producto|Cant|Peso|Comentarios|Fecha|FechaAServir");
-const QString kNotesTitle = QStringLiteral("Numero\tCliente\tFecha\tComentario\tValorado\tEstado\tImporte\tCobrado\tPDA");
+const QString kNotesTitle
+    = QStringLiteral("Numero\tCliente\tFecha\tComentario\tValorado\tEstado\tImporte\tCobrado\tPDA");
 const QString kLinesTitle = QStringLiteral("Numero\tLinea\tProducto\tDescripcion\tCant\tPrecio\tDto1\tDto2\tImp\tIVA");
 
 void writeLines(const QString &path, const QStringList &lines)
@@ -91,8 +92,15 @@ TEST(HandheldNotesRules, SplitQuantitiesPercentsAndReferences)
         int index;
         const char *expected;
     } cases[] = {
-        {"10", 30, 0, "7"}, {"10", 30, 1, "3"}, {"1", 30, 0, "1"}, {"1", 30, 1, "0"}, {"5", 100, 1, "5"},
-        {"5", 100, 0, "0"}, {"5", 0, 0, "5"}, {"2.5", 50, 1, "1"}, {"2.5", 50, 0, "1.5"},
+        {"10", 30, 0, "7"},
+        {"10", 30, 1, "3"},
+        {"1", 30, 0, "1"},
+        {"1", 30, 1, "0"},
+        {"5", 100, 1, "5"},
+        {"5", 100, 0, "0"},
+        {"5", 0, 0, "5"},
+        {"2.5", 50, 1, "1"},
+        {"2.5", 50, 0, "1.5"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.cant) + " " + std::to_string(c.percent) + " " + std::to_string(c.index));
@@ -134,11 +142,12 @@ TEST(HandheldReceiveFiles, FetchWaitsForTheProgramThenLists)
         QFile file(script);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral("#!/bin/sh\nsleep 1\nmkdir -p '%1'\necho x > '%1/COBROS.CSV'\n")
-                .arg(f.filePath(QStringLiteral("001in")))
-                .toUtf8());
+                       .arg(f.filePath(QStringLiteral("001in")))
+                       .toUtf8());
     }
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(FetchHandheldDeviceFiles(folder.path(), {}), QStringList {f.filePath(QStringLiteral("001in/COBROS.CSV"))});
+    EXPECT_EQ(
+        FetchHandheldDeviceFiles(folder.path(), {}), QStringList {f.filePath(QStringLiteral("001in/COBROS.CSV"))});
     EXPECT_FALSE(QFile::exists(f.filePath(QStringLiteral("INCIDENCIAS.TXT"))));
 }
 
@@ -147,23 +156,34 @@ protected:
     static void SetUpTestSuite()
     {
         OpenDatabase(QStringLiteral("pos_imports"));
-        test::writeVatTypes(*s_db, {{.name = QStringLiteral("GENERAL"), .iva = QStringLiteral("21"), .re = QStringLiteral("5.2")}});
+        test::writeVatTypes(
+            *s_db, {{.name = QStringLiteral("GENERAL"), .iva = QStringLiteral("21"), .re = QStringLiteral("5.2")}});
         test::writeCompany(*s_db,
             {.parameters = {QStringLiteral("GrupoContableNego=NAC"), QStringLiteral("GrupoContableProd=MERC"),
                  QStringLiteral("TipoIVA=GENERAL"), QStringLiteral("AlmacenCentral=ALM"),
                  QStringLiteral("TPV_RepartoPedidosActivado=1")}});
         test::writeWarehouse(*s_db, {.code = QStringLiteral("ALM"), .name = QStringLiteral("Central")});
-        test::writeShop(*s_db, {.customer = 700, .name = QStringLiteral("Tienda Centro"), .warehouse = QStringLiteral("T07"), .shopCode = 7});
-        test::writeShop(*s_db, {.customer = 900, .name = QStringLiteral("Tienda Puerto"), .warehouse = QStringLiteral("T09"), .shopCode = 9});
+        test::writeShop(*s_db,
+            {.customer = 700,
+                .name = QStringLiteral("Tienda Centro"),
+                .warehouse = QStringLiteral("T07"),
+                .shopCode = 7});
+        test::writeShop(*s_db,
+            {.customer = 900,
+                .name = QStringLiteral("Tienda Puerto"),
+                .warehouse = QStringLiteral("T09"),
+                .shopCode = 9});
         for (const auto &[code, name, share] : {std::tuple {30, "Reparto Treinta", "30"}, {31, "Todo Ele", "100"},
                  {32, "Fuera de Rango", "150"}, {40, "Cliente Cuarenta", "0"}}) {
             test::writeCustomer(*s_db, {.code = code, .name = QLatin1String(name)});
             s_db->exec(QStringLiteral("UPDATE Clientes SET LibreNumerico1 = %1 WHERE Empresa = 1 AND Codigo = %2")
-                    .arg(QLatin1String(share))
-                    .arg(code));
+                           .arg(QLatin1String(share))
+                           .arg(code));
         }
-        test::writeProduct(*s_db, {.code = QStringLiteral("PAN"), .name = QStringLiteral("Pan"), .salesPrice = QStringLiteral("2")});
-        test::writeProduct(*s_db, {.code = QStringLiteral("QUESO"), .name = QStringLiteral("Queso"), .salesPrice = QStringLiteral("8")});
+        test::writeProduct(
+            *s_db, {.code = QStringLiteral("PAN"), .name = QStringLiteral("Pan"), .salesPrice = QStringLiteral("2")});
+        test::writeProduct(*s_db,
+            {.code = QStringLiteral("QUESO"), .name = QStringLiteral("Queso"), .salesPrice = QStringLiteral("8")});
         test::writeSmallChart(*s_db);
         test::writeFiscalYear(*s_db, {.year = 2026, .entryCounter = 0});
         test::writeBank(*s_db, {});
@@ -258,7 +278,8 @@ TEST_F(PosImportsTest, SpecialOrdersOneOrderPerRunOfDates)
         {kOrdersTitle, QStringLiteral("11|PAN|2|0|sin sal|01/03/2026|05/03/2026"),
             QStringLiteral("12|QUESO|1.5|0||01/03/2026|05/03/2026"), QStringLiteral("13|0|1|0||01/03/2026|05/03/2026"),
             QStringLiteral("14|PAN|1|250||01/03/2026|05/03/2026"), QString(),
-            QStringLiteral("15|PAN|3|0||01/03/2026|06/03/2026"), QStringLiteral("16|QUESO|1|0||01/03/2026|05/03/2026")});
+            QStringLiteral("15|PAN|3|0||01/03/2026|06/03/2026"),
+            QStringLiteral("16|QUESO|1|0||01/03/2026|05/03/2026")});
     write(QStringLiteral("20260301_1000_1_7_VendesA.txt"), {kOrdersTitle});
 
     QList<TSpecialOrderShop> shops = ReadSpecialOrderShops(*m_conn, 1);
@@ -310,7 +331,8 @@ TEST_F(PosImportsTest, SpecialOrdersTakeTheDatesToServeInTheRange)
                                   "DELETE FROM TPVArchivosImportados"));
         write(QStringLiteral("a_b_c_7_EncarrecsEspe.txt"),
             {kOrdersTitle, QStringLiteral("1|PAN|1|0||01/03/2026|05/03/2026"),
-                QStringLiteral("2|PAN|1|0||01/03/2026|06/03/2026"), QStringLiteral("3|PAN|1|0||01/03/2026|07/03/2026")});
+                QStringLiteral("2|PAN|1|0||01/03/2026|06/03/2026"),
+                QStringLiteral("3|PAN|1|0||01/03/2026|07/03/2026")});
         receiveOrders(QLatin1String(c.range));
         EXPECT_TRUE(m_failed.isEmpty()) << m_failed.join(u'\n').toStdString();
         EXPECT_EQ(rows(QStringLiteral("SELECT Linea FROM DocumentosVentasLin")).size(), c.lines);
@@ -321,7 +343,8 @@ TEST_F(PosImportsTest, SpecialOrdersTakeTheDatesToServeInTheRange)
 // its log line; the shop's other file stays committed.
 TEST_F(PosImportsTest, SpecialOrdersBadTicketSendsOnlyItsFileToError)
 {
-    write(QStringLiteral("a_b_1_7_EncarrecsEspe.txt"), {kOrdersTitle, QStringLiteral("1|PAN|1|0||01/03/2026|05/03/2026")});
+    write(QStringLiteral("a_b_1_7_EncarrecsEspe.txt"),
+        {kOrdersTitle, QStringLiteral("1|PAN|1|0||01/03/2026|05/03/2026")});
     write(QStringLiteral("a_b_2_7_EncarrecsEspe.txt"),
         {kOrdersTitle, QStringLiteral("2|PAN|1|0||01/03/2026|05/03/2026"),
             QStringLiteral("x2|PAN|1|0||01/03/2026|05/03/2026")});
@@ -373,14 +396,16 @@ TEST_F(PosImportsTest, HandheldNotesSplitCollectAndIncidences)
 {
     write(QStringLiteral("CA0310.txt"),
         {kNotesTitle, QStringLiteral("1\t30\t10/03/2026\truta\t1\t0\t0\t0\t3"),
-            QStringLiteral("2\t30\t10/03/2026\t\t1\t0\t0,5\t1\t3"), QStringLiteral("3\t31\t10/03/2026\t\t1\t0\t0\t0\t3"),
-            QStringLiteral("4\t32\t10/03/2026\t\t1\t0\t25,50\t1\t3"), QStringLiteral("5\t99\t10/03/2026\t\t1\t0\t0\t0\t3"),
+            QStringLiteral("2\t30\t10/03/2026\t\t1\t0\t0,5\t1\t3"),
+            QStringLiteral("3\t31\t10/03/2026\t\t1\t0\t0\t0\t3"),
+            QStringLiteral("4\t32\t10/03/2026\t\t1\t0\t25,50\t1\t3"),
+            QStringLiteral("5\t99\t10/03/2026\t\t1\t0\t0\t0\t3"),
             QStringLiteral("6\t30\t10/03/2026\t\t1\t0\t0\t0\t3")});
     write(QStringLiteral("LA0310.txt"),
         {kLinesTitle, QStringLiteral("1\t1\tPAN\tPan\t10\t2\t0\t0\t0\t0"),
-            QStringLiteral("1\t2\tQUESO\tQueso\t1\t8\t10\t0\t0\t0"), QStringLiteral("2\t1\tPAN\tPan\t4\t2,5\t0\t0\t0\t0"),
-            QStringLiteral("3\t1\tPAN\tPan\t5\t2\t0\t0\t0\t0"), QStringLiteral("4\t1\tPAN\tPan\t2\t2\t0\t0\t0\t0"),
-            QStringLiteral("6\t1\tPAN\tPan\t0\t2\t0\t0\t0\t0")});
+            QStringLiteral("1\t2\tQUESO\tQueso\t1\t8\t10\t0\t0\t0"),
+            QStringLiteral("2\t1\tPAN\tPan\t4\t2,5\t0\t0\t0\t0"), QStringLiteral("3\t1\tPAN\tPan\t5\t2\t0\t0\t0\t0"),
+            QStringLiteral("4\t1\tPAN\tPan\t2\t2\t0\t0\t0\t0"), QStringLiteral("6\t1\tPAN\tPan\t0\t2\t0\t0\t0\t0")});
     receiveNotes();
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Serie, VenCliente, SuReferencia, ImporteCobrado, Vendedor, "
                                   "coalesce(Comentario, '') FROM AlbaranesVentasCab ORDER BY Numero")),
@@ -396,7 +421,8 @@ TEST_F(PosImportsTest, HandheldNotesSplitCollectAndIncidences)
         (QStringList {QStringLiteral("Cliente: 99 No Existe. En la operación de Venta: TPV 3.5"),
             QStringLiteral("Albarán: A000002 Sin lineas.")}));
     EXPECT_EQ(m_made.size(), 6);
-    EXPECT_EQ(fileNames(path(QStringLiteral("Ok"))), (QStringList {QStringLiteral("CA0310.txt"), QStringLiteral("LA0310.txt")}));
+    EXPECT_EQ(fileNames(path(QStringLiteral("Ok"))),
+        (QStringList {QStringLiteral("CA0310.txt"), QStringLiteral("LA0310.txt")}));
 }
 
 // The same pair again is not taken twice; another pair with a sale received
@@ -415,8 +441,8 @@ TEST_F(PosImportsTest, HandheldNotesNeverTwice)
     write(QStringLiteral("CA2.txt"), header);
     write(QStringLiteral("LA2.txt"), lines);
     receiveNotes();
-    EXPECT_EQ(m_incidences,
-        QStringList {QStringLiteral("Albarán: A000001 Número Duplicado Operación de Venta: TPV 3.1")});
+    EXPECT_EQ(
+        m_incidences, QStringList {QStringLiteral("Albarán: A000001 Número Duplicado Operación de Venta: TPV 3.1")});
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero FROM AlbaranesVentasCab")), QStringList {QStringLiteral("A000001")});
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero FROM AlbaranesVentasLin")), QStringList {QStringLiteral("A000001")});
 }
@@ -534,7 +560,8 @@ TEST_F(PosImportsTest, HandheldReceiveBadLineSendsEveryFileToError)
         SCOPED_TRACE(c.name);
         m_folder = std::make_unique<QTemporaryDir>();
         write(QStringLiteral("001in/CABECERAS.CSV"), {gesHeader(2, "A", false, 1, 40, {}), c.line});
-        write(QStringLiteral("001in/Lineas.csv"), {gesLine(2, QStringLiteral("PAN"), QStringLiteral("Pan"), QStringLiteral("1"), QStringLiteral("2"))});
+        write(QStringLiteral("001in/Lineas.csv"),
+            {gesLine(2, QStringLiteral("PAN"), QStringLiteral("Pan"), QStringLiteral("1"), QStringLiteral("2"))});
         write(QStringLiteral("003in/COBROS.CSV"), {QStringLiteral("40;F-9;1;01/03/2026;01/04/2026;12/03/2026;1")});
         EXPECT_THROW(receiveDevices(), EStop);
         EXPECT_TRUE(rows(QStringLiteral("SELECT Numero FROM AlbaranesVentasCab")).isEmpty());
