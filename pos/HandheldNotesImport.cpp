@@ -396,12 +396,7 @@ THandheldNotesImport::Private::NoteLines THandheldNotesImport::Private::importLi
                         + QStringLiteral(" No Existe.");
             }
         }
-        if (regimen > 1) {
-            lin->IVA->setAsCurrency(Currency());
-            lin->RE->setAsCurrency(Currency());
-        } else if (!lin->TipoIVA->AsString().trimmed().isEmpty()) {
-            sales::SetLineVATRates(*cab, *lin, *tiposIVA);
-        }
+        SetReceivedLineVAT(*cab, *lin, *tiposIVA);
         lin->Descripcion->setAsString(record.GetFieldValue(QStringLiteral("Descripcion")).toString());
         const Currency cant = HandheldSplitQuantity(Currency::fromDouble(cantFile), percent, index);
         lin->Cantidad->setAsCurrency(cant);
@@ -415,14 +410,7 @@ THandheldNotesImport::Private::NoteLines THandheldNotesImport::Private::importLi
             if (!precios)
                 precios = new TkvVentasBuscarPrecioYDtos(
                     parts, &connection, context.Company, CompanySalesLookupSettings(*settings));
-            TkvVentasBuscarPrecioYDtos::Request request = sales::PriceRequestOf(*cab, *lin);
-            request.Promociones = false;
-            TkvPrecioYDtos price;
-            precios->Execute(request, price);
-            lin->SetPrecioVenta(*cab, price.Precio);
-            lin->DtoLinea1->setAsCurrency(price.Dto1);
-            lin->DtoLinea2->setAsCurrency(price.Dto2);
-            lin->DtoCantidad->setAsCurrency(price.DtoCantidad);
+            PriceLineFromTariffs(*cab, *lin, *precios);
         }
         lin->CalculateAmounts(*cab);
         if (lin->CantAFacturar->AsCurrency() != Currency() && lin->PrecioVenta->AsCurrency() == Currency())

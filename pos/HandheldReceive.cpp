@@ -396,12 +396,7 @@ template<class Cab, class Lin> void THandheldReceive::Private::importLines(Cab &
                 lin.Producto->Clear();
             }
         }
-        if (regimen > 1) {
-            lin.IVA->setAsCurrency(Currency());
-            lin.RE->setAsCurrency(Currency());
-        } else if (!lin.TipoIVA->AsString().trimmed().isEmpty()) {
-            sales::SetLineVATRates(cab, lin, *tiposIVA);
-        }
+        SetReceivedLineVAT(cab, lin, *tiposIVA);
         lin.Descripcion->setAsString(l.Descripcion);
         lin.Cantidad->setAsCurrency(cant);
         lin.Unidades->setAsCurrency(cant);

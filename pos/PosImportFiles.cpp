@@ -12,6 +12,10 @@
 #include "interchange/ReceivedFiles.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/sql/SqlSession.h"
+#include "sales/SalesDocumentComponents.h"
+#include "sales/SalesFillers.h"
+#include "sales/SalesLineRules.h"
+#include "sales/kvVentasBuscar.h"
 
 namespace talvo::pos {
 
@@ -90,6 +94,29 @@ QString MoveImportedFile(const QString &folder, const QString &name, const QStri
         return warning;
     QFile::remove(source);
     return {};
+}
+
+void PriceLineFromTariffs(
+    const sales::TdcSalesHeader &cab, sales::TdcSalesLine &lin, TkvVentasBuscarPrecioYDtos &precios)
+{
+    TkvVentasBuscarPrecioYDtos::Request request = sales::PriceRequestOf(cab, lin);
+    request.Promociones = false;
+    TkvPrecioYDtos price;
+    precios.Execute(request, price);
+    lin.SetPrecioVenta(cab, price.Precio);
+    lin.DtoLinea1->setAsCurrency(price.Dto1);
+    lin.DtoLinea2->setAsCurrency(price.Dto2);
+    lin.DtoCantidad->setAsCurrency(price.DtoCantidad);
+}
+
+void SetReceivedLineVAT(const sales::TdcSalesHeader &cab, sales::TdcSalesLine &lin, TdcTiposIVA &tiposIVA)
+{
+    if (cab.RegimenIVA->AsInteger() > 1) {
+        lin.IVA->setAsCurrency(Currency());
+        lin.RE->setAsCurrency(Currency());
+    } else if (!lin.TipoIVA->AsString().trimmed().isEmpty()) {
+        sales::SetLineVATRates(cab, lin, tiposIVA);
+    }
 }
 
 TfwMemoryDataSet *CreatePosImportResult(QObject *owner, TPosImportResultKind kind)

@@ -14,6 +14,12 @@ class QObject;
 namespace talvo {
 class TfwConnection;
 class TfwMemoryDataSet;
+class TdcTiposIVA;
+class TkvVentasBuscarPrecioYDtos;
+namespace sales {
+class TdcSalesHeader;
+class TdcSalesLine;
+} // namespace sales
 } // namespace talvo
 
 namespace talvo::pos {
@@ -50,6 +56,15 @@ QString AlreadyImportedText(const QString &name);
 // missing): copied over a file of that name there, then deleted. Returns the
 // warning when the copy failed (the file stays where it was), else empty.
 QString MoveImportedFile(const QString &folder, const QString &name, const QString &subfolder);
+
+// The price and discounts 1, 2 and quantity of a received line from the
+// customer's tariffs (no promotions), whatever the line had.
+void PriceLineFromTariffs(
+    const sales::TdcSalesHeader &cab, sales::TdcSalesLine &lin, TkvVentasBuscarPrecioYDtos &precios);
+// IVA and RE of a received line: both 0 for a header's RegimenIVA above 1,
+// else those of the line's VAT type when it has one (a type that does not
+// exist raises the not-found error).
+void SetReceivedLineVAT(const sales::TdcSalesHeader &cab, sales::TdcSalesLine &lin, TdcTiposIVA &tiposIVA);
 
 // One document a reception made.
 struct TPosImportedDocument {

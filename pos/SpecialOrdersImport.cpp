@@ -301,14 +301,7 @@ void TSpecialOrdersImport::Private::importFile(
         iva->Execute(cab->RegimenIVA->AsInteger(), lin->TipoIVA->AsString(), vat, surcharge);
         lin->IVA->setAsCurrency(vat);
         lin->RE->setAsCurrency(surcharge);
-        TkvVentasBuscarPrecioYDtos::Request request = sales::PriceRequestOf(*cab, *lin);
-        request.Promociones = false;
-        TkvPrecioYDtos price;
-        precios->Execute(request, price);
-        lin->SetPrecioVenta(*cab, price.Precio);
-        lin->DtoLinea1->setAsCurrency(price.Dto1);
-        lin->DtoLinea2->setAsCurrency(price.Dto2);
-        lin->DtoCantidad->setAsCurrency(price.DtoCantidad);
+        PriceLineFromTariffs(*cab, *lin, *precios);
         lin->CantAEnviar->setAsCurrency(lin->Cantidad->AsCurrency());
         lin->UnidadesAEnviar->setAsCurrency(lin->Unidades->AsCurrency());
         lin->CantAFacturar->setAsCurrency(lin->CantAEnviar->AsCurrency());
