@@ -12,14 +12,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "framework/data/fwRegist.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "interchange/ui/kvTP020A.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 #include "pos/ui/PosImportWindows.h"
-#include "shell/core/ProgramStart.h"
-#include "tests/endtoend/FreshProgram.h"
+#include "tests/endtoend/ShopChainWalk.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 
@@ -33,39 +31,15 @@ using pos::TkvTP012;
 using pos::TkvTP020;
 using pos::TkvTP022;
 
-class PosImportsWalkTest : public FreshProgramTest {
+class PosImportsWalkTest : public ShopChainWalkTest {
 protected:
     void SetUp() override
     {
-        {
-            TfwApplicationRegistry registry(InstallationKey());
-            registry.WriteInteger(QStringLiteral("VentasTiendas"), 1);
-        }
-        FreshProgramTest::SetUp();
+        ShopChainWalkTest::SetUp();
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(m_files.isValid());
-        writeMasters();
-    }
-
-    // Shop 7: warehouse T07 of customer 700; bread at 21 % VAT.
-    void writeMasters()
-    {
-        exec(QStringLiteral("INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE) SELECT 1, 'GENERAL', 21, 5.2"
-                            " WHERE NOT EXISTS (SELECT 1 FROM TiposIVA WHERE Empresa = 1 AND Nombre = 'GENERAL')"));
-        exec(QStringLiteral("INSERT INTO Almacenes (Empresa, Codigo, Descripcion, Activo, FechaCreado,"
-                            " FechaModificado, Operador, CodigoTienda) VALUES (1, 'T07', 'Tienda Centro', 1,"
-                            " LOCALTIMESTAMP(3), LOCALTIMESTAMP(3), 0, 7)"));
-        exec(QStringLiteral(
-            "INSERT INTO Clientes (Empresa, Codigo, Nombre, FormaPago, Estatus, Bloqueado, FacturarA, TipoNIF,"
-            " TTelefono3, AplicarIPV, Actualizado, AlmacenTPV) VALUES (1, 700, 'Tienda Centro',"
-            " 'CONTADO', 0, 0, 700, 1, 6, 0, LOCALTIMESTAMP(3), 'T07')"));
-        exec(QStringLiteral(
-            "INSERT INTO Productos (Empresa, Codigo, Nombre, TipoIVA, GrupoContable, TCCosteEstandard, TCDto1,"
-            " TCDto2, TCRecargo1, TCRecargo2, IPV, UltimoCoste, TVTarifaVenta, TVMargen, TVBaseCalculo, TVRedondeo,"
-            " Estatus, Bloqueado, DimVariantes, CantPorEnvase, PermiteDtoClieProd, PermiteComision, AvisaFaltaStock,"
-            " EnviarATPV, FechaAlta) VALUES (1, 'PAN', 'Pan', 'GENERAL', 'MERC', 0, 0, 0, 0, 0, 0, 0.8, 1, 0, 0, 3,"
-            " 0, 0, 0, 1, 1, 1, 1, 1, LOCALTIMESTAMP(3))"));
+        writeShopMasters();
     }
 
     void writeFile(const QString &name, const QStringList &lines)
