@@ -447,6 +447,22 @@ TEST_F(PosImportsTest, HandheldNotesNeverTwice)
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero FROM AlbaranesVentasLin")), QStringList {QStringLiteral("A000001")});
 }
 
+// A sale not priced on the device takes the customer's tariff price; a
+// line without product keeps the device's price, and a zero price to
+// invoice is an incidence.
+TEST_F(PosImportsTest, HandheldNotesPriceFromTariffsUnlessPriced)
+{
+    write(QStringLiteral("CA1.txt"), {kNotesTitle, QStringLiteral("1\t40\t10/03/2026\t\t0\t0\t0\t0\t3")});
+    write(QStringLiteral("LA1.txt"),
+        {kLinesTitle, QStringLiteral("1\t1\tPAN\tPan\t2\t9\t0\t0\t0\t0"),
+            QStringLiteral("1\t2\t\tPortes\t1\t0\t0\t0\t0\t0")});
+    receiveNotes();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Linea, coalesce(Producto, ''), PrecioVenta, Importe FROM AlbaranesVentasLin "
+                                  "ORDER BY Linea")),
+        (QStringList {QStringLiteral("10000|PAN|2|4"), QStringLiteral("20000||0|0")}));
+    EXPECT_EQ(m_incidences, QStringList {QStringLiteral("Albarán: A000001 Producto:  El Precio es cero.")});
+}
+
 // A missing lines file fails the whole run: nothing stored, no file moved.
 TEST_F(PosImportsTest, HandheldNotesMissingLinesFileUndoesTheRun)
 {
