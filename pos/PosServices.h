@@ -3,6 +3,7 @@
 #include <QHash>
 #include <functional>
 
+#include "framework/data/fwRuleNotes.h"
 #include "pos/PaymentSplit.h"
 #include "pos/PosSession.h"
 #include "sales/DeliveryNoteServices.h"

@@ -165,6 +165,7 @@ void TdcSalesHeader::DefineSharedFields()
             .lookup = "TluPaises"},
         {.field = &EnvResponsable, .name = "EnvResponsable", .label = "Responsable Envío"},
         {.field = &SuReferencia, .name = "SuReferencia", .label = "Su Referencia"},
+        {.field = &OrigenNumDoc, .name = "OrigenNumDoc", .label = "Origen Nº Documento"},
         {.field = &Departamento, .name = "Departamento", .label = "Departamento"},
         CentralComprasField(&CentralCompras),
         PuntoOperacionalField(&PuntoOperacional),

@@ -43,6 +43,8 @@ public:
     TfwStringField *EnvPais = nullptr;
     TfwStringField *EnvResponsable = nullptr;
     TfwStringField *SuReferencia = nullptr;
+    // The document's number on the device it was taken on ("001-000123").
+    TfwStringField *OrigenNumDoc = nullptr;
     TfwStringField *Departamento = nullptr;
     TfwStringField *CentralCompras = nullptr;
     TfwStringField *PuntoOperacional = nullptr;

@@ -44,7 +44,7 @@ void RegisterArea()
     // documents made, which the point-of-sale order reception shares.
     RegisterModuleClass<TkvTP021>(QStringLiteral("TkvTP021"), menu("TP021"));
     RegisterModuleClass<TkvTP021B>(QStringLiteral("TkvTP021B"), menu("TP021"));
-    RegisterModuleClass<TkvTP020A>(QStringLiteral("TkvTP020A"), menu("TP020;TP021"));
+    RegisterModuleClass<TkvTP020A>(QStringLiteral("TkvTP020A"), menu("TP020;TP021;TP022;TP012"));
     // The Intrastat declaration and the grid of its rows.
     RegisterModuleClass<TkvGN201>(QStringLiteral("TkvGN201"), menu("GN201"));
     RegisterModuleClass<TkvGN201D>(QStringLiteral("TkvGN201D"), menu("GN201"));

@@ -10,6 +10,7 @@
 #include "pos/dmTarjetas.h"
 #include "pos/kvVE302V.h"
 #include "pos/ui/LoyaltyWindows.h"
+#include "pos/ui/PosImportWindows.h"
 #include "pos/ui/kvOv010.h"
 #include "pos/ui/PosProgramPorts.h"
 #include "pos/ui/kvTP303.h"
@@ -71,6 +72,12 @@ void RegisterArea()
     RegisterModuleClass<TkvOv010>(QStringLiteral("TkvOv010"), menu("OV010"));
     RegisterModuleClass<TkvOv010G>(QStringLiteral("TkvOv010G"), free);
     RegisterModuleClass<TkvOv010GB>(QStringLiteral("TkvOv010GB"), free);
+
+    // The receptions of the shops' special orders, the handhelds' delivery
+    // notes and the handheld sales system's documents and collections.
+    RegisterModuleClass<TkvTP020>(QStringLiteral("TkvTP020"), menu("TP020"));
+    RegisterModuleClass<TkvTP022>(QStringLiteral("TkvTP022"), menu("TP022"));
+    RegisterModuleClass<TkvTP012>(QStringLiteral("TkvTP012"), menu("TP012"));
 }
 
 } // namespace talvo::pos

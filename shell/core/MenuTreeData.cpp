@@ -912,6 +912,7 @@ const TMenuTreeRow kRows[] = {
     {1, "", "Mobile - vOdu", 0, S::None},
     {2, "TP011", "Enviar", 0, S::None},
     {2, "TP012", "Recibir", 0, S::None},
+    {2, "TP022", "Recibir Albaranes PDA", kProgramAddition, S::None},
 };
 
 const int kRowCount = static_cast<int>(sizeof(kRows) / sizeof(kRows[0]));

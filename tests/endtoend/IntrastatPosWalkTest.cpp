@@ -21,7 +21,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 #include "shell/core/ProgramStart.h"
-#include "tests/endtoend/FreshProgram.h"
+#include "tests/endtoend/ShopChainWalk.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/SalesBuilders.h"
@@ -50,17 +50,11 @@ QStringList walkRows(dataset::DataSet *rows, std::initializer_list<const char *>
     return out;
 }
 
-class IntrastatPosWalkTest : public FreshProgramTest {
+class IntrastatPosWalkTest : public ShopChainWalkTest {
 protected:
     void SetUp() override
     {
-        // The shop chain's entries show under their installation setting,
-        // which is on before the program first starts.
-        {
-            TfwApplicationRegistry registry(InstallationKey());
-            registry.WriteInteger(QStringLiteral("VentasTiendas"), 1);
-        }
-        FreshProgramTest::SetUp();
+        ShopChainWalkTest::SetUp();
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(m_files.isValid());
@@ -100,25 +94,10 @@ protected:
             " AS v(numero, nc, masa, importe, descr) WHERE l.Empresa = 1 AND l.Numero = v.numero"));
     }
 
-    // Shop 7: warehouse T07 of customer 700, whose sales post to 43000700;
-    // bread sold at 21 % VAT; the closing's accounts and fiscal year.
+    // The shop's masters, and the closing's accounts and fiscal year.
     void writeShopMasters()
     {
-        exec(QStringLiteral("INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE) SELECT 1, 'GENERAL', 21, 5.2"
-                            " WHERE NOT EXISTS (SELECT 1 FROM TiposIVA WHERE Empresa = 1 AND Nombre = 'GENERAL')"));
-        exec(QStringLiteral("INSERT INTO Almacenes (Empresa, Codigo, Descripcion, Activo, FechaCreado,"
-                            " FechaModificado, Operador, CodigoTienda) VALUES (1, 'T07', 'Tienda Centro', 1,"
-                            " LOCALTIMESTAMP(3), LOCALTIMESTAMP(3), 0, 7)"));
-        exec(QStringLiteral(
-            "INSERT INTO Clientes (Empresa, Codigo, Nombre, FormaPago, Estatus, Bloqueado, FacturarA, TipoNIF,"
-            " TTelefono3, AplicarIPV, Actualizado, AlmacenTPV, CuentaContable) VALUES (1, 700, 'Tienda Centro',"
-            " 'CONTADO', 0, 0, 700, 1, 6, 0, LOCALTIMESTAMP(3), 'T07', '43000700')"));
-        exec(QStringLiteral(
-            "INSERT INTO Productos (Empresa, Codigo, Nombre, TipoIVA, GrupoContable, TCCosteEstandard, TCDto1,"
-            " TCDto2, TCRecargo1, TCRecargo2, IPV, UltimoCoste, TVTarifaVenta, TVMargen, TVBaseCalculo, TVRedondeo,"
-            " Estatus, Bloqueado, DimVariantes, CantPorEnvase, PermiteDtoClieProd, PermiteComision, AvisaFaltaStock,"
-            " EnviarATPV, FechaAlta) VALUES (1, 'PAN', 'Pan', 'GENERAL', 'MERC', 0, 0, 0, 0, 0, 0, 0.8, 1, 0, 0, 3,"
-            " 0, 0, 0, 1, 1, 1, 1, 1, LOCALTIMESTAMP(3))"));
+        ShopChainWalkTest::writeShopMasters();
         exec(QStringLiteral("INSERT INTO LDGEjercicios (Empresa, Ejercicio, Estado, FechaApertura, FechaCierre,"
                             " ContadorAsientos) VALUES (1, 2024, 0, '2024-01-01', '2024-12-31', 0)"
                             " ON CONFLICT DO NOTHING"));

@@ -2,6 +2,7 @@
 #include "accounting/AccountingParameters.h"
 #include "treasury/TreasuryParameters.h"
 #include "sales/SalesParameters.h"
+#include "stock/StockParameters.h"
 #include "masterdata/MasterDataParameters.h"
 #include "tests/support/ParametersEnvironment.h"
 
@@ -12,6 +13,7 @@ const auto *const parameters = ::testing::AddGlobalTestEnvironment(new talvo::te
     talvo::accounting::RegisterAccountingParameters();
     talvo::treasury::RegisterTreasuryParameters();
     talvo::sales::RegisterSalesParameters();
+    talvo::stock::RegisterStockParameters();
 }));
 
 } // namespace

@@ -111,7 +111,7 @@ TEST(MenuTree, TheProgramsOwnAdditions)
     EXPECT_EQ(ProgramAdditionCodes(),
         QStringList({"AL017", "OV010", "TAR010", "TAR011", "TAR016", "TAR001", "CX010I", "PE151", "PE152", "PE153",
             "PE154", "PE161", "PE162", "PE163", "PE171", "PE172", "PE304", "PE303", "PE401", "PE402", "PE405", "PE403",
-            "PE404", "PE501", "PE502", "PE051"}));
+            "PE404", "PE501", "PE502", "PE051", "TP022"}));
     TfwModulesCollection catalogue;
     BuildMenuTree(catalogue, TMenuSwitches());
     const QStringList lines = dump(catalogue, true);
@@ -126,6 +126,7 @@ TEST(MenuTree, TheProgramsOwnAdditions)
         {"2|TAR010|Entrar|", "1||Tarjetas Fidelización|", "1||Tarjetas Fidelización|", "0||Ventas|"},
         {"2|TAR001|Tipos Tarjetas|", "2||-|", "1||Tarjetas Fidelización|", "0||Ventas|"},
         {"2|CX010I|Imprimir Movimiento|", "2|CX013|Proceso|", "1||Movimientos|", "0||Caja|"},
+        {"2|TP022|Recibir Albaranes PDA|", "2|TP012|Recibir|", "1||Mobile - vOdu|", "0||Sistema|"},
     };
     for (const auto &c : cases) {
         const qsizetype at = lines.indexOf(QString::fromUtf8(c.entry));
