@@ -12,6 +12,8 @@
 #include "pos/ui/LoyaltyWindows.h"
 #include "pos/ui/kvOv010.h"
 #include "pos/ui/PosProgramPorts.h"
+#include "pos/ui/kvTP010.h"
+#include "pos/ui/kvTP011.h"
 #include "pos/ui/kvTP303.h"
 #include "pos/ui/kvTP303T.h"
 #include "pos/ui/kvTP304.h"
@@ -71,6 +73,11 @@ void RegisterArea()
     RegisterModuleClass<TkvOv010>(QStringLiteral("TkvOv010"), menu("OV010"));
     RegisterModuleClass<TkvOv010G>(QStringLiteral("TkvOv010G"), free);
     RegisterModuleClass<TkvOv010GB>(QStringLiteral("TkvOv010GB"), free);
+
+    // The sends to the shops' point-of-sale manager and to the handheld
+    // devices.
+    RegisterModuleClass<TkvTP010>(QStringLiteral("TkvTP010"), menu("TP010"));
+    RegisterModuleClass<TkvTP011>(QStringLiteral("TkvTP011"), menu("TP011"));
 }
 
 } // namespace talvo::pos
