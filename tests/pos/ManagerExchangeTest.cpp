@@ -4,10 +4,8 @@
 // failures, and the folder that must be given.
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include "framework/data/fwExceptions.h"
@@ -19,6 +17,7 @@
 #include "tests/pos/ExchangeGolden.h"
 #include "tests/support/PosExchangeBuilders.h"
 #include "tests/support/StopText.h"
+#include "tests/support/TcpReceive.h"
 
 namespace talvo::pos {
 namespace {
@@ -188,16 +187,7 @@ TEST_F(ManagerExchangeTest, TheTriggerSendsOneBlockOf1024Bytes)
     m_exchange->Run(o);
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
 
-    ASSERT_TRUE(server.waitForNewConnection(60000));
-    QTcpSocket *peer = server.nextPendingConnection();
-    ASSERT_NE(peer, nullptr);
-    QByteArray received;
-    QDeadlineTimer deadline(60000);
-    while (peer->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
-        peer->waitForReadyRead(1000);
-        received += peer->readAll();
-    }
-    received += peer->readAll();
+    const QByteArray received = test::receiveFromFirstPeer(server);
     EXPECT_EQ(received.size(), 1024);
     EXPECT_EQ(received, PosManagerTriggerBlock());
     EXPECT_EQ(received.at(0), '4');
