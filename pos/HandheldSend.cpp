@@ -475,7 +475,8 @@ void THandheldSend::writeLinkedProducts()
     if (m_linked.isEmpty())
         return;
     task(QStringLiteral("Enviando Productos Asociados..."));
-    TExchangeFile file(out(QStringLiteral("Escandallo.csv")), true);
+    // Made on its first line: entries whose linked product is gone give none.
+    TExchangeFile file(out(QStringLiteral("Escandallo.csv")));
     TStringBuilder builder(kBuilderCapacity);
     TfwQuery q;
     q.SetDBConnection(&m_connection);
