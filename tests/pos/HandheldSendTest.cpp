@@ -138,6 +138,22 @@ TEST_F(HandheldSendTest, TheHistoryPeriodLimitsLinesAndInvoices)
     EXPECT_FALSE(QFile::exists(device(1, QStringLiteral("Lineas.csv"))));
 }
 
+TEST_F(HandheldSendTest, AFailedCopyWarnsAndTheOtherCopiesGoOn)
+{
+    // A file where device 2's folder should be.
+    QFile blocker(device(2));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_send->Run(options(3));
+    const QStringList written = QDir(device(1)).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(m_warnings.size(), written.size());
+    EXPECT_EQ(m_warnings.first(),
+        QStringLiteral("No se ha podido copiar el archivo: ") + device(1) + u'/' + written.first()
+            + QStringLiteral(" a la carpeta: ") + device(2));
+    EXPECT_EQ(QDir(device(3)).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name), written);
+    EXPECT_EQ(m_phases.last(), 12);
+}
+
 TEST_F(HandheldSendTest, AnEmptyFolderIsRefused)
 {
     THandheldSendOptions o = options();
