@@ -112,6 +112,11 @@ TEST_F(HandheldSendTest, WritesTheTwelveFilesForEveryDeviceAndStartsTheProgram)
         for (int n = 1; n <= 3; ++n)
             test::expectGolden(device(n, file), QStringLiteral("vodu/") + file);
     EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join(u'\n').toStdString();
+    // The code page iconv reads them in.
+    EXPECT_TRUE(test::iconvFrom1252(device(1, QStringLiteral("Familias.csv")))
+                    .startsWith(QStringLiteral("BEBIDAS;Bebidas\r\nLACTEOS;Lácteos\r\n")));
+    EXPECT_TRUE(test::iconvFrom1252(device(1, QStringLiteral("Delegaciones.csv")))
+                    .startsWith(QStringLiteral("1;10;Almacén Norte;")));
     QDeadlineTimer deadline(60000);
     while (!QFile::exists(mark) && !deadline.hasExpired())
         QThread::msleep(20);

@@ -236,10 +236,12 @@ TEST_F(ManagerExchangeTest, TheHandheldPathWritesItsThreeTabFiles)
     test::expectGolden(file(QStringLiteral("Clientes.txt")), QStringLiteral("Clientes.txt"));
     test::expectGolden(file(QStringLiteral("CliePre.txt")), QStringLiteral("CliePre.txt"));
     test::expectGolden(file(QStringLiteral("Producto.txt")), QStringLiteral("Producto.txt"));
-    // The apostrophe is the acute accent's byte.
+    // The apostrophe is the acute accent's byte, as iconv reads it.
     EXPECT_TRUE(test::fileBytes(file(QStringLiteral("Producto.txt")))
                     .contains("Agua \xB4"
                               "Fuente\xB4"));
+    EXPECT_TRUE(test::iconvFrom1252(file(QStringLiteral("Producto.txt")))
+                    .contains(QStringLiteral("P001\tAgua ´Fuente´\tBEBIDAS\t1,5\t0\tN\tN\t8400000000011\tS\t\r\n")));
     // Neither the transfers nor the trigger.
     EXPECT_EQ(test::transferSentFlags(*s_db), QStringLiteral("1=0,2=0,3=0,4=1"));
     EXPECT_TRUE(m_messages.isEmpty());
