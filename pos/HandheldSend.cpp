@@ -256,6 +256,7 @@ void THandheldSend::writeCustomers()
         file.Add(line.text());
         step();
     }
+    file.Close();
 }
 
 void THandheldSend::writeContacts()
@@ -278,6 +279,7 @@ void THandheldSend::writeContacts()
         file.Add(line.text());
         step();
     }
+    file.Close();
 }
 
 void THandheldSend::writeOffers()
@@ -302,6 +304,7 @@ void THandheldSend::writeOffers()
         file.Add(line.text());
         step();
     }
+    file.Close();
 }
 
 void THandheldSend::writePaymentMethods()
@@ -322,6 +325,7 @@ void THandheldSend::writePaymentMethods()
         file.Add(line.text());
         step();
     }
+    file.Close();
 }
 
 void THandheldSend::writeVatTypes()
@@ -340,6 +344,7 @@ void THandheldSend::writeVatTypes()
         file.Add(line.text());
         step();
     }
+    file.Close();
 }
 
 void THandheldSend::writeCategories()
@@ -359,6 +364,7 @@ void THandheldSend::writeCategories()
         file.Add(line.text());
         step();
     }
+    file.Close();
 }
 
 void THandheldSend::writeShipTo()
@@ -383,6 +389,7 @@ void THandheldSend::writeShipTo()
         m_shipTo.insert((f.text("Cliente") + u'|' + f.text("Codigo")).toUpper(), n);
         step();
     }
+    file.Close();
 }
 
 void THandheldSend::writeProducts()
@@ -468,6 +475,7 @@ void THandheldSend::writeProducts()
     }
     if (pending)
         write();
+    file.Close();
 }
 
 void THandheldSend::writeLinkedProducts()
@@ -475,7 +483,8 @@ void THandheldSend::writeLinkedProducts()
     if (m_linked.isEmpty())
         return;
     task(QStringLiteral("Enviando Productos Asociados..."));
-    TExchangeFile file(out(QStringLiteral("Escandallo.csv")), true);
+    // Made on its first line: entries whose linked product is gone give none.
+    TExchangeFile file(out(QStringLiteral("Escandallo.csv")));
     TStringBuilder builder(kBuilderCapacity);
     TfwQuery q;
     q.SetDBConnection(&m_connection);
@@ -498,6 +507,7 @@ void THandheldSend::writeLinkedProducts()
         file.Add(line.text());
         step();
     }
+    file.Close();
 }
 
 void THandheldSend::writeHistory()
@@ -532,6 +542,7 @@ void THandheldSend::writeHistory()
         file.Add(line.text());
         step();
     }
+    file.Close();
 }
 
 void THandheldSend::writeInvoices()
@@ -563,6 +574,7 @@ void THandheldSend::writeInvoices()
         file.Add(line.text());
         step();
     }
+    file.Close();
 }
 
 void THandheldSend::writeReceivables()
@@ -584,6 +596,7 @@ void THandheldSend::writeReceivables()
         file.Add(line.text());
         step();
     }
+    file.Close();
 }
 
 void THandheldSend::copyToDevices()

@@ -13,6 +13,8 @@
 #include "pos/ui/PosImportWindows.h"
 #include "pos/ui/kvOv010.h"
 #include "pos/ui/PosProgramPorts.h"
+#include "pos/ui/kvTP010.h"
+#include "pos/ui/kvTP011.h"
 #include "pos/ui/kvTP303.h"
 #include "pos/ui/kvTP303T.h"
 #include "pos/ui/kvTP304.h"
@@ -78,6 +80,10 @@ void RegisterArea()
     RegisterModuleClass<TkvTP020>(QStringLiteral("TkvTP020"), menu("TP020"));
     RegisterModuleClass<TkvTP022>(QStringLiteral("TkvTP022"), menu("TP022"));
     RegisterModuleClass<TkvTP012>(QStringLiteral("TkvTP012"), menu("TP012"));
+    // The sends to the shops' point-of-sale manager and to the handheld
+    // devices.
+    RegisterModuleClass<TkvTP010>(QStringLiteral("TkvTP010"), menu("TP010"));
+    RegisterModuleClass<TkvTP011>(QStringLiteral("TkvTP011"), menu("TP011"));
 }
 
 } // namespace talvo::pos

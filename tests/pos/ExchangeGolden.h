@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 
 // The byte files the sends must write, kept under tests/pos/golden. With
@@ -15,6 +16,17 @@ inline QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file read by iconv as windows-1252; empty when iconv refuses it.
+inline QString iconvFrom1252(const QString &path)
+{
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"),
+        {QStringLiteral("-f"), QStringLiteral("WINDOWS-1252"), QStringLiteral("-t"), QStringLiteral("UTF-8"), path});
+    if (!iconv.waitForFinished(60000) || iconv.exitStatus() != QProcess::NormalExit || iconv.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(iconv.readAllStandardOutput());
 }
 
 inline void expectGolden(const QString &written, const QString &golden)

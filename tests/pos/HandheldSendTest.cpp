@@ -112,6 +112,11 @@ TEST_F(HandheldSendTest, WritesTheTwelveFilesForEveryDeviceAndStartsTheProgram)
         for (int n = 1; n <= 3; ++n)
             test::expectGolden(device(n, file), QStringLiteral("vodu/") + file);
     EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join(u'\n').toStdString();
+    // The code page iconv reads them in.
+    EXPECT_TRUE(test::iconvFrom1252(device(1, QStringLiteral("Familias.csv")))
+                    .startsWith(QStringLiteral("BEBIDAS;Bebidas\r\nLACTEOS;Lácteos\r\n")));
+    EXPECT_TRUE(test::iconvFrom1252(device(1, QStringLiteral("Delegaciones.csv")))
+                    .startsWith(QStringLiteral("1;10;Almacén Norte;")));
     QDeadlineTimer deadline(60000);
     while (!QFile::exists(mark) && !deadline.hasExpired())
         QThread::msleep(20);
@@ -136,6 +141,22 @@ TEST_F(HandheldSendTest, TheHistoryPeriodLimitsLinesAndInvoices)
     EXPECT_EQ(m_phases.last(), 8);
     EXPECT_TRUE(QFile::exists(device(1, QStringLiteral("Productos.csv"))));
     EXPECT_FALSE(QFile::exists(device(1, QStringLiteral("Lineas.csv"))));
+}
+
+TEST_F(HandheldSendTest, AFailedCopyWarnsAndTheOtherCopiesGoOn)
+{
+    // A file where device 2's folder should be.
+    QFile blocker(device(2));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_send->Run(options(3));
+    const QStringList written = QDir(device(1)).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(m_warnings.size(), written.size());
+    EXPECT_EQ(m_warnings.first(),
+        QStringLiteral("No se ha podido copiar el archivo: ") + device(1) + u'/' + written.first()
+            + QStringLiteral(" a la carpeta: ") + device(2));
+    EXPECT_EQ(QDir(device(3)).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name), written);
+    EXPECT_EQ(m_phases.last(), 12);
 }
 
 TEST_F(HandheldSendTest, AnEmptyFolderIsRefused)

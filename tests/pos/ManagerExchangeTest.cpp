@@ -4,10 +4,8 @@
 // failures, and the folder that must be given.
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include "framework/data/fwExceptions.h"
@@ -19,6 +17,7 @@
 #include "tests/pos/ExchangeGolden.h"
 #include "tests/support/PosExchangeBuilders.h"
 #include "tests/support/StopText.h"
+#include "tests/support/TcpReceive.h"
 
 namespace talvo::pos {
 namespace {
@@ -188,16 +187,7 @@ TEST_F(ManagerExchangeTest, TheTriggerSendsOneBlockOf1024Bytes)
     m_exchange->Run(o);
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
 
-    ASSERT_TRUE(server.waitForNewConnection(60000));
-    QTcpSocket *peer = server.nextPendingConnection();
-    ASSERT_NE(peer, nullptr);
-    QByteArray received;
-    QDeadlineTimer deadline(60000);
-    while (peer->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
-        peer->waitForReadyRead(1000);
-        received += peer->readAll();
-    }
-    received += peer->readAll();
+    const QByteArray received = test::receiveFromFirstPeer(server);
     EXPECT_EQ(received.size(), 1024);
     EXPECT_EQ(received, PosManagerTriggerBlock());
     EXPECT_EQ(received.at(0), '4');
@@ -246,10 +236,12 @@ TEST_F(ManagerExchangeTest, TheHandheldPathWritesItsThreeTabFiles)
     test::expectGolden(file(QStringLiteral("Clientes.txt")), QStringLiteral("Clientes.txt"));
     test::expectGolden(file(QStringLiteral("CliePre.txt")), QStringLiteral("CliePre.txt"));
     test::expectGolden(file(QStringLiteral("Producto.txt")), QStringLiteral("Producto.txt"));
-    // The apostrophe is the acute accent's byte.
+    // The apostrophe is the acute accent's byte, as iconv reads it.
     EXPECT_TRUE(test::fileBytes(file(QStringLiteral("Producto.txt")))
                     .contains("Agua \xB4"
                               "Fuente\xB4"));
+    EXPECT_TRUE(test::iconvFrom1252(file(QStringLiteral("Producto.txt")))
+                    .contains(QStringLiteral("P001\tAgua ´Fuente´\tBEBIDAS\t1,5\t0\tN\tN\t8400000000011\tS\t\r\n")));
     // Neither the transfers nor the trigger.
     EXPECT_EQ(test::transferSentFlags(*s_db), QStringLiteral("1=0,2=0,3=0,4=1"));
     EXPECT_TRUE(m_messages.isEmpty());
