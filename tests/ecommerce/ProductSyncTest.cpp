@@ -522,6 +522,55 @@ TEST_P(ProductSyncTest, WithoutALogHookTheFirstLineIsRaised)
     EXPECT_EQ(text, QStringLiteral("TylosSyncBase: Nuevo Producto en TALVO: S1"));
 }
 
+TEST_P(ProductSyncTest, SendAllReceiveAllAndSendOne)
+{
+    writeProgramProduct({.code = QStringLiteral("P1"), .changed = at(5, 9, 0)});
+    writeProgramProduct({.code = QStringLiteral("P2"), .changed = at(5, 9, 0)});
+    // P2 is on the shop but out of the synchronisation.
+    writeArticle(QStringLiteral("P2"), at(6, 9, 0), {{QStringLiteral("ERP_SYNC"), QStringLiteral("N")}});
+    writeArticle(QStringLiteral("S1"), at(6, 9, 0));
+    writeArticle(QStringLiteral("S2"), at(6, 9, 0), {{QStringLiteral("ERP_SYNC"), QStringLiteral("N")}});
+
+    auto sync = job();
+    inTransactions([&] { sync->SendAll(); });
+    // Every product goes, whatever the times; the one outside the list is
+    // tried as new and refused by the shop.
+    EXPECT_EQ(article(QStringLiteral("P1")).value(QStringLiteral("DES")).toString(), QStringLiteral("Agua mineral"));
+    EXPECT_EQ(log.filter(QRegularExpression(QStringLiteral("^E P2: "))).size(), 1) << log.join(u'\n').toStdString();
+    EXPECT_EQ(article(QStringLiteral("P2")).value(QStringLiteral("DES")).toString(), QStringLiteral("Refresco"));
+
+    inTransactions([&] { sync->SendOne(QStringLiteral("P2")); });
+    EXPECT_EQ(article(QStringLiteral("P2")).value(QStringLiteral("DES")).toString(), QStringLiteral("Agua mineral"));
+    EXPECT_EQ(article(QStringLiteral("P2")).value(QStringLiteral("ERP_SYNC")).toString(), QStringLiteral("N"));
+
+    // Receiving all takes the articles of the synchronisation only.
+    inTransactions([&] { sync->ReceiveAll(); });
+    auto *products = create<TdcProductos>();
+    EXPECT_TRUE(products->SelectByPK(QStringLiteral("S1")));
+    EXPECT_FALSE(products->SelectByPK(QStringLiteral("S2")));
+}
+
+TEST_P(ProductSyncTest, DeleteRemoteAsksWithTheShopsDescription)
+{
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        writeArticle(QStringLiteral("S1"), at(6, 9, 0));
+        TfwScriptedMessages boxes;
+        boxes.answer(TfwScriptedMessages::result(yes ? mrYes : mrNo));
+        statuses.clear();
+        auto sync = job();
+        sync->DeleteRemote(QStringLiteral("S1"), true);
+        EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("Refresco\n¿Desea también borrarlo en ylos?")}));
+        EXPECT_EQ(article(QStringLiteral("S1")).isEmpty(), yes);
+        EXPECT_EQ(articleText(QStringLiteral("S1")).isEmpty(), yes);
+        EXPECT_EQ(statuses.contains(QStringLiteral("Borrado registro: S1 de Articulo en ylos")), yes);
+    }
+    // A code the shop does not have: nothing is asked.
+    TfwScriptedMessages boxes;
+    job()->DeleteRemote(QStringLiteral("NOEXISTE"), true);
+    EXPECT_TRUE(boxes.messages.isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(ShopTimes, ProductSyncTest, ::testing::Values(TShopTimes::Seconds, TShopTimes::Milliseconds),
     [](const ::testing::TestParamInfo<TShopTimes> &info) {
         return info.param == TShopTimes::Seconds ? std::string("Datetime") : std::string("Datetime3");
