@@ -9,11 +9,9 @@
 #include "ecommerce/YlosRecord.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwException.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/sql/SqlSession.h"
-#include "shell/core/CompanyParameters.h"
 
 namespace talvo::ecommerce {
 
@@ -28,14 +26,6 @@ namespace {
 }
 
 } // namespace
-
-TylosSyncSetup SessionSyncSetup(TYlosConnection *platform, TfwConnection *program)
-{
-    return {.platform = platform,
-        .program = program,
-        .context = SessionContext(),
-        .settings = YlosLinkSettingsOf(kvRegistroEmpresaActiva())};
-}
 
 namespace {
 
@@ -309,22 +299,22 @@ bool TylosSyncBase::ConfirmOverwrite(const QString &question)
         return false;
     if (!Interactive || m_yesToAll)
         return true;
-    const int answer
-        = MessageDialog(question, mtConfirmation, MsgButtons({mbYes, mbNo, mbCancel, mbNoToAll, mbYesToAll}), 0);
+    const TylosAnswer answer = OnConfirm ? OnConfirm(question) : TylosAnswer::Cancel;
     switch (answer) {
-    case mrYes:
+    case TylosAnswer::Yes:
         return true;
-    case mrNo:
+    case TylosAnswer::No:
         return false;
-    case mrNoToAll:
+    case TylosAnswer::NoToAll:
         m_skipAll = true;
         return false;
-    case mrYesToAll:
+    case TylosAnswer::YesToAll:
         m_yesToAll = true;
         return true;
-    default:
-        Abort();
+    case TylosAnswer::Cancel:
+        break;
     }
+    Abort();
 }
 
 void TylosSyncBase::rethrowWhenShopGone()
@@ -554,8 +544,8 @@ void TylosSyncBase::RunDeleteRemote(const QVariant &key, bool ask)
     if (!LocateRemote(key))
         return;
     if (ask
-        && !ConfirmYes(
-            RemoteDescription() + QLatin1Char('\n') + QStringLiteral("¿Desea también borrarlo en ylos?"), QString(), 1))
+        && !AskYes(
+            Ask, RemoteDescription() + QLatin1Char('\n') + QStringLiteral("¿Desea también borrarlo en ylos?"), 1))
         return;
     DeleteLngRows();
     const TylosEntityWords words = Words();

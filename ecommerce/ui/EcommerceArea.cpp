@@ -1,6 +1,6 @@
 #include "ecommerce/ui/EcommerceArea.h"
 
-#include "ecommerce/ylosSyncArticulo.h"
+#include "ecommerce/ui/ylosSyncWindows.h"
 
 namespace talvo::ecommerce {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ecommerce/YlosSettings.h"
+#include "ecommerce/ui/ylosSyncWindows.h"
 #include "ecommerce/ylosSyncArticulo.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwRegist.h"
