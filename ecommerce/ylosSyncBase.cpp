@@ -353,20 +353,32 @@ bool TylosSyncBase::RunRecordStep(
     return false;
 }
 
+bool TylosSyncBase::writeRecord(
+    const QVariant &key, const char *format, Side side, bool isNew, const TylosRowSteps &steps)
+{
+    const TylosEntityWords words = Words();
+    const bool shop = side == Side::Shop;
+    Status(
+        Format(format, {KeyToText(key), shop ? words.remote : words.local, shop ? PlatformName : ProgramName}), false);
+    return RunRecordStep(
+        key,
+        [&] {
+            steps.open();
+            if (shop)
+                FillRemote(isNew);
+            else
+                FillLocal();
+            steps.post();
+        },
+        steps.cancel);
+}
+
 bool TylosSyncBase::RunUpdateRemote(
     const QVariant &key, const QString &question, const QString &modifiedLine, const TylosRowSteps &steps)
 {
     if (!ConfirmOverwrite(question))
         return false;
-    Status(Format("Modificando registro: %s de %s en %s", {KeyToText(key), Words().remote, PlatformName}), false);
-    const bool written = RunRecordStep(
-        key,
-        [&] {
-            steps.open();
-            FillRemote(false);
-            steps.post();
-        },
-        steps.cancel);
+    const bool written = writeRecord(key, "Modificando registro: %s de %s en %s", Side::Shop, false, steps);
     if (written && Interactive)
         Log(modifiedLine, false);
     // The language row follows the shop record as it now stands, written or not.
@@ -376,15 +388,7 @@ bool TylosSyncBase::RunUpdateRemote(
 
 bool TylosSyncBase::RunCreateRemote(const QVariant &key, const TylosRowSteps &steps)
 {
-    Status(Format("Creando registro: %s de %s en %s", {KeyToText(key), Words().remote, PlatformName}), false);
-    const bool written = RunRecordStep(
-        key,
-        [&] {
-            steps.open();
-            FillRemote(true);
-            steps.post();
-        },
-        steps.cancel);
+    const bool written = writeRecord(key, "Creando registro: %s de %s en %s", Side::Shop, true, steps);
     // Without its record a language row would stand alone on the shop.
     if (written)
         UpdateLngRows();
@@ -396,15 +400,7 @@ bool TylosSyncBase::RunUpdateLocal(
 {
     if (!ConfirmOverwrite(question))
         return false;
-    Status(Format("Modificando registro: %s de %s en %s", {KeyToText(key), Words().local, ProgramName}), false);
-    const bool written = RunRecordStep(
-        key,
-        [&] {
-            steps.open();
-            FillLocal();
-            steps.post();
-        },
-        steps.cancel);
+    const bool written = writeRecord(key, "Modificando registro: %s de %s en %s", Side::Program, false, steps);
     if (written)
         Log(modifiedLine, false);
     return written;
@@ -412,15 +408,7 @@ bool TylosSyncBase::RunUpdateLocal(
 
 bool TylosSyncBase::RunCreateLocal(const QVariant &key, const TylosRowSteps &steps)
 {
-    Status(Format("Creando registro: %s de %s en %s", {KeyToText(key), Words().local, ProgramName}), false);
-    return RunRecordStep(
-        key,
-        [&] {
-            steps.open();
-            FillLocal();
-            steps.post();
-        },
-        steps.cancel);
+    return writeRecord(key, "Creando registro: %s de %s en %s", Side::Program, true, steps);
 }
 
 void TylosSyncBase::RunReceiveChanges(int mode, const QDateTime &since)

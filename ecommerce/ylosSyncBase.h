@@ -231,6 +231,9 @@ protected:
     bool m_yesToAll = false;
 
 private:
+    enum class Side { Shop, Program };
+    // Status, fill and post of one record as one record step.
+    bool writeRecord(const QVariant &key, const char *format, Side side, bool isNew, const TylosRowSteps &steps);
     static QString indexKey(const QVariant &key);
     // Inside a record's failure: rethrows it when the shop connection is gone.
     void rethrowWhenShopGone();
