@@ -40,6 +40,12 @@ QString WebShopKeyMadeNotice(const QString &userFile)
     return SharedSecretKeyMadeNotice(userFile, kShopSecrets);
 }
 
+QString WebShopChangeNotice()
+{
+    return QStringLiteral("ATENCIÓN: Si hay otros usuarios ahora conectados en TALVO, estos deberan salir de TALVO y "
+                          "volver a entrar para que los cambios tengan efecto en su sesión.");
+}
+
 bool IsEncipheredShopToken(const QString &stored)
 {
     return IsSealedSecret(stored);

@@ -34,6 +34,9 @@ inline constexpr const char *WebShopModuleId = "TkvGN071";
 // settings file `userFile`, and an administrator should copy it to the
 // system-wide file for the other users to read the tokens.
 QString WebShopKeyMadeNotice(const QString &userFile);
+// The information shown after saving installation-wide link settings: the
+// other sessions keep theirs until they log in again.
+QString WebShopChangeNotice();
 
 // "enc1:" + base64(nonce, cipher text, tag); the name is authenticated with it.
 QString EncipherShopToken(const QString &name, const QString &token, const QByteArray &key);
