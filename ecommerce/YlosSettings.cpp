@@ -2,9 +2,7 @@
 
 #include <QVariantMap>
 
-#include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwUserStore.h"
-#include "framework/util/fwException.h"
 #include "masterdata/WebShopParams.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/CompanyParameters.h"
@@ -16,8 +14,6 @@ namespace {
 
 const QString kPrefix = QStringLiteral("ylos.");
 const QString kPassword = QStringLiteral("ConnectPassword");
-// What the key's messages name.
-const QString kSecrets = QStringLiteral("la contraseña de la tienda ylos");
 
 // The settings the window shows and stores: all but the two site settings.
 bool windowSetting(const QString &name)
@@ -93,39 +89,24 @@ TYlosLinkSettings ReadYlosLinkSettings(sql::SqlSession *session, const TYlosLink
 
 QString StoreYlosLinkSettings(sql::SqlSession *session, const TYlosLinkSettings &values, QSettings *settings)
 {
-    if (!session)
-        session = FormsStoreSession();
-    if (!session)
-        throw EfwException(QStringLiteral("No hay conexión con la base de datos"));
-    TSealingKey sealing;
-    if (!values.ConnectPassword.isEmpty())
-        sealing = SharedSecretKeyToSeal(settings, kSecrets);
-    try {
-        TfwModuleUserStore store(session, moduleId(), TfwModuleUserStore::CommonUser);
-        store.Load();
-        TfwTransaction transaction(*session);
-        visitSettings(values, [&store, &sealing](const QString &name, const auto &value) {
-            using T = std::decay_t<decltype(value)>;
-            if (!windowSetting(name))
-                return;
-            if constexpr (std::is_same_v<T, bool>)
-                store.WriteStringOrRaise(name, value ? QStringLiteral("1") : QStringLiteral("0"));
-            else if constexpr (std::is_same_v<T, int>)
-                store.WriteStringOrRaise(name, QString::number(value));
-            else if (name == kPassword)
-                store.WriteStringOrRaise(name, EncipherShopToken(name, value, sealing.key));
-            else
-                store.WriteStringOrRaise(name, value);
-        });
-        transaction.Commit();
-    } catch (...) {
-        // Nothing was stored with a key made for this save: it goes too, so
-        // the next first save still says where the key belongs.
-        if (!sealing.madeIn.isEmpty())
-            ForgetMadeSharedSecretKey(settings);
-        throw;
-    }
-    return sealing.madeIn.isEmpty() ? QString() : WebShopKeyMadeNotice(sealing.madeIn);
+    return StoreSharedShopValues(
+        session, moduleId(), !values.ConnectPassword.isEmpty(),
+        [&values](TfwModuleUserStore &store, const QByteArray &key) {
+            visitSettings(values, [&store, &key](const QString &name, const auto &value) {
+                using T = std::decay_t<decltype(value)>;
+                if (!windowSetting(name))
+                    return;
+                if constexpr (std::is_same_v<T, bool>)
+                    store.WriteStringOrRaise(name, value ? QStringLiteral("1") : QStringLiteral("0"));
+                else if constexpr (std::is_same_v<T, int>)
+                    store.WriteStringOrRaise(name, QString::number(value));
+                else if (name == kPassword)
+                    store.WriteStringOrRaise(name, EncipherShopToken(name, value, key));
+                else
+                    store.WriteStringOrRaise(name, value);
+            });
+        },
+        settings);
 }
 
 void RegisterYlosSettingsPublisher()

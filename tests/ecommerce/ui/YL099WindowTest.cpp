@@ -1,7 +1,5 @@
 // The link settings window on a database and the private shop server,
 // offscreen with scripted message boxes and password entries.
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -12,18 +10,15 @@
 #include "ecommerce/YlosConnection.h"
 #include "ecommerce/ui/EcommerceArea.h"
 #include "ecommerce/ui/kvYL099.h"
-#include "framework/data/fwDB.h"
 #include "framework/forms/core/fwMessages.h"
-#include "framework/forms/core/fwUserStore.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/util/fwExecut.h"
 #include "masterdata/WebShopParams.h"
-#include "platform/sql/SqlSession.h"
 #include "shell/core/CompanyParameters.h"
-#include "shell/core/SharedSecretKey.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/StoreWindowSession.h"
 #include "tests/support/shop/ShopServer.h"
 #include "tests/support/shop/YlosSettingsBuilders.h"
 
@@ -43,22 +38,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_organization = QCoreApplication::organizationName();
-        QCoreApplication::setOrganizationName(QStringLiteral("TALVOtest"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
-        m_systemPath = QFileInfo(QFileInfo(SharedSecretSettingsFile()).absolutePath()).absolutePath();
-        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_dir.filePath(QStringLiteral("xdg")));
         DataConnectionTest::SetUp();
         test::clearYlosSettings(*s_db);
         test::writeCompany(*s_db, {});
-        m_previousSession = SessionConnection;
-        SessionConnection = m_conn.get();
-        m_store = std::make_unique<sql::SqlSession>(s_db->connection(QStringLiteral("store")));
-        m_store->open();
-        SetFormsStoreSession(m_store.get());
-        m_main = test::ShowTestMainWindow(QSize(1000, 700));
-        CurrentUserRights().groupName = QStringLiteral("ADMIN");
-        CurrentUserId = 1;
+        m_session = std::make_unique<test::TStoreWindowSession>(m_dir.path(), *s_db, m_conn.get());
         SetYlosPasswordPrompt([this](QWidget *, const QString &caption) -> std::optional<QString> {
             captions.append(caption);
             return typed;
@@ -68,15 +51,8 @@ protected:
     {
         SetYlosPasswordPrompt({});
         ClearCompanySettings();
-        test::CloseTestMainWindow(m_main);
-        SetFormsStoreSession(nullptr);
-        m_store.reset();
-        SessionConnection = m_previousSession;
-        CurrentUserRights() = TfwUserRights();
-        CurrentUserId = 0;
+        m_session.reset();
         DataConnectionTest::TearDown();
-        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_systemPath);
-        QCoreApplication::setOrganizationName(m_organization);
     }
     TkvYL099 *open() { return test::OpenTestModule<TkvYL099>(QStringLiteral("TkvYL099")); }
     void fillConnection(TkvYL099 *w, const QString &password)
@@ -98,11 +74,7 @@ protected:
 
     TfwScriptedMessages boxes;
     QTemporaryDir m_dir;
-    QString m_organization;
-    QString m_systemPath;
-    std::unique_ptr<sql::SqlSession> m_store;
-    TfwConnection *m_previousSession = nullptr;
-    QMainWindow *m_main = nullptr;
+    std::unique_ptr<test::TStoreWindowSession> m_session;
     std::optional<QString> typed;
     QStringList captions;
 };
