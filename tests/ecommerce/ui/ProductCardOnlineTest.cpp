@@ -29,7 +29,7 @@
 namespace talvo::ecommerce {
 namespace {
 
-const QString kShopDb = QStringLiteral("tienda_ficha");
+const QString kCardShopDb = QStringLiteral("tienda_ficha");
 
 class ProductCardOnlineTest : public test::DataConnectionTest<ProductCardOnlineTest> {
 protected:
@@ -56,9 +56,9 @@ protected:
 
         if (!test::TShopServer::Instance().Running())
             test::TShopServer::Instance().Start();
-        test::TShopServer::Instance().CreateShopDatabase(kShopDb);
+        test::TShopServer::Instance().CreateShopDatabase(kCardShopDb);
         TYlosLinkSettings settings;
-        settings.ConnectDatabase = kShopDb;
+        settings.ConnectDatabase = kCardShopDb;
         settings.ConnectHostName = QStringLiteral("tienda");
         settings.ConnectUser = QLatin1String(test::kShopUser);
         settings.ConnectPassword = QLatin1String(test::kShopPassword);
@@ -112,7 +112,7 @@ protected:
     }
     QString shopName(const QString &code)
     {
-        return test::ShopRows(kShopDb, QStringLiteral("ARTICULO"), QStringLiteral("CODART = ?"), {code})
+        return test::ShopRows(kCardShopDb, QStringLiteral("ARTICULO"), QStringLiteral("CODART = ?"), {code})
             .value(0)
             .value(QStringLiteral("DES"))
             .toString();
