@@ -1,6 +1,7 @@
 // The product card offscreen with the online update of products on: a save
 // reaches the shop's ARTICULO, and with the shop's server stopped the card
-// warns with the driver's text while the product stays saved.
+// warns with the driver's text while the product stays saved; a deleted
+// product goes from the shop once the user says so.
 #include <QDateTime>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,22 @@ TEST_F(ProductCardOnlineTest, SavedProductReachesTheShopOrWarnsWithTheDriversTex
     EXPECT_EQ(
         test::productCodeNames(*s_db, 1, QStringLiteral("P1")), QStringList({QStringLiteral("P1|Tornillo corto")}));
     closeCard(card);
+}
+
+TEST_F(ProductCardOnlineTest, ADeletedProductIsDeletedOnTheShopWhenTheUserSaysSo)
+{
+    auto *card = open<TkvPR002>(QStringLiteral("TkvPR002"), QStringLiteral("P2"));
+    rename(card, QStringLiteral("Tuerca"));
+    closeCard(card);
+    ASSERT_EQ(shopName(QStringLiteral("P2")), QStringLiteral("Tuerca"));
+    // The product master's own push after a delete, as its windows set it.
+    auto *products = create<TdcProductos>();
+    products->SyncToECommerce = true;
+    ASSERT_TRUE(products->SelectByPK(QStringLiteral("P2")));
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    products->Delete();
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("Tuerca\n¿Desea también borrarlo en ylos?")}));
+    EXPECT_EQ(shopName(QStringLiteral("P2")), QString());
 }
 
 } // namespace
