@@ -15,12 +15,12 @@
 #include "pos/HandheldReceive.h"
 #include "pos/PosImportFiles.h"
 #include "shell/core/SessionState.h"
+#include "pos/ui/PosExchangeOptions.h"
 
 namespace talvo::pos {
 
 namespace {
 
-const QString kCarpeta = QStringLiteral("ServidorCarpeta");
 const QString kFechaEntrega = QStringLiteral("FechaEntrega");
 const QString kSerieVentas = QStringLiteral("SerieVentas");
 const QString kSerieVentasCobrados = QStringLiteral("SerieVentasCobrados");
@@ -31,13 +31,13 @@ const QString kProductoManual = QStringLiteral("ProductoManual");
 // The folder option with its browser button.
 TfwInputField *addFolderOption(TfwInputFields &options, const QString &caption, const QString &suggestion)
 {
-    TfwInputField *folder = options.Add(caption, kCarpeta, TfwInputField::vtText);
+    TfwInputField *folder = options.Add(caption, kExchangeFolderOption, TfwInputField::vtText);
     if (!suggestion.isEmpty())
         folder->GetItems() << suggestion;
     folder->OnButtonClick = [&options](TfwInputField &) {
         const QString chosen = BrowseForFolder();
         if (!chosen.isEmpty())
-            options.FindField(kCarpeta)->SetValue(chosen);
+            options.FindField(kExchangeFolderOption)->SetValue(chosen);
     };
     return folder;
 }
@@ -130,7 +130,7 @@ void TkvTP020::mfOnCreate()
 void TkvTP020::BuildResult()
 {
     m_shops = ReadSpecialOrderShops(*m_connection, SessionContext().Company);
-    AssignSpecialOrderFiles(m_shops, Options()->ValueOf(kCarpeta).toString());
+    AssignSpecialOrderFiles(m_shops, Options()->ValueOf(kExchangeFolderOption).toString());
     FillSpecialOrderShopsDataSet(*m_tiendas, m_shops);
     SetResultDataSet(m_tiendas);
 }
@@ -138,7 +138,7 @@ void TkvTP020::BuildResult()
 void TkvTP020::ProcessSelected()
 {
     TSpecialOrdersImport run(*m_connection, SessionContext());
-    run.Folder = Options()->ValueOf(kCarpeta).toString();
+    run.Folder = Options()->ValueOf(kExchangeFolderOption).toString();
     run.FechaEntrega = Options()->ValueOf(kFechaEntrega).toString();
     run.Centro = State().UserCentre();
     run.OnStatus = [](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); };
@@ -178,7 +178,7 @@ void TkvTP022::mfOnCreate()
 
 void TkvTP022::BuildResult()
 {
-    m_files = FindHandheldNoteFiles(Options()->ValueOf(kCarpeta).toString());
+    m_files = FindHandheldNoteFiles(Options()->ValueOf(kExchangeFolderOption).toString());
     fillFilesDataSet(*m_pendientes, m_files);
     SetResultDataSet(m_pendientes);
 }
@@ -186,7 +186,7 @@ void TkvTP022::BuildResult()
 void TkvTP022::ProcessSelected()
 {
     THandheldNotesImport run(*m_connection, SessionContext());
-    run.Folder = Options()->ValueOf(kCarpeta).toString();
+    run.Folder = Options()->ValueOf(kExchangeFolderOption).toString();
     run.SerieVentas = serieOf(*Options(), kSerieVentas);
     run.SerieVentasCobrados = serieOf(*Options(), kSerieVentasCobrados);
     run.Centro = State().UserCentre();
@@ -229,7 +229,7 @@ void TkvTP012::mfOnCreate()
 
 void TkvTP012::BuildResult()
 {
-    const QString folder = Options()->ValueOf(kCarpeta).toString();
+    const QString folder = Options()->ValueOf(kExchangeFolderOption).toString();
     {
         TfwHourglass hourglass;
         TfwStatusText status(QStringLiteral("Buscando Archivos..."));
@@ -244,7 +244,7 @@ void TkvTP012::ProcessSelected()
 {
     TfwConnection connection;
     THandheldReceive run(connection, SessionContext());
-    run.Folder = Options()->ValueOf(kCarpeta).toString();
+    run.Folder = Options()->ValueOf(kExchangeFolderOption).toString();
     run.SerieVentas = serieOf(*Options(), kSerieVentas);
     run.SerieFacturas = serieOf(*Options(), kSerieFacturas);
     run.Banco = Options()->ValueOf(kBanco).toString();

@@ -6,6 +6,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "pos/ui/PosExchangeOptions.h"
 
 namespace talvo::pos {
 
@@ -15,7 +16,6 @@ const QString kClientes = QStringLiteral("EnviarClientes");
 const QString kProductos = QStringLiteral("EnviarProductos");
 const QString kSalidas = QStringLiteral("EnviarSalidas");
 const QString kTipo = QStringLiteral("TipoConexion");
-const QString kCarpeta = QStringLiteral("ServidorCarpeta");
 const QString kServidor = QStringLiteral("ServidorServidor");
 const QString kPuerto = QStringLiteral("ServidorPuerto");
 
@@ -46,7 +46,8 @@ void TkvTP010::mfOnCreate()
     TfwDataSheetNode *kind = sheet->AddChildNode(connection, QStringLiteral("Tipo"), ntList, kTipo);
     kind->Items() = {QStringLiteral("IPV Manager"), QStringLiteral("PDA")};
     kind->SetValue(0);
-    TfwDataSheetNode *folder = sheet->AddChildNode(connection, QStringLiteral("Carpeta"), ntString, kCarpeta);
+    TfwDataSheetNode *folder
+        = sheet->AddChildNode(connection, QStringLiteral("Carpeta"), ntString, kExchangeFolderOption);
     folder->Items() = {QStringLiteral("\\IPV5\\IE\\Import")};
     folder->ButtonStyle = 1;
     folder->OnButtonClick = [](TfwDataSheetNode *node) {
@@ -70,7 +71,7 @@ TPosExchangeOptions TkvTP010::Options() const
     o.EnviarProductos = sheet->FindNode(kProductos)->AsInteger();
     o.EnviarSalidas = sheet->FindNode(kSalidas)->GetValue().toBool();
     o.TipoConexion = sheet->FindNode(kTipo)->AsInteger();
-    o.ServidorCarpeta = sheet->FindNode(kCarpeta)->GetValue().toString();
+    o.ServidorCarpeta = sheet->FindNode(kExchangeFolderOption)->GetValue().toString();
     o.ServidorServidor = sheet->FindNode(kServidor)->GetValue().toString();
     o.ServidorPuerto = sheet->FindNode(kPuerto)->GetValue().toString();
     return o;
@@ -83,7 +84,7 @@ void TkvTP010::SetOptions(const TPosExchangeOptions &o)
     sheet->FindNode(kProductos)->SetValue(o.EnviarProductos);
     sheet->FindNode(kSalidas)->SetValue(o.EnviarSalidas);
     sheet->FindNode(kTipo)->SetValue(o.TipoConexion);
-    sheet->FindNode(kCarpeta)->SetValue(o.ServidorCarpeta);
+    sheet->FindNode(kExchangeFolderOption)->SetValue(o.ServidorCarpeta);
     sheet->FindNode(kServidor)->SetValue(o.ServidorServidor);
     sheet->FindNode(kPuerto)->SetValue(o.ServidorPuerto);
 }
@@ -96,7 +97,7 @@ void TkvTP010::LoadUserData()
     o.EnviarProductos = ReadInteger(kProductos, 0);
     o.EnviarSalidas = ReadInteger(kSalidas, 0) != 0;
     o.TipoConexion = ReadInteger(kTipo, 0);
-    o.ServidorCarpeta = ReadString(kCarpeta, QString());
+    o.ServidorCarpeta = ReadString(kExchangeFolderOption, QString());
     o.ServidorServidor = ReadString(kServidor, QString());
     o.ServidorPuerto = ReadString(kPuerto, QString());
     SetOptions(o);
@@ -110,7 +111,7 @@ void TkvTP010::Execute()
     WriteInteger(kProductos, o.EnviarProductos);
     WriteInteger(kSalidas, o.EnviarSalidas ? 1 : 0);
     WriteInteger(kTipo, o.TipoConexion);
-    WriteString(kCarpeta, o.ServidorCarpeta);
+    WriteString(kExchangeFolderOption, o.ServidorCarpeta);
     WriteString(kServidor, o.ServidorServidor);
     WriteString(kPuerto, o.ServidorPuerto);
     {

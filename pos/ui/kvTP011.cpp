@@ -8,12 +8,12 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "pos/ui/PosExchangeOptions.h"
 
 namespace talvo::pos {
 
 namespace {
 
-const QString kCarpeta = QStringLiteral("ServidorCarpeta");
 const QString kDispositivos = QStringLiteral("PDAS");
 const QString kPeriodo = QStringLiteral("Periodo");
 const QString kTarifa = QStringLiteral("Tarifa%1");
@@ -29,7 +29,8 @@ void TkvTP011::mfOnCreate()
     TfwDataSheet *sheet = DataSheet();
     sheet->BeginUpdate();
     TfwDataSheetNode *connection = sheet->AddNode(QStringLiteral("Conexion"), QStringLiteral("Conexion"), ntGroup);
-    TfwDataSheetNode *folder = sheet->AddChildNode(connection, QStringLiteral("Carpeta Destino"), ntString, kCarpeta);
+    TfwDataSheetNode *folder
+        = sheet->AddChildNode(connection, QStringLiteral("Carpeta Destino"), ntString, kExchangeFolderOption);
     folder->Items() = {QStringLiteral("/srv/vodu")};
     folder->ButtonStyle = 1;
     folder->OnButtonClick = [](TfwDataSheetNode *node) {
@@ -58,7 +59,7 @@ THandheldSendOptions TkvTP011::Options() const
 {
     const TfwDataSheet *sheet = DataSheet();
     THandheldSendOptions o;
-    o.Folder = sheet->FindNode(kCarpeta)->GetValue().toString();
+    o.Folder = sheet->FindNode(kExchangeFolderOption)->GetValue().toString();
     o.Devices = sheet->FindNode(kDispositivos)->AsInteger();
     o.Period = sheet->FindNode(kPeriodo)->GetValue().toString();
     for (int n = 2; n <= 5; ++n)
@@ -69,7 +70,7 @@ THandheldSendOptions TkvTP011::Options() const
 void TkvTP011::SetOptions(const THandheldSendOptions &o)
 {
     TfwDataSheet *sheet = DataSheet();
-    sheet->FindNode(kCarpeta)->SetValue(o.Folder);
+    sheet->FindNode(kExchangeFolderOption)->SetValue(o.Folder);
     sheet->FindNode(kDispositivos)->SetValue(o.Devices);
     sheet->FindNode(kPeriodo)->SetValue(o.Period);
     for (int n = 2; n <= 5; ++n)
@@ -80,7 +81,7 @@ void TkvTP011::LoadUserData()
 {
     reports::TfwModuleOptionsForm::LoadUserData();
     THandheldSendOptions o;
-    o.Folder = ReadString(kCarpeta, QString());
+    o.Folder = ReadString(kExchangeFolderOption, QString());
     o.Devices = ReadInteger(kDispositivos, 1);
     o.Period = ReadString(kPeriodo, QString());
     for (int n = 2; n <= 5; ++n)
@@ -94,7 +95,7 @@ void TkvTP011::Execute()
     const THandheldSendOptions o = Options();
     if (o.Folder.trimmed().isEmpty())
         throw EStop(QStringLiteral("Debe rellenar la \"Carpeta Destino\""));
-    WriteString(kCarpeta, o.Folder);
+    WriteString(kExchangeFolderOption, o.Folder);
     WriteInteger(kDispositivos, o.Devices);
     WriteString(kPeriodo, o.Period);
     for (int n = 2; n <= 5; ++n)

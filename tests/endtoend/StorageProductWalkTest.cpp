@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 
 #include "framework/forms/queries/fwModuleQuery.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "goodsstorage/dmMFS.h"
 #include "goodsstorage/ui/kvMF002.h"
 #include "platform/dataset/core/DataSet.h"
