@@ -45,6 +45,14 @@ TqrEXReport::TqrEXReport(const TfwContext &context, QObject *owner)
     for (const TExcursionReportColumn &c : ExcursionReportColumns())
         ExpressionColumns()->AddExpression(QLatin1String(c.Name), QLatin1String(c.Expression),
             QString::fromUtf8(c.Title), FilterFieldType::Currency, kAmountFormat);
+    // The view until the user designs one.
+    DesignTitle << QStringLiteral("Informes Ventas");
+    for (const char *f : {"ZReport", "SalesDate", "Guide", "OnlineVoucher", "TourName", "Total"})
+        DesignColumns()->Add(QLatin1String(f), kSales);
+    for (const TExcursionReportColumn &c : ExcursionReportColumns())
+        DesignColumns()->Add(QLatin1String(c.Name))->Total = true;
+    for (const char *f : {"ZReport", "SalesDate", "Guide", "TourName"})
+        Filters()->Add(kSales, QLatin1String(f));
 }
 
 void TqrEXReport::DoBeforeGenerate(reports::TLineReport *)

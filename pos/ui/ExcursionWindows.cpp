@@ -137,13 +137,16 @@ void TkvEX003::Execute()
         ShowWarning(NothingToImportText());
         return;
     }
+    // The sales are written: this window closes whatever the listing finds.
     TfwModuleForm *window = CreateModule(QStringLiteral("TkvEX004D"));
-    if (auto *report = qobject_cast<reports::TfwModuleLinesReport *>(window)) {
+    auto *report = qobject_cast<reports::TfwModuleLinesReport *>(window);
+    if (report) {
         report->FieldFilters()->Add(kSales, QStringLiteral("ZReport"), result.LastZReport);
         report->ShowModule();
-        report->StartReport(1);
     }
     CloseWithResult(mrOk);
+    if (report)
+        report->StartReport(0);
 }
 
 // ---- the listing

@@ -183,12 +183,12 @@ protected:
         CurrentUserId = 7;
         test::clearJournalEntries(*s_db);
         test::writeFiscalYear(*s_db, {});
-        test::clearExcursions(*s_db);
-        test::writeGuide(*s_db, {});
-        test::writeTour(*s_db, {.priceAdult = QStringLiteral("30"), .priceChild = QStringLiteral("20")});
-        test::writeTour(*s_db,
+        test::clearExcursions(s_db->connection());
+        test::writeGuide(s_db->connection(), {});
+        test::writeTour(s_db->connection(), {.priceAdult = QStringLiteral("30"), .priceChild = QStringLiteral("20")});
+        test::writeTour(s_db->connection(),
             {.name = QStringLiteral("BARCO"), .vat = QStringLiteral("21"), .regime = 1, .vatAccount = QString()});
-        test::writeTour(*s_db,
+        test::writeTour(s_db->connection(),
             {.name = QStringLiteral("ISLA"),
                 .controlUnits = true,
                 .costAdult = QStringLiteral("12.5"),
@@ -201,7 +201,8 @@ protected:
     }
     int entryNumberOf(const QString &voucher)
     {
-        const QStringList rows = test::excursionSales(*s_db, QStringLiteral("OnlineVoucher, AccountingEntryNo"));
+        const QStringList rows
+            = test::excursionSales(s_db->connection(), QStringLiteral("OnlineVoucher, AccountingEntryNo"));
         for (const QString &row : rows)
             if (row.section(u'|', 0, 0) == voucher)
                 return row.section(u'|', 1, 1).toInt();
@@ -225,7 +226,7 @@ TEST_F(ExcursionSalesTest, TwoReportsGiveSalesAndBalancedEntries)
     }));
     EXPECT_EQ(result.Count, 4);
     EXPECT_EQ(result.LastZReport, QStringLiteral("Z200"));
-    EXPECT_EQ(test::excursionSales(*s_db,
+    EXPECT_EQ(test::excursionSales(s_db->connection(),
                   QStringLiteral("ZReport, OnlineVoucher, Guide, GuideAccount, AccountCenter, Adult, Child, Total, "
                                  "TotalSalesPriceAdult, TotalSalesPriceChild, TotalCostPriceAdult, UserCode, "
                                  "AccountingEntryYear, to_char(SalesDate, 'YYYY-MM-DD')")),
@@ -234,36 +235,36 @@ TEST_F(ExcursionSalesTest, TwoReportsGiveSalesAndBalancedEntries)
             "Z200|V3|PEDRO|43000001|C1|2|1|55|50|0|25|7|2024|2024-03-15",
             "Z200|V4|PEDRO|43000001|C1|-2|-1|-110|-80|-20|0|7|2024|2024-03-15"}));
     // Every entry balances; the numbers are the sales'.
-    const QStringList totals = test::excursionEntryTotals(*s_db);
+    const QStringList totals = test::excursionEntryTotals(s_db->connection());
     ASSERT_EQ(totals.size(), 4);
     for (const QString &t : totals)
         EXPECT_EQ(t.section(u'|', 1, 1), t.section(u'|', 2, 2)) << t.toStdString();
 
-    EXPECT_EQ(test::excursionEntryLines(*s_db, 2024, entryNumberOf(QStringLiteral("V1"))),
+    EXPECT_EQ(test::excursionEntryLines(s_db->connection(), 2024, entryNumberOf(QStringLiteral("V1"))),
         (QStringList {"43000001|D|110.00|-|Z100", "47700000|H|10.00|-|V1", "70500001|H|80.00|C1|Z100",
             "70500002|H|20.00|C1|Z100"}));
     // The travel agencies' regime: the whole total is income, no VAT line.
-    EXPECT_EQ(test::excursionEntryLines(*s_db, 2024, entryNumberOf(QStringLiteral("V2"))),
+    EXPECT_EQ(test::excursionEntryLines(s_db->connection(), 2024, entryNumberOf(QStringLiteral("V2"))),
         (QStringList {"43000001|D|60.50|-|Z100", "70500001|H|60.50|C1|Z100"}));
     // No sale price: the base to adults; then each kind's units and cost.
-    EXPECT_EQ(test::excursionEntryLines(*s_db, 2024, entryNumberOf(QStringLiteral("V3"))),
+    EXPECT_EQ(test::excursionEntryLines(s_db->connection(), 2024, entryNumberOf(QStringLiteral("V3"))),
         (QStringList {"43000001|D|55.00|-|Z200", "47700000|H|5.00|-|V3", "70500001|H|50.00|C1|Z200",
             "30000001|H|2.00|-|Z200", "31000001|D|2.00|-|Z200", "60000001|D|25.00|C1|Z200", "32000001|H|25.00|-|Z200",
             "30000002|H|1.00|-|Z200", "31000002|D|1.00|-|Z200", "60000002|D|5.00|C1|Z200", "32000002|H|5.00|-|Z200"}));
-    EXPECT_EQ(test::excursionEntryLines(*s_db, 2024, entryNumberOf(QStringLiteral("V4"))),
+    EXPECT_EQ(test::excursionEntryLines(s_db->connection(), 2024, entryNumberOf(QStringLiteral("V4"))),
         (QStringList {"43000001|D|-110.00|-|Z200", "47700000|H|-10.00|-|V4", "70500001|H|-80.00|C1|Z200",
             "70500002|H|-20.00|C1|Z200"}));
     // The VAT records: kind 8 without quota for the agencies' regime, the
     // nature flag on the cancelled refund.
-    EXPECT_EQ(test::excursionVatRecords(*s_db),
+    EXPECT_EQ(test::excursionVatRecords(s_db->connection()),
         (QStringList {"V1|0|0|100.00|10.00", "V2|8|0|60.50|0.00", "V3|0|0|50.00|5.00", "V4|0|1|-100.00|-10.00"}));
 }
 
 TEST_F(ExcursionSalesTest, RefusalsWriteNothing)
 {
     import(clipboard({{.zReport = "Z200" }}));
-    const QStringList sales = test::excursionSales(*s_db, QStringLiteral("ZReport"));
-    const QStringList entries = test::excursionEntryTotals(*s_db);
+    const QStringList sales = test::excursionSales(s_db->connection(), QStringLiteral("ZReport"));
+    const QStringList entries = test::excursionEntryTotals(s_db->connection());
     ASSERT_EQ(sales, QStringList {"Z200"});
 
     // A report imported before, even when it is not the clipboard's first.
@@ -274,12 +275,12 @@ TEST_F(ExcursionSalesTest, RefusalsWriteNothing)
     EXPECT_FALSE(refusal(clipboard({{.zReport = "Z300"}}, QStringLiteral("NADIE"))).isEmpty());
     EXPECT_EQ(refusal(clipboard({{.zReport = "Z300", .payment = "1.234,5"}})),
         QStringLiteral("El importe \"1.234,5\" de la columna Payment no es válido"));
-    EXPECT_EQ(test::excursionSales(*s_db, QStringLiteral("ZReport")), sales);
-    EXPECT_EQ(test::excursionEntryTotals(*s_db), entries);
+    EXPECT_EQ(test::excursionSales(s_db->connection(), QStringLiteral("ZReport")), sales);
+    EXPECT_EQ(test::excursionEntryTotals(s_db->connection()), entries);
 
     // Nothing under the header: nothing to import.
     EXPECT_EQ(import(clipboard({})).Count, 0);
-    EXPECT_EQ(test::excursionSales(*s_db, QStringLiteral("ZReport")), sales);
+    EXPECT_EQ(test::excursionSales(s_db->connection(), QStringLiteral("ZReport")), sales);
 }
 
 TEST_F(ExcursionSalesTest, LedgerRefusalOnTheLastSaleLeavesNoSaleNorEntry)
@@ -290,8 +291,8 @@ TEST_F(ExcursionSalesTest, LedgerRefusalOnTheLastSaleLeavesNoSaleNorEntry)
     const int last = text.lastIndexOf(QStringLiteral("15/03/2024"));
     text.replace(last, 10, QStringLiteral("15/03/2023"));
     EXPECT_FALSE(refusal(text).isEmpty());
-    EXPECT_TRUE(test::excursionSales(*s_db, QStringLiteral("ZReport")).isEmpty());
-    EXPECT_TRUE(test::excursionEntryTotals(*s_db).isEmpty());
+    EXPECT_TRUE(test::excursionSales(s_db->connection(), QStringLiteral("ZReport")).isEmpty());
+    EXPECT_TRUE(test::excursionEntryTotals(s_db->connection()).isEmpty());
     EXPECT_TRUE(test::journalEntryNumbers(*s_db, 2024).isEmpty());
 }
 
@@ -318,17 +319,18 @@ TEST_F(ExcursionSalesTest, ToursNeedTheirUnitAndVatAccounts)
 TEST_F(ExcursionSalesTest, DeletionTakesEachSaleWithItsEntry)
 {
     import(clipboard({{}, {.voucher = "V2" }}));
-    const QStringList ids = test::excursionSales(*s_db, QStringLiteral("Id"));
+    const QStringList ids = test::excursionSales(s_db->connection(), QStringLiteral("Id"));
     ASSERT_EQ(ids.size(), 2);
-    const qint64 plain = test::writeExcursionSale(*s_db, {.zReport = "Z9"});
+    const qint64 plain = test::writeExcursionSale(s_db->connection(), {.zReport = "Z9"});
     // An entry the sales did not write: the deleter refuses it.
     test::writeJournalEntry(*s_db,
         {.number = 50,
             .lines
             = {{.account = QStringLiteral("43000001"), .sign = QStringLiteral("D"), .amount = QStringLiteral("1")},
                 {.account = QStringLiteral("70500001"), .sign = QStringLiteral("H"), .amount = QStringLiteral("1")}}});
-    const qint64 foreign = test::writeExcursionSale(*s_db, {.zReport = "Z8", .entryYear = 2024, .entryNumber = 50});
-    const qint64 after = test::writeExcursionSale(*s_db, {.zReport = "Z7"});
+    const qint64 foreign
+        = test::writeExcursionSale(s_db->connection(), {.zReport = "Z8", .entryYear = 2024, .entryNumber = 50});
+    const qint64 after = test::writeExcursionSale(s_db->connection(), {.zReport = "Z7"});
 
     QStringList heard;
     const QString stop = stopText([&] {
@@ -340,16 +342,17 @@ TEST_F(ExcursionSalesTest, DeletionTakesEachSaleWithItsEntry)
     EXPECT_EQ(heard.first(), QStringLiteral("Borrando Id: ") + ids[0]);
     // The first sale and its entry, and the sale without an entry, are gone;
     // the run stopped at the foreign entry.
-    EXPECT_EQ(test::excursionSales(*s_db, QStringLiteral("ZReport")), (QStringList {"Z100", "Z8", "Z7"}));
+    EXPECT_EQ(test::excursionSales(s_db->connection(), QStringLiteral("ZReport")), (QStringList {"Z100", "Z8", "Z7"}));
     EXPECT_EQ(test::journalEntryNumbers(*s_db, 2024).size(), 2);
-    EXPECT_EQ(test::excursionEntryTotals(*s_db).size(), 1);
+    EXPECT_EQ(test::excursionEntryTotals(s_db->connection()).size(), 1);
 
     // An entry that is not found stops with its year and number.
-    const qint64 lost = test::writeExcursionSale(*s_db, {.zReport = "Z6", .entryYear = 2024, .entryNumber = 77});
+    const qint64 lost
+        = test::writeExcursionSale(s_db->connection(), {.zReport = "Z6", .entryYear = 2024, .entryNumber = 77});
     EXPECT_EQ(stopText([&] { DeleteExcursionSales(*m_conn, SessionContext(), {lost}); }),
         QStringLiteral("Error borrando el asiento: 2024/77"));
     EXPECT_EQ(DeleteExcursionSales(*m_conn, SessionContext(), {ids[1].toLongLong(), after}), 2);
-    EXPECT_EQ(test::excursionEntryTotals(*s_db).size(), 0);
+    EXPECT_EQ(test::excursionEntryTotals(s_db->connection()).size(), 0);
     EXPECT_EQ(ExcursionDeletedText(2), QStringLiteral("2 Borrados"));
 }
 

@@ -16,9 +16,9 @@ QVariant orNull(const QString &text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-QStringList run(TestDatabase &db, const QString &sql, const QVariantList &values = {})
+QStringList run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
-    return testsupport::QueryRowsWith(db.connection(), sql, values, QStringLiteral("-"));
+    return testsupport::QueryRowsWith(db, sql, values, QStringLiteral("-"));
 }
 
 // The units, stock and purchase accounts of a kind (0 adult, 1 child, 2 infant).
@@ -50,7 +50,7 @@ void writeExcursionChart(TestDatabase &db, int company)
     writeAccounts(db, accounts);
 }
 
-void writeGuide(TestDatabase &db, const FxGuide &guide)
+void writeGuide(const QSqlDatabase &db, const FxGuide &guide)
 {
     run(db,
         QStringLiteral(
@@ -58,7 +58,7 @@ void writeGuide(TestDatabase &db, const FxGuide &guide)
         {guide.company, guide.name, QStringLiteral("G1"), guide.account, orNull(guide.centre)});
 }
 
-void writeTour(TestDatabase &db, const FxTour &tour)
+void writeTour(const QSqlDatabase &db, const FxTour &tour)
 {
     QVariantList values = {tour.company, tour.name, QStringLiteral("70500001"), QStringLiteral("70500002"),
         QStringLiteral("70500003"), tour.vat, tour.regime, orNull(tour.vatAccount), tour.controlUnits ? 1 : 0};
@@ -78,7 +78,7 @@ void writeTour(TestDatabase &db, const FxTour &tour)
         values);
 }
 
-qint64 writeExcursionSale(TestDatabase &db, const FxExcursionSale &sale)
+qint64 writeExcursionSale(const QSqlDatabase &db, const FxExcursionSale &sale)
 {
     const QStringList id = run(db,
         QStringLiteral("INSERT INTO travia.Sales (Empresa, Guide, ZReport, ZrDate, SalesDate, TourDate, OnlineVoucher, "
@@ -88,7 +88,7 @@ qint64 writeExcursionSale(TestDatabase &db, const FxExcursionSale &sale)
     return id.value(0).toLongLong();
 }
 
-void clearExcursions(TestDatabase &db)
+void clearExcursions(const QSqlDatabase &db)
 {
     run(db, QStringLiteral("DELETE FROM travia.Sales"));
     run(db, QStringLiteral("DELETE FROM travia.Tours"));
@@ -97,12 +97,17 @@ void clearExcursions(TestDatabase &db)
     run(db, QStringLiteral("DELETE FROM LDGFacturasCab"));
 }
 
-QStringList excursionSales(TestDatabase &db, const QString &columns)
+void dropExcursionSchema(const QSqlDatabase &db)
+{
+    run(db, QStringLiteral("DROP SCHEMA travia CASCADE"));
+}
+
+QStringList excursionSales(const QSqlDatabase &db, const QString &columns)
 {
     return run(db, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM travia.Sales ORDER BY Id"));
 }
 
-QStringList excursionEntryTotals(TestDatabase &db)
+QStringList excursionEntryTotals(const QSqlDatabase &db)
 {
     return run(db,
         QStringLiteral("SELECT h.Numero, to_char(SUM(CASE WHEN l.Signo = 'D' THEN l.Importe ELSE 0 END), 'FM9990.00'), "
@@ -111,7 +116,7 @@ QStringList excursionEntryTotals(TestDatabase &db)
                        "WHERE h.OrigenDocumento = 'TRAVIA' GROUP BY h.Numero ORDER BY h.Numero"));
 }
 
-QStringList excursionEntryLines(TestDatabase &db, int year, int number)
+QStringList excursionEntryLines(const QSqlDatabase &db, int year, int number)
 {
     return run(db,
         QStringLiteral("SELECT Cuenta, Signo, to_char(Importe, 'FM9990.00'), Centro, Documento FROM LDGAsientosLin "
@@ -119,7 +124,7 @@ QStringList excursionEntryLines(TestDatabase &db, int year, int number)
         {year, number});
 }
 
-QStringList excursionVatRecords(TestDatabase &db)
+QStringList excursionVatRecords(const QSqlDatabase &db)
 {
     return run(db,
         QStringLiteral("SELECT c.Documento, c.Tipo, coalesce(c.Naturaleza, 0), to_char(i.Base, 'FM9990.00'), "

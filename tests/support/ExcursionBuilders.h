@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +9,8 @@ namespace talvo::test {
 class TestDatabase;
 
 // Builders and readers of the excursion-sales rows (schema travia) and the
-// small chart their journal entries post to.
+// small chart their journal entries post to; the rows on any connection to
+// the database (a test's or a walk's).
 
 // The accounts of the fixture tours and guides, with their groups: VAT
 // 47700000, income 70500001 (adult), 70500002 (child), 70500003 (infant),
@@ -23,7 +25,7 @@ struct FxGuide {
     QString account = QStringLiteral("43000001");
     QString centre = QStringLiteral("C1");
 };
-void writeGuide(TestDatabase &db, const FxGuide &guide);
+void writeGuide(const QSqlDatabase &db, const FxGuide &guide);
 
 struct FxTour {
     int company = 1;
@@ -38,7 +40,7 @@ struct FxTour {
     QString priceChild = QStringLiteral("0");
     QString priceInfant = QStringLiteral("0");
 };
-void writeTour(TestDatabase &db, const FxTour &tour);
+void writeTour(const QSqlDatabase &db, const FxTour &tour);
 
 // One imported sale as the deletion finds it; gives its Id.
 struct FxExcursionSale {
@@ -47,20 +49,22 @@ struct FxExcursionSale {
     int entryYear = 0;
     int entryNumber = 0;
 };
-qint64 writeExcursionSale(TestDatabase &db, const FxExcursionSale &sale);
+qint64 writeExcursionSale(const QSqlDatabase &db, const FxExcursionSale &sale);
 
 // Empties the three tables and the VAT records (issued and received).
-void clearExcursions(TestDatabase &db);
+void clearExcursions(const QSqlDatabase &db);
+// A database as one made before the excursion tables: without their schema.
+void dropExcursionSchema(const QSqlDatabase &db);
 // The sales' `columns` ("ZReport, Adult") as "a|b" rows, by Id.
-QStringList excursionSales(TestDatabase &db, const QString &columns);
+QStringList excursionSales(const QSqlDatabase &db, const QString &columns);
 // The entries of origin document "TRAVIA" as "Numero|debit|credit" with two
 // decimals, by number.
-QStringList excursionEntryTotals(TestDatabase &db);
+QStringList excursionEntryTotals(const QSqlDatabase &db);
 // An entry's lines as "Cuenta|Signo|Importe|Centro|Documento" in line order
 // (two decimals, "-" for NULL).
-QStringList excursionEntryLines(TestDatabase &db, int year, int number);
+QStringList excursionEntryLines(const QSqlDatabase &db, int year, int number);
 // The issued-invoice VAT records as "Documento|Tipo|Naturaleza|Base|CuotaIVA" by
 // document.
-QStringList excursionVatRecords(TestDatabase &db);
+QStringList excursionVatRecords(const QSqlDatabase &db);
 
 } // namespace talvo::test
