@@ -922,10 +922,13 @@ void SqlSession::setUp()
     lang.exec(QStringLiteral("DO $talvo$ BEGIN IF current_setting('lc_messages') <> 'C' THEN PERFORM "
                              "set_config('lc_messages', 'C', false); END IF; EXCEPTION WHEN "
                              "insufficient_privilege THEN NULL; END $talvo$"));
-    // The areas' schemas come after the program's own; one that does not
-    // exist (yet) is passed over by the server.
-    if (const QStringList schemas = SearchSchemas(); !schemas.isEmpty())
-        simple(QStringLiteral("SET search_path = \"$user\", public, ") + schemas.join(QStringLiteral(", ")));
+    // The areas' schemas come after the path the server gives the session;
+    // one that does not exist (yet) is passed over by the server.
+    if (const QStringList schemas = SearchSchemas(); !schemas.isEmpty()) {
+        QSqlQuery path(m_db);
+        path.exec(QStringLiteral("SELECT set_config('search_path', current_setting('search_path') || ', ")
+            + schemas.join(QStringLiteral(", ")) + QStringLiteral("', false)"));
+    }
     setCommandTimeout(m_options.commandTimeoutSeconds);
 }
 

@@ -18,6 +18,9 @@ QVariant orNull(const QString &text)
 
 QStringList run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
+    // A statement without values runs unprepared (the server prepares no DDL).
+    if (values.isEmpty())
+        return testsupport::QueryRows(db, sql);
     return testsupport::QueryRowsWith(db, sql, values, QStringLiteral("-"));
 }
 
