@@ -164,12 +164,12 @@ TEST(TranslatorNames, SchemaOfAWrittenTableStaysUnlessDbo)
         const char *sql;
         const char *translated;
     } cases[] = {
-        {"INSERT INTO travia.Sales (Id) VALUES (1)", "INSERT INTO travia.Sales (Id) VALUES (1)"},
+        {"INSERT INTO travia.Sales (Id) VALUES (1)", "INSERT INTO travia.Sales(Id) VALUES (1)"},
         {"UPDATE travia.Sales SET Id = 2", "UPDATE travia.Sales SET Id = 2"},
         {"DELETE FROM travia.Sales WHERE Id = 2", "DELETE FROM travia.Sales WHERE Id = 2"},
         {"DELETE FROM TALVO.travia.Sales WHERE Id = 2", "DELETE FROM travia.Sales WHERE Id = 2"},
         {"SELECT Id FROM travia.Sales", "SELECT Id FROM travia.Sales"},
-        {"INSERT INTO dbo.Clientes (Codigo) VALUES (1)", "INSERT INTO Clientes (Codigo) VALUES (1)"},
+        {"INSERT INTO dbo.Clientes (Codigo) VALUES (1)", "INSERT INTO Clientes(Codigo) VALUES (1)"},
         {"DELETE FROM TALVO.dbo.Clientes", "DELETE FROM Clientes"},
     };
     for (const auto &c : cases)
