@@ -213,7 +213,6 @@ TExcursionClipboard ParseExcursionClipboard(const std::optional<QString> &text)
         stopWithInstructions(QStringLiteral("El contenido del portapapeles no es el correcto para poder ser pegado"));
     const QStringList rows = rowsOf(*text);
     TExcursionClipboard out;
-    out.RowCount = int(rows.size());
     const QStringList first = rows.isEmpty() ? QStringList() : cellsOf(rows.first());
     if (first.isEmpty() || first.first().isEmpty())
         stopWithInstructions(QStringLiteral("La primera linea debe seleccionar el Guia"));
@@ -347,7 +346,7 @@ TExcursionImportResult ImportExcursionSales(TfwConnection &connection, const Tfw
     TfwTransaction transaction(connection);
     guides->SelectByPKOrRaise(parsed.Guide);
     if (progress)
-        progress(0, parsed.RowCount, guides->Name->AsString());
+        progress(0, int(parsed.Lines.size()), guides->Name->AsString());
 
     // Every report of the clipboard is new, or nothing is written.
     QSet<QString> checked;

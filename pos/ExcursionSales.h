@@ -72,7 +72,6 @@ using TExcursionLine = std::array<QString, kExcursionColumnCount>;
 struct TExcursionClipboard {
     QString Guide;
     QList<TExcursionLine> Lines; // the data rows with a ZReport, in order
-    int RowCount = 0;
 };
 // The guide's name (first cell of row 1), and the sale lines under the
 // header rows. Refuses (EStop) a clipboard without text, without the guide,
@@ -88,8 +87,8 @@ struct TExcursionImportResult {
     int Count = 0; // sales written
     QString LastZReport;
 };
-// Progress of an import: the row reached and the rows in all; the guide's
-// name once it is known.
+// Progress of an import: first 0, the sales in all and the guide's name,
+// then each sale as it is written (1 on).
 using TExcursionProgress = std::function<void(int row, int rows, const QString &guide)>;
 
 // Writes the clipboard's sales and their journal entries into the context's
