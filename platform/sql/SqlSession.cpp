@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <list>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include <libpq-fe.h>
@@ -921,7 +922,46 @@ void SqlSession::setUp()
     lang.exec(QStringLiteral("DO $talvo$ BEGIN IF current_setting('lc_messages') <> 'C' THEN PERFORM "
                              "set_config('lc_messages', 'C', false); END IF; EXCEPTION WHEN "
                              "insufficient_privilege THEN NULL; END $talvo$"));
+    // The areas' schemas come after the path the server gives the session;
+    // one that does not exist (yet) is passed over by the server.
+    if (const QStringList schemas = SearchSchemas(); !schemas.isEmpty()) {
+        QSqlQuery path(m_db);
+        path.exec(QStringLiteral("SELECT set_config('search_path', current_setting('search_path') || ', ")
+            + schemas.join(QStringLiteral(", ")) + QStringLiteral("', false)"));
+    }
     setCommandTimeout(m_options.commandTimeoutSeconds);
+}
+
+namespace {
+
+std::mutex &searchSchemasMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+QStringList &searchSchemaList()
+{
+    static QStringList schemas;
+    return schemas;
+}
+
+} // namespace
+
+void AddSearchSchema(const QString &schema)
+{
+    static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+    if (!plain.match(schema).hasMatch())
+        throw std::invalid_argument("AddSearchSchema: not a plain schema name");
+    const std::lock_guard lock(searchSchemasMutex());
+    if (!searchSchemaList().contains(schema))
+        searchSchemaList() << schema;
+}
+
+QStringList SearchSchemas()
+{
+    const std::lock_guard lock(searchSchemasMutex());
+    return searchSchemaList();
 }
 
 QSqlDatabase SqlSession::database() const

@@ -119,6 +119,13 @@ private:
     std::unique_ptr<Data> d;
 };
 
+// The schemas of the program's database besides "public" whose tables the
+// program names without a schema: every session set up from then on finds
+// them after "public". An area adds its schema once, at start. A name that
+// is not a plain lower-case identifier is refused (std::invalid_argument).
+void AddSearchSchema(const QString &schema);
+QStringList SearchSchemas();
+
 // One session on the program's PostgreSQL database over a QPSQL connection.
 // Runs the program's SQL Server dialect through the translator.
 class SqlSession final {

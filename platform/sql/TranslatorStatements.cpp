@@ -15,9 +15,15 @@ Nodes TranslatorEngine::tableName(const Nodes &s, size_t &i)
             i += 2;
         }
     }
-    // drop schema prefixes: keep the last part
-    if (name.size() > 1)
-        name = Nodes {name.back()};
+    // dbo (and the database before it) go; another schema stays: the
+    // program's database keeps some areas' tables in schemas of their own.
+    if (name.size() > 1) {
+        const Node &schema = name[name.size() - 3];
+        if (schema.text().compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0)
+            name = Nodes {name.back()};
+        else if (name.size() > 3)
+            name.erase(name.begin(), name.end() - 3);
+    }
     return name;
 }
 

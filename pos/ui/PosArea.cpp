@@ -2,13 +2,16 @@
 
 #include <memory>
 
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "pos/PosServices.h"
+#include "pos/dmTravia.h"
 #include "pos/dmTarjetas.h"
 #include "pos/kvVE302V.h"
+#include "pos/ui/ExcursionWindows.h"
 #include "pos/ui/LoyaltyWindows.h"
 #include "pos/ui/PosImportWindows.h"
 #include "pos/ui/kvOv010.h"
@@ -20,6 +23,9 @@
 #include "pos/ui/kvTP304.h"
 #include "pos/ui/kvVE302FS.h"
 #include "sales/SalesServices.h"
+#include "shell/core/MenuTree.h"
+#include "shell/core/ProgramStart.h"
+#include "shell/core/ShellServices.h"
 #include "treasury/dmCajas.h"
 
 namespace talvo::pos {
@@ -37,11 +43,29 @@ void installDeliveryNoteSeams()
     sales::SalesServices::Replace(&sales::TSalesServices::deliveryNotes, notes, "deliveryNotes");
 }
 
+// With the installation's excursion switch on (the one the menu reads), the
+// excursion tables are checked on every connection of the main window; a
+// failure is shown and the program goes on.
+void installExcursionCheck()
+{
+    ShellServices::Replace(
+        &TShellServices::afterDatabaseConnect,
+        [](TfwConnection &connection) {
+            if (!ReadMenuSwitches(InstallationKey()).VerticalTravia)
+                return;
+            const QString warning = OpenExcursionDatabase(connection);
+            if (!warning.isEmpty())
+                ShowWarning(warning);
+        },
+        "afterDatabaseConnect");
+}
+
 } // namespace
 
 void RegisterArea()
 {
     installDeliveryNoteSeams();
+    installExcursionCheck();
 
     const auto menu = [](const char *code) {
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
@@ -84,6 +108,22 @@ void RegisterArea()
     // devices.
     RegisterModuleClass<TkvTP010>(QStringLiteral("TkvTP010"), menu("TP010"));
     RegisterModuleClass<TkvTP011>(QStringLiteral("TkvTP011"), menu("TP011"));
+    // Excursion sales: each window under the menu's class name (OD001 to
+    // OD005) and under its own, which the lookups and the import open; the
+    // import's listing under the import's code.
+    RegisterLookUpListClass(QStringLiteral("TluGuides"), &TluGuides::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluTours"), &TluTours::staticMetaObject);
+    RegisterModuleClass<TkvEX001>(QStringLiteral("TkvOD001"), menu("OD001"));
+    RegisterModuleClass<TkvEX001>(QStringLiteral("TkvEX001"), menu("OD001"));
+    RegisterModuleClass<TkvEX002>(QStringLiteral("TkvOD002"), menu("OD002"));
+    RegisterModuleClass<TkvEX002>(QStringLiteral("TkvEX002"), menu("OD002"));
+    RegisterModuleClass<TkvEX003>(QStringLiteral("TkvOD003"), menu("OD003"));
+    RegisterModuleClass<TkvEX003>(QStringLiteral("TkvEX003"), menu("OD003"));
+    RegisterModuleClass<TkvEX004>(QStringLiteral("TkvOD004"), menu("OD004"));
+    RegisterModuleClass<TkvEX004>(QStringLiteral("TkvEX004"), menu("OD004"));
+    RegisterModuleClass<TkvEX004D>(QStringLiteral("TkvEX004D"), menu("OD003"));
+    RegisterModuleClass<TkvEX005>(QStringLiteral("TkvOD005"), menu("OD005"));
+    RegisterModuleClass<TkvEX005>(QStringLiteral("TkvEX005"), menu("OD005"));
 }
 
 } // namespace talvo::pos

@@ -28,6 +28,7 @@
 #include "shell/core/DatabaseCreation.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/ServerConnection.h"
+#include "shell/core/ShellServices.h"
 #include "shell/core/SessionState.h"
 #include "shell/core/dmUsuarios.h"
 #include "shell/ui/TSplashForm.h"
@@ -484,7 +485,9 @@ void TkvMainForm::LoadBaseTables(TfwConnection &connection)
 
 void TkvMainForm::AfterDatabaseConnect()
 {
-    // The excursion-sales database is opened by its area when it exists.
+    // What the areas do on a new connection (the excursion sales check theirs).
+    if (const auto hook = ShellServices::Get(&TShellServices::afterDatabaseConnect))
+        hook(*m_connection);
 }
 
 bool TkvMainForm::ChooseServer()

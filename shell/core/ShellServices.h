@@ -57,6 +57,10 @@ struct TShellServices {
     // The program (InstallFrameworkServices): the report-definitions import
     // of a new database ("TalvoReports.xml"). Empty: skipped.
     TReportDefinitionsImport reportDefinitionsImport;
+    // Point of sale (RegisterArea): run each time the main window has opened
+    // its connection to the program's database (at start and on every
+    // reconnection); the excursion area checks its tables. Empty: nothing runs.
+    std::function<void(TfwConnection &connection)> afterDatabaseConnect;
     // The program: whether the installation's warehouse-system switch is on. Empty: off.
     std::function<bool()> mecaluxIntegrationReader;
     // Tests: the iteration count for new password hashes (PasswordHash.h), to

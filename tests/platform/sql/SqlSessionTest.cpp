@@ -1,6 +1,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 
 #include <QSqlError>
@@ -398,6 +399,29 @@ TEST_F(Session, RepeatedWriteAfterAnErrorRunsAgain)
     ASSERT_TRUE(again.exec(QStringLiteral("SET search_path = fx, public")));
     EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), QStringLiteral("w")}}), 1);
     EXPECT_EQ(committedNames(), 4);
+}
+
+// A schema an area registers comes after the session's own path once the
+// session is set up again: its tables are found by their plain names and
+// written under their schema. A name that is not plain is refused.
+TEST_F(Session, RegisteredSchemasFollowTheSessionsPath)
+{
+    QSqlQuery raw(s().database());
+    ASSERT_TRUE(raw.exec(QStringLiteral("CREATE SCHEMA fx_area")));
+    ASSERT_TRUE(raw.exec(QStringLiteral("CREATE TABLE fx_area.Extra (N integer)")));
+    EXPECT_THROW(talvo::sql::AddSearchSchema(QStringLiteral("fx_area; DROP")), std::invalid_argument);
+    talvo::sql::AddSearchSchema(QStringLiteral("fx_area"));
+    s().database().close();
+    ASSERT_TRUE(s().database().open());
+    s().setUp();
+    EXPECT_TRUE(s().scalar(QStringLiteral("SELECT current_setting('search_path')"))
+                    .toString()
+                    .endsWith(QStringLiteral(", fx_area")));
+    EXPECT_EQ(s().execute(QStringLiteral("INSERT INTO fx_area.Extra (N) VALUES (2)")), 1);
+    EXPECT_EQ(s().scalar(QStringLiteral("SELECT COUNT(*) FROM Extra WHERE N = 2")).toInt(), 1);
+    QSqlQuery cleanUp(s().database());
+    ASSERT_TRUE(cleanUp.exec(QStringLiteral("DROP SCHEMA fx_area CASCADE")));
+    ASSERT_TRUE(cleanUp.exec(QStringLiteral("SET search_path = fx, public")));
 }
 
 // A '?' inside a string literal of a statement with values is text, not a

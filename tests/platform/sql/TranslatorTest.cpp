@@ -156,6 +156,26 @@ TEST(TranslatorLexer, BlockCommentsNestAndBracketsDoubleTheirClose)
         EXPECT_FALSE(refusal(QString::fromUtf8(unclosed)).isEmpty()) << unclosed;
 }
 
+// dbo and the database before it are dropped from a written table's name;
+// any other schema is kept, in reads and writes alike.
+TEST(TranslatorNames, SchemaOfAWrittenTableStaysUnlessDbo)
+{
+    const struct {
+        const char *sql;
+        const char *translated;
+    } cases[] = {
+        {"INSERT INTO travia.Sales (Id) VALUES (1)", "INSERT INTO travia.Sales(Id) VALUES (1)"},
+        {"UPDATE travia.Sales SET Id = 2", "UPDATE travia.Sales SET Id = 2"},
+        {"DELETE FROM travia.Sales WHERE Id = 2", "DELETE FROM travia.Sales WHERE Id = 2"},
+        {"DELETE FROM TALVO.travia.Sales WHERE Id = 2", "DELETE FROM travia.Sales WHERE Id = 2"},
+        {"SELECT Id FROM travia.Sales", "SELECT Id FROM travia.Sales"},
+        {"INSERT INTO dbo.Clientes (Codigo) VALUES (1)", "INSERT INTO Clientes(Codigo) VALUES (1)"},
+        {"DELETE FROM TALVO.dbo.Clientes", "DELETE FROM Clientes"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(translateUncached(QString::fromUtf8(c.sql)).sql, QString::fromUtf8(c.translated)) << c.sql;
+}
+
 } // namespace
 
 namespace {
