@@ -10,6 +10,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwProcessScope.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
 
@@ -21,14 +22,8 @@ const QString kClientes = QStringLiteral("Clientes");
 
 // The status bar's progress for one run, closed on every path.
 struct TSelectionProgress {
-    explicit TSelectionProgress(int total)
-    {
-        TfwModuleStatusBar::Instance().BeginProcess();
-        TfwModuleStatusBar::Instance().BeginProgress(total);
-    }
-    ~TSelectionProgress() { TfwModuleStatusBar::Instance().EndProcess(); }
-    TSelectionProgress(const TSelectionProgress &) = delete;
-    TSelectionProgress &operator=(const TSelectionProgress &) = delete;
+    TfwProcessScope scope;
+    explicit TSelectionProgress(int total) { TfwModuleStatusBar::Instance().BeginProgress(total); }
     TCampaignSelectionProgress step() const
     {
         return [](int) { TfwModuleStatusBar::Instance().StepProgress(); };

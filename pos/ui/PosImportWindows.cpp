@@ -10,6 +10,7 @@
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwProcessScope.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "pos/HandheldNotesImport.h"
 #include "pos/HandheldReceive.h"
@@ -232,8 +233,9 @@ void TkvTP012::BuildResult()
     const QString folder = Options()->ValueOf(kExchangeFolderOption).toString();
     {
         TfwHourglass hourglass;
-        TfwStatusText status(QStringLiteral("Buscando Archivos..."));
-        TfwModuleStatusBar::Instance().ShowStatus(QStringLiteral("Descomprimiendo Archivos PDA..."));
+        TfwProcessScope progress;
+        TfwModuleStatusBar::Instance().SetProcessTask(QStringLiteral("Buscando Archivos..."));
+        TfwModuleStatusBar::Instance().SetProcessTask(QStringLiteral("Descomprimiendo Archivos PDA..."));
         m_files = FetchHandheldDeviceFiles(folder, WindowAsk());
     }
     fillFilesDataSet(*m_pendientes, m_files);
@@ -250,11 +252,12 @@ void TkvTP012::ProcessSelected()
     run.Banco = Options()->ValueOf(kBanco).toString();
     run.ProductoManual = Options()->ValueOf(kProductoManual).toString().trimmed();
     run.Centro = State().UserCentre();
-    run.OnStatus = [](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); };
+    run.OnStatus = [](const QString &text) { TfwModuleStatusBar::Instance().SetProcessTask(text); };
     run.OnWarning = [](const QString &warning) { ShowWarning(warning); };
     {
         TfwHourglass hourglass;
-        TfwStatusText status(QStringLiteral("Leyendo Datos PDA... "));
+        TfwProcessScope progress;
+        TfwModuleStatusBar::Instance().SetProcessTask(QStringLiteral("Leyendo Datos PDA... "));
         run.Execute(m_files);
     }
     addIncidences(*this, run.Incidences);

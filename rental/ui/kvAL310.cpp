@@ -14,6 +14,7 @@
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwProcessScope.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
@@ -26,15 +27,6 @@ namespace {
 
 const QString k310Contracts = QStringLiteral("ALContratosCab");
 const QString k310Fecha = QStringLiteral("FechaFactura");
-
-// Closes the progress window on every way out of the run.
-class TProgressScope final {
-public:
-    TProgressScope() { TfwModuleStatusBar::Instance().BeginProcess(); }
-    ~TProgressScope() { TfwModuleStatusBar::Instance().EndProcess(); }
-    TProgressScope(const TProgressScope &) = delete;
-    TProgressScope &operator=(const TProgressScope &) = delete;
-};
 
 } // namespace
 
@@ -131,7 +123,7 @@ void TkvAL310::RunBilling(const QStringList &numeros)
     if (numeros.isEmpty())
         return;
     {
-        TProgressScope progress;
+        TfwProcessScope progress;
         TfwModuleStatusBar &bar = TfwModuleStatusBar::Instance();
         bar.BeginProgress(int(numeros.size()));
         bar.SetProcessPhase(QStringLiteral("Facturando Contratos"));
