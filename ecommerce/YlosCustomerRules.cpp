@@ -1,4 +1,4 @@
-#include "ecommerce/ylosCustomerRules.h"
+#include "ecommerce/YlosCustomerRules.h"
 
 #include "framework/util/fwException.h"
 #include "shell/core/AccountCodes.h"
@@ -22,8 +22,7 @@ TShipToFromShop ShipToFromShop(
 {
     if (calenv.trimmed().isEmpty())
         return TShipToFromShop::Clear;
-    if (calenv.trimmed().compare(cal1.trimmed(), Qt::CaseInsensitive) == 0
-        && codposenv.trimmed() == codpos.trimmed())
+    if (calenv.trimmed().compare(cal1.trimmed(), Qt::CaseInsensitive) == 0 && codposenv.trimmed() == codpos.trimmed())
         return TShipToFromShop::Keep;
     return TShipToFromShop::Write;
 }
@@ -100,8 +99,7 @@ QString TariffFromYlos(int tarcli, const TShopTariffs &tariffs)
     return tariffs[tarcli - 2];
 }
 
-QString CustomerAccountFromShop(
-    const QString &current, const QString &defaultAccount, int codigo, int subaccountLength)
+QString CustomerAccountFromShop(const QString &current, const QString &defaultAccount, int codigo, int subaccountLength)
 {
     if (!current.trimmed().isEmpty())
         return current;

@@ -4,11 +4,11 @@
 // account of a customer from the shop and the family/subfamily split.
 #include <gtest/gtest.h>
 
-#include "ecommerce/ylosCategoryRules.h"
-#include "ecommerce/ylosCustomerRules.h"
+#include "ecommerce/YlosCategoryRules.h"
+#include "ecommerce/YlosCustomerRules.h"
 #include "framework/util/fwException.h"
 
-namespace talvo::ecommerce {
+namespace talvo::ecommerce::mapping_rules_test {
 namespace {
 
 QString chars(int from, int to)
@@ -25,7 +25,7 @@ TEST(ylosStreetTest, StreetsFromTheShop)
 {
     const QString sixty = chars(1, 60);
     const QString seventy = chars(1, 70);
-    const TStreetLines longLines{chars(1, 60), chars(61, 70)};
+    const TStreetLines longLines {chars(1, 60), chars(61, 70)};
     struct Case {
         const char *what;
         QString street;
@@ -57,7 +57,8 @@ TEST(ylosStreetTest, StreetsFromTheShop)
     EXPECT_EQ(JoinShopStreet({QStringLiteral(" Calle Mayor 5 "), QStringLiteral(" Piso 3")}),
         QStringLiteral("Calle Mayor 5Piso 3"));
     // The street of a round trip leaves the lines as they were, long or not.
-    for (const TStreetLines &lines : {longLines, TStreetLines{QStringLiteral("Calle Mayor 5"), QStringLiteral("Piso 3")}})
+    for (const TStreetLines &lines :
+        {longLines, TStreetLines {QStringLiteral("Calle Mayor 5"), QStringLiteral("Piso 3")}})
         EXPECT_EQ(ReceiveShopStreet(JoinShopStreet(lines).left(kShopStreetLength), lines), lines);
 }
 
@@ -148,8 +149,8 @@ TEST(ylosCustomerValuesTest, FlagsCurrencyAndCountry)
 TEST(ylosCustomerValuesTest, AccountOfACustomerFromTheShop)
 {
     EXPECT_EQ(CustomerAccountFromShop(QString(), QString(), 25, 8), QStringLiteral("43000025"));
-    EXPECT_EQ(CustomerAccountFromShop(QStringLiteral(" "), QStringLiteral("43009999"), 25, 8),
-        QStringLiteral("43009999"));
+    EXPECT_EQ(
+        CustomerAccountFromShop(QStringLiteral(" "), QStringLiteral("43009999"), 25, 8), QStringLiteral("43009999"));
     EXPECT_EQ(CustomerAccountFromShop(QStringLiteral("43000777"), QStringLiteral("43009999"), 25, 8),
         QStringLiteral("43000777"));
 }
@@ -181,4 +182,4 @@ TEST(ylosCategoryCodesTest, FamiliesAndSubfamilies)
 }
 
 } // namespace
-} // namespace talvo::ecommerce
+} // namespace talvo::ecommerce::mapping_rules_test

@@ -1,4 +1,4 @@
-#include "ecommerce/ylosCategoryRules.h"
+#include "ecommerce/YlosCategoryRules.h"
 
 #include "masterdata/dmProductosClasificacion.h"
 
