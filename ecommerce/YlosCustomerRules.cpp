@@ -17,6 +17,13 @@ TStreetLines ReceiveShopStreet(const QString &street, const TStreetLines &curren
     return {street.left(kStreetLineLength), street.mid(kStreetLineLength, kStreetLineLength)};
 }
 
+QString ReceiveShopText(const QString &shopValue, const QString &current, int shopSize)
+{
+    if (shopSize > 0 && current.size() > shopSize && current.left(shopSize) == shopValue)
+        return current;
+    return shopValue;
+}
+
 TShipToFromShop ShipToFromShop(
     const QString &calenv, const QString &codposenv, const QString &cal1, const QString &codpos)
 {

@@ -28,6 +28,11 @@ QString JoinShopStreet(const TStreetLines &lines);
 // and 41 to 80.
 TStreetLines ReceiveShopStreet(const QString &street, const TStreetLines &current);
 
+// A text the shop holds in `shopSize` characters: a program value the shop's
+// one starts (what the program sent, cut to fit) is kept whole; any other is
+// taken.
+QString ReceiveShopText(const QString &shopValue, const QString &current, int shopSize);
+
 // What the shop's ship-to columns ask of the customer's DirEnvio.
 enum class TShipToFromShop {
     Clear, // no ship-to street: DirEnvio "1" is cleared

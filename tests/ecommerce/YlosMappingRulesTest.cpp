@@ -62,6 +62,16 @@ TEST(ylosStreetTest, StreetsFromTheShop)
         EXPECT_EQ(ReceiveShopStreet(JoinShopStreet(lines).left(kShopStreetLength), lines), lines);
 }
 
+TEST(ylosStreetTest, TextsCutByTheShopComeBackWhole)
+{
+    const QString eighty = chars(1, 80);
+    EXPECT_EQ(ReceiveShopText(eighty.left(50), eighty, 50), eighty);
+    EXPECT_EQ(ReceiveShopText(QStringLiteral("Otro nombre"), eighty, 50), QStringLiteral("Otro nombre"));
+    // A value that fits is whatever the shop says.
+    EXPECT_EQ(ReceiveShopText(QStringLiteral("Bar"), QStringLiteral("Bar Pepe"), 50), QStringLiteral("Bar"));
+    EXPECT_EQ(ReceiveShopText(QString(), QStringLiteral("Bar Pepe"), 50), QString());
+}
+
 TEST(ylosStreetTest, ShipToColumnsFromTheShop)
 {
     struct Case {
