@@ -43,7 +43,7 @@ public:
     }
 
 private:
-    static TYlosLinkSettings settings() { return YlosLinkSettingsOf(kvRegistroEmpresaActiva()); }
+    static TYlosLinkSettings settings() { return SessionSyncSetup(nullptr, nullptr).settings; }
 };
 
 } // namespace

@@ -101,6 +101,13 @@ TylosSyncCategorias::TylosSyncCategorias(QObject *owner, const TylosSyncSetup &s
 
 TylosSyncCategorias::~TylosSyncCategorias() = default;
 
+void TylosSyncCategorias::SetShop(Shop shop)
+{
+    m_shop = std::move(shop);
+    for (TYlosRecord *record : {m_shop.remote, m_shop.changes, m_shop.lng})
+        record->SetConnection(Platform());
+}
+
 bool TylosSyncCategorias::ofLevel(const QString &codigo) const
 {
     return m_level.subfamilies ? IsShopSubfamilyCode(codigo, m_separator) : IsShopFamilyCode(codigo, m_separator);
@@ -126,7 +133,7 @@ QVariant TylosSyncCategorias::shopKeyValue(const TShopCategoryKey &key) const
 
 QString TylosSyncCategorias::remoteCode() const
 {
-    TYlosRecord &remote = const_cast<TylosSyncCategorias *>(this)->Remote();
+    TYlosRecord &remote = shopRecord();
     const QString family = remote.AsString(kFamilyColumn);
     return m_level.subfamilies ? SubfamilyCategoryCode(family, remote.AsString(kSubfamilyColumn), m_separator) : family;
 }
@@ -193,14 +200,14 @@ std::unique_ptr<TylosList> TylosSyncCategorias::OpenLocalChanges(const QDateTime
 
 std::unique_ptr<TylosList> TylosSyncCategorias::OpenRemoteChanges(const QDateTime &since)
 {
-    RemoteOpenChanges(since);
-    return std::make_unique<ShopCategoryList>(RemoteChanges(), m_level.subfamilies, m_separator, true);
+    m_shop.openChanges(since);
+    return std::make_unique<ShopCategoryList>(*m_shop.changes, m_level.subfamilies, m_separator, true);
 }
 
 std::unique_ptr<TylosList> TylosSyncCategorias::OpenRemoteList()
 {
-    RemoteOpenList();
-    return std::make_unique<ShopCategoryList>(Remote(), m_level.subfamilies, m_separator, false);
+    m_shop.openList();
+    return std::make_unique<ShopCategoryList>(shopRecord(), m_level.subfamilies, m_separator, false);
 }
 
 std::unique_ptr<TylosList> TylosSyncCategorias::SelectAllLocal()
@@ -212,22 +219,22 @@ std::unique_ptr<TylosList> TylosSyncCategorias::SelectAllLocal()
 
 void TylosSyncCategorias::LoadRemote(const QVariant &key)
 {
-    RemoteOpenOne(shopKey(key));
+    m_shop.openOne(shopKey(key));
 }
 
 void TylosSyncCategorias::RemoteToUpdateMode()
 {
-    RemoteOpenForUpdate();
+    m_shop.openForUpdate();
 }
 
 bool TylosSyncCategorias::LocateRemote(const QVariant &key)
 {
-    return RemoteLocate(shopKey(key));
+    return m_shop.locate(shopKey(key));
 }
 
 void TylosSyncCategorias::LocateRemoteOrRaise(const QVariant &key)
 {
-    RemoteLocateOrRaise(shopKey(key));
+    m_shop.locateOrRaise(shopKey(key));
 }
 
 bool TylosSyncCategorias::SelectLocal(const QVariant &key)
@@ -242,12 +249,12 @@ void TylosSyncCategorias::SelectLocalOrRaise(const QVariant &key)
 
 QString TylosSyncCategorias::RemoteDescription() const
 {
-    return const_cast<TylosSyncCategorias *>(this)->Remote().AsString(QStringLiteral("DES"));
+    return shopRecord().AsString(QStringLiteral("DES"));
 }
 
 void TylosSyncCategorias::DeleteRemoteRow()
 {
-    Remote().Delete();
+    shopRecord().Delete();
 }
 
 QString TylosSyncCategorias::NewLocalLine(const QVariant &key) const
@@ -289,7 +296,7 @@ void TylosSyncCategorias::CreateLocal(const QVariant &key)
 
 void TylosSyncCategorias::FillLocal()
 {
-    TYlosRecord &remote = Remote();
+    TYlosRecord &remote = shopRecord();
     m_categorias->Descripcion->setAsString(remote.AsString(QStringLiteral("DES")));
     m_categorias->PublicarWeb->setAsInteger(remote.AsBoolean(QStringLiteral("PUB")) ? 1 : 0);
     m_categorias->FechaModificada->setValue(remote.Value(kShopTime));
@@ -306,9 +313,9 @@ void TylosSyncCategorias::UpdateRemote()
         m_level.remoteQuestion + code + QStringLiteral(" - ") + m_categorias->Descripcion->AsString()
             + m_level.questionEnd,
         modified,
-        {.open = [this] { Remote().Edit(); },
-            .post = [this] { Remote().Post(); },
-            .cancel = [this] { Remote().Cancel(); }});
+        {.open = [this] { shopRecord().Edit(); },
+            .post = [this] { shopRecord().Post(); },
+            .cancel = [this] { shopRecord().Cancel(); }});
     // Every change written to the shop is told, asked about or not.
     if (written && !Interactive)
         Log(modified, false);
@@ -323,16 +330,16 @@ void TylosSyncCategorias::CreateRemote(const QVariant &key)
     RunCreateRemote(shopKeyValue(shop),
         {.open =
                 [this, shop] {
-                    Remote().Append();
-                    setRemoteKey(Remote(), shop);
+                    shopRecord().Append();
+                    setRemoteKey(shopRecord(), shop);
                 },
-            .post = [this] { Remote().Post(); },
-            .cancel = [this] { Remote().Cancel(); }});
+            .post = [this] { shopRecord().Post(); },
+            .cancel = [this] { shopRecord().Cancel(); }});
 }
 
 void TylosSyncCategorias::FillRemote(bool)
 {
-    TYlosRecord &remote = Remote();
+    TYlosRecord &remote = shopRecord();
     remote.SetValue(QStringLiteral("DES"), ShopText(m_categorias->Descripcion->AsString()));
     remote.SetBoolean(QStringLiteral("PUB"), m_categorias->PublicarWeb->AsInteger() != 0);
     if (!m_categorias->FechaModificada->IsNull())
@@ -341,13 +348,13 @@ void TylosSyncCategorias::FillRemote(bool)
 
 void TylosSyncCategorias::WriteLngRow(const QString &language)
 {
-    TYlosRecord &remote = Remote();
+    TYlosRecord &remote = shopRecord();
     const TShopCategoryKey key {
         remote.AsString(kFamilyColumn), m_level.subfamilies ? remote.AsString(kSubfamilyColumn) : QString()};
-    TYlosRecord &lng = RemoteLng();
+    TYlosRecord &lng = *m_shop.lng;
     try {
-        LngOpenForUpdate();
-        if (LngLocate(key, language)) {
+        m_shop.lngOpenForUpdate();
+        if (m_shop.lngLocate(key, language)) {
             lng.Edit();
         } else {
             lng.Append();
@@ -365,13 +372,13 @@ void TylosSyncCategorias::WriteLngRow(const QString &language)
 
 void TylosSyncCategorias::DeleteLngRow(const QString &language)
 {
-    TYlosRecord &remote = Remote();
+    TYlosRecord &remote = shopRecord();
     const TShopCategoryKey key {
         remote.AsString(kFamilyColumn), m_level.subfamilies ? remote.AsString(kSubfamilyColumn) : QString()};
     try {
-        LngOpenForUpdate();
-        if (LngLocate(key, language))
-            RemoteLng().Delete();
+        m_shop.lngOpenForUpdate();
+        if (m_shop.lngLocate(key, language))
+            m_shop.lng->Delete();
     } catch (const MessageError &e) {
         Log(remoteCode() + QStringLiteral(": ") + e.message(), true);
     }
@@ -411,67 +418,22 @@ TylosSyncFamilias::TylosSyncFamilias(QObject *owner, const TylosSyncSetup &setup
             .lngErrorIsError = true})
     , m_records(std::make_unique<Records>())
 {
-    m_records->remote.SetConnection(Platform());
-    m_records->changes.SetConnection(Platform());
-    m_records->lng.SetConnection(Platform());
+    Records &r = *m_records;
+    SetShop({.remote = &r.remote,
+        .changes = &r.changes,
+        .lng = &r.lng,
+        .openList = [&r] { r.remote.OpenList(); },
+        .openOne = [&r](const TShopCategoryKey &key) { r.remote.OpenOne(key.Family); },
+        .openForUpdate = [&r] { r.remote.OpenForUpdate(); },
+        .locate = [&r](const TShopCategoryKey &key) { return r.remote.LocateForUpdate(key.Family); },
+        .locateOrRaise = [&r](const TShopCategoryKey &key) { r.remote.LocateForUpdateOrRaise(key.Family); },
+        .openChanges = [&r](const QDateTime &since) { r.changes.OpenChanges(since); },
+        .lngOpenForUpdate = [&r] { r.lng.OpenForUpdate(); },
+        .lngLocate = [&r](const TShopCategoryKey &key,
+                         const QString &language) { return r.lng.LocateForUpdate(key.Family, language); }});
 }
 
 TylosSyncFamilias::~TylosSyncFamilias() = default;
-
-TYlosRecord &TylosSyncFamilias::Remote()
-{
-    return m_records->remote;
-}
-
-TYlosRecord &TylosSyncFamilias::RemoteChanges()
-{
-    return m_records->changes;
-}
-
-TYlosRecord &TylosSyncFamilias::RemoteLng()
-{
-    return m_records->lng;
-}
-
-void TylosSyncFamilias::RemoteOpenList()
-{
-    m_records->remote.OpenList();
-}
-
-void TylosSyncFamilias::RemoteOpenOne(const TShopCategoryKey &key)
-{
-    m_records->remote.OpenOne(key.Family);
-}
-
-void TylosSyncFamilias::RemoteOpenForUpdate()
-{
-    m_records->remote.OpenForUpdate();
-}
-
-bool TylosSyncFamilias::RemoteLocate(const TShopCategoryKey &key)
-{
-    return m_records->remote.LocateForUpdate(key.Family);
-}
-
-void TylosSyncFamilias::RemoteLocateOrRaise(const TShopCategoryKey &key)
-{
-    m_records->remote.LocateForUpdateOrRaise(key.Family);
-}
-
-void TylosSyncFamilias::RemoteOpenChanges(const QDateTime &since)
-{
-    m_records->changes.OpenChanges(since);
-}
-
-void TylosSyncFamilias::LngOpenForUpdate()
-{
-    m_records->lng.OpenForUpdate();
-}
-
-bool TylosSyncFamilias::LngLocate(const TShopCategoryKey &key, const QString &language)
-{
-    return m_records->lng.LocateForUpdate(key.Family, language);
-}
 
 struct TylosSyncSubFamilias::Records {
     explicit Records(QChar separator)
@@ -497,66 +459,23 @@ TylosSyncSubFamilias::TylosSyncSubFamilias(QObject *owner, const TylosSyncSetup 
             .lngErrorIsError = false})
     , m_records(std::make_unique<Records>(Separator()))
 {
-    m_records->remote.SetConnection(Platform());
-    m_records->changes.SetConnection(Platform());
-    m_records->lng.SetConnection(Platform());
+    Records &r = *m_records;
+    SetShop({.remote = &r.remote,
+        .changes = &r.changes,
+        .lng = &r.lng,
+        .openList = [&r] { r.remote.OpenList(); },
+        .openOne = [&r](const TShopCategoryKey &key) { r.remote.OpenOne(key.Family, key.Subfamily); },
+        .openForUpdate = [&r] { r.remote.OpenForUpdate(); },
+        .locate = [&r](const TShopCategoryKey &key) { return r.remote.LocateForUpdate(key.Family, key.Subfamily); },
+        .locateOrRaise
+        = [&r](const TShopCategoryKey &key) { r.remote.LocateForUpdateOrRaise(key.Family, key.Subfamily); },
+        .openChanges = [&r](const QDateTime &since) { r.changes.OpenChanges(since); },
+        .lngOpenForUpdate = [&r] { r.lng.OpenForUpdate(); },
+        .lngLocate
+        = [&r](const TShopCategoryKey &key,
+              const QString &language) { return r.lng.LocateForUpdate(key.Family, key.Subfamily, language); }});
 }
 
 TylosSyncSubFamilias::~TylosSyncSubFamilias() = default;
-
-TYlosRecord &TylosSyncSubFamilias::Remote()
-{
-    return m_records->remote;
-}
-
-TYlosRecord &TylosSyncSubFamilias::RemoteChanges()
-{
-    return m_records->changes;
-}
-
-TYlosRecord &TylosSyncSubFamilias::RemoteLng()
-{
-    return m_records->lng;
-}
-
-void TylosSyncSubFamilias::RemoteOpenList()
-{
-    m_records->remote.OpenList();
-}
-
-void TylosSyncSubFamilias::RemoteOpenOne(const TShopCategoryKey &key)
-{
-    m_records->remote.OpenOne(key.Family, key.Subfamily);
-}
-
-void TylosSyncSubFamilias::RemoteOpenForUpdate()
-{
-    m_records->remote.OpenForUpdate();
-}
-
-bool TylosSyncSubFamilias::RemoteLocate(const TShopCategoryKey &key)
-{
-    return m_records->remote.LocateForUpdate(key.Family, key.Subfamily);
-}
-
-void TylosSyncSubFamilias::RemoteLocateOrRaise(const TShopCategoryKey &key)
-{
-    m_records->remote.LocateForUpdateOrRaise(key.Family, key.Subfamily);
-}
-
-void TylosSyncSubFamilias::RemoteOpenChanges(const QDateTime &since)
-{
-    m_records->changes.OpenChanges(since);
-}
-
-void TylosSyncSubFamilias::LngOpenForUpdate()
-{
-    m_records->lng.OpenForUpdate();
-}
-
-bool TylosSyncSubFamilias::LngLocate(const TShopCategoryKey &key, const QString &language)
-{
-    return m_records->lng.LocateForUpdate(key.Family, key.Subfamily, language);
-}
 
 } // namespace talvo::ecommerce

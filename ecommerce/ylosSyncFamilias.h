@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "ecommerce/YlosCategoryRules.h"
@@ -61,18 +62,22 @@ protected:
     };
     TylosSyncCategorias(QObject *owner, const TylosSyncSetup &setup, Level level);
 
-    // The shop's records of the level.
-    virtual TYlosRecord &Remote() = 0;
-    virtual TYlosRecord &RemoteChanges() = 0;
-    virtual TYlosRecord &RemoteLng() = 0;
-    virtual void RemoteOpenList() = 0;
-    virtual void RemoteOpenOne(const TShopCategoryKey &key) = 0;
-    virtual void RemoteOpenForUpdate() = 0;
-    virtual bool RemoteLocate(const TShopCategoryKey &key) = 0;
-    virtual void RemoteLocateOrRaise(const TShopCategoryKey &key) = 0;
-    virtual void RemoteOpenChanges(const QDateTime &since) = 0;
-    virtual void LngOpenForUpdate() = 0;
-    virtual bool LngLocate(const TShopCategoryKey &key, const QString &language) = 0;
+    // The shop's records of the level (owned by the job) and their
+    // statements; the job's constructor gives them.
+    struct Shop {
+        TYlosRecord *remote = nullptr;
+        TYlosRecord *changes = nullptr;
+        TYlosRecord *lng = nullptr;
+        std::function<void()> openList;
+        std::function<void(const TShopCategoryKey &)> openOne;
+        std::function<void()> openForUpdate;
+        std::function<bool(const TShopCategoryKey &)> locate;
+        std::function<void(const TShopCategoryKey &)> locateOrRaise;
+        std::function<void(const QDateTime &)> openChanges;
+        std::function<void()> lngOpenForUpdate;
+        std::function<bool(const TShopCategoryKey &, const QString &)> lngLocate;
+    };
+    void SetShop(Shop shop);
 
     TylosEntityWords Words() const override;
     std::unique_ptr<TylosList> OpenLocalChanges(const QDateTime &since) override;
@@ -99,7 +104,10 @@ private:
     QString remoteCode() const;
     void setRemoteKey(TYlosRecord &record, const TShopCategoryKey &key) const;
 
+    TYlosRecord &shopRecord() const { return *m_shop.remote; }
+
     Level m_level;
+    Shop m_shop;
     TdcProductosCategorias *m_categorias = nullptr;
     TdcProductosCategoriasSync *m_changes = nullptr;
     QChar m_separator;
@@ -112,19 +120,6 @@ public:
     TylosSyncFamilias(QObject *owner, const TylosSyncSetup &setup);
     ~TylosSyncFamilias() override;
 
-protected:
-    TYlosRecord &Remote() override;
-    TYlosRecord &RemoteChanges() override;
-    TYlosRecord &RemoteLng() override;
-    void RemoteOpenList() override;
-    void RemoteOpenOne(const TShopCategoryKey &key) override;
-    void RemoteOpenForUpdate() override;
-    bool RemoteLocate(const TShopCategoryKey &key) override;
-    void RemoteLocateOrRaise(const TShopCategoryKey &key) override;
-    void RemoteOpenChanges(const QDateTime &since) override;
-    void LngOpenForUpdate() override;
-    bool LngLocate(const TShopCategoryKey &key, const QString &language) override;
-
 private:
     struct Records;
     std::unique_ptr<Records> m_records;
@@ -135,19 +130,6 @@ class TylosSyncSubFamilias final : public TylosSyncCategorias {
 public:
     TylosSyncSubFamilias(QObject *owner, const TylosSyncSetup &setup);
     ~TylosSyncSubFamilias() override;
-
-protected:
-    TYlosRecord &Remote() override;
-    TYlosRecord &RemoteChanges() override;
-    TYlosRecord &RemoteLng() override;
-    void RemoteOpenList() override;
-    void RemoteOpenOne(const TShopCategoryKey &key) override;
-    void RemoteOpenForUpdate() override;
-    bool RemoteLocate(const TShopCategoryKey &key) override;
-    void RemoteLocateOrRaise(const TShopCategoryKey &key) override;
-    void RemoteOpenChanges(const QDateTime &since) override;
-    void LngOpenForUpdate() override;
-    bool LngLocate(const TShopCategoryKey &key, const QString &language) override;
 
 private:
     struct Records;

@@ -28,6 +28,12 @@ TylosSyncMaestro::TylosSyncMaestro(
 
 TylosSyncMaestro::~TylosSyncMaestro() = default;
 
+void TylosSyncMaestro::SetShop(Shop shop)
+{
+    m_shop = std::move(shop);
+    m_shop.remote->SetConnection(Platform());
+}
+
 TylosEntityWords TylosSyncMaestro::Words() const
 {
     return {.remote = m_receiving ? m_entity.plural : m_entity.singular,
@@ -74,23 +80,23 @@ void TylosSyncMaestro::DeleteRemote(const QVariant &key, bool ask)
 
 std::unique_ptr<TylosList> TylosSyncMaestro::OpenRemoteList()
 {
-    RemoteOpenList();
-    return ListOf(Remote(), m_entity.keyColumn);
+    m_shop.openList();
+    return ListOf(shopRecord(), m_entity.keyColumn);
 }
 
 void TylosSyncMaestro::LoadRemote(const QVariant &key)
 {
-    RemoteReadOne(ShopKey(key));
+    m_shop.readOne(ShopKey(key));
 }
 
 void TylosSyncMaestro::RemoteToUpdateMode()
 {
-    RemoteOpenForUpdate();
+    m_shop.openForUpdate();
 }
 
 bool TylosSyncMaestro::LocateRemote(const QVariant &key)
 {
-    return RemoteLocate(ShopKey(key));
+    return m_shop.locate(ShopKey(key));
 }
 
 bool TylosSyncMaestro::SelectLocal(const QVariant &key)
@@ -106,12 +112,12 @@ void TylosSyncMaestro::SelectLocalOrRaise(const QVariant &key)
 
 QString TylosSyncMaestro::RemoteDescription() const
 {
-    return const_cast<TylosSyncMaestro *>(this)->Remote().AsString(m_entity.nameColumn);
+    return shopRecord().AsString(m_entity.nameColumn);
 }
 
 void TylosSyncMaestro::DeleteRemoteRow()
 {
-    Remote().Delete();
+    shopRecord().Delete();
 }
 
 // ---- one record
@@ -145,12 +151,12 @@ void TylosSyncMaestro::UpdateLocal()
 
 void TylosSyncMaestro::FillLocal()
 {
-    m_local->DataSet()->FieldByName(m_entity.localName)->setAsString(Remote().AsString(m_entity.nameColumn));
+    m_local->DataSet()->FieldByName(m_entity.localName)->setAsString(shopRecord().AsString(m_entity.nameColumn));
 }
 
 void TylosSyncMaestro::UpdateRemote()
 {
-    TYlosRecord &remote = Remote();
+    TYlosRecord &remote = shopRecord();
     const QVariant key = remote.Value(m_entity.keyColumn);
     Status(Format("Modificando registro: %s de %s en %s", {KeyToText(key), m_entity.singular, PlatformName}), false);
     RunRecordStep(
@@ -170,19 +176,19 @@ void TylosSyncMaestro::CreateRemote(const QVariant &key)
     RunCreateRemote(shopKey,
         {.open =
                 [this, shopKey] {
-                    Remote().Append();
-                    Remote().SetValue(m_entity.keyColumn, shopKey);
+                    shopRecord().Append();
+                    shopRecord().SetValue(m_entity.keyColumn, shopKey);
                 },
-            .post = [this] { Remote().Post(); },
-            .cancel = [this] { Remote().Cancel(); }});
+            .post = [this] { shopRecord().Post(); },
+            .cancel = [this] { shopRecord().Cancel(); }});
 }
 
 void TylosSyncMaestro::FillRemote(bool)
 {
-    Remote().SetValue(m_entity.nameColumn, m_local->DataSet()->FieldByName(m_entity.localName)->AsString());
+    shopRecord().SetValue(m_entity.nameColumn, m_local->DataSet()->FieldByName(m_entity.localName)->AsString());
 }
 
-// ---- manufacturers
+// ---- manufacturers, payment methods, countries
 
 TylosSyncFabricantes::TylosSyncFabricantes(QObject *owner, const TylosSyncSetup &setup)
     : TylosSyncMaestro(owner, setup,
@@ -191,37 +197,15 @@ TylosSyncFabricantes::TylosSyncFabricantes(QObject *owner, const TylosSyncSetup 
         &CreateAuxiliary<TdcProductosFabricantes>)
     , m_remote(std::make_unique<TYlosFabricantes>())
 {
-    m_remote->SetConnection(Platform());
+    TYlosFabricantes &r = *m_remote;
+    SetShop({.remote = &r,
+        .openList = [&r] { r.OpenList(); },
+        .readOne = [&r](const QVariant &key) { r.OpenOne(key.toString()); },
+        .openForUpdate = [&r] { r.OpenForUpdate(); },
+        .locate = [&r](const QVariant &key) { return r.LocateForUpdate(key.toString()); }});
 }
 
 TylosSyncFabricantes::~TylosSyncFabricantes() = default;
-
-TYlosRecord &TylosSyncFabricantes::Remote()
-{
-    return *m_remote;
-}
-
-void TylosSyncFabricantes::RemoteOpenList()
-{
-    m_remote->OpenList();
-}
-
-void TylosSyncFabricantes::RemoteReadOne(const QVariant &key)
-{
-    m_remote->OpenOne(key.toString());
-}
-
-void TylosSyncFabricantes::RemoteOpenForUpdate()
-{
-    m_remote->OpenForUpdate();
-}
-
-bool TylosSyncFabricantes::RemoteLocate(const QVariant &key)
-{
-    return m_remote->LocateForUpdate(key.toString());
-}
-
-// ---- payment methods
 
 TylosSyncFormasPago::TylosSyncFormasPago(QObject *owner, const TylosSyncSetup &setup)
     : TylosSyncMaestro(owner, setup,
@@ -230,37 +214,15 @@ TylosSyncFormasPago::TylosSyncFormasPago(QObject *owner, const TylosSyncSetup &s
         &CreateAuxiliary<TdcFormasPago>)
     , m_remote(std::make_unique<TYlosFormasPago>())
 {
-    m_remote->SetConnection(Platform());
+    TYlosFormasPago &r = *m_remote;
+    SetShop({.remote = &r,
+        .openList = [&r] { r.OpenList(); },
+        .readOne = [&r](const QVariant &key) { r.LocateForUpdateOrRaise(key.toString()); },
+        .openForUpdate = [&r] { r.OpenForUpdate(); },
+        .locate = [&r](const QVariant &key) { return r.LocateForUpdate(key.toString()); }});
 }
 
 TylosSyncFormasPago::~TylosSyncFormasPago() = default;
-
-TYlosRecord &TylosSyncFormasPago::Remote()
-{
-    return *m_remote;
-}
-
-void TylosSyncFormasPago::RemoteOpenList()
-{
-    m_remote->OpenList();
-}
-
-void TylosSyncFormasPago::RemoteReadOne(const QVariant &key)
-{
-    m_remote->LocateForUpdateOrRaise(key.toString());
-}
-
-void TylosSyncFormasPago::RemoteOpenForUpdate()
-{
-    m_remote->OpenForUpdate();
-}
-
-bool TylosSyncFormasPago::RemoteLocate(const QVariant &key)
-{
-    return m_remote->LocateForUpdate(key.toString());
-}
-
-// ---- countries
 
 TylosSyncPaises::TylosSyncPaises(QObject *owner, const TylosSyncSetup &setup)
     : TylosSyncMaestro(owner, setup,
@@ -269,34 +231,14 @@ TylosSyncPaises::TylosSyncPaises(QObject *owner, const TylosSyncSetup &setup)
         &CreateAuxiliary<TdcPaises>)
     , m_remote(std::make_unique<TYlosPaises>())
 {
-    m_remote->SetConnection(Platform());
+    TYlosPaises &r = *m_remote;
+    SetShop({.remote = &r,
+        .openList = [&r] { r.OpenList(); },
+        .readOne = [&r](const QVariant &key) { r.OpenOne(key.toInt()); },
+        .openForUpdate = [&r] { r.OpenForUpdate(); },
+        .locate = [&r](const QVariant &key) { return r.LocateForUpdate(key.toInt()); }});
 }
 
 TylosSyncPaises::~TylosSyncPaises() = default;
-
-TYlosRecord &TylosSyncPaises::Remote()
-{
-    return *m_remote;
-}
-
-void TylosSyncPaises::RemoteOpenList()
-{
-    m_remote->OpenList();
-}
-
-void TylosSyncPaises::RemoteReadOne(const QVariant &key)
-{
-    m_remote->OpenOne(key.toInt());
-}
-
-void TylosSyncPaises::RemoteOpenForUpdate()
-{
-    m_remote->OpenForUpdate();
-}
-
-bool TylosSyncPaises::RemoteLocate(const QVariant &key)
-{
-    return m_remote->LocateForUpdate(key.toInt());
-}
 
 } // namespace talvo::ecommerce

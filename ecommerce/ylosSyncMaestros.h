@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "ecommerce/ylosSyncBase.h"
@@ -53,12 +54,17 @@ protected:
     // `createLocal` makes the program's component on the job's connection.
     TylosSyncMaestro(QObject *owner, const TylosSyncSetup &setup, Entity entity, TAuxComponentFactory createLocal);
 
-    virtual TYlosRecord &Remote() = 0;
-    virtual void RemoteOpenList() = 0;
-    // Reads one shop row for ReceiveOne; raises when there is none.
-    virtual void RemoteReadOne(const QVariant &key) = 0;
-    virtual void RemoteOpenForUpdate() = 0;
-    virtual bool RemoteLocate(const QVariant &key) = 0;
+    // The job's shop record (owned by the job) and its statements; the
+    // job's constructor gives them.
+    struct Shop {
+        TYlosRecord *remote = nullptr;
+        std::function<void()> openList;
+        // Reads one shop row for ReceiveOne; raises when there is none.
+        std::function<void(const QVariant &)> readOne;
+        std::function<void()> openForUpdate;
+        std::function<bool(const QVariant &)> locate;
+    };
+    void SetShop(Shop shop);
 
     TylosEntityWords Words() const override;
     std::unique_ptr<TylosList> OpenRemoteList() override;
@@ -75,8 +81,10 @@ protected:
 
 private:
     QString localCode() const;
+    TYlosRecord &shopRecord() const { return *m_shop.remote; }
 
     Entity m_entity;
+    Shop m_shop;
     TfwDataComponent *m_local = nullptr;
     bool m_receiving = false;
 };
@@ -86,13 +94,6 @@ class TylosSyncFabricantes final : public TylosSyncMaestro {
 public:
     TylosSyncFabricantes(QObject *owner, const TylosSyncSetup &setup);
     ~TylosSyncFabricantes() override;
-
-protected:
-    TYlosRecord &Remote() override;
-    void RemoteOpenList() override;
-    void RemoteReadOne(const QVariant &key) override;
-    void RemoteOpenForUpdate() override;
-    bool RemoteLocate(const QVariant &key) override;
 
 private:
     std::unique_ptr<TYlosFabricantes> m_remote;
@@ -104,13 +105,6 @@ public:
     TylosSyncFormasPago(QObject *owner, const TylosSyncSetup &setup);
     ~TylosSyncFormasPago() override;
 
-protected:
-    TYlosRecord &Remote() override;
-    void RemoteOpenList() override;
-    void RemoteReadOne(const QVariant &key) override;
-    void RemoteOpenForUpdate() override;
-    bool RemoteLocate(const QVariant &key) override;
-
 private:
     std::unique_ptr<TYlosFormasPago> m_remote;
 };
@@ -121,13 +115,6 @@ class TylosSyncPaises final : public TylosSyncMaestro {
 public:
     TylosSyncPaises(QObject *owner, const TylosSyncSetup &setup);
     ~TylosSyncPaises() override;
-
-protected:
-    TYlosRecord &Remote() override;
-    void RemoteOpenList() override;
-    void RemoteReadOne(const QVariant &key) override;
-    void RemoteOpenForUpdate() override;
-    bool RemoteLocate(const QVariant &key) override;
 
 private:
     std::unique_ptr<TYlosPaises> m_remote;

@@ -340,7 +340,8 @@ TEST_F(ylosCustomerLinkTest, AShopThatIsDownLeavesTheCustomerSaved)
     EXPECT_NO_THROW(dc->Post());
     ASSERT_EQ(m_told.size(), 1);
     EXPECT_TRUE(m_told[0].startsWith(QStringLiteral("Error Guardando cliente en ylos: "))) << m_told[0].toStdString();
-    EXPECT_GT(m_told[0].size(), QStringLiteral("Error Guardando cliente en ylos: ").size());
+    // Followed by the driver's own text.
+    EXPECT_TRUE(m_told[0].contains(QStringLiteral("Can't connect"))) << m_told[0].toStdString();
     EXPECT_EQ(s_db->rowCount(QStringLiteral("Clientes")), 1);
 }
 

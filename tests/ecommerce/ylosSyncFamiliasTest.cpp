@@ -183,6 +183,19 @@ TEST_F(ylosSyncFamiliasTest, ARefusedShopUpdateStillRewritesTheLanguageRow)
     EXPECT_EQ(
         shopColumn(QStringLiteral("FAMILIA_LNG"), QStringLiteral("DES")), QStringList {QStringLiteral("Alimentos")});
     EXPECT_EQ(shopColumn(QStringLiteral("FAMILIA"), QStringLiteral("DES")), QStringList {QStringLiteral("Alimentos")});
+
+    // A refused language row: an error for a family, information for a
+    // subfamily, and the record itself stays written.
+    ExecShop(kDb,
+        QStringLiteral("CREATE TRIGGER SUBFAM_LNG_RECHAZA BEFORE INSERT ON SUBFAM_LNG FOR EACH ROW "
+                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Idioma bloqueado'"));
+    category(QStringLiteral("ABC:01"), QStringLiteral("Frescos"), kApril);
+    const QStringList sub = run<TylosSyncSubFamilias>([](auto &job) { job.SendChanges(2, {}); });
+    ASSERT_EQ(sub.size(), 2);
+    EXPECT_EQ(sub[0], QStringLiteral("I Nueva Subfamilia en ylos: ABC:01"));
+    EXPECT_TRUE(sub[1].startsWith(QStringLiteral("I ABC:01: "))) << sub[1].toStdString();
+    EXPECT_TRUE(sub[1].contains(QStringLiteral("Idioma bloqueado"))) << sub[1].toStdString();
+    EXPECT_EQ(shopColumn(QStringLiteral("SUBFAM"), QStringLiteral("DES")), QStringList {QStringLiteral("Frescos")});
 }
 
 TEST_F(ylosSyncFamiliasTest, NoToAllAtTheFirstQuestionLeavesEveryRecord)
