@@ -32,6 +32,11 @@ struct Category {
     int publicarWeb = 1;
     QDateTime fecha;
     bool operator==(const Category &) const = default;
+    friend void PrintTo(const Category &c, std::ostream *os)
+    {
+        *os << c.descripcion.toStdString() << " / " << c.publicarWeb << " / "
+            << c.fecha.toString(Qt::ISODateWithMs).toStdString();
+    }
 };
 
 class ylosSyncFamiliasTest : public test::DataConnectionTest<ylosSyncFamiliasTest> {
@@ -109,10 +114,13 @@ TEST_F(ylosSyncFamiliasTest, SubfamiliesAreTheProgramCodesAfterTheSeparator)
 {
     family(QStringLiteral("ABC"), QStringLiteral("Alimentos"), kMarch);
     subfamily(QStringLiteral("ABC"), QStringLiteral("01"), QStringLiteral("Frescos"), kApril);
+    // The shop's code exactly as it comes: no capital first letter.
+    family(QStringLiteral("beb"), QStringLiteral("Bebidas"), kMarch);
     run<TylosSyncFamilias>([](auto &job) { job.ReceiveAll(); });
     run<TylosSyncSubFamilias>([](auto &job) { job.ReceiveAll(); });
     const QMap<QString, Category> wanted {{QStringLiteral("ABC"), {QStringLiteral("Alimentos"), 1, kMarch}},
-        {QStringLiteral("ABC:01"), {QStringLiteral("Frescos"), 0, kApril}}};
+        {QStringLiteral("ABC:01"), {QStringLiteral("Frescos"), 0, kApril}},
+        {QStringLiteral("beb"), {QStringLiteral("Bebidas"), 1, kMarch}}};
     EXPECT_EQ(categories(), wanted);
 
     // Back to the shop: every program category of each level, a code of
@@ -123,13 +131,13 @@ TEST_F(ylosSyncFamiliasTest, SubfamiliesAreTheProgramCodesAfterTheSeparator)
     EXPECT_EQ(run<TylosSyncFamilias>([](auto &job) { job.SendAll(); }), QStringList());
     EXPECT_EQ(run<TylosSyncSubFamilias>([](auto &job) { job.SendAll(); }), QStringList());
     EXPECT_EQ(shopColumn(QStringLiteral("FAMILIA"), QStringLiteral("CODFAM")),
-        (QStringList {QStringLiteral("ABC"), QStringLiteral("XYZ")}));
+        (QStringList {QStringLiteral("ABC"), QStringLiteral("beb"), QStringLiteral("XYZ")}));
     EXPECT_EQ(shopColumn(QStringLiteral("SUBFAM"), QStringLiteral("CODSUBFAM")), QStringList {QStringLiteral("01")});
     const QList<QVariantMap> lng = ShopRows(kDb, QStringLiteral("SUBFAM_LNG"));
     ASSERT_EQ(lng.size(), 1);
     EXPECT_EQ(lng[0].value("DES"), QStringLiteral("Frescos"));
     EXPECT_EQ(lng[0].value("TS").toDateTime(), kApril);
-    EXPECT_EQ(ShopRows(kDb, QStringLiteral("FAMILIA_LNG")).size(), 2);
+    EXPECT_EQ(ShopRows(kDb, QStringLiteral("FAMILIA_LNG")).size(), 3);
 }
 
 TEST_F(ylosSyncFamiliasTest, CodesDifferingInLetterCaseAreOneRecord)
