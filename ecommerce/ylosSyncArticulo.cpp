@@ -5,7 +5,6 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/util/fwPriceCalc.h"
-#include "masterdata/ProductECommerce.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosTarifas.h"
 #include "masterdata/qmProductos.h"
@@ -504,20 +503,6 @@ void TylosSyncArticulo::DeleteLngRow(const QString &language)
                 m_lng->Delete();
         },
         {});
-}
-
-void RegisterYlosProductLink()
-{
-    // The back-office pages of the link stay as they are.
-    TProductECommerceLink link = MasterDataServices::Get(&TMasterDataServices::productECommerceLink);
-    link.onLineProductos = [] { return YlosLinkSettingsOf(kvRegistroEmpresaActiva()).OnLineProductos; };
-    link.createJob = [](TfwConnection *connection, bool interactive) -> std::unique_ptr<TProductECommerceJob> {
-        auto job = std::make_unique<TylosSyncArticulo>(nullptr, SessionSyncSetup(nullptr, connection));
-        job->Interactive = interactive;
-        job->ReconnectPlatform();
-        return job;
-    };
-    RegisterProductECommerceLink(std::move(link));
 }
 
 } // namespace talvo::ecommerce

@@ -110,8 +110,4 @@ private:
     QString m_tariffFailure;
 };
 
-// Installs the product job in the product master's online pushes (done by
-// the area's registration).
-void RegisterYlosProductLink();
-
 } // namespace talvo::ecommerce

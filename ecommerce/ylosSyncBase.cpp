@@ -9,11 +9,9 @@
 #include "ecommerce/YlosRecord.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwException.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/sql/SqlSession.h"
-#include "shell/core/CompanyParameters.h"
 
 namespace talvo::ecommerce {
 
@@ -28,14 +26,6 @@ namespace {
 }
 
 } // namespace
-
-TylosSyncSetup SessionSyncSetup(TYlosConnection *platform, TfwConnection *program)
-{
-    return {.platform = platform,
-        .program = program,
-        .context = SessionContext(),
-        .settings = YlosLinkSettingsOf(kvRegistroEmpresaActiva())};
-}
 
 namespace {
 
@@ -309,22 +299,22 @@ bool TylosSyncBase::ConfirmOverwrite(const QString &question)
         return false;
     if (!Interactive || m_yesToAll)
         return true;
-    const int answer
-        = MessageDialog(question, mtConfirmation, MsgButtons({mbYes, mbNo, mbCancel, mbNoToAll, mbYesToAll}), 0);
+    const TylosAnswer answer = OnConfirm ? OnConfirm(question) : TylosAnswer::Cancel;
     switch (answer) {
-    case mrYes:
+    case TylosAnswer::Yes:
         return true;
-    case mrNo:
+    case TylosAnswer::No:
         return false;
-    case mrNoToAll:
+    case TylosAnswer::NoToAll:
         m_skipAll = true;
         return false;
-    case mrYesToAll:
+    case TylosAnswer::YesToAll:
         m_yesToAll = true;
         return true;
-    default:
-        Abort();
+    case TylosAnswer::Cancel:
+        break;
     }
+    Abort();
 }
 
 void TylosSyncBase::rethrowWhenShopGone()
@@ -363,20 +353,32 @@ bool TylosSyncBase::RunRecordStep(
     return false;
 }
 
+bool TylosSyncBase::writeRecord(
+    const QVariant &key, const char *format, Side side, bool isNew, const TylosRowSteps &steps)
+{
+    const TylosEntityWords words = Words();
+    const bool shop = side == Side::Shop;
+    Status(
+        Format(format, {KeyToText(key), shop ? words.remote : words.local, shop ? PlatformName : ProgramName}), false);
+    return RunRecordStep(
+        key,
+        [&] {
+            steps.open();
+            if (shop)
+                FillRemote(isNew);
+            else
+                FillLocal();
+            steps.post();
+        },
+        steps.cancel);
+}
+
 bool TylosSyncBase::RunUpdateRemote(
     const QVariant &key, const QString &question, const QString &modifiedLine, const TylosRowSteps &steps)
 {
     if (!ConfirmOverwrite(question))
         return false;
-    Status(Format("Modificando registro: %s de %s en %s", {KeyToText(key), Words().remote, PlatformName}), false);
-    const bool written = RunRecordStep(
-        key,
-        [&] {
-            steps.open();
-            FillRemote(false);
-            steps.post();
-        },
-        steps.cancel);
+    const bool written = writeRecord(key, "Modificando registro: %s de %s en %s", Side::Shop, false, steps);
     if (written && Interactive)
         Log(modifiedLine, false);
     // The language row follows the shop record as it now stands, written or not.
@@ -386,15 +388,7 @@ bool TylosSyncBase::RunUpdateRemote(
 
 bool TylosSyncBase::RunCreateRemote(const QVariant &key, const TylosRowSteps &steps)
 {
-    Status(Format("Creando registro: %s de %s en %s", {KeyToText(key), Words().remote, PlatformName}), false);
-    const bool written = RunRecordStep(
-        key,
-        [&] {
-            steps.open();
-            FillRemote(true);
-            steps.post();
-        },
-        steps.cancel);
+    const bool written = writeRecord(key, "Creando registro: %s de %s en %s", Side::Shop, true, steps);
     // Without its record a language row would stand alone on the shop.
     if (written)
         UpdateLngRows();
@@ -406,15 +400,7 @@ bool TylosSyncBase::RunUpdateLocal(
 {
     if (!ConfirmOverwrite(question))
         return false;
-    Status(Format("Modificando registro: %s de %s en %s", {KeyToText(key), Words().local, ProgramName}), false);
-    const bool written = RunRecordStep(
-        key,
-        [&] {
-            steps.open();
-            FillLocal();
-            steps.post();
-        },
-        steps.cancel);
+    const bool written = writeRecord(key, "Modificando registro: %s de %s en %s", Side::Program, false, steps);
     if (written)
         Log(modifiedLine, false);
     return written;
@@ -422,15 +408,7 @@ bool TylosSyncBase::RunUpdateLocal(
 
 bool TylosSyncBase::RunCreateLocal(const QVariant &key, const TylosRowSteps &steps)
 {
-    Status(Format("Creando registro: %s de %s en %s", {KeyToText(key), Words().local, ProgramName}), false);
-    return RunRecordStep(
-        key,
-        [&] {
-            steps.open();
-            FillLocal();
-            steps.post();
-        },
-        steps.cancel);
+    return writeRecord(key, "Creando registro: %s de %s en %s", Side::Program, true, steps);
 }
 
 void TylosSyncBase::RunReceiveChanges(int mode, const QDateTime &since)
@@ -554,8 +532,8 @@ void TylosSyncBase::RunDeleteRemote(const QVariant &key, bool ask)
     if (!LocateRemote(key))
         return;
     if (ask
-        && !ConfirmYes(
-            RemoteDescription() + QLatin1Char('\n') + QStringLiteral("¿Desea también borrarlo en ylos?"), QString(), 1))
+        && !AskYes(
+            Ask, RemoteDescription() + QLatin1Char('\n') + QStringLiteral("¿Desea también borrarlo en ylos?"), 1))
         return;
     DeleteLngRows();
     const TylosEntityWords words = Words();

@@ -11,6 +11,7 @@
 
 #include "ecommerce/YlosSettings.h"
 #include "framework/data/fwContext.h"
+#include "framework/data/fwRuleNotes.h"
 
 namespace talvo {
 class TfwConnection;
@@ -38,9 +39,8 @@ struct TylosSyncSetup {
     TYlosLinkSettings settings = {};
 };
 
-// The open company's setup, for windows and the online pushes (logic is
-// given its setup).
-TylosSyncSetup SessionSyncSetup(TYlosConnection *platform, TfwConnection *program);
+// The answers to the question before overwriting a record.
+enum class TylosAnswer { Yes, No, Cancel, NoToAll, YesToAll };
 
 // What a two-way job names in its lines: the shop's entity ("Articulo"), the
 // program's ("Producto") and its plural ("Productos"), and the word of the
@@ -105,6 +105,13 @@ public:
     std::function<void(TylosSyncBase &sender, const QString &text, bool step)> OnStatus;
     // (sender, text, error).
     std::function<void(TylosSyncBase &sender, const QString &text, bool error)> OnLog;
+    // Puts the question before overwriting a record (Interactive only): the
+    // window's message box with Yes, No, Cancel, No to all and Yes to all.
+    // Unassigned, the question counts as cancelled.
+    std::function<TylosAnswer(const QString &question)> OnConfirm;
+    // The yes/no questions (the deletion's); unassigned, the cautious
+    // reading: not deleted.
+    TfwAsk Ask;
 
     // Reconnects the shop connection when it is open, else connects it; a
     // refusal raises the driver's text.
@@ -224,6 +231,9 @@ protected:
     bool m_yesToAll = false;
 
 private:
+    enum class Side { Shop, Program };
+    // Status, fill and post of one record as one record step.
+    bool writeRecord(const QVariant &key, const char *format, Side side, bool isNew, const TylosRowSteps &steps);
     static QString indexKey(const QVariant &key);
     // Inside a record's failure: rethrows it when the shop connection is gone.
     void rethrowWhenShopGone();

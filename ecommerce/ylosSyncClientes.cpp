@@ -6,7 +6,6 @@
 #include "ecommerce/YlosShopText.h"
 #include "ecommerce/YlosConnection.h"
 #include "framework/util/fwCodeChecks.h"
-#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/qmClientes.h"
 #include "shell/core/CompanyParameters.h"
@@ -22,37 +21,7 @@ int customerCode(const QVariant &key)
     return key.toInt();
 }
 
-// The customer job behind the customer component's online pushes: a job of
-// its own per push, on the component's connection, without handlers (its
-// first incidence is the error the component shows).
-class TYlosCustomerLink final : public ICustomerECommerceLink {
-public:
-    bool Configured() const override { return !settings().ConnectDatabase.trimmed().isEmpty(); }
-    bool OnLine() const override { return settings().OnLineClientes; }
-    void SaveCustomer(TfwConnection *connection, int codigo) override
-    {
-        TylosSyncClientes job(nullptr, SessionSyncSetup(nullptr, connection));
-        job.ReconnectPlatform();
-        job.SendOne(codigo);
-    }
-    void DeleteCustomer(TfwConnection *connection, int codigo, bool ask) override
-    {
-        TylosSyncClientes job(nullptr, SessionSyncSetup(nullptr, connection));
-        job.ReconnectPlatform();
-        job.DeleteRemote(codigo, ask);
-    }
-
-private:
-    static TYlosLinkSettings settings() { return SessionSyncSetup(nullptr, nullptr).settings; }
-};
-
 } // namespace
-
-void RegisterCustomerECommerceLink()
-{
-    MasterDataServices::Replace(
-        &TMasterDataServices::customerECommerceLink, std::make_shared<TYlosCustomerLink>(), "customerECommerceLink");
-}
 
 TylosSyncClientes::TylosSyncClientes(QObject *owner, const TylosSyncSetup &setup)
     : TylosSyncBase(owner, setup)

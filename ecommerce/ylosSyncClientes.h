@@ -80,9 +80,4 @@ private:
     bool m_receiving = false;
 };
 
-// Puts the customers' job behind the customer component's online pushes
-// (SetCustomerECommerceLink), which also turns on the new customers'
-// defaults of a configured link.
-void RegisterCustomerECommerceLink();
-
 } // namespace talvo::ecommerce

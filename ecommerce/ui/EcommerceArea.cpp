@@ -2,8 +2,8 @@
 
 #include "ecommerce/YlosSettings.h"
 #include "ecommerce/ui/kvYL099.h"
-#include "ecommerce/ylosSyncArticulo.h"
-#include "ecommerce/ylosSyncClientes.h"
+#include "ecommerce/ui/ylosCustomerLink.h"
+#include "ecommerce/ui/ylosSyncWindows.h"
 #include "framework/forms/ui/fwModules.h"
 
 namespace talvo::ecommerce {
@@ -16,6 +16,7 @@ void RegisterArea()
     // The link settings: the window, and their copy at every company open.
     RegisterModuleClass<TkvYL099>(QStringLiteral("TkvYL099"), menu("YL099"));
     RegisterYlosSettingsPublisher();
+    // The product and customer masters' online pushes.
     RegisterYlosProductLink();
     RegisterCustomerECommerceLink();
 }

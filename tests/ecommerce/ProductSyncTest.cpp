@@ -14,7 +14,6 @@
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwException.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosTarifas.h"
@@ -102,6 +101,16 @@ protected:
         j->Interactive = interactive;
         j->OnLog = [this](TylosSyncBase &, const QString &text, bool error) {
             log << (error ? QStringLiteral("E ") : QStringLiteral("I ")) + text;
+        };
+        // The questions as a window puts them, answered from the queue
+        // (an empty queue cancels, as Esc does).
+        j->OnConfirm = [this](const QString &question) {
+            questions << question;
+            return answers.isEmpty() ? TylosAnswer::Cancel : answers.takeFirst();
+        };
+        j->Ask = [this](const TfwRuleNote &note) {
+            questions << note.Text;
+            return answers.isEmpty() || answers.takeFirst() != TylosAnswer::Yes ? 0 : 1;
         };
         j->OnStatus = [this](TylosSyncBase &, const QString &text, bool) {
             statuses << text;
@@ -225,6 +234,8 @@ protected:
     std::unique_ptr<TYlosConnection> m_shop;
     QStringList log;
     QStringList statuses;
+    QList<TylosAnswer> answers;
+    QStringList questions;
     std::function<void(const QString &)> onStatus;
 };
 
@@ -309,7 +320,6 @@ TEST_P(ProductSyncTest, RoundTripAndASecondRunThatFindsNothingToDo)
     // A run that finds nothing to do writes nothing and asks nothing.
     const qlonglong writes = shopWrites();
     const QDateTime stamp = programProduct(QStringLiteral("P2"))->Actualizado->AsDateTime();
-    TfwScriptedMessages boxes;
     log.clear();
     statuses.clear();
     sync = job(true);
@@ -317,12 +327,14 @@ TEST_P(ProductSyncTest, RoundTripAndASecondRunThatFindsNothingToDo)
         sync->SendChanges(2, QDateTime());
         sync->ReceiveChanges(2, QDateTime());
     });
-    EXPECT_TRUE(boxes.messages.isEmpty());
+    EXPECT_TRUE(questions.isEmpty());
     EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
     EXPECT_EQ(shopWrites(), writes);
     EXPECT_EQ(programProduct(QStringLiteral("P1"))->Actualizado->AsDateTime(), shopStamp);
     EXPECT_EQ(programProduct(QStringLiteral("P2"))->Actualizado->AsDateTime(), stamp);
     EXPECT_FALSE(statuses.join(u'\n').contains(QStringLiteral("Modificando registro")));
+    // No line of a run names the shop's password.
+    EXPECT_FALSE((log + statuses).join(u'\n').contains(QLatin1String(test::kShopPassword)));
 }
 
 TEST_P(ProductSyncTest, ShopCodesTariffSettingsAndLongProgramCodes)
@@ -397,47 +409,44 @@ TEST_P(ProductSyncTest, AnswersToTheQuestionsBeforeOverwriting)
     const QStringList untouched(3, QStringLiteral("Refresco"));
     {
         // No to all at the first question: not even that one is written.
-        TfwScriptedMessages boxes;
-        boxes.answer(TfwScriptedMessages::result(mrNoToAll));
+        answers = {TylosAnswer::NoToAll};
         auto sync = job(true);
         inTransactions([&] { sync->SendChanges(2, QDateTime()); });
-        ASSERT_EQ(boxes.messages.size(), 1);
-        EXPECT_TRUE(boxes.texts().value(0).contains(QRegularExpression(
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(questions.value(0).contains(QRegularExpression(
             QStringLiteral("^¿Confirma la modificación en ylos del Producto: P[123] - Agua mineral\\?$"))));
-        EXPECT_EQ(boxes.messages.value(0).buttons, MsgButtons({mbYes, mbNo, mbCancel, mbNoToAll, mbYesToAll}));
         EXPECT_EQ(shopNames(), untouched);
     }
     QStringList beforeCancel;
     {
         // No for the first, Yes to all: the other two without asking.
-        TfwScriptedMessages boxes;
-        boxes.answer({TfwScriptedMessages::result(mrNo), TfwScriptedMessages::result(mrYesToAll)});
+        questions.clear();
+        answers = {TylosAnswer::No, TylosAnswer::YesToAll};
         auto sync = job(true);
         inTransactions([&] { sync->SendChanges(2, QDateTime()); });
-        EXPECT_EQ(boxes.messages.size(), 2);
+        EXPECT_EQ(questions.size(), 2);
         EXPECT_EQ(shopNames().count(QStringLiteral("Refresco")), 1);
         EXPECT_EQ(log.filter(QStringLiteral("I Modificado Producto en ylos: ")).size(), 2);
         // The next run asks again.
         olderOnTheShop();
-        boxes.answer(
-            {TfwScriptedMessages::result(mrNo), TfwScriptedMessages::result(mrNo), TfwScriptedMessages::result(mrNo)});
+        answers = {TylosAnswer::No, TylosAnswer::No, TylosAnswer::No};
         inTransactions([&] { sync->SendChanges(2, QDateTime()); });
-        EXPECT_EQ(boxes.messages.size(), 5);
+        EXPECT_EQ(questions.size(), 5);
         beforeCancel = shopNames();
     }
     {
         // Cancel: nothing of the step stays, on either side.
         writeProgramProduct({.code = QStringLiteral("P0"), .changed = at(5, 9, 0)});
         writeArticle(QStringLiteral("S1"), at(5, 9, 0));
-        TfwScriptedMessages boxes;
-        boxes.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrCancel)});
+        questions.clear();
+        answers = {TylosAnswer::Yes, TylosAnswer::Cancel};
         auto sync = job(true);
         EXPECT_THROW(inTransactions([&] {
             sync->ReceiveChanges(2, QDateTime());
             sync->SendChanges(2, QDateTime());
         }),
             EAbort);
-        EXPECT_EQ(boxes.messages.size(), 2);
+        EXPECT_EQ(questions.size(), 2);
         EXPECT_TRUE(article(QStringLiteral("P0")).isEmpty());
         EXPECT_EQ(shopNames(), beforeCancel);
         EXPECT_FALSE(create<TdcProductos>()->SelectByPK(QStringLiteral("S1")));
@@ -520,6 +529,55 @@ TEST_P(ProductSyncTest, WithoutALogHookTheFirstLineIsRaised)
         text = e.message();
     }
     EXPECT_EQ(text, QStringLiteral("TylosSyncBase: Nuevo Producto en TALVO: S1"));
+}
+
+TEST_P(ProductSyncTest, SendAllReceiveAllAndSendOne)
+{
+    writeProgramProduct({.code = QStringLiteral("P1"), .changed = at(5, 9, 0)});
+    writeProgramProduct({.code = QStringLiteral("P2"), .changed = at(5, 9, 0)});
+    // P2 is on the shop but out of the synchronisation.
+    writeArticle(QStringLiteral("P2"), at(6, 9, 0), {{QStringLiteral("ERP_SYNC"), QStringLiteral("N")}});
+    writeArticle(QStringLiteral("S1"), at(6, 9, 0));
+    writeArticle(QStringLiteral("S2"), at(6, 9, 0), {{QStringLiteral("ERP_SYNC"), QStringLiteral("N")}});
+
+    auto sync = job();
+    inTransactions([&] { sync->SendAll(); });
+    // Every product goes, whatever the times; the one outside the list is
+    // tried as new and refused by the shop.
+    EXPECT_EQ(article(QStringLiteral("P1")).value(QStringLiteral("DES")).toString(), QStringLiteral("Agua mineral"));
+    EXPECT_EQ(log.filter(QRegularExpression(QStringLiteral("^E P2: "))).size(), 1) << log.join(u'\n').toStdString();
+    EXPECT_EQ(article(QStringLiteral("P2")).value(QStringLiteral("DES")).toString(), QStringLiteral("Refresco"));
+
+    inTransactions([&] { sync->SendOne(QStringLiteral("P2")); });
+    EXPECT_EQ(article(QStringLiteral("P2")).value(QStringLiteral("DES")).toString(), QStringLiteral("Agua mineral"));
+    EXPECT_EQ(article(QStringLiteral("P2")).value(QStringLiteral("ERP_SYNC")).toString(), QStringLiteral("N"));
+
+    // Receiving all takes the articles of the synchronisation only.
+    inTransactions([&] { sync->ReceiveAll(); });
+    auto *products = create<TdcProductos>();
+    EXPECT_TRUE(products->SelectByPK(QStringLiteral("S1")));
+    EXPECT_FALSE(products->SelectByPK(QStringLiteral("S2")));
+}
+
+TEST_P(ProductSyncTest, DeleteRemoteAsksWithTheShopsDescription)
+{
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        writeArticle(QStringLiteral("S1"), at(6, 9, 0));
+        questions.clear();
+        answers = {yes ? TylosAnswer::Yes : TylosAnswer::No};
+        statuses.clear();
+        auto sync = job();
+        sync->DeleteRemote(QStringLiteral("S1"), true);
+        EXPECT_EQ(questions, QStringList({QStringLiteral("Refresco\n¿Desea también borrarlo en ylos?")}));
+        EXPECT_EQ(article(QStringLiteral("S1")).isEmpty(), yes);
+        EXPECT_EQ(articleText(QStringLiteral("S1")).isEmpty(), yes);
+        EXPECT_EQ(statuses.contains(QStringLiteral("Borrado registro: S1 de Articulo en ylos")), yes);
+    }
+    // A code the shop does not have: nothing is asked.
+    questions.clear();
+    job()->DeleteRemote(QStringLiteral("NOEXISTE"), true);
+    EXPECT_TRUE(questions.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(ShopTimes, ProductSyncTest, ::testing::Values(TShopTimes::Seconds, TShopTimes::Milliseconds),

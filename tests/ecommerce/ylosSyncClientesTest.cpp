@@ -2,17 +2,14 @@
 // without ship-to address, e-mail, country, currency and tariff leaves both
 // sides equal and a second run writes nothing; customers the shop brings get
 // their payment method, account and ship-to address; prospects never take
-// part; and the customer component's online pushes.
+// part.
 #include <QDateTime>
 
 #include <gtest/gtest.h>
 
 #include "ecommerce/YlosConnection.h"
 #include "ecommerce/ylosSyncClientes.h"
-#include "framework/forms/core/fwMessages.h"
-#include "masterdata/MasterDataServices.h"
 #include "masterdata/dmClientes.h"
-#include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/shop/ShopBuilders.h"
@@ -263,86 +260,6 @@ TEST_F(ylosSyncClientesTest, CustomersTheShopBrings)
     withAccount.ClientesCuentaContablePorDefecto = QStringLiteral("43009999");
     run([](auto &job) { job.ReceiveOne(28); }, withAccount);
     EXPECT_EQ(customer(28)->CuentaContable->AsString(), QStringLiteral("43009999"));
-}
-
-// The customer component's pushes through the registered link: the session's
-// link settings, the job's own shop connection and the component's answers.
-class ylosCustomerLinkTest : public ylosSyncClientesTest {
-protected:
-    void SetUp() override
-    {
-        ylosSyncClientesTest::SetUp();
-        RegisterCustomerECommerceLink();
-        MasterDataServices::Replace(
-            &TMasterDataServices::clientesPaisZonaPorDefecto, [] { return true; }, "clientesPaisZonaPorDefecto");
-        MasterDataServices::Replace(
-            &TMasterDataServices::ask,
-            [this](const TfwRuleNote &note) {
-                m_told << note.Text;
-                return 1;
-            },
-            "ask");
-        TYlosLinkSettings s = linkSettings();
-        s.OnLineClientes = true;
-        PublishCompanySettings([s](TkvRegistroEmpresa &record) { PutYlosLinkSettings(record, s); });
-    }
-    void TearDown() override
-    {
-        if (!test::TShopServer::Instance().Running())
-            test::TShopServer::Instance().Start();
-        PublishCompanySettings([](TkvRegistroEmpresa &record) { PutYlosLinkSettings(record, {}); });
-        MasterDataServices::Replace(&TMasterDataServices::customerECommerceLink, nullptr, "customerECommerceLink");
-        MasterDataServices::Replace(&TMasterDataServices::clientesPaisZonaPorDefecto, {}, "clientesPaisZonaPorDefecto");
-        MasterDataServices::Replace(&TMasterDataServices::ask, {}, "ask");
-        ylosSyncClientesTest::TearDown();
-    }
-    TdcClientes *card()
-    {
-        auto *dc = create<TdcClientes>();
-        dc->SyncToECommerce = true;
-        return dc;
-    }
-
-    QStringList m_told;
-    TfwScriptedMessages m_messages;
-};
-
-TEST_F(ylosCustomerLinkTest, SavedAndDeletedCustomersReachTheShop)
-{
-    auto *dc = card();
-    dc->OpenAndAppend();
-    // A configured link starts a new customer in Spain.
-    EXPECT_EQ(dc->Pais->AsString(), QStringLiteral("724"));
-    EXPECT_EQ(dc->Zona->AsString(), QStringLiteral("ESP"));
-    dc->Codigo->setAsInteger(40);
-    dc->Nombre->setAsString(QStringLiteral("Ferreteria Sol"));
-    dc->FormaPago->setAsString(QStringLiteral("CONTADO"));
-    dc->Post();
-    EXPECT_EQ(shopCustomer(40).value("NOM").toString(), QStringLiteral("Ferreteria Sol"));
-    EXPECT_EQ(m_told, QStringList());
-
-    m_messages.answer(TfwScriptedMessages::enter());
-    dc->Delete();
-    ASSERT_EQ(m_messages.messages.size(), 1);
-    EXPECT_TRUE(m_messages.messages[0].text.endsWith(QStringLiteral("¿Desea también borrarlo en ylos?")))
-        << m_messages.messages[0].text.toStdString();
-    EXPECT_EQ(ShopRows(kDb, QStringLiteral("CLIENTES")).size(), 0);
-}
-
-TEST_F(ylosCustomerLinkTest, AShopThatIsDownLeavesTheCustomerSaved)
-{
-    test::TShopServer::Instance().Stop();
-    auto *dc = card();
-    dc->OpenAndAppend();
-    dc->Codigo->setAsInteger(41);
-    dc->Nombre->setAsString(QStringLiteral("Ferreteria Luna"));
-    dc->FormaPago->setAsString(QStringLiteral("CONTADO"));
-    EXPECT_NO_THROW(dc->Post());
-    ASSERT_EQ(m_told.size(), 1);
-    EXPECT_TRUE(m_told[0].startsWith(QStringLiteral("Error Guardando cliente en ylos: "))) << m_told[0].toStdString();
-    // Followed by the driver's own text.
-    EXPECT_TRUE(m_told[0].contains(QStringLiteral("Can't connect"))) << m_told[0].toStdString();
-    EXPECT_EQ(s_db->rowCount(QStringLiteral("Clientes")), 1);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 
 #include "ecommerce/YlosConnection.h"
 #include "ecommerce/ylosSyncFamilias.h"
-#include "framework/forms/core/fwMessages.h"
 #include "masterdata/dmProductosClasificacion.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/shop/ShopBuilders.h"
@@ -96,6 +95,10 @@ protected:
     {
         Job job(nullptr, {.platform = &m_shop, .program = m_conn.get(), .context = SessionContext()});
         job.Interactive = interactive;
+        job.OnConfirm = [this](const QString &question) {
+            m_questions << question;
+            return TylosAnswer::NoToAll;
+        };
         QStringList lines;
         job.OnLog = [&lines](TylosSyncBase &, const QString &text, bool error) {
             lines << (error ? QStringLiteral("E ") : QStringLiteral("I ")) + text;
@@ -104,8 +107,8 @@ protected:
         return lines;
     }
 
-    // Installed while the test runs.
-    TfwScriptedMessages m_messages;
+    // The questions before overwriting, each answered "No a todo".
+    QStringList m_questions;
     TYlosConnection m_shop {
         TYlosConnectionParams {kDb, {}, QLatin1String(test::kShopUser), QLatin1String(test::kShopPassword)}};
 };
@@ -212,22 +215,18 @@ TEST_F(ylosSyncFamiliasTest, NoToAllAtTheFirstQuestionLeavesEveryRecord)
     family(QStringLiteral("XYZ"), QStringLiteral("Bebidas"), kMarch);
     category(QStringLiteral("ABC"), QStringLiteral("Cambiada"), kApril);
     category(QStringLiteral("XYZ"), QStringLiteral("Cambiada"), kApril);
-    m_messages.answer(TfwScriptedMessages::result(mrNoToAll));
     run<TylosSyncFamilias>([](auto &job) { job.SendChanges(2, {}); }, true);
-    ASSERT_EQ(m_messages.messages.size(), 1);
-    EXPECT_EQ(
-        m_messages.messages[0].text, QStringLiteral("¿Confirma la modificación en ylos de la familia: ABC - Cambiada"));
+    ASSERT_EQ(m_questions.size(), 1);
+    EXPECT_EQ(m_questions[0], QStringLiteral("¿Confirma la modificación en ylos de la familia: ABC - Cambiada"));
     EXPECT_EQ(shopColumn(QStringLiteral("FAMILIA"), QStringLiteral("DES")),
         (QStringList {QStringLiteral("Alimentos"), QStringLiteral("Bebidas")}));
 
     // The subfamilies' question ends in a question mark.
     subfamily(QStringLiteral("ABC"), QStringLiteral("01"), QStringLiteral("Frescos"), kApril);
     category(QStringLiteral("ABC:01"), QStringLiteral("Antigua"), kMarch);
-    m_messages.answer(TfwScriptedMessages::result(mrNoToAll));
     run<TylosSyncSubFamilias>([](auto &job) { job.ReceiveChanges(2, {}); }, true);
-    ASSERT_EQ(m_messages.messages.size(), 2);
-    EXPECT_EQ(m_messages.messages[1].text,
-        QStringLiteral("¿Confirma la modificación en TALVO de la Categoria: ABC:01 - Antigua?"));
+    ASSERT_EQ(m_questions.size(), 2);
+    EXPECT_EQ(m_questions[1], QStringLiteral("¿Confirma la modificación en TALVO de la Categoria: ABC:01 - Antigua?"));
     EXPECT_EQ(categories().value(QStringLiteral("ABC:01")).descripcion, QStringLiteral("Antigua"));
 }
 
