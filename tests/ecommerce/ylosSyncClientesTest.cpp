@@ -78,9 +78,16 @@ protected:
         job.OnLog = [&lines](TylosSyncBase &, const QString &text, bool error) {
             lines << (error ? QStringLiteral("E ") : QStringLiteral("I ")) + text;
         };
+        m_progress.clear();
+        m_status.clear();
+        job.OnProgress = [this](TylosSyncBase &, const QString &text, int) { m_progress << text; };
+        job.OnStatus = [this](TylosSyncBase &, const QString &text, bool) { m_status << text; };
         step(job);
         return lines;
     }
+    // The progress and status lines of the last run.
+    QStringList m_progress;
+    QStringList m_status;
 
     TYlosConnection m_shop {
         TYlosConnectionParams {kDb, {}, QLatin1String(test::kShopUser), QLatin1String(test::kShopPassword)}};
@@ -260,6 +267,41 @@ TEST_F(ylosSyncClientesTest, CustomersTheShopBrings)
     withAccount.ClientesCuentaContablePorDefecto = QStringLiteral("43009999");
     run([](auto &job) { job.ReceiveOne(28); }, withAccount);
     EXPECT_EQ(customer(28)->CuentaContable->AsString(), QStringLiteral("43009999"));
+}
+
+TEST_F(ylosSyncClientesTest, ProgressAndStatusLinesNameTheCustomers)
+{
+    auto *dc = create<TdcClientes>();
+    dc->OpenAndAppend();
+    dc->Codigo->setAsInteger(7);
+    dc->Nombre->setAsString(QStringLiteral("Bar Pepe"));
+    dc->FormaPago->setAsString(QStringLiteral("CONTADO"));
+    dc->Post();
+    struct Case {
+        std::function<void(TylosSyncClientes &)> step;
+        QString progress;
+        QString status; // the last
+    };
+    const Case cases[] = {
+        {[](auto &job) { job.SendChanges(2, {}); }, QStringLiteral("Enviando los cambios de Cliente en Talvo"),
+            QStringLiteral("Modificando en Tabla _LNG")},
+        {[](auto &job) { job.SendAll(); }, QStringLiteral("Enviando Clientes a ylos"),
+            QStringLiteral("Modificando en Tabla _LNG")},
+        {[](auto &job) { job.ReceiveAll(); }, QStringLiteral("Recibiendo Clientes de ylos"),
+            QStringLiteral("Modificando registro: 7 de Cliente en Talvo")},
+        {[](auto &job) { job.ReceiveChanges(2, {}); }, QStringLiteral("Recibiendo los cambios de Clientes en ylos"),
+            QStringLiteral("Leyendo 7")},
+        {[](auto &job) { job.DeleteRemote(7, false); }, QString(),
+            QStringLiteral("Borrado registro: 7 de Clientes en ylos")},
+    };
+    for (const Case &c : cases) {
+        run(c.step);
+        EXPECT_EQ(m_progress.value(0), c.progress);
+        EXPECT_EQ(m_status.value(m_status.size() - 1), c.status) << m_status.join(u'|').toStdString();
+    }
+    run([](auto &job) { job.SendOne(7); });
+    EXPECT_TRUE(m_status.contains(QStringLiteral("Creando registro: 7 de Cliente en ylos")))
+        << m_status.join(u'|').toStdString();
 }
 
 } // namespace

@@ -103,9 +103,16 @@ protected:
         job.OnLog = [&lines](TylosSyncBase &, const QString &text, bool error) {
             lines << (error ? QStringLiteral("E ") : QStringLiteral("I ")) + text;
         };
+        m_progress.clear();
+        m_status.clear();
+        job.OnProgress = [this](TylosSyncBase &, const QString &text, int) { m_progress << text; };
+        job.OnStatus = [this](TylosSyncBase &, const QString &text, bool) { m_status << text; };
         step(job);
         return lines;
     }
+    // The progress and status lines of the last run.
+    QStringList m_progress;
+    QStringList m_status;
 
     // The questions before overwriting, each answered "No a todo".
     QStringList m_questions;
@@ -228,6 +235,56 @@ TEST_F(ylosSyncFamiliasTest, NoToAllAtTheFirstQuestionLeavesEveryRecord)
     ASSERT_EQ(m_questions.size(), 2);
     EXPECT_EQ(m_questions[1], QStringLiteral("¿Confirma la modificación en TALVO de la Categoria: ABC:01 - Antigua?"));
     EXPECT_EQ(categories().value(QStringLiteral("ABC:01")).descripcion, QStringLiteral("Antigua"));
+}
+
+TEST_F(ylosSyncFamiliasTest, LinesNameEachLevel)
+{
+    category(QStringLiteral("ABC"), QStringLiteral("Alimentos"), kMarch);
+    category(QStringLiteral("ABC:01"), QStringLiteral("Frescos"), kMarch);
+    struct Case {
+        bool subfamilies;
+        std::function<void(TylosSyncCategorias &)> step;
+        QString progress;
+        QString status; // one of the run's
+    };
+    const Case cases[] = {
+        {false, [](auto &job) { job.SendChanges(2, {}); }, QStringLiteral("Enviando los cambios de Categoria en Talvo"),
+            QStringLiteral("Creando registro: ABC de Familia en ylos")},
+        {true, [](auto &job) { job.SendChanges(2, {}); },
+            QStringLiteral("Enviando los cambios de SubCategoria en Talvo"),
+            QStringLiteral("Creando registro: ABC:01 de Subfamilia en ylos")},
+        {false, [](auto &job) { job.SendAll(); }, QStringLiteral("Enviando Categorias a ylos"),
+            QStringLiteral("Modificando registro: ABC de Familia en ylos")},
+        {true, [](auto &job) { job.SendAll(); }, QStringLiteral("Enviando SubCategorias a ylos"),
+            QStringLiteral("Modificando registro: ABC:01 de Subfamilia en ylos")},
+        {false, [](auto &job) { job.ReceiveAll(); }, QStringLiteral("Recibiendo Familias de ylos"),
+            QStringLiteral("Modificando registro: ABC de Categoria en Talvo")},
+        {true, [](auto &job) { job.ReceiveAll(); }, QStringLiteral("Recibiendo Subfamilias de ylos"),
+            QStringLiteral("Modificando registro: ABC:01 de SubCategoria en Talvo")},
+        {true, [](auto &job) { job.ReceiveChanges(2, {}); },
+            QStringLiteral("Recibiendo los cambios de Subfamilias en ylos"), QStringLiteral("Leyendo ABC:01")},
+    };
+    for (const Case &c : cases) {
+        if (c.subfamilies)
+            run<TylosSyncSubFamilias>(c.step);
+        else
+            run<TylosSyncFamilias>(c.step);
+        EXPECT_EQ(m_progress.value(0), c.progress);
+        EXPECT_TRUE(m_status.contains(c.status)) << m_status.join(u'|').toStdString();
+    }
+
+    // Records new to the program.
+    s_db->clearTables({QStringLiteral("ProductosCategorias")});
+    EXPECT_EQ(run<TylosSyncFamilias>([](auto &job) { job.ReceiveChanges(2, {}); }),
+        QStringList {QStringLiteral("I Nueva Categoria en TALVO: ABC")});
+    EXPECT_EQ(run<TylosSyncSubFamilias>([](auto &job) { job.ReceiveChanges(2, {}); }),
+        QStringList {QStringLiteral("I Nueva Subcategoria en TALVO: ABC:01")});
+
+    run<TylosSyncSubFamilias>([](auto &job) { job.DeleteRemote(QStringLiteral("ABC:01"), false); });
+    EXPECT_TRUE(m_status.contains(QStringLiteral("Borrado registro: ABC:01 de Subfamilias en ylos")))
+        << m_status.join(u'|').toStdString();
+    EXPECT_TRUE(ShopRows(kDb, QStringLiteral("SUBFAM")).isEmpty());
+    EXPECT_TRUE(ShopRows(kDb, QStringLiteral("SUBFAM_LNG")).isEmpty());
 }
 
 } // namespace
