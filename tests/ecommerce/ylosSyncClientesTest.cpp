@@ -10,6 +10,7 @@
 #include "ecommerce/YlosConnection.h"
 #include "ecommerce/ylosSyncClientes.h"
 #include "masterdata/dmClientes.h"
+#include "tests/ecommerce/SyncJobLines.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/shop/ShopBuilders.h"
@@ -74,20 +75,12 @@ protected:
     {
         TylosSyncClientes job(
             nullptr, {.platform = &m_shop, .program = m_conn.get(), .context = SessionContext(), .settings = s});
-        QStringList lines;
-        job.OnLog = [&lines](TylosSyncBase &, const QString &text, bool error) {
-            lines << (error ? QStringLiteral("E ") : QStringLiteral("I ")) + text;
-        };
-        m_progress.clear();
-        m_status.clear();
-        job.OnProgress = [this](TylosSyncBase &, const QString &text, int) { m_progress << text; };
-        job.OnStatus = [this](TylosSyncBase &, const QString &text, bool) { m_status << text; };
+        m_lines.Attach(job);
         step(job);
-        return lines;
+        return m_lines.log;
     }
-    // The progress and status lines of the last run.
-    QStringList m_progress;
-    QStringList m_status;
+    // The lines of the last run.
+    test::TSyncJobLines m_lines;
 
     TYlosConnection m_shop {
         TYlosConnectionParams {kDb, {}, QLatin1String(test::kShopUser), QLatin1String(test::kShopPassword)}};
@@ -296,12 +289,12 @@ TEST_F(ylosSyncClientesTest, ProgressAndStatusLinesNameTheCustomers)
     };
     for (const Case &c : cases) {
         run(c.step);
-        EXPECT_EQ(m_progress.value(0), c.progress);
-        EXPECT_EQ(m_status.value(m_status.size() - 1), c.status) << m_status.join(u'|').toStdString();
+        EXPECT_EQ(m_lines.progress.value(0), c.progress);
+        EXPECT_EQ(m_lines.status.value(m_lines.status.size() - 1), c.status) << m_lines.status.join(u'|').toStdString();
     }
     run([](auto &job) { job.SendOne(7); });
-    EXPECT_TRUE(m_status.contains(QStringLiteral("Creando registro: 7 de Cliente en ylos")))
-        << m_status.join(u'|').toStdString();
+    EXPECT_TRUE(m_lines.status.contains(QStringLiteral("Creando registro: 7 de Cliente en ylos")))
+        << m_lines.status.join(u'|').toStdString();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ecommerce/YlosConnection.h"
 #include "ecommerce/ylosSyncFamilias.h"
 #include "masterdata/dmProductosClasificacion.h"
+#include "tests/ecommerce/SyncJobLines.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/shop/ShopBuilders.h"
 #include "tests/support/shop/ShopServer.h"
@@ -99,20 +100,12 @@ protected:
             m_questions << question;
             return TylosAnswer::NoToAll;
         };
-        QStringList lines;
-        job.OnLog = [&lines](TylosSyncBase &, const QString &text, bool error) {
-            lines << (error ? QStringLiteral("E ") : QStringLiteral("I ")) + text;
-        };
-        m_progress.clear();
-        m_status.clear();
-        job.OnProgress = [this](TylosSyncBase &, const QString &text, int) { m_progress << text; };
-        job.OnStatus = [this](TylosSyncBase &, const QString &text, bool) { m_status << text; };
+        m_lines.Attach(job);
         step(job);
-        return lines;
+        return m_lines.log;
     }
-    // The progress and status lines of the last run.
-    QStringList m_progress;
-    QStringList m_status;
+    // The lines of the last run.
+    test::TSyncJobLines m_lines;
 
     // The questions before overwriting, each answered "No a todo".
     QStringList m_questions;
@@ -269,8 +262,8 @@ TEST_F(ylosSyncFamiliasTest, LinesNameEachLevel)
             run<TylosSyncSubFamilias>(c.step);
         else
             run<TylosSyncFamilias>(c.step);
-        EXPECT_EQ(m_progress.value(0), c.progress);
-        EXPECT_TRUE(m_status.contains(c.status)) << m_status.join(u'|').toStdString();
+        EXPECT_EQ(m_lines.progress.value(0), c.progress);
+        EXPECT_TRUE(m_lines.status.contains(c.status)) << m_lines.status.join(u'|').toStdString();
     }
 
     // Records new to the program.
@@ -281,8 +274,8 @@ TEST_F(ylosSyncFamiliasTest, LinesNameEachLevel)
         QStringList {QStringLiteral("I Nueva Subcategoria en TALVO: ABC:01")});
 
     run<TylosSyncSubFamilias>([](auto &job) { job.DeleteRemote(QStringLiteral("ABC:01"), false); });
-    EXPECT_TRUE(m_status.contains(QStringLiteral("Borrado registro: ABC:01 de Subfamilias en ylos")))
-        << m_status.join(u'|').toStdString();
+    EXPECT_TRUE(m_lines.status.contains(QStringLiteral("Borrado registro: ABC:01 de Subfamilias en ylos")))
+        << m_lines.status.join(u'|').toStdString();
     EXPECT_TRUE(ShopRows(kDb, QStringLiteral("SUBFAM")).isEmpty());
     EXPECT_TRUE(ShopRows(kDb, QStringLiteral("SUBFAM_LNG")).isEmpty());
 }

@@ -12,6 +12,7 @@
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmFormasPago.h"
 #include "masterdata/dmProductosClasificacion.h"
+#include "tests/ecommerce/SyncJobLines.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/shop/ShopBuilders.h"
 #include "tests/support/shop/ShopServer.h"
@@ -41,12 +42,10 @@ protected:
     template<class Job> QStringList run(const std::function<void(Job &)> &step)
     {
         Job job(nullptr, {.platform = &m_shop, .program = m_conn.get(), .context = SessionContext()});
-        QStringList lines;
-        job.OnLog = [&lines](TylosSyncBase &, const QString &text, bool error) {
-            lines << (error ? QStringLiteral("E ") : QStringLiteral("I ")) + text;
-        };
+        test::TSyncJobLines lines;
+        lines.Attach(job);
         step(job);
-        return lines;
+        return lines.log;
     }
     template<class Job> QStringList receiveAll()
     {
