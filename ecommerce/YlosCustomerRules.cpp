@@ -66,7 +66,7 @@ int VatRegimeFromShop(const QString &letter)
 
 QString CurrencyToShop(const QString &moneda)
 {
-    return moneda.isEmpty() ? QStringLiteral("EUR") : moneda;
+    return moneda.trimmed().isEmpty() ? QStringLiteral("EUR") : moneda;
 }
 
 bool CurrencyFromShopTaken(const QString &coddiv, const QString &moneda)

@@ -146,6 +146,7 @@ TEST(ylosCustomerValuesTest, FlagsCurrencyAndCountry)
     EXPECT_EQ(VatRegimeFromShop(QStringLiteral("X")), 0);
 
     EXPECT_EQ(CurrencyToShop(QString()), QStringLiteral("EUR"));
+    EXPECT_EQ(CurrencyToShop(QStringLiteral("  ")), QStringLiteral("EUR"));
     EXPECT_EQ(CurrencyToShop(QStringLiteral("USD")), QStringLiteral("USD"));
     EXPECT_FALSE(CurrencyFromShopTaken(QStringLiteral("EUR"), QString()));
     EXPECT_FALSE(CurrencyFromShopTaken(QStringLiteral("USD"), QStringLiteral("GBP")));
