@@ -297,5 +297,25 @@ TEST_F(ylosSyncClientesTest, ProgressAndStatusLinesNameTheCustomers)
         << m_lines.status.join(u'|').toStdString();
 }
 
+TEST_F(ylosSyncClientesTest, ACustomerTheShopCannotTakeIsLoggedAndTheNextSent)
+{
+    auto *dc = create<TdcClientes>();
+    for (int code : {8, 9}) {
+        dc->OpenAndAppend();
+        dc->Codigo->setAsInteger(code);
+        dc->Nombre->setAsString(QStringLiteral("Cliente %1").arg(code));
+        dc->FormaPago->setAsString(QStringLiteral("CONTADO"));
+        // The shop keeps countries as numbers.
+        dc->Pais->setAsString(code == 8 ? QStringLiteral("ES") : QStringLiteral("34"));
+        dc->Post();
+    }
+    EXPECT_EQ(run([](auto &job) { job.SendAll(); }),
+        QStringList {QStringLiteral("E 8: El código de país \"ES\" no es numérico y ylos sólo admite países con "
+                                    "código numérico")});
+    const QList<QVariantMap> shop = ShopRows(kDb, QStringLiteral("CLIENTES"));
+    ASSERT_EQ(shop.size(), 1);
+    EXPECT_EQ(shop[0].value("CODCLI").toInt(), 9);
+}
+
 } // namespace
 } // namespace talvo::ecommerce::clientes_sync_test
