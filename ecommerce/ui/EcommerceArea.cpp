@@ -2,6 +2,7 @@
 
 #include "ecommerce/YlosSettings.h"
 #include "ecommerce/ui/kvYL099.h"
+#include "ecommerce/ui/ylosCustomerLink.h"
 #include "ecommerce/ui/ylosSyncWindows.h"
 #include "framework/forms/ui/fwModules.h"
 
@@ -15,8 +16,9 @@ void RegisterArea()
     // The link settings: the window, and their copy at every company open.
     RegisterModuleClass<TkvYL099>(QStringLiteral("TkvYL099"), menu("YL099"));
     RegisterYlosSettingsPublisher();
-    // The product master's online push.
+    // The product and customer masters' online pushes.
     RegisterYlosProductLink();
+    RegisterCustomerECommerceLink();
 }
 
 } // namespace talvo::ecommerce
