@@ -46,6 +46,8 @@ LAYERS = [
     (["workorders/ui"], "ui"),
     (["pos"], ""),
     (["pos/ui"], "ui"),
+    (["ecommerce"], ""),
+    (["ecommerce/ui"], "ui"),
     (["tax"], ""),
     (["tax/ui"], "ui"),
     (["customisation/script"], ""),
@@ -61,7 +63,7 @@ LAYERS = [
     (["bench", "tests"], "top"),
 ]
 # Business areas: their windows are theirs alone.
-AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr", "workorders", "rental", "pos"}
+AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr", "workorders", "rental", "pos", "ecommerce"}
 # Folders only the named folders (and the top) may include.
 APART = {"taxlib": {"taxlib", "tax"}}
 # Areas whose folders, windows included, never include one another.

@@ -18,6 +18,7 @@
 #include "masterdata/ui/MasterDataArea.h"
 #include "platform/sign/DigitalSigner.h"
 #include "pos/ui/PosArea.h"
+#include "ecommerce/ui/EcommerceArea.h"
 #include "products/ui/ProductsArea.h"
 #include "manufacturing/ui/ManufacturingArea.h"
 #include "interchange/ui/InterchangeArea.h"
@@ -59,6 +60,7 @@ constexpr void (*kAreas[])() = {
     talvo::rental::RegisterArea,
     talvo::workorders::RegisterArea,
     talvo::pos::RegisterArea,
+    talvo::ecommerce::RegisterArea,
     // The tax books fill the ledger's and the portfolio's seams.
     talvo::tax::RegisterArea,
     // The customer modules on top of every area.
