@@ -6,7 +6,10 @@
 #include "ecommerce/YlosSettings.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/util/fwExecut.h"
+#include "masterdata/MasterDataServices.h"
+#include "masterdata/ProductECommerce.h"
 #include "masterdata/WebShopParams.h"
+#include "sales/SalesServices.h"
 #include "sales/SalesWebOrders.h"
 
 namespace talvo::ecommerce {
@@ -67,6 +70,40 @@ void ShowPrestaShopCustomer(const TPrestaShopParams &shop, const QVariant &eComm
 void ShowPrestaShopOrder(const TPrestaShopParams &shop, const QVariant &eCommerceId)
 {
     sales::OpenPrestaShopOrder(shop, eCommerceId);
+}
+
+TYlosECommerceLink::TYlosECommerceLink(TYlosLinkSource link)
+    : m_link(std::move(link))
+{
+}
+
+sales::TECommerceLinkSettings TYlosECommerceLink::Settings(int company)
+{
+    (void)company;
+    return SalesLinkSettings(m_link());
+}
+
+void RegisterShopLinks(const TYlosLinkSource &link, const TPrestaShopSource &shop)
+{
+    sales::TSalesDocumentServices documents = sales::SalesDocumentServices();
+    documents.ECommerce = std::make_shared<TYlosECommerceLink>(link);
+    sales::SalesServices::Replace(&sales::TSalesServices::documents, std::move(documents), "documents");
+    TProductECommerceLink product = MasterDataServices::Get(&TMasterDataServices::productECommerceLink);
+    product.openYlosProduct = [link](const QString &codigo) { ShowYlosProduct(link(), codigo); };
+    product.openPrestaShopProduct = [shop](const QVariant &id) { ShowPrestaShopProduct(shop(), id); };
+    RegisterProductECommerceLink(std::move(product));
+    sales::TWebShopOrderPages pages;
+    switch (ECommerceLinkKind()) {
+    case TECommerceLinkKind::PrestaShop:
+        pages.OpenWebShopOrderPage = [shop](const QVariant &id) { ShowPrestaShopOrder(shop(), id); };
+        break;
+    case TECommerceLinkKind::Ylos:
+        pages.OpenYlosOrderPage = [link](const QString &numero) { ShowYlosOrder(link(), numero); };
+        break;
+    case TECommerceLinkKind::None:
+        break;
+    }
+    sales::SalesServices::Replace(&sales::TSalesServices::webShopOrderPages, std::move(pages), "webShopOrderPages");
 }
 
 } // namespace talvo::ecommerce

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "sales/SalesDocumentServices.h"
 
@@ -17,6 +18,29 @@ struct TPrestaShopParams;
 namespace talvo::ecommerce {
 
 struct TYlosLinkSettings;
+
+// Where the settings come from, read at every call: the session's link
+// settings and shop settings of the open company.
+using TYlosLinkSource = std::function<TYlosLinkSettings()>;
+using TPrestaShopSource = std::function<TPrestaShopParams()>;
+
+// The link's settings for the sales documents, from the source.
+class TYlosECommerceLink final : public sales::IECommerceLink {
+public:
+    explicit TYlosECommerceLink(TYlosLinkSource link);
+    // The link is the installation's: the same for every company.
+    sales::TECommerceLinkSettings Settings(int company) override;
+
+private:
+    TYlosLinkSource m_link;
+};
+
+// Puts the link behind the cards: the sales documents' link settings
+// (TSalesDocumentServices::ECommerce), the product master's two pages (the
+// rest of its link is kept as it stands; the product card picks one by the
+// installation's link kind) and the delivery-note card's order page of the
+// installation's kind (sales::TWebShopOrderPages; none without a link).
+void RegisterShopLinks(const TYlosLinkSource &link, const TPrestaShopSource &shop);
 
 // What the sales documents read of the link (IECommerceLink::Settings).
 sales::TECommerceLinkSettings SalesLinkSettings(const TYlosLinkSettings &link);

@@ -11,7 +11,12 @@
 #include "ecommerce/YlosSettings.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/util/fwExecut.h"
+#include "framework/data/fwRegist.h"
+#include "masterdata/MasterDataServices.h"
+#include "masterdata/ProductECommerce.h"
 #include "masterdata/WebShopParams.h"
+#include "sales/SalesServices.h"
+#include "shell/core/ProgramStart.h"
 #include "tests/taxlib/TributorTestSupport.h"
 
 using namespace talvo;
@@ -126,6 +131,46 @@ TEST_F(YlosLinksTest, PagesOfTheShopsBackOffices)
         }
         EXPECT_TRUE(m_desktop.urls.isEmpty());
     }
+}
+
+// The cards reach the pages of the installation's link; what else the
+// product master's link holds stays.
+TEST_F(YlosLinksTest, RegisteredLinksFollowTheInstallationsKind)
+{
+    const auto masterData = MasterDataServices::Get();
+    const auto salesServices = sales::SalesServices::Get();
+    TProductECommerceLink product;
+    product.onLineProductos = [] { return true; };
+    RegisterProductECommerceLink(product);
+    TYlosLinkSettings link;
+    link.URLBackoffice = QStringLiteral("https://tienda.example.es/bo?");
+    link.PedidosSerieYlos = QStringLiteral("IN");
+    link.URLWebService = QStringLiteral("https://tienda.example.es/ws");
+    const TPrestaShopParams shop {.URL = QStringLiteral("https://ps.example.es/a")};
+    TfwApplicationRegistry installation(InstallationKey());
+    const struct {
+        const char *kind;
+        bool prestaShopPage, ylosPage;
+    } cases[] = {{"PrestaShop", true, false}, {"Ylos", false, true}, {"", false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        installation.WriteString(QStringLiteral("ECommerceLink"), QString::fromLatin1(c.kind));
+        RegisterShopLinks([link] { return link; }, [shop] { return shop; });
+        const sales::TWebShopOrderPages pages = sales::WebShopOrderPages();
+        EXPECT_EQ(bool(pages.OpenWebShopOrderPage), c.prestaShopPage);
+        EXPECT_EQ(bool(pages.OpenYlosOrderPage), c.ylosPage);
+        EXPECT_TRUE(CanOpenYlosProduct());
+        EXPECT_TRUE(CanOpenPrestaShopProduct());
+        EXPECT_TRUE(bool(MasterDataServices::Get(&TMasterDataServices::productECommerceLink).onLineProductos));
+        const sales::TECommerceLinkSettings settings = sales::SalesDocumentServices().ECommerce->Settings(1);
+        EXPECT_EQ(settings.URLWebService, link.URLWebService);
+        EXPECT_EQ(settings.PedidosSerieYlos, QStringLiteral("IN"));
+    }
+    OpenYlosProduct(QStringLiteral("P 1"));
+    EXPECT_EQ(Opened(), QStringLiteral("https://tienda.example.es/bo?msg=ItemEdit&CODART=P%201"));
+    installation.WriteString(QStringLiteral("ECommerceLink"), QString());
+    MasterDataServices::Install(masterData, "all");
+    sales::SalesServices::Install(salesServices, "all");
 }
 
 } // namespace
