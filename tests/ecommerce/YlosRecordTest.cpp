@@ -7,7 +7,6 @@
 
 #include "ecommerce/YlosConnection.h"
 #include "ecommerce/YlosRecord.h"
-#include "framework/util/fwException.h"
 #include "tests/support/shop/ShopBuilders.h"
 #include "tests/support/shop/ShopServer.h"
 
@@ -16,6 +15,7 @@ namespace {
 
 using talvo::test::ExecShop;
 using talvo::test::InsertShopRow;
+using talvo::test::RaisedText;
 using talvo::test::ShopRows;
 
 const QString kDb = QStringLiteral("registros");
@@ -48,16 +48,6 @@ TYlosConnectionParams shopParams(const QString &password = QLatin1String(test::k
     return {kDb, QStringLiteral("tienda.ejemplo"), QLatin1String(test::kShopUser), password};
 }
 
-QString raised(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const EfwException &e) {
-        return e.message();
-    }
-    return {};
-}
-
 class YlosRecordTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,7 +67,7 @@ protected:
 TEST_F(YlosRecordTest, ConnectionRefusesWithTheDriversText)
 {
     TYlosConnection wrong(shopParams(QStringLiteral("otra")));
-    const QString text = raised([&wrong] { wrong.Connect(); });
+    const QString text = RaisedText([&wrong] { wrong.Connect(); });
     EXPECT_TRUE(text.startsWith(QStringLiteral("Access denied for user"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("otra")));
     EXPECT_FALSE(wrong.Connected());
@@ -105,15 +95,15 @@ TEST_F(YlosRecordTest, HostAndPortOfTheSettings)
 TEST_F(YlosRecordTest, LocateNeedsUpdateModeUntilOpenedForUpdateAgain)
 {
     const QString notUpdate = QStringLiteral("TFamiliaPrueba - No esta en modo Update");
-    EXPECT_EQ(raised([this] { record.LocateForUpdate(QStringLiteral("BEB")); }), notUpdate);
+    EXPECT_EQ(RaisedText([this] { record.LocateForUpdate(QStringLiteral("BEB")); }), notUpdate);
     record.OpenForUpdate();
     EXPECT_TRUE(record.IsEmpty());
     EXPECT_TRUE(record.LocateForUpdate(QStringLiteral("beb")));
     record.OpenList();
-    EXPECT_EQ(raised([this] { record.LocateForUpdate(QStringLiteral("BEB")); }), notUpdate);
+    EXPECT_EQ(RaisedText([this] { record.LocateForUpdate(QStringLiteral("BEB")); }), notUpdate);
     record.OpenForUpdate();
     EXPECT_FALSE(record.LocateForUpdate(QStringLiteral("NADA")));
-    EXPECT_EQ(raised([this] { record.LocateForUpdateOrRaise(QStringLiteral("NADA")); }),
+    EXPECT_EQ(RaisedText([this] { record.LocateForUpdateOrRaise(QStringLiteral("NADA")); }),
         QStringLiteral("TFamiliaPrueba - No existe Familia con código: NADA"));
 }
 
@@ -173,7 +163,7 @@ TEST_F(YlosRecordTest, AppendWritesOnlyTheColumnsSetAndRefusesAKeyTooLong)
 
     record.Append();
     record.SetValue(QStringLiteral("CODFAM"), QStringLiteral("VINOSDEMESA"));
-    EXPECT_EQ(raised([this] { record.Post(); }),
+    EXPECT_EQ(RaisedText([this] { record.Post(); }),
         QStringLiteral("TFamiliaPrueba - El código \"VINOSDEMESA\" no cabe en CODFAM (10 caracteres)"));
     record.Cancel();
     EXPECT_EQ(ShopRows(kDb, QStringLiteral("FAMILIA")).size(), 2);
@@ -185,7 +175,7 @@ TEST_F(YlosRecordTest, DeleteByTheKeyAndRefusalsComeFromTheServer)
     ASSERT_TRUE(record.LocateForUpdate(QStringLiteral("BEB")));
     record.Edit();
     record.SetValue(QStringLiteral("PUB"), QStringLiteral("X"));
-    const QString refused = raised([this] { record.Post(); });
+    const QString refused = RaisedText([this] { record.Post(); });
     EXPECT_TRUE(refused.contains(QStringLiteral("FAMILIA_PUB"))) << refused.toStdString();
     record.Cancel();
     record.Delete();

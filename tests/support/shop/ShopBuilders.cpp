@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "framework/util/fwException.h"
 #include "tests/support/shop/ShopServer.h"
 
 namespace talvo::test {
@@ -58,6 +59,16 @@ QList<QVariantMap> ShopRows(const QString &database, const QString &table, const
         rows.append(row);
     }
     return rows;
+}
+
+QString RaisedText(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const EfwException &e) {
+        return e.message();
+    }
+    return {};
 }
 
 int ExecShop(const QString &database, const QString &statement, const QVariantList &params)

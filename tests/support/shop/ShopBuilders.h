@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 namespace talvo::test {
 
@@ -17,5 +18,9 @@ QList<QVariantMap> ShopRows(const QString &database, const QString &table, const
     const QVariantList &params = {}, const QString &orderBy = {});
 // Runs one statement; the rows it touched.
 int ExecShop(const QString &database, const QString &statement, const QVariantList &params = {});
+
+// The text of the business error (EfwException) the step raises; empty
+// when it raises none.
+QString RaisedText(const std::function<void()> &step);
 
 } // namespace talvo::test
