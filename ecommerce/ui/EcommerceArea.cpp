@@ -1,6 +1,7 @@
 #include "ecommerce/ui/EcommerceArea.h"
 
 #include "ecommerce/YlosLinks.h"
+#include "ecommerce/YlosPlatform.h"
 #include "ecommerce/YlosSettings.h"
 #include "masterdata/WebShopParams.h"
 #include "shell/core/CompanyParameters.h"
@@ -25,6 +26,7 @@ TPrestaShopParams sessionShop()
 void RegisterArea()
 {
     RegisterShopLinks(sessionLink, sessionShop);
+    RegisterYlosPlatform(sessionLink, YlosWebServiceSite);
 }
 
 } // namespace talvo::ecommerce
