@@ -20,28 +20,14 @@ const QString kOrder = QStringLiteral("I024000015"); // IN:24:15
 
 class YlosWebServiceTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new QTemporaryDir;
-        s_pki = new TestPki(s_dir->path());
-        s_pki->Create();
-        qputenv("no_proxy", "*");
-        qputenv("NO_PROXY", "*");
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_pki;
-        delete s_dir;
-    }
-
     // The stub answering each operation as `replies` says.
     std::unique_ptr<FakeAgency> Start(const QJsonObject &replies, const QString &folder = QString())
     {
         FakeAgency::Options options;
         options.program = QStringLiteral("/tests/ecommerce/fake_ylos_ws.py");
         options.clientCertificate = false;
-        auto stub = std::make_unique<FakeAgency>(
-            *s_pki, folder.isEmpty() ? m_folder.path() + "/stub" : folder, QList<QJsonObject> {replies}, options);
+        auto stub = std::make_unique<FakeAgency>(SharedTestPki(), folder.isEmpty() ? m_folder.path() + "/stub" : folder,
+            QList<QJsonObject> {replies}, options);
         EXPECT_NE(stub->Port(), 0);
         return stub;
     }
@@ -58,7 +44,7 @@ protected:
     static TYlosWebServiceSite Site()
     {
         TYlosWebServiceSite site;
-        site.ExtraCAFile = s_pki->Path("ca.crt");
+        site.ExtraCAFile = SharedTestPki().Path("ca.crt");
         site.ReceiveTimeout = 2000;
         return site;
     }
@@ -72,12 +58,7 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    static QTemporaryDir *s_dir;
-    static TestPki *s_pki;
 };
-
-QTemporaryDir *YlosWebServiceTest::s_dir = nullptr;
-TestPki *YlosWebServiceTest::s_pki = nullptr;
 
 QJsonObject Return(const QString &text)
 {

@@ -226,6 +226,22 @@ private:
     QString m_dir;
 };
 
+// One PKI for the whole test program, made on first use (the openssl runs
+// take a while), with the fake servers reached directly whatever proxy the
+// machine has.
+inline const TestPki &SharedTestPki()
+{
+    static QTemporaryDir dir;
+    static const TestPki *pki = [] {
+        qputenv("no_proxy", "*");
+        qputenv("NO_PROXY", "*");
+        auto *made = new TestPki(dir.path());
+        made->Create();
+        return made;
+    }();
+    return *pki;
+}
+
 // One recorded request of the fake agency.
 struct TRecordedRequest {
     QByteArray raw;

@@ -43,17 +43,6 @@ protected:
             h.numero = QString::fromLatin1(numero);
             test::writeSalesDocument(*s_db, h, {});
         }
-        s_pki = new QTemporaryDir;
-        s_certificates = new talvo::testing::TestPki(s_pki->path());
-        s_certificates->Create();
-        qputenv("no_proxy", "*");
-        qputenv("NO_PROXY", "*");
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_certificates;
-        delete s_pki;
-        AreaWindowTest::TearDownTestSuite();
     }
     void SetUp() override
     {
@@ -96,13 +85,7 @@ protected:
         EXPECT_EQ(rows.size(), 1);
         return rows.value(0);
     }
-
-    static QTemporaryDir *s_pki;
-    static talvo::testing::TestPki *s_certificates;
 };
-
-QTemporaryDir *WebOrderStateWindowTest::s_pki = nullptr;
-talvo::testing::TestPki *WebOrderStateWindowTest::s_certificates = nullptr;
 
 TEST_F(WebOrderStateWindowTest, TheShopsOrderRowTakesTheState)
 {
@@ -144,12 +127,13 @@ TEST_F(WebOrderStateWindowTest, TheServiceReportsTheStateOrLeavesTheOrderAlone)
         talvo::testing::FakeAgency::Options options;
         options.program = QStringLiteral("/tests/ecommerce/fake_ylos_ws.py");
         options.clientCertificate = false;
-        talvo::testing::FakeAgency stub(*s_certificates, folder.path(),
+        talvo::testing::FakeAgency stub(talvo::testing::SharedTestPki(), folder.path(),
             {QJsonObject {{"login", QJsonObject {{"return", "S-9"}}}, {"call", QJsonObject {{"return", c.answer}}}}},
             options);
         ASSERT_NE(stub.Port(), 0);
         TfwApplicationRegistry(InstallationKey())
-            .WriteString(QStringLiteral("YlosWebServiceCAFile"), s_certificates->Path(QStringLiteral("ca.crt")));
+            .WriteString(
+                QStringLiteral("YlosWebServiceCAFile"), talvo::testing::SharedTestPki().Path(QStringLiteral("ca.crt")));
         publish(QStringLiteral("https://") + stub.Host() + QStringLiteral("/webservice/soapserver.php"));
 
         auto *w = openDialog(kOrder);

@@ -13,26 +13,12 @@ namespace {
 
 class HttpsPostTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new QTemporaryDir;
-        s_pki = new TestPki(s_dir->path());
-        s_pki->Create();
-        qputenv("no_proxy", "*");
-        qputenv("NO_PROXY", "*");
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_pki;
-        delete s_dir;
-    }
-
     std::unique_ptr<FakeAgency> Start(const QList<QJsonObject> &replies, const QString &serverCert = "server")
     {
         FakeAgency::Options options;
         options.serverCert = serverCert;
         options.clientCertificate = false;
-        auto agency = std::make_unique<FakeAgency>(*s_pki, m_folder.path() + "/agency", replies, options);
+        auto agency = std::make_unique<FakeAgency>(SharedTestPki(), m_folder.path() + "/agency", replies, options);
         EXPECT_NE(agency->Port(), 0);
         return agency;
     }
@@ -43,17 +29,12 @@ protected:
         post.URL = QStringLiteral("https://") + agency.Host() + QStringLiteral("/servicio");
         post.Body = "<a>á</a>";
         post.Headers = {"Content-Type: text/xml; charset=utf-8", "SOAPAction: \"urn:accion\""};
-        post.ExtraCAFile = s_pki->Path("ca.crt");
+        post.ExtraCAFile = SharedTestPki().Path("ca.crt");
         return post;
     }
 
-    static QTemporaryDir *s_dir;
-    static TestPki *s_pki;
     QTemporaryDir m_folder;
 };
-
-QTemporaryDir *HttpsPostTest::s_dir = nullptr;
-TestPki *HttpsPostTest::s_pki = nullptr;
 
 TEST_F(HttpsPostTest, PostsTheBodyWithItsHeadersAndReturnsAnyStatus)
 {
@@ -84,8 +65,8 @@ TEST_F(HttpsPostTest, RefusesPeersAddressesAndSilentServers)
         {"untrusted authority", "untrusted", [](THttpsPost &) {}, "", false},
         {"no extra authority", "server", [](THttpsPost &p) { p.ExtraCAFile.clear(); }, "", false},
         {"another host name", "wronghost", [](THttpsPost &) {}, "", false},
-        {"unreadable authority file", "server", [](THttpsPost &p) { p.ExtraCAFile = s_pki->Path("no-such.crt"); },
-            "no-such.crt", false},
+        {"unreadable authority file", "server",
+            [](THttpsPost &p) { p.ExtraCAFile = SharedTestPki().Path("no-such.crt"); }, "no-such.crt", false},
         {"plain http", "server", [](THttpsPost &p) { p.URL.replace("https://", "http://"); }, "", false},
         {"own TLS refusal", "server", [](THttpsPost &p) { p.PrepareTls = [](void *) { return QString("nada"); }; },
             "nada", false},
@@ -99,7 +80,7 @@ TEST_F(HttpsPostTest, RefusesPeersAddressesAndSilentServers)
         options.clientCertificate = false;
         QJsonObject reply = Reply("<b/>");
         reply.insert("hang", 20);
-        FakeAgency agency(*s_pki, folder.path(), {reply}, options);
+        FakeAgency agency(SharedTestPki(), folder.path(), {reply}, options);
         ASSERT_NE(agency.Port(), 0);
         THttpsPost post = Post(agency);
         c.change(post);

@@ -14,25 +14,11 @@ namespace {
 
 class SoapRpcTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new QTemporaryDir;
-        s_pki = new TestPki(s_dir->path());
-        s_pki->Create();
-        qputenv("no_proxy", "*");
-        qputenv("NO_PROXY", "*");
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_pki;
-        delete s_dir;
-    }
-
     std::unique_ptr<FakeAgency> Start(const QList<QJsonObject> &replies)
     {
         FakeAgency::Options options;
         options.clientCertificate = false;
-        auto agency = std::make_unique<FakeAgency>(*s_pki, m_folder.path() + "/agency", replies, options);
+        auto agency = std::make_unique<FakeAgency>(SharedTestPki(), m_folder.path() + "/agency", replies, options);
         EXPECT_NE(agency->Port(), 0);
         return agency;
     }
@@ -43,7 +29,7 @@ protected:
         client.URL = QStringLiteral("https://") + agency.Host() + QStringLiteral("/ws.php");
         client.Namespace = QStringLiteral("urn:Prueba");
         client.SOAPAction = QStringLiteral("urn:accion");
-        client.ExtraCAFile = s_pki->Path("ca.crt");
+        client.ExtraCAFile = SharedTestPki().Path("ca.crt");
         return client;
     }
 
@@ -53,13 +39,8 @@ protected:
             QStringLiteral("<ns1:opResponse xmlns:ns1=\"urn:Prueba\">") + inner + QStringLiteral("</ns1:opResponse>"));
     }
 
-    static QTemporaryDir *s_dir;
-    static TestPki *s_pki;
     QTemporaryDir m_folder;
 };
-
-QTemporaryDir *SoapRpcTest::s_dir = nullptr;
-TestPki *SoapRpcTest::s_pki = nullptr;
 
 TEST_F(SoapRpcTest, SendsAWellFormedLatin1EnvelopeAndReadsTheReturnValue)
 {
@@ -111,7 +92,7 @@ TEST_F(SoapRpcTest, AnswersThatAreNotAReturnValueRaise)
         QTemporaryDir folder;
         FakeAgency::Options options;
         options.clientCertificate = false;
-        FakeAgency agency(*s_pki, folder.path(), {c.reply}, options);
+        FakeAgency agency(SharedTestPki(), folder.path(), {c.reply}, options);
         ASSERT_NE(agency.Port(), 0);
         try {
             Client(agency).Call("op", {});
