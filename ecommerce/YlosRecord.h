@@ -52,7 +52,9 @@ public:
     TYlosRecord &operator=(const TYlosRecord &) = delete;
 
     // Binds the record to the connection; the owner calls it right after
-    // construction. An open query is closed.
+    // construction. An open query is closed. The record holds a prepared
+    // query on the connection: it goes (or is bound elsewhere) before the
+    // connection does.
     virtual void SetConnection(TYlosConnection &connection);
 
     const QString &ClassName() const { return m_className; }

@@ -2,13 +2,24 @@
 
 #include <QVariantMap>
 
+#include "framework/forms/core/fwUserStore.h"
+#include "masterdata/WebShopParams.h"
+#include "platform/sql/SqlSession.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/SharedSecretKey.h"
 
 namespace talvo::ecommerce {
 
 namespace {
 
 const QString kPrefix = QStringLiteral("ylos.");
+const QString kPassword = QStringLiteral("ConnectPassword");
+
+// The settings the window shows and stores: all but the two site settings.
+bool windowSetting(const QString &name)
+{
+    return name != QLatin1String("StockYlosSinPendientes") && name != QLatin1String("ClientesDominioEmail");
+}
 
 // Every setting by name, reached through one visitor for both directions.
 template<typename Settings, typename Visit> void visitSettings(Settings &s, Visit &&visit)
@@ -42,7 +53,78 @@ template<typename Settings, typename Visit> void visitSettings(Settings &s, Visi
     visit(QStringLiteral("ClientesDominioEmail"), s.ClientesDominioEmail);
 }
 
+QString moduleId()
+{
+    return QString::fromLatin1(YlosSettingsModuleId);
+}
+
 } // namespace
+
+TYlosLinkSettings ReadYlosLinkSettings(sql::SqlSession *session, const TYlosLinkSettings &defaults, QSettings *settings)
+{
+    TfwModuleUserStore store(session ? session : FormsStoreSession(), moduleId(), TfwModuleUserStore::CommonUser);
+    store.Load();
+    const QList<QByteArray> keys = SharedSecretKeys(settings);
+    TYlosLinkSettings read = defaults;
+    visitSettings(read, [&store, &keys](const QString &name, auto &value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, bool>) {
+            // "0" or "1" as text; a flag kept as a number reads too.
+            const QString text = store.ReadString(name, QString()).trimmed();
+            value = text.isEmpty() ? store.ReadBool(name, value) : text != QLatin1String("0");
+        } else if constexpr (std::is_same_v<T, int>) {
+            bool ok = false;
+            const int number = store.ReadString(name, QString()).toInt(&ok);
+            if (ok && number >= 0 && number <= 26)
+                value = number;
+        } else if (name == kPassword) {
+            if (store.Exists(name))
+                value = DecipherShopToken(name, store.ReadString(name, QString()), keys);
+        } else {
+            value = store.ReadString(name, value);
+        }
+    });
+    return read;
+}
+
+QString StoreYlosLinkSettings(sql::SqlSession *session, const TYlosLinkSettings &values, QSettings *settings)
+{
+    return StoreSharedShopValues(
+        session, moduleId(), !values.ConnectPassword.isEmpty(),
+        [&values](TfwModuleUserStore &store, const QByteArray &key) {
+            visitSettings(values, [&store, &key](const QString &name, const auto &value) {
+                using T = std::decay_t<decltype(value)>;
+                if (!windowSetting(name))
+                    return;
+                if constexpr (std::is_same_v<T, bool>)
+                    store.WriteStringOrRaise(name, value ? QStringLiteral("1") : QStringLiteral("0"));
+                else if constexpr (std::is_same_v<T, int>)
+                    store.WriteStringOrRaise(name, QString::number(value));
+                else if (name == kPassword)
+                    store.WriteStringOrRaise(name, EncipherShopToken(name, value, key));
+                else
+                    store.WriteStringOrRaise(name, value);
+            });
+        },
+        settings);
+}
+
+void RegisterYlosSettingsPublisher()
+{
+    RegisterCompanySettingsPublisher(QStringLiteral("ylos"), [](TkvRegistroEmpresa &record) {
+        TYlosLinkSettings defaults;
+        defaults.PedidosAlmacenTalvo = record.AlmacenCentral;
+        TYlosLinkSettings values = defaults;
+        try {
+            values = ReadYlosLinkSettings(nullptr, defaults);
+        } catch (const std::exception &) {
+            // Without its stored values the link keeps the defaults (its
+            // connections fail until it is set); the company opens all the
+            // same.
+        }
+        PutYlosLinkSettings(record, values);
+    });
+}
 
 QString TYlosLinkSettings::Tarifa(QChar letter) const
 {

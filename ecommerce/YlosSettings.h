@@ -2,9 +2,14 @@
 
 #include <QString>
 
+class QSettings;
+
 namespace talvo {
 struct TkvRegistroEmpresa;
+namespace sql {
+class SqlSession;
 }
+} // namespace talvo
 
 // The link settings: the session copy of the installation-wide settings of
 // the link with the ylos shop, put into the open company's record when a
@@ -63,5 +68,22 @@ QString TarifaSettingName(int index);
 // the defaults.
 void PutYlosLinkSettings(TkvRegistroEmpresa &record, const TYlosLinkSettings &settings);
 TYlosLinkSettings YlosLinkSettingsOf(const TkvRegistroEmpresa &record);
+
+// The stored values on `session` (null: the windows' store session), module
+// TkvYL099, user -1; missing ones come from `defaults`. The password is read
+// deciphered (a value stored in clear by an older program as it is).
+TYlosLinkSettings ReadYlosLinkSettings(
+    sql::SqlSession *session, const TYlosLinkSettings &defaults, QSettings *settings = nullptr);
+// Writes every setting of the settings window in one transaction (texts as
+// text, the destination series as the text of its number, booleans as the
+// text 0 or 1,
+// the password enciphered bound to its name); the two site settings are left
+// as they are. An error rolls back and goes on to the caller. A password to
+// write without any key makes one in the user's settings: the answer is then
+// the notice saying where the key should go, else empty.
+QString StoreYlosLinkSettings(sql::SqlSession *session, const TYlosLinkSettings &values, QSettings *settings = nullptr);
+// Registers the company opening's copy of the stored values (the central
+// warehouse of the company as the default warehouse).
+void RegisterYlosSettingsPublisher();
 
 } // namespace talvo::ecommerce

@@ -44,6 +44,12 @@ QString WebShopKeyMadeNotice(const QString &userFile)
     return SharedSecretKeyMadeNotice(userFile, kShopSecrets);
 }
 
+QString WebShopChangeNotice()
+{
+    return QStringLiteral("ATENCIÓN: Si hay otros usuarios ahora conectados en TALVO, estos deberan salir de TALVO y "
+                          "volver a entrar para que los cambios tengan efecto en su sesión.");
+}
+
 bool IsEncipheredShopToken(const QString &stored)
 {
     return IsSealedSecret(stored);
@@ -94,26 +100,21 @@ TPrestaShopParams ReadWebShopParams(sql::SqlSession *session, const TPrestaShopP
     return p;
 }
 
-QString StoreWebShopParams(sql::SqlSession *session, const TPrestaShopParams &values, QSettings *settings)
+QString StoreSharedShopValues(sql::SqlSession *session, const QString &moduleId, bool anySecret,
+    const std::function<void(TfwModuleUserStore &store, const QByteArray &key)> &write, QSettings *settings)
 {
     if (!session)
         session = FormsStoreSession();
     if (!session)
         throw EfwException(QStringLiteral("No hay conexión con la base de datos"));
-    const bool anyToken
-        = !values.TokenProductos.isEmpty() || !values.TokenClientes.isEmpty() || !values.TokenPedidos.isEmpty();
     TSealingKey sealing;
-    if (anyToken)
+    if (anySecret)
         sealing = SharedSecretKeyToSeal(settings, kShopSecrets);
-    const QByteArray &key = sealing.key;
     try {
-        TfwModuleUserStore store(session, moduleId(), TfwModuleUserStore::CommonUser);
+        TfwModuleUserStore store(session, moduleId, TfwModuleUserStore::CommonUser);
         store.Load();
         TfwTransaction transaction(*session);
-        store.WriteStringOrRaise(kURL, values.URL);
-        store.WriteStringOrRaise(kTokenProductos, EncipherShopToken(kTokenProductos, values.TokenProductos, key));
-        store.WriteStringOrRaise(kTokenClientes, EncipherShopToken(kTokenClientes, values.TokenClientes, key));
-        store.WriteStringOrRaise(kTokenPedidos, EncipherShopToken(kTokenPedidos, values.TokenPedidos, key));
+        write(store, sealing.key);
         transaction.Commit();
     } catch (...) {
         // Nothing was stored with a key made for this save: it goes too, so
@@ -123,6 +124,21 @@ QString StoreWebShopParams(sql::SqlSession *session, const TPrestaShopParams &va
         throw;
     }
     return sealing.madeIn.isEmpty() ? QString() : WebShopKeyMadeNotice(sealing.madeIn);
+}
+
+QString StoreWebShopParams(sql::SqlSession *session, const TPrestaShopParams &values, QSettings *settings)
+{
+    const bool anyToken
+        = !values.TokenProductos.isEmpty() || !values.TokenClientes.isEmpty() || !values.TokenPedidos.isEmpty();
+    return StoreSharedShopValues(
+        session, moduleId(), anyToken,
+        [&values](TfwModuleUserStore &store, const QByteArray &key) {
+            store.WriteStringOrRaise(kURL, values.URL);
+            store.WriteStringOrRaise(kTokenProductos, EncipherShopToken(kTokenProductos, values.TokenProductos, key));
+            store.WriteStringOrRaise(kTokenClientes, EncipherShopToken(kTokenClientes, values.TokenClientes, key));
+            store.WriteStringOrRaise(kTokenPedidos, EncipherShopToken(kTokenPedidos, values.TokenPedidos, key));
+        },
+        settings);
 }
 
 void PutWebShopParams(TkvRegistroEmpresa &record, const TPrestaShopParams &values)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QSettings;
 
@@ -17,6 +18,7 @@ namespace sql {
 class SqlSession;
 }
 struct TkvRegistroEmpresa;
+class TfwModuleUserStore;
 
 struct TPrestaShopParams {
     QString URL = {};
@@ -34,6 +36,9 @@ inline constexpr const char *WebShopModuleId = "TkvGN071";
 // settings file `userFile`, and an administrator should copy it to the
 // system-wide file for the other users to read the tokens.
 QString WebShopKeyMadeNotice(const QString &userFile);
+// The information shown after saving installation-wide link settings: the
+// other sessions keep theirs until they log in again.
+QString WebShopChangeNotice();
 
 // "enc1:" + base64(nonce, cipher text, tag); the name is authenticated with it.
 QString EncipherShopToken(const QString &name, const QString &token, const QByteArray &key);
@@ -57,6 +62,15 @@ TPrestaShopParams ReadWebShopParams(
 // stops the save: a key of the user's own would hide the tokens from the
 // other users.
 QString StoreWebShopParams(sql::SqlSession *session, const TPrestaShopParams &values, QSettings *settings = nullptr);
+
+// The save of installation-wide values of a shop link (module `moduleId`,
+// user -1) that hold secrets: `write` writes them in one transaction with
+// the key to seal them with. With `anySecret` and no key anywhere, one is
+// made in the user's settings and the answer is the notice saying where it
+// should go (else empty); an error rolls back, drops a key made for the
+// save and goes on to the caller.
+QString StoreSharedShopValues(sql::SqlSession *session, const QString &moduleId, bool anySecret,
+    const std::function<void(TfwModuleUserStore &store, const QByteArray &key)> &write, QSettings *settings = nullptr);
 
 // The copy in the company record and back.
 void PutWebShopParams(TkvRegistroEmpresa &record, const TPrestaShopParams &values);

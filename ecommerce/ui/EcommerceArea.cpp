@@ -3,6 +3,8 @@
 #include "ecommerce/YlosLinks.h"
 #include "ecommerce/YlosPlatform.h"
 #include "ecommerce/YlosSettings.h"
+#include "ecommerce/ui/kvYL099.h"
+#include "framework/forms/ui/fwModules.h"
 #include "masterdata/WebShopParams.h"
 #include "shell/core/CompanyParameters.h"
 
@@ -25,6 +27,12 @@ TPrestaShopParams sessionShop()
 
 void RegisterArea()
 {
+    const auto menu = [](const char *code) {
+        return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
+    };
+    // The link settings: the window, and their copy at every company open.
+    RegisterModuleClass<TkvYL099>(QStringLiteral("TkvYL099"), menu("YL099"));
+    RegisterYlosSettingsPublisher();
     RegisterShopLinks(sessionLink, sessionShop);
     RegisterYlosPlatform(sessionLink, YlosWebServiceSite);
 }

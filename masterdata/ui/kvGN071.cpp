@@ -24,12 +24,6 @@ void maskToken(TfwDataSheetNode *node)
 
 } // namespace
 
-QString WebShopChangeNotice()
-{
-    return QStringLiteral("ATENCIÓN: Si hay otros usuarios ahora conectados en TALVO, estos deberan salir de TALVO y "
-                          "volver a entrar para que los cambios tengan efecto en su sesión.");
-}
-
 TkvGN071::TkvGN071(QWidget *owner, bool embedded, QObject *master)
     : reports::TfwModuleOptionsForm(owner, embedded, master)
 {

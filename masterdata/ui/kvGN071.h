@@ -27,7 +27,4 @@ protected:
     void mfOnCreate() override;
 };
 
-// The information shown after saving.
-QString WebShopChangeNotice();
-
 } // namespace talvo

@@ -3,6 +3,8 @@
 #include "accounting/ui/AccountingArea.h"
 #include "customers/ui/CustomersArea.h"
 #include "customisation/ui/CustomisationArea.h"
+#include "ecommerce/ui/EcommerceArea.h"
+#include "ecommerce/ui/kvYL099.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwPermissions.h"
@@ -18,7 +20,6 @@
 #include "masterdata/ui/MasterDataArea.h"
 #include "platform/sign/DigitalSigner.h"
 #include "pos/ui/PosArea.h"
-#include "ecommerce/ui/EcommerceArea.h"
 #include "products/ui/ProductsArea.h"
 #include "manufacturing/ui/ManufacturingArea.h"
 #include "interchange/ui/InterchangeArea.h"
@@ -33,6 +34,7 @@
 #include "shell/core/DatabaseCreation.h"
 #include "shell/core/ShellServices.h"
 #include "shell/ui/TfrmNotifications.h"
+#include "shell/ui/TfrmPassword.h"
 #include "shell/ui/TkvGN900.h"
 #include "shell/ui/fwCreateBD.h"
 #include "stock/ui/StockArea.h"
@@ -113,6 +115,15 @@ void RegisterProgramParts()
             throw talvo::EStop(e.message());
         }
     };
+    // The shop link's password is typed in the program's password dialog.
+    talvo::ecommerce::SetYlosPasswordPrompt([](QWidget *parent, const QString &caption) -> std::optional<QString> {
+        talvo::TfrmPassword dialog(parent);
+        dialog.setWindowTitle(caption);
+        QString password;
+        if (!dialog.EnterPassword(password))
+            return std::nullopt;
+        return password;
+    });
     talvo::RegisterAdministrationWindows();
     // Each area hands over its windows, lookups, loaders and company data in
     // one call, lowest layer first.

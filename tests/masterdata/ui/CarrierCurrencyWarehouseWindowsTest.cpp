@@ -49,6 +49,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/StoreWindowSession.h"
 
 namespace talvo {
 namespace {
@@ -65,11 +66,6 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("TALVOSQL.ini")));
-        m_organization = QCoreApplication::organizationName();
-        QCoreApplication::setOrganizationName(QStringLiteral("TALVOtest"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
-        m_systemPath = QFileInfo(QFileInfo(SharedSecretSettingsFile()).absolutePath()).absolutePath();
-        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_dir.filePath(QStringLiteral("xdg")));
         DataConnectionTest::SetUp();
         s_db->exec(
             QStringLiteral("DELETE FROM Transportistas; DELETE FROM TransportistasTarifas; DELETE FROM Monedas;"
@@ -77,27 +73,13 @@ protected:
                            " DELETE FROM AlmacenesInspecciones; DELETE FROM AlmacenesInspeccionesAnalisis;"
                            " DELETE FROM CodigosAnalisis; DELETE FROM _ModulesUser; DELETE FROM _Modules"));
         test::writeCompany(*s_db, {});
-        m_previousSession = SessionConnection;
-        SessionConnection = m_conn.get();
-        m_store = std::make_unique<sql::SqlSession>(s_db->connection(QStringLiteral("store")));
-        m_store->open();
-        SetFormsStoreSession(m_store.get());
-        m_main = test::ShowTestMainWindow(QSize(1000, 700));
-        CurrentUserRights().groupName = QStringLiteral("ADMIN");
-        CurrentUserId = 1;
+        m_session = std::make_unique<test::TStoreWindowSession>(m_dir.path(), *s_db, m_conn.get());
     }
     void TearDown() override
     {
-        test::CloseTestMainWindow(m_main);
-        SetFormsStoreSession(nullptr);
-        m_store.reset();
-        SessionConnection = m_previousSession;
-        CurrentUserRights() = TfwUserRights();
-        CurrentUserId = 0;
+        m_session.reset();
         DataConnectionTest::TearDown();
         TfwApplicationRegistry::SetStorageFile(QString());
-        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_systemPath);
-        QCoreApplication::setOrganizationName(m_organization);
     }
     template<class T> T *make(const QString &className, QObject *master = nullptr, const QVariant &key = QVariant())
     {
@@ -135,11 +117,7 @@ protected:
 
     TfwScriptedMessages boxes;
     QTemporaryDir m_dir;
-    QString m_organization;
-    QString m_systemPath;
-    std::unique_ptr<sql::SqlSession> m_store;
-    TfwConnection *m_previousSession = nullptr;
-    QMainWindow *m_main = nullptr;
+    std::unique_ptr<test::TStoreWindowSession> m_session;
 };
 
 // ---- carrier tariffs

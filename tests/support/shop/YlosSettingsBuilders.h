@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace talvo::test {
+
+class TestDatabase;
+
+// The stored link settings (module TkvYL099, user -1) of the program's
+// database.
+
+void clearYlosSettings(TestDatabase &db);
+// Stores one setting's text as an installation (or an older program) would.
+void writeStoredYlosSetting(TestDatabase &db, const QString &name, const QString &text);
+// The stored text of one setting; null when there is no row.
+QString storedYlosSetting(TestDatabase &db, const QString &name);
+// How many stored rows hold `text` anywhere in their value.
+int storedYlosRowsHolding(TestDatabase &db, const QString &text);
+
+} // namespace talvo::test
