@@ -22,7 +22,7 @@
 namespace talvo::ecommerce {
 namespace {
 
-const QString kShopDb = QStringLiteral("estados");
+const QString kStateDb = QStringLiteral("estados");
 const QString kOrder = QStringLiteral("I024000015"); // IN:24:15
 
 void registerWindows()
@@ -47,8 +47,8 @@ protected:
     void SetUp() override
     {
         AreaWindowTest::SetUp();
-        test::TShopServer::Instance().CreateShopDatabase(kShopDb);
-        test::InsertShopRow(kShopDb, QStringLiteral("PEDCLICA"),
+        test::TShopServer::Instance().CreateShopDatabase(kStateDb);
+        test::InsertShopRow(kStateDb, QStringLiteral("PEDCLICA"),
             {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24}, {QStringLiteral("NUMPED"), 15},
                 {QStringLiteral("ESTADO"), 0}, {QStringLiteral("SITUACION"), QStringLiteral("Recibido")}});
         test::setSalesDocumentColumns(*s_db, test::FxSalesKind::Order, kOrder, 0,
@@ -59,7 +59,7 @@ protected:
     static void publish(const QString &urlWebService)
     {
         TYlosLinkSettings link;
-        link.ConnectDatabase = kShopDb;
+        link.ConnectDatabase = kStateDb;
         link.ConnectUser = QLatin1String(test::kShopUser);
         link.ConnectPassword = QLatin1String(test::kShopPassword);
         link.URLWebService = urlWebService;
@@ -81,7 +81,7 @@ protected:
     }
     static QVariantMap shopOrder()
     {
-        const QList<QVariantMap> rows = test::ShopRows(kShopDb, QStringLiteral("PEDCLICA"));
+        const QList<QVariantMap> rows = test::ShopRows(kStateDb, QStringLiteral("PEDCLICA"));
         EXPECT_EQ(rows.size(), 1);
         return rows.value(0);
     }
