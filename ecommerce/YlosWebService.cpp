@@ -72,6 +72,9 @@ TYlosWebServiceSite YlosWebServiceSite()
 
 QString YlosWebServiceAddress(const QString &address, const TYlosWebServiceSite &site)
 {
+    if (address.trimmed().isEmpty() && site.DefaultHost.isEmpty())
+        throw EStop(QStringLiteral("El enlace con Ylos no tiene la dirección del servicio web (URL WebService) y la "
+                                   "instalación no indica su servidor por defecto (YlosWebServiceHost)."));
     const QString result = address.trimmed().isEmpty()
         ? QStringLiteral("https://") + site.DefaultHost + QStringLiteral("/webservice/soapserver.php")
         : address.trimmed();

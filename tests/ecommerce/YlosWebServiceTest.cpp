@@ -185,6 +185,7 @@ TEST_F(YlosWebServiceTest, NoSessionWithoutAVerifiedHttpsService)
     TYlosWebServiceSite site;
     site.DefaultHost = QStringLiteral("tienda.example.es");
     EXPECT_EQ(YlosWebServiceAddress(QString(), site), "https://tienda.example.es/webservice/soapserver.php");
+    EXPECT_THROW(YlosWebServiceAddress(QString(), TYlosWebServiceSite()), EStop);
 }
 
 } // namespace
