@@ -260,7 +260,10 @@ QVariant TYlosRecord::writtenValue(int index, const QVariant &value) const
     switch (field.Kind) {
     case TYlosFieldKind::String: {
         const QString text = value.toString();
-        if (field.Size <= 0 || text.size() <= field.Size)
+        // The shop counts characters, not UTF-16 units: a character beyond
+        // the basic plane is one, and is never split.
+        const QList<uint> characters = text.toUcs4();
+        if (field.Size <= 0 || characters.size() <= field.Size)
             return text;
         // A key cut to fit would address another row.
         if (m_keyIndexes.contains(index))
@@ -268,7 +271,7 @@ QVariant TYlosRecord::writtenValue(int index, const QVariant &value) const
                 + QStringLiteral(" - El código \"%1\" no cabe en %2 (%3 caracteres)")
                       .arg(text, field.Name)
                       .arg(field.Size));
-        return text.left(field.Size);
+        return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), field.Size);
     }
     case TYlosFieldKind::DateTime: {
         return YlosWholeSecond(value.toDateTime());

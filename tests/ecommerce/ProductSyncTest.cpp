@@ -333,6 +333,8 @@ TEST_P(ProductSyncTest, RoundTripAndASecondRunThatFindsNothingToDo)
     EXPECT_EQ(programProduct(QStringLiteral("P1"))->Actualizado->AsDateTime(), shopStamp);
     EXPECT_EQ(programProduct(QStringLiteral("P2"))->Actualizado->AsDateTime(), stamp);
     EXPECT_FALSE(statuses.join(u'\n').contains(QStringLiteral("Modificando registro")));
+    // No line of a run names the shop's password.
+    EXPECT_FALSE((log + statuses).join(u'\n').contains(QLatin1String(test::kShopPassword)));
 }
 
 TEST_P(ProductSyncTest, ShopCodesTariffSettingsAndLongProgramCodes)

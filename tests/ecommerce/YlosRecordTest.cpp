@@ -141,11 +141,19 @@ TEST_F(YlosRecordTest, EditWritesByTheKeyAsReadInWholeSecondsAndCutTexts)
     EXPECT_EQ(rows[0][QStringLiteral("TS")].toDateTime(), QDateTime(QDate(2024, 5, 2), QTime(8, 30, 15)));
     // The record holds what was written.
     EXPECT_EQ(record.AsDateTime(QStringLiteral("TS")), QDateTime(QDate(2024, 5, 2), QTime(8, 30, 15)));
-    record.Edit();
-    record.SetValue(QStringLiteral("DES"), QStringLiteral("Bebidas frías"));
-    record.Post();
-    EXPECT_EQ(
-        ShopRows(kDb, QStringLiteral("FAMILIA"))[0][QStringLiteral("DES")].toString(), QStringLiteral("Bebidas frías"));
+    // Characters beyond the basic plane count one each and are never split.
+    const QString glass = QString::fromUcs4(U"\U0001F377");
+    struct Case {
+        QString written;
+        QString stored;
+    };
+    for (const Case &c : {Case {QStringLiteral("Bebidas frías"), QStringLiteral("Bebidas frías")},
+             Case {QString(49, QLatin1Char('v')) + glass + glass, QString(49, QLatin1Char('v')) + glass}}) {
+        record.Edit();
+        record.SetValue(QStringLiteral("DES"), c.written);
+        record.Post();
+        EXPECT_EQ(ShopRows(kDb, QStringLiteral("FAMILIA"))[0][QStringLiteral("DES")].toString(), c.stored);
+    }
 }
 
 TEST_F(YlosRecordTest, AppendWritesOnlyTheColumnsSetAndRefusesAKeyTooLong)
@@ -207,6 +215,26 @@ TEST_F(YlosRecordTest, MillisecondColumnsGetWholeSecondsToo)
     record.Post();
     EXPECT_EQ(ShopRows(precise, QStringLiteral("FAMILIA"))[0][QStringLiteral("TS")].toDateTime(),
         QDateTime(QDate(2024, 5, 2), QTime(8, 30, 17)));
+}
+
+TEST_F(YlosRecordTest, AStoppedServerGivesTheDriversErrorAndComesBack)
+{
+    record.OpenForUpdate();
+    test::TShopServer &server = test::TShopServer::Instance();
+    server.Stop();
+    EXPECT_FALSE(server.Running());
+    bool refused = false;
+    try {
+        record.LocateForUpdate(QStringLiteral("BEB"));
+    } catch (const EYlosDatabaseError &e) {
+        refused = !e.message().isEmpty();
+    }
+    EXPECT_TRUE(refused);
+    server.Start();
+    connection.Reconnect();
+    record.SetConnection(connection);
+    record.OpenForUpdate();
+    EXPECT_TRUE(record.LocateForUpdate(QStringLiteral("BEB")));
 }
 
 TEST(YlosTexts, OrderKeyWritesTheYearInItsShortestForm)

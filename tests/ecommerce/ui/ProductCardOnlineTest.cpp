@@ -138,6 +138,7 @@ TEST_F(ProductCardOnlineTest, SavedProductReachesTheShopOrWarnsWithTheDriversTex
     const QString warning = boxes.messages.value(0).text;
     EXPECT_TRUE(warning.startsWith(QStringLiteral("Error Guardando Producto en ylos: "))) << warning.toStdString();
     EXPECT_GT(warning.size(), QStringLiteral("Error Guardando Producto en ylos: ").size());
+    EXPECT_FALSE(warning.contains(QLatin1String(test::kShopPassword)));
     EXPECT_EQ(
         test::productCodeNames(*s_db, 1, QStringLiteral("P1")), QStringList({QStringLiteral("P1|Tornillo corto")}));
     closeCard(card);
