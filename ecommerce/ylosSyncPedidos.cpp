@@ -139,7 +139,7 @@ bool TylosSyncPedidos::orderExists(const QString &numero) const
     TfwQuery query;
     query.SetDBConnection(&Program());
     query.SetSQLText(QStringLiteral("SELECT 1 FROM DocumentosVentasCab WHERE Empresa = :PARAM_Empresa"
-                                " AND TipoDoc = :PARAM_TipoDoc AND Numero = :PARAM_Numero"));
+                                    " AND TipoDoc = :PARAM_TipoDoc AND Numero = :PARAM_Numero"));
     query.ParamByName(QStringLiteral("PARAM_Empresa"))->setValue(Context().Company);
     query.ParamByName(QStringLiteral("PARAM_TipoDoc"))->setValue(kOrderKind);
     query.ParamByName(QStringLiteral("PARAM_Numero"))->setValue(numero);
@@ -163,9 +163,17 @@ bool TylosSyncPedidos::createOrder(const QString &numero)
         [this, numero] {
             TdcDocumentosVentasCab &cab = *m_editor->Cab;
             cab.OpenAndAppend();
-            cab.Numero->setAsString(numero);
+            // The series first: a header holding a number keeps its series.
             cab.Serie->setAsInteger(Settings().PedidosSerieTalvo);
+            cab.Numero->setAsString(numero);
             FillLocal();
+            // The work centre's and the customer's series give way to the
+            // link's, under the web order's number.
+            if (cab.Serie->AsInteger() != Settings().PedidosSerieTalvo) {
+                cab.Numero->Clear();
+                cab.Serie->setAsInteger(Settings().PedidosSerieTalvo);
+            }
+            cab.Numero->setAsString(numero);
             cab.Post();
             writeOrderLines();
         },
@@ -248,7 +256,8 @@ void TylosSyncPedidos::FillLocal()
     if (!coddiv.isEmpty() && coddiv != u"EUR") {
         TdcMonedas *monedas = m_editor->Monedas();
         monedas->SelectByPKOrRaise(coddiv);
-        cab.MonedaDecimales->setAsInteger(monedas->DataSet()->FieldByName(QStringLiteral("DecimalesImportes"))->AsInteger());
+        cab.MonedaDecimales->setAsInteger(
+            monedas->DataSet()->FieldByName(QStringLiteral("DecimalesImportes"))->AsInteger());
         cab.Moneda->setAsString(coddiv);
         const double ultval = p.AsFloat(QStringLiteral("ULTVAL"));
         if (ultval != 0)
@@ -297,10 +306,12 @@ void TylosSyncPedidos::postLine()
     TdcDocumentosVentasLin &lin = *m_editor->Lin;
     const QString key = QStringLiteral("Pedido: ") + m_numero + u'/' + lin.Descripcion->AsString();
     TfwTransaction line(Program());
-    if (RunRecordStep(key, [&lin] { lin.Post(); }, [&lin] {
-            if (lin.IsEditing())
-                lin.Cancel();
-        }))
+    if (RunRecordStep(
+            key, [&lin] { lin.Post(); },
+            [&lin] {
+                if (lin.IsEditing())
+                    lin.Cancel();
+            }))
         line.Commit();
 }
 
@@ -356,13 +367,13 @@ void TylosSyncPedidos::writeProductLine()
     lin.IVA->setAsCurrency(Currency::fromDouble(headerVatPercent(letter)));
     lin.GrupoContable->setAsString(company.GrupoContableProd);
 
-    const TWebOrderLineFigures figures = WebOrderLineFigures(
-        {.DescuentoAplicado = m_cab->AsFloat(QStringLiteral("DESCUENTO_APLICADO")),
-            .Subtot = l.AsFloat(QStringLiteral("SUBTOT")),
-            .Canped = l.AsFloat(QStringLiteral("CANPED")),
-            .Canser = l.AsFloat(QStringLiteral("CANSER")),
-            .Tandescom = l.AsFloat(QStringLiteral("TANDESCOM"))},
-        lin.PrecioVenta->AsCurrency());
+    const TWebOrderLineFigures figures
+        = WebOrderLineFigures({.DescuentoAplicado = m_cab->AsFloat(QStringLiteral("DESCUENTO_APLICADO")),
+                                  .Subtot = l.AsFloat(QStringLiteral("SUBTOT")),
+                                  .Canped = l.AsFloat(QStringLiteral("CANPED")),
+                                  .Canser = l.AsFloat(QStringLiteral("CANSER")),
+                                  .Tandescom = l.AsFloat(QStringLiteral("TANDESCOM"))},
+            lin.PrecioVenta->AsCurrency());
     lin.Importe->setAsCurrency(figures.Importe);
     if (figures.SetsPrice)
         lin.SetPrecioVenta(cab, figures.PrecioVenta);
@@ -377,9 +388,9 @@ void TylosSyncPedidos::writeProductLine()
         m_editor->CalcCommission();
     postLine();
 
-    const QStringList texts = WebOrderLineTexts(l.AsString(QStringLiteral("COMENTAR")),
-        l.AsString(QStringLiteral("SERIE")), l.AsString(QStringLiteral("ITEMS_CARACTERISTICAS")),
-        l.AsString(QStringLiteral("ITEMS_CAMPOSFORMULARIO")));
+    const QStringList texts
+        = WebOrderLineTexts(l.AsString(QStringLiteral("COMENTAR")), l.AsString(QStringLiteral("SERIE")),
+            l.AsString(QStringLiteral("ITEMS_CARACTERISTICAS")), l.AsString(QStringLiteral("ITEMS_CAMPOSFORMULARIO")));
     for (const QString &text : texts)
         textLine(text);
     if (!texts.isEmpty())
@@ -398,13 +409,14 @@ void TylosSyncPedidos::closingLine(
         const QString name = m_editor->Productos()->Nombre->AsString();
         lin.Producto->setAsString(product);
         lin.Descripcion->setAsString(name);
+        // The product's own group gives way to the one of web orders.
+        lin.GrupoContable->setAsString(company.GrupoContableProd);
     }
     lin.TipoIVA->setAsString(company.TipoIVA);
     const double iva = headerVatPercent(QStringLiteral("N"));
     lin.IVA->setAsCurrency(Currency::fromDouble(iva));
     const Currency importe
-        = vatOff ? PriceFromYlos(Settings(), Currency::fromDouble(m_cab->AsFloat(QStringLiteral("IVA"))), amount)
-                 : Currency::fromDouble(amount);
+        = vatOff ? PriceFromYlos(Settings(), Currency::fromDouble(iva), amount) : Currency::fromDouble(amount);
     lin.Importe->setAsCurrency(importe);
     const TWebOrderClosingLine closing = WebOrderClosingLine(importe, 1);
     lin.SetPrecioVenta(*m_editor->Cab, closing.PrecioVenta);
@@ -427,7 +439,7 @@ void TylosSyncPedidos::writeOrderLines()
         lin.Descripcion->setAsString(PromotionPercentText(aplicado));
         lin.TipoIVA->setAsString(company.TipoIVA);
         lin.IVA->setAsCurrency(Currency::fromDouble(headerVatPercent(QStringLiteral("N"))));
-        lin.CalculateAmounts(cab);
+        m_editor->RecalculateLine();
         postLine();
     }
     const double exacto = m_cab->AsFloat(QStringLiteral("DESCUENTO_EXACTO"));
@@ -440,10 +452,9 @@ void TylosSyncPedidos::writeOrderLines()
         lin.Importe->setAsCurrency(importe);
         const TWebOrderClosingLine closing = WebOrderClosingLine(importe, -1);
         lin.SetPrecioVenta(cab, closing.PrecioVenta);
-        for (TfwBCDField *field :
-            {lin.Unidades, lin.UnidadesAEnviar, lin.Cantidad, lin.CantAEnviar, lin.CantAFacturar})
+        for (TfwBCDField *field : {lin.Unidades, lin.UnidadesAEnviar, lin.Cantidad, lin.CantAEnviar, lin.CantAFacturar})
             field->setAsCurrency(Currency::fromInt(closing.Quantity));
-        lin.CalculateAmounts(cab);
+        m_editor->RecalculateLine();
         postLine();
     }
     blankLine();
