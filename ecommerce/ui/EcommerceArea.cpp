@@ -4,6 +4,7 @@
 #include "ecommerce/YlosPlatform.h"
 #include "ecommerce/YlosSettings.h"
 #include "ecommerce/ui/kvYL099.h"
+#include "ecommerce/ui/ylosCustomerLink.h"
 #include "ecommerce/ui/ylosSyncWindows.h"
 #include "framework/forms/ui/fwModules.h"
 #include "masterdata/WebShopParams.h"
@@ -34,10 +35,11 @@ void RegisterArea()
     // The link settings: the window, and their copy at every company open.
     RegisterModuleClass<TkvYL099>(QStringLiteral("TkvYL099"), menu("YL099"));
     RegisterYlosSettingsPublisher();
-    // The product master's online push.
+    // The product and customer masters' online pushes.
     RegisterYlosProductLink();
     RegisterShopLinks(sessionLink, sessionShop);
     RegisterYlosPlatform(sessionLink, YlosWebServiceSite);
+    RegisterCustomerECommerceLink();
 }
 
 } // namespace talvo::ecommerce

@@ -381,13 +381,8 @@ TEST_P(ProductSyncTest, AnArticleWithoutItsTextStopsReceiveOne)
     writeArticle(QStringLiteral("SINTEXTO"), at(3, 9, 0));
     test::ExecShop(kShopDb, QStringLiteral("DELETE FROM ARTICULO_LNG WHERE CODART = 'SINTEXTO'"));
     auto sync = job();
-    QString text;
-    try {
-        sync->ReceiveOne(QStringLiteral("SINTEXTO"));
-    } catch (const EfwException &e) {
-        text = e.message();
-    }
-    EXPECT_EQ(text, QStringLiteral("TYlosArticulo - No existe Articulo con código: SINTEXTO"));
+    EXPECT_EQ(test::RaisedText([&] { sync->ReceiveOne(QStringLiteral("SINTEXTO")); }),
+        QStringLiteral("TYlosArticulo - No existe Articulo con código: SINTEXTO"));
 }
 
 TEST_P(ProductSyncTest, AnswersToTheQuestionsBeforeOverwriting)
@@ -522,13 +517,8 @@ TEST_P(ProductSyncTest, WithoutALogHookTheFirstLineIsRaised)
     writeArticle(QStringLiteral("S1"), at(4, 9, 0));
     auto sync = job();
     sync->OnLog = nullptr;
-    QString text;
-    try {
-        sync->ReceiveChanges(2, QDateTime());
-    } catch (const EfwException &e) {
-        text = e.message();
-    }
-    EXPECT_EQ(text, QStringLiteral("TylosSyncBase: Nuevo Producto en TALVO: S1"));
+    EXPECT_EQ(test::RaisedText([&] { sync->ReceiveChanges(2, QDateTime()); }),
+        QStringLiteral("TylosSyncBase: Nuevo Producto en TALVO: S1"));
 }
 
 TEST_P(ProductSyncTest, SendAllReceiveAllAndSendOne)

@@ -7,7 +7,7 @@
 
 #include "ecommerce/ylosSyncArticulo.h"
 #include "ecommerce/ylosSyncBase.h"
-#include "framework/util/fwException.h"
+#include "tests/support/shop/ShopBuilders.h"
 
 namespace talvo::ecommerce {
 namespace {
@@ -15,16 +15,6 @@ namespace {
 QDateTime at(int second, int ms)
 {
     return QDateTime(QDate(2024, 5, 10), QTime(12, 30, second, ms));
-}
-
-QString raised(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const EfwException &e) {
-        return e.message();
-    }
-    return {};
 }
 
 TEST(SyncRulesTest, IsNewerComparesWholeSeconds)
@@ -86,7 +76,8 @@ TEST(SyncRulesTest, VatLettersBothWays)
     } toShop[] = {{"GENERAL", "N"}, {"general", "N"}, {"Reducido", "R"}, {"SUPER", "S"}, {"exento", "E"}};
     for (const auto &c : toShop)
         EXPECT_EQ(VatTypeToYlos(s, QString::fromLatin1(c.type)), QString::fromLatin1(c.letter)) << c.type;
-    EXPECT_EQ(raised([&] { VatTypeToYlos(s, QStringLiteral("LOTE")); }), QStringLiteral("Tipo IVA Desconocido: LOTE"));
+    EXPECT_EQ(test::RaisedText([&] { VatTypeToYlos(s, QStringLiteral("LOTE")); }),
+        QStringLiteral("Tipo IVA Desconocido: LOTE"));
 
     const struct {
         const char *letter;
@@ -98,7 +89,8 @@ TEST(SyncRulesTest, VatLettersBothWays)
         if (*c.type)
             EXPECT_EQ(VatTypeFromYlos(s, letter), QString::fromLatin1(c.type)) << c.letter;
         else
-            EXPECT_EQ(raised([&] { VatTypeFromYlos(s, letter); }), QStringLiteral("Tipo IVA Desconocido: ") + letter);
+            EXPECT_EQ(test::RaisedText([&] { VatTypeFromYlos(s, letter); }),
+                QStringLiteral("Tipo IVA Desconocido: ") + letter);
     }
     // The exempt letter "L" goes back as "E".
     EXPECT_EQ(VatTypeToYlos(s, VatTypeFromYlos(s, QStringLiteral("L"))), QStringLiteral("E"));

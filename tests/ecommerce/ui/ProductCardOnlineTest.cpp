@@ -1,27 +1,19 @@
 // The product card offscreen with the online update of products on: a save
 // reaches the shop's ARTICULO, and with the shop's server stopped the card
-// warns with the driver's text while the product stays saved.
+// warns with the driver's text while the product stays saved; a deleted
+// product goes from the shop once the user says so.
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include "ecommerce/YlosSettings.h"
 #include "ecommerce/ui/ylosSyncWindows.h"
-#include "ecommerce/ylosSyncArticulo.h"
-#include "framework/data/fwDB.h"
-#include "framework/data/fwRegist.h"
-#include "framework/forms/core/fwMessages.h"
-#include "framework/forms/core/fwPermissions.h"
-#include "framework/forms/ui/fwModules.h"
-#include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "masterdata/MasterDataServices.h"
 #include "masterdata/ProductECommerce.h"
 #include "masterdata/dmProductos.h"
-#include "products/ui/ProductWindows.h"
 #include "products/ui/kvPR002.h"
 #include "shell/core/CompanyParameters.h"
-#include "shell/core/SessionState.h"
-#include "tests/framework/data/DataTestSupport.h"
-#include "tests/framework/forms/ui/UiTestSupport.h"
-#include "tests/support/MasterDataBuilders.h"
+#include "tests/products/ui/ProductWindowTest.h"
 #include "tests/support/ProductBuilders.h"
 #include "tests/support/shop/ShopBuilders.h"
 #include "tests/support/shop/ShopServer.h"
@@ -31,29 +23,14 @@ namespace {
 
 const QString kCardShopDb = QStringLiteral("tienda_ficha");
 
-class ProductCardOnlineTest : public test::DataConnectionTest<ProductCardOnlineTest> {
+class ProductCardOnlineTest : public test::ProductWindowTest<ProductCardOnlineTest> {
 protected:
-    using Base = test::DataConnectionTest<ProductCardOnlineTest>;
-    static void SetUpTestSuite()
-    {
-        RegisterProductWindows();
-        OpenDatabase(QStringLiteral("ecommerce_ficha"));
-    }
+    static void SetUpTestSuite() { OpenProductsDatabase(QStringLiteral("ecommerce_ficha")); }
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("TALVOSQL.ini")));
-        Base::SetUp();
-        m_previousSession = SessionConnection;
-        SessionConnection = m_conn.get();
-        m_main = test::ShowTestMainWindow(QSize(1280, 800));
-        CurrentUserRights().groupName = QStringLiteral("ADMIN");
-        CurrentUserId = 1;
-        test::writeCompany(*s_db, test::FxMasterCompany());
+        ProductWindowTest::SetUp();
         test::writeProductCardFixture(*s_db);
         ReloadCompanySettings(m_conn.get());
-        MasterDataServices::Replace(&TMasterDataServices::ask, WindowAsk(), "ask");
-
         if (!test::TShopServer::Instance().Running())
             test::TShopServer::Instance().Start();
         test::TShopServer::Instance().CreateShopDatabase(kCardShopDb);
@@ -74,24 +51,9 @@ protected:
         RegisterProductECommerceLink(m_previousLink);
         if (!test::TShopServer::Instance().Running())
             test::TShopServer::Instance().Start();
-        MasterDataServices::Replace(&TMasterDataServices::ask, {}, "ask");
-        ClearCompanySettings();
-        test::CloseTestMainWindow(m_main);
-        SessionConnection = m_previousSession;
-        CurrentUserRights() = TfwUserRights();
-        CurrentUserId = 0;
-        Base::TearDown();
-        TfwApplicationRegistry::SetStorageFile(QString());
+        ProductWindowTest::TearDown();
     }
 
-    TkvPR002 *openCard(const QString &key)
-    {
-        auto *card = static_cast<TkvPR002 *>(CreateModule(QStringLiteral("TkvPR002")));
-        card->Link()->KeyValue = key;
-        card->ShowModule();
-        test::settle();
-        return card;
-    }
     static void closeCard(TkvPR002 *card)
     {
         card->CancelChanges();
@@ -118,16 +80,12 @@ protected:
             .toString();
     }
 
-    TfwScriptedMessages boxes;
-    QTemporaryDir m_dir;
-    TfwConnection *m_previousSession = nullptr;
-    QMainWindow *m_main = nullptr;
     TProductECommerceLink m_previousLink;
 };
 
 TEST_F(ProductCardOnlineTest, SavedProductReachesTheShopOrWarnsWithTheDriversText)
 {
-    TkvPR002 *card = openCard(QStringLiteral("P1"));
+    auto *card = open<TkvPR002>(QStringLiteral("TkvPR002"), QStringLiteral("P1"));
     rename(card, QStringLiteral("Tornillo largo"));
     EXPECT_EQ(shopName(QStringLiteral("P1")), QStringLiteral("Tornillo largo"));
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
@@ -142,6 +100,22 @@ TEST_F(ProductCardOnlineTest, SavedProductReachesTheShopOrWarnsWithTheDriversTex
     EXPECT_EQ(
         test::productCodeNames(*s_db, 1, QStringLiteral("P1")), QStringList({QStringLiteral("P1|Tornillo corto")}));
     closeCard(card);
+}
+
+TEST_F(ProductCardOnlineTest, ADeletedProductIsDeletedOnTheShopWhenTheUserSaysSo)
+{
+    auto *card = open<TkvPR002>(QStringLiteral("TkvPR002"), QStringLiteral("P2"));
+    rename(card, QStringLiteral("Tuerca"));
+    closeCard(card);
+    ASSERT_EQ(shopName(QStringLiteral("P2")), QStringLiteral("Tuerca"));
+    // The product master's own push after a delete, as its windows set it.
+    auto *products = create<TdcProductos>();
+    products->SyncToECommerce = true;
+    ASSERT_TRUE(products->SelectByPK(QStringLiteral("P2")));
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    products->Delete();
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("Tuerca\n¿Desea también borrarlo en ylos?")}));
+    EXPECT_EQ(shopName(QStringLiteral("P2")), QString());
 }
 
 } // namespace

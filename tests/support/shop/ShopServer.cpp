@@ -1,7 +1,6 @@
 #include "tests/support/shop/ShopServer.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -68,7 +67,8 @@ TShopServer::~TShopServer()
 
 void TShopServer::install()
 {
-    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/talvo-shop-XXXXXX"));
+    // A short path: a socket's path is limited in length.
+    m_dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/talvo-shop-XXXXXX"));
     if (!m_dir->isValid())
         fail(QStringLiteral("No se puede crear la carpeta del servidor"));
     m_data = m_dir->filePath(QStringLiteral("data"));
