@@ -4,7 +4,9 @@
 #include "ecommerce/YlosLinks.h"
 #include "ecommerce/YlosPedidos.h"
 #include "ecommerce/YlosWebOrderRules.h"
+#include "ecommerce/YlosCustomerRules.h"
 #include "ecommerce/ylosSyncArticulo.h"
+#include "ecommerce/ylosSyncClientes.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwTransaction.h"
@@ -73,6 +75,15 @@ TylosSyncPedidos::TylosSyncPedidos(QObject *owner, const TylosSyncSetup &setup)
     m_cab->SetConnection(Platform());
     m_lin = std::make_unique<TYlosPedidosLin>();
     m_lin->SetConnection(Platform());
+    // The customer of each order is brought up to date first, on the same
+    // two connections (inside the order's transaction); of its lines only
+    // the errors reach this job's log.
+    m_customers = std::make_unique<TylosSyncClientes>(nullptr,
+        TylosSyncSetup {.platform = &Platform(), .program = &Program(), .context = Context(), .settings = Settings()});
+    m_customers->OnLog = [this](TylosSyncBase &, const QString &text, bool error) {
+        if (error)
+            Log(text, true);
+    };
 }
 
 TylosSyncPedidos::~TylosSyncPedidos() = default;
@@ -206,8 +217,7 @@ void TylosSyncPedidos::UpdateLocal()
 
 void TylosSyncPedidos::receiveCustomer(int codcli)
 {
-    if (m_customers)
-        m_customers->ReceiveOne(codcli);
+    m_customers->ReceiveOne(codcli);
 }
 
 void TylosSyncPedidos::FillLocal()
@@ -251,6 +261,10 @@ void TylosSyncPedidos::FillLocal()
         cab.CtaPago->Clear();
     }
     cab.RegimenIVA->setAsInteger(p.AsString(QStringLiteral("TIPIVACLI")) == u"E" ? 2 : 0);
+    TShopTariffs tariffs;
+    for (int i = 0; i < int(tariffs.size()); ++i)
+        tariffs[i] = s.Tarifas[i];
+    cab.Tarifa->setAsString(TariffFromYlos(p.AsInteger(QStringLiteral("TARCLI")), tariffs));
     cab.Peso->setAsFloat(p.AsFloat(QStringLiteral("PESO")));
     const QString coddiv = p.AsString(QStringLiteral("CODDIV"));
     if (!coddiv.isEmpty() && coddiv != u"EUR") {

@@ -107,6 +107,10 @@ protected:
         m_shop = std::make_unique<TYlosConnection>(TYlosConnectionParams {kOrdersShopDb, QStringLiteral("tienda"),
             QLatin1String(test::kShopUser), QLatin1String(test::kShopPassword)});
         m_shop->Connect();
+        // The shop's side of customer 25, which each of its orders brings up to date.
+        shop(QStringLiteral("CLIENTES"),
+            {{QStringLiteral("CODCLI"), 25}, {QStringLiteral("NOM"), QStringLiteral("Ana Gil")},
+                {QStringLiteral("FORPAG"), QStringLiteral("TR")}, {QStringLiteral("TS"), orderTime(1, 9)}});
         settings.TipoIVA_N = QStringLiteral("GENERAL");
         settings.TipoIVA_R = QStringLiteral("REDUCIDO");
         settings.TipoIVA_S = QStringLiteral("SUPER");
@@ -194,6 +198,9 @@ TEST_F(WebOrderSyncTest, OrdersBecomeSalesOrdersOnceAndAFailedOneIsReadAgain)
             3, orderTime(4, 10), {{QStringLiteral("CODDIV"), QStringLiteral("USD")}, {QStringLiteral("ULTVAL"), 1.1}}));
     shop(QStringLiteral("PEDCLILI"), line(3, 1, QStringLiteral("P2"), 10, 1));
     shop(QStringLiteral("PEDCLICA"), order(4, orderTime(4, 12), {}, 2024));
+    // A customer the shop lacks.
+    shop(QStringLiteral("PEDCLICA"), order(5, orderTime(4, 13), {{QStringLiteral("CODCLI"), 26}}));
+    shop(QStringLiteral("PEDCLILI"), line(5, 1, QStringLiteral("P2"), 10, 1));
     shop(QStringLiteral("PEDCLILI"), line(4, 1, QStringLiteral("P2"), 10, 1, {}, 2024));
 
     auto j = job();
@@ -237,6 +244,7 @@ TEST_F(WebOrderSyncTest, OrdersBecomeSalesOrdersOnceAndAFailedOneIsReadAgain)
         QStringLiteral("I I024000001: Producto Inexistente: ZZ9 en Línea Pedido: 50000"),
         QStringLiteral("E I024000002: Tipo IVA Articulo en Ylos Desconocido: X en Línea Pedido: 30000"),
         QStringLiteral("E I024000003: La clave \"USD\" no existe en la tabla \"Monedas\"."),
+        QStringLiteral("E I024000005: TYlosClientes - No existe Clientes con código: 26"),
         QStringLiteral("E IN:2024:4: no se recibe porque su año (EJE) debe estar entre 0 y 999 y su número (NUMPED) "
                        "entre 0 y 999999 para formar el número de pedido."),
     };
@@ -256,7 +264,7 @@ TEST_F(WebOrderSyncTest, OrdersBecomeSalesOrdersOnceAndAFailedOneIsReadAgain)
     s_db->exec(QStringLiteral("INSERT INTO Monedas (Codigo, Descripcion, DecimalesImportes)"
                               " VALUES ('USD', 'Dólar', 2)"));
     received.clear();
-    EXPECT_EQ(j->ReceiveOrders(orderTime(4, 10)), orderTime(4, 12));
+    EXPECT_EQ(j->ReceiveOrders(orderTime(4, 10)), orderTime(4, 13));
     EXPECT_EQ(received, QStringList {QStringLiteral("I024000003")}) << log.join(u'\n').toStdString();
     EXPECT_EQ(lines(QStringLiteral("I024000003")),
         (QStringList {
