@@ -302,5 +302,27 @@ TEST_F(WebOrderSyncTest, AnOrderStoppedMidwayLeavesNothing)
     EXPECT_TRUE(lines(QStringLiteral("I024000001")).isEmpty());
 }
 
+// One order by its key: a state other than 0, 3 or 5 closes the order, and
+// the order received again is updated in its header, not duplicated.
+TEST_F(WebOrderSyncTest, OneOrderByItsKeyIsCreatedThenUpdated)
+{
+    shop(QStringLiteral("PEDCLICA"), order(7, orderTime(4, 9), {{QStringLiteral("ESTADO"), 0}}));
+    shop(QStringLiteral("PEDCLILI"), line(7, 1, QStringLiteral("P1"), 10, 1));
+    auto j = job();
+    const QVariant key = QVariantList {QStringLiteral("IN"), 24, 7};
+    j->ReceiveOne(key);
+    EXPECT_EQ(headers(),
+        QStringList {QStringLiteral("I024000007|9|25|TC||CEN|NEGO|0|0|0||2024-06-04 09:00|2024-06-03|Calle Mayor 1|")});
+
+    test::ExecShop(
+        kOrdersShopDb, QStringLiteral("UPDATE PEDCLICA SET ESTADO = 9, TS = ? WHERE NUMPED = 7"), {orderTime(5, 9)});
+    j->ReceiveOne(key);
+    EXPECT_EQ(headers(),
+        QStringList {QStringLiteral("I024000007|9|25|TC||CEN|NEGO|6|1|9||2024-06-05 09:00|2024-06-03|Calle Mayor 1|")});
+    EXPECT_EQ(lines(QStringLiteral("I024000007")).size(), 2);
+    EXPECT_TRUE(received.isEmpty()) << "only a run of pending orders tells each one";
+    EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace talvo::ecommerce
