@@ -1,5 +1,7 @@
 #include "ecommerce/ylosSyncPedidos.h"
 
+#include <cmath>
+
 #include "ecommerce/YlosConnection.h"
 #include "ecommerce/YlosLinks.h"
 #include "ecommerce/YlosPedidos.h"
@@ -16,6 +18,7 @@
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmVendedores.h"
 #include "platform/sql/SqlSession.h"
+#include "sales/SalesTexts.h"
 #include "sales/SalesWebOrders.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvDocumentosVentas.h"
@@ -27,8 +30,6 @@ using sales::TdcDocumentosVentasCab;
 using sales::TdcDocumentosVentasLin;
 
 namespace {
-
-constexpr int kOrderKind = 2;
 
 const QString kCAN = QStringLiteral("CAN");
 const QString kEJE = QStringLiteral("EJE");
@@ -68,7 +69,7 @@ TylosSyncPedidos::TylosSyncPedidos(QObject *owner, const TylosSyncSetup &setup)
     : TylosSyncBase(owner, setup)
 {
     m_editor = new sales::TpcEdicionDocumentosVentas(this, &Program(), jobEnvironment(Program(), Context()));
-    m_editor->Cab->SetTipoDoc(kOrderKind);
+    m_editor->Cab->SetTipoDoc(int(sales::sdkOrder));
     // The order keeps the shop's change time.
     m_editor->Cab->KeepChangeTime = true;
     m_cab = std::make_unique<TYlosPedidosCab>();
@@ -118,7 +119,7 @@ TylosSyncPedidos::Outcome TylosSyncPedidos::receiveCurrent()
     try {
         // A year or number the program's order number cannot hold would
         // read back as another web order.
-        if (eje != double(int(eje)))
+        if (eje != std::floor(eje) || std::abs(eje) > 1e9)
             throw EStop(YlosOrderKeyText(m_cab->AsString(kCAN), eje, numped)
                 + QStringLiteral(": no se recibe porque su año (EJE) no es un número entero."));
         numero = sales::MakeWebOrderNumber(SalesLinkSettings(Settings()), int(eje), numped);
@@ -152,7 +153,7 @@ bool TylosSyncPedidos::orderExists(const QString &numero) const
     query.SetSQLText(QStringLiteral("SELECT 1 FROM DocumentosVentasCab WHERE Empresa = :PARAM_Empresa"
                                     " AND TipoDoc = :PARAM_TipoDoc AND Numero = :PARAM_Numero"));
     query.ParamByName(QStringLiteral("PARAM_Empresa"))->setValue(Context().Company);
-    query.ParamByName(QStringLiteral("PARAM_TipoDoc"))->setValue(kOrderKind);
+    query.ParamByName(QStringLiteral("PARAM_TipoDoc"))->setValue(int(sales::sdkOrder));
     query.ParamByName(QStringLiteral("PARAM_Numero"))->setValue(numero);
     query.Open();
     return !query.IsEmpty();
@@ -505,7 +506,7 @@ void TylosSyncPedidos::ReceiveOne(const QVariant &key)
     m_lin->OpenForUpdate();
     m_lin->LocateForUpdateOrRaise(can, numped, eje);
     m_numero = numero;
-    if (m_editor->Cab->SelectByPK(QVariantList {kOrderKind, numero}))
+    if (m_editor->Cab->SelectByPK(QVariantList {int(sales::sdkOrder), numero}))
         UpdateLocal();
     else
         CreateLocal(numero);
