@@ -324,5 +324,24 @@ TEST_F(WebOrderSyncTest, OneOrderByItsKeyIsCreatedThenUpdated)
     EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
 }
 
+// A line the sales rules refuse (below the product's least quantity) is
+// logged and left out; the rest of the order is written.
+TEST_F(WebOrderSyncTest, ARefusedLineIsLoggedAndTheOrderGoesOn)
+{
+    test::writeBareProduct(*s_db, 1, QStringLiteral("LIM"), QStringLiteral("Por cajas"));
+    s_db->exec(QStringLiteral("UPDATE Productos SET CantVentaMin = 5, CantVentaMax = 20 WHERE Codigo = 'LIM'"));
+    shop(QStringLiteral("PEDCLICA"), order(8, orderTime(4, 9)));
+    shop(QStringLiteral("PEDCLILI"), line(8, 1, QStringLiteral("LIM"), 10, 1));
+    shop(QStringLiteral("PEDCLILI"), line(8, 2, QStringLiteral("P1"), 10, 1));
+    auto j = job();
+    EXPECT_EQ(j->ReceiveOrders({}), orderTime(4, 9));
+    EXPECT_EQ(received, QStringList {QStringLiteral("I024000008")});
+    EXPECT_EQ(lines(QStringLiteral("I024000008")),
+        (QStringList {
+            QStringLiteral("20000|P1|Web P1|1|10|0|10|GENERAL|1|0"), QStringLiteral("30000|||0|0|0|0|GENERAL|1|0")}));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().startsWith(QStringLiteral("E Pedido: I024000008/Web LIM: "))) << log.first().toStdString();
+}
+
 } // namespace
 } // namespace talvo::ecommerce
