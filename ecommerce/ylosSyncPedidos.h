@@ -79,7 +79,6 @@ private:
     void blankLine();
     void closingLine(const QString &description, const QString &productSetting, bool vatOff, double amount);
     double headerVatPercent(const QString &letter) const;
-    QString currentNumber() const { return m_numero; }
     void cancelEdits();
 
     sales::TpcEdicionDocumentosVentas *m_editor = nullptr;
