@@ -5,6 +5,7 @@
 #include "ecommerce/YlosClientes.h"
 #include "ecommerce/YlosShopText.h"
 #include "ecommerce/YlosConnection.h"
+#include "framework/data/fwDBQuery.h"
 #include "framework/util/fwCodeChecks.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/qmClientes.h"

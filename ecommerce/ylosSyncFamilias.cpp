@@ -3,6 +3,7 @@
 #include <QScopedValueRollback>
 
 #include "ecommerce/YlosConnection.h"
+#include "framework/data/fwDBQuery.h"
 #include "ecommerce/YlosFamilias.h"
 #include "ecommerce/YlosShopText.h"
 #include "masterdata/dmProductosClasificacion.h"

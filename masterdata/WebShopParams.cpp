@@ -1,10 +1,14 @@
 #include "masterdata/WebShopParams.h"
 
+#include <QUrl>
+
+#include "framework/data/fwExceptions.h"
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwUserStore.h"
 #include "framework/util/SecretBox.h"
 #include "framework/util/fwException.h"
+#include "framework/util/fwExecut.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/CompanyParameters.h"
@@ -168,25 +172,45 @@ void RegisterWebShopSettingsPublisher()
 
 QString PrestaShopPageAddress(const TPrestaShopParams &params, TPrestaShopArea area, const QString &shopId)
 {
+    const QString id = QString::fromLatin1(QUrl::toPercentEncoding(shopId));
     QString address = params.URL;
     QString token;
     switch (area) {
     case TPrestaShopArea::Products:
-        address += QStringLiteral("?controller=AdminProducts&id_product=") + shopId + QStringLiteral("&updateproduct");
+        address += QStringLiteral("?controller=AdminProducts&id_product=") + id + QStringLiteral("&updateproduct");
         token = params.TokenProductos;
         break;
     case TPrestaShopArea::Customers:
-        address += QStringLiteral("?controller=AdminCustomers&id_customer=") + shopId + QStringLiteral("&viewcustomer");
+        address += QStringLiteral("?controller=AdminCustomers&id_customer=") + id + QStringLiteral("&viewcustomer");
         token = params.TokenClientes;
         break;
     case TPrestaShopArea::Orders:
-        address += QStringLiteral("?controller=AdminOrders&id_order=") + shopId + QStringLiteral("&vieworder");
+        address += QStringLiteral("?controller=AdminOrders&id_order=") + id + QStringLiteral("&vieworder");
         token = params.TokenPedidos;
         break;
     }
     if (!token.isEmpty())
-        address += QStringLiteral("&token=") + token;
+        address += QStringLiteral("&token=") + QString::fromLatin1(QUrl::toPercentEncoding(token));
     return address;
+}
+
+void OpenBackOfficePage(const QString &address, const QString &shown)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && Desktop()->OpenUrl(url))
+        return;
+    throw EStop(QStringLiteral("No se ha podido abrir la dirección: ") + shown);
+}
+
+void OpenPrestaShopPage(const TPrestaShopParams &params, TPrestaShopArea area, const QString &shopId)
+{
+    TPrestaShopParams withoutToken = params;
+    withoutToken.TokenProductos.clear();
+    withoutToken.TokenClientes.clear();
+    withoutToken.TokenPedidos.clear();
+    OpenBackOfficePage(PrestaShopPageAddress(params, area, shopId), PrestaShopPageAddress(withoutToken, area, shopId));
 }
 
 TECommerceLinkKind ECommerceLinkKind()
@@ -200,9 +224,9 @@ TECommerceLinkKind ECommerceLinkKind()
     return TECommerceLinkKind::None;
 }
 
-QString YlosAdministrationAddress()
+QString YlosBackofficeAddress(const TkvRegistroEmpresa &record)
 {
-    return TfwApplicationRegistry(InstallationKey()).ReadString(QStringLiteral("YlosAdminURL"), QString()).trimmed();
+    return record.PublishedSettings.value(QStringLiteral("ylos.URLBackoffice")).toString();
 }
 
 } // namespace talvo

@@ -79,16 +79,23 @@ TPrestaShopParams WebShopParamsOf(const TkvRegistroEmpresa &record);
 void RegisterWebShopSettingsPublisher();
 
 // The back-office page of a record: the URL, the area's query with the
-// shop id, then "&token=" and the area's token when there is one.
+// shop id, then "&token=" and the area's token when there is one; the id and
+// the token percent-encoded.
 enum class TPrestaShopArea { Products, Customers, Orders };
 QString PrestaShopPageAddress(const TPrestaShopParams &params, TPrestaShopArea area, const QString &shopId);
+// Hands a back-office page to the browser; only http and https addresses
+// go. A failure stops naming `shown`: the page without its secrets.
+void OpenBackOfficePage(const QString &address, const QString &shown);
+// The PrestaShop page opened, a failure naming it without its token.
+void OpenPrestaShopPage(const TPrestaShopParams &params, TPrestaShopArea area, const QString &shopId);
 
 // Which e-commerce link the installation uses (setting "ECommerceLink":
 // "Ylos" or "PrestaShop" in any case; anything else is none).
 enum class TECommerceLinkKind { None, Ylos, PrestaShop };
 TECommerceLinkKind ECommerceLinkKind();
-// The ylos platform's administration address the customer pages hang
-// from (installation setting "YlosAdminURL"; empty when not set).
-QString YlosAdministrationAddress();
+// The ylos shop's back-office address the record pages hang from: the
+// link setting `URLBackoffice` the e-commerce area publishes into the
+// company record ("ylos.URLBackoffice"; empty when not published).
+QString YlosBackofficeAddress(const TkvRegistroEmpresa &record);
 
 } // namespace talvo

@@ -6,10 +6,10 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
-#include "framework/util/fwExecut.h"
 #include "masterdata/WebShopParams.h"
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
+#include "shell/core/Routines.h"
 
 namespace talvo::sales {
 
@@ -23,17 +23,6 @@ int numberPart(const QString &numero, int from, int length)
         throw EStop(QStringLiteral("El número de pedido ") + numero
             + QStringLiteral(" no tiene la forma de un pedido de Ylos."));
     return value;
-}
-
-// Hands the address to the browser; `shown` is what a failure may name.
-void openAddress(const QString &address, const QString &shown)
-{
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && Desktop()->OpenUrl(url))
-        return;
-    throw EStop(QStringLiteral("No se ha podido abrir la dirección: ") + shown);
 }
 
 } // namespace
@@ -51,6 +40,19 @@ void SplitYlosOrderNumber(
     numped = numberPart(numero, 4, 6);
 }
 
+QString MakeWebOrderNumber(const TECommerceLinkSettings &link, int eje, int numped)
+{
+    const QString letter = SeriesLetter(link.PedidosSerieTalvo);
+    if (letter.isEmpty())
+        throw EStop(FormatYlosOrderKey(link.PedidosSerieYlos, numped, eje)
+            + QStringLiteral(": no se recibe porque el enlace con Ylos no tiene la Serie Destino Talvo."));
+    if (eje < 0 || eje > 999 || numped < 0 || numped > 999999)
+        throw EStop(FormatYlosOrderKey(link.PedidosSerieYlos, numped, eje)
+            + QStringLiteral(": no se recibe porque su año (EJE) debe estar entre 0 y 999 y su número (NUMPED) "
+                             "entre 0 y 999999 para formar el número de pedido."));
+    return letter + QStringLiteral("%1%2").arg(eje, 3, 10, QLatin1Char('0')).arg(numped, 6, 10, QLatin1Char('0'));
+}
+
 QString YlosOrderAddress(const QString &numero, const TECommerceLinkSettings &link)
 {
     QString can;
@@ -58,13 +60,13 @@ QString YlosOrderAddress(const QString &numero, const TECommerceLinkSettings &li
     SplitYlosOrderNumber(numero, link, can, eje, numped);
     return link.URLBackoffice + QStringLiteral("msg=PedclicaEdit&NUMPED=") + QString::number(numped)
         + QStringLiteral("&CAN=") + QString::fromLatin1(QUrl::toPercentEncoding(can)) + QStringLiteral("&EJE=")
-        + QString::number(eje);
+        + QString::number(eje, 'f', 4);
 }
 
 void OpenYlosOrder(const QString &numero, const TECommerceLinkSettings &link)
 {
     const QString address = YlosOrderAddress(numero, link);
-    openAddress(address, address);
+    OpenBackOfficePage(address, address);
 }
 
 QString PrestaShopOrderAddress(const TPrestaShopParams &shop, const QVariant &eCommerceId)
@@ -76,15 +78,20 @@ QString PrestaShopOrderAddress(const TPrestaShopParams &shop, const QVariant &eC
 
 void OpenPrestaShopOrder(const TPrestaShopParams &shop, const QVariant &eCommerceId)
 {
-    TPrestaShopParams withoutToken = shop;
-    withoutToken.TokenPedidos.clear();
-    openAddress(PrestaShopOrderAddress(shop, eCommerceId), PrestaShopOrderAddress(withoutToken, eCommerceId));
+    if (!eCommerceId.isValid() || eCommerceId.isNull())
+        throw EStop(QStringLiteral("Pedido no vinculado con PrestaShop"));
+    OpenPrestaShopPage(shop, TPrestaShopArea::Orders, QString::number(eCommerceId.toLongLong()));
 }
 
 QStringList WebOrderStateNames()
 {
     return {QStringLiteral("Pendiente"), QStringLiteral("Tramitado"), QStringLiteral("Anulado"), QString(),
         QStringLiteral("Facturado"), QStringLiteral("Cobrado, Pendiente Entrega"), QStringLiteral("Especial")};
+}
+
+int ClampWebState(int state)
+{
+    return qMin(state, int(wosEspecial));
 }
 
 const QString TSalesWebOrderState::ObservacionesCaption = QStringLiteral("Obs. Seguimento Web");
@@ -119,7 +126,7 @@ void TSalesWebOrderState::Prepare(const QString &numero, bool proposeTramitado)
     if (!m_platform.Locate(m_can, m_numped, m_eje, web))
         throw EStop(FormatYlosOrderKey(m_can, m_numped, m_eje)
             + QStringLiteral(": Pedido no encontrado en la Base de Datos de Ylos"));
-    NuevoEstado = m_found ? qMin(web.Estado, int(wosEspecial)) : wosPendiente;
+    NuevoEstado = m_found ? ClampWebState(web.Estado) : wosPendiente;
     if (proposeTramitado && NuevoEstado == wosPendiente)
         NuevoEstado = wosTramitado;
     Observaciones = web.Situacion;

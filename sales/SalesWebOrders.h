@@ -29,7 +29,15 @@ QString FormatYlosOrderKey(const QString &can, int numped, int eje);
 // whose parts do not read as numbers stops with a message.
 void SplitYlosOrderNumber(
     const QString &numero, const TECommerceLinkSettings &link, QString &can, int &eje, int &numped);
-// The platform's back-office page of the order.
+// The program order number of the web order EJE/NUMPED: the letter of the
+// series PedidosSerieTalvo, EJE as "000" and NUMPED as "000000" (series 9,
+// year 24, number 15: "I024000015"), which SplitYlosOrderNumber reads back.
+// A series without letter, a year outside 0..999 or a number outside
+// 0..999999 would give a number that reads back as another web order (or
+// none): it stops with a message naming the order's key.
+QString MakeWebOrderNumber(const TECommerceLinkSettings &link, int eje, int numped);
+// The platform's back-office page of the order; EJE with four decimals
+// after a point ("24.0000").
 QString YlosOrderAddress(const QString &numero, const TECommerceLinkSettings &link);
 void OpenYlosOrder(const QString &numero, const TECommerceLinkSettings &link);
 // The shop's back-office page of the order `eCommerceId` (null: stops with
@@ -64,6 +72,8 @@ std::shared_ptr<IYlosPlatform> YlosPlatform();
 // "Facturado", "Cobrado, Pendiente Entrega", "Especial".
 QStringList WebOrderStateNames();
 enum : int { wosPendiente = 0, wosTramitado = 1, wosEspecial = 6 };
+// The smaller of `state` and "Especial".
+int ClampWebState(int state);
 
 // The state change of one web order, on a connection of its own.
 class TSalesWebOrderState final : public QObject {

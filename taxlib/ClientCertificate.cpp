@@ -11,6 +11,8 @@
 #include <openssl/provider.h>
 #include <openssl/x509.h>
 
+#include "platform/net/HttpsPost.h"
+
 namespace talvo {
 
 namespace {
@@ -37,19 +39,6 @@ BioPtr MemoryBio(const QByteArray &data)
 }
 
 } // namespace
-
-QString TakeOpenSslError(const QString &fallback)
-{
-    unsigned long code = ERR_get_error();
-    QString text = fallback;
-    if (code != 0) {
-        char buffer[256];
-        ERR_error_string_n(code, buffer, sizeof buffer);
-        text = QString::fromUtf8(buffer);
-    }
-    ERR_clear_error();
-    return text;
-}
 
 TClientCertificate::~TClientCertificate()
 {

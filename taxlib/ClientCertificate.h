@@ -55,8 +55,4 @@ private:
     stack_st_X509 *m_chain = nullptr;
 };
 
-// The text of the oldest error in OpenSSL's queue of this thread, which is
-// emptied.
-QString TakeOpenSslError(const QString &fallback);
-
 } // namespace talvo

@@ -5,21 +5,14 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/MessageError.h"
+// ESOAPError and OpenSoapBody, which read the answers.
+#include "platform/net/SoapEnvelope.h"
 
-class QXmlStreamReader;
 class QXmlStreamWriter;
 
 namespace talvo {
 
 class TClientCertificate;
-
-// A failed exchange: transport, TLS, HTTP status or a SOAP fault (whose
-// faultstring is the message).
-class ESOAPError : public MessageError {
-public:
-    using MessageError::MessageError;
-};
 
 // The HTTP request of one call, as the before-post hook sees it.
 class TSoapRequest final {
@@ -66,9 +59,5 @@ public:
     // returns the answer envelope. Raises ESOAPError (and whatever a hook raises).
     QByteArray Invoke(const QString &method, const std::function<void(QXmlStreamWriter &)> &writeBody);
 };
-
-// Moves `reader` onto the first element inside the envelope's Body; raises
-// ESOAPError when there is none.
-void OpenSoapBody(QXmlStreamReader &reader);
 
 } // namespace talvo

@@ -361,7 +361,8 @@ void TkvVE002::OpenECommerce()
                 m_customers->eCommerceId->AsString()));
         break;
     case TECommerceLinkKind::Ylos:
-        OpenByKind(lkWeb, YlosCustomerAddress(YlosAdministrationAddress(), m_customers->Codigo->AsInteger()));
+        OpenByKind(lkWeb,
+            YlosCustomerAddress(YlosBackofficeAddress(kvRegistroEmpresaActiva()), m_customers->Codigo->AsInteger()));
         break;
     case TECommerceLinkKind::None:
         break;

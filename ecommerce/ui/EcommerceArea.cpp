@@ -1,12 +1,31 @@
 #include "ecommerce/ui/EcommerceArea.h"
 
+#include "ecommerce/YlosLinks.h"
+#include "ecommerce/YlosPlatform.h"
 #include "ecommerce/YlosSettings.h"
 #include "ecommerce/ui/kvYL099.h"
 #include "ecommerce/ui/ylosCustomerLink.h"
 #include "ecommerce/ui/ylosSyncWindows.h"
 #include "framework/forms/ui/fwModules.h"
+#include "masterdata/WebShopParams.h"
+#include "shell/core/CompanyParameters.h"
 
 namespace talvo::ecommerce {
+
+namespace {
+
+// The open company's copies, read when a page or a state is asked for.
+TYlosLinkSettings sessionLink()
+{
+    return YlosLinkSettingsOf(kvRegistroEmpresaActiva());
+}
+
+TPrestaShopParams sessionShop()
+{
+    return WebShopParamsOf(kvRegistroEmpresaActiva());
+}
+
+} // namespace
 
 void RegisterArea()
 {
@@ -18,6 +37,8 @@ void RegisterArea()
     RegisterYlosSettingsPublisher();
     // The product and customer masters' online pushes.
     RegisterYlosProductLink();
+    RegisterShopLinks(sessionLink, sessionShop);
+    RegisterYlosPlatform(sessionLink, YlosWebServiceSite);
     RegisterCustomerECommerceLink();
 }
 

@@ -64,6 +64,45 @@ TECommerceLinkSettings ylosLink()
     return link;
 }
 
+// The program number of a web order reads back as the same web order; one
+// that could not is refused with the order's key.
+TEST(SalesWebOrderKeys, ProgramNumbersOfWebOrders)
+{
+    TECommerceLinkSettings link = ylosLink();
+    link.PedidosSerieTalvo = 9;
+    const struct {
+        int eje, numped;
+        const char *numero; // null: refused
+    } cases[] = {
+        {24, 15, "I024000015"},
+        {0, 0, "I000000000"},
+        {999, 999999, "I999999999"},
+        {2024, 15, nullptr},
+        {24, 1000000, nullptr},
+        {-1, 15, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.eje) + "/" + std::to_string(c.numped));
+        try {
+            const QString numero = MakeWebOrderNumber(link, c.eje, c.numped);
+            ASSERT_NE(c.numero, nullptr) << numero.toStdString();
+            EXPECT_EQ(numero, QString::fromLatin1(c.numero));
+            QString can;
+            int eje = 0, numped = 0;
+            SplitYlosOrderNumber(numero, link, can, eje, numped);
+            EXPECT_EQ(FormatYlosOrderKey(can, numped, eje), FormatYlosOrderKey(QStringLiteral("WEB"), c.numped, c.eje));
+        } catch (const EStop &e) {
+            EXPECT_EQ(c.numero, nullptr) << e.what();
+            EXPECT_TRUE(e.message().startsWith(FormatYlosOrderKey(QStringLiteral("WEB"), c.numped, c.eje) + ": "))
+                << e.what();
+        }
+    }
+    link.PedidosSerieTalvo = 0;
+    EXPECT_THROW(MakeWebOrderNumber(link, 24, 15), EStop);
+    EXPECT_EQ(ClampWebState(5), 5);
+    EXPECT_EQ(ClampWebState(9), 6);
+}
+
 TEST(SalesWebOrderKeys, KeyPartsAndBackOfficePages)
 {
     QString can;
@@ -74,7 +113,7 @@ TEST(SalesWebOrderKeys, KeyPartsAndBackOfficePages)
     EXPECT_EQ(numped, 123);
     EXPECT_EQ(FormatYlosOrderKey(can, numped, eje), QStringLiteral("WEB:26:123"));
     EXPECT_EQ(YlosOrderAddress(QStringLiteral("W026000123"), ylosLink()),
-        QStringLiteral("https://ylos.example.es/admin?msg=PedclicaEdit&NUMPED=123&CAN=WEB&EJE=26"));
+        QStringLiteral("https://ylos.example.es/admin?msg=PedclicaEdit&NUMPED=123&CAN=WEB&EJE=26.0000"));
     EXPECT_THROW(SplitYlosOrderNumber(QStringLiteral("WXYZ"), ylosLink(), can, eje, numped), EStop);
 
     RecordingDesktop desktop;
@@ -86,7 +125,7 @@ TEST(SalesWebOrderKeys, KeyPartsAndBackOfficePages)
     EXPECT_EQ(desktop.urls,
         (QStringList {QStringLiteral("https://tienda.example.es/admin?controller=AdminOrders&id_order=77&vieworder"
                                      "&token=s3cr3t"),
-            QStringLiteral("https://ylos.example.es/admin?msg=PedclicaEdit&NUMPED=123&CAN=WEB&EJE=26")}));
+            QStringLiteral("https://ylos.example.es/admin?msg=PedclicaEdit&NUMPED=123&CAN=WEB&EJE=26.0000")}));
     try {
         OpenPrestaShopOrder(shop, QVariant());
         ADD_FAILURE();

@@ -338,8 +338,11 @@ void setSalesDocumentColumns(
     updateColumns(db, table, where, numero, columns, company);
 }
 
-QStringList salesDocumentLineColumn(
-    TestDatabase &db, FxSalesKind kind, const QString &numero, const QString &column, int company)
+namespace {
+
+// The rows of one column of a document's table (`Cab` or `Lin`) as text.
+QStringList salesDocumentColumn(TestDatabase &db, FxSalesKind kind, const QString &numero, const QString &column,
+    int company, const QString &table, const QString &orderBy)
 {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!identifier.match(column).hasMatch()) {
@@ -348,12 +351,12 @@ QStringList salesDocumentLineColumn(
     }
     const bool note = kind == FxSalesKind::DeliveryNote;
     QString sql = QStringLiteral("SELECT COALESCE(") + column + QStringLiteral("::text, '') FROM ")
-        + (note ? QStringLiteral("AlbaranesVentasLin") : QStringLiteral("DocumentosVentasLin"))
+        + (note ? QStringLiteral("AlbaranesVentas") : QStringLiteral("DocumentosVentas")) + table
         + QStringLiteral(" WHERE Empresa = ? AND Numero = ?");
     if (!note)
         sql += QStringLiteral(" AND TipoDoc = ") + QString::number(kind == FxSalesKind::Quote ? 1 : 2);
     QSqlQuery q(db.connection());
-    q.prepare(sql + QStringLiteral(" ORDER BY Linea"));
+    q.prepare(sql + orderBy);
     q.addBindValue(company);
     q.addBindValue(numero);
     if (!q.exec()) {
@@ -364,6 +367,23 @@ QStringList salesDocumentLineColumn(
     while (q.next())
         out << q.value(0).toString();
     return out;
+}
+
+} // namespace
+
+QStringList salesDocumentLineColumn(
+    TestDatabase &db, FxSalesKind kind, const QString &numero, const QString &column, int company)
+{
+    return salesDocumentColumn(
+        db, kind, numero, column, company, QStringLiteral("Lin"), QStringLiteral(" ORDER BY Linea"));
+}
+
+QString salesDocumentHeaderColumn(
+    TestDatabase &db, FxSalesKind kind, const QString &numero, const QString &column, int company)
+{
+    const QStringList rows = salesDocumentColumn(db, kind, numero, column, company, QStringLiteral("Cab"), QString());
+    EXPECT_EQ(rows.size(), 1) << numero.toStdString();
+    return rows.value(0);
 }
 
 void setSalesInvoiceColumns(TestDatabase &db, const QString &numero, const QVariantMap &columns, int company)

@@ -151,6 +151,10 @@ void setSalesDocumentColumns(
 // (NULL as an empty text). The column name must be a plain identifier.
 QStringList salesDocumentLineColumn(
     TestDatabase &db, FxSalesKind kind, const QString &numero, const QString &column, int company = 1);
+// One column of a written quote's or order's header as text (NULL as an
+// empty text). The column name must be a plain identifier.
+QString salesDocumentHeaderColumn(
+    TestDatabase &db, FxSalesKind kind, const QString &numero, const QString &column, int company = 1);
 // Columns of a sales invoice header by name, values as given (money as
 // text). Column names must be plain identifiers.
 void setSalesInvoiceColumns(TestDatabase &db, const QString &numero, const QVariantMap &columns, int company = 1);

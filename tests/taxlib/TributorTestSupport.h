@@ -226,6 +226,22 @@ private:
     QString m_dir;
 };
 
+// One PKI for the whole test program, made on first use (the openssl runs
+// take a while), with the fake servers reached directly whatever proxy the
+// machine has.
+inline const TestPki &SharedTestPki()
+{
+    static QTemporaryDir dir;
+    static const TestPki *pki = [] {
+        qputenv("no_proxy", "*");
+        qputenv("NO_PROXY", "*");
+        auto *made = new TestPki(dir.path());
+        made->Create();
+        return made;
+    }();
+    return *pki;
+}
+
 // One recorded request of the fake agency.
 struct TRecordedRequest {
     QByteArray raw;
@@ -233,10 +249,12 @@ struct TRecordedRequest {
     QJsonObject info; // path, soapAction, contentType, clientCertificate
 };
 
-// The fake agency (tests/taxlib/fake_agency.py) as a child process.
+// The fake agency (tests/taxlib/fake_agency.py) as a child process, or
+// another stub that takes its arguments and records alike.
 class FakeAgency {
 public:
     struct Options {
+        QString program = QStringLiteral("/tests/taxlib/fake_agency.py"); // under the source folder
         QString serverCert = QStringLiteral("server");
         bool clientCertificate = true;
         bool acceptExpired = true;
@@ -251,7 +269,7 @@ public:
             list.append(r);
         const QString script = folder + QStringLiteral("/replies.json");
         WriteFileBytes(script, QJsonDocument(list).toJson());
-        QStringList args {SourceDir() + QStringLiteral("/tests/taxlib/fake_agency.py"), QStringLiteral("--cert"),
+        QStringList args {SourceDir() + options.program, QStringLiteral("--cert"),
             pki.Path(options.serverCert + QStringLiteral(".crt")), QStringLiteral("--key"),
             pki.Path(options.serverCert + QStringLiteral(".key")), QStringLiteral("--script"), script,
             QStringLiteral("--record"), m_record};

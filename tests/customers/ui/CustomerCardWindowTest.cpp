@@ -8,6 +8,7 @@
 #include "customers/CustomerCard.h"
 #include "framework/data/fwRegist.h"
 #include "framework/util/fwExecut.h"
+#include "shell/core/CompanyParameters.h"
 #include "shell/core/ProgramStart.h"
 #include "customers/ui/CustomerWindows.h"
 #include "customers/ui/kvVE002.h"
@@ -212,8 +213,11 @@ TEST_F(CustomerCardWindowTest, ECommerceFollowsTheInstallationsLink)
     test::setCustomerECommerceId(*s_db, 3, 77);
     RecordingDesktop desktop;
     TfwDesktop *previous = SetDesktop(&desktop);
-    TfwApplicationRegistry(InstallationKey())
-        .WriteString(QStringLiteral("YlosAdminURL"), QStringLiteral("https://ylos.example/admin.php?"));
+    // The back office the e-commerce area publishes with its link settings.
+    PublishCompanySettings([](TkvRegistroEmpresa &r) {
+        r.PublishedSettings.insert(
+            QStringLiteral("ylos.URLBackoffice"), QStringLiteral("https://ylos.example/admin.php?"));
+    });
     const struct {
         const char *setting;
         int customer;
@@ -255,6 +259,8 @@ TEST_F(CustomerCardWindowTest, ECommerceFollowsTheInstallationsLink)
     }
     closeCard(card);
     TfwApplicationRegistry(InstallationKey()).WriteString(QStringLiteral("ECommerceLink"), QString());
+    PublishCompanySettings(
+        [](TkvRegistroEmpresa &r) { r.PublishedSettings.remove(QStringLiteral("ylos.URLBackoffice")); });
     SetDesktop(previous);
 }
 
