@@ -6,6 +6,8 @@
 
 #include "framework/data/fwDBQuery.h"
 #include "platform/dataset/core/Field.h"
+#include "platform/sql/SqlLiteral.h"
+#include "platform/sql/SqlSession.h"
 #include "shell/core/fwBDScript.h"
 
 namespace talvo {
@@ -303,6 +305,17 @@ QList<QStringList> CatalogueRows(TfwConnection &connection, const QString &sql)
     return rows;
 }
 
+// The program's schema and the schemas areas keep their own tables in, whose
+// tables the program names without a schema: a company's rows there go with
+// the company too.
+QString programSchemas(const QString &column)
+{
+    QString condition = column + QStringLiteral(" = SCHEMA_NAME()");
+    for (const QString &schema : sql::SearchSchemas())
+        condition += QStringLiteral(" OR ") + column + QStringLiteral(" = ") + sql::quotedString(schema);
+    return u'(' + condition + u')';
+}
+
 } // namespace
 
 TCompanyCatalogue TCompanyCatalogue::Read(TfwConnection &connection)
@@ -312,23 +325,29 @@ TCompanyCatalogue TCompanyCatalogue::Read(TfwConnection &connection)
     const QList<QStringList> columns = CatalogueRows(connection,
         QStringLiteral("SELECT c.TABLE_NAME, c.COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS c JOIN "
                        "INFORMATION_SCHEMA.TABLES t ON t.TABLE_SCHEMA = c.TABLE_SCHEMA AND t.TABLE_NAME = "
-                       "c.TABLE_NAME WHERE t.TABLE_SCHEMA = SCHEMA_NAME() AND t.TABLE_TYPE = 'BASE TABLE' AND NOT "
-                       "EXISTS (SELECT 1 FROM _SummaryTables s WHERE LOWER(s.Name) = LOWER(t.TABLE_NAME)) ORDER BY "
-                       "c.TABLE_NAME, c.ORDINAL_POSITION"));
+                       "c.TABLE_NAME WHERE ")
+            + programSchemas(QStringLiteral("t.TABLE_SCHEMA"))
+            + QStringLiteral(
+                " AND t.TABLE_TYPE = 'BASE TABLE' AND NOT "
+                "EXISTS (SELECT 1 FROM _SummaryTables s WHERE LOWER(s.Name) = LOWER(t.TABLE_NAME)) ORDER BY "
+                "c.TABLE_NAME, c.ORDINAL_POSITION"));
     const QList<QStringList> keys = CatalogueRows(connection,
         QStringLiteral("SELECT k.TABLE_NAME, k.COLUMN_NAME FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS c JOIN "
                        "INFORMATION_SCHEMA.KEY_COLUMN_USAGE k ON k.CONSTRAINT_SCHEMA = c.CONSTRAINT_SCHEMA AND "
-                       "k.CONSTRAINT_NAME = c.CONSTRAINT_NAME AND k.TABLE_NAME = c.TABLE_NAME WHERE c.TABLE_SCHEMA = "
-                       "SCHEMA_NAME() AND c.CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY k.TABLE_NAME, "
-                       "k.ORDINAL_POSITION"));
+                       "k.CONSTRAINT_NAME = c.CONSTRAINT_NAME AND k.TABLE_NAME = c.TABLE_NAME WHERE ")
+            + programSchemas(QStringLiteral("c.TABLE_SCHEMA"))
+            + QStringLiteral(" AND c.CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY k.TABLE_NAME, "
+                             "k.ORDINAL_POSITION"));
     const QList<QStringList> references = CatalogueRows(connection,
         QStringLiteral("SELECT k.CONSTRAINT_NAME, k.TABLE_NAME, k.COLUMN_NAME, p.TABLE_NAME, p.COLUMN_NAME FROM "
                        "INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS r JOIN INFORMATION_SCHEMA.KEY_COLUMN_USAGE k ON "
                        "k.CONSTRAINT_SCHEMA = r.CONSTRAINT_SCHEMA AND k.CONSTRAINT_NAME = r.CONSTRAINT_NAME JOIN "
                        "INFORMATION_SCHEMA.KEY_COLUMN_USAGE p ON p.CONSTRAINT_SCHEMA = r.UNIQUE_CONSTRAINT_SCHEMA AND "
                        "p.CONSTRAINT_NAME = r.UNIQUE_CONSTRAINT_NAME AND p.ORDINAL_POSITION = "
-                       "k.POSITION_IN_UNIQUE_CONSTRAINT WHERE r.CONSTRAINT_SCHEMA = SCHEMA_NAME() ORDER BY "
-                       "k.TABLE_NAME, k.CONSTRAINT_NAME, k.ORDINAL_POSITION"));
+                       "k.POSITION_IN_UNIQUE_CONSTRAINT WHERE ")
+            + programSchemas(QStringLiteral("r.CONSTRAINT_SCHEMA"))
+            + QStringLiteral(" ORDER BY "
+                             "k.TABLE_NAME, k.CONSTRAINT_NAME, k.ORDINAL_POSITION"));
 
     QHash<QString, QString> spelled;
     QStringList scriptNames;

@@ -147,8 +147,12 @@ QString RestoredDatabaseRefusal(QSqlDatabase &restored)
         return QStringLiteral("No se puede leer el script de la base de datos %1 para comprobar la copia.")
                    .arg(script.ScriptFile())
             + untouched;
-    if (!q.exec(QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = "
-                               "c.relnamespace WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')")))
+    // A table of an area's own schema is named with it, as the script names it.
+    if (!q.exec(
+            QStringLiteral("SELECT CASE WHEN n.nspname = 'public' THEN c.relname ELSE n.nspname || '.' || c.relname "
+                           "END FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE "
+                           "'pg\\_%' AND c.relkind IN ('r', 'p')")))
         return q.lastError().databaseText();
     QSet<QString> present;
     while (q.next())

@@ -269,15 +269,22 @@ bool TfwBDScript::readCreationScript(QString &version, QString &revision, QStrin
 namespace {
 
 // The tables a script's CREATE TABLE statements make (each at the start of a
-// line, as the fragments write them), as written.
+// line, as the fragments write them), as written; a table of an area's own
+// schema is named with it ("travia.Sales").
 QStringList CreatedTablesAsWritten(const QString &sql)
 {
     static const QRegularExpression created(
-        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(?:public\\.)?\"?([A-Za-z_][A-Za-z0-9_]*)"),
+        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(?:\"?([A-Za-z_][A-Za-z0-9_]*)\"?\\.)?\"?"
+                       "([A-Za-z_][A-Za-z0-9_]*)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     QStringList tables;
-    for (QRegularExpressionMatchIterator it = created.globalMatch(sql); it.hasNext();)
-        tables << it.next().captured(1);
+    for (QRegularExpressionMatchIterator it = created.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString schema = match.captured(1);
+        const bool own = !schema.isEmpty() && schema.compare(QLatin1String("public"), Qt::CaseInsensitive) != 0
+            && schema.compare(QLatin1String("dbo"), Qt::CaseInsensitive) != 0;
+        tables << (own ? schema + u'.' + match.captured(2) : match.captured(2));
+    }
     return tables;
 }
 

@@ -15,6 +15,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "platform/core/MessageError.h"
+#include "platform/sql/SqlSession.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/FileMode.h"
 
@@ -353,6 +354,35 @@ TEST_F(CompanyDataTest, AccountingCopyFailingAtATableChangesNothing)
     EXPECT_TRUE(TLDGEmpresas().FindCompanyInFolder(3, m_dir.path(), name));
     EXPECT_EQ(name, QStringLiteral("Origen"));
     EXPECT_FALSE(TLDGEmpresas().FindCompanyInFolder(3, m_dir.path() + QStringLiteral("/nada"), name));
+}
+
+// A company's rows in the schema an area keeps its tables in go with the
+// company, as those of the program's own schema do.
+class CompanyOwnSchemaTest : public test::DataDatabaseTest<CompanyOwnSchemaTest> {
+protected:
+    static void SetUpTestSuite()
+    {
+        sql::AddSearchSchema(QStringLiteral("travia"));
+        OpenDatabase(QStringLiteral("company_own_schema"));
+    }
+    QString count(const QString &sql)
+    {
+        QSqlQuery q(s_db->connection());
+        return q.exec(sql) && q.next() ? q.value(0).toString() : q.lastError().text();
+    }
+};
+
+TEST_F(CompanyOwnSchemaTest, DeletionEmptiesTheAreaSchemaToo)
+{
+    s_db->exec(QStringLiteral("DELETE FROM Empresa WHERE ID > 1;"
+                              "INSERT INTO Empresa (ID, Nombre, NIF, Parametros) VALUES (2, 'Se va', 'B11111111', '');"
+                              "INSERT INTO travia.Guides (Empresa, Name) VALUES (1, 'Queda'), (2, 'Borrada');"));
+    QStringList warnings;
+    TCompanyRunReport report;
+    report.warn = [&warnings](const QString &text) { warnings << text; };
+    EXPECT_TRUE(TEmpresaBorrar().DeleteCompany(2, report)) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM travia.Guides WHERE Empresa = 2")), QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM travia.Guides WHERE Empresa = 1")), QStringLiteral("1"));
 }
 
 } // namespace
