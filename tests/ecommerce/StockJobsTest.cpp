@@ -18,6 +18,7 @@
 #include "platform/core/MessageError.h"
 #include "platform/sql/Translator.h"
 #include "shell/core/CompanyParameters.h"
+#include "tests/ecommerce/SyncTransactions.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/ProductBuilders.h"
@@ -119,25 +120,7 @@ protected:
         return ShopRows(kStocksShopDb, QStringLiteral("ARTICULO"), QStringLiteral("CODART = ?"), {code}).value(0);
     }
 
-    // The program's transaction and the shop's around `run`, as the windows
-    // keep them: committed when it ends, rolled back when it raises.
-    void inTransactions(const std::function<void()> &run)
-    {
-        TfwTransaction program(*m_conn);
-        m_shop->StartTransaction();
-        try {
-            run();
-        } catch (...) {
-            try {
-                m_shop->Rollback();
-            } catch (const MessageError &) {
-                // A shop that went away has rolled back by itself.
-            }
-            throw;
-        }
-        m_shop->Commit();
-        program.Commit();
-    }
+    void inTransactions(const std::function<void()> &run) { test::InSyncTransactions(*m_conn, *m_shop, run); }
 
     TYlosLinkSettings settings;
     std::unique_ptr<TYlosConnection> m_shop;
