@@ -52,8 +52,8 @@ void TkvPR008IyLos::mfOnCreate()
 
     QMenu *sizes = AddMenu(QStringLiteral("Tamaño"), QStringLiteral("mnuTamanyo"));
     const auto add = [this, sizes](const QString &caption, int tag, const QString &name) {
-        QAction *action = AddAction(
-            caption, sizes, tag, -1, name, QString(), [this](QAction *chosen) { chooseSize(chosen); });
+        QAction *action
+            = AddAction(caption, sizes, tag, -1, name, QString(), [this](QAction *chosen) { chooseSize(chosen); });
         action->setCheckable(true);
         return action;
     };

@@ -212,7 +212,8 @@ void TkvPR002::OpenImage()
 {
     postFirst();
     // The shop's pictures once the link names the shop's database.
-    openProductWindow(ShowsYlosProductPictures() ? QStringLiteral("TkvPR008IyLos") : QStringLiteral("TkvPR008I"), true, true, false);
+    openProductWindow(
+        ShowsYlosProductPictures() ? QStringLiteral("TkvPR008IyLos") : QStringLiteral("TkvPR008I"), true, true, false);
 }
 
 void TkvPR002::OpenLinkedFiles()

@@ -87,9 +87,8 @@ protected:
         picture(QStringLiteral("P3"), QStringLiteral("thumb"), QByteArray("not a picture"));
         publishLink(kPictureShopDb);
         m_previousLink = MasterDataServices::Get(&TMasterDataServices::productECommerceLink);
-        RegisterShopLinks([] { return YlosLinkSettingsOf(kvRegistroEmpresaActiva()); }, [] {
-            return TPrestaShopParams();
-        });
+        RegisterShopLinks(
+            [] { return YlosLinkSettingsOf(kvRegistroEmpresaActiva()); }, [] { return TPrestaShopParams(); });
     }
     void TearDown() override
     {
