@@ -7,6 +7,7 @@
 #include "ecommerce/YlosLinks.h"
 #include "ecommerce/YlosSettings.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModulJPG.h"
 #include "masterdata/MasterNavigation.h"

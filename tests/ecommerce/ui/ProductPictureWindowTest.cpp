@@ -29,6 +29,7 @@
 #include "tests/support/ProductBuilders.h"
 #include "tests/support/shop/ShopBuilders.h"
 #include "tests/support/shop/ShopServer.h"
+#include "tests/support/shop/YlosSettingsBuilders.h"
 
 namespace talvo::ecommerce {
 namespace {
@@ -71,6 +72,7 @@ protected:
         ProductWindowTest::SetUp();
         m_previousDesktop = SetDesktop(&m_desktop);
         test::writeProductCardFixture(*s_db);
+        test::clearStoredWindowValues(*s_db, QStringLiteral("TkvPR008IyLos"));
         ReloadCompanySettings(m_conn.get());
         if (!test::TShopServer::Instance().Running())
             test::TShopServer::Instance().Start();
@@ -133,7 +135,7 @@ TEST_F(ProductPictureWindowTest, EachFormatIsShownAndAMissingPictureSaysNothing)
         QSize size;
     };
     // In key order: PNG, JPEG, TIFF, then a product without a picture.
-    const Case cases[] = {{"P1", QSize(4, 3)}, {"P2", QSize(5, 2)}, {"P3", QSize(3, 7)}, {"P4", QSize()}};
+    const Case cases[] = {{"P1", QSize(4, 3)}, {"P2", QSize(5, 2)}, {"P3", QSize(3, 7)}, {"P4", QSize(0, 0)}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(shownCode(w), QLatin1String(c.code));

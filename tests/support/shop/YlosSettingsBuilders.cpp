@@ -9,8 +9,14 @@ namespace talvo::test {
 
 void clearYlosSettings(TestDatabase &db)
 {
+    clearStoredWindowValues(db, QStringLiteral("TkvYL099"));
+}
+
+void clearStoredWindowValues(TestDatabase &db, const QString &module)
+{
     QSqlQuery q(db.connection());
-    q.prepare(QStringLiteral("DELETE FROM _ModulesUser WHERE ID = 'TkvYL099'"));
+    q.prepare(QStringLiteral("DELETE FROM _ModulesUser WHERE ID = ?"));
+    q.addBindValue(module);
     testsupport::RunQuery(q);
 }
 

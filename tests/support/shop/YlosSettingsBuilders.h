@@ -11,6 +11,8 @@ class TestDatabase;
 // database.
 
 void clearYlosSettings(TestDatabase &db);
+// Every stored value (per user or module-wide) of the window `module`.
+void clearStoredWindowValues(TestDatabase &db, const QString &module);
 // Stores one setting's text as an installation (or an older program) would.
 void writeStoredYlosSetting(TestDatabase &db, const QString &name, const QString &text);
 // The stored text of one setting; null when there is no row.
