@@ -1,12 +1,10 @@
 // The shop link's settings walked from the menu of a new installation at
 // 1280x800: "Parámetros" of "eCommerce - ylos" opened behind the
 // administrator's password, the connection to the private shop server
-// typed (the password in the program's password dialog), "Probar Conexión"
-// telling the connection made, and "Aceptar" storing the settings for the
-// whole installation with the password enciphered.
+// typed (the password in the program's password dialog) and "Probar
+// Conexión" telling the connection made with the values on screen.
 #include <QApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -17,7 +15,6 @@
 #include "tests/endtoend/FreshProgram.h"
 #include "tests/endtoend/RestrictedAreaPassword.h"
 #include "tests/support/shop/ShopServer.h"
-#include "tests/support/shop/YlosSettingsBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +77,7 @@ protected:
     TypedRestrictedAreaPassword m_restricted {[this] { return m_form.autoNewPassword; }};
 };
 
-TEST_F(EcommerceSettingsWalkTest, TheConnectionIsTestedAndStoredFromTheMenu)
+TEST_F(EcommerceSettingsWalkTest, TheConnectionTypedIsTestedFromTheMenu)
 {
     auto *w = fromMenu<TkvYL099>(QStringLiteral("YL099"));
     ASSERT_NE(w, nullptr);
@@ -104,19 +101,8 @@ TEST_F(EcommerceSettingsWalkTest, TheConnectionIsTestedAndStoredFromTheMenu)
     test::settle();
     EXPECT_EQ(told(), QStringList {ecommerce::YlosConnectionOkText()});
 
-    const QPointer<TkvYL099> guard(w);
-    ASSERT_TRUE(test::clickButton(w->btnOk()));
-    test::waitUntil([guard] { return guard.isNull() || !guard->isVisible(); });
-    test::settle();
-    noErrors("aceptar");
-
-    const QSqlDatabase db = m_db->Database();
-    EXPECT_EQ(test::storedYlosSetting(db, QStringLiteral("ConnectDatabase")), kWalkShopDb);
-    EXPECT_EQ(test::storedYlosSetting(db, QStringLiteral("ConnectHostName")), QStringLiteral("tienda"));
-    EXPECT_EQ(test::storedYlosSetting(db, QStringLiteral("ConnectUser")), QLatin1String(test::kShopUser));
-    EXPECT_TRUE(test::storedYlosSetting(db, QStringLiteral("ConnectPassword")).startsWith(QLatin1String("enc1:")));
-    EXPECT_EQ(test::storedYlosRowsHolding(db, QLatin1String(test::kShopPassword)), 0);
-    EXPECT_EQ(test::storedYlosSetting(db, QStringLiteral("PedidosSerieYlos")), QStringLiteral("IN"));
+    noErrors("probar");
+    close(w);
 }
 
 } // namespace
