@@ -1,10 +1,13 @@
 // The shop link's settings walked from the menu of a new installation at
 // 1280x800: "Parámetros" of "eCommerce - ylos" opened behind the
 // administrator's password, the connection to the private shop server
-// typed (the password in the program's password dialog) and "Probar
-// Conexión" telling the connection made with the values on screen.
+// typed (the password in the program's password dialog), "Probar Conexión"
+// telling the connection made, and "Aceptar" storing the settings for the
+// whole installation with the password enciphered.
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,7 +17,9 @@
 #include "shell/ui/TfrmPassword.h"
 #include "tests/endtoend/FreshProgram.h"
 #include "tests/endtoend/RestrictedAreaPassword.h"
+#include "tests/support/ScopedSettings.h"
 #include "tests/support/shop/ShopServer.h"
+#include "tests/support/shop/YlosSettingsBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -71,13 +76,16 @@ protected:
         return texts;
     }
 
+    // The key that enciphers the password is made in the user's settings.
+    QTemporaryDir m_settingsDir;
+    test::ScopedSettingsFolder m_settings {m_settingsDir.path()};
     QTimer m_passwordTyping;
     QString m_passwordCaption;
     // The entry is restricted: the administrator's password typed and accepted.
     TypedRestrictedAreaPassword m_restricted {[this] { return m_form.autoNewPassword; }};
 };
 
-TEST_F(EcommerceSettingsWalkTest, TheConnectionTypedIsTestedFromTheMenu)
+TEST_F(EcommerceSettingsWalkTest, TheConnectionIsTestedAndStoredFromTheMenu)
 {
     auto *w = fromMenu<TkvYL099>(QStringLiteral("YL099"));
     ASSERT_NE(w, nullptr);
@@ -101,8 +109,19 @@ TEST_F(EcommerceSettingsWalkTest, TheConnectionTypedIsTestedFromTheMenu)
     test::settle();
     EXPECT_EQ(told(), QStringList {ecommerce::YlosConnectionOkText()});
 
-    noErrors("probar");
-    close(w);
+    const QPointer<TkvYL099> guard(w);
+    ASSERT_TRUE(test::clickButton(w->btnOk()));
+    test::waitUntil([guard] { return guard.isNull() || !guard->isVisible(); });
+    test::settle();
+    noErrors("aceptar");
+
+    const QSqlDatabase db = m_db->Database();
+    EXPECT_EQ(test::storedYlosSetting(db, QStringLiteral("ConnectDatabase")), kWalkShopDb);
+    EXPECT_EQ(test::storedYlosSetting(db, QStringLiteral("ConnectHostName")), QStringLiteral("tienda"));
+    EXPECT_EQ(test::storedYlosSetting(db, QStringLiteral("ConnectUser")), QLatin1String(test::kShopUser));
+    EXPECT_TRUE(test::storedYlosSetting(db, QStringLiteral("ConnectPassword")).startsWith(QLatin1String("enc1:")));
+    EXPECT_EQ(test::storedYlosRowsHolding(db, QLatin1String(test::kShopPassword)), 0);
+    EXPECT_EQ(test::storedYlosSetting(db, QStringLiteral("PedidosSerieYlos")), QStringLiteral("IN"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 
 namespace talvo::test {
@@ -16,7 +17,9 @@ void clearStoredWindowValues(TestDatabase &db, const QString &module);
 void writeStoredYlosSetting(TestDatabase &db, const QString &name, const QString &text);
 // The stored text of one setting; null when there is no row.
 QString storedYlosSetting(TestDatabase &db, const QString &name);
+QString storedYlosSetting(const QSqlDatabase &db, const QString &name);
 // How many stored rows hold `text` anywhere in their value.
 int storedYlosRowsHolding(TestDatabase &db, const QString &text);
+int storedYlosRowsHolding(const QSqlDatabase &db, const QString &text);
 
 } // namespace talvo::test
