@@ -116,6 +116,17 @@ protected:
         w->Free();
         test::settle();
     }
+    // The window of the class the card opened; none when it opened none.
+    template<class W> static W *opened()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *w = qobject_cast<W *>(top))
+                return w;
+            if (auto *w = top->findChild<W *>())
+                return w;
+        }
+        return nullptr;
+    }
     static QString shownCode(TkvPR008IyLos *w) { return w->Products()->Codigo->AsString(); }
     static QSize shownSize(TkvPR008IyLos *w) { return w->Image()->Picture().size(); }
 
@@ -212,13 +223,7 @@ TEST_F(ProductPictureWindowTest, TheCardOpensTheShopPicturesWhileTheLinkNamesThe
     auto *card = open<TkvPR002>(QStringLiteral("TkvPR002"), QStringLiteral("P1"));
     card->OpenImage();
     test::settle();
-    TkvPR008IyLos *w = nullptr;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (!w)
-            w = top->findChild<TkvPR008IyLos *>();
-        if (!w)
-            w = qobject_cast<TkvPR008IyLos *>(top);
-    }
+    auto *w = opened<TkvPR008IyLos>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Products(), card->Products());
     EXPECT_EQ(shownSize(w), QSize(4, 3));
@@ -235,13 +240,7 @@ TEST_F(ProductPictureWindowTest, TheCardOpensTheShopPicturesWhileTheLinkNamesThe
     EXPECT_FALSE(ShowsYlosProductPictures());
     card->OpenImage();
     test::settle();
-    TkvPR008I *files = nullptr;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (!files)
-            files = top->findChild<TkvPR008I *>();
-        if (!files)
-            files = qobject_cast<TkvPR008I *>(top);
-    }
+    auto *files = opened<TkvPR008I>();
     ASSERT_NE(files, nullptr);
     close(files);
     card->CancelChanges();
