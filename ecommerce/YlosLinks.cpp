@@ -91,6 +91,7 @@ void RegisterShopLinks(const TYlosLinkSource &link, const TPrestaShopSource &sho
     TProductECommerceLink product = MasterDataServices::Get(&TMasterDataServices::productECommerceLink);
     product.openYlosProduct = [link](const QString &codigo) { ShowYlosProduct(link(), codigo); };
     product.openPrestaShopProduct = [shop](const QVariant &id) { ShowPrestaShopProduct(shop(), id); };
+    product.ylosPictures = [link] { return !link().ConnectDatabase.trimmed().isEmpty(); };
     RegisterProductECommerceLink(std::move(product));
     sales::TWebShopOrderPages pages;
     switch (ECommerceLinkKind()) {

@@ -52,6 +52,9 @@ struct TProductECommerceLink {
     // the shop's id (eCommerceId) at a PrestaShop shop.
     std::function<void(const QString &codigo)> openYlosProduct;
     std::function<void(const QVariant &eCommerceId)> openPrestaShopProduct;
+    // Whether the Ylos platform's database is named, so its pictures of the
+    // products can be shown.
+    std::function<bool()> ylosPictures;
 };
 
 // What other parts of the product master supply: the kit price with VAT,

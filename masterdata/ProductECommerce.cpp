@@ -96,6 +96,12 @@ bool CanOpenYlosProduct()
     return bool(currentLink().openYlosProduct);
 }
 
+bool ShowsYlosProductPictures()
+{
+    const auto pictures = currentLink().ylosPictures;
+    return pictures && pictures();
+}
+
 bool CanOpenPrestaShopProduct()
 {
     return bool(currentLink().openPrestaShopProduct);

@@ -31,6 +31,9 @@ public:
 // does not offer the call (the command stays off).
 bool CanOpenYlosProduct();
 bool CanOpenPrestaShopProduct();
+// Whether the product card shows the Ylos platform's pictures instead of
+// the company's picture files.
+bool ShowsYlosProductPictures();
 // A product without a shop id stops with "Producto no vinculado con PrestaShop".
 void OpenYlosProduct(const QString &codigo);
 void OpenPrestaShopProduct(const QVariant &eCommerceId);

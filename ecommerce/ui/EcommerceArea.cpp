@@ -3,6 +3,7 @@
 #include "ecommerce/YlosLinks.h"
 #include "ecommerce/YlosPlatform.h"
 #include "ecommerce/YlosSettings.h"
+#include "ecommerce/ui/kvPR008IyLos.h"
 #include "ecommerce/ui/kvYL099.h"
 #include "ecommerce/ui/ylosCustomerLink.h"
 #include "ecommerce/ui/ylosSyncWindows.h"
@@ -35,6 +36,8 @@ void RegisterArea()
     // The link settings: the window, and their copy at every company open.
     RegisterModuleClass<TkvYL099>(QStringLiteral("TkvYL099"), menu("YL099"));
     RegisterYlosSettingsPublisher();
+    // The shop's pictures of a product, opened by the product card.
+    RegisterModuleClass<TkvPR008IyLos>(QStringLiteral("TkvPR008IyLos"));
     // The product and customer masters' online pushes.
     RegisterYlosProductLink();
     RegisterShopLinks(sessionLink, sessionShop);

@@ -211,8 +211,9 @@ void TkvPR002::OpenHistory()
 void TkvPR002::OpenImage()
 {
     postFirst();
-    const bool ylos = ECommerceLinkKind() == TECommerceLinkKind::Ylos;
-    openProductWindow(ylos ? QStringLiteral("TkvPR008IyLos") : QStringLiteral("TkvPR008I"), true, true, false);
+    // The shop's pictures once the link names the shop's database.
+    openProductWindow(
+        ShowsYlosProductPictures() ? QStringLiteral("TkvPR008IyLos") : QStringLiteral("TkvPR008I"), true, true, false);
 }
 
 void TkvPR002::OpenLinkedFiles()

@@ -53,6 +53,26 @@ void TfwPictureView::mouseDoubleClickEvent(QMouseEvent *event)
     emit doubleClicked();
 }
 
+TfwErrorStrip::TfwErrorStrip(const QString &objectName, QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(objectName);
+    auto *layout = new QVBoxLayout(this);
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("lblError"));
+    m_label->setText(QStringLiteral("lblError"));
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setWordWrap(true);
+    layout->addWidget(m_label);
+    setVisible(false);
+}
+
+void TfwErrorStrip::ShowText(const QString &text)
+{
+    m_label->setText(text);
+    setVisible(true);
+}
+
 TfwFormJPG::TfwFormJPG(QWidget *owner, bool embedded, QObject *master)
     : TfwModuleDBForm(owner, embedded, master)
 {
@@ -93,14 +113,7 @@ void TfwFormJPG::mfOnCreate()
 
     auto *layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_errorPanel = new QFrame(ClientArea());
-    m_errorPanel->setObjectName(QStringLiteral("pnlError"));
-    auto *errorLayout = new QVBoxLayout(m_errorPanel);
-    m_errorLabel = new QLabel(m_errorPanel);
-    m_errorLabel->setObjectName(QStringLiteral("lblError"));
-    m_errorLabel->setWordWrap(true);
-    errorLayout->addWidget(m_errorLabel);
-    m_errorPanel->setVisible(false);
+    m_errorPanel = new TfwErrorStrip(QStringLiteral("pnlError"), ClientArea());
     layout->addWidget(m_errorPanel);
     m_image = new TfwPictureView(ClientArea());
     m_image->setObjectName(QStringLiteral("Image"));
@@ -110,8 +123,7 @@ void TfwFormJPG::mfOnCreate()
 
 void TfwFormJPG::ShowLoadError(const QString &text)
 {
-    m_errorLabel->setText(text);
-    m_errorPanel->setVisible(true);
+    m_errorPanel->ShowText(text);
 }
 
 void TfwFormJPG::ShowImageOfKey(const QString &key)

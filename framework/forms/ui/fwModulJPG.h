@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QFrame>
 #include <QImage>
 #include <QWidget>
 
 #include "framework/forms/ui/fwModuleDBForm.h"
 
 class QAction;
-class QFrame;
 class QLabel;
 
 namespace talvo {
@@ -32,6 +32,19 @@ private:
     QImage m_picture;
 };
 
+// The strip above a picture that tells why it could not be shown: hidden
+// until a text is given, the text centred both ways.
+class TfwErrorStrip final : public QFrame {
+    Q_OBJECT
+public:
+    TfwErrorStrip(const QString &objectName, QWidget *parent = nullptr);
+    QLabel *Label() const { return m_label; }
+    void ShowText(const QString &text);
+
+private:
+    QLabel *m_label = nullptr;
+};
+
 // A JPEG picture kept as a file (a product's picture in the company's folder
 // of product pictures, named after the product key), with save, clipboard
 // and delete commands.
@@ -46,7 +59,7 @@ public:
     QString ImagePath() const { return m_path; }
     TfwPictureView *Image() const { return m_image; }
     QFrame *ErrorPanel() const { return m_errorPanel; }
-    QLabel *ErrorLabel() const { return m_errorLabel; }
+    QLabel *ErrorLabel() const { return m_errorPanel->Label(); }
     QMenu *ImageMenu() const { return m_imageMenu; }
 
     QAction *actSaveAs = nullptr;
@@ -77,8 +90,7 @@ private:
     static void writeJpeg(const QImage &picture, const QString &fileName);
 
     TfwPictureView *m_image = nullptr;
-    QFrame *m_errorPanel = nullptr;
-    QLabel *m_errorLabel = nullptr;
+    TfwErrorStrip *m_errorPanel = nullptr;
     QMenu *m_imageMenu = nullptr;
     QString m_path;
 };
