@@ -3,6 +3,8 @@
 #include "ecommerce/YlosLinks.h"
 #include "ecommerce/YlosPlatform.h"
 #include "ecommerce/YlosSettings.h"
+#include "ecommerce/ui/kvYL010.h"
+#include "ecommerce/ui/kvYL020.h"
 #include "ecommerce/ui/kvYL099.h"
 #include "ecommerce/ui/ylosCustomerLink.h"
 #include "ecommerce/ui/ylosSyncWindows.h"
@@ -34,6 +36,11 @@ void RegisterArea()
     };
     // The link settings: the window, and their copy at every company open.
     RegisterModuleClass<TkvYL099>(QStringLiteral("TkvYL099"), menu("YL099"));
+    // The everyday reception and the hand-run exchanges.
+    RegisterModuleClass<TkvYL010>(QStringLiteral("TkvYL010"), menu("YL010"));
+    RegisterModuleClass<TkvYL020>(QStringLiteral("TkvYL020"), menu("YL020"));
+    RegisterModuleClass<TkvYL021>(QStringLiteral("TkvYL021"), menu("YL021"));
+    RegisterModuleClass<TkvYL022>(QStringLiteral("TkvYL022"), menu("YL022"));
     RegisterYlosSettingsPublisher();
     // The product and customer masters' online pushes.
     RegisterYlosProductLink();
