@@ -87,8 +87,8 @@ void runNode(const TylosJobMaker &make, const QString &phase, TylosStepKind kind
 // The stock publication: the shop's transaction only.
 void publishStocks(const TylosWindowJobs &jobs, const TylosSyncSetup &setup, const TylosRunView &view)
 {
-    runNode(jobs.stocks, QStringLiteral("Stocks"), TylosStepKind::Export, false, setup, view,
-        [&view](TylosSyncBase &job) {
+    runNode(
+        jobs.stocks, QStringLiteral("Stocks"), TylosStepKind::Export, false, setup, view, [&view](TylosSyncBase &job) {
             if (view.task)
                 view.task(QStringLiteral("Enviando stocks"));
             job.SendChanges(2, QDateTime());
@@ -163,12 +163,13 @@ void RunYlosSynchronisation(
     sync(jobs.clientes, QStringLiteral("Clientes"), choices.clientes);
 }
 
-void RunYlosImport(
-    const TylosImportChoices &choices, const TylosSyncSetup &setup, const TylosWindowJobs &jobs, const TylosRunView &view)
+void RunYlosImport(const TylosImportChoices &choices, const TylosSyncSetup &setup, const TylosWindowJobs &jobs,
+    const TylosRunView &view)
 {
     const auto import = [&](bool on, const TylosJobMaker &make, const QString &phase) {
         if (on)
-            runNode(make, phase, TylosStepKind::Import, false, setup, view, [](TylosSyncBase &job) { job.ReceiveAll(); });
+            runNode(
+                make, phase, TylosStepKind::Import, false, setup, view, [](TylosSyncBase &job) { job.ReceiveAll(); });
     };
     import(choices.categorias, jobs.familias, QStringLiteral("Categorias (Familias)"));
     import(choices.categorias, jobs.subfamilias, QStringLiteral("Subcategorias (Subfamilias)"));
@@ -180,8 +181,8 @@ void RunYlosImport(
     import(choices.paises, jobs.paises, QStringLiteral("Paises"));
 }
 
-void RunYlosExport(
-    const TylosExportChoices &choices, const TylosSyncSetup &setup, const TylosWindowJobs &jobs, const TylosRunView &view)
+void RunYlosExport(const TylosExportChoices &choices, const TylosSyncSetup &setup, const TylosWindowJobs &jobs,
+    const TylosRunView &view)
 {
     const auto send = [&](bool on, const TylosJobMaker &make, const QString &phase) {
         if (on)
@@ -205,8 +206,8 @@ QString YlosReceptionRefusal(const TylosReceptionChoices &choices)
     return {};
 }
 
-QDateTime RunYlosReception(TylosSyncPedidos &orders, const TylosReceptionChoices &choices,
-    const TylosSyncSetup &setup, const TylosWindowJobs &jobs, const TylosRunView &view)
+QDateTime RunYlosReception(TylosSyncPedidos &orders, const TylosReceptionChoices &choices, const TylosSyncSetup &setup,
+    const TylosWindowJobs &jobs, const TylosRunView &view)
 {
     const QString refusal = YlosReceptionRefusal(choices);
     if (!refusal.isEmpty())

@@ -74,8 +74,8 @@ struct TylosSyncChoices {
     int clientes = ydNo;
     bool confirmar = true;
 };
-void RunYlosSynchronisation(
-    const TylosSyncChoices &choices, const TylosSyncSetup &setup, const TylosWindowJobs &jobs, const TylosRunView &view);
+void RunYlosSynchronisation(const TylosSyncChoices &choices, const TylosSyncSetup &setup, const TylosWindowJobs &jobs,
+    const TylosRunView &view);
 
 // "Importar Datos de Ylos": every node on is imported.
 struct TylosImportChoices {
@@ -87,8 +87,8 @@ struct TylosImportChoices {
     bool clientes = false;
     bool paises = false;
 };
-void RunYlosImport(
-    const TylosImportChoices &choices, const TylosSyncSetup &setup, const TylosWindowJobs &jobs, const TylosRunView &view);
+void RunYlosImport(const TylosImportChoices &choices, const TylosSyncSetup &setup, const TylosWindowJobs &jobs,
+    const TylosRunView &view);
 
 // "Exportar Datos a Ylos"; the two special nodes (the installation's
 // tariffs, and its stock through the stock publication) are only offered
@@ -100,8 +100,8 @@ struct TylosExportChoices {
     bool tarifas = false;
     bool stocksEspeciales = false;
 };
-void RunYlosExport(
-    const TylosExportChoices &choices, const TylosSyncSetup &setup, const TylosWindowJobs &jobs, const TylosRunView &view);
+void RunYlosExport(const TylosExportChoices &choices, const TylosSyncSetup &setup, const TylosWindowJobs &jobs,
+    const TylosRunView &view);
 
 // "Recibir Pedidos de ylos": the option checks before anything is read.
 struct TylosReceptionChoices {
@@ -115,8 +115,8 @@ QString YlosReceptionRefusal(const TylosReceptionChoices &choices);
 // The orders (outside any transaction), then products, stocks and customers
 // in steps of their own. Answers the time the order job returned. The
 // choices must have passed YlosReceptionRefusal.
-QDateTime RunYlosReception(TylosSyncPedidos &orders, const TylosReceptionChoices &choices,
-    const TylosSyncSetup &setup, const TylosWindowJobs &jobs, const TylosRunView &view);
+QDateTime RunYlosReception(TylosSyncPedidos &orders, const TylosReceptionChoices &choices, const TylosSyncSetup &setup,
+    const TylosWindowJobs &jobs, const TylosRunView &view);
 
 // The final messages of the windows' runs.
 inline const QString kYlosSyncDone = QStringLiteral("Sincronización Terminada");
