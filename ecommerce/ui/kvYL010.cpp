@@ -65,7 +65,9 @@ void TkvYL010::mfOnCreate()
     m_pedidos = new TfwMemoryDataSet(this);
     m_pedidos->setObjectName(QStringLiteral("Pedidos"));
     m_pedidos->addFieldDef(kPedido, dataset::FieldType::String, 15);
-    m_pedidos->addFieldDef(kNombre, dataset::FieldType::String, 50);
+    // Wider than the shop's 50 so that "No hay pedidos pendientes desde "
+    // and a date with its time fit whole.
+    m_pedidos->addFieldDef(kNombre, dataset::FieldType::String, 80);
     m_pedidos->addFieldDef(kFecha, dataset::FieldType::DateTime);
     m_pedidos->CreateTable();
 }

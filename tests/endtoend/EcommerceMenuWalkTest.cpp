@@ -3,13 +3,18 @@
 // the link settings open under their captions without an error.
 #include "framework/forms/ui/fwModuleForm.h"
 #include "tests/endtoend/FreshProgram.h"
+#include "tests/endtoend/RestrictedAreaPassword.h"
 
 #include <gtest/gtest.h>
 
 namespace talvo::endtoend {
 namespace {
 
-class EcommerceMenuWalkTest : public FreshProgramTest { };
+class EcommerceMenuWalkTest : public FreshProgramTest {
+protected:
+    // The link settings are a restricted entry: the administrator's password again.
+    TypedRestrictedAreaPassword m_restricted {[this] { return m_form.autoNewPassword; }};
+};
 
 TEST_F(EcommerceMenuWalkTest, TheLinkWindowsOpenFromTheMenu)
 {

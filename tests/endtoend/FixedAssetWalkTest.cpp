@@ -8,6 +8,7 @@
 #include "accounting/ui/kvLDG516.h"
 #include "accounting/ui/kvLDG516A.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
+#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/queries/fwModuleQueryWizard.h"
 #include "framework/forms/ui/fwDBCtrls.h"

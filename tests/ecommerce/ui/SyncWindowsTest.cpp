@@ -4,6 +4,7 @@
 // leaves each window open, and the incidence list instead of the message.
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include "ecommerce/YlosSettings.h"
@@ -17,8 +18,12 @@
 #include "framework/forms/ui/fwIncidencesForm.h"
 #include "platform/core/FormatDateTime.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/SessionState.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
+#include "tests/support/MasterDataBuilders.h"
+#include "tests/support/ProductBuilders.h"
+#include "tests/support/ProductionBuilders.h"
 #include "tests/support/shop/FakeSyncJobs.h"
 #include "tests/support/shop/ShopBuilders.h"
 #include "tests/support/shop/ShopServer.h"
@@ -41,11 +46,61 @@ protected:
         AreaWindowTest::SetUp();
         s_db->clearTables({QStringLiteral("ProductosFabricantes")});
         test::TShopServer::Instance().CreateShopDatabase(kDb);
+        publish(shopLink());
+    }
+
+    // What a web order needs in the program: VAT types, the company's
+    // groups, warehouse "CEN", the web centre, customer 25 and product P1;
+    // and the shop's customer 25.
+    void writeOrderFixture(TYlosLinkSettings &link)
+    {
+        s_db->clearTables({QStringLiteral("DocumentosVentasLin"), QStringLiteral("DocumentosVentasCab")});
+        test::writeVatTypes(*s_db,
+            {{QStringLiteral("GENERAL"), QStringLiteral("21"), QStringLiteral("0")},
+                {QStringLiteral("REDUCIDO"), QStringLiteral("10"), QStringLiteral("0")},
+                {QStringLiteral("SUPER"), QStringLiteral("4"), QStringLiteral("0")},
+                {QStringLiteral("EXENTO"), QStringLiteral("0"), QStringLiteral("0")}});
+        test::FxMasterCompany company;
+        company.parameters = {QStringLiteral("GrupoContableProd=MERC"), QStringLiteral("GrupoContableNego=NEGO"),
+            QStringLiteral("TipoIVA=GENERAL"), QStringLiteral("AlmacenCentral=CEN")};
+        test::writeCompany(*s_db, company);
+        test::writeWorkCentre(*s_db, QStringLiteral("WEB"), QStringLiteral("CEN"));
+        test::FxMasterCustomer customer;
+        customer.code = 25;
+        customer.name = QStringLiteral("Ana Gil");
+        customer.paymentMethod = QStringLiteral("TR");
+        test::writeCustomer(*s_db, customer);
+        test::writeBareProduct(*s_db, 1, QStringLiteral("P1"), QStringLiteral("Camiseta"));
+        ReloadCompanySettings(m_conn.get());
+        m_centre = State().UserCentre();
+        State().SetUserCentre(QStringLiteral("WEB"));
+        test::InsertShopRow(kDb, QStringLiteral("CLIENTES"),
+            {{QStringLiteral("CODCLI"), 25}, {QStringLiteral("NOM"), QStringLiteral("Ana Gil")},
+                {QStringLiteral("FORPAG"), QStringLiteral("TR")},
+                {QStringLiteral("TS"), QDateTime(QDate(2024, 6, 1), QTime(9, 0))}});
+        link.TipoIVA_N = QStringLiteral("GENERAL");
+        link.TipoIVA_R = QStringLiteral("REDUCIDO");
+        link.TipoIVA_S = QStringLiteral("SUPER");
+        link.TipoIVA_E = QStringLiteral("EXENTO");
+        link.PedidosAlmacenTalvo = QStringLiteral("CEN");
+    }
+    void TearDown() override
+    {
+        if (!m_centre.isNull())
+            State().SetUserCentre(m_centre);
+        AreaWindowTest::TearDown();
+    }
+    void publish(const TYlosLinkSettings &link)
+    {
+        PublishCompanySettings([link](TkvRegistroEmpresa &r) { PutYlosLinkSettings(r, link); });
+    }
+    TYlosLinkSettings shopLink() const
+    {
         TYlosLinkSettings link;
         link.ConnectDatabase = kDb;
         link.ConnectUser = QLatin1String(test::kShopUser);
         link.ConnectPassword = QLatin1String(test::kShopPassword);
-        PublishCompanySettings([link](TkvRegistroEmpresa &r) { PutYlosLinkSettings(r, link); });
+        return link;
     }
 
     template<class W> W *openWindow(const char *className)
@@ -61,6 +116,7 @@ protected:
     }
 
     QStringList calls;
+    QString m_centre;
 };
 
 TEST_F(SyncWindowsTest, TheReceptionRefusesItsChoicesBeforeReading)
@@ -122,6 +178,55 @@ TEST_F(SyncWindowsTest, NothingPendingListsOneRowThatOpensNothing)
     test::settle();
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windows);
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    w->CloseModule();
+}
+
+TEST_F(SyncWindowsTest, AWebOrderIsReceivedOnceAndTheDateMovesToIt)
+{
+    TYlosLinkSettings link = shopLink();
+    writeOrderFixture(link);
+    publish(link);
+    const QDateTime changed(QDate(2024, 6, 3), QTime(11, 30));
+    test::InsertShopRow(kDb, QStringLiteral("PEDCLICA"),
+        {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24}, {QStringLiteral("NUMPED"), 15},
+            {QStringLiteral("FECPED"), QDateTime(QDate(2024, 6, 3), QTime(10, 0))}, {QStringLiteral("CODCLI"), 25},
+            {QStringLiteral("TPCIVA1"), 4}, {QStringLiteral("TPCIVA2"), 10}, {QStringLiteral("TPCIVA3"), 21},
+            {QStringLiteral("FORPAG"), QStringLiteral("TC")}, {QStringLiteral("TS"), changed},
+            {QStringLiteral("NOMBREENVIO"), QStringLiteral("Ana Gil")}, {QStringLiteral("PAISENVIO"), 724}});
+    test::InsertShopRow(kDb, QStringLiteral("PEDCLILI"),
+        {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24}, {QStringLiteral("NUMPED"), 15},
+            {QStringLiteral("NUMLIN"), 1}, {QStringLiteral("CODART"), QStringLiteral("P1")},
+            {QStringLiteral("DESMOD"), QStringLiteral("Camiseta")}, {QStringLiteral("SUBTOT"), 20},
+            {QStringLiteral("CANPED"), 2}, {QStringLiteral("TIPIVAART"), QStringLiteral("N")}});
+
+    auto *w = openWindow<TkvYL010>("TkvYL010");
+    ASSERT_NE(w, nullptr);
+    w->Options()->FindField(QStringLiteral("DesdeFecha"))->SetValue(QStringLiteral("01/06/2024"));
+    for (const char *name : {"SyncProductos", "EnviarStocks", "SyncClientes"})
+        w->Options()->FindField(QLatin1String(name))->SetValue(0);
+    const auto incidences = test::answerModals<TkvIncidencias>(
+        {[](TkvIncidencias *i) { i->CloseWithResult(mrOk); }, [](TkvIncidencias *i) { i->CloseWithResult(mrOk); }});
+    w->Run();
+    test::settle();
+    TfwMemoryDataSet *rows = w->Pedidos();
+    ASSERT_EQ(rows->RecordCount(), 1);
+    rows->First();
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Pedido"))->AsString(), QStringLiteral("I024000015"));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Nombre"))->AsString(), QStringLiteral("Ana Gil"));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Fecha"))->AsDateTime(), QDateTime(QDate(2024, 6, 3), QTime(10, 0)));
+    const QString desde = w->Options()->ValueOf(QStringLiteral("DesdeFecha")).toString();
+    EXPECT_EQ(desde, DateTimeToStr(changed));
+    EXPECT_EQ(s_db->rowCount(QStringLiteral("DocumentosVentasCab")), 1);
+
+    // The next run reads the order again from its time and adds nothing.
+    w->PriorButton()->click();
+    w->Run();
+    test::settle();
+    EXPECT_EQ(s_db->rowCount(QStringLiteral("DocumentosVentasCab")), 1);
+    ASSERT_EQ(rows->RecordCount(), 1);
+    rows->First();
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Nombre"))->AsString(),
+        QStringLiteral("No hay pedidos pendientes desde ") + desde);
     w->CloseModule();
 }
 
