@@ -130,10 +130,12 @@ void TYlosArticuloStockSync::OpenStocks()
         QStringLiteral("WHERE ERP_SYNC = 'Y' "), QStringLiteral("ORDER BY CODART")});
 }
 
-void TYlosArticuloStockSync::WriteStock(const QString &code, int stock, const QDateTime &time)
+void TYlosArticuloStockSync::WriteStock(const QString &code, int stock)
 {
-    Execute({QStringLiteral("UPDATE ARTICULO SET STOCK = :PAM_STOCK, TS = :PAM_TS WHERE CODART = :PAM_CODART ")},
-        {stock, YlosWholeSecond(time), code});
+    // TS = TS: a shop that stamps its own updates keeps the article's time,
+    // so a change made on either side since is still seen as one.
+    Execute(
+        {QStringLiteral("UPDATE ARTICULO SET STOCK = :PAM_STOCK, TS = TS WHERE CODART = :PAM_CODART ")}, {stock, code});
 }
 
 QString YlosComentar2(const QString &stored, const QString &code, const QString &des, const QString &desadi)

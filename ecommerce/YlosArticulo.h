@@ -40,12 +40,13 @@ public:
     bool LocateForUpdate(const QString &code, const QString &language);
 };
 
-// The stocks of the synchronised articles, and the writer of one.
+// The stocks of the synchronised articles, and the writer of one (STOCK
+// alone: the article's TS stays as it was).
 class TYlosArticuloStockSync final : public TYlosRecord {
 public:
     TYlosArticuloStockSync();
     void OpenStocks();
-    void WriteStock(const QString &code, int stock, const QDateTime &time);
+    void WriteStock(const QString &code, int stock);
 };
 
 // COMENTAR2 of a language row: the code, DES and DESADI divided by "|",

@@ -117,18 +117,42 @@ QString LngComentario2(const QString &code, const QString &des, const QString &d
     return head + u'|' + rest.mid(start);
 }
 
-TylosSyncArticulo::TylosSyncArticulo(QObject *owner, const TylosSyncSetup &setup)
-    : TylosSyncBase(owner, setup)
+TdcProductos *CreateYlosProductos(QObject *owner, TfwConnection *connection, const TfwContext &context)
 {
-    m_productos
-        = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcYlosProductos"), &Program(), Context());
-    // Rows written from the shop keep the shop's change time, and its codes
-    // come in exactly as they are.
-    m_productos->KeepUpdateStamp = true;
-    for (TfwStringField *field : {m_productos->Codigo, m_productos->Categoria}) {
+    auto *products
+        = TfwDataComponent::Create<TdcProductos>(owner, QStringLiteral("dcYlosProductos"), connection, context);
+    products->KeepUpdateStamp = true;
+    for (TfwStringField *field : {products->Codigo, products->Categoria}) {
         field->GetAnnex()->SetIsCode(false);
         field->GetAnnex()->UpperCase = false;
     }
+    return products;
+}
+
+void FillYlosPrices(TYlosRecord &article, TdcProductos &product, TdcProductosTarifas &tariffs,
+    const TYlosLinkSettings &settings, int company, int decimals)
+{
+    const Currency vat = product.VATPercent();
+    article.SetValue(
+        QStringLiteral("PREVENA"), PriceToYlos(settings, decimals, vat, product.TVTarifaVenta->AsCurrency()));
+    const QString code = product.Codigo->AsString();
+    for (int i = 0; i < 9; ++i) {
+        const QString tarifa = settings.Tarifas[i];
+        double price = 0;
+        // The company's rows only, the first written first.
+        if (!tarifa.isEmpty()
+            && tariffs.SelectWhere(company, QVariantList {QStringLiteral("Producto"), QStringLiteral("Tarifa")}, 0,
+                QStringLiteral("Contador"), QVariantList {code, tarifa},
+                QVariantList {QStringLiteral("="), QStringLiteral("=")}))
+            price = PriceToYlos(settings, decimals, vat, tariffs.PrecioVenta->AsCurrency());
+        article.SetValue(tariffColumn(i), price);
+    }
+}
+
+TylosSyncArticulo::TylosSyncArticulo(QObject *owner, const TylosSyncSetup &setup)
+    : TylosSyncBase(owner, setup)
+{
+    m_productos = CreateYlosProductos(this, &Program(), Context());
     m_sync = new TdcProductosSync(this);
     m_sync->SetConnection(&Program());
     m_tarifas = TfwDataComponent::Create<TdcProductosTarifas>(
@@ -337,21 +361,9 @@ void TylosSyncArticulo::FillRemote(bool)
     a.SetBoolean(QStringLiteral("PUB"), p.Estatus->AsInteger() != 1 && p.EnviarATPV->AsInteger() != 0);
     a.SetValue(QStringLiteral("CODFAB"), shopText(p.CodFabricante->AsString()));
     a.SetValue(QStringLiteral("TIPIVAART"), VatTypeToYlos(s, p.TipoIVA->AsString()));
-    const Currency vat = p.VATPercent();
-    const int places = decimals();
-    a.SetValue(QStringLiteral("PREVENA"), PriceToYlos(s, places, vat, p.TVTarifaVenta->AsCurrency()));
+    FillYlosPrices(a, p, *m_tarifas, s, Context().Company, decimals());
     a.SetBoolean(QStringLiteral("ALLOW_STOCK"), p.AvisaFaltaStock->AsInteger() != 0);
     a.SetValue(QStringLiteral("TS"), ShopTime(p.Actualizado->AsDateTime()));
-    const QString code = p.Codigo->AsString();
-    for (int i = 0; i < 9; ++i) {
-        const QString tarifa = s.Tarifas[i];
-        double price = 0;
-        if (!tarifa.isEmpty()
-            && m_tarifas->SelectWhere(-1, QVariantList {QStringLiteral("Producto"), QStringLiteral("Tarifa")}, 0,
-                QString(), QVariantList {code, tarifa}, QVariantList {QStringLiteral("="), QStringLiteral("=")}))
-            price = PriceToYlos(s, places, vat, m_tarifas->PrecioVenta->AsCurrency());
-        a.SetValue(tariffColumn(i), price);
-    }
 }
 
 void TylosSyncArticulo::FillLocal()

@@ -20,6 +20,7 @@ namespace talvo::ecommerce {
 class TYlosArticulo;
 class TYlosArticuloSync;
 class TYlosArticulo_Lng;
+class TYlosRecord;
 
 // The shop's VAT letter of a program VAT type (any letter case) and back
 // (the letter exactly); no equivalence raises "Tipo IVA Desconocido: ".
@@ -37,6 +38,15 @@ QString JoinCategoria(const QString &family, const QString &subfamily, QChar sep
 // DESADI, then what the old value kept after its third "|" (eleven bars for
 // a new row).
 QString LngComentario2(const QString &code, const QString &des, const QString &desadi, const QString &old);
+
+// The products component of a job: rows written from the shop keep the
+// shop's change time, and its codes come in exactly as they are.
+TdcProductos *CreateYlosProductos(QObject *owner, TfwConnection *connection, const TfwContext &context);
+// PREVENA from the product's sale price and PREVENB ... PREVENJ from the
+// first row of the company's tariff in TarifaB ... TarifaJ (0 for an empty
+// setting or no row), as shop prices.
+void FillYlosPrices(TYlosRecord &article, TdcProductos &product, TdcProductosTarifas &tariffs,
+    const TYlosLinkSettings &settings, int company, int decimals);
 
 // The longest article code the shop holds (CODART), and the longest the
 // program takes from the shop.

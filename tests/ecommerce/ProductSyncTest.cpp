@@ -18,6 +18,7 @@
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosTarifas.h"
 #include "shell/core/CompanyParameters.h"
+#include "tests/ecommerce/SyncTransactions.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/ProductBuilders.h"
@@ -210,25 +211,7 @@ protected:
         return total;
     }
 
-    // Both sides' transactions around `run`, as the synchronisation window
-    // keeps them: committed when it ends, rolled back when it raises.
-    void inTransactions(const std::function<void()> &run)
-    {
-        TfwTransaction program(*m_conn);
-        m_shop->StartTransaction();
-        try {
-            run();
-        } catch (...) {
-            try {
-                m_shop->Rollback();
-            } catch (const MessageError &) {
-                // A shop that went away has rolled back by itself.
-            }
-            throw;
-        }
-        m_shop->Commit();
-        program.Commit();
-    }
+    void inTransactions(const std::function<void()> &run) { test::InSyncTransactions(*m_conn, *m_shop, run); }
 
     TYlosLinkSettings settings;
     std::unique_ptr<TYlosConnection> m_shop;

@@ -139,13 +139,15 @@ TEST_F(YlosTablesTest, LanguageRowAndStockWriter)
     EXPECT_EQ(ShopRows(kTablesDb, QStringLiteral("ARTICULO_LNG"))[0][QStringLiteral("COMENTAR2")].toString(),
         QStringLiteral("A1|Nuevo||||||||||||"));
 
+    // The stock writer changes STOCK alone: the article keeps its TS.
+    const QDateTime stampBefore = ShopRows(kTablesDb, QStringLiteral("ARTICULO"))[0][QStringLiteral("TS")].toDateTime();
     TYlosArticuloStockSync stock;
     stock.SetConnection(connection);
-    stock.WriteStock(QStringLiteral("A1"), 7, kApril.addMSecs(900));
+    stock.WriteStock(QStringLiteral("A1"), 7);
     stock.OpenStocks();
     ASSERT_EQ(stock.RecordCount(), 1);
     EXPECT_EQ(stock.AsInteger(QStringLiteral("STOCK")), 7);
-    EXPECT_EQ(ShopRows(kTablesDb, QStringLiteral("ARTICULO"))[0][QStringLiteral("TS")].toDateTime(), kApril);
+    EXPECT_EQ(ShopRows(kTablesDb, QStringLiteral("ARTICULO"))[0][QStringLiteral("TS")].toDateTime(), stampBefore);
 }
 
 TEST(YlosComentar2, KeepsWhatFollowsTheThirdBar)
