@@ -3,11 +3,14 @@
 #include <QScopeGuard>
 
 #include "ecommerce/YlosConnection.h"
+#include "ecommerce/ylosImportarStocks.h"
 #include "ecommerce/ylosSyncArticulo.h"
 #include "ecommerce/ylosSyncClientes.h"
 #include "ecommerce/ylosSyncFamilias.h"
 #include "ecommerce/ylosSyncMaestros.h"
 #include "ecommerce/ylosSyncPedidos.h"
+#include "ecommerce/ylosSyncStocks.h"
+#include "ecommerce/ylosSyncTarifasEspeciales.h"
 #include "framework/data/fwDB.h"
 #include "framework/util/fwException.h"
 #include "framework/util/fwUtilsDates.h"
@@ -107,6 +110,9 @@ TylosWindowJobs DefaultYlosWindowJobs()
     jobs.fabricantes = maker<TylosSyncFabricantes>();
     jobs.formasPago = maker<TylosSyncFormasPago>();
     jobs.paises = maker<TylosSyncPaises>();
+    jobs.stocks = maker<TylosSyncStocks>();
+    jobs.importarStocks = maker<TylosImportarStocks>();
+    jobs.tarifasEspeciales = maker<TylosSyncTarifasEspeciales>();
     return jobs;
 }
 

@@ -1,6 +1,7 @@
 #include "ecommerce/ui/kvYL020.h"
 
 #include "ecommerce/ui/ylosSyncWindows.h"
+#include "ecommerce/ylosSyncTarifasEspeciales.h"
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -27,7 +28,7 @@ const QString kNo = QStringLiteral("No");
 // The installation's special tariff and stock export.
 bool specialExportOn()
 {
-    return false;
+    return ExportacionTarifasStocksEspecial(InstallationKey());
 }
 
 } // namespace
