@@ -36,6 +36,8 @@ public:
 
     // (sender, program order number): an order was received.
     std::function<void(TylosSyncPedidos &sender, const QString &numero)> OnOrderReceived;
+    // The shop order being received (its header row), for OnOrderReceived.
+    const TYlosPedidosCab &CurrentOrder() const { return *m_cab; }
 
     // The order's program number stands in the key (QString).
     void CreateLocal(const QVariant &key) override;

@@ -4,6 +4,8 @@
 #include "ecommerce/YlosPlatform.h"
 #include "ecommerce/YlosSettings.h"
 #include "ecommerce/ui/kvPR008IyLos.h"
+#include "ecommerce/ui/kvYL010.h"
+#include "ecommerce/ui/kvYL020.h"
 #include "ecommerce/ui/kvYL099.h"
 #include "ecommerce/ui/ylosCustomerLink.h"
 #include "ecommerce/ui/ylosSyncWindows.h"
@@ -35,6 +37,11 @@ void RegisterArea()
     };
     // The link settings: the window, and their copy at every company open.
     RegisterModuleClass<TkvYL099>(QStringLiteral("TkvYL099"), menu("YL099"));
+    // The everyday reception and the hand-run exchanges.
+    RegisterModuleClass<TkvYL010>(QStringLiteral("TkvYL010"), menu("YL010"));
+    RegisterModuleClass<TkvYL020>(QStringLiteral("TkvYL020"), menu("YL020"));
+    RegisterModuleClass<TkvYL021>(QStringLiteral("TkvYL021"), menu("YL021"));
+    RegisterModuleClass<TkvYL022>(QStringLiteral("TkvYL022"), menu("YL022"));
     RegisterYlosSettingsPublisher();
     // The shop's pictures of a product, opened by the product card.
     RegisterModuleClass<TkvPR008IyLos>(QStringLiteral("TkvPR008IyLos"));
