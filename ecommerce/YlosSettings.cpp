@@ -164,4 +164,36 @@ TYlosLinkSettings YlosLinkSettingsOf(const TkvRegistroEmpresa &record)
     return settings;
 }
 
+QString YlosMissingConnectionFieldsText()
+{
+    return QStringLiteral("Debe rellenar todos los campos del apartado de conexión para poder probar la conexión");
+}
+
+QString YlosConnectionOkText()
+{
+    return QStringLiteral("Conexión completada correctamente");
+}
+
+QString YlosDefaultCategoriesText()
+{
+    return QStringLiteral("Si no desea sincronizar las categorias del producto entonces también debera indicar la "
+                          "familia y subfamilia por defecto en ylos");
+}
+
+QString YlosConnectionTestRefusal(const TYlosLinkSettings &values)
+{
+    if (values.ConnectDatabase.trimmed().isEmpty() || values.ConnectHostName.trimmed().isEmpty()
+        || values.ConnectUser.trimmed().isEmpty())
+        return YlosMissingConnectionFieldsText();
+    return QString();
+}
+
+QString YlosSettingsRefusal(const TYlosLinkSettings &values)
+{
+    if (!values.SincronizarCategoria
+        && (values.FamiliaPorDefecto.trimmed().isEmpty() || values.SubFamiliaPorDefecto.trimmed().isEmpty()))
+        return YlosDefaultCategoriesText();
+    return QString();
+}
+
 } // namespace talvo::ecommerce

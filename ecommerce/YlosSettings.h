@@ -86,4 +86,15 @@ QString StoreYlosLinkSettings(sql::SqlSession *session, const TYlosLinkSettings 
 // warehouse of the company as the default warehouse).
 void RegisterYlosSettingsPublisher();
 
+QString YlosMissingConnectionFieldsText();
+QString YlosConnectionOkText();
+QString YlosDefaultCategoriesText();
+// What stops "Probar Conexión": the database, host and user are needed.
+// Empty when the connection may be tried.
+QString YlosConnectionTestRefusal(const TYlosLinkSettings &values);
+// What stops the settings from being saved: without the categories'
+// synchronisation the default family and subfamily are needed. Empty when
+// they may be saved.
+QString YlosSettingsRefusal(const TYlosLinkSettings &values);
+
 } // namespace talvo::ecommerce

@@ -56,22 +56,6 @@ void SetYlosPasswordPrompt(TYlosPasswordPrompt prompt)
     passwordPrompt() = std::move(prompt);
 }
 
-QString YlosMissingConnectionFieldsText()
-{
-    return QStringLiteral("Debe rellenar todos los campos del apartado de conexión para poder probar la conexión");
-}
-
-QString YlosConnectionOkText()
-{
-    return QStringLiteral("Conexión completada correctamente");
-}
-
-QString YlosDefaultCategoriesText()
-{
-    return QStringLiteral("Si no desea sincronizar las categorias del producto entonces también debera indicar la "
-                          "familia y subfamilia por defecto en ylos");
-}
-
 TkvYL099::TkvYL099(QWidget *owner, bool embedded, QObject *master)
     : reports::TfwModuleOptionsForm(owner, embedded, master)
 {
@@ -255,9 +239,8 @@ void TkvYL099::Execute()
 {
     reports::TfwModuleOptionsForm::Execute();
     const TYlosLinkSettings values = Values();
-    if (!values.SincronizarCategoria
-        && (values.FamiliaPorDefecto.trimmed().isEmpty() || values.SubFamiliaPorDefecto.trimmed().isEmpty())) {
-        ShowMessageOfType(YlosDefaultCategoriesText(), QString(), mtWarning);
+    if (const QString refusal = YlosSettingsRefusal(values); !refusal.isEmpty()) {
+        ShowMessageOfType(refusal, QString(), mtWarning);
         return;
     }
     // A failed store goes to the program's handler and the dialog stays open.
@@ -277,9 +260,8 @@ void TkvYL099::DoUserButtonClick(QObject *)
 void TkvYL099::TestConnection()
 {
     const TYlosLinkSettings values = Values();
-    if (values.ConnectDatabase.trimmed().isEmpty() || values.ConnectHostName.trimmed().isEmpty()
-        || values.ConnectUser.trimmed().isEmpty()) {
-        ShowMessageOfType(YlosMissingConnectionFieldsText(), QString(), mtWarning);
+    if (const QString refusal = YlosConnectionTestRefusal(values); !refusal.isEmpty()) {
+        ShowMessageOfType(refusal, QString(), mtWarning);
         return;
     }
     try {

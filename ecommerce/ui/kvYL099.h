@@ -51,9 +51,4 @@ private:
     QString m_dominioEmail;
 };
 
-// The texts of the window.
-QString YlosMissingConnectionFieldsText();
-QString YlosConnectionOkText();
-QString YlosDefaultCategoriesText();
-
 } // namespace talvo::ecommerce
