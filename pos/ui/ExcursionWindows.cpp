@@ -15,6 +15,7 @@
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwProcessScope.h"
 #include "framework/util/fwClass.h"
 #include "pos/ExcursionReport.h"
 #include "pos/ExcursionSales.h"
@@ -31,25 +32,6 @@ template<class Dc> TfwDataComponent *makeTable(QObject *owner, TfwConnection *co
 {
     return TfwDataComponent::Create<Dc>(owner, Dc::staticMetaObject.className(), connection, SessionContext());
 }
-
-// The progress window for the life of a run.
-class TRunProgress final {
-public:
-    explicit TRunProgress(int steps)
-    {
-        TfwModuleStatusBar &bar = TfwModuleStatusBar::Instance();
-        bar.BeginProcess();
-        bar.BeginProgress(steps);
-    }
-    ~TRunProgress()
-    {
-        TfwModuleStatusBar &bar = TfwModuleStatusBar::Instance();
-        bar.EndProcess();
-        bar.ShowStatus(QString());
-    }
-    TRunProgress(const TRunProgress &) = delete;
-    TRunProgress &operator=(const TRunProgress &) = delete;
-};
 
 } // namespace
 
@@ -122,7 +104,10 @@ void TkvEX003::Execute()
     TfwConnection *connection = SessionConnection;
     TExcursionImportResult result;
     {
-        TRunProgress progress(1);
+        // The status text is cleared once the progress window has closed.
+        const auto clear = qScopeGuard([] { TfwModuleStatusBar::Instance().ShowStatus(QString()); });
+        TfwProcessScope progress;
+        TfwModuleStatusBar::Instance().BeginProgress(1);
         result = ImportExcursionSales(*connection, SessionContext(), text, [](int row, int rows, const QString &guide) {
             TfwModuleStatusBar &bar = TfwModuleStatusBar::Instance();
             if (row == 0) {

@@ -8,6 +8,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwProcessScope.h"
 #include "pos/ui/PosExchangeOptions.h"
 
 namespace talvo::pos {
@@ -102,12 +103,8 @@ void TkvTP011::Execute()
         WriteString(kTarifa.arg(n), o.Tariffs.value(n - 2));
     {
         TfwHourglass hourglass;
+        TfwProcessScope progress;
         TfwModuleStatusBar &bar = TfwModuleStatusBar::Instance();
-        bar.BeginProcess();
-        struct Ended {
-            TfwModuleStatusBar &bar;
-            ~Ended() { bar.EndProcess(); }
-        } ended {bar};
         THandheldSend send(*SessionConnection, SessionContext().Company);
         send.Ask = Ask;
         send.OnPhase = [&bar](int phase) {
