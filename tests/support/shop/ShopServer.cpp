@@ -1,6 +1,7 @@
 #include "tests/support/shop/ShopServer.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -75,10 +76,16 @@ void TShopServer::install()
     m_socket = m_dir->filePath(QStringLiteral("s"));
     m_pidFile = m_dir->filePath(QStringLiteral("pid"));
     m_log = m_dir->filePath(QStringLiteral("server.log"));
+    // Its own temporary folder: servers of test programs running side by side
+    // must not meet over their work tables in the machine's /tmp.
+    m_tmp = m_dir->filePath(QStringLiteral("tmp"));
+    if (!QDir().mkpath(m_tmp))
+        fail(QStringLiteral("No se puede crear la carpeta temporal del servidor"));
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QStringLiteral("mariadb-install-db"),
         {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_data,
+            QStringLiteral("--tmpdir=") + m_tmp,
             QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db")});
     if (!install.waitForFinished(kStartMs) || install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0)
         fail(QStringLiteral("mariadb-install-db: ") + QString::fromLocal8Bit(install.readAll()).right(2000));
@@ -91,7 +98,7 @@ void TShopServer::Start()
     if (!m_dir)
         install();
     QStringList args {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_data,
-        QStringLiteral("--socket=") + m_socket, QStringLiteral("--skip-networking"),
+        QStringLiteral("--tmpdir=") + m_tmp, QStringLiteral("--socket=") + m_socket, QStringLiteral("--skip-networking"),
         QStringLiteral("--pid-file=") + m_pidFile, QStringLiteral("--log-error=") + m_log};
     // The server refuses to run as root unless told to.
     if (::geteuid() == 0)

@@ -58,6 +58,7 @@ private:
     QString m_socket;
     QString m_pidFile;
     QString m_log;
+    QString m_tmp;
     std::unique_ptr<QProcess> m_process;
 };
 
