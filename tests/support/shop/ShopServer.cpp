@@ -84,8 +84,7 @@ void TShopServer::install()
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QStringLiteral("mariadb-install-db"),
-        {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_data,
-            QStringLiteral("--tmpdir=") + m_tmp,
+        {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_data, QStringLiteral("--tmpdir=") + m_tmp,
             QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db")});
     if (!install.waitForFinished(kStartMs) || install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0)
         fail(QStringLiteral("mariadb-install-db: ") + QString::fromLocal8Bit(install.readAll()).right(2000));
@@ -98,8 +97,9 @@ void TShopServer::Start()
     if (!m_dir)
         install();
     QStringList args {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_data,
-        QStringLiteral("--tmpdir=") + m_tmp, QStringLiteral("--socket=") + m_socket, QStringLiteral("--skip-networking"),
-        QStringLiteral("--pid-file=") + m_pidFile, QStringLiteral("--log-error=") + m_log};
+        QStringLiteral("--tmpdir=") + m_tmp, QStringLiteral("--socket=") + m_socket,
+        QStringLiteral("--skip-networking"), QStringLiteral("--pid-file=") + m_pidFile,
+        QStringLiteral("--log-error=") + m_log};
     // The server refuses to run as root unless told to.
     if (::geteuid() == 0)
         args.append(QStringLiteral("--user=root"));
