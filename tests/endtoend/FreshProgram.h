@@ -144,6 +144,13 @@ protected:
                     found = w;
             return found != nullptr;
         });
+        // What the program said meanwhile tells why the window did not come.
+        if (!found) {
+            for (const TfwMessageRequest &box : newBoxes())
+                ADD_FAILURE() << "waiting for " << className.toStdString() << ": " << box.text.toStdString();
+            for (const QString &text : std::as_const(m_incidences))
+                ADD_FAILURE() << "waiting for " << className.toStdString() << ": " << text.toStdString();
+        }
         return found;
     }
     void close(TfwModuleForm *w)

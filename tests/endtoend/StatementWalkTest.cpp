@@ -263,7 +263,10 @@ TEST_F(StatementWalkTest, ANewStatementTypedCalculatedAndDetailed)
         (QStringList {
             "1|Ventas|S700|0|IVA repercutido|S477|0", "2|Caja menos clientes|S570-S430|0|||0", "3|Total|TI1|0|||0"}));
 
-    // "Calcular", the top command, opens the print; the year typed.
+    // "Calcular", the top command, opens the print of the row the list
+    // stands on once the editor has gone; the year typed.
+    ASSERT_TRUE(test::waitUntil([w] { return w->Informes()->Codigo->AsString() == QStringLiteral("PYG"); }))
+        << w->Informes()->Codigo->AsString().toStdString();
     ASSERT_TRUE(clickBarButton(w, QStringLiteral("&Calcular")));
     auto *print = shownWindow<TkvLDG542I>(QStringLiteral("TkvLDG542I"));
     ASSERT_NE(print, nullptr);
