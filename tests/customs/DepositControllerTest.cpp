@@ -354,5 +354,42 @@ TEST_F(DepositControllerTest, AmountsPricesAndTheirSum)
         m_pc->Variables()->FieldByName(QStringLiteral("SumaImportes"))->AsCurrency(), test::depositAmount("13.33"));
 }
 
+// A change of the header's regime re-posts the lines with their VAT type
+// again: intra-community blanks it on lines without product and applies the
+// product's rule (none for that regime) to the others; back to normal the
+// product's type returns and a text line takes the company's.
+TEST_F(DepositControllerTest, RegimeChangeRecalculatesTheLines)
+{
+    const QString numero = newDeposit();
+    addLine(kMovEntrada, "1");
+    m_pc->Lin()->Post();
+    m_pc->Lin()->Append();
+    m_pc->Lin()->Producto->Clear();
+    m_pc->Lin()->Partida->setAsString(QStringLiteral("L1"));
+    m_pc->Lin()->Situacion->setAsInteger(kRevisado);
+    m_pc->Lin()->Descripcion->setAsString(QStringLiteral("Texto"));
+    m_pc->Lin()->Post();
+    const auto types = [this] {
+        QStringList out;
+        for (m_pc->Lin()->First(); !m_pc->Lin()->Eof(); m_pc->Lin()->Next())
+            out << m_pc->Lin()->TipoIVA->AsString() + QLatin1Char('/') + m_pc->Lin()->IVA->AsCurrency().toString(0);
+        return out;
+    };
+    EXPECT_EQ(types(), (QStringList {QStringLiteral("GENERAL/21"), QStringLiteral("GENERAL/21")}));
+
+    m_pc->Cab()->Edit();
+    m_pc->Cab()->RegimenIVA->setAsInteger(4);
+    EXPECT_EQ(m_pc->Cab()->State(), DataSetState::Edit);
+    m_pc->Cab()->Post();
+    m_pc->SelectDeposit(numero);
+    EXPECT_EQ(types(), (QStringList {QStringLiteral("/0"), QStringLiteral("/0")}));
+
+    m_pc->Cab()->Edit();
+    m_pc->Cab()->RegimenIVA->setAsInteger(0);
+    m_pc->Cab()->Post();
+    m_pc->SelectDeposit(numero);
+    EXPECT_EQ(types(), (QStringList {QStringLiteral("GENERAL/21"), QStringLiteral("GENERAL/21")}));
+}
+
 } // namespace
 } // namespace talvo::customs
