@@ -18,6 +18,7 @@
 #include "framework/forms/ui/kvGN101.h"
 #include "framework/util/fwServices.h"
 #include "goodsstorage/ui/GoodsStorageArea.h"
+#include "customs/ui/CustomsArea.h"
 #include "masterdata/ui/MasterDataArea.h"
 #include "platform/sign/DigitalSigner.h"
 #include "pos/ui/PosArea.h"
@@ -65,6 +66,7 @@ constexpr void (*kAreas[])() = {
     talvo::pos::RegisterArea,
     talvo::ecommerce::RegisterArea,
     talvo::goodsstorage::RegisterArea,
+    talvo::customs::RegisterArea,
     // The tax books fill the ledger's and the portfolio's seams.
     talvo::tax::RegisterArea,
     // The customer modules on top of every area.
