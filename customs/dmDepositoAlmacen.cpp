@@ -2,6 +2,8 @@
 
 #include <QPair>
 
+#include "customs/DepositValues.h"
+
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFieldTable.h"
@@ -45,18 +47,8 @@ int companyDecimals(const TfwDataComponent &dc)
     return company ? company->Decimales : 2;
 }
 
-bool isBlank(const dataset::Field *field)
-{
-    return field->IsNull() || field->AsString().trimmed().isEmpty();
-}
-
-Currency valueOf(const dataset::Field *field)
-{
-    return field->IsNull() ? Currency() : field->AsCurrency();
-}
-
-TfwField codeField(TfwStringField **field, const char *name, const char *label, const QMetaObject *list,
-    bool required = false)
+TfwField codeField(
+    TfwStringField **field, const char *name, const char *label, const QMetaObject *list, bool required = false)
 {
     return {.field = field,
         .name = name,
@@ -75,13 +67,23 @@ TfwField namedLookupField(TfwStringField **field, const char *name, const QStrin
 TfwField bcdField(TfwBCDField **field, const char *name, const char *label, const QString &format, int width = 0,
     TfwEditRestriction edit = TfwEditRestriction::Always)
 {
-    return {.field = field, .name = name, .label = QString::fromUtf8(label), .width = width, .edit = edit, .format = format};
+    return {.field = field,
+        .name = name,
+        .label = QString::fromUtf8(label),
+        .width = width,
+        .edit = edit,
+        .format = format};
 }
 
-TfwField enumField(TfwSmallintField **field, const char *name, const char *label, const QStringList &items,
-    bool required = false)
+TfwField enumField(
+    TfwSmallintField **field, const char *name, const char *label, const QStringList &items, bool required = false)
 {
-    return {.field = field, .name = name, .label = QString::fromUtf8(label), .required = required, .items = items, .left = true};
+    return {.field = field,
+        .name = name,
+        .label = QString::fromUtf8(label),
+        .required = required,
+        .items = items,
+        .left = true};
 }
 
 } // namespace
@@ -174,7 +176,11 @@ void TdcDepositoAlmacenCab::DefineFields()
         {.field = &VenTelefono, .name = "VenTelefono", .label = "Télefono"},
         {.field = &NIF, .name = "NIF", .label = "NIF"},
         {.field = &SuReferencia, .name = "SuReferencia", .label = "Su Referencia"},
-        {.field = &FraCliente, .name = "FraCliente", .label = "Facturar a Cliente", .required = true, .window = "TkvVE010"},
+        {.field = &FraCliente,
+            .name = "FraCliente",
+            .label = "Facturar a Cliente",
+            .required = true,
+            .window = "TkvVE010"},
         codeField(&FormaPago, "FormaPago", "Forma Pago", &TluFormasPago::staticMetaObject, true),
         {.field = &CtaPago,
             .name = "CtaPago",
@@ -316,46 +322,46 @@ void TdcDepositoAlmacenLin::CalculateImporte(const TdcDepositoAlmacenCab *header
     if (!header)
         return;
     const int decimals = header->MonedaDecimales->IsNull() ? 2 : header->MonedaDecimales->AsInteger();
-    const Currency gross = valueOf(CantidadDUA).mulRoundEven(valueOf(Precio).toDouble());
+    const Currency gross = AmountOf(CantidadDUA).mulRoundEven(AmountOf(Precio).toDouble());
     Importe->setAsCurrency(ApplyDiscountChainRounded(decimals, {}, gross, Currency()));
 }
 
 int TdcDepositoAlmacenLin::GetLineKind() const
 {
-    if (!isBlank(Producto))
+    if (!IsBlankValue(Producto))
         return 0;
-    if (valueOf(Cantidad) != Currency())
+    if (AmountOf(Cantidad) != Currency())
         return 2;
-    if (!isBlank(Descripcion))
+    if (!IsBlankValue(Descripcion))
         return 1;
     return 3;
 }
 
 Currency TdcDepositoAlmacenLin::GetExpectedUnits() const
 {
-    const Currency cantidad = valueOf(Cantidad);
+    const Currency cantidad = AmountOf(Cantidad);
     if (cantidad == Currency())
         return Currency();
-    if (isBlank(UnidadMedida))
+    if (IsBlankValue(UnidadMedida))
         return cantidad;
-    const Currency factor = valueOf(CantPorUnidadMedida);
+    const Currency factor = AmountOf(CantPorUnidadMedida);
     if (factor != Currency())
         return cantidad.mulRoundEven(factor.toDouble());
-    return valueOf(Unidades);
+    return AmountOf(Unidades);
 }
 
 void TdcDepositoAlmacenLin::Validate()
 {
-    const Currency cantidad = valueOf(Cantidad);
-    const Currency unidades = valueOf(Unidades);
+    const Currency cantidad = AmountOf(Cantidad);
+    const Currency unidades = AmountOf(Unidades);
     const Currency zero;
-    if (valueOf(Precio) < zero)
+    if (AmountOf(Precio) < zero)
         RaiseFieldError(Precio, DepositNegativeText(), Producto);
     if (cantidad != zero || unidades != zero) {
         if ((cantidad == zero) != (unidades == zero) || GetExpectedUnits() != unidades)
             RaiseFieldError(Unidades, DepositWrongValueText(), Producto);
     }
-    if (valueOf(Precio) != zero && cantidad == zero)
+    if (AmountOf(Precio) != zero && cantidad == zero)
         RaiseFieldError(Cantidad, DepositZeroText(), Producto);
     const int tipo = TipoMov->IsNull() ? kMovEntrada : TipoMov->AsInteger();
     const int situacion = Situacion->IsNull() ? kSituacionVacia : Situacion->AsInteger();
@@ -377,8 +383,8 @@ const QString kStockSelect = QStringLiteral(
     "DepositoAlmacenCab.Empresa = DepositoAlmacenLin.Empresa AND DepositoAlmacenCab.Numero = DepositoAlmacenLin.Numero "
     "WHERE DepositoAlmacenLin.Empresa = :PARAM_EMPRESA AND DepositoAlmacenLin.Producto = :PARAM_PRODUCTO AND "
     "DepositoAlmacenCab.VenCliente = :PARAM_CLIENTE AND DepositoAlmacenLin.Partida = :PARAM_PARTIDA");
-const QString kStockGroup =
-    QStringLiteral(" GROUP BY DepositoAlmacenLin.Almacen, DepositoAlmacenLin.Partida ORDER BY DepositoAlmacenLin.Almacen");
+const QString kStockGroup = QStringLiteral(
+    " GROUP BY DepositoAlmacenLin.Almacen, DepositoAlmacenLin.Partida ORDER BY DepositoAlmacenLin.Almacen");
 
 const QString kFirstEntry = QStringLiteral(
     "SELECT DepositoAlmacenLin.Fecha, DepositoAlmacenLin.Cantidad, DepositoAlmacenLin.Albaran, "
@@ -423,11 +429,12 @@ Currency TkvDepositQuery::FirstValue() const
     if (m_query->Eof())
         return Currency();
     const dataset::Field *stock = m_query->Fields().at(1);
-    return valueOf(stock);
+    return AmountOf(stock);
 }
 
 TkvGetStockPartidaAlmacen::TkvGetStockPartidaAlmacen(QObject *owner, TfwConnection *connection)
-    : TkvDepositQuery(owner, connection, kStockSelect + QStringLiteral(" AND DepositoAlmacenLin.Almacen = :PARAM_ALMACEN") + kStockGroup)
+    : TkvDepositQuery(owner, connection,
+        kStockSelect + QStringLiteral(" AND DepositoAlmacenLin.Almacen = :PARAM_ALMACEN") + kStockGroup)
 {
 }
 
@@ -468,7 +475,7 @@ QList<QPair<QString, Currency>> TkvGetStockPartida::Rows() const
     if (!Query().Active())
         return rows;
     for (Query().First(); !Query().Eof(); Query().Next())
-        rows.append({Query().Fields().at(0)->AsString(), valueOf(Query().Fields().at(1))});
+        rows.append({Query().Fields().at(0)->AsString(), AmountOf(Query().Fields().at(1))});
     Query().First();
     return rows;
 }
@@ -493,7 +500,7 @@ bool TkvGetPrimeraEntradaPartida::Execute(int empresa, int cliente, const QStrin
         return false;
     const auto &fields = Query().Fields();
     fecha = fields.at(0)->AsDateTime();
-    cantidad = valueOf(fields.at(1));
+    cantidad = AmountOf(fields.at(1));
     albaran = fields.at(2)->AsString();
     numero = fields.at(3)->AsString();
     linea = fields.at(4)->AsInteger();

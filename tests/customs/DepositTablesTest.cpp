@@ -14,11 +14,6 @@
 namespace talvo::customs {
 namespace {
 
-Currency money(const char *text)
-{
-    return Currency::parse(QString::fromLatin1(text));
-}
-
 class DepositTablesTest : public test::DataConnectionTest<DepositTablesTest> {
 protected:
     static void SetUpTestSuite()
@@ -92,10 +87,10 @@ TEST_F(DepositTablesTest, LineRulesInTheirOrder)
         lines->Producto->setAsString(QStringLiteral("P1"));
         lines->Partida->setAsString(QStringLiteral("L1"));
         lines->UnidadMedida->setAsString(QString::fromLatin1(c.unidad));
-        lines->CantPorUnidadMedida->setAsCurrency(money(c.factor));
-        lines->Cantidad->setAsCurrency(money(c.cantidad));
-        lines->Unidades->setAsCurrency(money(c.unidades));
-        lines->Precio->setAsCurrency(money(c.precio));
+        lines->CantPorUnidadMedida->setAsCurrency(test::depositAmount(c.factor));
+        lines->Cantidad->setAsCurrency(test::depositAmount(c.cantidad));
+        lines->Unidades->setAsCurrency(test::depositAmount(c.unidades));
+        lines->Precio->setAsCurrency(test::depositAmount(c.precio));
         lines->Situacion->setAsInteger(c.situacion);
         EXPECT_EQ(postRefusal(*lines), QString::fromUtf8(c.refusal)) << c.name;
     }
@@ -118,33 +113,33 @@ TEST_F(DepositTablesTest, LineKindExpectedUnitsAndAmount)
     const Kind kinds[] = {{"P1", "0", "", 0}, {"", "2", "texto", 2}, {"", "0", "texto", 1}, {"", "0", "", 3}};
     for (const Kind &k : kinds) {
         lines->Producto->setAsString(QString::fromLatin1(k.producto));
-        lines->Cantidad->setAsCurrency(money(k.cantidad));
+        lines->Cantidad->setAsCurrency(test::depositAmount(k.cantidad));
         lines->Descripcion->setAsString(QString::fromLatin1(k.descripcion));
         EXPECT_EQ(lines->GetLineKind(), k.kind) << k.producto << "/" << k.cantidad << "/" << k.descripcion;
     }
 
-    lines->Cantidad->setAsCurrency(money("5"));
+    lines->Cantidad->setAsCurrency(test::depositAmount("5"));
     lines->UnidadMedida->setAsString(QStringLiteral("CAJA"));
-    lines->CantPorUnidadMedida->setAsCurrency(money("12"));
-    EXPECT_EQ(lines->GetExpectedUnits(), money("60"));
-    lines->Cantidad->setAsCurrency(money("0"));
+    lines->CantPorUnidadMedida->setAsCurrency(test::depositAmount("12"));
+    EXPECT_EQ(lines->GetExpectedUnits(), test::depositAmount("60"));
+    lines->Cantidad->setAsCurrency(test::depositAmount("0"));
     EXPECT_EQ(lines->GetExpectedUnits(), Currency());
 
     // The amount follows the declared quantity, rounded to the header's
     // currency decimals; without a header it is left alone.
-    lines->Cantidad->setAsCurrency(money("7"));
-    lines->CantidadDUA->setAsCurrency(money("2.5"));
-    lines->Precio->setAsCurrency(money("1.333"));
-    lines->Importe->setAsCurrency(money("9"));
+    lines->Cantidad->setAsCurrency(test::depositAmount("7"));
+    lines->CantidadDUA->setAsCurrency(test::depositAmount("2.5"));
+    lines->Precio->setAsCurrency(test::depositAmount("1.333"));
+    lines->Importe->setAsCurrency(test::depositAmount("9"));
     lines->CalculateImporte(nullptr);
-    EXPECT_EQ(lines->Importe->AsCurrency(), money("9"));
+    EXPECT_EQ(lines->Importe->AsCurrency(), test::depositAmount("9"));
     header->OpenAndAppend();
     header->MonedaDecimales->setAsInteger(2);
     lines->CalculateImporte(header);
-    EXPECT_EQ(lines->Importe->AsCurrency(), money("3.33"));
+    EXPECT_EQ(lines->Importe->AsCurrency(), test::depositAmount("3.33"));
     header->MonedaDecimales->setAsInteger(0);
     lines->CalculateImporte(header);
-    EXPECT_EQ(lines->Importe->AsCurrency(), money("3"));
+    EXPECT_EQ(lines->Importe->AsCurrency(), test::depositAmount("3"));
 }
 
 // A new header starts in series 1, today, rate 1 and the company's decimals;
@@ -181,15 +176,18 @@ TEST_F(DepositTablesTest, LotStockInOneWarehouse)
     test::writeDepositLine(*s_db, mine, {.line = 10000, .units = QStringLiteral("10")});
     test::writeDepositLine(*s_db, mine, {.line = 20000, .units = QStringLiteral("4")});
     test::writeDepositLine(*s_db, mine, {.line = 30000, .kind = 1, .units = QStringLiteral("-6")});
-    test::writeDepositLine(*s_db, mine, {.line = 40000, .warehouse = QStringLiteral("B2"), .units = QStringLiteral("5")});
+    test::writeDepositLine(
+        *s_db, mine, {.line = 40000, .warehouse = QStringLiteral("B2"), .units = QStringLiteral("5")});
     test::writeDepositLine(*s_db, mine, {.line = 50000, .lot = QStringLiteral("L2"), .units = QStringLiteral("5")});
     const test::FxDeposit theirs {.number = QStringLiteral("D2"), .customer = 8, .invoiceTo = 8};
     test::writeDeposit(*s_db, theirs);
     test::writeDepositLine(*s_db, theirs, {.units = QStringLiteral("100")});
 
     TkvGetStockPartidaAlmacen stock(nullptr, m_conn.get());
-    EXPECT_EQ(stock.Execute(1, 7, QStringLiteral("P1"), QStringLiteral("A1"), QStringLiteral("L1")), money("8"));
-    EXPECT_EQ(stock.Execute(1, 8, QStringLiteral("P1"), QStringLiteral("A1"), QStringLiteral("L1")), money("100"));
+    EXPECT_EQ(stock.Execute(1, 7, QStringLiteral("P1"), QStringLiteral("A1"), QStringLiteral("L1")),
+        test::depositAmount("8"));
+    EXPECT_EQ(stock.Execute(1, 8, QStringLiteral("P1"), QStringLiteral("A1"), QStringLiteral("L1")),
+        test::depositAmount("100"));
     EXPECT_EQ(stock.Execute(1, 7, QStringLiteral("P1"), QStringLiteral("C3"), QStringLiteral("L1")), Currency());
     EXPECT_EQ(stock.Execute(2, 7, QStringLiteral("P1"), QStringLiteral("A1"), QStringLiteral("L1")), Currency());
 }
@@ -200,8 +198,10 @@ TEST_F(DepositTablesTest, LotStockOverWarehouses)
 {
     const test::FxDeposit deposit;
     test::writeDeposit(*s_db, deposit);
-    test::writeDepositLine(*s_db, deposit, {.line = 10000, .warehouse = QStringLiteral("B2"), .units = QStringLiteral("3")});
-    test::writeDepositLine(*s_db, deposit, {.line = 20000, .warehouse = QStringLiteral("A1"), .units = QStringLiteral("5")});
+    test::writeDepositLine(
+        *s_db, deposit, {.line = 10000, .warehouse = QStringLiteral("B2"), .units = QStringLiteral("3")});
+    test::writeDepositLine(
+        *s_db, deposit, {.line = 20000, .warehouse = QStringLiteral("A1"), .units = QStringLiteral("5")});
     test::writeDepositLine(
         *s_db, deposit, {.line = 30000, .kind = 1, .warehouse = QStringLiteral("A1"), .units = QStringLiteral("-5")});
 
@@ -212,10 +212,11 @@ TEST_F(DepositTablesTest, LotStockOverWarehouses)
     EXPECT_EQ(rows.at(0).first, QStringLiteral("A1"));
     EXPECT_EQ(rows.at(0).second, Currency());
     EXPECT_EQ(rows.at(1).first, QStringLiteral("B2"));
-    EXPECT_EQ(rows.at(1).second, money("3"));
+    EXPECT_EQ(rows.at(1).second, test::depositAmount("3"));
     // Asked again on the open query, the new lines count.
-    test::writeDepositLine(*s_db, deposit, {.line = 40000, .warehouse = QStringLiteral("A1"), .units = QStringLiteral("2")});
-    EXPECT_EQ(stock.Execute(1, 7, QStringLiteral("P1"), QStringLiteral("L1")), money("2"));
+    test::writeDepositLine(
+        *s_db, deposit, {.line = 40000, .warehouse = QStringLiteral("A1"), .units = QStringLiteral("2")});
+    EXPECT_EQ(stock.Execute(1, 7, QStringLiteral("P1"), QStringLiteral("L1")), test::depositAmount("2"));
 }
 
 TEST_F(DepositTablesTest, FirstEntryOfALot)
@@ -224,9 +225,12 @@ TEST_F(DepositTablesTest, FirstEntryOfALot)
     test::writeDeposit(*s_db, deposit);
     test::writeDepositLine(*s_db, deposit,
         {.line = 10000, .kind = 1, .date = QStringLiteral("2026-01-01"), .units = QStringLiteral("-1")});
-    test::writeDepositLine(*s_db, deposit, {.line = 20000, .date = QStringLiteral("2026-03-05"), .units = QStringLiteral("4")});
+    test::writeDepositLine(
+        *s_db, deposit, {.line = 20000, .date = QStringLiteral("2026-03-05"), .units = QStringLiteral("4")});
     test::writeDepositLine(*s_db, deposit,
-        {.line = 30000, .date = QStringLiteral("2026-02-10"), .units = QStringLiteral("6"),
+        {.line = 30000,
+            .date = QStringLiteral("2026-02-10"),
+            .units = QStringLiteral("6"),
             .deliveryNote = QStringLiteral("A-7")});
 
     TkvGetPrimeraEntradaPartida first(nullptr, m_conn.get());
@@ -234,13 +238,15 @@ TEST_F(DepositTablesTest, FirstEntryOfALot)
     Currency cantidad;
     QString albaran, numero;
     int linea = 0;
-    ASSERT_TRUE(first.Execute(1, 7, QStringLiteral("P1"), QStringLiteral("L1"), fecha, cantidad, albaran, numero, linea));
+    ASSERT_TRUE(
+        first.Execute(1, 7, QStringLiteral("P1"), QStringLiteral("L1"), fecha, cantidad, albaran, numero, linea));
     EXPECT_EQ(fecha.date(), QDate(2026, 2, 10));
-    EXPECT_EQ(cantidad, money("6"));
+    EXPECT_EQ(cantidad, test::depositAmount("6"));
     EXPECT_EQ(albaran, QStringLiteral("A-7"));
     EXPECT_EQ(numero, QStringLiteral("D1"));
     EXPECT_EQ(linea, 30000);
-    EXPECT_FALSE(first.Execute(1, 7, QStringLiteral("P1"), QStringLiteral("L9"), fecha, cantidad, albaran, numero, linea));
+    EXPECT_FALSE(
+        first.Execute(1, 7, QStringLiteral("P1"), QStringLiteral("L9"), fecha, cantidad, albaran, numero, linea));
 }
 
 // A blank product answers without reading: not even a closed connection is

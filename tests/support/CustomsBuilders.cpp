@@ -8,6 +8,11 @@
 
 namespace talvo::test {
 
+Currency depositAmount(const char *text)
+{
+    return Currency::parse(QString::fromLatin1(text));
+}
+
 void clearDeposits(TestDatabase &db)
 {
     db.clearTables({QStringLiteral("DepositoAlmacenLin"), QStringLiteral("DepositoAlmacenCab")});
@@ -28,13 +33,22 @@ void writeDepositLine(TestDatabase &db, const FxDeposit &d, const FxDepositLine 
 {
     const QString quantity = l.quantity.isEmpty() ? l.units : l.quantity;
     testsupport::QueryRowsWith(db.connection(),
-        QStringLiteral("INSERT INTO DepositoAlmacenLin (Empresa, Numero, Linea, TipoMov, Fecha, Producto, Almacen,"
-                       " Partida, Unidades, Cantidad, CantidadDUA, Precio, Importe, Situacion, Albaran) VALUES (?, ?, ?, ?,"
-                       " CAST(? AS timestamp), ?, ?, ?, CAST(? AS numeric), CAST(? AS numeric), CAST(? AS numeric),"
-                       " CAST(? AS numeric), CAST(? AS numeric) * CAST(? AS numeric), ?, ?)"),
-        {d.company, d.number, l.line, l.kind, l.date, TextOrNull(l.product), TextOrNull(l.warehouse),
-            TextOrNull(l.lot), l.units, quantity, quantity, l.price, quantity, l.price, l.kind == 0 ? l.situation : 0,
+        QStringLiteral(
+            "INSERT INTO DepositoAlmacenLin (Empresa, Numero, Linea, TipoMov, Fecha, Producto, Almacen,"
+            " Partida, Unidades, Cantidad, CantidadDUA, Precio, Importe, Situacion, Albaran) VALUES (?, ?, ?, ?,"
+            " CAST(? AS timestamp), ?, ?, ?, CAST(? AS numeric), CAST(? AS numeric), CAST(? AS numeric),"
+            " CAST(? AS numeric), CAST(? AS numeric) * CAST(? AS numeric), ?, ?)"),
+        {d.company, d.number, l.line, l.kind, l.date, TextOrNull(l.product), TextOrNull(l.warehouse), TextOrNull(l.lot),
+            l.units, quantity, quantity, l.price, quantity, l.price, l.kind == 0 ? l.situation : 0,
             TextOrNull(l.deliveryNote)});
+}
+
+void setDepositCustomerTerms(TestDatabase &db, int customer, const FxDepositCustomerTerms &t, int company)
+{
+    testsupport::QueryRowsWith(db.connection(),
+        QStringLiteral("UPDATE Clientes SET FacturarA = ?, TipoFra = ?, AgruparAlbaranes = ?, Serie = ?"
+                       " WHERE Empresa = ? AND Codigo = ?"),
+        {t.invoiceTo, t.period, t.grouping, t.series, company, customer});
 }
 
 QStringList depositLineRows(TestDatabase &db, const QString &number, int company)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/core/Currency.h"
+
 namespace talvo::test {
 
 class TestDatabase;
@@ -10,6 +12,9 @@ class TestDatabase;
 // Builders of the customs-deposit rows the tests share: deposit headers and
 // their entry and exit lines (exits stored negative, as the controller
 // stores them), and readers of the stored lines.
+
+// An exact amount of a decimal text with a point ("2.5").
+Currency depositAmount(const char *text);
 
 // Empties both deposit tables.
 void clearDeposits(TestDatabase &db);
@@ -46,8 +51,20 @@ struct FxDepositLine {
 };
 void writeDepositLine(TestDatabase &db, const FxDeposit &deposit, const FxDepositLine &line);
 
+// How a customer is invoiced (Clientes): the customer that gets its invoices
+// (FacturarA, 0 itself), the invoicing period, the grouping of its delivery
+// notes and its series.
+struct FxDepositCustomerTerms {
+    int invoiceTo = 0;
+    int period = 0; // TipoFra
+    int grouping = 0; // AgruparAlbaranes
+    int series = 0;
+};
+void setDepositCustomerTerms(TestDatabase &db, int customer, const FxDepositCustomerTerms &terms, int company = 1);
+
 // The lines of a deposit, "Linea|TipoMov|Producto|Partida|Almacen|Unidades|
-// Cantidad|CantidadDUA|Importe" in line order (amounts with four decimals).
+// Cantidad|CantidadDUA|Importe" in line order (amounts as the database gives them: "4",
+// "-2.5").
 QStringList depositLineRows(TestDatabase &db, const QString &number, int company = 1);
 // The header's "Numero|Serie|Estado|VenCliente|FraCliente|TipoFra|
 // AgrupaAlbaranes|RegimenIVA" (Estado NULL as 0), empty when none.
