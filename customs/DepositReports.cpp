@@ -1,6 +1,7 @@
 #include "customs/DepositReports.h"
 
 #include "customs/dmDepositoAlmacen.h"
+#include "documents/DocumentReports.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwExceptions.h"
@@ -35,23 +36,25 @@ const QString kPeriodo = QStringLiteral("PeriodoActual");
 const QString kSituacion = QStringLiteral("Situacion");
 const QString kMostrarSinStock = QStringLiteral("MostrarSinStock");
 
-template<class Dc>
-Dc *addSource(reports::TfwQueryLineReport &report, TfwConnection *connection, const TfwContext &context,
-    const QString &name, const QString &caption = QString())
-{
-    auto *dc = TfwDataComponent::Create<Dc>(&report, name, connection, context);
-    if (!caption.isEmpty())
-        dc->Caption = caption;
-    report.GetSources().Add(dc);
-    return dc;
-}
+// The report's sources, each on the report's own connection under its
+// table's name.
+struct TReportSources {
+    reports::TfwQueryLineReport &report;
+    const TfwContext &context;
+    TfwConnection *connection = nullptr;
 
-TfwConnection *ownConnection(QObject *owner)
-{
-    auto *connection = new TfwConnection(owner);
-    connection->Open();
-    return connection;
-}
+    template<class Dc> void add(const QString &name, const QString &caption = QString())
+    {
+        if (!connection) {
+            connection = new TfwConnection(&report);
+            connection->Open();
+        }
+        auto *dc = TfwDataComponent::Create<Dc>(&report, name, connection, context);
+        if (!caption.isEmpty())
+            dc->Caption = caption;
+        report.GetSources().Add(dc);
+    }
+};
 
 const TfwInputField *option(const reports::TfwQueryLineReport &report, const QString &name)
 {
@@ -94,12 +97,12 @@ TqrDepositoAlmacen::TqrDepositoAlmacen(const TfwContext &context, QObject *owner
     : reports::TfwQueryLineReport(owner)
 {
     DesignTitle << QStringLiteral("Movimientos de Depositos");
-    TfwConnection *connection = ownConnection(this);
-    addSource<TdcDepositoAlmacenCab>(*this, connection, context, kCab, QStringLiteral("Cabecera"));
-    addSource<TdcDepositoAlmacenLin>(*this, connection, context, kLin, QStringLiteral("Lineas"));
-    addSource<TdcClientes>(*this, connection, context, kClientes);
-    addSource<TdcProductos>(*this, connection, context, kProductos);
-    addSource<TdcProveedores>(*this, connection, context, kProveedores);
+    TReportSources sources {*this, context};
+    sources.add<TdcDepositoAlmacenCab>(kCab, QStringLiteral("Cabecera"));
+    sources.add<TdcDepositoAlmacenLin>(kLin, QStringLiteral("Lineas"));
+    sources.add<TdcClientes>(kClientes);
+    sources.add<TdcProductos>(kProductos);
+    sources.add<TdcProveedores>(kProveedores);
     for (TfwQueryCols *cols : {&GetKeyCols(), DrillDownColumns()})
         for (const char *f : {"Numero", "Linea"})
             cols->Add(kLin, QLatin1String(f));
@@ -148,7 +151,7 @@ void TqrDepositoAlmacen::DoDrillDown(reports::TLineReportCol *, reports::TLineRe
 {
     if (band)
         return;
-    const QVariant numero = key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+    const QVariant numero = documents::SingleKey(key);
     if (!numero.toString().trimmed().isEmpty())
         OpenModuleWindow(QStringLiteral("TkvPR601"), numero);
 }
@@ -186,10 +189,10 @@ TqrIventario::TqrIventario(const TfwContext &context, QObject *owner)
     , m_company(context.Company)
 {
     DesignTitle << QStringLiteral("Inventario Depositos");
-    TfwConnection *connection = ownConnection(this);
-    addSource<TdcProductos>(*this, connection, context, kProductos);
-    addSource<TdcProductosCategorias>(*this, connection, context, kCategorias);
-    addSource<TdcClientes>(*this, connection, context, kClientes);
+    TReportSources sources {*this, context};
+    sources.add<TdcProductos>(kProductos);
+    sources.add<TdcProductosCategorias>(kCategorias);
+    sources.add<TdcClientes>(kClientes);
     GetKeyCols().Add(kProductos, kCodigo);
     const struct {
         const char *name;

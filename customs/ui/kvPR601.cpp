@@ -7,6 +7,7 @@
 #include "customs/kvDepositoAlmacen.h"
 #include "customs/ui/DepositReportWindows.h"
 #include "customs/ui/kvPR601A.h"
+#include "documents/DocumentReports.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
@@ -27,19 +28,6 @@
 #include "shell/core/SessionState.h"
 
 namespace talvo::customs {
-
-namespace {
-
-// The key a finder or an opener hands over: its first value.
-QVariant firstValue(const QVariant &value)
-{
-    if (value.typeId() != QMetaType::QVariantList)
-        return value;
-    const QVariantList list = value.toList();
-    return list.isEmpty() ? QVariant() : list.first();
-}
-
-} // namespace
 
 TkvPR601::TkvPR601(QWidget *owner, bool embedded, QObject *master)
     : TfwMFData(owner, embedded, master)
@@ -248,7 +236,8 @@ void TkvPR601::Invoice()
 
 void TkvPR601::selectDeposit(const QVariant &key)
 {
-    const QVariant numero = firstValue(key);
+    // A finder or an opener hands over the number, alone or first of a list.
+    const QVariant numero = documents::SingleKey(key);
     if (numero.isValid() && !numero.isNull())
         m_controller->SelectDeposit(numero);
 }
