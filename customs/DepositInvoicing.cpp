@@ -3,6 +3,7 @@
 #include "customs/dmDepositoAlmacen.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDataComponent.h"
+#include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/util/fwUtilsNumbers.h"
@@ -102,6 +103,31 @@ void PresetDepositInvoice(
         options.Hasta = source.Fecha;
         options.AlmacenajeQuincenas = Currency::fromDouble(DepositFortnights(options.Desde, source.Fecha));
     }
+}
+
+QString InvoiceDepositLine(TfwConnection *connection, const TfwContext &context, const TfwAsk &ask,
+    const TdcDepositoAlmacenCab &cab, const TdcDepositoAlmacenLin &lin, TkvGetPrimeraEntradaPartida &firstEntry,
+    const std::function<bool(TDepositInvoiceOptions &options)> &askValues)
+{
+    if (cab.Closed())
+        return QString();
+    const TDepositInvoiceSource source = TDepositInvoiceSource::Of(cab, lin);
+    if (!source.Albaran.trimmed().isEmpty() && !AskYes(ask, DepositReinvoiceQuestion(source.Albaran)))
+        return QString();
+    const TDepositFirstEntry entry = TDepositFirstEntry::Read(firstEntry, context.Company, source);
+    TDepositInvoiceOptions options;
+    PresetDepositInvoice(options, source, entry);
+    if (!askValues(options))
+        return QString();
+    try {
+        TpuDepositInvoice invoice(nullptr, connection, context);
+        return invoice.CreateStorageDeliveryNote(options, source, entry);
+    } catch (const EAbort &) {
+        return QString(); // left silently: nothing was kept
+    } catch (const std::exception &e) {
+        Tell(ask, QString::fromUtf8(e.what()));
+    }
+    return QString();
 }
 
 TpuDepositInvoice::TpuDepositInvoice(QObject *owner, TfwConnection *connection, const TfwContext &context)

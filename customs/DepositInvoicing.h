@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "framework/data/fwContext.h"
+#include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
 
 // The storage invoicing of a deposit line: the deposit charges of a lot (its
@@ -121,6 +123,15 @@ QString DepositReinvoiceQuestion(const QString &albaran);
 // storage charges of its units from the first entry's date to the line's.
 void PresetDepositInvoice(
     TDepositInvoiceOptions &options, const TDepositInvoiceSource &source, const TDepositFirstEntry &entry);
+
+// The run of a deposit line's invoicing: a closed deposit ends at once; a
+// line with a note asks through `ask` before billing it again; `askValues`
+// shows the proposal and gives back what the user accepted (false: nothing
+// is written); then the note. A failure of the note is told through `ask`
+// as a warning and nothing is kept. The note's number, empty when none.
+QString InvoiceDepositLine(TfwConnection *connection, const TfwContext &context, const TfwAsk &ask,
+    const TdcDepositoAlmacenCab &cab, const TdcDepositoAlmacenLin &lin, TkvGetPrimeraEntradaPartida &firstEntry,
+    const std::function<bool(TDepositInvoiceOptions &options)> &askValues);
 
 // Writes the note on the caller's connection (the deposit editor's).
 class TpuDepositInvoice final : public QObject {

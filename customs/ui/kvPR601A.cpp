@@ -1,12 +1,8 @@
 #include "customs/ui/kvPR601A.h"
 
 #include <QDate>
-#include <exception>
 
-#include "customs/dmDepositoAlmacen.h"
-#include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
-#include "framework/data/fwRuleNotes.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
@@ -159,36 +155,21 @@ void TkvPR601A::Execute()
 QString TkvPR601A::InvoiceDepositLine(TfwConnection *connection, const TfwContext &context, const TfwAsk &ask,
     const TdcDepositoAlmacenCab &cab, const TdcDepositoAlmacenLin &lin, TkvGetPrimeraEntradaPartida &firstEntry)
 {
-    if (cab.Closed())
-        return QString();
-    const TDepositInvoiceSource source = TDepositInvoiceSource::Of(cab, lin);
-    if (!source.Albaran.trimmed().isEmpty() && !AskYes(ask, DepositReinvoiceQuestion(source.Albaran)))
-        return QString();
-    const TDepositFirstEntry entry = TDepositFirstEntry::Read(firstEntry, context.Company, source);
-    auto *window = qobject_cast<TkvPR601A *>(CreateModule(QStringLiteral("TkvPR601A")));
-    if (!window)
-        return QString();
-    TDepositInvoiceOptions options;
-    PresetDepositInvoice(options, source, entry);
-    bool accepted = false;
-    ShowModuleModalOwned(
-        window, [window, &options] { window->Preset(options); },
-        [window, &accepted, &options](int result) {
-            accepted = result == mrOk;
-            if (accepted)
-                options = window->Values();
+    return customs::InvoiceDepositLine(
+        connection, context, ask, cab, lin, firstEntry, [](TDepositInvoiceOptions &options) {
+            auto *window = qobject_cast<TkvPR601A *>(CreateModule(QStringLiteral("TkvPR601A")));
+            if (!window)
+                return false;
+            bool accepted = false;
+            ShowModuleModalOwned(
+                window, [window, &options] { window->Preset(options); },
+                [window, &accepted, &options](int result) {
+                    accepted = result == mrOk;
+                    if (accepted)
+                        options = window->Values();
+                });
+            return accepted;
         });
-    if (!accepted)
-        return QString();
-    try {
-        TpuDepositInvoice invoice(nullptr, connection, context);
-        return invoice.CreateStorageDeliveryNote(options, source, entry);
-    } catch (const EAbort &) {
-        return QString(); // left silently: nothing was kept
-    } catch (const std::exception &e) {
-        Tell(ask, QString::fromUtf8(e.what()));
-    }
-    return QString();
 }
 
 } // namespace talvo::customs

@@ -9,6 +9,7 @@
 #include "customs/DepositInvoicing.h"
 #include "customs/dmDepositoAlmacen.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwRuleNotes.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/CurrencyLiteral.h"
@@ -299,6 +300,59 @@ TEST_F(DepositInvoicingTest, AFailureLeavesNoNoteAndNoMark)
     EXPECT_EQ(test::depositNotes(*s_db).size(), 1);
     const QByteArray n = numero.toLatin1();
     EXPECT_EQ(test::depositLineNotes(*s_db, kDeposit.number), marks(n.constData(), n.constData()));
+}
+
+// The run stops before the window on a closed deposit and on "No" to billing
+// a line again; a refused note is told as a warning and changes nothing.
+TEST_F(DepositInvoicingTest, TheRunAsksBeforeTheWindowAndTellsAFailure)
+{
+    test::FxDeposit closed = kDeposit;
+    closed.number = QStringLiteral("D2");
+    closed.state = 1;
+    test::writeDeposit(*s_db, closed);
+    test::writeDepositLine(*s_db, closed, kExit);
+    test::FxDepositLine billed = kExit;
+    billed.deliveryNote = QStringLiteral("A-OLD");
+    test::writeDepositLine(*s_db, kDeposit, kEntry);
+    test::writeDepositLine(*s_db, kDeposit, billed);
+
+    QStringList asked;
+    int answer = 0;
+    const TfwAsk ask = [&](const TfwRuleNote &note) {
+        asked << note.Text;
+        return answer;
+    };
+    int shown = 0;
+    QString code;
+    const auto values = [&](TDepositInvoiceOptions &o) {
+        ++shown;
+        o.AlmacenajeCodigo = code;
+        return true;
+    };
+    TkvGetPrimeraEntradaPartida first(nullptr, m_conn.get());
+    const auto run = [&](const QString &numero) {
+        auto *cab = create<TdcDepositoAlmacenCab>();
+        auto *lin = create<TdcDepositoAlmacenLin>();
+        cab->SelectByPKOrRaise(numero);
+        lin->SelectByPKOrRaise(QVariantList {numero, 20000});
+        return InvoiceDepositLine(m_conn.get(), SessionContext(), ask, *cab, *lin, first, values);
+    };
+    EXPECT_TRUE(run(QStringLiteral("D2")).isEmpty());
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(shown, 0);
+
+    EXPECT_TRUE(run(kDeposit.number).isEmpty());
+    EXPECT_EQ(asked, QStringList {DepositReinvoiceQuestion(QStringLiteral("A-OLD"))});
+    EXPECT_EQ(shown, 0);
+
+    answer = 1;
+    code = QStringLiteral("NOEXISTE");
+    EXPECT_TRUE(run(kDeposit.number).isEmpty());
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_TRUE(asked.last().contains(QStringLiteral("NOEXISTE"))) << asked.last().toStdString();
+    EXPECT_TRUE(test::depositNotes(*s_db).isEmpty());
+    EXPECT_EQ(test::depositLineNotes(*s_db, kDeposit.number), marks("", "A-OLD"));
 }
 
 } // namespace

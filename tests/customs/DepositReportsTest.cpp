@@ -9,6 +9,7 @@
 #include "customs/DepositReports.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwProcess.h"
+#include "framework/forms/core/fwPageReports.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/CurrencyLiteral.h"
@@ -115,6 +116,39 @@ TEST_F(DepositReportsTest, ARefusedFilterTextStopsTheInventory)
     kvPR652::TqrIventario report(SessionContext());
     setOption(report, "PeriodoActual", QStringLiteral("31-02-20x6"));
     EXPECT_THROW(screen(report, {QStringLiteral("Partida")}), EStop);
+}
+
+// Labels: a label per rounded unit of each line of the deposit, none for a
+// line without units or an exit; letters: the options' copies (at least
+// one) on the options' printer.
+TEST_F(DepositReportsTest, LabelAndLetterCopies)
+{
+    const test::FxDeposit deposit {.number = QStringLiteral("D2")};
+    test::writeDeposit(*s_db, deposit);
+    test::writeDepositLine(*s_db, deposit, {.line = 10000, .units = QStringLiteral("3.4")});
+    test::writeDepositLine(*s_db, deposit, {.line = 20000, .units = QStringLiteral("0")});
+    test::writeDepositLine(*s_db, deposit, {.line = 30000, .kind = 1, .units = QStringLiteral("-2")});
+    kvPR601E::TqrLiniaEtiquetas labels(SessionContext());
+    labels.AfterConstruction();
+    labels.Filters().Add(QStringLiteral("DepositoAlmacenLin"), QStringLiteral("Numero"))->Expression
+        = QStringLiteral("D2");
+    labels.CollectRecords();
+    TfwRecordToPrintCollection &records = labels.RecordsToPrint();
+    QStringList collected;
+    for (int i = 0; i < records.Count(); ++i)
+        collected << QString::number(records.GetItem(i)->Copies()) + u'|'
+                + (records.GetItem(i)->Selected() ? u'S' : u'N');
+    EXPECT_EQ(collected, (QStringList {QStringLiteral("3|S"), QStringLiteral("0|N"), QStringLiteral("0|N")}));
+
+    kvPR601C::TqrLiniaCartas letters(SessionContext());
+    letters.AfterConstruction();
+    for (const auto &[typed, used] : {std::pair {0, 1}, std::pair {3, 3}}) {
+        letters.Options().FindField(QStringLiteral("Copias"))->SetValue(typed);
+        letters.Options().FindField(QStringLiteral("Printer"))->SetValue(1);
+        letters.ReadOptions();
+        EXPECT_EQ(letters.GetCopies(), used) << typed;
+        EXPECT_EQ(letters.PrinterIndex, 1);
+    }
 }
 
 } // namespace

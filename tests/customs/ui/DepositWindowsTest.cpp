@@ -3,6 +3,7 @@
 // values kept for every user, the note opened in its card, the question
 // before billing a line again); the letters window on its line and copies.
 #include <QAction>
+#include <memory>
 
 #include "customs/dmDepositoAlmacen.h"
 #include "customs/kvDepositoAlmacen.h"
@@ -103,18 +104,18 @@ TEST_F(DepositWindowsTest, TheCardInvoicesItsCurrentLine)
 {
     auto *card = open<TkvPR601>(QStringLiteral("TkvPR601"), QStringLiteral("D1"));
     card->Controller()->Lin()->DataSet()->Last();
-    QStringList shown;
-    auto step = test::WhenWidgetShows<TkvPR601A>([&shown](TkvPR601A &w) {
-        shown << node(w, "FacturarGastos")->GetDisplayText() << node(w, "FacturarAlmacenaje")->GetDisplayText()
-              << node(w, "DepositoPrecio")->GetDisplayText() << node(w, "AlmacenajePrecio")->GetDisplayText()
-              << node(w, "AlmacenajeQuincenas")->GetDisplayText();
+    const auto shown = std::make_shared<QStringList>();
+    auto step = test::WhenWidgetShows<TkvPR601A>([shown](TkvPR601A &w) {
+        *shown << node(w, "FacturarGastos")->GetDisplayText() << node(w, "FacturarAlmacenaje")->GetDisplayText()
+               << node(w, "DepositoPrecio")->GetDisplayText() << node(w, "AlmacenajePrecio")->GetDisplayText()
+               << node(w, "AlmacenajeQuincenas")->GetDisplayText();
         node(w, "DepositoCodigo")->SetValue(QStringLiteral("GDEP"));
         node(w, "AlmacenajeCodigo")->SetValue(QStringLiteral("ALMQ"));
         w.Execute();
     });
     card->Invoice();
     test::settle();
-    EXPECT_EQ(shown,
+    EXPECT_EQ(*shown,
         (QStringList {QStringLiteral("Si"), QStringLiteral("Si"), QStringLiteral("0,01"), QStringLiteral("2,7"),
             QStringLiteral("2,0667")}));
     const QStringList notes = test::depositNotes(*s_db);
