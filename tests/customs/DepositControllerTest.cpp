@@ -350,8 +350,17 @@ TEST_F(DepositControllerTest, AmountsPricesAndTheirSum)
     m_pc->Lin()->Importe->setAsCurrency(test::depositAmount("10"));
     EXPECT_EQ(m_pc->Lin()->Precio->AsCurrency(), test::depositAmount("2.5"));
     m_pc->Lin()->Post();
-    EXPECT_EQ(
-        m_pc->Variables()->FieldByName(QStringLiteral("SumaImportes"))->AsCurrency(), test::depositAmount("13.33"));
+    const auto sum = [this] { return m_pc->Variables()->FieldByName(QStringLiteral("SumaImportes"))->AsCurrency(); };
+    EXPECT_EQ(sum(), test::depositAmount("13.33"));
+
+    // A new deposit shows no lines and no sum; cancelled, the stored one's
+    // come back.
+    m_pc->Document().NewDocument();
+    EXPECT_TRUE(m_pc->Lin()->IsEmpty());
+    EXPECT_EQ(sum(), Currency());
+    m_pc->Cab()->Cancel();
+    EXPECT_EQ(m_pc->Lin()->DataSet()->RecordCount(), 2);
+    EXPECT_EQ(sum(), test::depositAmount("13.33"));
 }
 
 // A change of the header's regime re-posts the lines with their VAT type

@@ -5,11 +5,11 @@
 
 #include "customs/dmDepositoAlmacen.h"
 #include "framework/data/fwDB.h"
-#include "platform/core/MessageError.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/CustomsBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/PostRefusal.h"
 
 namespace talvo::customs {
 namespace {
@@ -33,17 +33,6 @@ protected:
     {
         ClearCompanySettings();
         DataConnectionTest::TearDown();
-    }
-    // The refusal of a post, empty when the row was written.
-    static QString postRefusal(TfwDataComponent &dc)
-    {
-        try {
-            dc.Post();
-        } catch (const MessageError &e) {
-            dc.Cancel();
-            return e.message();
-        }
-        return QString();
     }
 };
 
@@ -92,7 +81,7 @@ TEST_F(DepositTablesTest, LineRulesInTheirOrder)
         lines->Unidades->setAsCurrency(test::depositAmount(c.unidades));
         lines->Precio->setAsCurrency(test::depositAmount(c.precio));
         lines->Situacion->setAsInteger(c.situacion);
-        EXPECT_EQ(postRefusal(*lines), QString::fromUtf8(c.refusal)) << c.name;
+        EXPECT_EQ(test::postRefusal(*lines), QString::fromUtf8(c.refusal)) << c.name;
     }
 }
 
@@ -161,7 +150,7 @@ TEST_F(DepositTablesTest, HeaderDefaultsAndStamps)
     header->FormaPago->setAsString(QStringLiteral("CONT"));
     header->Almacen->setAsString(QStringLiteral("A1"));
     header->FechaActualizado->setAsDateTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
-    EXPECT_EQ(postRefusal(*header), QString());
+    EXPECT_EQ(test::postRefusal(*header), QString());
     EXPECT_EQ(header->Operador->AsInteger(), 7);
     EXPECT_GT(header->FechaActualizado->AsDateTime().date().year(), 2020);
     EXPECT_EQ(test::depositHeaderRow(*s_db, QStringLiteral("D9")), QStringLiteral("D9|1|0|7|7|0|0|0"));
