@@ -10,6 +10,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwProcess.h"
 #include "framework/forms/core/fwPageReports.h"
+#include "framework/util/fwModuleOpener.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/CurrencyLiteral.h"
@@ -91,6 +92,22 @@ TEST_F(DepositReportsTest, MovementsShowTheAmountInTheCompanysCurrency)
             QStringLiteral("_ImporteDL")});
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows.first(), QStringLiteral("10000|100|110"));
+}
+
+// A drilled line opens its deposit's card; a row without number opens nothing.
+TEST_F(DepositReportsTest, ADrilledMovementOpensItsDeposit)
+{
+    QStringList opened;
+    const TfwModuleWindowOpener previous
+        = SetModuleWindowOpener([&opened](const QString &className, const QVariant &key, bool) {
+              opened << className + u'=' + key.toString();
+              return QVariant();
+          });
+    TqrDepositoAlmacen report(SessionContext());
+    report.DoDrillDown(nullptr, nullptr, QVariantList {QStringLiteral("D1"), 20000});
+    report.DoDrillDown(nullptr, nullptr, QVariantList {QString(), 0});
+    SetModuleWindowOpener(previous);
+    EXPECT_EQ(opened, QStringList {QStringLiteral("TkvPR601=D1")});
 }
 
 TEST_F(DepositReportsTest, InventoryIsTheStockOfEachLot)
