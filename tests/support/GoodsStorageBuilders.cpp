@@ -196,4 +196,20 @@ QStringList storagePeriodRows(TestDatabase &db)
                        " ORDER BY Cliente, Producto, Partida, Envase, DesdeFecha"));
 }
 
+void setStorageLineDescription(TestDatabase &db, const FxStorageDocument &d, int line, const QString &description)
+{
+    storageWrite(db,
+        QStringLiteral("UPDATE MFSEntradasSalidasLin SET Descripcion = ? WHERE Empresa = ? AND Tipo = ? AND Numero = ?"
+                       " AND Linea = ?"),
+        {TextOrNull(description), d.company, d.kind, d.number, line});
+}
+
+int storageDocumentState(TestDatabase &db, int kind, const QString &number)
+{
+    const QStringList rows = testsupport::QueryRowsWith(db.connection(),
+        QStringLiteral("SELECT Estado FROM MFSEntradasSalidasCab WHERE Empresa = 1 AND Tipo = ? AND Numero = ?"),
+        {kind, number});
+    return rows.isEmpty() ? -1 : rows.first().toInt();
+}
+
 } // namespace talvo::test

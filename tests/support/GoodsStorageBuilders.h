@@ -115,4 +115,10 @@ void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &period);
 // (dates as yyyy-mm-dd), by lot and start.
 QStringList storagePeriodRows(TestDatabase &db);
 
+// The description of an entry or exit line, set after it is written; the
+// state (Estado) of an entry or exit header, -1 when there is none.
+void setStorageLineDescription(
+    TestDatabase &db, const FxStorageDocument &document, int line, const QString &description);
+int storageDocumentState(TestDatabase &db, int kind, const QString &number);
+
 } // namespace talvo::test
