@@ -45,15 +45,23 @@ void setText(TfwQuery &query, const QString &text)
     query.SQL() << text;
 }
 
-void setLotParams(
-    TfwQuery &query, int company, int cliente, const QString &producto, const QString &partida, const QString &envase)
+// Runs `select` + the lot's condition + `tail` for one lot; true, on its
+// first row, when a row came back.
+bool openLot(TfwQuery &query, const QString &select, const QString &table, const QString &tail, int company,
+    int cliente, const QString &producto, const QString &partida, const QString &envase)
 {
+    setText(query, select + lotCondition(table, envase) + tail);
     query.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(company);
     query.ParamByName(QStringLiteral("PARAM_CLIENTE"))->setValue(cliente);
     query.ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(producto);
     query.ParamByName(QStringLiteral("PARAM_PARTIDA"))->setValue(partida);
     if (!envase.trimmed().isEmpty())
         query.ParamByName(QStringLiteral("PARAM_ENVASE"))->setValue(envase.trimmed());
+    RequeryOrReopen(query);
+    if (query.IsEmpty())
+        return false;
+    query.First();
+    return true;
 }
 
 QDateTime dateTimeOf(const dataset::Field *field)
@@ -139,15 +147,10 @@ TMFSLastMovement TMFSFechaUltimoProceso::GetLastMovement(
     int cliente, const QString &producto, const QString &partida, const QString &envase)
 {
     TfwQuery &query = Query();
-    setText(query,
-        QStringLiteral("SELECT TOP 1 Fecha, Origen, Tipo FROM MFSMovimientos WHERE ")
-            + lotCondition(QStringLiteral("MFSMovimientos"), envase)
-            + QStringLiteral(" ORDER BY Fecha DESC, Origen DESC"));
-    setLotParams(query, m_company, cliente, producto, partida, envase);
-    RequeryOrReopen(query);
     TMFSLastMovement last;
-    if (!query.IsEmpty()) {
-        query.First();
+    if (openLot(query, QStringLiteral("SELECT TOP 1 Fecha, Origen, Tipo FROM MFSMovimientos WHERE "),
+            QStringLiteral("MFSMovimientos"), QStringLiteral(" ORDER BY Fecha DESC, Origen DESC"), m_company, cliente,
+            producto, partida, envase)) {
         last.Fecha = dateTimeOf(query.FieldByName(QStringLiteral("Fecha")));
         last.Origen = query.FieldByName(QStringLiteral("Origen"))->AsInteger();
         last.Tipo = query.FieldByName(QStringLiteral("Tipo"))->AsInteger();
@@ -165,15 +168,11 @@ QDateTime TMFSFechaUltimoCalculoPermanencia::GetLastCalculation(
     int cliente, const QString &producto, const QString &partida, const QString &envase)
 {
     TfwQuery &query = Query();
-    setText(query,
-        QStringLiteral(
-            "SELECT Max(MFSHistoricoPermanencia.Hastafecha) AS HastaFecha FROM MFSHistoricoPermanencia WHERE ")
-            + lotCondition(QStringLiteral("MFSHistoricoPermanencia"), envase));
-    setLotParams(query, m_company, cliente, producto, partida, envase);
-    RequeryOrReopen(query);
-    if (query.IsEmpty())
+    if (!openLot(query,
+            QStringLiteral(
+                "SELECT Max(MFSHistoricoPermanencia.Hastafecha) AS HastaFecha FROM MFSHistoricoPermanencia WHERE "),
+            QStringLiteral("MFSHistoricoPermanencia"), QString(), m_company, cliente, producto, partida, envase))
         return QDateTime();
-    query.First();
     return dateTimeOf(query.Fields().at(0));
 }
 
@@ -187,16 +186,11 @@ bool TMFSPermanenciaPdteFacturar::HasPending(
     int cliente, const QString &producto, const QString &partida, const QString &envase)
 {
     TfwQuery &query = Query();
-    setText(query,
-        QStringLiteral("SELECT Count(*) AS Pendientes FROM MFSHistoricoPermanencia WHERE ")
-            + lotCondition(QStringLiteral("MFSHistoricoPermanencia"), envase)
-            + QStringLiteral(" AND (MFSHistoricoPermanencia.Albaran IS NULL OR MFSHistoricoPermanencia.Albaran = '')"));
-    setLotParams(query, m_company, cliente, producto, partida, envase);
-    RequeryOrReopen(query);
-    if (query.IsEmpty())
-        return false;
-    query.First();
-    return query.Fields().at(0)->AsInteger() > 0;
+    return openLot(query, QStringLiteral("SELECT Count(*) AS Pendientes FROM MFSHistoricoPermanencia WHERE "),
+               QStringLiteral("MFSHistoricoPermanencia"),
+               QStringLiteral(" AND (MFSHistoricoPermanencia.Albaran IS NULL OR MFSHistoricoPermanencia.Albaran = '')"),
+               m_company, cliente, producto, partida, envase)
+        && query.Fields().at(0)->AsInteger() > 0;
 }
 
 TMFSCarenciaProducto::TMFSCarenciaProducto(QObject *owner, const TfwContext &context, TfwConnection *connection)
