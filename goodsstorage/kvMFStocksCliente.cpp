@@ -411,6 +411,12 @@ TMFSPermanenciaProducto::TMFSPermanenciaProducto(QObject *owner, const TfwContex
     , m_context(context)
     , m_connection(connection)
 {
+    // The periods are written: without a connection, one of its own.
+    if (!m_connection) {
+        m_connection = new TfwConnection(this);
+        m_connection->Open();
+        connection = m_connection;
+    }
     m_tariff = new TMFSCarenciaProducto(this, context, connection);
     m_lastMovement = new TMFSFechaUltimoProceso(this, context, connection);
     m_lastCalculation = new TMFSFechaUltimoCalculoPermanencia(this, context, connection);

@@ -226,6 +226,8 @@ struct TMFSStorageCheck {
 class TMFSPermanenciaProducto : public QObject {
     Q_OBJECT
 public:
+    // The line editor passes its connection, so that the period goes with
+    // the line's transaction; without one it opens its own.
     TMFSPermanenciaProducto(QObject *owner, const TfwContext &context, TfwConnection *connection);
 
     // The period due for the line, without asking: none when the product's
