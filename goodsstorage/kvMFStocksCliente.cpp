@@ -84,7 +84,9 @@ int MFSRoundDays(double days)
 
 double MFSDaysBetween(const QDateTime &from, const QDateTime &to)
 {
-    return double(from.msecsTo(to)) / 86400000.0;
+    // Wall-clock days: a change of summer time makes no day shorter.
+    return double(from.date().daysTo(to.date()))
+        + double(to.time().msecsSinceStartOfDay() - from.time().msecsSinceStartOfDay()) / 86400000.0;
 }
 
 // ---- the query objects

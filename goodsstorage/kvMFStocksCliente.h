@@ -29,7 +29,8 @@ class TdcMFSHistoricoPermanencia;
 
 // A number of days rounded to the nearest whole one, halves to the even one.
 int MFSRoundDays(double days);
-// The days from `from` to `to`, fractions of a day counted.
+// The days from `from` to `to` by the calendar and the clock, fractions of
+// a day counted.
 double MFSDaysBetween(const QDateTime &from, const QDateTime &to);
 
 // Base of the query objects: the query on the given connection or on a
