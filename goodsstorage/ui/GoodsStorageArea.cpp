@@ -6,6 +6,7 @@
 #include "goodsstorage/dmMFS.h"
 #include "goodsstorage/spMFS.h"
 #include "goodsstorage/ui/kvMF002.h"
+#include "goodsstorage/ui/kvMF071.h"
 
 namespace talvo::goodsstorage {
 
@@ -27,6 +28,13 @@ void RegisterArea()
     RegisterModuleClass<TkvMF002F>(QStringLiteral("TkvMF002F"), free);
     RegisterModuleClass<TkvMF002C>(QStringLiteral("TkvMF002C"), free);
     RegisterModuleClass<TkvMF016>(QStringLiteral("TkvMF016"), free);
+    // The ledger's listings; the statement opens on one lot from other
+    // windows.
+    RegisterModuleClass<TkvMF071>(QStringLiteral("TkvMF071"), menu("MF071"));
+    RegisterModuleClass<TkvMF072>(QStringLiteral("TkvMF072"), menu("MF072"));
+    RegisterModuleClass<TkvMF073>(QStringLiteral("TkvMF073"), menu("MF073"));
+    RegisterModuleClass<TkvMF074>(QStringLiteral("TkvMF074"), menu("MF074"));
+    RegisterModuleClass<TkvMF071S>(QStringLiteral("TkvMF071S"), free);
 }
 
 } // namespace talvo::goodsstorage
