@@ -95,4 +95,30 @@ QString storageLotStock(TestDatabase &db, int customer, const QString &product, 
 QStringList storageMirrorDifferences(QSqlDatabase db);
 QStringList storageSummaryDifferences(QSqlDatabase db);
 
+// A storage period of a lot (MFSHistoricoPermanencia); an empty delivery
+// note is written as NULL.
+struct FxStoragePeriod {
+    int company = 1;
+    int customer = 7;
+    QString warehouse = QStringLiteral("CEN");
+    QString product = QStringLiteral("AB");
+    QString lot = QStringLiteral("L1");
+    QString package = QStringLiteral("CAJA");
+    QString from = QStringLiteral("2026-03-01");
+    QString to = QStringLiteral("2026-03-05");
+    QString days = QStringLiteral("4");
+    QString deliveryNote = {}; // Albaran
+};
+void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &period);
+// The storage periods, one text each "Cliente|Almacen|Producto|Partida|
+// Envase|DesdeFecha|HastaFecha|Dias|DiasCarencia|Precio|Importe|Comentario"
+// (dates as yyyy-mm-dd), by lot and start.
+QStringList storagePeriodRows(TestDatabase &db);
+
+// The description of an entry or exit line, set after it is written; the
+// state (Estado) of an entry or exit header, -1 when there is none.
+void setStorageLineDescription(
+    TestDatabase &db, const FxStorageDocument &document, int line, const QString &description);
+int storageDocumentState(TestDatabase &db, int kind, const QString &number);
+
 } // namespace talvo::test
