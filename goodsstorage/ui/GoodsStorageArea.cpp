@@ -7,6 +7,7 @@
 #include "goodsstorage/kvMFStocksCliente.h"
 #include "goodsstorage/spMFS.h"
 #include "goodsstorage/ui/kvMF002.h"
+#include "goodsstorage/ui/kvMF020.h"
 #include "goodsstorage/ui/kvMF030I.h"
 #include "goodsstorage/ui/kvMF071.h"
 #include "goodsstorage/ui/kvMF081.h"
@@ -39,6 +40,9 @@ void RegisterArea()
     RegisterModuleClass<TkvMF073>(QStringLiteral("TkvMF073"), menu("MF073"));
     RegisterModuleClass<TkvMF074>(QStringLiteral("TkvMF074"), menu("MF074"));
     RegisterModuleClass<TkvMF071S>(QStringLiteral("TkvMF071S"), free);
+    // The customer stock card and the grid its layout embeds.
+    RegisterModuleClass<TkvMF020>(QStringLiteral("TkvMF020"), menu("MF020"));
+    RegisterModuleClass<TkvMF020ST>(QStringLiteral("TkvMF020ST"), free);
     // The entries and exits lists under their menu entries; the document
     // windows open the prints and labels, and the storage periods of a lot
     // open from the stock and document windows.

@@ -1,7 +1,9 @@
-// The storage ledger's listings walked from the menu of a new installation
-// at 1280x800: "MFS" > "Informes" opens the journal, the inventory, the
-// pending processes and the processed goods under their captions, each run
-// with "Visualizar" on an entry of a customer's lot written beforehand.
+// The storage ledger's windows walked from the menu of a new installation
+// at 1280x800: "MFS" > "Almacen" > "Stock Cliente" opens the customer stock
+// card; "MFS" > "Informes" opens the journal, the inventory, the pending
+// processes and the processed goods under their captions, each run with
+// "Visualizar" on an entry of a customer's lot written beforehand.
+#include "goodsstorage/ui/kvMF020.h"
 #include "reports/ui/fwModLRep.h"
 #include "tests/endtoend/FreshProgram.h"
 #include "tests/endtoend/ListingPreview.h"
@@ -31,6 +33,14 @@ protected:
 TEST_F(StorageMovementWalkTest, EveryLedgerListingFromTheMenu)
 {
     writeEntry();
+    auto *card = fromMenu<goodsstorage::TkvMF020>(QStringLiteral("MF020"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->ModuleCaption(), QStringLiteral("Stock Cliente"));
+    EXPECT_EQ(card->StockGrids().size(), 1);
+    shot("MF020");
+    noErrors("stock cliente");
+    close(card);
+
     const struct {
         const char *code, *caption;
     } listings[] {

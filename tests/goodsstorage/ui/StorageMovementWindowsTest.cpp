@@ -1,14 +1,24 @@
 // The ledger's listings offscreen: each under its caption with its report
 // and options; the statement opened on a lot presets its filters, the empty
-// ones too, and keeps views of its own.
+// ones too. The customer stock card reopens on the customer shown last,
+// follows the chooser and the navigation, and its rows open the statement
+// of their lot.
 #include "framework/data/fwProcess.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwModuleOpener.h"
+#include "goodsstorage/MFSCustomerStockCard.h"
 #include "goodsstorage/MFSMovementReports.h"
+#include "goodsstorage/kvMFStocksCliente.h"
 #include "goodsstorage/ui/GoodsStorageArea.h"
+#include "goodsstorage/ui/kvMF020.h"
 #include "goodsstorage/ui/kvMF071.h"
+#include "masterdata/dmClientes.h"
+#include "platform/dataset/core/DataSet.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/GoodsStorageBuilders.h"
+#include "tests/support/MasterDataBuilders.h"
+#include "treasury/kvCA625.h"
 
 namespace talvo::goodsstorage {
 namespace {
@@ -21,6 +31,7 @@ protected:
     {
         Base::SetUp();
         test::clearGoodsStorage(*s_db);
+        s_db->clearTables({QStringLiteral("_ModulesUser")});
     }
     static reports::TfwModuleLinesReport *open(const QString &className, const QVariant &key = QVariant())
     {
@@ -80,6 +91,66 @@ TEST_F(StorageMovementWindowsTest, TheStatementPresetsTheLotsFilters)
             QStringLiteral("MFSMovimientos.Partida=L1"), QStringLiteral("MFSMovimientos.Envase="),
             QStringLiteral("MFSMovimientos.EnProduccion=")}));
     w->Free();
+    test::settle();
+}
+
+TEST_F(StorageMovementWindowsTest, TheStockCardFollowsItsCustomer)
+{
+    for (int code : {7, 9})
+        test::writeCustomer(*s_db, {.code = code, .name = QStringLiteral("Cliente %1").arg(code)});
+    for (const int customer : {7, 9}) {
+        const test::FxStorageDocument entry {.number = QStringLiteral("E%1").arg(customer), .customer = customer};
+        test::writeStorageProduct(*s_db, {.code = QStringLiteral("P%1").arg(customer)});
+        test::writeStorageDocument(*s_db, entry);
+        test::writeStorageLine(*s_db, entry, {.product = QStringLiteral("P%1").arg(customer)});
+    }
+    const auto stockProducts = [](TkvMF020 *card) {
+        QStringList products;
+        TDSStockCliente *stock = card->Card()->Calculator()->StockCliente();
+        for (stock->DataSet()->First(); !stock->DataSet()->Eof(); stock->DataSet()->Next())
+            products << stock->Producto->AsString();
+        return products;
+    };
+
+    auto *card = static_cast<TkvMF020 *>(CreateModule(QStringLiteral("TkvMF020")));
+    card->ShowModule();
+    test::settle();
+    EXPECT_EQ(card->ModuleCaption(), QStringLiteral("Stock Cliente"));
+    ASSERT_EQ(card->StockGrids().size(), 1);
+    EXPECT_EQ(stockProducts(card), QStringList());
+    card->Card()->Work()->Cliente->setAsInteger(9);
+    test::settle();
+    EXPECT_EQ(card->Card()->Customers()->Codigo->AsInteger(), 9);
+    EXPECT_EQ(stockProducts(card), QStringList {QStringLiteral("P9")});
+
+    // A row opens the statement of its lot.
+    QStringList opened;
+    const TfwModuleWindowOpener previous
+        = SetModuleWindowOpener([&opened](const QString &className, const QVariant &key, bool modal) {
+              QStringList filters;
+              for (const treasury::TPresetFilter &f : treasury::PresetFiltersOf(key))
+                  if (!f.expression.isEmpty())
+                      filters << f.field + u'=' + f.expression;
+              opened << className + (modal ? QStringLiteral(" modal ") : QStringLiteral(" ")) + filters.join(u' ');
+              return QVariant();
+          });
+    card->OpenMovements();
+    SetModuleWindowOpener(previous);
+    EXPECT_EQ(opened, QStringList {QStringLiteral("TkvMF071S modal Cliente=9 Producto=P9 Partida=L1 Envase=CAJA")});
+
+    // Back to the first customer, then closed: the next card shows it again.
+    card->NavigateRecord(0);
+    test::settle();
+    EXPECT_EQ(card->Card()->Work()->Cliente->AsInteger(), 7);
+    EXPECT_EQ(stockProducts(card), QStringList {QStringLiteral("P7")});
+    card->Free();
+    test::settle();
+    auto *again = static_cast<TkvMF020 *>(CreateModule(QStringLiteral("TkvMF020")));
+    again->ShowModule();
+    test::settle();
+    EXPECT_EQ(again->Card()->Customers()->Codigo->AsInteger(), 7);
+    EXPECT_EQ(stockProducts(again), QStringList {QStringLiteral("P7")});
+    again->Free();
     test::settle();
 }
 
