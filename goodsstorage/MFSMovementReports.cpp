@@ -34,7 +34,6 @@ const QString kWarehouseOption = QStringLiteral("Almacen");
 const QString kInProductionOption = QStringLiteral("EnProduccion");
 const QString kDateOption = QStringLiteral("FechaCalculo");
 const QString kNoStockOption = QStringLiteral("MostrarSinStock");
-const QString kStockItemFields = QStringLiteral("Empresa;Cliente;Producto;Partida;Envase");
 const QString kLineBreak = QStringLiteral("\r\n");
 const QString kItemNetUnits
     = QStringLiteral("SUM(CASE Tipo WHEN 0 THEN Unidades ELSE 0 END) - SUM(CASE Tipo WHEN 1 THEN Unidades ELSE 0 END)");
@@ -84,6 +83,13 @@ void addLedgerRawFilter(TfwQueryMaker &maker, const QString &table, const QStrin
     TfwQueryFilter *f = maker.Filters().Add(table, field);
     f->Raw = true;
     f->Expression = expression;
+}
+
+// Lots and packages may be empty (NULL): an item without a package is the
+// same item on both sides.
+QString sameOrBothNull(const QString &left, const QString &right)
+{
+    return QStringLiteral("(%1 = %2 OR (%1 IS NULL AND %2 IS NULL))").arg(left, right);
 }
 
 QString drillText(const QVariant &value)
@@ -204,9 +210,24 @@ QString MFSLastProcessJoin(int company, const QString &almacen)
     return sql + kLineBreak + QStringLiteral("    GROUP BY Empresa,Cliente, Producto, Partida, Envase") + kLineBreak
         + QStringLiteral("   ) Permanencia ON ( MFSProductos.Empresa = Permanencia.Empresa) AND ") + kLineBreak
         + QStringLiteral("     (MFSProductos.Codigo = Permanencia.Producto) AND ") + kLineBreak
-        + QStringLiteral("     (Inventario.Cliente = Permanencia.Cliente) AND") + kLineBreak
-        + QStringLiteral("     (Inventario.Partida = Permanencia.Partida) AND") + kLineBreak
-        + QStringLiteral("     (Inventario.Envase = Permanencia.Envase)") + kLineBreak;
+        + QStringLiteral("     (Inventario.Cliente = Permanencia.Cliente) AND") + kLineBreak + QStringLiteral("     ")
+        + sameOrBothNull(QStringLiteral("Inventario.Partida"), QStringLiteral("Permanencia.Partida"))
+        + QStringLiteral(" AND") + kLineBreak + QStringLiteral("     ")
+        + sameOrBothNull(QStringLiteral("Inventario.Envase"), QStringLiteral("Permanencia.Envase")) + kLineBreak;
+}
+
+QString MFSStockItemsJoin(int company)
+{
+    QString sql = QStringLiteral("RIGHT JOIN (") + kLineBreak + MFSStockItemsSql(company)
+        + QStringLiteral(") Inventario ON")
+        + QStringLiteral(
+            " (MFSMovimientos.Empresa = Inventario.Empresa) AND (MFSMovimientos.Cliente = Inventario.Cliente)")
+        + QStringLiteral(" AND (MFSMovimientos.Producto = Inventario.Producto)");
+    for (const char *f : {"Partida", "Envase"})
+        sql += QStringLiteral(" AND ")
+            + sameOrBothNull(
+                QStringLiteral("MFSMovimientos.") + QLatin1String(f), QStringLiteral("Inventario.") + QLatin1String(f));
+    return sql;
 }
 
 // ---- the movement journal
@@ -435,9 +456,8 @@ TqrMFSProcessInventory::TqrMFSProcessInventory(Kind kind, const TfwContext &cont
 void TqrMFSProcessInventory::DoSetupQuery(TfwQueryMaker *maker)
 {
     maker->Distinct = true;
-    maker->Joins().Add(kMovTable, kStockItemFields, kStockTable, kStockItemFields, jtRight)->SubQuery
-        = MFSStockItemsSql(Company());
     maker->Joins().Add(kMovTable, kProductoField, kProdTable, kCodigoField, jtLeft);
+    maker->Joins().AddSQLDirect(MFSStockItemsJoin(Company()));
     maker->Joins().Add(
         kStockTable, QStringLiteral("Empresa;Cliente"), kCustTable, QStringLiteral("Empresa;Codigo"), jtLeft);
     addLedgerRawFilter(*maker, kMovTable, QStringLiteral("ProcesoSiguiente"),

@@ -50,6 +50,10 @@ QString MFSWarehouseCondition(const QString &text);
 // the stock view, units not netting to 0: the derived table "Inventario" of
 // the exit wizard and of the process lists.
 QString MFSStockItemsSql(int company);
+// That table right-joined to MFSMovimientos on customer, product, lot and
+// package (an empty lot or package matching an empty one), whatever the
+// warehouse: each stock row beside every movement of its item.
+QString MFSStockItemsJoin(int company);
 
 // The inventory's "Inventario": the stock per item from the view, or from
 // the movements before the day after `fecha` when a date is given; only the

@@ -174,7 +174,7 @@ TEST_F(StorageMovementReportsTest, InventoryAtTheEndOfADay)
 }
 
 // A lot's last production entry is its "Fecha Proceso" whatever the
-// warehouse; goods never processed show none.
+// warehouse or whether it has a package; goods never processed show none.
 TEST_F(StorageMovementReportsTest, InventoryDateOfLastProcess)
 {
     move(0, "E1", "2026-03-01", "4", "L1");
@@ -186,18 +186,26 @@ TEST_F(StorageMovementReportsTest, InventoryDateOfLastProcess)
         .state = 2};
     test::writeStorageOrder(*s_db, order);
     test::writeStorageOrderResult(*s_db, order, {.warehouse = QStringLiteral("B2"), .units = QStringLiteral("1")});
+    // A result without a package has its date too.
+    const test::FxStorageOrder loose {.number = QStringLiteral("OP2"),
+        .date = QStringLiteral("2026-03-06"),
+        .resultLot = QStringLiteral("R3"),
+        .state = 2};
+    test::writeStorageOrder(*s_db, loose);
+    test::writeStorageOrderResult(*s_db, loose, {.package = {}, .units = QStringLiteral("2")});
     kvMF072::TqrIventario report(SessionContext());
     report.GetOrder().Add(QString(), QStringLiteral("Partida"));
     report.GetOrder().Add(QString(), QStringLiteral("Unidades"));
     const QStringList rows
         = screen(report, {QStringLiteral("Partida"), QStringLiteral("Unidades"), QStringLiteral("FechaProceso")});
     EXPECT_EQ(rows,
-        (QStringList {QStringLiteral("L1|4|"), QStringLiteral("R1|1|05-03-2026"), QStringLiteral("R1|4|05-03-2026")}));
+        (QStringList {QStringLiteral("L1|4|"), QStringLiteral("R1|1|05-03-2026"), QStringLiteral("R1|4|05-03-2026"),
+            QStringLiteral("R3|2|06-03-2026")}));
 }
 
 // Pending: entries and results with a process still to do; processed:
 // results with none; each stock row of the item beside every qualifying
-// movement.
+// movement, goods without a package too.
 TEST_F(StorageMovementReportsTest, PendingAndProcessedLists)
 {
     move(0, "E1", "2026-03-01", "6", "L1", "AB", "A1", "LAVADO");
@@ -212,6 +220,16 @@ TEST_F(StorageMovementReportsTest, PendingAndProcessedLists)
     test::writeStorageOrderResult(*s_db, order, {.units = QStringLiteral("3")});
     test::writeStorageOrderResult(
         *s_db, order, {.line = 2, .units = QStringLiteral("1"), .process = QStringLiteral("SECADO")});
+    // Goods without a package are matched to their stock as well.
+    const test::FxStorageDocument loose {.number = QStringLiteral("E4")};
+    test::writeStorageDocument(*s_db, loose);
+    test::writeStorageLine(*s_db, loose, {.lot = QStringLiteral("L5"), .package = {}, .units = QStringLiteral("3")});
+    const test::FxStorageOrder looseOrder {.number = QStringLiteral("OP2"),
+        .date = QStringLiteral("2026-03-06"),
+        .resultLot = QStringLiteral("R2"),
+        .state = 2};
+    test::writeStorageOrder(*s_db, looseOrder);
+    test::writeStorageOrderResult(*s_db, looseOrder, {.package = {}, .units = QStringLiteral("2")});
     const QStringList columns {QStringLiteral("MFSMovimientos.Partida"), QStringLiteral("MFSMovimientos.Origen"),
         QStringLiteral("MFSMovimientos.Documento"), QStringLiteral("StockUnidades")};
 
@@ -221,11 +239,11 @@ TEST_F(StorageMovementReportsTest, PendingAndProcessedLists)
     pending.GetOrder().Add(QString(), QStringLiteral("StockUnidades"));
     EXPECT_EQ(screen(pending, columns),
         (QStringList {QStringLiteral("L1|0|E1|2"), QStringLiteral("L1|0|E1|6"), QStringLiteral("L1|0|E2|2"),
-            QStringLiteral("L1|0|E2|6"), QStringLiteral("R1|3|OP1|4")}));
+            QStringLiteral("L1|0|E2|6"), QStringLiteral("L5|0|E4|3"), QStringLiteral("R1|3|OP1|4")}));
 
     kvMF074::TqrIventario processed(SessionContext());
     processed.GetOrder().Add(QStringLiteral("MFSMovimientos"), QStringLiteral("Documento"));
-    EXPECT_EQ(screen(processed, columns), QStringList {QStringLiteral("R1|3|OP1|4")});
+    EXPECT_EQ(screen(processed, columns), (QStringList {QStringLiteral("R1|3|OP1|4"), QStringLiteral("R2|3|OP2|2")}));
 }
 
 // A warehouse text the parser refuses stops the inventory with the

@@ -17,6 +17,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/GoodsStorageBuilders.h"
+#include "tests/support/LineReportScreen.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "treasury/kvCA625.h"
 
@@ -90,6 +91,24 @@ TEST_F(StorageMovementWindowsTest, TheStatementPresetsTheLotsFilters)
         (QStringList {QStringLiteral("MFSMovimientos.Cliente=7"), QStringLiteral("MFSMovimientos.Producto=AB"),
             QStringLiteral("MFSMovimientos.Partida=L1"), QStringLiteral("MFSMovimientos.Envase="),
             QStringLiteral("MFSMovimientos.EnProduccion=")}));
+
+    // Run, it lists the lot's movements alone, whatever its package.
+    for (const char *lot : {"L1", "L2"}) {
+        const test::FxStorageDocument entry {.number = QLatin1String(lot)};
+        test::writeStorageDocument(*s_db, entry);
+        test::writeStorageLine(*s_db, entry, {.lot = QLatin1String(lot)});
+    }
+    test::setViewColumns(
+        *w->Report(), {QStringLiteral("MFSMovimientos.Partida"), QStringLiteral("_UnidadesAcumuladas")});
+    {
+        test::ScreenViewer viewer;
+        w->StartReport(0);
+        test::settle();
+        EXPECT_EQ(viewer.shown, 1);
+    }
+    ASSERT_NE(w->Report()->LineReport(), nullptr);
+    EXPECT_EQ(test::screenRows(*w->Report()->LineReport()).filter(QStringLiteral("L")),
+        QStringList {QStringLiteral("L1|10")});
     w->Free();
     test::settle();
 }
