@@ -110,29 +110,6 @@ QString RentalProductSearchCondition(const QString &text)
         text, true);
 }
 
-// ---- running balances ----------------------------------------------------
-
-void TRentalRunningBalances::Add(int tipo, const Currency &cantidad)
-{
-    for (Currency &b : m_balances)
-        b = tipo == 0 ? b + cantidad : b - cantidad;
-}
-
-void TRentalRunningBalances::Reset(reports::TLineSummaryLevel level)
-{
-    m_balances[size_t(level)] = Currency();
-}
-
-void TRentalRunningBalances::ResetAll()
-{
-    m_balances.fill(Currency());
-}
-
-Currency TRentalRunningBalances::Value(reports::TLineSummaryLevel level) const
-{
-    return m_balances[size_t(level)];
-}
-
 // ---- inventory -----------------------------------------------------------
 
 TRentalInventory RentalInventoryOf(const QList<TRentalStockRow> &rows)

@@ -4,10 +4,10 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <array>
 
 #include "framework/forms/core/fwFindRules.h"
 #include "platform/core/Currency.h"
+#include "reports/LevelBalances.h"
 #include "reports/fwQueryReport.h"
 
 // The rental listings and reports: the movement history with its running
@@ -34,16 +34,7 @@ QString RentalProductSearchCondition(const QString &text);
 
 // The running balances of the movement history, one per total level:
 // entries (`Tipo` 0) add their quantity, exits and revisions subtract it.
-class TRentalRunningBalances final {
-public:
-    void Add(int tipo, const Currency &cantidad);
-    void Reset(reports::TLineSummaryLevel level);
-    void ResetAll();
-    Currency Value(reports::TLineSummaryLevel level) const;
-
-private:
-    std::array<Currency, 6> m_balances {};
-};
+using TRentalRunningBalances = reports::TLevelBalances;
 
 // ---- inventories
 

@@ -7,7 +7,9 @@
 #include "goodsstorage/kvMFStocksCliente.h"
 #include "goodsstorage/spMFS.h"
 #include "goodsstorage/ui/kvMF002.h"
+#include "goodsstorage/ui/kvMF020.h"
 #include "goodsstorage/ui/kvMF030I.h"
+#include "goodsstorage/ui/kvMF071.h"
 #include "goodsstorage/ui/kvMF081.h"
 
 namespace talvo::goodsstorage {
@@ -31,6 +33,16 @@ void RegisterArea()
     RegisterModuleClass<TkvMF002F>(QStringLiteral("TkvMF002F"), free);
     RegisterModuleClass<TkvMF002C>(QStringLiteral("TkvMF002C"), free);
     RegisterModuleClass<TkvMF016>(QStringLiteral("TkvMF016"), free);
+    // The ledger's listings; the statement opens on one lot from other
+    // windows.
+    RegisterModuleClass<TkvMF071>(QStringLiteral("TkvMF071"), menu("MF071"));
+    RegisterModuleClass<TkvMF072>(QStringLiteral("TkvMF072"), menu("MF072"));
+    RegisterModuleClass<TkvMF073>(QStringLiteral("TkvMF073"), menu("MF073"));
+    RegisterModuleClass<TkvMF074>(QStringLiteral("TkvMF074"), menu("MF074"));
+    RegisterModuleClass<TkvMF071S>(QStringLiteral("TkvMF071S"), free);
+    // The customer stock card and the grid its layout embeds.
+    RegisterModuleClass<TkvMF020>(QStringLiteral("TkvMF020"), menu("MF020"));
+    RegisterModuleClass<TkvMF020ST>(QStringLiteral("TkvMF020ST"), free);
     // The entries and exits lists under their menu entries; the document
     // windows open the prints and labels, and the storage periods of a lot
     // open from the stock and document windows.

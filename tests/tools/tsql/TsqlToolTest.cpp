@@ -128,6 +128,49 @@ TEST(Tsql, ExecReportsAffectedRows)
                        "(0 filas afectadas)\na\n2\n3\n"));
 }
 
+// The stock statements of the storage inventories as they are written:
+// "alias = expression" columns, the view read WITH(NOEXPAND), a grouped
+// "alias=Max(...)" without blanks and DATEDIFF(day, ...) in days.
+TEST(Tsql, StorageInventoryStatementsRunAsWritten)
+{
+    if (!talvo::test::testServerAvailable())
+        GTEST_SKIP() << "no test cluster";
+    talvo::test::TestDatabase db(QStringLiteral("tsqlstock"));
+    // The stock summary follows the ledger.
+    db.exec(QStringLiteral(
+        "INSERT INTO MFSMovimientos (Empresa, Cliente, Almacen, Producto, Partida, Envase, Origen, Tipo, Unidades,"
+        " Cantidad, Fecha) VALUES (1, 7, 'A1', 'AB', 'L1', 'CAJA', 0, 0, 10, 100, '2026-03-01'),"
+        " (1, 7, 'A1', 'AB', 'L1', 'CAJA', 1, 1, 4, 40, '2026-03-02'),"
+        " (1, 7, 'A1', 'AB', 'L1', 'CAJA', 3, 0, 0, 0, '2026-03-05 10:00'),"
+        " (1, 7, 'A1', 'AB', 'L1', 'CAJA', 3, 0, 0, 0, '2026-03-09 08:00'),"
+        " (1, 7, 'A1', 'AB', 'L2', 'CAJA', 0, 0, 5, 50, '2026-03-01'),"
+        " (1, 7, 'A1', 'AB', 'L2', 'CAJA', 1, 1, 5, 50, '2026-03-02'),"
+        " (1, 7, 'A1', 'AB', 'L3', NULL, 1, 1, 2, 20, '2026-03-02')"));
+    const auto server = talvo::test::testServer();
+    const Result r
+        = tsql({QStringLiteral("--exec"), QStringLiteral("--db"), db.name(), QStringLiteral("--host"), server.host,
+                   QStringLiteral("--port"), QString::number(server.port), QStringLiteral("--user"), server.user},
+            "\tSELECT Empresa, Cliente, Almacen, Producto, Partida, Envase, \r\n"
+            "\tUnidades = SUM(CASE Tipo WHEN 0 THEN Unidades ELSE 0 END)- SUM(CASE Tipo WHEN 1 THEN Unidades ELSE 0 "
+            "END),\r\n"
+            "\tCantidad = SUM(CASE Tipo WHEN 0 THEN Cantidad ELSE 0 END)- SUM(CASE Tipo WHEN 1 THEN Cantidad ELSE 0 "
+            "END)\r\n"
+            "\tFROM VistaMFSProductosStocks WITH(NOEXPAND)   WHERE\r\n      Empresa = 1\r\n"
+            "\tGROUP BY Empresa, Cliente, Almacen, Producto, Partida, Envase \r\n"
+            "\tHAVING ((SUM(CASE Tipo WHEN 0 THEN Unidades ELSE 0 END) - SUM(CASE Tipo WHEN 1 THEN Unidades ELSE 0 "
+            "END) <> 0) ) ORDER BY Partida\nGO\n"
+            "SELECT Partida, FechaProceso, DiasStock = DATEDIFF(day, FechaProceso, CONVERT(DATETIME, "
+            "'2026-03-12 00:00:00', 120)) FROM (   SELECT Empresa, Cliente, Producto, Partida, Envase, "
+            "FechaProceso=Max(Fecha) \r\n   FROM MFSMovimientos    WHERE\r\n      Empresa = 1 AND Origen = 3 AND "
+            "Tipo = 0 \r\n    GROUP BY Empresa,Cliente, Producto, Partida, Envase\r\n   ) Permanencia\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out,
+        QStringLiteral("empresa|cliente|almacen|producto|partida|envase|unidades|cantidad\n"
+                       "1|7|A1|AB|L1|CAJA|6.0000|60.0000\n1|7|A1|AB|L3|NULL|-2.0000|-20.0000\n"
+                       "partida|fechaproceso|diasstock\nL1|2026-03-09 08:00:00.000|3\n")
+            .replace(u'|', u'\t'));
+}
+
 // A database set to read backslash escapes in literals: the value of a
 // literal with a backslash and a quote stays one value.
 TEST(Tsql, ABackslashStaysInItsLiteralWhereTheDatabaseReadsEscapes)
