@@ -6,6 +6,7 @@
 #include "goodsstorage/dmMFS.h"
 #include "goodsstorage/spMFS.h"
 #include "goodsstorage/ui/kvMF002.h"
+#include "goodsstorage/ui/kvMF030.h"
 
 namespace talvo::goodsstorage {
 
@@ -27,6 +28,13 @@ void RegisterArea()
     RegisterModuleClass<TkvMF002F>(QStringLiteral("TkvMF002F"), free);
     RegisterModuleClass<TkvMF002C>(QStringLiteral("TkvMF002C"), free);
     RegisterModuleClass<TkvMF016>(QStringLiteral("TkvMF016"), free);
+    // Entries and exits with their searches; the analyses grid embeds in
+    // an entry's layout.
+    RegisterModuleClass<TkvMF030>(QStringLiteral("TkvMF030"), menu("MF030"));
+    RegisterModuleClass<TkvMF031>(QStringLiteral("TkvMF031"), menu("MF031"));
+    RegisterModuleClass<TkvMF040>(QStringLiteral("TkvMF040"), menu("MF040"));
+    RegisterModuleClass<TkvMF041>(QStringLiteral("TkvMF041"), menu("MF041"));
+    RegisterModuleClass<TkvMF030AM>(QStringLiteral("TkvMF030AM"), free);
 }
 
 } // namespace talvo::goodsstorage
