@@ -52,6 +52,24 @@ const QString TpcEdicionMFSEntradasSalidas::NegativosText = QStringLiteral("No s
 const QString TpcEdicionMFSEntradasSalidas::CambioPartidaText = QStringLiteral("¿Confirma el cambio de Partida?");
 const QString TpcEdicionMFSEntradasSalidas::BorrarLineaText = QStringLiteral("¿Borrar Línea?");
 const QString TpcEdicionMFSEntradasSalidas::CeroText = QStringLiteral("es 0");
+const QString TpcEdicionMFSEntradasSalidas::MismoClienteText
+    = QStringLiteral("Solo es posible seleccionar procesos de un mismo cliente.");
+
+QString MFSExitInventoryText(int company)
+{
+    return QStringLiteral(
+               "\tSELECT Empresa, Cliente, Almacen, Producto, Partida, Envase, \r\n"
+               "\tUnidades = SUM(CASE Tipo WHEN 0 THEN Unidades ELSE 0 END)- SUM(CASE Tipo WHEN 1 THEN Unidades ELSE 0 "
+               "END),\r\n"
+               "\tCantidad = SUM(CASE Tipo WHEN 0 THEN Cantidad ELSE 0 END)- SUM(CASE Tipo WHEN 1 THEN Cantidad ELSE 0 "
+               "END)\r\n"
+               "\tFROM VistaMFSProductosStocks WITH(NOEXPAND)")
+        + QStringLiteral("   WHERE\r\n      Empresa = %1\r\n").arg(company)
+        + QStringLiteral(
+            "\tGROUP BY Empresa, Cliente, Almacen, Producto, Partida, Envase \r\n"
+            "\tHAVING ((SUM(CASE Tipo WHEN 0 THEN Unidades ELSE 0 END) - SUM(CASE Tipo WHEN 1 THEN Unidades "
+            "ELSE 0 END) <> 0) )");
+}
 
 TMFSDocumentEnvironment TMFSDocumentEnvironment::OfSession(int company, const TkvRegistroEmpresa &settings)
 {
@@ -690,6 +708,56 @@ void TpcEdicionMFSEntradasSalidas::PickCustomerStock()
     TMFSPickedLot picked;
     if (Host->PickCustomerStock(filter, picked))
         applyPick(picked, true);
+}
+
+// ---- the exit wizard's lines
+
+void TpcEdicionMFSEntradasSalidas::CreateExit(const QList<TMFSExitRow> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int cliente = rows.first().Cliente;
+    for (const TMFSExitRow &row : rows)
+        if (row.Cliente != cliente)
+            RaiseStop(MismoClienteText);
+    struct Controls {
+        TfwDataComponent *header;
+        TfwDataComponent *lines;
+        Controls(TfwDataComponent *h, TfwDataComponent *l)
+            : header(h)
+            , lines(l)
+        {
+            header->DisableControls();
+            lines->DisableControls();
+        }
+        ~Controls()
+        {
+            lines->EnableControls();
+            header->EnableControls();
+        }
+    } controls(m_header, m_lines);
+    TdcMFSEntradasSalidasCab &h = *m_header;
+    if (h.State() == DataSetState::Browse) {
+        if (h.IsEmpty())
+            m_document->NewDocument();
+        else
+            h.Edit();
+    }
+    h.Fecha->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    h.Cliente->setAsInteger(cliente);
+    TdcMFSEntradasSalidasLin &l = *m_lines;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const TMFSExitRow &row = rows.at(i);
+        l.Append();
+        l.Linea->setAsInteger(int(MFSLineStep * (i + 1)));
+        l.Producto->setValue(row.Producto);
+        l.Almacen->setValue(row.Almacen);
+        l.Partida->setValue(row.Partida);
+        l.Envase->setValue(row.Envase);
+        l.Unidades->setAsCurrency(row.Unidades);
+        l.Cantidad->setAsCurrency(row.Cantidad);
+        l.Post();
+    }
 }
 
 // ---- the popups' windows

@@ -98,6 +98,21 @@ struct TMFSStorageTimeLine {
 // line's transaction (empty: none).
 using TMFSStorageTimeCheck = std::function<std::function<void()>(const TMFSStorageTimeLine &line)>;
 
+// A stock item chosen for a new exit: its customer, key and whole stock.
+struct TMFSExitRow {
+    int Cliente = 0;
+    QString Producto;
+    QString Almacen;
+    QString Partida;
+    QString Envase;
+    Currency Unidades;
+    Currency Cantidad;
+};
+
+// The derived table "Inventario" of the exit wizard: the current stock per
+// item of the company from the stock view, items netting 0 units left out.
+QString MFSExitInventoryText(int company);
+
 // The document: MFSEntradasSalidasCab by Tipo and Numero, stored alone.
 class TMFSEntradasSalidasDocument final : public TfwDocument {
     Q_OBJECT
@@ -128,6 +143,7 @@ public:
     static const QString CambioPartidaText;
     static const QString BorrarLineaText;
     static const QString CeroText;
+    static const QString MismoClienteText;
 
     // The controller whose header (or one of its components) is `master`.
     static TpcEdicionMFSEntradasSalidas *Of(const QObject *master);
@@ -178,6 +194,12 @@ public:
     void PickLot();
     // The long-text window on Comentario or ProcesoDescripcion.
     void EditText(dataset::Field *field);
+
+    // Fills the exit shown (a new one) from stock items of one customer:
+    // today's date, the customer, and a line per item in their order
+    // (10000 apart) taking its whole stock, each through the line rules.
+    // Items of several customers are refused and nothing is written.
+    void CreateExit(const QList<TMFSExitRow> &rows);
 
     Currency SumaUnidades() const;
     Currency SumaCantidad() const;

@@ -7,6 +7,7 @@
 #include "goodsstorage/spMFS.h"
 #include "goodsstorage/ui/kvMF002.h"
 #include "goodsstorage/ui/kvMF030.h"
+#include "goodsstorage/ui/kvMF047.h"
 
 namespace talvo::goodsstorage {
 
@@ -35,6 +36,8 @@ void RegisterArea()
     RegisterModuleClass<TkvMF040>(QStringLiteral("TkvMF040"), menu("MF040"));
     RegisterModuleClass<TkvMF041>(QStringLiteral("TkvMF041"), menu("MF041"));
     RegisterModuleClass<TkvMF030AM>(QStringLiteral("TkvMF030AM"), free);
+    // Opened by a new exit's card.
+    RegisterModuleClass<TkvMF047>(QStringLiteral("TkvMF047"), free);
 }
 
 } // namespace talvo::goodsstorage

@@ -357,6 +357,8 @@ void TkvMFSDocumentQuery::BuildQuery()
     run->Filters().Add(QStringLiteral("MFSEntradasSalidasCab"), QStringLiteral("Tipo"))->Expression
         = QString::number(m_docKind);
     run->Cols().AddFieldsOf(design->Cols());
+    if (!run->Cols().Find(QStringLiteral("MFSEntradasSalidasCab"), QStringLiteral("Numero")))
+        run->Cols().Add(QStringLiteral("MFSEntradasSalidasCab"), QStringLiteral("Numero"));
     run->Order().AddCopiesOf(design->Order());
     run->KeyCols().AssignKeyFields(m_header);
     run->Prepare();
@@ -368,7 +370,11 @@ void TkvMFSDocumentQuery::RowChosen()
     TfwQuery *result = RunMaker()->QueryData();
     if (!result || !result->Active() || result->IsEmpty())
         return;
-    const QVariant key = RunMaker()->KeyCols().FieldValues();
+    // The kind is the window's; the number is the row's.
+    const dataset::Field *numero = result->FindField(QStringLiteral("Numero"));
+    if (!numero)
+        return;
+    const QVariant key = QVariantList {m_docKind, numero->AsString().trimmed()};
     if (ModalLoop() || Link()->Mode() == kPickMode) {
         Link()->ResultValue = key;
         CloseWithResult(mrOk);
