@@ -9,6 +9,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/data/fwMemData.h"
 #include "goodsstorage/dmMFS.h"
+#include "goodsstorage/kvMFStocksCliente.h"
 #include "goodsstorage/spMFS.h"
 #include "masterdata/CounterNumbering.h"
 #include "masterdata/dmAlmacenes.h"
@@ -124,6 +125,7 @@ TpcEdicionMFSEntradasSalidas::TpcEdicionMFSEntradasSalidas(
     m_carriers
         = TfwDataComponent::Create<TdcTransportistas>(this, QStringLiteral("Transportistas"), connection, context);
     m_stock = new TkvGetStockPartida(this, context, connection);
+    m_storageTime = new TMFSPermanenciaProducto(this, context, connection);
     m_centre = new TkvBuscarDatosCentro(this, connection, m_env.Company);
 
     m_variables = new TfwMemoryDataSet(this);
@@ -580,11 +582,13 @@ void TpcEdicionMFSEntradasSalidas::lineBeforePost()
     const TfwRuleNotes refusal = MFSCheckOutgoingStock(*m_stock, line);
     if (refusal.Refused())
         RaiseStop(refusal.RefusalText());
-    if (StorageTime)
-        m_pendingPeriod = StorageTime({.Line = line,
-            .NombreProducto = l.Descripcion->AsString(),
-            .Fecha = m_header->Fecha->AsDateTime(),
-            .Comentario = fieldText(m_header->Numero)});
+    // The question is put now; the period is written with the line, in its
+    // transaction, so that a line refused after it leaves none.
+    const std::optional<TMFSStoragePeriod> period
+        = m_storageTime->CheckStorageTime(line.Cliente, line.Producto, l.Descripcion->AsString(), line.Partida,
+            line.Envase, line.Unidades, line.Cantidad, m_header->Fecha->AsDateTime(), fieldText(m_header->Numero), Ask);
+    if (period)
+        m_pendingPeriod = [check = m_storageTime, p = *period] { check->WritePeriod(p); };
 }
 
 std::function<void()> TpcEdicionMFSEntradasSalidas::takePendingPeriod()

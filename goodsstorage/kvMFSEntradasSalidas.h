@@ -45,6 +45,7 @@ class TdcMFSEntradasSalidasCab;
 class TdcMFSEntradasSalidasLin;
 class TdcMFSProductos;
 class TkvGetStockPartida;
+class TMFSPermanenciaProducto;
 class TpcEdicionMFSEntradasSalidas;
 
 // The document counters of entries, exits and lots.
@@ -83,20 +84,6 @@ public:
     // The long-text window on a header field.
     virtual void EditText(dataset::Field *field) = 0;
 };
-
-// What the storage-time check reads of an exit line: its stock key and
-// amounts, the product's name, the exit's date and number.
-struct TMFSStorageTimeLine {
-    TMFSOutgoingLine Line;
-    QString NombreProducto;
-    QDateTime Fecha;
-    QString Comentario;
-};
-
-// The storage-time check of an exit line, run before the line is stored:
-// it may ask; it answers the period to be written with the line, in the
-// line's transaction (empty: none).
-using TMFSStorageTimeCheck = std::function<std::function<void()>(const TMFSStorageTimeLine &line)>;
 
 // A stock item chosen for a new exit: its customer, key and whole stock.
 struct TMFSExitRow {
@@ -153,6 +140,8 @@ public:
     TMFSEntradasSalidasDocument *Document() const { return m_document; }
     TfwMemoryDataSet *Variables() const { return m_variables; }
     TkvGetStockPartida *StockPartida() const { return m_stock; }
+    // The storage-time check of exit lines.
+    TMFSPermanenciaProducto *StorageTime() const { return m_storageTime; }
     TfwConnection *Connection() const { return m_connection; }
     const TMFSDocumentEnvironment &Environment() const { return m_env; }
     TfwContext Context() const;
@@ -161,8 +150,6 @@ public:
     IMFSDocumentHost *Host = nullptr;
     // Every question and box; without one warnings pass and questions stop.
     TfwAsk Ask;
-    // The storage-time check of exit lines; none: nothing is asked.
-    TMFSStorageTimeCheck StorageTime;
 
     void SetDocumentKind(int kind);
     int DocumentKind() const { return m_kind; }
@@ -234,6 +221,7 @@ private:
     TdcAlmacenes *m_warehouses = nullptr;
     TdcTransportistas *m_carriers = nullptr;
     TkvGetStockPartida *m_stock = nullptr;
+    TMFSPermanenciaProducto *m_storageTime = nullptr;
     TkvBuscarDatosCentro *m_centre = nullptr;
     TdcClientes *m_customers = nullptr;
     TdcClientesDirEnvio *m_shipTo = nullptr;

@@ -12,9 +12,11 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
 #include "goodsstorage/dmMFS.h"
 #include "goodsstorage/ui/kvMF002.h"
@@ -143,10 +145,7 @@ void TkvMFSDocumentCard::buildMenus()
         AddMenuSeparator(actions);
         command(actions, QStringLiteral("Nuevo Control del Muestra..."), QString(), [this] { NewSampleControl(); });
         AddMenuSeparator(print);
-        command(print, QStringLiteral("Etiquetas..."), QString(), [this] {
-            SaveChanges();
-            OpenModuleWindow(QStringLiteral("TkvMF030E"), m_controller->DocumentKey(), true);
-        });
+        command(print, QStringLiteral("Etiquetas..."), QString(), [this] { PrintLabels(); });
     }
 
     // The controls' popups: the customer's and the product's copy the
@@ -209,12 +208,35 @@ void TkvMFSDocumentCard::Find()
 
 void TkvMFSDocumentCard::Print()
 {
+    printWith(m_docKind == kMFSSalida ? QStringLiteral("TkvMF040I") : QStringLiteral("TkvMF030I"));
+}
+
+void TkvMFSDocumentCard::PrintLabels()
+{
+    printWith(QStringLiteral("TkvMF030E"));
+}
+
+// The print window of the class on the document shown, modally; the
+// document is read again afterwards (a print marks it "Impresa").
+void TkvMFSDocumentCard::printWith(const QString &className)
+{
     SaveChanges();
-    const QVariant key = m_controller->DocumentKey();
-    if (!key.isValid())
+    const QVariantList key = m_controller->DocumentKey().toList();
+    if (key.size() < 2 || !IsModuleClassRegistered(className))
         return;
-    OpenModuleWindow(m_docKind == kMFSSalida ? QStringLiteral("TkvMF040I") : QStringLiteral("TkvMF030I"), key, true);
-    RefreshData();
+    TfwModuleForm *w = nullptr;
+    {
+        TfwHourglass hourglass;
+        w = CreateModule(className);
+        if (TfwFieldFilters *presets = PresetFiltersOf(w)) {
+            const QString table = QStringLiteral("MFSEntradasSalidasCab");
+            presets->Add(table, QStringLiteral("Tipo"), key.at(0).toString());
+            presets->Add(table, QStringLiteral("Numero"), key.at(1).toString());
+        }
+    }
+    ShowModuleModalOwned(w);
+    m_controller->OpenDocument(key);
+    UpdateCommands();
 }
 
 void TkvMFSDocumentCard::NewSampleControl()

@@ -28,7 +28,9 @@ public:
     void Find() override;
     // "Nuevo Control del Muestra..." (entries).
     void NewSampleControl();
+    // "Entrada..." / "Salida..." and "Etiquetas...".
     void Print();
+    void PrintLabels();
 
     // IMFSDocumentHost
     bool IsActiveField(const dataset::Field *field) const override;
@@ -47,6 +49,7 @@ protected:
 private:
     QAction *command(QMenu *menu, const QString &caption, const QString &shortcut, std::function<void()> run);
     void buildMenus();
+    void printWith(const QString &className);
     bool pick(const QString &className, const TMFSPickerFilter &filter, TMFSPickedLot &picked);
 
     int m_docKind;

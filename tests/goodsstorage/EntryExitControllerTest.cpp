@@ -10,7 +10,6 @@
 #include "goodsstorage/kvMFSEntradasSalidas.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
-#include "platform/sql/SqlSession.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/GoodsStorageBuilders.h"
@@ -58,7 +57,7 @@ protected:
     static void SetUpTestSuite()
     {
         OpenDatabase(QStringLiteral("goods_entries_exits"));
-        test::writeCompany(*s_db, {});
+        test::writeCompany(*s_db, {.parameters = {QStringLiteral("AlmacenCentral=Central")}});
     }
     void SetUp() override
     {
@@ -76,7 +75,8 @@ protected:
             test::writeWarehouse(*s_db, {.code = QLatin1String(code), .name = QLatin1String(code)});
         test::writeCustomer(*s_db, {.code = 7, .name = QStringLiteral("Cliente siete")});
         test::writeCustomer(*s_db, {.code = 8, .name = QStringLiteral("Cliente ocho")});
-        test::writeStorageProduct(*s_db, {});
+        // Billed by the storage-time tariff of GRANEL where a test writes one.
+        test::writeStorageProduct(*s_db, {.attribute = QStringLiteral("GRANEL")});
         test::writeStorageProduct(*s_db, {.code = QStringLiteral("CD"), .name = QStringLiteral("Cebolla")});
     }
     void TearDown() override
@@ -404,44 +404,35 @@ TEST_F(EntryExitControllerTest, LineRules)
 // question answered No, leaves none, and the next post asks again.
 TEST_F(EntryExitControllerTest, StoragePeriodGoesWithItsLine)
 {
+    test::writeStorageTariff(*s_db, {.price = QStringLiteral("0.01"), .grace = 0});
     stockTenAndFive();
     auto *pc = controller(1);
     const QString number = newDocument(*pc);
-    const QString question = QStringLiteral("¿Desea Facturar la Permanencia?");
-    int asked = 0;
-    pc->StorageTime = [&](const TMFSStorageTimeLine &line) -> std::function<void()> {
-        ++asked;
-        if (!AskYes(pc->Ask, question))
-            return {};
-        TfwConnection *connection = pc->Connection();
-        return [connection, line] {
-            connection->ADOConnection().execute(
-                QStringLiteral("INSERT INTO MFSHistoricoPermanencia (Empresa, Cliente, Almacen, Producto, Partida,"
-                               " Envase, DesdeFecha, HastaFecha, Dias, Unidades, Cantidad, Precio, Importe, Comentario)"
-                               " VALUES (1, :Cliente, 'A1', :Producto, :Partida, :Envase, '2026-01-01', '2026-03-01',"
-                               " 10, :Unidades, 1, 1, 1, :Comentario)"),
-                {{QStringLiteral("Cliente"), line.Line.Cliente}, {QStringLiteral("Producto"), line.Line.Producto},
-                    {QStringLiteral("Partida"), line.Line.Partida}, {QStringLiteral("Envase"), line.Line.Envase},
-                    {QStringLiteral("Unidades"), line.Line.Unidades.toString()},
-                    {QStringLiteral("Comentario"), line.Comentario}});
-        };
+    const auto asked = [this] {
+        int n = 0;
+        for (const QString &text : std::as_const(m_ask.texts))
+            n += text.endsWith(QStringLiteral("¿Desea Facturar la Permanencia?")) ? 1 : 0;
+        return n;
     };
 
     // Units without quantity: asked, then refused by the table's row check.
     m_ask.rest = 1;
     EXPECT_EQ(refusal([&] { addLine(*pc, "L1", 4, 0); }), QStringLiteral("Unidades: Valor Incorrecto (Producto: AB)"));
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked(), 1);
     EXPECT_TRUE(test::storagePeriodRows(*s_db).isEmpty());
     // Corrected, it asks again and the period goes with the line.
     pc->Lines()->Cantidad->setAsInteger(40);
     pc->Lines()->Post();
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(test::storagePeriodRows(*s_db), QStringList({"7|AB|L1|CAJA|4|" + number}));
+    EXPECT_EQ(asked(), 2);
+    const QStringList periods = test::storagePeriodRows(*s_db);
+    ASSERT_EQ(periods.size(), 1);
+    EXPECT_TRUE(periods.first().startsWith(QStringLiteral("7|Central|AB|L1|CAJA|2026-03-02|"))) << periods.first().toStdString();
+    EXPECT_EQ(periods.first().section(u'|', -1), number);
 
     // Answered No: the line is stored without a period.
     m_ask.rest = 0;
-    m_ask.answers = {};
     addLine(*pc, "L2", 5, 50);
+    EXPECT_EQ(asked(), 3);
     EXPECT_EQ(test::storagePeriodRows(*s_db).size(), 1);
     EXPECT_EQ(test::storageDocumentLineRows(*s_db, 1, number).size(), 2);
 }

@@ -218,11 +218,40 @@ void setStorageDocumentState(TestDatabase &db, int kind, const QString &number, 
         {state, kind, number});
 }
 
+void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &p)
+{
+    storageWrite(db,
+        QStringLiteral("INSERT INTO MFSHistoricoPermanencia (Empresa, Cliente, Almacen, Producto, Partida, Envase,"
+                       " DesdeFecha, HastaFecha, Dias, Unidades, Cantidad, Precio, Importe, Albaran, DiasCarencia,"
+                       " FechaCreado, Actualizado, Operador) VALUES (?, ?, ?, ?, ?, ?, CAST(? AS timestamp),"
+                       " CAST(? AS timestamp), CAST(? AS double precision), 1, 10, 0.01, 0.4, ?, 0, now(), now(), 1)"),
+        {p.company, p.customer, p.warehouse, p.product, p.lot, p.package, p.from, p.to, p.days,
+            TextOrNull(p.deliveryNote)});
+}
+
 QStringList storagePeriodRows(TestDatabase &db)
 {
     return testsupport::QueryRows(db.connection(),
-        QStringLiteral("SELECT Cliente, Producto, Partida, COALESCE(Envase, ''), CAST(Unidades AS numeric(19,2)),"
-                       " COALESCE(Comentario, '') FROM MFSHistoricoPermanencia ORDER BY DesdeFecha"));
+        QStringLiteral("SELECT Cliente, Almacen, Producto, Partida, Envase, to_char(DesdeFecha, 'YYYY-MM-DD'),"
+                       " to_char(HastaFecha, 'YYYY-MM-DD'), Dias, DiasCarencia, Precio, Importe,"
+                       " COALESCE(Comentario, '') FROM MFSHistoricoPermanencia"
+                       " ORDER BY Cliente, Producto, Partida, Envase, DesdeFecha"));
+}
+
+void setStorageLineDescription(TestDatabase &db, const FxStorageDocument &d, int line, const QString &description)
+{
+    storageWrite(db,
+        QStringLiteral("UPDATE MFSEntradasSalidasLin SET Descripcion = ? WHERE Empresa = ? AND Tipo = ? AND Numero = ?"
+                       " AND Linea = ?"),
+        {TextOrNull(description), d.company, d.kind, d.number, line});
+}
+
+int storageDocumentState(TestDatabase &db, int kind, const QString &number)
+{
+    const QStringList rows = testsupport::QueryRowsWith(db.connection(),
+        QStringLiteral("SELECT Estado FROM MFSEntradasSalidasCab WHERE Empresa = 1 AND Tipo = ? AND Numero = ?"),
+        {kind, number});
+    return rows.isEmpty() ? -1 : rows.first().toInt();
 }
 
 } // namespace talvo::test

@@ -106,7 +106,31 @@ void writeStorageCentre(TestDatabase &db, const QString &code, const QString &wa
 QStringList storageDocumentRows(TestDatabase &db, int kind);
 QStringList storageDocumentLineRows(TestDatabase &db, int kind, const QString &number);
 void setStorageDocumentState(TestDatabase &db, int kind, const QString &number, int state);
-// The storage periods "Cliente|Producto|Partida|Envase|Unidades|Comentario".
+
+// A storage period of a lot (MFSHistoricoPermanencia); an empty delivery
+// note is written as NULL.
+struct FxStoragePeriod {
+    int company = 1;
+    int customer = 7;
+    QString warehouse = QStringLiteral("CEN");
+    QString product = QStringLiteral("AB");
+    QString lot = QStringLiteral("L1");
+    QString package = QStringLiteral("CAJA");
+    QString from = QStringLiteral("2026-03-01");
+    QString to = QStringLiteral("2026-03-05");
+    QString days = QStringLiteral("4");
+    QString deliveryNote = {}; // Albaran
+};
+void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &period);
+// The storage periods, one text each "Cliente|Almacen|Producto|Partida|
+// Envase|DesdeFecha|HastaFecha|Dias|DiasCarencia|Precio|Importe|Comentario"
+// (dates as yyyy-mm-dd), by lot and start.
 QStringList storagePeriodRows(TestDatabase &db);
+
+// The description of an entry or exit line, set after it is written; the
+// state (Estado) of an entry or exit header, -1 when there is none.
+void setStorageLineDescription(
+    TestDatabase &db, const FxStorageDocument &document, int line, const QString &description);
+int storageDocumentState(TestDatabase &db, int kind, const QString &number);
 
 } // namespace talvo::test
