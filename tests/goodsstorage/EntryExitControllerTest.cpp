@@ -426,7 +426,8 @@ TEST_F(EntryExitControllerTest, StoragePeriodGoesWithItsLine)
     EXPECT_EQ(asked(), 2);
     const QStringList periods = test::storagePeriodRows(*s_db);
     ASSERT_EQ(periods.size(), 1);
-    EXPECT_TRUE(periods.first().startsWith(QStringLiteral("7|Central|AB|L1|CAJA|2026-03-02|"))) << periods.first().toStdString();
+    EXPECT_TRUE(periods.first().startsWith(QStringLiteral("7|Central|AB|L1|CAJA|2026-03-02|")))
+        << periods.first().toStdString();
     EXPECT_EQ(periods.first().section(u'|', -1), number);
 
     // Answered No: the line is stored without a period.
