@@ -91,7 +91,7 @@ TMFSEntradasSalidasDocument::TMFSEntradasSalidasDocument(
     SetHeaderRepost(TfwHeaderRepost::BeforeLineChange);
     const TfwNumbering numbering = CounterNumbering(
         *this, [this] { return m_controller.Counters(); },
-        [this] { return m_controller.DocumentKind() == kMFSSalida ? MFSSalidasCounter : MFSEntradasCounter; });
+        [this] { return m_controller.DocumentKind() == kMFSSalida ? ccMFSSalidas : ccMFSEntradas; });
     Attach(controller.Header(), controller.Lines(), {QStringLiteral("Tipo"), QStringLiteral("Numero")}, numbering,
         QStringLiteral("Linea"), MFSLineStep);
 }
@@ -667,7 +667,7 @@ void TpcEdicionMFSEntradasSalidas::AssignLot()
     }
     QString number;
     Counters()->NextNumber(
-        MFSPartidaCounter, 0, m_header->Fecha->AsDateTime().date(), false, QString(), m_env.Company, number);
+        ccMFSPartida, 0, m_header->Fecha->AsDateTime().date(), false, QString(), m_env.Company, number);
     l.Partida->setValue(number);
 }
 
@@ -801,7 +801,7 @@ void TpcEdicionMFSEntradasSalidas::OpenCounters()
 {
     if (!Host)
         return;
-    const int code = m_kind == kMFSSalida ? MFSSalidasCounter : MFSEntradasCounter;
+    const int code = m_kind == kMFSSalida ? ccMFSSalidas : ccMFSEntradas;
     Host->OpenWindow(QStringLiteral("TkvGN031"), QVariantList {code, int(m_header->Serie->AsInteger())}, true);
 }
 

@@ -13,6 +13,7 @@
 #include "framework/data/fwRuleNotes.h"
 #include "goodsstorage/MFSProductos.h"
 #include "goodsstorage/MFSStockCheck.h"
+#include "masterdata/CounterCodes.h"
 #include "platform/core/Currency.h"
 
 // The editing controller of the entry and exit documents of stored goods:
@@ -48,10 +49,6 @@ class TkvGetStockPartida;
 class TMFSPermanenciaProducto;
 class TpcEdicionMFSEntradasSalidas;
 
-// The document counters of entries, exits and lots.
-constexpr int MFSEntradasCounter = 30;
-constexpr int MFSSalidasCounter = 31;
-constexpr int MFSPartidaCounter = 33;
 // The line numbers' step.
 constexpr int MFSLineStep = 10000;
 

@@ -312,17 +312,7 @@ void TkvMFSDocumentCard::OpenWindow(const QString &className, const QVariant &ke
     if (!IsModuleClassRegistered(className))
         return;
     SaveChanges();
-    TfwModuleForm *w = nullptr;
-    {
-        TfwHourglass hourglass;
-        w = CreateModule(className);
-        if (key.isValid())
-            w->Link()->KeyValue = key;
-    }
-    if (modal)
-        ShowModuleModalOwned(w);
-    else
-        w->ShowModule();
+    OpenModuleWindow(className, key, modal);
 }
 
 void TkvMFSDocumentCard::EditText(dataset::Field *field)
@@ -370,21 +360,14 @@ void TkvMFSDocumentQuery::mfOnCreate()
 
 void TkvMFSDocumentQuery::BuildQuery()
 {
-    TfwQueryMaker *run = RunMaker();
-    TfwQueryMaker *design = DesignMaker();
-    run->Close();
-    for (const auto &s : design->Sources())
-        run->Sources().Add(s->DataComponent, s->Alias);
-    run->Filters().AddCopiesOf(design->Filters());
-    run->Filters().Add(QStringLiteral("MFSEntradasSalidasCab"), QStringLiteral("Tipo"))->Expression
-        = QString::number(m_docKind);
-    run->Cols().AddFieldsOf(design->Cols());
-    if (!run->Cols().Find(QStringLiteral("MFSEntradasSalidasCab"), QStringLiteral("Numero")))
-        run->Cols().Add(QStringLiteral("MFSEntradasSalidasCab"), QStringLiteral("Numero"));
-    run->Order().AddCopiesOf(design->Order());
-    run->KeyCols().AssignKeyFields(m_header);
-    run->Prepare();
-    run->Open();
+    // One kind of document, whatever the view's filters say; the number is
+    // what a pick returns.
+    RunDesign(m_header, [this](TfwQueryMaker &run) {
+        const QString table = QStringLiteral("MFSEntradasSalidasCab");
+        run.Filters().Add(table, QStringLiteral("Tipo"))->Expression = QString::number(m_docKind);
+        if (!run.Cols().Find(table, QStringLiteral("Numero")))
+            run.Cols().Add(table, QStringLiteral("Numero"));
+    });
 }
 
 void TkvMFSDocumentQuery::RowChosen()

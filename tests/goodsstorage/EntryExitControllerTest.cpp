@@ -65,10 +65,10 @@ protected:
         ClearCompanySettings();
         ReloadCompanySettings(m_conn.get());
         test::clearGoodsStorage(*s_db);
-        test::writeStorageCounter(*s_db, MFSEntradasCounter, 1, QStringLiteral("100"));
-        test::writeStorageCounter(*s_db, MFSEntradasCounter, 2, QStringLiteral("200"));
-        test::writeStorageCounter(*s_db, MFSSalidasCounter, 1, QStringLiteral("500"));
-        test::writeStorageCounter(*s_db, MFSPartidaCounter, 0, QStringLiteral("7000"));
+        test::writeStorageCounter(*s_db, ccMFSEntradas, 1, QStringLiteral("100"));
+        test::writeStorageCounter(*s_db, ccMFSEntradas, 2, QStringLiteral("200"));
+        test::writeStorageCounter(*s_db, ccMFSSalidas, 1, QStringLiteral("500"));
+        test::writeStorageCounter(*s_db, ccMFSPartida, 0, QStringLiteral("7000"));
         test::writeStorageCentre(*s_db, QStringLiteral("C1"), QStringLiteral("A1"), 1);
         test::writeStorageCentre(*s_db, QStringLiteral("C2"), QStringLiteral("A2"), 2);
         for (const char *code : {"A1", "A2"})

@@ -36,7 +36,7 @@ protected:
         test::writeCustomer(*s_db, {.code = 8, .name = QStringLiteral("Cliente ocho")});
         test::writeStorageProduct(*s_db, {});
         test::writeStorageProduct(*s_db, {.code = QStringLiteral("CD"), .name = QStringLiteral("Cebolla")});
-        test::writeStorageCounter(*s_db, MFSSalidasCounter, 1, QStringLiteral("500"));
+        test::writeStorageCounter(*s_db, ccMFSSalidas, 1, QStringLiteral("500"));
         test::writeStorageCentre(*s_db, QStringLiteral("C1"), QStringLiteral("A1"), 1);
     }
     // Entry E1 of customer 7: lot L1 of AB, 5 units in A1 and 3 in A2;
