@@ -254,4 +254,21 @@ int storageDocumentState(TestDatabase &db, int kind, const QString &number)
     return rows.isEmpty() ? -1 : rows.first().toInt();
 }
 
+void writeStorageSample(TestDatabase &db, int number, int origin, const QString &document)
+{
+    storageWrite(db,
+        QStringLiteral("INSERT INTO AnalisisMuestrasCab (Empresa, Numero, Fecha, Estado, Centro, OPOrigen, OPNumero,"
+                       " FechaCreado, FechaModificado, CreadoPorUsuario, ModificadoPorUsuario)"
+                       " VALUES (1, ?, now(), 0, 'C1', ?, ?, now(), now(), 1, 1)"),
+        {number, origin, TextOrNull(document)});
+}
+
+QString storageSampleDocument(TestDatabase &db, int number)
+{
+    return testsupport::QueryRowsWith(db.connection(),
+        QStringLiteral("SELECT COALESCE(OPNumero, '') FROM AnalisisMuestrasCab WHERE Empresa = 1 AND Numero = ?"),
+        {number})
+        .value(0);
+}
+
 } // namespace talvo::test

@@ -133,4 +133,10 @@ void setStorageLineDescription(
     TestDatabase &db, const FxStorageDocument &document, int line, const QString &description);
 int storageDocumentState(TestDatabase &db, int kind, const QString &number);
 
+// A sample-control row (AnalisisMuestrasCab) taken from a document of
+// `origin` (1: a storage entry) numbered `document` (empty: none yet).
+void writeStorageSample(TestDatabase &db, int number, int origin, const QString &document);
+// The document number a sample names ("" for none).
+QString storageSampleDocument(TestDatabase &db, int number);
+
 } // namespace talvo::test
