@@ -38,7 +38,7 @@ TEST_F(StorageEntryWalkTest, TypesAnEntryWithALine)
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->ModuleCaption().startsWith(QStringLiteral("Entradas Almacen MFS")));
     noErrors("abrir las entradas");
-    ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Acciones"), QStringLiteral("Nueva Entrada")));
+    ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Acci&ones"), QStringLiteral("Nueva Entrada")));
     goodsstorage::TdcMFSEntradasSalidasCab *h = card->Controller()->Header();
     ASSERT_EQ(h->DataSet()->State(), dataset::DataSetState::Insert);
     type(card, "Centro", QStringLiteral("C1"));
