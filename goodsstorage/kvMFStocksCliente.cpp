@@ -45,15 +45,23 @@ void setText(TfwQuery &query, const QString &text)
     query.SQL() << text;
 }
 
-void setLotParams(
-    TfwQuery &query, int company, int cliente, const QString &producto, const QString &partida, const QString &envase)
+// Runs `select` + the lot's condition + `tail` for one lot; true, on its
+// first row, when a row came back.
+bool openLot(TfwQuery &query, const QString &select, const QString &table, const QString &tail, int company,
+    int cliente, const QString &producto, const QString &partida, const QString &envase)
 {
+    setText(query, select + lotCondition(table, envase) + tail);
     query.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(company);
     query.ParamByName(QStringLiteral("PARAM_CLIENTE"))->setValue(cliente);
     query.ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(producto);
     query.ParamByName(QStringLiteral("PARAM_PARTIDA"))->setValue(partida);
     if (!envase.trimmed().isEmpty())
         query.ParamByName(QStringLiteral("PARAM_ENVASE"))->setValue(envase.trimmed());
+    RequeryOrReopen(query);
+    if (query.IsEmpty())
+        return false;
+    query.First();
+    return true;
 }
 
 QDateTime dateTimeOf(const dataset::Field *field)
@@ -76,7 +84,9 @@ int MFSRoundDays(double days)
 
 double MFSDaysBetween(const QDateTime &from, const QDateTime &to)
 {
-    return double(from.msecsTo(to)) / 86400000.0;
+    // Wall-clock days: a change of summer time makes no day shorter.
+    return double(from.date().daysTo(to.date()))
+        + double(to.time().msecsSinceStartOfDay() - from.time().msecsSinceStartOfDay()) / 86400000.0;
 }
 
 // ---- the query objects
@@ -139,15 +149,10 @@ TMFSLastMovement TMFSFechaUltimoProceso::GetLastMovement(
     int cliente, const QString &producto, const QString &partida, const QString &envase)
 {
     TfwQuery &query = Query();
-    setText(query,
-        QStringLiteral("SELECT TOP 1 Fecha, Origen, Tipo FROM MFSMovimientos WHERE ")
-            + lotCondition(QStringLiteral("MFSMovimientos"), envase)
-            + QStringLiteral(" ORDER BY Fecha DESC, Origen DESC"));
-    setLotParams(query, m_company, cliente, producto, partida, envase);
-    RequeryOrReopen(query);
     TMFSLastMovement last;
-    if (!query.IsEmpty()) {
-        query.First();
+    if (openLot(query, QStringLiteral("SELECT TOP 1 Fecha, Origen, Tipo FROM MFSMovimientos WHERE "),
+            QStringLiteral("MFSMovimientos"), QStringLiteral(" ORDER BY Fecha DESC, Origen DESC"), m_company, cliente,
+            producto, partida, envase)) {
         last.Fecha = dateTimeOf(query.FieldByName(QStringLiteral("Fecha")));
         last.Origen = query.FieldByName(QStringLiteral("Origen"))->AsInteger();
         last.Tipo = query.FieldByName(QStringLiteral("Tipo"))->AsInteger();
@@ -165,15 +170,11 @@ QDateTime TMFSFechaUltimoCalculoPermanencia::GetLastCalculation(
     int cliente, const QString &producto, const QString &partida, const QString &envase)
 {
     TfwQuery &query = Query();
-    setText(query,
-        QStringLiteral(
-            "SELECT Max(MFSHistoricoPermanencia.Hastafecha) AS HastaFecha FROM MFSHistoricoPermanencia WHERE ")
-            + lotCondition(QStringLiteral("MFSHistoricoPermanencia"), envase));
-    setLotParams(query, m_company, cliente, producto, partida, envase);
-    RequeryOrReopen(query);
-    if (query.IsEmpty())
+    if (!openLot(query,
+            QStringLiteral(
+                "SELECT Max(MFSHistoricoPermanencia.Hastafecha) AS HastaFecha FROM MFSHistoricoPermanencia WHERE "),
+            QStringLiteral("MFSHistoricoPermanencia"), QString(), m_company, cliente, producto, partida, envase))
         return QDateTime();
-    query.First();
     return dateTimeOf(query.Fields().at(0));
 }
 
@@ -187,16 +188,11 @@ bool TMFSPermanenciaPdteFacturar::HasPending(
     int cliente, const QString &producto, const QString &partida, const QString &envase)
 {
     TfwQuery &query = Query();
-    setText(query,
-        QStringLiteral("SELECT Count(*) AS Pendientes FROM MFSHistoricoPermanencia WHERE ")
-            + lotCondition(QStringLiteral("MFSHistoricoPermanencia"), envase)
-            + QStringLiteral(" AND (MFSHistoricoPermanencia.Albaran IS NULL OR MFSHistoricoPermanencia.Albaran = '')"));
-    setLotParams(query, m_company, cliente, producto, partida, envase);
-    RequeryOrReopen(query);
-    if (query.IsEmpty())
-        return false;
-    query.First();
-    return query.Fields().at(0)->AsInteger() > 0;
+    return openLot(query, QStringLiteral("SELECT Count(*) AS Pendientes FROM MFSHistoricoPermanencia WHERE "),
+               QStringLiteral("MFSHistoricoPermanencia"),
+               QStringLiteral(" AND (MFSHistoricoPermanencia.Albaran IS NULL OR MFSHistoricoPermanencia.Albaran = '')"),
+               m_company, cliente, producto, partida, envase)
+        && query.Fields().at(0)->AsInteger() > 0;
 }
 
 TMFSCarenciaProducto::TMFSCarenciaProducto(QObject *owner, const TfwContext &context, TfwConnection *connection)
@@ -417,6 +413,12 @@ TMFSPermanenciaProducto::TMFSPermanenciaProducto(QObject *owner, const TfwContex
     , m_context(context)
     , m_connection(connection)
 {
+    // The periods are written: without a connection, one of its own.
+    if (!m_connection) {
+        m_connection = new TfwConnection(this);
+        m_connection->Open();
+        connection = m_connection;
+    }
     m_tariff = new TMFSCarenciaProducto(this, context, connection);
     m_lastMovement = new TMFSFechaUltimoProceso(this, context, connection);
     m_lastCalculation = new TMFSFechaUltimoCalculoPermanencia(this, context, connection);

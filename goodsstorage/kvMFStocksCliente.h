@@ -29,7 +29,8 @@ class TdcMFSHistoricoPermanencia;
 
 // A number of days rounded to the nearest whole one, halves to the even one.
 int MFSRoundDays(double days);
-// The days from `from` to `to`, fractions of a day counted.
+// The days from `from` to `to` by the calendar and the clock, fractions of
+// a day counted.
 double MFSDaysBetween(const QDateTime &from, const QDateTime &to);
 
 // Base of the query objects: the query on the given connection or on a
@@ -226,6 +227,8 @@ struct TMFSStorageCheck {
 class TMFSPermanenciaProducto : public QObject {
     Q_OBJECT
 public:
+    // The line editor passes its connection, so that the period goes with
+    // the line's transaction; without one it opens its own.
     TMFSPermanenciaProducto(QObject *owner, const TfwContext &context, TfwConnection *connection);
 
     // The period due for the line, without asking: none when the product's

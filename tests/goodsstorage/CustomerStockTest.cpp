@@ -2,6 +2,7 @@
 // situation and days, the customers holding stock, and the storage-time
 // check of an outgoing line with the period it writes.
 #include <QDateTime>
+#include <QTimeZone>
 
 #include "framework/data/fwDB.h"
 #include "goodsstorage/kvMFStocksCliente.h"
@@ -17,6 +18,23 @@ namespace {
 QDateTime at(const QString &text)
 {
     return QDateTime::fromString(text, Qt::ISODate);
+}
+
+// Days are counted by the calendar and the clock, then rounded half to even.
+TEST(MFSStorageTime, DaysAndTheirRounding)
+{
+    const QTimeZone madrid("Europe/Madrid");
+    ASSERT_TRUE(madrid.isValid());
+    // 29 March 2026 has 23 hours in Madrid.
+    EXPECT_DOUBLE_EQ(MFSDaysBetween(QDateTime(QDate(2026, 3, 28), QTime(0, 0), madrid),
+                         QDateTime(QDate(2026, 3, 30), QTime(12, 0), madrid)),
+        2.5);
+    const struct {
+        double days;
+        int rounded;
+    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {2.6, 3}, {2.4, 2}, {-0.5, 0}, {-1.5, -2}};
+    for (const auto &c : cases)
+        EXPECT_EQ(MFSRoundDays(c.days), c.rounded) << c.days;
 }
 
 class CustomerStockTest : public test::DataConnectionTest<CustomerStockTest> {
