@@ -66,6 +66,14 @@ TEST_F(SampleCardEntriesTest, SampleOpensOrPicksItsEntry)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->Controller()->Header()->Numero->AsString(), QStringLiteral("E1"));
     EXPECT_EQ(entry->Controller()->LineCount(), 1);
+
+    // The analyses grid over the entry's header lists the entry's samples.
+    auto *analyses = open<TkvMF030AM>(QStringLiteral("TkvMF030AM"), {}, entry->Controller()->Header());
+    EXPECT_EQ(analyses->ModuleCaption().section(u' ', 0, 0), QStringLiteral("Análisis"));
+    ASSERT_TRUE(analyses->Samples()->Active());
+    EXPECT_EQ(analyses->Samples()->DataSet()->RecordCount(), 1);
+    EXPECT_EQ(analyses->Samples()->Numero->AsInteger(), 1);
+    analyses->CloseModule();
     entry->CloseModule();
     test::settle();
 
