@@ -702,8 +702,16 @@ void TfwDocument::writeNewHeader(QList<QVariant> &values, const std::function<vo
 void TfwDocument::writeLine(int set, TfwWriteKind kind, QList<QVariant> &values, const std::function<void()> &write)
 {
     DataSet *header = m_header->DataSet();
+    const std::function<void()> followUp = LineFollowUp(set, kind);
     if (kind != TfwWriteKind::Insert || header->State() != DataSetState::Insert) {
+        if (!followUp) {
+            write();
+            return;
+        }
+        TfwTransaction transaction(m_connection);
         write();
+        followUp();
+        transaction.Commit();
         return;
     }
     // The new header goes with its first line.
@@ -727,6 +735,8 @@ void TfwDocument::writeLine(int set, TfwWriteKind kind, QList<QVariant> &values,
         for (const QString &name : std::as_const(m_keyFields))
             values[line->FieldByName(name)->Index()] = header->FieldByName(name)->Value();
         write();
+        if (followUp)
+            followUp();
         transaction.Commit();
     } catch (...) {
         if (headerWritten) {

@@ -269,6 +269,18 @@ protected:
         return {};
     }
 
+    // Work that must be stored with a line's write of `kind` in `set` or
+    // not at all (rows the line's rules decided on before it was posted):
+    // when it answers one, the line's row (with a new header, that too) is
+    // written and then the work runs, in one transaction; a failure of
+    // either leaves both unwritten.
+    virtual std::function<void()> LineFollowUp(int set, TfwWriteKind kind)
+    {
+        Q_UNUSED(set);
+        Q_UNUSED(kind);
+        return {};
+    }
+
     // The protected period: a refusal for a date it holds.
     virtual TfwRuleNotes CheckPeriod(const QDate &date)
     {

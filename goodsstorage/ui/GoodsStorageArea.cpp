@@ -8,6 +8,8 @@
 #include "goodsstorage/spMFS.h"
 #include "goodsstorage/ui/kvMF002.h"
 #include "goodsstorage/ui/kvMF020.h"
+#include "goodsstorage/ui/kvMF030.h"
+#include "goodsstorage/ui/kvMF047.h"
 #include "goodsstorage/ui/kvMF030I.h"
 #include "goodsstorage/ui/kvMF071.h"
 #include "goodsstorage/ui/kvMF081.h"
@@ -43,6 +45,15 @@ void RegisterArea()
     // The customer stock card and the grid its layout embeds.
     RegisterModuleClass<TkvMF020>(QStringLiteral("TkvMF020"), menu("MF020"));
     RegisterModuleClass<TkvMF020ST>(QStringLiteral("TkvMF020ST"), free);
+    // Entries and exits with their searches; the analyses grid embeds in
+    // an entry's layout.
+    RegisterModuleClass<TkvMF030>(QStringLiteral("TkvMF030"), menu("MF030"));
+    RegisterModuleClass<TkvMF031>(QStringLiteral("TkvMF031"), menu("MF031"));
+    RegisterModuleClass<TkvMF040>(QStringLiteral("TkvMF040"), menu("MF040"));
+    RegisterModuleClass<TkvMF041>(QStringLiteral("TkvMF041"), menu("MF041"));
+    RegisterModuleClass<TkvMF030AM>(QStringLiteral("TkvMF030AM"), free);
+    // Opened by a new exit's card.
+    RegisterModuleClass<TkvMF047>(QStringLiteral("TkvMF047"), free);
     // The entries and exits lists under their menu entries; the document
     // windows open the prints and labels, and the storage periods of a lot
     // open from the stock and document windows.

@@ -176,6 +176,48 @@ QStringList storageSummaryDifferences(QSqlDatabase db)
                        " EnProduccion, Tipo"));
 }
 
+void writeStorageCounter(TestDatabase &db, int code, int series, const QString &lastUsed)
+{
+    storageWrite(
+        db, QStringLiteral("DELETE FROM Contadores WHERE Empresa = 1 AND Codigo = ? AND Serie = ?"), {code, series});
+    storageWrite(db,
+        QStringLiteral("INSERT INTO Contadores (Empresa, Codigo, Serie, FechaInicio, UltimoUsado, Incremento, Activo)"
+                       " VALUES (1, ?, ?, CAST('2000-01-01' AS timestamp), ?, 1, 1)"),
+        {code, series, TextOrNull(lastUsed)});
+}
+
+void writeStorageCentre(TestDatabase &db, const QString &code, const QString &warehouse, int series)
+{
+    storageWrite(db, QStringLiteral("DELETE FROM Centros WHERE Empresa = 1 AND Codigo = ?"), {code});
+    storageWrite(db,
+        QStringLiteral("INSERT INTO Centros (Empresa, Codigo, Descripcion, Almacen, Serie) VALUES (1, ?, ?, ?, ?)"),
+        {code, code, warehouse, series});
+}
+
+QStringList storageDocumentRows(TestDatabase &db, int kind)
+{
+    return testsupport::QueryRowsWith(db.connection(),
+        QStringLiteral("SELECT Numero, Serie, COALESCE(Centro, ''), Estado, Cliente, COALESCE(Nombre, '')"
+                       " FROM MFSEntradasSalidasCab WHERE Empresa = 1 AND Tipo = ? ORDER BY Numero"),
+        {kind});
+}
+
+QStringList storageDocumentLineRows(TestDatabase &db, int kind, const QString &number)
+{
+    return testsupport::QueryRowsWith(db.connection(),
+        QStringLiteral("SELECT Linea, COALESCE(Producto, ''), COALESCE(Almacen, ''), COALESCE(Partida, ''),"
+                       " COALESCE(Envase, ''), CAST(Unidades AS numeric(19,2)), CAST(Cantidad AS numeric(19,2))"
+                       " FROM MFSEntradasSalidasLin WHERE Empresa = 1 AND Tipo = ? AND Numero = ? ORDER BY Linea"),
+        {kind, number});
+}
+
+void setStorageDocumentState(TestDatabase &db, int kind, const QString &number, int state)
+{
+    storageWrite(db,
+        QStringLiteral("UPDATE MFSEntradasSalidasCab SET Estado = ? WHERE Empresa = 1 AND Tipo = ? AND Numero = ?"),
+        {state, kind, number});
+}
+
 void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &p)
 {
     storageWrite(db,
@@ -210,6 +252,23 @@ int storageDocumentState(TestDatabase &db, int kind, const QString &number)
         QStringLiteral("SELECT Estado FROM MFSEntradasSalidasCab WHERE Empresa = 1 AND Tipo = ? AND Numero = ?"),
         {kind, number});
     return rows.isEmpty() ? -1 : rows.first().toInt();
+}
+
+void writeStorageSample(TestDatabase &db, int number, int origin, const QString &document)
+{
+    storageWrite(db,
+        QStringLiteral("INSERT INTO AnalisisMuestrasCab (Empresa, Numero, Fecha, Estado, Centro, OPOrigen, OPNumero,"
+                       " FechaCreado, FechaModificado, CreadoPorUsuario, ModificadoPorUsuario)"
+                       " VALUES (1, ?, now(), 0, 'C1', ?, ?, now(), now(), 1, 1)"),
+        {number, origin, TextOrNull(document)});
+}
+
+QString storageSampleDocument(TestDatabase &db, int number)
+{
+    return testsupport::QueryRowsWith(db.connection(),
+        QStringLiteral("SELECT COALESCE(OPNumero, '') FROM AnalisisMuestrasCab WHERE Empresa = 1 AND Numero = ?"),
+        {number})
+        .value(0);
 }
 
 } // namespace talvo::test

@@ -95,6 +95,18 @@ QString storageLotStock(TestDatabase &db, int customer, const QString &product, 
 QStringList storageMirrorDifferences(QSqlDatabase db);
 QStringList storageSummaryDifferences(QSqlDatabase db);
 
+// The document counters of entries (30), exits (31) and lots (33): counter
+// `code` of `series` replaced, its last number `lastUsed` (empty: none).
+void writeStorageCounter(TestDatabase &db, int code, int series, const QString &lastUsed = {});
+// A work centre with its warehouse and series, replacing one of that code.
+void writeStorageCentre(TestDatabase &db, const QString &code, const QString &warehouse, int series);
+// The headers of one kind, "Numero|Serie|Centro|Estado|Cliente|Nombre" in
+// number order; the lines of one document "Linea|Producto|Almacen|Partida|
+// Envase|Unidades|Cantidad" in line order.
+QStringList storageDocumentRows(TestDatabase &db, int kind);
+QStringList storageDocumentLineRows(TestDatabase &db, int kind, const QString &number);
+void setStorageDocumentState(TestDatabase &db, int kind, const QString &number, int state);
+
 // A storage period of a lot (MFSHistoricoPermanencia); an empty delivery
 // note is written as NULL.
 struct FxStoragePeriod {
@@ -120,5 +132,11 @@ QStringList storagePeriodRows(TestDatabase &db);
 void setStorageLineDescription(
     TestDatabase &db, const FxStorageDocument &document, int line, const QString &description);
 int storageDocumentState(TestDatabase &db, int kind, const QString &number);
+
+// A sample-control row (AnalisisMuestrasCab) taken from a document of
+// `origin` (1: a storage entry) numbered `document` (empty: none yet).
+void writeStorageSample(TestDatabase &db, int number, int origin, const QString &document);
+// The document number a sample names ("" for none).
+QString storageSampleDocument(TestDatabase &db, int number);
 
 } // namespace talvo::test

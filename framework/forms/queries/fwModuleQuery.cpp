@@ -432,7 +432,7 @@ QString TfwModuleQuery::FirstViewName()
 
 // ---- pages and results
 
-void TfwModuleQuery::RunDesign(TfwDataComponent *keyOf)
+void TfwModuleQuery::RunDesign(TfwDataComponent *keyOf, const std::function<void(TfwQueryMaker &run)> &conditions)
 {
     TfwQueryMaker *run = RunMaker();
     TfwQueryMaker *design = DesignMaker();
@@ -442,6 +442,8 @@ void TfwModuleQuery::RunDesign(TfwDataComponent *keyOf)
     run->Filters().AddCopiesOf(design->Filters());
     run->Cols().AddFieldsOf(design->Cols());
     run->Order().AddCopiesOf(design->Order());
+    if (conditions)
+        conditions(*run);
     run->KeyCols().AssignKeyFields(keyOf);
     run->Prepare();
     run->Open();

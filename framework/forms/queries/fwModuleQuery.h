@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QPointer>
-#include <memory>
 #include <functional>
+#include <memory>
 
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "framework/forms/ui/fwModuleStoreForm.h"
@@ -82,8 +82,10 @@ public:
     // Fills RunMaker from DesignMaker and the window's own conditions and opens it.
     virtual void BuildQuery() { }
     // The BuildQuery of a window without conditions of its own: the design as
-    // it stands, its rows keyed on `keyOf`'s key fields.
-    void RunDesign(TfwDataComponent *keyOf);
+    // it stands, its rows keyed on `keyOf`'s key fields; `conditions` adds
+    // the window's fixed filters and columns to the run query before it is
+    // prepared.
+    void RunDesign(TfwDataComponent *keyOf, const std::function<void(TfwQueryMaker &run)> &conditions = {});
     // A row was picked (double click, Enter on the grid, "Selecciona").
     virtual void RowChosen() { }
 

@@ -592,4 +592,53 @@ TEST_F(DocumentPoliciesTest, AHeaderFollowUpIsStoredWithTheHeadersWriteOrNotAtAl
     EXPECT_EQ(stored(), QStringList({"H|1|0|C2", "M|1|1|M1"}));
 }
 
+// The fixture work order with work stored with its first set's writes.
+class TFxLineFollowedWorkOrder final : public TFxWorkOrder {
+public:
+    using TFxWorkOrder::TFxWorkOrder;
+    std::function<void()> followUp;
+
+protected:
+    std::function<void()> LineFollowUp(int set, TfwWriteKind kind) override
+    {
+        return set == 0 && kind != TfwWriteKind::Delete ? followUp : std::function<void()>();
+    }
+};
+
+TEST_F(DocumentPoliciesTest, ALineFollowUpIsStoredWithTheLinesWriteOrNotAtAll)
+{
+    auto *doc = new TFxLineFollowedWorkOrder(m_owner.get(), *m_conn, TfwContext {2, 0, 1},
+        {.numbering = When::OnFirstLine, .header = TfwHeaderWrite::WithFirstLine});
+    const auto hours = [this](int order, const QString &worker) {
+        m_conn->ADOConnection().execute(QStringLiteral("INSERT INTO fx_ot_horas (Empresa, Numero, Orden, Operario)"
+                                                       " VALUES (2, 1, :Orden, :Operario)"),
+            {{QStringLiteral("Orden"), order}, {QStringLiteral("Operario"), worker}});
+    };
+    dataset::DataSet *lines = doc->materials->DataSet();
+
+    // With the new header and its first line, in their transaction.
+    doc->followUp = [&] { hours(1, QStringLiteral("O1")); };
+    newHeader(doc, QStringLiteral("C1"));
+    addMaterial(doc, QStringLiteral("M1"));
+    lines->Post();
+    EXPECT_EQ(stored(), QStringList({"H|1|0|C1", "M|1|1|M1", "O|1|1|O1"}));
+
+    // The follow-up fails: the edited line keeps its stored value.
+    doc->followUp = [&] { hours(1, QStringLiteral("O1")); };
+    lines->Edit();
+    field(doc->materials, "Producto")->setValue(QStringLiteral("M2"));
+    EXPECT_ANY_THROW(lines->Post());
+    lines->Cancel();
+    EXPECT_EQ(stored(), QStringList({"H|1|0|C1", "M|1|1|M1", "O|1|1|O1"}));
+
+    // The line's row is refused: the follow-up does not run.
+    bool ran = false;
+    doc->followUp = [&ran] { ran = true; };
+    addMaterial(doc, QStringLiteral("ROMPE"));
+    EXPECT_ANY_THROW(lines->Post());
+    lines->Cancel();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(stored(), QStringList({"H|1|0|C1", "M|1|1|M1", "O|1|1|O1"}));
+}
+
 } // namespace
