@@ -56,22 +56,6 @@ const QString TpcEdicionMFSEntradasSalidas::CeroText = QStringLiteral("es 0");
 const QString TpcEdicionMFSEntradasSalidas::MismoClienteText
     = QStringLiteral("Solo es posible seleccionar procesos de un mismo cliente.");
 
-QString MFSExitInventoryText(int company)
-{
-    return QStringLiteral(
-               "\tSELECT Empresa, Cliente, Almacen, Producto, Partida, Envase, \r\n"
-               "\tUnidades = SUM(CASE Tipo WHEN 0 THEN Unidades ELSE 0 END)- SUM(CASE Tipo WHEN 1 THEN Unidades ELSE 0 "
-               "END),\r\n"
-               "\tCantidad = SUM(CASE Tipo WHEN 0 THEN Cantidad ELSE 0 END)- SUM(CASE Tipo WHEN 1 THEN Cantidad ELSE 0 "
-               "END)\r\n"
-               "\tFROM VistaMFSProductosStocks WITH(NOEXPAND)")
-        + QStringLiteral("   WHERE\r\n      Empresa = %1\r\n").arg(company)
-        + QStringLiteral(
-            "\tGROUP BY Empresa, Cliente, Almacen, Producto, Partida, Envase \r\n"
-            "\tHAVING ((SUM(CASE Tipo WHEN 0 THEN Unidades ELSE 0 END) - SUM(CASE Tipo WHEN 1 THEN Unidades "
-            "ELSE 0 END) <> 0) )");
-}
-
 TMFSDocumentEnvironment TMFSDocumentEnvironment::OfSession(int company, const TkvRegistroEmpresa &settings)
 {
     return {.Company = company,

@@ -93,10 +93,6 @@ struct TMFSExitRow {
     Currency Cantidad;
 };
 
-// The derived table "Inventario" of the exit wizard: the current stock per
-// item of the company from the stock view, items netting 0 units left out.
-QString MFSExitInventoryText(int company);
-
 // The document: MFSEntradasSalidasCab by Tipo and Numero, stored alone.
 class TMFSEntradasSalidasDocument final : public TfwDocument {
     Q_OBJECT

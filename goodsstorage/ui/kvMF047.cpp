@@ -6,6 +6,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwModules.h"
+#include "goodsstorage/MFSMovementReports.h"
 #include "goodsstorage/dmMFS.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
@@ -69,10 +70,10 @@ void TkvMF047::BuildQuery()
     for (const char *f : {"Cliente", "Proceso", "ProcesoDescripcion", "Producto", "Almacen", "Partida", "Envase"})
         if (!run->Cols().Find(kMovimientos, QLatin1String(f)))
             run->Cols().Add(kMovimientos, QLatin1String(f));
-    const QString stockKey = QStringLiteral("Empresa;Cliente;Producto;Partida;Envase");
-    run->Joins().Add(kMovimientos, stockKey, kInventario, stockKey, jtRight)->SubQuery
-        = MFSExitInventoryText(SessionContext().Company);
+    // The stock items beside their movements, an empty lot or package
+    // matching an empty one, as the process lists join them.
     run->Joins().Add(kMovimientos, QStringLiteral("Producto"), kProductos, QStringLiteral("Codigo"), jtLeft);
+    run->Joins().AddSQLDirect(MFSStockItemsJoin(SessionContext().Company));
     run->Joins().Add(
         kInventario, QStringLiteral("Empresa;Cliente"), kClientes, QStringLiteral("Empresa;Codigo"), jtLeft);
     run->PrepareQuery(true);
