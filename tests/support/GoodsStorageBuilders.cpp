@@ -1,6 +1,8 @@
 #include "tests/support/GoodsStorageBuilders.h"
 
+#include <QRegularExpression>
 #include <QVariant>
+#include <gtest/gtest.h>
 
 #include "tests/support/FixtureTables.h"
 #include "tests/support/QueryRows.h"
@@ -121,6 +123,65 @@ void writeStorageOrderResult(TestDatabase &db, const FxStorageOrder &o, const Fx
 {
     writeLineRow(db, QStringLiteral("MFSOrdenesProduccionResultado"), QStringLiteral("Empresa, Numero"),
         {o.company, o.number}, l, false);
+}
+
+void setStorageOrderColumns(TestDatabase &db, const QString &number, const QVariantMap &columns, int company)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QStringList sets;
+    QVariantList values;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        if (!identifier.match(it.key()).hasMatch()) {
+            ADD_FAILURE() << "not a column name: " << it.key().toStdString();
+            return;
+        }
+        sets << it.key() + QStringLiteral(" = ?");
+        values << it.value();
+    }
+    values << company << number;
+    storageWrite(db,
+        QStringLiteral("UPDATE MFSOrdenesProduccionCab SET ") + sets.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE Empresa = ? AND Numero = ?"),
+        values);
+}
+
+void writeStorageInvoiceProduct(TestDatabase &db, const FxStorageOrder &o, const FxStorageInvoiceProduct &p)
+{
+    storageWrite(db,
+        QStringLiteral("INSERT INTO MFSOrdenesProduccionProductosAFacturar (Empresa, Numero, Linea, Producto,"
+                       " Descripcion, NumeroSerie, FechaCaducidad, Cantidad) VALUES (?, ?, ?, ?, ?, ?,"
+                       " CAST(? AS timestamp), CAST(? AS numeric))"),
+        {o.company, o.number, p.line, TextOrNull(p.product), TextOrNull(p.description), TextOrNull(p.lot),
+            TextOrNull(p.expiry), p.quantity});
+}
+
+void writeStorageHours(TestDatabase &db, const FxStorageOrder &o, const FxStorageHours &h)
+{
+    storageWrite(db,
+        QStringLiteral("INSERT INTO MFSOrdenesProduccionHoras (Empresa, Numero, Fecha, HoraInicio, TotalHoras,"
+                       " NumeroOperarios) VALUES (?, ?, CAST(? AS timestamp), ?, CAST(? AS double precision),"
+                       " CAST(? AS double precision))"),
+        {o.company, o.number, h.date, h.from, h.hours, h.workers});
+}
+
+void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &p)
+{
+    storageWrite(db,
+        QStringLiteral("INSERT INTO MFSHistoricoPermanencia (Empresa, Cliente, Almacen, Producto, Partida, Envase,"
+                       " DesdeFecha, HastaFecha, Dias, Unidades, Cantidad, Precio, Importe, Albaran, DiasCarencia,"
+                       " FechaCreado) VALUES (?, ?, ?, ?, ?, ?, CAST(? AS timestamp), CAST(? AS timestamp),"
+                       " CAST(? AS double precision), CAST(? AS numeric), CAST(? AS numeric),"
+                       " CAST(? AS double precision), CAST(? AS numeric), ?, 0, now())"),
+        {p.company, p.customer, p.warehouse, p.product, p.lot, p.package, p.from, p.to, p.days, p.units, p.quantity,
+            p.price, p.amount, p.emptyNote ? QVariant(QString(QLatin1String(""))) : TextOrNull(p.note)});
+}
+
+QStringList storagePeriodNotes(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Cliente, Producto, Partida, to_char(DesdeFecha, 'YYYY-MM-DD'), COALESCE(Albaran, '-')"
+                       " FROM MFSHistoricoPermanencia ORDER BY Cliente, Almacen, Producto, Partida, Envase,"
+                       " DesdeFecha"));
 }
 
 QStringList storageProductRows(TestDatabase &db)

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace talvo::test {
 
@@ -74,6 +75,53 @@ struct FxStorageOrder {
 void writeStorageOrder(TestDatabase &db, const FxStorageOrder &order);
 void writeStorageOrderInput(TestDatabase &db, const FxStorageOrder &order, const FxStorageLine &line);
 void writeStorageOrderResult(TestDatabase &db, const FxStorageOrder &order, const FxStorageLine &line);
+
+// Header columns of a written order by name, values as given (figures as
+// text). Column names must be plain identifiers.
+void setStorageOrderColumns(TestDatabase &db, const QString &number, const QVariantMap &columns, int company = 1);
+
+// A company product to invoice on an order (lot and expiry empty: NULL).
+struct FxStorageInvoiceProduct {
+    int line = 1;
+    QString product = QStringLiteral("P001");
+    QString description = {};
+    QString lot = {}; // NumeroSerie
+    QString expiry = {}; // FechaCaducidad
+    QString quantity = QStringLiteral("1");
+};
+void writeStorageInvoiceProduct(TestDatabase &db, const FxStorageOrder &order, const FxStorageInvoiceProduct &p);
+
+// A work period of an order.
+struct FxStorageHours {
+    QString date = QStringLiteral("2026-03-05");
+    int from = 800; // HoraInicio
+    QString hours = QStringLiteral("2"); // TotalHoras
+    QString workers = QStringLiteral("1"); // NumeroOperarios
+};
+void writeStorageHours(TestDatabase &db, const FxStorageOrder &order, const FxStorageHours &hours);
+
+// A storage period of a customer's lot (note empty: NULL, pending).
+struct FxStoragePeriod {
+    int company = 1;
+    int customer = 7;
+    QString warehouse = QStringLiteral("A1");
+    QString product = QStringLiteral("AB");
+    QString lot = QStringLiteral("L1");
+    QString package = QStringLiteral("CAJA");
+    QString from = QStringLiteral("2026-01-01");
+    QString to = QStringLiteral("2026-01-31");
+    QString days = QStringLiteral("30");
+    QString units = QStringLiteral("10");
+    QString quantity = QStringLiteral("100");
+    QString price = QStringLiteral("0.01");
+    QString amount = QStringLiteral("30");
+    QString note = {}; // Albaran
+    bool emptyNote = false; // Albaran '' instead of NULL
+};
+void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &period);
+// "Cliente|Producto|Partida|DesdeFecha|Albaran" of every period in key
+// order, the date as YYYY-MM-DD and NULL as "-".
+QStringList storagePeriodNotes(TestDatabase &db);
 
 // The storage products, "Codigo|Nombre|Atributo|Estatus|Comentario" in
 // code order; the tolerance rows "Codigo|ToleranciaMin|ToleranciaMax"; the
