@@ -13,9 +13,14 @@ namespace talvo::test {
 
 namespace {
 
+void storageWrite(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    testsupport::QueryRowsWith(db, sql, values);
+}
+
 void storageWrite(TestDatabase &db, const QString &sql, const QVariantList &values)
 {
-    testsupport::QueryRowsWith(db.connection(), sql, values);
+    storageWrite(db.connection(), sql, values);
 }
 
 // The movements every stored line stands for, as the readers of the ledger
@@ -73,6 +78,11 @@ void clearGoodsStorage(TestDatabase &db)
 }
 
 void writeStorageProduct(TestDatabase &db, const FxStorageProduct &p)
+{
+    writeStorageProduct(db.connection(), p);
+}
+
+void writeStorageProduct(QSqlDatabase db, const FxStorageProduct &p)
 {
     storageWrite(db,
         QStringLiteral("INSERT INTO MFSProductos (Empresa, Codigo, Nombre, Atributo, Estatus, Comentario, FechaAlta)"
@@ -166,6 +176,11 @@ void writeStorageHours(TestDatabase &db, const FxStorageOrder &o, const FxStorag
 
 void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &p)
 {
+    writeStoragePeriod(db.connection(), p);
+}
+
+void writeStoragePeriod(QSqlDatabase db, const FxStoragePeriod &p)
+{
     storageWrite(db,
         QStringLiteral("INSERT INTO MFSHistoricoPermanencia (Empresa, Cliente, Almacen, Producto, Partida, Envase,"
                        " DesdeFecha, HastaFecha, Dias, Unidades, Cantidad, Precio, Importe, Albaran, DiasCarencia,"
@@ -178,7 +193,12 @@ void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &p)
 
 QStringList storagePeriodNotes(TestDatabase &db)
 {
-    return testsupport::QueryRows(db.connection(),
+    return storagePeriodNotes(db.connection());
+}
+
+QStringList storagePeriodNotes(QSqlDatabase db)
+{
+    return testsupport::QueryRows(db,
         QStringLiteral("SELECT Cliente, Producto, Partida, to_char(DesdeFecha, 'YYYY-MM-DD'), COALESCE(Albaran, '-')"
                        " FROM MFSHistoricoPermanencia ORDER BY Cliente, Almacen, Producto, Partida, Envase,"
                        " DesdeFecha"));

@@ -26,6 +26,7 @@ struct FxStorageProduct {
     QString comment = {}; // Comentario
 };
 void writeStorageProduct(TestDatabase &db, const FxStorageProduct &product);
+void writeStorageProduct(QSqlDatabase db, const FxStorageProduct &product);
 
 struct FxStorageTariff {
     int company = 1;
@@ -119,9 +120,11 @@ struct FxStoragePeriod {
     bool emptyNote = false; // Albaran '' instead of NULL
 };
 void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &period);
+void writeStoragePeriod(QSqlDatabase db, const FxStoragePeriod &period);
 // "Cliente|Producto|Partida|DesdeFecha|Albaran" of every period in key
 // order, the date as YYYY-MM-DD and NULL as "-".
 QStringList storagePeriodNotes(TestDatabase &db);
+QStringList storagePeriodNotes(QSqlDatabase db);
 
 // The storage products, "Codigo|Nombre|Atributo|Estatus|Comentario" in
 // code order; the tolerance rows "Codigo|ToleranciaMin|ToleranciaMax"; the
