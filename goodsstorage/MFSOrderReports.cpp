@@ -13,8 +13,7 @@
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwPageReports.h"
 #include "framework/util/fwModuleOpener.h"
-#include "framework/util/fwUtilsNumbers.h"
-#include "framework/util/fwUtilsTexts.h"
+#include "goodsstorage/MFSDocumentPrints.h"
 #include "goodsstorage/dmMFS.h"
 #include "goodsstorage/spMFS.h"
 #include "masterdata/dmClientes.h"
@@ -29,18 +28,18 @@ namespace talvo::goodsstorage {
 
 namespace {
 
-const QString kCab = QStringLiteral("MFSOrdenesProduccionCab");
-const QString kLin = QStringLiteral("MFSOrdenesProduccionLin");
-const QString kClientes = QStringLiteral("Clientes");
-const QString kProductos = QStringLiteral("Productos");
-const QString kMFSProductos = QStringLiteral("MFSProductos");
-const QString kCodigo = QStringLiteral("Codigo");
-const QString kNumero = QStringLiteral("Numero");
-const QString kSoloTotales = QStringLiteral("SoloTotales");
-const QString kResultado = QStringLiteral("#RESULTADO");
-const QString kHoras = QStringLiteral("#HORAS");
+const QString kOrderCab = QStringLiteral("MFSOrdenesProduccionCab");
+const QString kOrderLin = QStringLiteral("MFSOrdenesProduccionLin");
+const QString kOrderCustomers = QStringLiteral("Clientes");
+const QString kOrderProducts = QStringLiteral("Productos");
+const QString kOrderStorageProducts = QStringLiteral("MFSProductos");
+const QString kOrderCodigo = QStringLiteral("Codigo");
+const QString kOrderNumero = QStringLiteral("Numero");
+const QString kOrderTotalsOnly = QStringLiteral("SoloTotales");
+const QString kOrderResultTable = QStringLiteral("#RESULTADO");
+const QString kOrderHoursTable = QStringLiteral("#HORAS");
 
-TfwConnection *reportConnection(QObject *owner)
+TfwConnection *orderReportConnection(QObject *owner)
 {
     auto *connection = new TfwConnection(owner);
     connection->Open();
@@ -48,7 +47,7 @@ TfwConnection *reportConnection(QObject *owner)
 }
 
 template<class Dc>
-Dc *addSource(reports::TfwQueryLineReport &report, TfwConnection *connection, const TfwContext &context,
+Dc *addOrderSource(reports::TfwQueryLineReport &report, TfwConnection *connection, const TfwContext &context,
     const QString &name, const QString &caption = QString())
 {
     auto *dc = TfwDataComponent::Create<Dc>(&report, name, connection, context);
@@ -58,23 +57,23 @@ Dc *addSource(reports::TfwQueryLineReport &report, TfwConnection *connection, co
     return dc;
 }
 
-void addTotalsOnlyOption(reports::TfwQueryLineReport &report)
+void addOrderTotalsOnlyOption(reports::TfwQueryLineReport &report)
 {
-    report.Options()->Add(QStringLiteral("Solo Totales"), kSoloTotales, TfwInputField::vtBoolean)->SetValue(false);
+    report.Options()->Add(QStringLiteral("Solo Totales"), kOrderTotalsOnly, TfwInputField::vtBoolean)->SetValue(false);
 }
 
-void applyTotalsOnly(reports::TfwQueryLineReport &report)
+void applyOrderTotalsOnly(reports::TfwQueryLineReport &report)
 {
-    const TfwInputField *f = report.Options()->FindField(kSoloTotales);
+    const TfwInputField *f = report.Options()->FindField(kOrderTotalsOnly);
     report.SetTotalsOnly(f && f->GetValue().toBool());
 }
 
-QString optionText(const reports::TfwQueryLineReport &report, const QString &name)
+QString orderOptionText(const reports::TfwQueryLineReport &report, const QString &name)
 {
     return report.Options()->ValueOf(name).toString().trimmed();
 }
 
-reports::TfwQueryReportCol *addNumberColumn(reports::TfwQueryLineReport &report, const QString &name,
+reports::TfwQueryReportCol *addOrderNumberColumn(reports::TfwQueryLineReport &report, const QString &name,
     const QString &caption, const QString &format,
     std::function<void(reports::TLineReportCol &, reports::TLineSummaryLevel)> value)
 {
@@ -87,7 +86,7 @@ reports::TfwQueryReportCol *addNumberColumn(reports::TfwQueryLineReport &report,
     return c;
 }
 
-void openOrder(reports::TLineReportBand *band, const QVariant &key)
+void openOrderOfRow(reports::TLineReportBand *band, const QVariant &key)
 {
     if (band)
         return;
@@ -95,17 +94,12 @@ void openOrder(reports::TLineReportBand *band, const QVariant &key)
         OpenModuleWindow(QStringLiteral("TkvMF050"), numero);
 }
 
-bool isDetail(reports::TLineSummaryLevel level)
+bool isOrderDetail(reports::TLineSummaryLevel level)
 {
     return level == reports::TLineSummaryLevel::slNone;
 }
 
 } // namespace
-
-QString MFSLabelBarCode(int cliente, const QString &producto, const QString &partida)
-{
-    return ZeroPadInt(5, cliente) + PadRight(5, producto).left(5) + PadRight(5, partida).left(5);
-}
 
 QString MFSOrderResultSubquery(int company)
 {
@@ -134,7 +128,7 @@ TqrReport::TqrReport(const TfwContext &context, QObject *owner)
 {
     ReportCaption = QStringLiteral("Imprimir Orden Producción MFS");
     SetAllowDesign(true);
-    m_connection = reportConnection(this);
+    m_connection = orderReportConnection(this);
     TfwConnection *c = m_connection;
     Cabecera = TfwDataComponent::Create<TdcMFSOrdenesProduccionCab>(
         this, QStringLiteral("dcMFSOrdenesProduccionCab"), c, context);
@@ -147,9 +141,9 @@ TqrReport::TqrReport(const TfwContext &context, QObject *owner)
     MFSProductos = TfwDataComponent::Create<TdcMFSProductos>(this, QStringLiteral("dcMFSProductos"), c, context);
     Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), c, context);
     Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("dcClientes"), c, context);
-    auto *source = TfwDataComponent::Create<TdcMFSOrdenesProduccionCab>(this, kCab, c, context);
-    GetSources().Add(source, kCab);
-    GetKeyCols().Add(kCab, kNumero);
+    auto *source = TfwDataComponent::Create<TdcMFSOrdenesProduccionCab>(this, kOrderCab, c, context);
+    GetSources().Add(source, kOrderCab);
+    GetKeyCols().Add(kOrderCab, kOrderNumero);
     for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {
              Cabecera, Lineas, Resultado, ProductosAFacturar, MFSProductos, Productos, Clientes})
         DataSets().Add(dc->DataSet());
@@ -186,7 +180,7 @@ void TqrReport::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16
         return;
     const QString numero = Cabecera->Numero->AsString();
     for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {Lineas, Resultado, ProductosAFacturar})
-        dc->SelectWhere(kNumero, 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
+        dc->SelectWhere(kOrderNumero, 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
     Clientes->SelectByPK(Cabecera->Cliente->AsInteger());
     Productos->SelectByPK(Cabecera->Proceso->AsString());
     // Printing an order being edited makes it printed.
@@ -206,7 +200,7 @@ TqrOrdenesProduccionEtiquetas::TqrOrdenesProduccionEtiquetas(const TfwContext &c
 {
     ReportCaption = QStringLiteral("Etiquetas Resultado MFS");
     SetAllowDesign(true);
-    m_connection = reportConnection(this);
+    m_connection = orderReportConnection(this);
     TfwConnection *c = m_connection;
     auto *source = TfwDataComponent::Create<TdcMFSOrdenesProduccionResultado>(
         this, QStringLiteral("MFSOrdenesProduccionResultado"), c, context);
@@ -269,34 +263,34 @@ namespace kvMF055 {
 TqrMFSOrdenesProduccion::TqrMFSOrdenesProduccion(const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
-    TfwConnection *connection = reportConnection(this);
-    addSource<TdcMFSOrdenesProduccionCab>(*this, connection, context, kCab, QStringLiteral("Cabecera"));
-    addSource<TdcMFSOrdenesProduccionLin>(*this, connection, context, kLin, QStringLiteral("Lineas"));
-    addSource<TdcClientes>(*this, connection, context, kClientes);
-    addSource<TdcMFSProductos>(*this, connection, context, kMFSProductos);
+    TfwConnection *connection = orderReportConnection(this);
+    addOrderSource<TdcMFSOrdenesProduccionCab>(*this, connection, context, kOrderCab, QStringLiteral("Cabecera"));
+    addOrderSource<TdcMFSOrdenesProduccionLin>(*this, connection, context, kOrderLin, QStringLiteral("Lineas"));
+    addOrderSource<TdcClientes>(*this, connection, context, kOrderCustomers);
+    addOrderSource<TdcMFSProductos>(*this, connection, context, kOrderStorageProducts);
     for (TfwQueryCols *cols : {&GetKeyCols(), DrillDownColumns()})
-        cols->Add(kCab, kNumero);
-    addTotalsOnlyOption(*this);
+        cols->Add(kOrderCab, kOrderNumero);
+    addOrderTotalsOnlyOption(*this);
     for (const char *f : {"Numero", "Fecha", "Cliente", "Nombre", "Proceso", "Estado"})
-        DesignColumns()->Add(QLatin1String(f), kCab);
+        DesignColumns()->Add(QLatin1String(f), kOrderCab);
 }
 
 void TqrMFSOrdenesProduccion::DoSetupQuery(TfwQueryMaker *maker)
 {
-    maker->Joins().Add(kCab, kNumero, kLin, kNumero, jtLeft);
-    maker->Joins().Add(kCab, QStringLiteral("Cliente"), kClientes, kCodigo, jtLeft);
-    maker->Joins().Add(kLin, QStringLiteral("Producto"), kMFSProductos, kCodigo, jtLeft);
+    maker->Joins().Add(kOrderCab, kOrderNumero, kOrderLin, kOrderNumero, jtLeft);
+    maker->Joins().Add(kOrderCab, QStringLiteral("Cliente"), kOrderCustomers, kOrderCodigo, jtLeft);
+    maker->Joins().Add(kOrderLin, QStringLiteral("Producto"), kOrderStorageProducts, kOrderCodigo, jtLeft);
 }
 
 void TqrMFSOrdenesProduccion::DoBeforeGenerate(reports::TLineReport *)
 {
-    applyTotalsOnly(*this);
+    applyOrderTotalsOnly(*this);
 }
 
 void TqrMFSOrdenesProduccion::DoDrillDown(
     reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
 {
-    openOrder(band, key);
+    openOrderOfRow(band, key);
 }
 
 } // namespace kvMF055
@@ -319,24 +313,26 @@ TqrMFSOrdenesProduccion::TqrMFSOrdenesProduccion(const TfwContext &context, QObj
     : reports::TfwQueryLineReport(owner)
     , m_company(context.Company)
 {
-    m_connection = reportConnection(this);
-    addSource<TdcMFSOrdenesProduccionCab>(*this, m_connection, context, kCab);
-    addSource<TdcClientes>(*this, m_connection, context, kClientes);
-    addSource<TdcProductos>(*this, m_connection, context, kProductos);
+    m_connection = orderReportConnection(this);
+    addOrderSource<TdcMFSOrdenesProduccionCab>(*this, m_connection, context, kOrderCab);
+    addOrderSource<TdcClientes>(*this, m_connection, context, kOrderCustomers);
+    addOrderSource<TdcProductos>(*this, m_connection, context, kOrderProducts);
     for (TfwQueryCols *cols : {&GetKeyCols(), DrillDownColumns()})
-        cols->Add(kCab, kNumero);
+        cols->Add(kOrderCab, kOrderNumero);
     UseFilterRecord = true;
     m_attributes = new TkvProduccionResultadoAtributos(this, context, m_connection);
-    ExpressionColumns()->AddExpression(QStringLiteral("CantidadResultado"), kResultado + QStringLiteral(".Cantidad"),
-        QStringLiteral("Total Cant. Resultado"), FilterFieldType::Float);
-    ExpressionColumns()->AddExpression(QStringLiteral("TotalOperarios"), kHoras + QStringLiteral(".TotalOperarios"),
-        QStringLiteral("Total Operarios"), FilterFieldType::Float);
-    ExpressionColumns()->AddExpression(QStringLiteral("TotalHoras"), kHoras + QStringLiteral(".TotalHoras"),
+    ExpressionColumns()->AddExpression(QStringLiteral("CantidadResultado"),
+        kOrderResultTable + QStringLiteral(".Cantidad"), QStringLiteral("Total Cant. Resultado"),
+        FilterFieldType::Float);
+    ExpressionColumns()->AddExpression(QStringLiteral("TotalOperarios"),
+        kOrderHoursTable + QStringLiteral(".TotalOperarios"), QStringLiteral("Total Operarios"),
+        FilterFieldType::Float);
+    ExpressionColumns()->AddExpression(QStringLiteral("TotalHoras"), kOrderHoursTable + QStringLiteral(".TotalHoras"),
         QStringLiteral("Total Horas"), FilterFieldType::Float);
-    addTotalsOnlyOption(*this);
+    addOrderTotalsOnlyOption(*this);
     addColumns();
     for (const char *f : {"Numero", "Fecha", "Cliente", "Proceso", "PesoNeto", "Horas"})
-        DesignColumns()->Add(QLatin1String(f), kCab);
+        DesignColumns()->Add(QLatin1String(f), kOrderCab);
     DesignColumns()->Add(QStringLiteral("_Productividad"));
 }
 
@@ -350,19 +346,19 @@ void TqrMFSOrdenesProduccion::addColumns()
     const auto ratio = [this](int numerator, int denominator, const QString &rowDenominator) {
         return [this, numerator, denominator, rowDenominator](
                    reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-            if (isDetail(level))
+            if (isOrderDetail(level))
                 column.SetValueAsFloat(MFSRatio(rowNumber(kRowPesoNeto), rowNumber(rowDenominator)));
             else if (column.Summary != reports::TLineSummaryOperation::soAverage)
                 column.SetValueAsFloat(MFSRatio(m_sums.Value(level, numerator), m_sums.Value(level, denominator)));
         };
     };
-    addNumberColumn(*this, QStringLiteral("_Productividad"), QStringLiteral("Productividad (kg/h/p)"), format,
+    addOrderNumberColumn(*this, QStringLiteral("_Productividad"), QStringLiteral("Productividad (kg/h/p)"), format,
         ratio(kSumPesoNeto, kSumHoras, kRowHoras));
-    addNumberColumn(*this, QStringLiteral("_ProductividadMaquina"), QStringLiteral("Productividad Máquina"), format,
-        ratio(kSumPesoNeto, kSumTotalHoras, kRowTotalHoras));
-    addNumberColumn(*this, QStringLiteral("_DiasProduccion"), QStringLiteral("Dias en Producción"), format,
+    addOrderNumberColumn(*this, QStringLiteral("_ProductividadMaquina"), QStringLiteral("Productividad Máquina"),
+        format, ratio(kSumPesoNeto, kSumTotalHoras, kRowTotalHoras));
+    addOrderNumberColumn(*this, QStringLiteral("_DiasProduccion"), QStringLiteral("Dias en Producción"), format,
         [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-            if (!isDetail(level))
+            if (!isOrderDetail(level))
                 return;
             dataset::DataSet *rows = Maker()->QueryData();
             const dataset::Field *inicio = rows ? rows->FindField(kRowInicio) : nullptr;
@@ -376,12 +372,13 @@ void TqrMFSOrdenesProduccion::addColumns()
     QObject owner;
     auto *attributes = TfwDataComponent::Create<TdcProductosAtributos2>(
         &owner, QString(), m_connection, TfwContext {.Company = m_company});
-    if (attributes->SelectAll(kCodigo)) {
+    if (attributes->SelectAll(kOrderCodigo)) {
         for (attributes->First(); !attributes->Eof(); attributes->Next()) {
             const QString code = attributes->Codigo->AsString();
-            addNumberColumn(*this, QStringLiteral("_") + code, QStringLiteral("% ") + code, QStringLiteral("##0.00;; "),
+            addOrderNumberColumn(*this, QStringLiteral("_") + code, QStringLiteral("% ") + code,
+                QStringLiteral("##0.00;; "),
                 [this, code](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-                    if (isDetail(level))
+                    if (isOrderDetail(level))
                         column.SetValueAsFloat(m_attributes->GetPercentage(code));
                 });
         }
@@ -397,11 +394,13 @@ double TqrMFSOrdenesProduccion::rowNumber(const QString &field) const
 
 void TqrMFSOrdenesProduccion::DoSetupQuery(TfwQueryMaker *maker)
 {
-    maker->Joins().Add(kCab, QStringLiteral("Cliente"), kClientes, kCodigo, jtLeft);
-    maker->Joins().Add(kCab, QStringLiteral("Proceso"), kProductos, kCodigo, jtLeft);
-    maker->Joins().Add(kCab, kNumero, kResultado, kNumero, jtLeft)->SubQuery = MFSOrderResultSubquery(m_company);
-    maker->Joins().Add(kCab, kNumero, kHoras, kNumero, jtLeft)->SubQuery = MFSOrderHoursSubquery(m_company);
-    maker->Filters().Add(kCab, QStringLiteral("Estado"))->Expression = QStringLiteral(">=2");
+    maker->Joins().Add(kOrderCab, QStringLiteral("Cliente"), kOrderCustomers, kOrderCodigo, jtLeft);
+    maker->Joins().Add(kOrderCab, QStringLiteral("Proceso"), kOrderProducts, kOrderCodigo, jtLeft);
+    maker->Joins().Add(kOrderCab, kOrderNumero, kOrderResultTable, kOrderNumero, jtLeft)->SubQuery
+        = MFSOrderResultSubquery(m_company);
+    maker->Joins().Add(kOrderCab, kOrderNumero, kOrderHoursTable, kOrderNumero, jtLeft)->SubQuery
+        = MFSOrderHoursSubquery(m_company);
+    maker->Filters().Add(kOrderCab, QStringLiteral("Estado"))->Expression = QStringLiteral(">=2");
     const struct {
         const QString &name;
         const char *expression;
@@ -421,7 +420,7 @@ void TqrMFSOrdenesProduccion::DoSetupQuery(TfwQueryMaker *maker)
 
 void TqrMFSOrdenesProduccion::DoBeforeGenerate(reports::TLineReport *)
 {
-    applyTotalsOnly(*this);
+    applyOrderTotalsOnly(*this);
     m_sums.ResetAll();
 }
 
@@ -440,14 +439,14 @@ void TqrMFSOrdenesProduccion::AccumulateTotals()
 
 void TqrMFSOrdenesProduccion::ResetTotals(reports::TLineSummaryLevel level)
 {
-    if (!isDetail(level))
+    if (!isOrderDetail(level))
         m_sums.Reset(level);
 }
 
 void TqrMFSOrdenesProduccion::DoDrillDown(
     reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
 {
-    openOrder(band, key);
+    openOrderOfRow(band, key);
 }
 
 } // namespace kvMF056
@@ -528,13 +527,13 @@ TqrMFSOrdenesProduccion::TqrMFSOrdenesProduccion(const TfwContext &context, QObj
     : reports::TfwQueryLineReport(owner)
     , m_company(context.Company)
 {
-    m_connection = reportConnection(this);
-    addSource<TdcProductosCategorias>(*this, m_connection, context, QStringLiteral("ProductosCategorias"));
-    GetKeyCols().Add(QStringLiteral("ProductosCategorias"), kCodigo);
+    m_connection = orderReportConnection(this);
+    addOrderSource<TdcProductosCategorias>(*this, m_connection, context, QStringLiteral("ProductosCategorias"));
+    GetKeyCols().Add(QStringLiteral("ProductosCategorias"), kOrderCodigo);
     UseFilterRecord = true;
     m_a = new TAcumulados(this, m_connection);
     m_b = new TAcumulados(this, m_connection);
-    addTotalsOnlyOption(*this);
+    addOrderTotalsOnlyOption(*this);
     for (const auto &[caption, name] : {std::pair {"Periodo A", "PeriodoA"}, std::pair {"Periodo B", "PeriodoB"}})
         Options()
             ->Add(QLatin1String(caption), QLatin1String(name), TfwInputField::vtText)
@@ -561,27 +560,27 @@ void TqrMFSOrdenesProduccion::addColumns()
     // A period's figure on detail lines; the difference A - B likewise.
     const auto figure = [this](std::function<double()> value) {
         return [value = std::move(value)](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-            if (isDetail(level))
+            if (isOrderDetail(level))
                 column.SetValueAsFloat(value());
         };
     };
     const auto red = [](reports::TfwQueryReportCol *c) { c->RedStyle = 1; };
-    addNumberColumn(*this, QStringLiteral("_HorasPersonaA"), QStringLiteral("Horas Persona A"), format,
+    addOrderNumberColumn(*this, QStringLiteral("_HorasPersonaA"), QStringLiteral("Horas Persona A"), format,
         figure([this] { return m_a->HorasPersona(); }));
-    addNumberColumn(*this, QStringLiteral("_HorasPersonaB"), QStringLiteral("Horas Persona B"), format,
+    addOrderNumberColumn(*this, QStringLiteral("_HorasPersonaB"), QStringLiteral("Horas Persona B"), format,
         figure([this] { return m_b->HorasPersona(); }));
-    red(addNumberColumn(*this, QStringLiteral("_HorasPersonaC"), QStringLiteral("Dif. Horas Persona"), format,
+    red(addOrderNumberColumn(*this, QStringLiteral("_HorasPersonaC"), QStringLiteral("Dif. Horas Persona"), format,
         figure([this] { return m_a->HorasPersona() - m_b->HorasPersona(); })));
-    addNumberColumn(*this, QStringLiteral("_PesoNetoA"), QStringLiteral("Peso Neto A"), format,
+    addOrderNumberColumn(*this, QStringLiteral("_PesoNetoA"), QStringLiteral("Peso Neto A"), format,
         figure([this] { return m_a->PesoNeto(); }));
-    addNumberColumn(*this, QStringLiteral("_PesoNetoB"), QStringLiteral("Peso Neto B"), format,
+    addOrderNumberColumn(*this, QStringLiteral("_PesoNetoB"), QStringLiteral("Peso Neto B"), format,
         figure([this] { return m_b->PesoNeto(); }));
-    red(addNumberColumn(*this, QStringLiteral("_PesoNetoC"), QStringLiteral("Dif. Peso Neto"), format,
+    red(addOrderNumberColumn(*this, QStringLiteral("_PesoNetoC"), QStringLiteral("Dif. Peso Neto"), format,
         figure([this] { return m_a->PesoNeto() - m_b->PesoNeto(); })));
     // A total line divides the level's sums; without hours it shows nothing.
     const auto productivity = [this](TAcumulados *period, int peso, int horas) {
         return [this, period, peso, horas](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-            if (isDetail(level))
+            if (isOrderDetail(level))
                 column.SetValueAsFloat(period->Productivity());
             else if (m_sums.Value(level, horas) != 0)
                 column.SetValueAsFloat(m_sums.Value(level, peso) / m_sums.Value(level, horas));
@@ -589,13 +588,13 @@ void TqrMFSOrdenesProduccion::addColumns()
                 column.ClearValue();
         };
     };
-    addNumberColumn(*this, QStringLiteral("_ProductividadA"), QStringLiteral("Productividad A (kg/h/p)"), format,
+    addOrderNumberColumn(*this, QStringLiteral("_ProductividadA"), QStringLiteral("Productividad A (kg/h/p)"), format,
         productivity(m_a, kSumPesoA, kSumHorasA));
-    addNumberColumn(*this, QStringLiteral("_ProductividadB"), QStringLiteral("Productividad B (kg/h/p)"), format,
+    addOrderNumberColumn(*this, QStringLiteral("_ProductividadB"), QStringLiteral("Productividad B (kg/h/p)"), format,
         productivity(m_b, kSumPesoB, kSumHorasB));
-    red(addNumberColumn(*this, QStringLiteral("_ProductividadC"), QStringLiteral("Dif. Productividad (kg/h/p)"), format,
-        [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-            if (isDetail(level))
+    red(addOrderNumberColumn(*this, QStringLiteral("_ProductividadC"), QStringLiteral("Dif. Productividad (kg/h/p)"),
+        format, [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
+            if (isOrderDetail(level))
                 column.SetValueAsFloat(m_a->Productivity() - m_b->Productivity());
             else
                 column.SetValueAsFloat(MFSRatio(m_sums.Value(level, kSumPesoA), m_sums.Value(level, kSumHorasA))
@@ -608,16 +607,16 @@ void TqrMFSOrdenesProduccion::DoSetupQuery(TfwQueryMaker *maker)
     TfwQueryFilter *f = maker->Filters().Add(QString(), QString());
     f->Raw = true;
     f->Expression = QStringLiteral("LEN(Codigo) > 6");
-    const QString proceso = optionText(*this, QStringLiteral("Proceso"));
-    const QString cliente = optionText(*this, QStringLiteral("Cliente"));
-    const QString comentario = optionText(*this, QStringLiteral("Comentario"));
-    m_a->Execute(m_company, proceso, optionText(*this, QStringLiteral("PeriodoA")), cliente, comentario);
-    m_b->Execute(m_company, proceso, optionText(*this, QStringLiteral("PeriodoB")), cliente, comentario);
+    const QString proceso = orderOptionText(*this, QStringLiteral("Proceso"));
+    const QString cliente = orderOptionText(*this, QStringLiteral("Cliente"));
+    const QString comentario = orderOptionText(*this, QStringLiteral("Comentario"));
+    m_a->Execute(m_company, proceso, orderOptionText(*this, QStringLiteral("PeriodoA")), cliente, comentario);
+    m_b->Execute(m_company, proceso, orderOptionText(*this, QStringLiteral("PeriodoB")), cliente, comentario);
 }
 
 void TqrMFSOrdenesProduccion::DoBeforeGenerate(reports::TLineReport *)
 {
-    applyTotalsOnly(*this);
+    applyOrderTotalsOnly(*this);
     m_sums.ResetAll();
 }
 
@@ -636,7 +635,7 @@ void TqrMFSOrdenesProduccion::AccumulateTotals()
 
 void TqrMFSOrdenesProduccion::ResetTotals(reports::TLineSummaryLevel level)
 {
-    if (!isDetail(level))
+    if (!isOrderDetail(level))
         m_sums.Reset(level);
 }
 

@@ -34,11 +34,6 @@ class TdcMFSOrdenesProduccionProductosAFacturar;
 class TdcMFSProductos;
 class TkvProduccionResultadoAtributos;
 
-// The bar code of a result label: the customer as 5 digits with leading
-// zeros (a longer number is not cut), then the product and the order's
-// result lot, each cut or padded with blanks to 5 characters.
-QString MFSLabelBarCode(int cliente, const QString &producto, const QString &partida);
-
 // The statements of the analysis' two sub-queries for `company`.
 QString MFSOrderResultSubquery(int company);
 QString MFSOrderHoursSubquery(int company);
@@ -98,7 +93,8 @@ private:
 } // namespace kvMF050I
 
 // "Etiquetas Resultado MFS": as many labels of a result line as its units
-// (half to even); a line without description gives none.
+// (half to even); a line without description gives none; "CodigoBarras" as
+// the entry labels', with the order's result lot.
 class TqrOrdenesProduccionEtiquetas : public reports::TfwQueryLabelPageReport {
     Q_OBJECT
 public:

@@ -82,11 +82,6 @@ void MFSBuildPendingPeriodsQuery(TfwQueryMaker &design, TfwQueryMaker &run)
     run.Open();
 }
 
-void OpenStoragePeriodHistory(int cliente, const QString &producto, const QString &partida, const QString &envase)
-{
-    OpenModuleWindow(QStringLiteral("TkvMF081"), QVariantList {cliente, producto, partida, envase, 0, 0}, true);
-}
-
 void TDSMFSListaAlbaranes::CreateFields()
 {
     Numero = AddStringField(QStringLiteral("Numero"), 15);
@@ -223,10 +218,10 @@ void TqrReport::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand 
     if (band)
         return;
     const QVariantList values = KeyValues(key);
-    if (values.size() < 4)
+    if (values.size() < 4 || !OnOpenHistory)
         return;
-    OpenStoragePeriodHistory(
-        values.at(0).toInt(), values.at(1).toString(), values.at(2).toString(), values.at(3).toString());
+    OnOpenHistory({values.at(0).toInt(), values.at(1).toString(), values.at(2).toString(), values.at(3).toString(),
+        Currency(), Currency()});
 }
 
 } // namespace kvMF083

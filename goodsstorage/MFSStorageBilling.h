@@ -5,8 +5,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "framework/forms/data/fwMemData.h"
+#include "goodsstorage/MFSStoragePeriods.h"
 #include "platform/core/Currency.h"
 #include "reports/fwQueryReport.h"
 #include "sales/SalesEditor.h"
@@ -65,10 +67,6 @@ inline const QString kMFSPeriodDaysExpression
 // "Días", keyed on the period.
 void MFSBuildPendingPeriodsQuery(TfwQueryMaker &design, TfwQueryMaker &run);
 
-// The lot's storage history of a period (its customer, product, lot and
-// package, no units taken), shown modally.
-void OpenStoragePeriodHistory(int cliente, const QString &producto, const QString &partida, const QString &envase);
-
 // "ListaAlbaranes": the notes of a billing run for "Albaranes Generados".
 class TDSMFSListaAlbaranes : public TfwMemoryDataComponent {
     Q_OBJECT
@@ -124,6 +122,8 @@ class TqrReport : public reports::TfwQueryLineReport {
     Q_OBJECT
 public:
     explicit TqrReport(const TfwContext &context, QObject *owner = nullptr);
+    // Shows the storage periods of a drilled row's lot (the window's).
+    std::function<void(const TMFSLot &lot)> OnOpenHistory;
     void DoSetupQuery(TfwQueryMaker *maker) override;
     void DoBeforeGenerate(reports::TLineReport *engine) override;
     void DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key) override;

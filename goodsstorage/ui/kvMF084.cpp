@@ -15,6 +15,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwModuleOpener.h"
 #include "goodsstorage/dmMFS.h"
+#include "goodsstorage/ui/kvMF081.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
@@ -30,6 +31,18 @@ const QString k084Fecha = QStringLiteral("Fecha");
 const QString k084Serie = QStringLiteral("Serie");
 
 } // namespace
+
+void ShowLotStoragePeriods(const TMFSLot &lot)
+{
+    QPointer<TkvMF081> periods;
+    CreateModuleOfClass<TkvMF081>(QStringLiteral("TkvMF081"), periods);
+    ShowModuleModalOwned(
+        periods,
+        [&periods, &lot] {
+            periods->OpenHistory(lot.Cliente, lot.Producto, lot.Partida, lot.Envase, lot.Unidades, lot.Cantidad);
+        },
+        [](int) {});
+}
 
 // ---- TkvMF084
 
@@ -115,9 +128,9 @@ void TkvMF084::ShowDetail()
     TfwQuery *q = RunMaker()->GetQuery();
     if (!q || !q->Active() || q->IsEmpty())
         return;
-    OpenStoragePeriodHistory(q->FieldByName(QStringLiteral("Cliente"))->AsInteger(),
+    ShowLotStoragePeriods({q->FieldByName(QStringLiteral("Cliente"))->AsInteger(),
         q->FieldByName(QStringLiteral("Producto"))->AsString(), q->FieldByName(QStringLiteral("Partida"))->AsString(),
-        q->FieldByName(QStringLiteral("Envase"))->AsString());
+        q->FieldByName(QStringLiteral("Envase"))->AsString(), Currency(), Currency()});
 }
 
 void TkvMF084::ProcessSelected()
@@ -194,7 +207,9 @@ void TkvMF083::mfOnCreate()
 {
     TfwModuleLinesReport::mfOnCreate();
     SetModuleCaption(QStringLiteral("Listado Històrico de Permanencias"));
-    SetReport(new kvMF083::TqrReport(SessionContext(), this));
+    auto *report = new kvMF083::TqrReport(SessionContext(), this);
+    report->OnOpenHistory = [](const TMFSLot &lot) { ShowLotStoragePeriods(lot); };
+    SetReport(report);
 }
 
 } // namespace talvo::goodsstorage

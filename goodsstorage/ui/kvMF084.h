@@ -19,6 +19,9 @@ namespace talvo::goodsstorage {
 
 class TdcMFSHistoricoPermanencia;
 
+// "Permanencias Almacenaje" of a lot (no units taken), shown modally.
+void ShowLotStoragePeriods(const TMFSLot &lot);
+
 class TkvMF084 final : public TfwModuleQueryWizard {
     Q_OBJECT
 public:

@@ -62,7 +62,7 @@ TEST_F(StorageBillingWalkTest, BillsAPeriodAndOpensTheOrderListings)
     EXPECT_EQ(*notes, 1);
     EXPECT_FALSE(alive && alive->isVisible()) << "the wizard closes once it billed";
     noErrors("facturar");
-    EXPECT_EQ(test::storagePeriodNotes(m_db->Database()), QStringList {QStringLiteral("1|AB|L1|2026-01-01|A000001")});
+    EXPECT_EQ(test::storagePeriodNotes(m_db->Database()), QStringList {QStringLiteral("1|AB|L1|2026-03-01|A000001")});
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero, VenCliente, LibreClave2 FROM AlbaranesVentasCab WHERE Empresa = 1")),
         QStringList {QStringLiteral("A000001|1|#MP#")});
     EXPECT_EQ(value(QStringLiteral("SELECT Descripcion FROM AlbaranesVentasLin WHERE Empresa = 1 AND"

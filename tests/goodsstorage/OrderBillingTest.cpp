@@ -175,6 +175,10 @@ protected:
         p.lot = QString::fromLatin1(lot);
         p.from = QString::fromLatin1(from);
         p.to = QString::fromLatin1(to);
+        p.days = QStringLiteral("30");
+        p.units = QStringLiteral("10");
+        p.quantity = QStringLiteral("100");
+        p.amount = QStringLiteral("30");
         return p;
     }
     static TMFSPeriodKey keyOf(const test::FxStoragePeriod &p)

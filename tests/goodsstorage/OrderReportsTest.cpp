@@ -27,20 +27,6 @@
 namespace talvo::goodsstorage {
 namespace {
 
-TEST(StorageOrderLabels, BarCodeOfCustomerProductAndLot)
-{
-    const struct {
-        int cliente;
-        const char *producto, *partida, *code;
-    } cases[] = {
-        {42, "AB", "A1234567", "00042AB   A1234"},
-        {1234567, "ACEITUNA", "", "1234567ACEIT     "}, // a long customer is not cut
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(
-            MFSLabelBarCode(c.cliente, QLatin1String(c.producto), QLatin1String(c.partida)), QLatin1String(c.code));
-}
-
 // A filter text the parser refuses adds no condition; the others are
 // ANDed in the order process, customer, date, comment.
 TEST(StorageCategoryTotals, FilterTextsOfTheCategoryQuery)
@@ -284,9 +270,9 @@ TEST_F(WizardQueriesTest, OnlyPendingPeriodsAreOffered)
     test::writeStoragePeriod(*s_db, blank);
     test::FxStoragePeriod billed = pending;
     billed.lot = QStringLiteral("L3");
-    billed.note = QStringLiteral("A000001");
+    billed.deliveryNote = QStringLiteral("A000001");
     test::writeStoragePeriod(*s_db, billed);
-    EXPECT_EQ(pendingOffered(), QStringList {QStringLiteral("7 L1 30")});
+    EXPECT_EQ(pendingOffered(), QStringList {QStringLiteral("7 L1 4")});
 }
 
 // A lot with stock in one warehouse and movements in two is offered once

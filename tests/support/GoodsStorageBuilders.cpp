@@ -184,11 +184,11 @@ void writeStoragePeriod(QSqlDatabase db, const FxStoragePeriod &p)
     storageWrite(db,
         QStringLiteral("INSERT INTO MFSHistoricoPermanencia (Empresa, Cliente, Almacen, Producto, Partida, Envase,"
                        " DesdeFecha, HastaFecha, Dias, Unidades, Cantidad, Precio, Importe, Albaran, DiasCarencia,"
-                       " FechaCreado) VALUES (?, ?, ?, ?, ?, ?, CAST(? AS timestamp), CAST(? AS timestamp),"
-                       " CAST(? AS double precision), CAST(? AS numeric), CAST(? AS numeric),"
-                       " CAST(? AS double precision), CAST(? AS numeric), ?, 0, now())"),
+                       " FechaCreado, Actualizado, Operador) VALUES (?, ?, ?, ?, ?, ?, CAST(? AS timestamp),"
+                       " CAST(? AS timestamp), CAST(? AS double precision), CAST(? AS numeric), CAST(? AS numeric),"
+                       " CAST(? AS double precision), CAST(? AS numeric), ?, 0, now(), now(), 1)"),
         {p.company, p.customer, p.warehouse, p.product, p.lot, p.package, p.from, p.to, p.days, p.units, p.quantity,
-            p.price, p.amount, p.emptyNote ? QVariant(QString(QLatin1String(""))) : TextOrNull(p.note)});
+            p.price, p.amount, p.emptyNote ? QVariant(QString(QLatin1String(""))) : TextOrNull(p.deliveryNote)});
 }
 
 QStringList storagePeriodNotes(TestDatabase &db)
@@ -255,6 +255,31 @@ QStringList storageSummaryDifferences(QSqlDatabase db)
                        " SUM(Unidades) AS Unidades, SUM(Cantidad) AS Cantidad, COUNT(*) AS NumMovi"
                        " FROM MFSMovimientos GROUP BY Empresa, Almacen, Cliente, Producto, Envase, Partida,"
                        " EnProduccion, Tipo"));
+}
+
+QStringList storagePeriodRows(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Cliente, Almacen, Producto, Partida, Envase, to_char(DesdeFecha, 'YYYY-MM-DD'),"
+                       " to_char(HastaFecha, 'YYYY-MM-DD'), Dias, DiasCarencia, Precio, Importe,"
+                       " COALESCE(Comentario, '') FROM MFSHistoricoPermanencia"
+                       " ORDER BY Cliente, Producto, Partida, Envase, DesdeFecha"));
+}
+
+void setStorageLineDescription(TestDatabase &db, const FxStorageDocument &d, int line, const QString &description)
+{
+    storageWrite(db,
+        QStringLiteral("UPDATE MFSEntradasSalidasLin SET Descripcion = ? WHERE Empresa = ? AND Tipo = ? AND Numero = ?"
+                       " AND Linea = ?"),
+        {TextOrNull(description), d.company, d.kind, d.number, line});
+}
+
+int storageDocumentState(TestDatabase &db, int kind, const QString &number)
+{
+    const QStringList rows = testsupport::QueryRowsWith(db.connection(),
+        QStringLiteral("SELECT Estado FROM MFSEntradasSalidasCab WHERE Empresa = 1 AND Tipo = ? AND Numero = ?"),
+        {kind, number});
+    return rows.isEmpty() ? -1 : rows.first().toInt();
 }
 
 } // namespace talvo::test

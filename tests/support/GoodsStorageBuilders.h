@@ -101,31 +101,6 @@ struct FxStorageHours {
 };
 void writeStorageHours(TestDatabase &db, const FxStorageOrder &order, const FxStorageHours &hours);
 
-// A storage period of a customer's lot (note empty: NULL, pending).
-struct FxStoragePeriod {
-    int company = 1;
-    int customer = 7;
-    QString warehouse = QStringLiteral("A1");
-    QString product = QStringLiteral("AB");
-    QString lot = QStringLiteral("L1");
-    QString package = QStringLiteral("CAJA");
-    QString from = QStringLiteral("2026-01-01");
-    QString to = QStringLiteral("2026-01-31");
-    QString days = QStringLiteral("30");
-    QString units = QStringLiteral("10");
-    QString quantity = QStringLiteral("100");
-    QString price = QStringLiteral("0.01");
-    QString amount = QStringLiteral("30");
-    QString note = {}; // Albaran
-    bool emptyNote = false; // Albaran '' instead of NULL
-};
-void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &period);
-void writeStoragePeriod(QSqlDatabase db, const FxStoragePeriod &period);
-// "Cliente|Producto|Partida|DesdeFecha|Albaran" of every period in key
-// order, the date as YYYY-MM-DD and NULL as "-".
-QStringList storagePeriodNotes(TestDatabase &db);
-QStringList storagePeriodNotes(QSqlDatabase db);
-
 // The storage products, "Codigo|Nombre|Atributo|Estatus|Comentario" in
 // code order; the tolerance rows "Codigo|ToleranciaMin|ToleranciaMax"; the
 // tariffs "Atributo|Precio|Carencia".
@@ -145,5 +120,41 @@ QString storageLotStock(TestDatabase &db, int customer, const QString &product, 
 // "missing: ..." or "extra: ...". Empty when both agree.
 QStringList storageMirrorDifferences(QSqlDatabase db);
 QStringList storageSummaryDifferences(QSqlDatabase db);
+
+// A storage period of a lot (MFSHistoricoPermanencia); an empty delivery
+// note is written as NULL.
+struct FxStoragePeriod {
+    int company = 1;
+    int customer = 7;
+    QString warehouse = QStringLiteral("CEN");
+    QString product = QStringLiteral("AB");
+    QString lot = QStringLiteral("L1");
+    QString package = QStringLiteral("CAJA");
+    QString from = QStringLiteral("2026-03-01");
+    QString to = QStringLiteral("2026-03-05");
+    QString days = QStringLiteral("4");
+    QString deliveryNote = {}; // Albaran
+    bool emptyNote = false; // Albaran '' instead of NULL
+    QString units = QStringLiteral("1");
+    QString quantity = QStringLiteral("10");
+    QString price = QStringLiteral("0.01");
+    QString amount = QStringLiteral("0.4"); // Importe
+};
+void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &period);
+void writeStoragePeriod(QSqlDatabase db, const FxStoragePeriod &period);
+// "Cliente|Producto|Partida|DesdeFecha|Albaran" of every period in key
+// order, the date as YYYY-MM-DD and NULL as "-".
+QStringList storagePeriodNotes(TestDatabase &db);
+QStringList storagePeriodNotes(QSqlDatabase db);
+// The storage periods, one text each "Cliente|Almacen|Producto|Partida|
+// Envase|DesdeFecha|HastaFecha|Dias|DiasCarencia|Precio|Importe|Comentario"
+// (dates as yyyy-mm-dd), by lot and start.
+QStringList storagePeriodRows(TestDatabase &db);
+
+// The description of an entry or exit line, set after it is written; the
+// state (Estado) of an entry or exit header, -1 when there is none.
+void setStorageLineDescription(
+    TestDatabase &db, const FxStorageDocument &document, int line, const QString &description);
+int storageDocumentState(TestDatabase &db, int kind, const QString &number);
 
 } // namespace talvo::test

@@ -57,7 +57,7 @@ protected:
         test::FxStoragePeriod p;
         p.customer = customer;
         p.lot = QLatin1String(lot);
-        p.note = note;
+        p.deliveryNote = note;
         return p;
     }
     TfwModuleWindowOpener m_previousOpener;
@@ -97,8 +97,8 @@ TEST_F(OrderBillingWindowsTest, StorageBillingBillsTheTickedPeriodsAndListsTheNo
     EXPECT_EQ(*listed, (QStringList {QStringLiteral("A000001|Cliente 1"), QStringLiteral("A000002|Cliente 3")}));
     EXPECT_EQ(opened, QStringList {QStringLiteral("TkvVE302 A000001 modal")});
     EXPECT_EQ(test::storagePeriodNotes(*s_db),
-        (QStringList {QStringLiteral("1|AB|L2|2026-01-01|A000001"), QStringLiteral("1|AB|L3|2026-01-01|X1"),
-            QStringLiteral("3|AB|L1|2026-01-01|A000002")}));
+        (QStringList {QStringLiteral("1|AB|L2|2026-03-01|A000001"), QStringLiteral("1|AB|L3|2026-03-01|X1"),
+            QStringLiteral("3|AB|L1|2026-03-01|A000002")}));
 }
 
 TEST_F(OrderBillingWindowsTest, InvoicingOptionsRememberTheSeriesForEveryUser)
