@@ -31,7 +31,7 @@ QString MFSOrderStockSubquery(int company)
                          " Unidades ELSE 0 END) <> 0) )");
 }
 
-void MFSBuildOrderStockQuery(TfwQueryMaker &design, TfwQueryMaker &run)
+void MFSStartRunFromDesign(TfwQueryMaker &design, TfwQueryMaker &run)
 {
     run.Close();
     run.Clear();
@@ -40,6 +40,11 @@ void MFSBuildOrderStockQuery(TfwQueryMaker &design, TfwQueryMaker &run)
     run.Filters().AddCopiesOf(design.Filters());
     run.Cols().AddFieldsOf(design.Cols());
     run.Order().AddCopiesOf(design.Order());
+}
+
+void MFSBuildOrderStockQuery(TfwQueryMaker &design, TfwQueryMaker &run)
+{
+    MFSStartRunFromDesign(design, run);
     run.Cols().AddExpression(kMFSStockUnitsColumn, kCreateStock + QStringLiteral(".Unidades"),
         QStringLiteral("Stock Unidades"), FilterFieldType::Float);
     run.Cols().AddExpression(kMFSStockQuantityColumn, kCreateStock + QStringLiteral(".Cantidad"),

@@ -32,6 +32,10 @@ struct TMFSStockRow {
     Currency Cantidad; // "Cantidad Unidades"
 };
 
+// A wizard's run query started again from its design: the design's
+// sources, the user's filters, columns and order.
+void MFSStartRunFromDesign(TfwQueryMaker &design, TfwQueryMaker &run);
+
 // The stock per customer, warehouse, product, lot and package of
 // `company` whose units do not net to 0 ("Inventario").
 QString MFSOrderStockSubquery(int company);

@@ -13,6 +13,7 @@
 #include "platform/dataset/core/Field.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
+#include "goodsstorage/MFSOrderCreation.h"
 #include "goodsstorage/dmMFS.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
@@ -58,13 +59,7 @@ void joinPeriodSources(TfwQueryMaker &maker)
 
 void MFSBuildPendingPeriodsQuery(TfwQueryMaker &design, TfwQueryMaker &run)
 {
-    run.Close();
-    run.Clear();
-    for (const auto &source : design.Sources())
-        run.Sources().Add(source->DataComponent, source->Alias);
-    run.Filters().AddCopiesOf(design.Filters());
-    run.Cols().AddFieldsOf(design.Cols());
-    run.Order().AddCopiesOf(design.Order());
+    MFSStartRunFromDesign(design, run);
     // Only periods not billed, whatever the user's filters say.
     // A note number left empty counts as billed: only NULL is pending
     // (the filter word "NULO" would take an empty text as well).

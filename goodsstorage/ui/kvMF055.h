@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 
 #include "framework/forms/queries/fwModulePageLabels.h"
 #include "framework/forms/queries/fwModulePageReport.h"
@@ -65,6 +66,9 @@ protected:
 // order's delivery note; "Aceptar" closes with OK.
 class TkvMF050A final : public reports::TfwModuleOptionsForm {
     Q_OBJECT
+    // For the order window, which opens it by class name.
+    Q_PROPERTY(int Serie READ Serie)
+    Q_PROPERTY(QDateTime Fecha READ FechaHora WRITE SetFechaHora)
 public:
     using reports::TfwModuleOptionsForm::TfwModuleOptionsForm;
 
@@ -72,6 +76,8 @@ public:
     int Serie() const;
     QDate Fecha() const;
     void SetFecha(const QDate &fecha);
+    QDateTime FechaHora() const { return QDateTime(Fecha(), QTime()); }
+    void SetFechaHora(const QDateTime &fecha) { SetFecha(fecha.date()); }
     void Execute() override;
 
 protected:

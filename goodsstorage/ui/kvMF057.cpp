@@ -24,6 +24,17 @@ namespace {
 const QString k057Movements = QStringLiteral("MFSMovimientos");
 const QString k057Proceso = QStringLiteral("Proceso");
 
+// The component of the master named `name` (its data set's name).
+template<class Dc> Dc *masterComponent(QObject *master, const QString &name)
+{
+    if (!master)
+        return nullptr;
+    for (Dc *dc : master->findChildren<Dc *>(Qt::FindDirectChildrenOnly))
+        if (dc->DataSet() && dc->DataSet()->Name() == name)
+            return dc;
+    return nullptr;
+}
+
 } // namespace
 
 TkvMF057::TkvMF057(QWidget *owner, bool embedded, QObject *master)
@@ -101,6 +112,9 @@ void TkvMF057::BeforeFinishPage()
 
 void TkvMF057::ProcessSelected()
 {
+    if (!m_header || !m_lines)
+        SetOrder(masterComponent<TdcMFSOrdenesProduccionCab>(Link()->Master, QStringLiteral("Cab")),
+            masterComponent<TdcMFSOrdenesProduccionLin>(Link()->Master, QStringLiteral("Lin")));
     if (!m_header || !m_lines)
         return;
     {

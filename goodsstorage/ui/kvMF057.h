@@ -24,7 +24,9 @@ public:
     ~TkvMF057() override;
 
     // The order being created (its header in insert state), whose rules
-    // run as the wizard fills it. Set before the wizard is shown.
+    // run as the wizard fills it. Set before the wizard is shown; opened
+    // with the order's controller as master, its header ("Cab") and input
+    // lines ("Lin") components are taken.
     void SetOrder(TdcMFSOrdenesProduccionCab *header, TdcMFSOrdenesProduccionLin *lines);
 
     void BuildQuery() override;

@@ -2,17 +2,24 @@
 // wizard lists the pending periods only, bills the ticked ones one note per
 // customer and shows the notes made, whose rows open their delivery note;
 // the order invoicing options remember the series for every user and start
-// on today.
+// on today; the creation wizard proposes the lots' next process, refuses an
+// empty one and fills the order of the window that opened it.
 #include <QPushButton>
 #include <memory>
 
+#include "framework/data/fwContext.h"
+#include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwFields.h"
+#include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwModuleOpener.h"
 #include "goodsstorage/ui/GoodsStorageArea.h"
+#include "goodsstorage/dmMFS.h"
 #include "goodsstorage/ui/kvMF055.h"
+#include "goodsstorage/ui/kvMF057.h"
 #include "goodsstorage/ui/kvMF084.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
@@ -114,6 +121,52 @@ TEST_F(OrderBillingWindowsTest, InvoicingOptionsRememberTheSeriesForEveryUser)
     auto *again = open<TkvMF050A>(QStringLiteral("TkvMF050A"));
     EXPECT_EQ(again->Serie(), 3);
     EXPECT_EQ(again->Fecha(), QDate::currentDate());
+}
+
+TEST_F(OrderBillingWindowsTest, CreationWizardFillsTheOrderOfItsMaster)
+{
+    test::FxStorageDocument entry;
+    entry.process = QStringLiteral("LAVADO");
+    test::writeStorageDocument(*s_db, entry);
+    test::writeStorageLine(*s_db, entry, {});
+    // The order window's controller: its header being inserted and its lines.
+    QObject controller;
+    auto *connection = new TfwConnection(&controller);
+    connection->Open();
+    auto *header = TfwDataComponent::Create<TdcMFSOrdenesProduccionCab>(
+        &controller, QStringLiteral("Cab"), connection, SessionContext());
+    TfwDataComponent::Create<TdcMFSOrdenesProduccionLin>(
+        &controller, QStringLiteral("Lin"), connection, SessionContext());
+    header->OpenAndAppend();
+    header->Numero->setAsString(QStringLiteral("OP9"));
+    header->Centro->setAsString(QStringLiteral("C1"));
+
+    auto *w = open<TkvMF057>(QStringLiteral("TkvMF057"), {}, &controller);
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Crear Orden Producción MFS"));
+    w->Run();
+    ASSERT_EQ(w->RunMaker()->GetQuery()->RecordCount(), 1);
+    EXPECT_FALSE(w->DetailButton()->isVisible());
+    w->SelectAll();
+    w->ShowFinishPage();
+    EXPECT_EQ(w->Proceso(), QStringLiteral("LAVADO"));
+
+    w->FinishOptions()->FindField(QStringLiteral("Proceso"))->SetValue(QString());
+    boxes.messages.clear();
+    w->FinishButton()->click();
+    test::settle();
+    ASSERT_FALSE(boxes.messages.isEmpty());
+    EXPECT_EQ(boxes.messages.last().text, kMFSNoProcessText);
+    EXPECT_TRUE(header->Cliente->IsNull());
+
+    w->FinishOptions()->FindField(QStringLiteral("Proceso"))->SetValue(QStringLiteral("LAVADO"));
+    w->FinishButton()->click();
+    test::settle();
+    EXPECT_EQ(header->Cliente->AsInteger(), 7);
+    EXPECT_EQ(header->Proceso->AsString(), QStringLiteral("LAVADO"));
+    header->Post();
+    EXPECT_EQ(test::storageMovements(*s_db),
+        (QStringList {
+            QStringLiteral("0/0/E1/1 AB A1 L1 CAJA 10.00"), QStringLiteral("2/1/OP9/10000 AB A1 L1 CAJA 10.00")}));
 }
 
 } // namespace
