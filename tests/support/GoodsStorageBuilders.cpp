@@ -137,22 +137,8 @@ void writeStorageOrderResult(TestDatabase &db, const FxStorageOrder &o, const Fx
 
 void setStorageOrderColumns(TestDatabase &db, const QString &number, const QVariantMap &columns, int company)
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    QStringList sets;
-    QVariantList values;
-    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
-        if (!identifier.match(it.key()).hasMatch()) {
-            ADD_FAILURE() << "not a column name: " << it.key().toStdString();
-            return;
-        }
-        sets << it.key() + QStringLiteral(" = ?");
-        values << it.value();
-    }
-    values << company << number;
-    storageWrite(db,
-        QStringLiteral("UPDATE MFSOrdenesProduccionCab SET ") + sets.join(QStringLiteral(", "))
-            + QStringLiteral(" WHERE Empresa = ? AND Numero = ?"),
-        values);
+    updateRowColumns(db.connection(), QStringLiteral("MFSOrdenesProduccionCab"), columns,
+        QStringLiteral(" AND Numero = ?"), {company, number});
 }
 
 void writeStorageInvoiceProduct(TestDatabase &db, const FxStorageOrder &o, const FxStorageInvoiceProduct &p)
