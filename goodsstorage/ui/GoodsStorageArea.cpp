@@ -12,7 +12,10 @@
 #include "goodsstorage/ui/kvMF047.h"
 #include "goodsstorage/ui/kvMF030I.h"
 #include "goodsstorage/ui/kvMF071.h"
+#include "goodsstorage/ui/kvMF055.h"
+#include "goodsstorage/ui/kvMF057.h"
 #include "goodsstorage/ui/kvMF081.h"
+#include "goodsstorage/ui/kvMF084.h"
 
 namespace talvo::goodsstorage {
 
@@ -63,6 +66,19 @@ void RegisterArea()
     RegisterModuleClass<TkvMF040I>(QStringLiteral("TkvMF040I"), free);
     RegisterModuleClass<TkvMF030E>(QStringLiteral("TkvMF030E"), free);
     RegisterModuleClass<TkvMF081>(QStringLiteral("TkvMF081"), free);
+    // Order prints, listing and analyses; the order window opens the prints
+    // and the invoicing options.
+    RegisterModuleClass<TkvMF055>(QStringLiteral("TkvMF055"), menu("MF055"));
+    RegisterModuleClass<TkvMF056>(QStringLiteral("TkvMF056"), menu("MF056"));
+    RegisterModuleClass<TkvMF058>(QStringLiteral("TkvMF058"), menu("MF058"));
+    RegisterModuleClass<TkvMF050I>(QStringLiteral("TkvMF050I"), free);
+    RegisterModuleClass<TkvMF051E>(QStringLiteral("TkvMF051E"), free);
+    RegisterModuleClass<TkvMF050A>(QStringLiteral("TkvMF050A"), free);
+    RegisterModuleClass<TkvMF057>(QStringLiteral("TkvMF057"), free);
+    // Storage-time billing and its listing.
+    RegisterModuleClass<TkvMF084>(QStringLiteral("TkvMF084"), menu("MF084"));
+    RegisterModuleClass<TkvMF083>(QStringLiteral("TkvMF083"), menu("MF083"));
+    RegisterModuleClass<TkvMF084A>(QStringLiteral("TkvMF084A"), free);
 }
 
 } // namespace talvo::goodsstorage

@@ -1,11 +1,13 @@
 #include "tests/support/FixtureTables.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
 
 namespace talvo::test {
@@ -124,6 +126,29 @@ void createTextLines(TestDatabase &db)
 QVariant TextOrNull(const QString &text)
 {
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+
+void updateRowColumns(
+    const QSqlDatabase &db, const QString &table, const QVariantMap &columns, const QString &where, QVariantList key)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QStringList sets;
+    QVariantList values;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        if (!identifier.match(it.key()).hasMatch()) {
+            ADD_FAILURE() << "not a column name: " << it.key().toStdString();
+            return;
+        }
+        sets << it.key() + QStringLiteral(" = ?");
+        values << it.value();
+    }
+    if (sets.isEmpty())
+        return;
+    values << key;
+    testsupport::QueryRowsWith(db,
+        QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE Empresa = ?") + where,
+        values);
 }
 
 } // namespace talvo::test

@@ -1,12 +1,21 @@
 #pragma once
 
 #include <QList>
+#include <QSqlDatabase>
+#include <QVariantList>
+#include <QVariantMap>
 #include <QString>
 
 namespace talvo::test {
 
 // A text column's value: an empty text is a NULL of type text.
 QVariant TextOrNull(const QString &text);
+
+// "UPDATE table SET a = ?, b = ? WHERE Empresa = ?" + `where`, with the
+// columns' values and then the key's (the company first). A column name that
+// is not a plain identifier fails the test and writes nothing.
+void updateRowColumns(
+    const QSqlDatabase &db, const QString &table, const QVariantMap &columns, const QString &where, QVariantList key);
 
 class TestDatabase;
 

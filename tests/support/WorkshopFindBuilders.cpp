@@ -3,44 +3,16 @@
 #include <QRegularExpression>
 #include <QVariantList>
 
+#include "tests/support/FixtureTables.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
 
 namespace talvo::test {
 
-namespace {
-
-// "UPDATE table SET a = ?, b = ? WHERE Empresa = ?" + `where`, with the
-// columns' values and then the key's.
-void updateWorkshopRow(
-    const QSqlDatabase &db, const QString &table, const QVariantMap &columns, const QString &where, QVariantList key)
-{
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    QStringList sets;
-    QVariantList values;
-    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
-        if (!identifier.match(it.key()).hasMatch()) {
-            ADD_FAILURE() << "not a column name: " << it.key().toStdString();
-            return;
-        }
-        sets << it.key() + QStringLiteral(" = ?");
-        values << it.value();
-    }
-    if (sets.isEmpty())
-        return;
-    values << key;
-    testsupport::QueryRowsWith(db,
-        QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-            + QStringLiteral(" WHERE Empresa = ?") + where,
-        values);
-}
-
-} // namespace
-
 void setWorkOrderColumns(
     const QSqlDatabase &db, int clase, const QString &number, const QVariantMap &columns, int company)
 {
-    updateWorkshopRow(db, QStringLiteral("OTOrdenCab"), columns, QStringLiteral(" AND Clase = ? AND Numero = ?"),
+    updateRowColumns(db, QStringLiteral("OTOrdenCab"), columns, QStringLiteral(" AND Clase = ? AND Numero = ?"),
         {company, clase, number});
 }
 
@@ -52,7 +24,7 @@ void setWorkOrderColumns(TestDatabase &db, int clase, const QString &number, con
 void setWorkOrderLineColumns(const QSqlDatabase &db, int clase, const QString &number, int kind, int line,
     const QVariantMap &columns, int company)
 {
-    updateWorkshopRow(db, QStringLiteral("OTOrdenLin"), columns,
+    updateRowColumns(db, QStringLiteral("OTOrdenLin"), columns,
         QStringLiteral(" AND Clase = ? AND Numero = ? AND TipoLinea = ? AND Linea = ?"),
         {company, clase, number, kind, line});
 }
@@ -65,20 +37,20 @@ void setWorkOrderLineColumns(
 
 void setWorkshopCustomerColumns(TestDatabase &db, int code, const QVariantMap &columns, int company)
 {
-    updateWorkshopRow(
+    updateRowColumns(
         db.connection(), QStringLiteral("Clientes"), columns, QStringLiteral(" AND Codigo = ?"), {company, code});
 }
 
 void setWorkshopFileColumns(TestDatabase &db, const QString &id, const QVariantMap &columns, int company)
 {
-    updateWorkshopRow(
+    updateRowColumns(
         db.connection(), QStringLiteral("OTExpedientes"), columns, QStringLiteral(" AND ID = ?"), {company, id});
 }
 
 void setWorkshopPunchColumns(
     TestDatabase &db, int employee, const QString &start, const QVariantMap &columns, int company)
 {
-    updateWorkshopRow(db.connection(), QStringLiteral("OTMarcajes"), columns,
+    updateRowColumns(db.connection(), QStringLiteral("OTMarcajes"), columns,
         QStringLiteral(" AND Operario = ? AND FechaInicio = CAST(? AS timestamp)"), {company, employee, start});
 }
 
