@@ -12,6 +12,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwProcess.h"
 #include "framework/data/fwTransaction.h"
 #include "goodsstorage/MFSOrderCreation.h"
 #include "goodsstorage/dmMFS.h"

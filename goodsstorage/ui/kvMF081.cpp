@@ -1,6 +1,7 @@
 #include "goodsstorage/ui/kvMF081.h"
 
 #include "framework/data/fwContext.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
