@@ -37,6 +37,12 @@ TestDatabase::TestDatabase(const QString &suiteName)
     sql::createDatabaseFromTemplate(testServer(), m_name, templateDatabaseName());
 }
 
+TestDatabase::TestDatabase(const QSqlDatabase &borrowed)
+    : m_name(borrowed.databaseName())
+    , m_borrowed(borrowed.connectionName())
+{
+}
+
 TestDatabase::~TestDatabase()
 {
     for (const QString &c : m_connections) {
@@ -46,6 +52,8 @@ TestDatabase::~TestDatabase()
         }
         QSqlDatabase::removeDatabase(c);
     }
+    if (!m_borrowed.isEmpty())
+        return;
     try {
         sql::dropDatabase(testServer(), m_name);
     } catch (...) {
@@ -55,10 +63,18 @@ TestDatabase::~TestDatabase()
 
 QSqlDatabase TestDatabase::connection(const QString &connectionName)
 {
+    if (!m_borrowed.isEmpty() && (connectionName.isEmpty() || connectionName == m_borrowed))
+        return QSqlDatabase::database(m_borrowed);
     const QString name = connectionName.isEmpty() ? m_name : connectionName;
     if (QSqlDatabase::contains(name))
         return QSqlDatabase::database(name);
     m_connections << name;
+    if (!m_borrowed.isEmpty()) {
+        QSqlDatabase copy = QSqlDatabase::cloneDatabase(m_borrowed, name);
+        if (!copy.open())
+            ADD_FAILURE() << copy.lastError().text().toStdString();
+        return copy;
+    }
     return sql::openConnection(name, testServer(), m_name);
 }
 
