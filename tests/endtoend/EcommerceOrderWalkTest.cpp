@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ecommerce/YlosConnection.h"
 #include "ecommerce/YlosSettings.h"
 #include "ecommerce/ui/kvYL010.h"
 #include "framework/forms/data/fwMemData.h"
@@ -17,12 +16,11 @@
 #include "sales/kvDocumentosVentas.h"
 #include "sales/ui/kvVE202.h"
 #include "shell/core/CompanyParameters.h"
-#include "tests/endtoend/FreshProgram.h"
+#include "tests/endtoend/ShopWalk.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/SalesBuilders.h"
 #include "tests/support/ScopedSettings.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/support/shop/ShopServer.h"
 #include "tests/support/shop/WebOrderBuilders.h"
 
 #include <gtest/gtest.h>
@@ -34,22 +32,11 @@ using ecommerce::TkvYL010;
 
 const QString kOrderShopDb = QStringLiteral("tienda_pedidos");
 
-class EcommerceOrderWalkTest : public FreshProgramTest {
+class EcommerceOrderWalkTest : public ShopWalkTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        test::TShopServer &server = test::TShopServer::Instance();
-        server.Start();
-        server.RouteShopConnections();
-    }
-    static void TearDownTestSuite()
-    {
-        ecommerce::ReplaceYlosDatabaseFactory({});
-        test::TShopServer::Instance().Stop();
-    }
     void SetUp() override
     {
-        FreshProgramTest::SetUp();
+        ShopWalkTest::SetUp();
         if (HasFatalFailure())
             return;
         test::TShopServer::Instance().CreateShopDatabase(kOrderShopDb);
@@ -76,7 +63,7 @@ protected:
     void TearDown() override
     {
         m_program.reset();
-        FreshProgramTest::TearDown();
+        ShopWalkTest::TearDown();
     }
     QString orderColumn(const char *column)
     {
