@@ -63,18 +63,15 @@ TestDatabase::~TestDatabase()
 
 QSqlDatabase TestDatabase::connection(const QString &connectionName)
 {
-    if (!m_borrowed.isEmpty() && (connectionName.isEmpty() || connectionName == m_borrowed))
+    if (!m_borrowed.isEmpty()) {
+        if (!connectionName.isEmpty() && connectionName != m_borrowed)
+            ADD_FAILURE() << "a borrowed database has only its own connection";
         return QSqlDatabase::database(m_borrowed);
+    }
     const QString name = connectionName.isEmpty() ? m_name : connectionName;
     if (QSqlDatabase::contains(name))
         return QSqlDatabase::database(name);
     m_connections << name;
-    if (!m_borrowed.isEmpty()) {
-        QSqlDatabase copy = QSqlDatabase::cloneDatabase(m_borrowed, name);
-        if (!copy.open())
-            ADD_FAILURE() << copy.lastError().text().toStdString();
-        return copy;
-    }
     return sql::openConnection(name, testServer(), m_name);
 }
 

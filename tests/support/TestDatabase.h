@@ -20,8 +20,8 @@ public:
     explicit TestDatabase(const QString &suiteName);
     // The database an open connection stands on (a walk's program database,
     // made by the program itself), so that the builders reach it: nothing is
-    // created or dropped, connection() is that connection and a named one a
-    // copy of it.
+    // created or dropped and connection() is that connection (a named other
+    // one is a test failure).
     explicit TestDatabase(const QSqlDatabase &borrowed);
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;
