@@ -15,7 +15,7 @@
 #include "ecommerce/YlosConnection.h"
 #include "ecommerce/ui/kvYL099.h"
 #include "shell/ui/TfrmPassword.h"
-#include "tests/endtoend/FreshProgram.h"
+#include "tests/endtoend/ShopWalk.h"
 #include "tests/endtoend/RestrictedAreaPassword.h"
 #include "tests/support/ScopedSettings.h"
 #include "tests/support/shop/ShopServer.h"
@@ -30,23 +30,16 @@ using ecommerce::TkvYL099;
 
 const QString kWalkShopDb = QStringLiteral("tienda_paseo");
 
-class EcommerceSettingsWalkTest : public FreshProgramTest {
+class EcommerceSettingsWalkTest : public ShopWalkTest {
 protected:
     static void SetUpTestSuite()
     {
-        test::TShopServer &server = test::TShopServer::Instance();
-        server.Start();
-        server.RouteShopConnections();
-        server.CreateShopDatabase(kWalkShopDb);
-    }
-    static void TearDownTestSuite()
-    {
-        ecommerce::ReplaceYlosDatabaseFactory({});
-        test::TShopServer::Instance().Stop();
+        ShopWalkTest::SetUpTestSuite();
+        test::TShopServer::Instance().CreateShopDatabase(kWalkShopDb);
     }
     void SetUp() override
     {
-        FreshProgramTest::SetUp();
+        ShopWalkTest::SetUp();
         // The password dialog gets the password typed and accepted once it shows.
         m_passwordTyping.setInterval(20);
         QObject::connect(&m_passwordTyping, &QTimer::timeout, [this] { typePassword(); });

@@ -37,6 +37,12 @@ TestDatabase::TestDatabase(const QString &suiteName)
     sql::createDatabaseFromTemplate(testServer(), m_name, templateDatabaseName());
 }
 
+TestDatabase::TestDatabase(const QSqlDatabase &borrowed)
+    : m_name(borrowed.databaseName())
+    , m_borrowed(borrowed.connectionName())
+{
+}
+
 TestDatabase::~TestDatabase()
 {
     for (const QString &c : m_connections) {
@@ -46,6 +52,8 @@ TestDatabase::~TestDatabase()
         }
         QSqlDatabase::removeDatabase(c);
     }
+    if (!m_borrowed.isEmpty())
+        return;
     try {
         sql::dropDatabase(testServer(), m_name);
     } catch (...) {
@@ -55,6 +63,11 @@ TestDatabase::~TestDatabase()
 
 QSqlDatabase TestDatabase::connection(const QString &connectionName)
 {
+    if (!m_borrowed.isEmpty()) {
+        if (!connectionName.isEmpty() && connectionName != m_borrowed)
+            ADD_FAILURE() << "a borrowed database has only its own connection";
+        return QSqlDatabase::database(m_borrowed);
+    }
     const QString name = connectionName.isEmpty() ? m_name : connectionName;
     if (QSqlDatabase::contains(name))
         return QSqlDatabase::database(name);

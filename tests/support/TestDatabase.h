@@ -18,6 +18,11 @@ bool testServerAvailable();
 class TestDatabase final {
 public:
     explicit TestDatabase(const QString &suiteName);
+    // The database an open connection stands on (a walk's program database,
+    // made by the program itself), so that the builders reach it: nothing is
+    // created or dropped and connection() is that connection (a named other
+    // one is a test failure).
+    explicit TestDatabase(const QSqlDatabase &borrowed);
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;
     TestDatabase &operator=(const TestDatabase &) = delete;
@@ -36,6 +41,8 @@ public:
 private:
     QString m_name;
     QStringList m_connections;
+    // The borrowed connection's name; empty for a database of our own.
+    QString m_borrowed;
 };
 
 // Name of the template database every test database is cloned from.

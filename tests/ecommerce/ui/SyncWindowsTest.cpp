@@ -22,11 +22,10 @@
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/MasterDataBuilders.h"
-#include "tests/support/ProductBuilders.h"
-#include "tests/support/ProductionBuilders.h"
 #include "tests/support/shop/FakeSyncJobs.h"
 #include "tests/support/shop/ShopBuilders.h"
 #include "tests/support/shop/ShopServer.h"
+#include "tests/support/shop/WebOrderBuilders.h"
 
 namespace talvo::ecommerce::sync_windows_test {
 namespace {
@@ -49,40 +48,20 @@ protected:
         publish(shopLink());
     }
 
-    // What a web order needs in the program: VAT types, the company's
-    // groups, warehouse "CEN", the web centre, customer 25 and product P1;
-    // and the shop's customer 25.
+    // What a web order needs in the program: the shared masters, the
+    // company's groups and warehouse "CEN", the web centre as the user's.
     void writeOrderFixture(TYlosLinkSettings &link)
     {
         s_db->clearTables({QStringLiteral("DocumentosVentasLin"), QStringLiteral("DocumentosVentasCab")});
-        test::writeVatTypes(*s_db,
-            {{QStringLiteral("GENERAL"), QStringLiteral("21"), QStringLiteral("0")},
-                {QStringLiteral("REDUCIDO"), QStringLiteral("10"), QStringLiteral("0")},
-                {QStringLiteral("SUPER"), QStringLiteral("4"), QStringLiteral("0")},
-                {QStringLiteral("EXENTO"), QStringLiteral("0"), QStringLiteral("0")}});
         test::FxMasterCompany company;
         company.parameters = {QStringLiteral("GrupoContableProd=MERC"), QStringLiteral("GrupoContableNego=NEGO"),
             QStringLiteral("TipoIVA=GENERAL"), QStringLiteral("AlmacenCentral=CEN")};
         test::writeCompany(*s_db, company);
-        test::writeWorkCentre(*s_db, QStringLiteral("WEB"), QStringLiteral("CEN"));
-        test::FxMasterCustomer customer;
-        customer.code = 25;
-        customer.name = QStringLiteral("Ana Gil");
-        customer.paymentMethod = QStringLiteral("TR");
-        test::writeCustomer(*s_db, customer);
-        test::writeBareProduct(*s_db, 1, QStringLiteral("P1"), QStringLiteral("Camiseta"));
+        test::writeWebOrderMasters(*s_db);
         ReloadCompanySettings(m_conn.get());
         m_centre = State().UserCentre();
         State().SetUserCentre(QStringLiteral("WEB"));
-        test::InsertShopRow(kDb, QStringLiteral("CLIENTES"),
-            {{QStringLiteral("CODCLI"), 25}, {QStringLiteral("NOM"), QStringLiteral("Ana Gil")},
-                {QStringLiteral("FORPAG"), QStringLiteral("TR")},
-                {QStringLiteral("TS"), QDateTime(QDate(2024, 6, 1), QTime(9, 0))}});
-        link.TipoIVA_N = QStringLiteral("GENERAL");
-        link.TipoIVA_R = QStringLiteral("REDUCIDO");
-        link.TipoIVA_S = QStringLiteral("SUPER");
-        link.TipoIVA_E = QStringLiteral("EXENTO");
-        link.PedidosAlmacenTalvo = QStringLiteral("CEN");
+        test::matchWebOrderMasters(link);
     }
     void TearDown() override
     {
@@ -186,18 +165,8 @@ TEST_F(SyncWindowsTest, AWebOrderIsReceivedOnceAndTheDateMovesToIt)
     TYlosLinkSettings link = shopLink();
     writeOrderFixture(link);
     publish(link);
-    const QDateTime changed(QDate(2024, 6, 3), QTime(11, 30));
-    test::InsertShopRow(kDb, QStringLiteral("PEDCLICA"),
-        {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24}, {QStringLiteral("NUMPED"), 15},
-            {QStringLiteral("FECPED"), QDateTime(QDate(2024, 6, 3), QTime(10, 0))}, {QStringLiteral("CODCLI"), 25},
-            {QStringLiteral("TPCIVA1"), 4}, {QStringLiteral("TPCIVA2"), 10}, {QStringLiteral("TPCIVA3"), 21},
-            {QStringLiteral("FORPAG"), QStringLiteral("TC")}, {QStringLiteral("TS"), changed},
-            {QStringLiteral("NOMBREENVIO"), QStringLiteral("Ana Gil")}, {QStringLiteral("PAISENVIO"), 724}});
-    test::InsertShopRow(kDb, QStringLiteral("PEDCLILI"),
-        {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24}, {QStringLiteral("NUMPED"), 15},
-            {QStringLiteral("NUMLIN"), 1}, {QStringLiteral("CODART"), QStringLiteral("P1")},
-            {QStringLiteral("DESMOD"), QStringLiteral("Camiseta")}, {QStringLiteral("SUBTOT"), 20},
-            {QStringLiteral("CANPED"), 2}, {QStringLiteral("TIPIVAART"), QStringLiteral("N")}});
+    test::writeShopWebOrder(kDb);
+    const QDateTime changed = test::shopWebOrderChanged();
 
     auto *w = openWindow<TkvYL010>("TkvYL010");
     ASSERT_NE(w, nullptr);
@@ -211,7 +180,7 @@ TEST_F(SyncWindowsTest, AWebOrderIsReceivedOnceAndTheDateMovesToIt)
     TfwMemoryDataSet *rows = w->Pedidos();
     ASSERT_EQ(rows->RecordCount(), 1);
     rows->First();
-    EXPECT_EQ(rows->FieldByName(QStringLiteral("Pedido"))->AsString(), QStringLiteral("I024000015"));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Pedido"))->AsString(), test::webOrderNumber());
     EXPECT_EQ(rows->FieldByName(QStringLiteral("Nombre"))->AsString(), QStringLiteral("Ana Gil"));
     EXPECT_EQ(rows->FieldByName(QStringLiteral("Fecha"))->AsDateTime(), QDateTime(QDate(2024, 6, 3), QTime(10, 0)));
     const QString desde = w->Options()->ValueOf(QStringLiteral("DesdeFecha")).toString();

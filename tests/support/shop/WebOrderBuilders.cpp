@@ -1,0 +1,68 @@
+#include "tests/support/shop/WebOrderBuilders.h"
+
+#include "ecommerce/YlosSettings.h"
+#include "tests/support/MasterDataBuilders.h"
+#include "tests/support/ProductBuilders.h"
+#include "tests/support/ProductionBuilders.h"
+#include "tests/support/shop/ShopBuilders.h"
+
+namespace talvo::test {
+
+void writeWebOrderMasters(TestDatabase &db)
+{
+    writeVatTypes(db,
+        {{QStringLiteral("GENERAL"), QStringLiteral("21"), QStringLiteral("0")},
+            {QStringLiteral("REDUCIDO"), QStringLiteral("10"), QStringLiteral("0")},
+            {QStringLiteral("SUPER"), QStringLiteral("4"), QStringLiteral("0")},
+            {QStringLiteral("EXENTO"), QStringLiteral("0"), QStringLiteral("0")}});
+    writeWorkCentre(db, QStringLiteral("WEB"), QStringLiteral("CEN"));
+    FxMasterCustomer customer;
+    customer.code = 25;
+    customer.name = QStringLiteral("Ana Gil");
+    customer.paymentMethod = QStringLiteral("TR");
+    writeCustomer(db, customer);
+    writeBareProduct(db, 1, QStringLiteral("P1"), QStringLiteral("Camiseta"));
+}
+
+void matchWebOrderMasters(ecommerce::TYlosLinkSettings &link)
+{
+    link.TipoIVA_N = QStringLiteral("GENERAL");
+    link.TipoIVA_R = QStringLiteral("REDUCIDO");
+    link.TipoIVA_S = QStringLiteral("SUPER");
+    link.TipoIVA_E = QStringLiteral("EXENTO");
+    link.PedidosAlmacenTalvo = QStringLiteral("CEN");
+}
+
+QDateTime shopWebOrderChanged()
+{
+    return QDateTime(QDate(2024, 6, 3), QTime(11, 30));
+}
+
+void writeShopWebOrder(const QString &database)
+{
+    InsertShopRow(database, QStringLiteral("CLIENTES"),
+        {{QStringLiteral("CODCLI"), 25}, {QStringLiteral("NOM"), QStringLiteral("Ana Gil")},
+            {QStringLiteral("FORPAG"), QStringLiteral("TR")},
+            {QStringLiteral("TS"), QDateTime(QDate(2024, 6, 1), QTime(9, 0))}});
+    InsertShopRow(database, QStringLiteral("PEDCLICA"),
+        {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24}, {QStringLiteral("NUMPED"), 15},
+            {QStringLiteral("FECPED"), QDateTime(QDate(2024, 6, 3), QTime(10, 0))}, {QStringLiteral("CODCLI"), 25},
+            {QStringLiteral("TPCIVA1"), 4}, {QStringLiteral("TPCIVA2"), 10}, {QStringLiteral("TPCIVA3"), 21},
+            {QStringLiteral("FORPAG"), QStringLiteral("TC")}, {QStringLiteral("TS"), shopWebOrderChanged()},
+            {QStringLiteral("ESTADO"), 0}, {QStringLiteral("NOMBREENVIO"), QStringLiteral("Ana Gil")},
+            {QStringLiteral("PAISENVIO"), 724}});
+    InsertShopRow(database, QStringLiteral("PEDCLILI"),
+        {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24}, {QStringLiteral("NUMPED"), 15},
+            {QStringLiteral("NUMLIN"), 1}, {QStringLiteral("CODART"), QStringLiteral("P1")},
+            {QStringLiteral("DESMOD"), QStringLiteral("Camiseta")}, {QStringLiteral("SUBTOT"), 20},
+            {QStringLiteral("CANPED"), 2}, {QStringLiteral("TIPIVAART"), QStringLiteral("N")}});
+}
+
+QVariantMap shopWebOrder(const QString &database)
+{
+    const QList<QVariantMap> rows = ShopRows(database, QStringLiteral("PEDCLICA"),
+        QStringLiteral("CAN = ? AND EJE = ? AND NUMPED = ?"), {QStringLiteral("IN"), 24, 15});
+    return rows.value(0);
+}
+
+} // namespace talvo::test

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+namespace talvo::ecommerce {
+struct TYlosLinkSettings;
+}
+
+namespace talvo::test {
+
+class TestDatabase;
+
+// One web order of the shop that the reception turns into a sales order,
+// with what it needs on both sides.
+
+// The program's masters: the VAT types GENERAL (21), REDUCIDO (10), SUPER (4)
+// and EXENTO (0), warehouse "CEN" with its work centre "WEB", customer 25
+// "Ana Gil" paying by "TR" and product P1 "Camiseta". The company's
+// parameters are the caller's (GrupoContableProd, GrupoContableNego,
+// TipoIVA, AlmacenCentral).
+void writeWebOrderMasters(TestDatabase &db);
+// The link settings that go with them: the four VAT types for the shop's
+// letters and the orders' warehouse "CEN".
+void matchWebOrderMasters(ecommerce::TYlosLinkSettings &link);
+// The shop's side in `database`: customer 25, and order IN:24:15 of
+// 3 June 2024 10:00, changed at shopWebOrderChanged(), shipped to "Ana Gil"
+// in 724, paid by "TC", pending (ESTADO 0), with one line of 2 P1
+// "Camiseta" for 20 at the normal VAT.
+void writeShopWebOrder(const QString &database);
+QDateTime shopWebOrderChanged();
+// That order's header row as the shop keeps it, every column by name
+// (empty when it is not there).
+QVariantMap shopWebOrder(const QString &database);
+// The program's number of that order with the link's default series.
+inline QString webOrderNumber()
+{
+    return QStringLiteral("I024000015");
+}
+
+} // namespace talvo::test
