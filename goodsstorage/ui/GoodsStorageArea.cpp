@@ -4,8 +4,11 @@
 #include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwModules.h"
 #include "goodsstorage/dmMFS.h"
+#include "goodsstorage/kvMFStocksCliente.h"
 #include "goodsstorage/spMFS.h"
 #include "goodsstorage/ui/kvMF002.h"
+#include "goodsstorage/ui/kvMF030I.h"
+#include "goodsstorage/ui/kvMF081.h"
 
 namespace talvo::goodsstorage {
 
@@ -13,6 +16,7 @@ void RegisterArea()
 {
     RegisterMFSViewRegeneration();
     RegisterLookUpListClass(QStringLiteral("TluMFSGrupos"), &TluMFSGrupos::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluClientesConStock"), &TluClientesConStock::staticMetaObject);
 
     const auto menu = [](const char *code) {
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
@@ -27,6 +31,15 @@ void RegisterArea()
     RegisterModuleClass<TkvMF002F>(QStringLiteral("TkvMF002F"), free);
     RegisterModuleClass<TkvMF002C>(QStringLiteral("TkvMF002C"), free);
     RegisterModuleClass<TkvMF016>(QStringLiteral("TkvMF016"), free);
+    // The entries and exits lists under their menu entries; the document
+    // windows open the prints and labels, and the storage periods of a lot
+    // open from the stock and document windows.
+    RegisterModuleClass<TkvMF032>(QStringLiteral("TkvMF032"), menu("MF032"));
+    RegisterModuleClass<TkvMF042>(QStringLiteral("TkvMF042"), menu("MF042"));
+    RegisterModuleClass<TkvMF030I>(QStringLiteral("TkvMF030I"), free);
+    RegisterModuleClass<TkvMF040I>(QStringLiteral("TkvMF040I"), free);
+    RegisterModuleClass<TkvMF030E>(QStringLiteral("TkvMF030E"), free);
+    RegisterModuleClass<TkvMF081>(QStringLiteral("TkvMF081"), free);
 }
 
 } // namespace talvo::goodsstorage

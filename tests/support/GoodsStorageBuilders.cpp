@@ -176,4 +176,24 @@ QStringList storageSummaryDifferences(QSqlDatabase db)
                        " EnProduccion, Tipo"));
 }
 
+void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &p)
+{
+    storageWrite(db,
+        QStringLiteral("INSERT INTO MFSHistoricoPermanencia (Empresa, Cliente, Almacen, Producto, Partida, Envase,"
+                       " DesdeFecha, HastaFecha, Dias, Unidades, Cantidad, Precio, Importe, Albaran, DiasCarencia,"
+                       " FechaCreado, Actualizado, Operador) VALUES (?, ?, ?, ?, ?, ?, CAST(? AS timestamp),"
+                       " CAST(? AS timestamp), CAST(? AS double precision), 1, 10, 0.01, 0.4, ?, 0, now(), now(), 1)"),
+        {p.company, p.customer, p.warehouse, p.product, p.lot, p.package, p.from, p.to, p.days,
+            TextOrNull(p.deliveryNote)});
+}
+
+QStringList storagePeriodRows(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Cliente, Almacen, Producto, Partida, Envase, to_char(DesdeFecha, 'YYYY-MM-DD'),"
+                       " to_char(HastaFecha, 'YYYY-MM-DD'), Dias, DiasCarencia, Precio, Importe,"
+                       " COALESCE(Comentario, '') FROM MFSHistoricoPermanencia"
+                       " ORDER BY Cliente, Producto, Partida, Envase, DesdeFecha"));
+}
+
 } // namespace talvo::test

@@ -95,4 +95,24 @@ QString storageLotStock(TestDatabase &db, int customer, const QString &product, 
 QStringList storageMirrorDifferences(QSqlDatabase db);
 QStringList storageSummaryDifferences(QSqlDatabase db);
 
+// A storage period of a lot (MFSHistoricoPermanencia); an empty delivery
+// note is written as NULL.
+struct FxStoragePeriod {
+    int company = 1;
+    int customer = 7;
+    QString warehouse = QStringLiteral("CEN");
+    QString product = QStringLiteral("AB");
+    QString lot = QStringLiteral("L1");
+    QString package = QStringLiteral("CAJA");
+    QString from = QStringLiteral("2026-03-01");
+    QString to = QStringLiteral("2026-03-05");
+    QString days = QStringLiteral("4");
+    QString deliveryNote = {}; // Albaran
+};
+void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &period);
+// The storage periods, one text each "Cliente|Almacen|Producto|Partida|
+// Envase|DesdeFecha|HastaFecha|Dias|DiasCarencia|Precio|Importe|Comentario"
+// (dates as yyyy-mm-dd), by lot and start.
+QStringList storagePeriodRows(TestDatabase &db);
+
 } // namespace talvo::test
