@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace talvo::test {
+
+class TestDatabase;
+struct FxStorageOrder;
+
+// Builders and readers of the rows around a production order on stored
+// goods that the order tests share: its hours and products to invoice, the
+// figures the close checks, the sales delivery note it was invoiced into.
+
+// An hour row: `date` "2026-03-05", times HHMM.
+struct FxStorageOrderHours {
+    QString date = QStringLiteral("2026-03-05");
+    int from = 800;
+    int to = 1000;
+    double hours = 2;
+    double workers = 1;
+};
+void writeStorageOrderHours(TestDatabase &db, const FxStorageOrder &order, const FxStorageOrderHours &hours);
+void writeStorageOrderProduct(TestDatabase &db, const FxStorageOrder &order, int line, const QString &product);
+
+// The order's figures as the close reads them (PesoNeto, Horas, tolerances).
+struct FxStorageOrderFigures {
+    double net = 1000;
+    double hours = 5;
+    double toleranceMin = 0;
+    double toleranceMax = 100;
+    QString note = {}; // Albaran; empty: NULL
+};
+void setStorageOrderFigures(TestDatabase &db, const QString &number, const FxStorageOrderFigures &figures);
+// The stored order "Estado|Resultado|PorcMerma|Albaran|Partida|PesoNeto|Horas", empty when missing.
+QString storageOrderRow(TestDatabase &db, const QString &number);
+// The rows the order leaves: "inputs results hours products movements".
+QString storageOrderLeftovers(TestDatabase &db, const QString &number);
+// The hour columns of the order's header "Horas|FechaInicio|FechaFin" (dates as yyyy-mm-dd).
+QString storageOrderHourColumns(TestDatabase &db, const QString &number);
+
+// A sales delivery note of company 1 in the state given.
+void writeSalesNoteInState(TestDatabase &db, const QString &number, int state);
+
+} // namespace talvo::test
