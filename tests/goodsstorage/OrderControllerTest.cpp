@@ -15,6 +15,7 @@
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
+#include "stock/kvStock.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/GoodsStorageBuilders.h"
 #include "tests/support/GoodsStorageOrderBuilders.h"
@@ -30,11 +31,17 @@ public:
     void FocusField(dataset::Field *) override { }
     void SavePendingEdits() override { }
     void RunCreationWizard() override { ++wizards; }
-    bool AskInvoiceOptions(int &, QDate &) override { return false; }
+    bool AskInvoiceOptions(int &serie, QDate &fecha) override
+    {
+        serie = 1;
+        fecha = QDate(2026, 3, 10);
+        return invoice;
+    }
     bool PickStock(TMFSStockPicker::Kind, const TMFSPickerFilter &, TMFSPickedLot &) override { return false; }
 
     QStringList messageBar;
     int wizards = 0;
+    bool invoice = true;
 };
 
 // What the controller's steps end in: "ok", "abort" or the error's text.
@@ -58,6 +65,7 @@ protected:
         test::writeCompany(*s_db, {});
         test::writeWarehouse(*s_db, {.code = QStringLiteral("A1")});
         test::writeCustomer(*s_db, {.code = 7, .name = QStringLiteral("Cliente siete")});
+        test::writeVatTypes(*s_db, {{.name = QStringLiteral("GENERAL"), .iva = QStringLiteral("21")}});
         test::writeProduct(*s_db, {.code = QStringLiteral("LAVADO"), .name = QStringLiteral("Lavado")});
         // The user's centre numbers in series 1 and works in A1.
         s_db->exec(
@@ -97,6 +105,9 @@ protected:
             const auto it = m_answers.find(note.Text);
             if (it != m_answers.end())
                 return it->second;
+            // A process sold is no stock: the shortage is gone on with.
+            if (note.Options == StockShortageOptions())
+                return 1;
             return note.Options.isEmpty() ? 1 : 0;
         };
         return c;
@@ -321,6 +332,34 @@ TEST_F(OrderControllerTest, WeightQuestionForALighterResult)
     c->OpenOrder(QStringLiteral("OP1"));
     EXPECT_EQ(outcome([c] { c->CloseOrder(); }), QStringLiteral("abort"));
     EXPECT_EQ(test::storageOrderRow(*s_db, QStringLiteral("OP1")).left(3), QStringLiteral("0|0"));
+}
+
+// An order through its states: printed, closed, invoiced into a delivery
+// note, stepped back to "Impresa" with the note offered.
+TEST_F(OrderControllerTest, StatesFromEditingToInvoicedAndBack)
+{
+    writeOrder(QStringLiteral("OP1"), {"900"}, {});
+    test::writeStorageOrderInput(*s_db, {}, {});
+    TpcEdicionMFSOrdenesProduccion *c = controller();
+    c->OpenOrder(QStringLiteral("OP1"));
+    c->Cab->Edit();
+    c->Cab->Estado->setAsInteger(kOPImpresa);
+    c->Cab->Post();
+    c->CloseOrder();
+    EXPECT_TRUE(test::storageOrderRow(*s_db, QStringLiteral("OP1")).startsWith(QStringLiteral("2|1|10|")));
+    c->InvoiceOrder();
+    const QString row = test::storageOrderRow(*s_db, QStringLiteral("OP1"));
+    const QString note = row.section(QLatin1Char('|'), 3, 3);
+    EXPECT_TRUE(row.startsWith(QStringLiteral("3|1|10|"))) << row.toStdString() << m_asked.join(u'/').toStdString();
+    ASSERT_FALSE(note.isEmpty());
+    EXPECT_EQ(outcome([c] { c->Cab->Edit(); }), QStringLiteral("abort"));
+    EXPECT_EQ(m_card.messageBar, QStringList {QStringLiteral("OP FACTURADA")});
+    c->InvoiceOrder();
+    EXPECT_EQ(test::storageOrderRow(*s_db, QStringLiteral("OP1")), row) << "invoiced once";
+
+    c->StepBackOrder();
+    EXPECT_TRUE(test::storageOrderRow(*s_db, QStringLiteral("OP1")).startsWith(QStringLiteral("1|0|0||")));
+    EXPECT_TRUE(m_asked.contains(QStringLiteral("¿Desea Borrar ahora el Albarán ") + note + QStringLiteral("?")));
 }
 
 // Closed and invoiced orders refuse edits and line changes (message bar,
