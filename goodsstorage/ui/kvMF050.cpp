@@ -14,15 +14,19 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/queries/fwPresetFilters.h"
-#include "framework/forms/queries/fwQueryMaker.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwQuery.h"
 #include "framework/forms/ui/fwDBCtrls.h"
+#include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
+#include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
 #include "goodsstorage/dmMFS.h"
 #include "goodsstorage/ui/kvMF002.h"
+#include "goodsstorage/ui/kvMF051.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
 
@@ -59,14 +63,6 @@ void fieldPopup(QWidget *owner, dataset::Field *field, const QList<QPair<QString
     annex->PopupMenu = menu;
 }
 
-void fieldButton(dataset::Field *field, std::function<void()> run)
-{
-    if (TfwFieldAnnex *annex = FieldAnnexOf(field)) {
-        annex->EditModule.clear();
-        annex->OnButtonClick = [run = std::move(run)](TfwFieldAnnex &) { run(); };
-    }
-}
-
 } // namespace
 
 TkvMF050::TkvMF050(QWidget *owner, bool embedded, QObject *master)
@@ -101,7 +97,7 @@ void TkvMF050::mfOnCreate()
         actGoTo->setText(QStringLiteral("Ir a... "));
         actGoTo->setEnabled(true);
     }
-    fieldButton(header->Numero, [this] { Find(); });
+    SetMFSFieldButton(header->Numero, [this] { Find(); });
     buildMenus();
     buildPopups();
     buildLinesGrid();
@@ -170,13 +166,13 @@ void TkvMF050::buildPopups()
         {{QStringLiteral("Asignar Automático"), [c] { c->AssignResultLot(); }},
             {QStringLiteral("Contadores..."), [c] { c->ShowCounters(); }}});
     fieldPopup(this, c->Lin->Producto, {{QStringLiteral("Ficha"), [c] { c->ShowLineProductCard(); }}});
-    fieldButton(header->Albaran, [c] { c->ShowDeliveryNote(); });
+    SetMFSFieldButton(header->Albaran, [c] { c->ShowDeliveryNote(); });
     for (dataset::Field *text : {static_cast<dataset::Field *>(header->Comentario),
              static_cast<dataset::Field *>(header->ComentarioResultado),
              static_cast<dataset::Field *>(header->ProcesoDescripcion)})
-        fieldButton(text, [c, text] { c->EditComment(text); });
-    fieldButton(c->Lin->Producto, [c] { c->PickCustomerStock(); });
-    fieldButton(c->Lin->Partida, [c] { c->PickLineLot(); });
+        SetMFSFieldButton(text, [c, text] { c->EditComment(text); });
+    SetMFSFieldButton(c->Lin->Producto, [c] { c->PickCustomerStock(); });
+    SetMFSFieldButton(c->Lin->Partida, [c] { c->PickLineLot(); });
 }
 
 void TkvMF050::buildLinesGrid()
