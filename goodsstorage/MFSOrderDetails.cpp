@@ -35,8 +35,8 @@ void refuseNegative(dataset::Field &field)
 
 } // namespace
 
-TMFSOrderDetailRules::TMFSOrderDetailRules(QObject *owner, TMFSOrderDetailKind kind,
-    TdcMFSOrdenesProduccionCab *header, TfwDataComponent *rows, TfwConnection *connection, const TfwContext &context)
+TMFSOrderDetailRules::TMFSOrderDetailRules(QObject *owner, TMFSOrderDetailKind kind, TdcMFSOrdenesProduccionCab *header,
+    TfwDataComponent *rows, TfwConnection *connection, const TfwContext &context)
     : QObject(owner)
     , m_kind(kind)
     , m_header(header)
@@ -160,20 +160,27 @@ void TMFSOrderDetailRules::installResults()
         rows->Descripcion->setAsString(m_mfsProductos->Nombre->AsString());
         rows->Atributo->setValue(m_mfsProductos->Atributo->Value());
     };
-    rows->Proceso->OnValidate = [this](dataset::Field &field) {
-        if (blankText(&field))
-            return;
-        if (!m_productos)
-            m_productos
-                = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), m_rows->Connection(), m_context);
-        m_productos->SelectByPKOrRaise(field.AsString());
-    };
-    rows->Proceso->OnChange = [this, rows](dataset::Field &field) {
-        if (m_productos && !blankText(&field) && m_productos->SelectByPK(field.AsString()))
-            rows->ProcesoDescripcion->setAsString(m_productos->Nombre->AsString());
-    };
+    followCompanyProduct(rows->Proceso, rows->ProcesoDescripcion);
     rows->Unidades->OnValidate = refuseNegative;
     rows->Cantidad->OnValidate = refuseNegative;
+}
+
+void TMFSOrderDetailRules::followCompanyProduct(dataset::Field *code, dataset::Field *name)
+{
+    const auto products = [this] {
+        if (!m_productos)
+            m_productos = TfwDataComponent::Create<TdcProductos>(
+                this, QStringLiteral("Productos"), m_rows->Connection(), m_context);
+        return m_productos;
+    };
+    code->OnValidate = [products](dataset::Field &field) {
+        if (!blankText(&field))
+            products()->SelectByPKOrRaise(field.AsString());
+    };
+    code->OnChange = [products, name](dataset::Field &field) {
+        if (!blankText(&field) && products()->SelectByPK(field.AsString()))
+            name->setAsString(products()->Nombre->AsString());
+    };
 }
 
 void TMFSOrderDetailRules::installProducts()
@@ -192,18 +199,7 @@ void TMFSOrderDetailRules::installProducts()
         m_stock->Check(rows->Producto->AsString(), rows->Almacen->AsString(), rows->NumeroSerie->AsString(), QString(),
             QString(), QString(), caducidad, rows->Cantidad->AsCurrency(), fecha, 0, true, true);
     });
-    rows->Producto->OnValidate = [this](dataset::Field &field) {
-        if (blankText(&field))
-            return;
-        if (!m_productos)
-            m_productos
-                = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), m_rows->Connection(), m_context);
-        m_productos->SelectByPKOrRaise(field.AsString());
-    };
-    rows->Producto->OnChange = [this, rows](dataset::Field &field) {
-        if (m_productos && !blankText(&field) && m_productos->SelectByPK(field.AsString()))
-            rows->Descripcion->setAsString(m_productos->Nombre->AsString());
-    };
+    followCompanyProduct(rows->Producto, rows->Descripcion);
     rows->Cantidad->OnValidate = refuseNegative;
 }
 

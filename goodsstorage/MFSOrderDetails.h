@@ -20,6 +20,9 @@ class TfwConnection;
 class TfwDataComponent;
 class TkvBuscarDatosCentro;
 class TkvStock;
+namespace dataset {
+class Field;
+} // namespace dataset
 } // namespace talvo
 
 namespace talvo::goodsstorage {
@@ -63,6 +66,9 @@ private:
     void installResults();
     void installProducts();
     void installHours();
+    // `code` names a product of the company's catalogue: a missing one is
+    // refused, a found one gives `name` its name.
+    void followCompanyProduct(dataset::Field *code, dataset::Field *name);
     // `step` with the re-entry switch on.
     void holding(const std::function<void()> &step);
     void repostHeader();

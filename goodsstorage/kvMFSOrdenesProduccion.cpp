@@ -1,5 +1,6 @@
 #include "goodsstorage/kvMFSOrdenesProduccion.h"
 
+#include <QScopedValueRollback>
 #include <cmath>
 #include <utility>
 
@@ -7,7 +8,6 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
-#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwModuleOpener.h"
@@ -25,9 +25,7 @@
 #include "masterdata/qmCentros.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
-#include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
-#include "shell/core/SessionState.h"
 
 namespace talvo::goodsstorage {
 
@@ -77,8 +75,7 @@ const QString TpcEdicionMFSOrdenesProduccion::OPCerradaText = QStringLiteral("OP
 const QString TpcEdicionMFSOrdenesProduccion::OPFacturadaText = QStringLiteral("OP FACTURADA");
 const QString TpcEdicionMFSOrdenesProduccion::NoRightText
     = QStringLiteral("No tiene permiso para realizar esta acción");
-const QString TpcEdicionMFSOrdenesProduccion::NoResultLinesText
-    = QStringLiteral("No lineas en la tabla de Resultado");
+const QString TpcEdicionMFSOrdenesProduccion::NoResultLinesText = QStringLiteral("No lineas en la tabla de Resultado");
 const QString TpcEdicionMFSOrdenesProduccion::InvoicedNoteText = QStringLiteral(
     "No es posible retroceder la Orden: su Albarán ya está facturado. Retroceda antes la factura del Albarán.");
 const QString TpcEdicionMFSOrdenesProduccion::DeleteLineText = QStringLiteral("¿Borrar Línea?");
@@ -93,18 +90,6 @@ QMap<QString, bool> MFSOrderCommandStates(int estado, bool accesoAreasRestingida
         {QStringLiteral("Modificar Orden..."), accesoAreasRestingidas && estado == kOPFacturada}};
 }
 
-// ---- environment
-
-TMFSOrderEnvironment TMFSOrderEnvironment::OfSession()
-{
-    const TkvRegistroEmpresa &settings = kvRegistroEmpresaActiva();
-    return {.Context = SessionContext(),
-        .CentroUsuario = State().UserCentre(),
-        .AccesoAreasRestingidas = State().UserRights().restrictedAreaAccess,
-        .FmtCantidad = settings.FmtCantidad,
-        .FmtMargen = settings.FmtMargen};
-}
-
 // ---- the document
 
 TMFSOrderDocument::TMFSOrderDocument(
@@ -114,10 +99,11 @@ TMFSOrderDocument::TMFSOrderDocument(
 {
     SetHeaderWrite(TfwHeaderWrite::Alone);
     SetHeaderRepost(TfwHeaderRepost::BeforeLineChange);
-    Attach(controller.Cab, controller.Lin, {QStringLiteral("Numero")},
-        CounterNumbering(
-            *this, [this] { return m_controller.Contadores(); }, [] { return int(ccMFSOrdenProduccion); }),
-        QStringLiteral("Linea"), kLineStep);
+    TfwNumbering numbering = CounterNumbering(
+        *this, [this] { return m_controller.Contadores(); }, [] { return int(ccMFSOrdenProduccion); });
+    // A first save refused for a missing column shows no number.
+    numbering.RequiredBeforeNumber = true;
+    Attach(controller.Cab, controller.Lin, {QStringLiteral("Numero")}, numbering, QStringLiteral("Linea"), kLineStep);
 }
 
 void TMFSOrderDocument::LineDefaults()
@@ -142,10 +128,10 @@ TfwRuleNotes TMFSOrderDocument::CheckLine()
         return notes;
     // The storage time of what the line takes out: the period, when the
     // user bills it, is written once the line is stored.
-    m_controller.m_pendingPeriod = m_controller.Permanencia->CheckStorageTime(cab.Cliente->AsInteger(),
-        lin.Producto->AsString(), lin.Descripcion->AsString(), lin.Partida->AsString(), lin.Envase->AsString(),
-        lin.Unidades->AsCurrency(), lin.Cantidad->AsCurrency(), cab.Fecha->AsDateTime(), cab.Numero->AsString(),
-        m_controller.Ask);
+    m_controller.m_pendingPeriod
+        = m_controller.Permanencia->CheckStorageTime(cab.Cliente->AsInteger(), lin.Producto->AsString(),
+            lin.Descripcion->AsString(), lin.Partida->AsString(), lin.Envase->AsString(), lin.Unidades->AsCurrency(),
+            lin.Cantidad->AsCurrency(), cab.Fecha->AsDateTime(), cab.Numero->AsString(), m_controller.Ask);
     if (m_controller.m_pendingPeriod)
         m_controller.m_pendingPeriod->Almacen = lin.Almacen->AsString();
     return notes;
@@ -561,11 +547,7 @@ void TpcEdicionMFSOrdenesProduccion::installHeaderRules()
     cab.Cliente->OnValidate = [this](dataset::Field &field) {
         if (m_checkingCustomer)
             return;
-        m_checkingCustomer = true;
-        struct Reset {
-            bool &flag;
-            ~Reset() { flag = false; }
-        } reset {m_checkingCustomer};
+        const QScopedValueRollback<bool> checking(m_checkingCustomer, true);
         TfwHourglass hourglass;
         Clientes()->SelectByPKOrRaise(field.AsInteger());
         Clientes()->CheckUseInDocument();
@@ -593,9 +575,8 @@ void TpcEdicionMFSOrdenesProduccion::installHeaderRules()
         }
     };
     cab.PesoNeto->OnChange = [this](dataset::Field &) { RecountResultTotals(); };
-    cab.Tara->OnChange = [this](dataset::Field &field) {
-        Cab->PesoNeto->setAsFloat(SumaCantidad().toDouble() - field.AsFloat());
-    };
+    cab.Tara->OnChange
+        = [this](dataset::Field &field) { Cab->PesoNeto->setAsFloat(SumaCantidad().toDouble() - field.AsFloat()); };
 }
 
 void TpcEdicionMFSOrdenesProduccion::moveToTypedNumber()
@@ -691,11 +672,7 @@ void TpcEdicionMFSOrdenesProduccion::installLineRules()
     lin.Producto->OnChange = [this](dataset::Field &field) {
         const QString code = field.AsString();
         if (!m_lookingUpProduct && !code.trimmed().isEmpty()) {
-            m_lookingUpProduct = true;
-            struct Reset {
-                bool &flag;
-                ~Reset() { flag = false; }
-            } reset {m_lookingUpProduct};
+            const QScopedValueRollback<bool> lookingUp(m_lookingUpProduct, true);
             if (MFSProductos()->SelectByPK(code) && code != m_previousProduct)
                 Lin->Descripcion->setAsString(MFSProductos()->Nombre->AsString());
         }
@@ -875,7 +852,8 @@ void TpcEdicionMFSOrdenesProduccion::CheckResult()
     // equal or heavier one passes.
     const Currency pesoNeto = Currency::fromDouble(Cab->PesoNeto->AsFloat());
     if (SumaCantidadResultado() < pesoNeto
-        && !AskYes(Ask, QStringLiteral("El Peso del Resultado es Inferior al Peso Neto de la Entrada. ¿Es Correcto?"), 1))
+        && !AskYes(
+            Ask, QStringLiteral("El Peso del Resultado es Inferior al Peso Neto de la Entrada. ¿Es Correcto?"), 1))
         Abort();
     if (!(Cab->Horas->AsFloat() > 0))
         RaiseFieldError(Cab->Horas, notFilled(), Cab->Numero);
@@ -971,12 +949,12 @@ void TpcEdicionMFSOrdenesProduccion::StepBackOrder()
     if (estado == kOPFacturada && !note.isEmpty() && deliveryNoteState(note) > 1)
         RaiseStop(InvoicedNoteText);
     const bool closed = estado == kOPCerrada;
-    const int answer = closed
-        ? askOption(QStringLiteral("Anular Cierre"), QStringLiteral("¿Dese anular el cierre de esta Orden de Producción?"),
-              {QStringLiteral("&Si, Anular Cierre"), QStringLiteral("&No")})
-        : askOption(QStringLiteral("Anular Facturación"),
-              QStringLiteral("¿Dese anular la Facturación de esta Orden de Producción?"),
-              {QStringLiteral("&Si, Anular Facturación"), QStringLiteral("&No")});
+    const int answer = closed ? askOption(QStringLiteral("Anular Cierre"),
+                           QStringLiteral("¿Dese anular el cierre de esta Orden de Producción?"),
+                           {QStringLiteral("&Si, Anular Cierre"), QStringLiteral("&No")})
+                              : askOption(QStringLiteral("Anular Facturación"),
+                                  QStringLiteral("¿Dese anular la Facturación de esta Orden de Producción?"),
+                                  {QStringLiteral("&Si, Anular Facturación"), QStringLiteral("&No")});
     if (answer != 0)
         return;
     QString remembered;

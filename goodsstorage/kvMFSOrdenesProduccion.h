@@ -74,7 +74,7 @@ public:
 // enabled or not for its state and the user's restricted-area right.
 QMap<QString, bool> MFSOrderCommandStates(int estado, bool accesoAreasRestingidas);
 
-// What the controller takes from the session, made by its window.
+// What the controller takes from the session: its window makes it.
 struct TMFSOrderEnvironment {
     TfwContext Context = {};
     // The user's work centre: its series and warehouse are the defaults.
@@ -83,8 +83,6 @@ struct TMFSOrderEnvironment {
     bool AccesoAreasRestingidas = false;
     QString FmtCantidad = {};
     QString FmtMargen = {};
-
-    static TMFSOrderEnvironment OfSession();
 };
 
 // The order header as a document: MFSOrdenesProduccionCab by Numero, stored

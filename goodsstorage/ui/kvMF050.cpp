@@ -29,6 +29,8 @@
 #include "goodsstorage/ui/kvMF051.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
+#include "shell/core/CompanyParameters.h"
+#include "shell/core/SessionState.h"
 
 namespace talvo::goodsstorage {
 
@@ -74,7 +76,13 @@ void TkvMF050::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
     SetModuleCaption(QStringLiteral("Orden Producción MFS"));
-    m_controller = new TpcEdicionMFSOrdenesProduccion(this, TMFSOrderEnvironment::OfSession());
+    const TkvRegistroEmpresa &settings = kvRegistroEmpresaActiva();
+    m_controller = new TpcEdicionMFSOrdenesProduccion(this,
+        {.Context = SessionContext(),
+            .CentroUsuario = State().UserCentre(),
+            .AccesoAreasRestingidas = State().UserRights().restrictedAreaAccess,
+            .FmtCantidad = settings.FmtCantidad,
+            .FmtMargen = settings.FmtMargen});
     m_controller->Card = this;
     m_controller->Ask = WindowAsk();
     m_controller->Document()->Resolver = [](const TfwRuleNotes &notes) { return AskNotes(WindowAsk(), notes); };
@@ -167,9 +175,9 @@ void TkvMF050::buildPopups()
             {QStringLiteral("Contadores..."), [c] { c->ShowCounters(); }}});
     fieldPopup(this, c->Lin->Producto, {{QStringLiteral("Ficha"), [c] { c->ShowLineProductCard(); }}});
     SetMFSFieldButton(header->Albaran, [c] { c->ShowDeliveryNote(); });
-    for (dataset::Field *text : {static_cast<dataset::Field *>(header->Comentario),
-             static_cast<dataset::Field *>(header->ComentarioResultado),
-             static_cast<dataset::Field *>(header->ProcesoDescripcion)})
+    for (dataset::Field *text :
+        {static_cast<dataset::Field *>(header->Comentario), static_cast<dataset::Field *>(header->ComentarioResultado),
+            static_cast<dataset::Field *>(header->ProcesoDescripcion)})
         SetMFSFieldButton(text, [c, text] { c->EditComment(text); });
     SetMFSFieldButton(c->Lin->Producto, [c] { c->PickCustomerStock(); });
     SetMFSFieldButton(c->Lin->Partida, [c] { c->PickLineLot(); });

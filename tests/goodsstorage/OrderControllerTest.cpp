@@ -172,8 +172,7 @@ TEST_F(OrderControllerTest, InputLinesTakeTheCustomersLots)
     EXPECT_TRUE(m_asked.contains(QStringLiteral("Seleccione que número desea para la partida resultante")));
     EXPECT_EQ(c->Lin->Linea->AsInteger(), 20000);
     line("5", "50");
-    EXPECT_EQ(outcome([c] { c->Lin->Post(); }),
-        QStringLiteral("Stock Insuficiente para la Salida del Producto: AB"));
+    EXPECT_EQ(outcome([c] { c->Lin->Post(); }), QStringLiteral("Stock Insuficiente para la Salida del Producto: AB"));
     line("4", "40");
     c->Lin->Post();
     EXPECT_EQ(c->SumaUnidades(), Currency::fromInt(10));
@@ -184,8 +183,7 @@ TEST_F(OrderControllerTest, InputLinesTakeTheCustomersLots)
     c->Lin->Post();
     c->Lin->Edit();
     c->Lin->Unidades->setAsCurrency(Currency::fromInt(5));
-    EXPECT_EQ(outcome([c] { c->Lin->Post(); }),
-        QStringLiteral("Stock Insuficiente para la Salida del Producto: AB"));
+    EXPECT_EQ(outcome([c] { c->Lin->Post(); }), QStringLiteral("Stock Insuficiente para la Salida del Producto: AB"));
     c->Lin->Cancel();
 
     c->Lin->Delete();
@@ -278,8 +276,7 @@ TEST_F(OrderControllerTest, CloseChecksTheResult)
     };
     const Case cases[] = {
         {"no results", {}, {}, "No lineas en la tabla de Resultado", "0|0|0"},
-        {"no net weight", {"900"}, {.net = 0.5},
-            "Peso Neto: No puede quedarse sin rellenar. (Número: OP1)", "0|0|0"},
+        {"no net weight", {"900"}, {.net = 0.5}, "Peso Neto: No puede quedarse sin rellenar. (Número: OP1)", "0|0|0"},
         {"no hours", {"900"}, {.hours = 0}, "Horas/Persona: No puede quedarse sin rellenar. (Número: OP1)", "0|0|0"},
         {"within", {"900"}, {.toleranceMin = 5, .toleranceMax = 12}, "ok", "2|1|10"},
         {"outside", {"400", "500"}, {.toleranceMin = 0, .toleranceMax = 8},
@@ -426,8 +423,8 @@ TEST_F(OrderControllerTest, StepBack)
     for (const Case &k : cases) {
         test::clearGoodsStorage(*s_db);
         s_db->exec(QStringLiteral("DELETE FROM AlbaranesVentasCab"));
-        writeOrder(QStringLiteral("OP1"), {"900"}, {.note = k.noteState < 0 ? QString() : QStringLiteral("A1")},
-            k.state);
+        writeOrder(
+            QStringLiteral("OP1"), {"900"}, {.note = k.noteState < 0 ? QString() : QStringLiteral("A1")}, k.state);
         s_db->exec(QStringLiteral("UPDATE MFSOrdenesProduccionCab SET Resultado = 1, PorcMerma = 10"));
         if (k.noteState >= 0)
             test::writeSalesNoteInState(*s_db, QStringLiteral("A1"), k.noteState);

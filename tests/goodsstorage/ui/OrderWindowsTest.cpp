@@ -49,8 +49,14 @@ TEST_F(OrderWindowsTest, CommandsFollowStateAndRight)
         const char *enabled; // close, invoice, step back, modify
     };
     const Case cases[] = {
-        {0, true, "1100"}, {1, true, "1100"}, {2, true, "0110"}, {3, true, "0011"},
-        {0, false, "1100"}, {1, false, "1100"}, {2, false, "0100"}, {3, false, "0000"},
+        {0, true, "1100"},
+        {1, true, "1100"},
+        {2, true, "0110"},
+        {3, true, "0011"},
+        {0, false, "1100"},
+        {1, false, "1100"},
+        {2, false, "0100"},
+        {3, false, "0000"},
     };
     const char *const commands[]
         = {"Cerrar Orden...", "Facturar Orden...", "Retroceder Orden...", "Modificar Orden..."};
