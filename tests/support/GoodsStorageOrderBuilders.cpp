@@ -74,6 +74,16 @@ QString storageOrderHourColumns(TestDatabase &db, const QString &number)
         .value(0);
 }
 
+QString storageOrderSpecialChange(TestDatabase &db, const QString &number)
+{
+    return orderWrite(db,
+        QStringLiteral(
+            "SELECT Estado, CASE WHEN LibreFecha1 IS NOT NULL THEN LibreEntero1 END, COALESCE(Comentario, '')"
+            " FROM MFSOrdenesProduccionCab WHERE Empresa = 1 AND Numero = ?"),
+        {number})
+        .value(0);
+}
+
 void writeSalesNoteInState(TestDatabase &db, const QString &number, int state)
 {
     orderWrite(db,

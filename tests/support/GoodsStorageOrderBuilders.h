@@ -39,6 +39,10 @@ QString storageOrderLeftovers(TestDatabase &db, const QString &number);
 // The hour columns of the order's header "Horas|FechaInicio|FechaFin" (dates as yyyy-mm-dd).
 QString storageOrderHourColumns(TestDatabase &db, const QString &number);
 
+// The special change of an order "Estado|LibreEntero1|Comentario", the
+// operator only when LibreFecha1 is set.
+QString storageOrderSpecialChange(TestDatabase &db, const QString &number);
+
 // A sales delivery note of company 1 in the state given.
 void writeSalesNoteInState(TestDatabase &db, const QString &number, int state);
 

@@ -3,6 +3,7 @@
 // the first result dating the work, and the search returning an order.
 #include <QAction>
 
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "goodsstorage/dmMFS.h"
 #include "goodsstorage/kvMFSOrdenesProduccion.h"
@@ -78,6 +79,30 @@ TEST_F(OrderWindowsTest, CommandsFollowStateAndRight)
         card->close();
         test::settle();
     }
+}
+
+// "Modificar Orden..." opens an invoiced order to changes once confirmed,
+// stamped with the user and the time; declined, the order stays closed.
+TEST_F(OrderWindowsTest, ModifyingAnInvoicedOrderIsConfirmedAndStamped)
+{
+    withRight(true);
+    test::writeStorageOrder(*s_db, {.state = 3});
+    auto *card = open<TkvMF050>(QStringLiteral("TkvMF050"), QStringLiteral("OP1"));
+    TdcMFSOrdenesProduccionCab *header = card->Controller()->Cab;
+    boxes.answer(TfwScriptedMessages::result(mrNo));
+    card->ModifyOrder();
+    EXPECT_EQ(header->DataSet()->State(), dataset::DataSetState::Browse);
+    EXPECT_FALSE(card->Controller()->SpecialEdit());
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_TRUE(boxes.texts().last().startsWith(QStringLiteral("¿Confirma que desea modificar esta Orden?")));
+
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    card->ModifyOrder();
+    ASSERT_EQ(header->DataSet()->State(), dataset::DataSetState::Edit);
+    header->Comentario->setAsString(QStringLiteral("Corregido"));
+    card->SaveChanges();
+    test::settle();
+    EXPECT_EQ(test::storageOrderSpecialChange(*s_db, QStringLiteral("OP1")), QStringLiteral("3|1|Corregido"));
 }
 
 // Every hour row posted or deleted gives the order the person-hours and
