@@ -148,13 +148,6 @@ void TqrEntradasSalidasEtiquetas::DoDefineVariables(dataset::MemTable &vars)
     vars.addFieldDef(kBarCode, dataset::FieldType::String, 255);
 }
 
-QString TqrEntradasSalidasEtiquetas::BarCode() const
-{
-    const dataset::MemTable *vars = VarsDataSet();
-    const dataset::Field *field = vars ? vars->FindField(kBarCode) : nullptr;
-    return field ? field->AsString() : QString();
-}
-
 void TqrEntradasSalidasEtiquetas::DoAfterCollectRecords()
 {
     TfwRecordToPrintCollection &records = RecordsToPrint();
@@ -183,16 +176,12 @@ void TqrEntradasSalidasEtiquetas::PrepareRecord(const QVariant &keys, quint16 cu
     const int cliente = m_header->IsEmpty() ? 0 : m_header->Cliente->AsInteger();
     m_customer->SelectByPK(cliente);
     m_storageProduct->SelectByPK(m_lines->Producto->Value());
+    // The variables' row stays in edit while the report runs.
     if (dataset::MemTable *vars = VarsDataSet(); vars && vars->FindField(kBarCode)) {
-        if (!vars->Active())
-            vars->Open();
-        if (vars->IsEmpty())
-            vars->Append();
-        else if (vars->State() == dataset::DataSetState::Browse)
+        if (vars->State() == dataset::DataSetState::Browse)
             vars->Edit();
         vars->FieldByName(kBarCode)->setValue(
             MFSLabelBarCode(cliente, m_lines->Producto->AsString(), m_lines->Partida->AsString()));
-        vars->Post();
     }
 }
 

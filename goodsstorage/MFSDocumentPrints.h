@@ -70,9 +70,6 @@ public:
     TqrEntradasSalidasEtiquetas(QObject *owner, TfwConnection *connection, const TfwContext &context);
     ~TqrEntradasSalidasEtiquetas() override;
 
-    // The bar-code text of the record prepared last.
-    QString BarCode() const;
-
 protected:
     void DoAfterCollectRecords() override;
     void DoDefineVariables(dataset::MemTable &vars) override;

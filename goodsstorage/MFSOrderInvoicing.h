@@ -39,8 +39,8 @@ struct TMFSDeliveryNoteRequest {
 // stop, as when the user cancels a stock shortage). The order itself is left
 // as it was: its state and Albaran are the caller's. `ask` puts the stock
 // shortage question (none: the stock windows' own).
-QString CreateDeliveryNote(TfwConnection &connection, const TfwContext &context,
-    const TMFSDeliveryNoteRequest &request, QString &failure, const TfwAsk &ask = {});
+QString CreateDeliveryNote(TfwConnection &connection, const TfwContext &context, const TMFSDeliveryNoteRequest &request,
+    QString &failure, const TfwAsk &ask = {});
 
 // The same with a given sales environment instead of the session's
 // (company, settings and rights; tests and callers that hold one).

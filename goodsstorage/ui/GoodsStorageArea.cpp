@@ -10,7 +10,10 @@
 #include "goodsstorage/ui/kvMF030I.h"
 #include "goodsstorage/ui/kvMF050.h"
 #include "goodsstorage/ui/kvMF051.h"
+#include "goodsstorage/ui/kvMF055.h"
+#include "goodsstorage/ui/kvMF057.h"
 #include "goodsstorage/ui/kvMF081.h"
+#include "goodsstorage/ui/kvMF084.h"
 
 namespace talvo::goodsstorage {
 
@@ -50,6 +53,19 @@ void RegisterArea()
     RegisterModuleClass<TkvMF052>(QStringLiteral("TkvMF052"), free);
     RegisterModuleClass<TkvMF053>(QStringLiteral("TkvMF053"), free);
     RegisterModuleClass<TkvMF054>(QStringLiteral("TkvMF054"), free);
+    // Order prints, listing and analyses; the order window opens the prints
+    // and the invoicing options.
+    RegisterModuleClass<TkvMF055>(QStringLiteral("TkvMF055"), menu("MF055"));
+    RegisterModuleClass<TkvMF056>(QStringLiteral("TkvMF056"), menu("MF056"));
+    RegisterModuleClass<TkvMF058>(QStringLiteral("TkvMF058"), menu("MF058"));
+    RegisterModuleClass<TkvMF050I>(QStringLiteral("TkvMF050I"), free);
+    RegisterModuleClass<TkvMF051E>(QStringLiteral("TkvMF051E"), free);
+    RegisterModuleClass<TkvMF050A>(QStringLiteral("TkvMF050A"), free);
+    RegisterModuleClass<TkvMF057>(QStringLiteral("TkvMF057"), free);
+    // Storage-time billing and its listing.
+    RegisterModuleClass<TkvMF084>(QStringLiteral("TkvMF084"), menu("MF084"));
+    RegisterModuleClass<TkvMF083>(QStringLiteral("TkvMF083"), menu("MF083"));
+    RegisterModuleClass<TkvMF084A>(QStringLiteral("TkvMF084A"), free);
 }
 
 } // namespace talvo::goodsstorage

@@ -27,6 +27,8 @@
 #include "goodsstorage/dmMFS.h"
 #include "goodsstorage/ui/kvMF002.h"
 #include "goodsstorage/ui/kvMF051.h"
+#include "goodsstorage/ui/kvMF055.h"
+#include "goodsstorage/ui/kvMF057.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
 #include "shell/core/CompanyParameters.h"
@@ -318,22 +320,26 @@ void TkvMF050::SavePendingEdits()
 
 void TkvMF050::RunCreationWizard()
 {
-    if (!IsModuleClassRegistered(QStringLiteral("TkvMF057")))
+    auto *wizard = qobject_cast<TkvMF057 *>(CreateModule(QStringLiteral("TkvMF057"), m_controller));
+    if (!wizard)
         return;
-    ShowModuleModalOwned(CreateModule(QStringLiteral("TkvMF057"), m_controller));
+    wizard->SetOrder(m_controller->Cab, m_controller->Lin);
+    ShowModuleModalOwned(wizard);
 }
 
 bool TkvMF050::AskInvoiceOptions(int &serie, QDate &fecha)
 {
-    TfwModuleForm *w = CreateModule(QStringLiteral("TkvMF050A"), m_controller);
-    w->setProperty("Fecha", QDateTime(fecha, QTime()));
+    auto *options = qobject_cast<TkvMF050A *>(CreateModule(QStringLiteral("TkvMF050A"), m_controller));
+    if (!options)
+        return false;
+    options->SetFecha(fecha);
     bool accepted = false;
-    ShowModuleModalOwned(w, {}, [&](int modalResult) {
+    ShowModuleModalOwned(options, {}, [&](int modalResult) {
         accepted = modalResult == mrOk;
         if (!accepted)
             return;
-        serie = w->property("Serie").toInt();
-        fecha = w->property("Fecha").toDateTime().date();
+        serie = options->Serie();
+        fecha = options->Fecha();
     });
     return accepted;
 }

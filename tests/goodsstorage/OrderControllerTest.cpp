@@ -454,8 +454,8 @@ TEST_F(OrderControllerTest, DeletingAnOrderLeavesNothing)
         test::writeStorageOrder(*s_db, order);
         test::writeStorageOrderInput(*s_db, order, {.units = QStringLiteral("2")});
         test::writeStorageOrderResult(*s_db, order, {});
-        test::writeStorageOrderHours(*s_db, order, {});
-        test::writeStorageOrderProduct(*s_db, order, 1, QStringLiteral("LAVADO"));
+        test::writeStorageHours(*s_db, order, {});
+        test::writeStorageInvoiceProduct(*s_db, order, {.product = QStringLiteral("LAVADO")});
         ASSERT_EQ(test::storageOrderLeftovers(*s_db, order.number), QStringLiteral("1 1 1 1 2"));
     }
     TpcEdicionMFSOrdenesProduccion *c = controller();

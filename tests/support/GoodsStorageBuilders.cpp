@@ -1,6 +1,8 @@
 #include "tests/support/GoodsStorageBuilders.h"
 
+#include <QRegularExpression>
 #include <QVariant>
+#include <gtest/gtest.h>
 
 #include "tests/support/FixtureTables.h"
 #include "tests/support/QueryRows.h"
@@ -11,9 +13,14 @@ namespace talvo::test {
 
 namespace {
 
+void storageWrite(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    testsupport::QueryRowsWith(db, sql, values);
+}
+
 void storageWrite(TestDatabase &db, const QString &sql, const QVariantList &values)
 {
-    testsupport::QueryRowsWith(db.connection(), sql, values);
+    storageWrite(db.connection(), sql, values);
 }
 
 // The movements every stored line stands for, as the readers of the ledger
@@ -72,6 +79,11 @@ void clearGoodsStorage(TestDatabase &db)
 
 void writeStorageProduct(TestDatabase &db, const FxStorageProduct &p)
 {
+    writeStorageProduct(db.connection(), p);
+}
+
+void writeStorageProduct(QSqlDatabase db, const FxStorageProduct &p)
+{
     storageWrite(db,
         QStringLiteral("INSERT INTO MFSProductos (Empresa, Codigo, Nombre, Atributo, Estatus, Comentario, FechaAlta)"
                        " VALUES (?, ?, ?, ?, ?, ?, now())"),
@@ -121,6 +133,75 @@ void writeStorageOrderResult(TestDatabase &db, const FxStorageOrder &o, const Fx
 {
     writeLineRow(db, QStringLiteral("MFSOrdenesProduccionResultado"), QStringLiteral("Empresa, Numero"),
         {o.company, o.number}, l, false);
+}
+
+void setStorageOrderColumns(TestDatabase &db, const QString &number, const QVariantMap &columns, int company)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QStringList sets;
+    QVariantList values;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        if (!identifier.match(it.key()).hasMatch()) {
+            ADD_FAILURE() << "not a column name: " << it.key().toStdString();
+            return;
+        }
+        sets << it.key() + QStringLiteral(" = ?");
+        values << it.value();
+    }
+    values << company << number;
+    storageWrite(db,
+        QStringLiteral("UPDATE MFSOrdenesProduccionCab SET ") + sets.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE Empresa = ? AND Numero = ?"),
+        values);
+}
+
+void writeStorageInvoiceProduct(TestDatabase &db, const FxStorageOrder &o, const FxStorageInvoiceProduct &p)
+{
+    storageWrite(db,
+        QStringLiteral("INSERT INTO MFSOrdenesProduccionProductosAFacturar (Empresa, Numero, Linea, Producto,"
+                       " Descripcion, NumeroSerie, FechaCaducidad, Cantidad) VALUES (?, ?, ?, ?, ?, ?,"
+                       " CAST(? AS timestamp), CAST(? AS numeric))"),
+        {o.company, o.number, p.line, TextOrNull(p.product), TextOrNull(p.description), TextOrNull(p.lot),
+            TextOrNull(p.expiry), p.quantity});
+}
+
+void writeStorageHours(TestDatabase &db, const FxStorageOrder &o, const FxStorageHours &h)
+{
+    storageWrite(db,
+        QStringLiteral("INSERT INTO MFSOrdenesProduccionHoras (Empresa, Numero, Fecha, HoraInicio, TotalHoras,"
+                       " NumeroOperarios) VALUES (?, ?, CAST(? AS timestamp), ?, CAST(? AS double precision),"
+                       " CAST(? AS double precision))"),
+        {o.company, o.number, h.date, h.from, h.hours, h.workers});
+}
+
+void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &p)
+{
+    writeStoragePeriod(db.connection(), p);
+}
+
+void writeStoragePeriod(QSqlDatabase db, const FxStoragePeriod &p)
+{
+    storageWrite(db,
+        QStringLiteral("INSERT INTO MFSHistoricoPermanencia (Empresa, Cliente, Almacen, Producto, Partida, Envase,"
+                       " DesdeFecha, HastaFecha, Dias, Unidades, Cantidad, Precio, Importe, Albaran, DiasCarencia,"
+                       " FechaCreado, Actualizado, Operador) VALUES (?, ?, ?, ?, ?, ?, CAST(? AS timestamp),"
+                       " CAST(? AS timestamp), CAST(? AS double precision), CAST(? AS numeric), CAST(? AS numeric),"
+                       " CAST(? AS double precision), CAST(? AS numeric), ?, 0, now(), now(), 1)"),
+        {p.company, p.customer, p.warehouse, p.product, p.lot, p.package, p.from, p.to, p.days, p.units, p.quantity,
+            p.price, p.amount, p.emptyNote ? QVariant(QString(QLatin1String(""))) : TextOrNull(p.deliveryNote)});
+}
+
+QStringList storagePeriodNotes(TestDatabase &db)
+{
+    return storagePeriodNotes(db.connection());
+}
+
+QStringList storagePeriodNotes(QSqlDatabase db)
+{
+    return testsupport::QueryRows(db,
+        QStringLiteral("SELECT Cliente, Producto, Partida, to_char(DesdeFecha, 'YYYY-MM-DD'), COALESCE(Albaran, '-')"
+                       " FROM MFSHistoricoPermanencia ORDER BY Cliente, Almacen, Producto, Partida, Envase,"
+                       " DesdeFecha"));
 }
 
 QStringList storageProductRows(TestDatabase &db)
@@ -176,17 +257,6 @@ QStringList storageSummaryDifferences(QSqlDatabase db)
                        " EnProduccion, Tipo"));
 }
 
-void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &p)
-{
-    storageWrite(db,
-        QStringLiteral("INSERT INTO MFSHistoricoPermanencia (Empresa, Cliente, Almacen, Producto, Partida, Envase,"
-                       " DesdeFecha, HastaFecha, Dias, Unidades, Cantidad, Precio, Importe, Albaran, DiasCarencia,"
-                       " FechaCreado, Actualizado, Operador) VALUES (?, ?, ?, ?, ?, ?, CAST(? AS timestamp),"
-                       " CAST(? AS timestamp), CAST(? AS double precision), 1, 10, 0.01, 0.4, ?, 0, now(), now(), 1)"),
-        {p.company, p.customer, p.warehouse, p.product, p.lot, p.package, p.from, p.to, p.days,
-            TextOrNull(p.deliveryNote)});
-}
-
 QStringList storagePeriodRows(TestDatabase &db)
 {
     return testsupport::QueryRows(db.connection(),
@@ -194,6 +264,22 @@ QStringList storagePeriodRows(TestDatabase &db)
                        " to_char(HastaFecha, 'YYYY-MM-DD'), Dias, DiasCarencia, Precio, Importe,"
                        " COALESCE(Comentario, '') FROM MFSHistoricoPermanencia"
                        " ORDER BY Cliente, Producto, Partida, Envase, DesdeFecha"));
+}
+
+void setStorageLineDescription(TestDatabase &db, const FxStorageDocument &d, int line, const QString &description)
+{
+    storageWrite(db,
+        QStringLiteral("UPDATE MFSEntradasSalidasLin SET Descripcion = ? WHERE Empresa = ? AND Tipo = ? AND Numero = ?"
+                       " AND Linea = ?"),
+        {TextOrNull(description), d.company, d.kind, d.number, line});
+}
+
+int storageDocumentState(TestDatabase &db, int kind, const QString &number)
+{
+    const QStringList rows = testsupport::QueryRowsWith(db.connection(),
+        QStringLiteral("SELECT Estado FROM MFSEntradasSalidasCab WHERE Empresa = 1 AND Tipo = ? AND Numero = ?"),
+        {kind, number});
+    return rows.isEmpty() ? -1 : rows.first().toInt();
 }
 
 } // namespace talvo::test

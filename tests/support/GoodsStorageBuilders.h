@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace talvo::test {
 
@@ -25,6 +26,7 @@ struct FxStorageProduct {
     QString comment = {}; // Comentario
 };
 void writeStorageProduct(TestDatabase &db, const FxStorageProduct &product);
+void writeStorageProduct(QSqlDatabase db, const FxStorageProduct &product);
 
 struct FxStorageTariff {
     int company = 1;
@@ -75,6 +77,30 @@ void writeStorageOrder(TestDatabase &db, const FxStorageOrder &order);
 void writeStorageOrderInput(TestDatabase &db, const FxStorageOrder &order, const FxStorageLine &line);
 void writeStorageOrderResult(TestDatabase &db, const FxStorageOrder &order, const FxStorageLine &line);
 
+// Header columns of a written order by name, values as given (figures as
+// text). Column names must be plain identifiers.
+void setStorageOrderColumns(TestDatabase &db, const QString &number, const QVariantMap &columns, int company = 1);
+
+// A company product to invoice on an order (lot and expiry empty: NULL).
+struct FxStorageInvoiceProduct {
+    int line = 1;
+    QString product = QStringLiteral("P001");
+    QString description = {};
+    QString lot = {}; // NumeroSerie
+    QString expiry = {}; // FechaCaducidad
+    QString quantity = QStringLiteral("1");
+};
+void writeStorageInvoiceProduct(TestDatabase &db, const FxStorageOrder &order, const FxStorageInvoiceProduct &p);
+
+// A work period of an order.
+struct FxStorageHours {
+    QString date = QStringLiteral("2026-03-05");
+    int from = 800; // HoraInicio
+    QString hours = QStringLiteral("2"); // TotalHoras
+    QString workers = QStringLiteral("1"); // NumeroOperarios
+};
+void writeStorageHours(TestDatabase &db, const FxStorageOrder &order, const FxStorageHours &hours);
+
 // The storage products, "Codigo|Nombre|Atributo|Estatus|Comentario" in
 // code order; the tolerance rows "Codigo|ToleranciaMin|ToleranciaMax"; the
 // tariffs "Atributo|Precio|Carencia".
@@ -108,11 +134,27 @@ struct FxStoragePeriod {
     QString to = QStringLiteral("2026-03-05");
     QString days = QStringLiteral("4");
     QString deliveryNote = {}; // Albaran
+    bool emptyNote = false; // Albaran '' instead of NULL
+    QString units = QStringLiteral("1");
+    QString quantity = QStringLiteral("10");
+    QString price = QStringLiteral("0.01");
+    QString amount = QStringLiteral("0.4"); // Importe
 };
 void writeStoragePeriod(TestDatabase &db, const FxStoragePeriod &period);
+void writeStoragePeriod(QSqlDatabase db, const FxStoragePeriod &period);
+// "Cliente|Producto|Partida|DesdeFecha|Albaran" of every period in key
+// order, the date as YYYY-MM-DD and NULL as "-".
+QStringList storagePeriodNotes(TestDatabase &db);
+QStringList storagePeriodNotes(QSqlDatabase db);
 // The storage periods, one text each "Cliente|Almacen|Producto|Partida|
 // Envase|DesdeFecha|HastaFecha|Dias|DiasCarencia|Precio|Importe|Comentario"
 // (dates as yyyy-mm-dd), by lot and start.
 QStringList storagePeriodRows(TestDatabase &db);
+
+// The description of an entry or exit line, set after it is written; the
+// state (Estado) of an entry or exit header, -1 when there is none.
+void setStorageLineDescription(
+    TestDatabase &db, const FxStorageDocument &document, int line, const QString &description);
+int storageDocumentState(TestDatabase &db, int kind, const QString &number);
 
 } // namespace talvo::test

@@ -18,28 +18,12 @@ QStringList orderWrite(TestDatabase &db, const QString &sql, const QVariantList 
 
 } // namespace
 
-void writeStorageOrderHours(TestDatabase &db, const FxStorageOrder &order, const FxStorageOrderHours &h)
-{
-    orderWrite(db,
-        QStringLiteral("INSERT INTO MFSOrdenesProduccionHoras (Empresa, Numero, Fecha, HoraInicio, HoraFin, TotalHoras,"
-                       " NumeroOperarios) VALUES (?, ?, CAST(? AS timestamp), ?, ?, ?, ?)"),
-        {order.company, order.number, h.date, h.from, h.to, h.hours, h.workers});
-}
-
-void writeStorageOrderProduct(TestDatabase &db, const FxStorageOrder &order, int line, const QString &product)
-{
-    orderWrite(db,
-        QStringLiteral("INSERT INTO MFSOrdenesProduccionProductosAFacturar (Empresa, Numero, Linea, Producto,"
-                       " Cantidad) VALUES (?, ?, ?, ?, 1)"),
-        {order.company, order.number, line, product});
-}
-
 void setStorageOrderFigures(TestDatabase &db, const QString &number, const FxStorageOrderFigures &f)
 {
-    orderWrite(db,
-        QStringLiteral("UPDATE MFSOrdenesProduccionCab SET PesoNeto = ?, Horas = ?, PorcToleranciaMin = ?,"
-                       " PorcToleranciaMax = ?, Albaran = ? WHERE Empresa = 1 AND Numero = ?"),
-        {f.net, f.hours, f.toleranceMin, f.toleranceMax, TextOrNull(f.note), number});
+    setStorageOrderColumns(db, number,
+        {{QStringLiteral("PesoNeto"), f.net}, {QStringLiteral("Horas"), f.hours},
+            {QStringLiteral("PorcToleranciaMin"), f.toleranceMin},
+            {QStringLiteral("PorcToleranciaMax"), f.toleranceMax}, {QStringLiteral("Albaran"), TextOrNull(f.note)}});
 }
 
 QString storageOrderRow(TestDatabase &db, const QString &number)

@@ -9,19 +9,8 @@ class TestDatabase;
 struct FxStorageOrder;
 
 // Builders and readers of the rows around a production order on stored
-// goods that the order tests share: its hours and products to invoice, the
-// figures the close checks, the sales delivery note it was invoiced into.
-
-// An hour row: `date` "2026-03-05", times HHMM.
-struct FxStorageOrderHours {
-    QString date = QStringLiteral("2026-03-05");
-    int from = 800;
-    int to = 1000;
-    double hours = 2;
-    double workers = 1;
-};
-void writeStorageOrderHours(TestDatabase &db, const FxStorageOrder &order, const FxStorageOrderHours &hours);
-void writeStorageOrderProduct(TestDatabase &db, const FxStorageOrder &order, int line, const QString &product);
+// goods that the order tests share: the figures the close checks, what an
+// order leaves, the sales delivery note it was invoiced into.
 
 // The order's figures as the close reads them (PesoNeto, Horas, tolerances).
 struct FxStorageOrderFigures {

@@ -320,7 +320,7 @@ void TfwModuleQueryWizard::applyControls(TfwWizardPage page)
     m_btnUser->setVisible(c.userVisible);
     m_btnUser->setEnabled(c.userEnabled);
     m_btnView->setVisible(c.viewVisible);
-    m_btnDetalle->setVisible(c.detailVisible);
+    m_btnDetalle->setVisible(c.detailVisible && ShowDetailButton);
     m_panTotales->setVisible(c.totalsVisible);
     m_chkAll->setVisible(c.checkAllVisible);
     m_topLine->setVisible(c.topLineVisible);

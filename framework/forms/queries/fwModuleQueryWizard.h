@@ -53,6 +53,8 @@ public:
     bool SelectAllAfterRun = false;
     bool PrintSelectedOnly = true;
     bool ShowTotals = false;
+    // Off: the result page offers no "Detalle..." button.
+    bool ShowDetailButton = true;
 
     TfwQueryMaker *RunMaker() const { return m_runMaker; }
     TfwQueryMaker *DesignMaker() const { return m_designMaker; }

@@ -42,6 +42,27 @@ TEST(Tsql, TranslatesBatchesSeparatedByGo)
     EXPECT_EQ(r.out, QStringLiteral("SELECT \"código\" FROM Clientes LIMIT 1\nGO\nSELECT COALESCE(a, 0) FROM t\nGO\n"));
 }
 
+// Derived tables named as SQL Server temporary tables ("#RESULTADO") keep
+// their name quoted wherever they are used, and "name = expression" columns
+// inside them become aliases: the storage-order analysis joins two of them.
+TEST(Tsql, QuotesDerivedTablesNamedLikeTemporaryTables)
+{
+    const Result r = tsql({},
+        "SELECT c.Numero, #RESULTADO.Cantidad, #HORAS.TotalHoras FROM MFSOrdenesProduccionCab c"
+        " LEFT JOIN (SELECT Numero, Cantidad = Sum(Cantidad) FROM MFSOrdenesProduccionResultado WHERE Empresa = 1"
+        " GROUP BY Numero) #RESULTADO ON (c.Numero = #RESULTADO.Numero)"
+        " LEFT JOIN (SELECT Numero, TotalOperarios = Sum(NumeroOperarios), TotalHoras = Sum(TotalHoras)"
+        " FROM MFSOrdenesProduccionHoras WHERE Empresa = 1 GROUP BY Numero) #HORAS ON (c.Numero = #HORAS.Numero)\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out,
+        QStringLiteral("SELECT c.Numero, \"#resultado\".Cantidad, \"#horas\".TotalHoras FROM MFSOrdenesProduccionCab c"
+                       " LEFT JOIN (SELECT Numero, Sum(Cantidad) AS \"cantidad\" FROM MFSOrdenesProduccionResultado"
+                       " WHERE Empresa = 1 GROUP BY Numero) \"#resultado\" ON (c.Numero = \"#resultado\".Numero)"
+                       " LEFT JOIN (SELECT Numero, Sum(NumeroOperarios) AS \"totaloperarios\", Sum(TotalHoras) AS"
+                       " \"totalhoras\" FROM MFSOrdenesProduccionHoras WHERE Empresa = 1 GROUP BY Numero) \"#horas\""
+                       " ON (c.Numero = \"#horas\".Numero)\n"));
+}
+
 TEST(Tsql, RefusesInputThatIsNotText)
 {
     const struct {
