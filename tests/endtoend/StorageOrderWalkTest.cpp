@@ -1,6 +1,6 @@
 // The storage production orders walked from the menu of a new installation
 // at 1280x800: "Producción" > "Entrar" opens the order card, "Nueva Orden"
-// starts an order that is stored with its customer under the first number
+// shows the creation wizard and starts an order that is stored with its customer under the first number
 // of counter 32, an input line typed into the card's grid takes units of
 // the customer's lot (its movement written), and "Buscar" lists the order.
 #include <QAbstractItemView>
@@ -9,9 +9,11 @@
 #include "framework/forms/queries/fwModuleQuery.h"
 #include "goodsstorage/dmMFS.h"
 #include "goodsstorage/ui/kvMF050.h"
+#include "goodsstorage/ui/kvMF057.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/endtoend/FreshProgram.h"
 #include "tests/endtoend/GridTyping.h"
+#include "tests/framework/forms/ui/ModalAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +57,17 @@ TEST_F(StorageOrderWalkTest, StartsAnOrderWithAnInputLineAndFindsIt)
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->ModuleCaption(), QStringLiteral("Orden Producción MFS"));
     noErrors("abrir la orden");
+    // The creation wizard comes with the new order; the user closes it and
+    // types the order.
+    QString wizard;
+    const test::DeferredContext closeWizard
+        = test::answerModals<goodsstorage::TkvMF057>({[&wizard](goodsstorage::TkvMF057 *w) {
+              wizard = w->ModuleCaption();
+              w->CloseWithResult(mrCancel);
+          }});
     ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Acci&ones"), QStringLiteral("Nueva Orden")));
+    test::waitUntil([&wizard] { return !wizard.isEmpty(); });
+    EXPECT_EQ(wizard, QStringLiteral("Crear Orden Producción MFS"));
     goodsstorage::TdcMFSOrdenesProduccionCab *header = card->Controller()->Cab;
     ASSERT_EQ(header->DataSet()->State(), dataset::DataSetState::Insert);
     type(card, "Cliente", QStringLiteral("7"));
