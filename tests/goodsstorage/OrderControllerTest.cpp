@@ -245,6 +245,27 @@ TEST_F(OrderControllerTest, ResultLotFollowsTheInputLots)
     EXPECT_EQ(test::storageOrderRow(*s_db, QStringLiteral("OP1")).section(QLatin1Char('|'), 4, 4), QString());
 }
 
+// A number typed over the shown order opens that order; a missing one is
+// told and the order shown stays.
+TEST_F(OrderControllerTest, TypedNumberMovesToThatOrder)
+{
+    test::writeStorageOrder(*s_db, {.number = QStringLiteral("OP1")});
+    test::writeStorageOrder(*s_db, {.number = QStringLiteral("OP2"), .customer = 8});
+    TpcEdicionMFSOrdenesProduccion *c = controller();
+    c->OpenOrder(QStringLiteral("OP1"));
+    c->Cab->Edit();
+    c->Cab->Numero->setAsString(QStringLiteral("OP2"));
+    EXPECT_EQ(c->Cab->DataSet()->State(), dataset::DataSetState::Browse);
+    EXPECT_EQ(c->Cab->Numero->AsString(), QStringLiteral("OP2"));
+    EXPECT_EQ(c->Cab->Cliente->AsInteger(), 8);
+    c->Cab->Edit();
+    c->Cab->Numero->setAsString(QStringLiteral("OP9"));
+    EXPECT_TRUE(m_asked.contains(QStringLiteral("Numero Inexistente: OP9")));
+    EXPECT_EQ(c->Cab->DataSet()->State(), dataset::DataSetState::Browse);
+    EXPECT_EQ(c->Cab->Numero->AsString(), QStringLiteral("OP2"));
+    EXPECT_EQ(test::storageOrderRow(*s_db, QStringLiteral("OP9")), QString());
+}
+
 // The tare gives the net weight from the inputs' quantity, and the waste
 // follows it.
 TEST_F(OrderControllerTest, TareGivesTheNetWeight)
