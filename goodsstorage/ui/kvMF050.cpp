@@ -27,8 +27,6 @@
 #include "goodsstorage/dmMFS.h"
 #include "goodsstorage/ui/kvMF002.h"
 #include "goodsstorage/ui/kvMF051.h"
-#include "goodsstorage/ui/kvMF055.h"
-#include "goodsstorage/ui/kvMF057.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
 #include "shell/core/CompanyParameters.h"
@@ -320,26 +318,22 @@ void TkvMF050::SavePendingEdits()
 
 void TkvMF050::RunCreationWizard()
 {
-    auto *wizard = qobject_cast<TkvMF057 *>(CreateModule(QStringLiteral("TkvMF057"), m_controller));
-    if (!wizard)
-        return;
-    wizard->SetOrder(m_controller->Cab, m_controller->Lin);
-    ShowModuleModalOwned(wizard);
+    // The wizard takes the new order's header and lines from the controller.
+    if (IsModuleClassRegistered(QStringLiteral("TkvMF057")))
+        ShowModuleModalOwned(CreateModule(QStringLiteral("TkvMF057"), m_controller));
 }
 
 bool TkvMF050::AskInvoiceOptions(int &serie, QDate &fecha)
 {
-    auto *options = qobject_cast<TkvMF050A *>(CreateModule(QStringLiteral("TkvMF050A"), m_controller));
-    if (!options)
-        return false;
-    options->SetFecha(fecha);
+    TfwModuleForm *options = CreateModule(QStringLiteral("TkvMF050A"), m_controller);
+    options->setProperty("Fecha", QDateTime(fecha, QTime()));
     bool accepted = false;
     ShowModuleModalOwned(options, {}, [&](int modalResult) {
         accepted = modalResult == mrOk;
         if (!accepted)
             return;
-        serie = options->Serie();
-        fecha = options->Fecha();
+        serie = options->property("Serie").toInt();
+        fecha = options->property("Fecha").toDateTime().date();
     });
     return accepted;
 }
