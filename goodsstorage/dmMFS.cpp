@@ -12,6 +12,7 @@
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmProductosClasificacion.h"
+#include "masterdata/MasterNavigation.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
 #include "shell/core/dmUsuarios.h"
@@ -621,6 +622,11 @@ void TdcMFSOrdenesProduccionCab::DataCalcFields()
 {
     const double horas = Horas->AsFloat();
     CALProductividad->setAsFloat(horas == 0 ? 0 : PesoNeto->AsFloat() / horas);
+}
+
+bool TdcMFSOrdenesProduccionCab::NavigateRecord(int direction)
+{
+    return NavigateInKeyOrder(*this, direction);
 }
 
 void TdcMFSOrdenesProduccionCab::Validate()

@@ -241,6 +241,8 @@ protected:
     void DataNewRecord() override;
     void DataCalcFields() override;
     void Validate() override;
+    // First, prior, next and last by number.
+    bool NavigateRecord(int direction) override;
 };
 
 class TdcMFSOrdenesProduccionLin : public TdcMFSStockLine {

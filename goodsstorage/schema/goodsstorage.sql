@@ -159,6 +159,10 @@ CREATE TABLE MFSOrdenesProduccionLin (
 )
 GO
 
+-- An order's results, products to invoice and hours belong to it: deleting
+-- or renumbering the header takes them along (the results' movements with
+-- them, through their triggers). Its inputs are deleted by the program
+-- first, as the lines of entries and exits are.
 CREATE TABLE MFSOrdenesProduccionResultado (
   Empresa smallint NOT NULL,
   Numero varchar(20) COLLATE es_ci NOT NULL,
@@ -173,7 +177,8 @@ CREATE TABLE MFSOrdenesProduccionResultado (
   Atributo varchar(20) COLLATE es_ci,
   Proceso varchar(30) COLLATE es_ci,
   ProcesoDescripcion varchar(100) COLLATE es_ci,
-  PRIMARY KEY (Empresa, Numero, Linea)
+  PRIMARY KEY (Empresa, Numero, Linea),
+  FOREIGN KEY (Empresa, Numero) REFERENCES MFSOrdenesProduccionCab (Empresa, Numero) ON DELETE CASCADE ON UPDATE CASCADE
 )
 GO
 
@@ -187,7 +192,8 @@ CREATE TABLE MFSOrdenesProduccionProductosAFacturar (
   NumeroSerie varchar(30) COLLATE es_ci,
   FechaCaducidad timestamp(3),
   Cantidad numeric(19,4),
-  PRIMARY KEY (Empresa, Numero, Linea)
+  PRIMARY KEY (Empresa, Numero, Linea),
+  FOREIGN KEY (Empresa, Numero) REFERENCES MFSOrdenesProduccionCab (Empresa, Numero) ON DELETE CASCADE ON UPDATE CASCADE
 )
 GO
 
@@ -200,7 +206,8 @@ CREATE TABLE MFSOrdenesProduccionHoras (
   TotalHoras double precision,
   NumeroOperarios double precision,
   NombreOperarios varchar(100) COLLATE es_ci,
-  PRIMARY KEY (Empresa, Numero, Fecha, HoraInicio)
+  PRIMARY KEY (Empresa, Numero, Fecha, HoraInicio),
+  FOREIGN KEY (Empresa, Numero) REFERENCES MFSOrdenesProduccionCab (Empresa, Numero) ON DELETE CASCADE ON UPDATE CASCADE
 )
 GO
 

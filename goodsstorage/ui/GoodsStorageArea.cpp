@@ -12,6 +12,8 @@
 #include "goodsstorage/ui/kvMF047.h"
 #include "goodsstorage/ui/kvMF030I.h"
 #include "goodsstorage/ui/kvMF071.h"
+#include "goodsstorage/ui/kvMF050.h"
+#include "goodsstorage/ui/kvMF051.h"
 #include "goodsstorage/ui/kvMF055.h"
 #include "goodsstorage/ui/kvMF057.h"
 #include "goodsstorage/ui/kvMF081.h"
@@ -66,6 +68,14 @@ void RegisterArea()
     RegisterModuleClass<TkvMF040I>(QStringLiteral("TkvMF040I"), free);
     RegisterModuleClass<TkvMF030E>(QStringLiteral("TkvMF030E"), free);
     RegisterModuleClass<TkvMF081>(QStringLiteral("TkvMF081"), free);
+    // Production orders and their search under their menu entries; the
+    // order's detail grids open from the order card or embed in its layout.
+    RegisterModuleClass<TkvMF050>(QStringLiteral("TkvMF050"), menu("MF050"));
+    RegisterModuleClass<TkvMF060>(QStringLiteral("TkvMF060"), menu("MF060"));
+    RegisterModuleClass<TkvMF051>(QStringLiteral("TkvMF051"), free);
+    RegisterModuleClass<TkvMF052>(QStringLiteral("TkvMF052"), free);
+    RegisterModuleClass<TkvMF053>(QStringLiteral("TkvMF053"), free);
+    RegisterModuleClass<TkvMF054>(QStringLiteral("TkvMF054"), free);
     // Order prints, listing and analyses; the order window opens the prints
     // and the invoicing options.
     RegisterModuleClass<TkvMF055>(QStringLiteral("TkvMF055"), menu("MF055"));

@@ -319,6 +319,8 @@ TEST_F(StorageModelTest, OrderHoursAndResultShares)
     test::writeStorageProduct(*s_db, {.code = QStringLiteral("AD")});
     test::FxStorageOrder order;
     test::writeStorageOrder(*s_db, order);
+    // Another order's hours, left out of the first one's.
+    test::writeStorageOrder(*s_db, {.number = QStringLiteral("OP2")});
     const struct {
         const char *product;
         const char *quantity;
