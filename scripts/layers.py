@@ -50,6 +50,8 @@ LAYERS = [
     (["ecommerce/ui"], "ui"),
     (["goodsstorage"], ""),
     (["goodsstorage/ui"], "ui"),
+    (["warehouse"], ""),
+    (["warehouse/ui"], "ui"),
     (["tax"], ""),
     (["tax/ui"], "ui"),
     (["customisation/script"], ""),
@@ -65,7 +67,7 @@ LAYERS = [
     (["bench", "tests"], "top"),
 ]
 # Business areas: their windows are theirs alone.
-AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr", "workorders", "rental", "pos", "ecommerce", "goodsstorage"}
+AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr", "workorders", "rental", "pos", "ecommerce", "goodsstorage", "warehouse"}
 # Folders only the named folders (and the top) may include.
 APART = {"taxlib": {"taxlib", "tax"}}
 # Areas whose folders, windows included, never include one another.
