@@ -52,6 +52,8 @@ LAYERS = [
     (["goodsstorage/ui"], "ui"),
     (["customs"], ""),
     (["customs/ui"], "ui"),
+    (["warehouse"], ""),
+    (["warehouse/ui"], "ui"),
     (["tax"], ""),
     (["tax/ui"], "ui"),
     (["customisation/script"], ""),
@@ -67,7 +69,7 @@ LAYERS = [
     (["bench", "tests"], "top"),
 ]
 # Business areas: their windows are theirs alone.
-AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr", "workorders", "rental", "pos", "ecommerce", "goodsstorage", "customs"}
+AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr", "workorders", "rental", "pos", "ecommerce", "goodsstorage", "customs", "warehouse"}
 # Folders only the named folders (and the top) may include.
 APART = {"taxlib": {"taxlib", "tax"}}
 # Areas whose folders, windows included, never include one another.
