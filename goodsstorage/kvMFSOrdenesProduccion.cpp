@@ -111,6 +111,16 @@ void TMFSOrderDocument::LineDefaults()
     m_controller.Lin->Almacen->setAsString(m_controller.m_defaultWarehouse);
 }
 
+std::function<void()> TMFSOrderDocument::LineFollowUp(int set, TfwWriteKind kind)
+{
+    if (set != 0 || kind == TfwWriteKind::Delete)
+        return {};
+    std::optional<TMFSStoragePeriod> period = std::exchange(m_controller.m_pendingPeriod, std::nullopt);
+    if (!period)
+        return {};
+    return [storage = m_controller.Permanencia, p = *period] { storage->WritePeriod(p); };
+}
+
 TfwRuleNotes TMFSOrderDocument::CheckLine()
 {
     const TdcMFSOrdenesProduccionLin &lin = *m_controller.Lin;
@@ -127,7 +137,7 @@ TfwRuleNotes TMFSOrderDocument::CheckLine()
     if (notes.Refused() || lin.Producto->AsString().trimmed().isEmpty() || lin.Unidades->AsCurrency() == Currency())
         return notes;
     // The storage time of what the line takes out: the period, when the
-    // user bills it, is written once the line is stored.
+    // user bills it, is written with the line, in its transaction.
     m_controller.m_pendingPeriod
         = m_controller.Permanencia->CheckStorageTime(cab.Cliente->AsInteger(), lin.Producto->AsString(),
             lin.Descripcion->AsString(), lin.Partida->AsString(), lin.Envase->AsString(), lin.Unidades->AsCurrency(),
@@ -631,8 +641,6 @@ void TpcEdicionMFSOrdenesProduccion::installLineEvents()
         setVariable("SumaUnidades", SumaUnidades() - m_previousUnits + Lin->Unidades->AsCurrency());
         m_previousUnits = Lin->Unidades->AsCurrency();
         m_previousQuantity = Lin->Cantidad->AsCurrency();
-        if (std::optional<TMFSStoragePeriod> period = std::exchange(m_pendingPeriod, std::nullopt))
-            Permanencia->WritePeriod(*period);
     });
     ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
         m_previousUnits = Lin->Unidades->AsCurrency();

@@ -98,6 +98,9 @@ public:
 protected:
     void LineDefaults() override;
     TfwRuleNotes CheckLine() override;
+    // The storage period the user billed at the input line's check, written
+    // with the line in its transaction.
+    std::function<void()> LineFollowUp(int set, TfwWriteKind kind) override;
 
 private:
     TpcEdicionMFSOrdenesProduccion &m_controller;

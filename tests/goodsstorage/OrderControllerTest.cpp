@@ -192,6 +192,55 @@ TEST_F(OrderControllerTest, InputLinesTakeTheCustomersLots)
     EXPECT_EQ(test::storageLotStock(*s_db, 7, QStringLiteral("AB"), QStringLiteral("L1")), QStringLiteral("4"));
 }
 
+// The storage period an input line's check bills is written with the line,
+// in its transaction: a line refused after the question leaves none, a
+// period refused takes its line with it, and the corrected line stores both.
+TEST_F(OrderControllerTest, StoragePeriodGoesWithItsInputLine)
+{
+    // Bulk goods stored since March, billed per day from the first.
+    test::writeStorageTariff(*s_db, {});
+    test::writeStorageProduct(*s_db, {.code = QStringLiteral("AC"), .attribute = QStringLiteral("GRANEL")});
+    const test::FxStorageDocument entry {.number = QStringLiteral("E2")};
+    test::writeStorageDocument(*s_db, entry);
+    test::writeStorageLine(*s_db, entry, {.product = QStringLiteral("AC")});
+    TpcEdicionMFSOrdenesProduccion *c = controller();
+    int asked = 0;
+    const TfwAsk usual = c->Ask;
+    c->Ask = [&asked, usual](const TfwRuleNote &note) {
+        if (!note.Text.endsWith(QStringLiteral("¿Desea Facturar la Permanencia?")))
+            return usual(note);
+        ++asked;
+        return 1;
+    };
+    c->NewOrder();
+    c->Cab->Cliente->setAsInteger(7);
+    c->Cab->Proceso->setAsString(QStringLiteral("LAVADO"));
+    c->Cab->Post();
+    c->Lin->Append();
+    c->Lin->Producto->setAsString(QStringLiteral("AC"));
+    c->Lin->Partida->setAsString(QStringLiteral("L1"));
+    c->Lin->Envase->setAsString(QStringLiteral("CAJA"));
+    c->Lin->Unidades->setAsCurrency(Currency::fromInt(4));
+    EXPECT_NE(outcome([c] { c->Lin->Post(); }), QString()) << "units without quantity";
+    EXPECT_TRUE(test::storagePeriodRows(*s_db).isEmpty());
+
+    // A period the database refuses takes its line with it.
+    c->Lin->Cantidad->setAsCurrency(Currency::fromInt(40));
+    test::refuseStoragePeriods(*s_db);
+    EXPECT_NE(outcome([c] { c->Lin->Post(); }), QString());
+    test::liftStoragePeriodRefusal(*s_db);
+    EXPECT_GE(asked, 1);
+    const QString number = c->Cab->Numero->AsString();
+    EXPECT_TRUE(test::storageOrderLeftovers(*s_db, number).startsWith(QStringLiteral("0 ")))
+        << test::storageOrderLeftovers(*s_db, number).toStdString();
+    EXPECT_TRUE(test::storagePeriodRows(*s_db).isEmpty());
+
+    c->Lin->Post();
+    EXPECT_TRUE(test::storageOrderLeftovers(*s_db, number).startsWith(QStringLiteral("1 ")))
+        << test::storageOrderLeftovers(*s_db, number).toStdString();
+    EXPECT_EQ(test::storagePeriodRows(*s_db).size(), 1);
+}
+
 // The result lot when a header with lines and no lot is posted: one lot
 // throughout (a first line without one counts as none) asks, with the lot
 // preselected; any other walk takes the order number.

@@ -294,6 +294,20 @@ QStringList storagePeriodRows(TestDatabase &db)
                        " ORDER BY Cliente, Producto, Partida, Envase, DesdeFecha"));
 }
 
+void refuseStoragePeriods(TestDatabase &db)
+{
+    db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION fx_storage_period_refusal() RETURNS trigger AS $$ BEGIN"
+                           " RAISE EXCEPTION 'fallo de prueba'; END $$ LANGUAGE plpgsql"));
+    db.exec(QStringLiteral("DROP TRIGGER IF EXISTS fx_storage_period_refusal ON MFSHistoricoPermanencia;"
+                           " CREATE TRIGGER fx_storage_period_refusal BEFORE INSERT ON MFSHistoricoPermanencia"
+                           " FOR EACH ROW EXECUTE FUNCTION fx_storage_period_refusal()"));
+}
+
+void liftStoragePeriodRefusal(TestDatabase &db)
+{
+    db.exec(QStringLiteral("DROP TRIGGER IF EXISTS fx_storage_period_refusal ON MFSHistoricoPermanencia"));
+}
+
 void setStorageLineDescription(TestDatabase &db, const FxStorageDocument &d, int line, const QString &description)
 {
     storageWrite(db,

@@ -162,6 +162,9 @@ QStringList storagePeriodNotes(QSqlDatabase db);
 // Envase|DesdeFecha|HastaFecha|Dias|DiasCarencia|Precio|Importe|Comentario"
 // (dates as yyyy-mm-dd), by lot and start.
 QStringList storagePeriodRows(TestDatabase &db);
+// Every storage period written is refused by the database until lifted.
+void refuseStoragePeriods(TestDatabase &db);
+void liftStoragePeriodRefusal(TestDatabase &db);
 
 // The description of an entry or exit line, set after it is written; the
 // state (Estado) of an entry or exit header, -1 when there is none.
