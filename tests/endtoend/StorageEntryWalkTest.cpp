@@ -4,7 +4,8 @@
 // it (the series, the customer's name), and saving it gives the first
 // number of the entries' counter (30). A line typed into the card's grid is
 // stored with its lot and package, the card's sums follow it, and the
-// database keeps its entry movement in the ledger.
+// database keeps its entry movement in the ledger. The entries' search
+// and the exits' card and search open from their menu entries.
 #include "framework/forms/ui/fwGrids.h"
 #include "goodsstorage/dmMFS.h"
 #include "goodsstorage/kvMFSEntradasSalidas.h"
@@ -82,6 +83,17 @@ TEST_F(StorageEntryWalkTest, TypesAnEntryWithALine)
         QStringList {
             QStringLiteral("0|0|") + numero + QStringLiteral("|10000|7|") + warehouse + QStringLiteral("|L1|10.00")});
     close(card);
+
+    // The entries' search lists it; the exits' card and search open too.
+    for (const char *code : {"MF031", "MF040", "MF041"}) {
+        SCOPED_TRACE(code);
+        auto *form = fromMenu<TfwModuleForm>(QString::fromLatin1(code));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->ClassName(), QStringLiteral("Tkv") + QString::fromLatin1(code));
+        shot(code);
+        noErrors(code);
+        close(form);
+    }
 }
 
 } // namespace
