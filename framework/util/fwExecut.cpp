@@ -62,7 +62,7 @@ private:
 bool isDocumentSuffix(const QString &suffix)
 {
     static const QSet<QString> kDocumentSuffixes {QStringLiteral("pdf"), QStringLiteral("xls"), QStringLiteral("xlsx"),
-        QStringLiteral("ods"), QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("rtf"),
+        QStringLiteral("ods"), QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("log"), QStringLiteral("rtf"),
         QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"), QStringLiteral("ppt"),
         QStringLiteral("pptx"), QStringLiteral("odp"), QStringLiteral("xml"), QStringLiteral("jpg"),
         QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("bmp"),
