@@ -155,11 +155,13 @@ QString CheckConfiguration(const TmxParametros &p)
     const bool programado = p.Modo == 0;
     const bool maestros = p.Productos || p.Clientes || p.Proveedores;
     const bool compras = p.PedidosCompra || p.Recepciones || p.CierresPedidosCompra;
-    fail(programado && p.Intervalo == 0, QStringLiteral("Internavo (en segundos): Obligatorio para el modo automático."));
+    fail(programado && p.Intervalo == 0,
+        QStringLiteral("Internavo (en segundos): Obligatorio para el modo automático."));
     fail(programado && p.RegistrosLog == 0,
         QStringLiteral("Número registros log: Obligatorio para el modo automàtico."));
     fail(p.EmpresaMaestros.isEmpty() && maestros,
-        QStringLiteral("Empresa para maestros: Obligatorio para la sincronización de productos, clientes y proveedores."));
+        QStringLiteral(
+            "Empresa para maestros: Obligatorio para la sincronización de productos, clientes y proveedores."));
     // The company and the lists reach the statements as numbers only.
     fail(!p.EmpresaMaestros.isEmpty() && !CompanyNumber(p.EmpresaMaestros),
         QStringLiteral("Empresa para maestros: \"%1\" no es un número de empresa.").arg(p.EmpresaMaestros));
@@ -171,8 +173,7 @@ QString CheckConfiguration(const TmxParametros &p)
     fail(p.PedidosCompra && p.TiposProductosCompra.isEmpty(),
         QStringLiteral("Tipos de producto de compra: Obligatorio para la importación de albaranes de compra."));
     fail(p.EmpresasCompras.isEmpty() && compras,
-        QStringLiteral(
-            "Empresas para compras: Obligatorio para la sincronización de pedidos y albaranes de compra."));
+        QStringLiteral("Empresas para compras: Obligatorio para la sincronización de pedidos y albaranes de compra."));
     fail(!p.EmpresasCompras.isEmpty() && !CompanyNumbers(p.EmpresasCompras),
         QStringLiteral("Empresas para compras: \"%1\" no es una lista de números de empresa separados por comas.")
             .arg(p.EmpresasCompras));
@@ -225,8 +226,7 @@ QStringList ParameterLogLines(const TmxParametros &p)
         QStringLiteral("MovimientosAlmacen: ") + flag(p.MovimientosAlmacen),
         QStringLiteral("NotificarErrores: ") + flag(p.NotificarErrores),
         QStringLiteral("EmpresaMaestros: ") + p.EmpresaMaestros,
-        QStringLiteral("EmpresasCompras: ") + p.EmpresasCompras,
-        QStringLiteral("EmpresasVentas: ") + p.EmpresasVentas,
+        QStringLiteral("EmpresasCompras: ") + p.EmpresasCompras, QStringLiteral("EmpresasVentas: ") + p.EmpresasVentas,
         QStringLiteral("MarcaAlbaranesVenta: ") + p.MarcaAlbaranesVenta,
         QStringLiteral("TiposProductos: ") + p.TiposProductos,
         QStringLiteral("TiposProductosCompra: ") + p.TiposProductosCompra,

@@ -112,7 +112,8 @@ TEST_F(MecaluxRunTest, TheDefaultDateIsReadUnderEitherSeparator)
             continue;
         }
         EXPECT_EQ(ParseSyncDate(DefaultSyncDate, fs), QDateTime(QDate(1978, 12, 28), QTime(0, 0)));
-        EXPECT_EQ(ParseSyncDate(QStringLiteral("28/12/1978 00:00:00"), fs), QDateTime(QDate(1978, 12, 28), QTime(0, 0)));
+        EXPECT_EQ(
+            ParseSyncDate(QStringLiteral("28/12/1978 00:00:00"), fs), QDateTime(QDate(1978, 12, 28), QTime(0, 0)));
         TmxParametros p = m_params;
         TmxRun r = run(p);
         r.DateFormat = fs;
@@ -125,7 +126,8 @@ TEST_F(MecaluxRunTest, TotalReadsFromTheEarliestDateAndStillStoresThisRun)
     TmxParametros p = m_params;
     p.TipoEnvio = 1;
     TmxRun r = run(p);
-    TfwApplicationRegistry(SyncDatesKey()).WriteString(SyncDateValueName(SubjectClientes), QStringLiteral("no es fecha"));
+    TfwApplicationRegistry(SyncDatesKey())
+        .WriteString(SyncDateValueName(SubjectClientes), QStringLiteral("no es fecha"));
     EXPECT_LT(r.GetLastSyncDate(SubjectClientes).date().year(), 1900);
     r.SetStep(TmxPaso::ExportCustomers, [&r] {
         r.RunExportStep({QStringLiteral("Exportando clientes..."), SubjectClientes, QStringLiteral("ACC01"),

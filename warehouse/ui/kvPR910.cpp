@@ -109,10 +109,12 @@ void TkvPR910::mfOnCreate()
                 node->Items() = TiposEnvioTextos();
             if (QLatin1String(r.key) == QLatin1String("Modo")) {
                 node->Items() = ModosTextos();
-                TfwDataSheetNode *automatico
-                    = sheet->AddChildNode(group, QStringLiteral("Para modo programado:"), ntGroup, QStringLiteral("Automatico"));
-                sheet->AddChildNode(automatico, QStringLiteral("Intervalo (en segundos)"), ntInteger, QStringLiteral("Intervalo"));
-                sheet->AddChildNode(automatico, QStringLiteral("Número registros log"), ntInteger, QStringLiteral("RegistrosLog"));
+                TfwDataSheetNode *automatico = sheet->AddChildNode(
+                    group, QStringLiteral("Para modo programado:"), ntGroup, QStringLiteral("Automatico"));
+                sheet->AddChildNode(
+                    automatico, QStringLiteral("Intervalo (en segundos)"), ntInteger, QStringLiteral("Intervalo"));
+                sheet->AddChildNode(
+                    automatico, QStringLiteral("Número registros log"), ntInteger, QStringLiteral("RegistrosLog"));
             }
             if (QLatin1String(r.key) == QLatin1String("Contrasena")) {
                 // The password is never shown.
