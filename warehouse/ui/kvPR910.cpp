@@ -89,7 +89,8 @@ TkvPR910::~TkvPR910()
 {
     // The run windows go with this one, their timers with them.
     for (const QPointer<TkvPR910L> &run : m_runs)
-        delete run.data();
+        if (run)
+            run->Free();
 }
 
 void TkvPR910::mfOnCreate()
@@ -210,7 +211,8 @@ void TkvPR910::Execute()
         run->Start(m_params);
     } catch (...) {
         // A window that could not start runs nothing, neither now nor later.
-        delete run.data();
+        if (run)
+            run->Free();
         throw;
     }
 }
@@ -224,7 +226,8 @@ void TkvPR910::BeforeDestroy()
 {
     reports::TfwModuleOptionsForm::BeforeDestroy();
     for (const QPointer<TkvPR910L> &run : m_runs)
-        delete run.data();
+        if (run)
+            run->Free();
     m_runs.clear();
 }
 

@@ -3,9 +3,9 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "framework/data/fwDBNavigator.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
-#include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwExecut.h"
 #include "warehouse/MecaluxRun.h"

@@ -157,7 +157,7 @@ TEST_F(PR910WindowTest, ATimedPassNeverEntersARunHeldByABox)
     // While the box is up the timer fires.
     boxes.onMessage = [&window](const TfwMessageRequest &) {
         if (window)
-            window->Timer()->timeout();
+            QMetaObject::invokeMethod(window->Timer(), "timeout", Qt::DirectConnection);
     };
     TkvPR910 *w = open();
     quiet(w, 0);
@@ -188,8 +188,11 @@ TEST_F(PR910WindowTest, ClosingInScheduledModeAsks)
     test::settle();
     EXPECT_TRUE(boxes.messages.isEmpty());
 
+    EXPECT_TRUE(w->RunWindows().isEmpty());
     quiet(w, 0);
+    w->Node(QStringLiteral("RegistrosLog"))->SetValue(5);
     w->Execute();
+    ASSERT_EQ(w->RunWindows().size(), 1);
     TkvPR910L *run = w->RunWindows().last();
     boxes.answer({TfwScriptedMessages::result(mrNo), TfwScriptedMessages::result(mrYes)});
     EXPECT_FALSE(run->CloseModule());
