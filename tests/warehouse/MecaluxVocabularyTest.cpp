@@ -55,12 +55,10 @@ TEST(MecaluxVocabulary, IndexOfTextFindsTheFirstWithinTheHighest)
     };
     const Case cases[] = {
         {"SOR01", MensajeCount - 1, 12}, // the first of the two
-        {"SOR01LINES", MensajeCount - 1, 13},
-        {"REF01", MensajeCount - 1, 20},
+        {"SOR01LINES", MensajeCount - 1, 13}, {"REF01", MensajeCount - 1, 20},
         {"REF01", 19, -1}, // beyond the highest position asked
         {"ref01", MensajeCount - 1, -1}, // equal means equal
-        {"XYZ01", MensajeCount - 1, -1},
-        {"", MensajeCount - 1, 0},
+        {"XYZ01", MensajeCount - 1, -1}, {"", MensajeCount - 1, 0},
         {"OWN01", 100, 3}, // a highest past the end stops at the end
     };
     for (const Case &c : cases)
