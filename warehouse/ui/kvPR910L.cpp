@@ -8,6 +8,8 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwExecut.h"
+#include "shell/core/CompanyParameters.h"
+#include "warehouse/MecaluxMaestros.h"
 #include "warehouse/MecaluxRun.h"
 
 namespace talvo::warehouse {
@@ -66,6 +68,8 @@ void TkvPR910L::Start(const TmxParametros &params)
     // timer never starts.
     if (createObjects())
         createObjects()(*this, *m_run);
+    else
+        m_objects = new TmxObjetos(*m_run, kvRegistroEmpresaActiva().CadenaConexionMecalux, this);
     if (m_scheduled) {
         m_timer = new QTimer(this);
         m_timer->setInterval(qMax(1, params.Intervalo) * 1000);
@@ -123,6 +127,8 @@ void TkvPR910L::BeforeDestroy()
     TfwModuleFormGrid::BeforeDestroy();
     if (m_timer)
         m_timer->stop();
+    delete m_objects; // closes the warehouse connection
+    m_objects = nullptr;
     m_run.reset();
 }
 

@@ -14,6 +14,7 @@ class TfwMemoryDataSet;
 
 namespace talvo::warehouse {
 
+class TmxObjetos;
 class TmxRun;
 
 inline constexpr const char *RunWindowClass = "TkvPR910L";
@@ -55,6 +56,7 @@ private:
 
     TfwMemoryDataSet *m_messages;
     std::unique_ptr<TmxRun> m_run;
+    TmxObjetos *m_objects = nullptr;
     QTimer *m_timer = nullptr;
     bool m_scheduled = false;
 };

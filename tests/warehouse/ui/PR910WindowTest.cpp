@@ -22,6 +22,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 #include "tests/support/StoreWindowSession.h"
+#include "tests/support/WarehouseStandIn.h"
 #include "warehouse/MecaluxConfiguracion.h"
 #include "warehouse/MecaluxRun.h"
 #include "warehouse/ui/WarehouseArea.h"
@@ -46,6 +47,8 @@ protected:
         TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("registro.ini")));
         m_session = std::make_unique<test::TStoreWindowSession>(m_dir.path(), *s_db, m_conn.get());
         State().SetAuditDataChanges(true);
+        // The run's objects are not what these tests look at.
+        TkvPR910L::SetCreateObjects([](TkvPR910L &, TmxRun &) {});
     }
     void TearDown() override
     {
@@ -141,6 +144,26 @@ TEST_F(PR910WindowTest, TheRunWindowStartsWithoutAuditingAndTheSwitchComesBack)
     test::settle();
     EXPECT_TRUE(guard.isNull());
     EXPECT_TRUE(boxes.messages.isEmpty());
+}
+
+TEST_F(PR910WindowTest, AWarehouseThatIsDownShowsTheDriversErrorAndRunsNothing)
+{
+    TkvPR910L::SetCreateObjects({}); // the program's own objects
+    const test::WmsStandInScope missing(QStringLiteral("wms_no_existe"));
+    TkvPR910 *w = open();
+    quiet(w, 0);
+    w->Node(QStringLiteral("Empresas"))->SetValue(1);
+    w->btnStart()->click(); // the framework shows what went wrong
+    test::settle();
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_TRUE(boxes.messages.first().text.startsWith(
+        QStringLiteral("No se puede conectar con la base de datos del almacén automático: ")))
+        << boxes.messages.first().text.toStdString();
+    EXPECT_TRUE(boxes.messages.first().text.contains(QStringLiteral("wms_no_existe")));
+    EXPECT_TRUE(w->RunWindows().isEmpty());
+    EXPECT_FALSE(log().contains(QStringLiteral("Inicio del proceso")));
+    EXPECT_TRUE(Session().Values().AuditDataChanges);
+    w->Free();
 }
 
 TEST_F(PR910WindowTest, ATimedPassNeverEntersARunHeldByABox)
