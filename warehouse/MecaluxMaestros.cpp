@@ -4,7 +4,6 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
-#include "framework/data/fwSession.h"
 #include "framework/util/fwException.h"
 #include "platform/core/FormatDateTime.h"
 #include "shell/core/CompanyParameters.h"
@@ -48,11 +47,13 @@ struct ProgramQuery {
 
 } // namespace
 
-TmxMaestros::TmxMaestros(TmxRun &run, TmxConexion &wms, TfwConnection &program, QObject *owner)
+TmxMaestros::TmxMaestros(
+    TmxRun &run, TmxConexion &wms, TfwConnection &program, const TmxEmpresa &empresa, QObject *owner)
     : QObject(owner)
     , m_run(run)
     , m_wms(wms)
     , m_program(program)
+    , m_empresa(empresa)
 {
     const TmxParametros &p = run.Params();
     if (p.Productos) {
@@ -196,8 +197,8 @@ int TmxMaestros::productRows(const QString &batch, const QDateTime &since)
 
 int TmxMaestros::companyRow(const QString &batch)
 {
-    const int company = CurrentCompany();
-    const QString name = CurrentCompanyName();
+    const int company = m_empresa.Numero;
+    const QString name = m_empresa.Nombre;
     m_run.WriteWarehouseLog(QStringLiteral("Insertando empresa '") + QString::number(company) + QStringLiteral(" - ")
             + name + QStringLiteral("' a la tabla ") + QStringLiteral("OWN01"),
         1);
@@ -277,13 +278,13 @@ int TmxMaestros::supplierRows(const QString &batch, const QDateTime &since)
     return rows;
 }
 
-TmxObjetos::TmxObjetos(TmxRun &run, const QString &connectionString, QObject *owner)
+TmxObjetos::TmxObjetos(TmxRun &run, const TmxEmpresa &empresa, const QString &connectionString, QObject *owner)
     : QObject(owner)
     , m_wms(CreateMxConexion(connectionString))
 {
     m_program = new TfwConnection(this);
     m_program->Open();
-    m_maestros = new TmxMaestros(run, *m_wms, *m_program, this);
+    m_maestros = new TmxMaestros(run, *m_wms, *m_program, empresa, this);
     m_maestros->Install();
 }
 

@@ -27,11 +27,18 @@ class TmxTablaInputQueue;
 // profiles.
 inline const QString TipoProductoEnvase = QStringLiteral("Envase");
 
+// The company a run works in (the open one): number and name.
+struct TmxEmpresa {
+    int Numero = 0;
+    QString Nombre;
+};
+
 class TmxMaestros final : public QObject {
     Q_OBJECT
 public:
     // The gateways on `wms`; the program's rows from `program`.
-    TmxMaestros(TmxRun &run, TmxConexion &wms, TfwConnection &program, QObject *owner = nullptr);
+    TmxMaestros(
+        TmxRun &run, TmxConexion &wms, TfwConnection &program, const TmxEmpresa &empresa, QObject *owner = nullptr);
     ~TmxMaestros() override;
 
     // Puts the four steps and the warehouse transaction into the run.
@@ -53,6 +60,7 @@ private:
     TmxRun &m_run;
     TmxConexion &m_wms;
     TfwConnection &m_program;
+    TmxEmpresa m_empresa;
     TmxTablaItm *m_itm = nullptr;
     TmxTablaItmConversions *m_conversions = nullptr;
     TmxTablaOwn *m_own = nullptr;
@@ -61,14 +69,14 @@ private:
     TmxTablaInputQueue *m_queue = nullptr;
 };
 
-// What a run works with: the warehouse connection (made by the factory with
+// What a run in `empresa` works with: the warehouse connection (made by the factory with
 // `connectionString`, opened; a warehouse that cannot be reached throws
 // here), a connection of its own to the program's database and the master
 // exports, installed into `run`. Closes the warehouse connection when it goes.
 class TmxObjetos final : public QObject {
     Q_OBJECT
 public:
-    TmxObjetos(TmxRun &run, const QString &connectionString, QObject *owner = nullptr);
+    TmxObjetos(TmxRun &run, const TmxEmpresa &empresa, const QString &connectionString, QObject *owner = nullptr);
     ~TmxObjetos() override;
 
     TmxConexion &Almacen() const { return *m_wms; }

@@ -68,8 +68,6 @@ protected:
         TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("registro.ini")));
         s_wms->clear();
         m_scope = std::make_unique<test::WmsStandInScope>(s_wms->name());
-        CurrentCompany = 1;
-        CurrentCompanyName = QStringLiteral("Empresa Uno");
         m_params = DefaultParametros({QStringLiteral("S1"), QStringLiteral("Envase,envase,Acabado"), QString()});
         m_params.Empresas = m_params.PedidosCompra = m_params.Recepciones = m_params.CierresPedidosCompra = false;
         m_params.AlbaranesVenta = m_params.Expediciones = m_params.Palets = m_params.MovimientosAlmacen = false;
@@ -85,7 +83,7 @@ protected:
     // One run with the objects of the program.
     void runOnce(TmxRun &run)
     {
-        TmxObjetos objects(run, QString());
+        TmxObjetos objects(run, {1, QStringLiteral("Empresa Uno")}, QString());
         ASSERT_TRUE(run.Run());
     }
     QString storedDate(const QString &subject)
