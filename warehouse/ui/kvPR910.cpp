@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwUserStore.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -189,9 +190,14 @@ void TkvPR910::SaveUserData()
     reports::TfwModuleOptionsForm::SaveUserData();
     if (!UserStore())
         return;
-    const QString notice = StoreParametros(*UserStore(), ReadSheet());
-    if (!notice.isEmpty())
-        ShowSimpleMessage(notice);
+    try {
+        const QString notice = StoreParametros(*UserStore(), ReadSheet());
+        if (!notice.isEmpty())
+            ShowSimpleMessage(notice);
+    } catch (...) {
+        // The window closes all the same; the user is told what was not kept.
+        HandleApplicationException();
+    }
 }
 
 void TkvPR910::Execute()

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/util/fwException.h"
+#include "framework/util/fwExecut.h"
 #include "shell/core/SessionState.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
@@ -246,6 +248,41 @@ TEST_F(PR910WindowTest, TheMailPasswordIsStoredSealed)
     EXPECT_EQ(again->ReadSheet().Contrasena, QStringLiteral("correo-secreto"));
     EXPECT_EQ(again->Params().Intervalo, 120);
     again->Free();
+}
+
+// "Ver logs" hands the log to the desktop as a document, never a program.
+struct RecordingDesktop final : TfwDesktop {
+    QList<QUrl> opened;
+    QStringList started;
+    bool OpenUrl(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    bool StartDetached(const QString &program, const QStringList &) override
+    {
+        started << program;
+        return true;
+    }
+};
+
+TEST_F(PR910WindowTest, SeeLogsOpensTheLogAsADocument)
+{
+    RecordingDesktop desktop;
+    TfwDesktop *previous = SetDesktop(&desktop);
+    TkvPR910 *w = open();
+    w->btnUser()->click(); // no log yet: said so
+    test::settle();
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_EQ(boxes.messages.size(), 1);
+    TmxRun(DefaultParametros({})).WriteWarehouseLog(QStringLiteral("una línea"), 0);
+    w->btnUser()->click();
+    test::settle();
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.first().toLocalFile(), WarehouseLogFileName());
+    EXPECT_TRUE(desktop.started.isEmpty());
+    w->Free();
+    SetDesktop(previous);
 }
 
 } // namespace
