@@ -90,6 +90,14 @@ bool IsAdoPasswordKey(const QString &key)
     return key.compare(u"Password", Qt::CaseInsensitive) == 0 || key.compare(u"PWD", Qt::CaseInsensitive) == 0;
 }
 
+bool HasClearWarehousePassword(const QString &text)
+{
+    for (const auto &[k, value] : AdoConnectionStringParts(text))
+        if (IsAdoPasswordKey(k) && !value.isEmpty() && !value.startsWith(sealedPrefix))
+            return true;
+    return false;
+}
+
 QString SealWarehousePassword(const QString &text, const QByteArray &key)
 {
     auto parts = AdoConnectionStringParts(text);

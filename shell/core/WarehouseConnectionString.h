@@ -26,6 +26,8 @@ QString AdoConnectionStringOf(const std::vector<std::pair<QString, QString>> &pa
 // Whether `key` names the password ("Password", "PWD", any case).
 bool IsAdoPasswordKey(const QString &key);
 
+// Whether the string holds a password not sealed yet.
+bool HasClearWarehousePassword(const QString &text);
 // The string with its password sealed with `key`; a password sealed already
 // stays as it is, and a string without one comes back as it is.
 QString SealWarehousePassword(const QString &text, const QByteArray &key);
