@@ -42,11 +42,16 @@ QString ErrorLogPath()
     const QString path = Service(&TfwServices::errorLogPath);
     if (!path.isEmpty())
         return path;
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    return UserStateFolder() + u'/' + program.completeBaseName() + QStringLiteral(".LOG");
+}
+
+QString UserStateFolder()
+{
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (state.isEmpty() || !QDir::isAbsolutePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    return state + QStringLiteral("/TALVO/") + program.completeBaseName() + QStringLiteral(".LOG");
+    return state + QStringLiteral("/TALVO");
 }
 
 void SetErrorLogPath(const QString &path)
@@ -104,32 +109,40 @@ bool errorLogMakeFolder(const QString &folder)
 
 } // namespace
 
-void AppendErrorLog(const QString &message)
+bool AppendOwnerOnlyFile(const QString &path, const QByteArray &bytes)
 {
     try {
-        const QString line
-            = ErrorLogLine(QDateTime::currentDateTime(), ScrubLiterals(ScrubSecrets(message)), errorLogModuleText());
-        const QString path = ErrorLogPath();
         if (!errorLogMakeFolder(QFileInfo(path).absolutePath()))
-            return;
+            return false;
         // Owner-only from its creation, never through a link.
         const int fd = ::open(QFile::encodeName(path).constData(),
             O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd < 0)
-            return;
+            return false;
         struct stat st { };
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
             ::close(fd);
-            return;
+            return false;
         }
         if ((st.st_mode & 077) != 0)
             ::fchmod(fd, S_IRUSR | S_IWUSR);
         QFile file;
         if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
-            return;
+            return false;
         }
-        file.write(ScrubSecrets(line).toUtf8() + "\r\n");
+        return file.write(bytes) == bytes.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+void AppendErrorLog(const QString &message)
+{
+    try {
+        const QString line
+            = ErrorLogLine(QDateTime::currentDateTime(), ScrubLiterals(ScrubSecrets(message)), errorLogModuleText());
+        AppendOwnerOnlyFile(ErrorLogPath(), ScrubSecrets(line).toUtf8() + "\r\n");
     } catch (...) {
         // Logging never raises.
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -18,6 +19,12 @@ QString ErrorLogLine(const QDateTime &when, const QString &message, const QStrin
 // In the user's state folder ($XDG_STATE_HOME/TALVO, by default
 // ~/.local/state/TALVO), the program's name with the extension ".LOG".
 QString ErrorLogPath();
+// The user's state folder of the program ($XDG_STATE_HOME/TALVO).
+QString UserStateFolder();
+// Appends `bytes` to `path`, made owner-only (0600) in an owner-only folder
+// when new, never through a link nor into another user's file. False on any
+// failure; never raises.
+bool AppendOwnerOnlyFile(const QString &path, const QByteArray &bytes);
 void SetErrorLogPath(const QString &path); // empty: back to the default
 // Class name and caption of the main window's active child window; set by the window library.
 void SetModuleTextProvider(std::function<QString()> provider);

@@ -62,11 +62,11 @@ private:
 bool isDocumentSuffix(const QString &suffix)
 {
     static const QSet<QString> kDocumentSuffixes {QStringLiteral("pdf"), QStringLiteral("xls"), QStringLiteral("xlsx"),
-        QStringLiteral("ods"), QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("rtf"),
-        QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"), QStringLiteral("ppt"),
-        QStringLiteral("pptx"), QStringLiteral("odp"), QStringLiteral("xml"), QStringLiteral("jpg"),
-        QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("bmp"),
-        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("webp")};
+        QStringLiteral("ods"), QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("log"),
+        QStringLiteral("rtf"), QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"),
+        QStringLiteral("ppt"), QStringLiteral("pptx"), QStringLiteral("odp"), QStringLiteral("xml"),
+        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"),
+        QStringLiteral("bmp"), QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("webp")};
     return kDocumentSuffixes.contains(suffix.toLower());
 }
 
