@@ -151,52 +151,24 @@ void TkvMF084::ProcessSelected()
     QPointer<TkvMF084A> list;
     CreateModuleOfClass<TkvMF084A>(QStringLiteral("TkvMF084A"), list);
     ShowModuleModalOwned(
-        list, [this, &list] { list->SetList(m_list); }, [](int) {});
+        list, [this, &list] { list->SetResultList(m_list); }, [](int) {});
     CloseModule();
 }
 
 // ---- TkvMF084A
 
-TkvMF084A::TkvMF084A(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleFormGrid(owner, embedded, master)
-{
-}
-
 void TkvMF084A::mfOnCreate()
 {
-    TfwModuleFormGrid::mfOnCreate();
+    TfwResultListGrid::mfOnCreate();
     SetModuleCaption(QStringLiteral("Albaranes Generados"));
-    SetCaptionFields(QString());
-    SetEditMode(1);
-    SetGridMode(1);
-}
-
-void TkvMF084A::SetList(TDSMFSListaAlbaranes *list)
-{
-    m_list = list;
-    if (!list)
-        return;
-    SetSharedMaster(true);
-    SetMainDataSet(list->DataSet());
-    SetGridDataSet(list->DataSet());
-}
-
-void TkvMF084A::LoadData()
-{
-    // Opened by class name, the window gets the list as its key.
-    if (!m_list && Link())
-        if (auto *list = qobject_cast<TDSMFSListaAlbaranes *>(Link()->KeyValue.value<QObject *>())) {
-            Link()->KeyValue = QVariant();
-            SetList(list);
-        }
-    TfwModuleFormGrid::LoadData();
 }
 
 void TkvMF084A::SelectRow()
 {
-    if (!m_list || m_list->Count() == 0)
+    auto *list = qobject_cast<TDSMFSListaAlbaranes *>(ResultList());
+    if (!list || list->Count() == 0)
         return;
-    const QString numero = m_list->Numero->AsString().trimmed();
+    const QString numero = list->Numero->AsString().trimmed();
     if (!numero.isEmpty())
         OpenModuleWindow(QStringLiteral("TkvVE302"), numero, true);
 }

@@ -5,6 +5,7 @@
 
 #include "framework/forms/queries/fwModuleQueryWizard.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
+#include "framework/forms/ui/fwResultListGrid.h"
 #include "goodsstorage/MFSStorageBilling.h"
 #include "reports/ui/fwModLRep.h"
 
@@ -50,20 +51,15 @@ private:
 };
 
 // "Albaranes Generados": the notes of a billing run; a row opens its note.
-class TkvMF084A final : public TfwModuleFormGrid {
+class TkvMF084A final : public TfwResultListGrid {
     Q_OBJECT
 public:
-    explicit TkvMF084A(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    using TfwResultListGrid::TfwResultListGrid;
 
-    void SetList(TDSMFSListaAlbaranes *list);
     void SelectRow() override;
 
 protected:
     void mfOnCreate() override;
-    void LoadData() override;
-
-private:
-    TDSMFSListaAlbaranes *m_list = nullptr;
 };
 
 // "Listado Històrico de Permanencias".

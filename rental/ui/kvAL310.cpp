@@ -200,52 +200,24 @@ void TkvAL310P::Execute()
 
 // ---- TkvAL310A
 
-TkvAL310A::TkvAL310A(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleFormGrid(owner, embedded, master)
-{
-}
-
 void TkvAL310A::mfOnCreate()
 {
-    TfwModuleFormGrid::mfOnCreate();
+    TfwResultListGrid::mfOnCreate();
     SetModuleCaption(QStringLiteral("Albaranes Generados"));
-    SetCaptionFields(QString());
-    SetEditMode(1);
-    SetGridMode(1);
-}
-
-void TkvAL310A::SetResultList(TDSAlbaranesAlquiler *list)
-{
-    m_list = list;
-    if (!list)
-        return;
-    SetSharedMaster(true);
-    SetMainDataSet(list->DataSet());
-    SetGridDataSet(list->DataSet());
-}
-
-void TkvAL310A::LoadData()
-{
-    // Opened by class name, the window gets the list as its key.
-    if (!m_list && Link())
-        if (auto *list = qobject_cast<TDSAlbaranesAlquiler *>(Link()->KeyValue.value<QObject *>())) {
-            Link()->KeyValue = QVariant();
-            SetResultList(list);
-        }
-    TfwModuleFormGrid::LoadData();
 }
 
 void TkvAL310A::SelectRow()
 {
-    if (!m_list)
+    auto *list = qobject_cast<TDSAlbaranesAlquiler *>(ResultList());
+    if (!list)
         return;
-    dataset::DataSet *ds = m_list->DataSet();
-    if (!ds || !ds->Active() || ds->IsEmpty() || m_list->Numero->AsString().trimmed().isEmpty())
+    dataset::DataSet *ds = list->DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty() || list->Numero->AsString().trimmed().isEmpty())
         return;
-    const QString aviso = m_list->MensajeAviso->AsString();
+    const QString aviso = list->MensajeAviso->AsString();
     if (!aviso.trimmed().isEmpty())
-        ShowWarning(aviso, m_list->NombreCliente->AsString());
-    OpenModuleWindow(QStringLiteral("TkvVE302"), m_list->Numero->AsString());
+        ShowWarning(aviso, list->NombreCliente->AsString());
+    OpenModuleWindow(QStringLiteral("TkvVE302"), list->Numero->AsString());
 }
 
 } // namespace talvo::rental

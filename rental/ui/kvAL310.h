@@ -5,6 +5,7 @@
 
 #include "framework/forms/queries/fwModuleQueryWizard.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
+#include "framework/forms/ui/fwResultListGrid.h"
 #include "rental/ContractBilling.h"
 #include "reports/ui/fwModulOptions.h"
 
@@ -74,20 +75,15 @@ private:
 
 // "Albaranes Generados": the notes of a run (the key is the run's result
 // list); a row opens its note after its customer's warning.
-class TkvAL310A final : public TfwModuleFormGrid {
+class TkvAL310A final : public TfwResultListGrid {
     Q_OBJECT
 public:
-    explicit TkvAL310A(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    using TfwResultListGrid::TfwResultListGrid;
 
-    void SetResultList(TDSAlbaranesAlquiler *list);
     void SelectRow() override;
 
 protected:
     void mfOnCreate() override;
-    void LoadData() override;
-
-private:
-    TDSAlbaranesAlquiler *m_list = nullptr;
 };
 
 } // namespace talvo::rental
