@@ -96,6 +96,9 @@ TpcGdaMovementEditor::TpcGdaMovementEditor(
     m_products = TfwDataComponent::Create<goodsstorage::TdcMFSProductos>(
         this, QStringLiteral("MFSProductos"), m_connection, context);
     m_stock = new TqpStockContenedorPorProducto(this, m_connection);
+    if (!m_container)
+        m_container = TfwDataComponent::Create<TdcGDAContenedores>(
+            this, QStringLiteral("GDAContenedores"), m_connection, context);
     installRules();
     installFieldRules();
 }
@@ -230,6 +233,11 @@ int TpcGdaMovementEditor::nextLinea() const
     m_others->SelectWhere(
         QStringLiteral("Numero"), 1, QStringLiteral("Linea DESC"), m_container->Numero->Value(), QStringLiteral("="));
     return m_others->IsEmpty() ? 1 : m_others->Linea->AsInteger() + 1;
+}
+
+void TpcGdaMovementEditor::SelectContainer(int numero)
+{
+    m_container->SelectByPKOrRaise(numero);
 }
 
 void TpcGdaMovementEditor::OpenNew()

@@ -68,8 +68,8 @@ class TpcGdaMovementEditor : public TfwProcedureComponent {
     Q_OBJECT
 public:
     // `container` is the container component of the movements grid (it
-    // stands on the movement's container); the editor opens its own
-    // connection for the movement.
+    // stands on the movement's container), or none: the editor then reads
+    // the container on its own connection (SelectContainer).
     TpcGdaMovementEditor(
         QObject *owner, const TfwContext &context, TdcGDAContenedores *container, TGdaMovementKind kind);
     ~TpcGdaMovementEditor() override;
@@ -82,6 +82,9 @@ public:
     // Questions and refusals put to the user (without Ask: the cautious
     // reading, so a confirmation is answered no).
     TfwAsk Ask;
+
+    // The container of the movements, when the editor reads its own.
+    void SelectContainer(int numero);
 
     // A new movement of the container, with its defaults; the RPA return
     // stops when it has no RPA exit to come from.

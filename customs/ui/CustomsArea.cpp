@@ -1,6 +1,8 @@
 #include "customs/ui/CustomsArea.h"
 
 #include "customs/ui/DepositReportWindows.h"
+#include "customs/ui/GdaPrintWindows.h"
+#include "customs/ui/kvGD031M.h"
 #include "customs/ui/kvPR601.h"
 #include "customs/ui/kvPR601A.h"
 #include "customs/ui/kvPR610.h"
@@ -24,6 +26,29 @@ void RegisterArea()
     RegisterModuleClass<TkvPR601A>(QStringLiteral("TkvPR601A"), menu("PR601"));
     RegisterModuleClass<TkvPR601E>(QStringLiteral("TkvPR601E"), menu("PR601"));
     RegisterModuleClass<TkvPR601C>(QStringLiteral("TkvPR601C"), menu("PR601"));
+    // The container listings; the statement opens from the inventory, the
+    // movement prints and labels from the movement windows.
+    RegisterModuleClass<TkvGD034>(QStringLiteral("TkvGD034"), menu("GD034"));
+    RegisterModuleClass<TkvGD037>(QStringLiteral("TkvGD037"), menu("GD037"));
+    RegisterModuleClass<TkvGD038>(QStringLiteral("TkvGD038"), menu("GD038"));
+    const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
+    RegisterModuleClass<TkvGD037S>(QStringLiteral("TkvGD037S"), free);
+    RegisterModuleClass<TkvGD031IE>(QStringLiteral("TkvGD031IE"), free);
+    RegisterModuleClass<TkvGD031MEI>(QStringLiteral("TkvGD031MEI"), free);
+    RegisterModuleClass<TkvGD031MSI>(QStringLiteral("TkvGD031MSI"), free);
+    RegisterModuleClass<TkvGD031MSSI>(QStringLiteral("TkvGD031MSSI"), free);
+    RegisterModuleClass<TkvGD031MSIA>(QStringLiteral("TkvGD031MSIA"), free);
+    RegisterModuleClass<TkvGD031MSRI>(QStringLiteral("TkvGD031MSRI"), free);
+    RegisterModuleClass<TkvGD031MSRSI>(QStringLiteral("TkvGD031MSRSI"), free);
+    RegisterModuleClass<TkvGD031MERI>(QStringLiteral("TkvGD031MERI"), free);
+    RegisterModuleClass<TkvGD031MERSI>(QStringLiteral("TkvGD031MERSI"), free);
+    RegisterModuleClass<TkvGD031MTI>(QStringLiteral("TkvGD031MTI"), free);
+    // The movement windows open from the container's movements grid.
+    RegisterModuleClass<TkvGD031ME>(QStringLiteral("TkvGD031ME"), menu("GD031"));
+    RegisterModuleClass<TkvGD031MS>(QStringLiteral("TkvGD031MS"), menu("GD031"));
+    RegisterModuleClass<TkvGD031MSR>(QStringLiteral("TkvGD031MSR"), menu("GD031"));
+    RegisterModuleClass<TkvGD031MER>(QStringLiteral("TkvGD031MER"), menu("GD031"));
+    RegisterModuleClass<TkvGD031MT>(QStringLiteral("TkvGD031MT"), menu("GD031"));
 }
 
 } // namespace talvo::customs
