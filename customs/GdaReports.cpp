@@ -434,14 +434,22 @@ void TqrIventario::DoSetupQuery(TfwQueryMaker *maker)
     gdaDatedMovementsOnly(*maker);
     // One row per group of the view's columns; the sums are not grouped.
     maker->Group().Clear();
+    const auto group = [maker](const QString &table, const QString &field) {
+        if (!maker->Group().Find(table, field))
+            maker->Group().Add(table, field);
+    };
     for (const auto &c : maker->Cols()) {
         if (c->Aggregate || c->Expression().contains(QStringLiteral("SUM("), Qt::CaseInsensitive))
             continue;
         if (c->ColType() == qcExpression)
             maker->Group().AddExpression(c->FieldName, c->Expression());
-        else if (!maker->Group().Find(c->TableName, c->FieldName))
-            maker->Group().Add(c->TableName, c->FieldName);
+        else
+            group(c->TableName, c->FieldName);
     }
+    // The key and the drill-down values are read from every row too.
+    for (TfwQueryCols *cols : {&GetKeyCols(), DrillDownColumns()})
+        for (const auto &c : *cols)
+            group(c->TableName, c->FieldName);
     QStringList having;
     for (const char *f : kGdaBalanceFields)
         having << u'(' + gdaBalanceSum(f) + QStringLiteral(") <> 0");
