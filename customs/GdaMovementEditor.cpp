@@ -370,6 +370,7 @@ void TpcGdaMovementEditor::beforePost()
     v.cantidad = m.Cantidad->AsFloat();
     v.almacenOrigenDestino = m.AlmacenOrigenDestino->AsString();
     v.almacenOrigenDestinoZonaSet = !m.AlmacenOrigenDestinoZona->IsNull();
+    v.almacenOrigenDestinoUbicacion = m.AlmacenOrigenDestinoUbicacion->AsString();
     v.operarioControl = m.OperarioControl->AsInteger();
     v.operarios = m.Operarios->AsString();
     v.transportista = m.Transportista->AsString();

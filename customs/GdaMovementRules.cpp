@@ -113,6 +113,9 @@ std::optional<TGdaRefusal> FirstMovementRefusal(const TGdaMovementValues &m, con
         c.filled("AlmacenOrigenDestino", m.almacenOrigenDestino);
         if (!c.first && !m.almacenOrigenDestinoZonaSet)
             c.first = TGdaRefusal {QStringLiteral("AlmacenOrigenDestinoZona"), GDANotFilledText(), {}};
+        // The linked entry takes it as its own location, which it cannot
+        // be stored without.
+        c.filled("AlmacenOrigenDestinoUbicacion", m.almacenOrigenDestinoUbicacion);
     }
     if (m.tipo == kGDAEntrada && dated) {
         c.loadingCrew(m);

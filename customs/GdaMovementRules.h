@@ -32,6 +32,7 @@ struct TGdaMovementValues {
     double cantidad = 0;
     QString almacenOrigenDestino;
     bool almacenOrigenDestinoZonaSet = false;
+    QString almacenOrigenDestinoUbicacion;
     int operarioControl = 0;
     QString operarios;
     QString transportista;

@@ -62,6 +62,7 @@ TGdaMovementValues transfer()
     m.origenDestino = kGDATraspaso;
     m.almacenOrigenDestino = QStringLiteral("A2");
     m.almacenOrigenDestinoZonaSet = true;
+    m.almacenOrigenDestinoUbicacion = QStringLiteral("U2");
     return m;
 }
 
@@ -224,6 +225,8 @@ TEST(GdaMovementChecks, TheFirstRefusalInOrder)
             stopWith(GdaLatestDateMessage(at(5)))},
         {"transfer without target zone", transfer, [](auto &m, auto &) { m.almacenOrigenDestinoZonaSet = false; },
             fieldError("AlmacenOrigenDestinoZona", "No puede quedarse sin rellenar.")},
+        {"transfer without target location", transfer, [](auto &m, auto &) { m.almacenOrigenDestinoUbicacion.clear(); },
+            fieldError("AlmacenOrigenDestinoUbicacion", "No puede quedarse sin rellenar.")},
         {"transfer without crew", transfer, [](auto &m, auto &) { m.operarios.clear(); },
             fieldError("Operarios", "No puede quedarse sin rellenar.")},
     };
