@@ -312,6 +312,22 @@ void TpcGdaMovementEditor::newRecord()
     }
 }
 
+TGdaStockPick GdaStockPickOf(const TqpStockContenedorPorProducto &stock)
+{
+    using Q = TqpStockContenedorPorProducto;
+    const auto text = [&stock](Q::Column c) { return stock.Field(c)->AsString(); };
+    const auto number = [&stock](Q::Column c) { return stock.Field(c)->AsFloat(); };
+    return {text(Q::Producto), text(Q::ProductoNombre), text(Q::PartidaArencelaria), text(Q::PartidaArencelariaNombre),
+        text(Q::Almacen), text(Q::Envase), text(Q::Ubicacion), stock.Field(Q::Zona)->Value(), number(Q::Bultos),
+        number(Q::Unidades), number(Q::Cantidad)};
+}
+
+bool TpcGdaMovementEditor::PicksFromStock() const
+{
+    return m_kind == TGdaMovementKind::Salida || m_kind == TGdaMovementKind::SalidaRPA
+        || m_kind == TGdaMovementKind::Traspaso;
+}
+
 void TpcGdaMovementEditor::TakeStockRow(const TGdaStockPick &row)
 {
     TdcGDAMovimientos &m = *m_movement;

@@ -64,6 +64,9 @@ struct TGdaStockPick {
     double bultos = 0, unidades = 0, cantidad = 0;
 };
 
+// The row the stock query stands on.
+TGdaStockPick GdaStockPickOf(const TqpStockContenedorPorProducto &stock);
+
 class TpcGdaMovementEditor : public TfwProcedureComponent {
     Q_OBJECT
 public:
@@ -91,6 +94,8 @@ public:
     void OpenNew();
     // The stored movement (Numero, Linea).
     void OpenExisting(int numero, int linea);
+    // Whether the kind picks its product from the container's stock.
+    bool PicksFromStock() const;
     // The product pick's row taken into the movement.
     void TakeStockRow(const TGdaStockPick &row);
 

@@ -3,12 +3,15 @@
 #include <QMenu>
 
 #include "customs/dmGDA.h"
+#include "customs/qmGDA.h"
+#include "customs/ui/kvGD031.h"
 #include "framework/data/fwContext.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/queries/fwModulePageReport.h"
+#include "framework/data/fwFields.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwClass.h"
@@ -27,11 +30,17 @@ void TkvGD031MBase::mfOnCreate()
     TfwMFData::mfOnCreate();
     SetModuleCaption(QString::fromUtf8(GdaMovementKindInfo(m_kind).caption));
     KeyFieldNames = QStringLiteral("Numero;Linea");
-    m_editor = new TpcGdaMovementEditor(this, SessionContext(), nullptr, m_kind);
+    m_editor = new TpcGdaMovementEditor(
+        this, SessionContext(), qobject_cast<TdcGDAContenedores *>(Link()->Master.data()), m_kind);
     m_editor->Ask = WindowAsk();
     DataSets()->Add(m_editor->Movement()->DataSet());
     SetMainDataSet(m_editor->Movement()->DataSet());
     SetCaptionFields(QStringLiteral("Numero;Producto;ProductoNombre"));
+    if (m_editor->PicksFromStock())
+        if (TfwFieldAnnex *annex = FieldAnnexOf(m_editor->Movement()->Producto)) {
+            annex->EditModule.clear();
+            annex->OnButtonClick = [this](TfwFieldAnnex &) { PickProduct(); };
+        }
     buildMenus();
 }
 
@@ -86,16 +95,30 @@ void TkvGD031MBase::Print(const QString &className)
     RefreshData();
 }
 
+void TkvGD031MBase::PickProduct()
+{
+    if (!IsModuleClassRegistered(QStringLiteral("TkvGD031S")))
+        return;
+    auto *pick = qobject_cast<TkvGD031S *>(CreateModule(QStringLiteral("TkvGD031S"), m_editor->Container()));
+    if (!pick)
+        return;
+    ShowModuleModalOwned(pick, {}, [this, pick](int modalResult) {
+        const dataset::DataSet *rows = pick->Stock()->Query();
+        if (modalResult == mrOk && rows->Active() && !rows->IsEmpty())
+            m_editor->TakeStockRow(GdaStockPickOf(*pick->Stock()));
+    });
+}
+
 void TkvGD031MBase::LoadData()
 {
     TfwMFData::LoadData();
     const QVariantList key = HasLinkKey() ? Link()->KeyValue.toList() : QVariantList();
-    if (key.size() < 2)
-        return;
-    m_editor->SelectContainer(key.at(0).toInt());
-    if (key.at(1).toInt() == 0)
+    const bool shared = qobject_cast<TdcGDAContenedores *>(Link()->Master.data()) != nullptr;
+    if (!shared && !key.isEmpty())
+        m_editor->SelectContainer(key.at(0).toInt());
+    if (Link()->Mode() == QStringLiteral("NUEVO") || (key.size() >= 2 && key.at(1).toInt() == 0))
         m_editor->OpenNew();
-    else
+    else if (key.size() >= 2)
         m_editor->OpenExisting(key.at(0).toInt(), key.at(1).toInt());
 }
 

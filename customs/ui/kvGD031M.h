@@ -12,8 +12,10 @@ class QMenu;
 
 // The movement windows of a container, one per kind: the movement's edits
 // over the movement editor, which holds every rule, and the print commands
-// of the kind. The opener's key is [Numero, Linea], Linea 0 for a new
-// movement.
+// of the kind. The movements grid hands over its container component as
+// the master and opens a new movement in mode "NUEVO" or a stored one by
+// the key [Numero, Linea]; without a master the key's Numero names the
+// container (Linea 0: a new movement).
 namespace talvo::customs {
 
 class TkvGD031MBase : public TfwMFData {
@@ -26,6 +28,9 @@ public:
     QAction *Command(const QString &path) const { return m_commands.value(path); }
     // Opens a print window of the movement modally ("Movimiento", ...).
     void Print(const QString &className);
+    // The product pick: the container's stock per product, modally; the row
+    // chosen goes into the movement.
+    void PickProduct();
 
     QString BuildDefaultLayout() const override;
 
