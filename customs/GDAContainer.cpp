@@ -102,7 +102,7 @@ TpcGDAContenedor::TpcGDAContenedor(QObject *owner, TfwConnection &connection, co
     m_products = TfwDataComponent::Create<goodsstorage::TdcMFSProductos>(
         this, QStringLiteral("MFSProductos"), &m_connection, context);
     m_counters = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), &m_connection, context);
-    m_stock = new TqpStockContenedor(this, &m_connection);
+    m_stock = new TqpStockContenedor(this, &m_connection, context);
     m_count = new TfwQuery(this);
     m_count->SetDBConnection(&m_connection);
     installRules();

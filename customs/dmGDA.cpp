@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include "customs/CustomsFormats.h"
+
 #include "framework/data/fwFieldTable.h"
 #include "hr/dmPersonal.h"
 #include "masterdata/dmAlmacenes.h"
@@ -17,21 +19,9 @@ namespace {
 const TfwEditRestriction gdaKNever = TfwEditRestriction::Never;
 const TfwEditRestriction gdaKOnInsert = TfwEditRestriction::WhileInserting;
 
-QString gdaCompanyFormat(const TfwDataComponent &dc, QString TkvRegistroEmpresa::*format)
-{
-    const TCompanySettings company = CompanySettings(dc);
-    const QString text = company ? (*company).*format : QString();
-    return text.isEmpty() ? QString::fromLatin1(QuantityDisplayFormat) : text;
-}
-
-QString gdaQuantityFormat(const TfwDataComponent &dc)
-{
-    return gdaCompanyFormat(dc, &TkvRegistroEmpresa::FmtCantidad);
-}
-
 QString gdaAmountFormat(const TfwDataComponent &dc)
 {
-    return gdaCompanyFormat(dc, &TkvRegistroEmpresa::FmtMoneda);
+    return CustomsCompanyFormat(dc, &TkvRegistroEmpresa::FmtMoneda);
 }
 
 QStringList gdaNoSi()
@@ -246,11 +236,11 @@ void TdcGDAContenedores::DefineFields()
         {.field = &Bultos, .name = "Bultos", .label = "Bultos"},
         gdaCodeField(&Envase, "Envase", "Envase", &TluUnidadesMedida::staticMetaObject, false, 12),
         {.field = &Unidades, .name = "Unidades", .label = "Unidades"},
-        {.field = &Cantidad, .name = "Cantidad", .label = "Cantidad", .format = gdaQuantityFormat(*this)},
+        {.field = &Cantidad, .name = "Cantidad", .label = "Cantidad", .format = CustomsQuantityFormat(*this)},
         {.field = &CantidadBruta,
             .name = "CantidadBruta",
             .label = "CantidadBruta",
-            .format = gdaQuantityFormat(*this)},
+            .format = CustomsQuantityFormat(*this)},
         {.field = &Valor, .name = "Valor", .label = "Valor", .format = gdaAmountFormat(*this)},
         gdaEnumField(&Zona, "Zona", "Zona", GDAZonaTexts()),
         gdaTextField(&ProcedenciaNombre, "ProcedenciaNombre", "Procedencia Nombre", 30),
@@ -303,7 +293,7 @@ void TdcGDAMovimientos::GetParams(TfwDCParams &params)
 
 void TdcGDAMovimientos::DefineFields()
 {
-    const QString quantity = gdaQuantityFormat(*this);
+    const QString quantity = CustomsQuantityFormat(*this);
     AddFields({
         gdaNumeroField(&Numero),
         gdaLineaField(&Linea, "Nº Movimiento"),
@@ -394,7 +384,7 @@ void TdcGDAFacturacion::GetParams(TfwDCParams &params)
 
 void TdcGDAFacturacion::DefineFields()
 {
-    const QString quantity = gdaQuantityFormat(*this);
+    const QString quantity = CustomsQuantityFormat(*this);
     AddFields({
         gdaNumeroField(&Numero),
         gdaLineaField(&Linea, "Línea"),

@@ -6,7 +6,6 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwRequery.h"
-#include "framework/data/fwSession.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::customs {
@@ -24,10 +23,10 @@ QString gdaBalance(const char *column)
         .arg(c);
 }
 
-QString gdaQuantityFormat(TfwQuery &query)
+QString gdaQuantityFormat(TfwQuery &query, int company)
 {
-    const TCompanySettings company = CompanySettings(*query.DBConnection(), int(CurrentCompany));
-    const QString format = company ? company->FmtCantidad : QString();
+    const TCompanySettings settings = CompanySettings(*query.DBConnection(), company);
+    const QString format = settings ? settings->FmtCantidad : QString();
     return format.isEmpty() ? QString::fromLatin1(QuantityDisplayFormat) : format;
 }
 
@@ -52,8 +51,10 @@ bool GDAStockCuadra(double bultos, double unidades, double cantidad)
     return zeros == 0 || zeros == 3;
 }
 
-TqpGDAStockQuery::TqpGDAStockQuery(QObject *owner, TfwConnection *connection, const QString &name)
+TqpGDAStockQuery::TqpGDAStockQuery(
+    QObject *owner, TfwConnection *connection, const TfwContext &context, const QString &name)
     : QObject(owner)
+    , m_context(context)
 {
     if (!connection) {
         m_ownConnection = new TfwConnection(this);
@@ -73,8 +74,8 @@ void TqpGDAStockQuery::EnsureConnected()
 
 // ---- TqpStockContenedor
 
-TqpStockContenedor::TqpStockContenedor(QObject *owner, TfwConnection *connection)
-    : TqpGDAStockQuery(owner, connection, QStringLiteral("StockContenedor"))
+TqpStockContenedor::TqpStockContenedor(QObject *owner, TfwConnection *connection, const TfwContext &context)
+    : TqpGDAStockQuery(owner, connection, context, QStringLiteral("StockContenedor"))
 {
     Query()->SQL() << QStringLiteral("SELECT ") + gdaBalance("Bultos") + QStringLiteral(" AS Bultos, ")
             + gdaBalance("Unidades") + QStringLiteral(" AS Unidades, ") + gdaBalance("Cantidad")
@@ -89,10 +90,10 @@ TqpStockContenedor::TqpStockContenedor(QObject *owner, TfwConnection *connection
 void TqpStockContenedor::Open(int numero)
 {
     EnsureConnected();
-    Query()->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    Query()->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
     Query()->ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(numero);
     RequeryOrReopen(*Query());
-    Cantidad()->setDisplayFormat(gdaQuantityFormat(*Query()));
+    Cantidad()->setDisplayFormat(gdaQuantityFormat(*Query(), Company()));
 }
 
 dataset::Field *TqpStockContenedor::Bultos() const
@@ -107,8 +108,9 @@ dataset::Field *TqpStockContenedor::Cantidad() const
 
 // ---- TqpStockContenedorPorProducto
 
-TqpStockContenedorPorProducto::TqpStockContenedorPorProducto(QObject *owner, TfwConnection *connection)
-    : TqpGDAStockQuery(owner, connection, QStringLiteral("StockContenedorPorProducto"))
+TqpStockContenedorPorProducto::TqpStockContenedorPorProducto(
+    QObject *owner, TfwConnection *connection, const TfwContext &context)
+    : TqpGDAStockQuery(owner, connection, context, QStringLiteral("StockContenedorPorProducto"))
 {
 }
 
@@ -150,12 +152,12 @@ void TqpStockContenedorPorProducto::OpenWith(int numero, const QDateTime *moment
             << QStringLiteral("HAVING ") + gdaBalance("Bultos") + QStringLiteral(" <> 0 OR ") + gdaBalance("Unidades")
             + QStringLiteral(" <> 0 OR ") + gdaBalance("Cantidad") + QStringLiteral(" <> 0")
             << QStringLiteral("ORDER BY GDAMovimientos.Producto, GDAMovimientos.Envase");
-    q.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    q.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
     q.ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(numero);
     if (moment)
         q.ParamByName(QStringLiteral("PARAM_FECHA"))->setValue(*moment);
     q.Open();
-    Field(Cantidad)->setDisplayFormat(gdaQuantityFormat(*Query()));
+    Field(Cantidad)->setDisplayFormat(gdaQuantityFormat(*Query(), Company()));
     gdaLabel(Field(Producto), "Cód. Producto", 10);
     gdaLabel(Field(PartidaArencelaria), "Cód. Partida", 10);
     gdaLabel(Field(ProductoNombre), "Nombre Producto", 30);

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include "framework/data/fwContext.h"
+
 // The stock of a container: entries minus exits of its dated movements, in
 // total or per product and place. A movement without Fecha is pending and
 // counts nowhere.
@@ -22,28 +24,30 @@ namespace talvo::customs {
 bool GDAStockCuadra(double bultos, double unidades, double cantidad);
 
 // The base of the two stock queries: one query on the connection given, or
-// on a reading connection of its own opened when first used.
+// on a reading connection of its own opened when first used, for the
+// context's company.
 class TqpGDAStockQuery : public QObject {
     Q_OBJECT
 public:
     TfwQuery *Query() const { return m_query; }
 
 protected:
-    TqpGDAStockQuery(QObject *owner, TfwConnection *connection, const QString &name);
+    TqpGDAStockQuery(QObject *owner, TfwConnection *connection, const TfwContext &context, const QString &name);
+    int Company() const { return m_context.Company; }
     void EnsureConnected();
 
 private:
     TfwConnection *m_ownConnection = nullptr;
     TfwQuery *m_query = nullptr;
+    TfwContext m_context;
 };
 
 // Bultos, Unidades and Cantidad of one container (a single row).
 class TqpStockContenedor : public TqpGDAStockQuery {
     Q_OBJECT
 public:
-    explicit TqpStockContenedor(QObject *owner, TfwConnection *connection = nullptr);
-    // Opens (or re-queries) the stock of container `numero` of the current
-    // company.
+    TqpStockContenedor(QObject *owner, TfwConnection *connection, const TfwContext &context);
+    // Opens (or re-queries) the stock of container `numero`.
     void Open(int numero);
     dataset::Field *Bultos() const;
     dataset::Field *Cantidad() const;
@@ -69,7 +73,7 @@ public:
         Ubicacion,
     };
 
-    explicit TqpStockContenedorPorProducto(QObject *owner, TfwConnection *connection = nullptr);
+    TqpStockContenedorPorProducto(QObject *owner, TfwConnection *connection, const TfwContext &context);
     // The current stock (every dated movement).
     void Open(int numero);
     // The stock before `moment`: a movement dated exactly then is not counted.

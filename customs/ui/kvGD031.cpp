@@ -407,7 +407,7 @@ void TkvGD031S::mfOnCreate()
     } else {
         SetSharedMaster(true);
     }
-    m_stock = new TqpStockContenedorPorProducto(this, connection);
+    m_stock = new TqpStockContenedorPorProducto(this, connection, SessionContext());
     DataSets()->Add(m_containers->DataSet());
     SetMainDataSet(m_containers->DataSet());
     SetCaptionFields(QStringLiteral("Numero;Matricula;ClienteNombre"));

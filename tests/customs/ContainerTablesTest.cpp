@@ -81,13 +81,13 @@ protected:
 TEST_F(ContainerTablesTest, StockCountsDatedMovementsBeforeTheMoment)
 {
     writeMovements();
-    TqpStockContenedor total(nullptr, m_conn.get());
+    TqpStockContenedor total(nullptr, m_conn.get(), SessionContext());
     total.Open(1);
     EXPECT_DOUBLE_EQ(total.Bultos()->AsFloat(), 3);
     EXPECT_DOUBLE_EQ(total.Query()->FieldByName(QStringLiteral("Unidades"))->AsFloat(), 6);
     EXPECT_DOUBLE_EQ(total.Cantidad()->AsFloat(), 12);
 
-    TqpStockContenedorPorProducto perProduct(nullptr, m_conn.get());
+    TqpStockContenedorPorProducto perProduct(nullptr, m_conn.get(), SessionContext());
     struct Case {
         const char *moment; // empty: the current stock
         QStringList rows;
@@ -131,10 +131,10 @@ TEST_F(ContainerTablesTest, OnlyContainersInDepositHaveStockPerProduct)
     for (const int state : {int(kGDAReserva), int(kGDAFinalizado)}) {
         test::clearContainers(*s_db);
         writeMovements(state);
-        TqpStockContenedorPorProducto perProduct(nullptr, m_conn.get());
+        TqpStockContenedorPorProducto perProduct(nullptr, m_conn.get(), SessionContext());
         perProduct.Open(1);
         EXPECT_TRUE(perProduct.Query()->IsEmpty()) << state;
-        TqpStockContenedor total(nullptr, m_conn.get());
+        TqpStockContenedor total(nullptr, m_conn.get(), SessionContext());
         total.Open(1);
         EXPECT_DOUBLE_EQ(total.Bultos()->AsFloat(), 3) << state;
     }
@@ -162,7 +162,7 @@ TEST_F(ContainerTablesTest, StockGroupsMustBeAllZeroOrAllSet)
     // Over a container's groups: a second warehouse left with packages but no
     // quantity spoils the whole stock.
     writeMovements();
-    TqpStockContenedorPorProducto perProduct(nullptr, m_conn.get());
+    TqpStockContenedorPorProducto perProduct(nullptr, m_conn.get(), SessionContext());
     perProduct.Open(1);
     EXPECT_TRUE(perProduct.StockCuadra());
     test::writeContainerMovement(*s_db,
