@@ -95,7 +95,7 @@ TpcGdaMovementEditor::TpcGdaMovementEditor(
     m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), m_connection, context);
     m_products = TfwDataComponent::Create<goodsstorage::TdcMFSProductos>(
         this, QStringLiteral("MFSProductos"), m_connection, context);
-    m_stock = new TqpStockContenedorPorProducto(this, m_connection);
+    m_stock = new TqpStockContenedorPorProducto(this, m_connection, context);
     if (!m_container)
         m_container = TfwDataComponent::Create<TdcGDAContenedores>(
             this, QStringLiteral("GDAContenedores"), m_connection, context);

@@ -1,5 +1,6 @@
 #include "customs/GdaReports.h"
 
+#include "customs/CustomsReportParts.h"
 #include "customs/GdaMovementRules.h"
 #include "customs/dmGDA.h"
 #include "documents/DocumentReports.h"
@@ -34,7 +35,6 @@ const QString kGdaPartidas = QStringLiteral("GDAPartidasArencelarias");
 const QString kGdaCodigo = QStringLiteral("Codigo");
 const QString kGdaNumero = QStringLiteral("Numero");
 const QString kGdaBarCode = QStringLiteral("CodigoBarras");
-const QString kGdaSoloTotales = QStringLiteral("SoloTotales");
 const char *const kGdaBalanceFields[] = {"Bultos", "Unidades", "Cantidad"};
 
 // The entry-minus-exit sum of a movement column.
@@ -43,35 +43,6 @@ QString gdaBalanceSum(const char *field)
     const QString column = QStringLiteral("GDAMovimientos.") + QLatin1String(field);
     return QStringLiteral("SUM(CASE Tipo WHEN 0 THEN %1 ELSE 0 END)- SUM(CASE Tipo WHEN 1 THEN %1 ELSE 0 END)")
         .arg(column);
-}
-
-TfwConnection *gdaOwnConnection(QObject *owner)
-{
-    auto *connection = new TfwConnection(owner);
-    connection->Open();
-    return connection;
-}
-
-template<class Dc>
-Dc *gdaAddSource(reports::TfwQueryLineReport &report, TfwConnection *connection, const TfwContext &context,
-    const QString &name, const QString &caption = QString())
-{
-    auto *dc = TfwDataComponent::Create<Dc>(&report, name, connection, context);
-    if (!caption.isEmpty())
-        dc->Caption = caption;
-    report.GetSources().Add(dc);
-    return dc;
-}
-
-void gdaAddTotalsOnly(reports::TfwQueryLineReport &report)
-{
-    report.Options()->Add(QStringLiteral("Solo Totales"), kGdaSoloTotales, TfwInputField::vtBoolean)->SetValue(false);
-}
-
-void gdaApplyTotalsOnly(reports::TfwQueryLineReport &report)
-{
-    const TfwInputField *f = report.Options()->FindField(kGdaSoloTotales);
-    report.SetTotalsOnly(f && f->GetValue().toBool());
 }
 
 // Dated movements only, in the filter language.
@@ -101,7 +72,8 @@ void gdaOpenContainer(const QVariant &key)
 void TGdaMovementPrintSets::Attach(
     reports::TfwQueryPageReport &report, const TfwContext &context, bool withMovementSets)
 {
-    TfwConnection *connection = gdaOwnConnection(&report);
+    auto *connection = new TfwConnection(&report);
+    connection->Open();
     auto *source
         = TfwDataComponent::Create<TdcGDAMovimientos>(&report, QStringLiteral("GDAMovimientosQR"), connection, context);
     report.GetSources().Add(source);
@@ -222,15 +194,15 @@ TqrGDAReport::TqrGDAReport(const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
     DesignTitle << QStringLiteral("Listado de Contenedores");
-    TfwConnection *connection = gdaOwnConnection(this);
-    gdaAddSource<TdcGDAContenedores>(*this, connection, context, kGdaContenedores);
-    gdaAddSource<TdcClientes>(*this, connection, context, kGdaClientes);
-    gdaAddSource<goodsstorage::TdcMFSProductos>(*this, connection, context, kGdaProductos);
+    TReportSources sources {*this, context};
+    sources.add<TdcGDAContenedores>(kGdaContenedores);
+    sources.add<TdcClientes>(kGdaClientes);
+    sources.add<goodsstorage::TdcMFSProductos>(kGdaProductos);
     GetKeyCols().Add(kGdaContenedores, kGdaNumero);
     DrillDownColumns()->Add(kGdaContenedores, kGdaNumero);
     for (const char *f : {"Numero", "Matricula", "Estado", "Cliente", "ClienteNombre", "Producto", "ProductoNombre"})
         DesignColumns()->Add(QLatin1String(f), kGdaContenedores);
-    gdaAddTotalsOnly(*this);
+    AddTotalsOnlyOption(*this);
 }
 
 void TqrGDAReport::DoSetupQuery(TfwQueryMaker *maker)
@@ -241,7 +213,7 @@ void TqrGDAReport::DoSetupQuery(TfwQueryMaker *maker)
 
 void TqrGDAReport::DoBeforeGenerate(reports::TLineReport *)
 {
-    gdaApplyTotalsOnly(*this);
+    ApplyTotalsOnly(*this);
 }
 
 void TqrGDAReport::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
@@ -258,18 +230,19 @@ TqrConsultaMovimientos::TqrConsultaMovimientos(const TfwContext &context, QObjec
     : reports::TfwQueryLineReport(owner)
 {
     DesignTitle << QStringLiteral("Diario de Movimientos GDA");
-    TfwConnection *connection = gdaOwnConnection(this);
-    gdaAddSource<TdcGDAContenedores>(*this, connection, context, kGdaContenedores);
-    gdaAddSource<TdcGDAMovimientos>(*this, connection, context, kGdaMovimientos);
-    gdaAddSource<goodsstorage::TdcMFSProductos>(*this, connection, context, kGdaProductos);
-    gdaAddSource<TdcClientes>(*this, connection, context, kGdaClientes);
+    TReportSources sources {*this, context};
+    sources.add<TdcGDAContenedores>(kGdaContenedores);
+    sources.add<TdcGDAMovimientos>(kGdaMovimientos);
+    sources.add<goodsstorage::TdcMFSProductos>(kGdaProductos);
+    sources.add<TdcClientes>(kGdaClientes);
+    TfwConnection *connection = sources.Connection();
     GetKeyCols().Add(kGdaContenedores, kGdaNumero);
     DrillDownColumns()->Add(kGdaContenedores, kGdaNumero);
     // What the computed columns read, whatever the view shows.
     SelectColumns()->Add(kGdaMovimientos, QStringLiteral("Tipo"));
     for (const char *f : kGdaBalanceFields)
         SelectColumns()->Add(kGdaMovimientos, QLatin1String(f));
-    gdaAddTotalsOnly(*this);
+    AddTotalsOnlyOption(*this);
 
     const QString format = CompanySettings(*connection, context)->FmtStocks;
     const auto add = [this](const char *name, const char *title, const QString &columnFormat) {
@@ -334,7 +307,7 @@ void TqrConsultaMovimientos::DoSetupQuery(TfwQueryMaker *maker)
 
 void TqrConsultaMovimientos::DoBeforeGenerate(reports::TLineReport *)
 {
-    gdaApplyTotalsOnly(*this);
+    ApplyTotalsOnly(*this);
     for (reports::TLevelBalances *b : {&m_bultos, &m_unidades, &m_cantidades})
         b->ResetAll();
 }
@@ -387,14 +360,14 @@ TqrIventario::TqrIventario(const TfwContext &context, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
     DesignTitle << QStringLiteral("Inventario");
-    TfwConnection *connection = gdaOwnConnection(this);
+    TReportSources sources {*this, context};
     // A long inventory runs to its end.
-    connection->SetCommandTimeout(0);
-    gdaAddSource<TdcGDAContenedores>(*this, connection, context, kGdaContenedores);
-    auto *movements = gdaAddSource<TdcGDAMovimientos>(*this, connection, context, kGdaMovimientos);
-    gdaAddSource<goodsstorage::TdcMFSProductos>(*this, connection, context, kGdaProductos);
-    gdaAddSource<TdcGDAPartidasArencelarias>(*this, connection, context, kGdaPartidas);
-    gdaAddSource<TdcClientes>(*this, connection, context, kGdaClientes);
+    sources.Connection()->SetCommandTimeout(0);
+    sources.add<TdcGDAContenedores>(kGdaContenedores);
+    auto *movements = sources.add<TdcGDAMovimientos>(kGdaMovimientos);
+    sources.add<goodsstorage::TdcMFSProductos>(kGdaProductos);
+    sources.add<TdcGDAPartidasArencelarias>(kGdaPartidas);
+    sources.add<TdcClientes>(kGdaClientes);
     movements->Unidades->setVisible(false);
     movements->Cantidad->setVisible(false);
     const struct {
@@ -417,7 +390,7 @@ TqrIventario::TqrIventario(const TfwContext &context, QObject *owner)
     DrillDownColumns()->Add(kGdaContenedores, QStringLiteral("Cliente"));
     DrillDownColumns()->Add(kGdaContenedores, QStringLiteral("Matricula"));
     DrillDownColumns()->Add(kGdaMovimientos, QStringLiteral("Envase"));
-    gdaAddTotalsOnly(*this);
+    AddTotalsOnlyOption(*this);
 
     DesignColumns()->Add(QStringLiteral("Cliente"), kGdaContenedores);
     DesignColumns()->Add(QStringLiteral("Matricula"), kGdaContenedores);
@@ -458,7 +431,7 @@ void TqrIventario::DoSetupQuery(TfwQueryMaker *maker)
 
 void TqrIventario::DoBeforeGenerate(reports::TLineReport *)
 {
-    gdaApplyTotalsOnly(*this);
+    ApplyTotalsOnly(*this);
 }
 
 void TqrIventario::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)

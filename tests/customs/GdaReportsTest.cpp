@@ -98,7 +98,7 @@ TEST_F(GdaReportsTest, TheJournalsLastBalanceIsTheContainersStock)
     EXPECT_EQ(rows.at(0).section(u'|', 0, 3), QStringLiteral("1|5||5"));
     EXPECT_EQ(rows.at(1).section(u'|', 0, 3), QStringLiteral("2||2|3"));
 
-    TqpStockContenedor stock(nullptr, m_conn.get());
+    TqpStockContenedor stock(nullptr, m_conn.get(), SessionContext());
     stock.Open(1);
     const QStringList last = rows.at(2).split(u'|');
     EXPECT_EQ(last.at(3).toDouble(), stock.Bultos()->AsFloat());
