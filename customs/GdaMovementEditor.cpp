@@ -64,17 +64,6 @@ const TGdaMovementKindInfo &GdaMovementKindInfo(TGdaMovementKind kind)
     return kGdaKinds[int(kind)];
 }
 
-std::optional<TGdaMovementKind> GdaMovementKindOf(int tipo, int origenDestino)
-{
-    for (const TGdaMovementKindInfo &k : kGdaKinds)
-        if (k.tipo == tipo && k.origenDestino == origenDestino)
-            return k.kind;
-    // The linked entry of a transfer opens in the transfer window.
-    if (tipo == kGDAEntrada && origenDestino == kGDATraspaso)
-        return TGdaMovementKind::Traspaso;
-    return std::nullopt;
-}
-
 TpcGdaMovementEditor::TpcGdaMovementEditor(
     QObject *owner, const TfwContext &context, TdcGDAContenedores *container, TGdaMovementKind kind)
     : TfwProcedureComponent(owner)

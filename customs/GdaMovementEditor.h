@@ -53,8 +53,6 @@ struct TGdaMovementKindInfo {
     const char *printAlbaran;
 };
 const TGdaMovementKindInfo &GdaMovementKindInfo(TGdaMovementKind kind);
-// The kind of a stored movement; none for a combination no window shows.
-std::optional<TGdaMovementKind> GdaMovementKindOf(int tipo, int origenDestino);
 
 // One row of the container's per-product stock, as the product pick gives it.
 struct TGdaStockPick {
