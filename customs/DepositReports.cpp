@@ -1,5 +1,6 @@
 #include "customs/DepositReports.h"
 
+#include "customs/CustomsReportParts.h"
 #include "customs/dmDepositoAlmacen.h"
 #include "documents/DocumentReports.h"
 #include "framework/data/fwDB.h"
@@ -36,40 +37,9 @@ const QString kPeriodo = QStringLiteral("PeriodoActual");
 const QString kSituacion = QStringLiteral("Situacion");
 const QString kMostrarSinStock = QStringLiteral("MostrarSinStock");
 
-// The report's sources, each on the report's own connection under its
-// table's name.
-struct TReportSources {
-    reports::TfwQueryLineReport &report;
-    const TfwContext &context;
-    TfwConnection *connection = nullptr;
-
-    template<class Dc> void add(const QString &name, const QString &caption = QString())
-    {
-        if (!connection) {
-            connection = new TfwConnection(&report);
-            connection->Open();
-        }
-        auto *dc = TfwDataComponent::Create<Dc>(&report, name, connection, context);
-        if (!caption.isEmpty())
-            dc->Caption = caption;
-        report.GetSources().Add(dc);
-    }
-};
-
 const TfwInputField *option(const reports::TfwQueryLineReport &report, const QString &name)
 {
     return report.Options()->FindField(name);
-}
-
-void addTotalsOnlyOption(reports::TfwQueryLineReport &report)
-{
-    report.Options()->Add(QStringLiteral("Solo Totales"), kSoloTotales, TfwInputField::vtBoolean)->SetValue(false);
-}
-
-void applyTotalsOnly(reports::TfwQueryLineReport &report)
-{
-    const TfwInputField *f = option(report, kSoloTotales);
-    report.SetTotalsOnly(f && f->GetValue().toBool());
 }
 
 // " AND (condition)" for a typed filter; nothing for a blank text.
@@ -131,7 +101,7 @@ TqrDepositoAlmacen::TqrDepositoAlmacen(const TfwContext &context, QObject *owner
         DesignColumns()->Add(QLatin1String(f), kCab);
     for (const char *f : {"TipoMov", "Fecha", "Producto", "Descripcion", "Partida", "Unidades", "Importe"})
         DesignColumns()->Add(QLatin1String(f), kLin);
-    addTotalsOnlyOption(*this);
+    AddTotalsOnlyOption(*this);
 }
 
 void TqrDepositoAlmacen::DoSetupQuery(TfwQueryMaker *maker)
@@ -144,7 +114,7 @@ void TqrDepositoAlmacen::DoSetupQuery(TfwQueryMaker *maker)
 
 void TqrDepositoAlmacen::DoBeforeGenerate(reports::TLineReport *)
 {
-    applyTotalsOnly(*this);
+    ApplyTotalsOnly(*this);
 }
 
 void TqrDepositoAlmacen::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
@@ -219,7 +189,7 @@ TqrIventario::TqrIventario(const TfwContext &context, QObject *owner)
     situacion->GetItems() = DepositSituationTexts();
     situacion->SetValue(0);
     Options()->Add(QStringLiteral("Mostrar Sin Stock"), kMostrarSinStock, TfwInputField::vtBoolean)->SetValue(false);
-    addTotalsOnlyOption(*this);
+    AddTotalsOnlyOption(*this);
 
     for (const char *f : {"Codigo", "Descripcion"})
         DesignColumns()->Add(QLatin1String(f), kProductos);
@@ -251,7 +221,7 @@ void TqrIventario::DoSetupQuery(TfwQueryMaker *maker)
 
 void TqrIventario::DoBeforeGenerate(reports::TLineReport *)
 {
-    applyTotalsOnly(*this);
+    ApplyTotalsOnly(*this);
 }
 
 } // namespace kvPR652

@@ -2,6 +2,7 @@
 
 #include <QPair>
 
+#include "customs/CustomsFormats.h"
 #include "customs/DepositValues.h"
 
 #include "framework/data/fwDB.h"
@@ -27,19 +28,6 @@ namespace talvo::customs {
 namespace {
 
 const TfwEditRestriction kNever = TfwEditRestriction::Never;
-
-// A display format of the company's parameters; `fallback` when it has none.
-QString companyFormat(const TfwDataComponent &dc, QString TkvRegistroEmpresa::*format, const QString &fallback = {})
-{
-    const TCompanySettings company = CompanySettings(dc);
-    const QString text = company ? (*company).*format : QString();
-    return text.isEmpty() ? fallback : text;
-}
-
-QString quantityFormat(const TfwDataComponent &dc)
-{
-    return companyFormat(dc, &TkvRegistroEmpresa::FmtCantidad, QString::fromLatin1(QuantityDisplayFormat));
-}
 
 int companyDecimals(const TfwDataComponent &dc)
 {
@@ -150,7 +138,7 @@ void TdcDepositoAlmacenCab::GetParams(TfwDCParams &params)
 
 void TdcDepositoAlmacenCab::DefineFields()
 {
-    const QString money = companyFormat(*this, &TkvRegistroEmpresa::FmtMoneda);
+    const QString money = CustomsCompanyFormat(*this, &TkvRegistroEmpresa::FmtMoneda);
     AddFields({
         {.field = &Numero, .name = "Numero", .label = "Número", .width = 10, .code = true, .window = "TkvPR610"},
         {.field = &Serie,
@@ -243,7 +231,7 @@ void TdcDepositoAlmacenLin::DefineFields()
 {
     const TCompanySettings settings = CompanySettings(*this);
     const TkvRegistroEmpresa &company = settings ? *settings : DefaultCompanyRecord();
-    const QString quantity = quantityFormat(*this);
+    const QString quantity = CustomsQuantityFormat(*this);
     const auto attribute = [&company](TfwStringField **field, const char *name, int n) {
         return TfwField {.field = field,
             .name = name,
