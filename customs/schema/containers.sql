@@ -123,6 +123,7 @@ CREATE TABLE GDAMovimientos (
   LibreNumerico1 numeric(19,4),
   LibreEntero1 integer,
   LibreFecha1 timestamp(3),
+  FOREIGN KEY (Empresa, Numero) REFERENCES GDAContenedores (Empresa, Numero),
   PRIMARY KEY (Empresa, Numero, Linea)
 )
 GO
@@ -156,6 +157,7 @@ CREATE TABLE GDAFacturacion (
   FechaCreado timestamp(3) NOT NULL,
   FechaModificado timestamp(3) NOT NULL,
   Operador smallint NOT NULL,
+  FOREIGN KEY (Empresa, Numero) REFERENCES GDAContenedores (Empresa, Numero),
   PRIMARY KEY (Empresa, Numero, Linea)
 )
 GO
@@ -179,6 +181,7 @@ CREATE TABLE GDAInspecciones (
   LibreNumerico1 numeric(19,4),
   LibreEntero1 integer,
   LibreFecha1 timestamp(3),
+  FOREIGN KEY (Empresa, Numero) REFERENCES GDAContenedores (Empresa, Numero),
   PRIMARY KEY (Empresa, Numero, Fecha)
 )
 GO
@@ -202,6 +205,7 @@ CREATE TABLE GDAIrregularidades (
   LibreNumerico1 numeric(19,4),
   LibreEntero1 integer,
   LibreFecha1 timestamp(3),
+  FOREIGN KEY (Empresa, Numero) REFERENCES GDAContenedores (Empresa, Numero),
   PRIMARY KEY (Empresa, Numero, Fecha)
 )
 GO

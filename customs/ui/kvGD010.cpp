@@ -252,7 +252,7 @@ void TkvGD011::mfOnCreate()
 
 QString TkvGD011::BuildDefaultLayout() const
 {
-    return BuildStandardCardLayout(*Main()->DataSet());
+    return TfwMFData::BuildDefaultLayout();
 }
 
 TkvGD021::TkvGD021(QWidget *owner, bool embedded, QObject *master)
@@ -272,7 +272,7 @@ void TkvGD021::mfOnCreate()
 
 QString TkvGD021::BuildDefaultLayout() const
 {
-    return AddBottomDockPanels(BuildStandardCardLayout(*Main()->DataSet()),
+    return AddBottomDockPanels(TfwMFData::BuildDefaultLayout(),
         {{.Name = QStringLiteral("DockLineas"), .Module = QStringLiteral("TkvGD021L"), .Height = 300}});
 }
 

@@ -285,7 +285,16 @@ QString TkvGD031::BuildDefaultLayout() const
             pages.append({.Name = QString::fromLatin1(m.name),
                 .Caption = QString::fromUtf8(m.caption),
                 .Module = QString::fromLatin1(m.module)});
-    return AddStandardLayoutPages(BuildStandardCardLayout(*m_controller->Contenedores()->DataSet()), pages);
+    // The columns whose labels fit the standard layout's label column; the
+    // rest stay for the user's own design.
+    m_controller->Contenedores()->ReadColumnSizes();
+    QStringList fields;
+    for (const char *name :
+        {"Numero", "Matricula", "Origen", "DVD", "NumeroReserva", "Cliente", "ClienteNombre", "Estado", "Situacion",
+            "EstadoDocumentacion", "PartidaArencelaria", "Producto", "ProductoNombre", "Bultos", "Envase", "Unidades",
+            "Cantidad", "CantidadBruta", "Valor", "Zona", "Tarifa", "ProcedenciaNombre", "Comentario"})
+        fields << QString::fromLatin1(name);
+    return AddStandardLayoutPages(BuildStandardCardLayout(*m_controller->Contenedores()->DataSet(), fields), pages);
 }
 
 // ---- the movements

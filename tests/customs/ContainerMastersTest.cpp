@@ -88,6 +88,9 @@ TEST_F(ContainerMastersTest, TariffLinesSaveTheTariffFirst)
     }
     EXPECT_EQ(test::containerTariffLineRows(*s_db, QStringLiteral("T1")),
         (QStringList {QStringLiteral("T1|10000|Linea|0|0"), QStringLiteral("T1|20000|Linea|1|0")}));
+    auto *stored = create<TdcGDATarifas>();
+    EXPECT_TRUE(stored->SelectByPK(QStringLiteral("T1")));
+    EXPECT_EQ(stored->Nombre->AsString(), QStringLiteral("General"));
     rule.MasterChanged();
     EXPECT_EQ(lines->DataSet()->RecordCount(), 2);
 }

@@ -187,6 +187,7 @@ TEST_F(ContainerTablesTest, StorageBillingLineNeedsItsPeriod)
         {kGDAMotivoEntrada, false, false, ""},
         {kGDAMotivoOtros, false, true, ""},
     };
+    test::writeContainer(*s_db, {.number = 4});
     auto *lines = create<TdcGDAFacturacion>();
     int linea = 0;
     for (const Case &c : cases) {
