@@ -50,8 +50,13 @@ LAYERS = [
     (["ecommerce/ui"], "ui"),
     (["goodsstorage"], ""),
     (["goodsstorage/ui"], "ui"),
+<<<<<<< HEAD
     (["customs"], ""),
     (["customs/ui"], "ui"),
+=======
+    (["warehouse"], ""),
+    (["warehouse/ui"], "ui"),
+>>>>>>> warehouse-link
     (["tax"], ""),
     (["tax/ui"], "ui"),
     (["customisation/script"], ""),
@@ -67,7 +72,11 @@ LAYERS = [
     (["bench", "tests"], "top"),
 ]
 # Business areas: their windows are theirs alone.
+<<<<<<< HEAD
 AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr", "workorders", "rental", "pos", "ecommerce", "goodsstorage", "customs"}
+=======
+AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr", "workorders", "rental", "pos", "ecommerce", "goodsstorage", "warehouse"}
+>>>>>>> warehouse-link
 # Folders only the named folders (and the top) may include.
 APART = {"taxlib": {"taxlib", "tax"}}
 # Areas whose folders, windows included, never include one another.

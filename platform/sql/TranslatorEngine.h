@@ -140,6 +140,9 @@ private:
     QStringList m_prelude; // lock statements to run first
     QSet<QString> m_preludeSet;
     QList<Node> m_lockRefs; // names (or aliases) of the tables read WITH (UPDLOCK)
+    // The table of the batch's last INSERT, as PostgreSQL names it: the one
+    // a later SCOPE_IDENTITY() of the batch reads the identity of.
+    QString m_lastInsertTable;
 };
 
 } // namespace talvo::sql::tsql

@@ -89,6 +89,11 @@ Nodes callOf(const QString &fn, std::vector<Nodes> list)
 Nodes TranslatorEngine::function(const Node &name, Node args)
 {
     const QString f = name.text().toUpper();
+    // SCOPE_IDENTITY() after an INSERT of the same batch: the identity that
+    // insert drew for its table, which an identity drawn meanwhile by a
+    // trigger (lastval()) does not move.
+    if (f == u"SCOPE_IDENTITY" && !m_lastInsertTable.isEmpty())
+        return nodes(word(QStringLiteral("scope_identity")), group(nodes(str(m_lastInsertTable))));
     const auto it = functionForms().constFind(f);
     if (it == functionForms().constEnd()) {
         // A user function or a table-valued source: keep, rewrite the arguments.

@@ -36,6 +36,10 @@ Nodes TranslatorEngine::insert(Nodes s)
     Nodes name = tableName(s, i);
     if (name.empty())
         fail(QStringLiteral("INSERT sin tabla"));
+    {
+        QStringList none;
+        m_lastInsertTable = render(name, &none);
+    }
     out.insert(out.end(), name.begin(), name.end());
     bool upd = false;
     if (i < s.size() && s[i].is("WITH") && i + 1 < s.size() && isHintGroup(s[i + 1], &upd))

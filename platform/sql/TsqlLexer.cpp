@@ -226,6 +226,12 @@ public:
                     ++j;
                 add(K::Param, view(i + 1, j));
                 i = j;
+            } else if (c == u'?') {
+                // A positional marker (ODBC's): the n-th of the text is the
+                // parameter named "?n".
+                const QString name = QStringLiteral("?%1").arg(++m_positional);
+                add(K::Param, name);
+                ++i;
             } else if (c == u'@') {
                 int j = i + 1;
                 while (j < n && (isNameChar(m_s[j]) || m_s[j] == u'@'))
@@ -270,6 +276,8 @@ public:
     }
 
 private:
+    int m_positional = 0; // "?" markers read so far
+
     static bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
     QStringView view(int from, int to) const { return QStringView(m_s).mid(from, to - from); }

@@ -42,6 +42,7 @@
 #include "stock/ui/StockArea.h"
 #include "tax/ui/TaxArea.h"
 #include "treasury/ui/TreasuryArea.h"
+#include "warehouse/ui/WarehouseArea.h"
 #include "workorders/ui/WorkordersArea.h"
 
 namespace {
@@ -66,7 +67,12 @@ constexpr void (*kAreas[])() = {
     talvo::pos::RegisterArea,
     talvo::ecommerce::RegisterArea,
     talvo::goodsstorage::RegisterArea,
+<<<<<<< HEAD
     talvo::customs::RegisterArea,
+=======
+    // The warehouse link builds on sales, purchases and manufacturing.
+    talvo::warehouse::RegisterArea,
+>>>>>>> warehouse-link
     // The tax books fill the ledger's and the portfolio's seams.
     talvo::tax::RegisterArea,
     // The customer modules on top of every area.

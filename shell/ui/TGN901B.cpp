@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <exception>
 #include <vector>
 
 #include "framework/data/dmEmpresa.h"
@@ -28,6 +30,8 @@
 #include "shell/core/CompanyCreation.h"
 #include "shell/core/CompanyParameterDeclarations.h"
 #include "shell/core/ProgramStart.h"
+#include "shell/core/SharedSecretKey.h"
+#include "shell/core/WarehouseConnectionString.h"
 #include "shell/core/dmUsuarios.h"
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
 #include "shell/ui/TfrmPassword.h"
@@ -298,6 +302,11 @@ void TGN901B::LoadSheet()
             const QVariant def = gn901bShownDefault(*declaration);
             switch (declaration->kind) {
             case K::Text:
+                if (declaration->key == QLatin1String(WarehouseConnectionStringName)) {
+                    m_storedWarehouseString = value;
+                    node->SetValue(MaskWarehousePassword(value));
+                    break;
+                }
                 node->SetValue(value);
                 break;
             case K::TextOrDefault:
@@ -522,6 +531,8 @@ void TGN901B::WriteParameters(TCompanyParameterList &list) const
         case K::TextOrDefault:
         case K::Character:
             text = value.toString();
+            if (declaration->key == QLatin1String(WarehouseConnectionStringName))
+                text = UnmaskWarehousePassword(text, m_storedWarehouseString);
             break;
         case K::List:
         case K::Integer:
@@ -564,6 +575,25 @@ void TGN901B::SaveCompany()
     const QDate lock = Node(QStringLiteral("PeriodoProtegido"))->GetValue().toDate();
     TCompanyParameterList list = m_parameters;
     WriteParameters(list);
+    // A warehouse password typed in clear is stored sealed.
+    QString keyNotice;
+    const QString warehouse = list.Value(QLatin1String(WarehouseConnectionStringName));
+    if (HasClearWarehousePassword(warehouse)) {
+        const QString secrets = QStringLiteral("la contraseña de la base de datos del almacén automático");
+        const TSealingKey sealing = SharedSecretKeyToSeal(nullptr, secrets);
+        list.SetValue(QLatin1String(WarehouseConnectionStringName), SealWarehousePassword(warehouse, sealing.key));
+        if (!sealing.madeIn.isEmpty())
+            keyNotice = SharedSecretKeyMadeNotice(sealing.madeIn, secrets);
+    }
+    // A key made for this save: its notice once saved, gone if the save fails.
+    const auto afterSave = qScopeGuard([&keyNotice] {
+        if (keyNotice.isEmpty())
+            return;
+        if (std::uncaught_exceptions() > 0)
+            ForgetMadeSharedSecretKey(nullptr);
+        else
+            ShowInformation(keyNotice);
+    });
 
     if (m_creating) {
         // The row and the areas' data in one transaction; on failure nothing

@@ -110,6 +110,9 @@ private:
     int m_initialLength = 8;
     bool m_initialAnalytics = false;
     QString m_storedPassword; // as stored (sealed, or scrambled by an older program); never shown
+    // The warehouse connection string as stored: its password (sealed, or in
+    // clear from an older program) is shown masked and kept under the mask.
+    QString m_storedWarehouseString;
 };
 
 } // namespace talvo

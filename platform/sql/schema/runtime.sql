@@ -144,6 +144,28 @@ EXCEPTION WHEN object_not_in_prerequisite_state THEN
 END
 $$
 GO
+-- SCOPE_IDENTITY() after an INSERT into `tab` in the same batch: the value
+-- that insert drew from the table's own identity. A trigger of the table
+-- that inserts into another identity table moves lastval(), never this.
+CREATE FUNCTION scope_identity(tab text) RETURNS numeric LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+  seq text;
+BEGIN
+  SELECT pg_get_serial_sequence(a.attrelid::regclass::text, a.attname) INTO seq
+    FROM pg_attribute a
+   WHERE a.attrelid = to_regclass(tab) AND a.attnum > 0 AND NOT a.attisdropped
+     AND pg_get_serial_sequence(a.attrelid::regclass::text, a.attname) IS NOT NULL
+   ORDER BY a.attnum
+   LIMIT 1;
+  IF seq IS NULL THEN
+    RETURN NULL;
+  END IF;
+  RETURN currval(seq);
+EXCEPTION WHEN object_not_in_prerequisite_state THEN
+  RETURN NULL;
+END
+$$
+GO
 -- Keys the database fills in: a BEFORE INSERT trigger that numbers a key
 -- column (its comment reads 'talvo:filled') leaves the row's value with
 -- talvo_set_filled_key, and the session that inserted the row reads it back

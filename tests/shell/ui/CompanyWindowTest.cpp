@@ -16,10 +16,12 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGridEditor.h"
+#include "framework/util/SecretBox.h"
 #include "shell/core/CompanyCreation.h"
 #include "shell/core/CompanyParameterDeclarations.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/SharedSecretKey.h"
+#include "shell/core/WarehouseConnectionString.h"
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/RestrictedArea.h"
@@ -180,6 +182,45 @@ TEST_F(CompanyWindowTest, SaveKeepsUnknownKeysAndWritesWhatTheSheetShows)
     TfwScriptedMessages quiet;
     EXPECT_TRUE(again.EditCompany());
     EXPECT_EQ(stored(1), saved.Text());
+}
+
+// The warehouse connection string's password is shown masked, kept under
+// its mask and stored sealed; one stored in clear by an older program is
+// sealed at the next save.
+TEST_F(CompanyWindowTest, TheWarehousePasswordIsShownMaskedAndStoredSealed)
+{
+    QTemporaryDir dir;
+    const test::ScopedSettingsFolder settings(dir.path());
+    QSettings().setValue(QLatin1String(SharedSecretKeySetting), QString::fromLatin1(NewSecretKey().toBase64()));
+    addCompany(1, QStringLiteral("CadenaConexionMecalux=Data Source=SRV;User ID=sa;Password=vieja\r\n"));
+    const struct {
+        const char *shown;
+        const char *typed;
+        const char *opened;
+    } cases[] = {
+        {"Data Source=SRV;User ID=sa;Password=********", "Data Source=OTRO;User ID=sa;Password=********",
+            "Data Source=OTRO;User ID=sa;Password=vieja"},
+        {"Data Source=OTRO;User ID=sa;Password=********", "Data Source=OTRO;User ID=sa;Password=nueva",
+            "Data Source=OTRO;User ID=sa;Password=nueva"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TfwScriptedMessages messages;
+        TGN901B window;
+        window.Company = 1;
+        window.Switches.IntegracionMecalux = true;
+        script(window, [&c](TGN901B &w) {
+            TfwDataSheetNode *node = w.Node(QStringLiteral("CadenaConexionMecalux"));
+            EXPECT_EQ(node->GetDisplayText(), QString::fromLatin1(c.shown));
+            node->SetText(QString::fromLatin1(c.typed));
+            pressOk(w);
+        });
+        EXPECT_TRUE(window.EditCompany());
+        const QString saved = TCompanyParameterList(stored(1)).Value(QStringLiteral("CadenaConexionMecalux"));
+        EXPECT_TRUE(saved.contains(QStringLiteral("Password=enc1:"))) << saved.toStdString();
+        EXPECT_FALSE(saved.contains(QStringLiteral("vieja")) || saved.contains(QStringLiteral("nueva")));
+        EXPECT_EQ(OpenWarehousePassword(saved, SharedSecretKeys()), QString::fromLatin1(c.opened));
+    }
 }
 
 TEST_F(CompanyWindowTest, SwitchesDecideTheVatIncludedAndWarehouseSystemKeys)

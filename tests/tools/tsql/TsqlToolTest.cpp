@@ -63,6 +63,19 @@ TEST(Tsql, QuotesDerivedTablesNamedLikeTemporaryTables)
                        " ON (c.Numero = \"#horas\".Numero)\n"));
 }
 
+// Positional markers pass as markers, and SCOPE_IDENTITY() after an INSERT
+// of the same batch reads that insert's table.
+TEST(Tsql, TranslatesPositionalMarkersAndTheInsertsIdentity)
+{
+    const Result r = tsql({},
+        "SELECT a FROM t WHERE b = ? AND c = '?'\nGO\n"
+        "INSERT INTO ITM01 (Batch) VALUES (?); SELECT CAST(SCOPE_IDENTITY() AS int) AS Id;\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out,
+        QStringLiteral("SELECT a FROM t WHERE b = ? AND c = '?'\nGO\nINSERT INTO ITM01(Batch) VALUES (?);\n"
+                       "SELECT CAST(scope_identity('ITM01') AS integer) AS Id\nGO\n"));
+}
+
 TEST(Tsql, RefusesInputThatIsNotText)
 {
     const struct {

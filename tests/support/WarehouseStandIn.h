@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "framework/data/fwDB.h"
+#include "warehouse/dmMecaluxConexion.h"
+
+namespace talvo::test {
+
+// While it lives, every warehouse connection the program makes goes to the
+// stand-in database `database` (a WmsDatabase) through a program connection
+// of its own, which the session's server settings lead to; the company's
+// connection string is not looked at.
+class WmsStandInScope final {
+public:
+    explicit WmsStandInScope(const QString &database)
+    {
+        m_previous
+            = warehouse::SetMxConexionFactory([database](const QString &) -> std::unique_ptr<warehouse::TmxConexion> {
+                  auto connection = std::make_unique<TfwConnection>();
+                  connection->SetDefaultDatabase(database);
+                  auto conexion = std::make_unique<warehouse::TmxConexionPrograma>(std::move(connection));
+                  conexion->Open();
+                  return conexion;
+              });
+    }
+    ~WmsStandInScope() { warehouse::SetMxConexionFactory(std::move(m_previous)); }
+    WmsStandInScope(const WmsStandInScope &) = delete;
+    WmsStandInScope &operator=(const WmsStandInScope &) = delete;
+
+private:
+    warehouse::TmxConexionFactory m_previous;
+};
+
+} // namespace talvo::test
