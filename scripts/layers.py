@@ -3,7 +3,7 @@
 # (folders of one rank, kind): kind "ui" marks window libraries.
 LAYERS = [
     (["platform/core"], ""),
-    (["platform/sql", "platform/pagedevice", "platform/sign", "platform/timeclock", "platform/smartcard", "platform/net", "platform/dataset/core"], ""),
+    (["platform/sql", "platform/pagedevice", "platform/sign", "platform/timeclock", "platform/smartcard", "platform/net", "platform/mail", "platform/dataset/core"], ""),
     (["platform/dataset/sql", "platform/dataset/client", "platform/pdf", "platform/print", "platform/pagereport"], ""),
     (["taxlib/sii", "taxlib/exchange"], ""),
     (["taxlib"], ""),
@@ -50,13 +50,10 @@ LAYERS = [
     (["ecommerce/ui"], "ui"),
     (["goodsstorage"], ""),
     (["goodsstorage/ui"], "ui"),
-<<<<<<< HEAD
     (["customs"], ""),
     (["customs/ui"], "ui"),
-=======
     (["warehouse"], ""),
     (["warehouse/ui"], "ui"),
->>>>>>> warehouse-link
     (["tax"], ""),
     (["tax/ui"], "ui"),
     (["customisation/script"], ""),
@@ -72,11 +69,7 @@ LAYERS = [
     (["bench", "tests"], "top"),
 ]
 # Business areas: their windows are theirs alone.
-<<<<<<< HEAD
-AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr", "workorders", "rental", "pos", "ecommerce", "goodsstorage", "customs"}
-=======
-AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr", "workorders", "rental", "pos", "ecommerce", "goodsstorage", "warehouse"}
->>>>>>> warehouse-link
+AREAS = {"masterdata", "stock", "products", "sales", "purchases", "accounting", "treasury", "customers", "tax", "manufacturing", "interchange", "hr", "workorders", "rental", "pos", "ecommerce", "goodsstorage", "customs", "warehouse"}
 # Folders only the named folders (and the top) may include.
 APART = {"taxlib": {"taxlib", "tax"}}
 # Areas whose folders, windows included, never include one another.

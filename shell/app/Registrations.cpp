@@ -67,12 +67,9 @@ constexpr void (*kAreas[])() = {
     talvo::pos::RegisterArea,
     talvo::ecommerce::RegisterArea,
     talvo::goodsstorage::RegisterArea,
-<<<<<<< HEAD
     talvo::customs::RegisterArea,
-=======
     // The warehouse link builds on sales, purchases and manufacturing.
     talvo::warehouse::RegisterArea,
->>>>>>> warehouse-link
     // The tax books fill the ledger's and the portfolio's seams.
     talvo::tax::RegisterArea,
     // The customer modules on top of every area.
