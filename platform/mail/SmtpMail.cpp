@@ -144,7 +144,8 @@ void SendMail(const TSmtpServer &server, const TMailMessage &message)
     std::unique_ptr<curl_slist, SlistFree> recipients;
     QByteArrayList toHeader;
     for (const TMailAddress &to : message.To) {
-        recipients.reset(curl_slist_append(recipients.release(), ("<" + to.Address.toUtf8() + ">").constData()));
+        const QByteArray rcpt = "<" + to.Address.toUtf8() + ">";
+        recipients.reset(curl_slist_append(recipients.release(), rcpt.constData()));
         toHeader << HeaderAddress(to);
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();

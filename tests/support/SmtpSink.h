@@ -32,7 +32,7 @@ public:
         m_mails = dir + QStringLiteral("/mails");
         QDir().mkpath(m_mails);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral("python3"),
+        m_process.start(Python(),
             {Script(), QStringLiteral("serve"), m_mails,
                 starttls ? QStringLiteral("starttls") : QStringLiteral("plain"), m_caFile,
                 dir + QStringLiteral("/sink.key")});
@@ -70,7 +70,7 @@ public:
     QJsonArray mails() const
     {
         QProcess reader;
-        reader.start(QStringLiteral("python3"), {Script(), QStringLiteral("read"), m_mails});
+        reader.start(Python(), {Script(), QStringLiteral("read"), m_mails});
         reader.waitForFinished(120000);
         return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
     }
@@ -82,6 +82,13 @@ public:
     }
 
 private:
+    // The system's interpreter, which the Debian package of aiosmtpd serves
+    // (a python3 earlier on the path may lack it).
+    static QString Python()
+    {
+        return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                 : QStringLiteral("python3");
+    }
     static QString Script()
     {
         return qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/tests/support/smtp_sink.py");

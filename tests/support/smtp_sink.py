@@ -41,7 +41,7 @@ def serve(folder, mode, cert=None, key=None):
         login = auth_data.login.decode() if auth_data.login else ""
         with open(os.path.join(folder, "auth.log"), "a") as f:
             f.write("%s %s tls=%s\n" % (mechanism, login, session.ssl is not None))
-        return AuthResult(success=(login == "usuario" and auth_data.password == b"secreto"))
+        return AuthResult(success=(login == "usuario" and auth_data.password == b"secreto"), handled=False)
 
     context = None
     if mode == "starttls":
