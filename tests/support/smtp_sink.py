@@ -15,6 +15,7 @@ import asyncio
 import email
 import email.policy
 import json
+import logging
 import os
 import ssl
 import sys
@@ -22,6 +23,9 @@ import sys
 
 def serve(folder, mode, cert=None, key=None):
     from aiosmtpd.smtp import SMTP, AuthResult
+
+    # A client that refuses the certificate is a case of the tests, not news.
+    logging.getLogger("mail.log").setLevel(logging.CRITICAL)
 
     count = [0]
 

@@ -11,6 +11,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/WarehouseBuilders.h"
 #include "tests/support/WarehouseStandIn.h"
+#include "tests/warehouse/WmsFixture.h"
 #include "warehouse/MecaluxErrores.h"
 #include "warehouse/dmMecaluxConexion.h"
 #include "warehouse/kvMensajeCorreo.h"
@@ -23,28 +24,8 @@ namespace {
 
 const QString kSender = QStringLiteral("almacen@empresa.test");
 
-class MecaluxErrorReportTest : public ::testing::Test {
+class MecaluxErrorReportTest : public test::WmsFixture {
 protected:
-    static void SetUpTestSuite() { s_wms = new test::WmsDatabase(); }
-    static void TearDownTestSuite()
-    {
-        delete s_wms;
-        s_wms = nullptr;
-    }
-    void SetUp() override
-    {
-        DBServerName = test::testServer().host;
-        DBUserId = test::testServer().user;
-        s_wms->clear();
-        m_scope = std::make_unique<test::WmsStandInScope>(s_wms->name());
-        m_conexion = CreateMxConexion(QString());
-    }
-    void TearDown() override
-    {
-        m_conexion.reset();
-        m_scope.reset();
-    }
-
     // The warehouse reporting an error kind of a batch and its descriptions.
     void addError(const QString &batch, const QString &msgType, const QList<QPair<QString, QString>> &descriptions)
     {
@@ -76,11 +57,6 @@ protected:
                 *log << QString(indent, QLatin1Char('>')) + text;
         });
     }
-
-    test::SessionGuard m_guard;
-    std::unique_ptr<test::WmsStandInScope> m_scope;
-    std::unique_ptr<TmxConexion> m_conexion;
-    static inline test::WmsDatabase *s_wms = nullptr;
 };
 
 // Every unprocessed error batch goes into one mail, the warehouse's texts
