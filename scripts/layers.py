@@ -3,7 +3,7 @@
 # (folders of one rank, kind): kind "ui" marks window libraries.
 LAYERS = [
     (["platform/core"], ""),
-    (["platform/sql", "platform/pagedevice", "platform/sign", "platform/timeclock", "platform/smartcard", "platform/net", "platform/dataset/core"], ""),
+    (["platform/sql", "platform/pagedevice", "platform/sign", "platform/timeclock", "platform/smartcard", "platform/net", "platform/mail", "platform/dataset/core"], ""),
     (["platform/dataset/sql", "platform/dataset/client", "platform/pdf", "platform/print", "platform/pagereport"], ""),
     (["taxlib/sii", "taxlib/exchange"], ""),
     (["taxlib"], ""),

@@ -9,6 +9,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/WarehouseBuilders.h"
 #include "tests/support/WarehouseStandIn.h"
+#include "tests/warehouse/WmsFixture.h"
 #include "warehouse/dmMecaluxConexion.h"
 #include "warehouse/dmMecaluxTablaAcc.h"
 #include "warehouse/dmMecaluxTablaAsn.h"
@@ -30,36 +31,12 @@ namespace {
 
 const QDateTime kExpiry(QDate(2027, 3, 31), QTime(0, 0));
 
-class MecaluxTablesTest : public ::testing::Test {
+class MecaluxTablesTest : public test::WmsFixture {
 protected:
-    static void SetUpTestSuite() { s_wms = new test::WmsDatabase(); }
-    static void TearDownTestSuite()
-    {
-        delete s_wms;
-        s_wms = nullptr;
-    }
-    void SetUp() override
-    {
-        DBServerName = test::testServer().host;
-        DBUserId = test::testServer().user;
-        s_wms->clear();
-        m_scope = std::make_unique<test::WmsStandInScope>(s_wms->name());
-        m_conexion = CreateMxConexion(QString());
-    }
-    void TearDown() override
-    {
-        m_conexion.reset();
-        m_scope.reset();
-    }
     std::vector<QStringList> rows(const QString &table, const QString &columns)
     {
         return s_wms->rows(table, columns.split(QStringLiteral(", ")));
     }
-
-    test::SessionGuard m_guard;
-    std::unique_ptr<test::WmsStandInScope> m_scope;
-    std::unique_ptr<TmxConexion> m_conexion;
-    static inline test::WmsDatabase *s_wms = nullptr;
 };
 
 // Each writer puts its properties, its fixed values and its trailing 1s in
