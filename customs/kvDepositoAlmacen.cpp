@@ -3,6 +3,7 @@
 #include <QScopedValueRollback>
 
 #include "customs/dmDepositoAlmacen.h"
+#include "customs/CustomsQuestions.h"
 #include "customs/DepositValues.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDocument.h"
@@ -905,24 +906,11 @@ void TpcEdicionDepositoAlmacen::InsertDepositLine()
             return;
 }
 
-namespace {
-
-// "&Si" (0) or "&No" (1), "&No" preselected: whether the user said yes.
-bool confirmed(const TfwAsk &ask, const QString &caption, const QString &text)
-{
-    TfwRuleNotes notes;
-    TfwRuleNote &note = notes.Ask(text, {QStringLiteral("&Si"), QStringLiteral("&No")}).Default(1).Cancelled(-1);
-    note.Shown(TfwRuleLook::Usual, caption);
-    return AskNote(ask, note) == 0;
-}
-
-} // namespace
-
 void TpcEdicionDepositoAlmacen::CloseDeposit()
 {
     if (SaveChanges)
         SaveChanges();
-    if (!confirmed(Ask, QStringLiteral("Cerrar Deposito"), QStringLiteral("¿Confirma el Cierre del Deposito?")))
+    if (!AskSiNo(Ask, QStringLiteral("Cerrar Deposito"), QStringLiteral("¿Confirma el Cierre del Deposito?")))
         return;
     {
         const ControlsOff off(m_lin->DataSet());
@@ -947,7 +935,7 @@ void TpcEdicionDepositoAlmacen::ReopenDeposit()
 {
     if (SaveChanges)
         SaveChanges();
-    if (!confirmed(Ask, QStringLiteral("Retroceder Deposito"), QStringLiteral("¿Confirma el Retroceso?")))
+    if (!AskSiNo(Ask, QStringLiteral("Retroceder Deposito"), QStringLiteral("¿Confirma el Retroceso?")))
         return;
     const QScopedValueRollback<bool> reopening(m_reopening, true);
     m_cab->Edit();

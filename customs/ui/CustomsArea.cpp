@@ -1,9 +1,13 @@
 #include "customs/ui/CustomsArea.h"
 
+#include "customers/CRMActivityLists.h"
+#include "customs/dmGDA.h"
 #include "customs/ui/DepositReportWindows.h"
 #include "customs/ui/kvPR601.h"
 #include "customs/ui/kvPR601A.h"
 #include "customs/ui/kvPR610.h"
+#include "customs/ui/kvGD010.h"
+#include "customs/ui/kvGD031.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 
@@ -24,6 +28,24 @@ void RegisterArea()
     RegisterModuleClass<TkvPR601A>(QStringLiteral("TkvPR601A"), menu("PR601"));
     RegisterModuleClass<TkvPR601E>(QStringLiteral("TkvPR601E"), menu("PR601"));
     RegisterModuleClass<TkvPR601C>(QStringLiteral("TkvPR601C"), menu("PR601"));
+    // The container deposit: the masters with their cards and the lines grid,
+    // the container file with its search, movements and stock per product.
+    RegisterModuleClass<TkvGD010>(QStringLiteral("TkvGD010"), menu("GD010;GD031"));
+    RegisterModuleClass<TkvGD011>(QStringLiteral("TkvGD011"), menu("GD010"));
+    RegisterModuleClass<TkvGD020>(QStringLiteral("TkvGD020"), menu("GD020;GD031"));
+    RegisterModuleClass<TkvGD021>(QStringLiteral("TkvGD021"), menu("GD020"));
+    RegisterModuleClass<TkvGD021L>(QStringLiteral("TkvGD021L"), menu("GD020"));
+    RegisterModuleClass<TkvGD012>(QStringLiteral("TkvGD012"), menu("GD012;GD031"));
+    RegisterModuleClass<TkvGD031>(QStringLiteral("TkvGD031"), menu("GD031;GD030"));
+    RegisterModuleClass<TkvGD030>(QStringLiteral("TkvGD030"), menu("GD030;GD031"));
+    RegisterModuleClass<TkvGD031M>(QStringLiteral("TkvGD031M"), menu("GD031"));
+    RegisterModuleClass<TkvGD031S>(QStringLiteral("TkvGD031S"), menu("GD031"));
+    // The container's CRM activities work on a container component.
+    RegisterCRMListMaster(QStringLiteral("TdcGDAContenedores"),
+        [](QObject *owner, TfwConnection *connection, const TfwContext &context) -> TfwDataComponent * {
+            return TfwDataComponent::Create<TdcGDAContenedores>(
+                owner, QStringLiteral("GDAContenedores"), connection, context);
+        });
 }
 
 } // namespace talvo::customs
