@@ -7,7 +7,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
-#include "framework/data/fwQuery.h"
+#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwProcessUnit.h"
 #include "framework/forms/core/fwUserStore.h"

@@ -261,8 +261,9 @@ TEST_F(ContainerInvoicingTest, InspectionBilledOnce)
         QStringLiteral("Esta inspeccion ya esta facturada"));
 }
 
-// The delivery note of one container: the plate, each product opened by
-// its name and parted by a blank line, the detail lines with their texts,
+// The delivery note of one container (the builders name every tariff line
+// "Linea" and every moved product "Producto"): the plate, each product
+// opened by its name and parted by a blank line, the detail lines with their texts,
 // quantities and prices, the accounting group by the container's origin.
 TEST_F(ContainerInvoicingTest, DeliveryNoteLinesOfOneContainer)
 {
@@ -295,13 +296,13 @@ TEST_F(ContainerInvoicingTest, DeliveryNoteLinesOfOneContainer)
         EXPECT_EQ(test::containerNoteLines(*s_db, note),
             (QStringList {
                 "Matricula: MSKU1234567|0.0000|0.0000|" + g + "|0",
-                "Producto 1|0.0000|0.0000|" + g + "|0",
-                " - Almacenaje 02/03/2026..04/03/2026: 2 d. x 0,5 €|4.0000|1.0000|" + g + "|4",
-                " - Gestión 04/03/2026|1.0000|10.0000|" + g + "|4",
+                "Producto|0.0000|0.0000|" + g + "|0",
+                " - Linea 02-03-2026..04-03-2026: 2 d. x 0,5 €|4.0000|1.0000|" + g + "|4",
+                " - Linea 04-03-2026|1.0000|10.0000|" + g + "|4",
                 "|0.0000|0.0000||0",
-                "Producto 2|0.0000|0.0000|" + g + "|0",
-                " - Almacenaje 02/03/2026..04/03/2026: 2 d. x 0,5 €|4.0000|1.0000|" + g + "|4",
-                " - Gestión 04/03/2026|1.0000|10.0000|" + g + "|4",
+                "Producto|0.0000|0.0000|" + g + "|0",
+                " - Linea 02-03-2026..04-03-2026: 2 d. x 0,5 €|4.0000|1.0000|" + g + "|4",
+                " - Linea 04-03-2026|1.0000|10.0000|" + g + "|4",
             }));
         for (const QString &row : test::containerBillingDetail(*s_db, 1))
             EXPECT_EQ(row.section(u'|', 12, 12), note) << row.toStdString();
