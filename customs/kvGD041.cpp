@@ -103,6 +103,32 @@ double GDAImporte(int calculo, double precio, double bultos, double dias)
     return Currency::fromDouble(importe).roundHalfEven(4).toDouble();
 }
 
+void TDSAlbaranesAlquiler::CreateFields()
+{
+    Serie = AddSmallintField(QStringLiteral("Serie"));
+    Serie->setDisplayLabel(QStringLiteral("Serie"));
+    Numero = AddStringField(QStringLiteral("Numero"), 15);
+    Numero->setDisplayLabel(QStringLiteral("Número Albarán"));
+    NombreCliente = AddStringField(QStringLiteral("NombreCliente"), 50);
+    NombreCliente->setDisplayLabel(QStringLiteral("Nombre Cliente"));
+}
+
+void TDSAlbaranesAlquiler::Fill(const QList<TGDAAlbaranGenerado> &notes)
+{
+    TfwMemoryDataSet *ds = DataSet();
+    if (!ds->Active())
+        ds->Open();
+    ds->EmptyTable();
+    for (const TGDAAlbaranGenerado &note : notes) {
+        ds->Append();
+        Serie->setAsInteger(note.Serie);
+        Numero->setAsString(note.Numero.left(15));
+        NombreCliente->setAsString(note.NombreCliente.left(50));
+        ds->Post();
+    }
+    ds->First();
+}
+
 TpuFacturacion::TpuFacturacion(QObject *owner, TfwConnection *connection, const TfwContext &context, TfwAsk ask)
     : QObject(owner)
     , m_connection(connection)
@@ -121,6 +147,14 @@ TpuFacturacion::TpuFacturacion(QObject *owner, TfwConnection *connection, const 
 }
 
 TpuFacturacion::~TpuFacturacion() = default;
+
+TDSAlbaranesAlquiler *TpuFacturacion::ResultList()
+{
+    if (!m_resultList)
+        m_resultList = TfwMemoryDataComponent::Create<TDSAlbaranesAlquiler>(this, QStringLiteral("DSResultado"));
+    m_resultList->Fill(m_result);
+    return m_resultList;
+}
 
 void TpuFacturacion::addIncidence(const QString &message)
 {
@@ -544,9 +578,15 @@ void TpuFacturacion::CreateDeliveryNotes(int numero, const QDateTime &fecha)
 
 void TpuFacturacion::CreateDeliveryNotesInTransaction(int numero, const QDateTime &fecha)
 {
-    TfwTransaction transaction(*m_connection);
-    CreateDeliveryNotes(numero, fecha);
-    transaction.Commit();
+    const qsizetype before = m_result.size();
+    try {
+        TfwTransaction transaction(*m_connection);
+        CreateDeliveryNotes(numero, fecha);
+        transaction.Commit();
+    } catch (...) {
+        m_result.resize(before); // the note rolled back is no result
+        throw;
+    }
 }
 
 void TpuFacturacion::ShowDeliveryNotes()
@@ -555,7 +595,8 @@ void TpuFacturacion::ShowDeliveryNotes()
         OpenModuleWindow(QStringLiteral("TkvVE302"), m_result.first().Numero, true);
         return;
     }
-    OpenModuleWindow(QStringLiteral("TkvGD041A"), QVariant(), true);
+    if (!m_result.isEmpty())
+        OpenModuleWindow(QStringLiteral("TkvGD041A"), QVariant::fromValue<QObject *>(ResultList()), true);
 }
 
 TpuFacturacion::TStorageRun TpuFacturacion::RunStorage(const QList<int> &numeros, const QDateTime &fecha,
@@ -574,12 +615,17 @@ TpuFacturacion::TStorageRun TpuFacturacion::RunStorage(const QList<int> &numeros
         return TStorageRun::Incidences;
     if (count == 0)
         return TStorageRun::NothingToBill;
-    for (int numero : numeros) {
-        if (status)
-            status(QStringLiteral("Fase 2 de 2 - Creando Albaranes"), numero);
-        CreateDeliveryNotes(numero, fecha);
+    try {
+        for (int numero : numeros) {
+            if (status)
+                status(QStringLiteral("Fase 2 de 2 - Creando Albaranes"), numero);
+            CreateDeliveryNotes(numero, fecha);
+        }
+        transaction.Commit();
+    } catch (...) {
+        m_result.clear(); // nothing of the run remains
+        throw;
     }
-    transaction.Commit();
     return TStorageRun::Billed;
 }
 

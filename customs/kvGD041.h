@@ -9,6 +9,7 @@
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwRuleNotes.h"
+#include "framework/forms/data/fwMemData.h"
 
 // The invoicing of container files: storage time, movements and customs
 // inspections become billing lines priced by the container's tariff, and the
@@ -48,6 +49,22 @@ struct TGDAAlbaranGenerado {
     int Serie = 0;
     QString Numero;
     QString NombreCliente;
+};
+
+// "DSResultado": the delivery notes of a run for "Albaranes Generados".
+class TDSAlbaranesAlquiler : public TfwMemoryDataComponent {
+    Q_OBJECT
+public:
+    using TfwMemoryDataComponent::TfwMemoryDataComponent;
+
+    dataset::Field *Serie = nullptr;
+    dataset::Field *Numero = nullptr;
+    dataset::Field *NombreCliente = nullptr;
+
+    void Fill(const QList<TGDAAlbaranGenerado> &notes);
+
+protected:
+    void CreateFields() override;
 };
 
 // The text of a delivery-note line of a billing line by days ("por Bulto y
@@ -94,6 +111,8 @@ public:
     TfwIncidenceCollection *Incidences() const { return m_incidences.get(); }
     const QList<TGDAAlbaranGenerado> &Result() const { return m_result; }
     void ClearResult() { m_result.clear(); }
+    // The result as the list window shows it.
+    TDSAlbaranesAlquiler *ResultList();
 
 private:
     void addIncidence(const QString &message);
@@ -119,6 +138,7 @@ private:
     bool m_paramsLoaded = false;
     TParametrosAlbaran m_params;
     QList<TGDAAlbaranGenerado> m_result;
+    TDSAlbaranesAlquiler *m_resultList = nullptr;
     // The delivery note being written by CreateDeliveryNotes.
     QString m_noteNumber;
     QString m_lastProduct;
