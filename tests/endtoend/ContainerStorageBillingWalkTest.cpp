@@ -38,10 +38,11 @@ TEST_F(ContainerStorageBillingWalkTest, BillsOneContainerToItsNote)
                         " FechaModificado, OperadorModificado) VALUES (1, 1, 'MSKU1234567', 1, 7, 'Importadora Sur',"
                         " 1, 2, 1, 'T1', 0, now(), 1, now(), 1)"));
     exec(QStringLiteral("INSERT INTO GDAMovimientos (Empresa, Numero, Linea, Fecha, Tipo, OrigenDestino, Producto,"
-                        " ProductoNombre, Bultos, Unidades, Cantidad, Envase, Almacen, Zona, Facturado, FechaCreado,"
+                        " ProductoNombre, Bultos, Unidades, Cantidad, Envase, Almacen, Zona, Ubicacion, Facturado,"
+                        " FechaCreado,"
                         " OperadorCreado, FechaModificado, OperadorModificado) VALUES (1, 1, 1,"
                         " CAST(CURRENT_DATE - 3 AS timestamp) + interval '10 hours', 0, 0, 'P1', 'Café verde', 4,"
-                        " 40, 100, 'SACO', 'A1', 0, 1, now(), 1, now(), 1)"));
+                        " 40, 100, 'SACO', 'A1', 0, 'U1', 1, now(), 1, now(), 1)"));
 
     auto *w = fromMenu<customs::TkvGD041>(QStringLiteral("GD041"));
     ASSERT_NE(w, nullptr);
@@ -73,9 +74,12 @@ TEST_F(ContainerStorageBillingWalkTest, BillsOneContainerToItsNote)
     EXPECT_EQ(rows(QStringLiteral("SELECT Linea, Motivo, Dias, CAST(Importe AS numeric(12, 2)), Albaran FROM"
                                   " GDAFacturacion WHERE Empresa = 1 AND Numero = 1")),
         QStringList {QStringLiteral("1|1|3|10.00|A000001")});
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AlbaranesVentasLin WHERE Empresa = 1 AND"
-                                   " Numero = 'A000001' AND Descripcion LIKE ' - Almacenaje %'")).toInt(),
-        1);
+    const QStringList texts = rows(QStringLiteral(
+        "SELECT COALESCE(Descripcion, '') FROM AlbaranesVentasLin WHERE Empresa = 1 AND Numero = 'A000001' ORDER BY Linea"));
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts.at(0), QStringLiteral("Matricula: MSKU1234567"));
+    EXPECT_EQ(texts.at(1), QStringLiteral("Café verde"));
+    EXPECT_TRUE(texts.at(2).startsWith(QStringLiteral(" - Almacenaje "))) << texts.at(2).toStdString();
 }
 
 } // namespace
