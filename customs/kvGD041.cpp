@@ -72,8 +72,8 @@ void StoreParametrosAlbaran(TfwConnection &connection, const TParametrosAlbaran 
     store.WriteStringOrRaise(kGrupoExtra, parametros.GrupoContableExtraComunitario);
 }
 
-QString GDADetalleDiasText(const QString &descripcion, const QDateTime &desde, const QDateTime &hasta, double dias,
-    double precio, int zona)
+QString GDADetalleDiasText(
+    const QString &descripcion, const QDateTime &desde, const QDateTime &hasta, double dias, double precio, int zona)
 {
     return QStringLiteral(" - ") + descripcion + QLatin1Char(' ') + FormatDateTime(QString(), desde)
         + QStringLiteral("..") + FormatDateTime(QString(), hasta) + QStringLiteral(": ")
@@ -158,8 +158,8 @@ TDSAlbaranesAlquiler *TpuFacturacion::ResultList()
 
 void TpuFacturacion::addIncidence(const QString &message)
 {
-    m_incidences->Add(QStringLiteral("Expediente: ") + m_containers->Numero->AsString() + QStringLiteral(" - Matricula: ")
-            + m_containers->Matricula->AsString() + QStringLiteral(" - ") + message,
+    m_incidences->Add(QStringLiteral("Expediente: ") + m_containers->Numero->AsString()
+            + QStringLiteral(" - Matricula: ") + m_containers->Matricula->AsString() + QStringLiteral(" - ") + message,
         ikError);
 }
 
@@ -207,7 +207,8 @@ int TpuFacturacion::BillStorage(int numero, int lineaMovimiento, const QDateTime
     }
     if (lineaMovimiento != 0) {
         if (!m_movements->SelectByPK(QVariantList {numero, lineaMovimiento})) {
-            addIncidence(QStringLiteral("No es posible facturar el almacenaje porque el movimiento a facturar no existe"));
+            addIncidence(
+                QStringLiteral("No es posible facturar el almacenaje porque el movimiento a facturar no existe"));
             return 0;
         }
         almacen = m_movements->Almacen->AsString();
@@ -369,9 +370,10 @@ int TpuFacturacion::InvoiceMovement(int numero, int linea, const QDateTime &fech
     if (m_movements->Facturado->AsInteger() != 0)
         RaiseStop(QStringLiteral("Este movimiento ya esta facturado"));
     if (m_movements->Fecha->IsNull())
-        RaiseStop(QStringLiteral("Para poder facturar este movimiento debe primero llenar el campo Fecha del Movimiento"));
-    if (m_movements->OrigenDestino->AsInteger() == kGDARPA
-        && m_containers->Origen->AsInteger() == kGDAExtraComunitario && m_movements->FechaAutorizado->IsNull())
+        RaiseStop(
+            QStringLiteral("Para poder facturar este movimiento debe primero llenar el campo Fecha del Movimiento"));
+    if (m_movements->OrigenDestino->AsInteger() == kGDARPA && m_containers->Origen->AsInteger() == kGDAExtraComunitario
+        && m_movements->FechaAutorizado->IsNull())
         RaiseStop(QStringLiteral("Para poder facturar este movimiento debe primero llenar el campo Fecha Autorizado"));
     m_incidences->Clear();
     int storage = 0;
@@ -442,39 +444,39 @@ int TpuFacturacion::BillInspection(int numero, const QDateTime &fecha, const QDa
     m_incidences->Clear();
     int count = 0;
     {
-    TfwTransaction transaction(*m_connection);
-    const QString tarifa = m_containers->Tarifa->AsString();
-    m_tariffs->SelectByPKOrRaise(tarifa);
-    m_tariffLines->SelectWhere(QStringList {QStringLiteral("Codigo"), QStringLiteral("Motivo")}, 0,
-        QStringLiteral("Linea"), QVariantList {tarifa, int(kGDAMotivoInspeccion)},
-        QStringList {QStringLiteral("="), QStringLiteral("=")});
-    m_tariffLines->First();
-    if (m_tariffLines->Eof())
-        Tell(m_ask, QStringLiteral("No hay nada a facturar por inspeccion en la tarifa: ") + tarifa);
-    int next = nextLinea(numero);
-    for (m_tariffLines->First(); !m_tariffLines->Eof(); m_tariffLines->Next()) {
-        const double precio = m_tariffLines->PrecioNormal->AsFloat();
-        m_lines->OpenAndAppend();
-        m_lines->Numero->setAsInteger(numero);
-        m_lines->Linea->setAsInteger(next++);
-        m_lines->Tarifa->setAsString(tarifa);
-        m_lines->Descripcion->setAsString(m_tariffLines->Descripcion->AsString());
-        m_lines->Fecha->setAsDateTime(dayStart(fecha));
-        m_lines->Calculo->setAsInteger(m_tariffLines->Calculo->AsInteger());
-        m_lines->Motivo->setAsInteger(kGDAMotivoInspeccion);
-        m_lines->Dias->setAsFloat(0);
-        m_lines->LineaMovimiento->setAsInteger(0);
-        m_lines->Precio->setAsFloat(precio);
-        m_lines->Importe->setAsCurrency(Currency::fromDouble(precio).roundHalfEven(4));
-        m_lines->Post();
-        ++count;
-    }
-    if (m_incidences->Count() == 0) {
-        m_inspections->Edit();
-        m_inspections->Facturado->setAsInteger(1);
-        m_inspections->Post();
-        transaction.Commit();
-    }
+        TfwTransaction transaction(*m_connection);
+        const QString tarifa = m_containers->Tarifa->AsString();
+        m_tariffs->SelectByPKOrRaise(tarifa);
+        m_tariffLines->SelectWhere(QStringList {QStringLiteral("Codigo"), QStringLiteral("Motivo")}, 0,
+            QStringLiteral("Linea"), QVariantList {tarifa, int(kGDAMotivoInspeccion)},
+            QStringList {QStringLiteral("="), QStringLiteral("=")});
+        m_tariffLines->First();
+        if (m_tariffLines->Eof())
+            Tell(m_ask, QStringLiteral("No hay nada a facturar por inspeccion en la tarifa: ") + tarifa);
+        int next = nextLinea(numero);
+        for (m_tariffLines->First(); !m_tariffLines->Eof(); m_tariffLines->Next()) {
+            const double precio = m_tariffLines->PrecioNormal->AsFloat();
+            m_lines->OpenAndAppend();
+            m_lines->Numero->setAsInteger(numero);
+            m_lines->Linea->setAsInteger(next++);
+            m_lines->Tarifa->setAsString(tarifa);
+            m_lines->Descripcion->setAsString(m_tariffLines->Descripcion->AsString());
+            m_lines->Fecha->setAsDateTime(dayStart(fecha));
+            m_lines->Calculo->setAsInteger(m_tariffLines->Calculo->AsInteger());
+            m_lines->Motivo->setAsInteger(kGDAMotivoInspeccion);
+            m_lines->Dias->setAsFloat(0);
+            m_lines->LineaMovimiento->setAsInteger(0);
+            m_lines->Precio->setAsFloat(precio);
+            m_lines->Importe->setAsCurrency(Currency::fromDouble(precio).roundHalfEven(4));
+            m_lines->Post();
+            ++count;
+        }
+        if (m_incidences->Count() == 0) {
+            m_inspections->Edit();
+            m_inspections->Facturado->setAsInteger(1);
+            m_inspections->Post();
+            transaction.Commit();
+        }
     } // rolled back unless committed
     if (m_incidences->Count() > 0) {
         ShowIncidences();
@@ -495,7 +497,7 @@ void TpuFacturacion::stampGroup(const QString &grupo)
 void TpuFacturacion::addToNote(const QDateTime &fecha)
 {
     const QString grupo = m_containers->Origen->AsInteger() == kGDACEE ? m_params.GrupoContableCEE
-                                                                        : m_params.GrupoContableExtraComunitario;
+                                                                       : m_params.GrupoContableExtraComunitario;
     if (m_noteNumber.isEmpty()) {
         sales::TdcAlbaranesVentasCab *cab
             = m_note->CreateHeader(m_params.Serie, m_containers->Cliente->AsInteger(), fecha.date(), false);
@@ -522,8 +524,8 @@ void TpuFacturacion::addToNote(const QDateTime &fecha)
     const Currency importe = m_lines->Importe->AsCurrency();
     const QString text = calculo == kGDAPorBultoYDia
         ? GDADetalleDiasText(m_lines->Descripcion->AsString(), m_lines->DesdeFechaDeposito->AsDateTime(),
-              m_lines->HastaFechaDeposito->AsDateTime(), m_lines->Dias->AsFloat(), m_lines->Precio->AsFloat(),
-              m_lines->Zona->AsInteger())
+            m_lines->HastaFechaDeposito->AsDateTime(), m_lines->Dias->AsFloat(), m_lines->Precio->AsFloat(),
+            m_lines->Zona->AsInteger())
         : GDADetalleText(m_lines->Descripcion->AsString(), m_lines->Fecha->AsDateTime());
     Currency cantidad = Currency::fromInt(1);
     Currency precio = importe;

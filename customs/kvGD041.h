@@ -69,8 +69,8 @@ protected:
 
 // The text of a delivery-note line of a billing line by days ("por Bulto y
 // Día"), and of every other one.
-QString GDADetalleDiasText(const QString &descripcion, const QDateTime &desde, const QDateTime &hasta, double dias,
-    double precio, int zona);
+QString GDADetalleDiasText(
+    const QString &descripcion, const QDateTime &desde, const QDateTime &hasta, double dias, double precio, int zona);
 QString GDADetalleText(const QString &descripcion, const QDateTime &fecha);
 // A billing line's amount: four decimals, ties to even.
 double GDAImporte(int calculo, double precio, double bultos, double dias);

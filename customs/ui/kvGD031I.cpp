@@ -217,7 +217,8 @@ void TkvGD031F::mfOnCreate()
     };
     m_lines->Cantidad->OnChange = amount;
     m_lines->Precio->OnChange = amount;
-    for (dataset::Field *f : {static_cast<dataset::Field *>(m_lines->Dias), static_cast<dataset::Field *>(m_lines->Bultos)})
+    for (dataset::Field *f :
+        {static_cast<dataset::Field *>(m_lines->Dias), static_cast<dataset::Field *>(m_lines->Bultos)})
         f->OnValidate = [this](dataset::Field &field) {
             GDACheckOtrosField(field.DisplayLabel(), field.AsFloat(), m_lines->Calculo->AsInteger());
         };

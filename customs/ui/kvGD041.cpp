@@ -123,8 +123,8 @@ void TkvGD041::ProcessSelected()
         TfwModuleStatusBar &bar = TfwModuleStatusBar::Instance();
         bar.BeginProgress(int(numbers.size()) * 2);
         QString phase;
-        outcome = m_billing->RunStorage(numbers, QDateTime(BillingDate(), QTime(0, 0)),
-            [&bar, &phase](const QString &text, int numero) {
+        outcome = m_billing->RunStorage(
+            numbers, QDateTime(BillingDate(), QTime(0, 0)), [&bar, &phase](const QString &text, int numero) {
                 if (text != phase) {
                     phase = text;
                     bar.SetProcessPhase(text);
@@ -178,9 +178,8 @@ void TkvGD041P::mfOnCreate()
     sheet->BeginUpdate();
     TfwDataSheetNode *serie = sheet->AddNode(QStringLiteral("Serie"), k041Serie, ntList);
     FillSeriesLetters(&serie->Items());
-    for (const auto &[caption, name] :
-        {std::pair {QStringLiteral("Grupo Contb. CEE"), k041GrupoCEE},
-            std::pair {QStringLiteral("Grupo Contb. Extra Comunitario"), k041GrupoExtra}}) {
+    for (const auto &[caption, name] : {std::pair {QStringLiteral("Grupo Contb. CEE"), k041GrupoCEE},
+             std::pair {QStringLiteral("Grupo Contb. Extra Comunitario"), k041GrupoExtra}}) {
         TfwDataSheetNode *node = sheet->AddNode(caption, name, ntString);
         node->LookupClass = QStringLiteral("TluGruposContablesProductos");
     }

@@ -77,7 +77,11 @@ protected:
     void writeTariffLine(int line, int reason, int calculation, double normal, double refrigerated = 2)
     {
         test::writeContainerTariffLine(*s_db, QStringLiteral("T1"),
-            {.line = line, .reason = reason, .calculation = calculation, .normal = normal, .refrigerated = refrigerated});
+            {.line = line,
+                .reason = reason,
+                .calculation = calculation,
+                .normal = normal,
+                .refrigerated = refrigerated});
     }
     QStringList incidences() const
     {
@@ -200,7 +204,11 @@ TEST_F(ContainerInvoicingTest, MovementAmountsByCalculation)
 {
     writeEntry();
     test::writeContainerMovement(*s_db,
-        {.line = 2, .date = QStringLiteral("2026-03-02 16:00"), .kind = kGDASalida, .packages = 4, .units = 40,
+        {.line = 2,
+            .date = QStringLiteral("2026-03-02 16:00"),
+            .kind = kGDASalida,
+            .packages = 4,
+            .units = 40,
             .quantity = 100});
     writeTariffLine(1, kGDAMotivoSalida, kGDAPorMovimiento, 1.25);
     writeTariffLine(2, kGDAMotivoSalida, kGDAPorBulto, 0.5);
@@ -226,14 +234,23 @@ TEST_F(ContainerInvoicingTest, UndoMovementInvoicingRefusals)
 {
     writeEntry();
     test::writeContainerMovement(*s_db,
-        {.line = 2, .date = QStringLiteral("2026-03-02 16:00"), .kind = kGDASalida, .packages = 4, .units = 40,
+        {.line = 2,
+            .date = QStringLiteral("2026-03-02 16:00"),
+            .kind = kGDASalida,
+            .packages = 4,
+            .units = 40,
             .quantity = 100});
     writeTariffLine(1, kGDAMotivoSalida, kGDAPorMovimiento, 5);
     ASSERT_EQ(m_pu->InvoiceMovement(1, 2, day("2026-03-02")), 1);
-    test::writeContainerBilling(*s_db, {.line = 2, .reason = kGDAMotivoOtros, .calculation = 3,
-                                           .date = QStringLiteral("2026-03-04"), .amount = QStringLiteral("0")});
-    EXPECT_TRUE(test::stopTextOf([&] { m_pu->UndoMovementInvoicing(1, 2); })
-            .startsWith(QStringLiteral("No es posible retroceder la facturación porque hay líneas con fecha posterior")));
+    test::writeContainerBilling(*s_db,
+        {.line = 2,
+            .reason = kGDAMotivoOtros,
+            .calculation = 3,
+            .date = QStringLiteral("2026-03-04"),
+            .amount = QStringLiteral("0")});
+    EXPECT_TRUE(test::stopTextOf([&] {
+        m_pu->UndoMovementInvoicing(1, 2);
+    }).startsWith(QStringLiteral("No es posible retroceder la facturación porque hay líneas con fecha posterior")));
     s_db->exec(QStringLiteral("DELETE FROM GDAFacturacion WHERE Linea = 2"));
     m_pu->CreateDeliveryNotesInTransaction(1, day("2026-03-02"));
     EXPECT_EQ(test::stopTextOf([&] { m_pu->UndoMovementInvoicing(1, 2); }),
@@ -253,8 +270,7 @@ TEST_F(ContainerInvoicingTest, InspectionBilledOnce)
     writeTariffLine(1, kGDAMotivoInspeccion, kGDAPorMovimiento, 30, 40);
     const QDateTime at = QDateTime::fromString(QStringLiteral("2026-03-03 09:00"), QStringLiteral("yyyy-MM-dd HH:mm"));
     EXPECT_EQ(m_pu->BillInspection(1, day("2026-03-03"), at), 1);
-    EXPECT_EQ(test::containerBillingDetail(*s_db, 1),
-        (QStringList {"1|5|0||0|0.0000|0.0000|30.0000|30.0000|||0|"}));
+    EXPECT_EQ(test::containerBillingDetail(*s_db, 1), (QStringList {"1|5|0||0|0.0000|0.0000|30.0000|30.0000|||0|"}));
     EXPECT_EQ(test::containerInspectionInvoiced(*s_db, 1), (QStringList {"2026-03-03 09:00|1"}));
     EXPECT_EQ(m_told.last(), QStringLiteral("Facturación Finalizada. Ahora debera crear los albaranes"));
     EXPECT_EQ(test::stopTextOf([&] { m_pu->BillInspection(1, day("2026-03-03"), at); }),
@@ -271,7 +287,8 @@ TEST_F(ContainerInvoicingTest, DeliveryNoteLinesOfOneContainer)
         int origin;
         const char *group;
     } cases[] = {{kGDACEE, "GCEE"}, {kGDAExtraComunitario, "GEXTRA"}};
-    StoreParametrosAlbaran(*m_conn, {.Serie = 1, .GrupoContableCEE = "GCEE", .GrupoContableExtraComunitario = "GEXTRA"});
+    StoreParametrosAlbaran(
+        *m_conn, {.Serie = 1, .GrupoContableCEE = "GCEE", .GrupoContableExtraComunitario = "GEXTRA"});
     writeTariffLine(1, kGDAMotivoDeposito, kGDAPorBultoYDia, 0.5);
     writeTariffLine(2, kGDAMotivoDeposito, kGDAPorMovimiento, 10);
     for (const auto &c : cases) {
@@ -283,8 +300,12 @@ TEST_F(ContainerInvoicingTest, DeliveryNoteLinesOfOneContainer)
         test::writeContainer(*s_db, {.origin = c.origin});
         for (int line : {1, 2})
             test::writeContainerMovement(*s_db,
-                {.line = line, .product = line == 1 ? QStringLiteral("P1") : QStringLiteral("P2"), .packages = 4,
-                    .units = 40, .quantity = 100, .invoiced = 1});
+                {.line = line,
+                    .product = line == 1 ? QStringLiteral("P1") : QStringLiteral("P2"),
+                    .packages = 4,
+                    .units = 40,
+                    .quantity = 100,
+                    .invoiced = 1});
         s_db->clearTables({QStringLiteral("AlbaranesVentasLin"), QStringLiteral("AlbaranesVentasCab")});
         m_pu->ClearResult();
         ASSERT_EQ(m_pu->BillStorage(1, 0, day("2026-03-04")), 4);
@@ -317,8 +338,8 @@ TEST_F(ContainerInvoicingTest, StorageRunKeepsAllOrNothing)
     writeEntry(1);
     writeEntry(2);
     const QStringList counters = test::counterValues(*s_db);
-    test::writeContainerMovement(
-        *s_db, {.number = 2, .line = 2, .date = QString(), .kind = kGDASalida, .packages = 1, .units = 1, .quantity = 1});
+    test::writeContainerMovement(*s_db,
+        {.number = 2, .line = 2, .date = QString(), .kind = kGDASalida, .packages = 1, .units = 1, .quantity = 1});
     EXPECT_EQ(m_pu->RunStorage({1, 2}, day("2026-03-05")), TpuFacturacion::TStorageRun::Incidences);
     EXPECT_EQ(incidences().size(), 1);
     EXPECT_TRUE(test::containerBillingDetail(*s_db, 1).isEmpty());

@@ -39,10 +39,7 @@ protected:
         ClearCompanySettings();
         DataConnectionTest::TearDown();
     }
-    void selectLine(int linea)
-    {
-        m_line->SelectByPKOrRaise(QVariantList {1, linea});
-    }
+    void selectLine(int linea) { m_line->SelectByPKOrRaise(QVariantList {1, linea}); }
 
     TpcGDALineasContenedor *m_rules = nullptr;
     TdcGDAFacturacion *m_line = nullptr;
@@ -88,8 +85,9 @@ TEST_F(ContainerLinesTest, BillingLineDeleteRefusalsInOrder)
     EXPECT_EQ(test::stopTextOf([&] { m_rules->CheckLineDelete(*m_line); }), inNote);
     s_db->exec(QStringLiteral("DELETE FROM AlbaranesVentasCab"));
     EXPECT_EQ(test::stopTextOf([&] { m_rules->CheckLineChange(*m_line); }), QString());
-    EXPECT_TRUE(test::stopTextOf([&] { m_rules->CheckLineDelete(*m_line); })
-            .startsWith(QStringLiteral("No es posible borrar esta línea de facturación porque hay líneas")));
+    EXPECT_TRUE(test::stopTextOf([&] {
+        m_rules->CheckLineDelete(*m_line);
+    }).startsWith(QStringLiteral("No es posible borrar esta línea de facturación porque hay líneas")));
     s_db->exec(QStringLiteral("UPDATE GDAFacturacion SET LineaMovimiento = 3 WHERE Linea = 2"));
     selectLine(2);
     EXPECT_EQ(test::stopTextOf([&] { m_rules->CheckLineDelete(*m_line); }),
@@ -108,7 +106,8 @@ TEST_F(ContainerLinesTest, PendingNoteDate)
     test::writeContainer(*s_db, {});
     EXPECT_FALSE(m_rules->PendingNoteDate(1).has_value());
     test::writeContainerBilling(*s_db, {.line = 1, .date = QStringLiteral("2026-03-02")});
-    test::writeContainerBilling(*s_db, {.line = 2, .date = QStringLiteral("2026-03-04"), .amount = QStringLiteral("0")});
+    test::writeContainerBilling(
+        *s_db, {.line = 2, .date = QStringLiteral("2026-03-04"), .amount = QStringLiteral("0")});
     EXPECT_EQ(m_rules->PendingNoteDate(1), QDate(2026, 3, 2));
     test::writeContainerBilling(
         *s_db, {.line = 3, .date = QStringLiteral("2026-03-05"), .deliveryNote = QStringLiteral("A000009")});

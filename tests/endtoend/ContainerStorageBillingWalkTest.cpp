@@ -31,8 +31,9 @@ TEST_F(ContainerStorageBillingWalkTest, BillsOneContainerToItsNote)
                         " WHERE NOT EXISTS (SELECT 1 FROM TiposIVA WHERE Empresa = 1 AND Nombre = 'GENERAL')"));
     exec(QStringLiteral("INSERT INTO GDATarifas (Empresa, Codigo, Nombre, FechaCreado, FechaModificado, Operador)"
                         " VALUES (1, 'T1', 'General', now(), now(), 1)"));
-    exec(QStringLiteral("INSERT INTO GDATarifasLin (Empresa, Codigo, Linea, Descripcion, Motivo, Calculo, PrecioNormal,"
-                        " PrecioRefrigerado, PrecioTempControlada) VALUES (1, 'T1', 1, 'Almacenaje', 1, 0, 10, 12, 14)"));
+    exec(QStringLiteral(
+        "INSERT INTO GDATarifasLin (Empresa, Codigo, Linea, Descripcion, Motivo, Calculo, PrecioNormal,"
+        " PrecioRefrigerado, PrecioTempControlada) VALUES (1, 'T1', 1, 'Almacenaje', 1, 0, 10, 12, 14)"));
     exec(QStringLiteral("INSERT INTO GDAContenedores (Empresa, Numero, Matricula, Origen, Cliente, ClienteNombre,"
                         " Estado, Situacion, EstadoDocumentacion, Tarifa, Zona, FechaCreado, OperadorCreado,"
                         " FechaModificado, OperadorModificado) VALUES (1, 1, 'MSKU1234567', 1, 7, 'Importadora Sur',"
@@ -74,8 +75,8 @@ TEST_F(ContainerStorageBillingWalkTest, BillsOneContainerToItsNote)
     EXPECT_EQ(rows(QStringLiteral("SELECT Linea, Motivo, Dias, CAST(Importe AS numeric(12, 2)), Albaran FROM"
                                   " GDAFacturacion WHERE Empresa = 1 AND Numero = 1")),
         QStringList {QStringLiteral("1|1|3|10.00|A000001")});
-    const QStringList texts = rows(QStringLiteral(
-        "SELECT COALESCE(Descripcion, '') FROM AlbaranesVentasLin WHERE Empresa = 1 AND Numero = 'A000001' ORDER BY Linea"));
+    const QStringList texts = rows(QStringLiteral("SELECT COALESCE(Descripcion, '') FROM AlbaranesVentasLin WHERE "
+                                                  "Empresa = 1 AND Numero = 'A000001' ORDER BY Linea"));
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts.at(0), QStringLiteral("Matricula: MSKU1234567"));
     EXPECT_EQ(texts.at(1), QStringLiteral("Café verde"));
