@@ -74,6 +74,19 @@ protected:
                 .zone = zone,
                 .invoiced = 1});
     }
+    // The entry and, the same afternoon, the exit of all of it (line 2, not
+    // invoiced).
+    void writeEntryAndExit()
+    {
+        writeEntry();
+        test::writeContainerMovement(*s_db,
+            {.line = 2,
+                .date = QStringLiteral("2026-03-02 16:00"),
+                .kind = kGDASalida,
+                .packages = 4,
+                .units = 40,
+                .quantity = 100});
+    }
     void writeTariffLine(int line, int reason, int calculation, double normal, double refrigerated = 2)
     {
         test::writeContainerTariffLine(*s_db, QStringLiteral("T1"),
@@ -202,14 +215,7 @@ TEST_F(ContainerInvoicingTest, PendingMovementsStopTheStorageBilling)
 // and the movement invoiced.
 TEST_F(ContainerInvoicingTest, MovementAmountsByCalculation)
 {
-    writeEntry();
-    test::writeContainerMovement(*s_db,
-        {.line = 2,
-            .date = QStringLiteral("2026-03-02 16:00"),
-            .kind = kGDASalida,
-            .packages = 4,
-            .units = 40,
-            .quantity = 100});
+    writeEntryAndExit();
     writeTariffLine(1, kGDAMotivoSalida, kGDAPorMovimiento, 1.25);
     writeTariffLine(2, kGDAMotivoSalida, kGDAPorBulto, 0.5);
     writeTariffLine(3, kGDAMotivoSalida, kGDAPorBultoYDia, 0.1);
@@ -232,14 +238,7 @@ TEST_F(ContainerInvoicingTest, MovementAmountsByCalculation)
 // delivery note exist; otherwise its lines go and it is pending again.
 TEST_F(ContainerInvoicingTest, UndoMovementInvoicingRefusals)
 {
-    writeEntry();
-    test::writeContainerMovement(*s_db,
-        {.line = 2,
-            .date = QStringLiteral("2026-03-02 16:00"),
-            .kind = kGDASalida,
-            .packages = 4,
-            .units = 40,
-            .quantity = 100});
+    writeEntryAndExit();
     writeTariffLine(1, kGDAMotivoSalida, kGDAPorMovimiento, 5);
     ASSERT_EQ(m_pu->InvoiceMovement(1, 2, day("2026-03-02")), 1);
     test::writeContainerBilling(*s_db,
