@@ -10,6 +10,8 @@
 #include "customs/ui/kvPR610.h"
 #include "customs/ui/kvGD010.h"
 #include "customs/ui/kvGD031.h"
+#include "customs/ui/kvGD031I.h"
+#include "customs/ui/kvGD041.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 
@@ -42,6 +44,14 @@ void RegisterArea()
     RegisterModuleClass<TkvGD030>(QStringLiteral("TkvGD030"), menu("GD030;GD031"));
     RegisterModuleClass<TkvGD031M>(QStringLiteral("TkvGD031M"), menu("GD031"));
     RegisterModuleClass<TkvGD031S>(QStringLiteral("TkvGD031S"), menu("GD031"));
+    // The container's inspections, irregularities and billing lines.
+    RegisterModuleClass<TkvGD031I>(QStringLiteral("TkvGD031I"), menu("GD031"));
+    RegisterModuleClass<TkvGD031N>(QStringLiteral("TkvGD031N"), menu("GD031"));
+    RegisterModuleClass<TkvGD031F>(QStringLiteral("TkvGD031F"), menu("GD031"));
+    // The storage invoicing with its settings and the notes of a run.
+    RegisterModuleClass<TkvGD041>(QStringLiteral("TkvGD041"), menu("GD041"));
+    RegisterModuleClass<TkvGD041P>(QStringLiteral("TkvGD041P"), menu("GD041"));
+    RegisterModuleClass<TkvGD041A>(QStringLiteral("TkvGD041A"), menu("GD041;GD031"));
     // The container's CRM activities work on a container component.
     RegisterCRMListMaster(QStringLiteral("TdcGDAContenedores"),
         [](QObject *owner, TfwConnection *connection, const TfwContext &context) -> TfwDataComponent * {

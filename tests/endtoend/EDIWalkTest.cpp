@@ -14,6 +14,7 @@
 
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
+#include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "interchange/ui/kvVE414.h"
