@@ -143,7 +143,7 @@ TpuFacturacion::TpuFacturacion(QObject *owner, TfwConnection *connection, const 
     m_tariffs = TfwDataComponent::Create<TdcGDATarifas>(this, QString(), connection, context);
     m_tariffLines = TfwDataComponent::Create<TdcGDATarifasLin>(this, QString(), connection, context);
     m_inspections = TfwDataComponent::Create<TdcGDAInspecciones>(this, QString(), connection, context);
-    m_stock = new TqpStockContenedorPorProducto(this, connection);
+    m_stock = new TqpStockContenedorPorProducto(this, connection, context);
 }
 
 TpuFacturacion::~TpuFacturacion() = default;

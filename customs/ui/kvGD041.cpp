@@ -206,46 +206,18 @@ void TkvGD041P::Execute()
 
 // ---- TkvGD041A
 
-TkvGD041A::TkvGD041A(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleFormGrid(owner, embedded, master)
-{
-}
-
 void TkvGD041A::mfOnCreate()
 {
-    TfwModuleFormGrid::mfOnCreate();
+    TfwResultListGrid::mfOnCreate();
     SetModuleCaption(QStringLiteral("Albaranes Generados"));
-    SetCaptionFields(QString());
-    SetEditMode(1);
-    SetGridMode(1);
-}
-
-void TkvGD041A::SetList(TDSAlbaranesAlquiler *list)
-{
-    m_list = list;
-    if (!list)
-        return;
-    SetSharedMaster(true);
-    SetMainDataSet(list->DataSet());
-    SetGridDataSet(list->DataSet());
-}
-
-void TkvGD041A::LoadData()
-{
-    // Opened by class name, the window gets the list as its key.
-    if (!m_list && Link())
-        if (auto *list = qobject_cast<TDSAlbaranesAlquiler *>(Link()->KeyValue.value<QObject *>())) {
-            Link()->KeyValue = QVariant();
-            SetList(list);
-        }
-    TfwModuleFormGrid::LoadData();
 }
 
 void TkvGD041A::SelectRow()
 {
-    if (!m_list || m_list->DataSet()->RecordCount() == 0)
+    auto *list = qobject_cast<TDSAlbaranesAlquiler *>(ResultList());
+    if (!list || list->DataSet()->RecordCount() == 0)
         return;
-    const QString numero = m_list->Numero->AsString().trimmed();
+    const QString numero = list->Numero->AsString().trimmed();
     if (!numero.isEmpty())
         OpenModuleWindow(QStringLiteral("TkvVE302"), numero, true);
 }

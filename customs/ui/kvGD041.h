@@ -6,6 +6,7 @@
 #include "customs/kvGD041.h"
 #include "framework/forms/queries/fwModuleQueryWizard.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
+#include "framework/forms/ui/fwResultListGrid.h"
 #include "reports/ui/fwModulOptions.h"
 
 // The storage invoicing of containers in deposit ("Facturar Almacenaje"),
@@ -57,20 +58,15 @@ private:
 };
 
 // "Albaranes Generados": read-only; a row opens its delivery note.
-class TkvGD041A final : public TfwModuleFormGrid {
+class TkvGD041A final : public TfwResultListGrid {
     Q_OBJECT
 public:
-    explicit TkvGD041A(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    using TfwResultListGrid::TfwResultListGrid;
 
-    void SetList(TDSAlbaranesAlquiler *list);
     void SelectRow() override;
 
 protected:
     void mfOnCreate() override;
-    void LoadData() override;
-
-private:
-    TDSAlbaranesAlquiler *m_list = nullptr;
 };
 
 } // namespace talvo::customs

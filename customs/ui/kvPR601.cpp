@@ -8,6 +8,7 @@
 #include "customs/ui/DepositReportWindows.h"
 #include "customs/ui/kvPR601A.h"
 #include "documents/DocumentReports.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
