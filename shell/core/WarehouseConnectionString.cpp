@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include "framework/util/SecretBox.h"
+#include "shell/core/SharedSecretKey.h"
 
 namespace talvo {
 
@@ -109,6 +110,18 @@ QString SealWarehousePassword(const QString &text, const QByteArray &key)
         changed = true;
     }
     return changed ? AdoConnectionStringOf(parts) : text;
+}
+
+TStoredWarehouseString StoreWarehouseConnectionString(const QString &text)
+{
+    if (!HasClearWarehousePassword(text))
+        return {.text = text, .notice = QString()};
+    const QString secrets = QStringLiteral("la contraseña de la base de datos del almacén automático");
+    const TSealingKey sealing = SharedSecretKeyToSeal(nullptr, secrets);
+    TStoredWarehouseString stored {.text = SealWarehousePassword(text, sealing.key), .notice = QString()};
+    if (!sealing.madeIn.isEmpty())
+        stored.notice = SharedSecretKeyMadeNotice(sealing.madeIn, secrets);
+    return stored;
 }
 
 QString OpenWarehousePassword(const QString &text, const QList<QByteArray> &keys)

@@ -31,6 +31,14 @@ bool HasClearWarehousePassword(const QString &text);
 // The string with its password sealed with `key`; a password sealed already
 // stays as it is, and a string without one comes back as it is.
 QString SealWarehousePassword(const QString &text, const QByteArray &key);
+// The string as it is stored: a password typed in clear sealed with the
+// installation's shared key, which is made now when there was none; then
+// `notice` tells where it was made.
+struct TStoredWarehouseString {
+    QString text;
+    QString notice;
+};
+TStoredWarehouseString StoreWarehouseConnectionString(const QString &text);
 // The string with its password in clear, opened with the first of `keys`
 // that fits (one that none fits reads as empty).
 QString OpenWarehousePassword(const QString &text, const QList<QByteArray> &keys);

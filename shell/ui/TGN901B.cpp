@@ -576,15 +576,11 @@ void TGN901B::SaveCompany()
     TCompanyParameterList list = m_parameters;
     WriteParameters(list);
     // A warehouse password typed in clear is stored sealed.
-    QString keyNotice;
-    const QString warehouse = list.Value(QLatin1String(WarehouseConnectionStringName));
-    if (HasClearWarehousePassword(warehouse)) {
-        const QString secrets = QStringLiteral("la contraseña de la base de datos del almacén automático");
-        const TSealingKey sealing = SharedSecretKeyToSeal(nullptr, secrets);
-        list.SetValue(QLatin1String(WarehouseConnectionStringName), SealWarehousePassword(warehouse, sealing.key));
-        if (!sealing.madeIn.isEmpty())
-            keyNotice = SharedSecretKeyMadeNotice(sealing.madeIn, secrets);
-    }
+    const QString typed = list.Value(QLatin1String(WarehouseConnectionStringName));
+    const TStoredWarehouseString warehouse = StoreWarehouseConnectionString(typed);
+    if (warehouse.text != typed)
+        list.SetValue(QLatin1String(WarehouseConnectionStringName), warehouse.text);
+    const QString keyNotice = warehouse.notice;
     // A key made for this save: its notice once saved, gone if the save fails.
     const auto afterSave = qScopeGuard([&keyNotice] {
         if (keyNotice.isEmpty())
