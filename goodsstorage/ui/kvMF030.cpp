@@ -401,68 +401,22 @@ TkvMF041::TkvMF041(QWidget *owner, bool embedded, QObject *master)
 // ---- the analyses of an entry
 
 TkvMF030AM::TkvMF030AM(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleFormGrid(owner, embedded, master)
+    : TMFSSamplesGrid(1, owner, embedded, master)
 {
 }
 
-void TkvMF030AM::mfOnCreate()
+TfwDataComponent *TkvMF030AM::HeaderOf(QObject *master) const
 {
-    TfwModuleFormGrid::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Análisis"));
-    SetCaptionFields(QStringLiteral("Numero"));
-    m_header = qobject_cast<TfwDataComponent *>(Link()->Master.data());
-    if (auto *controller = TpcEdicionMFSEntradasSalidas::Of(Link()->Master.data()); controller && !m_header)
-        m_header = controller->Header();
-    if (m_header)
-        SetSharedMaster(true);
-    m_samples = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(
-        this, QStringLiteral("AnalisisMuestrasCab"), SessionConnection, SessionContext());
-    if (m_header) {
-        m_samples->OnMasterChange = [this](TfwDataComponent &) { ReselectSamples(); };
-        m_samples->SetMasterDataSet(m_header->DataSet());
-    }
-    DataSets()->Add(m_samples->DataSet());
-    SetMainDataSet(m_samples->DataSet());
-    SetGridDataSet(m_samples->DataSet());
-    SetDefaultColumns(QStringLiteral("Numero;Fecha;Estado;Facturar;CodProducto;NombreProducto;Lote;Cantidad;"
-                                     "CodLaboratorio;Observaciones;CodCliente;ClienteNombre;"));
-    SetEditMode(1);
-    SetGridMode(1);
-}
-
-void TkvMF030AM::LoadData()
-{
-    TfwModuleFormGrid::LoadData();
-    ReselectSamples();
-}
-
-void TkvMF030AM::ReselectSamples()
-{
-    const QString numero = m_header && m_header->Active() && !m_header->IsEmpty()
-        ? m_header->DataSet()->FieldByName(QStringLiteral("Numero"))->AsString().trimmed()
-        : QString();
-    m_samples->SelectWhere(QVariantList {QStringLiteral("OPOrigen"), QStringLiteral("OPNumero")}, 0,
-        QStringLiteral("Fecha"), QVariantList {1, numero}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
-}
-
-void TkvMF030AM::SelectRow()
-{
-    if (!m_samples->Active() || m_samples->IsEmpty() || m_samples->Numero->IsNull())
-        return;
-    const int numero = int(m_samples->Numero->AsInteger());
-    if (IsModuleClassRegistered(QStringLiteral("TkvPR545"))) {
-        TfwModuleForm *w = CreateModule(QStringLiteral("TkvPR545"));
-        w->Link()->KeyValue = numero;
-        ShowModuleModalOwned(w);
-    }
-    ReselectSamples();
-    m_samples->LocateByPK(numero);
+    if (auto *header = qobject_cast<TfwDataComponent *>(master))
+        return header;
+    auto *controller = TpcEdicionMFSEntradasSalidas::Of(master);
+    return controller ? controller->Header() : nullptr;
 }
 
 void TkvMF030AM::NavigateRecord(int direction)
 {
-    auto *controller = TpcEdicionMFSEntradasSalidas::Of(m_header);
-    const bool moved = controller ? controller->NavigateDocument(direction) : m_header && m_header->Navigate(direction);
+    auto *controller = TpcEdicionMFSEntradasSalidas::Of(Header());
+    const bool moved = controller ? controller->NavigateDocument(direction) : Header() && Header()->Navigate(direction);
     if (!moved)
         WarningBeep();
 }

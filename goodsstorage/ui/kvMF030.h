@@ -4,6 +4,7 @@
 #include "framework/forms/queries/fwModuleQuery.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "goodsstorage/kvMFSEntradasSalidas.h"
+#include "goodsstorage/ui/MFSSamplesGrid.h"
 
 class QMenu;
 
@@ -105,22 +106,14 @@ public:
 
 // "Análisis": the sample analyses of the entry shown by the card that
 // embeds it (its master, the entry header, shared).
-class TkvMF030AM final : public TfwModuleFormGrid {
+class TkvMF030AM final : public TMFSSamplesGrid {
     Q_OBJECT
 public:
     explicit TkvMF030AM(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
-    TdcAnalisisMuestrasCab *Samples() const { return m_samples; }
-    void SelectRow() override;
-    void ReselectSamples();
 
 protected:
-    void mfOnCreate() override;
-    void LoadData() override;
+    TfwDataComponent *HeaderOf(QObject *master) const override;
     void NavigateRecord(int direction) override;
-
-private:
-    TfwDataComponent *m_header = nullptr;
-    TdcAnalisisMuestrasCab *m_samples = nullptr;
 };
 
 } // namespace talvo::goodsstorage

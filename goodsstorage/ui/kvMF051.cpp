@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QMenu>
 
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDocument.h"
 #include "framework/data/fwFields.h"
@@ -199,63 +200,18 @@ void TkvMF053::mfOnCreate()
 // ---- TkvMF054
 
 TkvMF054::TkvMF054(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleFormGrid(owner, embedded, master)
+    : TMFSSamplesGrid(kOrigenProduccionMFS, owner, embedded, master)
 {
 }
 
-void TkvMF054::mfOnCreate()
+TfwDataComponent *TkvMF054::HeaderOf(QObject *master) const
 {
-    TfwModuleFormGrid::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Análisis"));
-    SetCaptionFields(QStringLiteral("Numero"));
-    m_header = orderHeaderOf(Link()->Master.data());
-    if (m_header)
-        SetSharedMaster(true);
-    m_samples = TfwDataComponent::Create<TdcAnalisisMuestrasCab>(
-        this, QStringLiteral("AnalisisMuestrasCab"), SessionConnection, SessionContext());
-    if (m_header) {
-        m_samples->OnMasterChange = [this](TfwDataComponent &) { selectSamples(); };
-        m_samples->SetMasterDataSet(m_header->DataSet());
-    }
-    DataSets()->Add(m_samples->DataSet());
-    SetMainDataSet(m_samples->DataSet());
-    SetGridDataSet(m_samples->DataSet());
-    SetDefaultColumns(QStringLiteral("Numero;Fecha;Estado;Facturar;CodProducto;NombreProducto;Lote;Cantidad;"
-                                     "CodLaboratorio;Observaciones;CodCliente;ClienteNombre;"));
-    SetGridMode(1);
-    SetEditMode(1);
-}
-
-void TkvMF054::LoadData()
-{
-    TfwModuleFormGrid::LoadData();
-    selectSamples();
-}
-
-void TkvMF054::selectSamples()
-{
-    const QString numero
-        = m_header && m_header->Active() && !m_header->IsEmpty() ? m_header->Numero->AsString() : QString();
-    m_samples->SelectWhere(QVariantList {QStringLiteral("OPOrigen"), QStringLiteral("OPNumero")}, 0,
-        QStringLiteral("Fecha"), QVariantList {kOrigenProduccionMFS, numero},
-        QVariantList {QStringLiteral("="), QStringLiteral("=")});
-}
-
-void TkvMF054::SelectRow()
-{
-    if (!m_samples->Active() || m_samples->IsEmpty() || m_samples->Numero->IsNull())
-        return;
-    const int numero = m_samples->Numero->AsInteger();
-    TfwModuleForm *w = CreateModule(QStringLiteral("TkvPR545"));
-    w->Link()->KeyValue = numero;
-    ShowModuleModalOwned(w);
-    selectSamples();
-    m_samples->LocateByPK(numero);
+    return orderHeaderOf(master);
 }
 
 void TkvMF054::NavigateRecord(int direction)
 {
-    if (!m_header || !m_header->Navigate(direction))
+    if (!Header() || !Header()->Navigate(direction))
         WarningBeep();
 }
 

@@ -4,6 +4,7 @@
 
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "goodsstorage/MFSOrderDetails.h"
+#include "goodsstorage/ui/MFSSamplesGrid.h"
 
 // The grids of a production order's detail rows: "Resultado OP", "A
 // Facturar", "Horas" and the laboratory "Análisis" of the order. Opened with
@@ -76,23 +77,14 @@ protected:
 };
 
 // Read-only: the samples whose origin is the order (OPOrigen 2).
-class TkvMF054 final : public TfwModuleFormGrid {
+class TkvMF054 final : public TMFSSamplesGrid {
     Q_OBJECT
 public:
     explicit TkvMF054(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
-    TdcAnalisisMuestrasCab *Samples() const { return m_samples; }
-    void SelectRow() override;
 
 protected:
-    void mfOnCreate() override;
-    void LoadData() override;
+    TfwDataComponent *HeaderOf(QObject *master) const override;
     void NavigateRecord(int direction) override;
-
-private:
-    void selectSamples();
-
-    TdcMFSOrdenesProduccionCab *m_header = nullptr;
-    TdcAnalisisMuestrasCab *m_samples = nullptr;
 };
 
 } // namespace talvo::goodsstorage
