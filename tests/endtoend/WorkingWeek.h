@@ -1,0 +1,31 @@
+#pragma once
+
+// A working week of one company through the real program, offscreen at
+// 1280x800, from an empty folder: each day's work is typed and clicked into
+// the windows the menu opens, and each step checks the rows it leaves. The
+// steps are kept in two files by the part of the business they walk; they
+// run in the order the week's test gives, on the one program it started.
+#include "tests/endtoend/FreshProgram.h"
+
+namespace talvo::endtoend {
+
+class WorkingWeekTest : public FreshProgramTest {
+protected:
+    // Making and people (WorkingWeekMaking.cpp).
+    void SellAKitMadeToOrder();
+    void CloseAWorkOrder();
+    void RentAUnitForAPeriod();
+    void PayTheMonth();
+
+    // Tills, the web shop, stored goods and the warehouses
+    // (WorkingWeekTrading.cpp).
+    void ADayAtTheTill();
+    void AWebOrderServed();
+    void StoreAndClearGoods();
+    void SendAWarehouseOrder();
+
+    // The year closed and the next one opened (WorkingWeekTrading.cpp).
+    void CloseTheYear();
+};
+
+} // namespace talvo::endtoend
