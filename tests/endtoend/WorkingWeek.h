@@ -24,7 +24,7 @@ protected:
     void StoreAndClearGoods();
     void SendAWarehouseOrder();
 
-    // The year closed and the next one opened (WorkingWeekTrading.cpp).
+    // The year closed and the next one opened (WorkingWeekYearEnd.cpp).
     void CloseTheYear();
 };
 

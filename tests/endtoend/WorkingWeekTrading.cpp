@@ -1,5 +1,5 @@
 // The week's trading: a day at the till, a web order, goods stored and
-// cleared, a warehouse order, and the year's close.
+// cleared and a warehouse order.
 #include "tests/endtoend/WorkingWeek.h"
 
 namespace talvo::endtoend {
@@ -11,7 +11,5 @@ void WorkingWeekTest::AWebOrderServed() { }
 void WorkingWeekTest::StoreAndClearGoods() { }
 
 void WorkingWeekTest::SendAWarehouseOrder() { }
-
-void WorkingWeekTest::CloseTheYear() { }
 
 } // namespace talvo::endtoend
