@@ -91,6 +91,24 @@ TpuServirPedido::TpuServirPedido(QObject *owner, const TfwContext &context)
     m_connection = new TfwConnection(this);
     ProcessConnection = m_connection;
     m_connection->Open();
+    createComponents();
+}
+
+TpuServirPedido::TpuServirPedido(QObject *owner, TfwConnection &connection, const TfwContext &context)
+    : TfwProcessUnit(owner)
+    , DeliveryDate(QDate::currentDate())
+    , m_context(context)
+    , m_connection(&connection)
+    , d(std::make_unique<Private>())
+{
+    IncidencesTitle = QStringLiteral("Crear Albaranes");
+    ProcessConnection = m_connection;
+    LeaveConnectionOpen = true;
+    createComponents();
+}
+
+void TpuServirPedido::createComponents()
+{
     TfwConnection *c = m_connection;
     d->cab
         = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QStringLiteral("AlbaranesComprasCab"), c, m_context);

@@ -24,6 +24,10 @@ class TpuServirPedido final : public TfwProcessUnit {
     Q_OBJECT
 public:
     TpuServirPedido(QObject *owner, const TfwContext &context);
+    // On the caller's open `connection`: inside the caller's transaction the
+    // run is a level of its own (kept or undone with the caller's), and the
+    // connection stays open when it ends.
+    TpuServirPedido(QObject *owner, TfwConnection &connection, const TfwContext &context);
     ~TpuServirPedido() override;
 
     // Inputs.
@@ -44,6 +48,7 @@ protected:
 
 private:
     struct Private;
+    void createComponents();
     void receiveLine(int linea);
     void cleanUpOrder();
     TfwContext m_context;
