@@ -219,7 +219,7 @@ void TdcAlbaranesVentasEmbalajesContenido::DataCalcFields()
     CALDescripcion->setAsString(line.Descripcion);
     CALUnidadMedida->setAsString(line.UnidadMedida);
     CALCantPorEnvase->setAsFloat(line.CantPorEnvase);
-    CALCantidad->setAsFloat(line.Envases);
+    CALCantidad->setAsFloat(GivenTotal ? *GivenTotal : line.Envases);
 }
 
 QString TdcAlbaranesVentasEmbalajesContenido::CheckQuantity(double cantidad, double total)
@@ -234,7 +234,8 @@ QString TdcAlbaranesVentasEmbalajesContenido::CheckQuantity(double cantidad, dou
 void TdcAlbaranesVentasEmbalajesContenido::DataBeforePost()
 {
     TfwDataComponent::DataBeforePost();
-    const QString refusal = CheckQuantity(Cantidad->IsNull() ? 0 : Cantidad->AsFloat(), readNoteLine().Envases);
+    const QString refusal = CheckQuantity(
+        Cantidad->IsNull() ? 0 : Cantidad->AsFloat(), GivenTotal ? *GivenTotal : readNoteLine().Envases);
     if (!refusal.isEmpty())
         RaiseFieldError(Cantidad, refusal);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "sales/SalesDocumentComponents.h"
 
 // Sales delivery notes: header, lines, kit components of a line, and the
@@ -145,6 +147,10 @@ public:
     // Refusal of a Cantidad against the packs of its line (`total`); empty
     // when it is accepted.
     static QString CheckQuantity(double cantidad, double total);
+    // The total packs a writer states for the rows it posts (an import that
+    // records what was shipped), shown and weighed instead of the note
+    // line's; none: the note line's.
+    std::optional<double> GivenTotal;
 
 protected:
     void GetParams(TfwDCParams &params) override;
