@@ -8,6 +8,8 @@
 #include "platform/core/FormatDateTime.h"
 #include "shell/core/CompanyParameters.h"
 #include "warehouse/MecaluxConfiguracion.h"
+#include "warehouse/MecaluxExpediciones.h"
+#include "warehouse/MecaluxRecepciones.h"
 #include "warehouse/MecaluxRun.h"
 #include "warehouse/dmMecaluxConexion.h"
 #include "warehouse/dmMecaluxTablaAcc.h"
@@ -286,10 +288,16 @@ TmxObjetos::TmxObjetos(TmxRun &run, const TmxEmpresa &empresa, const QString &co
     m_program->Open();
     m_maestros = new TmxMaestros(run, *m_wms, *m_program, empresa, this);
     m_maestros->Install();
+    m_recepciones = new TmxRecepciones(run, *m_wms, *m_program, empresa.Usuario, this);
+    m_recepciones->Install();
+    m_expediciones = new TmxExpediciones(run, *m_wms, *m_program, empresa.Usuario, this);
+    m_expediciones->Install();
 }
 
 TmxObjetos::~TmxObjetos()
 {
+    delete m_expediciones;
+    delete m_recepciones;
     delete m_maestros;
     if (m_wms)
         m_wms->Close();

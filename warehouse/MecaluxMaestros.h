@@ -22,15 +22,19 @@ class TmxTablaOwn;
 class TmxTablaAcc;
 class TmxTablaSup;
 class TmxTablaInputQueue;
+class TmxRecepciones;
+class TmxExpediciones;
 
 // The packaging type: only this text, in this case, takes the packaging
 // profiles.
 inline const QString TipoProductoEnvase = QStringLiteral("Envase");
 
-// The company a run works in (the open one): number and name.
+// The company a run works in (the open one): number and name; and the user
+// the run works for.
 struct TmxEmpresa {
     int Numero = 0;
     QString Nombre;
+    int Usuario = 0;
 };
 
 class TmxMaestros final : public QObject {
@@ -86,6 +90,8 @@ private:
     std::unique_ptr<TmxConexion> m_wms;
     TfwConnection *m_program = nullptr;
     TmxMaestros *m_maestros = nullptr;
+    TmxRecepciones *m_recepciones = nullptr;
+    TmxExpediciones *m_expediciones = nullptr;
 };
 
 } // namespace talvo::warehouse

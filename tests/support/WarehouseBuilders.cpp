@@ -151,4 +151,34 @@ int WmsDatabase::addOutputQueue(const QString &batch, const QString &message, co
     return lastId(QStringLiteral("OUTPUTQUEUE"));
 }
 
+int WmsDatabase::addRow(const QString &table, const QList<QPair<QString, QVariant>> &values)
+{
+    exec(QStringLiteral("SELECT 1")); // the connection, opened once
+    QStringList columns;
+    QStringList markers;
+    for (const auto &[column, value] : values) {
+        columns << column;
+        markers << QStringLiteral("?");
+    }
+    QSqlQuery q(QSqlDatabase::database(connectionName(m_name)));
+    q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING Id")
+                  .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))));
+    for (const auto &[column, value] : values)
+        q.addBindValue(value);
+    if (!q.exec() || !q.next())
+        throw std::runtime_error(QString(QStringLiteral("wms: ") + q.lastError().text()).toStdString());
+    return q.value(0).toInt();
+}
+
+void WmsDatabase::updateRow(const QString &table, int id, const QString &column, const QVariant &value)
+{
+    exec(QStringLiteral("SELECT 1")); // the connection, opened once
+    QSqlQuery q(QSqlDatabase::database(connectionName(m_name)));
+    q.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE Id = ?").arg(table, column));
+    q.addBindValue(value);
+    q.addBindValue(id);
+    if (!q.exec())
+        throw std::runtime_error(QString(QStringLiteral("wms: ") + q.lastError().text()).toStdString());
+}
+
 } // namespace talvo::test

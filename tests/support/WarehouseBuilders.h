@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <vector>
 
@@ -39,6 +42,11 @@ public:
 
     // The warehouse system announcing a batch in OUTPUTQUEUE.
     int addOutputQueue(const QString &batch, const QString &message, const QString &creationDate);
+    // One row the warehouse system writes into `table` (its inbound tables:
+    // REF01, SOF01 and their lines), column by column; answers its identity.
+    int addRow(const QString &table, const QList<QPair<QString, QVariant>> &values);
+    // The warehouse system changing one column of the row `id` of `table`.
+    void updateRow(const QString &table, int id, const QString &column, const QVariant &value);
 
 private:
     void exec(const QString &sql);

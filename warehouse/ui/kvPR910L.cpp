@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwErrors.h"
@@ -70,8 +71,8 @@ void TkvPR910L::Start(const TmxParametros &params)
     if (createObjects())
         createObjects()(*this, *m_run);
     else
-        m_objects = new TmxObjetos(
-            *m_run, {CurrentCompany(), CurrentCompanyName()}, kvRegistroEmpresaActiva().CadenaConexionMecalux, this);
+        m_objects = new TmxObjetos(*m_run, {CurrentCompany(), CurrentCompanyName(), SessionContext().User},
+            kvRegistroEmpresaActiva().CadenaConexionMecalux, this);
     if (m_scheduled) {
         m_timer = new QTimer(this);
         m_timer->setInterval(qMax(1, params.Intervalo) * 1000);
