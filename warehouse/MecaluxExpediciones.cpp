@@ -12,7 +12,6 @@
 #include "warehouse/MecaluxConfiguracion.h"
 #include "warehouse/MecaluxImportacion.h"
 #include "warehouse/MecaluxRun.h"
-#include "warehouse/dmMecaluxTablaOutputQueue.h"
 #include "warehouse/dmMecaluxTablaSof.h"
 
 namespace talvo::warehouse {
@@ -75,10 +74,7 @@ void TmxExpediciones::ImportShipments()
 {
     m_run.AddMessage(QStringLiteral("Recibiendo expediciones..."));
     try {
-        TmxTablaOutputQueue queue(m_wms);
-        SelectPendingBatches(queue, TmxMensaje::mxmExpedicion);
-        for (int b = 0, batches = queue.RecordCount(); b < batches; ++b) {
-            const QString batch = queue.Batch;
+        TakePendingBatches(m_wms, TmxMensaje::mxmExpedicion, [this](const QString &batch) {
             log(QStringLiteral("Expediciones del batch '") + batch + u'\'', 1);
             TmxTablaSof shipments(m_wms);
             shipments.Select({{QStringLiteral("Batch = ?"), {batch}}, {QStringLiteral("Status = ?"), {EstadoCerrado}},
@@ -88,9 +84,7 @@ void TmxExpediciones::ImportShipments()
                 ship(batch, shipments);
                 shipments.Next();
             }
-            queue.SetProcessed();
-            queue.Next();
-        }
+        });
     } catch (const std::exception &e) {
         log(ErrorText(e), 0);
         throw;

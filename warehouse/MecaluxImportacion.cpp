@@ -43,11 +43,17 @@ void TmxFilasTratadas::Registrar(const QString &kind, const QString &batch, int 
     q.ExecSQL();
 }
 
-void SelectPendingBatches(TmxTablaOutputQueue &queue, TmxMensaje message)
+void TakePendingBatches(TmxConexion &wms, TmxMensaje message, const std::function<void(const QString &batch)> &take)
 {
+    TmxTablaOutputQueue queue(wms);
     queue.Select(
         {{QStringLiteral("Message = ?"), {TablaMensaje(message)}}, {QStringLiteral("ProcessedDate IS NULL"), {}}},
         QStringLiteral("CreationDate, Id"));
+    for (int b = 0, batches = queue.RecordCount(); b < batches; ++b) {
+        take(queue.Batch);
+        queue.SetProcessed();
+        queue.Next();
+    }
 }
 
 QString QueryLogText(const TfwQuery &query)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "warehouse/dmMecalux.h"
 
@@ -14,7 +15,7 @@ class TfwQuery;
 // text a program query goes into the log with.
 namespace talvo::warehouse {
 
-class TmxTablaOutputQueue;
+class TmxConexion;
 
 // The kinds of the inbound rows recorded as taken: the warehouse table each
 // comes from.
@@ -38,9 +39,11 @@ private:
     TfwConnection &m_program;
 };
 
-// Selects the batches of `message` the warehouse announced and nobody has
-// processed yet, oldest first.
-void SelectPendingBatches(TmxTablaOutputQueue &queue, TmxMensaje message);
+// Each batch of `message` the warehouse announced and nobody has processed
+// yet, oldest first: `take` handles the batch, and then it is marked
+// processed. An error of `take` leaves its batch, and those after it, for
+// the next run.
+void TakePendingBatches(TmxConexion &wms, TmxMensaje message, const std::function<void(const QString &batch)> &take);
 
 // A query as the log shows it: its statement on one line and then its
 // values, "PARAM_EMPRESA = 30, PARAM_NUMERO = 'PC-1'".

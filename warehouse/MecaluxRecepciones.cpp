@@ -25,7 +25,6 @@
 #include "warehouse/MecaluxConfiguracion.h"
 #include "warehouse/MecaluxImportacion.h"
 #include "warehouse/MecaluxRun.h"
-#include "warehouse/dmMecaluxTablaOutputQueue.h"
 #include "warehouse/dmMecaluxTablaRef.h"
 #include "warehouse/dmMecaluxTablaRof.h"
 
@@ -158,10 +157,7 @@ void TmxRecepciones::ImportReceptions()
 {
     m_run.AddMessage(QStringLiteral("Recepcionando pedidos de compra..."));
     try {
-        TmxTablaOutputQueue queue(m_wms);
-        SelectPendingBatches(queue, TmxMensaje::mxmRecepcion);
-        for (int b = 0, batches = queue.RecordCount(); b < batches; ++b) {
-            const QString batch = queue.Batch;
+        TakePendingBatches(m_wms, TmxMensaje::mxmRecepcion, [this](const QString &batch) {
             log(QStringLiteral("Recepciones del batch '") + batch + u'\'', 1);
             TmxTablaRef receptions(m_wms);
             receptions.Select({{QStringLiteral("Batch = ?"), {batch}}, {QStringLiteral("Status = ?"), {EstadoCerrado}}},
@@ -170,9 +166,7 @@ void TmxRecepciones::ImportReceptions()
                 receive(batch, receptions);
                 receptions.Next();
             }
-            queue.SetProcessed();
-            queue.Next();
-        }
+        });
     } catch (const std::exception &e) {
         // The reception in progress is undone; the batch stays for the
         // next run, which passes over the receptions already taken.
@@ -472,19 +466,15 @@ void TmxRecepciones::ImportOrderClosings()
 {
     m_run.AddMessage(QStringLiteral("Cerrando pedidos de compra..."));
     try {
-        TmxTablaOutputQueue queue(m_wms);
-        SelectPendingBatches(queue, TmxMensaje::mxmAlbaranCompra);
-        for (int b = 0, batches = queue.RecordCount(); b < batches; ++b) {
-            log(QStringLiteral("Pedidos del batch '") + queue.Batch + u'\'', 1);
+        TakePendingBatches(m_wms, TmxMensaje::mxmAlbaranCompra, [this](const QString &batch) {
+            log(QStringLiteral("Pedidos del batch '") + batch + u'\'', 1);
             TmxTablaRof closings(m_wms);
-            closings.Select({{QStringLiteral("Batch = ?"), {queue.Batch}}}, QStringLiteral("Id"));
+            closings.Select({{QStringLiteral("Batch = ?"), {batch}}}, QStringLiteral("Id"));
             for (int c = 0, count = closings.RecordCount(); c < count; ++c) {
                 close(closings.Source, closings.RorCode);
                 closings.Next();
             }
-            queue.SetProcessed();
-            queue.Next();
-        }
+        });
     } catch (const std::exception &e) {
         log(ErrorText(e), 0);
         throw;

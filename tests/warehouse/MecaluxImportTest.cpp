@@ -22,6 +22,7 @@
 #include "tests/support/SalesBuilders.h"
 #include "tests/support/WarehouseBuilders.h"
 #include "tests/support/WarehouseStandIn.h"
+#include "tests/warehouse/WmsRunSuite.h"
 #include "warehouse/MecaluxConfiguracion.h"
 #include "warehouse/MecaluxMaestros.h"
 #include "warehouse/MecaluxRun.h"
@@ -57,11 +58,11 @@ struct FxOrderLine {
     QString lote = {};
 };
 
-class MecaluxImportTest : public test::DataDatabaseTest<MecaluxImportTest> {
+class MecaluxImportTest : public test::WmsRunSuite<MecaluxImportTest> {
 protected:
     static void SetUpTestSuite()
     {
-        OpenDatabase(QStringLiteral("wh_imports"));
+        OpenDatabases(QStringLiteral("wh_imports"));
         for (const int company : {kMaster, kBranch}) {
             test::writeCompany(*s_db,
                 {.id = company,
@@ -73,28 +74,16 @@ protected:
                 test::writeProduct(*s_db, {.company = company, .code = QLatin1String(code)});
             test::writeVatTypes(*s_db, {{.name = QStringLiteral("GENERAL"), .iva = QStringLiteral("21")}}, company);
         }
-        s_wms = new test::WmsDatabase();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_wms;
-        s_wms = nullptr;
-        DataDatabaseTest::TearDownTestSuite();
     }
     void SetUp() override
     {
-        DataDatabaseTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("XDG_STATE_HOME", m_dir.filePath(QStringLiteral("state")).toUtf8());
-        TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("registro.ini")));
+        WmsRunSuite::SetUp();
         s_db->clearTables({QStringLiteral("DocumentosComprasLin"), QStringLiteral("DocumentosComprasCab"),
             QStringLiteral("AlbaranesComprasLin"), QStringLiteral("AlbaranesComprasCab"),
             QStringLiteral("DiarioMovProductosLin"), QStringLiteral("DiarioMovProductosCab"),
             QStringLiteral("AlbaranesVentasEmbalajesContenido"), QStringLiteral("AlbaranesVentasEmbalajes"),
             QStringLiteral("AlbaranesVentasLin"), QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Contadores"),
             QStringLiteral("Movimientos"), QStringLiteral("ProductosStocks"), QStringLiteral("MecaluxFilasTratadas")});
-        s_wms->clear();
-        m_scope = std::make_unique<test::WmsStandInScope>(s_wms->name());
         m_params = DefaultParametros({QStringLiteral("S1"), QStringLiteral("Acabado"), QString()});
         m_params.Productos = m_params.Empresas = m_params.Clientes = m_params.Proveedores = false;
         m_params.PedidosCompra = m_params.AlbaranesVenta = m_params.Palets = m_params.MovimientosAlmacen = false;
@@ -105,10 +94,9 @@ protected:
     }
     void TearDown() override
     {
-        s_db->exec(QStringLiteral("DROP TRIGGER IF EXISTS wh_refuse_line ON AlbaranesComprasLin"));
-        m_scope.reset();
-        TfwApplicationRegistry::SetStorageFile(QString());
-        qunsetenv("XDG_STATE_HOME");
+        for (const char *table : {"AlbaranesComprasLin", "DiarioMovProductosLin"})
+            s_db->exec(QStringLiteral("DROP TRIGGER IF EXISTS wh_refuse_line ON %1").arg(QLatin1String(table)));
+        WmsRunSuite::TearDown();
     }
 
     // One run of the program's objects; the session's company at every
@@ -194,12 +182,9 @@ protected:
         return out;
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<test::WmsStandInScope> m_scope;
     TmxParametros m_params;
     QList<int> m_companies;
     QStringList m_messages;
-    static inline test::WmsDatabase *s_wms = nullptr;
 };
 
 TEST_F(MecaluxImportTest, AReceptionSplitsServesRestoresAndEntersTheMasterCompany)
@@ -275,38 +260,50 @@ TEST_F(MecaluxImportTest, AReceptionSplitsServesRestoresAndEntersTheMasterCompan
         + QStringLiteral("' vinculado con el movimiento de almacén '") + journal + QStringLiteral("'.")));
 }
 
+// The second order's product is refused while its delivery note is written
+// (inside the serving, after the split) or while the master company's
+// journal is (after the serving): either way only that reception is undone.
 TEST_F(MecaluxImportTest, AnErrorUndoesItsReceptionOnlyAndTheNextRunTakesItOnce)
 {
-    writeOrder(kBranch, QStringLiteral("PC1"), {{10000, QStringLiteral("P001"), QStringLiteral("4")}});
-    writeOrder(kBranch, QStringLiteral("PC2"), {{10000, QStringLiteral("P009"), QStringLiteral("6")}});
-    s_wms->addOutputQueue(QStringLiteral("B1"), QStringLiteral("REF01"), QStringLiteral("2026-12-01 10:00"));
-    addReception(QStringLiteral("B1"), QStringLiteral("R1"), QString::number(kBranch),
-        {{QStringLiteral("PC1"), 10000, {{QStringLiteral("4"), QStringLiteral("LA")}}}});
-    addReception(QStringLiteral("B1"), QStringLiteral("R2"), QString::number(kBranch),
-        {{QStringLiteral("PC2"), 10000, {{QStringLiteral("2"), QStringLiteral("LB")}}}});
-    const QStringList pc2Before = orderLines(QStringLiteral("PC2"));
-    // The delivery note refuses the second order's product: after its split.
-    s_db->exec(QStringLiteral("CREATE OR REPLACE FUNCTION wh_refuse_line() RETURNS trigger LANGUAGE plpgsql AS $$"
-                              " BEGIN IF NEW.Producto = 'P009' THEN RAISE EXCEPTION 'linea rechazada'; END IF;"
-                              " RETURN NEW; END $$"));
-    s_db->exec(QStringLiteral("CREATE TRIGGER wh_refuse_line BEFORE INSERT ON AlbaranesComprasLin FOR EACH ROW"
-                              " EXECUTE FUNCTION wh_refuse_line()"));
-    runOnce();
-    EXPECT_EQ(orderLines(QStringLiteral("PC2")), pc2Before);
-    EXPECT_EQ(rows(QStringLiteral("SELECT NumPedido FROM AlbaranesComprasCab ORDER BY NumPedido")),
-        QStringList {QStringLiteral("PC1")});
-    EXPECT_EQ(processedQueue(), QStringList {QStringLiteral("B1 pendiente")});
-    // The error is listed, and logged.
-    ASSERT_EQ(m_messages.filter(QStringLiteral("Error recepcionando pedidos de compra: ")).size(), 1)
-        << m_messages.join(u'\n').toStdString();
-    EXPECT_TRUE(logText().contains(QStringLiteral("linea rechazada")));
+    for (const char *refusing : {"AlbaranesComprasLin", "DiarioMovProductosLin"}) {
+        SCOPED_TRACE(refusing);
+        s_db->clearTables({QStringLiteral("DocumentosComprasLin"), QStringLiteral("DocumentosComprasCab"),
+            QStringLiteral("AlbaranesComprasLin"), QStringLiteral("AlbaranesComprasCab"),
+            QStringLiteral("DiarioMovProductosLin"), QStringLiteral("DiarioMovProductosCab"),
+            QStringLiteral("MecaluxFilasTratadas")});
+        s_wms->clear();
+        writeOrder(kBranch, QStringLiteral("PC1"), {{10000, QStringLiteral("P001"), QStringLiteral("4")}});
+        writeOrder(kBranch, QStringLiteral("PC2"), {{10000, QStringLiteral("P009"), QStringLiteral("6")}});
+        s_wms->addOutputQueue(QStringLiteral("B1"), QStringLiteral("REF01"), QStringLiteral("2026-12-01 10:00"));
+        addReception(QStringLiteral("B1"), QStringLiteral("R1"), QString::number(kBranch),
+            {{QStringLiteral("PC1"), 10000, {{QStringLiteral("4"), QStringLiteral("LA")}}}});
+        addReception(QStringLiteral("B1"), QStringLiteral("R2"), QString::number(kBranch),
+            {{QStringLiteral("PC2"), 10000, {{QStringLiteral("2"), QStringLiteral("LB")}}}});
+        const QStringList pc2Before = orderLines(QStringLiteral("PC2"));
+        s_db->exec(QStringLiteral("CREATE OR REPLACE FUNCTION wh_refuse_line() RETURNS trigger LANGUAGE plpgsql AS"
+                                  " $$ BEGIN IF NEW.Producto = 'P009' THEN RAISE EXCEPTION 'linea rechazada'; END IF;"
+                                  " RETURN NEW; END $$"));
+        s_db->exec(QStringLiteral("CREATE TRIGGER wh_refuse_line BEFORE INSERT ON %1 FOR EACH ROW"
+                                  " EXECUTE FUNCTION wh_refuse_line()")
+                       .arg(QLatin1String(refusing)));
+        runOnce();
+        EXPECT_EQ(orderLines(QStringLiteral("PC2")), pc2Before);
+        EXPECT_EQ(rows(QStringLiteral("SELECT NumPedido FROM AlbaranesComprasCab ORDER BY NumPedido")),
+            QStringList {QStringLiteral("PC1")});
+        EXPECT_EQ(s_db->rowCount(QStringLiteral("DiarioMovProductosCab")), 1);
+        EXPECT_EQ(processedQueue(), QStringList {QStringLiteral("B1 pendiente")});
+        // The error is listed, and logged.
+        ASSERT_EQ(m_messages.filter(QStringLiteral("Error recepcionando pedidos de compra: ")).size(), 1)
+            << m_messages.join(u'\n').toStdString();
+        EXPECT_TRUE(logText().contains(QStringLiteral("linea rechazada")));
 
-    s_db->exec(QStringLiteral("DROP TRIGGER wh_refuse_line ON AlbaranesComprasLin"));
-    runOnce();
-    EXPECT_EQ(rows(QStringLiteral("SELECT NumPedido FROM AlbaranesComprasCab ORDER BY NumPedido")),
-        (QStringList {QStringLiteral("PC1"), QStringLiteral("PC2")}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DiarioMovProductosCab")), QStringList {QStringLiteral("2")});
-    EXPECT_EQ(processedQueue(), QStringList {QStringLiteral("B1 hecho")});
+        s_db->exec(QStringLiteral("DROP TRIGGER wh_refuse_line ON %1").arg(QLatin1String(refusing)));
+        runOnce();
+        EXPECT_EQ(rows(QStringLiteral("SELECT NumPedido FROM AlbaranesComprasCab ORDER BY NumPedido")),
+            (QStringList {QStringLiteral("PC1"), QStringLiteral("PC2")}));
+        EXPECT_EQ(s_db->rowCount(QStringLiteral("DiarioMovProductosCab")), 2);
+        EXPECT_EQ(processedQueue(), QStringList {QStringLiteral("B1 hecho")});
+    }
 }
 
 TEST_F(MecaluxImportTest, AReceptionOfTheMasterCompanyMakesNoJournal)

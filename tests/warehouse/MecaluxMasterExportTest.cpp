@@ -13,6 +13,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/WarehouseBuilders.h"
 #include "tests/support/WarehouseStandIn.h"
+#include "tests/warehouse/WmsRunSuite.h"
 #include "warehouse/MecaluxConfiguracion.h"
 #include "warehouse/MecaluxMaestros.h"
 #include "warehouse/MecaluxRun.h"
@@ -47,38 +48,17 @@ INSERT INTO Proveedores (Empresa, Codigo, Nombre, Estatus, Comentario, DirFiscal
  (30, 400, 'Vidrios SA', 0, 'Botellas', 'Polígono 3', '01001', 'Vitoria', 'Álava', '2026-06-01 10:00');
 )SQL";
 
-class MecaluxMasterExportTest : public test::DataDatabaseTest<MecaluxMasterExportTest> {
+class MecaluxMasterExportTest : public test::WmsRunSuite<MecaluxMasterExportTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        OpenDatabase(QStringLiteral("wh_masters"), QString::fromUtf8(kMasters));
-        s_wms = new test::WmsDatabase();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_wms;
-        s_wms = nullptr;
-        DataDatabaseTest::TearDownTestSuite();
-    }
+    static void SetUpTestSuite() { OpenDatabases(QStringLiteral("wh_masters"), QString::fromUtf8(kMasters)); }
     void SetUp() override
     {
-        DataDatabaseTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("XDG_STATE_HOME", m_dir.filePath(QStringLiteral("state")).toUtf8());
-        TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("registro.ini")));
-        s_wms->clear();
-        m_scope = std::make_unique<test::WmsStandInScope>(s_wms->name());
+        WmsRunSuite::SetUp();
         m_params = DefaultParametros({QStringLiteral("S1"), QStringLiteral("Envase,envase,Acabado"), QString()});
         m_params.Empresas = m_params.PedidosCompra = m_params.Recepciones = m_params.CierresPedidosCompra = false;
         m_params.AlbaranesVenta = m_params.Expediciones = m_params.Palets = m_params.MovimientosAlmacen = false;
         m_params.NotificarErrores = false;
         m_params.Modo = 1;
-    }
-    void TearDown() override
-    {
-        m_scope.reset();
-        TfwApplicationRegistry::SetStorageFile(QString());
-        qunsetenv("XDG_STATE_HOME");
     }
     // One run with the objects of the program.
     void runOnce(TmxRun &run)
@@ -91,10 +71,7 @@ protected:
         return TfwApplicationRegistry(SyncDatesKey()).ReadString(SyncDateValueName(subject), QString());
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<test::WmsStandInScope> m_scope;
     TmxParametros m_params;
-    static inline test::WmsDatabase *s_wms = nullptr;
 };
 
 TEST_F(MecaluxMasterExportTest, ProductsCustomersAndSuppliersWithTheirParentsAndOneQueueRowEach)
