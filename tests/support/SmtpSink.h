@@ -14,10 +14,11 @@ namespace talvo::test {
 // The tests' SMTP server (tests/support/smtp_sink.py) on 127.0.0.1 with a
 // certificate for 127.0.0.1 made by openssl at the start, which `caFile`
 // names. `starttls` false: a server that offers no STARTTLS but takes AUTH
-// in the clear. The one account is "usuario" / "secreto".
+// in the clear, or with `authRequired` false takes mail with no AUTH at all.
+// The one account is "usuario" / "secreto".
 class SmtpSink final {
 public:
-    explicit SmtpSink(bool starttls = true)
+    explicit SmtpSink(bool starttls = true, bool authRequired = true)
     {
         const QString dir = m_folder.path();
         m_caFile = dir + QStringLiteral("/sink.crt");
@@ -34,7 +35,9 @@ public:
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(Python(),
             {Script(), QStringLiteral("serve"), m_mails,
-                starttls ? QStringLiteral("starttls") : QStringLiteral("plain"), m_caFile,
+                starttls ? QStringLiteral("starttls")
+                         : (authRequired ? QStringLiteral("plain") : QStringLiteral("open")),
+                m_caFile,
                 dir + QStringLiteral("/sink.key")});
         // Python's start can take long on a loaded machine: wait for the
         // port line until the sink exits or two minutes pass.

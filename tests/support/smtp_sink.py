@@ -5,6 +5,7 @@ serve: python3 smtp_sink.py serve DIR MODE [CERT KEY]
   MODE "starttls": STARTTLS required, AUTH offered only after it.
   MODE "plain": no STARTTLS, AUTH offered in the clear (a client that sends
   its password here is at fault).
+  MODE "open": no STARTTLS and no AUTH needed (a relay of the local network).
   Prints "PORT <n>" once it listens. Each mail becomes DIR/<n>.eml and
   DIR/<n>.json (envelope); each AUTH attempt a line of DIR/auth.log.
   The one user is "usuario" / "secreto".
@@ -54,7 +55,8 @@ def serve(folder, mode, cert=None, key=None):
 
     def factory():
         return SMTP(Handler(), hostname="sink.test", tls_context=context, require_starttls=context is not None,
-                    authenticator=authenticator, auth_require_tls=context is not None, auth_required=True)
+                    authenticator=authenticator, auth_require_tls=context is not None,
+                    auth_required=mode != "open")
 
     async def main():
         loop = asyncio.get_running_loop()
