@@ -242,7 +242,7 @@ int TmxDocumentos::palletRows(const QString &batch, const QDateTime &since)
     orders.query.Open();
     const QString palletsSql = QStringLiteral(
         "SELECT * FROM OrdenesProduccionPalets WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_NUMERO AND"
-        " FechaModificado >= :PARAM_FECHA AND UnidadMedidaVenta IS NOT NULL ORDER BY Linea");
+        " FechaModificado >= :PARAM_FECHA AND UnidadMedidaVenta IS NOT NULL ORDER BY Linea, NumeroOrden");
     int rows = 0;
     for (TfwQuery &q = orders.query; !q.Eof(); q.Next()) {
         ProgramQuery pallets(m_program, palletsSql);
