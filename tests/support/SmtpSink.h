@@ -14,7 +14,7 @@ namespace talvo::test {
 // The tests' SMTP server (tests/support/smtp_sink.py) on 127.0.0.1 with a
 // certificate for 127.0.0.1 made by openssl at the start, which `caFile`
 // names. `starttls` false: a server that offers no STARTTLS but takes AUTH
-// in the clear, or with `authRequired` false takes mail with no AUTH at all.
+// in the clear. `authRequired` false: mail is taken without AUTH.
 // The one account is "usuario" / "secreto".
 class SmtpSink final {
 public:
@@ -35,10 +35,8 @@ public:
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(Python(),
             {Script(), QStringLiteral("serve"), m_mails,
-                starttls ? QStringLiteral("starttls")
-                         : (authRequired ? QStringLiteral("plain") : QStringLiteral("open")),
-                m_caFile,
-                dir + QStringLiteral("/sink.key")});
+                starttls ? QStringLiteral("starttls") : QStringLiteral("plain"), m_caFile,
+                dir + QStringLiteral("/sink.key"), authRequired ? QStringLiteral("auth") : QStringLiteral("noauth")});
         // Python's start can take long on a loaded machine: wait for the
         // port line until the sink exits or two minutes pass.
         const QDeadlineTimer deadline(120000);

@@ -4,18 +4,9 @@
 // and documents the settings name, and their dates kept apart.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
-#include "framework/data/fwRegist.h"
 #include "shell/core/ProgramStart.h"
-#include "tests/framework/data/DataTestSupport.h"
-#include "tests/support/WarehouseBuilders.h"
-#include "tests/support/WarehouseStandIn.h"
-#include "warehouse/MecaluxConfiguracion.h"
+#include "tests/warehouse/WmsRunFixture.h"
 #include "warehouse/MecaluxDocumentos.h"
-#include "warehouse/MecaluxMaestros.h"
-#include "warehouse/MecaluxRun.h"
 
 namespace talvo::warehouse {
 namespace {
@@ -23,7 +14,7 @@ namespace {
 // Companies 20 and 30 buy, 30 and 40 sell, 30 makes; the run starts from
 // 2020, so rows changed in 2001 stay home. The session's company (1) holds
 // nothing.
-const char *const kDocuments = R"SQL(
+constexpr const char *kDocuments = R"SQL(
 INSERT INTO Productos (Empresa, Codigo, Nombre, Estatus, UnidadMedidaBase, TipoProducto) VALUES
  (20, 'ENV1', 'Botella', 0, 'UD', 'Envase'),
  (30, 'ENV1', 'Botella', 0, 'UD', 'Envase'),
@@ -94,61 +85,26 @@ INSERT INTO TraspasosProductosLin (Empresa, Numero, Linea, Producto, UnidadMedid
 
 const QString kSince = QStringLiteral("01-01-2020 00:00:00");
 
-class MecaluxDocumentExportTest : public test::DataDatabaseTest<MecaluxDocumentExportTest> {
+class MecaluxDocumentExportTest : public test::WmsRunFixture<MecaluxDocumentExportTest> {
+public:
+    static constexpr const char *kDatabase = "wh_documents";
+    static constexpr const char *kFixture = kDocuments;
+
 protected:
-    static void SetUpTestSuite()
-    {
-        OpenDatabase(QStringLiteral("wh_documents"), QString::fromUtf8(kDocuments));
-        s_wms = new test::WmsDatabase();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_wms;
-        s_wms = nullptr;
-        DataDatabaseTest::TearDownTestSuite();
-    }
     void SetUp() override
     {
-        DataDatabaseTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("XDG_STATE_HOME", m_dir.filePath(QStringLiteral("state")).toUtf8());
-        TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("registro.ini")));
+        WmsRunFixture::SetUp();
         TfwApplicationRegistry(InstallationKey())
             .WriteString(QLatin1String(InstalacionCuentaTraspasos), QStringLiteral("TRASPASOS"));
         for (const QString &subject : {SubjectPedidosCompra, SubjectAlbaranesVenta, SubjectPalets, SubjectTraspasos})
             setDate(subject, kSince);
-        s_wms->clear();
-        m_scope = std::make_unique<test::WmsStandInScope>(s_wms->name());
-        m_params = DefaultParametros({QStringLiteral("S1"), QStringLiteral("Acabado"), QString()});
-        m_params.Productos = m_params.Empresas = m_params.Clientes = m_params.Proveedores = false;
-        m_params.Recepciones = m_params.CierresPedidosCompra = m_params.Expediciones = false;
-        m_params.NotificarErrores = false;
-        m_params.Modo = 1;
-    }
-    void TearDown() override
-    {
-        m_scope.reset();
-        TfwApplicationRegistry::SetStorageFile(QString());
-        qunsetenv("XDG_STATE_HOME");
+        m_params.PedidosCompra = m_params.AlbaranesVenta = m_params.Palets = m_params.MovimientosAlmacen = true;
     }
     void runOnce(TmxRun &run)
     {
-        run.LogFileName = m_dir.filePath(QStringLiteral("run.log"));
+        run.LogFileName = logFile();
         TmxObjetos objects(run, {1, QStringLiteral("Empresa Uno")}, QString());
         ASSERT_TRUE(run.Run());
-    }
-    static void setDate(const QString &subject, const QString &date)
-    {
-        TfwApplicationRegistry(SyncDatesKey()).WriteString(SyncDateValueName(subject), date);
-    }
-    static QString storedDate(const QString &subject)
-    {
-        return TfwApplicationRegistry(SyncDatesKey()).ReadString(SyncDateValueName(subject), QString());
-    }
-    QString log() const
-    {
-        QFile f(m_dir.filePath(QStringLiteral("run.log")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     // The identity of each header row of `table` in order.
     static QStringList ids(const QString &table)
@@ -158,11 +114,6 @@ protected:
             out << row[0];
         return out;
     }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<test::WmsStandInScope> m_scope;
-    TmxParametros m_params;
-    static inline test::WmsDatabase *s_wms = nullptr;
 };
 
 TEST_F(MecaluxDocumentExportTest, TheFourStepsSendTheirDocumentsOnceWithTheirLines)
