@@ -63,16 +63,16 @@ void TmxDocumentos::Install()
 
 void TmxDocumentos::ExportPurchaseOrders()
 {
-    m_run.RunExportStep({QStringLiteral("Exportando pedidos de compra..."), SubjectPedidosCompra,
-        QStringLiteral("ROR01"),
-        [this](const QString &batch, const QDateTime &since) { return purchaseOrderRows(batch, since); }});
+    m_run.RunExportStep(
+        {QStringLiteral("Exportando pedidos de compra..."), SubjectPedidosCompra, QStringLiteral("ROR01"),
+            [this](const QString &batch, const QDateTime &since) { return purchaseOrderRows(batch, since); }});
 }
 
 void TmxDocumentos::ExportSalesDeliveryNotes()
 {
-    m_run.RunExportStep({QStringLiteral("Exportando albaranes de venta..."), SubjectAlbaranesVenta,
-        QStringLiteral("SOR01"),
-        [this](const QString &batch, const QDateTime &since) { return deliveryNoteRows(batch, since); }});
+    m_run.RunExportStep(
+        {QStringLiteral("Exportando albaranes de venta..."), SubjectAlbaranesVenta, QStringLiteral("SOR01"),
+            [this](const QString &batch, const QDateTime &since) { return deliveryNoteRows(batch, since); }});
 }
 
 void TmxDocumentos::ExportPallets()
@@ -93,8 +93,8 @@ int TmxDocumentos::purchaseOrderRows(const QString &batch, const QDateTime &sinc
     const TmxParametros &p = m_run.Params();
     const QVariantList companies = CompaniesOf(p.EmpresasCompras, QStringLiteral("Empresas para compras"));
     const QVariantList types = ItemsOf(p.TiposProductosCompra, FaltanTiposProductosCompra);
-    const QString typesIn = QStringLiteral(" AND PRO.TipoProducto IN (") + ListMarkers(kTipos, types.size())
-        + QStringLiteral(")");
+    const QString typesIn
+        = QStringLiteral(" AND PRO.TipoProducto IN (") + ListMarkers(kTipos, types.size()) + QStringLiteral(")");
     // A line counts with a quantity and a product of the purchase types; an
     // order counts once however many of its lines do.
     const QString sql = QStringLiteral("SELECT CAB.* FROM DocumentosComprasCab CAB WHERE CAB.Empresa IN (")
@@ -160,8 +160,8 @@ int TmxDocumentos::deliveryNoteRows(const QString &batch, const QDateTime &since
     const TmxParametros &p = m_run.Params();
     const QVariantList companies = CompaniesOf(p.EmpresasVentas, QStringLiteral("Empresas para ventas"));
     const QVariantList types = ItemsOf(p.TiposProductos, FaltanTiposProductos);
-    const QString typesIn = QStringLiteral(" AND PRO.TipoProducto IN (") + ListMarkers(kTipos, types.size())
-        + QStringLiteral(")");
+    const QString typesIn
+        = QStringLiteral(" AND PRO.TipoProducto IN (") + ListMarkers(kTipos, types.size()) + QStringLiteral(")");
     const QString sql = QStringLiteral("SELECT CAB.* FROM AlbaranesVentasCab CAB WHERE CAB.Empresa IN (")
         + ListMarkers(kEmpresas, companies.size())
         + QStringLiteral(") AND CAB.FechaActualizado >= :PARAM_FECHA AND CAB.IntrastatPuerto = :PARAM_MARCA"
@@ -261,8 +261,8 @@ int TmxDocumentos::palletRows(const QString &batch, const QDateTime &since)
             m_asn->Site = p.Site;
             m_asn->ContainerCode = sscc;
             // Any type but the half pallet goes as a whole one.
-            m_asn->ContainerType = FieldText(l, "TipoPalet") == p.TipoPaletTalvoEur2 ? p.TipoPaletMecaluxEur2
-                                                                                     : p.TipoPaletMecaluxEur1;
+            m_asn->ContainerType
+                = FieldText(l, "TipoPalet") == p.TipoPaletTalvoEur2 ? p.TipoPaletMecaluxEur2 : p.TipoPaletMecaluxEur1;
             m_asn->Insert();
             m_asn->ReadIdentity();
 

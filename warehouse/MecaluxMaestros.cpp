@@ -225,8 +225,9 @@ int TmxMaestros::supplierRows(const QString &batch, const QDateTime &since)
     suppliers.query.Open();
     int rows = 0;
     for (TfwQuery &q = suppliers.query; !q.Eof(); q.Next()) {
-        m_run.WriteWarehouseLog(QStringLiteral("Insertando proveedor '") + FieldText(q, "Codigo") + QStringLiteral(" - ")
-                + FieldText(q, "Nombre") + QStringLiteral("' a la tabla ") + QStringLiteral("SUP01"),
+        m_run.WriteWarehouseLog(QStringLiteral("Insertando proveedor '") + FieldText(q, "Codigo")
+                + QStringLiteral(" - ") + FieldText(q, "Nombre") + QStringLiteral("' a la tabla ")
+                + QStringLiteral("SUP01"),
             1);
         m_sup->Clear();
         Synchronise(*m_sup, batch);
@@ -251,8 +252,7 @@ TmxObjetos::TmxObjetos(TmxRun &run, const TmxEmpresa &empresa, const QString &co
     m_program->Open();
     m_maestros = new TmxMaestros(run, *m_wms, *m_program, empresa, this);
     m_maestros->Install();
-    m_documentos = new TmxDocumentos(
-        run, *m_wms, *m_program, ReadInstalacion(InstallationKey()).CuentaTraspasos, this);
+    m_documentos = new TmxDocumentos(run, *m_wms, *m_program, ReadInstalacion(InstallationKey()).CuentaTraspasos, this);
     m_documentos->Install();
     const TmxParametros &p = run.Params();
     if (p.NotificarErrores) {

@@ -124,13 +124,13 @@ TEST_F(MecaluxDocumentExportTest, TheFourStepsSendTheirDocumentsOnceWithTheirLin
     // Purchase orders: PC1 with its one line, PC3 once with both.
     EXPECT_EQ(s_wms->rows(QStringLiteral("ROR01"),
                   {"Site", "RorCode", "RorType", "SupplierCode", "Source", "Operation", "IgnoreNull"}),
-        std::vector<QStringList>({{"S1", "PC1", "Supplier", "400", "30", "S", "1"},
-            {"S1", "PC3", "Supplier", "410", "20", "S", "1"}}));
+        std::vector<QStringList>(
+            {{"S1", "PC1", "Supplier", "400", "30", "S", "1"}, {"S1", "PC3", "Supplier", "410", "20", "S", "1"}}));
     const QStringList orders = ids(QStringLiteral("ROR01"));
     ASSERT_EQ(orders.size(), 2);
-    EXPECT_EQ(s_wms->rows(QStringLiteral("ROR01LINES"),
-                  {"IdParent", "LneNumber", "LneItemCode", "LneQtyExpected", "LneQtyFree", "LneQtyUoMCode",
-                      "Operation"}),
+    EXPECT_EQ(
+        s_wms->rows(QStringLiteral("ROR01LINES"),
+            {"IdParent", "LneNumber", "LneItemCode", "LneQtyExpected", "LneQtyFree", "LneQtyUoMCode", "Operation"}),
         std::vector<QStringList>({{orders[0], "10000", "ENV1", "100", "100", "UD", "S"},
             {orders[1], "10000", "ENV1", "7", "7", "UD", "S"}, {orders[1], "20000", "ENV1", "3.5", "3.5", "UD", "S"}}));
 
@@ -138,13 +138,14 @@ TEST_F(MecaluxDocumentExportTest, TheFourStepsSendTheirDocumentsOnceWithTheirLin
     EXPECT_EQ(s_wms->rows(QStringLiteral("SOR01"),
                   {"Site", "SorCode", "SorType", "Priority", "AccountCode", "Document", "Source", "Description",
                       "CstAtt01", "Operation"}),
-        std::vector<QStringList>({{"S1", "AV1", "Customer", "Normal", "700", "AV1", "30", "Urgente", "Albaran venta", "S"},
-            {"S1", "7", "Customer", "Normal", "TRASPASOS", "7", "30", "A tienda", "Traspaso almacen", "S"}}));
+        std::vector<QStringList>(
+            {{"S1", "AV1", "Customer", "Normal", "700", "AV1", "30", "Urgente", "Albaran venta", "S"},
+                {"S1", "7", "Customer", "Normal", "TRASPASOS", "7", "30", "A tienda", "Traspaso almacen", "S"}}));
     const QStringList shipments = ids(QStringLiteral("SOR01"));
     ASSERT_EQ(shipments.size(), 2);
     EXPECT_EQ(s_wms->rows(QStringLiteral("SOR01LINES"),
-                  {"IdParent", "LneNumber", "LneItemCode", "LneQtyOrder", "LneQtyUoMCode", "LneAttLot",
-                      "LneAttExpDate", "Operation"}),
+                  {"IdParent", "LneNumber", "LneItemCode", "LneQtyOrder", "LneQtyUoMCode", "LneAttLot", "LneAttExpDate",
+                      "Operation"}),
         std::vector<QStringList>({{shipments[0], "10000", "VIN1", "6", "BOT", "L1", "2027-01-31 00:00:00", "S"},
             {shipments[0], "30000", "VIN1", "12", "BOT", "L2", "<null>", "S"},
             {shipments[1], "1", "VIN1", "24", "BOT", "L9", "2027-03-01 00:00:00", "S"}}));
@@ -158,10 +159,10 @@ TEST_F(MecaluxDocumentExportTest, TheFourStepsSendTheirDocumentsOnceWithTheirLin
     EXPECT_EQ(s_wms->rows(QStringLiteral("ASN01LINES"),
                   {"IdParent", "LneItemCode", "LneQuantity", "LneUoMCode", "LneStaStatus", "LneAttLot",
                       "LneAttProdDate", "LneAttExpDate", "Operation"}),
-        std::vector<QStringList>({{containers[0], "VIN1", "80", "CAJA6", "", "LOTE1", "2026-06-01 08:00:00",
-                                      "2027-06-30 00:00:00", "C"},
-            {containers[1], "VIN1", "40", "CAJA6", "", "LOTE1", "<null>", "2027-06-30 00:00:00", "C"},
-            {containers[2], "VIN1", "60", "BOT", "", "LOTE1", "<null>", "2027-06-30 00:00:00", "C"}}));
+        std::vector<QStringList>(
+            {{containers[0], "VIN1", "80", "CAJA6", "", "LOTE1", "2026-06-01 08:00:00", "2027-06-30 00:00:00", "C"},
+                {containers[1], "VIN1", "40", "CAJA6", "", "LOTE1", "<null>", "2027-06-30 00:00:00", "C"},
+                {containers[2], "VIN1", "60", "BOT", "", "LOTE1", "<null>", "2027-06-30 00:00:00", "C"}}));
 
     // One queue row per step, the transfers' as the notes' table.
     const auto queue = s_wms->rows(QStringLiteral("INPUTQUEUE"), {"Message", "Batch"});
