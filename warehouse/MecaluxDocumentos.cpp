@@ -1,5 +1,7 @@
 #include "warehouse/MecaluxDocumentos.h"
 
+#include <functional>
+
 #include "warehouse/MecaluxConsultas.h"
 #include "warehouse/MecaluxRun.h"
 #include "warehouse/dmMecaluxConexion.h"
@@ -32,23 +34,15 @@ TmxDocumentos::TmxDocumentos(
     TmxRun &run, TmxConexion &wms, TfwConnection &program, const QString &cuentaTraspasos, QObject *owner)
     : QObject(owner)
     , m_run(run)
-    , m_wms(wms)
     , m_program(program)
     , m_cuentaTraspasos(cuentaTraspasos)
+    , m_ror(new TmxTablaRor(wms, this))
+    , m_rorLines(new TmxTablaRorLines(wms, this))
+    , m_sor(new TmxTablaSor(wms, this))
+    , m_sorLines(new TmxTablaSorLines(wms, this))
+    , m_asn(new TmxTablaAsn(wms, this))
+    , m_asnLines(new TmxTablaAsnLines(wms, this))
 {
-    const TmxParametros &p = run.Params();
-    if (p.PedidosCompra) {
-        m_ror = new TmxTablaRor(wms, this);
-        m_rorLines = new TmxTablaRorLines(wms, this);
-    }
-    if (p.AlbaranesVenta || p.MovimientosAlmacen) {
-        m_sor = new TmxTablaSor(wms, this);
-        m_sorLines = new TmxTablaSorLines(wms, this);
-    }
-    if (p.Palets) {
-        m_asn = new TmxTablaAsn(wms, this);
-        m_asnLines = new TmxTablaAsnLines(wms, this);
-    }
 }
 
 TmxDocumentos::~TmxDocumentos() = default;
@@ -88,55 +82,73 @@ void TmxDocumentos::ExportWarehouseTransfers()
         [this](const QString &batch, const QDateTime &since) { return transferRows(batch, since); }});
 }
 
+int TmxDocumentos::sendDocuments(const TmxDocumentoConLineas &kind, const QDateTime &since,
+    const std::function<void(TfwQuery &)> &header, const std::function<void(TfwQuery &)> &line)
+{
+    const QString typesIn
+        = QStringLiteral(" AND PRO.TipoProducto IN (") + ListMarkers(kTipos, kind.Types.size()) + QStringLiteral(")");
+    const QString linesJoin = QStringLiteral(" LIN INNER JOIN Productos PRO ON LIN.Empresa = PRO.Empresa AND"
+                                             " LIN.Producto = PRO.Codigo WHERE ");
+    // A document counts once however many of its lines do.
+    const QString sql = QStringLiteral("SELECT CAB.* FROM ") + kind.HeaderTable
+        + QStringLiteral(" CAB WHERE CAB.Empresa IN (") + ListMarkers(kEmpresas, kind.Companies.size())
+        + QStringLiteral(") AND CAB.FechaActualizado >= :PARAM_FECHA") + kind.HeaderWhere
+        + QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + kind.LineTable + linesJoin
+        + QStringLiteral("LIN.Empresa = CAB.Empresa AND LIN.Numero = CAB.Numero") + kind.LineWhere + typesIn
+        + QStringLiteral(") ORDER BY CAB.Numero, CAB.Empresa");
+    m_run.WriteWarehouseLog(kind.HeaderLabel + sql, 1);
+    ProgramQuery headers(m_program, sql);
+    headers.list(kEmpresas, kind.Companies);
+    headers.param(QStringLiteral("PARAM_FECHA"), since);
+    if (!kind.Mark.isNull())
+        headers.param(QStringLiteral("PARAM_MARCA"), kind.Mark);
+    headers.list(kTipos, kind.Types);
+    headers.query.Open();
+    const QString linesSql = QStringLiteral("SELECT LIN.* FROM ") + kind.LineTable + linesJoin
+        + QStringLiteral("LIN.Empresa = :PARAM_EMPRESA AND LIN.Numero = :PARAM_NUMERO") + kind.LineWhere + typesIn
+        + QStringLiteral(" ORDER BY LIN.Numero, LIN.Linea");
+    int rows = 0;
+    for (TfwQuery &q = headers.query; !q.Eof(); q.Next()) {
+        header(q);
+        ProgramQuery lines(m_program, linesSql);
+        lines.param(QStringLiteral("PARAM_EMPRESA"), value(q, "Empresa"));
+        lines.param(QStringLiteral("PARAM_NUMERO"), value(q, "Numero"));
+        lines.list(kTipos, kind.Types);
+        lines.query.Open();
+        m_run.WriteWarehouseLog(kind.LinesLabel + linesSql, 2);
+        for (TfwQuery &l = lines.query; !l.Eof(); l.Next())
+            line(l);
+        ++rows;
+    }
+    return rows;
+}
+
 int TmxDocumentos::purchaseOrderRows(const QString &batch, const QDateTime &since)
 {
     const TmxParametros &p = m_run.Params();
-    const QVariantList companies = CompaniesOf(p.EmpresasCompras, QStringLiteral("Empresas para compras"));
-    const QVariantList types = ItemsOf(p.TiposProductosCompra, FaltanTiposProductosCompra);
-    const QString typesIn
-        = QStringLiteral(" AND PRO.TipoProducto IN (") + ListMarkers(kTipos, types.size()) + QStringLiteral(")");
-    // A line counts with a quantity and a product of the purchase types; an
-    // order counts once however many of its lines do.
-    const QString sql = QStringLiteral("SELECT CAB.* FROM DocumentosComprasCab CAB WHERE CAB.Empresa IN (")
-        + ListMarkers(kEmpresas, companies.size())
-        + QStringLiteral(") AND CAB.FechaActualizado >= :PARAM_FECHA AND CAB.TipoDoc = 2 AND CAB.Estado < 2"
-                         " AND EXISTS (SELECT 1 FROM DocumentosComprasLin LIN INNER JOIN Productos PRO ON"
-                         " LIN.Empresa = PRO.Empresa AND LIN.Producto = PRO.Codigo WHERE LIN.Empresa = CAB.Empresa"
-                         " AND LIN.TipoDoc = CAB.TipoDoc AND LIN.Numero = CAB.Numero AND LIN.Cantidad > 0")
-        + typesIn + QStringLiteral(") ORDER BY CAB.Numero, CAB.Empresa");
-    m_run.WriteWarehouseLog(QStringLiteral("Consulta: ") + sql, 1);
-    ProgramQuery orders(m_program, sql);
-    orders.list(kEmpresas, companies);
-    orders.param(QStringLiteral("PARAM_FECHA"), since);
-    orders.list(kTipos, types);
-    orders.query.Open();
-    const QString linesSql
-        = QStringLiteral("SELECT LIN.* FROM DocumentosComprasLin LIN INNER JOIN Productos PRO ON LIN.Empresa ="
-                         " PRO.Empresa AND LIN.Producto = PRO.Codigo WHERE LIN.Empresa = :PARAM_EMPRESA AND"
-                         " LIN.Numero = :PARAM_NUMERO AND LIN.TipoDoc = 2 AND LIN.Cantidad > 0")
-        + typesIn + QStringLiteral(" ORDER BY LIN.Numero, LIN.Linea");
-    int rows = 0;
-    for (TfwQuery &q = orders.query; !q.Eof(); q.Next()) {
-        const QString number = FieldText(q, "Numero");
-        m_run.WriteWarehouseLog(
-            QStringLiteral("Insertando pedido de compra '") + number + QStringLiteral("' a la tabla ROR01"), 1);
-        m_ror->Clear();
-        Synchronise(*m_ror, batch);
-        m_ror->Site = p.Site;
-        m_ror->RorCode = number;
-        m_ror->RorType = TmxTipoEntrada::mxteCompra;
-        m_ror->SupplierCode = FieldText(q, "ComProveedor");
-        m_ror->Source = FieldText(q, "Empresa");
-        m_ror->Insert();
-        m_ror->ReadIdentity();
-
-        ProgramQuery lines(m_program, linesSql);
-        lines.param(QStringLiteral("PARAM_EMPRESA"), value(q, "Empresa"));
-        lines.param(QStringLiteral("PARAM_NUMERO"), number);
-        lines.list(kTipos, types);
-        lines.query.Open();
-        m_run.WriteWarehouseLog(QStringLiteral("Consulta: ") + linesSql, 2);
-        for (TfwQuery &l = lines.query; !l.Eof(); l.Next()) {
+    // A line counts with a quantity and a product of the purchase types.
+    const TmxDocumentoConLineas kind {QStringLiteral("DocumentosComprasCab"), QStringLiteral("DocumentosComprasLin"),
+        QStringLiteral(" AND CAB.TipoDoc = 2 AND CAB.Estado < 2"),
+        QStringLiteral(" AND LIN.TipoDoc = 2 AND LIN.Cantidad > 0"), QStringLiteral("Consulta: "),
+        QStringLiteral("Consulta: "), CompaniesOf(p.EmpresasCompras, QStringLiteral("Empresas para compras")),
+        ItemsOf(p.TiposProductosCompra, FaltanTiposProductosCompra), QString()};
+    return sendDocuments(
+        kind, since,
+        [&](TfwQuery &q) {
+            const QString number = FieldText(q, "Numero");
+            m_run.WriteWarehouseLog(
+                QStringLiteral("Insertando pedido de compra '") + number + QStringLiteral("' a la tabla ROR01"), 1);
+            m_ror->Clear();
+            Synchronise(*m_ror, batch);
+            m_ror->Site = p.Site;
+            m_ror->RorCode = number;
+            m_ror->RorType = TmxTipoEntrada::mxteCompra;
+            m_ror->SupplierCode = FieldText(q, "ComProveedor");
+            m_ror->Source = FieldText(q, "Empresa");
+            m_ror->Insert();
+            m_ror->ReadIdentity();
+        },
+        [&](TfwQuery &l) {
             m_run.WriteWarehouseLog(
                 QStringLiteral("Insertando línea de pedido de compra '") + lineLabel(l, QStringLiteral("ROR01LINES")),
                 2);
@@ -149,66 +161,37 @@ int TmxDocumentos::purchaseOrderRows(const QString &batch, const QDateTime &sinc
             m_rorLines->LneQtyFree = m_rorLines->LneQtyExpected;
             m_rorLines->LneQtyUoMCode = FieldText(l, "UnidadMedida");
             m_rorLines->Insert();
-        }
-        ++rows;
-    }
-    return rows;
+        });
 }
 
-int TmxDocumentos::deliveryNoteRows(const QString &batch, const QDateTime &since)
+int TmxDocumentos::shipmentRows(const TmxDocumentoConLineas &kind, const QString &batch, const QDateTime &since,
+    const QString &what, const std::function<QString(TfwQuery &)> &account, const QString &document)
 {
     const TmxParametros &p = m_run.Params();
-    const QVariantList companies = CompaniesOf(p.EmpresasVentas, QStringLiteral("Empresas para ventas"));
-    const QVariantList types = ItemsOf(p.TiposProductos, FaltanTiposProductos);
-    const QString typesIn
-        = QStringLiteral(" AND PRO.TipoProducto IN (") + ListMarkers(kTipos, types.size()) + QStringLiteral(")");
-    const QString sql = QStringLiteral("SELECT CAB.* FROM AlbaranesVentasCab CAB WHERE CAB.Empresa IN (")
-        + ListMarkers(kEmpresas, companies.size())
-        + QStringLiteral(") AND CAB.FechaActualizado >= :PARAM_FECHA AND CAB.IntrastatPuerto = :PARAM_MARCA"
-                         " AND CAB.Estado < 3 AND EXISTS (SELECT 1 FROM AlbaranesVentasLin LIN INNER JOIN Productos"
-                         " PRO ON LIN.Empresa = PRO.Empresa AND LIN.Producto = PRO.Codigo WHERE LIN.Empresa ="
-                         " CAB.Empresa AND LIN.Numero = CAB.Numero AND LIN.Cantidad > 0")
-        + typesIn + QStringLiteral(") ORDER BY CAB.Numero, CAB.Empresa");
-    m_run.WriteWarehouseLog(QStringLiteral("Consulta cabecera: ") + sql, 1);
-    ProgramQuery notes(m_program, sql);
-    notes.list(kEmpresas, companies);
-    notes.param(QStringLiteral("PARAM_FECHA"), since);
-    notes.param(QStringLiteral("PARAM_MARCA"), p.MarcaAlbaranesVenta);
-    notes.list(kTipos, types);
-    notes.query.Open();
-    const QString linesSql
-        = QStringLiteral("SELECT LIN.* FROM AlbaranesVentasLin LIN INNER JOIN Productos PRO ON LIN.Empresa ="
-                         " PRO.Empresa AND LIN.Producto = PRO.Codigo WHERE LIN.Empresa = :PARAM_EMPRESA AND"
-                         " LIN.Numero = :PARAM_NUMERO AND LIN.Cantidad > 0")
-        + typesIn + QStringLiteral(" ORDER BY LIN.Numero, LIN.Linea");
-    int rows = 0;
-    for (TfwQuery &q = notes.query; !q.Eof(); q.Next()) {
-        const QString number = FieldText(q, "Numero");
-        m_run.WriteWarehouseLog(
-            QStringLiteral("Insertando albaran de venta '") + number + QStringLiteral("' a la tabla SOR01"), 1);
-        m_sor->Clear();
-        Synchronise(*m_sor, batch);
-        m_sor->Site = p.Site;
-        m_sor->SorCode = number;
-        m_sor->SorType = TmxTipoSalida::mxtsCliente;
-        m_sor->Priority = TmxPrioridad::mxpNormal;
-        m_sor->AccountCode = FieldText(q, "VenCliente");
-        m_sor->Document = number;
-        m_sor->Source = FieldText(q, "Empresa");
-        m_sor->Description = FieldText(q, "Comentario");
-        m_sor->CstAtt01 = DocumentoAlbaranVenta;
-        m_sor->Insert();
-        m_sor->ReadIdentity();
-
-        m_run.WriteWarehouseLog(QStringLiteral("Consulta lineas: ") + linesSql, 2);
-        ProgramQuery lines(m_program, linesSql);
-        lines.param(QStringLiteral("PARAM_EMPRESA"), value(q, "Empresa"));
-        lines.param(QStringLiteral("PARAM_NUMERO"), number);
-        lines.list(kTipos, types);
-        lines.query.Open();
-        for (TfwQuery &l = lines.query; !l.Eof(); l.Next()) {
-            m_run.WriteWarehouseLog(
-                QStringLiteral("Insertando línea de albaran de venta '") + lineLabel(l, QStringLiteral("SOR01LINES")),
+    return sendDocuments(
+        kind, since,
+        [&](TfwQuery &q) {
+            const QString number = FieldText(q, "Numero");
+            m_run.WriteWarehouseLog(QStringLiteral("Insertando ") + what + QStringLiteral(" '") + number
+                    + QStringLiteral("' a la tabla SOR01"),
+                1);
+            m_sor->Clear();
+            Synchronise(*m_sor, batch);
+            m_sor->Site = p.Site;
+            m_sor->SorCode = number;
+            m_sor->SorType = TmxTipoSalida::mxtsCliente;
+            m_sor->Priority = TmxPrioridad::mxpNormal;
+            m_sor->AccountCode = account(q);
+            m_sor->Document = number;
+            m_sor->Source = FieldText(q, "Empresa");
+            m_sor->Description = FieldText(q, "Comentario");
+            m_sor->CstAtt01 = document;
+            m_sor->Insert();
+            m_sor->ReadIdentity();
+        },
+        [&](TfwQuery &l) {
+            m_run.WriteWarehouseLog(QStringLiteral("Insertando línea de ") + what + QStringLiteral(" '")
+                    + lineLabel(l, QStringLiteral("SOR01LINES")),
                 2);
             m_sorLines->Clear();
             Synchronise(*m_sorLines, batch);
@@ -220,10 +203,35 @@ int TmxDocumentos::deliveryNoteRows(const QString &batch, const QDateTime &since
             m_sorLines->LneAttLot = FieldText(l, "NumeroSerie");
             m_sorLines->LneAttExpDate = l.FieldByName(QStringLiteral("FechaCaducidad"))->AsDateTime();
             m_sorLines->Insert();
-        }
-        ++rows;
-    }
-    return rows;
+        });
+}
+
+int TmxDocumentos::deliveryNoteRows(const QString &batch, const QDateTime &since)
+{
+    const TmxParametros &p = m_run.Params();
+    const TmxDocumentoConLineas kind {QStringLiteral("AlbaranesVentasCab"), QStringLiteral("AlbaranesVentasLin"),
+        QStringLiteral(" AND CAB.IntrastatPuerto = :PARAM_MARCA AND CAB.Estado < 3"),
+        QStringLiteral(" AND LIN.Cantidad > 0"), QStringLiteral("Consulta cabecera: "),
+        QStringLiteral("Consulta lineas: "), CompaniesOf(p.EmpresasVentas, QStringLiteral("Empresas para ventas")),
+        ItemsOf(p.TiposProductos, FaltanTiposProductos), p.MarcaAlbaranesVenta};
+    return shipmentRows(
+        kind, batch, since, QStringLiteral("albaran de venta"), [](TfwQuery &q) { return FieldText(q, "VenCliente"); },
+        DocumentoAlbaranVenta);
+}
+
+int TmxDocumentos::transferRows(const QString &batch, const QDateTime &since)
+{
+    const TmxParametros &p = m_run.Params();
+    // Lines of products with a base unit.
+    const TmxDocumentoConLineas kind {QStringLiteral("TraspasosProductosCab"), QStringLiteral("TraspasosProductosLin"),
+        QStringLiteral(" AND CAB.LibreTexto1 = :PARAM_MARCA"),
+        QStringLiteral(" AND PRO.UnidadMedidaBase IS NOT NULL AND PRO.UnidadMedidaBase <> ''"),
+        QStringLiteral("Consulta cabecera: "), QStringLiteral("Consulta lineas: "),
+        CompaniesOf(p.EmpresasVentas, QStringLiteral("Empresas para ventas")),
+        ItemsOf(p.TiposProductos, FaltanTiposProductos), p.MarcaAlbaranesVenta};
+    return shipmentRows(
+        kind, batch, since, QStringLiteral("traspaso de almacén"), [this](TfwQuery &) { return m_cuentaTraspasos; },
+        DocumentoTraspasoAlmacen);
 }
 
 int TmxDocumentos::palletRows(const QString &batch, const QDateTime &since)
@@ -282,78 +290,6 @@ int TmxDocumentos::palletRows(const QString &batch, const QDateTime &since)
             m_asnLines->Insert();
             ++rows;
         }
-    }
-    return rows;
-}
-
-int TmxDocumentos::transferRows(const QString &batch, const QDateTime &since)
-{
-    const TmxParametros &p = m_run.Params();
-    const QVariantList companies = CompaniesOf(p.EmpresasVentas, QStringLiteral("Empresas para ventas"));
-    const QVariantList types = ItemsOf(p.TiposProductos, FaltanTiposProductos);
-    // Lines of products of the types with a base unit.
-    const QString productsOk = QStringLiteral(" AND PRO.TipoProducto IN (") + ListMarkers(kTipos, types.size())
-        + QStringLiteral(") AND PRO.UnidadMedidaBase IS NOT NULL AND PRO.UnidadMedidaBase <> ''");
-    const QString sql = QStringLiteral("SELECT CAB.* FROM TraspasosProductosCab CAB WHERE CAB.Empresa IN (")
-        + ListMarkers(kEmpresas, companies.size())
-        + QStringLiteral(") AND CAB.LibreTexto1 = :PARAM_MARCA AND CAB.FechaActualizado >= :PARAM_FECHA AND EXISTS"
-                         " (SELECT 1 FROM TraspasosProductosLin LIN INNER JOIN Productos PRO ON PRO.Empresa ="
-                         " LIN.Empresa AND PRO.Codigo = LIN.Producto WHERE LIN.Empresa = CAB.Empresa AND"
-                         " LIN.Numero = CAB.Numero")
-        + productsOk + QStringLiteral(") ORDER BY CAB.Numero, CAB.Empresa");
-    m_run.WriteWarehouseLog(QStringLiteral("Consulta cabecera: ") + sql, 1);
-    ProgramQuery transfers(m_program, sql);
-    transfers.list(kEmpresas, companies);
-    transfers.param(QStringLiteral("PARAM_MARCA"), p.MarcaAlbaranesVenta);
-    transfers.param(QStringLiteral("PARAM_FECHA"), since);
-    transfers.list(kTipos, types);
-    transfers.query.Open();
-    const QString linesSql
-        = QStringLiteral("SELECT LIN.* FROM TraspasosProductosLin LIN INNER JOIN Productos PRO ON PRO.Empresa ="
-                         " LIN.Empresa AND PRO.Codigo = LIN.Producto WHERE LIN.Empresa = :PARAM_EMPRESA AND"
-                         " LIN.Numero = :PARAM_NUMERO")
-        + productsOk + QStringLiteral(" ORDER BY LIN.Linea");
-    int rows = 0;
-    for (TfwQuery &q = transfers.query; !q.Eof(); q.Next()) {
-        const QString number = FieldText(q, "Numero");
-        m_run.WriteWarehouseLog(
-            QStringLiteral("Insertando traspaso de almacén '") + number + QStringLiteral("' a la tabla SOR01"), 1);
-        m_sor->Clear();
-        Synchronise(*m_sor, batch);
-        m_sor->Site = p.Site;
-        m_sor->SorCode = number;
-        m_sor->SorType = TmxTipoSalida::mxtsCliente;
-        m_sor->Priority = TmxPrioridad::mxpNormal;
-        m_sor->AccountCode = m_cuentaTraspasos;
-        m_sor->Document = number;
-        m_sor->Source = FieldText(q, "Empresa");
-        m_sor->Description = FieldText(q, "Comentario");
-        m_sor->CstAtt01 = DocumentoTraspasoAlmacen;
-        m_sor->Insert();
-        m_sor->ReadIdentity();
-
-        ProgramQuery lines(m_program, linesSql);
-        lines.param(QStringLiteral("PARAM_EMPRESA"), value(q, "Empresa"));
-        lines.param(QStringLiteral("PARAM_NUMERO"), value(q, "Numero"));
-        lines.list(kTipos, types);
-        lines.query.Open();
-        m_run.WriteWarehouseLog(QStringLiteral("Consulta lineas: ") + linesSql, 2);
-        for (TfwQuery &l = lines.query; !l.Eof(); l.Next()) {
-            m_run.WriteWarehouseLog(QStringLiteral("Insertando línea de traspaso de almacén '")
-                    + lineLabel(l, QStringLiteral("SOR01LINES")),
-                2);
-            m_sorLines->Clear();
-            Synchronise(*m_sorLines, batch);
-            m_sorLines->IdParent = m_sor->Id;
-            m_sorLines->LneNumber = l.FieldByName(QStringLiteral("Linea"))->AsInteger();
-            m_sorLines->LneItemCode = FieldText(l, "Producto");
-            m_sorLines->LneQtyOrder = l.FieldByName(QStringLiteral("Cantidad"))->AsCurrency();
-            m_sorLines->LneQtyUoMCode = FieldText(l, "UnidadMedida");
-            m_sorLines->LneAttLot = FieldText(l, "NumeroSerie");
-            m_sorLines->LneAttExpDate = l.FieldByName(QStringLiteral("FechaCaducidad"))->AsDateTime();
-            m_sorLines->Insert();
-        }
-        ++rows;
     }
     return rows;
 }

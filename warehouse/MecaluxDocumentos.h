@@ -3,10 +3,13 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
+#include <functional>
 
 namespace talvo {
 class TfwConnection;
-}
+class TfwQuery;
+} // namespace talvo
 
 // The documents the link sends so that the warehouse can expect or prepare
 // goods: purchase orders, sales delivery notes, production pallets and
@@ -29,6 +32,22 @@ inline const QString SubjectAlbaranesVenta = QStringLiteral("SOR01");
 inline const QString SubjectPalets = QStringLiteral("ASN01");
 inline const QString SubjectTraspasos = QStringLiteral("SOR01MA");
 
+// A kind of document the warehouse gets as a header and its lines, each
+// line of a product of `Types`: the tables, the further conditions of the
+// headers and the lines, the labels of the logged queries, the companies
+// and the mark (null: none) of the settings.
+struct TmxDocumentoConLineas {
+    QString HeaderTable;
+    QString LineTable;
+    QString HeaderWhere;
+    QString LineWhere;
+    QString HeaderLabel;
+    QString LinesLabel;
+    QVariantList Companies;
+    QVariantList Types;
+    QString Mark;
+};
+
 class TmxDocumentos final : public QObject {
     Q_OBJECT
 public:
@@ -48,13 +67,20 @@ public:
     void ExportWarehouseTransfers();
 
 private:
+    // The headers changed since with a line that counts, each followed by
+    // its lines; answers how many headers went.
+    int sendDocuments(const TmxDocumentoConLineas &kind, const QDateTime &since,
+        const std::function<void(TfwQuery &)> &header, const std::function<void(TfwQuery &)> &line);
+    // Delivery notes and transfers, both shipment orders: `what` names the
+    // document in the log, `document` goes to CstAtt01.
+    int shipmentRows(const TmxDocumentoConLineas &kind, const QString &batch, const QDateTime &since,
+        const QString &what, const std::function<QString(TfwQuery &)> &account, const QString &document);
     int purchaseOrderRows(const QString &batch, const QDateTime &since);
     int deliveryNoteRows(const QString &batch, const QDateTime &since);
     int palletRows(const QString &batch, const QDateTime &since);
     int transferRows(const QString &batch, const QDateTime &since);
 
     TmxRun &m_run;
-    TmxConexion &m_wms;
     TfwConnection &m_program;
     QString m_cuentaTraspasos;
     TmxTablaRor *m_ror = nullptr;

@@ -6,16 +6,7 @@
 // go to the type "Envase" only; CstAtt01 falls back to the code.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
-#include "framework/data/fwRegist.h"
-#include "framework/data/fwSession.h"
-#include "tests/framework/data/DataTestSupport.h"
-#include "tests/support/WarehouseBuilders.h"
-#include "tests/support/WarehouseStandIn.h"
-#include "warehouse/MecaluxConfiguracion.h"
-#include "warehouse/MecaluxMaestros.h"
-#include "warehouse/MecaluxRun.h"
+#include "tests/warehouse/WmsRunFixture.h"
 
 namespace talvo::warehouse {
 namespace {
@@ -24,7 +15,7 @@ namespace {
 // code, one of type "envase" in other letters), two customers (one
 // changed long ago), one supplier; a product of another company and a
 // discontinued one stay home.
-const char *const kMasters = R"SQL(
+constexpr const char *kMasters = R"SQL(
 INSERT INTO Productos (Empresa, Codigo, Nombre, Alias, Estatus, UnidadMedidaBase, Categoria, TipoProducto,
   LibreClave2, Actualizado) VALUES
  (30, 'BOT1', 'Botella 1L', 'BOT', 0, 'UD', 'ENV', 'Envase', 'MX-BOT1', '2026-06-01 10:00'),
@@ -47,38 +38,17 @@ INSERT INTO Proveedores (Empresa, Codigo, Nombre, Estatus, Comentario, DirFiscal
  (30, 400, 'Vidrios SA', 0, 'Botellas', 'Polígono 3', '01001', 'Vitoria', 'Álava', '2026-06-01 10:00');
 )SQL";
 
-class MecaluxMasterExportTest : public test::DataDatabaseTest<MecaluxMasterExportTest> {
+class MecaluxMasterExportTest : public test::WmsRunFixture<MecaluxMasterExportTest> {
+public:
+    static constexpr const char *kDatabase = "wh_masters";
+    static constexpr const char *kFixture = kMasters;
+
 protected:
-    static void SetUpTestSuite()
-    {
-        OpenDatabase(QStringLiteral("wh_masters"), QString::fromUtf8(kMasters));
-        s_wms = new test::WmsDatabase();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_wms;
-        s_wms = nullptr;
-        DataDatabaseTest::TearDownTestSuite();
-    }
     void SetUp() override
     {
-        DataDatabaseTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("XDG_STATE_HOME", m_dir.filePath(QStringLiteral("state")).toUtf8());
-        TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("registro.ini")));
-        s_wms->clear();
-        m_scope = std::make_unique<test::WmsStandInScope>(s_wms->name());
-        m_params = DefaultParametros({QStringLiteral("S1"), QStringLiteral("Envase,envase,Acabado"), QString()});
-        m_params.Empresas = m_params.PedidosCompra = m_params.Recepciones = m_params.CierresPedidosCompra = false;
-        m_params.AlbaranesVenta = m_params.Expediciones = m_params.Palets = m_params.MovimientosAlmacen = false;
-        m_params.NotificarErrores = false;
-        m_params.Modo = 1;
-    }
-    void TearDown() override
-    {
-        m_scope.reset();
-        TfwApplicationRegistry::SetStorageFile(QString());
-        qunsetenv("XDG_STATE_HOME");
+        WmsRunFixture::SetUp();
+        m_params.TiposProductos = QStringLiteral("Envase,envase,Acabado");
+        m_params.Productos = m_params.Clientes = m_params.Proveedores = true;
     }
     // One run with the objects of the program.
     void runOnce(TmxRun &run)
@@ -86,15 +56,6 @@ protected:
         TmxObjetos objects(run, {1, QStringLiteral("Empresa Uno")}, QString());
         ASSERT_TRUE(run.Run());
     }
-    QString storedDate(const QString &subject)
-    {
-        return TfwApplicationRegistry(SyncDatesKey()).ReadString(SyncDateValueName(subject), QString());
-    }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<test::WmsStandInScope> m_scope;
-    TmxParametros m_params;
-    static inline test::WmsDatabase *s_wms = nullptr;
 };
 
 TEST_F(MecaluxMasterExportTest, ProductsCustomersAndSuppliersWithTheirParentsAndOneQueueRowEach)
