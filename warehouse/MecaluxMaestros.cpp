@@ -7,7 +7,11 @@
 #include "framework/util/fwException.h"
 #include "platform/core/FormatDateTime.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/ProgramStart.h"
 #include "warehouse/MecaluxConfiguracion.h"
+#include "warehouse/MecaluxConsultas.h"
+#include "warehouse/MecaluxDocumentos.h"
+#include "warehouse/MecaluxErrores.h"
 #include "warehouse/MecaluxExpediciones.h"
 #include "warehouse/MecaluxRecepciones.h"
 #include "warehouse/MecaluxRun.h"
@@ -17,37 +21,9 @@
 #include "warehouse/dmMecaluxTablaItm.h"
 #include "warehouse/dmMecaluxTablaOwn.h"
 #include "warehouse/dmMecaluxTablaSup.h"
+#include "warehouse/kvServidorCorreo.h"
 
 namespace talvo::warehouse {
-
-namespace {
-
-QString text(TfwQuery &q, const char *field)
-{
-    return q.FieldByName(QLatin1String(field))->AsString();
-}
-
-// The common values of every row the exports write.
-void synchronise(TmxTablaBase &row, const QString &batch)
-{
-    row.Batch = batch;
-    row.Operation = mxoSincronizar;
-    row.IgnoreNull = true;
-}
-
-// A query of the program's database on `program`, its text logged behind
-// `label`.
-struct ProgramQuery {
-    TfwQuery query;
-    ProgramQuery(TfwConnection &program, const QString &sql)
-    {
-        query.SetDBConnection(&program);
-        query.SetSQLText(sql);
-    }
-    void param(const QString &name, const QVariant &value) { query.ParamByName(name)->setValue(value); }
-};
-
-} // namespace
 
 TmxMaestros::TmxMaestros(
     TmxRun &run, TmxConexion &wms, TfwConnection &program, const TmxEmpresa &empresa, QObject *owner)
@@ -94,11 +70,7 @@ void TmxMaestros::Install()
 
 int TmxMaestros::masterCompany() const
 {
-    const std::optional<int> company = CompanyNumber(m_run.Params().EmpresaMaestros);
-    if (!company)
-        throw EfwException(QStringLiteral("Empresa para maestros: \"%1\" no es un número de empresa.")
-                               .arg(m_run.Params().EmpresaMaestros));
-    return *company;
+    return MasterCompanyOf(m_run.Params());
 }
 
 void TmxMaestros::ExportProducts()
@@ -128,47 +100,40 @@ void TmxMaestros::ExportSuppliers()
 int TmxMaestros::productRows(const QString &batch, const QDateTime &since)
 {
     const TmxParametros &p = m_run.Params();
-    const QStringList types = ListItems(p.TiposProductos);
-    if (types.isEmpty())
-        throw EfwException(QStringLiteral("Tipos de producto: Obligatorio para la exportación de "
-                                          "productos y albaranes de venta."));
-    QStringList markers;
-    for (int i = 0; i < types.size(); ++i)
-        markers << QStringLiteral(":PARAM_TIPO%1").arg(i);
+    const QVariantList types = ItemsOf(p.TiposProductos, FaltanTiposProductos);
     const QString sql = QStringLiteral("SELECT * FROM Productos WHERE Empresa = :PARAM_EMPRESA "
                                        "AND Estatus = 0"
                                        " AND Actualizado >= :PARAM_FECHA AND TipoProducto IN (")
-        + markers.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY Empresa, Codigo");
+        + ListMarkers(QStringLiteral("PARAM_TIPO"), types.size()) + QStringLiteral(") ORDER BY Empresa, Codigo");
     m_run.WriteWarehouseLog(QStringLiteral("Consulta: ") + sql, 1);
     ProgramQuery products(m_program, sql);
     products.param(QStringLiteral("PARAM_EMPRESA"), masterCompany());
     products.param(QStringLiteral("PARAM_FECHA"), since);
-    for (int i = 0; i < types.size(); ++i)
-        products.param(QStringLiteral("PARAM_TIPO%1").arg(i), types.at(i));
+    products.list(QStringLiteral("PARAM_TIPO"), types);
     products.query.Open();
     const QString unitsSql = QStringLiteral("SELECT * FROM ProductosUnidadesMed WHERE Empresa = :PARAM_EMPRESA AND"
                                             " Producto = :PARAM_PRODUCTO ORDER BY UnidadMedida");
     int rows = 0;
     for (TfwQuery &q = products.query; !q.Eof(); q.Next()) {
-        const QString code = text(q, "Codigo");
+        const QString code = FieldText(q, "Codigo");
         m_run.WriteWarehouseLog(QStringLiteral("Insertando producto '") + code + QStringLiteral(" - ")
-                + text(q, "Nombre") + QStringLiteral("' a la tabla ") + QStringLiteral("ITM01"),
+                + FieldText(q, "Nombre") + QStringLiteral("' a la tabla ") + QStringLiteral("ITM01"),
             1);
-        const QString type = text(q, "TipoProducto");
+        const QString type = FieldText(q, "TipoProducto");
         const bool packaging = type == TipoProductoEnvase;
         m_itm->Clear();
-        synchronise(*m_itm, batch);
+        Synchronise(*m_itm, batch);
         m_itm->ItemCode = code;
-        m_itm->Description = text(q, "Nombre");
-        m_itm->ShortDesc = text(q, "Alias");
+        m_itm->Description = FieldText(q, "Nombre");
+        m_itm->ShortDesc = FieldText(q, "Alias");
         m_itm->Stack = 0;
-        m_itm->UoMCode = text(q, "UnidadMedidaBase");
+        m_itm->UoMCode = FieldText(q, "UnidadMedidaBase");
         m_itm->ItmTypeCode = type;
-        m_itm->ItmFamilyCode = text(q, "Categoria");
+        m_itm->ItmFamilyCode = FieldText(q, "Categoria");
         m_itm->LogPrfCode = packaging ? p.LogisticProfileEnvasado : p.LogisticProfileAcabado;
         m_itm->RecPrfCode = packaging ? p.ReceptionProfileEnvasado : p.ReceptionProfileAcabado;
         m_itm->ShpPrfCode = packaging ? p.ShippingProfileEnvasado : p.ShippingProfileAcabado;
-        const QString ownCode = text(q, "LibreClave2");
+        const QString ownCode = FieldText(q, "LibreClave2");
         m_itm->CstAtt01 = ownCode.isEmpty() ? code : ownCode;
         m_itm->Insert();
         m_itm->ReadIdentity();
@@ -180,7 +145,7 @@ int TmxMaestros::productRows(const QString &batch, const QDateTime &since)
         units.param(QStringLiteral("PARAM_PRODUCTO"), code);
         units.query.Open();
         for (TfwQuery &u = units.query; !u.Eof(); u.Next()) {
-            const QString unit = text(u, "UnidadMedida");
+            const QString unit = FieldText(u, "UnidadMedida");
             m_run.WriteWarehouseLog(QStringLiteral("Insertando unidad de medida '") + unit
                     + QStringLiteral("' a la tabla ") + QStringLiteral("ITM01CONVERSIONSV2"),
                 2);
@@ -189,7 +154,7 @@ int TmxMaestros::productRows(const QString &batch, const QDateTime &since)
             m_conversions->CnvUoMCode = unit;
             m_conversions->CnvQuantity = Currency::fromDouble(
                 std::round(u.FieldByName(QStringLiteral("CantPorEnvase"))->AsFloat() * 10000.0) / 10000.0);
-            m_conversions->CnvAliCode = text(u, "EAN");
+            m_conversions->CnvAliCode = FieldText(u, "EAN");
             m_conversions->Insert();
         }
         ++rows;
@@ -207,7 +172,7 @@ int TmxMaestros::companyRow(const QString &batch)
     const auto parameter
         = [this, company](const char *key) { return GetCompanyParameter(&m_program, company, QLatin1String(key)); };
     m_own->Clear();
-    synchronise(*m_own, batch);
+    Synchronise(*m_own, batch);
     m_own->OwnerCode = QString::number(company);
     m_own->Description = name;
     m_own->AddLine01 = parameter("DomicilioFiscal");
@@ -231,20 +196,20 @@ int TmxMaestros::customerRows(const QString &batch, const QDateTime &since)
     customers.query.Open();
     int rows = 0;
     for (TfwQuery &q = customers.query; !q.Eof(); q.Next()) {
-        m_run.WriteWarehouseLog(QStringLiteral("Insertando cliente '") + text(q, "Codigo") + QStringLiteral(" - ")
-                + text(q, "Nombre") + QStringLiteral("' a la tabla ") + QStringLiteral("ACC01"),
+        m_run.WriteWarehouseLog(QStringLiteral("Insertando cliente '") + FieldText(q, "Codigo") + QStringLiteral(" - ")
+                + FieldText(q, "Nombre") + QStringLiteral("' a la tabla ") + QStringLiteral("ACC01"),
             1);
         m_acc->Clear();
-        synchronise(*m_acc, batch);
-        m_acc->AccountCode = text(q, "Codigo");
-        m_acc->Name = text(q, "Nombre");
-        m_acc->Description = text(q, "Comentario");
-        m_acc->AddLine01 = text(q, "DirFiscal1");
-        m_acc->AddZipCode = text(q, "CPostal");
-        m_acc->AddCity = text(q, "Poblacion");
+        Synchronise(*m_acc, batch);
+        m_acc->AccountCode = FieldText(q, "Codigo");
+        m_acc->Name = FieldText(q, "Nombre");
+        m_acc->Description = FieldText(q, "Comentario");
+        m_acc->AddLine01 = FieldText(q, "DirFiscal1");
+        m_acc->AddZipCode = FieldText(q, "CPostal");
+        m_acc->AddCity = FieldText(q, "Poblacion");
         m_acc->AddState = QString();
-        m_acc->CntPhone = text(q, "Telefono1");
-        m_acc->CntFax = text(q, "Fax");
+        m_acc->CntPhone = FieldText(q, "Telefono1");
+        m_acc->CntFax = FieldText(q, "Fax");
         m_acc->Insert();
         ++rows;
     }
@@ -262,18 +227,19 @@ int TmxMaestros::supplierRows(const QString &batch, const QDateTime &since)
     suppliers.query.Open();
     int rows = 0;
     for (TfwQuery &q = suppliers.query; !q.Eof(); q.Next()) {
-        m_run.WriteWarehouseLog(QStringLiteral("Insertando proveedor '") + text(q, "Codigo") + QStringLiteral(" - ")
-                + text(q, "Nombre") + QStringLiteral("' a la tabla ") + QStringLiteral("SUP01"),
+        m_run.WriteWarehouseLog(QStringLiteral("Insertando proveedor '") + FieldText(q, "Codigo")
+                + QStringLiteral(" - ") + FieldText(q, "Nombre") + QStringLiteral("' a la tabla ")
+                + QStringLiteral("SUP01"),
             1);
         m_sup->Clear();
-        synchronise(*m_sup, batch);
-        m_sup->SupplierCode = text(q, "Codigo");
-        m_sup->SupplierName = text(q, "Nombre");
-        m_sup->Description = text(q, "Comentario");
-        m_sup->ShiAddLine01 = text(q, "DirFiscal1");
-        m_sup->ShiAddZipCode = text(q, "CPostal");
-        m_sup->ShiAddCity = text(q, "Poblacion");
-        m_sup->ShiAddState = text(q, "Estado");
+        Synchronise(*m_sup, batch);
+        m_sup->SupplierCode = FieldText(q, "Codigo");
+        m_sup->SupplierName = FieldText(q, "Nombre");
+        m_sup->Description = FieldText(q, "Comentario");
+        m_sup->ShiAddLine01 = FieldText(q, "DirFiscal1");
+        m_sup->ShiAddZipCode = FieldText(q, "CPostal");
+        m_sup->ShiAddCity = FieldText(q, "Poblacion");
+        m_sup->ShiAddState = FieldText(q, "Estado");
         m_sup->Insert();
         ++rows;
     }
@@ -288,6 +254,24 @@ TmxObjetos::TmxObjetos(TmxRun &run, const TmxEmpresa &empresa, const QString &co
     m_program->Open();
     m_maestros = new TmxMaestros(run, *m_wms, *m_program, empresa, this);
     m_maestros->Install();
+    m_documentos = new TmxDocumentos(run, *m_wms, *m_program, ReadInstalacion(InstallationKey()).CuentaTraspasos, this);
+    m_documentos->Install();
+    const TmxParametros &p = run.Params();
+    if (p.NotificarErrores) {
+        m_servidor = new TServidorCorreo(this, p.Servidor, p.Puerto, p.Usuario, p.Contrasena);
+        TmxRun *r = &run;
+        run.SetStep(TmxPaso::NotifyErrors, [this, r] {
+            r->AddMessage(QStringLiteral("Notificando errores..."));
+            try {
+                NotifyErrors(*m_wms, *m_servidor, r->Params().Remitente, r->Params().Destinatario,
+                    [r](const QString &text, int indent) { r->WriteWarehouseLog(text, indent); });
+            } catch (const std::exception &e) {
+                // The run ends here and shows it; the log keeps it too.
+                r->WriteWarehouseLog(QString::fromUtf8(e.what()), 0);
+                throw;
+            }
+        });
+    }
     m_recepciones = new TmxRecepciones(run, *m_wms, *m_program, empresa.Usuario, this);
     m_recepciones->Install();
     m_expediciones = new TmxExpediciones(run, *m_wms, *m_program, empresa.Usuario, this);
@@ -296,6 +280,7 @@ TmxObjetos::TmxObjetos(TmxRun &run, const TmxEmpresa &empresa, const QString &co
 
 TmxObjetos::~TmxObjetos()
 {
+    delete m_documentos;
     delete m_expediciones;
     delete m_recepciones;
     delete m_maestros;

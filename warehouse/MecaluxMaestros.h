@@ -22,6 +22,8 @@ class TmxTablaOwn;
 class TmxTablaAcc;
 class TmxTablaSup;
 class TmxTablaInputQueue;
+class TmxDocumentos;
+class TServidorCorreo;
 class TmxRecepciones;
 class TmxExpediciones;
 
@@ -75,8 +77,9 @@ private:
 
 // What a run in `empresa` works with: the warehouse connection (made by the factory with
 // `connectionString`, opened; a warehouse that cannot be reached throws
-// here), a connection of its own to the program's database and the master
-// exports, installed into `run`. Closes the warehouse connection when it goes.
+// here), a connection of its own to the program's database, the master and
+// document exports and, with error reports on, the mail server of the run's
+// settings, installed into `run`. Closes the warehouse connection when it goes.
 class TmxObjetos final : public QObject {
     Q_OBJECT
 public:
@@ -85,11 +88,15 @@ public:
 
     TmxConexion &Almacen() const { return *m_wms; }
     TfwConnection &Programa() const { return *m_program; }
+    // The server of the error report (none with the reports off).
+    TServidorCorreo *ServidorCorreo() const { return m_servidor; }
 
 private:
     std::unique_ptr<TmxConexion> m_wms;
     TfwConnection *m_program = nullptr;
     TmxMaestros *m_maestros = nullptr;
+    TmxDocumentos *m_documentos = nullptr;
+    TServidorCorreo *m_servidor = nullptr;
     TmxRecepciones *m_recepciones = nullptr;
     TmxExpediciones *m_expediciones = nullptr;
 };

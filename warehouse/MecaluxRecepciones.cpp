@@ -23,6 +23,7 @@
 #include "stock/StockDocuments.h"
 #include "stock/dmDiarioMovProductos.h"
 #include "warehouse/MecaluxConfiguracion.h"
+#include "warehouse/MecaluxConsultas.h"
 #include "warehouse/MecaluxImportacion.h"
 #include "warehouse/MecaluxRun.h"
 #include "warehouse/dmMecaluxTablaRef.h"
@@ -396,11 +397,8 @@ void TmxRecepciones::receive(const QString &batch, const TmxTablaRef &reception)
     log(QStringLiteral("Líneas del pedido de compra afectadas restablecidas."), 3);
 
     // Into the master company's stock.
-    const QString master = m_run.Params().EmpresaMaestros;
-    if (reception.Source != master) {
-        const std::optional<int> masterCompany = CompanyNumber(master);
-        if (!masterCompany)
-            throw EfwException(QStringLiteral("Empresa para maestros: \"%1\" no es un número de empresa.").arg(master));
+    if (reception.Source != m_run.Params().EmpresaMaestros) {
+        const int masterCompany = MasterCompanyOf(m_run.Params());
         auto *noteCab = TfwDataComponent::Create<TdcAlbaranesComprasCab>(
             &owner, QStringLiteral("AlbaranesComprasCab"), &m_program, context);
         auto *noteLin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(
@@ -408,7 +406,7 @@ void TmxRecepciones::receive(const QString &batch, const TmxTablaRef &reception)
         noteCab->SelectByPKOrRaise(note);
         noteLin->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), note, QStringLiteral("="));
 
-        TStockJournalDocument journal(&owner, m_program, TfwContext {.Company = *masterCompany, .User = m_usuario});
+        TStockJournalDocument journal(&owner, m_program, TfwContext {.Company = masterCompany, .User = m_usuario});
         TdcDiarioMovProductosCab &jcab = *journal.Cab();
         TdcDiarioMovProductosLin &jlin = *journal.Lin();
         journal.NewDocument();
@@ -449,7 +447,7 @@ void TmxRecepciones::receive(const QString &batch, const TmxTablaRef &reception)
 
         noteCab->StampUpdates = false;
         noteCab->Edit();
-        noteCab->DestinoEmpresa->setAsInteger(*masterCompany);
+        noteCab->DestinoEmpresa->setAsInteger(masterCompany);
         noteCab->DestinoNumDoc->setAsString(journalNumber);
         noteCab->DestinoTipoDoc->setAsInteger(0);
         noteCab->Post();

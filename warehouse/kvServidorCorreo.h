@@ -9,9 +9,10 @@ namespace talvo::warehouse {
 
 class TMensajeCorreo;
 
-// The SMTP server the run's error report goes through. The connection is
-// encrypted (STARTTLS, or TLS from the start on port 465) and the server
-// verified; user and password never go in the clear. `dFicheroCA` adds
+// The SMTP server the run's error report goes through. With a user the
+// connection is encrypted (STARTTLS, or TLS from the start on port 465) and
+// the server verified; user and password never go in the clear. With no
+// user a server offering no STARTTLS takes the mail unencrypted. `dFicheroCA` adds
 // authorities to the system's (a server of the company's own authority).
 class TServidorCorreo : public QObject {
     Q_OBJECT

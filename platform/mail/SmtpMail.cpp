@@ -189,8 +189,11 @@ void SendMail(const TSmtpServer &server, const TMailMessage &message)
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    // Encrypted or not at all: without STARTTLS the session ends before AUTH.
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    // With a user, encrypted or not at all: without STARTTLS the session ends
+    // before AUTH. A mail with no user to send may go to a server of the
+    // company's network that offers none; one that offers it is still
+    // verified.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(user.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_CA_CACHE_TIMEOUT, 0L);

@@ -31,11 +31,12 @@ struct TMailMessage {
     QStringList Attachments; // file paths
 };
 
-// The SMTP server. The connection is always encrypted and the server
-// verified (chain and host name) against the system authorities plus
-// `ExtraCAFile`: STARTTLS is required on a plain port (a server that does
-// not offer it is left before anything is sent, user and password
-// included), `ImplicitTls` speaks TLS from the start (SMTPS).
+// The SMTP server. An encrypted connection verifies the server (chain and
+// host name) against the system authorities plus `ExtraCAFile`;
+// `ImplicitTls` speaks TLS from the start (SMTPS). On a plain port with a
+// `User` STARTTLS is required (a server that does not offer it is left
+// before anything is sent, user and password included); with no user it is
+// used when offered, else the mail goes in the clear.
 struct TSmtpServer {
     QString Host;
     int Port = 587;

@@ -14,10 +14,11 @@ namespace talvo::test {
 // The tests' SMTP server (tests/support/smtp_sink.py) on 127.0.0.1 with a
 // certificate for 127.0.0.1 made by openssl at the start, which `caFile`
 // names. `starttls` false: a server that offers no STARTTLS but takes AUTH
-// in the clear. The one account is "usuario" / "secreto".
+// in the clear. `authRequired` false: mail is taken without AUTH.
+// The one account is "usuario" / "secreto".
 class SmtpSink final {
 public:
-    explicit SmtpSink(bool starttls = true)
+    explicit SmtpSink(bool starttls = true, bool authRequired = true)
     {
         const QString dir = m_folder.path();
         m_caFile = dir + QStringLiteral("/sink.crt");
@@ -35,7 +36,7 @@ public:
         m_process.start(Python(),
             {Script(), QStringLiteral("serve"), m_mails,
                 starttls ? QStringLiteral("starttls") : QStringLiteral("plain"), m_caFile,
-                dir + QStringLiteral("/sink.key")});
+                dir + QStringLiteral("/sink.key"), authRequired ? QStringLiteral("auth") : QStringLiteral("noauth")});
         // Python's start can take long on a loaded machine: wait for the
         // port line until the sink exits or two minutes pass.
         const QDeadlineTimer deadline(120000);

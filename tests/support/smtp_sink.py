@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """An SMTP server of the tests on 127.0.0.1 that keeps what it receives.
 
-serve: python3 smtp_sink.py serve DIR MODE [CERT KEY]
+serve: python3 smtp_sink.py serve DIR MODE [CERT KEY [AUTH]]
   MODE "starttls": STARTTLS required, AUTH offered only after it.
   MODE "plain": no STARTTLS, AUTH offered in the clear (a client that sends
   its password here is at fault).
+  AUTH "noauth": mail is taken without AUTH (a relay of the local network).
   Prints "PORT <n>" once it listens. Each mail becomes DIR/<n>.eml and
   DIR/<n>.json (envelope); each AUTH attempt a line of DIR/auth.log.
   The one user is "usuario" / "secreto".
@@ -21,7 +22,7 @@ import ssl
 import sys
 
 
-def serve(folder, mode, cert=None, key=None):
+def serve(folder, mode, cert=None, key=None, auth="auth"):
     from aiosmtpd.smtp import SMTP, AuthResult
 
     # A client that refuses the certificate is a case of the tests, not news.
@@ -54,7 +55,8 @@ def serve(folder, mode, cert=None, key=None):
 
     def factory():
         return SMTP(Handler(), hostname="sink.test", tls_context=context, require_starttls=context is not None,
-                    authenticator=authenticator, auth_require_tls=context is not None, auth_required=True)
+                    authenticator=authenticator, auth_require_tls=context is not None,
+                    auth_required=auth != "noauth")
 
     async def main():
         loop = asyncio.get_running_loop()

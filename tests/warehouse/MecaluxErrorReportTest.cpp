@@ -11,6 +11,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/WarehouseBuilders.h"
 #include "tests/support/WarehouseStandIn.h"
+#include "tests/warehouse/WmsErrorRows.h"
 #include "tests/warehouse/WmsFixture.h"
 #include "warehouse/MecaluxErrores.h"
 #include "warehouse/dmMecaluxConexion.h"
@@ -29,24 +30,10 @@ protected:
     // The warehouse reporting an error kind of a batch and its descriptions.
     void addError(const QString &batch, const QString &msgType, const QList<QPair<QString, QString>> &descriptions)
     {
-        m_conexion->Execute(QStringLiteral("INSERT INTO ERR01 (Batch, MsgType, Site) VALUES (?, ?, ?)"),
-            {batch, msgType, QStringLiteral("S1")});
-        const int parent = s_wms->lastId(QStringLiteral("ERR01"));
-        for (const auto &[desc, exception] : descriptions) {
-            m_conexion->Execute(
-                QStringLiteral("INSERT INTO ERR01DESCRIPTION (ErrDesc, ErrException, IdParent) VALUES (?, ?, ?)"),
-                {desc, exception, parent});
-        }
+        test::AddWarehouseError(*m_conexion, *s_wms, batch, msgType, descriptions);
     }
     // The ProcessedDate of each queue row: "<null>" or a date.
-    QStringList processed()
-    {
-        QStringList out;
-        for (const QStringList &row :
-            s_wms->rows(QStringLiteral("OUTPUTQUEUE"), {QStringLiteral("Batch"), QStringLiteral("ProcessedDate")}))
-            out << row[0] + QLatin1Char('=') + (row[1] == QStringLiteral("<null>") ? row[1] : QStringLiteral("set"));
-        return out;
-    }
+    QStringList processed() { return test::ProcessedStates(*s_wms); }
     int notify(const test::SmtpSink &sink, const QString &recipients, QStringList *log = nullptr)
     {
         TServidorCorreo servidor(

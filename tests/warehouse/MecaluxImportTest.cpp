@@ -22,7 +22,7 @@
 #include "tests/support/SalesBuilders.h"
 #include "tests/support/WarehouseBuilders.h"
 #include "tests/support/WarehouseStandIn.h"
-#include "tests/warehouse/WmsRunSuite.h"
+#include "tests/warehouse/WmsRunFixture.h"
 #include "warehouse/MecaluxConfiguracion.h"
 #include "warehouse/MecaluxMaestros.h"
 #include "warehouse/MecaluxRun.h"
@@ -58,11 +58,15 @@ struct FxOrderLine {
     QString lote = {};
 };
 
-class MecaluxImportTest : public test::WmsRunSuite<MecaluxImportTest> {
+class MecaluxImportTest : public test::WmsRunFixture<MecaluxImportTest> {
+public:
+    static constexpr const char *kDatabase = "wh_imports";
+    static constexpr const char *kFixture = "";
+
 protected:
     static void SetUpTestSuite()
     {
-        OpenDatabases(QStringLiteral("wh_imports"));
+        WmsRunFixture::SetUpTestSuite();
         for (const int company : {kMaster, kBranch}) {
             test::writeCompany(*s_db,
                 {.id = company,
@@ -77,26 +81,21 @@ protected:
     }
     void SetUp() override
     {
-        WmsRunSuite::SetUp();
+        WmsRunFixture::SetUp();
         s_db->clearTables({QStringLiteral("DocumentosComprasLin"), QStringLiteral("DocumentosComprasCab"),
             QStringLiteral("AlbaranesComprasLin"), QStringLiteral("AlbaranesComprasCab"),
             QStringLiteral("DiarioMovProductosLin"), QStringLiteral("DiarioMovProductosCab"),
             QStringLiteral("AlbaranesVentasEmbalajesContenido"), QStringLiteral("AlbaranesVentasEmbalajes"),
             QStringLiteral("AlbaranesVentasLin"), QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Contadores"),
             QStringLiteral("Movimientos"), QStringLiteral("ProductosStocks"), QStringLiteral("MecaluxFilasTratadas")});
-        m_params = DefaultParametros({QStringLiteral("S1"), QStringLiteral("Acabado"), QString()});
-        m_params.Productos = m_params.Empresas = m_params.Clientes = m_params.Proveedores = false;
-        m_params.PedidosCompra = m_params.AlbaranesVenta = m_params.Palets = m_params.MovimientosAlmacen = false;
-        m_params.NotificarErrores = false;
         m_params.Recepciones = m_params.CierresPedidosCompra = m_params.Expediciones = true;
         m_params.EmpresaMaestros = QString::number(kMaster);
-        m_params.Modo = 1;
     }
     void TearDown() override
     {
         for (const char *table : {"AlbaranesComprasLin", "DiarioMovProductosLin"})
             s_db->exec(QStringLiteral("DROP TRIGGER IF EXISTS wh_refuse_line ON %1").arg(QLatin1String(table)));
-        WmsRunSuite::TearDown();
+        WmsRunFixture::TearDown();
     }
 
     // One run of the program's objects; the session's company at every
@@ -112,13 +111,6 @@ protected:
         for (const TmxMensajeLista &m : run.Messages())
             m_messages << m.Proceso;
     }
-    QString logFile() const { return m_dir.filePath(QStringLiteral("mecalux.log")); }
-    QString logText() const
-    {
-        QFile f(logFile());
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
     static void writeOrder(int company, const QString &numero, const QList<FxOrderLine> &lines, int estado = 0)
     {
         s_db->exec(QStringLiteral("INSERT INTO DocumentosComprasCab (Empresa, TipoDoc, Numero, Serie, Fecha, Estado,"
@@ -182,7 +174,6 @@ protected:
         return out;
     }
 
-    TmxParametros m_params;
     QList<int> m_companies;
     QStringList m_messages;
 };
@@ -211,14 +202,14 @@ TEST_F(MecaluxImportTest, AReceptionSplitsServesRestoresAndEntersTheMasterCompan
     // The purchase lot the line had not: from counter 23 of the order's company.
     const QStringList lot
         = rows(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = %1 AND Codigo = 23").arg(kBranch));
-    ASSERT_EQ(lot.size(), 1) << m_messages.join(u'\n').toStdString() << logText().toStdString();
+    ASSERT_EQ(lot.size(), 1) << m_messages.join(u'\n').toStdString() << log().toStdString();
     // One delivery note of the split lines: lines +10000 and +20000 above the
     // order's last for the two containers, the received lot in LibreTexto1.
     const QStringList notes = rows(QStringLiteral(
         "SELECT Numero, ProvAlbaran, COALESCE(DestinoEmpresa, 0), COALESCE(DestinoTipoDoc, -1), DestinoNumDoc"
         " FROM AlbaranesComprasCab WHERE Empresa = %1")
                                        .arg(kBranch));
-    ASSERT_EQ(notes.size(), 1) << logText().toStdString();
+    ASSERT_EQ(notes.size(), 1) << log().toStdString();
     const QStringList note = notes[0].split(u'|');
     EXPECT_EQ(note[1], QStringLiteral("ALB-R1"));
     EXPECT_EQ(rows(QStringLiteral("SELECT PedidoCompraLinea, Producto, Cantidad, NumeroSerie, LibreTexto1,"
@@ -238,7 +229,7 @@ TEST_F(MecaluxImportTest, AReceptionSplitsServesRestoresAndEntersTheMasterCompan
         "SELECT Numero, CodDiario, Motivo, DocumentoExterno, Estado, OrigenEmpresa, OrigenTipoDoc, OrigenNumDoc"
         " FROM DiarioMovProductosCab WHERE Empresa = %1")
                                           .arg(kMaster));
-    ASSERT_EQ(journals.size(), 1) << logText().toStdString();
+    ASSERT_EQ(journals.size(), 1) << log().toStdString();
     const QString journal = journals[0].section(u'|', 0, 0);
     // The note's number as the stock documents keep it: the series letter in the millions.
     ASSERT_EQ(note[0], QStringLiteral("A000001"));
@@ -254,9 +245,9 @@ TEST_F(MecaluxImportTest, AReceptionSplitsServesRestoresAndEntersTheMasterCompan
     EXPECT_EQ(processedQueue(), QStringList {QStringLiteral("B1 hecho")});
 
     // The log shows the queries with their values.
-    EXPECT_TRUE(logText().contains(QStringLiteral("Consulta cabecera: ")));
-    EXPECT_TRUE(logText().contains(QStringLiteral("'PC1'")));
-    EXPECT_TRUE(logText().contains(QStringLiteral("Albarán '") + note[0]
+    EXPECT_TRUE(log().contains(QStringLiteral("Consulta cabecera: ")));
+    EXPECT_TRUE(log().contains(QStringLiteral("'PC1'")));
+    EXPECT_TRUE(log().contains(QStringLiteral("Albarán '") + note[0]
         + QStringLiteral("' vinculado con el movimiento de almacén '") + journal + QStringLiteral("'.")));
 }
 
@@ -295,7 +286,7 @@ TEST_F(MecaluxImportTest, AnErrorUndoesItsReceptionOnlyAndTheNextRunTakesItOnce)
         // The error is listed, and logged.
         ASSERT_EQ(m_messages.filter(QStringLiteral("Error recepcionando pedidos de compra: ")).size(), 1)
             << m_messages.join(u'\n').toStdString();
-        EXPECT_TRUE(logText().contains(QStringLiteral("linea rechazada")));
+        EXPECT_TRUE(log().contains(QStringLiteral("linea rechazada")));
 
         s_db->exec(QStringLiteral("DROP TRIGGER wh_refuse_line ON %1").arg(QLatin1String(refusing)));
         runOnce();
@@ -316,7 +307,7 @@ TEST_F(MecaluxImportTest, AReceptionOfTheMasterCompanyMakesNoJournal)
     runOnce();
     EXPECT_EQ(rows(QStringLiteral("SELECT Empresa, COALESCE(DestinoNumDoc, '') FROM AlbaranesComprasCab")),
         QStringList {QStringLiteral("30|")})
-        << logText().toStdString();
+        << log().toStdString();
     EXPECT_EQ(s_db->rowCount(QStringLiteral("DiarioMovProductosCab")), 0);
 }
 
@@ -357,7 +348,7 @@ TEST_F(MecaluxImportTest, ReceptionsThatCannotBeTakenAreLoggedAndChangeNothing)
         s_wms->addOutputQueue(QStringLiteral("B1"), QStringLiteral("REF01"), QStringLiteral("2026-12-01 10:00"));
         addReception(QStringLiteral("B1"), QStringLiteral("R1"), c.source, c.lines);
         runOnce();
-        EXPECT_TRUE(logText().contains(c.logged)) << logText().toStdString();
+        EXPECT_TRUE(log().contains(c.logged)) << log().toStdString();
         EXPECT_EQ(orderLines(QStringLiteral("PC1")), before);
         EXPECT_EQ(s_db->rowCount(QStringLiteral("AlbaranesComprasCab")), 0);
         EXPECT_EQ(processedQueue(), QStringList {QStringLiteral("B1 hecho")});
@@ -379,10 +370,10 @@ TEST_F(MecaluxImportTest, ClosingsMakeOrdersHistorical)
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Estado, Operador, FechaActualizado > '2026-01-01'"
                                   " FROM DocumentosComprasCab ORDER BY Numero")),
         (QStringList {QStringLiteral("PC1|3|%1|true").arg(kUser), QStringLiteral("PH|3|1|false")}));
-    const QString log = logText();
-    EXPECT_TRUE(log.contains(QStringLiteral("Pedido pasado a histórico.")));
-    EXPECT_TRUE(log.contains(QStringLiteral("El pedido ya se encuentra en histórico. Se omite la operación.")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Faltan datos. Se omite la operación.")));
+    const QString text = log();
+    EXPECT_TRUE(text.contains(QStringLiteral("Pedido pasado a histórico.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("El pedido ya se encuentra en histórico. Se omite la operación.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Faltan datos. Se omite la operación.")));
     EXPECT_EQ(processedQueue(), QStringList {QStringLiteral("C1 hecho")});
 }
 
@@ -442,11 +433,11 @@ TEST_F(MecaluxShipmentTest, AContainerOnTwoLinesIsOnePackageWithTwoContentRows)
         {{10000, QStringLiteral("P001"), {{QStringLiteral("C9"), QStringLiteral("5")}}}},
         QStringLiteral("Traspaso almacen"));
     runOnce();
-    EXPECT_EQ(packaging(), QStringList {QStringLiteral("AV1|10000|C1|0|0|0")}) << logText().toStdString();
+    EXPECT_EQ(packaging(), QStringList {QStringLiteral("AV1|10000|C1|0|0|0")}) << log().toStdString();
     // 100 / 12 to four decimals; no quantity per package: the quantity itself.
     EXPECT_EQ(content(), (QStringList {QStringLiteral("AV1|10000|10000|8.3333"), QStringLiteral("AV1|10000|20000|7")}));
     EXPECT_TRUE(
-        logText().contains(QStringLiteral("No se ha encontrado la línea '30000' - 'P003'. Se omite la operación.")));
+        log().contains(QStringLiteral("No se ha encontrado la línea '30000' - 'P003'. Se omite la operación.")));
     EXPECT_EQ(processedQueue(), QStringList {QStringLiteral("S1 hecho")});
 }
 
@@ -468,7 +459,7 @@ TEST_F(MecaluxShipmentTest, ARunRepeatedAfterAnErrorAddsNothingTwice)
     EXPECT_EQ(content(), QStringList {QStringLiteral("AV1|10000|10000|2")});
     EXPECT_EQ(packaging().size(), 1);
     EXPECT_EQ(processedQueue(), QStringList {QStringLiteral("S1 pendiente")});
-    EXPECT_TRUE(logText().contains(QStringLiteral("El valor no puede ser inferior o igual a 0")));
+    EXPECT_TRUE(log().contains(QStringLiteral("El valor no puede ser inferior o igual a 0")));
 
     // The warehouse mends the quantity.
     s_wms->updateRow(QStringLiteral("SOF01LINEDETAILS"), refusedDetail, QStringLiteral("LneDQtyShipped"), 3);

@@ -6,17 +6,7 @@
 // go to the type "Envase" only; CstAtt01 falls back to the code.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
-#include "framework/data/fwRegist.h"
-#include "framework/data/fwSession.h"
-#include "tests/framework/data/DataTestSupport.h"
-#include "tests/support/WarehouseBuilders.h"
-#include "tests/support/WarehouseStandIn.h"
-#include "tests/warehouse/WmsRunSuite.h"
-#include "warehouse/MecaluxConfiguracion.h"
-#include "warehouse/MecaluxMaestros.h"
-#include "warehouse/MecaluxRun.h"
+#include "tests/warehouse/WmsRunFixture.h"
 
 namespace talvo::warehouse {
 namespace {
@@ -25,7 +15,7 @@ namespace {
 // code, one of type "envase" in other letters), two customers (one
 // changed long ago), one supplier; a product of another company and a
 // discontinued one stay home.
-const char *const kMasters = R"SQL(
+constexpr const char *kMasters = R"SQL(
 INSERT INTO Productos (Empresa, Codigo, Nombre, Alias, Estatus, UnidadMedidaBase, Categoria, TipoProducto,
   LibreClave2, Actualizado) VALUES
  (30, 'BOT1', 'Botella 1L', 'BOT', 0, 'UD', 'ENV', 'Envase', 'MX-BOT1', '2026-06-01 10:00'),
@@ -48,17 +38,17 @@ INSERT INTO Proveedores (Empresa, Codigo, Nombre, Estatus, Comentario, DirFiscal
  (30, 400, 'Vidrios SA', 0, 'Botellas', 'Polígono 3', '01001', 'Vitoria', 'Álava', '2026-06-01 10:00');
 )SQL";
 
-class MecaluxMasterExportTest : public test::WmsRunSuite<MecaluxMasterExportTest> {
+class MecaluxMasterExportTest : public test::WmsRunFixture<MecaluxMasterExportTest> {
+public:
+    static constexpr const char *kDatabase = "wh_masters";
+    static constexpr const char *kFixture = kMasters;
+
 protected:
-    static void SetUpTestSuite() { OpenDatabases(QStringLiteral("wh_masters"), QString::fromUtf8(kMasters)); }
     void SetUp() override
     {
-        WmsRunSuite::SetUp();
-        m_params = DefaultParametros({QStringLiteral("S1"), QStringLiteral("Envase,envase,Acabado"), QString()});
-        m_params.Empresas = m_params.PedidosCompra = m_params.Recepciones = m_params.CierresPedidosCompra = false;
-        m_params.AlbaranesVenta = m_params.Expediciones = m_params.Palets = m_params.MovimientosAlmacen = false;
-        m_params.NotificarErrores = false;
-        m_params.Modo = 1;
+        WmsRunFixture::SetUp();
+        m_params.TiposProductos = QStringLiteral("Envase,envase,Acabado");
+        m_params.Productos = m_params.Clientes = m_params.Proveedores = true;
     }
     // One run with the objects of the program.
     void runOnce(TmxRun &run)
@@ -66,12 +56,6 @@ protected:
         TmxObjetos objects(run, {1, QStringLiteral("Empresa Uno")}, QString());
         ASSERT_TRUE(run.Run());
     }
-    QString storedDate(const QString &subject)
-    {
-        return TfwApplicationRegistry(SyncDatesKey()).ReadString(SyncDateValueName(subject), QString());
-    }
-
-    TmxParametros m_params;
 };
 
 TEST_F(MecaluxMasterExportTest, ProductsCustomersAndSuppliersWithTheirParentsAndOneQueueRowEach)

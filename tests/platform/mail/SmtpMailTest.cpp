@@ -70,6 +70,38 @@ TEST(SmtpMail, SendsOneMixedMailWithItsHtmlPartAndAttachmentsOverStartTls)
     EXPECT_EQ(sink.authLog(), QStringLiteral("PLAIN usuario tls=True\n"));
 }
 
+// With no user to send, STARTTLS is used where the server offers it (and the
+// server still verified) and the mail goes in the clear where it offers none.
+TEST(SmtpMail, WithoutAUserTheMailGoesEncryptedWhenOfferedAndPlainOtherwise)
+{
+    struct Case {
+        const char *name;
+        bool starttls;
+        bool tls;
+    };
+    for (const Case &c : {Case {"STARTTLS offered", true, true}, Case {"no STARTTLS", false, false}}) {
+        SCOPED_TRACE(c.name);
+        test::SmtpSink sink(c.starttls, false);
+        ASSERT_NE(sink.port(), 0);
+        TSmtpServer server = ServerOf(sink);
+        server.User.clear();
+        server.Password.clear();
+        SendMail(server, Message());
+        const QJsonArray mails = sink.mails();
+        ASSERT_EQ(mails.size(), 1);
+        EXPECT_EQ(mails[0].toObject()["envelope"].toObject()["tls"].toBool(), c.tls);
+        EXPECT_EQ(sink.authLog(), QString());
+    }
+    // An unverified server is refused although no password would go.
+    test::SmtpSink sink(true, false);
+    ASSERT_NE(sink.port(), 0);
+    TSmtpServer server = ServerOf(sink);
+    server.User.clear();
+    server.ExtraCAFile.clear();
+    EXPECT_THROW(SendMail(server, Message()), EMailError);
+    EXPECT_TRUE(sink.mails().isEmpty());
+}
+
 // Each refusal names its cause in Spanish; none leaves a mail, and none but
 // the wrong password reaches AUTH.
 TEST(SmtpMail, RefusesWithoutTlsAVerifiedPeerOrAPlainAddress)
@@ -80,9 +112,11 @@ TEST(SmtpMail, RefusesWithoutTlsAVerifiedPeerOrAPlainAddress)
         std::function<void(TSmtpServer &, TMailMessage &)> change;
         const char *errorPart;
         const char *auth;
+        bool authRequired = true;
     };
     const QList<Case> cases {
         {"no STARTTLS offered", false, [](TSmtpServer &, TMailMessage &) {}, "STARTTLS", ""},
+        {"no STARTTLS and no AUTH needed", false, [](TSmtpServer &, TMailMessage &) {}, "STARTTLS", "", false},
         {"unknown authority", true, [](TSmtpServer &s, TMailMessage &) { s.ExtraCAFile.clear(); }, "conexión segura",
             ""},
         {"another host name", true, [](TSmtpServer &s, TMailMessage &) { s.Host = QStringLiteral("localhost"); },
@@ -102,7 +136,7 @@ TEST(SmtpMail, RefusesWithoutTlsAVerifiedPeerOrAPlainAddress)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        test::SmtpSink sink(c.starttls);
+        test::SmtpSink sink(c.starttls, c.authRequired);
         ASSERT_NE(sink.port(), 0);
         TSmtpServer server = ServerOf(sink);
         TMailMessage m = Message();
