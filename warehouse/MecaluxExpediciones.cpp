@@ -171,18 +171,26 @@ void TmxExpediciones::ship(const QString &batch, const TmxTablaSof &shipment)
                 log(QStringLiteral("Embalaje para el contenedor '") + code + QStringLiteral("' creado."), 3);
             }
 
-            content->SelectWhere(list({QStringLiteral("Numero"), QStringLiteral("Pos")}), 0,
-                QStringLiteral("Linea DESC"), list({note, pos}), equals(2));
-            log(QStringLiteral("Consulta último embalaje contenido: ") + QueryLogText(*content->Query()), 3);
-            const int linea = content->IsEmpty() ? kPaso : content->Linea->AsInteger() + kPaso;
-            const double cantidad = packagesOf(containers.LneDQtyShipped.toDouble(), perPackage);
-            // The row's total is what was shipped: the note line it would
-            // otherwise be weighed against is not the one its Linea names.
+            // The content row names the note line it holds, as the packaging
+            // window reads it; the same line shipped again in the container
+            // adds to its row.
+            const int linea = lines.LneNumber;
+            const bool contentFound = content->SelectWhere(
+                list({QStringLiteral("Numero"), QStringLiteral("Pos"), QStringLiteral("Linea")}), 0,
+                QStringLiteral("Linea"), list({note, pos, linea}), equals(3));
+            log(QStringLiteral("Consulta embalaje contenido: ") + QueryLogText(*content->Query()), 3);
+            const double shipped = packagesOf(containers.LneDQtyShipped.toDouble(), perPackage);
+            const double cantidad = contentFound ? content->Cantidad->AsFloat() + shipped : shipped;
+            // The row's total is what was shipped.
             content->GivenTotal = cantidad;
-            content->OpenAndAppend();
-            content->Numero->setAsString(note);
-            content->Pos->setAsInteger(pos);
-            content->Linea->setAsInteger(linea);
+            if (contentFound) {
+                content->Edit();
+            } else {
+                content->OpenAndAppend();
+                content->Numero->setAsString(note);
+                content->Pos->setAsInteger(pos);
+                content->Linea->setAsInteger(linea);
+            }
             content->Cantidad->setAsFloat(cantidad);
             content->Post();
             content->GivenTotal.reset();

@@ -441,6 +441,16 @@ TEST_F(MecaluxShipmentTest, AContainerOnTwoLinesIsOnePackageWithTwoContentRows)
     EXPECT_EQ(processedQueue(), QStringList {QStringLiteral("S1 hecho")});
 }
 
+TEST_F(MecaluxShipmentTest, ALineShippedTwiceInOneContainerAddsToItsRow)
+{
+    s_wms->addOutputQueue(QStringLiteral("S1"), QStringLiteral("SOF01"), QStringLiteral("2026-12-01 10:00"));
+    addShipment(QStringLiteral("S1"), QStringLiteral("AV1"),
+        {{10000, QStringLiteral("P001"), {{QStringLiteral("C1"), QStringLiteral("24")}}},
+            {10000, QStringLiteral("P001"), {{QStringLiteral("C1"), QStringLiteral("12")}}}});
+    runOnce();
+    EXPECT_EQ(content(), QStringList {QStringLiteral("AV1|10000|10000|3")}) << log().toStdString();
+}
+
 TEST_F(MecaluxShipmentTest, ARunRepeatedAfterAnErrorAddsNothingTwice)
 {
     s_wms->addOutputQueue(QStringLiteral("S1"), QStringLiteral("SOF01"), QStringLiteral("2026-12-01 10:00"));
@@ -465,7 +475,8 @@ TEST_F(MecaluxShipmentTest, ARunRepeatedAfterAnErrorAddsNothingTwice)
     s_wms->updateRow(QStringLiteral("SOF01LINEDETAILS"), refusedDetail, QStringLiteral("LneDQtyShipped"), 3);
     runOnce();
     EXPECT_EQ(packaging(), (QStringList {QStringLiteral("AV1|10000|C1|0|0|0"), QStringLiteral("AV1|20000|C2|0|0|0")}));
-    EXPECT_EQ(content(), (QStringList {QStringLiteral("AV1|10000|10000|2"), QStringLiteral("AV1|20000|10000|3")}));
+    // Each content row names the note line it holds.
+    EXPECT_EQ(content(), (QStringList {QStringLiteral("AV1|10000|10000|2"), QStringLiteral("AV1|20000|20000|3")}));
     EXPECT_EQ(processedQueue(), QStringList {QStringLiteral("S1 hecho")});
 }
 
