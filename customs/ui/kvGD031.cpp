@@ -4,6 +4,7 @@
 
 #include "customs/GDAContainer.h"
 #include "customs/dmGDA.h"
+#include "customers/ui/FinderCommon.h"
 #include "customs/qmGDA.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
@@ -17,6 +18,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
 
 namespace talvo::customs {
@@ -444,29 +446,59 @@ void TkvGD031S::SelectRow()
 
 namespace {
 
-TfwDocumentFindKind containerFindKind()
-{
-    TfwDocumentFindKind k;
-    k.caption = QStringLiteral("Buscar Contenedores");
-    k.table = QStringLiteral("GDAContenedores");
-    k.cardClass = QStringLiteral("TkvGD031");
-    k.dateField = QStringLiteral("FechaCreado");
-    k.columns = {"Numero", "Matricula", "Cliente", "ClienteNombre", "Estado", "Situacion", "ProductoNombre", "DVD"};
-    k.filters = {"Numero", "Matricula", "Cliente", "ClienteNombre", "Estado", "Situacion", "Producto", "DVD"};
-    return k;
-}
+const QString kContainers = QStringLiteral("GDAContenedores");
+const QString kCustomers = QStringLiteral("Clientes");
 
 } // namespace
 
 TkvGD030::TkvGD030(QWidget *owner, bool embedded, QObject *master)
-    : TfwDocumentFind(containerFindKind(), owner, embedded, master)
+    : TfwModuleQuery(owner, embedded, master)
 {
 }
 
-TfwDataComponent *TkvGD030::CreateHeaders()
+void TkvGD030::mfOnCreate()
 {
-    return TfwDataComponent::Create<TdcGDAContenedores>(
-        this, DocumentKind().table, SessionConnection, SessionContext());
+    SetModuleCaption(QStringLiteral("Buscar Contenedores"));
+    auto *connection = new TfwConnection(this);
+    connection->Open();
+    m_containers = TfwDataComponent::Create<TdcGDAContenedores>(this, kContainers, connection, SessionContext());
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, kCustomers, connection, SessionContext());
+    TfwQueryMaker *design = DesignMaker();
+    design->Sources().Add(m_containers, kContainers);
+    design->Sources().Add(m_customers, kCustomers);
+    design->SetConnection(connection);
+    if (design->Cols().Count() == 0) {
+        for (const char *f :
+            {"Numero", "Matricula", "Cliente", "ClienteNombre", "Estado", "Situacion", "ProductoNombre", "DVD"})
+            design->Cols().Add(kContainers, QLatin1String(f));
+        for (const char *f : {"Numero", "Matricula", "Cliente", "ClienteNombre", "Estado", "Situacion", "Producto"})
+            design->Filters().Add(kContainers, QLatin1String(f));
+        design->Filters().Add(kCustomers, QStringLiteral("NIF"));
+        design->Order().Add(kContainers, QStringLiteral("Numero"));
+    }
+    RunMaker()->SetConnection(connection);
+}
+
+void TkvGD030::BuildQuery()
+{
+    TfwQueryMaker *run = RunMaker();
+    TfwQueryMaker *design = DesignMaker();
+    run->Close();
+    for (const auto &s : design->Sources())
+        run->Sources().Add(s->DataComponent, s->Alias);
+    run->Filters().AddCopiesOf(design->Filters());
+    run->Cols().AddFieldsOf(design->Cols());
+    run->Order().AddCopiesOf(design->Order());
+    run->KeyCols().AssignKeyFields(m_containers);
+    // A container without customer is found too.
+    run->Joins().Add(kContainers, QStringLiteral("Cliente"), kCustomers, QStringLiteral("Codigo"), jtLeft);
+    run->Prepare();
+    run->Open();
+}
+
+void TkvGD030::RowChosen()
+{
+    PickRowOrOpenCard(*this, QStringLiteral("TkvGD031"));
 }
 
 } // namespace talvo::customs
