@@ -4,7 +4,6 @@
 
 #include "customs/GDAContainer.h"
 #include "customs/dmGDA.h"
-#include "customers/ui/FinderCommon.h"
 #include "customs/qmGDA.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
@@ -498,7 +497,17 @@ void TkvGD030::BuildQuery()
 
 void TkvGD030::RowChosen()
 {
-    PickRowOrOpenCard(*this, QStringLiteral("TkvGD031"));
+    TfwQuery *result = RunMaker()->QueryData();
+    if (!result || !result->Active() || result->IsEmpty())
+        return;
+    const QVariant key = RunMaker()->KeyCols().FieldValues();
+    if (ModalLoop() || Link()->Mode() == QLatin1String("LOOKUP")) {
+        Link()->SetResultKind(QStringLiteral("PK"));
+        Link()->ResultValue = key;
+        CloseWithResult(mrOk);
+        return;
+    }
+    OpenModuleWindow(QStringLiteral("TkvGD031"), key);
 }
 
 } // namespace talvo::customs
