@@ -241,7 +241,8 @@ void TkvGD031F::mfOnCreate()
 
 void TkvGD031F::OpenDeliveryNote()
 {
-    const QString albaran = m_lines->Active() && !m_lines->IsEmpty() ? m_lines->Albaran->AsString().trimmed() : QString();
+    const QString albaran
+        = m_lines->Active() && !m_lines->IsEmpty() ? m_lines->Albaran->AsString().trimmed() : QString();
     if (!albaran.isEmpty())
         OpenModuleWindow(QStringLiteral("TkvVE302"), albaran);
 }

@@ -97,8 +97,10 @@ TEST_F(ContainerBillingWindowsTest, GridsShowTheirContainersRows)
 
 TEST_F(ContainerBillingWindowsTest, HandLineTakesTheProductsNameAndPrice)
 {
-    test::writeProduct(*s_db, {.code = QStringLiteral("SERV1"), .name = QStringLiteral("Desconsolidado"),
-        .salesPrice = QStringLiteral("2.5")});
+    test::writeProduct(*s_db,
+        {.code = QStringLiteral("SERV1"),
+            .name = QStringLiteral("Desconsolidado"),
+            .salesPrice = QStringLiteral("2.5")});
     auto *w = open<TkvGD031F>(QStringLiteral("TkvGD031F"), 2);
     ASSERT_NE(w, nullptr);
     dataset::DataSet *ds = w->GetGridDataSet();
