@@ -480,19 +480,10 @@ void TkvGD030::mfOnCreate()
 
 void TkvGD030::BuildQuery()
 {
-    TfwQueryMaker *run = RunMaker();
-    TfwQueryMaker *design = DesignMaker();
-    run->Close();
-    for (const auto &s : design->Sources())
-        run->Sources().Add(s->DataComponent, s->Alias);
-    run->Filters().AddCopiesOf(design->Filters());
-    run->Cols().AddFieldsOf(design->Cols());
-    run->Order().AddCopiesOf(design->Order());
-    run->KeyCols().AssignKeyFields(m_containers);
     // A container without customer is found too.
-    run->Joins().Add(kContainers, QStringLiteral("Cliente"), kCustomers, QStringLiteral("Codigo"), jtLeft);
-    run->Prepare();
-    run->Open();
+    RunDesign(m_containers, [](TfwQueryMaker &run) {
+        run.Joins().Add(kContainers, QStringLiteral("Cliente"), kCustomers, QStringLiteral("Codigo"), jtLeft);
+    });
 }
 
 void TkvGD030::RowChosen()
