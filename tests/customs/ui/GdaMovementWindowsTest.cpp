@@ -141,6 +141,31 @@ TEST_F(GdaMovementWindowsTest, ARefusedExitStoresNothingAndATransferWritesItsPai
     test::settle();
 }
 
+// The invoicing commands by the movement's Facturado and the container's
+// state: only a container in deposit bills or steps back.
+TEST_F(GdaMovementWindowsTest, InvoicingCommandsByFacturadoAndState)
+{
+    test::writeContainer(*s_db, {.number = 2, .state = kGDAFinalizado});
+    for (const int number : {1, 2})
+        for (const int line : {1, 2})
+            test::writeContainerMovement(*s_db,
+                {.number = number, .line = line, .packages = 1, .units = 1, .quantity = 1, .invoiced = line - 1});
+    const struct {
+        int number, line;
+        bool facturar, retroceder;
+    } cases[] = {{1, 1, true, false}, {1, 2, false, true}, {2, 1, false, false}, {2, 2, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.number << "/" << c.line);
+        auto *w = open<TkvGD031MBase>(QStringLiteral("TkvGD031ME"), QVariantList {c.number, c.line});
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->Editor()->Movement()->Linea->AsInteger(), c.line);
+        EXPECT_EQ(enabled(*w, "Movimiento/Facturar"), c.facturar);
+        EXPECT_EQ(enabled(*w, "Movimiento/Retroceder Facturación"), c.retroceder);
+        w->CloseModule();
+        test::settle();
+    }
+}
+
 TEST_F(GdaMovementWindowsTest, InvoicingAndItsUndoFollowFacturado)
 {
     test::writeContainerTariff(*s_db, QStringLiteral("T1"), QStringLiteral("General"));
