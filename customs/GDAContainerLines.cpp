@@ -9,6 +9,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/util/fwUtilsNumbers.h"
+#include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/dmAlbaranesVentas.h"
 
@@ -49,6 +50,21 @@ TpcGDALineasContenedor::TpcGDALineasContenedor(QObject *owner, TfwConnection *co
 {
     m_lines = TfwDataComponent::Create<TdcGDAFacturacion>(this, QString(), connection, context);
     m_notes = TfwDataComponent::Create<sales::TdcAlbaranesVentasCab>(this, QString(), connection, context);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, QString(), connection, context);
+}
+
+void TpcGDALineasContenedor::InstallProductRule(TdcGDAFacturacion &line)
+{
+    line.Producto->OnValidate = [this](dataset::Field &field) {
+        if (!field.IsNull() && !field.AsString().trimmed().isEmpty())
+            m_products->SelectByPKOrRaise(field.AsString());
+    };
+    line.Producto->OnChange = [this, &line](dataset::Field &field) {
+        if (field.IsNull() || field.AsString().trimmed().isEmpty())
+            return;
+        line.Descripcion->setAsString(m_products->Nombre->AsString());
+        line.Precio->setAsFloat(m_products->TVTarifaVenta->AsCurrency().toDouble());
+    };
 }
 
 int TpcGDALineasContenedor::HighestLinea(int numero)

@@ -15,6 +15,7 @@
 // "Otros" and which lines are still to go into a delivery note.
 namespace talvo {
 class TfwConnection;
+class TdcProductos;
 namespace sales {
 class TdcAlbaranesVentasCab;
 }
@@ -45,6 +46,9 @@ public:
     int HighestLinea(int numero);
     // A line typed by hand: today, after `highest`, "Otros" for both kinds.
     static void NewHandLine(TdcGDAFacturacion &line, int numero, int highest, const QString &tarifa);
+    // The product of a line comes from the general catalogue: a code typed
+    // must exist, and gives the line its name and sales tariff price.
+    void InstallProductRule(TdcGDAFacturacion &line);
     // Whether a delivery note of that number still exists.
     bool NoteExists(const QString &albaran);
     // The refusals before a line is changed and before it is deleted.
@@ -57,6 +61,7 @@ public:
 private:
     TdcGDAFacturacion *m_lines = nullptr;
     sales::TdcAlbaranesVentasCab *m_notes = nullptr;
+    TdcProductos *m_products = nullptr;
 };
 
 } // namespace talvo::customs

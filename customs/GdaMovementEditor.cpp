@@ -4,6 +4,7 @@
 
 #include "customs/GdaMovementRules.h"
 #include "customs/dmGDA.h"
+#include "customs/kvGD041.h"
 #include "customs/qmGDA.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
@@ -480,6 +481,62 @@ bool TpcGdaMovementEditor::CanUndoInvoicing() const
 {
     return !m_movement->IsEmpty() && m_movement->Facturado->AsInteger() == 1
         && m_container->Estado->AsInteger() == kGDAEnDeposito;
+}
+
+bool TpcGdaMovementEditor::ConfirmInvoicing()
+{
+    return !m_movement->IsEmpty() && AskYes(Ask, QStringLiteral("¿Confirma Facturación?"), 1);
+}
+
+int TpcGdaMovementEditor::InvoiceMovement()
+{
+    if (m_movement->IsEmpty())
+        return 0;
+    const int numero = m_movement->Numero->AsInteger();
+    const int linea = m_movement->Linea->AsInteger();
+    const QDateTime day(m_movement->Fecha->AsDateTime().date(), QTime(0, 0));
+    int lines = 0;
+    try {
+        TpuFacturacion billing(nullptr, m_connection, m_context, Ask);
+        lines = billing.InvoiceMovement(numero, linea, day);
+    } catch (...) {
+        Reread();
+        throw;
+    }
+    Reread();
+    return lines;
+}
+
+bool TpcGdaMovementEditor::UndoInvoicing()
+{
+    if (m_movement->IsEmpty())
+        return false;
+    if (m_movement->Facturado->AsInteger() != 1)
+        RaiseStop(QStringLiteral("Este movimiento no esta facturado"));
+    if (!AskYes(Ask, QStringLiteral("¿Confirma el retroceso de la Facturación?"), 1))
+        return false;
+    bool undone = false;
+    try {
+        TpuFacturacion billing(nullptr, m_connection, m_context, Ask);
+        undone = billing.UndoMovementInvoicing(m_movement->Numero->AsInteger(), m_movement->Linea->AsInteger());
+    } catch (...) {
+        Reread();
+        throw;
+    }
+    Reread();
+    if (undone)
+        Tell(Ask, QStringLiteral("Retroceso Finalizado correctamente"), TfwRuleLook::Information);
+    return undone;
+}
+
+void TpcGdaMovementEditor::Reread()
+{
+    if (m_movement->IsEmpty() || m_movement->DataSet()->State() == DataSetState::Insert)
+        return;
+    const QVariantList key {m_movement->Numero->Value(), m_movement->Linea->Value()};
+    if (m_movement->DataSet()->IsEditing())
+        m_movement->Cancel();
+    m_movement->SelectByPK(key);
 }
 
 } // namespace talvo::customs

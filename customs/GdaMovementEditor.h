@@ -102,6 +102,20 @@ public:
     bool CanInvoice() const;
     bool CanUndoInvoicing() const;
 
+    // "Facturar": the question first ("¿Confirma Facturación?"), then the
+    // stored movement billed (the container's storage up to it first) on the
+    // editor's connection, dated by the movement's day; the billing lines
+    // made (0 when an incidence, which is shown, stopped it). The movement
+    // is read again.
+    bool ConfirmInvoicing();
+    int InvoiceMovement();
+    // "Retroceder Facturación": a movement not invoiced is refused; asks,
+    // removes the movement's billing lines and tells when done; true then.
+    // The movement is read again.
+    bool UndoInvoicing();
+    // The stored movement read again (nothing for one not stored).
+    void Reread();
+
 private:
     void installRules();
     void installFieldRules();

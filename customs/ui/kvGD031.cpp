@@ -17,6 +17,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRuleNotesAsk.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
 
 namespace talvo::customs {
@@ -444,29 +445,60 @@ void TkvGD031S::SelectRow()
 
 namespace {
 
-TfwDocumentFindKind containerFindKind()
-{
-    TfwDocumentFindKind k;
-    k.caption = QStringLiteral("Buscar Contenedores");
-    k.table = QStringLiteral("GDAContenedores");
-    k.cardClass = QStringLiteral("TkvGD031");
-    k.dateField = QStringLiteral("FechaCreado");
-    k.columns = {"Numero", "Matricula", "Cliente", "ClienteNombre", "Estado", "Situacion", "ProductoNombre", "DVD"};
-    k.filters = {"Numero", "Matricula", "Cliente", "ClienteNombre", "Estado", "Situacion", "Producto", "DVD"};
-    return k;
-}
+const QString kContainers = QStringLiteral("GDAContenedores");
+const QString kCustomers = QStringLiteral("Clientes");
 
 } // namespace
 
 TkvGD030::TkvGD030(QWidget *owner, bool embedded, QObject *master)
-    : TfwDocumentFind(containerFindKind(), owner, embedded, master)
+    : TfwModuleQuery(owner, embedded, master)
 {
 }
 
-TfwDataComponent *TkvGD030::CreateHeaders()
+void TkvGD030::mfOnCreate()
 {
-    return TfwDataComponent::Create<TdcGDAContenedores>(
-        this, DocumentKind().table, SessionConnection, SessionContext());
+    SetModuleCaption(QStringLiteral("Buscar Contenedores"));
+    auto *connection = new TfwConnection(this);
+    connection->Open();
+    m_containers = TfwDataComponent::Create<TdcGDAContenedores>(this, kContainers, connection, SessionContext());
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, kCustomers, connection, SessionContext());
+    TfwQueryMaker *design = DesignMaker();
+    design->Sources().Add(m_containers, kContainers);
+    design->Sources().Add(m_customers, kCustomers);
+    design->SetConnection(connection);
+    if (design->Cols().Count() == 0) {
+        for (const char *f :
+            {"Numero", "Matricula", "Cliente", "ClienteNombre", "Estado", "Situacion", "ProductoNombre", "DVD"})
+            design->Cols().Add(kContainers, QLatin1String(f));
+        for (const char *f : {"Numero", "Matricula", "Cliente", "ClienteNombre", "Estado", "Situacion", "Producto"})
+            design->Filters().Add(kContainers, QLatin1String(f));
+        design->Filters().Add(kCustomers, QStringLiteral("NIF"));
+        design->Order().Add(kContainers, QStringLiteral("Numero"));
+    }
+    RunMaker()->SetConnection(connection);
+}
+
+void TkvGD030::BuildQuery()
+{
+    // A container without customer is found too.
+    RunDesign(m_containers, [](TfwQueryMaker &run) {
+        run.Joins().Add(kContainers, QStringLiteral("Cliente"), kCustomers, QStringLiteral("Codigo"), jtLeft);
+    });
+}
+
+void TkvGD030::RowChosen()
+{
+    TfwQuery *result = RunMaker()->QueryData();
+    if (!result || !result->Active() || result->IsEmpty())
+        return;
+    const QVariant key = RunMaker()->KeyCols().FieldValues();
+    if (ModalLoop() || Link()->Mode() == QLatin1String("LOOKUP")) {
+        Link()->SetResultKind(QStringLiteral("PK"));
+        Link()->ResultValue = key;
+        CloseWithResult(mrOk);
+        return;
+    }
+    OpenModuleWindow(QStringLiteral("TkvGD031"), key);
 }
 
 } // namespace talvo::customs

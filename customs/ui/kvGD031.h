@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "framework/forms/queries/fwDocumentFind.h"
+#include "framework/forms/queries/fwModuleQuery.h"
 #include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
 
@@ -15,6 +15,10 @@ class QMenu;
 // with its movements (TkvGD031M) docked in a page; its search "Buscar
 // Contenedores" (TkvGD030) and its stock per product "Stock por Producto"
 // (TkvGD031S), also the movement windows' product picker.
+namespace talvo {
+class TdcClientes;
+}
+
 namespace talvo::customs {
 
 class TdcGDAContenedores;
@@ -102,13 +106,23 @@ private:
     TqpStockContenedorPorProducto *m_stock = nullptr;
 };
 
-class TkvGD030 final : public TfwDocumentFind {
+// "Buscar Contenedores": the user's filters and columns over the containers
+// and their customers; a chosen row is handed back when picking, otherwise
+// its card opens.
+class TkvGD030 final : public TfwModuleQuery {
     Q_OBJECT
 public:
     explicit TkvGD030(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
 
+    void BuildQuery() override;
+    void RowChosen() override;
+
 protected:
-    TfwDataComponent *CreateHeaders() override;
+    void mfOnCreate() override;
+
+private:
+    TdcGDAContenedores *m_containers = nullptr;
+    TdcClientes *m_customers = nullptr;
 };
 
 } // namespace talvo::customs

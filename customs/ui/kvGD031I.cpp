@@ -1,6 +1,7 @@
 #include "customs/ui/kvGD031I.h"
 
 #include <QDateTime>
+#include <QMenu>
 
 #include "customs/CustomsQuestions.h"
 #include "customs/GDAContainerLines.h"
@@ -195,8 +196,16 @@ void TkvGD031F::mfOnCreate()
         QStringLiteral(
             "Descripcion;Fecha;DesdeFechaDeposito;HastaFechaDeposito;Bultos;Dias;Precio;Importe;Albaran;Comentario"));
     dataset::DataSet *ds = m_lines->DataSet();
-    ds->setEvent(dataset::DataSetEvent::BeforeInsert, [this](dataset::DataSet &) {
-        RepostContainer();
+    ds->setEvent(dataset::DataSetEvent::BeforeInsert, [this](dataset::DataSet &set) {
+        // The grid stays still while the container is saved.
+        set.DisableControls();
+        try {
+            RepostContainer();
+        } catch (...) {
+            set.EnableControls();
+            throw;
+        }
+        set.EnableControls();
         m_highest = m_rules->HighestLinea(Numero());
     });
     ds->setEvent(dataset::DataSetEvent::OnNewRecord, [this](dataset::DataSet &) {
@@ -217,11 +226,25 @@ void TkvGD031F::mfOnCreate()
     };
     m_lines->Cantidad->OnChange = amount;
     m_lines->Precio->OnChange = amount;
+    QMenu *billing = AddMenu(QStringLiteral("Facturación"), QStringLiteral("MenuFacturacion"));
+    AddAction(QStringLiteral("Crear Albarán"), billing, 0, -1, QStringLiteral("CrearAlbaranItem"), QString(),
+        [this](QAction *) { CreateDeliveryNote(); });
+    m_rules->InstallProductRule(*m_lines);
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_lines->Albaran))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { OpenDeliveryNote(); };
     for (dataset::Field *f :
         {static_cast<dataset::Field *>(m_lines->Dias), static_cast<dataset::Field *>(m_lines->Bultos)})
         f->OnValidate = [this](dataset::Field &field) {
             GDACheckOtrosField(field.DisplayLabel(), field.AsFloat(), m_lines->Calculo->AsInteger());
         };
+}
+
+void TkvGD031F::OpenDeliveryNote()
+{
+    const QString albaran
+        = m_lines->Active() && !m_lines->IsEmpty() ? m_lines->Albaran->AsString().trimmed() : QString();
+    if (!albaran.isEmpty())
+        OpenModuleWindow(QStringLiteral("TkvVE302"), albaran);
 }
 
 bool TkvGD031F::NothingPending() const

@@ -80,6 +80,8 @@ public:
 
     bool NothingPending() const;
     Q_INVOKABLE void CreateDeliveryNote();
+    // The button of Albaran: the delivery note's card (nothing without one).
+    void OpenDeliveryNote();
 
 protected:
     void mfOnCreate() override;

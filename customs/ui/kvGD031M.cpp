@@ -61,6 +61,9 @@ void TkvGD031MBase::buildMenus()
         OpenLinkedFilesFolder(
             QStringLiteral("GDA Contenedores/") + m.Numero->AsString() + u'/' + m.Linea->AsString(), WindowAsk());
     });
+    AddMenuSeparator(movement);
+    command(movement, QStringLiteral("Facturar"), QStringLiteral("Ctrl+F"), [this] { InvoiceMovement(); });
+    command(movement, QStringLiteral("Retroceder Facturación"), QString(), [this] { UndoInvoicing(); });
     const TGdaMovementKindInfo &info = GdaMovementKindInfo(m_kind);
     QMenu *print = AddMenu(QStringLiteral("&Imprimir"), QStringLiteral("MenuImprimir"));
     const auto printCommand = [this, print](const char *caption, const char *className) {
@@ -95,6 +98,45 @@ void TkvGD031MBase::Print(const QString &className)
     RefreshData();
 }
 
+void TkvGD031MBase::InvoiceMovement()
+{
+    SaveChanges();
+    if (!m_editor->ConfirmInvoicing())
+        return;
+    int lines = 0;
+    {
+        TfwHourglass hourglass;
+        lines = m_editor->InvoiceMovement();
+    }
+    if (lines > 0 && IsModuleClassRegistered(QStringLiteral("TkvGD031F")))
+        ShowModuleModalOwned(CreateModule(QStringLiteral("TkvGD031F"), m_editor->Container()));
+    m_editor->Reread();
+    updateCommands();
+}
+
+void TkvGD031MBase::UndoInvoicing()
+{
+    SaveChanges();
+    m_editor->UndoInvoicing();
+    updateCommands();
+}
+
+void TkvGD031MBase::DataChanged()
+{
+    TfwMFData::DataChanged();
+    updateCommands();
+}
+
+void TkvGD031MBase::updateCommands()
+{
+    if (!m_editor)
+        return;
+    if (QAction *a = Command(QStringLiteral("Movimiento/Facturar")))
+        a->setEnabled(m_editor->CanInvoice());
+    if (QAction *a = Command(QStringLiteral("Movimiento/Retroceder Facturación")))
+        a->setEnabled(m_editor->CanUndoInvoicing());
+}
+
 void TkvGD031MBase::PickProduct()
 {
     if (!IsModuleClassRegistered(QStringLiteral("TkvGD031S")))
@@ -120,6 +162,7 @@ void TkvGD031MBase::LoadData()
         m_editor->OpenNew();
     else if (key.size() >= 2)
         m_editor->OpenExisting(key.at(0).toInt(), key.at(1).toInt());
+    updateCommands();
 }
 
 void TkvGD031MBase::NavigateRecord(int)

@@ -31,6 +31,9 @@ public:
     // The product pick: the container's stock per product, modally; the row
     // chosen goes into the movement.
     void PickProduct();
+    // "Facturar" and "Retroceder Facturación" of the movement.
+    void InvoiceMovement();
+    void UndoInvoicing();
 
     QString BuildDefaultLayout() const override;
 
@@ -38,8 +41,10 @@ protected:
     void mfOnCreate() override;
     void LoadData() override;
     void NavigateRecord(int direction) override;
+    void DataChanged() override;
 
 private:
+    void updateCommands();
     QAction *command(QMenu *menu, const QString &caption, const QString &shortcut, std::function<void()> run);
     void buildMenus();
 

@@ -1,13 +1,17 @@
 // The container billing windows offscreen: the storage invoicing, its
 // settings and the notes' list open with their captions; the inspections,
 // irregularities and billing lines opened alone show the rows of the
-// container their key names, and the card docks them.
+// container their key names, and the card docks them; a billing line typed
+// by hand takes its product's name and price from the catalogue and its
+// amount from quantity and price.
 #include "customs/dmGDA.h"
 #include "customs/ui/CustomsArea.h"
 #include "customs/ui/kvGD031I.h"
 #include "customs/ui/kvGD041.h"
 #include "framework/forms/ui/fwModules.h"
+#include "platform/core/Currency.h"
 #include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/Field.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/ContainerBuilders.h"
@@ -88,6 +92,29 @@ TEST_F(ContainerBillingWindowsTest, GridsShowTheirContainersRows)
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->isVisible());
     card->CloseModule();
+    test::settle();
+}
+
+TEST_F(ContainerBillingWindowsTest, HandLineTakesTheProductsNameAndPrice)
+{
+    test::writeProduct(*s_db,
+        {.code = QStringLiteral("SERV1"),
+            .name = QStringLiteral("Desconsolidado"),
+            .salesPrice = QStringLiteral("2.5")});
+    auto *w = open<TkvGD031F>(QStringLiteral("TkvGD031F"), 2);
+    ASSERT_NE(w, nullptr);
+    dataset::DataSet *ds = w->GetGridDataSet();
+    ds->Append();
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Linea"))->AsInteger(), 2);
+    EXPECT_ANY_THROW(ds->FieldByName(QStringLiteral("Producto"))->setAsString(QStringLiteral("NOEXISTE")));
+    ds->FieldByName(QStringLiteral("Producto"))->setAsString(QStringLiteral("SERV1"));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Descripcion"))->AsString(), QStringLiteral("Desconsolidado"));
+    EXPECT_DOUBLE_EQ(ds->FieldByName(QStringLiteral("Precio"))->AsFloat(), 2.5);
+    ds->FieldByName(QStringLiteral("Cantidad"))->setAsFloat(3);
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Importe"))->AsCurrency(), Currency::parse(QStringLiteral("7.5")));
+    ds->Post();
+    EXPECT_EQ(test::containerBillingRows(*s_db, 2).size(), 2);
+    w->CloseModule();
     test::settle();
 }
 

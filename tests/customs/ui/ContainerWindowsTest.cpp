@@ -2,10 +2,13 @@
 // commands follow the container's state and its movements are listed; the
 // container's CRM activities open from its card on the card's container;
 // the headings search finds only what was typed, "*" the only wildcard, and
-// as a lookup hands back the chosen code.
+// as a lookup hands back the chosen code; the containers search lists
+// containers whose customer is gone too, and the card's find takes the row
+// picked there.
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "customers/ui/kvCRM002.h"
 #include "customs/GDAContainer.h"
@@ -20,6 +23,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/ContainerBuilders.h"
+#include "tests/support/DeferredSteps.h"
 #include "tests/support/MasterDataBuilders.h"
 
 namespace talvo::customs {
@@ -130,6 +134,39 @@ TEST_F(ContainerWindowsTest, HeadingSearchAndLookup)
     lookup->AcceptRow();
     EXPECT_EQ(lookup->Link()->ResultKind(), QStringLiteral("PK"));
     EXPECT_EQ(lookup->Link()->ResultValue.toString(), QStringLiteral("C1"));
+    test::settle();
+}
+
+TEST_F(ContainerWindowsTest, ContainerSearchAndTheCardsFind)
+{
+    test::writeContainer(*s_db, {.number = 1});
+    test::writeContainer(*s_db, {.number = 2, .plate = QStringLiteral("TGHU7654321"), .customer = 99});
+    auto *w = open<TkvGD030>(QStringLiteral("TkvGD030"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Buscar Contenedores"));
+    w->RunQuery();
+    EXPECT_EQ(test::ColumnValues(w->RunMaker()->QueryData(), QStringLiteral("Numero")),
+        (QStringList {QStringLiteral("1"), QStringLiteral("2")}));
+    w->CloseModule();
+    test::settle();
+
+    auto *card = open<TkvGD031>(QStringLiteral("TkvGD031"), 1);
+    ASSERT_NE(card, nullptr);
+    const test::DeferredContext picking = test::NewDeferredContext();
+    QTimer::singleShot(0, picking.get(), [] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *find = qobject_cast<TkvGD030 *>(widget); find && find->isVisible()) {
+                find->RunQuery();
+                if (!find->RunMaker()->QueryData()->Locate(QStringLiteral("Numero"), 2))
+                    find->CloseWithResult(mrCancel);
+                else
+                    find->RowChosen();
+                return;
+            }
+    });
+    card->Find();
+    EXPECT_EQ(card->Controller()->Numero(), 2);
+    card->CloseModule();
     test::settle();
 }
 

@@ -1,20 +1,26 @@
 // The movement windows offscreen, their questions answered by script: each
 // kind's caption, defaults and print commands; a refused exit leaves
 // nothing stored and stays being inserted; within the stock, a transfer
-// saved from its window writes both halves.
+// saved from its window writes both halves; "Facturar" and "Retroceder
+// Facturación" follow the movement's Facturado, ask first and bill or step
+// back the movement's lines.
 #include <QAction>
+#include <memory>
 
 #include "customs/GdaMovementRules.h"
 #include "customs/dmGDA.h"
 #include "customs/ui/CustomsArea.h"
+#include "customs/ui/kvGD031I.h"
 #include "customs/ui/kvGD031M.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/support/ContainerBillingBuilders.h"
 #include "tests/support/ContainerBuilders.h"
 #include "tests/support/GoodsStorageBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/WhenShown.h"
 
 namespace talvo::customs {
 namespace {
@@ -131,6 +137,99 @@ TEST_F(GdaMovementWindowsTest, ARefusedExitStoresNothingAndATransferWritesItsPai
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(1).section(u'|', -2), QStringLiteral("A1|3"));
     EXPECT_EQ(rows.at(2).section(u'|', -2), QStringLiteral("A2|2"));
+    w->CloseModule();
+    test::settle();
+}
+
+// The invoicing commands by the movement's Facturado and the container's
+// state: only a container in deposit bills or steps back.
+TEST_F(GdaMovementWindowsTest, InvoicingCommandsByFacturadoAndState)
+{
+    test::writeContainer(*s_db, {.number = 2, .state = kGDAFinalizado});
+    for (const int number : {1, 2})
+        for (const int line : {1, 2})
+            test::writeContainerMovement(*s_db,
+                {.number = number, .line = line, .packages = 1, .units = 1, .quantity = 1, .invoiced = line - 1});
+    const struct {
+        int number, line;
+        bool facturar, retroceder;
+    } cases[] = {{1, 1, true, false}, {1, 2, false, true}, {2, 1, false, false}, {2, 2, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.number << "/" << c.line);
+        auto *w = open<TkvGD031MBase>(QStringLiteral("TkvGD031ME"), QVariantList {c.number, c.line});
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->Editor()->Movement()->Linea->AsInteger(), c.line);
+        EXPECT_EQ(enabled(*w, "Movimiento/Facturar"), c.facturar);
+        EXPECT_EQ(enabled(*w, "Movimiento/Retroceder Facturación"), c.retroceder);
+        w->CloseModule();
+        test::settle();
+    }
+}
+
+TEST_F(GdaMovementWindowsTest, InvoicingAndItsUndoFollowFacturado)
+{
+    test::writeContainerTariff(*s_db, QStringLiteral("T1"), QStringLiteral("General"));
+    test::writeContainerTariffLine(*s_db, QStringLiteral("T1"),
+        {.line = 1, .reason = kGDAMotivoSalida, .calculation = kGDAPorMovimiento, .normal = 5});
+    test::writeContainerMovement(*s_db, {.line = 1, .packages = 4, .units = 40, .quantity = 100, .invoiced = 1});
+    test::writeContainerMovement(*s_db,
+        {.line = 2,
+            .date = QStringLiteral("2026-03-02 16:00"),
+            .kind = kGDASalida,
+            .originDestination = kGDADestinatario,
+            .packages = 4,
+            .units = 40,
+            .quantity = 100});
+    auto linesShown = std::make_shared<int>(0);
+    const test::DeferredContext linesWindow = test::whenShown([linesShown](QWidget *widget) {
+        auto *lines = qobject_cast<TkvGD031F *>(widget);
+        if (!lines || !lines->ModalLoop())
+            return false;
+        *linesShown = lines->GetGridDataSet()->RecordCount();
+        lines->CloseModule();
+        return true;
+    });
+    auto *w = open<TkvGD031MBase>(QStringLiteral("TkvGD031MS"), QVariantList {1, 2});
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(enabled(*w, "Movimiento/Facturar"));
+    EXPECT_FALSE(enabled(*w, "Movimiento/Retroceder Facturación"));
+
+    // Declined: nothing billed.
+    boxes.answer(TfwScriptedMessages::result(mrNo));
+    w->InvoiceMovement();
+    ASSERT_FALSE(boxes.messages.isEmpty());
+    EXPECT_EQ(boxes.messages.last().text, QStringLiteral("¿Confirma Facturación?"));
+    EXPECT_TRUE(test::containerBillingDetail(*s_db, 1).isEmpty());
+
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    w->InvoiceMovement();
+    EXPECT_EQ(*linesShown, 1);
+    EXPECT_EQ(test::containerBillingDetail(*s_db, 1).size(), 1);
+    EXPECT_EQ(test::containerMovementInvoiced(*s_db, 1), (QStringList {"1|1", "2|1"}));
+    EXPECT_EQ(w->Editor()->Movement()->Facturado->AsInteger(), 1);
+    EXPECT_FALSE(enabled(*w, "Movimiento/Facturar"));
+    EXPECT_TRUE(enabled(*w, "Movimiento/Retroceder Facturación"));
+
+    boxes.messages.clear();
+    boxes.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::enter()});
+    w->UndoInvoicing();
+    ASSERT_EQ(boxes.messages.size(), 2);
+    EXPECT_EQ(boxes.messages.at(0).text, QStringLiteral("¿Confirma el retroceso de la Facturación?"));
+    EXPECT_EQ(boxes.messages.at(1).text, QStringLiteral("Retroceso Finalizado correctamente"));
+    EXPECT_TRUE(test::containerBillingDetail(*s_db, 1).isEmpty());
+    EXPECT_EQ(test::containerMovementInvoiced(*s_db, 1), (QStringList {"1|1", "2|0"}));
+    EXPECT_TRUE(enabled(*w, "Movimiento/Facturar"));
+
+    // Not invoiced: the undo is refused before any question.
+    boxes.messages.clear();
+    QString refused;
+    try {
+        w->UndoInvoicing();
+    } catch (const EStop &e) {
+        refused = e.message();
+    }
+    EXPECT_EQ(refused, QStringLiteral("Este movimiento no esta facturado"));
+    EXPECT_TRUE(boxes.messages.isEmpty());
     w->CloseModule();
     test::settle();
 }
