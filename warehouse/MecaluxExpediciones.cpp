@@ -175,9 +175,9 @@ void TmxExpediciones::ship(const QString &batch, const TmxTablaSof &shipment)
             // window reads it; the same line shipped again in the container
             // adds to its row.
             const int linea = lines.LneNumber;
-            const bool contentFound = content->SelectWhere(
-                list({QStringLiteral("Numero"), QStringLiteral("Pos"), QStringLiteral("Linea")}), 0,
-                QStringLiteral("Linea"), list({note, pos, linea}), equals(3));
+            const bool contentFound
+                = content->SelectWhere(list({QStringLiteral("Numero"), QStringLiteral("Pos"), QStringLiteral("Linea")}),
+                    0, QStringLiteral("Linea"), list({note, pos, linea}), equals(3));
             log(QStringLiteral("Consulta embalaje contenido: ") + QueryLogText(*content->Query()), 3);
             const double shipped = packagesOf(containers.LneDQtyShipped.toDouble(), perPackage);
             const double cantidad = contentFound ? content->Cantidad->AsFloat() + shipped : shipped;

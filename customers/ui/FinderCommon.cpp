@@ -48,23 +48,5 @@ bool PicksValue(TfwModuleFind &finder)
     return finder.ModalLoop() || finder.Link()->Mode() == QLatin1String("LOOKUP");
 }
 
-void PickRowOrOpenCard(TfwModuleQuery &window, const QString &cardClass)
-{
-    TfwQuery *result = window.RunMaker()->QueryData();
-    if (!result || !result->Active() || result->IsEmpty())
-        return;
-    QVariant key;
-    window.RunMaker()->KeyCols().GetFieldValues(key);
-    if (window.ModalLoop() || window.Link()->Mode() == QLatin1String("LOOKUP")) {
-        window.Link()->SetResultKind(QStringLiteral("PK"));
-        window.Link()->ResultValue = key;
-        window.CloseWithResult(mrOk);
-        return;
-    }
-    TfwModuleForm *card = CreateModule(cardClass);
-    card->Link()->SetKeyKind(QStringLiteral("PK"));
-    card->Link()->KeyValue = key;
-    card->ShowModule();
-}
 
 } // namespace talvo

@@ -2,11 +2,12 @@
 
 #include <QString>
 
+#include "framework/forms/queries/fwModuleQuery.h"
+
 // What the customer and project finders share.
 namespace talvo {
 
 class TfwModuleFind;
-class TfwModuleQuery;
 class TfwQueryMaker;
 
 // The "Estatus" option of both finders: "Solo Activos" (0) or "Todos" (1).
@@ -21,10 +22,5 @@ bool BlankLinkKey(const TfwModuleFind &finder);
 
 // Lookup mode: opened to pick a value, or linked in mode "LOOKUP".
 bool PicksValue(TfwModuleFind &finder);
-
-// A chosen row of a search window: handed back when the window was opened to
-// pick one (modally or linked in mode "LOOKUP"), else the card `cardClass`
-// opened on the row's key.
-void PickRowOrOpenCard(TfwModuleQuery &window, const QString &cardClass);
 
 } // namespace talvo

@@ -488,17 +488,7 @@ void TkvGD030::BuildQuery()
 
 void TkvGD030::RowChosen()
 {
-    TfwQuery *result = RunMaker()->QueryData();
-    if (!result || !result->Active() || result->IsEmpty())
-        return;
-    const QVariant key = RunMaker()->KeyCols().FieldValues();
-    if (ModalLoop() || Link()->Mode() == QLatin1String("LOOKUP")) {
-        Link()->SetResultKind(QStringLiteral("PK"));
-        Link()->ResultValue = key;
-        CloseWithResult(mrOk);
-        return;
-    }
-    OpenModuleWindow(QStringLiteral("TkvGD031"), key);
+    PickRowOrOpenCard(*this, QStringLiteral("TkvGD031"));
 }
 
 } // namespace talvo::customs

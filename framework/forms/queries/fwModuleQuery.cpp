@@ -775,4 +775,23 @@ void InstallModelListForm()
         QStringLiteral("TfwModelList"), TfwModuleAccessRule {TfwModuleAccess::Free, QString(), QString()});
 }
 
+void PickRowOrOpenCard(TfwModuleQuery &window, const QString &cardClass)
+{
+    TfwQuery *result = window.RunMaker()->QueryData();
+    if (!result || !result->Active() || result->IsEmpty())
+        return;
+    QVariant key;
+    window.RunMaker()->KeyCols().GetFieldValues(key);
+    if (window.ModalLoop() || window.Link()->Mode() == QLatin1String("LOOKUP")) {
+        window.Link()->SetResultKind(QStringLiteral("PK"));
+        window.Link()->ResultValue = key;
+        window.CloseWithResult(mrOk);
+        return;
+    }
+    TfwModuleForm *card = CreateModule(cardClass);
+    card->Link()->SetKeyKind(QStringLiteral("PK"));
+    card->Link()->KeyValue = key;
+    card->ShowModule();
+}
+
 } // namespace talvo

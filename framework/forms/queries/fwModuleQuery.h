@@ -187,4 +187,9 @@ private:
 // Registers TfwModelList by class name, open to every user.
 void InstallModelListForm();
 
+// A chosen row of a search window: handed back as its key ("PK") when the
+// window was opened to pick one (modally or linked in mode "LOOKUP"), else
+// the card `cardClass` opened on the row's key.
+void PickRowOrOpenCard(TfwModuleQuery &window, const QString &cardClass);
+
 } // namespace talvo
