@@ -70,6 +70,7 @@
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 #include "tests/endtoend/FreshProgram.h"
+#include "tests/endtoend/InvoicingDay.h"
 #include "tests/shell/app/FreshInstallation.h"
 #include "tests/shell/app/UserGestures.h"
 #include "tests/support/PdfTools.h"

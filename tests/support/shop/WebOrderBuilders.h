@@ -29,6 +29,9 @@ void matchWebOrderMasters(ecommerce::TYlosLinkSettings &link);
 // in 724, paid by "TC", pending (ESTADO 0), with one line of 2 P1
 // "Camiseta" for 20 at the normal VAT.
 void writeShopWebOrder(const QString &database);
+// The same customer and `count` such orders, numbered from 15 on and each
+// changed a minute after the one before.
+void writeShopWebOrders(const QString &database, int count);
 QDateTime shopWebOrderChanged();
 // That order's header row as the shop keeps it, every column by name
 // (empty when it is not there).
