@@ -52,6 +52,7 @@ protected:
         m_params.Empresas = m_params.Clientes = true;
         m_params.Modo = 1;
         m_params.RegistrosLog = 100;
+        m_ownConnections = wmsConnections();
     }
     void TearDown() override
     {
@@ -71,18 +72,31 @@ protected:
             warehouse::TmxObjetos objects(run, {1, QStringLiteral("Empresa Uno")}, QString());
             EXPECT_TRUE(run.Run());
         }
+
         QStringList out;
         for (const warehouse::TmxMensajeLista &m : run.Messages())
             out << m.Proceso;
         return out;
     }
-    // Cuts every connection of the run to the warehouse's database.
+    // Cuts every connection of the run to the warehouse's database (the
+    // ones there before the run are the test's own).
     void cutTheWarehouse()
     {
         QSqlQuery query(s_db->connection());
         ASSERT_TRUE(query.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
-                                              " WHERE datname = '%1' AND pid <> pg_backend_pid()")
-                                   .arg(s_wms->name())));
+                                              " WHERE datname = '%1' AND NOT pid = ANY (ARRAY[%2]::int[])")
+                                   .arg(s_wms->name(), m_ownConnections.join(u','))));
+    }
+    // The test's own connections to the warehouse's database.
+    QStringList wmsConnections()
+    {
+        s_wms->rowCount(QStringLiteral("INPUTQUEUE"));
+        QSqlQuery query(s_db->connection());
+        query.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = '%1'").arg(s_wms->name()));
+        QStringList out;
+        while (query.next())
+            out << query.value(0).toString();
+        return out;
     }
     QString storedDate(const QString &subject)
     {
@@ -91,6 +105,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QStringList m_ownConnections;
     std::unique_ptr<test::WmsStandInScope> m_scope;
     warehouse::TmxParametros m_params;
     static inline test::WmsDatabase *s_wms = nullptr;
@@ -104,8 +119,8 @@ TEST_F(WarehouseLinkLostTest, TheRunSaysSoAndTheNextSendsTheRest)
     });
     // The step's failure is in the list, between its start and the run's end.
     ASSERT_GE(lost.size(), 3);
-    EXPECT_TRUE(lost.at(lost.size() - 3).startsWith(QStringLiteral("Exportando clientes"))) << lost.join(u'\n').toStdString();
-    EXPECT_TRUE(lost.at(lost.size() - 2).startsWith(QStringLiteral("Error"))) << lost.join(u'\n').toStdString();
+    EXPECT_EQ(lost.at(lost.size() - 3), QStringLiteral("Exportando clientes...")) << lost.join(u'\n').toStdString();
+    EXPECT_EQ(lost.at(lost.size() - 2), QStringLiteral("Se ha perdido la conexión con el servidor de base de datos."));
     EXPECT_EQ(s_wms->rows(QStringLiteral("OWN01"), {"OwnerCode"}), std::vector<QStringList>({{"1"}}));
     EXPECT_EQ(s_wms->rowCount(QStringLiteral("ACC01")), 0);
     EXPECT_EQ(s_wms->rows(QStringLiteral("INPUTQUEUE"), {"Message"}), std::vector<QStringList>({{"OWN01"}}));

@@ -28,8 +28,8 @@ namespace {
 
 const QString kShopDb = QStringLiteral("tienda_recepcion");
 const char *const kShopSocket = "TALVO_E2E_SHOP_SOCKET";
-const QStringList kAllReceived = {QStringLiteral("I024000015: 1"), QStringLiteral("I024000016: 1"),
-    QStringLiteral("I024000017: 1")};
+const QStringList kAllReceived = {QStringLiteral("I024000015: 2"), QStringLiteral("I024000016: 2"),
+    QStringLiteral("I024000017: 2")};
 
 struct ReceptionOutcome {
     QStringList errors; // the run's error lines
@@ -156,7 +156,7 @@ TEST_F(WebOrderCrashTest, KilledReceptionLeavesWholeOrdersAndNoneTwice)
         ASSERT_TRUE(hold.WaitBlocked(child)) << child.Said();
         EXPECT_TRUE(child.Kill());
     }
-    EXPECT_EQ(orders(), QStringList {QStringLiteral("I024000015: 1")});
+    EXPECT_EQ(orders(), QStringList {QStringLiteral("I024000015: 2")});
 
     const ReceptionOutcome again = receiveOrders(*m_conn);
     EXPECT_EQ(again.stop, QString());
@@ -171,8 +171,9 @@ TEST_F(WebOrderCrashTest, ShopLostMidwayStopsTheRunAndTheNextCatchesUp)
         if (server.Running())
             server.Stop();
     });
-    EXPECT_FALSE(lost.stop.isEmpty());
-    EXPECT_EQ(orders(), QStringList {QStringLiteral("I024000015: 1")});
+    EXPECT_TRUE(lost.stop.startsWith(QStringLiteral("Se ha perdido la conexión con la base de datos de la tienda: ")))
+        << lost.stop.toStdString();
+    EXPECT_EQ(orders(), QStringList {QStringLiteral("I024000015: 2")});
 
     server.Start();
     const ReceptionOutcome next = receiveOrders(*m_conn);
