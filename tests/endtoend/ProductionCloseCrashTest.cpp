@@ -66,17 +66,19 @@ protected:
             " AND NOT EXISTS (SELECT 1 FROM OrdenesProduccionCon c WHERE m.Tipo = 1 AND c.Numero = m.Documento"
             "   AND c.Linea = m.DocumentoLin AND c.CantConsumida = m.Cantidad AND c.Importe = m.Importe)"
             " UNION ALL SELECT 'línea ' || e.Linea FROM OrdenesProduccionEnt e WHERE NOT EXISTS (SELECT 1 FROM"
-            "   Movimientos m WHERE m.Origen = 3 AND m.Tipo = 0 AND m.Documento = e.Numero AND m.DocumentoLin = e.Linea)"
+            "   Movimientos m WHERE m.Origen = 3 AND m.Tipo = 0 AND m.Documento = e.Numero AND m.DocumentoLin = "
+            "e.Linea)"
             " UNION ALL SELECT 'línea ' || c.Linea FROM OrdenesProduccionCon c WHERE NOT EXISTS (SELECT 1 FROM"
-            "   Movimientos m WHERE m.Origen = 3 AND m.Tipo = 1 AND m.Documento = c.Numero AND m.DocumentoLin = c.Linea)"
+            "   Movimientos m WHERE m.Origen = 3 AND m.Tipo = 1 AND m.Documento = c.Numero AND m.DocumentoLin = "
+            "c.Linea)"
             " ORDER BY 1"));
     }
 };
 
 TEST_F(ProductionCloseCrashTest, KilledCloseLeavesTheOrderLaunchedAndUnpriced)
 {
-    const QStringList launched = {QStringLiteral("Estado 1"), QStringLiteral("100000 0.0000 0.0000"),
-        QStringLiteral("110000 0.0000 0.0000")};
+    const QStringList launched
+        = {QStringLiteral("Estado 1"), QStringLiteral("100000 0.0000 0.0000"), QStringLiteral("110000 0.0000 0.0000")};
     ASSERT_EQ(order(), launched);
     ASSERT_EQ(strayMovements(), QStringList());
 

@@ -28,8 +28,8 @@ namespace {
 
 const QString kShopDb = QStringLiteral("tienda_recepcion");
 const char *const kShopSocket = "TALVO_E2E_SHOP_SOCKET";
-const QStringList kAllReceived = {QStringLiteral("I024000015: 2"), QStringLiteral("I024000016: 2"),
-    QStringLiteral("I024000017: 2")};
+const QStringList kAllReceived
+    = {QStringLiteral("I024000015: 2"), QStringLiteral("I024000016: 2"), QStringLiteral("I024000017: 2")};
 
 struct ReceptionOutcome {
     QStringList errors; // the run's error lines
@@ -61,8 +61,8 @@ ReceptionOutcome receiveOrders(TfwConnection &program, const std::function<void(
             outcome.errors << text;
     };
     try {
-        ecommerce::RunYlosReception(orders, {.desdeFecha = QStringLiteral("01/06/2024")}, setup,
-            ecommerce::DefaultYlosWindowJobs(), view);
+        ecommerce::RunYlosReception(
+            orders, {.desdeFecha = QStringLiteral("01/06/2024")}, setup, ecommerce::DefaultYlosWindowJobs(), view);
     } catch (const MessageError &e) {
         outcome.stop = e.message();
     }

@@ -495,11 +495,10 @@ TEST_F(ProductionOrderControllerTest, AFailedCloseLeavesTheOutputUnpriced)
     test::writeProductionOrder(*s_db, {.number = "OPF", .state = 1});
     writeConsumptionLine(QStringLiteral("OPF"), 10000, QStringLiteral("600"));
     writeOutputLine(QStringLiteral("OPF"), 100000, QStringLiteral("KIT"), QStringLiteral("300"), QStringLiteral("300"));
-    s_db->exec(QStringLiteral(
-        "CREATE FUNCTION refuse_close() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
-        " IF NEW.Estado = 2 THEN RAISE EXCEPTION 'cierre rechazado'; END IF; RETURN NEW; END $$;"
-        " CREATE TRIGGER refuse_close BEFORE UPDATE ON OrdenesProduccionCab FOR EACH ROW"
-        " EXECUTE FUNCTION refuse_close()"));
+    s_db->exec(QStringLiteral("CREATE FUNCTION refuse_close() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                              " IF NEW.Estado = 2 THEN RAISE EXCEPTION 'cierre rechazado'; END IF; RETURN NEW; END $$;"
+                              " CREATE TRIGGER refuse_close BEFORE UPDATE ON OrdenesProduccionCab FOR EACH ROW"
+                              " EXECUTE FUNCTION refuse_close()"));
     m_poc->LoadOrder(QStringLiteral("OPF"));
     answers = {0}; // "&Si, Cerrar"
     EXPECT_ANY_THROW(m_poc->Close());

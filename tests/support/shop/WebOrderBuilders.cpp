@@ -62,9 +62,9 @@ void writeShopWebOrders(const QString &database, int count)
         InsertShopRow(database, QStringLiteral("PEDCLILI"),
             {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24},
                 {QStringLiteral("NUMPED"), numped}, {QStringLiteral("NUMLIN"), 1},
-                {QStringLiteral("CODART"), QStringLiteral("P1")}, {QStringLiteral("DESMOD"), QStringLiteral("Camiseta")},
-                {QStringLiteral("SUBTOT"), 20}, {QStringLiteral("CANPED"), 2},
-                {QStringLiteral("TIPIVAART"), QStringLiteral("N")}});
+                {QStringLiteral("CODART"), QStringLiteral("P1")},
+                {QStringLiteral("DESMOD"), QStringLiteral("Camiseta")}, {QStringLiteral("SUBTOT"), 20},
+                {QStringLiteral("CANPED"), 2}, {QStringLiteral("TIPIVAART"), QStringLiteral("N")}});
     }
 }
 
