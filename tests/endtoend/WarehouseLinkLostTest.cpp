@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
@@ -41,9 +40,7 @@ protected:
     void SetUp() override
     {
         DataDatabaseTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("XDG_STATE_HOME", m_dir.filePath(QStringLiteral("state")).toUtf8());
-        TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("registro.ini")));
+        ASSERT_TRUE(m_folders.IsValid());
         m_scope = std::make_unique<test::WmsStandInScope>(s_wms->name());
         m_params = warehouse::DefaultParametros({QStringLiteral("S1"), QStringLiteral("Acabado"), QString()});
         m_params.Productos = m_params.Proveedores = m_params.PedidosCompra = m_params.Recepciones = false;
@@ -57,8 +54,6 @@ protected:
     void TearDown() override
     {
         m_scope.reset();
-        TfwApplicationRegistry::SetStorageFile(QString());
-        qunsetenv("XDG_STATE_HOME");
     }
     // One run; `onMessage` sees each message as the list gets it.
     QStringList runOnce(const std::function<void(const QString &)> &onMessage = {})
@@ -104,7 +99,7 @@ protected:
             .ReadString(warehouse::SyncDateValueName(subject), QString());
     }
 
-    QTemporaryDir m_dir;
+    test::WarehouseRunFolders m_folders;
     QStringList m_ownConnections;
     std::unique_ptr<test::WmsStandInScope> m_scope;
     warehouse::TmxParametros m_params;

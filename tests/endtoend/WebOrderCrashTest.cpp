@@ -41,11 +41,7 @@ struct ReceptionOutcome {
 ReceptionOutcome receiveOrders(TfwConnection &program, const std::function<void()> &received = {})
 {
     ecommerce::TYlosLinkSettings link;
-    link.ConnectDatabase = kShopDb;
-    link.ConnectHostName = QStringLiteral("tienda");
-    link.ConnectUser = QLatin1String(test::kShopUser);
-    link.ConnectPassword = QLatin1String(test::kShopPassword);
-    test::matchWebOrderMasters(link);
+    test::linkToShopWebOrders(link, kShopDb);
     ecommerce::TYlosConnection shop(ecommerce::YlosConnectionParamsOf(link));
     const ecommerce::TylosSyncSetup setup {
         .platform = &shop, .program = &program, .context = SessionContext(), .settings = link};

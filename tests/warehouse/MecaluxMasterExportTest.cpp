@@ -6,7 +6,6 @@
 // go to the type "Envase" only; CstAtt01 falls back to the code.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
@@ -63,9 +62,7 @@ protected:
     void SetUp() override
     {
         DataDatabaseTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("XDG_STATE_HOME", m_dir.filePath(QStringLiteral("state")).toUtf8());
-        TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("registro.ini")));
+        ASSERT_TRUE(m_folders.IsValid());
         s_wms->clear();
         m_scope = std::make_unique<test::WmsStandInScope>(s_wms->name());
         m_params = DefaultParametros({QStringLiteral("S1"), QStringLiteral("Envase,envase,Acabado"), QString()});
@@ -77,8 +74,6 @@ protected:
     void TearDown() override
     {
         m_scope.reset();
-        TfwApplicationRegistry::SetStorageFile(QString());
-        qunsetenv("XDG_STATE_HOME");
     }
     // One run with the objects of the program.
     void runOnce(TmxRun &run)
@@ -91,7 +86,7 @@ protected:
         return TfwApplicationRegistry(SyncDatesKey()).ReadString(SyncDateValueName(subject), QString());
     }
 
-    QTemporaryDir m_dir;
+    test::WarehouseRunFolders m_folders;
     std::unique_ptr<test::WmsStandInScope> m_scope;
     TmxParametros m_params;
     static inline test::WmsDatabase *s_wms = nullptr;

@@ -5,6 +5,7 @@
 #include "tests/support/ProductBuilders.h"
 #include "tests/support/ProductionBuilders.h"
 #include "tests/support/shop/ShopBuilders.h"
+#include "tests/support/shop/ShopServer.h"
 
 namespace talvo::test {
 
@@ -31,6 +32,15 @@ void matchWebOrderMasters(ecommerce::TYlosLinkSettings &link)
     link.TipoIVA_S = QStringLiteral("SUPER");
     link.TipoIVA_E = QStringLiteral("EXENTO");
     link.PedidosAlmacenTalvo = QStringLiteral("CEN");
+}
+
+void linkToShopWebOrders(ecommerce::TYlosLinkSettings &link, const QString &database)
+{
+    link.ConnectDatabase = database;
+    link.ConnectHostName = QStringLiteral("tienda");
+    link.ConnectUser = QLatin1String(kShopUser);
+    link.ConnectPassword = QLatin1String(kShopPassword);
+    matchWebOrderMasters(link);
 }
 
 QDateTime shopWebOrderChanged()

@@ -24,6 +24,9 @@ void writeWebOrderMasters(TestDatabase &db);
 // The link settings that go with them: the four VAT types for the shop's
 // letters and the orders' warehouse "CEN".
 void matchWebOrderMasters(ecommerce::TYlosLinkSettings &link);
+// Those and the shop's database `database` (host "tienda", the tests' shop
+// user), as the settings window stores them.
+void linkToShopWebOrders(ecommerce::TYlosLinkSettings &link, const QString &database);
 // The shop's side in `database`: customer 25, and order IN:24:15 of
 // 3 June 2024 10:00, changed at shopWebOrderChanged(), shipped to "Ana Gil"
 // in 724, paid by "TC", pending (ESTADO 0), with one line of 2 P1
