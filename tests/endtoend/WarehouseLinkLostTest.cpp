@@ -51,10 +51,7 @@ protected:
         m_params.RegistrosLog = 100;
         m_ownConnections = wmsConnections();
     }
-    void TearDown() override
-    {
-        m_scope.reset();
-    }
+    void TearDown() override { m_scope.reset(); }
     // One run; `onMessage` sees each message as the list gets it.
     QStringList runOnce(const std::function<void(const QString &)> &onMessage = {})
     {

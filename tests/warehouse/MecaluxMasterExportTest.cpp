@@ -6,7 +6,6 @@
 // go to the type "Envase" only; CstAtt01 falls back to the code.
 #include <gtest/gtest.h>
 
-
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -71,10 +70,7 @@ protected:
         m_params.NotificarErrores = false;
         m_params.Modo = 1;
     }
-    void TearDown() override
-    {
-        m_scope.reset();
-    }
+    void TearDown() override { m_scope.reset(); }
     // One run with the objects of the program.
     void runOnce(TmxRun &run)
     {
