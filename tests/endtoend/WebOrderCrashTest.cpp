@@ -101,14 +101,11 @@ protected:
         test::writeCompany(*s_db, company);
         test::writeWarehouse(*s_db, {.code = QStringLiteral("CEN")});
         test::writeWebOrderMasters(*s_db);
-        test::TShopServer &server = test::TShopServer::Instance();
-        server.Start();
-        server.RouteShopConnections();
+        test::TShopServerEnvironment().SetUp();
     }
     static void TearDownTestSuite()
     {
-        ecommerce::ReplaceYlosDatabaseFactory({});
-        test::TShopServer::Instance().Stop();
+        test::TShopServerEnvironment().TearDown();
         test::DataConnectionTest<WebOrderCrashTest>::TearDownTestSuite();
     }
     void SetUp() override
