@@ -57,7 +57,15 @@ TYlosDatabaseFactory ReplaceYlosDatabaseFactory(TYlosDatabaseFactory replacement
 QString YlosErrorText(const QSqlError &error)
 {
     const QString database = error.databaseText().trimmed();
-    return database.isEmpty() ? error.text().trimmed() : database;
+    const QString text = database.isEmpty() ? error.text().trimmed() : database;
+    // The client's own codes of a server it cannot reach (2002, 2003) or has
+    // lost (2006, 2013): said in Spanish first, the driver's words after.
+    const QString code = error.nativeErrorCode();
+    if (code == u"2002" || code == u"2003")
+        return QStringLiteral("No se puede conectar con la base de datos de la tienda: ") + text;
+    if (code == u"2006" || code == u"2013")
+        return QStringLiteral("Se ha perdido la conexión con la base de datos de la tienda: ") + text;
+    return text;
 }
 
 TYlosConnectionParams YlosConnectionParamsOf(const TYlosLinkSettings &settings)

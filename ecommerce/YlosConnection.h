@@ -36,7 +36,8 @@ public:
 };
 
 // The text of a database error as the driver gives it ("Access denied for
-// user ..."), else Qt's.
+// user ..."), else Qt's; a server that cannot be reached or was lost is
+// said so in Spanish before it.
 QString YlosErrorText(const class QSqlError &error);
 
 // One connection: takes its values when made (a connection made before a

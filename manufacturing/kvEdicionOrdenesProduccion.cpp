@@ -843,8 +843,12 @@ void TpcEdicionOrdenesProduccion::Close()
             for (IpcProductionLines *lines : Card->EmbeddedLines())
                 if (lines)
                     lines->CheckBeforeClose();
+        // The cost spread over the output and the new state are one piece
+        // of work: an order is never left launched with its cost spread.
+        TfwTransaction transaction(*m_connection);
         DistributeCost();
         Procesos()->Close(numero);
+        transaction.Commit();
     } catch (...) {
         // The lines posted before the failure are shown as they are stored.
         ReloadOrder();

@@ -197,7 +197,9 @@ bool TmxRun::RunExportStep(const TmxExportStep &step)
                 // The step's error is the one to tell.
             }
         }
-        WriteWarehouseLog(QString::fromUtf8(e.what()), 0);
+        // The list shows the failure too, not only the log: a run whose step
+        // failed must not look like one that went well.
+        AddMessage(QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -2,6 +2,7 @@
 // statements by the key as read, booleans, case-blind locate, texts cut to
 // their size and keys never cut, times written in whole seconds.
 #include <QDateTime>
+#include <QSqlError>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,26 @@ TEST_F(YlosRecordTest, AStoppedServerGivesTheDriversErrorAndComesBack)
     record.SetConnection(connection);
     record.OpenForUpdate();
     EXPECT_TRUE(record.LocateForUpdate(QStringLiteral("BEB")));
+}
+
+// A shop that cannot be reached or was lost is told in Spanish, with the
+// driver's words after; any other error is the driver's alone.
+TEST(YlosTexts, AnUnreachableOrLostShopIsSaidSoInSpanish)
+{
+    struct Case {
+        const char *code;
+        const char *text;
+    };
+    for (const Case &c : {Case {"2002", "No se puede conectar con la base de datos de la tienda: Can't connect"},
+             Case {"2003", "No se puede conectar con la base de datos de la tienda: Can't connect"},
+             Case {"2006", "Se ha perdido la conexión con la base de datos de la tienda: Can't connect"},
+             Case {"2013", "Se ha perdido la conexión con la base de datos de la tienda: Can't connect"},
+             Case {"1045", "Can't connect"}}) {
+        SCOPED_TRACE(c.code);
+        const QSqlError error(QStringLiteral("QMYSQL: Unable to execute query"), QStringLiteral("Can't connect"),
+            QSqlError::StatementError, QString::fromLatin1(c.code));
+        EXPECT_EQ(YlosErrorText(error), QString::fromUtf8(c.text));
+    }
 }
 
 TEST(YlosTexts, OrderKeyWritesTheYearInItsShortestForm)

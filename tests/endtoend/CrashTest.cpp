@@ -5,22 +5,13 @@
 // lost, and invoicing the rest completes the run.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QProcess>
-
-#include <csignal>
-#include <cstdio>
-#include <iostream>
-#include <string>
-
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/endtoend/InvoicingDay.h"
 #include "tests/endtoend/InvoicingRun.h"
+#include "tests/endtoend/KilledChild.h"
 #include "tests/framework/data/DataTestSupport.h"
-
-#include <unistd.h>
 
 namespace talvo::endtoend {
 namespace {
@@ -28,7 +19,6 @@ namespace {
 constexpr int kNotes = 200;
 constexpr int kFirstRun = 50; // invoiced and committed before the batch
 constexpr int kKilledAfter = 60; // invoices the killed batch had made
-const char *const kChildDatabase = "TALVO_E2E_CRASH_DATABASE";
 
 QStringList notesFrom(int first, int last)
 {
@@ -64,26 +54,10 @@ TEST_F(InvoicingCrashTest, KilledBatchLeavesWholeInvoicesAndNoGap)
 
     // The batch, in a process of its own: this executable running only the
     // child below. It stops after its 60th invoice, inside the run's
-    // transaction, until its input ends; it never sees that end.
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildDatabase), s_db->name());
-    // The child runs its one case whatever share of the cases this run is.
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=InvoicingCrashChild.InvoicesTheBatch")});
-    ASSERT_TRUE(child.waitForStarted());
-    QByteArray said;
-    while (!said.contains("parado") && child.state() == QProcess::Running)
-        if (child.waitForReadyRead(120000))
-            said += child.readAllStandardOutput();
-    ASSERT_TRUE(said.contains("parado")) << said.toStdString();
-    ::kill(pid_t(child.processId()), SIGKILL);
-    ASSERT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    // transaction.
+    TKilledChild child(QStringLiteral("InvoicingCrashChild.InvoicesTheBatch"), s_db->name());
+    ASSERT_TRUE(child.WaitStopped()) << child.Said();
+    EXPECT_TRUE(child.Kill());
 
     // The killed run left nothing: the first run's invoices are whole, the
     // batch's notes pending, the counter at the last committed number.
@@ -105,23 +79,16 @@ TEST_F(InvoicingCrashTest, KilledBatchLeavesWholeInvoicesAndNoGap)
 // The child of the test above: runs only when started by it.
 TEST(InvoicingCrashChild, InvoicesTheBatch)
 {
-    const QString database = qEnvironmentVariable(kChildDatabase);
-    if (database.isEmpty())
+    if (ChildDatabase().isEmpty())
         GTEST_SKIP() << "started by InvoicingCrashTest only";
-    const test::SessionGuard guard;
-    DBServerName = test::testServer().host;
-    DBUserId = test::testServer().user;
-    DBName = database;
-    CurrentCompany = 1;
+    const TChildSession session;
     TfwConnection connection;
     connection.Open();
     ReloadCompanySettings(&connection);
     RunInvoicing({.notes = notesFrom(kFirstRun + 1, kNotes), .session = ForUser(2), .afterInvoice = [](int made) {
                       if (made != kKilledAfter)
                           return;
-                      std::cout << "parado" << std::endl;
-                      std::string line;
-                      std::getline(std::cin, line);
+                      StopHere();
                   }});
     ADD_FAILURE() << "the batch was not killed";
 }

@@ -52,11 +52,7 @@ protected:
         // The link as its settings window stores it, then the company's
         // record read again, as a company opened afterwards has it.
         ecommerce::TYlosLinkSettings link;
-        link.ConnectDatabase = kOrderShopDb;
-        link.ConnectHostName = QStringLiteral("tienda");
-        link.ConnectUser = QLatin1String(test::kShopUser);
-        link.ConnectPassword = QLatin1String(test::kShopPassword);
-        test::matchWebOrderMasters(link);
+        test::linkToShopWebOrders(link, kOrderShopDb);
         ecommerce::StoreYlosLinkSettings(nullptr, link);
         ReloadCompanySettings(m_db.get());
     }

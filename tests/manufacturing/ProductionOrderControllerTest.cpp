@@ -488,6 +488,26 @@ TEST_F(ProductionOrderControllerTest, ClosingSpreadsTheConsumedCostOverTheOutput
     EXPECT_EQ(cab().Estado->AsInteger(), 2);
 }
 
+// A close refused at its state change keeps the output as it was: the cost
+// spread and the state go together.
+TEST_F(ProductionOrderControllerTest, AFailedCloseLeavesTheOutputUnpriced)
+{
+    test::writeProductionOrder(*s_db, {.number = "OPF", .state = 1});
+    writeConsumptionLine(QStringLiteral("OPF"), 10000, QStringLiteral("600"));
+    writeOutputLine(QStringLiteral("OPF"), 100000, QStringLiteral("KIT"), QStringLiteral("300"), QStringLiteral("300"));
+    s_db->exec(QStringLiteral("CREATE FUNCTION refuse_close() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                              " IF NEW.Estado = 2 THEN RAISE EXCEPTION 'cierre rechazado'; END IF; RETURN NEW; END $$;"
+                              " CREATE TRIGGER refuse_close BEFORE UPDATE ON OrdenesProduccionCab FOR EACH ROW"
+                              " EXECUTE FUNCTION refuse_close()"));
+    m_poc->LoadOrder(QStringLiteral("OPF"));
+    answers = {0}; // "&Si, Cerrar"
+    EXPECT_ANY_THROW(m_poc->Close());
+    s_db->exec(QStringLiteral("DROP TRIGGER refuse_close ON OrdenesProduccionCab; DROP FUNCTION refuse_close()"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Precio || ' ' || Importe FROM OrdenesProduccionEnt")),
+        QStringList {QStringLiteral("0.0000 0.0000")});
+    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM OrdenesProduccionCab")), QStringLiteral("1"));
+}
+
 TEST_F(ProductionOrderControllerTest, TwoOutputProductsOnlyWarnAboutTheCost)
 {
     test::writeProductionOrder(*s_db, {.number = "OPD", .state = 1});

@@ -123,6 +123,21 @@ void writeCashCount(TestDatabase &db, const FxCashCount &c)
     testsupport::RunQuery(q);
 }
 
+void writeCashCountLine(TestDatabase &db, const QString &numero, const QString &value, int quantity)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("INSERT INTO CajasMovimientosCierreLineas (Empresa, Numero, Moneda, Codigo, Cant, Valor,"
+                             " Importe) VALUES (1, ?, 'EUR', ?, ?, CAST(? AS numeric(19,4)),"
+                             " CAST(? AS numeric(19,4)) * ?)"));
+    q.addBindValue(numero);
+    q.addBindValue(value);
+    q.addBindValue(quantity);
+    q.addBindValue(value);
+    q.addBindValue(value);
+    q.addBindValue(quantity);
+    testsupport::RunQuery(q);
+}
+
 QStringList cashMovementRows(TestDatabase &db)
 {
     return testsupport::QueryRows(db.connection(),

@@ -57,6 +57,8 @@ struct FxCashCount {
     QDateTime at = {}; // Fecha and Hora; invalid: now
 };
 void writeCashCount(TestDatabase &db, const FxCashCount &count);
+// One counted line of a count: `quantity` euro pieces of `value`.
+void writeCashCountLine(TestDatabase &db, const QString &numero, const QString &value, int quantity);
 
 // "Numero|TipoMovimiento|Estado|Caja|NumeroCierre|DescripcionOperacion|AsientoNumero" by Numero.
 QStringList cashMovementRows(TestDatabase &db);

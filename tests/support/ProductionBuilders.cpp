@@ -108,10 +108,10 @@ void writeConsumptionLine(TestDatabase &db, const QString &numero, const FxConsu
                        " TipoProducto, Almacen, CantNecesaria, CantConsumida, CantPorEnvase, Precio, Importe,"
                        " NumeroTraspaso, AccesoRestringido, Imprimir, Explosionar, DimVariantes, Nivel, NumeroSerie)"
                        " VALUES (?, ?, ?, CAST(? AS timestamp), ?, ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
-                       " 1, 0, 0, ?, ?, 1, 0, ?, 1, ?)"),
+                       " 1, 0, CAST(? AS NUMERIC), ?, ?, 1, 0, ?, 1, ?)"),
         {company, numero, line.line, productionText(line.date), productionText(line.product),
             productionText(line.product.isEmpty() ? QString() : QStringLiteral("Nombre ") + line.product),
-            productionText(line.type), productionText(line.warehouse), line.needed, line.consumed,
+            productionText(line.type), productionText(line.warehouse), line.needed, line.consumed, line.amount,
             productionText(line.transfer), line.restricted ? 1 : 0, line.variantDimensions,
             productionText(line.batch)});
 }

@@ -103,6 +103,7 @@ struct FxConsumptionLine {
     bool restricted = false; // AccesoRestringido
     int variantDimensions = 0; // DimVariantes
     QString batch = {}; // NumeroSerie
+    QString amount = QStringLiteral("0"); // Importe (Precio stays 0)
 };
 void writeConsumptionLine(TestDatabase &db, const QString &numero, const FxConsumptionLine &line, int company = 1);
 

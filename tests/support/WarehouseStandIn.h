@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
+
+#include "framework/data/fwRegist.h"
 
 #include "framework/data/fwDB.h"
 #include "warehouse/dmMecaluxConexion.h"
@@ -31,6 +34,30 @@ public:
 
 private:
     warehouse::TmxConexionFactory m_previous;
+};
+
+// While it lives, a warehouse run keeps its log and its synchronisation
+// dates in a temporary folder of its own.
+class WarehouseRunFolders final {
+public:
+    WarehouseRunFolders()
+    {
+        qputenv("XDG_STATE_HOME", m_dir.filePath(QStringLiteral("state")).toUtf8());
+        TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("registro.ini")));
+    }
+    ~WarehouseRunFolders()
+    {
+        TfwApplicationRegistry::SetStorageFile(QString());
+        qunsetenv("XDG_STATE_HOME");
+    }
+    WarehouseRunFolders(const WarehouseRunFolders &) = delete;
+    WarehouseRunFolders &operator=(const WarehouseRunFolders &) = delete;
+
+    bool IsValid() const { return m_dir.isValid(); }
+    QString FilePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
 };
 
 } // namespace talvo::test

@@ -209,7 +209,7 @@ TEST_F(MecaluxRunTest, ExportStepsCommitAnnounceOrRollBack)
         shown << m.Proceso;
     EXPECT_EQ(shown,
         QStringList({"Inicio del proceso de importación/exportación con Mecalux", "Exportando productos...",
-            "Exportando clientes...", "Exportando proveedores...",
+            "Fallo a media inserción", "Exportando clientes...", "Exportando proveedores...",
             "Fin del proceso de importación/exportación con Mecalux"}));
 }
 

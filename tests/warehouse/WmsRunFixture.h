@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "framework/data/fwRegist.h"
@@ -37,9 +36,7 @@ protected:
     void SetUp() override
     {
         Base::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("XDG_STATE_HOME", m_dir.filePath(QStringLiteral("state")).toUtf8());
-        TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("registro.ini")));
+        ASSERT_TRUE(m_folders.IsValid());
         s_wms->clear();
         m_scope = std::make_unique<WmsStandInScope>(s_wms->name());
         m_params = warehouse::DefaultParametros({QStringLiteral("S1"), QStringLiteral("Acabado"), QString()});
@@ -49,13 +46,8 @@ protected:
         m_params.NotificarErrores = false;
         m_params.Modo = 1;
     }
-    void TearDown() override
-    {
-        m_scope.reset();
-        TfwApplicationRegistry::SetStorageFile(QString());
-        qunsetenv("XDG_STATE_HOME");
-    }
-    QString logFile() const { return m_dir.filePath(QStringLiteral("run.log")); }
+    void TearDown() override { m_scope.reset(); }
+    QString logFile() const { return m_folders.FilePath(QStringLiteral("run.log")); }
     QString log() const
     {
         QFile f(logFile());
@@ -71,7 +63,7 @@ protected:
             .ReadString(warehouse::SyncDateValueName(subject), QString());
     }
 
-    QTemporaryDir m_dir;
+    WarehouseRunFolders m_folders;
     std::unique_ptr<WmsStandInScope> m_scope;
     warehouse::TmxParametros m_params;
     static inline WmsDatabase *s_wms = nullptr;

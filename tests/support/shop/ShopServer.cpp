@@ -215,7 +215,11 @@ void TShopServer::CreateShopDatabase(const QString &name, TShopTimes times)
 
 void TShopServer::RouteShopConnections()
 {
-    const QString socket = m_socket;
+    RouteShopConnectionsTo(m_socket);
+}
+
+void TShopServer::RouteShopConnectionsTo(const QString &socket)
+{
     ecommerce::ReplaceYlosDatabaseFactory(
         [socket](const QString &connectionName, const ecommerce::TYlosConnectionParams &params) {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);

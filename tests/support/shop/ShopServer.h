@@ -44,6 +44,9 @@ public:
     QSqlDatabase AdminConnection(const QString &database = {});
     // Every TYlosConnection of the program goes through the socket.
     void RouteShopConnections();
+    // The same through a server's socket `socket` (a child process reaching
+    // its parent's server).
+    static void RouteShopConnectionsTo(const QString &socket);
 
     ~TShopServer();
 

@@ -5,6 +5,7 @@
 #include "tests/support/ProductBuilders.h"
 #include "tests/support/ProductionBuilders.h"
 #include "tests/support/shop/ShopBuilders.h"
+#include "tests/support/shop/ShopServer.h"
 
 namespace talvo::test {
 
@@ -33,6 +34,15 @@ void matchWebOrderMasters(ecommerce::TYlosLinkSettings &link)
     link.PedidosAlmacenTalvo = QStringLiteral("CEN");
 }
 
+void linkToShopWebOrders(ecommerce::TYlosLinkSettings &link, const QString &database)
+{
+    link.ConnectDatabase = database;
+    link.ConnectHostName = QStringLiteral("tienda");
+    link.ConnectUser = QLatin1String(kShopUser);
+    link.ConnectPassword = QLatin1String(kShopPassword);
+    matchWebOrderMasters(link);
+}
+
 QDateTime shopWebOrderChanged()
 {
     return QDateTime(QDate(2024, 6, 3), QTime(11, 30));
@@ -40,22 +50,32 @@ QDateTime shopWebOrderChanged()
 
 void writeShopWebOrder(const QString &database)
 {
+    writeShopWebOrders(database, 1);
+}
+
+void writeShopWebOrders(const QString &database, int count)
+{
     InsertShopRow(database, QStringLiteral("CLIENTES"),
         {{QStringLiteral("CODCLI"), 25}, {QStringLiteral("NOM"), QStringLiteral("Ana Gil")},
             {QStringLiteral("FORPAG"), QStringLiteral("TR")},
             {QStringLiteral("TS"), QDateTime(QDate(2024, 6, 1), QTime(9, 0))}});
-    InsertShopRow(database, QStringLiteral("PEDCLICA"),
-        {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24}, {QStringLiteral("NUMPED"), 15},
-            {QStringLiteral("FECPED"), QDateTime(QDate(2024, 6, 3), QTime(10, 0))}, {QStringLiteral("CODCLI"), 25},
-            {QStringLiteral("TPCIVA1"), 4}, {QStringLiteral("TPCIVA2"), 10}, {QStringLiteral("TPCIVA3"), 21},
-            {QStringLiteral("FORPAG"), QStringLiteral("TC")}, {QStringLiteral("TS"), shopWebOrderChanged()},
-            {QStringLiteral("ESTADO"), 0}, {QStringLiteral("NOMBREENVIO"), QStringLiteral("Ana Gil")},
-            {QStringLiteral("PAISENVIO"), 724}});
-    InsertShopRow(database, QStringLiteral("PEDCLILI"),
-        {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24}, {QStringLiteral("NUMPED"), 15},
-            {QStringLiteral("NUMLIN"), 1}, {QStringLiteral("CODART"), QStringLiteral("P1")},
-            {QStringLiteral("DESMOD"), QStringLiteral("Camiseta")}, {QStringLiteral("SUBTOT"), 20},
-            {QStringLiteral("CANPED"), 2}, {QStringLiteral("TIPIVAART"), QStringLiteral("N")}});
+    for (int i = 0; i < count; ++i) {
+        const int numped = 15 + i;
+        InsertShopRow(database, QStringLiteral("PEDCLICA"),
+            {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24},
+                {QStringLiteral("NUMPED"), numped},
+                {QStringLiteral("FECPED"), QDateTime(QDate(2024, 6, 3), QTime(10, 0))}, {QStringLiteral("CODCLI"), 25},
+                {QStringLiteral("TPCIVA1"), 4}, {QStringLiteral("TPCIVA2"), 10}, {QStringLiteral("TPCIVA3"), 21},
+                {QStringLiteral("FORPAG"), QStringLiteral("TC")},
+                {QStringLiteral("TS"), shopWebOrderChanged().addSecs(60 * i)}, {QStringLiteral("ESTADO"), 0},
+                {QStringLiteral("NOMBREENVIO"), QStringLiteral("Ana Gil")}, {QStringLiteral("PAISENVIO"), 724}});
+        InsertShopRow(database, QStringLiteral("PEDCLILI"),
+            {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24},
+                {QStringLiteral("NUMPED"), numped}, {QStringLiteral("NUMLIN"), 1},
+                {QStringLiteral("CODART"), QStringLiteral("P1")},
+                {QStringLiteral("DESMOD"), QStringLiteral("Camiseta")}, {QStringLiteral("SUBTOT"), 20},
+                {QStringLiteral("CANPED"), 2}, {QStringLiteral("TIPIVAART"), QStringLiteral("N")}});
+    }
 }
 
 QVariantMap shopWebOrder(const QString &database)

@@ -24,11 +24,17 @@ void writeWebOrderMasters(TestDatabase &db);
 // The link settings that go with them: the four VAT types for the shop's
 // letters and the orders' warehouse "CEN".
 void matchWebOrderMasters(ecommerce::TYlosLinkSettings &link);
+// Those and the shop's database `database` (host "tienda", the tests' shop
+// user), as the settings window stores them.
+void linkToShopWebOrders(ecommerce::TYlosLinkSettings &link, const QString &database);
 // The shop's side in `database`: customer 25, and order IN:24:15 of
 // 3 June 2024 10:00, changed at shopWebOrderChanged(), shipped to "Ana Gil"
 // in 724, paid by "TC", pending (ESTADO 0), with one line of 2 P1
 // "Camiseta" for 20 at the normal VAT.
 void writeShopWebOrder(const QString &database);
+// The same customer and `count` such orders, numbered from 15 on and each
+// changed a minute after the one before.
+void writeShopWebOrders(const QString &database, int count);
 QDateTime shopWebOrderChanged();
 // That order's header row as the shop keeps it, every column by name
 // (empty when it is not there).
