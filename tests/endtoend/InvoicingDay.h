@@ -103,6 +103,20 @@ inline QStringList firstColumn(QSqlDatabase db, const QString &sql)
 }
 } // namespace detail
 
+// The stock rows of every product and warehouse that differ from the sum
+// of their movements (entries less exits), each "Producto/Almacen stock
+// frente a suma"; empty when all agree.
+inline QStringList StockFaults(QSqlDatabase db)
+{
+    return detail::firstColumn(db,
+        QStringLiteral("SELECT coalesce(p.Producto, m.Producto) || '/' || coalesce(p.Almacen, m.Almacen) || ' '"
+                       " || coalesce(p.StockActual, 0) || ' frente a ' || coalesce(m.s, 0) FROM ProductosStocks p"
+                       " FULL JOIN (SELECT Empresa, Producto, Almacen, SUM(CASE Tipo WHEN 0 THEN Unidades ELSE"
+                       " -Unidades END) AS s FROM Movimientos GROUP BY Empresa, Producto, Almacen) m"
+                       " ON m.Empresa = p.Empresa AND m.Producto = p.Producto AND m.Almacen = p.Almacen"
+                       " WHERE coalesce(p.StockActual, 0) <> coalesce(m.s, 0)"));
+}
+
 // Everything that breaks the invariants of invoicing in series 1 of company
 // 1 ("A" numbers), one text per fault; empty when all hold (invoices of
 // other series, posted with their bills and register before, may be there;
@@ -241,14 +255,7 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                            " SELECT 'falta ' || x::text FROM (SELECT * FROM g EXCEPT ALL SELECT * FROM"
                            " VistaAlbaranesVentasClientes) x UNION ALL SELECT 'sobra ' || y::text FROM (SELECT * FROM"
                            " VistaAlbaranesVentasClientes EXCEPT ALL SELECT * FROM g) y")));
-    add(QStringLiteral("stock"),
-        firstColumn(db,
-            QStringLiteral("SELECT coalesce(p.Producto, m.Producto) || '/' || coalesce(p.Almacen, m.Almacen) || ' '"
-                           " || coalesce(p.StockActual, 0) || ' frente a ' || coalesce(m.s, 0) FROM ProductosStocks p"
-                           " FULL JOIN (SELECT Empresa, Producto, Almacen, SUM(CASE Tipo WHEN 0 THEN Unidades ELSE"
-                           " -Unidades END) AS s FROM Movimientos GROUP BY Empresa, Producto, Almacen) m"
-                           " ON m.Empresa = p.Empresa AND m.Producto = p.Producto AND m.Almacen = p.Almacen"
-                           " WHERE coalesce(p.StockActual, 0) <> coalesce(m.s, 0)")));
+    add(QStringLiteral("stock"), StockFaults(db));
     add(QStringLiteral("cartera"),
         firstColumn(db,
             QStringLiteral("SELECT coalesce(f.Numero, e.Factura) || ' efectos ' || coalesce(e.n, 0) || ' por '"

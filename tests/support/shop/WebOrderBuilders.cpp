@@ -44,18 +44,24 @@ void writeShopWebOrder(const QString &database)
         {{QStringLiteral("CODCLI"), 25}, {QStringLiteral("NOM"), QStringLiteral("Ana Gil")},
             {QStringLiteral("FORPAG"), QStringLiteral("TR")},
             {QStringLiteral("TS"), QDateTime(QDate(2024, 6, 1), QTime(9, 0))}});
+    writeShopWebOrder(database, FxShopWebOrder {});
+}
+
+void writeShopWebOrder(const QString &database, const FxShopWebOrder &order)
+{
     InsertShopRow(database, QStringLiteral("PEDCLICA"),
-        {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24}, {QStringLiteral("NUMPED"), 15},
-            {QStringLiteral("FECPED"), QDateTime(QDate(2024, 6, 3), QTime(10, 0))}, {QStringLiteral("CODCLI"), 25},
-            {QStringLiteral("TPCIVA1"), 4}, {QStringLiteral("TPCIVA2"), 10}, {QStringLiteral("TPCIVA3"), 21},
-            {QStringLiteral("FORPAG"), QStringLiteral("TC")}, {QStringLiteral("TS"), shopWebOrderChanged()},
-            {QStringLiteral("ESTADO"), 0}, {QStringLiteral("NOMBREENVIO"), QStringLiteral("Ana Gil")},
-            {QStringLiteral("PAISENVIO"), 724}});
+        {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24},
+            {QStringLiteral("NUMPED"), order.numped}, {QStringLiteral("FECPED"), order.placed},
+            {QStringLiteral("CODCLI"), 25}, {QStringLiteral("TPCIVA1"), 4}, {QStringLiteral("TPCIVA2"), 10},
+            {QStringLiteral("TPCIVA3"), 21}, {QStringLiteral("FORPAG"), QStringLiteral("TC")},
+            {QStringLiteral("TS"), order.changed}, {QStringLiteral("ESTADO"), 0},
+            {QStringLiteral("NOMBREENVIO"), QStringLiteral("Ana Gil")}, {QStringLiteral("PAISENVIO"), 724}});
     InsertShopRow(database, QStringLiteral("PEDCLILI"),
-        {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24}, {QStringLiteral("NUMPED"), 15},
-            {QStringLiteral("NUMLIN"), 1}, {QStringLiteral("CODART"), QStringLiteral("P1")},
-            {QStringLiteral("DESMOD"), QStringLiteral("Camiseta")}, {QStringLiteral("SUBTOT"), 20},
-            {QStringLiteral("CANPED"), 2}, {QStringLiteral("TIPIVAART"), QStringLiteral("N")}});
+        {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24},
+            {QStringLiteral("NUMPED"), order.numped}, {QStringLiteral("NUMLIN"), 1},
+            {QStringLiteral("CODART"), order.product}, {QStringLiteral("DESMOD"), order.description},
+            {QStringLiteral("SUBTOT"), 10 * order.units}, {QStringLiteral("CANPED"), order.units},
+            {QStringLiteral("TIPIVAART"), QStringLiteral("N")}});
 }
 
 QVariantMap shopWebOrder(const QString &database)
