@@ -21,24 +21,20 @@ namespace talvo::endtoend {
 inline QStringList CounterSaleFaults(QSqlDatabase db)
 {
     using detail::firstColumn;
-    QStringList faults;
-    const auto add = [&faults](const QString &what, const QStringList &rows) {
-        for (const QString &r : rows)
-            faults << what + QStringLiteral(": ") + r;
-    };
-    add(QStringLiteral("numeración"),
+    detail::Faults faults;
+    faults.add(QStringLiteral("numeración"),
         firstColumn(db,
             QStringLiteral("SELECT f.Serie || ' ' || f.Numero || ' en el puesto ' || f.n FROM (SELECT Serie, Numero,"
                            " row_number() OVER w AS n, left(first_value(Numero) OVER w, 1) AS letra"
                            " FROM FacturasVentas WHERE Empresa = 1 WINDOW w AS (PARTITION BY Serie ORDER BY Numero)) f"
                            " WHERE f.Numero <> f.letra || lpad(f.n::text, 6, '0')")));
-    add(QStringLiteral("contador"),
+    faults.add(QStringLiteral("contador"),
         firstColumn(db,
             QStringLiteral("SELECT m.Serie || ' ' || coalesce(c.UltimoUsado, '-') || ' frente a ' || m.n FROM"
                            " (SELECT Serie, max(Numero) AS n FROM FacturasVentas WHERE Empresa = 1 GROUP BY Serie) m"
                            " LEFT JOIN Contadores c ON c.Empresa = 1 AND c.Codigo = 10 AND c.Serie = m.Serie"
                            " AND c.Activo = 1 WHERE c.UltimoUsado IS DISTINCT FROM m.n")));
-    add(QStringLiteral("albarán"),
+    faults.add(QStringLiteral("albarán"),
         firstColumn(db,
             QStringLiteral("SELECT c.Numero || ' estado ' || c.Estado || ' factura ' || coalesce(c.NumFactura, '-')"
                            " || ' de ' || count(a.NumAlbaran) || ' albaranes' FROM AlbaranesVentasCab c"
@@ -46,11 +42,11 @@ inline QStringList CounterSaleFaults(QSqlDatabase db)
                            " LEFT JOIN FacturasVentasAlba a ON a.Empresa = f.Empresa AND a.Numero = f.Numero"
                            " WHERE c.Empresa = 1 GROUP BY c.Numero, c.Estado, c.NumFactura, f.Numero"
                            " HAVING c.Estado <> 2 OR f.Numero IS NULL OR count(a.NumAlbaran) <> 1")));
-    add(QStringLiteral("factura sin albarán"),
+    faults.add(QStringLiteral("factura sin albarán"),
         firstColumn(db,
             QStringLiteral("SELECT f.Numero FROM FacturasVentas f WHERE f.Empresa = 1 AND NOT EXISTS (SELECT 1"
                            " FROM AlbaranesVentasCab c WHERE c.Empresa = f.Empresa AND c.NumFactura = f.Numero)")));
-    add(QStringLiteral("caja"),
+    faults.add(QStringLiteral("caja"),
         firstColumn(db,
             QStringLiteral("SELECT f.Numero || ' movimientos ' || count(DISTINCT m.Numero) || ' por '"
                            " || coalesce(sum(p.Importe), 0) || ' de ' || f.TotalFactura FROM FacturasVentas f"
@@ -58,10 +54,10 @@ inline QStringList CounterSaleFaults(QSqlDatabase db)
                            " LEFT JOIN CajasMovimientosFormasPago p ON p.Empresa = m.Empresa AND p.Numero = m.Numero"
                            " WHERE f.Empresa = 1 GROUP BY f.Numero, f.TotalFactura"
                            " HAVING count(DISTINCT m.Numero) <> 1 OR coalesce(sum(p.Importe), 0) <> f.TotalFactura")));
-    add(QStringLiteral("movimientos de albaranes"),
+    faults.add(QStringLiteral("movimientos de albaranes"),
         test::StockMirrorDifferences(db, QStringLiteral("5"), test::DeliveryNoteMovementMirror()));
-    add(QStringLiteral("stock"), StockFaults(db));
-    return faults;
+    faults.add(QStringLiteral("stock"), StockFaults(db));
+    return faults.texts;
 }
 
 } // namespace talvo::endtoend

@@ -143,14 +143,11 @@ protected:
         OpenDatabase(QStringLiteral("e2e_eight_tills"));
         // As the program declares them at start.
         test::DeclareEveryAreaParameters();
-        test::TShopServer &server = test::TShopServer::Instance();
-        server.Start();
-        server.RouteShopConnections();
+        test::StartRoutedShopServer();
     }
     static void TearDownTestSuite()
     {
-        ecommerce::ReplaceYlosDatabaseFactory({});
-        test::TShopServer::Instance().Stop();
+        test::StopRoutedShopServer();
         test::DataConnectionTest<EightTillsTest>::TearDownTestSuite();
     }
     void SetUp() override
@@ -284,6 +281,9 @@ TEST_F(EightTillsTest, SellAtOnceWhileTheWebShopOrdersComeIn)
     test::matchWebOrderMasters(link);
     ecommerce::TylosSyncPedidos job(
         nullptr, {.platform = &shop, .program = m_conn.get(), .context = SessionContext(), .settings = link});
+    // What the web session is shown goes where a till's would.
+    Till web;
+    t_till = &web;
     QStringList jobErrors, received;
     job.OnLog = [&jobErrors](ecommerce::TylosSyncBase &, const QString &text, bool error) {
         if (error)
@@ -330,6 +330,7 @@ TEST_F(EightTillsTest, SellAtOnceWhileTheWebShopOrdersComeIn)
         t.join();
     while (placed < kWebOrders)
         placeAndReceive();
+    t_till = nullptr;
 
     QStringList tickets;
     int cancelled = 0;
@@ -368,6 +369,7 @@ TEST_F(EightTillsTest, SellAtOnceWhileTheWebShopOrdersComeIn)
 
     // Every web order came in once, the first one placed before the tills opened.
     EXPECT_EQ(jobErrors, QStringList());
+    EXPECT_EQ(web.seen, QStringList());
     QStringList expected {test::webOrderNumber()};
     for (int n = 1; n <= kWebOrders; ++n)
         expected << test::webOrderNumber(100 + n);

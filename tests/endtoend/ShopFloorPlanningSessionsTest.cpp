@@ -15,7 +15,6 @@
 #include <chrono>
 #include <future>
 #include <memory>
-#include <mutex>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
@@ -58,31 +57,10 @@ TfwContext contextOf(int user)
     return {.Company = 1, .User = user};
 }
 
-// The failures the sessions meet, and the summary check each runs after
-// each of its commits.
-class SessionFailures final {
-public:
-    void Fail(const QString &text)
-    {
-        const std::lock_guard<std::mutex> lock(m_lock);
-        m_failures << text;
-    }
-    void CheckSummaries(QSqlDatabase db, const QString &after)
-    {
-        const QStringList d = test::SummariesDifferences(db, test::kProductionSummaries);
-        if (!d.isEmpty())
-            Fail(after + QStringLiteral(": ") + d.join(u'\n'));
-    }
-    QStringList Failures()
-    {
-        const std::lock_guard<std::mutex> lock(m_lock);
-        return m_failures;
-    }
+// The failures the sessions meet, the summary check each runs after each
+// of its commits, and how many shop-floor sessions have ended.
+struct SessionFailures final : test::ProductionSessionFailures {
     std::atomic<int> workersDone {0};
-
-private:
-    std::mutex m_lock;
-    QStringList m_failures;
 };
 
 // One shop-floor session: each of its orders launched, every consumption

@@ -10,17 +10,8 @@ namespace talvo::endtoend {
 
 class ShopWalkTest : public FreshProgramTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        test::TShopServer &server = test::TShopServer::Instance();
-        server.Start();
-        server.RouteShopConnections();
-    }
-    static void TearDownTestSuite()
-    {
-        ecommerce::ReplaceYlosDatabaseFactory({});
-        test::TShopServer::Instance().Stop();
-    }
+    static void SetUpTestSuite() { test::StartRoutedShopServer(); }
+    static void TearDownTestSuite() { test::StopRoutedShopServer(); }
 };
 
 } // namespace talvo::endtoend

@@ -228,17 +228,27 @@ void TShopServer::RouteShopConnections()
         });
 }
 
-void TShopServerEnvironment::SetUp()
+void StartRoutedShopServer()
 {
     TShopServer &server = TShopServer::Instance();
     server.Start();
     server.RouteShopConnections();
 }
 
-void TShopServerEnvironment::TearDown()
+void StopRoutedShopServer()
 {
     ecommerce::ReplaceYlosDatabaseFactory({});
     TShopServer::Instance().Stop();
+}
+
+void TShopServerEnvironment::SetUp()
+{
+    StartRoutedShopServer();
+}
+
+void TShopServerEnvironment::TearDown()
+{
+    StopRoutedShopServer();
 }
 
 } // namespace talvo::test
