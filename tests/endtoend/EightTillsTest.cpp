@@ -26,6 +26,7 @@
 #include "framework/forms/core/fwPendingEdits.h"
 #include "framework/forms/core/fwProcessUnit.h"
 #include "framework/util/fwServices.h"
+#include "documents/DocumentCard.h"
 #include "pos/CounterSale.h"
 #include "pos/PosServices.h"
 #include "sales/DeliveryNoteServices.h"
@@ -136,6 +137,33 @@ public:
     }
 };
 
+// The sale window's card as its controller reaches it, without a screen:
+// what it would show the cashier goes to the till, and saving what it holds
+// stores the note's pending edits as the card does (a line nobody typed in
+// is no edit and goes).
+class TillCard final : public documents::IdcDocumentCard {
+public:
+    TillCard(Till &till, sales::TpcEdicionAlbaranesVentas &sale)
+        : m_till(till)
+        , m_sale(sale)
+    {
+    }
+    void ShowMessageBar(const QString &text) override { m_till.seen << text; }
+    void ShowInformation(const QString &text) override { m_till.seen << text; }
+    void SavePendingEdits() override { PostEdits({m_sale.Cab->DataSet(), m_sale.Lin->DataSet()}); }
+    void RefreshData() override { }
+    bool HasFocus(const dataset::Field *) const override { return false; }
+    void FocusField(dataset::Field *) override { }
+    void ShowStatus(const QString &) override { }
+    QString HeaderDeleteText(int) override { return QStringLiteral("¿Borrar la venta?"); }
+    QString ReadUserString(const QString &, const QString &defaultValue) override { return defaultValue; }
+    void WriteUserString(const QString &, const QString &) override { }
+
+private:
+    Till &m_till;
+    sales::TpcEdicionAlbaranesVentas &m_sale;
+};
+
 class EightTillsTest : public test::DataConnectionTest<EightTillsTest> {
 protected:
     static void SetUpTestSuite()
@@ -232,6 +260,8 @@ void sellAtTill(Till &till, const TfwSessionValues &session, const sales::TSales
     t_till = &till;
     QObject owner;
     auto *sale = new sales::TpcEdicionAlbaranesVentas(&owner, &connection, environment, notes);
+    TillCard card(till, *sale);
+    sale->Card = &card;
     sale->SetPOSMode(true);
     sale->SetAsk([&till](const TfwRuleNote &note) {
         till.seen << note.Text;
@@ -245,9 +275,8 @@ void sellAtTill(Till &till, const TfwSessionValues &session, const sales::TSales
             const int first = (till.number + s) % int(kProducts.size());
             pos::AddProductFromTile(*sale, kProducts.at(first), Currency::fromInt(s % 3 + 1));
             pos::AddProductFromTile(*sale, kProducts.at((first + 1) % kProducts.size()), Currency::fromInt(1));
-            // "CAJA" saves what the card holds first: the empty line the
-            // tiles left for the next product is no edit and goes.
-            PostEdits({sale->Cab->DataSet(), sale->Lin->DataSet()});
+            // "CAJA" saves what the card holds first.
+            card.SavePendingEdits();
             pos::PassThroughCash(*sale);
             if (cancelledOnPurpose(till.number, s)) {
                 sale->DeleteDocument();
@@ -261,6 +290,7 @@ void sellAtTill(Till &till, const TfwSessionValues &session, const sales::TSales
         ++sold;
     }
     t_till = nullptr;
+    sale->Card = nullptr;
     delete sale;
     till.desk.reset();
 }
