@@ -256,6 +256,9 @@ void TdcContadores::createMissingCounter(
     int code, int series, const QDate &date, const QString &defaultMask, int company)
 {
     try {
+        // The insert may meet another session's row: its failure undoes only
+        // this level, also inside a run whose writes go unguarded.
+        const sql::SqlSession::Guarded guarded(Connection()->ADOConnection());
         TfwTransaction creation(*Connection());
         createCounter(code, series, date, defaultMask, company);
         creation.Commit();

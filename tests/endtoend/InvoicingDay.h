@@ -101,7 +101,31 @@ inline QStringList firstColumn(QSqlDatabase db, const QString &sql)
         out << q.value(0).toString();
     return out;
 }
+
+// Fault texts, each led by what it breaks.
+struct Faults {
+    QStringList texts;
+    void add(const QString &what, const QStringList &rows)
+    {
+        for (const QString &r : rows)
+            texts << what + QStringLiteral(": ") + r;
+    }
+};
 } // namespace detail
+
+// The stock rows of every product and warehouse that differ from the sum
+// of their movements (entries less exits), each "Producto/Almacen stock
+// frente a suma"; empty when all agree.
+inline QStringList StockFaults(QSqlDatabase db)
+{
+    return detail::firstColumn(db,
+        QStringLiteral("SELECT coalesce(p.Producto, m.Producto) || '/' || coalesce(p.Almacen, m.Almacen) || ' '"
+                       " || coalesce(p.StockActual, 0) || ' frente a ' || coalesce(m.s, 0) FROM ProductosStocks p"
+                       " FULL JOIN (SELECT Empresa, Producto, Almacen, SUM(CASE Tipo WHEN 0 THEN Unidades ELSE"
+                       " -Unidades END) AS s FROM Movimientos GROUP BY Empresa, Producto, Almacen) m"
+                       " ON m.Empresa = p.Empresa AND m.Producto = p.Producto AND m.Almacen = p.Almacen"
+                       " WHERE coalesce(p.StockActual, 0) <> coalesce(m.s, 0)"));
+}
 
 // Everything that breaks the invariants of invoicing in series 1 of company
 // 1 ("A" numbers), one text per fault; empty when all hold (invoices of
@@ -120,19 +144,15 @@ inline QStringList firstColumn(QSqlDatabase db, const QString &sql)
 inline QStringList InvoicingFaults(QSqlDatabase db)
 {
     using detail::firstColumn;
-    QStringList faults;
-    const auto add = [&faults](const QString &what, const QStringList &rows) {
-        for (const QString &r : rows)
-            faults << what + QStringLiteral(": ") + r;
-    };
-    add(QStringLiteral("numeración"),
+    detail::Faults faults;
+    faults.add(QStringLiteral("numeración"),
         firstColumn(db,
             QStringLiteral("SELECT coalesce(f.Numero, '-') || ' en el puesto ' || s.n FROM (SELECT Numero, row_number()"
                            " OVER (ORDER BY Numero) AS n FROM FacturasVentas WHERE Empresa = 1 AND Serie = 1) f"
                            " FULL JOIN (SELECT n FROM generate_series(1, (SELECT count(*) FROM FacturasVentas"
                            " WHERE Empresa = 1 AND Serie = 1)) n) s ON s.n = f.n"
                            " WHERE f.Numero IS DISTINCT FROM 'A' || lpad(s.n::text, 6, '0')")));
-    add(QStringLiteral("contador"),
+    faults.add(QStringLiteral("contador"),
         firstColumn(db,
             QStringLiteral(
                 "SELECT coalesce(c.UltimoUsado, '-') || ' frente a ' || coalesce(m.n, '-') FROM Contadores c,"
@@ -140,7 +160,7 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                 " WHERE c.Empresa = 1 AND c.Codigo = 10 AND c.Serie = 1"
                 " AND c.UltimoUsado IS DISTINCT FROM m.n AND NOT (m.n IS NULL AND"
                 " coalesce(c.UltimoUsado, 'A000000') = 'A000000')")));
-    add(QStringLiteral("asiento"),
+    faults.add(QStringLiteral("asiento"),
         firstColumn(db,
             QStringLiteral(
                 "SELECT f.Numero || ' estado ' || f.Estado || ' asiento ' || coalesce(f.AsientoNumero, 0)"
@@ -149,7 +169,7 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                 " ON l.Empresa = f.Empresa AND l.Ejercicio = f.AsientoEjercicio AND l.Numero = f.AsientoNumero"
                 " WHERE f.Empresa = 1 AND f.Serie = 1 GROUP BY f.Numero, f.Estado, f.AsientoNumero HAVING f.Estado <> 3"
                 " OR count(l.Linea) < 3 OR sum(l.Debe) <> sum(l.Haber)")));
-    add(QStringLiteral("asiento compartido o suelto"),
+    faults.add(QStringLiteral("asiento compartido o suelto"),
         firstColumn(db,
             QStringLiteral("SELECT c.Numero || ' de ' || count(f.Numero) || ' facturas' FROM LDGAsientosCab c"
                            " LEFT JOIN FacturasVentas f ON f.Empresa = c.Empresa AND f.AsientoEjercicio = c.Ejercicio"
@@ -157,7 +177,7 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                            " HAVING count(f.Numero) <> 1")));
     // Entries and issued-invoice records numbered without a gap up to
     // their fiscal year's counter.
-    add(QStringLiteral("numeración del diario"),
+    faults.add(QStringLiteral("numeración del diario"),
         firstColumn(db,
             QStringLiteral(
                 "SELECT x.Que || ' ' || x.lo || '..' || x.hi || ' (' || x.n || ') contador ' || coalesce(x.c, 0)"
@@ -169,7 +189,7 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                 " WHERE r.Empresa = 1 AND r.Libro = 1 GROUP BY r.Ejercicio) x"
                 " WHERE x.lo < 1 OR x.hi - x.lo + 1 <> x.n OR x.hi IS DISTINCT FROM x.c")));
     // Each posted invoice's entry, VAT record and bills name one another.
-    add(QStringLiteral("enlaces del asiento"),
+    faults.add(QStringLiteral("enlaces del asiento"),
         firstColumn(db,
             QStringLiteral(
                 "SELECT f.Numero || ' registros ' || count(c.Numero) FROM FacturasVentas f LEFT JOIN LDGFacturasCab c"
@@ -198,7 +218,7 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                 " OR e.FraContableNumero IS DISTINCT FROM c.Numero)")));
     // The entry's lines on each type's output-VAT account against the
     // invoice's VAT rows.
-    add(QStringLiteral("IVA del asiento"),
+    faults.add(QStringLiteral("IVA del asiento"),
         firstColumn(db,
             QStringLiteral(
                 "WITH e AS (SELECT f.Numero, t.Nombre, sum(l.Haber - l.Debe) AS cuota FROM FacturasVentas f"
@@ -211,7 +231,7 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                 " SELECT coalesce(e.Numero, i.Numero) || ' ' || coalesce(e.Nombre, i.Tipo) || ' asiento '"
                 " || coalesce(e.cuota, 0) || ' factura ' || coalesce(i.cuota, 0) FROM e FULL JOIN i"
                 " ON i.Numero = e.Numero AND i.Tipo = e.Nombre WHERE coalesce(e.cuota, 0) <> coalesce(i.cuota, 0)")));
-    add(QStringLiteral("libro de IVA"),
+    faults.add(QStringLiteral("libro de IVA"),
         firstColumn(db,
             QStringLiteral(
                 "WITH b AS (SELECT c.Documento AS Numero, i.Base, i.PorcIVA, i.CuotaIVA FROM LDGFacturasCab c"
@@ -222,7 +242,7 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                 " AND Numero IN (SELECT Numero FROM FacturasVentas WHERE Empresa = 1 AND Serie = 1))"
                 " SELECT 'falta ' || x::text FROM (SELECT * FROM f EXCEPT ALL SELECT * FROM b) x"
                 " UNION ALL SELECT 'sobra ' || y::text FROM (SELECT * FROM b EXCEPT ALL SELECT * FROM f) y")));
-    add(QStringLiteral("saldos"),
+    faults.add(QStringLiteral("saldos"),
         firstColumn(db,
             QStringLiteral("WITH j AS (SELECT L.Empresa, L.Ejercicio, C.Estado, L.Cuenta, L.Centro, L.Proyecto, C.Mes,"
                            " SUM(L.Debe) AS Debe, SUM(L.Haber) AS Haber, COUNT(*) AS Apuntes FROM LDGAsientosLin L"
@@ -232,7 +252,7 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                            " SELECT 'falta ' || x::text FROM (SELECT * FROM j EXCEPT ALL SELECT * FROM"
                            " LDGSubcuentasSaldos) x UNION ALL SELECT 'sobra ' || y::text FROM (SELECT * FROM"
                            " LDGSubcuentasSaldos EXCEPT ALL SELECT * FROM j) y")));
-    add(QStringLiteral("resumen de albaranes por cliente"),
+    faults.add(QStringLiteral("resumen de albaranes por cliente"),
         firstColumn(db,
             QStringLiteral("WITH g AS (SELECT l.Empresa, COALESCE(c.VenCliente, 0) AS VenCliente, c.Estado,"
                            " SUM(COALESCE(l.Importe, 0)) AS Importe, COUNT(*) AS NumMovi FROM AlbaranesVentasLin l"
@@ -241,15 +261,8 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                            " SELECT 'falta ' || x::text FROM (SELECT * FROM g EXCEPT ALL SELECT * FROM"
                            " VistaAlbaranesVentasClientes) x UNION ALL SELECT 'sobra ' || y::text FROM (SELECT * FROM"
                            " VistaAlbaranesVentasClientes EXCEPT ALL SELECT * FROM g) y")));
-    add(QStringLiteral("stock"),
-        firstColumn(db,
-            QStringLiteral("SELECT coalesce(p.Producto, m.Producto) || '/' || coalesce(p.Almacen, m.Almacen) || ' '"
-                           " || coalesce(p.StockActual, 0) || ' frente a ' || coalesce(m.s, 0) FROM ProductosStocks p"
-                           " FULL JOIN (SELECT Empresa, Producto, Almacen, SUM(CASE Tipo WHEN 0 THEN Unidades ELSE"
-                           " -Unidades END) AS s FROM Movimientos GROUP BY Empresa, Producto, Almacen) m"
-                           " ON m.Empresa = p.Empresa AND m.Producto = p.Producto AND m.Almacen = p.Almacen"
-                           " WHERE coalesce(p.StockActual, 0) <> coalesce(m.s, 0)")));
-    add(QStringLiteral("cartera"),
+    faults.add(QStringLiteral("stock"), StockFaults(db));
+    faults.add(QStringLiteral("cartera"),
         firstColumn(db,
             QStringLiteral("SELECT coalesce(f.Numero, e.Factura) || ' efectos ' || coalesce(e.n, 0) || ' por '"
                            " || coalesce(e.total, 0) || ' de ' || coalesce(f.TotalFactura, 0) FROM (SELECT Numero,"
@@ -259,14 +272,14 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                            " AND Factura NOT IN (SELECT Numero FROM FacturasVentas WHERE Empresa = 1 AND Serie <> 1)"
                            " GROUP BY Factura) e ON e.Factura = f.Numero WHERE coalesce(e.n, 0) <> 2"
                            " OR e.total <> f.TotalFactura")));
-    add(QStringLiteral("albarán"),
+    faults.add(QStringLiteral("albarán"),
         firstColumn(db,
             QStringLiteral("SELECT c.Numero || ' estado ' || c.Estado || ' factura ' || coalesce(c.NumFactura, '-')"
                            " FROM AlbaranesVentasCab c LEFT JOIN FacturasVentasAlba a ON a.Empresa = c.Empresa"
                            " AND a.NumAlbaran = c.Numero LEFT JOIN FacturasVentas f ON f.Empresa = a.Empresa"
                            " AND f.Numero = a.Numero WHERE c.Empresa = 1 AND ((c.Estado = 2) <> (f.Numero IS NOT NULL)"
                            " OR f.Numero IS DISTINCT FROM c.NumFactura)")));
-    return faults;
+    return faults.texts;
 }
 
 } // namespace talvo::endtoend

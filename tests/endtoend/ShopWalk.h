@@ -10,8 +10,8 @@ namespace talvo::endtoend {
 
 class ShopWalkTest : public FreshProgramTest {
 protected:
-    static void SetUpTestSuite() { test::TShopServerEnvironment().SetUp(); }
-    static void TearDownTestSuite() { test::TShopServerEnvironment().TearDown(); }
+    static void SetUpTestSuite() { test::StartRoutedShopServer(); }
+    static void TearDownTestSuite() { test::StopRoutedShopServer(); }
 };
 
 } // namespace talvo::endtoend

@@ -101,11 +101,11 @@ protected:
         test::writeCompany(*s_db, company);
         test::writeWarehouse(*s_db, {.code = QStringLiteral("CEN")});
         test::writeWebOrderMasters(*s_db);
-        test::TShopServerEnvironment().SetUp();
+        test::StartRoutedShopServer();
     }
     static void TearDownTestSuite()
     {
-        test::TShopServerEnvironment().TearDown();
+        test::StopRoutedShopServer();
         test::DataConnectionTest<WebOrderCrashTest>::TearDownTestSuite();
     }
     void SetUp() override

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include "framework/data/fwDB.h"
@@ -29,31 +28,14 @@ constexpr int kWorkers = 2;
 constexpr int kOrdersEach = 3;
 constexpr int kRounds = 3;
 
-// The failures the threads meet, and the summary check each runs.
-class ConcurrencyFailures final {
+// The failures the threads meet and the summary check each runs, and
+// whether the workers are still running.
+class ConcurrencyFailures final : public test::ProductionSessionFailures {
 public:
-    void Fail(const QString &text)
-    {
-        const std::lock_guard<std::mutex> lock(m_lock);
-        m_failures << text;
-    }
-    void CheckSummaries(QSqlDatabase db, const QString &after)
-    {
-        const QStringList d = test::SummariesDifferences(db, test::kProductionSummaries);
-        if (!d.isEmpty())
-            Fail(after + QStringLiteral(": ") + d.join(u'\n'));
-    }
     void WorkerDone() { ++m_workersDone; }
     bool WorkersRunning() const { return m_workersDone < kWorkers; }
-    QStringList Failures()
-    {
-        const std::lock_guard<std::mutex> lock(m_lock);
-        return m_failures;
-    }
 
 private:
-    std::mutex m_lock;
-    QStringList m_failures;
     std::atomic<int> m_workersDone {0};
 };
 

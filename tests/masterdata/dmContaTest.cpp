@@ -456,12 +456,16 @@ TEST_F(CountersTest, SecondWaitsForAnOpenTransactionThenTakesTheNextNumber)
         // The first session numbered once in an inner level it undid (which
         // let go of the counter) before numbering again.
         bool numberedInAnUndoneLevel = false;
+        // The second numbers inside a run of its own whose writes go
+        // unguarded (the invoicing of many notes at once).
+        bool secondInAnUnguardedRun = false;
     } cases[] = {
         {"committed", true, true, "B000051", "B000052"},
         {"rolled back", true, false, "B000051", "B000051"},
         {"created and committed", false, true, "B000001", "B000002"},
         {"created and rolled back", false, false, "B000001", "B000001"},
         {"numbered again after an undone level", true, true, "B000051", "B000052", true},
+        {"created and committed, the second in an unguarded run", false, true, "B000001", "B000002", false, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -479,10 +483,17 @@ TEST_F(CountersTest, SecondWaitsForAnOpenTransactionThenTakesTheNextNumber)
         QString secondNumber = QStringLiteral("<unchanged>");
         QString secondError;
         const TfwSessionValues values = Session().Snapshot();
-        std::thread second([&values, &secondDone, &secondNumber, &secondError] {
+        std::thread second([&values, &secondDone, &secondNumber, &secondError, unguarded = c.secondInAnUnguardedRun] {
             try {
                 CounterSession session(values);
-                secondNumber = session.next(9, 2, QDate(2024, 5, 1));
+                if (unguarded) {
+                    TfwTransaction run(session.connection);
+                    const sql::SqlSession::UnguardedWrites writes(session.connection.ADOConnection());
+                    secondNumber = session.next(9, 2, QDate(2024, 5, 1));
+                    run.Commit();
+                } else {
+                    secondNumber = session.next(9, 2, QDate(2024, 5, 1));
+                }
             } catch (const std::exception &e) {
                 secondError = QString::fromUtf8(e.what());
             }

@@ -19,6 +19,7 @@ void writeCounterSaleMasters(TestDatabase &db, const FxCounterSale &sale)
     company.parameters = {QStringLiteral("AlmacenCentral=Central"), QStringLiteral("SerieTPV=%1").arg(sale.serie),
         QStringLiteral("TPVClienteContado=%1").arg(sale.customer),
         QStringLiteral("FormaPagoContado=") + sale.paymentMethod};
+    company.parameters << sale.parameters;
     writeCompany(db, company);
     writeWarehouse(db, FxWarehouse());
     writeBusinessCentre(db, 1, QStringLiteral("Central"));

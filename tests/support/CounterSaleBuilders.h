@@ -21,6 +21,7 @@ struct FxCounterSale {
     QString cashMethod = QStringLiteral("EFECTIVO"); // Tipo 0
     QString unitOfMeasure = QStringLiteral("KG"); // of the product, without a quantity per unit
     QString drawer = {}; // the desk's drawer device (DispositivoCajon, CajonActivo); empty: none
+    QStringList parameters = {}; // further company parameters ("Nombre=valor")
 };
 // The masters and company 1 with its parameters (the central warehouse
 // "Central", where the product has 100 units, and the business centre

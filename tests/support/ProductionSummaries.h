@@ -1,5 +1,12 @@
 #pragma once
 
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <mutex>
+
+#include "tests/support/SummaryCheck.h"
+
 // The summaries of the production order lines with the GROUP BY each must
 // equal (SummaryCheck.h), in the summaries' column order.
 namespace talvo::test {
@@ -26,5 +33,31 @@ inline constexpr ProductionSummary kLaunchedConsumption {"VistaProductosOPLanzad
     " AND c.Numero = l.Numero WHERE c.Estado = 1 GROUP BY l.Empresa, l.Producto, l.Almacen"};
 inline constexpr const ProductionSummary *kProductionSummaries[]
     = {&kOrderOutput, &kOrderConsumption, &kLaunchedOutput, &kLaunchedConsumption};
+
+// The failures sessions working at once meet, and the check of the
+// summaries above each runs after its commits; any thread.
+class ProductionSessionFailures {
+public:
+    void Fail(const QString &text)
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_failures << text;
+    }
+    void CheckSummaries(QSqlDatabase db, const QString &after)
+    {
+        const QStringList d = SummariesDifferences(db, kProductionSummaries);
+        if (!d.isEmpty())
+            Fail(after + QStringLiteral(": ") + d.join(u'\n'));
+    }
+    QStringList Failures()
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_failures;
+    }
+
+private:
+    std::mutex m_lock;
+    QStringList m_failures;
+};
 
 } // namespace talvo::test

@@ -2,14 +2,19 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QThread>
 
 namespace talvo {
 
 namespace {
 
+// The cursor belongs to the user-interface thread: logic working on a
+// session's own thread leaves it alone (the application's cursor stack is
+// no thread's to share).
 bool haveGui()
 {
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    const QCoreApplication *app = QCoreApplication::instance();
+    return qobject_cast<const QGuiApplication *>(app) != nullptr && QThread::currentThread() == app->thread();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
 // The hourglass of long operations, restored on every exit path. Without a
-// GUI application (tests of the logic library) the guards do nothing.
+// GUI application (tests of the logic library), and off the user-interface
+// thread, the guards do nothing.
 namespace talvo {
 
 bool IsHourglassCursor();

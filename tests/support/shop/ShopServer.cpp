@@ -232,17 +232,27 @@ void TShopServer::RouteShopConnectionsTo(const QString &socket)
         });
 }
 
-void TShopServerEnvironment::SetUp()
+void StartRoutedShopServer()
 {
     TShopServer &server = TShopServer::Instance();
     server.Start();
     server.RouteShopConnections();
 }
 
-void TShopServerEnvironment::TearDown()
+void StopRoutedShopServer()
 {
     ecommerce::ReplaceYlosDatabaseFactory({});
     TShopServer::Instance().Stop();
+}
+
+void TShopServerEnvironment::SetUp()
+{
+    StartRoutedShopServer();
+}
+
+void TShopServerEnvironment::TearDown()
+{
+    StopRoutedShopServer();
 }
 
 } // namespace talvo::test

@@ -68,6 +68,11 @@ private:
 // The shop's DDL, its date-times as asked.
 QString ShopSchemaScript(TShopTimes times);
 
+// Starts the test program's server with every shop connection routed to
+// it; StopRoutedShopServer undoes both.
+void StartRoutedShopServer();
+void StopRoutedShopServer();
+
 // Starts the program's server before the first test and stops it after the
 // last; every shop connection is routed to it.
 class TShopServerEnvironment final : public ::testing::Environment {

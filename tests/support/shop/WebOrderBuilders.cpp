@@ -59,23 +59,26 @@ void writeShopWebOrders(const QString &database, int count)
         {{QStringLiteral("CODCLI"), 25}, {QStringLiteral("NOM"), QStringLiteral("Ana Gil")},
             {QStringLiteral("FORPAG"), QStringLiteral("TR")},
             {QStringLiteral("TS"), QDateTime(QDate(2024, 6, 1), QTime(9, 0))}});
-    for (int i = 0; i < count; ++i) {
-        const int numped = 15 + i;
-        InsertShopRow(database, QStringLiteral("PEDCLICA"),
-            {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24},
-                {QStringLiteral("NUMPED"), numped},
-                {QStringLiteral("FECPED"), QDateTime(QDate(2024, 6, 3), QTime(10, 0))}, {QStringLiteral("CODCLI"), 25},
-                {QStringLiteral("TPCIVA1"), 4}, {QStringLiteral("TPCIVA2"), 10}, {QStringLiteral("TPCIVA3"), 21},
-                {QStringLiteral("FORPAG"), QStringLiteral("TC")},
-                {QStringLiteral("TS"), shopWebOrderChanged().addSecs(60 * i)}, {QStringLiteral("ESTADO"), 0},
-                {QStringLiteral("NOMBREENVIO"), QStringLiteral("Ana Gil")}, {QStringLiteral("PAISENVIO"), 724}});
-        InsertShopRow(database, QStringLiteral("PEDCLILI"),
-            {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24},
-                {QStringLiteral("NUMPED"), numped}, {QStringLiteral("NUMLIN"), 1},
-                {QStringLiteral("CODART"), QStringLiteral("P1")},
-                {QStringLiteral("DESMOD"), QStringLiteral("Camiseta")}, {QStringLiteral("SUBTOT"), 20},
-                {QStringLiteral("CANPED"), 2}, {QStringLiteral("TIPIVAART"), QStringLiteral("N")}});
-    }
+    for (int i = 0; i < count; ++i)
+        writeShopWebOrder(
+            database, FxShopWebOrder {.numped = 15 + i, .changed = shopWebOrderChanged().addSecs(60 * i)});
+}
+
+void writeShopWebOrder(const QString &database, const FxShopWebOrder &order)
+{
+    InsertShopRow(database, QStringLiteral("PEDCLICA"),
+        {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24},
+            {QStringLiteral("NUMPED"), order.numped}, {QStringLiteral("FECPED"), order.placed},
+            {QStringLiteral("CODCLI"), 25}, {QStringLiteral("TPCIVA1"), 4}, {QStringLiteral("TPCIVA2"), 10},
+            {QStringLiteral("TPCIVA3"), 21}, {QStringLiteral("FORPAG"), QStringLiteral("TC")},
+            {QStringLiteral("TS"), order.changed}, {QStringLiteral("ESTADO"), 0},
+            {QStringLiteral("NOMBREENVIO"), QStringLiteral("Ana Gil")}, {QStringLiteral("PAISENVIO"), 724}});
+    InsertShopRow(database, QStringLiteral("PEDCLILI"),
+        {{QStringLiteral("CAN"), QStringLiteral("IN")}, {QStringLiteral("EJE"), 24},
+            {QStringLiteral("NUMPED"), order.numped}, {QStringLiteral("NUMLIN"), 1},
+            {QStringLiteral("CODART"), order.product}, {QStringLiteral("DESMOD"), order.description},
+            {QStringLiteral("SUBTOT"), 10 * order.units}, {QStringLiteral("CANPED"), order.units},
+            {QStringLiteral("TIPIVAART"), QStringLiteral("N")}});
 }
 
 QVariantMap shopWebOrder(const QString &database)

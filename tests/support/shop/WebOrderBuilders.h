@@ -36,13 +36,27 @@ void writeShopWebOrder(const QString &database);
 // changed a minute after the one before.
 void writeShopWebOrders(const QString &database, int count);
 QDateTime shopWebOrderChanged();
+// A pending order of customer 25 in `database` (written after
+// writeShopWebOrder, which gives the shop the customer): order
+// IN:24:`numped` placed at `placed`, changed at `changed`, of one line of
+// `units` `product` at 10 each; by default the order writeShopWebOrder
+// writes.
+struct FxShopWebOrder {
+    int numped = 15;
+    QString product = QStringLiteral("P1");
+    QString description = QStringLiteral("Camiseta");
+    int units = 2;
+    QDateTime placed = QDateTime(QDate(2024, 6, 3), QTime(10, 0));
+    QDateTime changed = shopWebOrderChanged();
+};
+void writeShopWebOrder(const QString &database, const FxShopWebOrder &order);
 // That order's header row as the shop keeps it, every column by name
 // (empty when it is not there).
 QVariantMap shopWebOrder(const QString &database);
 // The program's number of that order with the link's default series.
-inline QString webOrderNumber()
+inline QString webOrderNumber(int numped = 15)
 {
-    return QStringLiteral("I024000015");
+    return QStringLiteral("I024%1").arg(numped, 6, 10, QLatin1Char('0'));
 }
 
 } // namespace talvo::test

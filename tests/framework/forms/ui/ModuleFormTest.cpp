@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
@@ -464,6 +468,30 @@ TEST_F(ModuleFormTest, MessageBoxShowsTheArrowDuringAnHourglass)
         EXPECT_TRUE(IsHourglassCursor());
     }
     EXPECT_FALSE(hourglassWhileAsking);
+    EXPECT_TRUE(IsDefaultCursor());
+}
+
+// Sessions working on threads of their own at once leave the cursor to the
+// user-interface thread, whose hourglass stays as it is.
+TEST_F(ModuleFormTest, HourglassesOfOtherThreadsLeaveTheCursorAlone)
+{
+    TfwHourglass hourglass;
+    std::vector<std::thread> sessions;
+    std::atomic<int> hourglassSeen {0};
+    for (int s = 0; s < 8; ++s)
+        sessions.emplace_back([&hourglassSeen] {
+            for (int i = 0; i < 200; ++i) {
+                TfwHourglass own;
+                TfwNormalCursorWhileAsking asking;
+                if (IsHourglassCursor() || !IsDefaultCursor())
+                    ++hourglassSeen;
+            }
+        });
+    for (std::thread &t : sessions)
+        t.join();
+    EXPECT_EQ(hourglassSeen, 0);
+    EXPECT_TRUE(IsHourglassCursor());
+    hourglass.restore();
     EXPECT_TRUE(IsDefaultCursor());
 }
 
