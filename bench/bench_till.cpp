@@ -33,6 +33,8 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwProcessUnit.h"
+#include "framework/util/fwServices.h"
 #include "platform/core/ProcessTimeZone.h"
 #include "platform/sql/LocalServer.h"
 #include "pos/CounterSale.h"
@@ -135,6 +137,14 @@ public:
     {
         RegisterProgramParts();
         reports::InstallPageFormatGlobals();
+        // The incidence window of the invoicing: its texts end the run.
+        ReplaceService(
+            &TfwServices::incidencesWindow,
+            [this](const TfwIncidenceCollection &incidences, const QString &title) {
+                for (int i = 0; i < incidences.Count(); ++i)
+                    m_notes << title + QStringLiteral(": ") + incidences.Items(i)->Text;
+            },
+            "the till's incidences");
         // After the program's own printers: the ticket printer stands in for them.
         m_printer = std::make_unique<endtoend::WalkLabelPrinter>();
         m_connection.Open();
@@ -202,7 +212,8 @@ const QStringList kUndo {
     QStringLiteral("DELETE FROM FacturasVentas WHERE Empresa = 1"),
     QStringLiteral("DELETE FROM AlbaranesVentasLin WHERE Empresa = 1"),
     QStringLiteral("DELETE FROM AlbaranesVentasCab WHERE Empresa = 1"),
-    QStringLiteral("DELETE FROM Contadores WHERE Empresa = 1"),
+    // The counters stay, as in a shop that has sold before; they start again.
+    QStringLiteral("UPDATE Contadores SET UltimoUsado = NULL, FechaUltUsado = NULL WHERE Empresa = 1"),
     QStringLiteral("VACUUM ANALYZE CajasMovimientosFormasPago, CajasMovimientosDocumentos, CajasMovimientos, Efectos,"
                    " FacturasVentasIVA, FacturasVentasAlba, FacturasVentas, AlbaranesVentasLin, AlbaranesVentasCab,"
                    " Contadores, Movimientos, ProductosStocks"),
@@ -277,6 +288,9 @@ BENCHMARK(BM_TillSale)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualT
 double runTills(int tills)
 {
     const int each = Sales / Tills;
+    // One sale first makes the series' counters.
+    sessionTill().Sell(1);
+    g_db->exec(kUndo);
     std::vector<std::unique_ptr<QProcess>> children;
     for (int t = 1; t <= tills; ++t) {
         auto child = std::make_unique<QProcess>();
@@ -291,8 +305,12 @@ double runTills(int tills)
             if (!child->waitForReadyRead(-1))
                 qFatal("a till did not start");
     const double ms = MillisecondsOf([&] {
-        for (auto &child : children)
+        // Written out before any wait: a QProcess writes only while it is
+        // waited on or its event loop runs.
+        for (auto &child : children) {
             child->write("go\n");
+            child->waitForBytesWritten(-1);
+        }
         for (auto &child : children)
             if (!child->waitForFinished(-1) || child->exitStatus() != QProcess::NormalExit || child->exitCode() != 0)
                 qFatal("a till failed");
