@@ -1,5 +1,6 @@
 #include "bench/RoundTrips.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -235,6 +236,24 @@ std::vector<RoundTripKind> RoundTripsByKind()
     for (const auto &[name, kind] : g_kinds)
         out.push_back({name, kind.count, kind.example});
     return out;
+}
+
+void PrintRoundTripsByKind(int units, const char *unit)
+{
+    auto kinds = RoundTripsByKind();
+    std::sort(kinds.begin(), kinds.end(), [](const auto &a, const auto &b) { return a.count > b.count; });
+    std::uint64_t all = 0;
+    for (const auto &kind : kinds)
+        all += kind.count;
+    std::fprintf(stderr, "Round trips per %s: %.2f\n", unit, double(all) / units);
+    const bool examples = std::getenv("TALVO_BENCH_TRIP_TEXTS") != nullptr;
+    for (const auto &kind : kinds) {
+        if (double(kind.count) / units < 0.1)
+            continue;
+        std::fprintf(stderr, "  %5.2f  %s\n", double(kind.count) / units, kind.kind.c_str());
+        if (examples)
+            std::fprintf(stderr, "         %s\n", kind.example.c_str());
+    }
 }
 
 } // namespace talvo::bench

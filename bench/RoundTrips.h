@@ -29,5 +29,9 @@ struct RoundTripKind {
     std::string example;
 };
 std::vector<RoundTripKind> RoundTripsByKind();
+// Prints to stderr the requests counted by kind per `unit` ("invoice"),
+// `units` of them, most first, down to a tenth a unit; with
+// TALVO_BENCH_TRIP_TEXTS set each kind's example too.
+void PrintRoundTripsByKind(int units, const char *unit);
 
 } // namespace talvo::bench

@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchDatabase.h"
+#include "bench/BenchFigures.h"
 #include "bench/RoundTrips.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
@@ -37,6 +38,14 @@
 #include "tests/endtoend/InvoicingDay.h"
 
 namespace {
+
+using talvo::bench::CaptureRows;
+using talvo::bench::InsertRows;
+using talvo::bench::Median;
+using talvo::bench::MillisecondsOf;
+using talvo::bench::PrintTopStatements;
+using talvo::bench::ResetStatementStatistics;
+using talvo::bench::TableRows;
 
 const talvo::bench::BenchDatabase *g_db = nullptr;
 // The notes of the run: 10 000 unless TALVO_BENCH_NOTES says otherwise.
@@ -178,53 +187,6 @@ void checkRun()
         qFatal("the run did not invoice every note");
 }
 
-// The rows of one table that a run wrote, as a plain writer would send
-// them: multi-row INSERTs over the columns it may write.
-struct TableRows {
-    QString table;
-    QStringList columns;
-    QList<QSqlRecord> rows;
-};
-
-TableRows captureRows(const QString &table, const QString &where)
-{
-    QSqlQuery q(g_db->db());
-    if (!q.exec(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_name = '%1'"
-                               " AND is_generated = 'NEVER' AND identity_generation IS NULL ORDER BY ordinal_position")
-                    .arg(table.toLower())))
-        qFatal("%s", qPrintable(q.lastError().text()));
-    TableRows rows;
-    rows.table = table;
-    while (q.next())
-        rows.columns << q.value(0).toString();
-    // The run's rows, not the month before.
-    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY 1, 2, 3")
-                    .arg(rows.columns.join(QStringLiteral(", ")), table, where)))
-        qFatal("%s", qPrintable(q.lastError().text()));
-    while (q.next())
-        rows.rows << q.record();
-    return rows;
-}
-
-// Writes the rows in INSERTs of as many rows as 30 000 parameters hold.
-void insertAll(const TableRows &t)
-{
-    const qsizetype perStatement = std::max<qsizetype>(1, 30000 / t.columns.size());
-    const QString row = u'(' + QStringList(t.columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
-    QSqlQuery q(g_db->db());
-    for (qsizetype from = 0; from < t.rows.size(); from += perStatement) {
-        const qsizetype n = std::min(perStatement, t.rows.size() - from);
-        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(t.table, t.columns.join(QStringLiteral(", ")))
-            + QStringList(n, row).join(QStringLiteral(", ")));
-        int p = 0;
-        for (qsizetype r = from; r < from + n; ++r)
-            for (int i = 0; i < t.rows.at(r).count(); ++i)
-                q.bindValue(p++, t.rows.at(r).value(i));
-        if (!q.exec())
-            qFatal("%s", qPrintable(q.lastError().text()));
-    }
-}
-
 // The rows a run over the first `notes` notes writes (posted: also its
 // entries and VAT register), taken once and the run undone.
 QList<TableRows> writtenBy(int notes, bool post)
@@ -232,14 +194,14 @@ QList<TableRows> writtenBy(int notes, bool post)
     invoice(talvo::Session().Snapshot(), 0, notes, post);
     const QString run = QStringLiteral("Numero COLLATE \"C\" NOT LIKE 'H%'");
     QList<TableRows> out {
-        captureRows(QStringLiteral("FacturasVentas"), run),
-        captureRows(QStringLiteral("FacturasVentasIVA"), run),
-        captureRows(QStringLiteral("FacturasVentasAlba"), run),
-        captureRows(QStringLiteral("Efectos"), QStringLiteral("Documento COLLATE \"C\" NOT LIKE 'H%'")),
+        CaptureRows(g_db->db(), QStringLiteral("FacturasVentas"), run),
+        CaptureRows(g_db->db(), QStringLiteral("FacturasVentasIVA"), run),
+        CaptureRows(g_db->db(), QStringLiteral("FacturasVentasAlba"), run),
+        CaptureRows(g_db->db(), QStringLiteral("Efectos"), QStringLiteral("Documento COLLATE \"C\" NOT LIKE 'H%'")),
     };
     if (post)
         for (const char *table : {"LDGAsientosCab", "LDGAsientosLin", "LDGFacturasCab", "LDGFacturasIVA"})
-            out << captureRows(QString::fromLatin1(table), QStringLiteral("Numero > 2000"));
+            out << CaptureRows(g_db->db(), QString::fromLatin1(table), QStringLiteral("Numero > 2000"));
     g_db->exec(kUndo);
     return out;
 }
@@ -249,23 +211,8 @@ void insertPlainly(const QList<TableRows> &written)
 {
     g_db->exec(QStringLiteral("BEGIN"));
     for (const TableRows &t : written)
-        insertAll(t);
+        InsertRows(g_db->db(), t);
     g_db->exec(QStringLiteral("COMMIT"));
-}
-
-double millisecondsOf(const std::function<void()> &run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Invoices a second of one session posting, for the sixteen sessions' figure.
@@ -284,13 +231,13 @@ void timeAgainstPlain(benchmark::State &state, int invoices, bool check, const Q
     std::vector<double> plains;
     std::uint64_t trips = 0;
     auto plain = [&plains, &written] {
-        plains.push_back(millisecondsOf([&written] { insertPlainly(written); }));
+        plains.push_back(MillisecondsOf([&written] { insertPlainly(written); }));
         g_db->exec(kUndo);
     };
     for (auto _ : state) {
         plain();
         const std::uint64_t before = talvo::bench::RoundTrips();
-        const double ms = millisecondsOf(run);
+        const double ms = MillisecondsOf(run);
         trips += talvo::bench::RoundTrips() - before;
         runs.push_back(ms);
         state.SetIterationTime(ms / 1000);
@@ -299,8 +246,8 @@ void timeAgainstPlain(benchmark::State &state, int invoices, bool check, const Q
         g_db->exec(kUndo);
     }
     plain();
-    const double runMs = median(runs);
-    const double plainMs = median(plains);
+    const double runMs = Median(runs);
+    const double plainMs = Median(plains);
     state.counters["invoices"] = invoices;
     state.counters["invoices_per_s"] = 1000.0 * invoices / runMs;
     state.counters["plain_ms"] = plainMs;
@@ -329,7 +276,7 @@ void BM_InvoicingSixteenSessions(benchmark::State &state)
     double ms = 0;
     for (auto _ : state) {
         const std::uint64_t before = talvo::bench::RoundTrips();
-        ms = millisecondsOf([&sessions] {
+        ms = MillisecondsOf([&sessions] {
             std::latch start(Sessions);
             std::vector<std::thread> threads;
             for (int s = 0; s < Sessions; ++s)
@@ -366,51 +313,6 @@ void BM_InvoicingUnposted(benchmark::State &state)
 }
 BENCHMARK(BM_InvoicingUnposted)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
-// Prints the `top` statements of one kind (those the program sent, or those
-// the triggers and functions ran inside them) that took most of the
-// server's time, summed over their runs, with their share of the kind's.
-void printTopStatements(bool sent, int top)
-{
-    QSqlQuery q(g_db->db());
-    const QString kind = sent ? QStringLiteral("toplevel") : QStringLiteral("NOT toplevel");
-    if (!q.exec(QStringLiteral("SELECT total_exec_time, calls, regexp_replace(query, '\\s+', ' ', 'g'),"
-                               " sum(total_exec_time) OVER (), sum(calls) OVER () FROM pg_stat_statements"
-                               " WHERE %1 AND dbid = (SELECT oid FROM pg_database WHERE datname = current_database())"
-                               " ORDER BY total_exec_time DESC LIMIT %2")
-                    .arg(kind)
-                    .arg(top)))
-        qFatal("%s", qPrintable(q.lastError().text()));
-    bool first = true;
-    while (q.next()) {
-        if (first)
-            std::fprintf(stderr, "%s: %.0f ms in %lld runs\n", sent ? "Sent by the program" : "Run inside those",
-                q.value(3).toDouble(), q.value(4).toLongLong());
-        first = false;
-        std::fprintf(stderr, "  %4.1f %% %7.0f ms %6lld runs  %s\n",
-            100.0 * q.value(0).toDouble() / q.value(3).toDouble(), q.value(0).toDouble(), q.value(1).toLongLong(),
-            qPrintable(q.value(2).toString().left(300)));
-    }
-}
-
-// The run's round trips per invoice by kind, most first, down to a tenth.
-void printRoundTripsByKind(int invoices)
-{
-    auto kinds = talvo::bench::RoundTripsByKind();
-    std::sort(kinds.begin(), kinds.end(), [](const auto &a, const auto &b) { return a.count > b.count; });
-    std::uint64_t all = 0;
-    for (const auto &kind : kinds)
-        all += kind.count;
-    std::fprintf(stderr, "Round trips per invoice: %.2f\n", double(all) / invoices);
-    const bool examples = qEnvironmentVariableIsSet("TALVO_BENCH_TRIP_TEXTS");
-    for (const auto &kind : kinds) {
-        if (double(kind.count) / invoices < 0.1)
-            continue;
-        std::fprintf(stderr, "  %5.2f  %s\n", double(kind.count) / invoices, kind.kind.c_str());
-        if (examples)
-            std::fprintf(stderr, "         %s\n", kind.example.c_str());
-    }
-}
-
 // One run of 2 000 notes, untimed by the figures that follow, with the
 // server's statement statistics reset before it: prints the statements
 // that took most of the server's time and how much of the run's that is
@@ -418,13 +320,11 @@ void printRoundTripsByKind(int invoices)
 // run's round trips by kind.
 void BM_WhereTheTimeGoes(benchmark::State &state)
 {
-    QSqlQuery q(g_db->db());
-    if (!q.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_stat_statements"))) {
-        state.SkipWithError("the server has no pg_stat_statements");
-        return;
-    }
     for (auto _ : state) {
-        g_db->exec(QStringLiteral("SELECT pg_stat_statements_reset()"));
+        if (!ResetStatementStatistics(g_db->db())) {
+            state.SkipWithError("the server has no pg_stat_statements");
+            return;
+        }
         QElapsedTimer wall;
         talvo::bench::CountRoundTripsByKind(true);
         wall.start();
@@ -433,9 +333,9 @@ void BM_WhereTheTimeGoes(benchmark::State &state)
         talvo::bench::CountRoundTripsByKind(false);
         state.PauseTiming();
         std::fprintf(stderr, "A %d-note run took %lld ms.\n", Notes / 5, static_cast<long long>(ms));
-        printTopStatements(true, 3);
-        printTopStatements(false, 3);
-        printRoundTripsByKind(Notes / 5);
+        PrintTopStatements(g_db->db(), true, 3);
+        PrintTopStatements(g_db->db(), false, 3);
+        talvo::bench::PrintRoundTripsByKind(Notes / 5, "invoice");
         g_db->exec(kUndo);
         state.ResumeTiming();
     }

@@ -131,6 +131,8 @@ void TkvPR910::mfOnCreate()
     sheet->FullExpand();
     btnUser()->setText(QStringLiteral("Ver logs"));
     btnUser()->show();
+    // A process window: its start button is the only way to the run.
+    SetButtonsKind(reports::bkProcess);
     btnStart()->setText(QStringLiteral("Iniciar..."));
 }
 

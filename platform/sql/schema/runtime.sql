@@ -399,11 +399,19 @@ DECLARE
   i integer;
 BEGIN
   SELECT * INTO def FROM _SummaryTables WHERE lower(Name) = lower(p_name);
+  -- A plain equality for a key part that has a value, so that the
+  -- condition reaches the base tables' indexes through the definition's
+  -- grouping (IS NOT DISTINCT FROM reaches none: every recount read the
+  -- whole base table).
   FOR i IN 1 .. array_length(def.KeyColumns, 1) LOOP
     IF i > 1 THEN cond := cond || ' AND '; END IF;
-    cond := cond || format('q.%1$I IS NOT DISTINCT FROM ($1::text[])[%2$s]::%3$s', def.KeyColumns[i], i,
-      (SELECT format_type(a.atttypid, a.atttypmod) FROM pg_attribute a
-        WHERE a.attrelid = to_regclass(quote_ident(p_name)) AND a.attname = def.KeyColumns[i]));
+    IF p_key[i] IS NULL THEN
+      cond := cond || format('q.%I IS NULL', def.KeyColumns[i]);
+    ELSE
+      cond := cond || format('q.%1$I = ($1::text[])[%2$s]::%3$s', def.KeyColumns[i], i,
+        (SELECT format_type(a.atttypid, a.atttypmod) FROM pg_attribute a
+          WHERE a.attrelid = to_regclass(quote_ident(p_name)) AND a.attname = def.KeyColumns[i]));
+    END IF;
   END LOOP;
   -- Writers of the same summary row wait for each other, so each recount
   -- sees the rows the other committed.

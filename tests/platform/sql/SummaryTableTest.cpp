@@ -2,6 +2,7 @@
 // triggers. Whatever the program writes, the summary must equal a GROUP BY
 // over the base rows.
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,31 @@ TEST_F(SummaryTable, ProgramStatementsOnTheIndexedViewLeaveItInPlace)
         "SELECT Cuenta, Debe, Haber FROM SaldosFx WITH (NOEXPAND) WHERE Empresa = 1 AND Estado = 1 ORDER BY Cuenta"));
     EXPECT_EQ(
         talvo::test::rowsOf(q), (QList<QStringList> {{"430", "10.0000", "0.0000"}, {"572", "0.0000", "10.0000"}}));
+    EXPECT_EQ(differences(), 0);
+}
+
+// A write recounts its summary rows by their key: the key reaches the base
+// table's index, never a scan of the whole table (seq scans off, a scan is
+// what a key the index cannot serve leaves). A key part without a value is
+// still found.
+TEST_F(SummaryTable, ARecountReadsTheBaseRowsOfItsKeyOnly)
+{
+    QSqlQuery q(fx->db.connection());
+    const auto scans = [&q] {
+        EXPECT_TRUE(q.exec(QStringLiteral(
+                        "SELECT seq_scan FROM pg_stat_xact_user_tables WHERE schemaname = 'fx' AND relname = 'doclin'"))
+            && q.next())
+            << q.lastError().text().toStdString();
+        return q.value(0).toLongLong();
+    };
+    fx->db.exec(QStringLiteral("BEGIN"));
+    fx->db.exec(QStringLiteral("SET LOCAL enable_seqscan = off"));
+    const qint64 before = scans();
+    fx->db.exec(
+        QStringLiteral("INSERT INTO fx.DocLin VALUES (1, 1, 7, '430', NULL, 3, 0), (1, 1, 8, '572', 'A', 0, 3)"));
+    EXPECT_EQ(scans(), before);
+    EXPECT_EQ(differences(), 0);
+    fx->db.exec(QStringLiteral("ROLLBACK"));
     EXPECT_EQ(differences(), 0);
 }
 

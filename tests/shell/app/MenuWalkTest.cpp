@@ -1,6 +1,6 @@
-// The first user's path through the whole menu: a new installation, its
-// administrator at 1280x800, every entry whose window this program holds
-// opened from the catalogue and closed again. A window that fails to open,
+// The first user's path through the whole menu: a new installation with
+// every installation switch on, its administrator at 1280x800, every entry
+// the menu does not grey opened from the catalogue and closed again. A window that fails to open,
 // shows an error box, opens as an empty card, a card whose fields are not each
 // shown beside their label, or squeezes its grid fails the walk; the menu
 // shows every area tab, and the warehouse card its fields.
@@ -125,14 +125,15 @@ QStringList faultsOf(TfwModuleForm *w)
     return faults;
 }
 
-TEST(MenuWalkTest, EveryBuiltEntryOpensAUsableWindowAtItsSize)
+TEST(MenuWalkTest, EveryEntryOpensAUsableWindowAtItsSize)
 {
     FreshInstallation home;
     ASSERT_TRUE(home.isValid());
-    // The shop chain's entries show under their installation setting: on.
+    // The entries of single installations show under their switches: all on.
     {
         TfwApplicationRegistry registry(InstallationKey());
-        registry.WriteInteger(QStringLiteral("VentasTiendas"), 1);
+        for (const char *name : {"VentasTiendas", "VerticalTravia", "IntegracionMecalux", "AnalisisPlazos"})
+            registry.WriteInteger(QLatin1String(name), 1);
     }
     // The restricted entries ask the administrator's password again: given.
     int passwordsAsked = 0;
@@ -169,7 +170,7 @@ TEST(MenuWalkTest, EveryBuiltEntryOpensAUsableWindowAtItsSize)
     ASSERT_TRUE(CurrentUserRights().isAdmin());
 
     // Every area tab whole in the menu as it first opens.
-    EXPECT_EQ(menu->AreaCount(), 15);
+    EXPECT_EQ(menu->AreaCount(), 16);
     EXPECT_FALSE(menu->AreaScrollRight()->isVisible());
     const TMenuAreaGrid *tabs = menu->AreaGrid();
     EXPECT_LE(tabs->x() + tabs->width(), menu->AreaStripRight());
@@ -191,7 +192,11 @@ TEST(MenuWalkTest, EveryBuiltEntryOpensAUsableWindowAtItsSize)
             area = entry.Caption;
         if (entry.Level == 1)
             subArea = entry.Caption;
-        if (entry.Level != 2 || entry.Code.isEmpty() || !entry.Visible || !TkvMainForm::IsMenuEntryBuilt(entry.Code))
+        if (entry.Level != 2 || entry.Code.isEmpty() || !entry.Visible)
+            continue;
+        // The entries the menu greys are the ones docs/MENU.md names as
+        // without a window (MenuListTest holds them).
+        if (!TkvMainForm::IsMenuEntryBuilt(entry.Code))
             continue;
         // The main window's own commands and dialogs have tests of their own.
         if (entry.Code.startsWith(QLatin1String("SI")) || entry.Code == QLatin1String("GN900"))
@@ -224,7 +229,8 @@ TEST(MenuWalkTest, EveryBuiltEntryOpensAUsableWindowAtItsSize)
         test::settle();
     }
     EXPECT_GE(walked, 20);
-    EXPECT_TRUE(walkedCodes.contains(QStringLiteral("TP021")));
+    for (const char *code : {"TP021", "OD001", "PR910"})
+        EXPECT_TRUE(walkedCodes.contains(QLatin1String(code))) << code;
     // The fixed-asset windows of the accounting menu.
     for (const char *code : {"LDG516", "LDG516A", "LDG516B", "LDG516I"})
         EXPECT_TRUE(walkedCodes.contains(QLatin1String(code))) << code;

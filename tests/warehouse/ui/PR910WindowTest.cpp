@@ -89,6 +89,7 @@ TEST_F(PR910WindowTest, ANewUserSeesTheDefaultsWithEveryExchangeOn)
     EXPECT_EQ(w->btnUser()->text(), QStringLiteral("Ver logs"));
     EXPECT_TRUE(w->btnUser()->isVisibleTo(w));
     EXPECT_EQ(w->btnStart()->text(), QStringLiteral("Iniciar..."));
+    EXPECT_TRUE(w->btnStart()->isVisibleTo(w)) << "the run starts from it";
     const TmxParametros p = w->ReadSheet();
     EXPECT_TRUE(p.Productos && p.Recepciones && p.NotificarErrores);
     EXPECT_EQ(p.Intervalo, 60);
