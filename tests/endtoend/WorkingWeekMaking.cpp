@@ -14,6 +14,10 @@
 #include "framework/data/fwQuery.h"
 #include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwGrids.h"
+#include "hr/ui/kvPE151.h"
+#include "hr/ui/kvPE153.h"
+#include "hr/ui/kvPE161.h"
+#include "hr/ui/kvPE402.h"
 #include "interchange/ui/kvVE435.h"
 #include "manufacturing/ProductionOrderCardRules.h"
 #include "manufacturing/dmProduccion.h"
@@ -40,10 +44,13 @@
 #include "sales/ui/kvVE202.h"
 #include "sales/ui/kvVE290.h"
 #include "sales/ui/kvVE391.h"
+#include "treasury/ui/kvCA640C.h"
 #include "tests/endtoend/GridTyping.h"
+#include "tests/endtoend/ListingPreview.h"
 #include "tests/endtoend/WorkingWeek.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
+#include "tests/support/FakeTimeClock.h"
 #include "tests/support/RentalBillingBuilders.h"
 #include "tests/support/WhenShown.h"
 #include "tests/support/WorkshopBuilders.h"
@@ -723,6 +730,153 @@ void WorkingWeekTest::RentAUnitForAPeriod()
 
 void WorkingWeekTest::PayTheMonth()
 {
+    newBoxes();
+    // Luis (21) works Monday to Friday 09:00-17:00 and punches on terminal
+    // 1; his pay goes by transfer; the company pays from bank B1.
+    const QDate today = QDate::currentDate();
+    QDate day = today.addDays(-1);
+    while (day.dayOfWeek() > 5)
+        day = day.addDays(-1);
+    if (day.month() != today.month())
+        day = today;
+    exec(QStringLiteral("INSERT INTO RHHorariosCab (Empresa, Codigo, Descripcion, MargenEntrada)"
+                        " VALUES (1, 'OFI', 'Oficina', 15)"));
+    exec(QStringLiteral("INSERT INTO RHHorariosLin (Empresa, Codigo, DesdeFecha) VALUES (1, 'OFI', '%1-01-01')")
+             .arg(today.year()));
+    exec(QStringLiteral("INSERT INTO RHHorariosLinDia (Empresa, Codigo, DesdeFecha, Dia, Tipo, HoraEntrada1,"
+                        " HoraSalida1, TotalHoras) SELECT 1, 'OFI', '%1-01-01', d, 0, '0900', '1700', 8"
+                        " FROM generate_series(1, 5) d")
+             .arg(today.year()));
+    exec(QStringLiteral("INSERT INTO RHEmpleados (Empresa, Codigo, Nombre, Apellido1, Alias, Estatus, Horario,"
+                        " ControlMarcajes, TerminalID, FechaAlta, FechaContrato, CodigoGestoria, FormaPago, IBAN,"
+                        " Direccion1, Poblacion, CPostal) VALUES (1, 21, 'Luis', 'Mora', 'Luis Mora', 0, 'OFI', 1, 21,"
+                        " now(), '2020-01-01', 'G21', 'TRANSFER', 'ES9121000418450200051332', 'Calle Uno',"
+                        " 'Valencia', '46001')"));
+    exec(QStringLiteral("INSERT INTO RHTerminales (Empresa, Codigo, Descripcion, IP, Activa) VALUES"
+                        " (1, 1, 'Entrada', '10.0.0.21', 1)"));
+    exec(QStringLiteral("INSERT INTO RHBancos (Empresa, Codigo, Nombre, IBAN, BIC, RemesaSufijo) VALUES"
+                        " (1, 'B1', 'Banco Uno', 'ES7620770024003102575766', 'CAHMESMMXXX', '000')"));
+
+    // The terminal holds his day: in at nine, out at half past five.
+    test::FakeTimeClockNetwork network;
+    test::FakeTimeClockTerminal &clock = network.terminal(QStringLiteral("10.0.0.21"));
+    clock.punches
+        = {{.user = 21, .at = QDateTime(day, QTime(9, 0))}, {.user = 21, .at = QDateTime(day, QTime(17, 30))}};
+
+    // "Recepción Marcajes": the terminal ticked, "Finalizar".
+    {
+        QPointer<hr::TkvPE402> w = fromMenu<hr::TkvPE402>(QStringLiteral("PE402"));
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(test::clickButton(w->NextButton()));
+        test::waitUntil([w] { return w->RunMaker()->GetQuery() && w->RunMaker()->GetQuery()->Active(); });
+        ASSERT_TRUE(tickRow(w->Grid(), w->CheckColumn(), 0));
+        ASSERT_TRUE(test::clickButton(w->FinishButton()));
+        test::waitUntil([w] { return w.isNull() || !w->isVisible(); });
+        noErrors("recibir marcajes");
+        if (w)
+            close(w);
+    }
+    const QString d = day.toString(Qt::ISODate);
+    EXPECT_EQ(rows(QStringLiteral("SELECT to_char(Fecha, 'YYYY-MM-DD'), Hora, Operacion FROM RHMarcajes"
+                                  " WHERE Empleado = 21 ORDER BY Hora")),
+        (QStringList {d + QStringLiteral("|0900|0"), d + QStringLiteral("|1730|1")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT to_char(Fecha, 'YYYY-MM-DD'), trim_scale(HorasJornada),"
+                                  " trim_scale(HorasReales) FROM RHPresencia WHERE Empleado = 21")),
+        QStringList {d + QStringLiteral("|8|8.5")});
+    EXPECT_TRUE(clock.punches.isEmpty());
+
+    // "Informe Histórico Presencia" shows the day's punches and hours.
+    {
+        auto *w = fromMenu<reports::TfwModuleLinesReport>(QStringLiteral("PE301"));
+        ASSERT_NE(w, nullptr);
+        reports::TfwModuleLReportPreview *preview
+            = visualizeListing(w, [this] { return m_messages.texts().join(u'\n'); });
+        ASSERT_NE(preview, nullptr);
+        const QStringList lines = previewLines(preview);
+        shot("semana_presencia");
+        bool shown = false;
+        for (const QString &line : lines)
+            shown = shown
+                || (line.contains(QStringLiteral("E(09:00); S(17:30)")) && line.contains(QStringLiteral("8,5")));
+        EXPECT_TRUE(shown) << lines.join(u'\n').toStdString();
+        preview->close();
+        close(w);
+        noErrors("presencia");
+    }
+
+    // The month's payroll: "Nómina" > "Nueva" dated today, Luis's net pay
+    // typed into its lines.
+    auto *card = fromMenu<hr::TkvPE151>(QStringLiteral("PE151"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->Lines(), nullptr);
+    ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Nómina"), QStringLiteral("Nueva")));
+    type(card, "Fecha", today.toString(QStringLiteral("dd/MM/yyyy")));
+    ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
+    noErrors("guardar la nómina");
+    const QString payroll = value(QStringLiteral("SELECT max(Numero) FROM RHEmpleadosNomina WHERE Empresa = 1"));
+    ASSERT_FALSE(payroll.isEmpty());
+    {
+        TfwDBGrid *grid = card->Lines()->Grid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(test::ensureActive(grid));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QTest::keyClick(grid, Qt::Key_Down);
+        test::settle();
+        const int row = grid->currentIndex().row();
+        for (const auto &[field, text] : {std::pair {"CodEmpleado", "21"}, std::pair {"Neto", "1450,75"}}) {
+            ASSERT_EQ(typeIntoCell(grid, row, field, QString::fromLatin1(text)), QString());
+            pressInGrid(grid, Qt::Key_Return);
+        }
+        ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
+        test::settle();
+        noErrors("línea de la nómina");
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodEmpleado, Nombre, FormaPago, trim_scale(Neto) FROM"
+                                  " RHEmpleadosNominaLineas WHERE Empresa = 1 AND Numero = %1")
+                       .arg(payroll)),
+        QStringList {QStringLiteral("21|Luis Mora|TRANSFER|1450.75")});
+
+    // "Generar Remesa" of the transfers; the remittance takes bank B1 and
+    // writes its bank file.
+    {
+        const test::DeferredContext remitting = test::answerModals<hr::TkvPE151R>({[](hr::TkvPE151R *r) {
+            test::typeIntoSheet(r->DataSheet(), QStringLiteral("Forma de Pago"), QStringLiteral("TRANSFER"));
+            test::clickButton(r->btnOk());
+        }});
+        ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Nómina"), QStringLiteral("Generar Remesa")));
+    }
+    auto *remittance = shownWindow<hr::TkvPE161>(QStringLiteral("TkvPE161"));
+    ASSERT_NE(remittance, nullptr) << m_messages.texts().join(u'\n').toStdString();
+    type(remittance, "Banco", QStringLiteral("B1"));
+    ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        const QString path = folder.path();
+        const test::DeferredContext choosing = test::answerModals<TkvCA640C>({[path](TkvCA640C *c) {
+            c->SetFolder(path);
+            test::clickButton(c->btnOk());
+        }});
+        ASSERT_TRUE(test::clickWindowMenuItem(
+            remittance, QStringLiteral("Remesa"), QStringLiteral("Generar Archivo Bancario")));
+    }
+    const QString remesa = value(QStringLiteral("SELECT max(Numero) FROM RHRemesasNominas WHERE Empresa = 1"));
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("REMESA_PAGOS_%1.XML").arg(remesa));
+    test::waitUntil([&file] { return QFile::exists(file); });
+    noErrors("remesa de la nómina");
+    EXPECT_EQ(rows(QStringLiteral("SELECT l.CodEmpleado, trim_scale(l.Importe), r.FechaGeneracionArchivo IS NOT NULL"
+                                  " FROM RHRemesasNominasLineas l JOIN RHRemesasNominas r ON r.Empresa = l.Empresa"
+                                  " AND r.Numero = l.Numero WHERE l.Empresa = 1 AND l.Numero = %1")
+                       .arg(remesa)),
+        QStringList {QStringLiteral("21|1450.75|true")});
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QString text = QString::fromUtf8(written.readAll());
+    for (const char *shown : {"ES9121000418450200051332", "1450.75", "ES7620770024003102575766"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << " not in the bank file";
+    shot("semana_remesa_nomina");
+    close(remittance);
+    close(card);
 }
 
 } // namespace talvo::endtoend
