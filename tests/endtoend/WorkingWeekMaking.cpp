@@ -800,6 +800,7 @@ void WorkingWeekTest::PayTheMonth()
                 || (line.contains(QStringLiteral("E(09:00); S(17:30)")) && line.contains(QStringLiteral("8,5")));
         EXPECT_TRUE(shown) << lines.join(u'\n').toStdString();
         preview->close();
+        test::waitUntil([preview = QPointer<QWidget>(preview)] { return !preview || !preview->isVisible(); });
         close(w);
         noErrors("presencia");
     }
