@@ -34,6 +34,9 @@ protected:
     // The questions and boxes put since the last look; an error box fails.
     QStringList askedSinceLastLook();
     QString invoiceNote(const QString &note);
+
+    // Helpers of the year end (WorkingWeekYearEnd.cpp).
+    QString printStatement(const QString &code, int year);
     QString m_warehouse;
     qsizetype m_optionsSeen = 0;
 };

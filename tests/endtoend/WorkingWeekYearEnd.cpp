@@ -1,10 +1,16 @@
 // The week's year end: the balances and the statements against the journal,
 // the fixed assets amortised, the year closed and the next one opened.
+#include <QFile>
+#include <QLocale>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <memory>
 
+#include "accounting/kvLDG542I.h"
 #include "accounting/ui/kvLDG516A.h"
 #include "accounting/ui/kvLDG521.h"
+#include "accounting/ui/kvLDG542.h"
+#include "accounting/ui/kvLDG542I.h"
 #include "accounting/ui/kvLDG579.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
 #include "framework/data/fwDBQuery.h"
@@ -15,6 +21,8 @@
 #include "tests/endtoend/InvoicingDay.h"
 #include "tests/endtoend/WorkingWeek.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
+#include "reports/ReportEngine.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/SummaryCheck.h"
 
 namespace talvo::endtoend {
@@ -35,6 +43,46 @@ QString accountBalancesSql(int year, const QString &where)
 }
 
 } // namespace
+
+// Statement `code` chosen in "Generador Balances" and "Calcular" clicked;
+// its print of the whole year to PDF, as text.
+QString WorkingWeekTest::printStatement(const QString &code, int year)
+{
+    QString text;
+    [&] {
+        auto *generator = fromMenu<TkvLDG542>(QStringLiteral("LDG542"));
+        ASSERT_NE(generator, nullptr);
+        TfwDBGrid *grid = generator->Grid();
+        ASSERT_NE(grid, nullptr);
+        const int column = walkColumn(grid, "Codigo");
+        ASSERT_GE(column, 0);
+        int row = -1;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (grid->model()->index(r, column).data().toString().trimmed() == code)
+                row = r;
+        ASSERT_GE(row, 0) << code.toStdString() << " no está en el generador";
+        ASSERT_TRUE(test::clickCell(grid, grid->model()->index(row, column)));
+        ASSERT_TRUE(test::clickWindowMenuItem(generator, QStringLiteral("&Informes"), QStringLiteral("Calcular")));
+        auto *print = shownWindow<TkvLDG542I>(QStringLiteral("TkvLDG542I"));
+        ASSERT_NE(print, nullptr);
+        kvLDG542I::TqrLDGReport *report = print->Informe();
+        report->SetOption(QStringLiteral("Ejercicio"), year);
+        report->SetOption(QStringLiteral("Mes"), QStringLiteral("00..12"));
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        report->Output = reports::TfwLineReportOutput::lroPDF;
+        report->ExportFileName = dir.filePath(QStringLiteral("informe.pdf"));
+        report->Run();
+        test::waitUntil([&report] { return QFile::exists(report->ExportFileName); });
+        test::settle();
+        text = testsupport::pdfText(report->ExportFileName);
+        shot("semana_informe");
+        noErrors("informe definido");
+        close(print);
+        close(generator);
+    }();
+    return text;
+}
 
 void WorkingWeekTest::CloseTheYear()
 {
@@ -123,6 +171,56 @@ void WorkingWeekTest::CloseTheYear()
                         .arg(year)),
         QStringLiteral("0"))
         << "an entry of the year does not balance";
+
+    // The company's own balance sheet and profit and loss, defined in the
+    // statement generator, print what the journal holds.
+    exec(QStringLiteral("INSERT INTO LDGInformesCab (Codigo, Nombre, FechaCreado, Actualizado) VALUES"
+                        " ('SITW', 'Situación de la semana', now(), now()), ('PYGW', 'Resultados de la semana', now(),"
+                        " now())"));
+    const struct {
+        const char *statement;
+        int line;
+        const char *text, *formula, *prefixes;
+    } statementLines[] = {
+        {"SITW", 1, "Clientes", "S43", "43"},
+        {"SITW", 2, "Amortizacion acumulada", "S28", "28"},
+        {"SITW", 3, "IVA repercutido", "S477", "477"},
+        {"PYGW", 1, "Ventas", "S70", "70"},
+        {"PYGW", 2, "Dotacion amortizacion", "S68", "68"},
+        {"PYGW", 3, "Resultado", "S6+S7", "6,7"},
+    };
+    for (const auto &l : statementLines)
+        exec(
+            QStringLiteral("INSERT INTO LDGInformesLin (Codigo, Linea, TextoI, FormulaI) VALUES ('%1', %2, '%3', '%4')")
+                .arg(QLatin1String(l.statement))
+                .arg(l.line)
+                .arg(QLatin1String(l.text), QLatin1String(l.formula)));
+    const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+    for (const char *statement : {"SITW", "PYGW"}) {
+        SCOPED_TRACE(statement);
+        const QString text = printStatement(QString::fromLatin1(statement), year);
+        for (const auto &l : statementLines) {
+            if (qstrcmp(l.statement, statement) != 0)
+                continue;
+            QStringList like;
+            for (const QString &prefix : QString::fromLatin1(l.prefixes).split(u','))
+                like << QStringLiteral("l.Cuenta COLLATE \"C\" LIKE '%1%'").arg(prefix);
+            const double balance
+                = value(QStringLiteral("SELECT coalesce(sum(CASE l.Signo WHEN 'D' THEN l.Importe ELSE"
+                                       " -l.Importe END), 0) FROM LDGAsientosLin l JOIN LDGAsientosCab c"
+                                       " ON c.Empresa = l.Empresa AND c.Ejercicio = l.Ejercicio AND"
+                                       " c.Numero = l.Numero WHERE l.Empresa = 1 AND l.Ejercicio = %1"
+                                       " AND c.Estado = 1 AND (%2)")
+                            .arg(year)
+                            .arg(like.join(QStringLiteral(" OR "))))
+                      .toDouble();
+            const QString shown = QString::fromLatin1(l.text) + u' ' + spanish.toString(balance, 'f', 2);
+            bool found = false;
+            for (const QString &line : text.split(u'\n'))
+                found = found || line.simplified().startsWith(shown);
+            EXPECT_TRUE(found) << shown.toStdString() << " not in:\n" << text.toStdString();
+        }
+    }
 
     // The year's result goes to 12900001, as the accountant set it up.
     addAccounts({"1", "12", "129", "1290", "12900001"});
