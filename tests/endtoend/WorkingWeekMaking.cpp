@@ -47,6 +47,7 @@
 #include "treasury/ui/kvCA640C.h"
 #include "tests/endtoend/GridTyping.h"
 #include "tests/endtoend/ListingPreview.h"
+#include "tests/endtoend/WalkSteps.h"
 #include "tests/endtoend/WorkingWeek.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
@@ -337,20 +338,9 @@ void WorkingWeekTest::SellAKitMadeToOrder()
     {
         auto *w = fromMenu<sales::TkvVE290>(QStringLiteral("VE290"));
         ASSERT_NE(w, nullptr);
-        w->Run();
-        test::settle();
-        w->SelectAll();
-        auto notes = std::make_shared<QStringList>();
-        {
-            const test::DeferredContext answering
-                = test::answerModals<sales::TkvVE290A>({[notes](sales::TkvVE290A *list) {
-                      *notes = test::ColumnValues(list->MainDataSet(), QStringLiteral("NumAlbaran"));
-                      list->CloseModule();
-                  }});
-            w->ProcessSelected();
-        }
-        ASSERT_EQ(notes->size(), 1) << m_messages.texts().join(u'\n').toStdString();
-        note = notes->at(0);
+        const QStringList notes = serveEveryOrder(w);
+        ASSERT_EQ(notes.size(), 1) << m_messages.texts().join(u'\n').toStdString();
+        note = notes.at(0);
         noErrors("servir el pedido");
         close(w);
     }
@@ -640,20 +630,7 @@ void WorkingWeekTest::RentAUnitForAPeriod()
     {
         QTemporaryDir pdfDir;
         ASSERT_TRUE(pdfDir.isValid());
-        const test::DeferredContext printing = test::answerModals<rental::TkvAL301I>({[&pdfDir](rental::TkvAL301I *w) {
-            auto *report = dynamic_cast<reports::TfwQueryPageReport *>(w->Report());
-            auto *pdf = w->findChild<QPushButton *>(QStringLiteral("btnPDF"));
-            if (!report || !pdf) {
-                ADD_FAILURE() << "no contract report or PDF button";
-                w->CloseModule();
-                return;
-            }
-            report->PDFFolder = pdfDir.path() + u'/';
-            report->ConfirmPDFFileName = false;
-            report->OpenPDFAfterRun = false;
-            report->PDFEmailMode = 0;
-            pdf->click();
-        }});
+        const test::DeferredContext printing = printContractToPdf(pdfDir.path());
         m_messages.answer(TfwScriptedMessages::result(mrYes)); // "¿Confirma el Contrato?"
         ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Contrato"), QStringLiteral("Confirmar...")));
         test::settle();
