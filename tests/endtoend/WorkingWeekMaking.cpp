@@ -710,12 +710,14 @@ void WorkingWeekTest::PayTheMonth()
     newBoxes();
     // Luis (21) works Monday to Friday 09:00-17:00 and punches on terminal
     // 1; his pay goes by transfer; the company pays from bank B1.
+    // His day: the last working day of this month before today, else its
+    // first one.
     const QDate today = QDate::currentDate();
-    QDate day = today.addDays(-1);
-    while (day.dayOfWeek() > 5)
+    QDate day = today.day() > 1 ? today.addDays(-1) : today;
+    while (day.dayOfWeek() > 5 && day.day() > 1)
         day = day.addDays(-1);
-    if (day.month() != today.month())
-        day = today;
+    while (day.dayOfWeek() > 5)
+        day = day.addDays(1);
     exec(QStringLiteral("INSERT INTO RHHorariosCab (Empresa, Codigo, Descripcion, MargenEntrada)"
                         " VALUES (1, 'OFI', 'Oficina', 15)"));
     exec(QStringLiteral("INSERT INTO RHHorariosLin (Empresa, Codigo, DesdeFecha) VALUES (1, 'OFI', '%1-01-01')")
