@@ -71,6 +71,7 @@
 #include "tests/framework/forms/ui/UiTestSupport.h"
 #include "tests/endtoend/FreshProgram.h"
 #include "tests/endtoend/InvoicingDay.h"
+#include "tests/endtoend/WalkSteps.h"
 #include "tests/shell/app/FreshInstallation.h"
 #include "tests/shell/app/UserGestures.h"
 #include "tests/support/PdfTools.h"
@@ -452,20 +453,9 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
     {
         auto *w = fromMenu<sales::TkvVE290>(QStringLiteral("VE290"));
         ASSERT_NE(w, nullptr);
-        w->Run();
-        test::settle();
-        w->SelectAll();
-        auto notes = std::make_shared<QStringList>();
-        {
-            const test::DeferredContext answering
-                = test::answerModals<sales::TkvVE290A>({[notes](sales::TkvVE290A *list) {
-                      *notes = test::ColumnValues(list->MainDataSet(), QStringLiteral("NumAlbaran"));
-                      list->CloseModule();
-                  }});
-            w->ProcessSelected();
-        }
-        ASSERT_EQ(notes->size(), 1) << m_messages.texts().join(u'\n').toStdString();
-        note = notes->at(0);
+        const QStringList notes = serveEveryOrder(w);
+        ASSERT_EQ(notes.size(), 1) << m_messages.texts().join(u'\n').toStdString();
+        note = notes.at(0);
         noErrors("albarán");
         close(w);
     }

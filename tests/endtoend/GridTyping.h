@@ -52,6 +52,22 @@ inline bool doubleClickRow(TfwDBGrid *grid, int row)
     test::settle();
     return true;
 }
+// The button of the first row's cell of `field`, pressed from the keyboard
+// (F2) once the cell's editor is open.
+inline bool pressCellButton(TfwDBGrid *grid, const char *field)
+{
+    const int column = walkColumn(grid, field);
+    if (column < 0 || !test::clickCell(grid, grid->model()->index(0, column)))
+        return false;
+    QTest::keyClick(grid, Qt::Key_F2);
+    test::settle();
+    QWidget *editor = grid->InplaceEditor();
+    if (!editor || !editor->isVisible())
+        return false;
+    QTest::keyClick(editor->focusWidget() ? editor->focusWidget() : editor, Qt::Key_F2);
+    test::settle();
+    return true;
+}
 // The key pressed where the user types in the grid: its open editor, or
 // the grid itself.
 inline void pressInGrid(TfwDBGrid *grid, Qt::Key key)

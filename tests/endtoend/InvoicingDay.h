@@ -90,6 +90,17 @@ inline QStringList DeliveryNotesSql(const FxNoteBatch &b)
     };
 }
 
+// The account balances summary (LDGSubcuentasSaldos) as the GROUP BY of
+// the journal's lines, in the summary's columns.
+inline QString JournalBalancesSql()
+{
+    return QStringLiteral("SELECT L.Empresa, L.Ejercicio, C.Estado, L.Cuenta, L.Centro, L.Proyecto, C.Mes,"
+                          " SUM(L.Debe) AS Debe, SUM(L.Haber) AS Haber, COUNT(*) AS Apuntes FROM LDGAsientosLin L"
+                          " JOIN LDGAsientosCab C ON C.Empresa = L.Empresa AND C.Ejercicio = L.Ejercicio"
+                          " AND C.Numero = L.Numero GROUP BY L.Empresa, L.Ejercicio, C.Estado, L.Cuenta, L.Centro,"
+                          " L.Proyecto, C.Mes");
+}
+
 namespace detail {
 inline QStringList firstColumn(QSqlDatabase db, const QString &sql)
 {
@@ -244,14 +255,10 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                 " UNION ALL SELECT 'sobra ' || y::text FROM (SELECT * FROM b EXCEPT ALL SELECT * FROM f) y")));
     faults.add(QStringLiteral("saldos"),
         firstColumn(db,
-            QStringLiteral("WITH j AS (SELECT L.Empresa, L.Ejercicio, C.Estado, L.Cuenta, L.Centro, L.Proyecto, C.Mes,"
-                           " SUM(L.Debe) AS Debe, SUM(L.Haber) AS Haber, COUNT(*) AS Apuntes FROM LDGAsientosLin L"
-                           " JOIN LDGAsientosCab C ON C.Empresa = L.Empresa AND C.Ejercicio = L.Ejercicio"
-                           " AND C.Numero = L.Numero GROUP BY L.Empresa, L.Ejercicio, C.Estado, L.Cuenta, L.Centro,"
-                           " L.Proyecto, C.Mes)"
-                           " SELECT 'falta ' || x::text FROM (SELECT * FROM j EXCEPT ALL SELECT * FROM"
-                           " LDGSubcuentasSaldos) x UNION ALL SELECT 'sobra ' || y::text FROM (SELECT * FROM"
-                           " LDGSubcuentasSaldos EXCEPT ALL SELECT * FROM j) y")));
+            QStringLiteral("WITH j AS (") + JournalBalancesSql()
+                + QStringLiteral(") SELECT 'falta ' || x::text FROM (SELECT * FROM j EXCEPT ALL SELECT * FROM"
+                                 " LDGSubcuentasSaldos) x UNION ALL SELECT 'sobra ' || y::text FROM (SELECT * FROM"
+                                 " LDGSubcuentasSaldos EXCEPT ALL SELECT * FROM j) y")));
     faults.add(QStringLiteral("resumen de albaranes por cliente"),
         firstColumn(db,
             QStringLiteral("WITH g AS (SELECT l.Empresa, COALESCE(c.VenCliente, 0) AS VenCliente, c.Estado,"

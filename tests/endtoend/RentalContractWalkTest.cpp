@@ -22,6 +22,7 @@
 #include "rental/ui/kvAL301L.h"
 #include "tests/endtoend/FreshProgram.h"
 #include "tests/endtoend/GridTyping.h"
+#include "tests/endtoend/WalkSteps.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/PdfTools.h"
 
@@ -118,20 +119,7 @@ TEST_F(RentalContractWalkTest, TypesPrintsAndConfirmsAContract)
     // Printed to PDF with the shipped format, then confirmed.
     QTemporaryDir pdfDir;
     ASSERT_TRUE(pdfDir.isValid());
-    const test::DeferredContext printing = test::answerModals<rental::TkvAL301I>({[&pdfDir](rental::TkvAL301I *w) {
-        auto *report = dynamic_cast<reports::TfwQueryPageReport *>(w->Report());
-        auto *pdf = w->findChild<QPushButton *>(QStringLiteral("btnPDF"));
-        if (!report || !pdf) {
-            ADD_FAILURE() << "no contract report or PDF button";
-            w->CloseModule();
-            return;
-        }
-        report->PDFFolder = pdfDir.path() + u'/';
-        report->ConfirmPDFFileName = false;
-        report->OpenPDFAfterRun = false;
-        report->PDFEmailMode = 0;
-        pdf->click();
-    }});
+    const test::DeferredContext printing = printContractToPdf(pdfDir.path());
     m_messages.answer(TfwScriptedMessages::result(mrYes)); // "¿Confirma el Contrato?"
     ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Imprimir"), QStringLiteral("Imprimir Contrato...")));
     test::settle();

@@ -94,23 +94,6 @@ protected:
         m_products = products;
         return products->Grid();
     }
-    // The button of the line's cell of `field`, pressed from the keyboard
-    // (F2) once the cell's editor is open.
-    bool pressCellButton(TfwDBGrid *grid, const char *field)
-    {
-        const int column = walkColumn(grid, field);
-        if (column < 0 || !test::clickCell(grid, grid->model()->index(0, column)))
-            return false;
-        QTest::keyClick(grid, Qt::Key_F2);
-        test::settle();
-        QWidget *editor = grid->InplaceEditor();
-        if (!editor || !editor->isVisible())
-            return false;
-        QTest::keyClick(editor->focusWidget() ? editor->focusWidget() : editor, Qt::Key_F2);
-        test::settle();
-        return true;
-    }
-
     QString m_warehouse;
     TkvOT002 *m_card = nullptr;
     TkvOT002P *m_products = nullptr;

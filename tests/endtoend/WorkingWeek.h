@@ -26,6 +26,19 @@ protected:
 
     // The year closed and the next one opened (WorkingWeekYearEnd.cpp).
     void CloseTheYear();
+
+    // Helpers of the making and people steps (WorkingWeekMaking.cpp).
+    void writeKitMasters();
+    // Stock of KIT, C1 and C2 in the company's warehouse, "product|units".
+    QStringList kitStocks();
+    // The questions and boxes put since the last look; an error box fails.
+    QStringList askedSinceLastLook();
+    QString invoiceNote(const QString &note);
+
+    // Helpers of the year end (WorkingWeekYearEnd.cpp).
+    QString printStatement(const QString &code, int year);
+    QString m_warehouse;
+    qsizetype m_optionsSeen = 0;
 };
 
 } // namespace talvo::endtoend
