@@ -1,5 +1,7 @@
 #include "accounting/kvCierreEjercicio.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 
 #include "accounting/dmLDG.h"
@@ -133,8 +135,18 @@ bool TLDGCierreEjercicio::Prepare(int ejercicio)
             return false;
         }
         TfwTransaction transaction(*m_connection);
-        for (const QString &numero : std::as_const(earlier))
+        int lastDeleted = 0;
+        for (const QString &numero : std::as_const(earlier)) {
             DeleteLedgerEntry(*m_connection, m_context.Company, m_year, numero.toInt());
+            lastDeleted = std::max(lastDeleted, numero.toInt());
+        }
+        // When they were the year's last entries their numbers are given
+        // back, as a cancelled closing gives them.
+        if (m_years->ContadorAsientos->AsInteger() == lastDeleted) {
+            m_years->Edit();
+            m_years->ContadorAsientos->setAsInteger(highestEntry(m_year));
+            m_years->Post();
+        }
         transaction.Commit();
     }
     return true;

@@ -116,12 +116,12 @@ TEST_F(YearEndCrashTest, KilledClosingLeavesWholeEntriesAndRunsAgain)
             QStringLiteral("2024/4 2 1: 3 0.0000"), QStringLiteral("2024/5 2 1: 3 0.0000")}));
     EXPECT_EQ(years().value(0), QStringLiteral("2024 0"));
 
-    // Run again: the entries it left replaced by new ones numbered after
-    // them, the year closed, 2025 opened.
+    // Run again: the entries it left replaced by new ones under their
+    // numbers, the year closed, 2025 opened.
     closeTheYear(*m_conn);
     EXPECT_EQ(entries(),
         (QStringList {QStringLiteral("2024/2 1 1: 2 0.0000"), QStringLiteral("2024/3 1 1: 2 0.0000"),
-            QStringLiteral("2024/6 2 1: 3 0.0000"), QStringLiteral("2024/7 2 1: 3 0.0000"),
+            QStringLiteral("2024/4 2 1: 3 0.0000"), QStringLiteral("2024/5 2 1: 3 0.0000"),
             QStringLiteral("2025/1 0 1: 3 0.0000")}));
     EXPECT_EQ(years(), (QStringList {QStringLiteral("2024 1"), QStringLiteral("2025 0")}));
     EXPECT_EQ(test::journalEntryLines(*s_db, 2025, 1),
