@@ -107,7 +107,8 @@ void WorkingWeekTest::ADayAtTheTill()
                 if (!clickTile(pay->PaymentBoard(), QStringLiteral("1")))
                     paid->missed = QStringLiteral("sin botón de la tarjeta");
             }
-            QTest::mouseClick(pay->ActionBoard(), Qt::LeftButton, Qt::NoModifier, pay->ActionBoard()->CellRect(0, 0).center());
+            QTest::mouseClick(
+                pay->ActionBoard(), Qt::LeftButton, Qt::NoModifier, pay->ActionBoard()->CellRect(0, 0).center());
             test::settle();
             paid->done = true;
         }});
@@ -180,9 +181,23 @@ void WorkingWeekTest::ADayAtTheTill()
     for (const auto &c : counted) {
         const int row = denominationRow(grid, Currency::parse(QLatin1String(c.valor)));
         ASSERT_GE(row, 0) << c.valor;
-        ASSERT_EQ(typeIntoCell(grid, row, "Cant", QLatin1String(c.cant)), QString()) << c.valor;
+        const int cant = walkColumn(grid, "Cant");
+        ASSERT_TRUE(test::clickCell(grid, grid->model()->index(row, cant))) << c.valor;
+        // The row taken, the cursor is walked to the quantity and it is typed.
+        for (int moves = 0; grid->currentIndex().column() < cant && moves < 4; ++moves)
+            pressInGrid(grid, Qt::Key_Right);
+        ASSERT_EQ(grid->currentIndex().row(), row) << c.valor;
+        QTest::keyClicks(grid, QLatin1String(c.cant).left(1));
+        test::settle();
+        QLineEdit *editor = test::InplaceLine(grid->InplaceEditor());
+        ASSERT_NE(editor, nullptr) << c.valor;
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClicks(editor, QLatin1String(c.cant));
         pressInGrid(grid, Qt::Key_Return);
     }
+    // Leaving the last line stores it.
+    pressInGrid(grid, Qt::Key_Up);
     noErrors("contar");
     const auto total = [count](const char *name) {
         return count->Variables()->FieldByName(QLatin1String(name))->AsCurrency().toString(2);
@@ -211,7 +226,8 @@ void WorkingWeekTest::ADayAtTheTill()
     // Every sale's movement tied to the count, the cash and the card as the
     // invoices were paid; the next period opens on what was counted.
     EXPECT_EQ(test::tillDeskLines(db, day.desk),
-        (QStringList {QStringLiteral("CENTRAL|1||EFECTIVO|0"), QStringLiteral("CENTRAL|1|") + numero + QStringLiteral("|EFECTIVO|32.1"),
+        (QStringList {QStringLiteral("CENTRAL|1||EFECTIVO|0"),
+            QStringLiteral("CENTRAL|1|") + numero + QStringLiteral("|EFECTIVO|32.1"),
             QStringLiteral("CENTRAL|1|") + numero + QStringLiteral("|TARJETA|4.2")}));
     // Posted: the entries of the desk's movements put on the desk's cash
     // account what was counted and on the card's what was charged.
@@ -224,10 +240,16 @@ void WorkingWeekTest::ADayAtTheTill()
     close(w);
 }
 
-void WorkingWeekTest::AWebOrderServed() { }
+void WorkingWeekTest::AWebOrderServed()
+{
+}
 
-void WorkingWeekTest::StoreAndClearGoods() { }
+void WorkingWeekTest::StoreAndClearGoods()
+{
+}
 
-void WorkingWeekTest::SendAWarehouseOrder() { }
+void WorkingWeekTest::SendAWarehouseOrder()
+{
+}
 
 } // namespace talvo::endtoend

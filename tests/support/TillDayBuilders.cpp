@@ -66,7 +66,8 @@ void writeTillDay(TestDatabase &db, const FxTillDay &day)
             db.connection(), QStringLiteral("SELECT 1 FROM Cajas WHERE Empresa = 1 AND Codigo = ?"), {day.desk})
             .isEmpty())
         writeCashDesk(db,
-            FxCashDesk {.code = day.desk, .account = day.deskAccount, .differences = day.differencesAccount, .post = 1});
+            FxCashDesk {
+                .code = day.desk, .account = day.deskAccount, .differences = day.differencesAccount, .post = 1});
     run(db, QStringLiteral("UPDATE Cajas SET Contabilizar = 1 WHERE Empresa = 1 AND Codigo = ?"), {day.desk});
     // The company's methods stay as they are; the card posts to its own account.
     for (const auto &[method, tipo] : {std::pair {day.cashMethod, 0}, std::pair {day.cardMethod, 1}})
@@ -76,24 +77,24 @@ void writeTillDay(TestDatabase &db, const FxTillDay &day)
             writeCashMethod(db, method, tipo, tipo == 0 ? QString() : day.cardAccount);
     // The accounts the sales, the desk and its methods post to, where the chart lacks them.
     run(db,
-        QStringLiteral("INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo, Estatus) SELECT DISTINCT 1, a.Cuenta,"
-                       " 'Cuenta ' || a.Cuenta, 0 FROM (SELECT ? AS Cuenta UNION SELECT CuentaCaja FROM Cajas"
-                       " WHERE Empresa = 1 AND Codigo = ? UNION SELECT CuentaDiferencias FROM Cajas WHERE Empresa = 1"
-                       " AND Codigo = ? UNION SELECT Cuenta FROM CajasFormasPago WHERE Empresa = 1 AND Codigo IN (?, ?))"
-                       " a WHERE a.Cuenta IS NOT NULL AND NOT EXISTS (SELECT 1 FROM LDGCuentas c WHERE c.Empresa = 1"
-                       " AND c.Cuenta = a.Cuenta)"),
+        QStringLiteral(
+            "INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo, Estatus) SELECT DISTINCT 1, a.Cuenta,"
+            " 'Cuenta ' || a.Cuenta, 0 FROM (SELECT ? AS Cuenta UNION SELECT CuentaCaja FROM Cajas"
+            " WHERE Empresa = 1 AND Codigo = ? UNION SELECT CuentaDiferencias FROM Cajas WHERE Empresa = 1"
+            " AND Codigo = ? UNION SELECT Cuenta FROM CajasFormasPago WHERE Empresa = 1 AND Codigo IN (?, ?))"
+            " a WHERE a.Cuenta IS NOT NULL AND NOT EXISTS (SELECT 1 FROM LDGCuentas c WHERE c.Empresa = 1"
+            " AND c.Cuenta = a.Cuenta)"),
         {customerAccount, day.desk, day.desk, day.cashMethod, day.cardMethod});
-
 }
 
 QStringList tillDeskLines(TestDatabase &db, const QString &desk)
 {
     return testsupport::QueryRowsWith(db.connection(),
         QStringLiteral("SELECT m.Caja, m.Estado, coalesce(m.NumeroCierre, ''), f.FormaPago,"
-                             " trim_scale(sum(CASE WHEN f.TipoOperacion = 1 THEN -f.Importe ELSE f.Importe END))"
-                             " FROM CajasMovimientos m JOIN CajasMovimientosFormasPago f ON f.Empresa = m.Empresa"
-                             " AND f.Numero = m.Numero WHERE m.Empresa = 1 AND m.Caja = ?"
-                             " GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4"),
+                       " trim_scale(sum(CASE WHEN f.TipoOperacion = 1 THEN -f.Importe ELSE f.Importe END))"
+                       " FROM CajasMovimientos m JOIN CajasMovimientosFormasPago f ON f.Empresa = m.Empresa"
+                       " AND f.Numero = m.Numero WHERE m.Empresa = 1 AND m.Caja = ?"
+                       " GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4"),
         {desk});
 }
 
@@ -101,10 +102,10 @@ QStringList tillInvoices(TestDatabase &db, const QString &desk)
 {
     return testsupport::QueryRowsWith(db.connection(),
         QStringLiteral("SELECT f.Serie, count(*), trim_scale(sum(f.TotalFactura)),"
-                             " count(*) FILTER (WHERE coalesce(f.AsientoNumero, 0) <> 0)"
-                             " FROM FacturasVentas f WHERE f.Empresa = 1 AND EXISTS (SELECT 1 FROM CajasMovimientos m"
-                             " WHERE m.Empresa = f.Empresa AND m.Documento = f.Numero AND m.Caja = ?)"
-                             " GROUP BY 1 ORDER BY 1"),
+                       " count(*) FILTER (WHERE coalesce(f.AsientoNumero, 0) <> 0)"
+                       " FROM FacturasVentas f WHERE f.Empresa = 1 AND EXISTS (SELECT 1 FROM CajasMovimientos m"
+                       " WHERE m.Empresa = f.Empresa AND m.Documento = f.Numero AND m.Caja = ?)"
+                       " GROUP BY 1 ORDER BY 1"),
         {desk});
 }
 
