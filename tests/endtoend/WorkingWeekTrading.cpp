@@ -2,9 +2,17 @@
 // cleared and a warehouse order.
 #include <QTest>
 
+#include <QCheckBox>
+#include <QPointer>
+
 #include "framework/data/fwFields.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDBGrids.h"
+#include "goodsstorage/dmMFS.h"
+#include "goodsstorage/kvMFSEntradasSalidas.h"
+#include "goodsstorage/ui/kvMF030.h"
+#include "goodsstorage/ui/kvMF047.h"
+#include "goodsstorage/ui/kvMF084.h"
 #include "pos/ui/TileBoard.h"
 #include "pos/ui/kvTP303.h"
 #include "pos/ui/kvTP303T.h"
@@ -16,8 +24,11 @@
 #include "tests/endtoend/LabelPrinter.h"
 #include "tests/endtoend/WorkingWeek.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
+#include "tests/support/GoodsStorageBuilders.h"
+#include "tests/support/MasterDataBuilders.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TillDayBuilders.h"
+#include "tests/support/WhenShown.h"
 #include "treasury/dmCajasMovimientos.h"
 #include "treasury/ui/kvCX020.h"
 #include "treasury/ui/kvCX030.h"
@@ -244,8 +255,124 @@ void WorkingWeekTest::AWebOrderServed()
 {
 }
 
+// A customer's olives stored: an entry of ten boxes typed ten days ago, an
+// exit of four today that bills their storage time, and the storage-time
+// billing that turns the period into a delivery note.
 void WorkingWeekTest::StoreAndClearGoods()
 {
+    SCOPED_TRACE("StoreAndClearGoods");
+    test::TestDatabase db(m_db->Database());
+    const QString warehouse = value(QStringLiteral("SELECT min(Codigo) FROM Almacenes WHERE Empresa = 1"));
+    ASSERT_FALSE(warehouse.isEmpty());
+    test::FxMasterCustomer owner;
+    owner.code = 910;
+    owner.name = QStringLiteral("Almazara Norte");
+    owner.account = QStringLiteral("43000910");
+    test::writeCustomer(db, owner);
+    test::writeStorageProduct(db, {.code = QStringLiteral("WK-ACEI"), .attribute = QStringLiteral("GRANEL")});
+    test::writeStorageTariff(db, {.attribute = QStringLiteral("GRANEL"), .price = QStringLiteral("0.01")});
+    SetCompanyParameter(m_db.get(), 1, QStringLiteral("AlmacenCentral"), warehouse);
+    ReloadCompanySettings(m_db.get());
+    const QDate today = QDate::currentDate();
+    newBoxes();
+
+    // Types a document's one line into its grid and saves it.
+    const auto typeLine = [&](goodsstorage::TkvMFSDocumentCard *card, const char *units, const char *quantity) {
+        TfwDBGrid *grid = card->LinesGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(test::ensureActive(grid));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QTest::keyClick(grid, Qt::Key_Down);
+        test::settle();
+        const int row = grid->currentIndex().row();
+        const std::pair<const char *, QString> cells[] = {{"Producto", QStringLiteral("WK-ACEI")},
+            {"Almacen", warehouse}, {"Partida", QStringLiteral("L7")}, {"Envase", QStringLiteral("CAJA")},
+            {"Unidades", QLatin1String(units)}, {"Cantidad", QLatin1String(quantity)}};
+        for (const auto &[field, text] : cells) {
+            if (walkColumn(grid, field) < 0)
+                continue;
+            ASSERT_EQ(typeIntoCell(grid, row, field, text), QString()) << field;
+            pressInGrid(grid, Qt::Key_Return);
+        }
+        ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
+        test::settle();
+    };
+
+    auto *entry = fromMenu<goodsstorage::TkvMF030>(QStringLiteral("MF030"));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(test::clickWindowMenuItem(entry, QStringLiteral("Acci&ones"), QStringLiteral("Nueva Entrada")));
+    type(entry, "Cliente", QStringLiteral("910"));
+    type(entry, "Fecha", today.addDays(-10).toString(QStringLiteral("dd/MM/yyyy")));
+    ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
+    noErrors("guardar la entrada");
+    typeLine(entry, "10", "250");
+    noErrors("línea de la entrada");
+    const QString entered = entry->Controller()->Header()->Numero->AsString();
+    close(entry);
+
+    // A new exit offers to pick the goods from stock: the line is typed instead.
+    auto *exit = fromMenu<goodsstorage::TkvMF040>(QStringLiteral("MF040"));
+    ASSERT_NE(exit, nullptr);
+    {
+        const test::DeferredContext picking
+            = test::answerModals<goodsstorage::TkvMF047>({[](goodsstorage::TkvMF047 *w) { w->CloseModule(); }});
+        ASSERT_TRUE(test::clickWindowMenuItem(exit, QStringLiteral("Acci&ones"), QStringLiteral("Nueva Salida")));
+    }
+    type(exit, "Cliente", QStringLiteral("910"));
+    type(exit, "Fecha", today.toString(QStringLiteral("dd/MM/yyyy")));
+    ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
+    noErrors("guardar la salida");
+    m_messages.answer(TfwScriptedMessages::result(mrYes)); // "¿Desea Facturar la Permanencia?"
+    typeLine(exit, "4", "100");
+    noErrors("línea de la salida");
+    const QString left = exit->Controller()->Header()->Numero->AsString();
+    EXPECT_EQ(m_messages.texts().filter(QStringLiteral("¿Desea Facturar la Permanencia?")).size(), 1)
+        << m_messages.texts().join(u'\n').toStdString();
+    close(exit);
+
+    // The ledger of the customer's goods: six boxes left of the lot.
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Tipo, Documento, trim_scale(Unidades), trim_scale(Cantidad) FROM MFSMovimientos"
+                            " WHERE Empresa = 1 AND Cliente = 910 ORDER BY Tipo")),
+        (QStringList {QStringLiteral("0|") + entered + QStringLiteral("|10|250"),
+            QStringLiteral("1|") + left + QStringLiteral("|4|100")}));
+    // The period of the boxes that left: ten days of 100 kg at 0.01.
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Almacen, Partida, Dias, trim_scale(Cantidad), trim_scale(Importe::numeric),"
+                            " coalesce(Albaran, '') FROM MFSHistoricoPermanencia WHERE Empresa = 1 AND Cliente = 910")),
+        QStringList {warehouse + QStringLiteral("|L7|10|100|10|")});
+
+    // "Facturar Permanencia": the period ticked and billed into a note.
+    auto *billing = fromMenu<goodsstorage::TkvMF084>(QStringLiteral("MF084"));
+    ASSERT_NE(billing, nullptr);
+    ASSERT_TRUE(test::clickButton(billing->NextButton()));
+    QTest::mouseClick(billing->CheckAll(), Qt::LeftButton, {}, QPoint(8, billing->CheckAll()->height() / 2));
+    test::settle();
+    ASSERT_TRUE(test::clickButton(billing->NextButton()));
+    auto notes = std::make_shared<int>(-1);
+    const test::DeferredContext closing
+        = test::whenShown<goodsstorage::TkvMF084A>([notes](goodsstorage::TkvMF084A *list) {
+              *notes = list->MainDataSet() ? list->MainDataSet()->RecordCount() : 0;
+              list->CloseModule();
+          });
+    QPointer<goodsstorage::TkvMF084> alive(billing);
+    ASSERT_TRUE(test::clickButton(billing->FinishButton()));
+    test::waitUntil([&] { return *notes >= 0 && !(alive && alive->isVisible()); });
+    EXPECT_EQ(*notes, 1);
+    noErrors("facturar la permanencia");
+    const QString note
+        = value(QStringLiteral("SELECT Albaran FROM MFSHistoricoPermanencia WHERE Empresa = 1 AND Cliente = 910"));
+    ASSERT_FALSE(note.isEmpty());
+    // The note's heading and the lot's lines; the one priced line bills the period.
+    EXPECT_EQ(rows(QStringLiteral("SELECT c.VenCliente, l.Descripcion, trim_scale(l.Importe) FROM AlbaranesVentasCab c"
+                                  " JOIN AlbaranesVentasLin l ON l.Empresa = c.Empresa AND l.Numero = c.Numero"
+                                  " WHERE c.Empresa = 1 AND c.Numero = '%1' AND l.Importe <> 0")
+                       .arg(note)),
+        QStringList {QStringLiteral("910|100,0 Kg. x 10 d. x 0,01|10")});
+    EXPECT_EQ(value(QStringLiteral("SELECT l.Descripcion FROM AlbaranesVentasLin l WHERE l.Empresa = 1"
+                                   " AND l.Numero = '%1' ORDER BY l.Linea LIMIT 1")
+                        .arg(note)),
+        QStringLiteral("Permanencia Stock"));
 }
 
 void WorkingWeekTest::SendAWarehouseOrder()
