@@ -280,11 +280,8 @@ void WorkingWeekTest::StoreAndClearGoods()
     const auto typeLine = [&](goodsstorage::TkvMFSDocumentCard *card, const char *units, const char *quantity) {
         TfwDBGrid *grid = card->LinesGrid();
         ASSERT_NE(grid, nullptr);
-        ASSERT_TRUE(test::ensureActive(grid));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-        QTest::keyClick(grid, Qt::Key_Down);
-        test::settle();
-        const int row = grid->currentIndex().row();
+        const int row = beginRow(grid);
+        ASSERT_GE(row, 0);
         const std::pair<const char *, QString> cells[] = {{"Producto", QStringLiteral("WK-ACEI")},
             {"Almacen", warehouse}, {"Partida", QStringLiteral("L7")}, {"Envase", QStringLiteral("CAJA")},
             {"Unidades", QLatin1String(units)}, {"Cantidad", QLatin1String(quantity)}};
