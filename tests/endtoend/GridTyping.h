@@ -68,6 +68,17 @@ inline bool pressCellButton(TfwDBGrid *grid, const char *field)
     test::settle();
     return true;
 }
+// A new row begun in an empty lines grid as a user begins it: a click on
+// the grid and Down. The row begun; -1 when the grid could not be reached.
+inline int beginRow(TfwDBGrid *grid)
+{
+    if (!test::ensureActive(grid))
+        return -1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    QTest::keyClick(grid, Qt::Key_Down);
+    test::settle();
+    return grid->currentIndex().row();
+}
 // The key pressed where the user types in the grid: its open editor, or
 // the grid itself.
 inline void pressInGrid(TfwDBGrid *grid, Qt::Key key)

@@ -1,15 +1,379 @@
 // The week's trading: a day at the till, a web order, goods stored and
 // cleared and a warehouse order.
+#include <QTest>
+
+#include <QCheckBox>
+#include <QPointer>
+
+#include "framework/data/fwFields.h"
+#include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwDBGrids.h"
+#include "goodsstorage/dmMFS.h"
+#include "goodsstorage/kvMFSEntradasSalidas.h"
+#include "goodsstorage/ui/kvMF030.h"
+#include "goodsstorage/ui/kvMF047.h"
+#include "goodsstorage/ui/kvMF084.h"
+#include "pos/ui/TileBoard.h"
+#include "pos/ui/kvTP303.h"
+#include "pos/ui/kvTP303T.h"
+#include "pos/ui/kvTP304.h"
+#include "sales/dmAlbaranesVentas.h"
+#include "sales/kvAlbaranesVentas.h"
+#include "shell/core/CompanyParameters.h"
+#include "tests/endtoend/GridTyping.h"
+#include "tests/endtoend/LabelPrinter.h"
 #include "tests/endtoend/WorkingWeek.h"
+#include "tests/framework/forms/ui/ModalAnswers.h"
+#include "tests/support/GoodsStorageBuilders.h"
+#include "tests/support/MasterDataBuilders.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TillDayBuilders.h"
+#include "tests/support/WhenShown.h"
+#include "treasury/dmCajasMovimientos.h"
+#include "treasury/ui/kvCX020.h"
+#include "treasury/ui/kvCX030.h"
 
 namespace talvo::endtoend {
 
-void WorkingWeekTest::ADayAtTheTill() { }
+namespace {
 
-void WorkingWeekTest::AWebOrderServed() { }
+// The tile of `key` on the board clicked where it shows; false when the
+// board shows no such tile.
+bool clickTile(pos::TTileBoard *board, const QString &key)
+{
+    if (!test::ensureActive(board))
+        return false;
+    for (int row = 0; row < board->RowCount(); ++row)
+        for (int col = 0; col < board->ColCount(); ++col)
+            if (const pos::TTile *tile = board->TileAt(col, row); tile && tile->Key == key) {
+                QTest::mouseClick(board, Qt::LeftButton, Qt::NoModifier, board->CellRect(col, row).center());
+                test::settle();
+                return true;
+            }
+    return false;
+}
 
-void WorkingWeekTest::StoreAndClearGoods() { }
+// The row of the count's grid that shows the denomination `valor`; -1 when none does.
+int denominationRow(TfwDBGrid *grid, Currency valor)
+{
+    const int column = walkColumn(grid, "Valor");
+    for (int row = 0; column >= 0 && row < grid->model()->rowCount(); ++row) {
+        QString shown = grid->model()->index(row, column).data().toString();
+        if (shown.contains(u','))
+            shown.remove(u'.').replace(u',', u'.');
+        if (Currency::parse(shown.trimmed()) == valor)
+            return row;
+    }
+    return -1;
+}
 
-void WorkingWeekTest::SendAWarehouseOrder() { }
+// What a step run inside the payment window saw or missed.
+struct TillPayment {
+    QString caption;
+    QString missed;
+    bool done = false;
+};
+
+} // namespace
+
+// The shop's till: three sales made from its buttons, one paid in cash, one
+// split between cash and card and one returning a line in cash; then the
+// desk's cash counted and registered from the sale window's "Caja" menu.
+void WorkingWeekTest::ADayAtTheTill()
+{
+    SCOPED_TRACE("ADayAtTheTill");
+    test::TestDatabase db(m_db->Database());
+    test::FxTillDay day;
+    day.products = {{.code = QStringLiteral("TPV-PAN"), .name = QStringLiteral("Pan de Pueblo"), .price = "10"},
+        {.code = QStringLiteral("TPV-CAFE"), .name = QStringLiteral("Cafe Molido"), .price = "5"}};
+    const QString warehouse = value(QStringLiteral("SELECT min(Codigo) FROM Almacenes WHERE Empresa = 1"));
+    if (!warehouse.isEmpty())
+        day.warehouse = warehouse;
+    test::writeTillDay(db, day);
+    const struct {
+        const char *name, *value;
+    } parameters[] = {{"TPVClienteContado", "900"}, {"FormaPagoContado", "CONTADO"}, {"SerieTPV", "5"}};
+    for (const auto &p : parameters)
+        SetCompanyParameter(m_db.get(), 1, QLatin1String(p.name), QLatin1String(p.value));
+    ReloadCompanySettings(m_db.get());
+    newBoxes();
+
+    WalkLabelPrinter printer;
+    auto *w = fromMenu<pos::TkvTP303>(QStringLiteral("TP303"));
+    ASSERT_NE(w, nullptr);
+    auto *tiles = w->findChild<pos::TkvTP303T *>();
+    ASSERT_NE(tiles, nullptr);
+    pos::TTileBoard *buttons = tiles->ButtonsBoard();
+    shot("semana_tpv");
+
+    // Pays the sale on screen: `cash` typed into the cash field (empty: the
+    // whole total in cash) and the rest placed on the card, then "Conforme".
+    const auto passThroughCash = [&](const QString &cash) {
+        auto paid = std::make_shared<TillPayment>();
+        const test::DeferredContext paying = test::answerModals<pos::TkvTP304>({[paid, cash](pos::TkvTP304 *pay) {
+            paid->caption = pay->ModuleCaption();
+            if (!cash.isEmpty()) {
+                QTest::keyClicks(pay->AmountEdit(0), cash);
+                test::settle();
+                if (!clickTile(pay->PaymentBoard(), QStringLiteral("1")))
+                    paid->missed = QStringLiteral("sin botón de la tarjeta");
+            }
+            QTest::mouseClick(
+                pay->ActionBoard(), Qt::LeftButton, Qt::NoModifier, pay->ActionBoard()->CellRect(0, 0).center());
+            test::settle();
+            paid->done = true;
+        }});
+        const int before = value(QStringLiteral("SELECT count(*) FROM FacturasVentas WHERE Empresa = 1")).toInt();
+        EXPECT_TRUE(clickTile(tiles->ActionsBoard(), QStringLiteral("3")));
+        test::waitUntil([&] {
+            return value(QStringLiteral("SELECT count(*) FROM FacturasVentas WHERE Empresa = 1")).toInt() > before;
+        });
+        EXPECT_TRUE(paid->done);
+        EXPECT_EQ(paid->missed, QString());
+        EXPECT_EQ(paid->caption, QStringLiteral("Caja: CENTRAL"));
+        noErrors("pasar por caja");
+    };
+
+    // Two loaves in cash.
+    ASSERT_TRUE(clickTile(buttons, QStringLiteral("TPV-PAN")));
+    ASSERT_TRUE(clickTile(buttons, QStringLiteral("TPV-PAN")));
+    noErrors("botones");
+    passThroughCash({});
+    // Two packs of coffee and a loaf: 20 in cash, the rest by card.
+    ASSERT_TRUE(clickTile(buttons, QStringLiteral("TPV-CAFE")));
+    ASSERT_TRUE(clickTile(buttons, QStringLiteral("TPV-CAFE")));
+    ASSERT_TRUE(clickTile(buttons, QStringLiteral("TPV-PAN")));
+    passThroughCash(QStringLiteral("20"));
+    // A loaf brought back: its button, the units made -1 in the line, the
+    // money given back in cash.
+    ASSERT_TRUE(clickTile(buttons, QStringLiteral("TPV-PAN")));
+    TfwDBGrid *lines = nullptr;
+    for (TfwDBGrid *grid : w->findChildren<TfwDBGrid *>())
+        if (grid->isVisible() && walkColumn(grid, "Cantidad") >= 0)
+            lines = grid;
+    ASSERT_NE(lines, nullptr);
+    // The empty line that follows it is let go first.
+    pressInGrid(lines, Qt::Key_Escape);
+    ASSERT_EQ(typeIntoCell(lines, 0, "Cantidad", QStringLiteral("-1")), QString());
+    // A line given back has a negative margin: the warning is confirmed.
+    m_messages.answer(TfwScriptedMessages::result(mrYes));
+    pressInGrid(lines, Qt::Key_Return);
+    noErrors("devolución");
+    passThroughCash({});
+    shot("semana_tpv_ventas");
+
+    // The simplified invoices of the point-of-sale series, each posted, and
+    // the tickets printed.
+    EXPECT_EQ(test::tillInvoices(db, day.desk), QStringList {QStringLiteral("5|3|36.3|3")})
+        << m_messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(printer.JobCount(), 3);
+    EXPECT_EQ(rows(QStringLiteral("SELECT l.Producto, trim_scale(sum(l.Unidades)) FROM AlbaranesVentasLin l"
+                                  " JOIN AlbaranesVentasCab c ON c.Empresa = l.Empresa AND c.Numero = l.Numero"
+                                  " WHERE l.Empresa = 1 AND c.Estado = 2 AND l.Producto IN ('TPV-PAN', 'TPV-CAFE')"
+                                  " GROUP BY 1 ORDER BY 1")),
+        (QStringList {QStringLiteral("TPV-CAFE|2"), QStringLiteral("TPV-PAN|2")}));
+
+    // The count: "Caja" > "Arqueo", a new count of the desk, the till's cash
+    // typed by denomination, registered.
+    ASSERT_TRUE(test::clickWindowMenuItem(w, QStringLiteral("Caja"), QStringLiteral("Arqueo")));
+    auto *count = shownWindow<TkvCX030>(QStringLiteral("TkvCX030"));
+    ASSERT_NE(count, nullptr);
+    ASSERT_TRUE(test::clickWindowMenuItem(count, QStringLiteral("Arqueo"), QStringLiteral("Nuevo")));
+    noErrors("nuevo arqueo");
+    EXPECT_EQ(count->Arqueo()->Caja->AsString(), day.desk);
+    TkvCX030D *denominations = count->LinesWindow();
+    ASSERT_NE(denominations, nullptr);
+    TfwDBGrid *grid = denominations->Grid();
+    ASSERT_NE(grid, nullptr);
+    // 32.10 in the till: 24.20 and 20 taken, 12.10 given back.
+    const struct {
+        const char *valor, *cant;
+    } counted[] = {{"0.1", "1"}, {"2", "1"}, {"10", "1"}, {"20", "1"}};
+    for (const auto &c : counted) {
+        const int row = denominationRow(grid, Currency::parse(QLatin1String(c.valor)));
+        ASSERT_GE(row, 0) << c.valor;
+        const int cant = walkColumn(grid, "Cant");
+        ASSERT_TRUE(test::clickCell(grid, grid->model()->index(row, cant))) << c.valor;
+        // The row taken, the cursor is walked to the quantity and it is typed.
+        for (int moves = 0; grid->currentIndex().column() < cant && moves < 4; ++moves)
+            pressInGrid(grid, Qt::Key_Right);
+        ASSERT_EQ(grid->currentIndex().row(), row) << c.valor;
+        QTest::keyClicks(grid, QLatin1String(c.cant).left(1));
+        test::settle();
+        QLineEdit *editor = test::InplaceLine(grid->InplaceEditor());
+        ASSERT_NE(editor, nullptr) << c.valor;
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClicks(editor, QLatin1String(c.cant));
+        pressInGrid(grid, Qt::Key_Return);
+    }
+    // Leaving the last line stores it.
+    pressInGrid(grid, Qt::Key_Up);
+    noErrors("contar");
+    const auto total = [count](const char *name) {
+        return count->Variables()->FieldByName(QLatin1String(name))->AsCurrency().toString(2);
+    };
+    EXPECT_EQ(total("SaldoCuenta"), QStringLiteral("32.10"));
+    EXPECT_EQ(total("TotalCaja"), QStringLiteral("32.10"));
+    shot("semana_arqueo");
+    newBoxes();
+    m_messages.answer(TfwScriptedMessages::result(mrYes)); // "¿Confirma el Registro del Arqueo?"
+    {
+        const test::DeferredContext report
+            = test::answerModals<TkvCX020>({[](TkvCX020 *movements) { movements->CloseModule(); }});
+        ASSERT_TRUE(test::clickWindowBarCommand(count, QStringLiteral("Registrar")));
+        test::waitUntil([this] {
+            return value(QStringLiteral("SELECT Estado FROM CajasMovimientosCierre WHERE Empresa = 1"
+                                        " AND Caja = 'CENTRAL'"))
+                == QStringLiteral("1");
+        });
+    }
+    noErrors("registrar el arqueo");
+    const QString numero = count->Arqueo()->Numero->AsString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Estado, trim_scale(SaldoInicial), trim_scale(SaldoFinal),"
+                                  " trim_scale(SaldoDiferencia) FROM CajasMovimientosCierre"
+                                  " WHERE Empresa = 1 AND Caja = 'CENTRAL'")),
+        QStringList {numero + QStringLiteral("|1|32.1|32.1|0")});
+    // Every sale's movement tied to the count, the cash and the card as the
+    // invoices were paid; the next period opens on what was counted.
+    EXPECT_EQ(test::tillDeskLines(db, day.desk),
+        (QStringList {QStringLiteral("CENTRAL|1||EFECTIVO|0"),
+            QStringLiteral("CENTRAL|1|") + numero + QStringLiteral("|EFECTIVO|32.1"),
+            QStringLiteral("CENTRAL|1|") + numero + QStringLiteral("|TARJETA|4.2")}));
+    // Posted: the entries of the desk's movements put on the desk's cash
+    // account what was counted and on the card's what was charged.
+    EXPECT_EQ(test::tillDeskPostings(db, day.desk),
+        (QStringList {QStringLiteral("EFECTIVO|32.1"), QStringLiteral("TARJETA|4.2")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM CajasMovimientos WHERE Empresa = 1 AND Caja = 'CENTRAL'"
+                                   " AND Documento IS NOT NULL AND coalesce(AsientoNumero, 0) = 0")),
+        QStringLiteral("0"));
+    close(count);
+    close(w);
+}
+
+void WorkingWeekTest::AWebOrderServed()
+{
+}
+
+// A customer's olives stored: an entry of ten boxes typed ten days ago, an
+// exit of four today that bills their storage time, and the storage-time
+// billing that turns the period into a delivery note.
+void WorkingWeekTest::StoreAndClearGoods()
+{
+    SCOPED_TRACE("StoreAndClearGoods");
+    test::TestDatabase db(m_db->Database());
+    const QString warehouse = value(QStringLiteral("SELECT min(Codigo) FROM Almacenes WHERE Empresa = 1"));
+    ASSERT_FALSE(warehouse.isEmpty());
+    test::FxMasterCustomer owner;
+    owner.code = 910;
+    owner.name = QStringLiteral("Almazara Norte");
+    owner.account = QStringLiteral("43000910");
+    test::writeCustomer(db, owner);
+    test::writeStorageProduct(db, {.code = QStringLiteral("WK-ACEI"), .attribute = QStringLiteral("GRANEL")});
+    test::writeStorageTariff(db, {.attribute = QStringLiteral("GRANEL"), .price = QStringLiteral("0.01")});
+    SetCompanyParameter(m_db.get(), 1, QStringLiteral("AlmacenCentral"), warehouse);
+    ReloadCompanySettings(m_db.get());
+    const QDate today = QDate::currentDate();
+    newBoxes();
+
+    // Types a document's one line into its grid and saves it.
+    const auto typeLine = [&](goodsstorage::TkvMFSDocumentCard *card, const char *units, const char *quantity) {
+        TfwDBGrid *grid = card->LinesGrid();
+        ASSERT_NE(grid, nullptr);
+        const int row = beginRow(grid);
+        ASSERT_GE(row, 0);
+        const std::pair<const char *, QString> cells[] = {{"Producto", QStringLiteral("WK-ACEI")},
+            {"Almacen", warehouse}, {"Partida", QStringLiteral("L7")}, {"Envase", QStringLiteral("CAJA")},
+            {"Unidades", QLatin1String(units)}, {"Cantidad", QLatin1String(quantity)}};
+        for (const auto &[field, text] : cells) {
+            if (walkColumn(grid, field) < 0)
+                continue;
+            ASSERT_EQ(typeIntoCell(grid, row, field, text), QString()) << field;
+            pressInGrid(grid, Qt::Key_Return);
+        }
+        ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
+        test::settle();
+    };
+
+    auto *entry = fromMenu<goodsstorage::TkvMF030>(QStringLiteral("MF030"));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(test::clickWindowMenuItem(entry, QStringLiteral("Acci&ones"), QStringLiteral("Nueva Entrada")));
+    type(entry, "Cliente", QStringLiteral("910"));
+    type(entry, "Fecha", today.addDays(-10).toString(QStringLiteral("dd/MM/yyyy")));
+    ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
+    noErrors("guardar la entrada");
+    typeLine(entry, "10", "250");
+    noErrors("línea de la entrada");
+    const QString entered = entry->Controller()->Header()->Numero->AsString();
+    close(entry);
+
+    // A new exit offers to pick the goods from stock: the line is typed instead.
+    auto *exit = fromMenu<goodsstorage::TkvMF040>(QStringLiteral("MF040"));
+    ASSERT_NE(exit, nullptr);
+    {
+        const test::DeferredContext picking
+            = test::answerModals<goodsstorage::TkvMF047>({[](goodsstorage::TkvMF047 *w) { w->CloseModule(); }});
+        ASSERT_TRUE(test::clickWindowMenuItem(exit, QStringLiteral("Acci&ones"), QStringLiteral("Nueva Salida")));
+    }
+    type(exit, "Cliente", QStringLiteral("910"));
+    type(exit, "Fecha", today.toString(QStringLiteral("dd/MM/yyyy")));
+    ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
+    noErrors("guardar la salida");
+    m_messages.answer(TfwScriptedMessages::result(mrYes)); // "¿Desea Facturar la Permanencia?"
+    typeLine(exit, "4", "100");
+    noErrors("línea de la salida");
+    const QString left = exit->Controller()->Header()->Numero->AsString();
+    EXPECT_EQ(m_messages.texts().filter(QStringLiteral("¿Desea Facturar la Permanencia?")).size(), 1)
+        << m_messages.texts().join(u'\n').toStdString();
+    close(exit);
+
+    // The ledger of the customer's goods: six boxes left of the lot.
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Tipo, Documento, trim_scale(Unidades), trim_scale(Cantidad) FROM MFSMovimientos"
+                            " WHERE Empresa = 1 AND Cliente = 910 ORDER BY Tipo")),
+        (QStringList {QStringLiteral("0|") + entered + QStringLiteral("|10|250"),
+            QStringLiteral("1|") + left + QStringLiteral("|4|100")}));
+    // The period of the boxes that left: ten days of 100 kg at 0.01.
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Almacen, Partida, Dias, trim_scale(Cantidad), trim_scale(Importe::numeric),"
+                            " coalesce(Albaran, '') FROM MFSHistoricoPermanencia WHERE Empresa = 1 AND Cliente = 910")),
+        QStringList {warehouse + QStringLiteral("|L7|10|100|10|")});
+
+    // "Facturar Permanencia": the period ticked and billed into a note.
+    auto *billing = fromMenu<goodsstorage::TkvMF084>(QStringLiteral("MF084"));
+    ASSERT_NE(billing, nullptr);
+    ASSERT_TRUE(test::clickButton(billing->NextButton()));
+    QTest::mouseClick(billing->CheckAll(), Qt::LeftButton, {}, QPoint(8, billing->CheckAll()->height() / 2));
+    test::settle();
+    ASSERT_TRUE(test::clickButton(billing->NextButton()));
+    auto notes = std::make_shared<int>(-1);
+    const test::DeferredContext closing
+        = test::whenShown<goodsstorage::TkvMF084A>([notes](goodsstorage::TkvMF084A *list) {
+              *notes = list->MainDataSet() ? list->MainDataSet()->RecordCount() : 0;
+              list->CloseModule();
+          });
+    QPointer<goodsstorage::TkvMF084> alive(billing);
+    ASSERT_TRUE(test::clickButton(billing->FinishButton()));
+    test::waitUntil([&] { return *notes >= 0 && !(alive && alive->isVisible()); });
+    EXPECT_EQ(*notes, 1);
+    noErrors("facturar la permanencia");
+    const QString note
+        = value(QStringLiteral("SELECT Albaran FROM MFSHistoricoPermanencia WHERE Empresa = 1 AND Cliente = 910"));
+    ASSERT_FALSE(note.isEmpty());
+    // The note's heading and the lot's lines; the one priced line bills the period.
+    EXPECT_EQ(rows(QStringLiteral("SELECT c.VenCliente, l.Descripcion, trim_scale(l.Importe) FROM AlbaranesVentasCab c"
+                                  " JOIN AlbaranesVentasLin l ON l.Empresa = c.Empresa AND l.Numero = c.Numero"
+                                  " WHERE c.Empresa = 1 AND c.Numero = '%1' AND l.Importe <> 0")
+                       .arg(note)),
+        QStringList {QStringLiteral("910|100,0 Kg. x 10 d. x 0,01|10")});
+    EXPECT_EQ(value(QStringLiteral("SELECT l.Descripcion FROM AlbaranesVentasLin l WHERE l.Empresa = 1"
+                                   " AND l.Numero = '%1' ORDER BY l.Linea LIMIT 1")
+                        .arg(note)),
+        QStringLiteral("Permanencia Stock"));
+}
+
+void WorkingWeekTest::SendAWarehouseOrder()
+{
+}
 
 } // namespace talvo::endtoend

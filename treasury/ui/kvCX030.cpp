@@ -19,6 +19,8 @@
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmConta.h"
@@ -361,7 +363,19 @@ void TkvCX030D::mfOnCreate()
     SetMainDataSet(m_arqueo->DataSet());
     SetDefaultColumns(QStringLiteral("Codigo;Cant;Valor;Importe;"));
     SetEditMode(1);
-    SetGridMode(1);
+    // The quantities are typed in the grid; the rest of a line is the
+    // denomination's and follows from it.
+    SetGridMode(0);
+}
+
+void TkvCX030D::lockColumns()
+{
+    TfwDBGrid *grid = Grid();
+    grid->MaterializeColumns();
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        TColumn *column = grid->ColumnAt(i);
+        column->setReadOnly(column->FieldName().compare(QLatin1String("Cant"), Qt::CaseInsensitive) != 0);
+    }
 }
 
 void TkvCX030D::changed()
@@ -382,6 +396,7 @@ void TkvCX030D::LoadData()
     if (!m_shared)
         m_arqueo->SelectByPK(CashCardKey(Link()->KeyValue));
     selectLines();
+    lockColumns();
 }
 
 void TkvCX030D::NavigateRecord(int direction)

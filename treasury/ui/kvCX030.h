@@ -88,6 +88,7 @@ protected:
 private:
     void selectLines();
     void changed();
+    void lockColumns();
 
     bool m_shared = false;
     bool m_filling = false;

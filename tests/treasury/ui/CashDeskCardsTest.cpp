@@ -11,6 +11,8 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/CashDeskBuilders.h"
@@ -288,6 +290,20 @@ TEST_F(CashDeskCardsTest, AFirstCountStartsFromTheLedgerAndPostsItsDifference)
     EXPECT_TRUE(card->PrintMovementsAction()->isEnabled());
     grid->First();
     EXPECT_THROW(grid->Edit(), EAbort);
+}
+
+TEST_F(CashDeskCardsTest, ACountsGridTakesOnlyTheQuantities)
+{
+    auto *card = open<TkvCX030>(QStringLiteral("TkvCX030"));
+    ASSERT_NE(card->LinesWindow(), nullptr);
+    card->NewCount();
+    TfwDBGrid *grid = card->LinesWindow()->Grid();
+    ASSERT_EQ(grid->model()->rowCount(), 15);
+    QStringList editable;
+    for (int c = 0; c < grid->Columns().count(); ++c)
+        if (grid->model()->flags(grid->model()->index(0, c)) & Qt::ItemIsEditable)
+            editable << grid->Columns().item(c)->FieldName();
+    EXPECT_EQ(editable, QStringList {QStringLiteral("Cant")});
 }
 
 TEST_F(CashDeskCardsTest, ACountRefusesANonCashMethodAndAnOpenMovement)
