@@ -48,5 +48,4 @@ bool PicksValue(TfwModuleFind &finder)
     return finder.ModalLoop() || finder.Link()->Mode() == QLatin1String("LOOKUP");
 }
 
-
 } // namespace talvo
