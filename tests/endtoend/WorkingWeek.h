@@ -6,11 +6,17 @@
 // steps are kept in two files by the part of the business they walk; they
 // run in the order the week's test gives, on the one program it started.
 #include "tests/endtoend/FreshProgram.h"
+#include "tests/support/shop/ShopServer.h"
 
 namespace talvo::endtoend {
 
 class WorkingWeekTest : public FreshProgramTest {
 protected:
+    // The web shop's own database is the tests' private shop server, and
+    // every shop connection of the program goes to it.
+    static void SetUpTestSuite() { test::StartRoutedShopServer(); }
+    static void TearDownTestSuite() { test::StopRoutedShopServer(); }
+
     // Making and people (WorkingWeekMaking.cpp).
     void SellAKitMadeToOrder();
     void CloseAWorkOrder();

@@ -4,7 +4,10 @@
 
 #include <QCheckBox>
 #include <QPointer>
+#include <QTemporaryDir>
 
+#include "ecommerce/YlosSettings.h"
+#include "ecommerce/ui/kvYL010.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDBGrids.h"
@@ -18,7 +21,12 @@
 #include "pos/ui/kvTP303T.h"
 #include "pos/ui/kvTP304.h"
 #include "sales/dmAlbaranesVentas.h"
+#include "sales/dmDocumentosVentas.h"
+#include "sales/kvDocumentosVentas.h"
 #include "sales/kvAlbaranesVentas.h"
+#include "sales/ui/SalesDialogs.h"
+#include "sales/ui/kvVE202.h"
+#include "sales/ui/kvVE290.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/endtoend/GridTyping.h"
 #include "tests/endtoend/LabelPrinter.h"
@@ -26,9 +34,12 @@
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/GoodsStorageBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/ProductBuilders.h"
+#include "tests/support/ScopedSettings.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TillDayBuilders.h"
 #include "tests/support/WhenShown.h"
+#include "tests/support/shop/WebOrderBuilders.h"
 #include "treasury/dmCajasMovimientos.h"
 #include "treasury/ui/kvCX020.h"
 #include "treasury/ui/kvCX030.h"
@@ -251,8 +262,116 @@ void WorkingWeekTest::ADayAtTheTill()
     close(w);
 }
 
+// A web order of the shop's own database received from the menu as a sales
+// order, served from its card into a delivery note, and the state the
+// serving proposes written back into the shop's order.
 void WorkingWeekTest::AWebOrderServed()
 {
+    SCOPED_TRACE("AWebOrderServed");
+    // The key that enciphers the shop's password is made in the user's settings.
+    QTemporaryDir settingsDir;
+    ASSERT_TRUE(settingsDir.isValid());
+    const test::ScopedSettingsFolder settings(settingsDir.path());
+    test::TestDatabase db(m_db->Database());
+    const QString warehouse = value(QStringLiteral("SELECT min(Codigo) FROM Almacenes WHERE Empresa = 1"));
+    ASSERT_FALSE(warehouse.isEmpty());
+    const QString shopDb = QStringLiteral("semana_tienda");
+    test::TShopServer::Instance().CreateShopDatabase(shopDb);
+    test::writeShopWebOrder(shopDb);
+    // The shop's customer and product on the program's side; the VAT types
+    // the link matches to the shop's letters, added to the company's.
+    test::FxMasterCustomer customer;
+    customer.code = 25;
+    customer.name = QStringLiteral("Ana Gil");
+    customer.paymentMethod = QStringLiteral("TR");
+    test::writeCustomer(db, customer);
+    test::writeBareProduct(db, 1, QStringLiteral("P1"), QStringLiteral("Camiseta"));
+    for (const char *vat : {"REDUCIDO|10", "SUPER|4", "EXENTO|0"}) {
+        const QStringList parts = QString::fromLatin1(vat).split(u'|');
+        exec(QStringLiteral("INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE) SELECT 1, '%1', %2, 0"
+                            " WHERE NOT EXISTS (SELECT 1 FROM TiposIVA WHERE Empresa = 1 AND Nombre = '%1')")
+                 .arg(parts.at(0), parts.at(1)));
+    }
+    ecommerce::TYlosLinkSettings link;
+    test::linkToShopWebOrders(link, shopDb);
+    link.PedidosAlmacenTalvo = warehouse;
+    ecommerce::StoreYlosLinkSettings(nullptr, link);
+    ReloadCompanySettings(m_db.get());
+    newBoxes();
+
+    // "Recibir Pedidos de ylos" from the order's day on.
+    auto *w = fromMenu<ecommerce::TkvYL010>(QStringLiteral("YL010"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(test::typeIntoSheet(
+        w->OptionSheet(), QStringLiteral("Recibir Pedidos desde Fecha"), QStringLiteral("01/06/2024")));
+    ASSERT_TRUE(test::clickButton(w->NextButton()));
+    ASSERT_TRUE(test::waitUntil([w] { return w->ActivePage() == QStringLiteral("Grid"); }));
+    test::settle();
+    noErrors("recibir el pedido web");
+    // The order's line, and the blank line that closes a received order's lines.
+    const QString order = test::webOrderNumber();
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT c.VenCliente, c.Almacen, c.WebEstatus, l.Producto, l.Descripcion, trim_scale(l.Unidades),"
+                  " trim_scale(l.Importe) FROM DocumentosVentasCab c JOIN DocumentosVentasLin l"
+                  " ON l.Empresa = c.Empresa AND l.TipoDoc = c.TipoDoc AND l.Numero = c.Numero"
+                  " WHERE c.Empresa = 1 AND c.Numero = '%1' ORDER BY l.Linea")
+                       .arg(order)),
+        (QStringList {QStringLiteral("25|") + warehouse + QStringLiteral("|0|P1|Camiseta|2|20"),
+            QStringLiteral("25|") + warehouse + QStringLiteral("|0|||0|0")}));
+
+    // Enter on the listed order opens its card.
+    TfwDBGrid *list = w->Grid();
+    ASSERT_NE(list, nullptr);
+    w->Pedidos()->First();
+    ASSERT_TRUE(test::ensureActive(list));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    auto *card = shownWindow<sales::TkvVE202>(QStringLiteral("TkvVE202"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->Controller()->Cab->Numero->AsString(), order);
+
+    // "Crear Albarán...": the date asked is today's; the serving then
+    // proposes "Tramitado", given its follow-up text.
+    const QDate today = QDate::currentDate();
+    auto proposed = std::make_shared<int>(-1);
+    const test::DeferredContext dating = test::answerModals<sales::TkvVE202c>({[today](sales::TkvVE202c *d) {
+        d->SetDate(today);
+        d->Execute();
+    }});
+    const test::DeferredContext stating = test::answerModals<sales::TkvVE202Y>({[proposed](sales::TkvVE202Y *d) {
+        *proposed = d->DataSheet()->FindNode(QStringLiteral("NuevoEstado"))->AsInteger();
+        d->DataSheet()->FindNode(QStringLiteral("Observaciones"))->SetValue(QStringLiteral("Enviado por agencia"));
+        d->Execute();
+    }});
+    ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Pedido"), QStringLiteral("Crear Albarán...")));
+    ASSERT_TRUE(test::waitUntil([proposed] { return *proposed >= 0; }));
+    test::settle();
+    noErrors("servir el pedido web");
+    EXPECT_EQ(*proposed, 1);
+
+    // The note of the order's lines, from the web order's warehouse.
+    const QString note = value(QStringLiteral("SELECT min(c.Numero) FROM AlbaranesVentasCab c WHERE c.Empresa = 1"
+                                              " AND c.VenCliente = 25"));
+    ASSERT_FALSE(note.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Producto, Descripcion, Almacen, trim_scale(Unidades), trim_scale(Importe)"
+                                  " FROM AlbaranesVentasLin WHERE Empresa = 1 AND Numero = '%1' ORDER BY Linea")
+                       .arg(note)),
+        (QStringList {QStringLiteral("P1|Camiseta|") + warehouse + QStringLiteral("|2|20"),
+            QStringLiteral("||") + warehouse + QStringLiteral("|0|0")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Tipo, trim_scale(Unidades) FROM Movimientos WHERE Empresa = 1"
+                                  " AND Producto = 'P1' AND Almacen = '%1'")
+                       .arg(warehouse)),
+        QStringList {QStringLiteral("1|2")});
+    // The state on both sides: the order's and the shop's row.
+    EXPECT_EQ(rows(QStringLiteral("SELECT WebEstatus, ComentarioCliente FROM DocumentosVentasCab"
+                                  " WHERE Empresa = 1 AND Numero = '%1'")
+                       .arg(order)),
+        QStringList {QStringLiteral("1|Enviado por agencia")});
+    const QVariantMap shop = test::shopWebOrder(shopDb);
+    EXPECT_EQ(shop.value(QStringLiteral("ESTADO")).toInt(), 1);
+    EXPECT_EQ(shop.value(QStringLiteral("SITUACION")).toString(), QStringLiteral("Enviado por agencia"));
+    m_form.CloseModuleWindows();
+    test::settle();
 }
 
 // A customer's olives stored: an entry of ten boxes typed ten days ago, an
