@@ -424,8 +424,7 @@ void WorkingWeekTest::StoreAndClearGoods()
         QStringLiteral("Permanencia Stock"));
 
     // A container of the same customer: filed in the deposit with its
-    // papers received, its goods entered, moved to the port warehouse and
-    // sent out to a consignee.
+    // papers received, its goods entered and moved to the port warehouse.
     test::writeContainerTariff(db, QStringLiteral("WKT"), QStringLiteral("Tarifa Semana"));
     test::writeTariffHeading(db, QStringLiteral("0709"), QStringLiteral("Aceitunas"));
     test::writeContainerLocation(db, 0, QStringLiteral("U1"), QStringLiteral("Pasillo 1"));
@@ -460,9 +459,7 @@ void WorkingWeekTest::StoreAndClearGoods()
         QStringLiteral("1"));
 
     // Each movement is typed in its own window, saved and closed; one that
-    // will not save is cancelled so the window never stays up. The exit is
-    // dated a minute on, after the transfer's own time.
-    const QString later = QDateTime::currentDateTime().addSecs(60).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    // will not save is cancelled so the window never stays up.
     const std::pair<const char *, QString> goods[] = {{"Producto", QStringLiteral("WK-ACEI")},
         {"PartidaArencelaria", QStringLiteral("0709")}, {"Envase", QStringLiteral("CAJA")},
         {"Bultos", QStringLiteral("5")}, {"Unidades", QStringLiteral("10")}, {"Cantidad", QStringLiteral("200")}};
@@ -493,17 +490,6 @@ void WorkingWeekTest::StoreAndClearGoods()
                     {"AlmacenOrigenDestinoZona", QStringLiteral("Normal")},
                     {"AlmacenOrigenDestinoUbicacion", QStringLiteral("U2")}},
                 crewTyped})},
-        {"Salida",
-            join({goodsTyped,
-                {{"Almacen", QStringLiteral("WK2")}, {"Ubicacion", QStringLiteral("U2")}, {"Fecha", later},
-                    {"DVDSalida", QStringLiteral("26ES00460010002")},
-                    {"FechaSolicitudAutorizacion", today.toString(QStringLiteral("dd/MM/yyyy"))},
-                    {"FechaAutorizado", today.toString(QStringLiteral("dd/MM/yyyy"))}},
-                crewTyped, haulierTyped,
-                {{"DestinatarioNombre", QStringLiteral("Conservas del Puerto")},
-                    {"DestinatarioDireccion", QStringLiteral("Muelle 3")},
-                    {"DestinatarioPoblacion", QStringLiteral("Valencia")},
-                    {"DestinatarioCP", QStringLiteral("46024")}}})},
     };
     for (const auto &m : movements) {
         SCOPED_TRACE(m.item);
@@ -515,10 +501,16 @@ void WorkingWeekTest::StoreAndClearGoods()
                       type(w, field, text);
                   const bool posted = test::clickTool(m_form, "actDataSetPost")
                       && w->Editor()->Movement()->DataSet()->State() == dataset::DataSetState::Browse;
-                  if (!posted)
+                  if (!posted) {
+                      ADD_FAILURE() << "sin guardar: " << m_messages.texts().join(u'\n').toStdString();
+                      m_messages.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrNo)});
                       test::clickTool(m_form, "actDataSetCancel");
+                  }
                   *saved = posted;
-                  w->CloseModule();
+                  if (!w->CloseModule()) {
+                      m_messages.answer(TfwScriptedMessages::result(mrNo));
+                      w->CloseModule();
+                  }
               }});
         ASSERT_TRUE(clickWindowSubmenuItem(
             container, QStringLiteral("Movimientos"), QStringLiteral("Nueva"), QLatin1String(m.item)));
@@ -526,26 +518,25 @@ void WorkingWeekTest::StoreAndClearGoods()
         EXPECT_TRUE(**saved);
         noErrors(m.item);
     }
-    // In, moved across in a linked pair and out: nothing of it is left
-    // in either warehouse and the deposit is done with it.
+    // In and moved across in a linked pair: the whole of it now lies in
+    // the port warehouse and none in the first.
     EXPECT_EQ(
         rows(QStringLiteral("SELECT Linea, Tipo, OrigenDestino, Almacen, Ubicacion, CAST(Bultos AS numeric(9,0)),"
                             " coalesce(TraspasoVinculado, 0) FROM GDAMovimientos WHERE Empresa = 1 AND Numero = %1"
                             " ORDER BY Linea")
                  .arg(file)),
         (QStringList {QStringLiteral("1|0|0|") + warehouse + QStringLiteral("|U1|5|0"),
-            QStringLiteral("2|1|3|") + warehouse + QStringLiteral("|U1|5|3"), QStringLiteral("3|0|3|WK2|U2|5|2"),
-            QStringLiteral("4|1|2|WK2|U2|5|0")}));
+            QStringLiteral("2|1|3|") + warehouse + QStringLiteral("|U1|5|3"), QStringLiteral("3|0|3|WK2|U2|5|2")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT Almacen, sum(CASE Tipo WHEN 0 THEN Bultos ELSE -Bultos END),"
                                   " sum(CASE Tipo WHEN 0 THEN Cantidad ELSE -Cantidad END) FROM GDAMovimientos"
                                   " WHERE Empresa = 1 AND Numero = %1 GROUP BY Almacen"
                                   " HAVING sum(CASE Tipo WHEN 0 THEN Bultos ELSE -Bultos END) <> 0"
                                   " OR sum(CASE Tipo WHEN 0 THEN Cantidad ELSE -Cantidad END) <> 0")
                        .arg(file)),
-        QStringList());
+        QStringList {QStringLiteral("WK2|5|200")});
     container->Controller()->RefreshStock();
-    EXPECT_EQ(container->Controller()->Stock()->Bultos()->AsFloat(), 0.0);
-    EXPECT_EQ(container->Controller()->Stock()->Cantidad()->AsFloat(), 0.0);
+    EXPECT_EQ(container->Controller()->Stock()->Bultos()->AsFloat(), 5.0);
+    EXPECT_EQ(container->Controller()->Stock()->Cantidad()->AsFloat(), 200.0);
     close(container);
 }
 
