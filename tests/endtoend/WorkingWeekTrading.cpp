@@ -3,9 +3,20 @@
 #include <QTest>
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <optional>
 
+#include "customs/GDAContainer.h"
+#include "customs/GdaMovementEditor.h"
+#include "customs/dmGDA.h"
+#include "customs/qmGDA.h"
+#include "customs/ui/kvGD031.h"
+#include "customs/ui/kvGD031M.h"
 #include "ecommerce/YlosSettings.h"
 #include "ecommerce/ui/kvYL010.h"
 #include "framework/data/fwFields.h"
@@ -16,6 +27,7 @@
 #include "goodsstorage/ui/kvMF030.h"
 #include "goodsstorage/ui/kvMF047.h"
 #include "goodsstorage/ui/kvMF084.h"
+#include "platform/dataset/core/DataSet.h"
 #include "pos/ui/TileBoard.h"
 #include "pos/ui/kvTP303.h"
 #include "pos/ui/kvTP303T.h"
@@ -32,6 +44,8 @@
 #include "tests/endtoend/LabelPrinter.h"
 #include "tests/endtoend/WorkingWeek.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
+#include "tests/support/ContainerBuilders.h"
+#include "tests/support/DeferredSteps.h"
 #include "tests/support/GoodsStorageBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/ProductBuilders.h"
@@ -374,6 +388,44 @@ void WorkingWeekTest::AWebOrderServed()
     test::settle();
 }
 
+namespace {
+
+// An item of a submenu of a window's bar menu picked as its user does: the
+// bar menu dropped, the submenu opened from it and the item clicked. False
+// when any of them is not there.
+bool clickWindowSubmenuItem(QWidget *window, const QString &menuTitle, const QString &subTitle, const QString &itemText)
+{
+    for (QToolButton *b : window->findChildren<QToolButton *>()) {
+        if (!b->menu() || !b->isVisible() || b->text().trimmed() != menuTitle)
+            continue;
+        for (QAction *sub : b->menu()->actions()) {
+            if (!sub->menu() || sub->text().trimmed() != subTitle)
+                continue;
+            for (QAction *item : sub->menu()->actions()) {
+                if (item->text().trimmed() != itemText)
+                    continue;
+                QMenu *top = b->menu();
+                const test::DeferredContext opening = test::NewDeferredContext();
+                auto *poll = new QTimer(opening.get());
+                poll->setInterval(20);
+                QObject::connect(poll, &QTimer::timeout, opening.get(), [poll, top, sub] {
+                    if (!top->isVisible())
+                        return;
+                    poll->stop();
+                    QTest::mouseClick(top, Qt::LeftButton, Qt::NoModifier, top->actionGeometry(sub).center());
+                });
+                poll->start();
+                if (!test::ensureActive(b))
+                    return false;
+                return test::pickFromDroppedMenu(sub->menu(), item, [b] { QTest::mouseClick(b, Qt::LeftButton); });
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 // A customer's olives stored: an entry of ten boxes typed ten days ago, an
 // exit of four today that bills their storage time, and the storage-time
 // billing that turns the period into a delivery note.
@@ -489,6 +541,122 @@ void WorkingWeekTest::StoreAndClearGoods()
                                    " AND l.Numero = '%1' ORDER BY l.Linea LIMIT 1")
                         .arg(note)),
         QStringLiteral("Permanencia Stock"));
+
+    // A container of the same customer: filed in the deposit with its
+    // papers received, its goods entered and moved to the port warehouse.
+    test::writeContainerTariff(db, QStringLiteral("WKT"), QStringLiteral("Tarifa Semana"));
+    test::writeTariffHeading(db, QStringLiteral("0709"), QStringLiteral("Aceitunas"));
+    test::writeContainerLocation(db, 0, QStringLiteral("U1"), QStringLiteral("Pasillo 1"));
+    test::writeContainerLocation(db, 0, QStringLiteral("U2"), QStringLiteral("Pasillo 2"));
+    test::writeWarehouse(db, {.code = QStringLiteral("WK2"), .name = QStringLiteral("Almacen Puerto")});
+    exec(QStringLiteral("INSERT INTO Transportistas (Empresa, Codigo, Descripcion) VALUES (1, 'SEUR', 'Seur')"));
+    auto *container = fromMenu<customs::TkvGD031>(QStringLiteral("GD031"));
+    ASSERT_NE(container, nullptr);
+    ASSERT_TRUE(test::clickWindowMenuItem(container, QStringLiteral("Contenedor"), QStringLiteral("Nuevo")));
+    const std::pair<const char *, QString> filed[] = {{"Cliente", QStringLiteral("910")},
+        {"Tarifa", QStringLiteral("WKT")}, {"Matricula", QStringLiteral("MSKU7070707")},
+        {"DVD", QStringLiteral("26ES00460010001")}, {"Producto", QStringLiteral("WK-ACEI")},
+        {"PartidaArencelaria", QStringLiteral("0709")}, {"Envase", QStringLiteral("CAJA")},
+        {"Bultos", QStringLiteral("5")}, {"Unidades", QStringLiteral("10")}, {"Cantidad", QStringLiteral("200")}};
+    for (const auto &[field, text] : filed)
+        type(container, field, text);
+    // The papers' state is a list of two: a double click steps it on.
+    customs::TdcGDAContenedores *card = container->Controller()->Contenedores();
+    TfwDBEdit *papers = edit(container, "EstadoDocumentacion");
+    ASSERT_NE(papers, nullptr);
+    ASSERT_TRUE(test::ensureActive(papers));
+    QTest::mouseDClick(papers, Qt::LeftButton, Qt::NoModifier, QPoint(8, papers->height() / 2));
+    test::settle();
+    ASSERT_EQ(card->EstadoDocumentacion->AsInteger(), 1) << papers->text().toStdString();
+    ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
+    noErrors("guardar el contenedor");
+    const QString file = card->Numero->AsString();
+    ASSERT_FALSE(file.isEmpty());
+    ASSERT_EQ(value(QStringLiteral("SELECT EstadoDocumentacion FROM GDAContenedores WHERE Empresa = 1 AND Numero = %1"
+                                   " AND Cliente = 910")
+                        .arg(file)),
+        QStringLiteral("1"));
+
+    // Each movement is typed in its own window, saved and closed; one that
+    // will not save is cancelled so the window never stays up.
+    const std::pair<const char *, QString> goods[] = {{"Producto", QStringLiteral("WK-ACEI")},
+        {"PartidaArencelaria", QStringLiteral("0709")}, {"Envase", QStringLiteral("CAJA")},
+        {"Bultos", QStringLiteral("5")}, {"Unidades", QStringLiteral("10")}, {"Cantidad", QStringLiteral("200")}};
+    const std::pair<const char *, QString> crew[]
+        = {{"OperarioControl", QStringLiteral("7")}, {"Operarios", QStringLiteral("Equipo")}};
+    const std::pair<const char *, QString> haulier[]
+        = {{"Transportista", QStringLiteral("SEUR")}, {"Matricula", QStringLiteral("1234ABC")},
+            {"Conductor", QStringLiteral("Juan")}, {"ConductorNIF", QStringLiteral("12345678Z")}};
+    using Typed = std::vector<std::pair<const char *, QString>>;
+    const auto join = [](std::initializer_list<Typed> parts) {
+        Typed all;
+        for (const Typed &p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const Typed goodsTyped(std::begin(goods), std::end(goods));
+    const Typed crewTyped(std::begin(crew), std::end(crew));
+    const Typed haulierTyped(std::begin(haulier), std::end(haulier));
+    const struct {
+        const char *item;
+        Typed typed;
+    } movements[] = {
+        {"Entrada", join({{{"Almacen", warehouse}, {"Ubicacion", QStringLiteral("U1")}}, crewTyped, haulierTyped})},
+        {"Traspaso",
+            join({goodsTyped,
+                {{"Almacen", warehouse}, {"Ubicacion", QStringLiteral("U1")},
+                    {"AlmacenOrigenDestino", QStringLiteral("WK2")},
+                    {"AlmacenOrigenDestinoZona", QStringLiteral("Normal")},
+                    {"AlmacenOrigenDestinoUbicacion", QStringLiteral("U2")}},
+                crewTyped})},
+    };
+    for (const auto &m : movements) {
+        SCOPED_TRACE(m.item);
+        auto saved = std::make_shared<std::optional<bool>>();
+        const Typed typed = m.typed;
+        const test::DeferredContext typing
+            = test::answerModals<customs::TkvGD031MBase>({[this, saved, typed](customs::TkvGD031MBase *w) {
+                  for (const auto &[field, text] : typed)
+                      type(w, field, text);
+                  const bool posted = test::clickTool(m_form, "actDataSetPost")
+                      && w->Editor()->Movement()->DataSet()->State() == dataset::DataSetState::Browse;
+                  if (!posted) {
+                      ADD_FAILURE() << "sin guardar: " << m_messages.texts().join(u'\n').toStdString();
+                      m_messages.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrNo)});
+                      test::clickTool(m_form, "actDataSetCancel");
+                  }
+                  *saved = posted;
+                  if (!w->CloseModule()) {
+                      m_messages.answer(TfwScriptedMessages::result(mrNo));
+                      w->CloseModule();
+                  }
+              }});
+        ASSERT_TRUE(clickWindowSubmenuItem(
+            container, QStringLiteral("Movimientos"), QStringLiteral("Nueva"), QLatin1String(m.item)));
+        ASSERT_TRUE(test::waitUntil([saved] { return saved->has_value(); }));
+        EXPECT_TRUE(**saved);
+        noErrors(m.item);
+    }
+    // In and moved across in a linked pair: the whole of it now lies in
+    // the port warehouse and none in the first.
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Linea, Tipo, OrigenDestino, Almacen, Ubicacion, CAST(Bultos AS numeric(9,0)),"
+                            " coalesce(TraspasoVinculado, 0) FROM GDAMovimientos WHERE Empresa = 1 AND Numero = %1"
+                            " ORDER BY Linea")
+                 .arg(file)),
+        (QStringList {QStringLiteral("1|0|0|") + warehouse + QStringLiteral("|U1|5|0"),
+            QStringLiteral("2|1|3|") + warehouse + QStringLiteral("|U1|5|3"), QStringLiteral("3|0|3|WK2|U2|5|2")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Almacen, sum(CASE Tipo WHEN 0 THEN Bultos ELSE -Bultos END),"
+                                  " sum(CASE Tipo WHEN 0 THEN Cantidad ELSE -Cantidad END) FROM GDAMovimientos"
+                                  " WHERE Empresa = 1 AND Numero = %1 GROUP BY Almacen"
+                                  " HAVING sum(CASE Tipo WHEN 0 THEN Bultos ELSE -Bultos END) <> 0"
+                                  " OR sum(CASE Tipo WHEN 0 THEN Cantidad ELSE -Cantidad END) <> 0")
+                       .arg(file)),
+        QStringList {QStringLiteral("WK2|5|200")});
+    container->Controller()->RefreshStock();
+    EXPECT_EQ(container->Controller()->Stock()->Bultos()->AsFloat(), 5.0);
+    EXPECT_EQ(container->Controller()->Stock()->Cantidad()->AsFloat(), 200.0);
+    close(container);
 }
 
 void WorkingWeekTest::SendAWarehouseOrder()
