@@ -598,6 +598,7 @@ void TpcSalesEditor::DeleteDocument()
 void TpcSalesEditor::forgetProduct()
 {
     ProductoAnterior.clear();
+    m_validatedProduct.clear();
     // A component that holds no row has nothing to forget: selecting the
     // blank key again would only read the same emptiness from the server,
     // twice for every new line.
