@@ -541,6 +541,11 @@ private:
     const char *m_totalField;
     TSalesDocument *m_document = nullptr;
     std::array<bool, int(TSalesGuard::Count)> m_guards {};
+    // What the product field's validation has just loaded ([product,
+    // warehouse]), for the change of that same field to go on with instead
+    // of reading it again; anything else that follows forgets it.
+    QStringList m_validatedProduct;
+    bool m_changingProduct = false;
     std::unique_ptr<TTotalesFra> m_totalesFra;
 
     TdcClientesDirEnvio *m_clientesDirEnvio = nullptr;

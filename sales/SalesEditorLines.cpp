@@ -117,6 +117,9 @@ TfwRuleNotes TpcSalesEditor::linePostingChecks()
         lin.DtoCliente->setAsCurrency(Currency());
 
     const bool withProduct = !blankText(lin.Producto);
+    // The product read for the sale limits, which the associated product
+    // below needs again.
+    bool productRead = false;
     if (!Guarded(TSalesGuard::AplicandoALineas)) {
         if (withProduct)
             LoadLineCost();
@@ -162,7 +165,9 @@ TfwRuleNotes TpcSalesEditor::linePostingChecks()
                         QVariantList {product, QString(a1 + u' ' + a2 + u' ' + a3).trimmed()}));
         }
         TfwBCDField *limited = saleLimitQuantity();
-        if (withProduct && ValueOf(limited) > Currency() && selectQuietly(*Productos(), m_env.Company, product)) {
+        productRead
+            = withProduct && ValueOf(limited) > Currency() && selectQuietly(*Productos(), m_env.Company, product);
+        if (productRead) {
             const Currency toSend = ValueOf(limited);
             const Currency minimum = ValueOf(Productos()->CantVentaMin);
             const Currency maximum = ValueOf(Productos()->CantVentaMax);
@@ -183,7 +188,11 @@ TfwRuleNotes TpcSalesEditor::linePostingChecks()
 
     if (inserting) {
         ProductoAsociado.clear();
-        if (withProduct && selectQuietly(*Productos(), m_env.Company, lin.Producto->AsString()))
+        // Read again unless the checks above left this very product there.
+        const QString code = lin.Producto->AsString();
+        const bool held = productRead && Productos()->Active() && !Productos()->IsEmpty()
+            && Productos()->Codigo->AsString() == code;
+        if (withProduct && (held || selectQuietly(*Productos(), m_env.Company, code)))
             ProductoAsociado = Productos()->EnlazarCon->AsString().trimmed();
         CantidadAsociada = ValueOf(lin.Cantidad);
         CantAEnviarAsociada = m_toDeliver ? ValueOf(m_toDeliver.Cantidad) : Currency();

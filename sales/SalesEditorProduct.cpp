@@ -3,6 +3,7 @@
 #include "sales/SalesDocumentComponents.h"
 
 #include <QVariantList>
+#include <utility>
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
@@ -39,7 +40,9 @@ void TpcSalesEditor::ValidateProductChoice(const QString &code)
     if (Guarded(TSalesGuard::AplicandoProducto) || Guarded(TSalesGuard::ValidandoProducto) || code.trimmed().isEmpty())
         return;
     const TSalesGuardScope validating(*this, TSalesGuard::ValidandoProducto);
+    m_validatedProduct.clear();
     LoadProduct(code, Lin->Almacen->AsString());
+    m_validatedProduct = {code, Lin->Almacen->AsString()};
     Productos()->CheckUseInDocument();
     QString unit;
     if (code != ProductoAnterior) {
@@ -72,7 +75,13 @@ void TpcSalesEditor::ProductChanged()
     try {
         const TSalesGuardScope applying(*this, TSalesGuard::AplicandoProducto);
         const QString code = Lin->Producto->AsString();
-        LoadProduct(code, Lin->Almacen->AsString());
+        const QStringList key {code, Lin->Almacen->AsString()};
+        // The product field's validation has just read this very product
+        // and its stock row, unless something came in between.
+        const bool loaded = m_changingProduct && std::exchange(m_validatedProduct, {}) == key && Productos()->Active()
+            && !Productos()->IsEmpty() && Productos()->Codigo->AsString() == code;
+        if (!loaded)
+            LoadProduct(code, key.at(1));
         TdcProductos &product = *Productos();
         if (code != ProductoAnterior) {
             // Every kind of line takes the same product data and VAT type.
@@ -179,10 +188,22 @@ void TpcSalesEditor::installLineProductRules()
 {
     TdcSalesLine &lin = *Lin;
 
-    lin.Producto->OnValidate = [this](dataset::Field &field) { validateProductField(field); };
+    lin.Producto->OnValidate = [this](dataset::Field &field) {
+        m_validatedProduct.clear();
+        validateProductField(field);
+    };
     lin.Producto->OnChange = [this](dataset::Field &field) {
         TfwHourglass hourglass;
-        ProductChanged();
+        m_changingProduct = true;
+        try {
+            ProductChanged();
+        } catch (...) {
+            m_changingProduct = false;
+            m_validatedProduct.clear();
+            throw;
+        }
+        m_changingProduct = false;
+        m_validatedProduct.clear();
         ProductoAnterior = field.AsString();
     };
     for (dataset::Field *attribute : {lin.Atributo1, lin.Atributo2, lin.Atributo3}) {

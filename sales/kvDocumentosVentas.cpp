@@ -598,9 +598,17 @@ void TpcSalesEditor::DeleteDocument()
 void TpcSalesEditor::forgetProduct()
 {
     ProductoAnterior.clear();
+    m_validatedProduct.clear();
+    // A component that holds no row has nothing to forget: selecting the
+    // blank key again would only read the same emptiness from the server,
+    // twice for every new line.
+    const auto forget = [](TfwDataComponent &dc, const QVariant &blank) {
+        if (!dc.Active() || !dc.IsEmpty())
+            dc.SelectByPK(blank);
+    };
     if (m_productos)
-        m_productos->SelectByPK(QString());
-    ProductosStocks->SelectByPK(QVariantList {QString(), QString()});
+        forget(*m_productos, QString());
+    forget(*ProductosStocks, QVariantList {QString(), QString()});
 }
 
 bool TpcSalesEditor::CanAssignNumber() const
