@@ -17,6 +17,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/data/fwWriteScope.h"
+#include "framework/util/fwUiThread.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/sql/SqlLiteral.h"
 #include "platform/sql/SqlSession.h"
@@ -218,9 +219,11 @@ template<class T, class Read> T cached(QHash<QString, T> &cache, const QString &
     return value;
 }
 
+// The session's connection belongs to the user-interface thread: a
+// component made on another thread reads through its own.
 sql::SqlSession *definitionsSession(TfwConnection *fallback)
 {
-    TfwConnection *c = SessionConnection ? SessionConnection : fallback;
+    TfwConnection *c = SessionConnection && IsUiThread() ? SessionConnection : fallback;
     return c ? &c->ADOConnection() : nullptr;
 }
 
