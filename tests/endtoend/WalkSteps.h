@@ -1,11 +1,16 @@
 #pragma once
 
 // Steps several walks take the same way on a window they opened.
+#include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwQuery.h"
+#include "framework/forms/data/fwBookmarkList.h"
 #include "platform/dataset/core/DataSet.h"
 #include "reports/fwQueryPageReport.h"
 #include "rental/ui/kvAL301I.h"
@@ -13,24 +18,37 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
+#include "tests/shell/app/UserGestures.h"
 
 #include <gtest/gtest.h>
 
 namespace talvo::endtoend {
 
-// "Servir Pedidos" run on every order it lists; the delivery notes that
-// "Albaranes Generados" shows.
+// "Crear Albaranes" run as its user runs it on every order it lists:
+// "Siguiente >", the "Todo" box clicked, "Siguiente >" to the options and
+// "Finalizar"; the delivery notes that "Albaranes Generados" shows.
 inline QStringList serveEveryOrder(sales::TkvVE290 *w)
 {
-    w->Run();
-    test::settle();
-    w->SelectAll();
     auto notes = std::make_shared<QStringList>();
-    const test::DeferredContext answering = test::answerModals<sales::TkvVE290A>({[notes](sales::TkvVE290A *list) {
-        *notes = test::ColumnValues(list->MainDataSet(), QStringLiteral("NumAlbaran"));
-        list->CloseModule();
-    }});
-    w->ProcessSelected();
+    [&] {
+        ASSERT_TRUE(test::clickButton(w->NextButton()));
+        ASSERT_TRUE(test::waitUntil([w] { return w->RunMaker()->GetQuery() && w->RunMaker()->GetQuery()->Active(); }))
+            << "Crear Albaranes no lista los pedidos";
+        test::settle();
+        QCheckBox *all = w->CheckAll();
+        ASSERT_TRUE(all && all->isVisible() && test::ensureActive(all));
+        QTest::mouseClick(all, Qt::LeftButton, Qt::NoModifier, QPoint(8, all->height() / 2));
+        test::settle();
+        ASSERT_GT(w->Selection()->Count(), 0) << "Todo no marca los pedidos";
+        ASSERT_TRUE(test::clickButton(w->NextButton()));
+        ASSERT_EQ(w->CurrentPage(), TfwWizardPage::Finish);
+        const test::DeferredContext answering = test::answerModals<sales::TkvVE290A>({[notes](sales::TkvVE290A *list) {
+            *notes = test::ColumnValues(list->MainDataSet(), QStringLiteral("NumAlbaran"));
+            list->CloseModule();
+        }});
+        ASSERT_TRUE(test::clickButton(w->FinishButton()));
+        test::settle();
+    }();
     return *notes;
 }
 
