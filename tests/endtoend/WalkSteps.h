@@ -53,7 +53,9 @@ inline QStringList serveEveryOrder(sales::TkvVE290 *w)
 }
 
 // While the context lives, a rental contract's print is answered with its
-// PDF, written into `folder` without questions.
+// PDF, written into `folder` without questions. The report's PDF settings
+// stand for the installation's print set-up, which no window of the walk
+// types: the written file is not opened in a viewer nor mailed.
 inline test::DeferredContext printContractToPdf(const QString &folder)
 {
     return test::answerModals<rental::TkvAL301I>({[folder](rental::TkvAL301I *w) {
