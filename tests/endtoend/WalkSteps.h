@@ -1,7 +1,9 @@
 #pragma once
 
 // Steps several walks take the same way on a window they opened.
+#include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QString>
@@ -11,6 +13,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/data/fwBookmarkList.h"
+#include "framework/forms/ui/fwModuleForm.h"
 #include "platform/dataset/core/DataSet.h"
 #include "reports/fwQueryPageReport.h"
 #include "rental/ui/kvAL301I.h"
@@ -23,6 +26,23 @@
 #include <gtest/gtest.h>
 
 namespace talvo::endtoend {
+
+// A window closed as its user closes it: Escape where the focus is. A
+// window that stays open fails the test and is closed, so that a modal one
+// does not hold the walk.
+inline void closeWithEscape(TfwModuleForm *w, const char *what)
+{
+    QPointer<TfwModuleForm> window(w);
+    if (test::ensureActive(w)) {
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused && w->isAncestorOf(focused) ? focused : static_cast<QWidget *>(w), Qt::Key_Escape);
+        test::waitUntil([window] { return !window || !window->isVisible(); });
+    }
+    if (window && window->isVisible()) {
+        ADD_FAILURE() << "Escape no cierra " << what;
+        window->CloseModule();
+    }
+}
 
 // "Crear Albaranes" run as its user runs it on every order it lists:
 // "Siguiente >", the "Todo" box clicked, "Siguiente >" to the options and

@@ -228,7 +228,7 @@ void WorkingWeekTest::SellAKitMadeToOrder()
         EXPECT_TRUE(test::clickWindowMenuItem(
             o, QStringLiteral("O.P."), ConfirmationCaption(TOrderConfirmation::Preparation, false)));
         launched << askedSinceLastLook();
-        o->CloseWithResult(mrOk);
+        closeWithEscape(o, "la orden de producción");
     }});
     ASSERT_TRUE(
         test::clickWindowMenuItem(orderCard, QStringLiteral("&Líneas"), QStringLiteral("Crear Orden Producción")));
@@ -499,7 +499,7 @@ void WorkingWeekTest::CloseAWorkOrder()
                   pressInGrid(cells, Qt::Key_Return);
                   ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
                   loaded = true;
-                  l->CloseWithResult(mrOk);
+                  closeWithEscape(l, "los productos cargados");
               }});
         ASSERT_TRUE(pressCellButton(products->Grid(), "CALCantCargada"));
         test::waitUntil([&loaded] { return loaded; });
@@ -647,7 +647,7 @@ void WorkingWeekTest::RentAUnitForAPeriod()
             if (!note || note->ClassName() != QLatin1String("TkvVE302"))
                 return false;
             *opened = true;
-            note->CloseModule();
+            closeWithEscape(note, "el albarán del contrato");
             return true;
         });
         QPointer<rental::TkvAL310> alive(w);
@@ -686,8 +686,8 @@ void WorkingWeekTest::RentAUnitForAPeriod()
         const test::DeferredContext review = test::answerModals<rental::TkvAL301FL>({[](rental::TkvAL301FL *r) {
             EXPECT_TRUE(test::clickWindowMenuItem(r, QStringLiteral("Revisión"), QStringLiteral("&Conforme")));
         }});
-        const test::DeferredContext report
-            = test::answerModals<rental::TkvAL301FI>({[](rental::TkvAL301FI *r) { r->CloseModule(); }});
+        const test::DeferredContext report = test::answerModals<rental::TkvAL301FI>(
+            {[](rental::TkvAL301FI *r) { closeWithEscape(r, "el informe de devolución"); }});
         ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Contrato"), QStringLiteral("Finalizar...")));
         test::waitUntil([&contractState] { return contractState() == u"2"; });
     }

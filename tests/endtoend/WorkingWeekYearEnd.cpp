@@ -19,6 +19,7 @@
 #include "framework/forms/ui/fwGrids.h"
 #include "tests/endtoend/GridTyping.h"
 #include "tests/endtoend/InvoicingDay.h"
+#include "tests/endtoend/WalkSteps.h"
 #include "tests/endtoend/WorkingWeek.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "reports/ReportEngine.h"
@@ -130,7 +131,7 @@ void WorkingWeekTest::CloseTheYear()
                       } else {
                           *passed = QStringLiteral("el asiento no se abre");
                       }
-                      list->CloseModule();
+                      closeWithEscape(list, "los asientos generados");
                   }});
             ASSERT_TRUE(test::clickButton(w->FinishButton()));
             test::waitUntil([passed] { return !passed->isEmpty(); });
@@ -234,7 +235,7 @@ void WorkingWeekTest::CloseTheYear()
             {
                 const test::DeferredContext answering = test::answerModals<TkvLDG521>({[cards](TkvLDG521 *card) {
                     ++*cards;
-                    card->CloseModule();
+                    closeWithEscape(card, "el asiento de cierre");
                 }});
                 ASSERT_TRUE(test::clickButton(w->GenerateButton(step))) << step;
                 test::waitUntil([cards, step] { return *cards > step; });
