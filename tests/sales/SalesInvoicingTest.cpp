@@ -14,6 +14,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/util/fwException.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/sql/SqlSession.h"
 #include "shell/core/CompanyParameters.h"
 #include "sales/kvFacturarVentas.h"
 #include "tests/accounting/LedgerTestSupport.h"
@@ -630,73 +631,103 @@ TEST_F(SalesInvoicingTest, MandatesOfTheBills)
             "Proceso Abortado!"}));
 }
 
+// Both ways of numbering: the desk is asked for the invoice's one bill
+// under its final number (read on the run's own connection when the desk
+// is called), a payment method or total the desk cannot take stops the run
+// before the desk is called, and a desk that refuses rolls the invoice and
+// both counters back.
 TEST_F(SalesInvoicingTest, CashDeskCollection)
 {
     struct RecordingDesk final : TkvCaja {
-        explicit RecordingDesk(QStringList *calls)
-            : m_calls(calls)
+        RecordingDesk(TfwConnection *connection, QStringList *calls)
+            : m_connection(connection)
+            , m_calls(calls)
         {
         }
         void CollectInvoice(TcxRegistroCaja &registro) override
         {
-            *m_calls << QString::number(registro.Efecto) + u'|' + registro.TotalCaja.toString(2);
+            const QString documento = m_connection->ADOConnection()
+                                          .scalar(QStringLiteral("SELECT Documento FROM Efectos WHERE Numero = :N"),
+                                              {{QStringLiteral("N"), registro.Efecto}})
+                                          .toString();
+            *m_calls << QString::number(registro.Efecto) + u'|' + registro.TotalCaja.toString(2) + u'|' + documento;
         }
+        TfwConnection *m_connection;
         QStringList *m_calls;
     };
     // Not a std::function capturing locals by reference: the desk lives in
     // this test only.
     static QStringList calls;
-    calls.clear();
-    const TkvCajaFactory saved = TreasuryServices::Replace(
-        &TTreasuryServices::cashDesk,
-        [](TfwConnection *, const TfwContext &) { return std::make_unique<RecordingDesk>(&calls); }, "cashDesk");
-
-    FxNote note;
-    note.lines = {line("100", "121")};
-    note.formaPago = QStringLiteral("2PLAZOS");
-    writeNote(note);
-    const QStringList before = dump();
-    const auto throughDesk = [](const char *total) {
-        return [total](TpuFacturar &p) {
-            p.RegistroCaja.PasarPorCaja = true;
-            p.RegistroCaja.TotalCaja = Currency::parse(QLatin1String(total));
-        };
-    };
-    EXPECT_EQ(invoice({note.numero}, throughDesk("121")),
-        QStringList({"La Forma Pago: 2PLAZOS tiene parametros no compatibles para pasar por Caja. Verifique que los "
-                     "parametros sean los correctos: Solo 1 plazo, sin aplazamiento, ...",
-            "", "Proceso Abortado!"}));
-    EXPECT_EQ(dump(), before);
-
-    s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET FormaPago = 'CAJA1'; INSERT INTO FormasPago (Empresa,"
-                              " Codigo, NumeroPlazos, TipoEfecto) VALUES (1, 'CAJA1', 1, 'METALICO')"));
-    EXPECT_EQ(invoice({note.numero}, throughDesk("120")),
-        QStringList({"El total de la factura no quadra con el total de la Caja. Debera facturarla sin pasar por Caja y "
-                     "una vez facturada pasarla por Caja. ",
-            "", "Proceso Abortado!"}));
-    EXPECT_TRUE(calls.isEmpty());
-
-    EXPECT_EQ(invoice({note.numero}, throughDesk("121")), QStringList());
-    const QStringList bill = rows(QStringLiteral("SELECT Numero FROM Efectos"));
-    ASSERT_EQ(bill.size(), 1);
-    EXPECT_EQ(calls, QStringList({bill[0] + QStringLiteral("|121.00")}));
-
-    // A desk that refuses rolls the invoice back.
-    s_db->exec(QStringLiteral("DELETE FROM Efectos; DELETE FROM FacturasVentas; DELETE FROM FacturasVentasIVA;"
-                              " DELETE FROM FacturasVentasAlba; DELETE FROM Contadores;"
-                              " UPDATE AlbaranesVentasCab SET Estado = 0, NumFactura = NULL"));
-    TreasuryServices::Replace(
-        &TTreasuryServices::cashDesk,
-        [](TfwConnection *, const TfwContext &) -> std::unique_ptr<TkvCaja> {
-            struct RefusingDesk final : TkvCaja {
-                void CollectInvoice(TcxRegistroCaja &) override { throw EfwException(CashTotalMismatchText()); }
+    const TkvCajaFactory saved = TreasuryServices::Get(&TTreasuryServices::cashDesk);
+    for (const bool atCommit : {false, true}) {
+        SCOPED_TRACE(atCommit ? "numbered at the commit" : "numbered as made");
+        calls.clear();
+        TreasuryServices::Replace(
+            &TTreasuryServices::cashDesk,
+            [](TfwConnection *connection, const TfwContext &) {
+                return std::make_unique<RecordingDesk>(connection, &calls);
+            },
+            "cashDesk");
+        s_db->exec(QStringLiteral("DELETE FROM Efectos; DELETE FROM FacturasVentas; DELETE FROM FacturasVentasIVA;"
+                                  " DELETE FROM FacturasVentasAlba; DELETE FROM Contadores;"
+                                  " DELETE FROM AlbaranesVentasLin; DELETE FROM AlbaranesVentasCab;"
+                                  " DELETE FROM FormasPago WHERE Codigo = 'CAJA1'"));
+        FxNote note;
+        note.lines = {line("100", "121")};
+        note.formaPago = QStringLiteral("2PLAZOS");
+        writeNote(note);
+        const QStringList before = dump();
+        const auto throughDesk = [atCommit](const char *total) {
+            return [total, atCommit](TpuFacturar &p) {
+                p.RegistroCaja.PasarPorCaja = true;
+                p.RegistroCaja.TotalCaja = Currency::parse(QLatin1String(total));
+                p.NumbersAtCommit = atCommit;
             };
-            return std::make_unique<RefusingDesk>();
-        },
-        "cashDesk");
-    const QStringList ready = dump();
-    EXPECT_EQ(invoice({note.numero}, throughDesk("121")), QStringList({"", CashTotalMismatchText()}));
-    EXPECT_EQ(dump(), ready);
+        };
+        EXPECT_EQ(invoice({note.numero}, throughDesk("121")),
+            QStringList(
+                {"La Forma Pago: 2PLAZOS tiene parametros no compatibles para pasar por Caja. Verifique que los "
+                 "parametros sean los correctos: Solo 1 plazo, sin aplazamiento, ...",
+                    "", "Proceso Abortado!"}));
+        EXPECT_EQ(dump(), before);
+
+        s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET FormaPago = 'CAJA1'; INSERT INTO FormasPago (Empresa,"
+                                  " Codigo, NumeroPlazos, TipoEfecto) VALUES (1, 'CAJA1', 1, 'METALICO')"));
+        EXPECT_EQ(invoice({note.numero}, throughDesk("120")),
+            QStringList({"El total de la factura no quadra con el total de la Caja. Debera facturarla sin pasar por "
+                         "Caja y una vez facturada pasarla por Caja. ",
+                "", "Proceso Abortado!"}));
+        EXPECT_TRUE(calls.isEmpty());
+
+        EXPECT_EQ(invoice({note.numero}, throughDesk("121")), QStringList());
+        const QStringList bill = rows(QStringLiteral("SELECT Numero FROM Efectos"));
+        ASSERT_EQ(bill.size(), 1);
+        EXPECT_EQ(calls, QStringList({bill[0] + QStringLiteral("|121.00|A000001")}));
+        EXPECT_EQ(rows(QStringLiteral("SELECT Numero FROM FacturasVentas")), QStringList({"A000001"}));
+
+        // A desk that refuses rolls the invoice back, and its number with it.
+        s_db->exec(QStringLiteral("DELETE FROM Efectos; DELETE FROM FacturasVentas; DELETE FROM FacturasVentasIVA;"
+                                  " DELETE FROM FacturasVentasAlba; DELETE FROM Contadores;"
+                                  " UPDATE AlbaranesVentasCab SET Estado = 0, NumFactura = NULL"));
+        EXPECT_EQ(invoice({note.numero}, throughDesk("121")), QStringList());
+        s_db->exec(QStringLiteral("DELETE FROM Efectos; DELETE FROM FacturasVentas; DELETE FROM FacturasVentasIVA;"
+                                  " DELETE FROM FacturasVentasAlba;"
+                                  " UPDATE AlbaranesVentasCab SET Estado = 0, NumFactura = NULL"));
+        TreasuryServices::Replace(
+            &TTreasuryServices::cashDesk,
+            [](TfwConnection *, const TfwContext &) -> std::unique_ptr<TkvCaja> {
+                struct RefusingDesk final : TkvCaja {
+                    void CollectInvoice(TcxRegistroCaja &) override { throw EfwException(CashTotalMismatchText()); }
+                };
+                return std::make_unique<RefusingDesk>();
+            },
+            "cashDesk");
+        const QStringList ready = dump();
+        EXPECT_EQ(invoice({note.numero}, throughDesk("121")), QStringList({"", CashTotalMismatchText()}));
+        EXPECT_EQ(dump(), ready);
+        EXPECT_EQ(rows(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 10")),
+            QStringList({"A000001"}));
+    }
     TreasuryServices::Replace(&TTreasuryServices::cashDesk, saved, "cashDesk");
 }
 
