@@ -725,8 +725,8 @@ TEST_F(SalesInvoicingTest, CashDeskCollection)
         const QStringList ready = dump();
         EXPECT_EQ(invoice({note.numero}, throughDesk("121")), QStringList({"", CashTotalMismatchText()}));
         EXPECT_EQ(dump(), ready);
-        EXPECT_EQ(rows(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 10")),
-            QStringList({"A000001"}));
+        EXPECT_EQ(
+            rows(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 10")), QStringList({"A000001"}));
     }
     TreasuryServices::Replace(&TTreasuryServices::cashDesk, saved, "cashDesk");
 }
