@@ -12,6 +12,7 @@
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwProcessUnit.h"
 #include "framework/util/fwException.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/sql/SqlSession.h"
@@ -19,11 +20,13 @@
 #include "sales/kvFacturarVentas.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/CashDeskBuilders.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/SalesBuilders.h"
 #include "tests/support/SummaryCheck.h"
+#include "treasury/CashBasisVat.h"
 #include "treasury/TreasuryServices.h"
 
 namespace talvo {
@@ -1214,6 +1217,85 @@ TEST_F(SalesInvoicingPostingTest, PostsTheNewInvoiceWhenAskedAndRollsBackWithIt)
     const QStringList before = dump();
     EXPECT_EQ(run(true), QStringList({"", "Grupo de Cuentas no definidas: EXP.MERC"}));
     EXPECT_EQ(dump(), before);
+}
+
+// Sales through a desk that posts, for a company posting its invoices as
+// made: each run numbers its invoice at the commit, then posts the desk's
+// collection, so the invoice's entry and the desk's follow each other in
+// the year's numbers and every row names the final invoice and movement
+// numbers; a desk refusing after the numbers were taken leaves nothing and
+// takes no number.
+TEST_F(SalesInvoicingPostingTest, SalesThroughAPostingDeskNumberedAtTheirCommit)
+{
+    const QDate today = QDate::currentDate();
+    test::writeFiscalYear(*s_db, {.year = today.year(), .entryCounter = 3});
+    test::writeCompany(*s_db, {.parameters = {QStringLiteral("AutoContabilizarFacturasVentas=1")}});
+    ReloadCompanySettings(m_conn.get());
+    test::writeCashDesk(*s_db, {});
+    test::writeCashMethod(*s_db, QStringLiteral("EFECTIVO"), 0);
+    // The invoices are not under the cash-basis scheme: the desk's entry
+    // has no VAT lines of its own.
+    struct NoCashBasisVat final : TCashBasisVatRegistrar {
+        Currency Register(TdcEfectos &) override { return {}; }
+        Currency RegisterUnpaid(TdcEfectos &) override { return {}; }
+        void Unregister(TdcEfectos &) override { }
+    };
+    const TCashBasisVatRegistrarMaker savedVat = TreasuryServices::Replace(
+        &TTreasuryServices::cashBasisVat,
+        [](TfwConnection &, const TfwContext &) { return std::make_unique<NoCashBasisVat>(); }, "cashBasisVat");
+    s_db->exec(QStringLiteral("DELETE FROM CajasMovimientos; DELETE FROM CajasMovimientosDocumentos;"
+                              " DELETE FROM CajasMovimientosFormasPago;"
+                              " INSERT INTO FormasPago (Empresa, Codigo, NumeroPlazos, PrimerPlazo, RestoPlazos,"
+                              " TipoEfecto) VALUES (1, 'CAJA', 1, 0, 0, 'METALICO');"
+                              " INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo) SELECT 1, left('57000001', n), 'Caja'"
+                              " FROM unnest(ARRAY[1, 2, 3, 4, 8]) n ON CONFLICT DO NOTHING"));
+    const auto sell = [today](const QString &note, const char *paid) {
+        s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET FormaPago = 'CAJA' WHERE Numero = '%1'").arg(note));
+        TcxRegistroCaja registro;
+        registro.PasarPorCaja = true;
+        registro.Caja = QStringLiteral("C1");
+        registro.CuentaCaja = QStringLiteral("57000001");
+        registro.Contabilizar = true;
+        registro.TotalCaja = Currency::parse(QStringLiteral("12.1"));
+        registro.FormasPago << TcxFormaPago {
+            .FormaPago = QStringLiteral("EFECTIVO"), .Importe = Currency::parse(QLatin1String(paid)), .Tipo = 0};
+        const sales::TSalesNoteInvoicingRun run
+            = kvFacturarVentas::NoteInvoicingRun(SessionContext(), note, today, registro, true);
+        run.Process->ShowIncidencesAtEnd = false;
+        QStringList out {run.Process->Execute(true) ? run.NumFactura() : QStringLiteral("-")};
+        for (int i = 0; i < run.Process->Incidences()->Count(); ++i)
+            out << run.Process->Incidences()->Items(i)->Text;
+        return out;
+    };
+    const auto sold = [] {
+        QStringList all;
+        for (const char *sql :
+            {"SELECT Numero, Estado, AsientoNumero FROM FacturasVentas", "SELECT Documento, Factura FROM Efectos",
+                "SELECT Numero, Documento, AsientoNumero FROM CajasMovimientos",
+                "SELECT Numero, Documento FROM CajasMovimientosDocumentos",
+                "SELECT Numero, Origen, OrigenDocumento FROM LDGAsientosCab",
+                "SELECT DISTINCT Numero, Documento FROM LDGAsientosLin",
+                "SELECT ContadorAsientos FROM LDGEjercicios WHERE ContadorAsientos > 0",
+                "SELECT Codigo || ' ' || UltimoUsado FROM Contadores"})
+            all << rows(QLatin1String(sql) + QStringLiteral(" ORDER BY 1"));
+        return all;
+    };
+
+    writeNote(QStringLiteral("NAC"), QStringLiteral("N1"));
+    writeNote(QStringLiteral("NAC"), QStringLiteral("N2"));
+    EXPECT_EQ(sell(QStringLiteral("N1"), "12.1"), QStringList({"A000001"}));
+    EXPECT_EQ(sell(QStringLiteral("N2"), "12.1"), QStringList({"A000002"}));
+    EXPECT_EQ(sold(),
+        QStringList({"A000001|3|4", "A000002|3|6", "A000001|A000001", "A000002|A000002", "000000001|A000001|5",
+            "000000002|A000002|7", "000000001|A000001", "000000002|A000002", "4|1|A000001", "5|8|000000001",
+            "6|1|A000002", "7|8|000000002", "4|A000001", "5|A000001", "6|A000002", "7|A000002", "7", "10 A000002",
+            "48 000000002"}));
+
+    writeNote(QStringLiteral("NAC"), QStringLiteral("N3"));
+    const QStringList before = sold();
+    EXPECT_EQ(sell(QStringLiteral("N3"), "10"), QStringList({"-", "", CashTotalMismatchText()}));
+    EXPECT_EQ(sold(), before);
+    TreasuryServices::Replace(&TTreasuryServices::cashBasisVat, savedVat, "cashBasisVat");
 }
 
 // A posted run numbered at its commit: each invoice's number and its
