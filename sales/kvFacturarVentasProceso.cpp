@@ -241,6 +241,10 @@ void TpuFacturar::renumberInvoices()
             flush();
     }
     flush();
+    // Planned for the few rows it holds: each UPDATE below then goes by its
+    // table's index to the run's rows instead of reading the whole table
+    // (the company's history) while the counters are locked.
+    db.execute(QStringLiteral("UPDATE STATISTICS #NumerosFactura"));
 
     // The tables that name the invoice and nothing else numbered late.
     const sql::SqlParams company {{QStringLiteral("EMPRESA"), Context.Company}};
@@ -308,9 +312,12 @@ void TpuFacturar::renumberInvoicesAndBills(const QString &documents)
                 + QStringLiteral(", t.AsientoNumero = ") + entry + QStringLiteral(" FROM FacturasVentas t JOIN ")
                 + documents + QStringLiteral(" m ON m.Provisional = t.Numero WHERE t.Empresa = :EMPRESA"),
             params);
+        // A bill of the run names its invoice in both columns; the invoice's
+        // column has the index.
         db.execute(QStringLiteral("UPDATE t SET t.Documento = m.Final, t.Factura = m.Final, t.FraContableNumero = ")
                 + register_ + QStringLiteral(" FROM Efectos t JOIN ") + documents
-                + QStringLiteral(" m ON m.Provisional = t.Documento WHERE t.Empresa = :EMPRESA AND t.Cartera = 0"),
+                + QStringLiteral(" m ON m.Provisional = t.Factura AND m.Provisional = t.Documento"
+                                 " WHERE t.Empresa = :EMPRESA AND t.Cartera = 0"),
             params);
         // A credit bill taken off by an invoice names it in two places.
         if (d->creditBillsTaken)
