@@ -181,9 +181,9 @@ public:
 
     // Numbers the run's invoices, entries and VAT records only just before
     // it commits (see BeforeCommit): while it runs they carry provisional
-    // numbers, and runs in one series do not wait for each other. Not for a
-    // run through the cash desk, nor while data changes are audited (the
-    // log would keep the provisional keys).
+    // numbers, and runs in one series do not wait for each other; a run
+    // through the cash desk writes the desk's movements then too. Not while
+    // data changes are audited (the log would keep the provisional keys).
     bool NumbersAtCommit = false;
     // The number an invoice of the last run was given at its commit; any
     // other number as it is.

@@ -78,6 +78,10 @@ struct TpuFacturar::Private : documents::TInvoicingParts<TdcAlbaranesVentasCab, 
     // bill off: their rows need writes of their own at the commit.
     bool ownNumbers = false;
     bool creditBillsTaken = false;
+    // Numbering at the commit, the bills of the invoices paid at the cash
+    // desk, in the order made: the desk's movements are written once the
+    // invoices have their final numbers, which the movements name.
+    std::vector<int> cashDeskBills;
 
     // State of the invoice in hand.
     int serie = 0;
@@ -156,8 +160,9 @@ void TpuFacturar::BeforeProcess()
     d->finals.clear();
     d->ownNumbers = false;
     d->creditBillsTaken = false;
+    d->cashDeskBills.clear();
     d->late.reset();
-    if (NumbersAtCommit && !RegistroCaja.PasarPorCaja && !AuditDataChanges)
+    if (NumbersAtCommit && !AuditDataChanges)
         d->late = std::make_unique<TLDGLateNumbers>();
     // Runs at once share customers: their notes' summary rows are taken
     // only when each commits.
@@ -194,6 +199,12 @@ void TpuFacturar::BeforeCommit()
     if (invoices)
         m_connection->ADOConnection().execute(QStringLiteral("DROP TABLE #NumerosFactura"));
     NumFactura = FinalNumber(NumFactura);
+    // Last of all: the desk's movement counter, shared by every desk, is
+    // locked from here to the commit only.
+    for (const int bill : d->cashDeskBills) {
+        RegistroCaja.Efecto = bill;
+        CreateCashDesk(m_connection, Context)->CollectInvoice(RegistroCaja);
+    }
 }
 
 void TpuFacturar::renumberInvoices()
@@ -230,6 +241,10 @@ void TpuFacturar::renumberInvoices()
             flush();
     }
     flush();
+    // Planned for the few rows it holds: each UPDATE below then goes by its
+    // table's index to the run's rows instead of reading the whole table
+    // (the company's history) while the counters are locked.
+    db.execute(QStringLiteral("UPDATE STATISTICS #NumerosFactura"));
 
     // The tables that name the invoice and nothing else numbered late.
     const sql::SqlParams company {{QStringLiteral("EMPRESA"), Context.Company}};
@@ -297,9 +312,12 @@ void TpuFacturar::renumberInvoicesAndBills(const QString &documents)
                 + QStringLiteral(", t.AsientoNumero = ") + entry + QStringLiteral(" FROM FacturasVentas t JOIN ")
                 + documents + QStringLiteral(" m ON m.Provisional = t.Numero WHERE t.Empresa = :EMPRESA"),
             params);
+        // A bill of the run names its invoice in both columns; the invoice's
+        // column has the index.
         db.execute(QStringLiteral("UPDATE t SET t.Documento = m.Final, t.Factura = m.Final, t.FraContableNumero = ")
                 + register_ + QStringLiteral(" FROM Efectos t JOIN ") + documents
-                + QStringLiteral(" m ON m.Provisional = t.Documento WHERE t.Empresa = :EMPRESA AND t.Cartera = 0"),
+                + QStringLiteral(" m ON m.Provisional = t.Factura AND m.Provisional = t.Documento"
+                                 " WHERE t.Empresa = :EMPRESA AND t.Cartera = 0"),
             params);
         // A credit bill taken off by an invoice names it in two places.
         if (d->creditBillsTaken)
@@ -747,7 +765,10 @@ void TpuFacturar::finishInvoice()
     }
     if (RegistroCaja.PasarPorCaja) {
         RegistroCaja.Efecto = m_parts.Bills->Numero->AsInteger();
-        CreateCashDesk(m_connection, Context)->CollectInvoice(RegistroCaja);
+        if (d->late)
+            d->cashDeskBills.push_back(RegistroCaja.Efecto);
+        else
+            CreateCashDesk(m_connection, Context)->CollectInvoice(RegistroCaja);
     }
 }
 
@@ -853,6 +874,10 @@ std::unique_ptr<TpuFacturar> noteInvoicing(const TfwContext &context, const QStr
     process->FechaFactura = fecha;
     process->RegistroCaja = registro;
     process->Contabilizar = contabilizar;
+    // Tills of one shop sell in one series at once: each sale's invoice and
+    // desk movement take their numbers only as it commits, so that a till
+    // does not wait on another's whole sale.
+    process->NumbersAtCommit = registro.PasarPorCaja;
     return process;
 }
 

@@ -187,6 +187,18 @@ Nodes TranslatorEngine::statement(Nodes s)
         return select(std::move(s), true);
     if (f.is("INSERT"))
         return insert(std::move(s));
+    // UPDATE STATISTICS t: the table's statistics taken now, so that the
+    // statements after it are planned for the rows it holds (a temporary
+    // table has none until then).
+    if (f.is("UPDATE") && s.size() >= 2 && s[1].is("STATISTICS")) {
+        size_t i = 2;
+        Nodes name = tableName(s, i);
+        if (name.empty() || i != s.size())
+            fail(QStringLiteral("UPDATE STATISTICS sin una tabla"));
+        Nodes out {word(QStringLiteral("ANALYZE"))};
+        out.insert(out.end(), name.begin(), name.end());
+        return out;
+    }
     if (f.is("UPDATE"))
         return update(std::move(s));
     if (f.is("DELETE"))

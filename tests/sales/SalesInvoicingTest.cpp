@@ -12,17 +12,21 @@
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwProcessUnit.h"
 #include "framework/util/fwException.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/sql/SqlSession.h"
 #include "shell/core/CompanyParameters.h"
 #include "sales/kvFacturarVentas.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/CashDeskBuilders.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/SalesBuilders.h"
 #include "tests/support/SummaryCheck.h"
+#include "treasury/CashBasisVat.h"
 #include "treasury/TreasuryServices.h"
 
 namespace talvo {
@@ -630,73 +634,103 @@ TEST_F(SalesInvoicingTest, MandatesOfTheBills)
             "Proceso Abortado!"}));
 }
 
+// Both ways of numbering: the desk is asked for the invoice's one bill
+// under its final number (read on the run's own connection when the desk
+// is called), a payment method or total the desk cannot take stops the run
+// before the desk is called, and a desk that refuses rolls the invoice and
+// both counters back.
 TEST_F(SalesInvoicingTest, CashDeskCollection)
 {
     struct RecordingDesk final : TkvCaja {
-        explicit RecordingDesk(QStringList *calls)
-            : m_calls(calls)
+        RecordingDesk(TfwConnection *connection, QStringList *calls)
+            : m_connection(connection)
+            , m_calls(calls)
         {
         }
         void CollectInvoice(TcxRegistroCaja &registro) override
         {
-            *m_calls << QString::number(registro.Efecto) + u'|' + registro.TotalCaja.toString(2);
+            const QString documento = m_connection->ADOConnection()
+                                          .scalar(QStringLiteral("SELECT Documento FROM Efectos WHERE Numero = :N"),
+                                              {{QStringLiteral("N"), registro.Efecto}})
+                                          .toString();
+            *m_calls << QString::number(registro.Efecto) + u'|' + registro.TotalCaja.toString(2) + u'|' + documento;
         }
+        TfwConnection *m_connection;
         QStringList *m_calls;
     };
     // Not a std::function capturing locals by reference: the desk lives in
     // this test only.
     static QStringList calls;
-    calls.clear();
-    const TkvCajaFactory saved = TreasuryServices::Replace(
-        &TTreasuryServices::cashDesk,
-        [](TfwConnection *, const TfwContext &) { return std::make_unique<RecordingDesk>(&calls); }, "cashDesk");
-
-    FxNote note;
-    note.lines = {line("100", "121")};
-    note.formaPago = QStringLiteral("2PLAZOS");
-    writeNote(note);
-    const QStringList before = dump();
-    const auto throughDesk = [](const char *total) {
-        return [total](TpuFacturar &p) {
-            p.RegistroCaja.PasarPorCaja = true;
-            p.RegistroCaja.TotalCaja = Currency::parse(QLatin1String(total));
-        };
-    };
-    EXPECT_EQ(invoice({note.numero}, throughDesk("121")),
-        QStringList({"La Forma Pago: 2PLAZOS tiene parametros no compatibles para pasar por Caja. Verifique que los "
-                     "parametros sean los correctos: Solo 1 plazo, sin aplazamiento, ...",
-            "", "Proceso Abortado!"}));
-    EXPECT_EQ(dump(), before);
-
-    s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET FormaPago = 'CAJA1'; INSERT INTO FormasPago (Empresa,"
-                              " Codigo, NumeroPlazos, TipoEfecto) VALUES (1, 'CAJA1', 1, 'METALICO')"));
-    EXPECT_EQ(invoice({note.numero}, throughDesk("120")),
-        QStringList({"El total de la factura no quadra con el total de la Caja. Debera facturarla sin pasar por Caja y "
-                     "una vez facturada pasarla por Caja. ",
-            "", "Proceso Abortado!"}));
-    EXPECT_TRUE(calls.isEmpty());
-
-    EXPECT_EQ(invoice({note.numero}, throughDesk("121")), QStringList());
-    const QStringList bill = rows(QStringLiteral("SELECT Numero FROM Efectos"));
-    ASSERT_EQ(bill.size(), 1);
-    EXPECT_EQ(calls, QStringList({bill[0] + QStringLiteral("|121.00")}));
-
-    // A desk that refuses rolls the invoice back.
-    s_db->exec(QStringLiteral("DELETE FROM Efectos; DELETE FROM FacturasVentas; DELETE FROM FacturasVentasIVA;"
-                              " DELETE FROM FacturasVentasAlba; DELETE FROM Contadores;"
-                              " UPDATE AlbaranesVentasCab SET Estado = 0, NumFactura = NULL"));
-    TreasuryServices::Replace(
-        &TTreasuryServices::cashDesk,
-        [](TfwConnection *, const TfwContext &) -> std::unique_ptr<TkvCaja> {
-            struct RefusingDesk final : TkvCaja {
-                void CollectInvoice(TcxRegistroCaja &) override { throw EfwException(CashTotalMismatchText()); }
+    const TkvCajaFactory saved = TreasuryServices::Get(&TTreasuryServices::cashDesk);
+    for (const bool atCommit : {false, true}) {
+        SCOPED_TRACE(atCommit ? "numbered at the commit" : "numbered as made");
+        calls.clear();
+        TreasuryServices::Replace(
+            &TTreasuryServices::cashDesk,
+            [](TfwConnection *connection, const TfwContext &) {
+                return std::make_unique<RecordingDesk>(connection, &calls);
+            },
+            "cashDesk");
+        s_db->exec(QStringLiteral("DELETE FROM Efectos; DELETE FROM FacturasVentas; DELETE FROM FacturasVentasIVA;"
+                                  " DELETE FROM FacturasVentasAlba; DELETE FROM Contadores;"
+                                  " DELETE FROM AlbaranesVentasLin; DELETE FROM AlbaranesVentasCab;"
+                                  " DELETE FROM FormasPago WHERE Codigo = 'CAJA1'"));
+        FxNote note;
+        note.lines = {line("100", "121")};
+        note.formaPago = QStringLiteral("2PLAZOS");
+        writeNote(note);
+        const QStringList before = dump();
+        const auto throughDesk = [atCommit](const char *total) {
+            return [total, atCommit](TpuFacturar &p) {
+                p.RegistroCaja.PasarPorCaja = true;
+                p.RegistroCaja.TotalCaja = Currency::parse(QLatin1String(total));
+                p.NumbersAtCommit = atCommit;
             };
-            return std::make_unique<RefusingDesk>();
-        },
-        "cashDesk");
-    const QStringList ready = dump();
-    EXPECT_EQ(invoice({note.numero}, throughDesk("121")), QStringList({"", CashTotalMismatchText()}));
-    EXPECT_EQ(dump(), ready);
+        };
+        EXPECT_EQ(invoice({note.numero}, throughDesk("121")),
+            QStringList(
+                {"La Forma Pago: 2PLAZOS tiene parametros no compatibles para pasar por Caja. Verifique que los "
+                 "parametros sean los correctos: Solo 1 plazo, sin aplazamiento, ...",
+                    "", "Proceso Abortado!"}));
+        EXPECT_EQ(dump(), before);
+
+        s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET FormaPago = 'CAJA1'; INSERT INTO FormasPago (Empresa,"
+                                  " Codigo, NumeroPlazos, TipoEfecto) VALUES (1, 'CAJA1', 1, 'METALICO')"));
+        EXPECT_EQ(invoice({note.numero}, throughDesk("120")),
+            QStringList({"El total de la factura no quadra con el total de la Caja. Debera facturarla sin pasar por "
+                         "Caja y una vez facturada pasarla por Caja. ",
+                "", "Proceso Abortado!"}));
+        EXPECT_TRUE(calls.isEmpty());
+
+        EXPECT_EQ(invoice({note.numero}, throughDesk("121")), QStringList());
+        const QStringList bill = rows(QStringLiteral("SELECT Numero FROM Efectos"));
+        ASSERT_EQ(bill.size(), 1);
+        EXPECT_EQ(calls, QStringList({bill[0] + QStringLiteral("|121.00|A000001")}));
+        EXPECT_EQ(rows(QStringLiteral("SELECT Numero FROM FacturasVentas")), QStringList({"A000001"}));
+
+        // A desk that refuses rolls the invoice back, and its number with it.
+        s_db->exec(QStringLiteral("DELETE FROM Efectos; DELETE FROM FacturasVentas; DELETE FROM FacturasVentasIVA;"
+                                  " DELETE FROM FacturasVentasAlba; DELETE FROM Contadores;"
+                                  " UPDATE AlbaranesVentasCab SET Estado = 0, NumFactura = NULL"));
+        EXPECT_EQ(invoice({note.numero}, throughDesk("121")), QStringList());
+        s_db->exec(QStringLiteral("DELETE FROM Efectos; DELETE FROM FacturasVentas; DELETE FROM FacturasVentasIVA;"
+                                  " DELETE FROM FacturasVentasAlba;"
+                                  " UPDATE AlbaranesVentasCab SET Estado = 0, NumFactura = NULL"));
+        TreasuryServices::Replace(
+            &TTreasuryServices::cashDesk,
+            [](TfwConnection *, const TfwContext &) -> std::unique_ptr<TkvCaja> {
+                struct RefusingDesk final : TkvCaja {
+                    void CollectInvoice(TcxRegistroCaja &) override { throw EfwException(CashTotalMismatchText()); }
+                };
+                return std::make_unique<RefusingDesk>();
+            },
+            "cashDesk");
+        const QStringList ready = dump();
+        EXPECT_EQ(invoice({note.numero}, throughDesk("121")), QStringList({"", CashTotalMismatchText()}));
+        EXPECT_EQ(dump(), ready);
+        EXPECT_EQ(
+            rows(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 10")), QStringList({"A000001"}));
+    }
     TreasuryServices::Replace(&TTreasuryServices::cashDesk, saved, "cashDesk");
 }
 
@@ -1183,6 +1217,85 @@ TEST_F(SalesInvoicingPostingTest, PostsTheNewInvoiceWhenAskedAndRollsBackWithIt)
     const QStringList before = dump();
     EXPECT_EQ(run(true), QStringList({"", "Grupo de Cuentas no definidas: EXP.MERC"}));
     EXPECT_EQ(dump(), before);
+}
+
+// Sales through a desk that posts, for a company posting its invoices as
+// made: each run numbers its invoice at the commit, then posts the desk's
+// collection, so the invoice's entry and the desk's follow each other in
+// the year's numbers and every row names the final invoice and movement
+// numbers; a desk refusing after the numbers were taken leaves nothing and
+// takes no number.
+TEST_F(SalesInvoicingPostingTest, SalesThroughAPostingDeskNumberedAtTheirCommit)
+{
+    const QDate today = QDate::currentDate();
+    test::writeFiscalYear(*s_db, {.year = today.year(), .entryCounter = 3});
+    test::writeCompany(*s_db, {.parameters = {QStringLiteral("AutoContabilizarFacturasVentas=1")}});
+    ReloadCompanySettings(m_conn.get());
+    test::writeCashDesk(*s_db, {});
+    test::writeCashMethod(*s_db, QStringLiteral("EFECTIVO"), 0);
+    // The invoices are not under the cash-basis scheme: the desk's entry
+    // has no VAT lines of its own.
+    struct NoCashBasisVat final : TCashBasisVatRegistrar {
+        Currency Register(TdcEfectos &) override { return {}; }
+        Currency RegisterUnpaid(TdcEfectos &) override { return {}; }
+        void Unregister(TdcEfectos &) override { }
+    };
+    const TCashBasisVatRegistrarMaker savedVat = TreasuryServices::Replace(
+        &TTreasuryServices::cashBasisVat,
+        [](TfwConnection &, const TfwContext &) { return std::make_unique<NoCashBasisVat>(); }, "cashBasisVat");
+    s_db->exec(QStringLiteral("DELETE FROM CajasMovimientos; DELETE FROM CajasMovimientosDocumentos;"
+                              " DELETE FROM CajasMovimientosFormasPago;"
+                              " INSERT INTO FormasPago (Empresa, Codigo, NumeroPlazos, PrimerPlazo, RestoPlazos,"
+                              " TipoEfecto) VALUES (1, 'CAJA', 1, 0, 0, 'METALICO');"
+                              " INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo) SELECT 1, left('57000001', n), 'Caja'"
+                              " FROM unnest(ARRAY[1, 2, 3, 4, 8]) n ON CONFLICT DO NOTHING"));
+    const auto sell = [today](const QString &note, const char *paid) {
+        s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET FormaPago = 'CAJA' WHERE Numero = '%1'").arg(note));
+        TcxRegistroCaja registro;
+        registro.PasarPorCaja = true;
+        registro.Caja = QStringLiteral("C1");
+        registro.CuentaCaja = QStringLiteral("57000001");
+        registro.Contabilizar = true;
+        registro.TotalCaja = Currency::parse(QStringLiteral("12.1"));
+        registro.FormasPago << TcxFormaPago {
+            .FormaPago = QStringLiteral("EFECTIVO"), .Importe = Currency::parse(QLatin1String(paid)), .Tipo = 0};
+        const sales::TSalesNoteInvoicingRun run
+            = kvFacturarVentas::NoteInvoicingRun(SessionContext(), note, today, registro, true);
+        run.Process->ShowIncidencesAtEnd = false;
+        QStringList out {run.Process->Execute(true) ? run.NumFactura() : QStringLiteral("-")};
+        for (int i = 0; i < run.Process->Incidences()->Count(); ++i)
+            out << run.Process->Incidences()->Items(i)->Text;
+        return out;
+    };
+    const auto sold = [] {
+        QStringList all;
+        for (const char *sql :
+            {"SELECT Numero, Estado, AsientoNumero FROM FacturasVentas", "SELECT Documento, Factura FROM Efectos",
+                "SELECT Numero, Documento, AsientoNumero FROM CajasMovimientos",
+                "SELECT Numero, Documento FROM CajasMovimientosDocumentos",
+                "SELECT Numero, Origen, OrigenDocumento FROM LDGAsientosCab",
+                "SELECT DISTINCT Numero, Documento FROM LDGAsientosLin",
+                "SELECT ContadorAsientos FROM LDGEjercicios WHERE ContadorAsientos > 0",
+                "SELECT Codigo || ' ' || UltimoUsado FROM Contadores"})
+            all << rows(QLatin1String(sql) + QStringLiteral(" ORDER BY 1"));
+        return all;
+    };
+
+    writeNote(QStringLiteral("NAC"), QStringLiteral("N1"));
+    writeNote(QStringLiteral("NAC"), QStringLiteral("N2"));
+    EXPECT_EQ(sell(QStringLiteral("N1"), "12.1"), QStringList({"A000001"}));
+    EXPECT_EQ(sell(QStringLiteral("N2"), "12.1"), QStringList({"A000002"}));
+    EXPECT_EQ(sold(),
+        QStringList({"A000001|3|4", "A000002|3|6", "A000001|A000001", "A000002|A000002", "000000001|A000001|5",
+            "000000002|A000002|7", "000000001|A000001", "000000002|A000002", "4|1|A000001", "5|8|000000001",
+            "6|1|A000002", "7|8|000000002", "4|A000001", "5|A000001", "6|A000002", "7|A000002", "7", "10 A000002",
+            "48 000000002"}));
+
+    writeNote(QStringLiteral("NAC"), QStringLiteral("N3"));
+    const QStringList before = sold();
+    EXPECT_EQ(sell(QStringLiteral("N3"), "10"), QStringList({"-", "", CashTotalMismatchText()}));
+    EXPECT_EQ(sold(), before);
+    TreasuryServices::Replace(&TTreasuryServices::cashBasisVat, savedVat, "cashBasisVat");
 }
 
 // A posted run numbered at its commit: each invoice's number and its

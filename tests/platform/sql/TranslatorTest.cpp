@@ -180,8 +180,8 @@ TEST(TranslatorNames, SchemaOfAWrittenTableStaysUnlessDbo)
 
 namespace {
 
-// SQL Server's lock timeouts (0 does not wait, -1 waits for ever) and the
-// plans made again.
+// SQL Server's lock timeouts (0 does not wait, -1 waits for ever), the
+// plans made again and a table's statistics taken.
 TEST(TranslatorSessions, LockTimeoutAndPlanCache)
 {
     const struct {
@@ -192,9 +192,13 @@ TEST(TranslatorSessions, LockTimeoutAndPlanCache)
         {"SET LOCK_TIMEOUT 0", "SET lock_timeout = 1"},
         {"SET LOCK_TIMEOUT -1", "SET lock_timeout = 0"},
         {"DBCC FREEPROCCACHE", "DISCARD PLANS"},
+        {"UPDATE STATISTICS #NumerosFactura", "ANALYZE \"#numerosfactura\""},
+        {"UPDATE STATISTICS dbo.Clientes", "ANALYZE Clientes"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(translateUncached(QString::fromUtf8(c.sql)).sql, QString::fromUtf8(c.translated)) << c.sql;
+    for (const char *sql : {"UPDATE STATISTICS", "UPDATE STATISTICS Clientes WITH FULLSCAN"})
+        EXPECT_FALSE(refusal(QString::fromLatin1(sql)).isEmpty()) << sql;
 }
 
 // KILL ends a server session; only a session number is taken.
