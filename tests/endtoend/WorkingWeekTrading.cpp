@@ -578,7 +578,10 @@ void WorkingWeekTest::StoreAndClearGoods()
         QStringLiteral("1"));
 
     // Each movement is typed in its own window, saved and closed; one that
-    // will not save is cancelled so the window never stays up.
+    // will not save is cancelled so the window never stays up. The exit
+    // leaves from where the transfer put the goods: the port warehouse's
+    // zone and location, as its stock row groups them; it is dated a minute
+    // after the transfer, when its window opens.
     const std::pair<const char *, QString> goods[] = {{"Producto", QStringLiteral("WK-ACEI")},
         {"PartidaArencelaria", QStringLiteral("0709")}, {"Envase", QStringLiteral("CAJA")},
         {"Bultos", QStringLiteral("5")}, {"Unidades", QStringLiteral("10")}, {"Cantidad", QStringLiteral("200")}};
@@ -609,11 +612,25 @@ void WorkingWeekTest::StoreAndClearGoods()
                     {"AlmacenOrigenDestinoZona", QStringLiteral("Normal")},
                     {"AlmacenOrigenDestinoUbicacion", QStringLiteral("U2")}},
                 crewTyped})},
+        {"Salida",
+            join({goodsTyped,
+                {{"Almacen", QStringLiteral("WK2")}, {"Zona", QStringLiteral("Normal")},
+                    {"Ubicacion", QStringLiteral("U2")}, {"DVDSalida", QStringLiteral("26ES00460010002")},
+                    {"FechaSolicitudAutorizacion", today.toString(QStringLiteral("dd/MM/yyyy"))},
+                    {"FechaAutorizado", today.toString(QStringLiteral("dd/MM/yyyy"))}},
+                crewTyped, haulierTyped,
+                {{"DestinatarioNombre", QStringLiteral("Conservas del Puerto")},
+                    {"DestinatarioDireccion", QStringLiteral("Muelle 3")},
+                    {"DestinatarioPoblacion", QStringLiteral("Valencia")},
+                    {"DestinatarioCP", QStringLiteral("46024")}}})},
     };
     for (const auto &m : movements) {
         SCOPED_TRACE(m.item);
         auto saved = std::make_shared<std::optional<bool>>();
-        const Typed typed = m.typed;
+        Typed typed = m.typed;
+        if (QLatin1String(m.item) == QLatin1String("Salida"))
+            typed.emplace_back(
+                "Fecha", QDateTime::currentDateTime().addSecs(60).toString(QStringLiteral("dd/MM/yyyy hh:mm")));
         const test::DeferredContext typing
             = test::answerModals<customs::TkvGD031MBase>({[this, saved, typed](customs::TkvGD031MBase *w) {
                   for (const auto &[field, text] : typed)
@@ -637,25 +654,31 @@ void WorkingWeekTest::StoreAndClearGoods()
         EXPECT_TRUE(**saved);
         noErrors(m.item);
     }
-    // In and moved across in a linked pair: the whole of it now lies in
-    // the port warehouse and none in the first.
+    // In, moved across in a linked pair and out to the consignee: nothing
+    // of it is left in either warehouse.
     EXPECT_EQ(
-        rows(QStringLiteral("SELECT Linea, Tipo, OrigenDestino, Almacen, Ubicacion, CAST(Bultos AS numeric(9,0)),"
+        rows(QStringLiteral("SELECT Linea, Tipo, OrigenDestino, Almacen, coalesce(Zona, -1), Ubicacion,"
+                            " CAST(Bultos AS numeric(9,0)), CAST(Cantidad AS numeric(9,0)),"
                             " coalesce(TraspasoVinculado, 0) FROM GDAMovimientos WHERE Empresa = 1 AND Numero = %1"
                             " ORDER BY Linea")
                  .arg(file)),
-        (QStringList {QStringLiteral("1|0|0|") + warehouse + QStringLiteral("|U1|5|0"),
-            QStringLiteral("2|1|3|") + warehouse + QStringLiteral("|U1|5|3"), QStringLiteral("3|0|3|WK2|U2|5|2")}));
+        (QStringList {QStringLiteral("1|0|0|") + warehouse + QStringLiteral("|-1|U1|5|200|0"),
+            QStringLiteral("2|1|3|") + warehouse + QStringLiteral("|-1|U1|5|200|3"),
+            QStringLiteral("3|0|3|WK2|0|U2|5|200|2"), QStringLiteral("4|1|2|WK2|0|U2|5|200|0")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT DestinatarioNombre FROM GDAMovimientos WHERE Empresa = 1 AND Numero = %1"
+                                   " AND Tipo = 1 AND OrigenDestino = 2 AND Fecha IS NOT NULL")
+                        .arg(file)),
+        QStringLiteral("Conservas del Puerto"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Almacen, sum(CASE Tipo WHEN 0 THEN Bultos ELSE -Bultos END),"
                                   " sum(CASE Tipo WHEN 0 THEN Cantidad ELSE -Cantidad END) FROM GDAMovimientos"
                                   " WHERE Empresa = 1 AND Numero = %1 GROUP BY Almacen"
                                   " HAVING sum(CASE Tipo WHEN 0 THEN Bultos ELSE -Bultos END) <> 0"
                                   " OR sum(CASE Tipo WHEN 0 THEN Cantidad ELSE -Cantidad END) <> 0")
                        .arg(file)),
-        QStringList {QStringLiteral("WK2|5|200")});
+        QStringList());
     container->Controller()->RefreshStock();
-    EXPECT_EQ(container->Controller()->Stock()->Bultos()->AsFloat(), 5.0);
-    EXPECT_EQ(container->Controller()->Stock()->Cantidad()->AsFloat(), 200.0);
+    EXPECT_EQ(container->Controller()->Stock()->Bultos()->AsFloat(), 0.0);
+    EXPECT_EQ(container->Controller()->Stock()->Cantidad()->AsFloat(), 0.0);
     close(container);
 }
 
