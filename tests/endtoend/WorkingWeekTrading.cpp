@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QMenu>
 #include <QPointer>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -690,35 +689,6 @@ void WorkingWeekTest::StoreAndClearGoods()
     close(container);
 }
 
-namespace {
-
-// The sheet scrolled with clicks on its scroll bar's arrows until the row
-// captioned `caption` shows; false when no such row or it never shows.
-bool showSheetRow(TfwCustomDataSheet *sheet, const QString &caption)
-{
-    int row = -1;
-    for (int r = 0; r < sheet->RowCount() && row < 0; ++r)
-        if (sheet->RowNode(r)->GetCaption() == caption)
-            row = r;
-    if (row < 0)
-        return false;
-    QScrollBar *bar = sheet->verticalScrollBar();
-    const int rowsShown = qMax(1, sheet->viewport()->height() / sheet->RowHeight() - 1);
-    for (int clicks = 0; clicks < 200; ++clicks) {
-        const int first = bar->value();
-        if (row >= first && row < first + rowsShown)
-            return true;
-        const int y = row < first ? 3 : bar->height() - 3;
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, y));
-        test::settle();
-        if (bar->value() == first)
-            return false;
-    }
-    return false;
-}
-
-} // namespace
-
 // A purchase order of packaging typed in its card goes to the automated
 // warehouse with the link's run ("Importación Mecalux", "Iniciar..."); the
 // warehouse receives six of its ten boxes and says so in its output tables
@@ -787,7 +757,7 @@ void WorkingWeekTest::SendAWarehouseOrder()
         {"Enviar palés", "No"}, {"Enviar movimientos de almacén", "No"}, {"Notificar errores", "No"},
         {"Empresa para maestros", "1"}, {"Empresas para compras", "1"}, {"Site", "S1"}};
     for (const auto &[caption, text] : typed) {
-        ASSERT_TRUE(showSheetRow(sheet, QString::fromUtf8(caption))) << caption;
+        ASSERT_TRUE(test::showSheetRow(sheet, QString::fromUtf8(caption))) << caption;
         ASSERT_TRUE(test::typeIntoSheet(sheet, QString::fromUtf8(caption), QLatin1String(text))) << caption;
     }
     shot("semana_mecalux");
