@@ -30,7 +30,8 @@ TfwCardLayoutDescription SalesDocumentCardLayout(int kind)
     TfwCardLayoutDescription d;
     d.Groups = {{kind == sdkOrder ? QStringLiteral("Pedido") : QStringLiteral("Presupuesto"),
                     {{CardField("Serie")}, {CardField("Numero", 12)}, {CardField("Fecha")}, {CardField("FechaEntrega")},
-                        {CardField("Estado")}, {CardField("SuReferencia", 12)}, {CardField("Almacen", 10)}}},
+                        {CardField("Estado")}, {CardField("SuReferencia", 12)}, {CardField("Almacen", 10)},
+                        {CardField("PuntoOperacional", 10)}}},
         customerGroup(), ShipToCardGroup(), ControllerTotalsCardGroup("TotalConIVA")};
     d.Rows = {{CardFillField("Comentario")}};
     d.Lines = DocumentLineColumns("PrecioVenta");
@@ -47,7 +48,8 @@ TfwCardLayoutDescription DeliveryNoteCardLayout()
     TfwCardLayoutDescription d;
     d.Groups = {{QStringLiteral("Albarán"),
                     {{CardField("Serie")}, {CardField("Numero", 12)}, {CardField("Fecha")}, {CardField("Estado")},
-                        {CardField("SuReferencia", 12)}, {CardField("NumPedido", 12)}, {CardField("Almacen", 10)}}},
+                        {CardField("SuReferencia", 12)}, {CardField("NumPedido", 12)}, {CardField("Almacen", 10)},
+                        {CardField("PuntoOperacional", 10)}}},
         customerGroup(), ShipToCardGroup(), ControllerTotalsCardGroup("TotalAlbaranConIVA")};
     d.Rows = {{CardField("NumFactura", 12), CardFillField("Comentario")}};
     d.Lines = DocumentLineColumns("PrecioVenta");

@@ -5,8 +5,9 @@
 #include "framework/forms/core/fwCardLayout.h"
 
 // The designs the sales document cards open with until a user designs one:
-// the document's own fields, its customer, its ship-to address and its
-// totals above; the lines grid with product, description, quantity, price,
+// the document's own fields (an order's and a note's with the operational
+// point an EDI customer is served at), its customer, its ship-to address
+// and its totals above; the lines grid with product, description, quantity, price,
 // discount and amount first and its keys hidden. The pieces the cards of
 // both areas share are documents/DocumentCardParts'.
 namespace talvo::sales {

@@ -19,6 +19,25 @@ inline int walkColumn(TfwDBGrid *grid, const char *field)
             return c;
     return -1;
 }
+// The row of the grid whose `field` shows `text`, the column `skip` (a
+// wizard's check column) left out; -1 when none.
+inline int rowShowing(TfwDBGrid *grid, TColumn *skip, const char *field, const QString &text)
+{
+    int column = -1;
+    for (int c = 0; c < grid->ColumnCount(); ++c)
+        if (grid->ColumnAt(c) != skip
+            && grid->ColumnAt(c)->FieldName().compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+            column = c;
+    for (int r = 0; column >= 0 && r < grid->model()->rowCount(); ++r)
+        if (grid->model()->index(r, column).data().toString().trimmed() == text)
+            return r;
+    return -1;
+}
+// Row `row` of a wizard's list ticked by a click on its check cell.
+inline bool tickRow(TfwDBGrid *grid, TColumn *check, int row)
+{
+    return row >= 0 && test::clickCell(grid, grid->model()->index(row, grid->IndexOfColumn(check)));
+}
 // The cell of `field` in row `row` clicked and `text` typed over it; the
 // editor is left open with the text, as before the user moves on.
 // Empty when it went so; otherwise what was missing.

@@ -66,29 +66,6 @@
 
 namespace talvo::endtoend {
 
-namespace {
-
-// The row of the wizard's list whose `field` shows `text`; -1 when none.
-int wizardRow(TfwDBGrid *grid, TColumn *check, const char *field, const QString &text)
-{
-    int column = -1;
-    for (int c = 0; c < grid->ColumnCount(); ++c)
-        if (grid->ColumnAt(c) != check
-            && grid->ColumnAt(c)->FieldName().compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
-            column = c;
-    for (int r = 0; column >= 0 && r < grid->model()->rowCount(); ++r)
-        if (grid->model()->index(r, column).data().toString().trimmed() == text)
-            return r;
-    return -1;
-}
-// Row `row` of the wizard's list ticked by a click on its check cell.
-bool tickRow(TfwDBGrid *grid, TColumn *check, int row)
-{
-    return row >= 0 && test::clickCell(grid, grid->model()->index(row, grid->IndexOfColumn(check)));
-}
-
-} // namespace
-
 // The company's customer 1 orders and is invoiced by EDI through central
 // C1 (codes ...024, ...031 and ...048), served from operational point PO1; kit KIT, sold at 50, is made of two
 // of C1 (at 2) and one of C2 (at 3), of which 100 each came into the
@@ -170,7 +147,7 @@ QString WorkingWeekTest::invoiceNote(const QString &note)
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(test::clickButton(w->NextButton()));
         ASSERT_EQ(w->CurrentPage(), TfwWizardPage::Grid) << m_messages.texts().join(u'\n').toStdString();
-        ASSERT_TRUE(tickRow(w->Grid(), w->CheckColumn(), wizardRow(w->Grid(), w->CheckColumn(), "Numero", note)))
+        ASSERT_TRUE(tickRow(w->Grid(), w->CheckColumn(), rowShowing(w->Grid(), w->CheckColumn(), "Numero", note)))
             << note.toStdString() << " no está en la lista";
         ASSERT_TRUE(test::clickButton(w->NextButton()));
         ASSERT_EQ(w->CurrentPage(), TfwWizardPage::Finish);
@@ -202,23 +179,38 @@ void WorkingWeekTest::SellAKitMadeToOrder()
     if (HasFatalFailure())
         return;
 
-    // The order of four kits, accepted.
+    // The order of four kits: "Pedido" > "Nuevo", the customer and the
+    // operational point PO1 it is served at typed, the kits' line typed in
+    // the lines grid, "Guardar". A new order is accepted as it is made.
     auto *orderCard = fromMenu<sales::TkvSalesDocumentCard>(QStringLiteral("VE202"));
     ASSERT_NE(orderCard, nullptr);
-    orderCard->NewForCustomer(1);
-    sales::TpcEdicionDocumentosVentas *c = orderCard->Controller();
-    c->Lin->Append();
-    c->Lin->Producto->setAsString(QStringLiteral("KIT"));
-    c->Lin->Unidades->setAsCurrency(Currency::fromInt(4));
-    c->Lin->Post();
-    c->Cab->Edit();
-    c->Cab->Conforme->setAsInteger(1);
-    // Served from the company's operational point PO1.
-    c->Cab->PuntoOperacional->setAsString(QStringLiteral("PO1"));
-    orderCard->SaveChanges();
+    ASSERT_TRUE(test::clickWindowMenuItem(orderCard, QStringLiteral("Pedido"), QStringLiteral("Nuevo")));
+    type(orderCard, "VenCliente", QStringLiteral("1"));
+    type(orderCard, "PuntoOperacional", QStringLiteral("PO1"));
+    noErrors("cabecera del pedido");
+    {
+        TfwDBGrid *grid = orderCard->LinesGrid();
+        ASSERT_NE(grid, nullptr);
+        const int row = beginRow(grid);
+        ASSERT_GE(row, 0);
+        for (const auto &[field, text] : {std::pair {"Producto", "KIT"}, std::pair {"Cantidad", "4"}}) {
+            ASSERT_EQ(typeIntoCell(grid, row, field, QString::fromLatin1(text)), QString());
+            pressInGrid(grid, Qt::Key_Return);
+        }
+    }
+    ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
     noErrors("pedido del conjunto");
-    const QString pedido = c->Cab->Numero->AsString();
+    const QString pedido = orderCard->Controller()->Cab->Numero->AsString();
     ASSERT_FALSE(pedido.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT VenCliente, PuntoOperacional, Conforme FROM DocumentosVentasCab"
+                                  " WHERE Empresa = 1 AND TipoDoc = 2 AND Numero = '%1'")
+                       .arg(pedido)),
+        QStringList {QStringLiteral("1|PO1|1")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Producto, trim_scale(Unidades) FROM DocumentosVentasLin"
+                                  " WHERE Empresa = 1 AND TipoDoc = 2 AND Numero = '%1' AND Producto <> ''"
+                                  " ORDER BY Linea")
+                       .arg(pedido)),
+        QStringList {QStringLiteral("KIT|4")});
 
     // "Crear Orden Producción" from the order line: "Aceptar" makes the
     // order, shown in its card, where it is launched and confirmed for
@@ -236,7 +228,7 @@ void WorkingWeekTest::SellAKitMadeToOrder()
         EXPECT_TRUE(test::clickWindowMenuItem(
             o, QStringLiteral("O.P."), ConfirmationCaption(TOrderConfirmation::Preparation, false)));
         launched << askedSinceLastLook();
-        o->CloseWithResult(mrOk);
+        closeWithEscape(o, "la orden de producción");
     }});
     ASSERT_TRUE(
         test::clickWindowMenuItem(orderCard, QStringLiteral("&Líneas"), QStringLiteral("Crear Orden Producción")));
@@ -368,7 +360,7 @@ void WorkingWeekTest::SellAKitMadeToOrder()
         ASSERT_TRUE(test::typeIntoSheet(w->FilterSheet(), QStringLiteral("Carpeta Destino"), edi.path()));
         ASSERT_TRUE(test::clickButton(w->NextButton()));
         test::waitUntil([w] { return w->RunMaker()->GetQuery()->Active(); });
-        ASSERT_TRUE(tickRow(w->Grid(), w->CheckColumn(), wizardRow(w->Grid(), w->CheckColumn(), "Numero", invoice)))
+        ASSERT_TRUE(tickRow(w->Grid(), w->CheckColumn(), rowShowing(w->Grid(), w->CheckColumn(), "Numero", invoice)))
             << invoice.toStdString() << " no está entre las facturas EDI";
         m_messages.answer(TfwScriptedMessages::option(1)); // "&No Imprimir"
         ASSERT_TRUE(test::clickButton(w->FinishButton()));
@@ -507,7 +499,7 @@ void WorkingWeekTest::CloseAWorkOrder()
                   pressInGrid(cells, Qt::Key_Return);
                   ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
                   loaded = true;
-                  l->CloseWithResult(mrOk);
+                  closeWithEscape(l, "los productos cargados");
               }});
         ASSERT_TRUE(pressCellButton(products->Grid(), "CALCantCargada"));
         test::waitUntil([&loaded] { return loaded; });
@@ -655,7 +647,7 @@ void WorkingWeekTest::RentAUnitForAPeriod()
             if (!note || note->ClassName() != QLatin1String("TkvVE302"))
                 return false;
             *opened = true;
-            note->CloseModule();
+            closeWithEscape(note, "el albarán del contrato");
             return true;
         });
         QPointer<rental::TkvAL310> alive(w);
@@ -694,8 +686,8 @@ void WorkingWeekTest::RentAUnitForAPeriod()
         const test::DeferredContext review = test::answerModals<rental::TkvAL301FL>({[](rental::TkvAL301FL *r) {
             EXPECT_TRUE(test::clickWindowMenuItem(r, QStringLiteral("Revisión"), QStringLiteral("&Conforme")));
         }});
-        const test::DeferredContext report
-            = test::answerModals<rental::TkvAL301FI>({[](rental::TkvAL301FI *r) { r->CloseModule(); }});
+        const test::DeferredContext report = test::answerModals<rental::TkvAL301FI>(
+            {[](rental::TkvAL301FI *r) { closeWithEscape(r, "el informe de devolución"); }});
         ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Contrato"), QStringLiteral("Finalizar...")));
         test::waitUntil([&contractState] { return contractState() == u"2"; });
     }
@@ -834,8 +826,8 @@ void WorkingWeekTest::PayTheMonth()
     {
         const QString path = folder.path();
         const test::DeferredContext choosing = test::answerModals<TkvCA640C>({[path](TkvCA640C *c) {
-            c->SetFolder(path);
-            test::clickButton(c->btnOk());
+            EXPECT_TRUE(test::typeIntoSheet(c->DataSheet(), QStringLiteral("Carpeta Destino"), path));
+            EXPECT_TRUE(test::clickButton(c->btnOk()));
         }});
         ASSERT_TRUE(test::clickWindowMenuItem(
             remittance, QStringLiteral("Remesa"), QStringLiteral("Generar Archivo Bancario")));

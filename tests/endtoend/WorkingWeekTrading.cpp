@@ -37,6 +37,7 @@
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvDocumentosVentas.h"
+#include "sales/SalesWebOrders.h"
 #include "sales/kvAlbaranesVentas.h"
 #include "sales/ui/SalesDialogs.h"
 #include "sales/ui/kvVE202.h"
@@ -340,29 +341,30 @@ void WorkingWeekTest::AWebOrderServed()
         (QStringList {QStringLiteral("25|") + warehouse + QStringLiteral("|0|P1|Camiseta|2|20"),
             QStringLiteral("25|") + warehouse + QStringLiteral("|0|||0|0")}));
 
-    // Enter on the listed order opens its card.
+    // The listed order clicked and Enter opens its card.
     TfwDBGrid *list = w->Grid();
     ASSERT_NE(list, nullptr);
-    w->Pedidos()->First();
-    ASSERT_TRUE(test::ensureActive(list));
-    list->setFocus();
+    ASSERT_TRUE(test::clickCell(list, list->model()->index(0, 0)));
     QTest::keyClick(list, Qt::Key_Return);
     auto *card = shownWindow<sales::TkvVE202>(QStringLiteral("TkvVE202"));
     ASSERT_NE(card, nullptr);
     ASSERT_EQ(card->Controller()->Cab->Numero->AsString(), order);
 
-    // "Crear Albarán...": the date asked is today's; the serving then
-    // proposes "Tramitado", given its follow-up text.
+    // "Crear Albarán...": today's date typed as the note's and "Aceptar";
+    // the serving then proposes "Tramitado", its follow-up text typed and
+    // "Aceptar".
     const QDate today = QDate::currentDate();
     auto proposed = std::make_shared<int>(-1);
     const test::DeferredContext dating = test::answerModals<sales::TkvVE202c>({[today](sales::TkvVE202c *d) {
-        d->SetDate(today);
-        d->Execute();
+        EXPECT_TRUE(test::typeIntoSheet(
+            d->DataSheet(), QStringLiteral("Fecha Albarán"), today.toString(QStringLiteral("dd/MM/yyyy"))));
+        EXPECT_TRUE(test::clickButton(d->btnOk()));
     }});
     const test::DeferredContext stating = test::answerModals<sales::TkvVE202Y>({[proposed](sales::TkvVE202Y *d) {
         *proposed = d->DataSheet()->FindNode(QStringLiteral("NuevoEstado"))->AsInteger();
-        d->DataSheet()->FindNode(QStringLiteral("Observaciones"))->SetValue(QStringLiteral("Enviado por agencia"));
-        d->Execute();
+        EXPECT_TRUE(test::typeIntoSheet(
+            d->DataSheet(), sales::TSalesWebOrderState::ObservacionesCaption, QStringLiteral("Enviado por agencia")));
+        EXPECT_TRUE(test::clickButton(d->btnOk()));
     }});
     ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Pedido"), QStringLiteral("Crear Albarán...")));
     ASSERT_TRUE(test::waitUntil([proposed] { return *proposed >= 0; }));

@@ -19,6 +19,7 @@
 #include "framework/forms/ui/fwGrids.h"
 #include "tests/endtoend/GridTyping.h"
 #include "tests/endtoend/InvoicingDay.h"
+#include "tests/endtoend/WalkSteps.h"
 #include "tests/endtoend/WorkingWeek.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "reports/ReportEngine.h"
@@ -56,26 +57,26 @@ QString WorkingWeekTest::printStatement(const QString &code, int year)
         ASSERT_NE(grid, nullptr);
         const int column = walkColumn(grid, "Codigo");
         ASSERT_GE(column, 0);
-        int row = -1;
-        for (int r = 0; r < grid->model()->rowCount(); ++r)
-            if (grid->model()->index(r, column).data().toString().trimmed() == code)
-                row = r;
+        const int row = rowShowing(grid, nullptr, "Codigo", code);
         ASSERT_GE(row, 0) << code.toStdString() << " no está en el generador";
         ASSERT_TRUE(test::clickCell(grid, grid->model()->index(row, column)));
         ASSERT_TRUE(test::clickWindowMenuItem(generator, QStringLiteral("&Informes"), QStringLiteral("Calcular")));
         auto *print = shownWindow<TkvLDG542I>(QStringLiteral("TkvLDG542I"));
         ASSERT_NE(print, nullptr);
-        kvLDG542I::TqrLDGReport *report = print->Informe();
-        report->SetOption(QStringLiteral("Ejercicio"), year);
-        report->SetOption(QStringLiteral("Mes"), QStringLiteral("00..12"));
+        // The whole year typed into the options; "Imprimir" > "PDF", the
+        // file's name given where it asks.
+        ASSERT_TRUE(test::typeIntoSheet(print->Sheet(), QStringLiteral("Ejercicio"), QString::number(year)));
+        ASSERT_TRUE(test::typeIntoSheet(print->Sheet(), QStringLiteral("Meses"), QStringLiteral("00..12")));
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        report->Output = reports::TfwLineReportOutput::lroPDF;
-        report->ExportFileName = dir.filePath(QStringLiteral("informe.pdf"));
-        report->Run();
-        test::waitUntil([&report] { return QFile::exists(report->ExportFileName); });
+        const QString pdf = dir.filePath(QStringLiteral("informe.pdf"));
+        m_messages.answer(TfwScriptedMessages::file(pdf));
+        ASSERT_TRUE(test::clickButtonMenuItem(print->PrintButton(), print->PrintMenu(), QStringLiteral("PDF")));
+        test::waitUntil([print, &pdf] { return !print->Running() && QFile::exists(pdf); });
         test::settle();
-        text = testsupport::pdfText(report->ExportFileName);
+        EXPECT_EQ(print->Informe()->Ejercicio(), year);
+        EXPECT_EQ(print->Informe()->Mes(), QStringLiteral("00..12"));
+        text = testsupport::pdfText(pdf);
         shot("semana_informe");
         noErrors("informe definido");
         close(print);
@@ -110,20 +111,10 @@ void WorkingWeekTest::CloseTheYear()
         ASSERT_TRUE(w);
         ASSERT_TRUE(test::clickButton(w->NextButton()));
         test::waitUntil([w] { return w->RunMaker()->GetQuery()->Active(); });
-        TfwQuery *listed = w->RunMaker()->GetQuery();
-        int row = -1;
-        int r = 0;
-        for (listed->First(); !listed->Eof(); listed->Next(), ++r)
-            if (listed->FieldByName(QStringLiteral("Codigo"))->AsInteger() == 9)
-                row = r;
-        listed->First();
-        ASSERT_GE(row, 0) << "el elevador no está en la lista";
-        TfwDBGrid *grid = w->Grid();
-        bool ticked = false;
-        for (int c = 0; grid && c < grid->model()->columnCount(); ++c)
-            if (grid->ColumnAt(c) == w->CheckColumn())
-                ticked = test::clickCell(grid, grid->model()->index(row, c));
-        ASSERT_TRUE(ticked);
+        // The lift's row, as the list shows it, ticked by a click on its check.
+        ASSERT_TRUE(tickRow(
+            w->Grid(), w->CheckColumn(), rowShowing(w->Grid(), w->CheckColumn(), "Codigo", QStringLiteral("9"))))
+            << "el elevador no está en la lista";
         ASSERT_EQ(w->SelectedCodes(), QList<int> {9});
         auto passed = std::make_shared<QString>();
         {
@@ -140,7 +131,7 @@ void WorkingWeekTest::CloseTheYear()
                       } else {
                           *passed = QStringLiteral("el asiento no se abre");
                       }
-                      list->CloseModule();
+                      closeWithEscape(list, "los asientos generados");
                   }});
             ASSERT_TRUE(test::clickButton(w->FinishButton()));
             test::waitUntil([passed] { return !passed->isEmpty(); });
@@ -244,7 +235,7 @@ void WorkingWeekTest::CloseTheYear()
             {
                 const test::DeferredContext answering = test::answerModals<TkvLDG521>({[cards](TkvLDG521 *card) {
                     ++*cards;
-                    card->CloseModule();
+                    closeWithEscape(card, "el asiento de cierre");
                 }});
                 ASSERT_TRUE(test::clickButton(w->GenerateButton(step))) << step;
                 test::waitUntil([cards, step] { return *cards > step; });

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QSqlQuery>
+#include <QTest>
 
 #include "framework/data/fwDBQuery.h"
 #include "framework/forms/ui/fwDesignClasses.h"
@@ -127,6 +128,8 @@ protected:
         writeDocument(test::FxSalesKind::Quote, QStringLiteral("PR-0001"), 0);
         writeDocument(test::FxSalesKind::Order, QStringLiteral("PV-0001"), 0);
         writeDocument(test::FxSalesKind::DeliveryNote, QStringLiteral("AL-0001"), 2);
+        writeDocument(test::FxSalesKind::Order, QStringLiteral("PV-0002"), 0);
+        writeDocument(test::FxSalesKind::DeliveryNote, QStringLiteral("AL-0002"), 0);
         for (const auto &[kind, numero] :
             {std::pair {test::FxSalesKind::Quote, "PR-0001"}, std::pair {test::FxSalesKind::Order, "PV-0001"},
                 std::pair {test::FxSalesKind::DeliveryNote, "AL-0001"}}) {
@@ -283,6 +286,46 @@ TEST_F(SalesCardLayoutsTest, EachCardShowsItsHeaderTotalsShipToAndLinesUncut)
         EXPECT_EQ(test::CutCardFaults(*w), QStringList());
         EXPECT_GE(grid->height(), 150);
 
+        w->CloseModule();
+        test::settle();
+    }
+}
+
+// An order or a delivery note of a customer invoiced by EDI is served from
+// one of the customer's operational points: the card shows the one the
+// document carries and takes another typed, which the invoice's EDI file
+// then names.
+TEST_F(SalesCardLayoutsTest, TheOperationalPointIsShownAndTyped)
+{
+    // Documents still open to editing (written with the suite's).
+    CardCase order = kCards[1];
+    order.key = QVariantList {sdkOrder, QStringLiteral("PV-0002")};
+    CardCase note = kCards[2];
+    note.key = QStringLiteral("AL-0002");
+    const struct {
+        const CardCase &card;
+        test::FxSalesKind kind;
+        const char *numero;
+    } cases[] = {{order, test::FxSalesKind::Order, "PV-0002"}, {note, test::FxSalesKind::DeliveryNote, "AL-0002"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.card.className);
+        const QString numero = QString::fromLatin1(c.numero);
+        test::setSalesDocumentColumns(
+            *s_db, c.kind, numero, 0, {{QStringLiteral("PuntoOperacional"), QStringLiteral("PO1")}});
+        TfwMFData *w = card(c.card);
+        layout::TfwDBEdit *edit = editOf(*w, QStringLiteral("PuntoOperacional"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), QStringLiteral("PO1"));
+        // Clicked, its text replaced and left with Tab, as a user types it.
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit->height() / 2));
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClicks(edit, QStringLiteral("PO2"));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        test::settle();
+        w->SaveChanges();
+        EXPECT_EQ(test::salesDocumentHeaderColumn(*s_db, c.kind, numero, QStringLiteral("PuntoOperacional")),
+            QStringLiteral("PO2"));
         w->CloseModule();
         test::settle();
     }
