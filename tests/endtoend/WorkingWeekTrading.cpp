@@ -45,6 +45,7 @@
 #include "shell/core/CompanyParameters.h"
 #include "tests/endtoend/GridTyping.h"
 #include "tests/endtoend/LabelPrinter.h"
+#include "tests/endtoend/WalkSteps.h"
 #include "tests/endtoend/WorkingWeek.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/ContainerBuilders.h"
@@ -738,7 +739,7 @@ void WorkingWeekTest::SendAWarehouseOrder()
     noErrors("pedido de compra");
     const QString order = card->Controller()->Header->Numero->AsString();
     ASSERT_FALSE(order.isEmpty());
-    close(card);
+    closeWithEscape(card, "el pedido de compra");
     ASSERT_EQ(rows(QStringLiteral("SELECT l.Linea, l.Producto, trim_scale(l.Cantidad), c.Conforme, c.Estado"
                                   " FROM DocumentosComprasLin l JOIN DocumentosComprasCab c ON c.Empresa = l.Empresa"
                                   " AND c.TipoDoc = l.TipoDoc AND c.Numero = l.Numero WHERE l.Empresa = 1"
@@ -865,7 +866,7 @@ void WorkingWeekTest::SendAWarehouseOrder()
     EXPECT_EQ(value(QStringLiteral("SELECT trim_scale(sum(Cantidad)) FROM Movimientos WHERE Empresa = 1"
                                    " AND Producto = 'WK-CAJA'")),
         QStringLiteral("6"));
-    close(link);
+    closeWithEscape(link, "el enlace Mecalux");
     noErrors("cerrar el enlace");
 }
 
