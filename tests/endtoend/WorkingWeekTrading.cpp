@@ -703,8 +703,8 @@ void WorkingWeekTest::SendAWarehouseOrder()
     test::TestDatabase db(m_db->Database());
     const QString warehouse = value(QStringLiteral("SELECT min(Codigo) FROM Almacenes WHERE Empresa = 1"));
     ASSERT_FALSE(warehouse.isEmpty());
-    test::writeSupplier(db, {.code = 70, .name = QStringLiteral("Envases del Norte")});
-    exec(QStringLiteral("UPDATE Proveedores SET GrupoContable = 'NAC' WHERE Empresa = 1 AND Codigo = 70"));
+    test::writeSupplier(
+        db, {.code = 70, .name = QStringLiteral("Envases del Norte"), .accountingGroup = QStringLiteral("NAC")});
     exec(QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre, TipoProducto, UnidadMedidaBase, Estatus,"
                         " Bloqueado, DimVariantes, GrupoContable, TipoIVA) VALUES (1, 'WK-CAJA', 'Caja de carton',"
                         " 'Envase', 'UD', 0, 0, 0, 'MERC', (SELECT MIN(Nombre) FROM TiposIVA WHERE Empresa = 1))"));
@@ -787,8 +787,13 @@ void WorkingWeekTest::SendAWarehouseOrder()
                 said << box.text;
         return said;
     };
+    // A run that went well lists its two steps between its start and end.
+    const QStringList wentWell {QStringLiteral("Inicio del proceso de importación/exportación con Mecalux"),
+        QStringLiteral("Exportando pedidos de compra..."), QStringLiteral("Recepcionando pedidos de compra..."),
+        QStringLiteral("Fin del proceso de importación/exportación con Mecalux")};
     const QStringList first = runTheLink();
     noErrors("primer envío a Mecalux");
+    EXPECT_EQ(first, wentWell);
     // The order, its line and the batch's announcement, one batch.
     EXPECT_EQ(wms.rows(QStringLiteral("ROR01"), {"Site", "RorCode", "RorType", "SupplierCode", "Source"}),
         std::vector<QStringList>(
@@ -823,6 +828,7 @@ void WorkingWeekTest::SendAWarehouseOrder()
 
     const QStringList second = runTheLink();
     noErrors("recepción de Mecalux");
+    EXPECT_EQ(second, wentWell);
     const QString said = second.join(u'\n');
     // The received part served into a delivery note of the supplier's note
     // number, entering the company's warehouse with the received lot.
@@ -860,6 +866,7 @@ void WorkingWeekTest::SendAWarehouseOrder()
     EXPECT_NE(queue.front().value(1), QStringLiteral("<null>"));
     const QStringList third = runTheLink();
     noErrors("otra pasada de Mecalux");
+    EXPECT_EQ(third, wentWell);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM AlbaranesComprasCab WHERE Empresa = 1 AND ComProveedor = 70")),
         QStringLiteral("1"))
         << third.join(u'\n').toStdString();
