@@ -5,6 +5,8 @@
 // the windows the menu opens, and each step checks the rows it leaves. The
 // steps are kept in two files by the part of the business they walk; they
 // run in the order the week's test gives, on the one program it started.
+#include "framework/data/fwRegist.h"
+#include "shell/core/ProgramStart.h"
 #include "tests/endtoend/FreshProgram.h"
 #include "tests/support/shop/ShopServer.h"
 
@@ -16,6 +18,13 @@ protected:
     // every shop connection of the program goes to it.
     static void SetUpTestSuite() { test::StartRoutedShopServer(); }
     static void TearDownTestSuite() { test::StopRoutedShopServer(); }
+    // The installation links an automated warehouse: its switch is read
+    // when the program builds its menu.
+    void SetUp() override
+    {
+        TfwApplicationRegistry(InstallationKey()).WriteInteger(QStringLiteral("IntegracionMecalux"), 1);
+        FreshProgramTest::SetUp();
+    }
 
     // Making and people (WorkingWeekMaking.cpp).
     void SellAKitMadeToOrder();

@@ -29,6 +29,8 @@
 #include "goodsstorage/ui/kvMF084.h"
 #include "platform/dataset/core/DataSet.h"
 #include "pos/ui/TileBoard.h"
+#include "purchases/dmDocumentosCompras.h"
+#include "purchases/ui/kvPV202.h"
 #include "pos/ui/kvTP303.h"
 #include "pos/ui/kvTP303T.h"
 #include "pos/ui/kvTP304.h"
@@ -43,6 +45,7 @@
 #include "shell/core/CompanyParameters.h"
 #include "tests/endtoend/GridTyping.h"
 #include "tests/endtoend/LabelPrinter.h"
+#include "tests/endtoend/WalkSteps.h"
 #include "tests/endtoend/WorkingWeek.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/ContainerBuilders.h"
@@ -53,11 +56,16 @@
 #include "tests/support/ScopedSettings.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TillDayBuilders.h"
+#include "tests/support/WarehouseBuilders.h"
+#include "tests/support/WarehouseStandIn.h"
 #include "tests/support/WhenShown.h"
 #include "tests/support/shop/WebOrderBuilders.h"
 #include "treasury/dmCajasMovimientos.h"
 #include "treasury/ui/kvCX020.h"
 #include "treasury/ui/kvCX030.h"
+#include "warehouse/MecaluxRun.h"
+#include "warehouse/ui/kvPR910.h"
+#include "warehouse/ui/kvPR910L.h"
 
 namespace talvo::endtoend {
 
@@ -580,7 +588,10 @@ void WorkingWeekTest::StoreAndClearGoods()
         QStringLiteral("1"));
 
     // Each movement is typed in its own window, saved and closed; one that
-    // will not save is cancelled so the window never stays up.
+    // will not save is cancelled so the window never stays up. The exit
+    // leaves from where the transfer put the goods: the port warehouse's
+    // zone and location, as its stock row groups them; it is dated a minute
+    // after the transfer, when its window opens.
     const std::pair<const char *, QString> goods[] = {{"Producto", QStringLiteral("WK-ACEI")},
         {"PartidaArencelaria", QStringLiteral("0709")}, {"Envase", QStringLiteral("CAJA")},
         {"Bultos", QStringLiteral("5")}, {"Unidades", QStringLiteral("10")}, {"Cantidad", QStringLiteral("200")}};
@@ -611,11 +622,25 @@ void WorkingWeekTest::StoreAndClearGoods()
                     {"AlmacenOrigenDestinoZona", QStringLiteral("Normal")},
                     {"AlmacenOrigenDestinoUbicacion", QStringLiteral("U2")}},
                 crewTyped})},
+        {"Salida",
+            join({goodsTyped,
+                {{"Almacen", QStringLiteral("WK2")}, {"Zona", QStringLiteral("Normal")},
+                    {"Ubicacion", QStringLiteral("U2")}, {"DVDSalida", QStringLiteral("26ES00460010002")},
+                    {"FechaSolicitudAutorizacion", today.toString(QStringLiteral("dd/MM/yyyy"))},
+                    {"FechaAutorizado", today.toString(QStringLiteral("dd/MM/yyyy"))}},
+                crewTyped, haulierTyped,
+                {{"DestinatarioNombre", QStringLiteral("Conservas del Puerto")},
+                    {"DestinatarioDireccion", QStringLiteral("Muelle 3")},
+                    {"DestinatarioPoblacion", QStringLiteral("Valencia")},
+                    {"DestinatarioCP", QStringLiteral("46024")}}})},
     };
     for (const auto &m : movements) {
         SCOPED_TRACE(m.item);
         auto saved = std::make_shared<std::optional<bool>>();
-        const Typed typed = m.typed;
+        Typed typed = m.typed;
+        if (QLatin1String(m.item) == QLatin1String("Salida"))
+            typed.emplace_back(
+                "Fecha", QDateTime::currentDateTime().addSecs(60).toString(QStringLiteral("dd/MM/yyyy hh:mm")));
         const test::DeferredContext typing
             = test::answerModals<customs::TkvGD031MBase>({[this, saved, typed](customs::TkvGD031MBase *w) {
                   for (const auto &[field, text] : typed)
@@ -639,30 +664,217 @@ void WorkingWeekTest::StoreAndClearGoods()
         EXPECT_TRUE(**saved);
         noErrors(m.item);
     }
-    // In and moved across in a linked pair: the whole of it now lies in
-    // the port warehouse and none in the first.
+    // In, moved across in a linked pair and out to the consignee: nothing
+    // of it is left in either warehouse.
     EXPECT_EQ(
-        rows(QStringLiteral("SELECT Linea, Tipo, OrigenDestino, Almacen, Ubicacion, CAST(Bultos AS numeric(9,0)),"
+        rows(QStringLiteral("SELECT Linea, Tipo, OrigenDestino, Almacen, coalesce(Zona, -1), Ubicacion,"
+                            " CAST(Bultos AS numeric(9,0)), CAST(Cantidad AS numeric(9,0)),"
                             " coalesce(TraspasoVinculado, 0) FROM GDAMovimientos WHERE Empresa = 1 AND Numero = %1"
                             " ORDER BY Linea")
                  .arg(file)),
-        (QStringList {QStringLiteral("1|0|0|") + warehouse + QStringLiteral("|U1|5|0"),
-            QStringLiteral("2|1|3|") + warehouse + QStringLiteral("|U1|5|3"), QStringLiteral("3|0|3|WK2|U2|5|2")}));
+        (QStringList {QStringLiteral("1|0|0|") + warehouse + QStringLiteral("|-1|U1|5|200|0"),
+            QStringLiteral("2|1|3|") + warehouse + QStringLiteral("|-1|U1|5|200|3"),
+            QStringLiteral("3|0|3|WK2|0|U2|5|200|2"), QStringLiteral("4|1|2|WK2|0|U2|5|200|0")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT DestinatarioNombre FROM GDAMovimientos WHERE Empresa = 1 AND Numero = %1"
+                                   " AND Tipo = 1 AND OrigenDestino = 2 AND Fecha IS NOT NULL")
+                        .arg(file)),
+        QStringLiteral("Conservas del Puerto"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Almacen, sum(CASE Tipo WHEN 0 THEN Bultos ELSE -Bultos END),"
                                   " sum(CASE Tipo WHEN 0 THEN Cantidad ELSE -Cantidad END) FROM GDAMovimientos"
                                   " WHERE Empresa = 1 AND Numero = %1 GROUP BY Almacen"
                                   " HAVING sum(CASE Tipo WHEN 0 THEN Bultos ELSE -Bultos END) <> 0"
                                   " OR sum(CASE Tipo WHEN 0 THEN Cantidad ELSE -Cantidad END) <> 0")
                        .arg(file)),
-        QStringList {QStringLiteral("WK2|5|200")});
+        QStringList());
     container->Controller()->RefreshStock();
-    EXPECT_EQ(container->Controller()->Stock()->Bultos()->AsFloat(), 5.0);
-    EXPECT_EQ(container->Controller()->Stock()->Cantidad()->AsFloat(), 200.0);
+    EXPECT_EQ(container->Controller()->Stock()->Bultos()->AsFloat(), 0.0);
+    EXPECT_EQ(container->Controller()->Stock()->Cantidad()->AsFloat(), 0.0);
     close(container);
 }
 
+// A purchase order of packaging typed in its card goes to the automated
+// warehouse with the link's run ("Importación Mecalux", "Iniciar..."); the
+// warehouse receives six of its ten boxes and says so in its output tables
+// as the warehouse system does, and the next run serves that part of the
+// order into a delivery note that enters the stock, the rest still ordered.
 void WorkingWeekTest::SendAWarehouseOrder()
 {
+    SCOPED_TRACE("SendAWarehouseOrder");
+    test::TestDatabase db(m_db->Database());
+    const QString warehouse = value(QStringLiteral("SELECT min(Codigo) FROM Almacenes WHERE Empresa = 1"));
+    ASSERT_FALSE(warehouse.isEmpty());
+    test::writeSupplier(
+        db, {.code = 70, .name = QStringLiteral("Envases del Norte"), .accountingGroup = QStringLiteral("NAC")});
+    exec(QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre, TipoProducto, UnidadMedidaBase, Estatus,"
+                        " Bloqueado, DimVariantes, GrupoContable, TipoIVA) VALUES (1, 'WK-CAJA', 'Caja de carton',"
+                        " 'Envase', 'UD', 0, 0, 0, 'MERC', (SELECT MIN(Nombre) FROM TiposIVA WHERE Empresa = 1))"));
+    exec(QStringLiteral("INSERT INTO ProductosUnidadesMed (Empresa, Producto, UnidadMedida, Cantidad, CantPorEnvase)"
+                        " VALUES (1, 'WK-CAJA', 'UD', 1, 1)"));
+    // The warehouse system's database: a stand-in on the tests' server.
+    test::WmsDatabase wms;
+    const sql::ServerAddress cluster = test::testServer();
+    const test::WmsStandInScope standIn(wms.name(), &cluster);
+    newBoxes();
+
+    // The order: ten boxes from the supplier, typed into the card.
+    auto *card = fromMenu<purchases::TkvPV202>(QStringLiteral("PV202"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(test::clickWindowMenuItem(card, QStringLiteral("Pedido"), QStringLiteral("Nuevo")));
+    type(card, "ComProveedor", QStringLiteral("70"));
+    noErrors("proveedor del pedido");
+    {
+        TfwDBGrid *grid = card->LinesGrid();
+        ASSERT_NE(grid, nullptr);
+        const int row = beginRow(grid);
+        ASSERT_GE(row, 0);
+        const std::pair<const char *, QString> cells[]
+            = {{"Producto", QStringLiteral("WK-CAJA")}, {"Cantidad", QStringLiteral("10")}};
+        for (const auto &[field, text] : cells) {
+            ASSERT_EQ(typeIntoCell(grid, row, field, text), QString()) << field;
+            pressInGrid(grid, Qt::Key_Return);
+        }
+        ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
+        test::settle();
+    }
+    noErrors("pedido de compra");
+    const QString order = card->Controller()->Header->Numero->AsString();
+    ASSERT_FALSE(order.isEmpty());
+    closeWithEscape(card, "el pedido de compra");
+    ASSERT_EQ(rows(QStringLiteral("SELECT l.Linea, l.Producto, trim_scale(l.Cantidad), c.Conforme, c.Estado"
+                                  " FROM DocumentosComprasLin l JOIN DocumentosComprasCab c ON c.Empresa = l.Empresa"
+                                  " AND c.TipoDoc = l.TipoDoc AND c.Numero = l.Numero WHERE l.Empresa = 1"
+                                  " AND l.TipoDoc = 2 AND l.Numero = '%1'")
+                       .arg(order)),
+        QStringList {QStringLiteral("10000|WK-CAJA|10|1|0")});
+
+    // The link's window: one manual run sending purchase orders and taking
+    // receptions back, for this company, to the warehouse's site S1.
+    auto *link = fromMenu<warehouse::TkvPR910>(QStringLiteral("PR910"));
+    ASSERT_NE(link, nullptr);
+    TfwDataSheet *sheet = link->DataSheet();
+    // Each value typed over what the row shows ("No" turns an exchange off),
+    // kept when the next row is clicked or the run starts.
+    const std::pair<const char *, const char *> typed[] = {{"Modo", "Manual"}, {"Enviar productos", "No"},
+        {"Enviar empresas", "No"}, {"Enviar clientes", "No"}, {"Enviar proveedores", "No"},
+        {"Recibir cierres pedidos compra", "No"}, {"Enviar albaranes de venta", "No"}, {"Recibir expediciones", "No"},
+        {"Enviar palés", "No"}, {"Enviar movimientos de almacén", "No"}, {"Notificar errores", "No"},
+        {"Empresa para maestros", "1"}, {"Empresas para compras", "1"}, {"Site", "S1"}};
+    for (const auto &[caption, text] : typed) {
+        ASSERT_TRUE(test::showSheetRow(sheet, QString::fromUtf8(caption))) << caption;
+        ASSERT_TRUE(test::typeIntoSheet(sheet, QString::fromUtf8(caption), QLatin1String(text))) << caption;
+    }
+    shot("semana_mecalux");
+
+    // "Iniciar..." opens a run window that runs once: its messages to the end.
+    const auto runTheLink = [&]() -> QStringList {
+        const qsizetype before = link->RunWindows().size();
+        if (!test::clickButton(link->btnStart()))
+            return {QStringLiteral("sin botón Iniciar")};
+        QStringList said;
+        const bool ended = test::waitUntil([&] {
+            const QList<warehouse::TkvPR910L *> runs = link->RunWindows();
+            if (runs.size() <= before || !runs.last()->Run())
+                return false;
+            said.clear();
+            for (const warehouse::TmxMensajeLista &m : runs.last()->Run()->Messages())
+                said << m.Proceso;
+            return !said.isEmpty()
+                && said.last() == QStringLiteral("Fin del proceso de importación/exportación con Mecalux");
+        });
+        // A run that never ended, or never started, says what was shown.
+        if (!ended)
+            for (const TfwMessageRequest &box : newBoxes())
+                said << box.text;
+        return said;
+    };
+    // A run that went well lists its two steps between its start and end.
+    const QStringList wentWell {QStringLiteral("Inicio del proceso de importación/exportación con Mecalux"),
+        QStringLiteral("Exportando pedidos de compra..."), QStringLiteral("Recepcionando pedidos de compra..."),
+        QStringLiteral("Fin del proceso de importación/exportación con Mecalux")};
+    const QStringList first = runTheLink();
+    noErrors("primer envío a Mecalux");
+    EXPECT_EQ(first, wentWell);
+    // The order, its line and the batch's announcement, one batch.
+    EXPECT_EQ(wms.rows(QStringLiteral("ROR01"), {"Site", "RorCode", "RorType", "SupplierCode", "Source"}),
+        std::vector<QStringList>(
+            {{QStringLiteral("S1"), order, QStringLiteral("Supplier"), QStringLiteral("70"), QStringLiteral("1")}}))
+        << first.join(u'\n').toStdString();
+    EXPECT_EQ(wms.rows(QStringLiteral("ROR01LINES"), {"LneNumber", "LneItemCode", "LneQtyExpected", "LneQtyUoMCode"}),
+        std::vector<QStringList>(
+            {{QStringLiteral("10000"), QStringLiteral("WK-CAJA"), QStringLiteral("10"), QStringLiteral("UD")}}));
+    const std::vector<QStringList> sent = wms.rows(QStringLiteral("ROR01"), {"Batch"});
+    EXPECT_EQ(wms.rows(QStringLiteral("INPUTQUEUE"), {"Batch", "Message"}),
+        std::vector<QStringList>({{sent.empty() ? QString() : sent.front().value(0), QStringLiteral("ROR01")}}));
+
+    // The warehouse received six boxes of the order line in one container,
+    // lot LW-7, and announces its reception.
+    const QString batch = QStringLiteral("REC-WK-1");
+    wms.addOutputQueue(
+        batch, QStringLiteral("REF01"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    const int reception = wms.addRow(QStringLiteral("REF01"),
+        {{QStringLiteral("Batch"), batch}, {QStringLiteral("ReceiptCode"), QStringLiteral("R-WK-1")},
+            {QStringLiteral("Document"), QStringLiteral("ALB-ENV-1")}, {QStringLiteral("Source"), QStringLiteral("1")},
+            {QStringLiteral("Status"), QStringLiteral("Closed")}});
+    const int line = wms.addRow(QStringLiteral("REF01LINES"),
+        {{QStringLiteral("IdParent"), reception}, {QStringLiteral("LneItemCode"), QStringLiteral("WK-CAJA")}});
+    wms.addRow(QStringLiteral("REF01LINESPOTENTIALORDERS"),
+        {{QStringLiteral("IdParent"), line}, {QStringLiteral("LneRecOrderCode"), order},
+            {QStringLiteral("LneRecOrderNumber"), 10000}});
+    wms.addRow(QStringLiteral("REF01STOCKRECEIVEDLINES"),
+        {{QStringLiteral("IdParent"), line}, {QStringLiteral("LneStockQty"), QStringLiteral("6")},
+            {QStringLiteral("LneStockUoMCode"), QStringLiteral("UD")},
+            {QStringLiteral("LneStockAttLot"), QStringLiteral("LW-7")},
+            {QStringLiteral("LneStockAttExpDate"), QDate::currentDate().addYears(2)}});
+
+    const QStringList second = runTheLink();
+    noErrors("recepción de Mecalux");
+    EXPECT_EQ(second, wentWell);
+    const QString said = second.join(u'\n');
+    // The received part served into a delivery note of the supplier's note
+    // number, entering the company's warehouse with the received lot.
+    const QString note = value(QStringLiteral("SELECT Numero FROM AlbaranesComprasCab WHERE Empresa = 1"
+                                              " AND ComProveedor = 70"));
+    ASSERT_FALSE(note.isEmpty()) << said.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT c.ProvAlbaran, l.PedidoCompraLinea, l.Producto, l.Almacen,"
+                                  " trim_scale(l.Cantidad), coalesce(l.LibreTexto1, '') FROM AlbaranesComprasCab c"
+                                  " JOIN AlbaranesComprasLin l"
+                                  " ON l.Empresa = c.Empresa AND l.Numero = c.Numero WHERE c.Empresa = 1"
+                                  " AND c.Numero = '%1'")
+                       .arg(note)),
+        QStringList {QStringLiteral("ALB-ENV-1|20000|WK-CAJA|") + warehouse + QStringLiteral("|6|LW-7")})
+        << said.toStdString();
+    // The order keeps the four boxes still to come, pending in full again;
+    // the six received left it on a line of their own, now the note's.
+    EXPECT_EQ(rows(QStringLiteral("SELECT Linea, trim_scale(Cantidad), trim_scale(CantRecibida),"
+                                  " trim_scale(TotCantRecibida), coalesce(LibreTexto1, '') FROM DocumentosComprasLin"
+                                  " WHERE Empresa = 1 AND TipoDoc = 2 AND Numero = '%1' ORDER BY Linea")
+                       .arg(order)),
+        QStringList {QStringLiteral("10000|4|4|0|")})
+        << said.toStdString();
+    // The stock of the boxes: the delivery note's movement and nothing else.
+    EXPECT_EQ(rows(QStringLiteral("SELECT Almacen, trim_scale(sum(Cantidad)) FROM Movimientos WHERE Empresa = 1"
+                                  " AND Producto = 'WK-CAJA' GROUP BY Almacen")),
+        QStringList {warehouse + QStringLiteral("|6")});
+    EXPECT_EQ(value(QStringLiteral("SELECT trim_scale(sum(StockActual)) FROM ProductosStocks WHERE Empresa = 1"
+                                   " AND Producto = 'WK-CAJA'")),
+        QStringLiteral("6"));
+    // The warehouse's announcement is marked processed, and a run after it
+    // takes the reception no more.
+    const std::vector<QStringList> queue = wms.rows(QStringLiteral("OUTPUTQUEUE"), {"Batch", "ProcessedDate"});
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue.front().value(0), batch);
+    EXPECT_NE(queue.front().value(1), QStringLiteral("<null>"));
+    const QStringList third = runTheLink();
+    noErrors("otra pasada de Mecalux");
+    EXPECT_EQ(third, wentWell);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM AlbaranesComprasCab WHERE Empresa = 1 AND ComProveedor = 70")),
+        QStringLiteral("1"))
+        << third.join(u'\n').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT trim_scale(sum(Cantidad)) FROM Movimientos WHERE Empresa = 1"
+                                   " AND Producto = 'WK-CAJA'")),
+        QStringLiteral("6"));
+    closeWithEscape(link, "el enlace Mecalux");
+    noErrors("cerrar el enlace");
 }
 
 } // namespace talvo::endtoend

@@ -70,8 +70,8 @@ void writeSupplier(TestDatabase &db, const FxSupplier &supplier)
     q.prepare(
         QStringLiteral("INSERT INTO Proveedores (Empresa, Codigo, Nombre, NombreFiscal, FormaPago, "
                        "FormatoDocumentos, EMail1, EMail2, Idioma, MensajeAviso, Estatus, Bloqueado, TipoNIF, "
-                       "TTelefono3, AplicarIPV, CuentaContable, Banco) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, "
-                       "6, 0, ?, ?)"));
+                       "TTelefono3, AplicarIPV, CuentaContable, Banco, GrupoContable) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, ?, 1, 6, 0, ?, ?, ?)"));
     q.addBindValue(supplier.company);
     q.addBindValue(supplier.code);
     q.addBindValue(supplier.name);
@@ -86,6 +86,7 @@ void writeSupplier(TestDatabase &db, const FxSupplier &supplier)
     q.addBindValue(supplier.blocked ? 1 : 0);
     q.addBindValue(orNull(supplier.account));
     q.addBindValue(orNull(supplier.bank));
+    q.addBindValue(orNull(supplier.accountingGroup));
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
 }

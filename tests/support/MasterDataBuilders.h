@@ -76,6 +76,7 @@ struct FxSupplier {
     bool blocked = false;
     QString account = {}; // CuentaContable
     QString bank = {}; // Banco
+    QString accountingGroup = {}; // GrupoContable, which its documents take
 };
 // Writes the supplier, replacing a row of the same company and code.
 void writeSupplier(TestDatabase &db, const FxSupplier &supplier);

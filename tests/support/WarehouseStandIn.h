@@ -7,6 +7,7 @@
 #include "framework/data/fwRegist.h"
 
 #include "framework/data/fwDB.h"
+#include "platform/sql/DbScript.h"
 #include "warehouse/dmMecaluxConexion.h"
 
 namespace talvo::test {
@@ -14,19 +15,27 @@ namespace talvo::test {
 // While it lives, every warehouse connection the program makes goes to the
 // stand-in database `database` (a WmsDatabase) through a program connection
 // of its own, which the session's server settings lead to; the company's
-// connection string is not looked at.
+// connection string is not looked at. With `server` given the stand-in is
+// found there instead (the tests' cluster, while the program runs on a
+// server of its own).
 class WmsStandInScope final {
 public:
-    explicit WmsStandInScope(const QString &database)
+    explicit WmsStandInScope(const QString &database, const sql::ServerAddress *server = nullptr)
     {
-        m_previous
-            = warehouse::SetMxConexionFactory([database](const QString &) -> std::unique_ptr<warehouse::TmxConexion> {
-                  auto connection = std::make_unique<TfwConnection>();
-                  connection->SetDefaultDatabase(database);
-                  auto conexion = std::make_unique<warehouse::TmxConexionPrograma>(std::move(connection));
-                  conexion->Open();
-                  return conexion;
-              });
+        const QString serverName = server ? server->host : QString();
+        const QString userId = server ? server->user : QString();
+        m_previous = warehouse::SetMxConexionFactory(
+            [database, serverName, userId](const QString &) -> std::unique_ptr<warehouse::TmxConexion> {
+                auto connection = std::make_unique<TfwConnection>();
+                if (!serverName.isEmpty()) {
+                    connection->SetServerName(serverName);
+                    connection->SetUserId(userId);
+                }
+                connection->SetDefaultDatabase(database);
+                auto conexion = std::make_unique<warehouse::TmxConexionPrograma>(std::move(connection));
+                conexion->Open();
+                return conexion;
+            });
     }
     ~WmsStandInScope() { warehouse::SetMxConexionFactory(std::move(m_previous)); }
     WmsStandInScope(const WmsStandInScope &) = delete;

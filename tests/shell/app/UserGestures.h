@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -248,15 +249,43 @@ inline bool clickCell(QAbstractItemView *view, const QModelIndex &cell)
     return view->viewport()->rect().contains(centre) && clickOnScreen(view->viewport(), centre);
 }
 
+// The row of the sheet captioned `caption`; -1 when none is.
+inline int sheetRow(TfwCustomDataSheet *sheet, const QString &caption)
+{
+    for (int r = 0; r < sheet->RowCount(); ++r)
+        if (sheet->RowNode(r)->GetCaption() == caption)
+            return r;
+    return -1;
+}
+
+// The sheet scrolled with clicks on the ends of its scroll bar until the row
+// captioned `caption` is in sight; false when no such row or it never shows.
+inline bool showSheetRow(TfwCustomDataSheet *sheet, const QString &caption)
+{
+    const int row = sheetRow(sheet, caption);
+    if (row < 0)
+        return false;
+    QScrollBar *bar = sheet->verticalScrollBar();
+    const int rowsShown = std::max(1, sheet->viewport()->height() / sheet->RowHeight() - 1);
+    for (int clicks = 0; clicks < 200; ++clicks) {
+        const int first = bar->value();
+        if (row >= first && row < first + rowsShown)
+            return true;
+        const int y = row < first ? 3 : bar->height() - 3;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, y));
+        settle();
+        if (bar->value() == first)
+            return false;
+    }
+    return false;
+}
+
 // The value of the sheet's row captioned `caption` clicked: its editor's
 // line, with the focus; none when no such row is on the screen or it
 // takes no typing.
 inline QLineEdit *clickSheetValue(TfwCustomDataSheet *sheet, const QString &caption)
 {
-    int row = -1;
-    for (int r = 0; r < sheet->RowCount() && row < 0; ++r)
-        if (sheet->RowNode(r)->GetCaption() == caption)
-            row = r;
+    const int row = sheetRow(sheet, caption);
     if (row < 0)
         return nullptr;
     const int y = (row - sheet->verticalScrollBar()->value()) * sheet->RowHeight() + sheet->RowHeight() / 2;
