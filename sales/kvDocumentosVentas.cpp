@@ -556,6 +556,7 @@ QVariantList TpcSalesEditor::HeaderKey() const
 void TpcSalesEditor::linesSelected()
 {
     forgetProduct();
+    m_vatTypes.Forget();
     Clientes->SelectByPKInCompany(m_env.Company, Cab->VenCliente->Value());
     CreditoDisponible->Reset();
     UpdateTotals();
@@ -725,6 +726,7 @@ void TpcSalesEditor::installHeaderEvents()
         ClienteAnterior = 0;
         FechaAnterior = Cab->Fecha->Value();
         forgetProduct();
+        m_vatTypes.Forget();
     });
     ds->setEvent(DataSetEvent::BeforeEdit, [this](dataset::DataSet &) { checkBeforeEdit(true); });
     ds->setEvent(DataSetEvent::AfterEdit, [this](dataset::DataSet &) {
