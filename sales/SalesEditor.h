@@ -546,6 +546,9 @@ private:
     // of reading it again; anything else that follows forgets it.
     QStringList m_validatedProduct;
     bool m_changingProduct = false;
+    // The VAT types the document's lines have read; forgotten with the
+    // document (a new one, another one opened or the same read again).
+    TSalesVatTypes m_vatTypes {[this]() -> TdcTiposIVA & { return *TiposIVA(); }};
     std::unique_ptr<TTotalesFra> m_totalesFra;
 
     TdcClientesDirEnvio *m_clientesDirEnvio = nullptr;

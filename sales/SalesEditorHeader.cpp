@@ -367,7 +367,7 @@ void TpcSalesEditor::applyToLine(TSalesLineAction action)
     switch (action) {
     case TSalesLineAction::VAT:
         SetLineVATTypeByRegime(*Cab, *Lin, withProduct ? Productos() : nullptr, m_env.Settings.TipoIVA);
-        SetSalesDocumentLineVATRates(*Cab, *Lin, *TiposIVA());
+        SetSalesDocumentLineVATRates(*Cab, *Lin, m_vatTypes);
         break;
     case TSalesLineAction::Price:
         if (withProduct)

@@ -223,9 +223,9 @@ void TpcSalesEditor::installLineProductRules()
 
     lin.TipoIVA->OnValidate = [this](dataset::Field &field) {
         if (!blankText(&field))
-            selectOrRaise(*TiposIVA(), m_env.Company, field.AsString());
+            m_vatTypes.Of(field.AsString(), m_env.Company);
     };
-    lin.TipoIVA->OnChange = [this](dataset::Field &) { SetLineVATRates(*Cab, *Lin, *TiposIVA()); };
+    lin.TipoIVA->OnChange = [this](dataset::Field &) { SetLineVATRates(*Cab, *Lin, m_vatTypes); };
 
     lin.PrecioVenta->OnChange = [this](dataset::Field &) {
         if (Guarded(TSalesGuard::RecalculandoPrecio) || Guarded(TSalesGuard::AplicandoProducto))

@@ -302,19 +302,63 @@ void SetLineTipoIVA(const TdcSalesHeader &cab, TdcSalesLine &lin, const TdcProdu
     }
 }
 
-void SetLineVATRates(const TdcSalesHeader &cab, TdcSalesLine &lin, TdcTiposIVA &tiposIVA)
+namespace {
+
+TSalesVatTypes::Rates ratesOfRow(const TdcTiposIVA &tiposIVA)
+{
+    const dataset::DataSet *row = tiposIVA.DataSet();
+    return {
+        row->FieldByName(QStringLiteral("IVA"))->AsCurrency(), row->FieldByName(QStringLiteral("RE"))->AsCurrency()};
+}
+
+// IVA and RE of the line's VAT type, `rates` reading it; both 0 without one.
+template<class Read> void setLineRates(const TdcSalesHeader &cab, TdcSalesLine &lin, Read rates)
 {
     lin.IVA->setAsCurrency(Currency());
     lin.RE->setAsCurrency(Currency());
     const QString type = lin.TipoIVA->AsString().trimmed();
     if (type.isEmpty())
         return;
-    tiposIVA.SelectByPKOrRaise(type);
-    const dataset::DataSet *row = tiposIVA.DataSet();
-    lin.IVA->setAsCurrency(row->FieldByName(QStringLiteral("IVA"))->AsCurrency());
+    const TSalesVatTypes::Rates read = rates(type);
+    lin.IVA->setAsCurrency(read.IVA);
     const bool withSurcharge = !cab.RegimenIVA->IsNull() && cab.RegimenIVA->AsInteger() == 1;
     if (withSurcharge)
-        lin.RE->setAsCurrency(row->FieldByName(QStringLiteral("RE"))->AsCurrency());
+        lin.RE->setAsCurrency(read.RE);
+}
+
+} // namespace
+
+void SetLineVATRates(const TdcSalesHeader &cab, TdcSalesLine &lin, TdcTiposIVA &tiposIVA)
+{
+    setLineRates(cab, lin, [&tiposIVA](const QString &type) {
+        tiposIVA.SelectByPKOrRaise(type);
+        return ratesOfRow(tiposIVA);
+    });
+}
+
+void SetLineVATRates(const TdcSalesHeader &cab, TdcSalesLine &lin, TSalesVatTypes &types)
+{
+    setLineRates(cab, lin, [&types](const QString &type) { return types.Of(type); });
+}
+
+TSalesVatTypes::TSalesVatTypes(std::function<TdcTiposIVA &()> component)
+    : m_component(std::move(component))
+{
+}
+
+const TSalesVatTypes::Rates &TSalesVatTypes::Of(const QString &type, int company)
+{
+    const QString key = QString::number(company) + QLatin1Char('\n') + type;
+    if (const auto known = m_rates.constFind(key); known != m_rates.cend())
+        return *known;
+    TdcTiposIVA &tiposIVA = m_component();
+    if (company < 0)
+        tiposIVA.SelectByPKOrRaise(type);
+    else if (tiposIVA.PerCompany())
+        tiposIVA.SelectByPKInCompanyOrRaise(company, type);
+    else
+        tiposIVA.SelectByPKOrRaise(type);
+    return *m_rates.insert(key, ratesOfRow(tiposIVA));
 }
 
 } // namespace talvo::sales

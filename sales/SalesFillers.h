@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <functional>
 
 #include "masterdata/dmProyectos.h"
+#include "platform/core/Currency.h"
 
 namespace talvo {
 class TdcClientes;
@@ -91,5 +94,30 @@ void SetLineTipoIVA(const TdcSalesHeader &cab, TdcSalesLine &lin, const TdcProdu
 // IVA and RE of the line's VAT type (RE only for RegimenIVA 1); both 0
 // without a type. A type that does not exist raises the not-found error.
 void SetLineVATRates(const TdcSalesHeader &cab, TdcSalesLine &lin, TdcTiposIVA &tiposIVA);
+
+// The VAT types one document's lines use, each read from its component the
+// first time the document asks for it and kept until Forget(): an editor
+// forgets them when it goes to another document, which then sees what other
+// sessions changed meanwhile. A type that is not there is never kept (it
+// raises the not-found error every time).
+class TSalesVatTypes final {
+public:
+    struct Rates {
+        Currency IVA;
+        Currency RE;
+    };
+    // `component` gives the VAT types' component (made when first asked).
+    explicit TSalesVatTypes(std::function<TdcTiposIVA &()> component);
+    // The type in `company` (the not-found error names it) or, with -1, in
+    // the component's own, as SelectByPKOrRaise reads it.
+    const Rates &Of(const QString &type, int company = -1);
+    void Forget() { m_rates.clear(); }
+
+private:
+    std::function<TdcTiposIVA &()> m_component;
+    QHash<QString, Rates> m_rates;
+};
+// SetLineVATRates with the rates the document has read.
+void SetLineVATRates(const TdcSalesHeader &cab, TdcSalesLine &lin, TSalesVatTypes &types);
 
 } // namespace talvo::sales

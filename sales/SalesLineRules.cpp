@@ -45,13 +45,28 @@ void SetLineVATTypeByRegime(
     }
 }
 
-void SetSalesDocumentLineVATRates(const TdcSalesHeader &cab, TdcSalesLine &lin, TdcTiposIVA &tiposIVA)
+namespace {
+
+void priceFollowsRates(const TdcSalesHeader &cab, TdcSalesLine &lin)
 {
-    SetLineVATRates(cab, lin, tiposIVA);
     if (cab.PricesIncludeVAT())
         lin.CalcPrecioSinIVA();
     else
         lin.UpdatePriceWithTaxes();
+}
+
+} // namespace
+
+void SetSalesDocumentLineVATRates(const TdcSalesHeader &cab, TdcSalesLine &lin, TdcTiposIVA &tiposIVA)
+{
+    SetLineVATRates(cab, lin, tiposIVA);
+    priceFollowsRates(cab, lin);
+}
+
+void SetSalesDocumentLineVATRates(const TdcSalesHeader &cab, TdcSalesLine &lin, TSalesVatTypes &types)
+{
+    SetLineVATRates(cab, lin, types);
+    priceFollowsRates(cab, lin);
 }
 
 void FillSalesDocumentLineFromProduct(TdcDocumentosVentasLin &lin, TdcProductos &productos)

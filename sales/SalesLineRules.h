@@ -21,6 +21,7 @@ class TdcDocumentosVentasCab;
 class TdcDocumentosVentasLin;
 class TdcSalesHeader;
 class TdcSalesLine;
+class TSalesVatTypes;
 
 // The product's data a quote or order line takes: description, bar code,
 // attributes (or the variant dimensions left to the user), free fields when
@@ -40,6 +41,7 @@ void SetLineVATTypeByRegime(
 // IVA and RE of the line's VAT type, then the price with VAT follows the
 // price (or, with prices including VAT, the price follows the price with VAT).
 void SetSalesDocumentLineVATRates(const TdcSalesHeader &cab, TdcSalesLine &lin, TdcTiposIVA &tiposIVA);
+void SetSalesDocumentLineVATRates(const TdcSalesHeader &cab, TdcSalesLine &lin, TSalesVatTypes &types);
 // The price search for the line, then its result: a price other than 0
 // through SetPrecioVenta, the four discounts and the customer's reference;
 // a promotion gives its code and quantities.

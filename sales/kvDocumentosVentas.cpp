@@ -556,6 +556,7 @@ QVariantList TpcSalesEditor::HeaderKey() const
 void TpcSalesEditor::linesSelected()
 {
     forgetProduct();
+    m_vatTypes.Forget();
     Clientes->SelectByPKInCompany(m_env.Company, Cab->VenCliente->Value());
     CreditoDisponible->Reset();
     UpdateTotals();
@@ -601,10 +602,11 @@ void TpcSalesEditor::forgetProduct()
     m_validatedProduct.clear();
     // A component that holds no row has nothing to forget: selecting the
     // blank key again would only read the same emptiness from the server,
-    // twice for every new line.
+    // twice for every new line; one that holds a row lets it go without
+    // asking the server either.
     const auto forget = [](TfwDataComponent &dc, const QVariant &blank) {
         if (!dc.Active() || !dc.IsEmpty())
-            dc.SelectByPK(blank);
+            dc.SelectBlankKey(blank);
     };
     if (m_productos)
         forget(*m_productos, QString());
@@ -725,6 +727,7 @@ void TpcSalesEditor::installHeaderEvents()
         ClienteAnterior = 0;
         FechaAnterior = Cab->Fecha->Value();
         forgetProduct();
+        m_vatTypes.Forget();
     });
     ds->setEvent(DataSetEvent::BeforeEdit, [this](dataset::DataSet &) { checkBeforeEdit(true); });
     ds->setEvent(DataSetEvent::AfterEdit, [this](dataset::DataSet &) {

@@ -18,6 +18,7 @@
 #include "masterdata/dmProyectos.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/dataset/core/MemTable.h"
+#include "platform/sql/SqlLiteral.h"
 #include "reports/DocumentOutputSources.h"
 #include "reports/dmFormatosDocumentos.h"
 #include "documents/DocumentReports.h"
@@ -105,6 +106,12 @@ TqrFacturasVentas::TqrFacturasVentas(QObject *owner, TfwConnection *connection, 
     m_grouped->SetDBConnection(connection);
     for (TfwQuery *q : {m_lines, m_grouped})
         q->setEvent(dataset::DataSetEvent::AfterScroll, [this](dataset::DataSet &ds) { lineAfterScroll(ds); });
+    for (TfwDataComponent *dc :
+        {static_cast<TfwDataComponent *>(m_products), static_cast<TfwDataComponent *>(m_translations)})
+        dc->DataSet()->OnFilterRecord = [this](dataset::DataSet &ds) {
+            return ds.FieldByName(QStringLiteral("Codigo"))->AsString().compare(m_lineProduct, Qt::CaseInsensitive)
+                == 0;
+        };
 
     const QString money = CompanySettings(*m_banks)->FmtMoneda;
     m_calculated = documents::NewReportVars(
@@ -289,6 +296,8 @@ void TqrFacturasVentas::PrepareRecord(const QVariant &keys, quint16 currentCopy,
         notes << m_invoiceNotes->NumAlbaran->AsString();
     if (m_groupedMode && m_certification)
         collectCertifiedNotes();
+    m_lineRowsRead = false;
+    filterLineRows(false);
     openLines(notes);
     if (m_groupedMode) {
         if (m_certification && !m_certifiedNotes.isEmpty())
@@ -299,6 +308,7 @@ void TqrFacturasVentas::PrepareRecord(const QVariant &keys, quint16 currentCopy,
     // The primary key's order, as the table keeps its rows.
     m_vatRows->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Tipo"), key, QStringLiteral("="));
     m_customers->SelectByPKOrRaise(m_invoices->Cliente->Value());
+    readLineProducts(notes);
 
     if (Output() == proPrinter)
         copies = quint16(m_copiesOverride >= 1 ? m_copiesOverride : m_customers->CopiasFra->AsInteger() + GetCopies());
@@ -414,16 +424,67 @@ void TqrFacturasVentas::lineAfterScroll(dataset::DataSet &lines)
     const dataset::Field *producto = lines.FindField(QStringLiteral("Producto"));
     const dataset::Field *descripcion = lines.FindField(QStringLiteral("Descripcion"));
     const QString product = producto ? producto->AsString() : QString();
-    m_products->SelectByPK(product);
+    const bool shown = showLineProduct(product);
+    if (!shown)
+        m_products->SelectByPK(product);
     if (!m_customers->Active())
         return;
-    m_translations->SelectByPK(QVariantList {product, m_customers->Idioma->AsString()});
+    if (!shown)
+        m_translations->SelectByPK(QVariantList {product, m_customers->Idioma->AsString()});
     QString text = descripcion ? descripcion->AsString() : QString();
     const QString translated
         = m_translations->Active() && !m_translations->IsEmpty() ? m_translations->Nombre->AsString() : QString();
     if (!translated.trimmed().isEmpty())
         text += QStringLiteral("\r\n") + translated;
     m_lineVars->FieldByName(QStringLiteral("DescripcionConTraduccion"))->setAsString(text);
+}
+
+// One read of each for the whole record instead of one a line every time
+// the lines move.
+void TqrFacturasVentas::readLineProducts(const QStringList &notes)
+{
+    if (notes.isEmpty())
+        return;
+    const QString lineProducts = QStringLiteral("Select Producto From ") + kLin + QStringLiteral(" Where Empresa = ")
+        + QString::number(Maker().CompanyNumber) + QStringLiteral(" AND Numero In ") + documents::QuotedList(notes);
+    const auto ofLines = [&lineProducts](const TfwDataComponent &dc) -> QString {
+        return QStringLiteral("Select * From ") + SqlName(dc.TableName()) + QStringLiteral(" Where Empresa = ")
+            + QString::number(dc.Company()) + QStringLiteral(" AND Codigo In (") + lineProducts + u')';
+    };
+    m_products->OpenSQL(ofLines(*m_products));
+    m_translations->OpenSQL(ofLines(*m_translations) + QStringLiteral(" AND Idioma = ")
+        + sql::quotedString(m_customers->Idioma->AsString()));
+    m_lineRowsRead = true;
+    m_lineProduct = QString();
+    filterLineRows(true);
+}
+
+void TqrFacturasVentas::filterLineRows(bool on)
+{
+    for (TfwDataComponent *dc :
+        {static_cast<TfwDataComponent *>(m_products), static_cast<TfwDataComponent *>(m_translations)}) {
+        // Filtered again from the first row when already on.
+        if (on)
+            dc->DataSet()->setFiltered(false);
+        dc->DataSet()->setFiltered(on);
+    }
+}
+
+// The line's product and translation among those read for the record; false
+// (the lines then read theirs one by one again) when the product is not
+// among them, which reading it alone tells for sure. A line without a
+// product (and the lines moved past their last one) shows none.
+bool TqrFacturasVentas::showLineProduct(const QString &product)
+{
+    if (!m_lineRowsRead)
+        return false;
+    m_lineProduct = product;
+    filterLineRows(true);
+    if (!m_products->IsEmpty() || product.isEmpty())
+        return true;
+    m_lineRowsRead = false;
+    filterLineRows(false);
+    return false;
 }
 
 void TqrFacturasVentas::StartPage()

@@ -80,6 +80,9 @@ private:
     void fillCalculated(int copy);
     void sumOperationsAndProducts();
     void lineAfterScroll(dataset::DataSet &lines);
+    void readLineProducts(const QStringList &notes);
+    void filterLineRows(bool on);
+    bool showLineProduct(const QString &product);
 
     TfwConnection *m_connection = nullptr;
     TdcFacturasVentas *m_sourceInvoices = nullptr;
@@ -111,6 +114,11 @@ private:
     bool m_groupedMode = false;
     bool m_certification = false;
     bool m_summing = false;
+    // The products of the record's lines and their translations into its
+    // customer's language stand read, each line showing its own through the
+    // components' filters (m_lineProduct the line's product).
+    bool m_lineRowsRead = false;
+    QString m_lineProduct;
     QStringList m_certifiedNotes;
     Currency m_certifiedAmount;
     QString m_lineOrder;

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QScopedValueRollback>
 #include <QSqlDatabase>
+#include <algorithm>
 #include <stdexcept>
 
 #include "framework/data/fwAudit.h"
@@ -556,7 +557,34 @@ bool TfwDataComponent::SelectByPKInCompany(int company, const QVariant &values)
     QVariantList ops;
     for (qsizetype i = 0; i < keys.size(); ++i)
         ops << QStringLiteral("=");
-    return SelectWhere(company, keys, 0, QString(), values, ops.size() == 1 ? ops.first() : QVariant(ops));
+    m_keySelectText.clear();
+    const bool found = SelectWhere(company, keys, 0, QString(), values, ops.size() == 1 ? ops.first() : QVariant(ops));
+    m_keySelectText = m_query->SQL().Text();
+    m_keySelectCompany = company;
+    return found;
+}
+
+void TfwDataComponent::SelectBlankKey(const QVariant &blank)
+{
+    const QStringList keys = m_primaryKeyFields.split(u';', Qt::SkipEmptyParts);
+    const QVariantList values = isList(blank) ? blank.toList() : QVariantList {blank};
+    const bool blankKey = !keys.isEmpty() && values.size() == keys.size()
+        && std::all_of(values.cbegin(), values.cend(), [](const QVariant &v) { return v.toString().isEmpty(); });
+    if (!blankKey || !m_query->Active() || m_keySelectText.isEmpty() || m_query->SQL().Text() != m_keySelectText
+        || m_keySelectCompany != (m_perCompany ? Company() : -1)) {
+        SelectByPK(blank);
+        return;
+    }
+    // The parameters name the blank key, for a later requery to find nothing
+    // too (cleared, as a select clears them, when a key cannot take it).
+    try {
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            m_query->ParamByName(u'@' + keys[i])->setValue(values[i]);
+    } catch (const dataset::DatabaseError &) {
+        for (TfwParameter *p : m_query->Params())
+            p->Clear();
+    }
+    m_query->RequeryEmpty();
 }
 
 void TfwDataComponent::SelectByPKOrRaise(const QVariant &values)

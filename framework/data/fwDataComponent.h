@@ -140,6 +140,10 @@ public:
     bool SelectByPKInCompany(int company, const QVariant &values);
     void SelectByPKOrRaise(const QVariant &values);
     void SelectByPKInCompanyOrRaise(int company, const QVariant &values);
+    // SelectByPK of a blank key (`blank`: empty texts), which names no row:
+    // when the key select open is that one, its rows go without asking the
+    // server.
+    void SelectBlankKey(const QVariant &blank);
     bool SelectAll(int company, const QString &order = QString());
     bool SelectAll(const QString &order = QString());
     bool SelectWhere(
@@ -271,6 +275,9 @@ private:
     QString m_masterFieldsText;
     QList<dataset::Field *> m_masterFieldList;
     QVariant m_masterValues;
+    // The text and company of the last key select (SelectByPK...).
+    QString m_keySelectText;
+    int m_keySelectCompany = -1;
     bool m_reposting = false;
     std::array<std::unique_ptr<TfwScriptHost>, ScriptEventCount> m_scripts;
     std::array<bool, ScriptEventCount> m_scriptCompiled {};

@@ -726,6 +726,7 @@ void SqlSession::close()
 // still to be let go, and the statement savepoint still to be released.
 void SqlSession::forgetStatementState()
 {
+    m_designs.clear();
     m_pending.clear();
     m_skippedLevels.clear();
     m_statements->clear();
@@ -1051,8 +1052,10 @@ void SqlSession::RollbackTrans()
         throw SqlError(SqlError::Kind::Other, QString(), QStringLiteral("ROLLBACK"),
             QStringLiteral("No hay ninguna transacción activa"));
     const int level = m_level--;
-    // Undoing the level lets go of the locks taken in it.
+    // Undoing the level lets go of the locks taken in it, and of any design
+    // changed in it.
     ++m_lockScope;
+    m_designs.clear();
     if (std::find(m_skippedLevels.begin(), m_skippedLevels.end(), level) != m_skippedLevels.end() && !m_undone) {
         // Part of its work lies outside its savepoint: only the whole
         // transaction can undo it.
@@ -1135,9 +1138,33 @@ quint64 SqlSession::lockScope() const
     return m_lockScope;
 }
 
+std::shared_ptr<const void> SqlSession::tableDesign(const QString &key) const
+{
+    return m_designs.value(key);
+}
+
+void SqlSession::keepTableDesign(const QString &key, std::shared_ptr<const void> design)
+{
+    m_designs.insert(key, std::move(design));
+}
+
+void SqlSession::forgetDesignsChangedBy(const Translation &translation)
+{
+    if (m_designs.isEmpty())
+        return;
+    static const QRegularExpression changesDesign(
+        QStringLiteral("^\\s*(CREATE|ALTER|DROP|COMMENT|DO)\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString &statement : translation.statements)
+        if (changesDesign.match(statement).hasMatch()) {
+            m_designs.clear();
+            return;
+        }
+}
+
 QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)
 {
     const Translation t = translate(tsql);
+    forgetDesignsChangedBy(t);
     QSqlQuery q(m_db);
     if (t.statementCount == 0) {
         m_rowsAffected = 0;
@@ -1298,6 +1325,7 @@ SqlStatement SqlSession::prepare(const QString &tsql)
     data->text = tsql;
     data->translation = translate(tsql);
     const Translation &t = data->translation;
+    forgetDesignsChangedBy(t);
     for (qsizetype s = 0; s < t.statements.size(); ++s) {
         SqlStatement::Data::Part part;
         part.query = QSqlQuery(m_db);

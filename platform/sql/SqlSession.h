@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -16,6 +17,8 @@
 class QSqlError;
 
 namespace talvo::sql {
+
+struct Translation;
 
 // A failure reported by the server, classified by SQLSTATE (the session fixes
 // the server's message language, so classification never reads message text).
@@ -314,6 +317,15 @@ public:
     // (SCOPE_IDENTITY()); invalid when none.
     QVariant lastIdentity();
 
+    // What the platform has read of a table's design (its columns, keys,
+    // identity), kept by the session under `key` for its connection's life:
+    // forgotten when the session connects again, when a transaction level is
+    // rolled back and whenever the session runs a statement that may change
+    // a design (CREATE, ALTER, DROP, COMMENT, DO). A design another
+    // connection changes shows from this one's next connect.
+    std::shared_ptr<const void> tableDesign(const QString &key) const;
+    void keepTableDesign(const QString &key, std::shared_ptr<const void> design);
+
 private:
     friend class SqlStatement;
     void runGuarded(QSqlQuery &q, const QString &statementText, const QStringList &prelude, const QString &prepare,
@@ -396,6 +408,8 @@ private:
     // Prepared statements let go of, to be deallocated with the next
     // statement that cannot fail to parse.
     QStringList m_deallocations;
+    QHash<QString, std::shared_ptr<const void>> m_designs;
+    void forgetDesignsChangedBy(const Translation &translation);
 };
 
 } // namespace talvo::sql

@@ -459,6 +459,42 @@ TEST_F(DeliveryNoteControllerTest, ReapplyToLinesRepricesOrOnlyReappliesVAT)
     EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM AlbaranesVentasLin WHERE PrecioVenta = 10")), 1);
 }
 
+// A document reads each VAT type once; the next one, however it starts,
+// takes the rate another session gave the type meanwhile.
+TEST_F(DeliveryNoteControllerTest, TheNextDocumentSeesAVATRateChangedMeanwhile)
+{
+    test::writeSalesDocument(*s_db, test::FxSalesHeader {.numero = QStringLiteral("A2")}, {});
+    const struct {
+        const char *name;
+        std::function<void(TpcEdicionAlbaranesVentas &)> next;
+    } cases[] = {
+        {"a new sale", [](TpcEdicionAlbaranesVentas &c) { c.NewSale(); }},
+        {"another note opened", [](TpcEdicionAlbaranesVentas &c) { c.OpenDocument(QStringLiteral("A2")); }},
+        {"the same note read again", [](TpcEdicionAlbaranesVentas &c) { c.Refresh(); }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        s_db->exec(QStringLiteral("UPDATE TiposIVA SET IVA = 21 WHERE Nombre = 'GENERAL'"));
+        TpcEdicionAlbaranesVentas *c = controller();
+        c->SetPOSMode(true);
+        c->NewSale();
+        c->Cab->Almacen->setAsString(QStringLiteral("Central"));
+        const auto newLineRate = [c] {
+            c->Lin->Append();
+            c->Lin->Producto->setAsString(QStringLiteral("P001"));
+            return ValueOf(c->Lin->IVA);
+        };
+        EXPECT_EQ(newLineRate(), C("21"));
+        c->Lin->Unidades->setAsCurrency(C("1"));
+        c->Lin->Post();
+        s_db->exec(QStringLiteral("UPDATE TiposIVA SET IVA = 22 WHERE Nombre = 'GENERAL'"));
+        k.next(*c);
+        EXPECT_EQ(newLineRate(), C("22"));
+        c->Lin->Cancel();
+    }
+    s_db->exec(QStringLiteral("UPDATE TiposIVA SET IVA = 21 WHERE Nombre = 'GENERAL'"));
+}
+
 TEST_F(DeliveryNoteControllerTest, NegativeTotalOutsideTheCreditSeriesWarns)
 {
     const struct {

@@ -75,7 +75,11 @@ const Resolver::TableInfo &Resolver::tableInfo(const QString &table)
     const QString key = table.toLower();
     auto it = m_tables.find(key);
     if (it != m_tables.end())
-        return *it;
+        return **it;
+    // Another data set on the session may have read it already.
+    const QString designKey = QStringLiteral("resolver.") + key;
+    if (auto known = std::static_pointer_cast<const TableInfo>(m_session.tableDesign(designKey)))
+        return **m_tables.insert(key, std::move(known));
     TableInfo info;
     info.name = table;
     QSqlQuery q(m_session.database());
@@ -112,7 +116,9 @@ const Resolver::TableInfo &Resolver::tableInfo(const QString &table)
     if (info.columns.isEmpty())
         throw DatabaseError(QStringLiteral("Invalid object name '%1'.").arg(table));
     info.keyColumns = keys.values();
-    return *m_tables.insert(key, info);
+    auto read = std::make_shared<const TableInfo>(std::move(info));
+    m_session.keepTableDesign(designKey, read);
+    return **m_tables.insert(key, std::move(read));
 }
 
 namespace {

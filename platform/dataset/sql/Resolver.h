@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -97,7 +98,8 @@ private:
         QString table;
     };
     mutable DerivedTable m_derived;
-    QHash<QString, TableInfo> m_tables;
+    // The designs this resolver works with, shared with the session.
+    QHash<QString, std::shared_ptr<const TableInfo>> m_tables;
     Layout m_layout;
     QString m_lastStatement;
 };

@@ -215,6 +215,19 @@ void SqlDataSet::Refresh()
     dataEvent(DataEvent::DataSetChange);
 }
 
+void SqlDataSet::RequeryEmpty()
+{
+    if (!Active()) {
+        Open();
+        return;
+    }
+    CheckBrowseMode();
+    store()->rows.clear();
+    rebuildOrder();
+    resetPositionToFirst();
+    dataEvent(DataEvent::DataSetChange);
+}
+
 int SqlDataSet::ExecSQL()
 {
     if (m_confined)

@@ -87,6 +87,9 @@ public:
     void Requery() override;
     // Runs it again and stays on the same record number.
     void Refresh() override;
+    // What Requery does when the statement gives no row, without asking the
+    // server: for a caller whose parameters now name no row.
+    void RequeryEmpty();
 
     // Statements prepared so far (the same text is prepared once).
     int prepareCount() const { return m_prepareCount; }

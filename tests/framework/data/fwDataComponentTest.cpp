@@ -181,6 +181,29 @@ TEST_F(DataComponentTest, SameSelectTextKeepsThePreparedStatement)
     EXPECT_GT(cl->Query()->prepareCount(), prepares);
 }
 
+// Letting the row go by its blank key leaves the select on no row, even when
+// run again, and the next key select reads the row as it is then.
+TEST_F(DataComponentTest, TheBlankKeyLetsTheRowGoAndTheNextSelectReadsItAfresh)
+{
+    auto *cl = create<TdcFxClientes>();
+    ASSERT_TRUE(cl->SelectByPK("C01"));
+    cl->SelectBlankKey(QString());
+    EXPECT_TRUE(cl->Active());
+    EXPECT_TRUE(cl->IsEmpty());
+    cl->Refresh();
+    EXPECT_TRUE(cl->IsEmpty()) << "run again, the select still names no row";
+    s_db->exec("UPDATE fx_clientes SET Nombre = 'Uno bis' WHERE Empresa = 1 AND Codigo = 'C01'");
+    ASSERT_TRUE(cl->SelectByPK("C01"));
+    EXPECT_EQ(cl->Nombre->AsString(), "Uno bis");
+    s_db->exec("UPDATE fx_clientes SET Nombre = 'Uno' WHERE Empresa = 1 AND Codigo = 'C01'");
+    // Another select open: the blank key is selected.
+    ASSERT_TRUE(cl->SelectAll("Codigo"));
+    cl->SelectBlankKey(QString());
+    EXPECT_TRUE(cl->IsEmpty());
+    EXPECT_EQ(
+        cl->Query()->SQL().Text(), "Select *\n   From [fx_clientes]\n   Where  Empresa = 1 AND Codigo = :@Codigo");
+}
+
 TEST_F(DataComponentTest, ValueThatCannotBeAParameterMeansNoRowsButServerErrorsReachTheCaller)
 {
     auto *pe = create<TdcFxPedidos>();

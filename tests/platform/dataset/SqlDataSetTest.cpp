@@ -1,4 +1,5 @@
 #include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/dataset/core/DatabaseError.h"
@@ -284,6 +285,62 @@ TEST_F(SqlDataSetTest, FilledKeysAndIdentitiesInOneTransactionReadTheirOwn)
         "5/1 5/2 5/40 5/41=editada 6/1");
     EXPECT_EQ(scalar("SELECT string_agg(id || '=' || texto, ' ' ORDER BY id) FROM dsnotas").toString(),
         QStringLiteral("%1=tras la línea %2=otra").arg(id).arg(id + 1));
+}
+
+// The session keeps a table's design for its data sets; a data set opened
+// after the design changed writes the columns the table has then, however
+// the change came: made on the session, undone with its transaction, or
+// made by another connection before the session connected again.
+TEST_F(SqlDataSetTest, ADataSetWritesTheColumnsOfTheTableAsItIsNow)
+{
+    const auto post = [](const QString &table, int id, const char *extra) {
+        auto ds = open(s1, QStringLiteral("SELECT * FROM ") + table);
+        ds->Append();
+        ds->FieldByName("Id")->setAsInteger(id);
+        if (extra)
+            ds->FieldByName("Extra")->setAsString(QString::fromLatin1(extra));
+        ds->Post();
+    };
+    const auto create = [](const QString &table, bool withExtra) {
+        s1->execute(QStringLiteral("CREATE TABLE %1 (Id integer PRIMARY KEY%2)")
+                        .arg(table, withExtra ? QStringLiteral(", Extra varchar(10)") : QString()));
+    };
+    const struct {
+        const char *name;
+        const char *table;
+        bool createdWithExtra;
+        std::function<void(const QString &)> change;
+    } cases[] = {
+        {"made again on the session", "#dsdesign1", false,
+            [&](const QString &t) {
+                post(t, 1, nullptr);
+                s1->execute(QStringLiteral("DROP TABLE ") + t);
+                create(t, true);
+            }},
+        {"changed in a transaction rolled back", "#dsdesign2", true,
+            [&](const QString &t) {
+                s1->BeginTrans();
+                s1->execute(QStringLiteral("DROP TABLE ") + t);
+                create(t, false);
+                post(t, 1, nullptr);
+                s1->RollbackTrans();
+            }},
+        {"changed by another connection", "dsdesign3", false,
+            [&](const QString &t) {
+                post(t, 1, nullptr);
+                db->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN Extra varchar(10)").arg(t));
+                s1->close();
+                s1->open();
+            }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString table = QString::fromLatin1(k.table);
+        create(table, k.createdWithExtra);
+        k.change(table);
+        post(table, 2, "nueva");
+        EXPECT_EQ(s1->scalar(QStringLiteral("SELECT Extra FROM %1 WHERE Id = 2").arg(table)).toString(), "nueva");
+    }
 }
 
 TEST_F(SqlDataSetTest, SecondSessionPostingAChangedRowIsRefusedAndKeepsItsEdit)

@@ -236,6 +236,30 @@ TEST_F(SalesPageReportsTest, InvoiceShowsThreeOfFourVatRowsSixOfSevenBillsAndThe
     EXPECT_EQ(invoiceState(), "2") << "the first print turns it Impresa";
 }
 
+// Each line shows its own product and translation whatever its neighbours
+// hold: a code typed in another case, a product that is not there, a line
+// without product; a second print takes what another session changed.
+TEST_F(SalesPageReportsTest, EachInvoiceLineShowsItsOwnProductAndTranslation)
+{
+    writeInvoice({{.tipo = "A", .base = "40", .porcIVA = "21", .cuotaIVA = "8.4"}});
+    setNoteLine(QStringLiteral("AL0001"), 1, {{"Producto", "P9"}});
+    setNoteLine(QStringLiteral("AL0001"), 2, {{"Producto", "p1"}});
+    setNoteLine(QStringLiteral("AL0002"), 1, {{"Producto", ""}, {"Descripcion", "Portes"}});
+    auto report = invoiceReport(test::documentFormatText(invoiceFormat()));
+    const auto printedLines = [this, &report] {
+        toPdf(*report, QStringLiteral("lineas"));
+        report->PrintDocument();
+        const QList<QStringList> pages = pdfPages(QStringLiteral("lineas"));
+        return pages.isEmpty() ? QStringList() : pages[0].mid(pages[0].indexOf(QStringLiteral("Caja:")) + 1);
+    };
+    EXPECT_EQ(printedLines(),
+        QStringList({"AL0001 P9 Tuerca", "Tornillo", "AL0001 p1 Nombre P1 Screw", "Screw", "AL0002 Portes"}));
+    test::setRowColumns(*s_db, QStringLiteral("ProductosTraducciones"),
+        keyOf({{"Empresa", 1}, {"Codigo", "P1"}, {"Idioma", "Ingles"}}), keyOf({{"Nombre", "Bolt"}}));
+    EXPECT_EQ(printedLines(),
+        QStringList({"AL0001 P9 Tuerca", "Tornillo", "AL0001 p1 Nombre P1 Bolt", "Bolt", "AL0002 Portes"}));
+}
+
 // The format the installation ships: each invoice of a run on its own page
 // with its company, customer, lines, VAT breakdown, total and due dates,
 // amounts with the decimal comma.
