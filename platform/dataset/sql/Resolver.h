@@ -9,10 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace talvo::sql {
-class SqlSession;
-using SqlParams = std::vector<std::pair<QString, QVariant>>;
-} // namespace talvo::sql
+#include "platform/sql/SqlSession.h"
 
 namespace talvo::dataset {
 
@@ -48,7 +45,8 @@ public:
     // The statement of the last change (the program's dialect), for tracing.
     QString lastStatement() const { return m_lastStatement; }
 
-    struct TableInfo {
+    // Read once per table, or taken from those its session keeps.
+    struct TableInfo final : sql::SqlSession::TableDesign {
         QString name;
         QStringList columns; // lower case, table order
         QSet<QString> columnSet; // the same, to look up
