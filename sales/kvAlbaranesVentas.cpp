@@ -15,7 +15,6 @@
 #include "masterdata/dmConta.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
-#include "platform/sql/SqlSession.h"
 #include "sales/DeliveryNoteServices.h"
 #include "sales/SalesEditorPrivate.h"
 #include "sales/SalesLineRules.h"
@@ -593,11 +592,8 @@ TfwConnection *TpcEdicionAlbaranesVentas::tillInvoicingConnection()
         delete m_invoicingConnection;
         m_invoicingConnection = nullptr;
     }
-    if (!m_invoicingConnection) {
+    if (!m_invoicingConnection)
         m_invoicingConnection = new TfwConnection(this);
-        // Each sale's run writes the same tables with components of its own.
-        m_invoicingConnection->ADOConnection().setKeepsTableDesigns(true);
-    }
     m_invoicingConnection->OpenOrReopen();
     return m_invoicingConnection;
 }

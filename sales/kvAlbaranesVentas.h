@@ -162,10 +162,11 @@ private:
     bool rollBackInvoice(const QString &factura);
     // In point-of-sale mode the till's invoicing connection, made with its
     // first sale and kept for the controller's life (each sale's run then
-    // pays no connection of its own and finds the tables' designs the
-    // earlier runs read, kept by the connection), opened again when the
-    // server ended it meanwhile and made again when the note's connection
-    // goes to another server, database or login; null in any other mode.
+    // pays no connection of its own, and finds what the connection kept of
+    // the earlier runs: its prepared statements and what it read of the
+    // tables), opened again when the server ended it meanwhile and made
+    // again when the note's connection goes to another server, database or
+    // login; null in any other mode.
     TfwConnection *tillInvoicingConnection();
 
     TDeliveryNoteSettings m_note;

@@ -730,28 +730,9 @@ void SqlSession::forgetStatementState()
     m_skippedLevels.clear();
     m_statements->clear();
     m_deallocations.clear();
-    m_tableDesigns.clear();
     m_savepointClean = false;
     ++m_connection;
     ++m_lockScope;
-}
-
-void SqlSession::setKeepsTableDesigns(bool on)
-{
-    m_keepsTableDesigns = on;
-    if (!on)
-        m_tableDesigns.clear();
-}
-
-std::shared_ptr<const SqlSession::TableDesign> SqlSession::keptTableDesign(const QString &table) const
-{
-    return m_keepsTableDesigns ? m_tableDesigns.value(table) : nullptr;
-}
-
-void SqlSession::keepTableDesign(const QString &table, std::shared_ptr<const TableDesign> design)
-{
-    if (m_keepsTableDesigns)
-        m_tableDesigns.insert(table, std::move(design));
 }
 
 // Unique in the process: sessions may share one physical connection.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -183,21 +182,6 @@ public:
     // the connection was lost. Code that locked rows may skip locking them
     // again while it reads the same value inside a transaction.
     quint64 lockScope() const;
-
-    // What the data sets' writers read of a table from the catalogue (its
-    // columns and keys), kept here for the session's life when it is set
-    // to keep them: for a connection kept for one kind of work whose data
-    // sets come and go (a till's invoicing runs, one a sale) on tables
-    // whose design does not change meanwhile. Forgotten whenever the
-    // connection is made again. Otherwise each writer keeps its own.
-    struct TableDesign {
-        virtual ~TableDesign() = default;
-    };
-    void setKeepsTableDesigns(bool on);
-    bool keepsTableDesigns() const { return m_keepsTableDesigns; }
-    // The design kept for `table` (lower case); null when none.
-    std::shared_ptr<const TableDesign> keptTableDesign(const QString &table) const;
-    void keepTableDesign(const QString &table, std::shared_ptr<const TableDesign> design);
 
     // While one lives, the session's statements run without the savepoint
     // that keeps a failed statement from undoing the transaction, and
@@ -412,8 +396,6 @@ private:
     // Prepared statements let go of, to be deallocated with the next
     // statement that cannot fail to parse.
     QStringList m_deallocations;
-    bool m_keepsTableDesigns = false;
-    QHash<QString, std::shared_ptr<const TableDesign>> m_tableDesigns;
 };
 
 } // namespace talvo::sql

@@ -76,8 +76,6 @@ const Resolver::TableInfo &Resolver::tableInfo(const QString &table)
     auto it = m_tables.find(key);
     if (it != m_tables.end())
         return *it;
-    if (auto kept = std::dynamic_pointer_cast<const TableInfo>(m_session.keptTableDesign(key)))
-        return *m_tables.insert(key, *kept);
     TableInfo info;
     info.name = table;
     QSqlQuery q(m_session.database());
@@ -114,7 +112,6 @@ const Resolver::TableInfo &Resolver::tableInfo(const QString &table)
     if (info.columns.isEmpty())
         throw DatabaseError(QStringLiteral("Invalid object name '%1'.").arg(table));
     info.keyColumns = keys.values();
-    m_session.keepTableDesign(key, std::make_shared<const TableInfo>(info));
     return *m_tables.insert(key, info);
 }
 

@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sql/SqlSession.h"
+namespace talvo::sql {
+class SqlSession;
+using SqlParams = std::vector<std::pair<QString, QVariant>>;
+} // namespace talvo::sql
 
 namespace talvo::dataset {
 
@@ -45,8 +48,7 @@ public:
     // The statement of the last change (the program's dialect), for tracing.
     QString lastStatement() const { return m_lastStatement; }
 
-    // Read once per table, or taken from those its session keeps.
-    struct TableInfo final : sql::SqlSession::TableDesign {
+    struct TableInfo {
         QString name;
         QStringList columns; // lower case, table order
         QSet<QString> columnSet; // the same, to look up

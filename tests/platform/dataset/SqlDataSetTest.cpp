@@ -563,39 +563,4 @@ TEST_F(SqlDataSetTest, StatementErrorsReachTheCaller)
     EXPECT_FALSE(ds.Active());
 }
 
-// A session set to keep the tables' designs hands what one data set read to
-// the next one made on it, until its connection is made again; a session not
-// set so leaves each data set to read its own. A column added meanwhile
-// shows which design a write went by.
-TEST_F(SqlDataSetTest, KeptDesignsServeTheNextDataSetsUntilTheConnectionIsMadeAgain)
-{
-    db->exec(QStringLiteral("DROP TABLE IF EXISTS dsdisenos; CREATE TABLE dsdisenos (Id integer PRIMARY KEY)"));
-    talvo::sql::SqlSession keeping(db->connection(QStringLiteral("ds_keeping")));
-    keeping.setKeepsTableDesigns(true);
-    const auto insert = [](talvo::sql::SqlSession *session, int id) {
-        auto ds = open(session, "SELECT * FROM dsdisenos");
-        ds->Append();
-        ds->FieldByName("Id")->setAsInteger(id);
-        if (Field *nota = ds->FindField("Nota"))
-            nota->setAsString(QStringLiteral("nota"));
-        ds->Post();
-    };
-    const auto written = [](int id) {
-        return scalar(QStringLiteral("SELECT coalesce(Nota, '-') FROM dsdisenos WHERE Id = %1").arg(id)).toString();
-    };
-    insert(&keeping, 1);
-    insert(s1, 2);
-    db->exec(QStringLiteral("ALTER TABLE dsdisenos ADD COLUMN Nota varchar(10)"));
-    insert(&keeping, 3);
-    insert(s1, 4);
-    keeping.close();
-    keeping.open();
-    insert(&keeping, 5);
-    EXPECT_EQ(written(3), QStringLiteral("-")) << "the kept design, read before the column came";
-    EXPECT_EQ(written(4), QStringLiteral("nota")) << "a session that keeps none reads it again";
-    EXPECT_EQ(written(5), QStringLiteral("nota")) << "forgotten with the connection";
-    keeping.close();
-    db->exec(QStringLiteral("DROP TABLE dsdisenos"));
-}
-
 } // namespace
