@@ -51,13 +51,21 @@ QString PeriodClosedText(const QDate &settlement)
 
 // ---- TInvoicingRun
 
-TInvoicingRun::TInvoicingRun(QObject *owner, Side side, const TfwSessionValues *session)
+TInvoicingRun::TInvoicingRun(QObject *owner, Side side, RunConnection connection)
     : TfwProcessUnit(owner)
-    , m_connection(session ? new TfwConnection(*session, this) : new TfwConnection(this))
+    , m_connection(connection.Kept ? connection.Kept
+              : connection.Session ? new TfwConnection(*connection.Session, this)
+                                   : new TfwConnection(this))
     , m_side(std::move(side))
 {
     IncidencesTitle = QStringLiteral("Facturación");
     ProcessConnection = m_connection;
+    LeaveConnectionOpen = connection.Kept != nullptr;
+}
+
+TInvoicingRun::TInvoicingRun(QObject *owner, Side side)
+    : TInvoicingRun(owner, std::move(side), RunConnection {})
+{
 }
 
 TInvoicingRun::~TInvoicingRun() = default;

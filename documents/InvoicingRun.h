@@ -14,10 +14,11 @@
 
 // The invoicing run both areas share: delivery notes of one party become one
 // invoice with its VAT, link and bill rows, in one transaction on a
-// connection of its own, and the roll-back run that undoes invoices. The
-// sales and purchase processes derive from these and add what only their
-// side does (credit bills, mandates, projects and posting for sales; the
-// supplier's own invoice for purchases).
+// connection of its own (or one its caller keeps for its runs), and the
+// roll-back run that undoes invoices. The sales and purchase processes
+// derive from these and add what only their side does (credit bills,
+// mandates, projects and posting for sales; the supplier's own invoice for
+// purchases).
 namespace talvo {
 class TfwDocument;
 class TTotalesFra;
@@ -100,9 +101,17 @@ protected:
     // rolls back with "Proceso Abortado!".
     struct InvoiceStopped { };
 
-    // The run's connection is made from `session` (a copy of the session
-    // values, for a run on another thread), else for this thread.
-    TInvoicingRun(QObject *owner, Side side, const TfwSessionValues *session = nullptr);
+    // Where the run's connection comes from. `Kept`: a connection its caller
+    // keeps between runs (a till's), which the run neither closes nor frees;
+    // its transaction is the run's own all the same. Otherwise the run makes
+    // one of its own, from `Session` (a copy of the session values, for a
+    // run on another thread), else for this thread, and closes it at its end.
+    struct RunConnection {
+        const TfwSessionValues *Session = nullptr;
+        TfwConnection *Kept = nullptr;
+    };
+    TInvoicingRun(QObject *owner, Side side, RunConnection connection);
+    TInvoicingRun(QObject *owner, Side side);
 
     // The components of the run, on its connection: the side's own (the
     // notes' headers and lines, the invoices and their note links and VAT
@@ -118,9 +127,9 @@ protected:
         TdcFormasPago *PaymentMethods = nullptr;
         TdcTiposIRPF *WithholdingTypes = nullptr;
     };
-    // Opens the run's connection and makes, for the context's company, the
-    // components both sides use (the bills those of portfolio `cartera`)
-    // and the totals of the invoice in hand.
+    // Opens the run's connection (when closed) and makes, for the context's
+    // company, the components both sides use (the bills those of portfolio
+    // `cartera`) and the totals of the invoice in hand.
     void CreateSharedParts(const TfwContext &context, int cartera);
     void SetSideParts(TfwDataComponent *notes, TfwDataComponent *noteLines, TfwDataComponent *invoices,
         TfwDataComponent *links, TfwDataComponent *vatRows);

@@ -6,14 +6,14 @@
 
 namespace talvo::sales {
 
-TSalesNoteInvoicingRun ISalesDeliveryInvoicing::InvoicingRun(const TfwContext &context, const QString &numAlbaran,
-    const QDate &fecha, const TcxRegistroCaja &registro, bool contabilizar)
+TSalesNoteInvoicingRun ISalesDeliveryInvoicing::InvoicingRun(
+    const TfwContext &context, const TSalesNoteInvoicing &request)
 {
     auto made = std::make_shared<QString>();
     const int company = context.Company;
-    return {CallRun([this, company, numAlbaran, fecha, registro, contabilizar, made] {
-                TcxRegistroCaja record = registro;
-                return Invoice(company, numAlbaran, fecha, record, contabilizar, *made);
+    return {CallRun([this, company, request, made] {
+                TcxRegistroCaja record = request.Registro;
+                return Invoice(company, request.NumAlbaran, request.Fecha, record, request.Contabilizar, *made);
             }),
         [made] { return *made; }};
 }

@@ -17,6 +17,7 @@
 // it is not available.
 namespace talvo {
 struct TfwContext;
+class TfwConnection;
 class TfwProcessUnit;
 } // namespace talvo
 
@@ -92,6 +93,18 @@ struct TSalesNoteInvoicingRun {
     std::function<QString()> NumFactura;
 };
 
+// An invoicing of one note as it is asked for: the note, the invoice's date,
+// the cash record of the sale and whether the automatic posting is allowed.
+struct TSalesNoteInvoicing {
+    QString NumAlbaran;
+    QDate Fecha;
+    TcxRegistroCaja Registro;
+    bool Contabilizar = true;
+    // A connection the caller keeps open for its invoicings (a till's, for
+    // the sales of its life); null: the run makes one of its own.
+    TfwConnection *Connection = nullptr;
+};
+
 // The invoicing of one note and its dialogs.
 class ISalesDeliveryInvoicing {
 public:
@@ -109,9 +122,9 @@ public:
         = 0;
     // The same invoicing as a run for the note's state change, for the
     // context's company. By default a run whose one item makes the call
-    // Invoice (an error without text when it answers false).
-    virtual TSalesNoteInvoicingRun InvoicingRun(const TfwContext &context, const QString &numAlbaran,
-        const QDate &fecha, const TcxRegistroCaja &registro, bool contabilizar);
+    // Invoice (an error without text when it answers false), which has no
+    // use for the request's connection.
+    virtual TSalesNoteInvoicingRun InvoicingRun(const TfwContext &context, const TSalesNoteInvoicing &request);
     // The invoicing dialog whose invoice `invoice` makes, given the date
     // and cash record the user chose (true when it invoiced), so that the
     // note's controller runs it as the note's state change. By default the

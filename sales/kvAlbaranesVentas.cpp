@@ -2,6 +2,7 @@
 
 #include <QVariantList>
 
+#include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
@@ -566,13 +567,35 @@ bool TpcEdicionAlbaranesVentas::invoiceNote(const QDate &fecha, const TcxRegistr
     const TfwContext &context = Document()->Context();
     ISalesDeliveryInvoicing *installed = DeliveryNoteServices().Invoicing.get();
     // The invoicing of this area, when no owner put another in its place.
-    const TSalesNoteInvoicingRun run = installed
-        ? installed->InvoicingRun(context, numero, fecha, registro, true)
-        : kvFacturarVentas::NoteInvoicingRun(context, numero, fecha, registro, true);
+    const TSalesNoteInvoicing request {.NumAlbaran = numero,
+        .Fecha = fecha,
+        .Registro = registro,
+        .Contabilizar = true,
+        .Connection = tillInvoicingConnection()};
+    const TSalesNoteInvoicingRun run
+        = installed ? installed->InvoicingRun(context, request) : kvFacturarVentas::NoteInvoicingRun(context, request);
     if (!documents::InvoiceNote(this, *Document(), *run.Process))
         return false;
     factura = run.NumFactura ? run.NumFactura() : QString();
     return !factura.isEmpty();
+}
+
+TfwConnection *TpcEdicionAlbaranesVentas::tillInvoicingConnection()
+{
+    if (!m_posMode)
+        return nullptr;
+    const TfwConnection &note = Document()->Connection();
+    if (m_invoicingConnection
+        && (m_invoicingConnection->ServerName() != note.ServerName()
+            || m_invoicingConnection->GetDefaultDatabase() != note.GetDefaultDatabase()
+            || m_invoicingConnection->UserId() != note.UserId())) {
+        delete m_invoicingConnection;
+        m_invoicingConnection = nullptr;
+    }
+    if (!m_invoicingConnection)
+        m_invoicingConnection = new TfwConnection(this);
+    m_invoicingConnection->OpenOrReopen();
+    return m_invoicingConnection;
 }
 
 bool TpcEdicionAlbaranesVentas::rollBackInvoice(const QString &factura)

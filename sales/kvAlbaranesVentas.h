@@ -67,6 +67,9 @@ public:
     bool SalesmanRequired() const { return m_salesmanRequired; }
     QString CashDeskCode() const { return m_cashDesk; }
     bool QuickMode() const { return m_quickMode; }
+    // The connection the till's sales are invoiced on, once the first one
+    // was (see tillInvoicingConnection).
+    TfwConnection *TillInvoicingConnection() const { return m_invoicingConnection; }
     bool DisplayOn() const { return m_displayOn; }
     void ShowDisplayWelcome();
     void CloseCustomerDisplay();
@@ -157,8 +160,17 @@ private:
     // The note's invoice rolled back as the note's state change; true when
     // the roll-back committed (otherwise the run showed its incidences).
     bool rollBackInvoice(const QString &factura);
+    // In point-of-sale mode the till's invoicing connection, made with its
+    // first sale and kept for the controller's life (each sale's run then
+    // pays no connection of its own, and finds what the connection kept of
+    // the earlier runs: its prepared statements and what it read of the
+    // tables), opened again when the server ended it meanwhile and made
+    // again when the note's connection goes to another server, database or
+    // login; null in any other mode.
+    TfwConnection *tillInvoicingConnection();
 
     TDeliveryNoteSettings m_note;
+    TfwConnection *m_invoicingConnection = nullptr;
     kvFacturarVentas::TkvDesglosarBasesAlbaran *m_desglosarBases = nullptr;
     bool m_posMode = false;
     bool m_salesmanRequired = false;

@@ -158,6 +158,10 @@ public:
     explicit TpuFacturar(const TfwSessionValues &session, QObject *owner = nullptr);
     // A run for the context's company and user on a connection of its own.
     explicit TpuFacturar(const TfwContext &context, QObject *owner = nullptr);
+    // The same on `connection`, which its caller keeps open between runs
+    // (a till's, for its sales): the run leaves it open and frees nothing of
+    // it, its transaction ended either way.
+    TpuFacturar(const TfwContext &context, TfwConnection &connection, QObject *owner = nullptr);
     ~TpuFacturar() override;
 
     // Inputs (and Albaranes).
@@ -204,7 +208,7 @@ protected:
 
 private:
     struct Private;
-    TpuFacturar(QObject *owner, const TfwSessionValues *session, const TfwContext *context);
+    TpuFacturar(QObject *owner, RunConnection connection, const TfwContext *context);
     void dueDateBills(Currency amount, const QString &billType, int situation);
     bool findCreditBill();
     void loadMandate();
@@ -222,8 +226,8 @@ private:
 // For the context's company and user.
 bool FacturarAlbaran(const TfwContext &context, const QString &numAlbaran, const QDate &fecha,
     TcxRegistroCaja &registro, bool contabilizar, QString &numFactura);
-// The same invoicing as a run not yet made, for the note's state change.
-sales::TSalesNoteInvoicingRun NoteInvoicingRun(const TfwContext &context, const QString &numAlbaran, const QDate &fecha,
-    const TcxRegistroCaja &registro, bool contabilizar);
+// The same invoicing as a run not yet made, for the note's state change, on
+// the request's kept connection when it names one.
+sales::TSalesNoteInvoicingRun NoteInvoicingRun(const TfwContext &context, const sales::TSalesNoteInvoicing &request);
 
 } // namespace talvo::kvFacturarVentas

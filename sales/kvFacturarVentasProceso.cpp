@@ -106,31 +106,36 @@ struct TpuFacturar::Private : documents::TInvoicingParts<TdcAlbaranesVentasCab, 
 };
 
 TpuFacturar::TpuFacturar(const TfwSessionValues &session, QObject *owner)
-    : TpuFacturar(owner, &session, nullptr)
+    : TpuFacturar(owner, {.Session = &session}, nullptr)
 {
 }
 
 TpuFacturar::TpuFacturar(const TfwContext &context, QObject *owner)
-    : TpuFacturar(owner, nullptr, &context)
+    : TpuFacturar(owner, {}, &context)
 {
 }
 
-TpuFacturar::TpuFacturar(QObject *owner, const TfwSessionValues *session, const TfwContext *context)
+TpuFacturar::TpuFacturar(const TfwContext &context, TfwConnection &connection, QObject *owner)
+    : TpuFacturar(owner, {.Kept = &connection}, &context)
+{
+}
+
+TpuFacturar::TpuFacturar(QObject *owner, RunConnection connection, const TfwContext *context)
     : TInvoicingRun(owner,
         {.PartyField = "FraCliente",
             .OtherPartyText = QStringLiteral("Todos los albaranes a facturar deben ser del mismo cliente"),
             .OtherGroupText
             = QStringLiteral("Todos los albaranes a facturar deben tener el mismo Grupo Contable (Cabecera)"),
             .ChainEndsOnRepeat = true},
-        session)
+        connection)
     , FechaFactura(QDate::currentDate())
     , d(std::make_unique<Private>())
 {
     if (context) {
         Context = *context;
     } else {
-        Context.Company = session->CurrentCompany;
-        Context.User = session->CurrentUserId;
+        Context.Company = connection.Session->CurrentCompany;
+        Context.User = connection.Session->CurrentUserId;
     }
     // Any error undoes the whole run.
     UnguardedWrites = true;
@@ -866,18 +871,18 @@ void TpuFacturar::addBill(
 
 namespace {
 
-std::unique_ptr<TpuFacturar> noteInvoicing(const TfwContext &context, const QString &numAlbaran, const QDate &fecha,
-    const TcxRegistroCaja &registro, bool contabilizar)
+std::unique_ptr<TpuFacturar> noteInvoicing(const TfwContext &context, const sales::TSalesNoteInvoicing &request)
 {
-    auto process = std::make_unique<TpuFacturar>(context);
-    process->Albaranes = {numAlbaran};
-    process->FechaFactura = fecha;
-    process->RegistroCaja = registro;
-    process->Contabilizar = contabilizar;
+    auto process = request.Connection ? std::make_unique<TpuFacturar>(context, *request.Connection)
+                                      : std::make_unique<TpuFacturar>(context);
+    process->Albaranes = {request.NumAlbaran};
+    process->FechaFactura = request.Fecha;
+    process->RegistroCaja = request.Registro;
+    process->Contabilizar = request.Contabilizar;
     // Tills of one shop sell in one series at once: each sale's invoice and
     // desk movement take their numbers only as it commits, so that a till
     // does not wait on another's whole sale.
-    process->NumbersAtCommit = registro.PasarPorCaja;
+    process->NumbersAtCommit = request.Registro.PasarPorCaja;
     return process;
 }
 
@@ -886,7 +891,8 @@ std::unique_ptr<TpuFacturar> noteInvoicing(const TfwContext &context, const QStr
 bool FacturarAlbaran(const TfwContext &context, const QString &numAlbaran, const QDate &fecha,
     TcxRegistroCaja &registro, bool contabilizar, QString &numFactura)
 {
-    const std::unique_ptr<TpuFacturar> process = noteInvoicing(context, numAlbaran, fecha, registro, contabilizar);
+    const std::unique_ptr<TpuFacturar> process = noteInvoicing(
+        context, {.NumAlbaran = numAlbaran, .Fecha = fecha, .Registro = registro, .Contabilizar = contabilizar});
     if (!process->Execute(true))
         return false;
     registro = process->RegistroCaja;
@@ -894,10 +900,9 @@ bool FacturarAlbaran(const TfwContext &context, const QString &numAlbaran, const
     return !numFactura.isEmpty();
 }
 
-sales::TSalesNoteInvoicingRun NoteInvoicingRun(const TfwContext &context, const QString &numAlbaran, const QDate &fecha,
-    const TcxRegistroCaja &registro, bool contabilizar)
+sales::TSalesNoteInvoicingRun NoteInvoicingRun(const TfwContext &context, const sales::TSalesNoteInvoicing &request)
 {
-    std::unique_ptr<TpuFacturar> process = noteInvoicing(context, numAlbaran, fecha, registro, contabilizar);
+    std::unique_ptr<TpuFacturar> process = noteInvoicing(context, request);
     const TpuFacturar *run = process.get();
     return {std::move(process), [run] { return run->NumFactura; }};
 }

@@ -9,6 +9,7 @@
 #include "framework/util/fwServices.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
+#include "platform/sql/SqlCancel.h"
 #include "platform/sql/SqlSession.h"
 
 namespace talvo {
@@ -156,6 +157,13 @@ void TfwConnection::Close()
 bool TfwConnection::Connected() const
 {
     return m_db->isOpen();
+}
+
+void TfwConnection::OpenOrReopen()
+{
+    if (Connected() && !InTransaction() && sql::LinkEnded(*m_db))
+        Close();
+    Open();
 }
 
 void TfwConnection::SetCommandTimeout(int seconds)

@@ -63,6 +63,12 @@ public:
     void Open();
     void Close();
     bool Connected() const;
+    // For a connection kept open between units of work: Open, after closing
+    // it first when the server is known to have ended it since its last
+    // statement (restarted, or the session ended by an administrator), so
+    // that the next unit works on a live one. Outside a transaction only:
+    // inside one it is only opened when closed.
+    void OpenOrReopen();
 
     void SetServerName(const QString &name) { m_serverName = name; }
     QString ServerName() const { return m_serverName; }

@@ -49,4 +49,17 @@ bool SqlCancel::send(QString *error) const
     return sent;
 }
 
+bool LinkEnded(const QSqlDatabase &db)
+{
+    PGconn *conn = nativeConnection(db);
+    if (!conn)
+        return false;
+    // The first read may take only the server's farewell; the one after it
+    // meets the closed link. Neither waits for data.
+    for (int reads = 0; reads < 2 && PQstatus(conn) == CONNECTION_OK; ++reads)
+        if (PQconsumeInput(conn) == 0)
+            break;
+    return PQstatus(conn) == CONNECTION_BAD;
+}
+
 } // namespace talvo::sql

@@ -31,4 +31,11 @@ private:
     pg_cancel *m_cancel = nullptr;
 };
 
+// Whether the server is known to have ended `db`'s link, found without a
+// round trip: what the server sent since the last statement is read first,
+// without waiting (a server shutting down or restarting, or an
+// administrator ending the session, says so before it closes the link), and
+// a link a statement already found broken counts too. False when closed.
+bool LinkEnded(const QSqlDatabase &db);
+
 } // namespace talvo::sql

@@ -30,11 +30,9 @@ public:
             userContext(company), numAlbaran, fecha, registro, contabilizar, numFactura);
     }
 
-    TSalesNoteInvoicingRun InvoicingRun(const TfwContext &context, const QString &numAlbaran, const QDate &fecha,
-        const TcxRegistroCaja &registro, bool contabilizar) override
+    TSalesNoteInvoicingRun InvoicingRun(const TfwContext &context, const TSalesNoteInvoicing &request) override
     {
-        return kvFacturarVentas::NoteInvoicingRun(
-            userContext(context.Company), numAlbaran, fecha, registro, contabilizar);
+        return kvFacturarVentas::NoteInvoicingRun(userContext(context.Company), request);
     }
 
     bool InvoiceDialog(int company, const QString &numAlbaran, bool posMode,

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QThread>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -301,6 +302,59 @@ TEST_F(ConnectionTest, NestedTransactionsWithAnInnerRollback)
     other.Open();
     EXPECT_EQ(count(other), 2);
     EXPECT_EQ(count(other, QStringLiteral("id = 2")), 0);
+}
+
+// A connection kept between units of work goes on in the same server
+// session while that lives, and in a new one once the server has ended it,
+// whether a statement found that out first or not.
+TEST_F(ConnectionTest, OpenOrReopenKeepsALiveSessionAndReplacesAnEndedOne)
+{
+    const auto backend
+        = [](TfwConnection &c) { return c.ADOConnection().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(); };
+    const auto endSession
+        = [](int pid) { s_db->exec(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid)); };
+    const struct {
+        const char *name;
+        std::function<void(TfwConnection &c, int pid)> meanwhile;
+        bool newSession;
+    } cases[] = {
+        {"alive", [](TfwConnection &, int) {}, false},
+        {"closed", [](TfwConnection &c, int) { c.Close(); }, true},
+        {"ended by the server", [&](TfwConnection &, int pid) { endSession(pid); }, true},
+        {"ended, and a statement found it lost",
+            [&](TfwConnection &c, int pid) {
+                endSession(pid);
+                EXPECT_THROW(c.ADOConnection().scalar(QStringLiteral("SELECT 1")), sql::SqlError);
+            },
+            true},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        TfwConnection conn;
+        conn.Open();
+        const int pid = backend(conn);
+        k.meanwhile(conn, pid);
+        conn.OpenOrReopen();
+        ASSERT_TRUE(conn.Connected());
+        EXPECT_EQ(backend(conn) != pid, k.newSession);
+        conn.BeginTrans();
+        conn.ADOConnection().execute(QStringLiteral("INSERT INTO fx_lineas (id, txt) VALUES (1, 'tras')"));
+        conn.CommitTrans();
+        EXPECT_EQ(count(conn), 1);
+        s_db->exec(QStringLiteral("DELETE FROM fx_lineas"));
+    }
+
+    // Inside a transaction the connection is left as it is.
+    TfwConnection conn;
+    conn.Open();
+    const int pid = backend(conn);
+    conn.BeginTrans();
+    conn.ADOConnection().execute(QStringLiteral("INSERT INTO fx_lineas (id, txt) VALUES (2, 'dentro')"));
+    conn.OpenOrReopen();
+    EXPECT_EQ(backend(conn), pid);
+    EXPECT_TRUE(conn.InTransaction());
+    conn.CommitTrans();
+    EXPECT_EQ(count(conn, QStringLiteral("id = 2")), 1);
 }
 
 TEST_F(ConnectionTest, AFailedStatementDoesNotPoisonTheTransaction)
