@@ -1259,8 +1259,8 @@ TEST_F(SalesInvoicingPostingTest, SalesThroughAPostingDeskNumberedAtTheirCommit)
         registro.TotalCaja = Currency::parse(QStringLiteral("12.1"));
         registro.FormasPago << TcxFormaPago {
             .FormaPago = QStringLiteral("EFECTIVO"), .Importe = Currency::parse(QLatin1String(paid)), .Tipo = 0};
-        const sales::TSalesNoteInvoicingRun run
-            = kvFacturarVentas::NoteInvoicingRun(SessionContext(), note, today, registro, true);
+        const sales::TSalesNoteInvoicingRun run = kvFacturarVentas::NoteInvoicingRun(
+            SessionContext(), {.NumAlbaran = note, .Fecha = today, .Registro = registro, .Contabilizar = true});
         run.Process->ShowIncidencesAtEnd = false;
         QStringList out {run.Process->Execute(true) ? run.NumFactura() : QStringLiteral("-")};
         for (int i = 0; i < run.Process->Incidences()->Count(); ++i)
