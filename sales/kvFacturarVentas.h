@@ -214,6 +214,7 @@ private:
     void loadMandate();
     void addBill(
         int n, const QString &billType, int situation, Currency amount, const QDate &due, const QDate &invoiceDate);
+    void lockCashDesk();
     void renumberInvoices();
     void renumberInvoicesAndBills(const QString &documents);
 

@@ -33,6 +33,7 @@
 #include "sales/dmFacturasVentas.h"
 #include "sales/kvAsientoVentas.h"
 #include "shell/core/Routines.h"
+#include "treasury/dmCajasMovimientos.h"
 #include "treasury/dmEfectos.h"
 
 namespace talvo::kvFacturarVentas {
@@ -193,6 +194,7 @@ void TpuFacturar::BeforeCommit()
 {
     if (!d->late)
         return;
+    lockCashDesk();
     const bool invoices = !d->provisional.empty();
     const QString documents = invoices ? QStringLiteral("#NumerosFactura") : QString();
     if (invoices)
@@ -210,6 +212,15 @@ void TpuFacturar::BeforeCommit()
         RegistroCaja.Efecto = bill;
         CreateCashDesk(m_connection, Context)->CollectInvoice(RegistroCaja);
     }
+}
+
+// A desk's registrations by hand take the desk before the ledger's
+// numbers; so does a sale through it, so that the two wait for each other
+// instead of each holding what the other needs next.
+void TpuFacturar::lockCashDesk()
+{
+    if (RegistroCaja.PasarPorCaja)
+        LockCashDesk(*m_connection, Context.Company, RegistroCaja.Caja);
 }
 
 void TpuFacturar::renumberInvoices()
@@ -761,6 +772,8 @@ void TpuFacturar::finishInvoice()
 
     if (Incidences()->ErrorCount() != 0)
         return;
+    if (!d->late)
+        lockCashDesk();
     if (PostsInvoices()) {
         if (!d->asiento)
             d->asiento = new kvAsientoVentas::TpuAsiento(this, *m_connection, Context);

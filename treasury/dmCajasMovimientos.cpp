@@ -3,11 +3,13 @@
 #include <QDateTime>
 
 #include "accounting/LedgerQueries.h"
+#include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFieldTable.h"
 #include "masterdata/MasterNavigation.h"
 #include "platform/sql/SqlLiteral.h"
+#include "platform/sql/SqlSession.h"
 
 namespace talvo {
 
@@ -515,14 +517,11 @@ void TkvRegistrarArqueoEnMovimientos::Execute(int empresa, const QString &caja, 
 
 void LockCashDesk(TfwConnection &connection, int empresa, const QString &caja)
 {
-    TfwQuery lock;
-    lock.SetDBConnection(&connection);
-    lock.SetSQLText(QStringLiteral("SELECT Codigo FROM Cajas WITH (UPDLOCK) WHERE Empresa = :PARAM_EMPRESA AND "
-                                   "Codigo = :PARAM_CAJA"));
-    lock.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
-    lock.ParamByName(QStringLiteral("PARAM_CAJA"))->setValue(caja);
-    lock.Open();
-    lock.Close();
+    // An update that changes nothing locks that one row: other desks'
+    // registrations go on meanwhile.
+    connection.ADOConnection().execute(
+        QStringLiteral("UPDATE Cajas SET Contabilizar = Contabilizar WHERE Empresa = :EMPRESA AND Codigo = :CAJA"),
+        {{QStringLiteral("EMPRESA"), empresa}, {QStringLiteral("CAJA"), caja}});
 }
 
 int LockCashMovement(TfwConnection &connection, int empresa, const QString &numero)

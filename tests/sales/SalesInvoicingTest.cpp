@@ -5,18 +5,23 @@
 #include <array>
 #include <functional>
 #include <latch>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include <QDeadlineTimer>
 #include <QSqlQuery>
+#include <QThread>
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwSession.h"
+#include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwProcessUnit.h"
 #include "framework/util/fwException.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/CompanyParameters.h"
+#include "accounting/dmLDG.h"
 #include "sales/kvFacturarVentas.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -28,6 +33,7 @@
 #include "tests/support/SummaryCheck.h"
 #include "treasury/CashBasisVat.h"
 #include "treasury/TreasuryServices.h"
+#include "treasury/dmCajasMovimientos.h"
 
 namespace talvo {
 namespace {
@@ -1151,9 +1157,64 @@ protected:
     }
     void TearDown() override
     {
+        if (m_savedVat)
+            TreasuryServices::Replace(&TTreasuryServices::cashBasisVat, *m_savedVat, "cashBasisVat");
         ClearCompanySettings();
         test::LedgerTest<SalesInvoicingPostingTest>::TearDown();
     }
+    // This year's ledger and a desk C1 that posts, with its cash method and
+    // account and the CAJA payment method of counter sales.
+    void prepareTillDesk()
+    {
+        test::writeFiscalYear(*s_db, {.year = QDate::currentDate().year(), .entryCounter = 3});
+        test::writeCompany(*s_db, {.parameters = {QStringLiteral("AutoContabilizarFacturasVentas=1")}});
+        ReloadCompanySettings(m_conn.get());
+        s_db->exec(QStringLiteral("DELETE FROM Cajas; DELETE FROM CajasFormasPago"));
+        test::writeCashDesk(*s_db, {});
+        test::writeCashMethod(*s_db, QStringLiteral("EFECTIVO"), 0);
+        // The invoices are not under the cash-basis scheme: the desk's entry
+        // has no VAT lines of its own.
+        struct NoCashBasisVat final : TCashBasisVatRegistrar {
+            Currency Register(TdcEfectos &) override { return {}; }
+            Currency RegisterUnpaid(TdcEfectos &) override { return {}; }
+            void Unregister(TdcEfectos &) override { }
+        };
+        const TCashBasisVatRegistrarMaker saved = TreasuryServices::Replace(
+            &TTreasuryServices::cashBasisVat,
+            [](TfwConnection &, const TfwContext &) { return std::make_unique<NoCashBasisVat>(); }, "cashBasisVat");
+        if (!m_savedVat)
+            m_savedVat = saved;
+        s_db->exec(QStringLiteral("DELETE FROM CajasMovimientos; DELETE FROM CajasMovimientosDocumentos;"
+                                  " DELETE FROM CajasMovimientosFormasPago;"
+                                  " INSERT INTO FormasPago (Empresa, Codigo, NumeroPlazos, PrimerPlazo, RestoPlazos,"
+                                  " TipoEfecto) VALUES (1, 'CAJA', 1, 0, 0, 'METALICO');"
+                                  " INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo) SELECT 1, left('57000001', n),"
+                                  " 'Caja' FROM unnest(ARRAY[1, 2, 3, 4, 8]) n ON CONFLICT DO NOTHING"));
+    }
+    // A counter sale of note `note` (12.10) through desk C1, `paid` in
+    // cash: the invoice's number, or "-", then the run's incidences.
+    // `atCommit`: its numbers taken as it commits, as a till's are.
+    static QStringList sellAtDesk(const QString &note, const char *paid, bool atCommit = true)
+    {
+        s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET FormaPago = 'CAJA' WHERE Numero = '%1'").arg(note));
+        TcxRegistroCaja registro;
+        registro.PasarPorCaja = true;
+        registro.Caja = QStringLiteral("C1");
+        registro.CuentaCaja = QStringLiteral("57000001");
+        registro.Contabilizar = true;
+        registro.TotalCaja = Currency::parse(QStringLiteral("12.1"));
+        registro.FormasPago << TcxFormaPago {
+            .FormaPago = QStringLiteral("EFECTIVO"), .Importe = Currency::parse(QLatin1String(paid)), .Tipo = 0};
+        const sales::TSalesNoteInvoicingRun run = kvFacturarVentas::NoteInvoicingRun(SessionContext(),
+            {.NumAlbaran = note, .Fecha = QDate::currentDate(), .Registro = registro, .Contabilizar = true});
+        static_cast<TpuFacturar &>(*run.Process).NumbersAtCommit = atCommit;
+        run.Process->ShowIncidencesAtEnd = false;
+        QStringList out {run.Process->Execute(true) ? run.NumFactura() : QStringLiteral("-")};
+        for (int i = 0; i < run.Process->Incidences()->Count(); ++i)
+            out << run.Process->Incidences()->Items(i)->Text;
+        return out;
+    }
+    std::optional<TCashBasisVatRegistrarMaker> m_savedVat;
     static QStringList rows(const QString &sql) { return QueryRows(s_db->connection(), sql); }
     static void writeNote(const QString &grupo, const QString &numero = QStringLiteral("A000001"))
     {
@@ -1227,46 +1288,8 @@ TEST_F(SalesInvoicingPostingTest, PostsTheNewInvoiceWhenAskedAndRollsBackWithIt)
 // takes no number.
 TEST_F(SalesInvoicingPostingTest, SalesThroughAPostingDeskNumberedAtTheirCommit)
 {
-    const QDate today = QDate::currentDate();
-    test::writeFiscalYear(*s_db, {.year = today.year(), .entryCounter = 3});
-    test::writeCompany(*s_db, {.parameters = {QStringLiteral("AutoContabilizarFacturasVentas=1")}});
-    ReloadCompanySettings(m_conn.get());
-    test::writeCashDesk(*s_db, {});
-    test::writeCashMethod(*s_db, QStringLiteral("EFECTIVO"), 0);
-    // The invoices are not under the cash-basis scheme: the desk's entry
-    // has no VAT lines of its own.
-    struct NoCashBasisVat final : TCashBasisVatRegistrar {
-        Currency Register(TdcEfectos &) override { return {}; }
-        Currency RegisterUnpaid(TdcEfectos &) override { return {}; }
-        void Unregister(TdcEfectos &) override { }
-    };
-    const TCashBasisVatRegistrarMaker savedVat = TreasuryServices::Replace(
-        &TTreasuryServices::cashBasisVat,
-        [](TfwConnection &, const TfwContext &) { return std::make_unique<NoCashBasisVat>(); }, "cashBasisVat");
-    s_db->exec(QStringLiteral("DELETE FROM CajasMovimientos; DELETE FROM CajasMovimientosDocumentos;"
-                              " DELETE FROM CajasMovimientosFormasPago;"
-                              " INSERT INTO FormasPago (Empresa, Codigo, NumeroPlazos, PrimerPlazo, RestoPlazos,"
-                              " TipoEfecto) VALUES (1, 'CAJA', 1, 0, 0, 'METALICO');"
-                              " INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo) SELECT 1, left('57000001', n), 'Caja'"
-                              " FROM unnest(ARRAY[1, 2, 3, 4, 8]) n ON CONFLICT DO NOTHING"));
-    const auto sell = [today](const QString &note, const char *paid) {
-        s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET FormaPago = 'CAJA' WHERE Numero = '%1'").arg(note));
-        TcxRegistroCaja registro;
-        registro.PasarPorCaja = true;
-        registro.Caja = QStringLiteral("C1");
-        registro.CuentaCaja = QStringLiteral("57000001");
-        registro.Contabilizar = true;
-        registro.TotalCaja = Currency::parse(QStringLiteral("12.1"));
-        registro.FormasPago << TcxFormaPago {
-            .FormaPago = QStringLiteral("EFECTIVO"), .Importe = Currency::parse(QLatin1String(paid)), .Tipo = 0};
-        const sales::TSalesNoteInvoicingRun run = kvFacturarVentas::NoteInvoicingRun(
-            SessionContext(), {.NumAlbaran = note, .Fecha = today, .Registro = registro, .Contabilizar = true});
-        run.Process->ShowIncidencesAtEnd = false;
-        QStringList out {run.Process->Execute(true) ? run.NumFactura() : QStringLiteral("-")};
-        for (int i = 0; i < run.Process->Incidences()->Count(); ++i)
-            out << run.Process->Incidences()->Items(i)->Text;
-        return out;
-    };
+    prepareTillDesk();
+    const auto sell = [](const QString &note, const char *paid) { return sellAtDesk(note, paid); };
     const auto sold = [] {
         QStringList all;
         for (const char *sql :
@@ -1295,7 +1318,80 @@ TEST_F(SalesInvoicingPostingTest, SalesThroughAPostingDeskNumberedAtTheirCommit)
     const QStringList before = sold();
     EXPECT_EQ(sell(QStringLiteral("N3"), "10"), QStringList({"-", "", CashTotalMismatchText()}));
     EXPECT_EQ(sold(), before);
-    TreasuryServices::Replace(&TTreasuryServices::cashBasisVat, savedVat, "cashBasisVat");
+}
+
+// A sale through a desk and a registration of that desk entered by hand at
+// once. The registration takes the desk, then the ledger's next entry
+// number: the sale must not be holding the ledger's numbers while it waits
+// for the desk, or PostgreSQL ends one of the two as a deadlock. Here the
+// registration (another session) holds the desk until the sale waits, then
+// takes an entry number and gives it back; the sale then goes on whole.
+TEST_F(SalesInvoicingPostingTest, ASaleWaitsForItsDeskBeforeTakingTheLedgersNumbers)
+{
+    prepareTillDesk();
+    const struct {
+        const char *name;
+        bool atCommit;
+        const char *note;
+        const char *invoice;
+        QStringList entries;
+    } cases[] = {
+        {"numbered as it commits", true, "N1", "A000001", {"4|1|A000001", "5|8|000000001"}},
+        {"numbered as it is made", false, "N2", "A000002",
+            {"4|1|A000001", "5|8|000000001", "6|1|A000002", "7|8|000000002"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeNote(QStringLiteral("NAC"), QString::fromLatin1(c.note));
+
+        const TfwSessionValues values = Session().Snapshot();
+        const int year = QDate::currentDate().year();
+        std::atomic<bool> deskHeld {false};
+        std::atomic<bool> saleWaited {false};
+        std::atomic<bool> saleDone {false};
+        std::atomic<bool> registrationEnded {false};
+        QString registrationError;
+        std::thread registration([&values, year, &deskHeld, &saleWaited, &saleDone, &registrationEnded,
+                                     &registrationError] {
+            try {
+                TfwConnection connection(values);
+                connection.Open();
+                TfwTransaction transaction(connection);
+                LockCashDesk(connection, values.CurrentCompany, QStringLiteral("C1"));
+                deskHeld = true;
+                // Watched from a session of its own: inside the transaction
+                // the server's view of the sessions would not change.
+                TfwConnection watcher(values);
+                watcher.Open();
+                for (QDeadlineTimer deadline(60000); !saleWaited && !saleDone && !deadline.hasExpired();) {
+                    QSqlQuery waiting = watcher.ADOConnection().exec(
+                        QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
+                                       " AND datname = current_database()"));
+                    saleWaited = waiting.next() && waiting.value(0).toInt() > 0;
+                    if (!saleWaited)
+                        QThread::msleep(5);
+                }
+                std::unique_ptr<TdcLDGEjercicios> years(TfwDataComponent::Create<TdcLDGEjercicios>(nullptr, QString(),
+                    &connection, TfwContext {.Company = values.CurrentCompany, .User = values.CurrentUserId}));
+                years->SelectByPKOrRaise(QVariantList {year});
+                years->NextEntryNumber();
+                // Rolled back: the number goes back and the sale's are unbroken.
+            } catch (const std::exception &e) {
+                registrationError = QString::fromUtf8(e.what());
+            }
+            registrationEnded = true;
+        });
+        for (QDeadlineTimer deadline(60000); !deskHeld && !registrationEnded && !deadline.hasExpired();)
+            QThread::msleep(5);
+        const QStringList sold = sellAtDesk(QString::fromLatin1(c.note), "12.1", c.atCommit);
+        saleDone = true;
+        registration.join();
+        EXPECT_EQ(registrationError, QString());
+        EXPECT_TRUE(saleWaited) << "the sale did not wait for its desk";
+        EXPECT_EQ(sold, QStringList({QString::fromLatin1(c.invoice)}));
+        EXPECT_EQ(
+            rows(QStringLiteral("SELECT Numero, Origen, OrigenDocumento FROM LDGAsientosCab ORDER BY 1")), c.entries);
+    }
 }
 
 // A posted run numbered at its commit: each invoice's number and its

@@ -1,7 +1,8 @@
 // Cash desks: the balance and question queries, the permission check and the
 // desk proposal, the sample rows, the collection of a counter invoice, the
 // registration of a manual movement (its rights, once only) and of a count,
-// and a movement and a count of one desk registering at once.
+// a movement and a count of one desk registering at once, and a desk held
+// leaving the other desks free.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -842,6 +843,47 @@ TEST_F(CashCountTest, ACountWaitsForAMovementRegisteringOnItsDesk)
     EXPECT_EQ(saldoInicial, "10.00");
     EXPECT_EQ(
         rows(QStringLiteral("SELECT NumeroCierre FROM CajasMovimientos WHERE Numero = 'P1'")), QStringList({numero}));
+}
+
+// A desk held by a registration (its transaction open) makes that desk's
+// next registration wait; another desk's goes on at once.
+TEST_F(CashCountTest, ADeskHeldLeavesTheOtherDesksFree)
+{
+    desk("C2");
+    const struct {
+        const char *name;
+        const char *caja;
+        bool waits;
+    } cases[] = {{"another desk", "C2", false}, {"the same desk", "C1", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TfwConnection holder;
+        holder.Open();
+        auto held = std::make_unique<TfwTransaction>(holder);
+        LockCashDesk(holder, 1, QStringLiteral("C1"));
+
+        std::atomic<bool> done {false};
+        QString failure;
+        const QString caja = QString::fromLatin1(c.caja);
+        std::thread other([&caja, &done, &failure] {
+            try {
+                TfwConnection connection;
+                connection.Open();
+                TfwTransaction transaction(connection);
+                LockCashDesk(connection, 1, caja);
+                transaction.Commit();
+            } catch (const std::exception &e) {
+                failure = QString::fromUtf8(e.what());
+            }
+            done.store(true);
+        });
+        test::waitForLockWaiter([] { return rows(QLatin1String(test::kLockWaitersQuery)).value(0).toInt(); }, done);
+        EXPECT_EQ(!done.load(), c.waits);
+        held->Commit();
+        held.reset();
+        other.join();
+        EXPECT_EQ(failure, QString());
+    }
 }
 
 TEST(CashRunningBalance, CardLinesResetAndTheCarryOverRestarts)
