@@ -340,7 +340,7 @@ void TfwDocument::checkRequiredBeforeNumber(const DataSet &header) const
     for (const Field *f : header.Fields())
         if (f->FieldName().compare(m_numbering.NumberField, Qt::CaseInsensitive) != 0 && f->Required() && !f->ReadOnly()
             && f->Kind() == dataset::FieldKind::Data && !f->Value().isValid() && f->DataType() != FieldType::AutoInc)
-            throw dataset::DatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
+            throw dataset::DatabaseError(dataset::requiredFieldText(f->DisplayName()));
 }
 
 void TfwDocument::setNumber(const QVariant &value)

@@ -10,6 +10,11 @@
 
 namespace talvo::dataset {
 
+QString requiredFieldText(const QString &displayName)
+{
+    return QStringLiteral("El campo '%1' debe tener un valor").arg(displayName);
+}
+
 QString dataSetStateName(DataSetState state)
 {
     switch (state) {
@@ -737,7 +742,7 @@ void DataSet::checkRequiredFields()
         Field *f = m_fields[i];
         if (f->Required() && !f->ReadOnly() && f->Kind() == FieldKind::Data && !m_buffer[i].isValid()
             && f->DataType() != FieldType::AutoInc)
-            throw DatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
+            throw DatabaseError(requiredFieldText(f->DisplayName()));
     }
 }
 

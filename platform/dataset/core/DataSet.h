@@ -318,4 +318,8 @@ private:
 
 QString dataSetStateName(DataSetState state);
 
+// The refusal of a row posted without a value in a required field, named
+// as the user sees it.
+QString requiredFieldText(const QString &displayName);
+
 } // namespace talvo::dataset

@@ -264,7 +264,7 @@ TEST(StateMachine, RequiredFieldIsCheckedOnPost)
         t.Post();
         FAIL() << "expected a refusal";
     } catch (const DatabaseError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Field 'Código' must have a value"));
+        EXPECT_EQ(e.message(), QStringLiteral("El campo 'Código' debe tener un valor"));
     }
     EXPECT_EQ(t.State(), DataSetState::Insert);
 }
