@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include <QLineEdit>
 #include <QTest>
 
@@ -106,6 +109,23 @@ inline void pressInGrid(TfwDBGrid *grid, Qt::Key key)
     QWidget *target = line && line->isVisible() ? static_cast<QWidget *>(line) : grid;
     QTest::keyClick(target, key);
     test::settle();
+}
+
+// One line typed into an empty lines grid: a row begun, then each cell
+// typed and left with Return, in order. What stopped it ("field: text"), or
+// empty when every cell took its value.
+inline QString typeNewLine(TfwDBGrid *grid, std::initializer_list<std::pair<const char *, QString>> cells)
+{
+    const int row = beginRow(grid);
+    if (row < 0)
+        return QStringLiteral("no se pudo empezar la línea");
+    for (const auto &[field, text] : cells) {
+        const QString refused = typeIntoCell(grid, row, field, text);
+        if (!refused.isEmpty())
+            return QString::fromLatin1(field) + QStringLiteral(": ") + refused;
+        pressInGrid(grid, Qt::Key_Return);
+    }
+    return {};
 }
 
 } // namespace talvo::endtoend

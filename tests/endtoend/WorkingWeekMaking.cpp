@@ -191,12 +191,8 @@ void WorkingWeekTest::SellAKitMadeToOrder()
     {
         TfwDBGrid *grid = orderCard->LinesGrid();
         ASSERT_NE(grid, nullptr);
-        const int row = beginRow(grid);
-        ASSERT_GE(row, 0);
-        for (const auto &[field, text] : {std::pair {"Producto", "KIT"}, std::pair {"Cantidad", "4"}}) {
-            ASSERT_EQ(typeIntoCell(grid, row, field, QString::fromLatin1(text)), QString());
-            pressInGrid(grid, Qt::Key_Return);
-        }
+        ASSERT_EQ(
+            typeNewLine(grid, {{"Producto", QStringLiteral("KIT")}, {"Cantidad", QStringLiteral("4")}}), QString());
     }
     ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
     noErrors("pedido del conjunto");

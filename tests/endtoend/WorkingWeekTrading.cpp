@@ -725,14 +725,8 @@ void WorkingWeekTest::SendAWarehouseOrder()
     {
         TfwDBGrid *grid = card->LinesGrid();
         ASSERT_NE(grid, nullptr);
-        const int row = beginRow(grid);
-        ASSERT_GE(row, 0);
-        const std::pair<const char *, QString> cells[]
-            = {{"Producto", QStringLiteral("WK-CAJA")}, {"Cantidad", QStringLiteral("10")}};
-        for (const auto &[field, text] : cells) {
-            ASSERT_EQ(typeIntoCell(grid, row, field, text), QString()) << field;
-            pressInGrid(grid, Qt::Key_Return);
-        }
+        ASSERT_EQ(typeNewLine(grid, {{"Producto", QStringLiteral("WK-CAJA")}, {"Cantidad", QStringLiteral("10")}}),
+            QString());
         ASSERT_TRUE(test::clickTool(m_form, "actDataSetPost"));
         test::settle();
     }
