@@ -1154,11 +1154,25 @@ void SqlSession::forgetDesignsChangedBy(const Translation &translation)
         return;
     static const QRegularExpression changesDesign(
         QStringLiteral("^\\s*(CREATE|ALTER|DROP|COMMENT|DO)\\b"), QRegularExpression::CaseInsensitiveOption);
-    for (const QString &statement : translation.statements)
+    // A #table made or dropped changes no other table's design (no table of
+    // the database is named so): only its own is forgotten. A run that
+    // works through one every time keeps the designs it has read.
+    static const QRegularExpression ownTemporary(
+        QStringLiteral(
+            "^\\s*(?:CREATE\\s+TEMP\\s+TABLE|DROP\\s+TABLE(?:\\s+IF\\s+EXISTS)?)\\s+\"(#[^\"]+)\"\\s*(?:\\(|;|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &statement : translation.statements) {
+        if (const QRegularExpressionMatch own = ownTemporary.match(statement); own.hasMatch()) {
+            const QString name = own.captured(1);
+            for (auto it = m_designs.begin(); it != m_designs.end();)
+                it = it.key() == name || it.key().endsWith(u'.' + name) ? m_designs.erase(it) : std::next(it);
+            continue;
+        }
         if (changesDesign.match(statement).hasMatch()) {
             m_designs.clear();
             return;
         }
+    }
 }
 
 QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)

@@ -325,6 +325,12 @@ TEST_F(SqlDataSetTest, ADataSetWritesTheColumnsOfTheTableAsItIsNow)
                 post(t, 1, nullptr);
                 s1->RollbackTrans();
             }},
+        {"dropped if there and made again", "#dsdesign4", false,
+            [&](const QString &t) {
+                post(t, 1, nullptr);
+                s1->execute(QStringLiteral("IF OBJECT_ID('tempdb..%1') IS NOT NULL DROP TABLE %1").arg(t));
+                create(t, true);
+            }},
         {"changed by another connection", "dsdesign3", false,
             [&](const QString &t) {
                 post(t, 1, nullptr);
