@@ -152,7 +152,8 @@ const QStringList kUndo {
 // told otherwise; a run refused or not whole ends the benchmark.
 void invoice(const talvo::TfwSessionValues &session, int first, int last, bool post = true)
 {
-    talvo::kvFacturarVentas::TpuFacturar process(session);
+    talvo::kvFacturarVentas::TpuFacturar process(
+        session, talvo::TfwContext {.Company = session.CurrentCompany, .User = session.CurrentUserId});
     process.ShowIncidencesAtEnd = false;
     process.FechaFactura = QDate(2024, 5, 31);
     process.Registro.AutoContabilizarFacturasVentas = post;

@@ -153,9 +153,9 @@ class TpuFacturar : public documents::TInvoicingRun {
     Q_OBJECT
 public:
     // For a run on another thread: its connection is made from `session`, a
-    // copy taken on the user-interface thread, whose company and user it
-    // works for.
-    explicit TpuFacturar(const TfwSessionValues &session, QObject *owner = nullptr);
+    // copy taken on the user-interface thread; it works for the context's
+    // company and user.
+    TpuFacturar(const TfwSessionValues &session, const TfwContext &context, QObject *owner = nullptr);
     // A run for the context's company and user on a connection of its own.
     explicit TpuFacturar(const TfwContext &context, QObject *owner = nullptr);
     // The same on `connection`, which its caller keeps open between runs
@@ -208,7 +208,7 @@ protected:
 
 private:
     struct Private;
-    TpuFacturar(QObject *owner, RunConnection connection, const TfwContext *context);
+    TpuFacturar(QObject *owner, RunConnection connection, const TfwContext &context);
     void dueDateBills(Currency amount, const QString &billType, int situation);
     bool findCreditBill();
     void loadMandate();

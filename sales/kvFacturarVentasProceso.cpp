@@ -106,22 +106,22 @@ struct TpuFacturar::Private : documents::TInvoicingParts<TdcAlbaranesVentasCab, 
     bool primerRecurrente = false;
 };
 
-TpuFacturar::TpuFacturar(const TfwSessionValues &session, QObject *owner)
-    : TpuFacturar(owner, {.Session = &session}, nullptr)
+TpuFacturar::TpuFacturar(const TfwSessionValues &session, const TfwContext &context, QObject *owner)
+    : TpuFacturar(owner, {.Session = &session}, context)
 {
 }
 
 TpuFacturar::TpuFacturar(const TfwContext &context, QObject *owner)
-    : TpuFacturar(owner, {}, &context)
+    : TpuFacturar(owner, {}, context)
 {
 }
 
 TpuFacturar::TpuFacturar(const TfwContext &context, TfwConnection &connection, QObject *owner)
-    : TpuFacturar(owner, {.Kept = &connection}, &context)
+    : TpuFacturar(owner, {.Kept = &connection}, context)
 {
 }
 
-TpuFacturar::TpuFacturar(QObject *owner, RunConnection connection, const TfwContext *context)
+TpuFacturar::TpuFacturar(QObject *owner, RunConnection connection, const TfwContext &context)
     : TInvoicingRun(owner,
         {.PartyField = "FraCliente",
             .OtherPartyText = QStringLiteral("Todos los albaranes a facturar deben ser del mismo cliente"),
@@ -132,12 +132,7 @@ TpuFacturar::TpuFacturar(QObject *owner, RunConnection connection, const TfwCont
     , FechaFactura(QDate::currentDate())
     , d(std::make_unique<Private>())
 {
-    if (context) {
-        Context = *context;
-    } else {
-        Context.Company = connection.Session->CurrentCompany;
-        Context.User = connection.Session->CurrentUserId;
-    }
+    Context = context;
     // Any error undoes the whole run.
     UnguardedWrites = true;
     CreateSharedParts(Context, 0);

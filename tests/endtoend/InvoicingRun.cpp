@@ -23,7 +23,8 @@ TfwSessionValues ForUser(int user)
 InvoicingOutcome RunInvoicing(const FxInvoicingRun &run)
 {
     InvoicingOutcome outcome;
-    kvFacturarVentas::TpuFacturar process(run.session);
+    kvFacturarVentas::TpuFacturar process(
+        run.session, TfwContext {.Company = run.session.CurrentCompany, .User = run.session.CurrentUserId});
     process.ShowIncidencesAtEnd = false;
     process.FechaFactura = run.date;
     process.Context.FiscalYear = 2024;
