@@ -135,6 +135,8 @@ TspGetCosteVenta::TspGetCosteVenta(QObject *owner, TfwConnection *connection)
     : QObject(owner)
     , m_connection(connection)
 {
+    // The database declares it STABLE: a read.
+    sql::SqlSession::DeclareFunctionChangingNothing(QStringLiteral("getcosteventa"));
 }
 
 Currency TspGetCosteVenta::Execute(int Empresa, const QString &Producto, const QString &Almacen)

@@ -270,7 +270,33 @@ bool changesNothing(const QString &function)
 // no row locks, no SELECT INTO, no function that might write or change a
 // setting. Undoing it undoes nothing, so it needs no savepoint of its own.
 // Whatever is not plainly such a read counts as a change.
-bool readsOnly(const QString &sql)
+// Functions of the database that areas declare as changing nothing.
+std::mutex g_declaredMutex;
+QSet<QString> g_declaredChangingNothing;
+
+bool declaredChangingNothing(const QString &function)
+{
+    const std::lock_guard lock(g_declaredMutex);
+    return g_declaredChangingNothing.contains(function);
+}
+
+// A query on the same result as `q` (its rows and its position), for the
+// read memo: the copy Qt keeps for that, whose use it discourages since the
+// two move together; the memo puts a taken result back before its first row.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+QSqlQuery sharedResult(const QSqlQuery &q)
+{
+    return QSqlQuery(q);
+}
+QT_WARNING_POP
+
+// How a read is judged: for its savepoint, as the text stands; for the read
+// memo, a text with values whose markers ($1) are read as values and whose
+// functions may be the ones declared as changing nothing.
+enum class ReadCheck { Savepoint, Memo };
+
+bool readsOnly(const QString &sql, ReadCheck check = ReadCheck::Savepoint)
 {
     const qsizetype n = sql.size();
     qsizetype i = 0;
@@ -302,9 +328,21 @@ bool readsOnly(const QString &sql)
             qsizetype next = i;
             while (next < n && sql.at(next).isSpace())
                 ++next;
-            if (next < n && sql.at(next) == u'(' && ((start > 0 && sql.at(start - 1) == u'.') || !changesNothing(word)))
+            if (next < n && sql.at(next) == u'('
+                && ((start > 0 && sql.at(start - 1) == u'.')
+                    || !(changesNothing(word) || (check == ReadCheck::Memo && declaredChangingNothing(word)))))
                 return false;
             continue;
+        }
+        // A value's marker ($1, not $1$) in a text with values.
+        if (check == ReadCheck::Memo && c == u'$' && i + 1 < n && sql.at(i + 1).isDigit()) {
+            qsizetype end = i + 1;
+            while (end < n && sql.at(end).isDigit())
+                ++end;
+            if (end == n || sql.at(end) != u'$') {
+                i = end;
+                continue;
+            }
         }
         // Comments, dollar quoting and a second statement are not read
         // through.
@@ -727,6 +765,7 @@ void SqlSession::close()
 void SqlSession::forgetStatementState()
 {
     m_designs.clear();
+    m_reads.clear();
     m_pending.clear();
     m_skippedLevels.clear();
     m_statements->clear();
@@ -989,6 +1028,7 @@ void SqlSession::setCommandTimeout(int seconds)
 int SqlSession::BeginTrans()
 {
     refuseWhenUndone(QStringLiteral("BEGIN"));
+    m_reads.clear();
     if (m_level == 0)
         simple(QStringLiteral("BEGIN"));
     else
@@ -1020,6 +1060,7 @@ void SqlSession::CommitTrans()
         throw SqlError(SqlError::Kind::Other, QString(), QStringLiteral("COMMIT"),
             QStringLiteral("No hay ninguna transacción activa"));
     refuseWhenUndone(QStringLiteral("COMMIT"));
+    m_reads.clear();
     // An unguarded write of this level is in its parent already.
     std::erase(m_skippedLevels, m_level);
     const auto control = [](const Pending &p) { return p.kind != Pending::Kind::Write; };
@@ -1056,6 +1097,7 @@ void SqlSession::RollbackTrans()
     // changed in it.
     ++m_lockScope;
     m_designs.clear();
+    m_reads.clear();
     if (std::find(m_skippedLevels.begin(), m_skippedLevels.end(), level) != m_skippedLevels.end() && !m_undone) {
         // Part of its work lies outside its savepoint: only the whole
         // transaction can undo it.
@@ -1232,8 +1274,28 @@ void SqlSession::runCached(QSqlQuery &q, const QString &sql, const std::vector<Q
 {
     const bool write = StatementCache::writesWithoutRows(sql);
     const bool readOnly = !write && prelude.isEmpty() && readsOnly(sql);
+    // A read the memo may keep: taken again when it holds one, kept after
+    // its run otherwise. Anything else makes the memo forget.
+    QString memo;
+    if (m_readMemos > 0 && !write && prelude.isEmpty() && m_readBack.isEmpty() && readsOnly(sql, ReadCheck::Memo)) {
+        memo = memoKey(sql, values);
+        if (const auto kept = m_reads.find(memo); kept != m_reads.end()) {
+            refuseWhileRunning(statementText);
+            refuseWhenUndone(statementText);
+            q = sharedResult(kept->second);
+            q.seek(-1);
+            m_rowsAffected = q.numRowsAffected();
+            return;
+        }
+    } else {
+        m_reads.clear();
+    }
     m_cachedWrite = write;
-    const auto done = qScopeGuard([this] { m_cachedWrite = false; });
+    m_memoRead = !memo.isEmpty();
+    const auto done = qScopeGuard([this] {
+        m_cachedWrite = false;
+        m_memoRead = false;
+    });
     for (bool retried = false;;) {
         const quint64 connection = m_connection;
         StatementCache::Entry *entry = m_statements->find(sql);
@@ -1280,8 +1342,29 @@ void SqlSession::runCached(QSqlQuery &q, const QString &sql, const std::vector<Q
         }
         if (prepare && m_connection == connection)
             keepPrepared(sql, name);
+        if (!memo.isEmpty() && m_connection == connection && q.isActive() && q.isSelect())
+            m_reads.insert_or_assign(memo, sharedResult(q));
         return;
     }
+}
+
+QString SqlSession::memoKey(const QString &sql, const std::vector<QVariant> &values) const
+{
+    QString key = sql;
+    for (const QVariant &v : values) {
+        key += QChar(0x1f);
+        if (v.isNull())
+            continue;
+        key += QString::number(v.typeId()) + u':'
+            + (v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex()) : v.toString());
+    }
+    return key;
+}
+
+void SqlSession::DeclareFunctionChangingNothing(const QString &name)
+{
+    const std::lock_guard lock(g_declaredMutex);
+    g_declaredChangingNothing.insert(name.toLower());
 }
 
 // Takes a statement just prepared into the cache; the one it pushes out is
@@ -1396,6 +1479,9 @@ QVariant SqlSession::lastIdentity()
 void SqlSession::runGuarded(QSqlQuery &q, const QString &statementText, const QStringList &prelude,
     const QString &prepare, const QString &sql, bool readOnly)
 {
+    // A statement run for the memo's read (runCached) leaves it.
+    if (!readOnly && !m_memoRead)
+        m_reads.clear();
     refuseWhileRunning(statementText);
     m_prepared = false;
     m_failureUndone = false;

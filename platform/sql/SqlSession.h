@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -326,6 +327,39 @@ public:
     std::shared_ptr<const void> tableDesign(const QString &key) const;
     void keepTableDesign(const QString &key, std::shared_ptr<const void> design);
 
+    // While one lives (they nest), a read with values that changes nothing
+    // (a SELECT without row locks whose functions change nothing) run again
+    // with the same text and values takes the rows of its first run instead
+    // of asking the server again, until the session runs anything else: a
+    // write, a statement that may change something, a transaction's start,
+    // end or undoing, a new connection. For one action of the user whose
+    // rules read the same rows one after another (a product button's line,
+    // from the product's choice to the line's posting); what other sessions
+    // write meanwhile is seen by the next action. The rows of a result taken
+    // again start before the first, as a fresh result does.
+    class ReadMemo final {
+    public:
+        explicit ReadMemo(SqlSession &session)
+            : m_session(session)
+        {
+            ++m_session.m_readMemos;
+        }
+        ~ReadMemo()
+        {
+            if (--m_session.m_readMemos == 0)
+                m_session.m_reads.clear();
+        }
+        ReadMemo(const ReadMemo &) = delete;
+        ReadMemo &operator=(const ReadMemo &) = delete;
+
+    private:
+        SqlSession &m_session;
+    };
+    // Names (lower case) of the database's functions that change nothing
+    // (declared STABLE or IMMUTABLE there), for the reads the read memo may
+    // keep; the built-in ones need no declaring. For the whole process.
+    static void DeclareFunctionChangingNothing(const QString &name);
+
 private:
     friend class SqlStatement;
     void runGuarded(QSqlQuery &q, const QString &statementText, const QStringList &prelude, const QString &prepare,
@@ -410,6 +444,10 @@ private:
     QStringList m_deallocations;
     QHash<QString, std::shared_ptr<const void>> m_designs;
     void forgetDesignsChangedBy(const Translation &translation);
+    int m_readMemos = 0;
+    bool m_memoRead = false; // runCached runs a read the memo may keep
+    std::unordered_map<QString, QSqlQuery> m_reads; // kept results by text and values
+    QString memoKey(const QString &sql, const std::vector<QVariant> &values) const;
 };
 
 } // namespace talvo::sql

@@ -874,6 +874,89 @@ TEST_F(Session, TransactionCacheLastsItsTransaction)
     EXPECT_EQ(value(), 6);
 }
 
+// Inside a read memo a read run again with the same values takes its first
+// run's rows, so a row another connection adds meanwhile is not seen, until
+// the session runs anything but such a read; a read calling a function not
+// declared as changing nothing is never kept.
+TEST_F(Session, ReadMemoTakesAReadAgainUntilTheSessionDoesAnythingElse)
+{
+    QSqlDatabase other = fx->db.connection(QStringLiteral("observer"));
+    QSqlQuery setUp(other);
+    ASSERT_TRUE(
+        setUp.exec(QStringLiteral("CREATE OR REPLACE FUNCTION fx.memo_count(n varchar) RETURNS bigint "
+                                  "LANGUAGE sql STABLE AS 'SELECT count(*) FROM fx.Nombres WHERE Nombre <> n'")))
+        << setUp.lastError().text().toStdString();
+    ASSERT_TRUE(setUp.exec(QStringLiteral("CREATE OR REPLACE FUNCTION fx.memo_count_undeclared(n varchar) RETURNS "
+                                          "bigint LANGUAGE sql STABLE AS 'SELECT fx.memo_count(n)'")));
+    SqlSession::DeclareFunctionChangingNothing(QStringLiteral("Memo_Count"));
+    int added = 0;
+    const auto addBehind = [&other, &added] {
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO fx.Nombres VALUES ('otro%1')").arg(++added)));
+    };
+    const QString plain = QStringLiteral("SELECT count(*) FROM Nombres WHERE Nombre <> :N");
+    const QString declared = QStringLiteral("SELECT memo_count(:N)");
+    const QString undeclared = QStringLiteral("SELECT memo_count_undeclared(:N)");
+    const talvo::sql::SqlParams zz {{QStringLiteral("N"), QStringLiteral("zz")}};
+    struct Case {
+        const char *what;
+        QString read;
+        std::function<void()> between;
+        bool seesTheNewRow;
+    };
+    const Case cases[] = {
+        {"nothing between", plain, [] {}, false},
+        {"a function declared as changing nothing", declared, [] {}, false},
+        {"a function not declared", undeclared, [] {}, true},
+        {"another read", plain, [] { s().scalar(QStringLiteral("SELECT count(*) FROM Nombres")); }, false},
+        {"the read with other values", plain,
+            [&plain] {
+                s().scalar(plain, {{QStringLiteral("N"), QStringLiteral("yy")}});
+            },
+            false},
+        {"a write", plain,
+            [] { s().execute(QStringLiteral("UPDATE Nombres SET Nombre = Nombre WHERE Nombre = 'zz'")); }, true},
+        {"a write with values", plain,
+            [&zz] { s().execute(QStringLiteral("UPDATE Nombres SET Nombre = Nombre WHERE Nombre = :N"), zz); }, true},
+        {"a function that may write", plain,
+            [] {
+                s().scalar(QStringLiteral("SELECT set_config('application_name', :A, false)"),
+                    {{QStringLiteral("A"), QStringLiteral("memo")}});
+            },
+            true},
+        {"a transaction", plain,
+            [] {
+                s().BeginTrans();
+                s().CommitTrans();
+            },
+            true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const SqlSession::ReadMemo memo(s());
+        const qint64 before = s().scalar(c.read, zz).toLongLong();
+        addBehind();
+        c.between();
+        EXPECT_EQ(s().scalar(c.read, zz).toLongLong(), c.seesTheNewRow ? before + 1 : before);
+    }
+    // Once the memo has gone the server is asked again; a result taken
+    // again reads from its first row.
+    qint64 before = 0;
+    {
+        const SqlSession::ReadMemo memo(s());
+        const SqlSession::ReadMemo inner(s());
+        QSqlQuery rows = s().exec(QStringLiteral("SELECT Nombre FROM Nombres WHERE Nombre <> :N ORDER BY 1"), zz);
+        while (rows.next())
+            ++before;
+        QSqlQuery again = s().exec(QStringLiteral("SELECT Nombre FROM Nombres WHERE Nombre <> :N ORDER BY 1"), zz);
+        ASSERT_TRUE(again.next());
+        EXPECT_EQ(again.value(0).toString(), QStringLiteral("otro1"));
+        EXPECT_EQ(s().rowsAffected(), before);
+    }
+    addBehind();
+    EXPECT_EQ(s().scalar(plain, zz).toLongLong(), before + 1);
+}
+
 // The lock scope changes exactly when locks taken in the transaction may
 // have gone.
 TEST_F(Session, LockScopeChangesWhenLocksMayHaveGone)
