@@ -305,21 +305,45 @@ void TpcEdicionAlbaranesVentas::GetDeleteConfirmation(dataset::DataSet *dataSet,
 
 void TpcEdicionAlbaranesVentas::AddProduct(const QString &producto, Currency units)
 {
+    // From the product's choice to the line's posting the rules read the
+    // product, its stock and its cost more than once: one read serves them.
+    const sql::SqlSession::ReadMemo reads(m_connection->ADOConnection());
     dataset::DataSet *lines = Lin->DataSet();
-    // A new line nobody typed in is dropped, not stored empty.
-    if (Lin->State() == DataSetState::Insert && blankText(Lin->Producto) && blankText(Lin->Descripcion))
-        Lin->Cancel();
-    if (Lin->IsEditing())
-        Lin->Post();
-    lines->Last();
-    const bool sameProduct = !lines->IsEmpty() && Lin->Producto->AsString().compare(producto, Qt::CaseInsensitive) == 0;
-    if (units != Currency() && sameProduct) {
-        Lin->Edit();
-        Lin->Unidades->setAsCurrency(ValueOf(Lin->Unidades) + units);
-    } else {
-        Lin->Append();
+    const bool blankNewLine
+        = Lin->State() == DataSetState::Insert && blankText(Lin->Producto) && blankText(Lin->Descripcion);
+    // The last line stored, read beside a new line at the end.
+    const auto lastStoredProduct = [&] {
+        lines->setReadPosition(lines->RecordCount() - 1);
+        const QString last = Lin->Producto->AsString();
+        lines->setReadPosition(-1);
+        return last;
+    };
+    const bool readyLineAtEnd = blankNewLine && lines->currentPosition() == lines->RecordCount();
+    if (readyLineAtEnd
+        && (units == Currency() || lines->RecordCount() == 0
+            || lastStoredProduct().compare(producto, Qt::CaseInsensitive) != 0)) {
+        // The new line left ready at the end takes the product, as when it
+        // is typed in: its header was saved and its number given when it
+        // was begun.
         Lin->Producto->setAsString(producto);
         Lin->Unidades->setAsCurrency(units);
+    } else {
+        // A new line nobody typed in is dropped, not stored empty.
+        if (blankNewLine)
+            Lin->Cancel();
+        if (Lin->IsEditing())
+            Lin->Post();
+        lines->Last();
+        const bool sameProduct
+            = !lines->IsEmpty() && Lin->Producto->AsString().compare(producto, Qt::CaseInsensitive) == 0;
+        if (units != Currency() && sameProduct) {
+            Lin->Edit();
+            Lin->Unidades->setAsCurrency(ValueOf(Lin->Unidades) + units);
+        } else {
+            Lin->Append();
+            Lin->Producto->setAsString(producto);
+            Lin->Unidades->setAsCurrency(units);
+        }
     }
     if (ValueOf(Lin->Cantidad) != Currency()) {
         Lin->Post();

@@ -23,6 +23,7 @@
 #include "tests/support/AreaServiceScope.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/QueryRows.h"
 #include "tests/support/StockMirror.h"
 #include "tests/support/Unowned.h"
 
@@ -168,6 +169,9 @@ protected:
         test::FxProduct product;
         product.name = QStringLiteral("Producto P001");
         product.salesPrice = QStringLiteral("10");
+        test::writeProduct(*s_db, product);
+        product.code = QStringLiteral("P002");
+        product.name = QStringLiteral("Producto P002");
         test::writeProduct(*s_db, product);
     }
 
@@ -714,6 +718,16 @@ TEST_F(DeliveryNoteControllerTest, AddProductSumsOnTheLastLineOrAppendsOne)
     EXPECT_EQ(mirror(), QStringList());
     // The display followed each line.
     EXPECT_EQ(pos.shown.last(), QStringLiteral("Producto P001 30"));
+    // Another product takes the line left waiting, numbered after the last;
+    // the first product again sums on nothing, as the last line is another's.
+    s_db->exec(QStringLiteral("INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Producto, Almacen, Unidades,"
+                              " Cantidad, PrecioNeto) VALUES (1, '2024-01-02', 0, 0, 'P002', 'Central', 5, 5, 4)"));
+    c->AddProduct(QStringLiteral("P002"), C("1"));
+    c->AddProduct(QStringLiteral("P001"), C("2"));
+    EXPECT_EQ(testsupport::QueryRows(s_db->connection(),
+                  QStringLiteral("SELECT Linea, Producto, Unidades::int FROM AlbaranesVentasLin ORDER BY Linea"), u' '),
+        (QStringList {QStringLiteral("10000 P001 3"), QStringLiteral("20000 P002 1"), QStringLiteral("30000 P001 2")}));
+    EXPECT_EQ(c->Lin->State(), DataSetState::Insert);
 }
 
 TEST_F(DeliveryNoteControllerTest, SuspendedRulesLeaveTheLineAsWritten)
