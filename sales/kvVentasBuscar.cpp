@@ -11,6 +11,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/util/fwModuleOpener.h"
 #include "shell/core/CompanyParameters.h"
+#include "stock/kvStock.h"
 
 namespace talvo {
 
@@ -208,9 +209,9 @@ TkvVentasBuscarPrecioYDtos::TkvVentasBuscarPrecioYDtos(
     d->company = company;
     d->settings = settings;
     d->tariffs = new TkvVentasBuscarPrecios(this, connection, company);
-    d->product = makeQuery(this, connection,
-        {"SELECT Categoria, TVTarifaVenta FROM Productos",
-            "WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_PRODUCTO"});
+    // The product as the line's other rules read it.
+    d->product = makeQuery(this, connection, {});
+    d->product->SQL() << ProductLineFactsSql;
     d->customer = makeQuery(this, connection,
         {"SELECT Categoria FROM Clientes", "WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_CLIENTE"});
     d->special = makeQuery(this, connection,

@@ -130,6 +130,10 @@ StockParameters stockParameters(TfwConnection *connection, int empresa)
 
 // ---- TkvStock
 
+const QString ProductLineFactsSql = QStringLiteral(
+    "SELECT Nombre, Bloqueado, Trazabilidad, AvisaFaltaStock, CosteNeto, Categoria, TVTarifaVenta FROM Productos "
+    "WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_PRODUCTO");
+
 const QStringList &StockShortageOptions()
 {
     static const QStringList options {texts::Cancel, texts::Continue, texts::ShowStocks};
@@ -230,18 +234,16 @@ TfwRuleNotes TkvStock::Review(const QString &Producto, const QString &Almacen, c
         return refuse(e.message());
     }
 
-    std::unique_ptr<TfwQuery> product(
-        newQuery(QStringLiteral("SELECT Nombre, Bloqueado, Trazabilidad, AvisaFaltaStock FROM Productos "
-                                "WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_PRODUCTO")));
+    std::unique_ptr<TfwQuery> product(newQuery(ProductLineFactsSql));
     product->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
     product->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
     product->Open();
     if (product->IsEmpty())
         return refuse(texts::UnknownProduct + Producto + QStringLiteral("."));
-    if (product->Fields().at(1)->AsInteger() == 1)
-        return refuse(texts::BlockedProduct.arg(product->Fields().at(0)->AsString()));
-    const bool traceable = product->Fields().at(2)->AsInteger() != 0;
-    const bool stockControl = product->Fields().at(3)->AsInteger() == 1;
+    if (product->FieldByName(QStringLiteral("Bloqueado"))->AsInteger() == 1)
+        return refuse(texts::BlockedProduct.arg(product->FieldByName(QStringLiteral("Nombre"))->AsString()));
+    const bool traceable = product->FieldByName(QStringLiteral("Trazabilidad"))->AsInteger() != 0;
+    const bool stockControl = product->FieldByName(QStringLiteral("AvisaFaltaStock"))->AsInteger() == 1;
     const bool hasBatch = !Lote.trimmed().isEmpty();
     if (traceable && !hasBatch)
         return refuse(texts::NoBatch);
@@ -403,14 +405,13 @@ Currency TkvStock::GetCost(
 {
     if (Producto.trimmed().isEmpty())
         return Currency();
-    std::unique_ptr<TfwQuery> product(newQuery(QStringLiteral(
-        "SELECT Trazabilidad, CosteNeto FROM Productos WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_PRODUCTO")));
+    std::unique_ptr<TfwQuery> product(newQuery(ProductLineFactsSql));
     product->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
     product->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
     product->Open();
     if (product->IsEmpty())
         return Currency();
-    if (product->Fields().at(0)->AsInteger() != 0 && !Lote.trimmed().isEmpty()) {
+    if (product->FieldByName(QStringLiteral("Trazabilidad"))->AsInteger() != 0 && !Lote.trimmed().isEmpty()) {
         // The batch's entries wherever they came in: purchases, production
         // and journal entries, as the warehouse's average cost counts them.
         std::unique_ptr<TfwQuery> batch(
@@ -434,7 +435,7 @@ Currency TkvStock::GetCost(
     const Currency cost = sale.Execute(Company(), Producto, Almacen);
     if (cost.raw() != 0)
         return cost;
-    return product->Fields().at(1)->AsCurrency();
+    return product->FieldByName(QStringLiteral("CosteNeto"))->AsCurrency();
 }
 
 void TkvStock::SetPrevious(const QString &Producto, const QString &Almacen, const QString &Lote,

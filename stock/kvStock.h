@@ -29,6 +29,11 @@ TfwRuleNote StockShortageQuestion(const QString &message, const QString &product
 // asks again.
 bool AskStockShortage(const TfwAsk &ask, const QString &message, const QString &producto);
 
+// What the rules of a document line read of its product, in one text for
+// all of them (values PARAM_EMPRESA and PARAM_PRODUCTO), so that a read memo
+// over the line's entry reads it once (SqlSession::ReadMemo).
+extern const QString ProductLineFactsSql;
+
 // The check of one stock movement on a connection. Positive units leave the
 // warehouse, negative units enter it (entries are never short).
 class TkvStock : public QObject {
