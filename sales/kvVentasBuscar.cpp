@@ -377,7 +377,9 @@ void TkvVentasBuscarPrecioYDtos::Execute(const Request &request, TkvPrecioYDtos 
             if (discounts.found)
                 break;
         }
-        if (!discounts.found && run(d->customer, {{"PARAM_EMPRESA", d->company}, {"PARAM_CLIENTE", request.Cliente}})) {
+        // The customer's category counts only with the product's.
+        if (!discounts.found && !categories.isEmpty()
+            && run(d->customer, {{"PARAM_EMPRESA", d->company}, {"PARAM_CLIENTE", request.Cliente}})) {
             const QString customerCategory = text(d->customer, "Categoria");
             if (!customerCategory.isEmpty()) {
                 for (const QString &c : categories) {
