@@ -135,8 +135,12 @@ TspGetCosteVenta::TspGetCosteVenta(QObject *owner, TfwConnection *connection)
     : QObject(owner)
     , m_connection(connection)
 {
-    // The database declares it STABLE: a read.
-    sql::SqlSession::DeclareFunctionChangingNothing(QStringLiteral("getcosteventa"));
+    // The database declares it STABLE: a read (told once for the process).
+    static const bool declared = [] {
+        sql::SqlSession::DeclareFunctionChangingNothing(QStringLiteral("getcosteventa"));
+        return true;
+    }();
+    Q_UNUSED(declared);
 }
 
 Currency TspGetCosteVenta::Execute(int Empresa, const QString &Producto, const QString &Almacen)

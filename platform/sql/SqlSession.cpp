@@ -266,10 +266,6 @@ bool changesNothing(const QString &function)
     return pure.contains(function);
 }
 
-// True for a SELECT (PostgreSQL text) that changes nothing on the server:
-// no row locks, no SELECT INTO, no function that might write or change a
-// setting. Undoing it undoes nothing, so it needs no savepoint of its own.
-// Whatever is not plainly such a read counts as a change.
 // Functions of the database that areas declare as changing nothing.
 std::mutex g_declaredMutex;
 QSet<QString> g_declaredChangingNothing;
@@ -291,11 +287,14 @@ QSqlQuery sharedResult(const QSqlQuery &q)
 }
 QT_WARNING_POP
 
-// How a read is judged: for its savepoint, as the text stands; for the read
-// memo, a text with values whose markers ($1) are read as values and whose
-// functions may be the ones declared as changing nothing.
+// How a read is judged: for its savepoint, with the functions known here;
+// for the read memo, with those declared as changing nothing too.
 enum class ReadCheck { Savepoint, Memo };
 
+// True for a SELECT (PostgreSQL text) that changes nothing on the server:
+// no row locks, no SELECT INTO, no function that might write or change a
+// setting. Undoing it undoes nothing, so it needs no savepoint of its own.
+// Whatever is not plainly such a read counts as a change.
 bool readsOnly(const QString &sql, ReadCheck check = ReadCheck::Savepoint)
 {
     const qsizetype n = sql.size();
@@ -333,16 +332,6 @@ bool readsOnly(const QString &sql, ReadCheck check = ReadCheck::Savepoint)
                     || !(changesNothing(word) || (check == ReadCheck::Memo && declaredChangingNothing(word)))))
                 return false;
             continue;
-        }
-        // A value's marker ($1, not $1$) in a text with values.
-        if (check == ReadCheck::Memo && c == u'$' && i + 1 < n && sql.at(i + 1).isDigit()) {
-            qsizetype end = i + 1;
-            while (end < n && sql.at(end).isDigit())
-                ++end;
-            if (end == n || sql.at(end) != u'$') {
-                i = end;
-                continue;
-            }
         }
         // Comments, dollar quoting and a second statement are not read
         // through.
