@@ -230,28 +230,45 @@ GO
 CREATE FUNCTION AlbaranesVentasLin_Resumenes() RETURNS trigger
 LANGUAGE plpgsql SET work_mem = '64MB' AS $$
 DECLARE
-  changed text := CASE TG_OP
-    WHEN 'INSERT' THEN 'SELECT n.*, 1 AS s FROM talvo_new_rows n'
-    WHEN 'DELETE' THEN 'SELECT o.*, -1 AS s FROM talvo_old_rows o'
-    ELSE 'SELECT o.*, -1 AS s FROM talvo_old_rows o UNION ALL SELECT n.*, 1 FROM talvo_new_rows n' END;
-  grouped text;
   deltas talvo_sales_delta[];
 BEGIN
   -- The statement's lines summed per document and rates first, comparing
   -- numbers as bytes (cheap); each document's header is then locked and
-  -- read once.
-  grouped := 'SELECT r.Empresa, r.Numero COLLATE "C" AS Numero, COALESCE(r.IVA, 0) AS IVA, COALESCE(r.RE, 0) AS RE,'
-    ' SUM(r.s * COALESCE(r.Importe, 0)) AS Importe, SUM(r.s * COALESCE(r.ImporteConIVA, 0)) AS ImporteConIVA,'
-    ' SUM(r.s * COALESCE(r.ImporteSuplidos, 0)) AS Suplidos, SUM(r.s * COALESCE(r.ImporteCoste, 0)) AS Coste,'
-    ' SUM(r.s) AS NumMovi FROM (' || changed || ') r GROUP BY 1, 2, 3, 4';
-  EXECUTE 'SELECT 1 FROM AlbaranesVentasCab c WHERE (c.Empresa, c.Numero) IN (SELECT DISTINCT g.Empresa, g.Numero COLLATE es_ci FROM ('
-    || grouped || ') g) ORDER BY c.Empresa, c.Numero FOR SHARE OF c';
-  EXECUTE 'SELECT array_agg(ROW(g.Empresa, NULL, g.Numero, COALESCE(c.VenCliente, 0), c.Estado, g.IVA, g.RE,'
-    ' g.Importe, g.ImporteConIVA, g.Suplidos, g.Coste, g.NumMovi)::talvo_sales_delta) FROM (' || grouped || ') g'
-    ' LEFT JOIN AlbaranesVentasCab c ON c.Empresa = g.Empresa AND c.Numero = g.Numero COLLATE es_ci' INTO deltas;
-  IF deltas IS NOT NULL THEN
-    PERFORM talvo_sales_summaries_apply(deltas, false, true, true);
+  -- read once. Every statement is written out (none made up as text), so
+  -- that a session plans each once and not on every write of a line.
+  IF TG_OP = 'INSERT' THEN
+    deltas := ARRAY(SELECT ROW(r.Empresa, NULL, r.Numero COLLATE "C", 0, NULL, COALESCE(r.IVA, 0), COALESCE(r.RE, 0),
+        SUM(COALESCE(r.Importe, 0)), SUM(COALESCE(r.ImporteConIVA, 0)), SUM(COALESCE(r.ImporteSuplidos, 0)),
+        SUM(COALESCE(r.ImporteCoste, 0)), COUNT(*))::talvo_sales_delta
+      FROM talvo_new_rows r GROUP BY r.Empresa, r.Numero COLLATE "C", COALESCE(r.IVA, 0), COALESCE(r.RE, 0));
+  ELSIF TG_OP = 'DELETE' THEN
+    deltas := ARRAY(SELECT ROW(r.Empresa, NULL, r.Numero COLLATE "C", 0, NULL, COALESCE(r.IVA, 0), COALESCE(r.RE, 0),
+        -SUM(COALESCE(r.Importe, 0)), -SUM(COALESCE(r.ImporteConIVA, 0)), -SUM(COALESCE(r.ImporteSuplidos, 0)),
+        -SUM(COALESCE(r.ImporteCoste, 0)), -COUNT(*))::talvo_sales_delta
+      FROM talvo_old_rows r GROUP BY r.Empresa, r.Numero COLLATE "C", COALESCE(r.IVA, 0), COALESCE(r.RE, 0));
+  ELSE
+    deltas := ARRAY(SELECT ROW(r.Empresa, NULL, r.Numero, 0, NULL, r.IVA, r.RE, SUM(r.s * r.Importe),
+        SUM(r.s * r.ImporteConIVA), SUM(r.s * r.Suplidos), SUM(r.s * r.Coste), SUM(r.s))::talvo_sales_delta
+      FROM (SELECT o.Empresa, o.Numero COLLATE "C" AS Numero, COALESCE(o.IVA, 0) AS IVA, COALESCE(o.RE, 0) AS RE,
+          COALESCE(o.Importe, 0) AS Importe, COALESCE(o.ImporteConIVA, 0) AS ImporteConIVA,
+          COALESCE(o.ImporteSuplidos, 0) AS Suplidos, COALESCE(o.ImporteCoste, 0) AS Coste, -1 AS s
+        FROM talvo_old_rows o
+        UNION ALL
+        SELECT n.Empresa, n.Numero COLLATE "C", COALESCE(n.IVA, 0), COALESCE(n.RE, 0), COALESCE(n.Importe, 0),
+          COALESCE(n.ImporteConIVA, 0), COALESCE(n.ImporteSuplidos, 0), COALESCE(n.ImporteCoste, 0), 1
+        FROM talvo_new_rows n) r
+      GROUP BY r.Empresa, r.Numero, r.IVA, r.RE);
   END IF;
+  IF cardinality(deltas) = 0 THEN
+    RETURN NULL;
+  END IF;
+  PERFORM 1 FROM AlbaranesVentasCab c
+  WHERE (c.Empresa, c.Numero) IN (SELECT DISTINCT d.Empresa, d.Numero COLLATE es_ci FROM unnest(deltas) d)
+  ORDER BY c.Empresa, c.Numero FOR SHARE OF c;
+  deltas := ARRAY(SELECT ROW(d.Empresa, NULL, d.Numero, COALESCE(c.VenCliente, 0), c.Estado, d.IVA, d.RE, d.Importe,
+      d.ImporteConIVA, d.Suplidos, d.Coste, d.NumMovi)::talvo_sales_delta
+    FROM unnest(deltas) d LEFT JOIN AlbaranesVentasCab c ON c.Empresa = d.Empresa AND c.Numero = d.Numero COLLATE es_ci);
+  PERFORM talvo_sales_summaries_apply(deltas, false, true, true);
   RETURN NULL;
 END
 $$
@@ -307,28 +324,48 @@ GO
 CREATE FUNCTION DocumentosVentasLin_Resumenes() RETURNS trigger
 LANGUAGE plpgsql SET work_mem = '64MB' AS $$
 DECLARE
-  changed text := CASE TG_OP
-    WHEN 'INSERT' THEN 'SELECT n.*, 1 AS s FROM talvo_new_rows n'
-    WHEN 'DELETE' THEN 'SELECT o.*, -1 AS s FROM talvo_old_rows o'
-    ELSE 'SELECT o.*, -1 AS s FROM talvo_old_rows o UNION ALL SELECT n.*, 1 FROM talvo_new_rows n' END;
-  grouped text;
   deltas talvo_sales_delta[];
 BEGIN
-  -- The statement's lines summed per document and rates first, comparing
-  -- numbers as bytes (cheap); each document's header is then locked and
-  -- read once.
-  grouped := 'SELECT r.Empresa, r.TipoDoc, r.Numero COLLATE "C" AS Numero, COALESCE(r.IVA, 0) AS IVA, COALESCE(r.RE, 0) AS RE,'
-    ' SUM(r.s * COALESCE(r.Importe, 0)) AS Importe, SUM(r.s * COALESCE(r.ImporteConIVA, 0)) AS ImporteConIVA,'
-    ' SUM(r.s * COALESCE(r.ImporteSuplidos, 0)) AS Suplidos, SUM(r.s * COALESCE(r.ImporteCoste, 0)) AS Coste,'
-    ' SUM(r.s) AS NumMovi FROM (' || changed || ') r GROUP BY 1, 2, 3, 4, 5';
-  EXECUTE 'SELECT 1 FROM DocumentosVentasCab c WHERE (c.Empresa, c.TipoDoc, c.Numero) IN (SELECT DISTINCT g.Empresa, g.TipoDoc, g.Numero COLLATE es_ci FROM ('
-    || grouped || ') g) ORDER BY c.Empresa, c.TipoDoc, c.Numero FOR SHARE OF c';
-  EXECUTE 'SELECT array_agg(ROW(g.Empresa, g.TipoDoc, g.Numero, COALESCE(c.VenCliente, 0), c.Estado, g.IVA, g.RE,'
-    ' g.Importe, g.ImporteConIVA, g.Suplidos, g.Coste, g.NumMovi)::talvo_sales_delta) FROM (' || grouped || ') g'
-    ' LEFT JOIN DocumentosVentasCab c ON c.Empresa = g.Empresa AND c.TipoDoc = g.TipoDoc AND c.Numero = g.Numero COLLATE es_ci' INTO deltas;
-  IF deltas IS NOT NULL THEN
-    PERFORM talvo_sales_summaries_apply(deltas, true, true, true);
+  -- As the delivery notes' lines: summed per document and rates, then each
+  -- header locked and read once, every statement written out.
+  IF TG_OP = 'INSERT' THEN
+    deltas := ARRAY(SELECT ROW(r.Empresa, r.TipoDoc, r.Numero COLLATE "C", 0, NULL, COALESCE(r.IVA, 0),
+        COALESCE(r.RE, 0), SUM(COALESCE(r.Importe, 0)), SUM(COALESCE(r.ImporteConIVA, 0)),
+        SUM(COALESCE(r.ImporteSuplidos, 0)), SUM(COALESCE(r.ImporteCoste, 0)), COUNT(*))::talvo_sales_delta
+      FROM talvo_new_rows r
+      GROUP BY r.Empresa, r.TipoDoc, r.Numero COLLATE "C", COALESCE(r.IVA, 0), COALESCE(r.RE, 0));
+  ELSIF TG_OP = 'DELETE' THEN
+    deltas := ARRAY(SELECT ROW(r.Empresa, r.TipoDoc, r.Numero COLLATE "C", 0, NULL, COALESCE(r.IVA, 0),
+        COALESCE(r.RE, 0), -SUM(COALESCE(r.Importe, 0)), -SUM(COALESCE(r.ImporteConIVA, 0)),
+        -SUM(COALESCE(r.ImporteSuplidos, 0)), -SUM(COALESCE(r.ImporteCoste, 0)), -COUNT(*))::talvo_sales_delta
+      FROM talvo_old_rows r
+      GROUP BY r.Empresa, r.TipoDoc, r.Numero COLLATE "C", COALESCE(r.IVA, 0), COALESCE(r.RE, 0));
+  ELSE
+    deltas := ARRAY(SELECT ROW(r.Empresa, r.TipoDoc, r.Numero, 0, NULL, r.IVA, r.RE, SUM(r.s * r.Importe),
+        SUM(r.s * r.ImporteConIVA), SUM(r.s * r.Suplidos), SUM(r.s * r.Coste), SUM(r.s))::talvo_sales_delta
+      FROM (SELECT o.Empresa, o.TipoDoc, o.Numero COLLATE "C" AS Numero, COALESCE(o.IVA, 0) AS IVA,
+          COALESCE(o.RE, 0) AS RE, COALESCE(o.Importe, 0) AS Importe, COALESCE(o.ImporteConIVA, 0) AS ImporteConIVA,
+          COALESCE(o.ImporteSuplidos, 0) AS Suplidos, COALESCE(o.ImporteCoste, 0) AS Coste, -1 AS s
+        FROM talvo_old_rows o
+        UNION ALL
+        SELECT n.Empresa, n.TipoDoc, n.Numero COLLATE "C", COALESCE(n.IVA, 0), COALESCE(n.RE, 0),
+          COALESCE(n.Importe, 0), COALESCE(n.ImporteConIVA, 0), COALESCE(n.ImporteSuplidos, 0),
+          COALESCE(n.ImporteCoste, 0), 1
+        FROM talvo_new_rows n) r
+      GROUP BY r.Empresa, r.TipoDoc, r.Numero, r.IVA, r.RE);
   END IF;
+  IF cardinality(deltas) = 0 THEN
+    RETURN NULL;
+  END IF;
+  PERFORM 1 FROM DocumentosVentasCab c
+  WHERE (c.Empresa, c.TipoDoc, c.Numero) IN (SELECT DISTINCT d.Empresa, d.TipoDoc, d.Numero COLLATE es_ci
+    FROM unnest(deltas) d)
+  ORDER BY c.Empresa, c.TipoDoc, c.Numero FOR SHARE OF c;
+  deltas := ARRAY(SELECT ROW(d.Empresa, d.TipoDoc, d.Numero, COALESCE(c.VenCliente, 0), c.Estado, d.IVA, d.RE,
+      d.Importe, d.ImporteConIVA, d.Suplidos, d.Coste, d.NumMovi)::talvo_sales_delta
+    FROM unnest(deltas) d LEFT JOIN DocumentosVentasCab c
+      ON c.Empresa = d.Empresa AND c.TipoDoc = d.TipoDoc AND c.Numero = d.Numero COLLATE es_ci);
+  PERFORM talvo_sales_summaries_apply(deltas, true, true, true);
   RETURN NULL;
 END
 $$
