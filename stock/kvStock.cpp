@@ -223,10 +223,13 @@ TfwRuleNotes TkvStock::Review(const QString &Producto, const QString &Almacen, c
     // Warehouse and period first: they refuse entries and exits alike.
     if (Almacen.trimmed().isEmpty())
         return refuse(texts::NoWarehouse);
-    const std::optional<bool> active = warehouseActive(connection(), empresa, Almacen);
-    if (!active)
+    // The warehouse, the product's stock and its minimum there, read at once.
+    const bool byAttributes = DimVariantes > 0;
+    const std::optional<WarehouseFacts> warehouse
+        = WarehouseFactsOf(Producto, Almacen, byAttributes, Atributo1, Atributo2, Atributo3);
+    if (!warehouse)
         return refuse(texts::UnknownWarehouse + Almacen + QStringLiteral("."));
-    if (!*active)
+    if (!warehouse->active)
         return refuse(texts::Inactive + Almacen + QStringLiteral("."));
     try {
         CheckPeriod(Fecha);
@@ -297,7 +300,7 @@ TfwRuleNotes TkvStock::Review(const QString &Producto, const QString &Almacen, c
         if (available < Unidades)
             shortage = texts::BatchShort.arg(Lote, quantityText(available), quantityText(Unidades));
     }
-    const Currency available = StockOf(Producto, Almacen, DimVariantes > 0, Atributo1, Atributo2, Atributo3) + back;
+    const Currency available = warehouse->stock + back;
     const Currency remaining = available - Unidades;
     if (shortage.isEmpty() && remaining.raw() < 0)
         shortage = texts::StockShort.arg(quantityText(available), quantityText(Unidades));
@@ -315,9 +318,8 @@ TfwRuleNotes TkvStock::Review(const QString &Producto, const QString &Almacen, c
     if (WarnStock && remaining.raw() == 0) {
         warn(texts::StockZero);
     } else if (WarnStock && DimVariantes <= 0) {
-        const Currency minimum = MinimumOf(Producto, Almacen);
-        if (remaining < minimum)
-            warn(texts::BelowMinimum.arg(quantityText(minimum)));
+        if (remaining < warehouse->minimum)
+            warn(texts::BelowMinimum.arg(quantityText(warehouse->minimum)));
     }
     return finish();
 }
@@ -340,39 +342,66 @@ bool TkvStock::Check(const QString &Producto, const QString &Almacen, const QStr
     return true;
 }
 
+namespace {
+
+// The units in stock of a product in a warehouse, summed over the stock
+// view's rows named `s`, of the line's attributes when asked; the values
+// :PARAM_PRODUCTO, :PARAM_ATR1..3 and `where` the company and warehouse.
+QString stockSumSql(bool byAttributes, const QString &where)
+{
+    QString sql = QStringLiteral("SELECT SUM(CASE s.Tipo WHEN 0 THEN s.Unidades ELSE 0 END) - SUM(CASE s.Tipo WHEN 1 "
+                                 "THEN s.Unidades ELSE 0 END) "
+                                 "FROM VistaProductosStocks s WITH (NOEXPAND) WHERE ")
+        + where + QStringLiteral(" AND s.Producto = :PARAM_PRODUCTO");
+    if (byAttributes)
+        sql += QStringLiteral(" AND s.Atributo1 = ISNULL(:PARAM_ATR1, '') AND s.Atributo2 = ISNULL(:PARAM_ATR2, '')"
+                              " AND s.Atributo3 = ISNULL(:PARAM_ATR3, '')");
+    return sql;
+}
+
+void bindAttributes(
+    TfwQuery &q, bool byAttributes, const QString &Atributo1, const QString &Atributo2, const QString &Atributo3)
+{
+    if (!byAttributes)
+        return;
+    q.ParamByName(QStringLiteral("PARAM_ATR1"))->setValue(Atributo1);
+    q.ParamByName(QStringLiteral("PARAM_ATR2"))->setValue(Atributo2);
+    q.ParamByName(QStringLiteral("PARAM_ATR3"))->setValue(Atributo3);
+}
+
+} // namespace
+
 Currency TkvStock::StockOf(const QString &Producto, const QString &Almacen, bool byAttributes, const QString &Atributo1,
     const QString &Atributo2, const QString &Atributo3)
 {
-    QString sql = QStringLiteral(
-        "SELECT SUM(CASE Tipo WHEN 0 THEN Unidades ELSE 0 END) - SUM(CASE Tipo WHEN 1 THEN Unidades ELSE 0 END) "
-        "FROM VistaProductosStocks WITH (NOEXPAND) "
-        "WHERE Empresa = :PARAM_EMPRESA AND Producto = :PARAM_PRODUCTO AND Almacen = :PARAM_ALMACEN");
-    if (byAttributes)
-        sql += QStringLiteral(" AND Atributo1 = ISNULL(:PARAM_ATR1, '') AND Atributo2 = ISNULL(:PARAM_ATR2, '')"
-                              " AND Atributo3 = ISNULL(:PARAM_ATR3, '')");
-    std::unique_ptr<TfwQuery> q(newQuery(sql));
+    std::unique_ptr<TfwQuery> q(newQuery(
+        stockSumSql(byAttributes, QStringLiteral("s.Empresa = :PARAM_EMPRESA AND s.Almacen = :PARAM_ALMACEN"))));
     q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
     q->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
     q->ParamByName(QStringLiteral("PARAM_ALMACEN"))->setValue(Almacen);
-    if (byAttributes) {
-        q->ParamByName(QStringLiteral("PARAM_ATR1"))->setValue(Atributo1);
-        q->ParamByName(QStringLiteral("PARAM_ATR2"))->setValue(Atributo2);
-        q->ParamByName(QStringLiteral("PARAM_ATR3"))->setValue(Atributo3);
-    }
+    bindAttributes(*q, byAttributes, Atributo1, Atributo2, Atributo3);
     q->Open();
     return q->IsEmpty() ? Currency() : q->Fields().at(0)->AsCurrency();
 }
 
-Currency TkvStock::MinimumOf(const QString &Producto, const QString &Almacen)
+std::optional<TkvStock::WarehouseFacts> TkvStock::WarehouseFactsOf(const QString &Producto, const QString &Almacen,
+    bool byAttributes, const QString &Atributo1, const QString &Atributo2, const QString &Atributo3)
 {
-    std::unique_ptr<TfwQuery> q(newQuery(QStringLiteral(
-        "SELECT StockMinimo FROM ProductosStocks WHERE Empresa = :PARAM_EMPRESA AND Producto = :PARAM_PRODUCTO "
-        "AND Almacen = :PARAM_ALMACEN")));
+    std::unique_ptr<TfwQuery> q(newQuery(QStringLiteral("SELECT a.Activo, (")
+        + stockSumSql(byAttributes, QStringLiteral("s.Empresa = a.Empresa AND s.Almacen = a.Codigo"))
+        + QStringLiteral(") AS Stock, (SELECT m.StockMinimo FROM ProductosStocks m WHERE m.Empresa = a.Empresa"
+                         " AND m.Producto = :PARAM_PRODUCTO AND m.Almacen = a.Codigo) AS Minimo"
+                         " FROM Almacenes a WHERE a.Empresa = :PARAM_EMPRESA AND a.Codigo = :PARAM_ALMACEN")));
     q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
     q->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
     q->ParamByName(QStringLiteral("PARAM_ALMACEN"))->setValue(Almacen);
+    bindAttributes(*q, byAttributes, Atributo1, Atributo2, Atributo3);
     q->Open();
-    return q->IsEmpty() ? Currency() : q->Fields().at(0)->AsCurrency();
+    if (q->IsEmpty())
+        return std::nullopt;
+    return WarehouseFacts {.active = q->Fields().at(0)->AsInteger() != 0,
+        .stock = q->Fields().at(1)->AsCurrency(),
+        .minimum = q->Fields().at(2)->AsCurrency()};
 }
 
 bool TkvStock::CheckWarehouseActive(const QString &Almacen, bool RaiseOnError)

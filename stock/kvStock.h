@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "framework/data/fwRuleNotes.h"
 #include "platform/core/Currency.h"
@@ -103,7 +104,16 @@ private:
     TfwQuery *newQuery(const QString &sql);
     Currency StockOf(const QString &Producto, const QString &Almacen, bool byAttributes, const QString &Atributo1,
         const QString &Atributo2, const QString &Atributo3);
-    Currency MinimumOf(const QString &Producto, const QString &Almacen);
+    // What the check reads of the line's warehouse, in one read: whether it
+    // is active, the product's stock in it (of the line's attributes when
+    // asked) and the product's minimum there; none for an unknown warehouse.
+    struct WarehouseFacts {
+        bool active = false;
+        Currency stock;
+        Currency minimum;
+    };
+    std::optional<WarehouseFacts> WarehouseFactsOf(const QString &Producto, const QString &Almacen, bool byAttributes,
+        const QString &Atributo1, const QString &Atributo2, const QString &Atributo3);
 
     TfwConnection *m_connection = nullptr;
     int m_company = 0;
