@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+#include <QFile>
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -55,6 +59,35 @@ double MillisecondsOf(const std::function<void()> &run)
     timer.start();
     run();
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double ProcessCpuMilliseconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+double ServerCpuMilliseconds(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database()"
+                               " AND backend_type = 'client backend'")))
+        qFatal("%s", qPrintable(q.lastError().text()));
+    const double tick = 1000.0 / double(sysconf(_SC_CLK_TCK));
+    double ms = 0;
+    while (q.next()) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(q.value(0).toInt()));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // utime and stime: the 14th and 15th fields, counted after the
+        // command's closing parenthesis (the command may hold blanks).
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            ms += double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) * tick;
+    }
+    return ms;
 }
 
 double Median(std::vector<double> values)

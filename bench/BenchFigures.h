@@ -28,6 +28,12 @@ TableRows CaptureRows(const QSqlDatabase &db, const QString &table, const QStrin
 void InsertRows(const QSqlDatabase &db, const TableRows &t, qsizetype first = 0, qsizetype last = -1);
 
 double MillisecondsOf(const std::function<void()> &run);
+// The CPU this process has used, and that of the server processes serving
+// the clients of `db`'s database (read from /proc: the cluster is local),
+// in milliseconds: what a step costs either side, which wall times on a
+// shared machine hide.
+double ProcessCpuMilliseconds();
+double ServerCpuMilliseconds(const QSqlDatabase &db);
 double Median(std::vector<double> values);
 
 // The server's statement statistics from now on (pg_stat_statements, made

@@ -7,7 +7,9 @@
 // (notes, lines, invoices, VAT, links, bills, cash movements) inserted
 // directly, one transaction of multi-row INSERTs per sale (against_plain,
 // ratio of the medians, both runs between each other so that they see the
-// same load). Then one till and eight tills at once, each a process of its
+// same load), with the CPU the program and the server's processes spent on
+// a sale and the lines' and the ticket's part of its time and requests.
+// Then one till and eight tills at once, each a process of its
 // own with its own connection and desk, selling the same ten products:
 // against_one is the eight tills' sales per second over one till's. Last, a
 // run with the server's statement statistics reset prints the statements
@@ -106,6 +108,14 @@ void createData(const bench::BenchDatabase &database)
     database.exec(QStringLiteral("ANALYZE"));
 }
 
+// What a part of the sales took: wall time and requests to the server.
+struct Phase {
+    double ms = 0;
+    std::uint64_t trips = 0;
+};
+Phase g_lines;
+Phase g_tickets;
+
 // The user's settings with the till's desk (the stand-in for the settings
 // window's choice), the ticket as the program prints it.
 class TillPointOfSale final : public sales::ISalesPointOfSale {
@@ -121,7 +131,12 @@ public:
         s.Caja = m_desk;
         return s;
     }
-    void PrintSimplifiedInvoice(const QString &numFactura) override { m_program->PrintSimplifiedInvoice(numFactura); }
+    void PrintSimplifiedInvoice(const QString &numFactura) override
+    {
+        const std::uint64_t trips = bench::RoundTrips();
+        g_tickets.ms += MillisecondsOf([&] { m_program->PrintSimplifiedInvoice(numFactura); });
+        g_tickets.trips += bench::RoundTrips() - trips;
+    }
 
 private:
     std::shared_ptr<sales::ISalesPointOfSale> m_program;
@@ -174,8 +189,12 @@ public:
     // One sale of ten lines, from the buttons to the printed ticket.
     void Sell()
     {
-        for (int i = 1; i <= LinesPerSale; ++i)
-            pos::AddProductFromTile(*m_controller, productCode(i), Currency::fromInt(1));
+        const std::uint64_t trips = bench::RoundTrips();
+        g_lines.ms += MillisecondsOf([this] {
+            for (int i = 1; i <= LinesPerSale; ++i)
+                pos::AddProductFromTile(*m_controller, productCode(i), Currency::fromInt(1));
+        });
+        g_lines.trips += bench::RoundTrips() - trips;
         pos::PassThroughCash(*m_controller);
     }
     void Sell(int sales)
@@ -258,16 +277,25 @@ QList<TableRows> writtenBySales()
 void BM_TillSale(benchmark::State &state)
 {
     static const QList<TableRows> written = writtenBySales();
-    std::vector<double> runs, plains;
-    auto plain = [&plains] {
+    std::vector<double> runs, plains, plainServerCpu;
+    auto plain = [&plains, &plainServerCpu] {
+        const double serverBefore = bench::ServerCpuMilliseconds(g_db->db());
         plains.push_back(MillisecondsOf([] { insertPlainly(written, Sales); }));
+        plainServerCpu.push_back(bench::ServerCpuMilliseconds(g_db->db()) - serverBefore);
         g_db->exec(kUndo);
     };
     std::uint64_t trips = 0;
+    std::vector<double> programCpu, serverCpu;
+    g_tickets = {};
+    g_lines = {};
     for (auto _ : state) {
         plain();
         const std::uint64_t before = bench::RoundTrips();
+        const double serverBefore = bench::ServerCpuMilliseconds(g_db->db());
+        const double programBefore = bench::ProcessCpuMilliseconds();
         const double ms = MillisecondsOf([] { sessionTill().Sell(Sales); });
+        programCpu.push_back(bench::ProcessCpuMilliseconds() - programBefore);
+        serverCpu.push_back(bench::ServerCpuMilliseconds(g_db->db()) - serverBefore);
         trips += bench::RoundTrips() - before;
         runs.push_back(ms);
         state.SetIterationTime(ms / 1000);
@@ -278,7 +306,15 @@ void BM_TillSale(benchmark::State &state)
     state.counters["ms_per_sale"] = Median(runs) / Sales;
     state.counters["plain_ms_per_sale"] = Median(plains) / Sales;
     state.counters["against_plain"] = Median(runs) / Median(plains);
-    state.counters["round_trips_per_sale"] = double(trips) / (double(Sales) * double(runs.size()));
+    state.counters["program_cpu_ms_per_sale"] = Median(programCpu) / Sales;
+    state.counters["server_cpu_ms_per_sale"] = Median(serverCpu) / Sales;
+    state.counters["plain_server_cpu_ms_per_sale"] = Median(plainServerCpu) / Sales;
+    const double sold = double(Sales) * double(runs.size());
+    state.counters["round_trips_per_sale"] = double(trips) / sold;
+    state.counters["lines_ms_per_sale"] = g_lines.ms / sold;
+    state.counters["lines_trips_per_sale"] = double(g_lines.trips) / sold;
+    state.counters["ticket_ms_per_sale"] = g_tickets.ms / sold;
+    state.counters["ticket_trips_per_sale"] = double(g_tickets.trips) / sold;
 }
 BENCHMARK(BM_TillSale)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
