@@ -303,14 +303,18 @@ void TpcEdicionAlbaranesVentas::GetDeleteConfirmation(dataset::DataSet *dataSet,
         text = QStringLiteral("¿Borrar Línea?");
 }
 
+bool TpcEdicionAlbaranesVentas::untypedNewLine() const
+{
+    return Lin->State() == DataSetState::Insert && blankText(Lin->Producto) && blankText(Lin->Descripcion);
+}
+
 void TpcEdicionAlbaranesVentas::AddProduct(const QString &producto, Currency units)
 {
     // From the product's choice to the line's posting the rules read the
     // product, its stock and its cost more than once: one read serves them.
     const sql::SqlSession::ReadMemo reads(m_connection->ADOConnection());
     dataset::DataSet *lines = Lin->DataSet();
-    const bool blankNewLine
-        = Lin->State() == DataSetState::Insert && blankText(Lin->Producto) && blankText(Lin->Descripcion);
+    const bool blankNewLine = untypedNewLine();
     // The last line stored, read beside a new line at the end.
     const auto lastStoredProduct = [&] {
         lines->setReadPosition(lines->RecordCount() - 1);
@@ -367,6 +371,9 @@ void TpcEdicionAlbaranesVentas::Refresh()
 
 void TpcEdicionAlbaranesVentas::NewSale()
 {
+    // The new note's fields read its customer and the like one after
+    // another: one read serves them.
+    const sql::SqlSession::ReadMemo reads(m_connection->ADOConnection());
     Cab->Close();
     Cab->OpenAndAppend();
 }
@@ -558,6 +565,9 @@ void TpcEdicionAlbaranesVentas::PassThroughCash()
         PrintSimplifiedInvoice(AlbaranesVentasCab->NumFactura->AsString());
         return;
     }
+    // The line left waiting for the next product is no line of the sale.
+    if (untypedNewLine())
+        Lin->Cancel();
     TcxRegistroCaja registro;
     bool accepted = false;
     {

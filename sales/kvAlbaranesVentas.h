@@ -148,6 +148,9 @@ private:
     friend class TSalesNoteSeriesChange;
 
     void requireRight(bool right) const;
+    // A new line begun and not typed in (no product, no text): the one left
+    // waiting at the end for the next product.
+    bool untypedNewLine() const;
     // The customer-credit and plant-protection checks before a sale.
     void checkBeforeSale();
     Currency total() const;

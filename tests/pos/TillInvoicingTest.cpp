@@ -185,6 +185,18 @@ TEST_F(TillInvoicingTest, SalesShareOneCleanConnectionThatSeesOtherSessions)
     EXPECT_EQ(m_told, QStringList());
 }
 
+// The new line left waiting for the next product is not stored with the
+// sale: the note and its invoice hold the products' lines alone.
+TEST_F(TillInvoicingTest, ASaleKeepsOnlyTheLinesOfItsProducts)
+{
+    sell(2);
+    ASSERT_EQ(m_printer.tickets.size(), 1) << m_told.join(u'\n').toStdString();
+    EXPECT_EQ(testsupport::QueryRows(s_db->connection(),
+                  QStringLiteral("SELECT COUNT(*), MIN(COALESCE(Producto, '')) FROM AlbaranesVentasLin")),
+        QStringList {QStringLiteral("1|P001")});
+    EXPECT_EQ(m_told, QStringList());
+}
+
 // The invoicing fails after it wrote the invoice (the desk's movement is
 // refused): nothing of it stays, the connection is as clean as after a sale
 // invoiced, and the same note invoices on it once the desk takes movements.
