@@ -114,6 +114,9 @@ private:
     bool m_groupedMode = false;
     bool m_certification = false;
     bool m_summing = false;
+    // A record being read: its lines move before their products are read,
+    // which would read each product alone.
+    bool m_readingRecord = false;
     // The products of the record's lines and their translations into its
     // customer's language stand read, each line showing its own through the
     // components' filters (m_lineProduct the line's product).
