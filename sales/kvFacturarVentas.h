@@ -215,7 +215,10 @@ private:
     void addBill(
         int n, const QString &billType, int situation, Currency amount, const QDate &due, const QDate &invoiceDate);
     void lockCashDesk();
-    void renumberInvoices();
+    // The run's invoices take their final numbers in the tables that name
+    // nothing else numbered late; answers the table of the numbers, as the
+    // later writes join it (Provisional, Final).
+    QString renumberInvoices();
     void renumberInvoicesAndBills(const QString &documents);
 
     std::unique_ptr<Private> d;

@@ -50,6 +50,12 @@ namespace {
 // Reading and writing the components' current rows by field name.
 using namespace componentvalues;
 
+// The table of a run's invoice numbers, provisional and final; a run of
+// no more invoices than this (a till's sale, a note invoiced from its card)
+// writes them into its statements instead, sparing the table's making.
+const QString kNumbersTable = QStringLiteral("#NumerosFactura");
+constexpr size_t kNumbersInline = 2;
+
 QString seriesLetter(int serie)
 {
     return serie >= 1 && serie <= 26 ? QString(QChar(u'A' + serie - 1)) : QString();
@@ -190,16 +196,13 @@ void TpuFacturar::BeforeCommit()
     if (!d->late)
         return;
     lockCashDesk();
-    const bool invoices = !d->provisional.empty();
-    const QString documents = invoices ? QStringLiteral("#NumerosFactura") : QString();
-    if (invoices)
-        renumberInvoices();
+    const QString documents = d->provisional.empty() ? QString() : renumberInvoices();
     // The entries and VAT records take their numbers and their invoices'
     // in one write each.
     d->late->Renumber(*m_connection, documents, false);
     renumberInvoicesAndBills(documents);
-    if (invoices)
-        m_connection->ADOConnection().execute(QStringLiteral("DROP TABLE #NumerosFactura"));
+    if (documents == kNumbersTable)
+        m_connection->ADOConnection().execute(QStringLiteral("DROP TABLE ") + kNumbersTable);
     NumFactura = FinalNumber(NumFactura);
     // Last of all: the desk's movement counter, shared by every desk, is
     // locked from here to the commit only.
@@ -218,13 +221,17 @@ void TpuFacturar::lockCashDesk()
         LockCashDesk(*m_connection, Context.Company, RegistroCaja.Caja);
 }
 
-void TpuFacturar::renumberInvoices()
+QString TpuFacturar::renumberInvoices()
 {
     sql::SqlSession &db = m_connection->ADOConnection();
-    // Made before the counters are locked: what is done from then to the
-    // commit, other runs of the series wait for.
-    db.execute(QStringLiteral("CREATE TABLE #NumerosFactura (Provisional varchar(20) NOT NULL PRIMARY KEY, "
-                              "Final varchar(20) NOT NULL)"));
+    // A run of one or two invoices names its numbers in the statements
+    // themselves; a longer one keeps them in a table of the session's, made
+    // before the counters are locked: what is done from then to the commit,
+    // other runs of the series wait for.
+    const bool few = d->provisional.size() <= kNumbersInline;
+    if (!few)
+        db.execute(QStringLiteral("CREATE TABLE ") + kNumbersTable
+            + QStringLiteral(" (Provisional varchar(20) NOT NULL PRIMARY KEY, Final varchar(20) NOT NULL)"));
     // Series by series, each in the order its invoices were made, a
     // series' numbers taken in one write of its counter.
     std::vector<std::pair<int, QString>> bySeries = d->provisional;
@@ -238,35 +245,47 @@ void TpuFacturar::renumberInvoices()
         from = to;
     }
 
-    constexpr qsizetype batch = 500;
-    QStringList rows;
-    const auto flush = [&] {
-        if (rows.isEmpty())
-            return;
-        db.execute(QStringLiteral("INSERT INTO #NumerosFactura (Provisional, Final) VALUES ") + rows.join(u','));
-        rows.clear();
-    };
-    for (const auto &[serie, numero] : d->provisional) {
-        rows << u'(' + sql::quotedString(numero) + u',' + sql::quotedString(d->finals.value(numero)) + u')';
-        if (rows.size() == batch)
-            flush();
+    QString documents = kNumbersTable;
+    if (few) {
+        QStringList rows;
+        for (const auto &[serie, numero] : d->provisional)
+            rows << QStringLiteral("SELECT ") + sql::quotedString(numero) + QStringLiteral(" AS Provisional, ")
+                    + sql::quotedString(d->finals.value(numero)) + QStringLiteral(" AS Final");
+        documents = u'(' + rows.join(QStringLiteral(" UNION ALL ")) + u')';
+    } else {
+        constexpr qsizetype batch = 500;
+        QStringList rows;
+        const auto flush = [&] {
+            if (rows.isEmpty())
+                return;
+            db.execute(QStringLiteral("INSERT INTO ") + kNumbersTable + QStringLiteral(" (Provisional, Final) VALUES ")
+                + rows.join(u','));
+            rows.clear();
+        };
+        for (const auto &[serie, numero] : d->provisional) {
+            rows << u'(' + sql::quotedString(numero) + u',' + sql::quotedString(d->finals.value(numero)) + u')';
+            if (rows.size() == batch)
+                flush();
+        }
+        flush();
+        // Planned for the few rows it holds: each UPDATE below then goes by
+        // its table's index to the run's rows instead of reading the whole
+        // table (the company's history) while the counters are locked.
+        db.execute(QStringLiteral("UPDATE STATISTICS ") + kNumbersTable);
     }
-    flush();
-    // Planned for the few rows it holds: each UPDATE below then goes by its
-    // table's index to the run's rows instead of reading the whole table
-    // (the company's history) while the counters are locked.
-    db.execute(QStringLiteral("UPDATE STATISTICS #NumerosFactura"));
 
     // The tables that name the invoice and nothing else numbered late.
     const sql::SqlParams company {{QStringLiteral("EMPRESA"), Context.Company}};
     for (const char *table : {"FacturasVentasIVA", "FacturasVentasComi", "FacturasVentasAlba"})
-        db.execute(QStringLiteral("UPDATE t SET t.Numero = m.Final FROM %1 t JOIN #NumerosFactura m ON m.Provisional "
+        db.execute(QStringLiteral("UPDATE t SET t.Numero = m.Final FROM %1 t JOIN %2 m ON m.Provisional "
                                   "= t.Numero WHERE t.Empresa = :EMPRESA")
-                       .arg(QLatin1String(table)),
+                       .arg(QLatin1String(table), documents),
             company);
-    db.execute(QStringLiteral("UPDATE t SET t.NumFactura = m.Final FROM AlbaranesVentasCab t JOIN #NumerosFactura m "
-                              "ON m.Provisional = t.NumFactura WHERE t.Empresa = :EMPRESA"),
+    db.execute(QStringLiteral("UPDATE t SET t.NumFactura = m.Final FROM AlbaranesVentasCab t JOIN %1 m "
+                              "ON m.Provisional = t.NumFactura WHERE t.Empresa = :EMPRESA")
+                   .arg(documents),
         company);
+    return documents;
 }
 
 // The invoices and the bills, after the ledger's numbers are taken: an
@@ -346,7 +365,7 @@ void TpuFacturar::renumberInvoicesAndBills(const QString &documents)
     const auto plain = [](QString text) { return text.replace(QLatin1String("t."), QString()); };
     QStringList own = withEntry;
     if (!documents.isEmpty())
-        own << QStringLiteral("t.FacturaAbonada IN (SELECT Provisional FROM %1)").arg(documents);
+        own << QStringLiteral("t.FacturaAbonada IN (SELECT n.Provisional FROM %1 n)").arg(documents);
     if (!own.isEmpty())
         db.execute(QStringLiteral("UPDATE FacturasVentas SET AsientoNumero = ") + plain(entry)
                 + (documents.isEmpty() ? QString() : QStringLiteral(", ") + plain(abonada))
