@@ -18,6 +18,7 @@
 // TALVO_BENCH_SALES=50 sells fewer, for a quicker look.
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 #include <QApplication>
@@ -321,6 +322,9 @@ BENCHMARK(BM_TillSale)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualT
 // `tills` processes of this program, each selling `Sales / 8` sales on a
 // desk of its own, all let go at once when each has set itself up; the wall
 // time from then to the last one's end.
+// The CPU the tills' processes spent a sale in the last run of runTills.
+double g_tillCpuPerSale = 0;
+
 double runTills(int tills)
 {
     const int each = Sales / Tills;
@@ -340,6 +344,8 @@ double runTills(int tills)
         while (!child->canReadLine())
             if (!child->waitForReadyRead(-1))
                 qFatal("a till did not start");
+    rusage before {};
+    getrusage(RUSAGE_CHILDREN, &before);
     const double ms = MillisecondsOf([&] {
         // Written out before any wait: a QProcess writes only while it is
         // waited on or its event loop runs.
@@ -351,6 +357,13 @@ double runTills(int tills)
             if (!child->waitForFinished(-1) || child->exitStatus() != QProcess::NormalExit || child->exitCode() != 0)
                 qFatal("a till failed");
     });
+    rusage after {};
+    getrusage(RUSAGE_CHILDREN, &after);
+    const auto cpuMs = [](const rusage &r) {
+        return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0
+            + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
+    };
+    g_tillCpuPerSale = (cpuMs(after) - cpuMs(before)) / double(tills * each);
     QSqlQuery q(g_db->db());
     if (!q.exec(QStringLiteral("SELECT count(*) FROM FacturasVentas WHERE Empresa = 1")) || !q.next()
         || q.value(0).toInt() != tills * each)
@@ -370,6 +383,7 @@ void BM_OneTillAlone(benchmark::State &state)
     }
     g_oneTillRate = 1000.0 * (Sales / Tills) / ms;
     state.counters["sales_per_s"] = g_oneTillRate;
+    state.counters["till_cpu_ms_per_sale"] = g_tillCpuPerSale;
 }
 BENCHMARK(BM_OneTillAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
@@ -382,6 +396,7 @@ void BM_EightTillsAtOnce(benchmark::State &state)
     }
     const double rate = 1000.0 * (Sales / Tills * Tills) / ms;
     state.counters["sales_per_s"] = rate;
+    state.counters["till_cpu_ms_per_sale"] = g_tillCpuPerSale;
     if (g_oneTillRate > 0)
         state.counters["against_one"] = rate / g_oneTillRate;
 }
