@@ -565,9 +565,12 @@ void TpcEdicionAlbaranesVentas::PassThroughCash()
         PrintSimplifiedInvoice(AlbaranesVentasCab->NumFactura->AsString());
         return;
     }
-    // The line left waiting for the next product is no line of the sale.
-    if (untypedNewLine())
+    // The line left waiting for the next product is no line of the sale;
+    // one typed in is, stored before the sale's total is taken.
+    if (untypedNewLine() && Lin->Importe->AsCurrency() == Currency())
         Lin->Cancel();
+    else if (Lin->IsEditing())
+        Lin->Post();
     TcxRegistroCaja registro;
     bool accepted = false;
     {

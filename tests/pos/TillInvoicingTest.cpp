@@ -19,6 +19,7 @@
 #include "pos/CounterSale.h"
 #include "pos/PosServices.h"
 #include "sales/DeliveryNoteServices.h"
+#include "sales/SalesDocumentComponents.h"
 #include "sales/SalesServices.h"
 #include "sales/kvAlbaranesVentas.h"
 #include "shell/core/CompanyParameters.h"
@@ -186,14 +187,23 @@ TEST_F(TillInvoicingTest, SalesShareOneCleanConnectionThatSeesOtherSessions)
 }
 
 // The new line left waiting for the next product is not stored with the
-// sale: the note and its invoice hold the products' lines alone.
+// sale; given a price, it is a line of the sale.
 TEST_F(TillInvoicingTest, ASaleKeepsOnlyTheLinesOfItsProducts)
 {
     sell(2);
     ASSERT_EQ(m_printer.tickets.size(), 1) << m_told.join(u'\n').toStdString();
-    EXPECT_EQ(testsupport::QueryRows(s_db->connection(),
-                  QStringLiteral("SELECT COUNT(*), MIN(COALESCE(Producto, '')) FROM AlbaranesVentasLin")),
-        QStringList {QStringLiteral("1|P001")});
+    const QString lines = QStringLiteral("SELECT COUNT(*), string_agg(COALESCE(Producto, '-'), ',' ORDER BY Linea)"
+                                         " FROM AlbaranesVentasLin");
+    EXPECT_EQ(testsupport::QueryRows(s_db->connection(), lines), QStringList {QStringLiteral("1|P001")});
+
+    AddProductFromTile(*m_till, QStringLiteral("P001"), Currency::fromInt(1));
+    m_till->Lin->TipoIVA->setAsString(QStringLiteral("GENERAL"));
+    m_till->Lin->GrupoContable->setAsString(QStringLiteral("MERC"));
+    m_till->Lin->Unidades->setAsCurrency(Currency::fromInt(1));
+    m_till->Lin->PrecioVenta->setAsCurrency(Currency::fromInt(5));
+    PassThroughCash(*m_till);
+    ASSERT_EQ(m_printer.tickets.size(), 2) << m_told.join(u'\n').toStdString();
+    EXPECT_EQ(testsupport::QueryRows(s_db->connection(), lines), QStringList {QStringLiteral("3|P001,P001,-")});
     EXPECT_EQ(m_told, QStringList());
 }
 
