@@ -225,6 +225,34 @@ END
 $$
 GO
 
+-- A statement's line deltas with their headers' customer and state (of the
+-- quotes and orders or of the delivery notes), each header locked in key
+-- order before it is read. Planned at every call: a plan the session kept
+-- from a call when the headers' table was nearly empty would go on reading
+-- it whole as it grows.
+CREATE FUNCTION talvo_sales_deltas_headers(deltas talvo_sales_delta[], documents boolean)
+RETURNS talvo_sales_delta[] LANGUAGE plpgsql SET plan_cache_mode = force_custom_plan AS $$
+BEGIN
+  IF documents THEN
+    PERFORM 1 FROM DocumentosVentasCab c
+    WHERE (c.Empresa, c.TipoDoc, c.Numero) IN (SELECT DISTINCT d.Empresa, d.TipoDoc, d.Numero COLLATE es_ci
+      FROM unnest(deltas) d)
+    ORDER BY c.Empresa, c.TipoDoc, c.Numero FOR SHARE OF c;
+    RETURN ARRAY(SELECT ROW(d.Empresa, d.TipoDoc, d.Numero, COALESCE(c.VenCliente, 0), c.Estado, d.IVA, d.RE,
+        d.Importe, d.ImporteConIVA, d.Suplidos, d.Coste, d.NumMovi)::talvo_sales_delta
+      FROM unnest(deltas) d LEFT JOIN DocumentosVentasCab c
+        ON c.Empresa = d.Empresa AND c.TipoDoc = d.TipoDoc AND c.Numero = d.Numero COLLATE es_ci);
+  END IF;
+  PERFORM 1 FROM AlbaranesVentasCab c
+  WHERE (c.Empresa, c.Numero) IN (SELECT DISTINCT d.Empresa, d.Numero COLLATE es_ci FROM unnest(deltas) d)
+  ORDER BY c.Empresa, c.Numero FOR SHARE OF c;
+  RETURN ARRAY(SELECT ROW(d.Empresa, NULL, d.Numero, COALESCE(c.VenCliente, 0), c.Estado, d.IVA, d.RE, d.Importe,
+      d.ImporteConIVA, d.Suplidos, d.Coste, d.NumMovi)::talvo_sales_delta
+    FROM unnest(deltas) d LEFT JOIN AlbaranesVentasCab c ON c.Empresa = d.Empresa AND c.Numero = d.Numero COLLATE es_ci);
+END
+$$
+GO
+
 -- Delivery-note lines: both summaries. A line whose header is missing counts
 -- in the totals only (Estado null), as the summaries' definitions give it.
 CREATE FUNCTION AlbaranesVentasLin_Resumenes() RETURNS trigger
@@ -233,9 +261,9 @@ DECLARE
   deltas talvo_sales_delta[];
 BEGIN
   -- The statement's lines summed per document and rates first, comparing
-  -- numbers as bytes (cheap); each document's header is then locked and
-  -- read once. Every statement is written out (none made up as text), so
-  -- that a session plans each once and not on every write of a line.
+  -- numbers as bytes (cheap), by statements written out (none made up as
+  -- text), which a session plans once and not on every write of a line;
+  -- each document's header is then locked and read once.
   IF TG_OP = 'INSERT' THEN
     deltas := ARRAY(SELECT ROW(r.Empresa, NULL, r.Numero COLLATE "C", 0, NULL, COALESCE(r.IVA, 0), COALESCE(r.RE, 0),
         SUM(COALESCE(r.Importe, 0)), SUM(COALESCE(r.ImporteConIVA, 0)), SUM(COALESCE(r.ImporteSuplidos, 0)),
@@ -262,13 +290,7 @@ BEGIN
   IF cardinality(deltas) = 0 THEN
     RETURN NULL;
   END IF;
-  PERFORM 1 FROM AlbaranesVentasCab c
-  WHERE (c.Empresa, c.Numero) IN (SELECT DISTINCT d.Empresa, d.Numero COLLATE es_ci FROM unnest(deltas) d)
-  ORDER BY c.Empresa, c.Numero FOR SHARE OF c;
-  deltas := ARRAY(SELECT ROW(d.Empresa, NULL, d.Numero, COALESCE(c.VenCliente, 0), c.Estado, d.IVA, d.RE, d.Importe,
-      d.ImporteConIVA, d.Suplidos, d.Coste, d.NumMovi)::talvo_sales_delta
-    FROM unnest(deltas) d LEFT JOIN AlbaranesVentasCab c ON c.Empresa = d.Empresa AND c.Numero = d.Numero COLLATE es_ci);
-  PERFORM talvo_sales_summaries_apply(deltas, false, true, true);
+  PERFORM talvo_sales_summaries_apply(talvo_sales_deltas_headers(deltas, false), false, true, true);
   RETURN NULL;
 END
 $$
@@ -326,8 +348,8 @@ LANGUAGE plpgsql SET work_mem = '64MB' AS $$
 DECLARE
   deltas talvo_sales_delta[];
 BEGIN
-  -- As the delivery notes' lines: summed per document and rates, then each
-  -- header locked and read once, every statement written out.
+  -- As the delivery notes' lines: summed per document and rates by
+  -- statements planned once, then each header locked and read once.
   IF TG_OP = 'INSERT' THEN
     deltas := ARRAY(SELECT ROW(r.Empresa, r.TipoDoc, r.Numero COLLATE "C", 0, NULL, COALESCE(r.IVA, 0),
         COALESCE(r.RE, 0), SUM(COALESCE(r.Importe, 0)), SUM(COALESCE(r.ImporteConIVA, 0)),
@@ -357,15 +379,7 @@ BEGIN
   IF cardinality(deltas) = 0 THEN
     RETURN NULL;
   END IF;
-  PERFORM 1 FROM DocumentosVentasCab c
-  WHERE (c.Empresa, c.TipoDoc, c.Numero) IN (SELECT DISTINCT d.Empresa, d.TipoDoc, d.Numero COLLATE es_ci
-    FROM unnest(deltas) d)
-  ORDER BY c.Empresa, c.TipoDoc, c.Numero FOR SHARE OF c;
-  deltas := ARRAY(SELECT ROW(d.Empresa, d.TipoDoc, d.Numero, COALESCE(c.VenCliente, 0), c.Estado, d.IVA, d.RE,
-      d.Importe, d.ImporteConIVA, d.Suplidos, d.Coste, d.NumMovi)::talvo_sales_delta
-    FROM unnest(deltas) d LEFT JOIN DocumentosVentasCab c
-      ON c.Empresa = d.Empresa AND c.TipoDoc = d.TipoDoc AND c.Numero = d.Numero COLLATE es_ci);
-  PERFORM talvo_sales_summaries_apply(deltas, true, true, true);
+  PERFORM talvo_sales_summaries_apply(talvo_sales_deltas_headers(deltas, true), true, true, true);
   RETURN NULL;
 END
 $$
