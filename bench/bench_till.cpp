@@ -319,12 +319,12 @@ void BM_TillSale(benchmark::State &state)
 }
 BENCHMARK(BM_TillSale)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
-// `tills` processes of this program, each selling `Sales / 8` sales on a
-// desk of its own, all let go at once when each has set itself up; the wall
-// time from then to the last one's end.
 // The CPU the tills' processes spent a sale in the last run of runTills.
 double g_tillCpuPerSale = 0;
 
+// `tills` processes of this program, each selling `Sales / 8` sales on a
+// desk of its own, all let go at once when each has set itself up; the wall
+// time from then to the last one's end.
 double runTills(int tills)
 {
     const int each = Sales / Tills;

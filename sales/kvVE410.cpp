@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <cstdlib>
 
 #include "framework/data/fwDBQuery.h"
@@ -279,15 +280,7 @@ void TqrFacturasVentas::PrepareRecord(const QVariant &keys, quint16 currentCopy,
     }
     // A first copy's lines show their products once all of them are read,
     // when the record's fields are filled below.
-    struct Reading {
-        bool &flag;
-        Reading(bool &f, bool on)
-            : flag(f)
-        {
-            flag = on;
-        }
-        ~Reading() { flag = false; }
-    } reading {m_readingRecord, currentCopy <= 1};
+    const QScopedValueRollback<bool> reading(m_readingRecord, currentCopy <= 1);
     if (m_lines->Active())
         m_lines->First();
     m_certification = m_invoices->MetodoFacturacion->AsInteger() == 1;
@@ -305,7 +298,6 @@ void TqrFacturasVentas::PrepareRecord(const QVariant &keys, quint16 currentCopy,
     QStringList notes;
     for (m_invoiceNotes->First(); !m_invoiceNotes->Eof(); m_invoiceNotes->Next())
         notes << m_invoiceNotes->NumAlbaran->AsString();
-
     if (m_groupedMode && m_certification)
         collectCertifiedNotes();
     m_lineRowsRead = false;
@@ -321,7 +313,7 @@ void TqrFacturasVentas::PrepareRecord(const QVariant &keys, quint16 currentCopy,
     m_vatRows->SelectWhere(QStringLiteral("Numero"), 0, QStringLiteral("Tipo"), key, QStringLiteral("="));
     m_customers->SelectByPKOrRaise(m_invoices->Cliente->Value());
     readLineProducts(notes);
-    reading.flag = false;
+    m_readingRecord = false;
 
     if (Output() == proPrinter)
         copies = quint16(m_copiesOverride >= 1 ? m_copiesOverride : m_customers->CopiasFra->AsInteger() + GetCopies());

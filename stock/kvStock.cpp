@@ -399,9 +399,9 @@ std::optional<TkvStock::WarehouseFacts> TkvStock::WarehouseFactsOf(const QString
     q->Open();
     if (q->IsEmpty())
         return std::nullopt;
-    return WarehouseFacts {.active = q->Fields().at(0)->AsInteger() != 0,
-        .stock = q->Fields().at(1)->AsCurrency(),
-        .minimum = q->Fields().at(2)->AsCurrency()};
+    return WarehouseFacts {.active = q->FieldByName(QStringLiteral("Activo"))->AsInteger() != 0,
+        .stock = q->FieldByName(QStringLiteral("Stock"))->AsCurrency(),
+        .minimum = q->FieldByName(QStringLiteral("Minimo"))->AsCurrency()};
 }
 
 bool TkvStock::CheckWarehouseActive(const QString &Almacen, bool RaiseOnError)
