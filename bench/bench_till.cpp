@@ -5,15 +5,17 @@
 // installs; the payment window's "Conforme" and the user's choice of desk
 // are the only stand-ins. Against it, the very rows the sales wrote
 // (notes, lines, invoices, VAT, links, bills, cash movements) inserted
-// directly, one transaction of multi-row INSERTs per sale (against_plain,
-// ratio of the medians, both runs between each other so that they see the
-// same load), with the CPU the program and the server's processes spent on
-// a sale and the lines' and the ticket's part of its time and requests.
-// Then one till and eight tills at once, each a process of its
-// own with its own connection and desk, selling the same ten products:
-// against_one is the eight tills' sales per second over one till's. Last, a
-// run with the server's statement statistics reset prints the statements
-// that took most of its time and the round trips per sale by kind.
+// directly under another company, one transaction of multi-row INSERTs per
+// sale (against_plain, ratio of the medians, both runs between each other
+// so that they see the same load), with the CPU the program and the
+// server's processes spent on a sale and the lines' and the ticket's part
+// of its time and requests. Then one till and eight tills at once, each a
+// process of its own with its own connection and desk, selling the same ten
+// products: against_one is the eight tills' sales per second over one
+// till's. Last, a run with the server's statement statistics reset prints
+// the statements that took most of its time and the round trips per sale
+// by kind. Every run sells on the rows of the runs before it, the first
+// one's included.
 // Run: build/bench/bench_till (starts a private cluster in /tmp);
 // TALVO_BENCH_SALES=50 sells fewer, for a quicker look.
 #include <cstdio>
@@ -86,7 +88,8 @@ QString deskCode(int till)
 }
 
 // The counter customer paying cash, ten products with stock for every sale
-// of the run, the desks C1..C8, counter sales in series 5 not posted.
+// of the program's runs, the desks C1..C8, counter sales in series 5 not
+// posted.
 void createData(const bench::BenchDatabase &database)
 {
     test::TestDatabase db(database.db());
@@ -94,7 +97,7 @@ void createData(const bench::BenchDatabase &database)
     sale.product = productCode(1);
     sale.desk = deskCode(1);
     test::writeCounterSaleMasters(db, sale);
-    const QString stock = QString::number(Sales * 4);
+    const QString stock = QString::number(Sales * 12);
     test::writeStockEntry(db, sale.product, QStringLiteral("Central"), stock);
     for (int i = 2; i <= LinesPerSale; ++i) {
         test::FxProduct product;
@@ -220,20 +223,13 @@ private:
     qsizetype m_printedBefore = 0;
 };
 
-// What the run's sales leave, taken away so that the next run starts with
-// the same rows; the products' stock comes back with the lines.
-const QStringList kUndo {
-    QStringLiteral("DELETE FROM CajasMovimientosFormasPago WHERE Empresa = 1"),
-    QStringLiteral("DELETE FROM CajasMovimientosDocumentos WHERE Empresa = 1"),
-    QStringLiteral("DELETE FROM CajasMovimientos WHERE Empresa = 1"),
-    QStringLiteral("DELETE FROM Efectos WHERE Empresa = 1"),
-    QStringLiteral("DELETE FROM FacturasVentasIVA WHERE Empresa = 1"),
-    QStringLiteral("DELETE FROM FacturasVentasAlba WHERE Empresa = 1"),
-    QStringLiteral("DELETE FROM FacturasVentas WHERE Empresa = 1"),
-    QStringLiteral("DELETE FROM AlbaranesVentasLin WHERE Empresa = 1"),
-    QStringLiteral("DELETE FROM AlbaranesVentasCab WHERE Empresa = 1"),
-    // The counters stay, as in a shop that has sold before; they start again.
-    QStringLiteral("UPDATE Contadores SET UltimoUsado = NULL, FechaUltUsado = NULL WHERE Empresa = 1"),
+// After a run: the tables' statistics brought up to date, as the server's
+// autovacuum does in a database in use. The sales stay: every run sells on
+// the history of the runs before it, with its counters going on, since over
+// emptied tables the server plans a session's statements for tables of no
+// rows and keeps those plans while the run fills them (a lookup by key then
+// reads every row the run has written).
+const QStringList kTidy {
     QStringLiteral("VACUUM ANALYZE CajasMovimientosFormasPago, CajasMovimientosDocumentos, CajasMovimientos, Efectos,"
                    " FacturasVentasIVA, FacturasVentasAlba, FacturasVentas, AlbaranesVentasLin, AlbaranesVentasCab,"
                    " Contadores, Movimientos, ProductosStocks"),
@@ -256,34 +252,57 @@ void insertPlainly(const QList<TableRows> &written, int sales)
     }
 }
 
+// The rows of `written` for another company: the direct inserts of each run
+// go to a company of their own, next to the shop's sales, as the same rows
+// under keys of their own.
+QList<TableRows> forCompany(QList<TableRows> written, int company)
+{
+    for (TableRows &t : written) {
+        const qsizetype empresa = t.columns.indexOf(QStringLiteral("empresa"));
+        if (empresa < 0)
+            qFatal("%s has no company column", qPrintable(t.table));
+        for (QSqlRecord &row : t.rows)
+            row.setValue(int(empresa), company);
+    }
+    return written;
+}
+
 Till &sessionTill()
 {
     static Till till(deskCode(1));
     return till;
 }
 
-QList<TableRows> writtenBySales()
+// The rows a run of the session's till writes, captured once from the
+// program's first run, which leaves the first history.
+const QList<TableRows> &writtenBySales()
 {
-    sessionTill().Sell(Sales);
-    QList<TableRows> out;
-    for (const char *table : kWrittenTables) {
-        out << CaptureRows(g_db->db(), QLatin1String(table), QStringLiteral("Empresa = 1"));
-        if (out.last().rows.size() % Sales != 0)
-            qFatal("%s: %lld rows for %d sales", table, static_cast<long long>(out.last().rows.size()), Sales);
-    }
-    g_db->exec(kUndo);
-    return out;
+    static const QList<TableRows> written = [] {
+        sessionTill().Sell(Sales);
+        QList<TableRows> out;
+        for (const char *table : kWrittenTables) {
+            out << CaptureRows(g_db->db(), QLatin1String(table), QStringLiteral("Empresa = 1"));
+            if (out.last().rows.size() % Sales != 0)
+                qFatal("%s: %lld rows for %d sales", table, static_cast<long long>(out.last().rows.size()), Sales);
+        }
+        g_db->exec(kTidy);
+        return out;
+    }();
+    return written;
 }
 
 void BM_TillSale(benchmark::State &state)
 {
-    static const QList<TableRows> written = writtenBySales();
+    const QList<TableRows> &written = writtenBySales();
     std::vector<double> runs, plains, plainServerCpu;
-    auto plain = [&plains, &plainServerCpu] {
+    // Each run of direct inserts writes to a company of its own, from 9 on.
+    int company = 8;
+    auto plain = [&plains, &plainServerCpu, &written, &company] {
+        const QList<TableRows> rows = forCompany(written, ++company);
         const double serverBefore = bench::ServerCpuMilliseconds(g_db->db());
-        plains.push_back(MillisecondsOf([] { insertPlainly(written, Sales); }));
+        plains.push_back(MillisecondsOf([&rows] { insertPlainly(rows, Sales); }));
         plainServerCpu.push_back(bench::ServerCpuMilliseconds(g_db->db()) - serverBefore);
-        g_db->exec(kUndo);
+        g_db->exec(kTidy);
     };
     std::uint64_t trips = 0;
     std::vector<double> programCpu, serverCpu;
@@ -300,7 +319,7 @@ void BM_TillSale(benchmark::State &state)
         trips += bench::RoundTrips() - before;
         runs.push_back(ms);
         state.SetIterationTime(ms / 1000);
-        g_db->exec(kUndo);
+        g_db->exec(kTidy);
     }
     plain();
     state.counters["sales"] = Sales;
@@ -328,9 +347,14 @@ double g_tillCpuPerSale = 0;
 double runTills(int tills)
 {
     const int each = Sales / Tills;
-    // One sale first makes the series' counters.
-    sessionTill().Sell(1);
-    g_db->exec(kUndo);
+    // The sales and invoices there are before the run.
+    const auto invoices = [] {
+        QSqlQuery q(g_db->db());
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM FacturasVentas WHERE Empresa = 1")) || !q.next())
+            qFatal("%s", qPrintable(q.lastError().text()));
+        return q.value(0).toInt();
+    };
+    const int before = invoices();
     std::vector<std::unique_ptr<QProcess>> children;
     for (int t = 1; t <= tills; ++t) {
         auto child = std::make_unique<QProcess>();
@@ -344,8 +368,8 @@ double runTills(int tills)
         while (!child->canReadLine())
             if (!child->waitForReadyRead(-1))
                 qFatal("a till did not start");
-    rusage before {};
-    getrusage(RUSAGE_CHILDREN, &before);
+    rusage cpuBefore {};
+    getrusage(RUSAGE_CHILDREN, &cpuBefore);
     const double ms = MillisecondsOf([&] {
         // Written out before any wait: a QProcess writes only while it is
         // waited on or its event loop runs.
@@ -363,12 +387,10 @@ double runTills(int tills)
         return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0
             + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
     };
-    g_tillCpuPerSale = (cpuMs(after) - cpuMs(before)) / double(tills * each);
-    QSqlQuery q(g_db->db());
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM FacturasVentas WHERE Empresa = 1")) || !q.next()
-        || q.value(0).toInt() != tills * each)
+    g_tillCpuPerSale = (cpuMs(after) - cpuMs(cpuBefore)) / double(tills * each);
+    if (invoices() - before != tills * each)
         qFatal("the tills did not invoice every sale");
-    g_db->exec(kUndo);
+    g_db->exec(kTidy);
     return ms;
 }
 
@@ -418,7 +440,7 @@ void BM_WhereTheTimeGoes(benchmark::State &state)
         bench::PrintTopStatements(g_db->db(), true, 3);
         bench::PrintTopStatements(g_db->db(), false, 3);
         bench::PrintRoundTripsByKind(sales, "sale");
-        g_db->exec(kUndo);
+        g_db->exec(kTidy);
         state.ResumeTiming();
     }
 }
@@ -465,5 +487,6 @@ int main(int argc, char **argv)
         if (!xml.Import(QStringLiteral(TALVO_REPORTS_XML), &connection))
             qFatal("the shipped formats did not load");
     }
+    writtenBySales();
     return bench::runBenchmarks(argc, argv);
 }
