@@ -104,6 +104,10 @@ CREATE TABLE CajasMovimientosDocumentos (
   PRIMARY KEY (Empresa, Numero, Linea)
 )
 GO
+-- A document's desk movements: the printed invoice looks up the one that
+-- paid it, undoing an invoice those that name it.
+CREATE INDEX CajasMovimientosDocumentos_Documento ON CajasMovimientosDocumentos (Empresa, Documento)
+GO
 CREATE TABLE CajasMovimientosFormasPago (
   Empresa smallint NOT NULL,
   Numero varchar(20) COLLATE es_ci NOT NULL,
