@@ -5,17 +5,17 @@
 // installs; the payment window's "Conforme" and the user's choice of desk
 // are the only stand-ins. Against it, the very rows the sales wrote
 // (notes, lines, invoices, VAT, links, bills, cash movements) inserted
-// directly under another company, one transaction of multi-row INSERTs per
-// sale (against_plain, ratio of the medians, both runs between each other
-// so that they see the same load), with the CPU the program and the
-// server's processes spent on a sale and the lines' and the ticket's part
-// of its time and requests. Then one till and eight tills at once, each a
-// process of its own with its own connection and desk, selling the same ten
-// products: against_one is the eight tills' sales per second over one
-// till's. Last, a run with the server's statement statistics reset prints
-// the statements that took most of its time and the round trips per sale
-// by kind. Every run sells on the rows of the runs before it, the first
-// one's included.
+// directly under another company, one transaction a sale: in multi-row
+// INSERTs (against_plain, ratio of the medians) and a row an INSERT
+// (against_rows), both runs between the sales' so that they see the same
+// load. With it the CPU the program and the server's processes spent on a
+// sale and the lines' and the ticket's part of its time and requests. Then
+// one till and eight tills at once, each a process of its own with its own
+// connection and desk, selling the same ten products: against_one is the
+// eight tills' sales per second over one till's. Last, a run with the
+// server's statement statistics reset prints the statements that took most
+// of its time and the round trips per sale by kind. Every run sells on the
+// rows of the runs before it, the first one's included.
 // Run: build/bench/bench_till (starts a private cluster in /tmp);
 // TALVO_BENCH_SALES=50 sells fewer, for a quicker look.
 #include <cstdio>
@@ -252,6 +252,36 @@ void insertPlainly(const QList<TableRows> &written, int sales)
     }
 }
 
+// The same, a row an INSERT as a program writing them one by one would
+// send them (each table's statement prepared once).
+void insertRowByRow(const QList<TableRows> &written, int sales)
+{
+    std::vector<std::unique_ptr<QSqlQuery>> inserts;
+    for (const TableRows &t : written) {
+        inserts.push_back(std::make_unique<QSqlQuery>(g_db->db()));
+        const QString values = QStringList(t.columns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        if (!inserts.back()->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(t.table, t.columns.join(QStringLiteral(", ")), values)))
+            qFatal("%s", qPrintable(inserts.back()->lastError().text()));
+    }
+    for (int s = 0; s < sales; ++s) {
+        g_db->exec(QStringLiteral("BEGIN"));
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            const TableRows &t = written.at(i);
+            QSqlQuery &insert = *inserts.at(size_t(i));
+            const qsizetype per = t.rows.size() / sales;
+            for (qsizetype r = s * per; r < (s + 1) * per; ++r) {
+                const QSqlRecord &row = t.rows.at(r);
+                for (int c = 0; c < row.count(); ++c)
+                    insert.bindValue(c, row.value(c));
+                if (!insert.exec())
+                    qFatal("%s", qPrintable(insert.lastError().text()));
+            }
+        }
+        g_db->exec(QStringLiteral("COMMIT"));
+    }
+}
+
 // The rows of `written` for another company: the direct inserts of each run
 // go to a company of their own, next to the shop's sales, as the same rows
 // under keys of their own.
@@ -294,14 +324,16 @@ const QList<TableRows> &writtenBySales()
 void BM_TillSale(benchmark::State &state)
 {
     const QList<TableRows> &written = writtenBySales();
-    std::vector<double> runs, plains, plainServerCpu;
+    std::vector<double> runs, plains, plainServerCpu, byRow;
     // Each run of direct inserts writes to a company of its own, from 9 on.
     int company = 8;
-    auto plain = [&plains, &plainServerCpu, &written, &company] {
-        const QList<TableRows> rows = forCompany(written, ++company);
+    auto plain = [&plains, &plainServerCpu, &byRow, &written, &company] {
+        QList<TableRows> rows = forCompany(written, ++company);
         const double serverBefore = bench::ServerCpuMilliseconds(g_db->db());
         plains.push_back(MillisecondsOf([&rows] { insertPlainly(rows, Sales); }));
         plainServerCpu.push_back(bench::ServerCpuMilliseconds(g_db->db()) - serverBefore);
+        rows = forCompany(written, ++company);
+        byRow.push_back(MillisecondsOf([&rows] { insertRowByRow(rows, Sales); }));
         g_db->exec(kTidy);
     };
     std::uint64_t trips = 0;
@@ -326,6 +358,8 @@ void BM_TillSale(benchmark::State &state)
     state.counters["ms_per_sale"] = Median(runs) / Sales;
     state.counters["plain_ms_per_sale"] = Median(plains) / Sales;
     state.counters["against_plain"] = Median(runs) / Median(plains);
+    state.counters["rows_ms_per_sale"] = Median(byRow) / Sales;
+    state.counters["against_rows"] = Median(runs) / Median(byRow);
     state.counters["program_cpu_ms_per_sale"] = Median(programCpu) / Sales;
     state.counters["server_cpu_ms_per_sale"] = Median(serverCpu) / Sales;
     state.counters["plain_server_cpu_ms_per_sale"] = Median(plainServerCpu) / Sales;
