@@ -2,10 +2,12 @@
 
 #include <QHash>
 #include <functional>
+#include <memory>
 
 #include "framework/data/fwRuleNotes.h"
 #include "pos/PaymentSplit.h"
 #include "pos/PosSession.h"
+#include "pos/kvVE302E.h"
 #include "sales/DeliveryNoteServices.h"
 
 // What the point of sale installs into the delivery note: the user's
@@ -51,6 +53,7 @@ public:
 private:
     TPosSession m_session;
     TfwAsk m_ask;
+    std::unique_ptr<TTicketReport> m_tickets = std::make_unique<TTicketReport>();
 };
 
 } // namespace talvo::pos

@@ -1,5 +1,6 @@
 #include "pos/kvVE302E.h"
 
+#include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwUserStore.h"
 #include "reports/fwQueryPageReport.h"
@@ -80,20 +81,41 @@ QString TVE302E::ConfirmPrintText()
     return QStringLiteral("¿Imprimir Factura Simplificada?");
 }
 
-void TVE302E::PrintSimplifiedInvoice(
-    TfwConnection *connection, const TfwContext &context, const QString &numFactura, const TfwAsk &ask)
+void TVE302E::PrintSimplifiedInvoice(TfwConnection *connection, const TfwContext &context, const QString &numFactura,
+    const TfwAsk &ask, TTicketReport *kept)
 {
     if (Values.ConfirmarImpresion != 0 && !AskYes(ask, ConfirmPrintText()))
         return;
-    auto report = reports::TfwQueryPageReport::Create<sales::TqrFacturasVentas>(nullptr, connection, context);
-    report->Ask = ask;
-    report->SetPrinterName(Values.ImpresoraTickets);
-    report->SetCopiesOverride(Values.CopiasTicket);
-    report->SetFormat(Values.FormatoImpresion);
-    report->DocumentNumber = numFactura;
-    report->SetOutput(Values.PrevisualizarTicket != 0 ? proScreen : proPrinter);
-    report->SetDocType(kSimplifiedInvoice);
-    report->PrintDocument();
+    const bool preview = Values.PrevisualizarTicket != 0;
+    std::unique_ptr<sales::TqrFacturasVentas> own;
+    if (!kept || preview)
+        own = reports::TfwQueryPageReport::Create<sales::TqrFacturasVentas>(nullptr, connection, context);
+    sales::TqrFacturasVentas &report = own ? *own : kept->For(connection, context);
+    report.Ask = ask;
+    report.SetPrinterName(Values.ImpresoraTickets);
+    report.SetCopiesOverride(Values.CopiasTicket);
+    report.SetFormat(Values.FormatoImpresion);
+    report.DocumentNumber = numFactura;
+    report.SetOutput(preview ? proScreen : proPrinter);
+    report.SetDocType(kSimplifiedInvoice);
+    report.PrintDocument();
+}
+
+TTicketReport::TTicketReport() = default;
+TTicketReport::~TTicketReport() = default;
+
+sales::TqrFacturasVentas &TTicketReport::For(TfwConnection *connection, const TfwContext &context)
+{
+    if (!m_report || !m_connection || m_connection.data() != connection || m_company != context.Company
+        || m_fiscalYear != context.FiscalYear || m_user != context.User) {
+        m_report.reset();
+        m_report = reports::TfwQueryPageReport::Create<sales::TqrFacturasVentas>(nullptr, connection, context);
+        m_connection = connection;
+        m_company = context.Company;
+        m_fiscalYear = context.FiscalYear;
+        m_user = context.User;
+    }
+    return *m_report;
 }
 
 } // namespace talvo::pos

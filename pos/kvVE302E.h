@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include <QPointer>
 #include <QString>
 
 #include "framework/data/fwRuleNotes.h"
@@ -12,7 +15,32 @@ class TfwConnection;
 struct TfwContext;
 } // namespace talvo
 
+namespace talvo::sales {
+class TqrFacturasVentas;
+} // namespace talvo::sales
+
 namespace talvo::pos {
+
+// The report a till prints its tickets with, made for its connection,
+// company and user and kept from one ticket to the next, as a report window
+// prints one document after another with one report; made again when any
+// of those changes or the connection goes.
+class TTicketReport {
+public:
+    TTicketReport();
+    ~TTicketReport();
+    TTicketReport(const TTicketReport &) = delete;
+    TTicketReport &operator=(const TTicketReport &) = delete;
+
+    sales::TqrFacturasVentas &For(TfwConnection *connection, const TfwContext &context);
+
+private:
+    std::unique_ptr<sales::TqrFacturasVentas> m_report;
+    QPointer<TfwConnection> m_connection;
+    int m_company = 0;
+    int m_fiscalYear = 0;
+    int m_user = 0;
+};
 
 struct TPosSettingsValues {
     QString Caja = {};
@@ -49,9 +77,10 @@ public:
 
     // The ticket of a sales invoice: asked first when ConfirmarImpresion,
     // then printed (or previewed) in FormatoImpresion as document type 8 on
-    // ImpresoraTickets with CopiasTicket copies.
-    void PrintSimplifiedInvoice(
-        TfwConnection *connection, const TfwContext &context, const QString &numFactura, const TfwAsk &ask);
+    // ImpresoraTickets with CopiasTicket copies; printed with `kept`'s
+    // report when given, previewed always with one of its own.
+    void PrintSimplifiedInvoice(TfwConnection *connection, const TfwContext &context, const QString &numFactura,
+        const TfwAsk &ask, TTicketReport *kept = nullptr);
 
     static QString ConfirmPrintText();
 

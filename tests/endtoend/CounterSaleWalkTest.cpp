@@ -2,7 +2,8 @@
 // "TPV" > "Entrar " opens the sale window on a new sale, two clicks on a
 // product tile make one line of two units, the "CAJA" tile opens the
 // payment window, whose "Conforme" tile takes the total in cash: the
-// invoice and the desk's movement are written and the ticket printed. And
+// invoice and the desk's movement are written and the ticket printed; a
+// second sale prints a ticket of its own. And
 // the delivery-note card of the same installation invoices a note through
 // its dialog and moves another to a chosen series, none of its seams
 // missing. The customer, product, template and desk are written by SQL on
@@ -130,6 +131,25 @@ TEST_F(CounterSaleWalkTest, ASaleByTileClicksPaidInCash)
         << printer.Jobs().value(0).pages.join(u'\n').toStdString();
     // The next sale is ready.
     EXPECT_TRUE(w->Controller()->Cab->Numero->AsString().isEmpty());
+
+    // A second sale of one unit: its ticket, printed with the report the
+    // till kept from the first, shows its own invoice and total only.
+    click(tiles->ButtonsBoard());
+    const test::DeferredContext payingAgain
+        = test::answerModals<pos::TkvTP304>({[](pos::TkvTP304 *pay) { click(pay->ActionBoard()); }});
+    click(tiles->ActionsBoard());
+    test::waitUntil([this] { return rows(QStringLiteral("SELECT Numero FROM FacturasVentas")).size() == 2; });
+    noErrors("segunda venta");
+    const QStringList second = rows(
+        QStringLiteral("SELECT Numero, TotalFactura::float FROM FacturasVentas WHERE Numero <> '%1'").arg(factura));
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(second[0].section(u'|', 1), QStringLiteral("12.1"));
+    ASSERT_EQ(printer.JobCount(), 2) << m_messages.texts().join(u'\n').toStdString();
+    const QString ticket = printer.Jobs().value(1).pages.join(u' ');
+    EXPECT_TRUE(ticket.contains(second[0].section(u'|', 0, 0))) << ticket.toStdString();
+    EXPECT_TRUE(ticket.contains(QStringLiteral("12,10"))) << ticket.toStdString();
+    EXPECT_FALSE(ticket.contains(factura)) << ticket.toStdString();
+    EXPECT_FALSE(ticket.contains(QStringLiteral("24,20"))) << ticket.toStdString();
     close(w);
 }
 
