@@ -104,7 +104,7 @@ void TPosPointOfSale::PrintSimplifiedInvoice(const QString &numFactura)
 {
     const TfwContext context = m_session.Context();
     TVE302E(context.User, m_session.CompanyName())
-        .PrintSimplifiedInvoice(m_session.Connection(), context, numFactura, m_ask, m_tickets.get());
+        .PrintSimplifiedInvoice(m_session.Connection(), context, numFactura, m_ask, &m_tickets);
 }
 
 } // namespace talvo::pos

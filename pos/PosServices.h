@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <functional>
-#include <memory>
 
 #include "framework/data/fwRuleNotes.h"
 #include "pos/PaymentSplit.h"
@@ -53,7 +52,7 @@ public:
 private:
     TPosSession m_session;
     TfwAsk m_ask;
-    std::unique_ptr<TTicketReport> m_tickets = std::make_unique<TTicketReport>();
+    TTicketReport m_tickets;
 };
 
 } // namespace talvo::pos
